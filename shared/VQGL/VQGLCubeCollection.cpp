@@ -93,8 +93,7 @@ std::optional<PropertyList> VQGLCubeCollection::writeToDataFile(VQDataFile& file
     };
     PropertyList dict = PropertyList::dictionary({{"Type", PropertyList::string("Cube Collection")}});
     dict.set("points", store(*points_));
-    storeRadius(dict, store);
-    storeColor(dict, store);
+    storeRadiusAndColor(dict, store);
     return dict;
 }
 

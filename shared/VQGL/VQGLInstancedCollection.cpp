@@ -108,6 +108,11 @@ VQFloatArrayContainer::Ptr VQGLInstancedCollection::readArray(const PropertyList
     return name && name->isString() ? file.readFloatArray(name->asString()) : nullptr;
 }
 
+int32_t VQGLInstancedCollection::readResolution(const PropertyList& dict, int64_t lowest, int64_t highest) {
+    const PropertyList* resolution = dict.get("resolution");
+    return static_cast<int32_t>(std::clamp<int64_t>(resolution ? resolution->asInteger() : 0, lowest, highest));
+}
+
 std::optional<VQGLInstancedCollection::Radius> VQGLInstancedCollection::readRadius(const PropertyList& dict,
                                                                                    VQDataFile& file) {
     if (auto list = readArray(dict, "radius list", file)) return Radius(list);

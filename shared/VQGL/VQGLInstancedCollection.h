@@ -70,6 +70,12 @@ protected:
     using Store = std::function<platform::PropertyList(const VQArrayContainer&)>;
     void storeRadius(platform::PropertyList& dict, const Store& store) const;
     void storeColor(platform::PropertyList& dict, const Store& store) const;
+    void storeRadiusAndColor(platform::PropertyList& dict, const Store& store) const {
+        storeRadius(dict, store);
+        storeColor(dict, store);
+    }
+    // The integer under "resolution" (0 when missing) brought into the range.
+    static int32_t readResolution(const platform::PropertyList& dict, int64_t lowest, int64_t highest);
     // None when the dictionary holds neither a readable list nor a number.
     static std::optional<Radius> readRadius(const platform::PropertyList& dict, VQDataFile& file);
     static Color readColor(const platform::PropertyList& dict, VQDataFile& file);

@@ -80,6 +80,5 @@ void VQGLSegmentCollection::storeSegments(platform::PropertyList& dict, VQDataFi
     dict.set("starts", VQGLStoreArrayOnce(file, *startPoints_));
     dict.set("ends", VQGLStoreArrayOnce(file, *endPoints_));
     const Store store = [&](const VQArrayContainer& array) { return VQGLStoreArrayOnce(file, array); };
-    storeRadius(dict, store);
-    storeColor(dict, store);
+    storeRadiusAndColor(dict, store);
 }

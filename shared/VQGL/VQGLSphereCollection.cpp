@@ -92,15 +92,12 @@ std::optional<PropertyList> VQGLSphereCollection::writeToDataFile(VQDataFile& fi
     const Store store = [&](const VQArrayContainer& array) {
         return VQGLStoreArrayByCounter(file, array, baseName, counter, cache);
     };
-    storeRadius(dict, store);
-    storeColor(dict, store);
+    storeRadiusAndColor(dict, store);
     dict.set("resolution", PropertyList::integer(resolution_));
     return dict;
 }
 
 std::shared_ptr<VQGLDrawObject> VQGLSphereCollection::createFromDict(const PropertyList& dict, VQDataFile& file) {
-    const PropertyList* resolution = dict.get("resolution");
-    const int64_t asked = resolution ? resolution->asInteger() : 0;
     return create(readArray(dict, "points", file), readRadius(dict, file).value_or(Radius(0.0)), readColor(dict, file),
-                  static_cast<int32_t>(std::clamp<int64_t>(asked, INT32_MIN, INT32_MAX)));
+                  readResolution(dict, INT32_MIN, INT32_MAX));
 }

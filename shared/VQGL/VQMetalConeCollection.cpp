@@ -71,8 +71,6 @@ std::shared_ptr<VQGLDrawObject> VQMetalConeCollection::createFromDict(const Prop
     const auto radius = readRadius(dict, file);
     const Color color = readColor(dict, file);
     if (!radius || std::holds_alternative<std::monostate>(color)) return nullptr;
-    const PropertyList* resolution = dict.get("resolution");
-    const int64_t asked = resolution ? resolution->asInteger() : 0;
     return create(readArray(dict, "starts", file), readArray(dict, "ends", file), *radius, color,
-                  static_cast<int32_t>(std::clamp<int64_t>(asked, 0, kMaximumResolution)));
+                  readResolution(dict, 0, kMaximumResolution));
 }

@@ -75,9 +75,7 @@ std::optional<PropertyList> VQMetalCylinderCollection::writeToDataFile(VQDataFil
 
 std::shared_ptr<VQGLDrawObject> VQMetalCylinderCollection::createFromDict(const PropertyList& dict,
                                                                           VQDataFile& file) {
-    const PropertyList* resolution = dict.get("resolution");
-    const int64_t asked = resolution ? resolution->asInteger() : 0;
     return create(readArray(dict, "starts", file), readArray(dict, "ends", file),
                   readRadius(dict, file).value_or(Radius(0.0)), readColor(dict, file),
-                  static_cast<int32_t>(std::clamp<int64_t>(asked, INT32_MIN, INT32_MAX)));
+                  readResolution(dict, INT32_MIN, INT32_MAX));
 }

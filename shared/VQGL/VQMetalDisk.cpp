@@ -183,16 +183,13 @@ std::optional<PropertyList> VQMetalDiskCollection::writeToDataFile(VQDataFile& f
     PropertyList dict = PropertyList::dictionary({{"Type", PropertyList::string("Disk Collection")},
                                                   {"centers", store(*centers_)},
                                                   {"normals", store(*normals_)}});
-    storeRadius(dict, store);
-    storeColor(dict, store);
+    storeRadiusAndColor(dict, store);
     dict.set("resolution", PropertyList::integer(resolution_));
     return dict;
 }
 
 std::shared_ptr<VQGLDrawObject> VQMetalDiskCollection::createFromDict(const PropertyList& dict, VQDataFile& file) {
-    const PropertyList* resolution = dict.get("resolution");
-    const int64_t asked = resolution ? resolution->asInteger() : 0;
     return create(readArray(dict, "centers", file), readArray(dict, "normals", file),
                   readRadius(dict, file).value_or(Radius(0.0)), readColor(dict, file),
-                  static_cast<int32_t>(std::clamp<int64_t>(asked, 0, kMaximumResolution)));
+                  readResolution(dict, 0, kMaximumResolution));
 }
