@@ -14,6 +14,7 @@
 #include "shared/VQGL/VQGLTriangleStrip.h"
 #include "shared/VQGL/VQMetalConeCollection.h"
 #include "shared/VQGL/VQMetalDisk.h"
+#include "shared/VQGL/VQMetalMaxProjection.h"
 #include "shared/VQGL/VQMetalCylinderCollection.h"
 
 std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
@@ -35,5 +36,6 @@ std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
         {"VQMetalCylinderCollection", &VQMetalCylinderCollection::createFromDict},
         {"VQMetalDisk", &VQMetalDisk::createFromDict},
         {"VQMetalDiskCollection", &VQMetalDiskCollection::createFromDict},
+        {"VQMetalMaxProjection", &VQMetalMaxProjection::createFromDict},
     };
 }

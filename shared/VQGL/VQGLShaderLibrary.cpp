@@ -504,6 +504,115 @@ void main() { result = vertexColor; }
 )");
 }
 
+// Intensity projections: the proxy faces (up to six triangles, vertex
+// bytes 0) give each fragment its line of sight, which it marches through
+// the volume in half-voxel steps. The volume is read as 32-bit words.
+void addProjectionFunctions(platform::GpuFunctionLibrary& library) {
+    library.add("vertexShaderMaxProjection", platform::GpuStage::Vertex, R"(
+layout(std140, binding = 0) uniform Proxy { vec4 proxy[18]; };
+layout(std140, binding = 1) uniform Camera { mat4 transform; };
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+void main() {
+    worldPosition = proxy[gl_VertexID].xyz;
+    worldNormal = vec3(0.0, 0.0, 1.0);
+    vertexColor = vec4(1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    const std::string head = R"(
+in vec3 worldPosition;
+out vec4 result;
+layout(std140, binding = 9) uniform Volume {
+    ivec4 sizes;
+    vec4 origin;
+    vec4 grid;
+    vec4 camera;
+    vec4 range;
+    vec4 color;
+    mat4 inverseTransform;
+};
+layout(std140, binding = 10) uniform Forward { mat4 forwardTransform; };
+)";
+    const std::string read8 = R"(
+layout(std430, binding = 8) readonly buffer Intensities { uint words[]; };
+float voxel(int i) { return float((words[i >> 2] >> (8u * uint(i & 3))) & 255u); }
+)";
+    const std::string read16 = R"(
+layout(std430, binding = 8) readonly buffer Intensities { uint words[]; };
+float voxel(int i) { return float((words[i >> 1] >> (16u * uint(i & 1))) & 65535u); }
+)";
+    const std::string read32 = R"(
+layout(std430, binding = 8) readonly buffer Intensities { float values[]; };
+float voxel(int i) { return values[i]; }
+)";
+    const std::string masked = R"(
+layout(std430, binding = 11) readonly buffer Mask { uint maskWords[]; };
+bool kept(int i) { return ((maskWords[i >> 2] >> (8u * uint(i & 3))) & 255u) != 0u; }
+)";
+    const std::string unmasked = "bool kept(int i) { return true; }\n";
+    // From the camera through this point of the proxy, in voxel units; the
+    // voxels are the cells around their centres. REDUCE keeps the maximum
+    // or the minimum.
+    const std::string march = R"(
+void main() {
+    // The line of sight through this point, from the near to the far
+    // plane: parallel lines for an orthographic camera.
+    vec4 clip = forwardTransform * vec4(worldPosition, 1.0);
+    vec2 screen = clip.xy / clip.w;
+    vec4 nearPoint = inverseTransform * vec4(screen, 0.0, 1.0);
+    vec4 farPoint = inverseTransform * vec4(screen, 1.0, 1.0);
+    vec3 spacing = max(grid.xyz, vec3(1e-20));
+    vec3 from = (nearPoint.xyz / nearPoint.w - origin.xyz) / spacing;
+    vec3 to = (farPoint.xyz / farPoint.w - origin.xyz) / spacing;
+    vec3 dir = to - from;
+    float len = length(dir);
+    if (len == 0.0) discard;
+    dir /= len;
+    vec3 lo = vec3(-0.5), hi = vec3(sizes.xyz) - 0.5;
+    vec3 inv = 1.0 / dir;
+    vec3 t0 = (lo - from) * inv, t1 = (hi - from) * inv;
+    float tNear = max(max(min(t0.x, t1.x), min(t0.y, t1.y)), max(min(t0.z, t1.z), 0.0));
+    float tFar = min(min(max(t0.x, t1.x), max(t0.y, t1.y)), max(t0.z, t1.z));
+    if (!(tFar > tNear)) discard;
+    bool found = false;
+    float best = 0.0;
+    int steps = int(ceil((tFar - tNear) * 2.0)) + 1;
+    for (int s = 0; s < steps; ++s) {
+        vec3 p = from + dir * min(tNear + (float(s) + 0.5) * 0.5, tFar);
+        ivec3 v = clamp(ivec3(floor(p + 0.5)), ivec3(0), sizes.xyz - 1);
+        int i = v.x + sizes.x * (v.y + sizes.y * v.z);
+        if (!kept(i)) continue;
+        float value = voxel(i);
+        if (!found) { best = value; found = true; }
+        else best = REDUCE(best, value);
+    }
+    if (!found) discard;
+    float level = clamp((best - range.x) / (range.y - range.x), 0.0, 1.0);
+    result = vec4(color.rgb, color.a * level);
+}
+)";
+    auto body = [&](const char* reduce) {
+        std::string text = march;
+        text.replace(text.find("REDUCE"), 6, reduce);
+        return text;
+    };
+    const struct {
+        const char* bits;
+        const std::string& read;
+    } kinds[] = {{"8", read8}, {"16", read16}, {"32", read32}};
+    for (const auto& kind : kinds) {
+        const std::string bits = kind.bits;
+        library.add("fragmentShaderMaxProjection" + bits, platform::GpuStage::Fragment,
+                    head + kind.read + unmasked + body("max"));
+        library.add("fragmentShaderMinProjection" + bits, platform::GpuStage::Fragment,
+                    head + kind.read + unmasked + body("min"));
+        library.add("fragmentShaderMaxProjectionMask" + bits, platform::GpuStage::Fragment,
+                    head + kind.read + masked + body("max"));
+    }
+}
+
 platform::GpuFunctionLibrary makeLibrary() {
     platform::GpuFunctionLibrary library;
     // Transparent triangles: 10 floats a vertex in one storage buffer, drawn
@@ -536,6 +645,7 @@ void main() { result = vec4(litColor(vertexColor.rgb, worldNormal, worldPosition
     addSolidFunctions(library);
     addPointFunctions(library);
     addLineFunctions(library);
+    addProjectionFunctions(library);
     return library;
 }
 

@@ -11,8 +11,8 @@ platform::PropertyList VQGLStoreArrayOnce(VQDataFile& file, const VQArrayContain
 
 platform::PropertyList VQGLStoreArrayByCounter(VQDataFile& file, const VQArrayContainer& array,
                                                const std::string& baseName, int32_t& counter,
-                                               VQDataFileSavingCache* cache) {
-    const std::string name = baseName + "_P" + std::to_string(counter++);
+                                               VQDataFileSavingCache* cache, const char* tag) {
+    const std::string name = baseName + tag + std::to_string(counter++);
     if (cache)
         cache->writeArrayIntoFileWithName(array, file, name);
     else
