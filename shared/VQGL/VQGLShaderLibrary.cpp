@@ -506,7 +506,8 @@ void main() { result = vertexColor; }
 
 // Intensity projections: the proxy faces (up to six triangles, vertex
 // bytes 0) give each fragment its line of sight, which it marches through
-// the volume in half-voxel steps. The volume is read as 32-bit words.
+// the volume one voxel a step, sampling the nearest voxel. The volume is
+// read as 32-bit words.
 void addProjectionFunctions(platform::GpuFunctionLibrary& library) {
     library.add("vertexShaderMaxProjection", platform::GpuStage::Vertex, R"(
 layout(std140, binding = 0) uniform Proxy { vec4 proxy[18]; };
@@ -578,9 +579,9 @@ void main() {
     if (!(tFar > tNear)) discard;
     bool found = false;
     float best = 0.0;
-    int steps = int(ceil((tFar - tNear) * 2.0)) + 1;
+    int steps = int(ceil(tFar - tNear));
     for (int s = 0; s < steps; ++s) {
-        vec3 p = from + dir * min(tNear + (float(s) + 0.5) * 0.5, tFar);
+        vec3 p = from + dir * min(tNear + float(s) + 0.5, tFar);
         ivec3 v = clamp(ivec3(floor(p + 0.5)), ivec3(0), sizes.xyz - 1);
         int i = v.x + sizes.x * (v.y + sizes.y * v.z);
         if (!kept(i)) continue;
