@@ -535,6 +535,9 @@ layout(std140, binding = 9) uniform Volume {
     mat4 inverseTransform;
 };
 layout(std140, binding = 10) uniform Forward { mat4 forwardTransform; };
+// The opaque pass's depth: the rays stop at what it drew (range.z is 1 when
+// it is bound).
+layout(binding = 0) uniform highp sampler2D sceneDepth;
 )";
     const std::string read8 = R"(
 layout(std430, binding = 8) readonly buffer Intensities { uint words[]; };
@@ -563,7 +566,8 @@ void main() {
     vec4 clip = forwardTransform * vec4(worldPosition, 1.0);
     vec2 screen = clip.xy / clip.w;
     vec4 nearPoint = inverseTransform * vec4(screen, 0.0, 1.0);
-    vec4 farPoint = inverseTransform * vec4(screen, 1.0, 1.0);
+    float farDepth = range.z > 0.5 ? texelFetch(sceneDepth, ivec2(gl_FragCoord.xy), 0).r : 1.0;
+    vec4 farPoint = inverseTransform * vec4(screen, farDepth, 1.0);
     vec3 spacing = max(grid.xyz, vec3(1e-20));
     vec3 from = (nearPoint.xyz / nearPoint.w - origin.xyz) / spacing;
     vec3 to = (farPoint.xyz / farPoint.w - origin.xyz) / spacing;
@@ -576,6 +580,9 @@ void main() {
     vec3 t0 = (lo - from) * inv, t1 = (hi - from) * inv;
     float tNear = max(max(min(t0.x, t1.x), min(t0.y, t1.y)), max(min(t0.z, t1.z), 0.0));
     float tFar = min(min(max(t0.x, t1.x), max(t0.y, t1.y)), max(t0.z, t1.z));
+    // Where the opaque pass drew something the ray ends there; elsewhere it
+    // runs through the whole box, whatever the far plane cuts.
+    if (farDepth < 1.0) tFar = min(tFar, len);
     if (!(tFar > tNear)) discard;
     bool found = false;
     float best = 0.0;

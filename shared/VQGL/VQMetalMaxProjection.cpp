@@ -157,14 +157,17 @@ std::vector<float> VQMetalMaxProjection::proxyVertices(const VQGLDrawingInformat
     return vertices;
 }
 
-std::array<uint8_t, 160> VQMetalMaxProjection::uniformBlock(const VQGLDrawingInformation& information) const {
+std::array<uint8_t, 160> VQMetalMaxProjection::uniformBlock(const VQGLDrawingInformation& information,
+                                                            bool sceneDepth) const {
+    // The padding after the range says whether the scene's depth is bound.
+    const float depth = sceneDepth ? 1 : 0;
     std::array<uint8_t, 160> block{};
     const int32_t sizes[4] = {static_cast<int32_t>(rawData_->m()), static_cast<int32_t>(rawData_->n()),
                               static_cast<int32_t>(rawData_->o()), 0};
     const _Point3D c = information.cameraPosition();
     const VQGLRGBA rgba = XRConvertToRGB(color_);
     const float floats[20] = {origin_.x, origin_.y, origin_.z, 0, gridSize_.x, gridSize_.y, gridSize_.z, 0,
-                              c.x, c.y, c.z, 0, static_cast<float>(minR_), static_cast<float>(maxR_), 0, 0,
+                              c.x, c.y, c.z, 0, static_cast<float>(minR_), static_cast<float>(maxR_), depth, 0,
                               rgba[0], rgba[1], rgba[2], rgba[3]};
     const QXMatrix4f inverse = matrix_inverse(information.transform());
     std::memcpy(block.data(), sizes, 16);
@@ -197,7 +200,8 @@ void VQMetalMaxProjection::renderForDevice(platform::GpuDevice& device, platform
     const auto intensities = intensityBuffer(device);
     const auto mask = maskBuffer(device);
     if (!pipeline || !intensities || (mask_ && !mask)) return;
-    const auto block = uniformBlock(information);
+    const platform::GpuTexture* depth = encoder.resolvedDepthTexture();
+    const auto block = uniformBlock(information, depth != nullptr);
     encoder.setRenderPipelineState(*pipeline);
     encoder.setVertexBytes(vertices.data(), vertices.size() * sizeof(float), 0);
     encoder.setVertexBytes(&information.transform(), sizeof(QXMatrix4f), 1);
@@ -205,6 +209,7 @@ void VQMetalMaxProjection::renderForDevice(platform::GpuDevice& device, platform
     encoder.setFragmentBytes(&information.transform(), sizeof(QXMatrix4f), 2);
     encoder.setFragmentBuffer(*intensities, 0);
     if (mask) encoder.setFragmentBuffer(*mask, 3);
+    if (depth) encoder.setFragmentTexture(*depth, 0);
     encoder.drawPrimitives(platform::GpuPrimitive::Triangle, 0, static_cast<int>(vertices.size() / 4));
 }
 

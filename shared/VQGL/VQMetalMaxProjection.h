@@ -40,8 +40,9 @@ public:
     // The proxy: triangles of three (x, y, z, 0) points each, moved along
     // their viewing rays to normalised depth 0.01.
     std::vector<float> proxyVertices(const VQGLDrawingInformation& information) const;
-    // The 160-byte fragment block.
-    std::array<uint8_t, 160> uniformBlock(const VQGLDrawingInformation& information) const;
+    // The 160-byte fragment block; whether the scene's depth is bound goes
+    // into the padding after the range.
+    std::array<uint8_t, 160> uniformBlock(const VQGLDrawingInformation& information, bool sceneDepth) const;
 
     void renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                          const VQGLDrawingInformation& information) override;

@@ -11,6 +11,7 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQUCharArrayContainer.h"
 #include "shared/Support/Misc/Container/VQUShortArrayContainer.h"
+#include "shared/VQGL/VQGLDrawBox.h"
 #include "shared/VQGL/VQGLDrawingInformation.h"
 #include "shared/VQGL/VQGLGraphic.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
@@ -94,9 +95,31 @@ TEST(VQMetalMaxProjection, MatchesNumpyAlongAnAxis) {
                         " print(int(np.abs(want-got).max()))\" ") +
             dir.string() + " " + c.mode);
         ASSERT_EQ(compared.status, 0) << compared.output;
-        EXPECT_LE(std::stoi(compared.output), 1) << c.mode;
+        EXPECT_LE(std::stoi(compared.output), 1) << c.mode << compared.output;
     }
     fs::remove_all(dir);
+}
+
+// An opaque object in front of the volume hides it; beside it the volume shows.
+TEST(VQMetalMaxProjection, StopsAtWhatTheOpaquePassDrew) {
+    ASSERT_TRUE(VQGLDefaultDevice());
+    auto volume = VQUCharArrayContainer::createArrayOfSizeMNO(8, 4, 4);
+    std::fill(volume->mutableUCharPointer(), volume->mutableUCharPointer() + 128, 255);
+    auto projection = VQMetalMaxProjection::create(volume, nullptr, {0, 0, 0}, {1, 1, 1}, 0, 255,
+                                                   VQColor::rgb(1, 1, 1), false);
+    VQGLGraphic scene;
+    scene.setBackgroundColor(VQColor::rgb(0, 0, 0));
+    scene.addDrawingObject(projection);
+    // A blue plate over the left half, above the volume as the camera sees it.
+    scene.addDrawingObject(VQGLDrawBox::createWithMinimum({-1, -1, 4}, {3.4f, 4, 4.5f}, VQColor::rgb(0, 0, 1)));
+    XRMetalDrawingOffscreenController controller;
+    const auto image = controller.renderGraphicZWithBox(scene, VQBoundingBox3DCreate(0, 7, 0, 3, 0, 6), {16, 8});
+    ASSERT_TRUE(image);
+    const auto hidden = vqgl_test::pixel(*image, 3, 4), shown = vqgl_test::pixel(*image, 12, 4);
+    EXPECT_GT(hidden[2], 100);
+    EXPECT_LT(hidden[0], 60);
+    EXPECT_GT(shown[0], 200);
+    EXPECT_GT(shown[1], 200);
 }
 
 TEST(VQMetalMaxProjection, StoredForm) {
