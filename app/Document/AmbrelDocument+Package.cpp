@@ -130,7 +130,7 @@ void AmbrelDocument::storeLayoutKeys(platform::PropertyList& content) const {
         merge && !merge->cachedLists().asArray().empty())
         content.set("Cached Merge Lists", merge->cachedLists());
     // The Import Special converters of the document, as they stand now.
-    if (const auto* special = DataDocumentTable_Import::existingControllerOf(*table_))
+    if (auto* special = DataDocumentTable_Import::existingControllerOf(*table_))
         content.set(DataDocumentTable_Import::kDocumentKey, special->propertyListDescription());
     for (const char* key : {"Show Data in Full Screen", "Show Graph"})
         if (!content.contains(key)) content.set(key, platform::PropertyList::boolean(true));

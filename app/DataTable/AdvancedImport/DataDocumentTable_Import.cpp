@@ -4,7 +4,12 @@
 #include <cctype>
 #include <filesystem>
 
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSingleFile.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import_Container.h"
+#include "app/XLS/KRXLSDocument.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Utilities/VQBigTextFileStream.h"
 
 namespace {
 
@@ -30,8 +35,8 @@ DataDocumentTable_Import& DataDocumentTable_Import::importSpecialControllerOf(Da
         table.setTool(kToolKey, std::make_unique<DataDocumentTable_Import>(table)));
 }
 
-const DataDocumentTable_Import* DataDocumentTable_Import::existingControllerOf(const DataDocumentTable& table) {
-    return dynamic_cast<const DataDocumentTable_Import*>(table.tool(kToolKey));
+DataDocumentTable_Import* DataDocumentTable_Import::existingControllerOf(const DataDocumentTable& table) {
+    return dynamic_cast<DataDocumentTable_Import*>(table.tool(kToolKey));
 }
 
 std::string DataDocumentTable_Import::trimFileName(const std::string& name) {
@@ -79,21 +84,89 @@ void DataDocumentTable_Import::addFiles(const std::vector<std::string>& files) {
 bool DataDocumentTable_Import::selectFileNumber(int64_t index) {
     if (index < 0 || index >= int64_t(allFiles_.size()) || index == currentFile_) return false;
     currentFile_ = index;
+    openCurrentFileForReading();
+    computeParsing();
     return true;
+}
+
+void DataDocumentTable_Import::popTheQuestionWithFiles(const std::vector<std::string>& files) {
+    if (files.empty()) return;
+    if (!currentConverter_) {
+        auto& local = documentConverter_.localConverters();
+        if (local.empty()) local.push_back(std::make_shared<DataDocumentTable_SingleConverter>());
+        setCurrentConverter(local.front(), false);
+    }
+    setFiles(files);
+    openCurrentFileForReading();
+    computeParsing();
+    sheetOpen_ = true;
+}
+
+void DataDocumentTable_Import::sheetEnded() {
+    if (currentConverter_) currentConverter_->setEntries(entriesPropertyList());
+    sheetOpen_ = false;
+}
+
+void DataDocumentTable_Import::setCurrentConverter(std::shared_ptr<DataDocumentTable_SingleConverter> converter,
+                                                   bool global) {
+    currentConverter_ = std::move(converter);
+    currentConverterIsGlobal_ = global;
+    entries_ = currentConverter_ ? DataDocumentTable_ImportItemRegistry::shared().itemsFromEntries(currentConverter_->entries())
+                                 : DataDocumentTable_ImportSections::Items{};
+}
+
+platform::PropertyList DataDocumentTable_Import::entriesPropertyList() const {
+    return DataDocumentTable_ImportItemRegistry::entriesFromItems(entries_);
+}
+
+void DataDocumentTable_Import::openCurrentFileForReading() {
+    linesInFile_.clear();
+    if (currentFile_ < 0 || currentFile_ >= int64_t(allFiles_.size())) return;
+    const std::string& path = allFiles_[size_t(currentFile_)];
+    std::shared_ptr<VQBigTextFileStream> stream;
+    if (DataDocumentTable_ImportSingleFile::isWorkbookPath(path))
+        if (auto book = KRXLSDocument::createWithPath(path))
+            if (auto text = book->convertToTabDelimited()) stream = VQBigTextFileStream::createWithUTF8(*text);
+    if (!stream) stream = VQBigTextFileStream::createWithURL(path);
+    if (!stream) return;
+    if (auto lines = stream->groupOfLines(0, kPreviewLines)) linesInFile_ = std::move(*lines);
+}
+
+void DataDocumentTable_Import::setPreviewLineCount(int64_t n) {
+    previewLineCount_ = std::clamp<int64_t>(n, 0, kPreviewLines);
+    computeParsing();
+}
+
+void DataDocumentTable_Import::computeParsing() {
+    try {
+        using S = DataDocumentTable_ImportSections;
+        preview_ = DataDocumentTable_ImportPreview::computeParserForPreview(
+            linesInFile_, S::skipsEmptyLines(entries_), S::contentParsersFrom(entries_), previewLineCount_,
+            S::headerParsersFrom(currentFile_ <= 0, entries_), S::terminationInfoFrom(entries_),
+            S::subHeaderParsersFrom(entries_), S::subHeaderInfoFrom(entries_));
+    } catch (const std::exception& e) {
+        VQMessageCenter::addMessageForException("Parsing failed", e);
+        preview_ = {};
+    }
 }
 
 void DataDocumentTable_Import::removeCurrentFile() {
     if (allFiles_.size() < 2 || currentFile_ < 0) return;
-    allFiles_.erase(allFiles_.begin() + currentFile_);
-    currentFile_ = std::min<int64_t>(currentFile_, int64_t(allFiles_.size()) - 1);
+    const int64_t at = currentFile_;
+    allFiles_.erase(allFiles_.begin() + at);
+    currentFile_ = -1;
+    selectFileNumber(std::min<int64_t>(at, int64_t(allFiles_.size()) - 1));
 }
 
 void DataDocumentTable_Import::cleanUp() {
     allFiles_.clear();
     currentFile_ = -1;
+    linesInFile_.clear();
 }
 
-platform::PropertyList DataDocumentTable_Import::propertyListDescription() const {
+platform::PropertyList DataDocumentTable_Import::propertyListDescription() {
+    // Edits not stored yet in a local converter are saved with the document.
+    if (currentConverter_ && !currentConverterIsGlobal_) currentConverter_->setEntries(entriesPropertyList());
     auto out = platform::PropertyList::dictionary();
     out.set("Local Parsers", documentConverter_.propertyArray());
     out.set("Overwrite Names", platform::PropertyList::boolean(shouldOverwriteNames_));

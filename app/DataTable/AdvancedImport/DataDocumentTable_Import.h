@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Converters.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportPreview.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSections.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/KRColumnDescriptionList.h"
 
@@ -22,7 +24,7 @@ public:
     explicit DataDocumentTable_Import(DataDocumentTable& table);
     ~DataDocumentTable_Import() override;
     static DataDocumentTable_Import& importSpecialControllerOf(DataDocumentTable& table);
-    static const DataDocumentTable_Import* existingControllerOf(const DataDocumentTable& table);
+    static DataDocumentTable_Import* existingControllerOf(const DataDocumentTable& table);
 
     DataDocumentTable& table() const { return table_; }
     DataDocumentTable_Converters& documentConverter() { return documentConverter_; }
@@ -52,17 +54,52 @@ public:
     // Empties the file list.
     void cleanUp();
 
+    // ---- the sheet ----
+    static constexpr int64_t kPreviewLines = 5000;
+    // Opens the sheet on the files (nothing for none): the first file is
+    // current, its first lines are read and previewed.
+    void popTheQuestionWithFiles(const std::vector<std::string>& files);
+    bool isSheetOpen() const { return sheetOpen_; }
+    // Stores the entry list in the current converter and closes the sheet.
+    void sheetEnded();
+    // The entries of the current converter as the sheet edits them.
+    DataDocumentTable_ImportSections::Items& controllerForEntries() { return entries_; }
+    const std::shared_ptr<DataDocumentTable_SingleConverter>& currentConverter() const { return currentConverter_; }
+    bool currentConverterIsGlobal() const { return currentConverterIsGlobal_; }
+    // Makes a converter current: its entries fill the entry list.
+    void setCurrentConverter(std::shared_ptr<DataDocumentTable_SingleConverter> converter, bool global);
+    // The entry list in its saved form.
+    platform::PropertyList entriesPropertyList() const;
+
+    // The first lines of the current file (at most kPreviewLines).
+    const DataDocumentTable_Parser::Lines& linesInFile() const { return linesInFile_; }
+    int64_t previewLineCount() const { return previewLineCount_; }
+    void setPreviewLineCount(int64_t n);
+    // Recomputes the preview from the entry list; a failure is reported
+    // ("Parsing failed") and leaves an empty preview.
+    void computeParsing();
+    const DataDocumentTable_PreviewResult& preview() const { return preview_; }
+
     bool shouldOverwriteNames() const { return shouldOverwriteNames_; }
     bool shouldOverwriteTypes() const { return shouldOverwriteTypes_; }
     void setShouldOverwriteNames(bool flag) { shouldOverwriteNames_ = flag; }
     void setShouldOverwriteTypes(bool flag) { shouldOverwriteTypes_ = flag; }
 
     // ---- the document's state ----
-    platform::PropertyList propertyListDescription() const;
+    platform::PropertyList propertyListDescription();
     void setFromPropertyList(const platform::PropertyList* value);
 
 private:
+    void openCurrentFileForReading();
+
     DataDocumentTable& table_;
+    DataDocumentTable_ImportSections::Items entries_;
+    std::shared_ptr<DataDocumentTable_SingleConverter> currentConverter_;
+    bool currentConverterIsGlobal_ = false;
+    bool sheetOpen_ = false;
+    DataDocumentTable_Parser::Lines linesInFile_;
+    int64_t previewLineCount_ = 100;
+    DataDocumentTable_PreviewResult preview_;
     DataDocumentTable_Converters documentConverter_;
     std::vector<std::string> allFiles_;
     int64_t currentFile_ = -1;

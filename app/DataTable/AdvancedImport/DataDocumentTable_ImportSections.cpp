@@ -4,6 +4,7 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Parser.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_SubHeaderCheck.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_UIBlocks.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -123,6 +124,26 @@ std::vector<EntryPtr> DataDocumentTable_ImportSections::listOfColumnDefinitions(
     for (const auto& entry : allParseControllersFrom(list))
         if (entry->columnType()) out.push_back(entry);
     return out;
+}
+
+std::shared_ptr<DataDocumentTable_SubHeaderCheck> DataDocumentTable_ImportSections::subHeaderCheckFor(
+    const std::optional<DataDocumentTable_LineRule>& rule) {
+    if (!rule) return nullptr;
+    switch (rule->type) {
+        case 3: return DataDocumentTable_SubHeaderCheck::checkIfLineContains(rule->string);
+        case 2: return DataDocumentTable_SubHeaderCheck::checkIfLineStarts(rule->string);
+        case 4: return DataDocumentTable_SubHeaderCheck::checkIfLineDoesNotStartWith(rule->string);
+        default: return nullptr;
+    }
+}
+
+std::optional<int64_t> DataDocumentTable_ImportSections::terminationIn(const std::optional<DataDocumentTable_LineRule>& rule,
+                                                                      std::string_view line) {
+    if (!rule || rule->string.empty()) return std::nullopt;
+    if (rule->type == 2 && line.starts_with(rule->string)) return 0;
+    if (rule->type == 3)
+        if (size_t at = line.find(rule->string); at != std::string_view::npos) return int64_t(at);
+    return std::nullopt;
 }
 
 bool DataDocumentTable_ImportSections::skipsEmptyLines(const Items& list) {

@@ -14,6 +14,7 @@ class DataDocumentTable_ImportEntry;
 class DataDocumentTable_ImportItem;
 class DataDocumentTable_ImportMask;
 class DataDocumentTable_Mask_UIBlock;
+class DataDocumentTable_SubHeaderCheck;
 
 class DataDocumentTable_ImportSections {
 public:
@@ -39,6 +40,15 @@ public:
     static std::vector<std::shared_ptr<DataDocumentTable_ImportEntry>> listOfColumnDefinitions(const Items& list);
     // The record block's "Skip Empty Lines" (its default without a block).
     static bool skipsEmptyLines(const Items& list);
+
+    // The sub-header check of a rule: type 3 contains, 2 starts with, 4 does
+    // not start with the text; none otherwise.
+    static std::shared_ptr<DataDocumentTable_SubHeaderCheck> subHeaderCheckFor(
+        const std::optional<DataDocumentTable_LineRule>& rule);
+    // Where a line ends the data: the byte where the rule's text begins
+    // (type 2 at the start, 3 anywhere); none when it does not.
+    static std::optional<int64_t> terminationIn(const std::optional<DataDocumentTable_LineRule>& rule,
+                                                std::string_view line);
 
     // A parse setup of its own for one file: new parsers, and the mask bound
     // to them. `firstFile` chooses the header actions.

@@ -8,6 +8,7 @@
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Header.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSections.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Parser.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_SubHeaderCheck.h"
 #include "app/XLS/KRXLSDocument.h"
@@ -20,24 +21,6 @@ using ParserPtr = std::shared_ptr<DataDocumentTable_Parser>;
 constexpr int64_t kCheckEvery = 1000;
 
 std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-std::shared_ptr<DataDocumentTable_SubHeaderCheck> subHeaderCheckFor(const std::optional<DataDocumentTable_LineRule>& rule) {
-    if (!rule) return nullptr;
-    switch (rule->type) {
-        case 3: return DataDocumentTable_SubHeaderCheck::checkIfLineContains(rule->string);
-        case 2: return DataDocumentTable_SubHeaderCheck::checkIfLineStarts(rule->string);
-        case 4: return DataDocumentTable_SubHeaderCheck::checkIfLineDoesNotStartWith(rule->string);
-        default: return nullptr;
-    }
-}
-
-// Whether the line ends the data (type 2 starts with, 3 contains the text).
-bool terminates(const std::optional<DataDocumentTable_LineRule>& rule, std::string_view line) {
-    if (!rule || rule->string.empty()) return false;
-    if (rule->type == 2) return line.starts_with(rule->string);
-    if (rule->type == 3) return line.find(rule->string) != std::string_view::npos;
-    return false;
-}
 
 void emptyFrom(const std::vector<ParserPtr>& parsers, size_t from) {
     for (size_t j = from; j < parsers.size(); ++j) parsers[j]->emptyParsedString();
@@ -133,7 +116,7 @@ void DataDocumentTable_ImportSingleFile::main() {
     if (stream) {
         for (const auto& action : task.header)
             if (action) action->skipFileLineNumberPosition(*stream, line, position);
-        const auto check = subHeaderCheckFor(task.subHeaderInfo);
+        const auto check = DataDocumentTable_ImportSections::subHeaderCheckFor(task.subHeaderInfo);
         const auto& content = task.content;
         DataDocumentTable_StreamLines lines(*stream);
         auto advance = [&]() {
@@ -147,7 +130,7 @@ void DataDocumentTable_ImportSingleFile::main() {
             while (current) {
                 if (task.skipEmptyLines && current->empty()) {
                     current = advance();
-                } else if (terminates(task.termination, *current)) {
+                } else if (DataDocumentTable_ImportSections::terminationIn(task.termination, *current)) {
                     current.reset();
                 } else if (check && check->stopForHeader(*current)) {
                     const int32_t remembered = line;

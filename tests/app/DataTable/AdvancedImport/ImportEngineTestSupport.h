@@ -27,10 +27,10 @@ inline PL item(const std::string& type, PL::Dictionary settings = {}) {
     return PL::dictionary(std::move(settings));
 }
 
-// A tab-separated number or text field.
+// A tab-separated number or text field (unless `more` chooses another cut).
 inline PL field(const std::string& type, const std::string& name, PL::Dictionary more = {}) {
-    more.emplace_back("Name", PL::string(name));
-    more.emplace_back("Choice", PL::integer(4));
+    // Settings given first win: the dictionary keeps the last of duplicate keys.
+    more.insert(more.begin(), {{"Name", PL::string(name)}, {"Choice", PL::integer(4)}});
     return item(type, std::move(more));
 }
 
