@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
-#include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Utilities/VQUTF8StringList.h"
@@ -31,8 +30,7 @@ int64_t byteCountOf(const DataDocumentTable_ImportList& list) {
 
 int64_t DataDocumentTable_ImportColumnData::rows() const { return utf8Offsets ? utf8Offsets->length() - 1 : 0; }
 
-DataDocumentTable_ImportCombine::DataDocumentTable_ImportCombine(Tasks results, FinishedHandler finished)
-    : allResults_(std::move(results)), finished_(std::move(finished)) {}
+DataDocumentTable_ImportCombine::DataDocumentTable_ImportCombine(Tasks results) : allResults_(std::move(results)) {}
 
 std::optional<DataDocumentTable_ImportColumnData> DataDocumentTable_ImportCombine::columnDataOf(
     const DataDocumentTable_ImportList& list) {
@@ -103,11 +101,4 @@ std::optional<DataDocumentTable_ImportCombine::Columns> DataDocumentTable_Import
     }
     if (isCancelled()) return std::nullopt;
     return columns;
-}
-
-void DataDocumentTable_ImportCombine::main() {
-    auto columns = computeColumns();
-    if (!columns || isCancelled() || !finished_) return;
-    auto shared = std::make_shared<Columns>(std::move(*columns));
-    platform::RunLoop::main().perform([handler = finished_, shared]() { handler(std::move(*shared)); });
 }

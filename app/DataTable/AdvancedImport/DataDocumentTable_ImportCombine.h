@@ -4,7 +4,6 @@
 // one after another, and each text's start plus the total byte count). Each
 // file's list is freed as soon as it is copied.
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,10 +24,7 @@ class DataDocumentTable_ImportCombine {
 public:
     using Tasks = std::vector<std::shared_ptr<DataDocumentTable_ImportTask>>;
     using Columns = std::vector<DataDocumentTable_ImportColumnData>;
-    // Called on the main thread with the finished columns (not after a cancel).
-    using FinishedHandler = std::function<void(Columns)>;
-
-    explicit DataDocumentTable_ImportCombine(Tasks results = {}, FinishedHandler finished = nullptr);
+    explicit DataDocumentTable_ImportCombine(Tasks results = {});
 
     // Filled by the caller, possibly after the job was made, in file order.
     Tasks& allResults() { return allResults_; }
@@ -39,8 +35,9 @@ public:
     // None when cancelled or when a column would pass the packed form's
     // 2,147,483,647 bytes (failure() says so).
     std::optional<Columns> computeColumns();
-    // computeColumns, and the finished handler posted to the main run loop.
-    void main();
+    // computeColumns, kept for takeColumns (after every file's job).
+    void main() { result_ = computeColumns(); }
+    std::optional<Columns> takeColumns() { return isCancelled() ? std::nullopt : std::move(result_); }
     const std::string& failure() const { return failure_; }
 
     // The column data of a list of texts.
@@ -50,7 +47,7 @@ private:
     std::optional<DataDocumentTable_ImportColumnData> joinList(size_t j);
 
     Tasks allResults_;
-    FinishedHandler finished_;
+    std::optional<Columns> result_;
     bool shouldIncludeFileNames_ = false;
     std::atomic<bool> cancelled_{false};
     std::string failure_;
