@@ -26,8 +26,12 @@ std::string withoutEnding(const std::string& name) {
 
 }  // namespace
 
-DataDocumentTable_Import::DataDocumentTable_Import(DataDocumentTable& table) : table_(table) {}
-DataDocumentTable_Import::~DataDocumentTable_Import() = default;
+DataDocumentTable_Import::DataDocumentTable_Import(DataDocumentTable& table) : table_(table) {
+    observeNotifications();
+    updateConvertList();
+}
+
+DataDocumentTable_Import::~DataDocumentTable_Import() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
 
 DataDocumentTable_Import& DataDocumentTable_Import::importSpecialControllerOf(DataDocumentTable& table) {
     if (auto* existing = dynamic_cast<DataDocumentTable_Import*>(table.tool(kToolKey))) return *existing;
@@ -180,6 +184,15 @@ void DataDocumentTable_Import::setFromPropertyList(const platform::PropertyList*
     // The sheet starts from a local converter, so the list never stays empty.
     if (documentConverter_.localConverters().empty())
         documentConverter_.localConverters().push_back(std::make_shared<DataDocumentTable_SingleConverter>());
+    // A local converter the stored list replaced is no longer the sheet's.
+    if (currentConverter_ && !currentConverterIsGlobal_) {
+        const auto& local = documentConverter_.localConverters();
+        if (std::find(local.begin(), local.end(), currentConverter_) == local.end()) {
+            currentConverter_.reset();
+            entries_.clear();
+        }
+    }
+    updateConvertList();
     if (const auto* names = value->get("Overwrite Names"); names && names->isBoolean())
         shouldOverwriteNames_ = names->asBool();
     if (const auto* types = value->get("Overwrite Types"); types && types->isBoolean())

@@ -3,6 +3,7 @@
 // the table's life: the document's own converters, the converter lookup by
 // file extension that other importers use, the files of the sheet, and the
 // state the document saves under "Special Import".
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSections.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/KRColumnDescriptionList.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/Undo/UndoManager.h"
 
 class DataDocumentTable_Import_Container;
 
@@ -80,6 +83,74 @@ public:
     void computeParsing();
     const DataDocumentTable_PreviewResult& preview() const { return preview_; }
 
+    // ---- the converter list ----
+    // Posted on the default notification centre; the object is a converter
+    // (or none), the user info the posting controller (or none).
+    static constexpr const char* kInfoChangedNotification = "KRImportSpecial Info Changed";
+    static constexpr const char* kGlobalChangedNotification = "KRImportSpecial Global Changed";
+    static constexpr const char* kWillRemoveNotification = "KRImportSpecial Will Remove";
+    static constexpr const char* kUpdateListNotification = "KRImportSpecial Update Converter List";
+
+    // The rows of the converter table: headings (group rows) and converters.
+    struct ConverterRow {
+        std::string name, ending;
+        bool group = false;
+    };
+    void updateConvertList();
+    // The converters whose lower-cased name contains the lower-cased text.
+    static DataDocumentTable_Converters::List selectSubSet(const DataDocumentTable_Converters::List& list,
+                                                          const std::string& search);
+    int32_t totalNumberOfEntriesInTable() const { return layout_.total; }
+    ConverterRow rowAt(int32_t row) const;
+    bool isGroupRow(int32_t row) const;
+    // The current converter's row; -1 when it stands in no list shown.
+    int32_t reselectConverter() const;
+    // A click on a converter row makes that converter current.
+    void selectRow(int32_t row);
+    void setSearchText(const std::string& text);
+    // After every edit of the entry list: a global converter is never
+    // changed, a local copy of it takes the edit; a converter in the local
+    // trash comes back to the local list.
+    void listChanged();
+    // The name, extension and match fields; a global converter's change is
+    // saved and told to every open document.
+    void nameChanged(const std::string& text);
+    void endingChanged(const std::string& text);
+    void matchChanged(const std::string& text);
+    void addNewConverter();
+    void duplicateEntry();
+    void copyToGlobal();
+    void makeGlobal();
+    // Moves the current converter to its trash (never the last local one).
+    void deleteConverter();
+    // The sheet's own undo: its edits never reach the document's history.
+    platform::UndoManager& undoManager() { return undoManager_; }
+
+    // ---- editing the entry list (each step one undo group of the sheet's own) ----
+    int64_t endOfHeaderEntries() const;
+    int64_t endOfSubHeaderEntries() const;
+    int64_t endOfRecordEntries() const;
+    int64_t endOfMaskEntries() const { return int64_t(entries_.size()); }
+    // Adds an entry of the type ("Header Skip", "Header Search", "Search",
+    // "Skip", "Number", "Text", "Date", "Mask") at the end of its section
+    // (the sub-header section when asked); value entries start closed.
+    // False for a type that has no section.
+    bool addEntry(const std::string& type, bool toSubHeader = false);
+    // False for a block the list cannot lose (header, sub header, record)
+    // or a position outside the list.
+    bool removeEntryAt(int64_t position);
+    // Moves an entry within its own section; false when it would leave it.
+    bool moveEntry(int64_t from, int64_t to);
+    // A value entry becomes another value kind, keeping the settings both share.
+    bool convertEntryTo(int64_t position, const std::string& type);
+    // A setting of an entry, as its input would set it.
+    bool setEntrySetting(int64_t position, const std::string& key, const platform::PropertyList& value);
+    void startingAnUndoStream();
+    void endingAnUndoStream();
+    bool hasStartedAnUndoStream() const { return startedAnUndoStream_; }
+    // A preview is due: at the end of the open stream, else at once.
+    void needParsing();
+
     bool shouldOverwriteNames() const { return shouldOverwriteNames_; }
     bool shouldOverwriteTypes() const { return shouldOverwriteTypes_; }
     void setShouldOverwriteNames(bool flag) { shouldOverwriteNames_ = flag; }
@@ -90,7 +161,27 @@ public:
     void setFromPropertyList(const platform::PropertyList* value);
 
 private:
+    struct Layout {
+        int32_t endOfGlobalList = 1, startForTrashEntries = 0, endForTrashEntries = 0, startForLocalList = 0,
+                endForLocalList = 0, startForLocalTrash = 0, endForLocalTrash = 0, startForCurrentNotInSearch = 0,
+                total = 0;
+    };
+    using List = DataDocumentTable_Converters::List;
     void openCurrentFileForReading();
+    // Runs an edit of the entry list as one undo step of the sheet.
+    bool changeEntries(const std::function<bool()>& edit);
+    void restoreEntries(const platform::PropertyList& snapshot);
+    void storeEntries();
+    // Fills the entry list from the current converter and previews it.
+    void refresh();
+    void postNotification(const char* name, const void* object, bool withParent);
+    void observeNotifications();
+    void importInfoChanged(const platform::Notification& n);
+    void globalInfoChanged(const platform::Notification& n);
+    void globalInfoWillRemove(const platform::Notification& n);
+    std::shared_ptr<DataDocumentTable_SingleConverter> converterAtRow(int32_t row, bool* global) const;
+    void changeCurrentField(const std::string& text, std::string (DataDocumentTable_SingleConverter::*get)() const,
+                            void (DataDocumentTable_SingleConverter::*set)(std::string));
 
     DataDocumentTable& table_;
     DataDocumentTable_ImportSections::Items entries_;
@@ -100,6 +191,14 @@ private:
     DataDocumentTable_Parser::Lines linesInFile_;
     int64_t previewLineCount_ = 100;
     DataDocumentTable_PreviewResult preview_;
+    std::string searchBasedOn_;
+    List entriesFromGlobalList_, entriesForTrashList_, entriesForLocalList_, entriesForLocalTrashList_;
+    std::shared_ptr<DataDocumentTable_SingleConverter> converterThatDoesNotFitSearch_;
+    bool currentNotInSearchIsGlobal_ = false;
+    Layout layout_;
+    platform::UndoManager undoManager_;
+    bool startedAnUndoStream_ = false;
+    bool needToParse_ = false;
     DataDocumentTable_Converters documentConverter_;
     std::vector<std::string> allFiles_;
     int64_t currentFile_ = -1;
