@@ -152,6 +152,7 @@ void DataDocumentTable_Import::computeParsing() {
         VQMessageCenter::addMessageForException("Parsing failed", e);
         preview_ = {};
     }
+    updateTable();
 }
 
 void DataDocumentTable_Import::removeCurrentFile() {

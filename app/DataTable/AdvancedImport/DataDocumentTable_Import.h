@@ -17,6 +17,7 @@
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/Undo/UndoManager.h"
 
+class DataDocumentTable_ImportEntry;
 class DataDocumentTable_Import_Container;
 
 class DataDocumentTable_Import : public KRDataTableTool {
@@ -151,6 +152,29 @@ public:
     // A preview is due: at the end of the open stream, else at once.
     void needParsing();
 
+    // ---- the preview table: a row per record, a column per named entry ----
+    // Rebuilds the columns from the entry list (after every preview).
+    void updateTable();
+    // "#" (the row column's title) and then the named entries' names.
+    std::vector<std::string> columnTitles() const;
+    int64_t numberOfRows() const { return int64_t(preview_.parsedResult.size()); }
+    // Column 0: the record number with thousands separated ("1,000");
+    // column b + 1: the b-th named entry's text, shown as its kind shows it.
+    std::string cellText(int64_t row, int64_t column) const;
+    // Whether the b-th named entry is imported (else its column is hatched).
+    bool includeTableColumn(int64_t b) const;
+    // Whether the masks keep the record (else it is struck through).
+    bool includeTableRow(int64_t row) const;
+    // The b-th named entry's text in a row, its column type and value.
+    std::optional<std::string> stringValueForColumn(int64_t b, int64_t row, std::optional<std::string>* type,
+                                                    double* value) const;
+    // The record's texts become the names of the column-making entries
+    // (one undo step), when it has a cell for every entry.
+    void useRowForTitles(int64_t row);
+    // The characters of the displayed text to outline for a clicked cell
+    // (its field on its first line); none for a cell that has no field.
+    std::optional<std::pair<int64_t, int64_t>> clickedOnRowColumn(int64_t row, int64_t column) const;
+
     bool shouldOverwriteNames() const { return shouldOverwriteNames_; }
     bool shouldOverwriteTypes() const { return shouldOverwriteTypes_; }
     void setShouldOverwriteNames(bool flag) { shouldOverwriteNames_ = flag; }
@@ -198,6 +222,8 @@ private:
     Layout layout_;
     platform::UndoManager undoManager_;
     bool startedAnUndoStream_ = false;
+    std::vector<int64_t> tableColumnInParsed_;
+    std::vector<std::shared_ptr<DataDocumentTable_ImportEntry>> tableColumnEntry_;
     bool needToParse_ = false;
     DataDocumentTable_Converters documentConverter_;
     std::vector<std::string> allFiles_;

@@ -169,3 +169,43 @@ TEST(ImportSheet, FileNamesAreShownWithoutCompressionAndTextEndings) {
         {"data.XLTM", "data"},   {"plain", "plain"},          {"a.b.c", "a.b.c"}};
     for (const auto& [name, shown] : cases) EXPECT_EQ(DataDocumentTable_Import::trimFileName(name), shown) << name;
 }
+
+TEST_F(SheetPreview, TheOutputTableStrikesMaskedRowsAndTakesARowForTitles) {
+    std::string text = "name\tvalue\n";
+    for (int i = 1; i <= 1000; ++i) text += "r" + std::to_string(i) + "\t" + std::to_string(i % 3) + "\n";
+    auto& controller = DataDocumentTable_Import::importSpecialControllerOf(table());
+    controller.popTheQuestionWithFiles({write("t.txt", text)});
+    controller.setPreviewLineCount(1001);
+    ASSERT_TRUE(controller.addEntry("Text"));
+    ASSERT_TRUE(controller.addEntry("Number"));
+    const int64_t text0 = controller.endOfRecordEntries() - 2;
+    ASSERT_TRUE(controller.setEntrySetting(text0, "Choice", PL::integer(4)));
+    ASSERT_TRUE(controller.setEntrySetting(text0, "Name", PL::string("label")));
+    ASSERT_TRUE(controller.setEntrySetting(text0 + 1, "Choice", PL::integer(4)));
+    ASSERT_EQ(controller.numberOfRows(), 1001);
+    // Only named entries get a column.
+    EXPECT_EQ(controller.columnTitles(), (Strings{"#", "label"}));
+    EXPECT_EQ(controller.cellText(999, 0), "1,000");
+    EXPECT_EQ(controller.cellText(1, 1), "r1");
+
+    controller.useRowForTitles(0);
+    EXPECT_EQ(controller.columnTitles(), (Strings{"#", "name", "value"}));
+    EXPECT_FALSE(table().document()->undoManager() && table().document()->undoManager()->canUndo());
+
+    // A mask on the number column keeps the records whose value is 1.
+    const int64_t mask = controller.endOfMaskEntries() - 1;
+    ASSERT_TRUE(controller.setEntrySetting(mask, "Column", PL::integer(1)));
+    ASSERT_TRUE(controller.setEntrySetting(mask, "Number Options", PL::integer(3)));
+    ASSERT_TRUE(controller.setEntrySetting(mask, "Number Value", PL::real(1)));
+    EXPECT_TRUE(controller.includeTableRow(1));   // r1: 1
+    EXPECT_FALSE(controller.includeTableRow(2));  // r2: 2, struck through
+    EXPECT_FALSE(controller.includeTableRow(0));  // the title line reads no number
+
+    // A click on a cell outlines its field in the displayed text.
+    auto outline = controller.clickedOnRowColumn(2, 2);
+    ASSERT_TRUE(outline);
+    Highlight h;
+    h.start = outline->first;
+    h.length = outline->second;
+    EXPECT_EQ(covered(controller.preview(), h), "2");
+}
