@@ -76,8 +76,8 @@ public:
     bool isReadOnly() const override { return writeLock_ > 0; }
     std::string documentFilePath() const override { return filePath_; }
     bool allowChange() const { return !isReadOnly(); }
-    void banChanges() override { ++writeLock_; }
-    void allowChangesAgain() override;
+    void banChanges() { ++writeLock_; }
+    void allowChangesAgain();
     void shouldIgnoreChanges() { ignoreChanges_ = true; }
     bool closingScript() const { return closingScript_; }
     bool beingRead() const override { return beingRead_; }

@@ -92,9 +92,7 @@ public:
     platform::UndoManager* documentUndoManager() override { return &undo; }
     platform::UndoManager* undoManager() override { return &undo; }
     bool isUndoing() const override { return undo.isUndoing() || undo.isRedoing(); }
-    bool isReadOnly() const override { return readOnly || bannedChanges > 0; }
-    void banChanges() override { ++bannedChanges; }
-    void allowChangesAgain() override { --bannedChanges; }
+    bool isReadOnly() const override { return readOnly; }
     bool beingRead() const override { return reading; }
     void objectDidBeginEditing(KRDependencyBase& editor) override { editing.push_back(&editor); }
     void objectDidEndEditing(KRDependencyBase& editor) override { std::erase(editing, &editor); }
@@ -183,7 +181,6 @@ public:
     bool streamOpen = false;
     int streamsOpened = 0;
     bool readOnly = false;
-    int bannedChanges = 0;
     bool reading = false;
     int keyViewLoops = 0;
     int animationSteps = 0;

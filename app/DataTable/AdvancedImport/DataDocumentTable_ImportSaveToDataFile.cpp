@@ -29,7 +29,12 @@ DataDocumentTable_ImportSaveToDataFile::DataDocumentTable_ImportSaveToDataFile(
       myTaskOutput_(std::move(taskContent)),
       converterMethods_(std::move(converters)),
       columnNames_(std::move(columnNames)),
-      name_(std::move(tableName)) {}
+      name_(std::move(tableName)) {
+    // The jobs of the files run at the same time: each reads dates with a converter of its own.
+    for (auto& method : converterMethods_)
+        if (auto* date = std::get_if<std::shared_ptr<const KRDateStringToNumber>>(&method); date && *date)
+            *date = (*date)->copyIfFallback();
+}
 
 DataDocumentTable_ImportSaveToDataFile::Cell DataDocumentTable_ImportSaveToDataFile::numberFromText(std::string_view text) {
     if (text.empty()) return {std::nan(""), false};

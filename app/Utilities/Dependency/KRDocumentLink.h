@@ -296,10 +296,6 @@ public:
     virtual bool isUndoing() const = 0;
 
     virtual bool isReadOnly() const = 0;
-    // A background import holds the document's changes off while it runs
-    // (isReadOnly answers true in between); the calls nest.
-    virtual void banChanges() {}
-    virtual void allowChangesAgain() {}
     virtual bool beingRead() const = 0;
     // The path of the document's file; empty while it has none.
     virtual std::string documentFilePath() const { return std::string(); }

@@ -27,6 +27,15 @@ using Save = DataDocumentTable_ImportSaveToDataFile;
 
 std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
+DataDocumentTable_ImportBackground::ChangeBan& changeBan() {
+    static DataDocumentTable_ImportBackground::ChangeBan ban;
+    return ban;
+}
+
+void banChangesOf(KRDocumentLink* document, bool ban) {
+    if (document && changeBan()) changeBan()(*document, ban);
+}
+
 class BackgroundTool : public KRDataTableTool {
 public:
     explicit BackgroundTool(DataDocumentTable& table)
@@ -60,6 +69,8 @@ DataDocumentTable_ImportBackground& DataDocumentTable_ImportBackground::of(DataD
     if (auto* existing = dynamic_cast<BackgroundTool*>(table.tool(kToolKey))) return existing->background;
     return static_cast<BackgroundTool&>(table.setTool(kToolKey, std::make_unique<BackgroundTool>(table))).background;
 }
+
+void DataDocumentTable_ImportBackground::setChangeBan(ChangeBan ban) { changeBan() = std::move(ban); }
 
 DataDocumentTable_ImportBackground::DataDocumentTable_ImportBackground(DataDocumentTable_Import& controller)
     : controller_(controller) {}
@@ -190,7 +201,7 @@ bool DataDocumentTable_ImportBackground::importInTheBackground(std::shared_ptr<V
         if (run->combine) run->combine->allResults().push_back(task);
     }
     running_ = run;
-    if (KRDocumentLink* document = controller_.table().document()) document->banChanges();
+    banChangesOf(controller_.table().document(), true);
     whenParsingStarted_ = Clock::now();
     progressSheetVisible_ = false;
     progressBar_ = 0;
@@ -201,7 +212,7 @@ bool DataDocumentTable_ImportBackground::importInTheBackground(std::shared_ptr<V
 }
 
 void DataDocumentTable_ImportBackground::endRun() {
-    if (KRDocumentLink* document = controller_.table().document()) document->allowChangesAgain();
+    banChangesOf(controller_.table().document(), false);
     if (timerForUpdatingProgress_) platform::RunLoop::main().cancel(timerForUpdatingProgress_);
     timerForUpdatingProgress_ = 0;
     progressSheetVisible_ = false;

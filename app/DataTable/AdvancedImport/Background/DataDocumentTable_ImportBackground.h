@@ -9,6 +9,7 @@
 // it was and commits no data file.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "platform/RunLoop/RunLoop.h"
 
 class DataDocumentTable;
+class KRDocumentLink;
 class DataDocumentTable_Import;
 class VQDataFile;
 namespace platform {
@@ -30,6 +32,12 @@ public:
     static constexpr const char* kToolKey = "Import Special Background";
     // The table's background import, made on first use.
     static DataDocumentTable_ImportBackground& of(DataDocumentTable& table);
+
+    // Holds a document off changes while an import runs (ban) and allows
+    // them again; installed by the document's module, which lives above
+    // this one. Without it the document is not held off.
+    using ChangeBan = std::function<void(KRDocumentLink& document, bool ban)>;
+    static void setChangeBan(ChangeBan ban);
 
     explicit DataDocumentTable_ImportBackground(DataDocumentTable_Import& controller);
     // Cancels what runs and waits for the jobs to stop.

@@ -24,8 +24,17 @@ struct BackgroundImport : table_test::Fixture {
         folder = std::filesystem::temp_directory_path() / ("ambrel-background-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
+        DataDocumentTable_ImportBackground::setChangeBan([this](KRDocumentLink& link, bool ban) {
+            EXPECT_EQ(&link, &doc);
+            bans += ban ? 1 : -1;
+            doc.readOnly = bans > 0;
+        });
     }
-    ~BackgroundImport() override { std::filesystem::remove_all(folder); }
+    ~BackgroundImport() override {
+        DataDocumentTable_ImportBackground::setChangeBan(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+    int bans = 0;
     std::string write(const std::string& name, const std::string& text) {
         std::ofstream(folder / name, std::ios::binary) << text;
         return (folder / name).string();
@@ -119,6 +128,9 @@ TEST_F(BackgroundImport, TwoFilesIntoADataFileAreTheMembersOfATable) {
     ASSERT_TRUE(background.hitSaveDataFile(path));
     waitUntilDone(background);
     EXPECT_TRUE(controller.allFiles().empty());
+    // The new file joins the table as a linked group.
+    EXPECT_GT(table().numberOfColumns(), 1);
+    EXPECT_FALSE(receivedContaining("holds no table"));
 
     auto file = VQDataFile::openFileName(path);
     ASSERT_TRUE(file);
