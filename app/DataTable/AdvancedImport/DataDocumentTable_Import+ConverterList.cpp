@@ -7,6 +7,7 @@
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -332,4 +333,140 @@ void DataDocumentTable_Import::globalInfoWillRemove(const platform::Notification
     currentConverter_ = copy;
     currentConverterIsGlobal_ = false;
     updateConvertList();
+}
+
+// ---- dragging converter rows -------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kIndexKeys[] = {"", "Global Entry", "Global Trash", "Local Entry", "Local Trash"};
+enum Kind { None = 0, Global = 1, GlobalTrash = 2, Local = 3, LocalTrash = 4 };
+
+struct Dragged {
+    int kind = None;
+    int64_t index = 0;
+    int64_t serial = 0;
+};
+
+std::optional<Dragged> draggedFrom(const platform::Pasteboard& board) {
+    auto bytes = board.dataForType(DataDocumentTable_Import::kConverterDragType);
+    auto value = bytes ? platform::PropertyListCodec::fromBinary(*bytes) : std::nullopt;
+    if (!value || !value->isDictionary()) return std::nullopt;
+    Dragged d;
+    if (const auto* type = value->get("Type"); type && type->isNumber()) d.kind = int(type->asInteger());
+    if (d.kind < Global || d.kind > LocalTrash) {
+        VQMessageCenter::addMessage("");
+        return std::nullopt;
+    }
+    if (const auto* index = value->get(kIndexKeys[d.kind]); index && index->isNumber()) d.index = index->asInteger();
+    if (const auto* serial = value->get("Serial"); serial && serial->isNumber()) d.serial = serial->asInteger();
+    return d;
+}
+
+void insertAt(List& list, int64_t p, const ConverterPtr& c) {
+    list.insert(list.begin() + std::clamp<int64_t>(p, 0, int64_t(list.size())), c);
+}
+
+}  // namespace
+
+int64_t DataDocumentTable_Import::documentSerial() const {
+    // Each table's controller numbers its drags, so a row from another document's sheet is told apart.
+    return serial_;
+}
+
+List* DataDocumentTable_Import::listOfKind(int kind) {
+    switch (kind) {
+        case Global: return &DataDocumentTable_Converters::globalConverters();
+        case GlobalTrash: return &DataDocumentTable_Converters::globalTrashConverters();
+        case Local: return &documentConverter_.localConverters();
+        case LocalTrash: return &documentConverter_.localTrashConverters();
+        default: return nullptr;
+    }
+}
+
+int DataDocumentTable_Import::sectionForDrop(int32_t r, int64_t* p) const {
+    const Layout& l = layout_;
+    if (r >= 1 && r <= l.endOfGlobalList) return *p = r - 1, Global;
+    if (l.startForTrashEntries > 0 && r > l.startForTrashEntries && r <= l.endForTrashEntries)
+        return *p = r - l.startForTrashEntries - 1, GlobalTrash;
+    if (r > l.startForLocalList && r <= l.endForLocalList) return *p = r - l.startForLocalList - 1, Local;
+    if (l.startForLocalTrash > 0 && r > l.startForLocalTrash && r <= l.endForLocalTrash)
+        return *p = r - l.startForLocalTrash - 1, LocalTrash;
+    return None;
+}
+
+bool DataDocumentTable_Import::writeRowToPasteboard(int32_t row, platform::Pasteboard& board) const {
+    bool global = false;
+    auto c = searchBasedOn_.empty() && !isGroupRow(row) ? converterAtRow(row, &global) : nullptr;
+    if (!c) {
+        platform::Application::beep();
+        return false;
+    }
+    const Layout& l = layout_;
+    int kind = Global;
+    int64_t index = row - 1;
+    if (l.startForTrashEntries > 0 && row > l.startForTrashEntries && row < l.endForTrashEntries)
+        kind = GlobalTrash, index = row - l.startForTrashEntries - 1;
+    else if (row > l.startForLocalList && row < l.endForLocalList)
+        kind = Local, index = row - l.startForLocalList - 1;
+    else if (l.startForLocalTrash > 0 && row > l.startForLocalTrash && row < l.endForLocalTrash)
+        kind = LocalTrash, index = row - l.startForLocalTrash - 1;
+    board.declareTypes({kConverterDragType});
+    return board.setPropertyListForType(
+        platform::PropertyList::dictionary({{"Row", platform::PropertyList::integer(row)},
+                                            {"Serial", platform::PropertyList::integer(documentSerial())},
+                                            {kIndexKeys[kind], platform::PropertyList::integer(index)},
+                                            {"Type", platform::PropertyList::integer(kind)}}),
+        kConverterDragType);
+}
+
+bool DataDocumentTable_Import::validateDrop(int32_t row, const platform::Pasteboard& board, bool onRow) const {
+    if (!searchBasedOn_.empty() || onRow) return false;
+    auto dragged = draggedFrom(board);
+    if (!dragged || dragged->serial != documentSerial()) return false;
+    int64_t p = 0;
+    switch (sectionForDrop(row, &p)) {
+        case Global: return true;
+        case GlobalTrash: return dragged->kind == Global || dragged->kind == GlobalTrash;
+        case Local: return true;
+        case LocalTrash: return dragged->kind == Local || dragged->kind == LocalTrash;
+        default: return false;
+    }
+}
+
+bool DataDocumentTable_Import::acceptDrop(int32_t row, const platform::Pasteboard& board, bool copy) {
+    auto dragged = validateDrop(row, board, false) ? draggedFrom(board) : std::nullopt;
+    int64_t p = 0;
+    const int target = dragged ? sectionForDrop(row, &p) : None;
+    List* from = dragged ? listOfKind(dragged->kind) : nullptr;
+    List* to = listOfKind(target);
+    if (!from || !to || dragged->index < 0 || dragged->index >= int64_t(from->size())) return false;
+    const ConverterPtr c = (*from)[size_t(dragged->index)];
+    const bool fromGlobal = dragged->kind == Global || dragged->kind == GlobalTrash;
+    const bool intoGlobal = target == Global || target == GlobalTrash;
+    if (target == LocalTrash && dragged->kind == Local && from->size() < 2) {
+        platform::Application::beep();
+        return false;
+    }
+    // A global converter reaches the local list only as a copy, and the
+    // last local converter never leaves its list.
+    if ((target == Local && fromGlobal) || (dragged->kind == Local && target == Global && from->size() < 2)) copy = true;
+    if (c == currentConverter_ && ((target == Global && !fromGlobal) || (copy && target == Local))) storeEntries();
+    if (copy) {
+        insertAt(*to, p, c->mutableCopy());
+    } else if (from == to) {
+        if (p == dragged->index || p == dragged->index + 1) return false;
+        from->erase(from->begin() + dragged->index);
+        insertAt(*to, p > dragged->index ? p - 1 : p, c);
+    } else {
+        insertAt(*to, p, c);
+        from->erase(std::find(from->begin(), from->end(), c));
+        if (c == currentConverter_) currentConverterIsGlobal_ = intoGlobal;
+    }
+    if (intoGlobal || fromGlobal) {
+        postNotification(kUpdateListNotification, currentConverter_.get(), true);
+        DataDocumentTable_Converters::saveGlobalConverters();
+    }
+    updateConvertList();
+    return true;
 }

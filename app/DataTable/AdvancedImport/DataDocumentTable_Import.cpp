@@ -1,6 +1,7 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 
@@ -26,7 +27,15 @@ std::string withoutEnding(const std::string& name) {
 
 }  // namespace
 
-DataDocumentTable_Import::DataDocumentTable_Import(DataDocumentTable& table) : table_(table) {
+namespace {
+int64_t nextControllerSerial() {
+    static std::atomic<int64_t> serial{0};
+    return ++serial;
+}
+}  // namespace
+
+DataDocumentTable_Import::DataDocumentTable_Import(DataDocumentTable& table)
+    : table_(table), serial_(nextControllerSerial()) {
     observeNotifications();
     updateConvertList();
 }

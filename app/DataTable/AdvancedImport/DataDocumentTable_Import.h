@@ -15,6 +15,7 @@
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/KRColumnDescriptionList.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/Undo/UndoManager.h"
 
 class DataDocumentTable_ImportEntry;
@@ -124,6 +125,18 @@ public:
     void makeGlobal();
     // Moves the current converter to its trash (never the last local one).
     void deleteConverter();
+    // ---- dragging converter rows ----
+    static constexpr const char* kConverterDragType = "MBImportControllerSelection";
+    // Writes the row's converter to the pasteboard; refused (with a beep)
+    // during a search and for a heading.
+    bool writeRowToPasteboard(int32_t row, platform::Pasteboard& board) const;
+    // Whether a drop between rows, before `row`, is taken: never during a
+    // search, on a row, or from another document.
+    bool validateDrop(int32_t row, const platform::Pasteboard& board, bool onRow) const;
+    // Moves the dragged converter before the row, or copies it (Option held,
+    // or where a move is not allowed); false when nothing changed.
+    bool acceptDrop(int32_t row, const platform::Pasteboard& board, bool copy);
+
     // The sheet's own undo: its edits never reach the document's history.
     platform::UndoManager& undoManager() { return undoManager_; }
 
@@ -204,6 +217,11 @@ private:
     void globalInfoChanged(const platform::Notification& n);
     void globalInfoWillRemove(const platform::Notification& n);
     std::shared_ptr<DataDocumentTable_SingleConverter> converterAtRow(int32_t row, bool* global) const;
+    // The section a drop before the row goes into (1 global, 2 global trash,
+    // 3 local, 4 local trash; 0 none) and the position in its list.
+    int sectionForDrop(int32_t row, int64_t* position) const;
+    List* listOfKind(int kind);
+    int64_t documentSerial() const;
     void changeCurrentField(const std::string& text, std::string (DataDocumentTable_SingleConverter::*get)() const,
                             void (DataDocumentTable_SingleConverter::*set)(std::string));
 
@@ -222,6 +240,7 @@ private:
     Layout layout_;
     platform::UndoManager undoManager_;
     bool startedAnUndoStream_ = false;
+    const int64_t serial_;
     std::vector<int64_t> tableColumnInParsed_;
     std::vector<std::shared_ptr<DataDocumentTable_ImportEntry>> tableColumnEntry_;
     bool needToParse_ = false;

@@ -169,3 +169,43 @@ TEST_F(SheetLists, ARemovedColumnClearsTheMaskThatReadIt) {
     ASSERT_TRUE(mask);
     EXPECT_FALSE(mask->specifiesMask());
 }
+
+TEST_F(SheetLists, DraggingALocalConverterOntoTheGlobalListMovesItOrWithOptionCopiesIt) {
+    first().popTheQuestionWithFiles({"/nonexistent/a.txt"});
+    first().addNewConverter();
+    first().nameChanged("mine");
+    ASSERT_EQ(rows(first()), (Strings{"[Global]", "Parse A", "[Local]", "untitled", "mine"}));
+    platform::Pasteboard board("import-special-drag");
+    // With Option: a copy goes before Parse A, the local list keeps its converter.
+    ASSERT_TRUE(first().writeRowToPasteboard(4, board));
+    EXPECT_TRUE(first().validateDrop(1, board, false));
+    EXPECT_FALSE(first().validateDrop(1, board, true));  // onto a row, not between rows
+    ASSERT_TRUE(first().acceptDrop(1, board, true));
+    EXPECT_EQ(rows(first()), (Strings{"[Global]", "mine", "Parse A", "[Local]", "untitled", "mine"}));
+    EXPECT_FALSE(first().currentConverterIsGlobal());
+    // Without Option it moves, and the current converter becomes global.
+    ASSERT_TRUE(first().writeRowToPasteboard(5, board));
+    ASSERT_TRUE(first().acceptDrop(3, board, false));
+    EXPECT_EQ(rows(first()), (Strings{"[Global]", "mine", "Parse A", "mine", "[Local]", "untitled"}));
+    EXPECT_TRUE(first().currentConverterIsGlobal());
+    EXPECT_EQ(first().reselectConverter(), 3);
+    // The other document follows the global list.
+    EXPECT_EQ(rows(second()), (Strings{"[Global]", "mine", "Parse A", "mine", "[Local]", "untitled"}));
+    // The last local converter only ever goes as a copy.
+    ASSERT_TRUE(first().writeRowToPasteboard(5, board));
+    ASSERT_TRUE(first().acceptDrop(1, board, false));
+    EXPECT_EQ(first().documentConverter().localConverters().size(), 1u);
+}
+
+TEST_F(SheetLists, DragsAreRefusedDuringASearchAndFromAnotherDocument) {
+    first().popTheQuestionWithFiles({"/nonexistent/a.txt"});
+    second().updateConvertList();
+    platform::Pasteboard board("import-special-drag");
+    ASSERT_TRUE(second().writeRowToPasteboard(1, board));
+    EXPECT_FALSE(first().validateDrop(3, board, false));
+    EXPECT_FALSE(first().acceptDrop(3, board, false));
+    first().setSearchText("parse");
+    EXPECT_FALSE(first().writeRowToPasteboard(1, board));
+    EXPECT_EQ(platform::Application::beepCount(), 1);
+    EXPECT_FALSE(first().writeRowToPasteboard(0, board));  // a heading
+}
