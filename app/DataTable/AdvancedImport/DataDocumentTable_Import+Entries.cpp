@@ -50,6 +50,43 @@ int64_t DataDocumentTable_Import::endOfRecordEntries() const {
     return endOfRunAfter<DataDocumentTable_Record_UIBlock>(entries_);
 }
 
+namespace {
+// The kind of an entry for dragging: 1 header, 2 import, 3 mask; 0 a block.
+int dragKindOf(const std::shared_ptr<DataDocumentTable_ImportItem>& item) {
+    if (is<DataDocumentTable_Header>(item)) return 1;
+    if (is<DataDocumentTable_ImportEntry>(item)) return 2;
+    if (is<DataDocumentTable_ImportMask>(item)) return 3;
+    return 0;
+}
+}  // namespace
+
+std::optional<std::string> DataDocumentTable_Import::dragTypeFor(const std::vector<int64_t>& positions) const {
+    int kind = -1;
+    for (int64_t p : positions) {
+        if (p < 0 || p >= int64_t(entries_.size())) return std::nullopt;
+        const int k = dragKindOf(entries_[size_t(p)]);
+        if (k == 0 || (kind >= 0 && k != kind)) return std::nullopt;
+        kind = k;
+    }
+    switch (kind) {
+        case 1: return "KR Import Special Header";
+        case 2: return "KR Import Special Record";
+        case 3: return "KR Import Special Mask";
+        default: return std::nullopt;
+    }
+}
+
+std::optional<std::pair<int64_t, int64_t>> DataDocumentTable_Import::restrictDragRange(
+    const std::vector<int64_t>& positions) const {
+    if (positions.empty() || positions.back() < 0 || positions.back() >= int64_t(entries_.size())) return std::nullopt;
+    switch (dragKindOf(entries_[size_t(positions.back())])) {
+        case 1: return std::make_pair<int64_t, int64_t>(1, endOfHeaderEntries() - 1);
+        case 2: return std::make_pair(endOfHeaderEntries() + 2, endOfRecordEntries() - endOfHeaderEntries() - 2);
+        case 3: return std::make_pair(endOfRecordEntries() + 1, endOfMaskEntries() - endOfRecordEntries() - 1);
+        default: return std::nullopt;
+    }
+}
+
 void DataDocumentTable_Import::startingAnUndoStream() {
     if (startedAnUndoStream_) {
         VQMessageCenter::addMessage("called startedAnUndoStream twice, please report");
@@ -138,11 +175,9 @@ bool DataDocumentTable_Import::moveEntry(int64_t from, int64_t to) {
     if (from < 0 || from >= n || to < 0 || to > n || to == from || to == from + 1) return false;
     const auto item = entries_[size_t(from)];
     // Each kind stays in its own section.
-    int64_t lo = 0, hi = 0;
-    if (is<DataDocumentTable_Header>(item)) lo = 1, hi = endOfHeaderEntries();
-    else if (is<DataDocumentTable_ImportEntry>(item)) lo = endOfHeaderEntries() + 2, hi = endOfRecordEntries();
-    else if (is<DataDocumentTable_ImportMask>(item)) lo = endOfRecordEntries() + 1, hi = endOfMaskEntries();
-    else return false;
+    const auto range = restrictDragRange({from});
+    if (!range) return false;
+    const int64_t lo = range->first, hi = range->first + range->second;
     if (to < lo || to > hi) return false;
     const auto columnsBefore = DataDocumentTable_ImportSections::listOfColumnDefinitions(entries_);
     return changeEntries([&]() {

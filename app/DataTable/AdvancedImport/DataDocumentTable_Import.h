@@ -159,6 +159,12 @@ public:
     bool convertEntryTo(int64_t position, const std::string& type);
     // A setting of an entry, as its input would set it.
     bool setEntrySetting(int64_t position, const std::string& key, const platform::PropertyList& value);
+    // The drag type of entries at the positions ("KR Import Special Header",
+    // "... Record", "... Mask"); none for blocks, a mix of kinds or nothing.
+    std::optional<std::string> dragTypeFor(const std::vector<int64_t>& positions) const;
+    // The positions (start, length) the dragged entries may be dropped in,
+    // decided by the last of them; none for a block.
+    std::optional<std::pair<int64_t, int64_t>> restrictDragRange(const std::vector<int64_t>& positions) const;
     void startingAnUndoStream();
     void endingAnUndoStream();
     bool hasStartedAnUndoStream() const { return startedAnUndoStream_; }

@@ -209,3 +209,20 @@ TEST_F(SheetLists, DragsAreRefusedDuringASearchAndFromAnotherDocument) {
     EXPECT_EQ(platform::Application::beepCount(), 1);
     EXPECT_FALSE(first().writeRowToPasteboard(0, board));  // a heading
 }
+
+TEST_F(SheetLists, EntriesAreDraggedByKindWithinTheirOwnSection) {
+    first().popTheQuestionWithFiles({"/nonexistent/a.txt"});
+    ASSERT_TRUE(first().addEntry("Header Skip"));
+    ASSERT_TRUE(first().addEntry("Number"));
+    ASSERT_TRUE(first().addEntry("Search"));
+    // Header UI, Header Skip, Terminate UI, Sub Header UI, Record UI, Number, Search, Mask UI, Mask
+    EXPECT_EQ(first().dragTypeFor({1}), "KR Import Special Header");
+    EXPECT_EQ(first().dragTypeFor({5, 6}), "KR Import Special Record");
+    EXPECT_EQ(first().dragTypeFor({8}), "KR Import Special Mask");
+    EXPECT_EQ(first().dragTypeFor({4}), std::nullopt);     // the record block
+    EXPECT_EQ(first().dragTypeFor({1, 5}), std::nullopt);  // kinds mixed
+    EXPECT_EQ(first().restrictDragRange({6}), (std::pair<int64_t, int64_t>{4, 3}));
+    ASSERT_TRUE(first().moveEntry(6, 5));
+    EXPECT_EQ(types(first())[5], "Search");
+    EXPECT_FALSE(first().moveEntry(8, 5));  // a mask stays among the masks
+}
