@@ -12,6 +12,7 @@
 #include <fstream>
 #include <set>
 
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 #include "app/DataTable/Columns/KRColumnTypes.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
@@ -128,6 +129,9 @@ void AmbrelDocument::storeLayoutKeys(platform::PropertyList& content) const {
     if (const auto* merge = KRColumnMergeController::existingMergeControllerOf(*table_);
         merge && !merge->cachedLists().asArray().empty())
         content.set("Cached Merge Lists", merge->cachedLists());
+    // The Import Special converters of the document, as they stand now.
+    if (auto* special = DataDocumentTable_Import::existingControllerOf(*table_))
+        content.set(DataDocumentTable_Import::kDocumentKey, special->propertyListDescription());
     for (const char* key : {"Show Data in Full Screen", "Show Graph"})
         if (!content.contains(key)) content.set(key, platform::PropertyList::boolean(true));
     for (const char* key : {"Show Thumbnails", "Show Definitions"})
@@ -143,6 +147,8 @@ void AmbrelDocument::readLayoutKeys(const platform::PropertyList& content) {
         if (const platform::PropertyList* v = content.get(key)) layout_.set(key, *v);
     if (const platform::PropertyList* cached = content.get("Cached Merge Lists"))
         KRColumnMergeController::mergeControllerOf(*table_).setFromPropertyList(*cached);
+    if (const platform::PropertyList* special = content.get(DataDocumentTable_Import::kDocumentKey))
+        DataDocumentTable_Import::importSpecialControllerOf(*table_).setFromPropertyList(special);
 }
 
 // ---- columns ----

@@ -13,6 +13,7 @@
 #include "app/Utilities/Movies/KRMovieFileGeneration.h"
 #include "app/Utilities/Movies/KRMovieFramesController.h"
 
+#include "app/DataTable/AdvancedImport/Background/DataDocumentTable_ImportBackground.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/KRColumnMenus.h"
 #include "app/DataTable/DataDocumentTable.h"
@@ -34,6 +35,14 @@ std::vector<AmbrelDocument*>& openDocuments() {
 }  // namespace
 
 AmbrelDocument::AmbrelDocument() : serial_(uniqueSerialNumber()), uuid_(platform::makeUUIDString()) {
+    // A background import of the table holds the document off changes until it ends.
+    static const bool importBanInstalled = [] {
+        DataDocumentTable_ImportBackground::setChangeBan([](KRDocumentLink& link, bool ban) {
+            if (auto* doc = dynamic_cast<AmbrelDocument*>(&link)) ban ? doc->banChanges() : doc->allowChangesAgain();
+        });
+        return true;
+    }();
+    (void)importBanInstalled;
     openDocuments().push_back(this);
     auto& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, "KRSendUpdateGraphicNowIfNeeded", nullptr,

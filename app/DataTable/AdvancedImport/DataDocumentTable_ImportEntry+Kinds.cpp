@@ -89,7 +89,9 @@ double DataDocumentTable_ImportDate::convertToDoubleNumber(const std::string& te
 }
 
 void DataDocumentTable_ImportDate::addSteps(DataDocumentTable_Parser& parser) const {
-    parser.setDateConverter(dateToNumberConverter());
+    // Every parser may run on a thread of its own (one per file of an import).
+    auto converter = dateToNumberConverter();
+    parser.setDateConverter(converter ? converter->copyIfFallback() : nullptr);
 }
 
 PropertyList DataDocumentTable_ImportDate::columnInformation() const {

@@ -52,6 +52,16 @@ int64_t stepCharacters(std::string_view text, int64_t from, int64_t n) {
     return std::min(p, end);
 }
 
+int64_t characterCount(std::string_view text, int64_t bytes) {
+    const int64_t end = std::min<int64_t>(bytes, int64_t(text.size()));
+    int64_t n = 0;
+    for (int64_t p = 0; p < end; ++n) {
+        const int len = VQUTF8Length(static_cast<unsigned char>(text[size_t(p)]));
+        p += len > 0 ? len : 1;
+    }
+    return n;
+}
+
 std::string_view trimSpaces(std::string_view text) {
     size_t a = 0, b = text.size();
     while (a < b && text[a] == ' ') ++a;

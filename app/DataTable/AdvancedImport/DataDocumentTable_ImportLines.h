@@ -69,6 +69,9 @@ namespace ImportText {
 // The position after stepping over n UTF-8 characters from `from`, never
 // past the end; a byte that starts no character counts as one.
 int64_t stepCharacters(std::string_view text, int64_t from, int64_t n);
+// The characters in the first `bytes` bytes of the text (a byte that
+// starts no character counts as one; a character cut at `bytes` counts).
+int64_t characterCount(std::string_view text, int64_t bytes);
 // The text without leading and trailing spaces (0x20).
 std::string_view trimSpaces(std::string_view text);
 int64_t skipSpaces(std::string_view text, int64_t from);

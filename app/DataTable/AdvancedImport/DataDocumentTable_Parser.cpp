@@ -124,6 +124,13 @@ int64_t DataDocumentTable_Parser::appendLastParsedString() {
     return int64_t(text.size());
 }
 
+std::vector<std::string> DataDocumentTable_Parser::takeAccumulatedStringList() {
+    if (!accumulated_) return {};
+    std::vector<std::string> out = std::move(*accumulated_);
+    accumulated_->clear();
+    return out;
+}
+
 void DataDocumentTable_Parser::setNumberOfRows(int64_t n) {
     if (accumulated_ && n >= 0 && n < int64_t(accumulated_->size())) accumulated_->resize(size_t(n));
 }

@@ -75,6 +75,8 @@ public:
     const std::vector<std::string>* accumulatedStringList() const {
         return accumulated_ ? &*accumulated_ : nullptr;
     }
+    // Hands the accumulated texts over; the parser keeps an empty list.
+    std::vector<std::string> takeAccumulatedStringList();
     int64_t numberOfRows() const { return accumulated_ ? int64_t(accumulated_->size()) : 0; }
     void setNumberOfRows(int64_t n);
     const DataDocumentTable_ImportEntry* fromEntry() const { return fromEntry_; }

@@ -12,6 +12,7 @@
 #include <numeric>
 #include <sstream>
 
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataSource/DSObject.h"
@@ -168,6 +169,16 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
             VQMessageCenter::addMessageLongVersion("The file \"" + fileName(path) + "\" could not be imported",
                                                    "It is no data object holding a table.");
         return true;
+    }
+    if (!isRichText(ending)) {
+        // A converter of the user's for this ending reads the file before it is taken as delimited text.
+        if (auto list = DataDocumentTable_Import::importSpecialControllerOf(table_).convertFileUsingMatch(path)) {
+            IndexSet positions;
+            table_.insertColumnsOverwriteColumnsStartInsertingCreateBinaryColumnsColumnsWrittenSelectColumnsRecordUndo(
+                *list, targets, startAddingColumn, binary, &positions, true, true);
+            if (written) written->insert(written->end(), positions.begin(), positions.end());
+            return true;
+        }
     }
     std::optional<IndexSet> positions;
     KRProgressBarScope bar(fileSize(path) > kProgressFromBytes ? "Importing " + fileName(path) : "");
@@ -367,6 +378,12 @@ bool KRTableImporter::importAllOverwriteRows(const std::string& path, const Inde
         table_.addColumnsAndHeadersToList(KRColumnDescriptionList::flat(std::move(*flat)), columns);
         return columns.empty() || overwriteRowsWithColumns(rows, columns);
     }
+    if (!isRichText(ending))
+        if (auto list = DataDocumentTable_Import::importSpecialControllerOf(table_).convertFileUsingMatch(path)) {
+            std::vector<ColumnPtr> columns;
+            table_.addColumnsAndHeadersToList(*list, columns);
+            return columns.empty() || overwriteRowsWithColumns(rows, columns);
+        }
     const std::vector<ColumnPtr> columns = columnsOfFile(path, ending);
     if (columns.empty()) return false;
     return overwriteRowsWithColumns(rows, columns);

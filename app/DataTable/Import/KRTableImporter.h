@@ -73,7 +73,9 @@ public:
     // undo; the positions written, or none when nothing was read.
     std::optional<IndexSet> overwriteByImportingFileOverwriteColumnsSingleSheet(
         const std::string& path, const std::optional<IndexSet>& targets, const std::optional<std::string>& sheet);
-    // A dropped or chosen file, by its ending; true when the file was dealt
+    // A dropped or chosen file, by its ending (an ending that a converter of
+    // the table's Import Special controller names is read by that converter
+    // before other text); true when the file was dealt
     // with (also when refused with a message), false when nothing was read.
     bool importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(const std::string& path,
                                                                          const std::optional<IndexSet>& targets,

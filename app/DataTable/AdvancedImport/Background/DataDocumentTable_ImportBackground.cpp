@@ -1,0 +1,348 @@
+#include "app/DataTable/AdvancedImport/Background/DataDocumentTable_ImportBackground.h"
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportCombine.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSaveToDataFile.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSingleFile.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Import_Container.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Parser.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_SingleConverter.h"
+#include "app/DataTable/Import/KRTableImporter.h"
+#include "app/DataTable/Paste/KRTablePaste.h"
+#include "core/Support/QXParallelChunks.h"
+#include "platform/OperationQueue/OperationQueue.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Save = DataDocumentTable_ImportSaveToDataFile;
+
+std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+DataDocumentTable_ImportBackground::ChangeBan& changeBan() {
+    static DataDocumentTable_ImportBackground::ChangeBan ban;
+    return ban;
+}
+
+void banChangesOf(KRDocumentLink* document, bool ban) {
+    if (document && changeBan()) changeBan()(*document, ban);
+}
+
+class BackgroundTool : public KRDataTableTool {
+public:
+    explicit BackgroundTool(DataDocumentTable& table)
+        : background(DataDocumentTable_Import::importSpecialControllerOf(table)) {}
+    DataDocumentTable_ImportBackground background;
+};
+
+}  // namespace
+
+// What one import shares between its jobs and the main thread.
+struct DataDocumentTable_ImportBackground::Run {
+    DataDocumentTable_ImportSections::Items entries;
+    std::vector<std::shared_ptr<DataDocumentTable_ImportTask>> tasks;
+    std::vector<std::shared_ptr<DataDocumentTable_ImportSingleFile>> jobs;
+    std::shared_ptr<DataDocumentTable_ImportCombine> combine;
+    std::optional<std::string> rowName;
+    bool includeFileNames = false;
+    // A data-file import.
+    std::shared_ptr<VQDataFile> dataFile;
+    std::vector<std::string> columnNames;
+    std::vector<Save::Converter> converters;
+    std::atomic<bool> writeFailed{false};
+    std::atomic<int64_t> remaining{0};
+    std::atomic<bool> aborted{false};
+    // Cleared when the import it belongs to goes away: calls posted to the
+    // main thread after that do nothing.
+    DataDocumentTable_ImportBackground* owner = nullptr;
+};
+
+DataDocumentTable_ImportBackground& DataDocumentTable_ImportBackground::of(DataDocumentTable& table) {
+    if (auto* existing = dynamic_cast<BackgroundTool*>(table.tool(kToolKey))) return existing->background;
+    return static_cast<BackgroundTool&>(table.setTool(kToolKey, std::make_unique<BackgroundTool>(table))).background;
+}
+
+void DataDocumentTable_ImportBackground::setChangeBan(ChangeBan ban) { changeBan() = std::move(ban); }
+
+DataDocumentTable_ImportBackground::DataDocumentTable_ImportBackground(DataDocumentTable_Import& controller)
+    : controller_(controller) {}
+
+DataDocumentTable_ImportBackground::~DataDocumentTable_ImportBackground() {
+    // The table goes: its document is not asked for anything any more.
+    if (running_) {
+        cancelJobs(*running_);
+        running_->owner = nullptr;
+    }
+    if (timerForUpdatingProgress_) platform::RunLoop::main().cancel(timerForUpdatingProgress_);
+    importQue_.reset();  // waits for the jobs that still run
+}
+
+void DataDocumentTable_ImportBackground::cancelJobs(Run& run) {
+    run.aborted = true;
+    for (const auto& job : run.jobs) job->cancel();
+    if (run.combine) run.combine->cancel();
+}
+
+int64_t DataDocumentTable_ImportBackground::queueWidth() const { return int64_t(QXProcessorsAvailable()) + 3; }
+
+bool DataDocumentTable_ImportBackground::hitSaveDataFile(const std::string& path) {
+    controller_.sheetEnded();
+    auto file = VQDataFile::openNewFileWithName(path);
+    if (!file) {
+        // The data layer said why; the sheet comes back.
+        controller_.popTheQuestionWithFiles(controller_.allFiles());
+        return false;
+    }
+    return importInTheBackground(file);
+}
+
+void DataDocumentTable_ImportBackground::queueFiles(const std::shared_ptr<Run>& run) {
+    std::weak_ptr<Run> weak = run;
+    auto finishOnMain = [weak](bool dataFile) {
+        platform::RunLoop::main().perform([weak, dataFile]() {
+            auto r = weak.lock();
+            if (!r || !r->owner || r->aborted) return;
+            if (dataFile) r->owner->exportToQXBinFinished(r, !r->writeFailed);
+            else r->owner->lastJobFinishedInTheBackground(r);
+        });
+    };
+    run->remaining = int64_t(run->jobs.size());
+    for (size_t i = 0; i < run->jobs.size(); ++i) {
+        auto job = run->jobs[i];
+        const std::string member = "Var_" + std::to_string(i);
+        importQue_->addOperation([run, job, member, finishOnMain]() {
+            job->main();
+            if (run->dataFile && !run->aborted && !job->isCancelled()) {
+                Save save(run->dataFile, member, run->columnNames, run->converters, job->task());
+                if (!save.main()) run->writeFailed = true;
+            }
+            if (--run->remaining > 0) return;
+            // The last file is done: the columns are joined, or the data file is finished.
+            if (run->dataFile) {
+                finishOnMain(true);
+            } else {
+                run->combine->main();
+                finishOnMain(false);
+            }
+        });
+    }
+}
+
+bool DataDocumentTable_ImportBackground::importInTheBackground(std::shared_ptr<VQDataFile> dataFile) {
+    const auto& files = controller_.allFiles();
+    if (running_ || files.empty()) return false;
+    controller_.sheetEnded();
+    if (!importQue_) importQue_ = std::make_unique<platform::OperationQueue>(queueWidth());
+    {
+        std::lock_guard<std::mutex> guard(accessForFraction_);
+        totals_ = {};
+        textUpToDate_ = false;
+    }
+    auto run = std::make_shared<Run>();
+    run->owner = this;
+    run->entries = controller_.controllerForEntries();
+    run->dataFile = std::move(dataFile);
+    const auto& converter = controller_.currentConverter();
+    if (!run->dataFile && converter && converter->rowIncluded()) run->rowName = converter->rowName();
+    run->includeFileNames = includeFileNameColumn_ && !run->dataFile;
+
+    if (run->dataFile) {
+        // The table's description: one kind and name per column-making entry.
+        using S = DataDocumentTable_ImportSections;
+        auto entries = S::parserControllersForSubHeaderFrom(run->entries);
+        const auto records = S::parserControllersForRecordsFrom(run->entries);
+        entries.insert(entries.end(), records.begin(), records.end());
+        VQDataFile& file = *run->dataFile;
+        for (const auto& entry : entries) {
+            auto parser = entry->parser();
+            if (!parser || !parser->createsColumn()) continue;
+            std::string kind = "Number";
+            Save::Converter method = Save::NumberColumn{};
+            if (auto* date = dynamic_cast<DataDocumentTable_ImportDate*>(entry.get())) {
+                if (auto converter = date->dateToNumberConverter()) {
+                    kind = "Date";
+                    method = converter;
+                } else {
+                    VQMessageCenter::seriousErrorMessage("No date converter");
+                }
+            } else if (entry->columnType() == std::optional<std::string>("Text")) {
+                kind = "Text";
+                method = Save::TextColumn{};
+            }
+            const std::string k = std::to_string(run->columnNames.size() + 1);
+            file.writeString(entry->name(), "SeqInfo_Var_" + k + "N");
+            file.writeString(kind, "SeqInfo_Var_" + k + "T");
+            run->columnNames.push_back(entry->name());
+            run->converters.push_back(method);
+        }
+        file.writeString("Table", "Seq_Var");
+        file.writeNumber(double(run->columnNames.size()), "SeqInfo_Var_N");
+    } else {
+        run->combine = std::make_shared<DataDocumentTable_ImportCombine>();
+        run->combine->includeFileNames(run->includeFileNames);
+    }
+
+    const bool skipEmptyLines = DataDocumentTable_ImportSections::skipsEmptyLines(run->entries);
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto task = DataDocumentTable_ImportSections::setupForFile(run->entries, files[i], i == 0, skipEmptyLines);
+        task->rowName = run->rowName;
+        auto job = std::make_shared<DataDocumentTable_ImportSingleFile>(task, this);
+        job->shouldCompactWhenDone();  // the lists wait for the other files: no slack kept
+        run->tasks.push_back(task);
+        run->jobs.push_back(job);
+        if (run->combine) run->combine->allResults().push_back(task);
+    }
+    running_ = run;
+    banChangesOf(controller_.table().document(), true);
+    whenParsingStarted_ = Clock::now();
+    progressSheetVisible_ = false;
+    progressBar_ = 0;
+    timerForUpdatingProgress_ = platform::RunLoop::main().scheduleTimer(
+        std::chrono::milliseconds(100), [this]() { updateProgress(); }, true);
+    queueFiles(run);
+    return true;
+}
+
+void DataDocumentTable_ImportBackground::endRun() {
+    banChangesOf(controller_.table().document(), false);
+    if (timerForUpdatingProgress_) platform::RunLoop::main().cancel(timerForUpdatingProgress_);
+    timerForUpdatingProgress_ = 0;
+    progressSheetVisible_ = false;
+    if (running_) running_->owner = nullptr;
+    running_.reset();
+}
+
+void DataDocumentTable_ImportBackground::reportUnreadFiles(const Run& run) const {
+    for (const auto& task : run.tasks)
+        if (!task->failure.empty()) VQMessageCenter::addMessage(task->failure);
+}
+
+void DataDocumentTable_ImportBackground::lastJobFinishedInTheBackground(const std::shared_ptr<Run>& run) {
+    auto columns = run->combine->takeColumns();
+    endRun();
+    reportUnreadFiles(*run);
+    if (!columns) {
+        if (!run->combine->failure().empty()) VQMessageCenter::addMessage(run->combine->failure());
+        controller_.cleanUp();
+        return;
+    }
+    std::vector<KRColumnDescription> descriptions;
+    size_t next = 0;
+    if (run->rowName && next < columns->size())
+        descriptions.push_back(DataDocumentTable_Import_Container::descriptionOf(
+            platform::PropertyList::dictionary({{"Name", platform::PropertyList::string(*run->rowName)},
+                                                {"Type", platform::PropertyList::string("Ascii")}}),
+            std::move((*columns)[next++])));
+    std::optional<DataDocumentTable_ImportColumnData> names;
+    if (run->includeFileNames && !columns->empty()) {
+        names = std::move(columns->back());
+        columns->pop_back();
+    }
+    std::vector<DataDocumentTable_ImportColumnData> fields(std::make_move_iterator(columns->begin() + int64_t(next)),
+                                                           std::make_move_iterator(columns->end()));
+    auto described = DataDocumentTable_Import_Container::descriptionsFor(run->entries, fields);
+    controller_.cleanUp();
+    if (!described) return;
+    descriptions.insert(descriptions.end(), std::make_move_iterator(described->begin()),
+                        std::make_move_iterator(described->end()));
+    if (names)
+        descriptions.push_back(DataDocumentTable_Import_Container::descriptionOf(
+            platform::PropertyList::dictionary({{"Name", platform::PropertyList::string("File Name")},
+                                                {"Type", platform::PropertyList::string("String")}}),
+            std::move(*names)));
+    KRDocumentLink* document = controller_.table().document();
+    if (document) document->startingAnUndoStream();
+    KRTablePaste(controller_.table())
+        .overwriteSelectionWithStringContent(descriptions, controller_.shouldOverwriteNames(),
+                                             controller_.shouldOverwriteTypes());
+    if (document) {
+        controller_.table().setActionName("Import");
+        document->endingAnUndoStream();
+    }
+}
+
+void DataDocumentTable_ImportBackground::exportToQXBinFinished(const std::shared_ptr<Run>& run, bool written) {
+    endRun();
+    reportUnreadFiles(*run);
+    const std::string path = run->dataFile->fileName();
+    controller_.cleanUp();
+    if (!written) {
+        VQMessageCenter::addMessage("The data file \"" + fileNameOf(path) + "\" could not be written; nothing was saved.");
+        return;
+    }
+    // Only a finished import puts the new file in place.
+    run->dataFile->addIndexBlock();
+    run->dataFile->flush();
+    run->dataFile->closeFile();
+    if (run->dataFile->writeHasFailed()) {
+        VQMessageCenter::addMessage("The data file \"" + fileNameOf(path) + "\" could not be written; nothing was saved.");
+        return;
+    }
+    KRDocumentLink* document = controller_.table().document();
+    if (document) document->startingAnUndoStream();
+    KRTableImporter(controller_.table()).importTableFile(path, -1);
+    if (document) {
+        controller_.table().setActionName("Import");
+        document->endingAnUndoStream();
+    }
+}
+
+void DataDocumentTable_ImportBackground::hitAbortButton() {
+    if (!running_) return;
+    auto run = running_;
+    cancelJobs(*run);
+    endRun();
+    if (run->dataFile)
+        // The file is never closed, so an earlier file of that name stays whole.
+        VQMessageCenter::addMessage("The import into \"" + fileNameOf(run->dataFile->fileName()) +
+                                    "\" was aborted; the data file was not written.");
+}
+
+void DataDocumentTable_ImportBackground::addProgress(const DataDocumentTable_ImportProgress& p) {
+    std::lock_guard<std::mutex> guard(accessForFraction_);
+    totals_.fraction += p.fraction;
+    totals_.linesRead += p.linesRead;
+    totals_.recordsKept += p.recordsKept;
+    totals_.bytesRead += p.bytesRead;
+    totals_.bytesAccepted += p.bytesAccepted;
+    totals_.filesRead += p.filesRead;
+    textUpToDate_ = false;
+}
+
+DataDocumentTable_ImportBackground::Totals DataDocumentTable_ImportBackground::progressTotals() const {
+    std::lock_guard<std::mutex> guard(accessForFraction_);
+    return totals_;
+}
+
+void DataDocumentTable_ImportBackground::updateProgress() {
+    if (!running_) return;
+    Totals totals;
+    bool outOfDate = false;
+    {
+        std::lock_guard<std::mutex> guard(accessForFraction_);
+        totals = totals_;
+        outOfDate = !textUpToDate_;
+        textUpToDate_ = true;
+    }
+    const double elapsed = std::chrono::duration<double>(Clock::now() - whenParsingStarted_).count();
+    const double done = running_->tasks.empty() ? 0 : totals.fraction / double(running_->tasks.size());
+    // Shown after a second, or at once when the import looks long.
+    const bool toBeShown = !progressSheetVisible_ && (elapsed > 1 || done <= 0 || elapsed / done * 100 > 1);
+    if (outOfDate && (progressSheetVisible_ || toBeShown)) {
+        progressTexts_ = {VQNumberFormatter::convertToLocalizedCount(totals.linesRead),
+                          VQNumberFormatter::convertToLocalizedCount(totals.recordsKept),
+                          VQNumberFormatter::sizeString(totals.bytesRead),
+                          VQNumberFormatter::sizeString(totals.bytesAccepted),
+                          VQNumberFormatter::convertToLocalizedCount(totals.filesRead)};
+        progressBar_ = done * 100;
+    }
+    if (toBeShown) progressSheetVisible_ = true;
+}

@@ -1,0 +1,227 @@
+// Editing the entry list of the Import Special sheet: adding, removing,
+// moving and converting entries and changing their settings, each as one
+// undo step on the sheet's own undo manager (never the document's), with
+// the preview recomputed once at the end of the step.
+#include <algorithm>
+
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Header.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_UIBlocks.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+
+using Items = DataDocumentTable_ImportSections::Items;
+
+template <class T>
+bool is(const std::shared_ptr<DataDocumentTable_ImportItem>& item) {
+    return dynamic_cast<T*>(item.get()) != nullptr;
+}
+
+// The first position after the block of kind T that holds no import entry.
+template <class Block>
+int64_t endOfRunAfter(const Items& list) {
+    size_t i = 0;
+    while (i < list.size() && !is<Block>(list[i])) ++i;
+    if (i == list.size()) return int64_t(list.size());
+    for (++i; i < list.size() && is<DataDocumentTable_ImportEntry>(list[i]);) ++i;
+    return int64_t(i);
+}
+
+bool isValueType(const std::string& type) { return type == "Number" || type == "Text" || type == "Date"; }
+
+}  // namespace
+
+int64_t DataDocumentTable_Import::endOfHeaderEntries() const {
+    if (entries_.size() < 2) return 1;
+    size_t i = 1;
+    while (i < entries_.size() && is<DataDocumentTable_Header>(entries_[i])) ++i;
+    return int64_t(i);
+}
+
+int64_t DataDocumentTable_Import::endOfSubHeaderEntries() const {
+    return endOfRunAfter<DataDocumentTable_SubHeader_UIBlock>(entries_);
+}
+
+int64_t DataDocumentTable_Import::endOfRecordEntries() const {
+    return endOfRunAfter<DataDocumentTable_Record_UIBlock>(entries_);
+}
+
+namespace {
+// The kind of an entry for dragging: 1 header, 2 import, 3 mask; 0 a block.
+int dragKindOf(const std::shared_ptr<DataDocumentTable_ImportItem>& item) {
+    if (is<DataDocumentTable_Header>(item)) return 1;
+    if (is<DataDocumentTable_ImportEntry>(item)) return 2;
+    if (is<DataDocumentTable_ImportMask>(item)) return 3;
+    return 0;
+}
+}  // namespace
+
+std::optional<std::string> DataDocumentTable_Import::dragTypeFor(const std::vector<int64_t>& positions) const {
+    int kind = -1;
+    for (int64_t p : positions) {
+        if (p < 0 || p >= int64_t(entries_.size())) return std::nullopt;
+        const int k = dragKindOf(entries_[size_t(p)]);
+        if (k == 0 || (kind >= 0 && k != kind)) return std::nullopt;
+        kind = k;
+    }
+    switch (kind) {
+        case 1: return "KR Import Special Header";
+        case 2: return "KR Import Special Record";
+        case 3: return "KR Import Special Mask";
+        default: return std::nullopt;
+    }
+}
+
+std::optional<std::pair<int64_t, int64_t>> DataDocumentTable_Import::restrictDragRange(
+    const std::vector<int64_t>& positions) const {
+    if (positions.empty() || positions.back() < 0 || positions.back() >= int64_t(entries_.size())) return std::nullopt;
+    switch (dragKindOf(entries_[size_t(positions.back())])) {
+        case 1: return std::make_pair<int64_t, int64_t>(1, endOfHeaderEntries() - 1);
+        case 2: return std::make_pair(endOfHeaderEntries() + 2, endOfRecordEntries() - endOfHeaderEntries() - 2);
+        case 3: return std::make_pair(endOfRecordEntries() + 1, endOfMaskEntries() - endOfRecordEntries() - 1);
+        default: return std::nullopt;
+    }
+}
+
+void DataDocumentTable_Import::startingAnUndoStream() {
+    if (startedAnUndoStream_) {
+        VQMessageCenter::addMessage("called startedAnUndoStream twice, please report");
+        return;
+    }
+    startedAnUndoStream_ = true;
+    undoManager_.beginUndoGrouping();
+}
+
+void DataDocumentTable_Import::endingAnUndoStream() {
+    if (!startedAnUndoStream_) VQMessageCenter::seriousErrorMessage("called endingAnUndoStream without startingAnUndoStream");
+    else undoManager_.endUndoGrouping();
+    startedAnUndoStream_ = false;
+    if (needToParse_) {
+        needToParse_ = false;
+        computeParsing();
+    }
+}
+
+void DataDocumentTable_Import::needParsing() {
+    if (startedAnUndoStream_) {
+        needToParse_ = true;
+        return;
+    }
+    computeParsing();
+}
+
+void DataDocumentTable_Import::restoreEntries(const platform::PropertyList& snapshot) {
+    const platform::PropertyList now = entriesPropertyList();
+    undoManager_.registerUndo([this, now]() { restoreEntries(now); });
+    entries_ = DataDocumentTable_ImportItemRegistry::shared().itemsFromEntries(snapshot);
+    listChanged();
+    needParsing();
+}
+
+bool DataDocumentTable_Import::changeEntries(const std::function<bool()>& edit) {
+    const platform::PropertyList before = entriesPropertyList();
+    startingAnUndoStream();
+    const bool changed = edit();
+    if (changed) {
+        undoManager_.registerUndo([this, before]() { restoreEntries(before); });
+        listChanged();
+        needParsing();
+    }
+    endingAnUndoStream();
+    return changed;
+}
+
+bool DataDocumentTable_Import::addEntry(const std::string& type, bool toSubHeader) {
+    int64_t at = -1;
+    if (type == "Header Skip" || type == "Header Search") at = endOfHeaderEntries();
+    else if (type == "Mask") at = endOfMaskEntries();
+    else if (isValueType(type) || type == "Search" || type == "Skip")
+        at = toSubHeader ? endOfSubHeaderEntries() : endOfRecordEntries();
+    if (at < 0) return false;
+    auto item = DataDocumentTable_ImportItemRegistry::shared().controllerFromPropertyList(
+        platform::PropertyList::dictionary({{"Type", platform::PropertyList::string(type)}}));
+    if (!item) return false;
+    if (auto* entry = dynamic_cast<DataDocumentTable_ImportEntry*>(item.get())) entry->setOpen(false);
+    return changeEntries([&]() {
+        entries_.insert(entries_.begin() + std::min<int64_t>(at, int64_t(entries_.size())), item);
+        return true;
+    });
+}
+
+bool DataDocumentTable_Import::removeEntryAt(int64_t position) {
+    if (position < 0 || position >= int64_t(entries_.size())) return false;
+    const auto item = entries_[size_t(position)];
+    if (is<DataDocumentTable_Header_UIBlock>(item) || is<DataDocumentTable_SubHeader_UIBlock>(item) ||
+        is<DataDocumentTable_Record_UIBlock>(item))
+        return false;
+    return changeEntries([&]() {
+        // A mask that reads the removed column follows the list.
+        const auto columns = DataDocumentTable_ImportSections::listOfColumnDefinitions(entries_);
+        for (size_t k = 0; k < columns.size(); ++k)
+            if (columns[k] == item)
+                for (const auto& e : entries_)
+                    if (auto* mask = dynamic_cast<DataDocumentTable_ImportMask*>(e.get())) mask->willRemoveColumn(int(k));
+        entries_.erase(entries_.begin() + position);
+        return true;
+    });
+}
+
+bool DataDocumentTable_Import::moveEntry(int64_t from, int64_t to) {
+    const int64_t n = int64_t(entries_.size());
+    if (from < 0 || from >= n || to < 0 || to > n || to == from || to == from + 1) return false;
+    const auto item = entries_[size_t(from)];
+    // Each kind stays in its own section.
+    const auto range = restrictDragRange({from});
+    if (!range) return false;
+    const int64_t lo = range->first, hi = range->first + range->second;
+    if (to < lo || to > hi) return false;
+    const auto columnsBefore = DataDocumentTable_ImportSections::listOfColumnDefinitions(entries_);
+    return changeEntries([&]() {
+        entries_.erase(entries_.begin() + from);
+        entries_.insert(entries_.begin() + (to > from ? to - 1 : to), item);
+        // A mask's column choice follows its entry.
+        const auto columnsAfter = DataDocumentTable_ImportSections::listOfColumnDefinitions(entries_);
+        const auto k = std::find(columnsBefore.begin(), columnsBefore.end(), item) - columnsBefore.begin();
+        const auto j = std::find(columnsAfter.begin(), columnsAfter.end(), item) - columnsAfter.begin();
+        if (k != j && size_t(k) < columnsBefore.size())
+            for (const auto& e : entries_)
+                if (auto* mask = dynamic_cast<DataDocumentTable_ImportMask*>(e.get())) mask->columnMovedFromTo(int(k), int(j));
+        return true;
+    });
+}
+
+bool DataDocumentTable_Import::convertEntryTo(int64_t position, const std::string& type) {
+    if (position < 0 || position >= int64_t(entries_.size()) || !isValueType(type)) return false;
+    auto* old = dynamic_cast<DataDocumentTable_ImportEntry*>(entries_[size_t(position)].get());
+    if (!old || !old->columnType()) {
+        VQMessageCenter::addMessage("Not found, please report");
+        return false;
+    }
+    if (old->type() == type) return false;
+    platform::PropertyList settings = old->propertyList();
+    settings.set("Type", platform::PropertyList::string(type));
+    auto replacement = DataDocumentTable_ImportItemRegistry::shared().controllerFromPropertyList(settings);
+    if (!replacement) return false;
+    return changeEntries([&]() {
+        entries_[size_t(position)] = replacement;
+        return true;
+    });
+}
+
+bool DataDocumentTable_Import::setEntrySetting(int64_t position, const std::string& key,
+                                               const platform::PropertyList& value) {
+    if (position < 0 || position >= int64_t(entries_.size()) || key == "Type") return false;
+    auto& item = *entries_[size_t(position)];
+    const platform::PropertyList* old = item.settings().get(key);
+    if (old && *old == value) return false;
+    return changeEntries([&]() {
+        platform::PropertyList settings = item.propertyList();
+        settings.set(key, value);
+        item.setFromPropertyList(settings);
+        return true;
+    });
+}

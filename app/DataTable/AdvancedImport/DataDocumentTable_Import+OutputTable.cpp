@@ -1,0 +1,147 @@
+// The preview table of the Import Special sheet: one row per record the
+// preview read, one column per named entry; masked records struck through,
+// entries that are not imported hatched, and a record's texts as titles.
+#include <cmath>
+
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_UIBlocks.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+
+// A count with a comma between thousands, whatever the locale.
+std::string withThousands(int64_t n) {
+    std::string digits = std::to_string(n);
+    for (int64_t at = int64_t(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), ",");
+    return digits;
+}
+
+const DataDocumentTable_PreviewField* cellOf(const DataDocumentTable_PreviewResult& preview, int64_t row,
+                                             int64_t position) {
+    if (row < 0 || row >= int64_t(preview.parsedResult.size()) || position < 0) return nullptr;
+    const auto& cells = preview.parsedResult[size_t(row)];
+    if (position >= int64_t(cells.size()) || !cells[size_t(position)]) return nullptr;
+    return &*cells[size_t(position)];
+}
+
+}  // namespace
+
+void DataDocumentTable_Import::updateTable() {
+    tableColumnInParsed_.clear();
+    tableColumnEntry_.clear();
+    const auto all = DataDocumentTable_ImportSections::allParseControllersFrom(entries_);
+    for (size_t p = 0; p < all.size(); ++p)
+        if (all[p]->columnType() && !all[p]->name().empty()) {
+            tableColumnInParsed_.push_back(int64_t(p));
+            tableColumnEntry_.push_back(all[p]);
+        }
+}
+
+std::vector<std::string> DataDocumentTable_Import::columnTitles() const {
+    std::vector<std::string> titles{currentConverter_ ? currentConverter_->rowName() : "#"};
+    for (const auto& entry : tableColumnEntry_) titles.push_back(entry->name());
+    return titles;
+}
+
+std::string DataDocumentTable_Import::cellText(int64_t row, int64_t column) const {
+    if (row < 0 || row >= numberOfRows()) return {};
+    if (column == 0) return withThousands(row + 1);
+    const int64_t b = column - 1;
+    if (b < 0 || b >= int64_t(tableColumnEntry_.size())) return {};
+    const auto* cell = cellOf(preview_, row, tableColumnInParsed_[size_t(b)]);
+    return cell ? tableColumnEntry_[size_t(b)]->displayString(cell->read.string) : std::string();
+}
+
+bool DataDocumentTable_Import::includeTableColumn(int64_t b) const {
+    return b >= 0 && b < int64_t(tableColumnEntry_.size()) && tableColumnEntry_[size_t(b)]->isIncluded();
+}
+
+std::optional<std::string> DataDocumentTable_Import::stringValueForColumn(int64_t b, int64_t row,
+                                                                          std::optional<std::string>* type,
+                                                                          double* value) const {
+    if (value) *value = std::nan("");
+    if (b < 0 || b >= int64_t(tableColumnEntry_.size())) return std::nullopt;
+    const auto& entry = tableColumnEntry_[size_t(b)];
+    if (type) *type = entry->columnType();
+    const auto* cell = cellOf(preview_, row, tableColumnInParsed_[size_t(b)]);
+    if (!cell) return std::nullopt;
+    if (value) {
+        if (auto* number = dynamic_cast<const DataDocumentTable_ImportNumber*>(entry.get()))
+            *value = number->convertToDoubleNumber(cell->read.string);
+        else if (auto* date = dynamic_cast<const DataDocumentTable_ImportDate*>(entry.get()))
+            *value = date->convertToDoubleNumber(cell->read.string);
+    }
+    return cell->read.string;
+}
+
+bool DataDocumentTable_Import::includeTableRow(int64_t row) const {
+    const auto masks = DataDocumentTable_ImportSections::listOfMaskEntriesFrom(entries_);
+    if (masks.empty()) return true;
+    // A mask's "Column" counts the entries with a column type.
+    const auto columns = DataDocumentTable_ImportSections::listOfColumnDefinitions(entries_);
+    const auto all = DataDocumentTable_ImportSections::allParseControllersFrom(entries_);
+    auto check = [&](size_t i) {
+        const int chosen = masks[i]->whichColumnNumberSelected();
+        if (chosen < 0 || chosen >= int(columns.size())) return true;
+        const auto& entry = columns[size_t(chosen)];
+        const int64_t position = std::find(all.begin(), all.end(), entry) - all.begin();
+        const auto* cell = cellOf(preview_, row, position);
+        std::optional<std::string> text;
+        double value = std::nan("");
+        if (cell) {
+            text = cell->read.string;
+            if (auto* number = dynamic_cast<const DataDocumentTable_ImportNumber*>(entry.get()))
+                value = number->convertToDoubleNumber(*text);
+            else if (auto* date = dynamic_cast<const DataDocumentTable_ImportDate*>(entry.get()))
+                value = date->convertToDoubleNumber(*text);
+        }
+        return masks[i]->maskCheckForValue(*entry->columnType(), text, value);
+    };
+    const auto parent = DataDocumentTable_ImportSections::maskParentFrom(entries_);
+    return DataDocumentTable_Mask::combine(parent ? parent->maskType() : DataDocumentTable_Mask_UIBlock::kMaskTypeDefault,
+                                           masks.size(), check);
+}
+
+void DataDocumentTable_Import::useRowForTitles(int64_t row) {
+    if (row < 0 || row >= numberOfRows()) return;
+    const auto all = DataDocumentTable_ImportSections::allParseControllersFrom(entries_);
+    const auto& cells = preview_.parsedResult[size_t(row)];
+    if (cells.size() != all.size()) return;
+    changeEntries([&]() {
+        bool changed = false;
+        for (size_t p = 0; p < all.size(); ++p)
+            if (all[p]->columnType() && cells[p] && all[p]->name() != cells[p]->read.string) {
+                all[p]->setText("Name", cells[p]->read.string);
+                changed = true;
+            }
+        return changed;
+    });
+    updateTable();
+}
+
+std::optional<std::pair<int64_t, int64_t>> DataDocumentTable_Import::clickedOnRowColumn(int64_t row, int64_t column) const {
+    const int64_t b = column - 1;
+    if (b < 0 || b >= int64_t(tableColumnEntry_.size()) || row < 0 || row >= numberOfRows()) {
+        VQMessageCenter::addMessage("");
+        return std::nullopt;
+    }
+    const auto* cell = cellOf(preview_, row, tableColumnInParsed_[size_t(b)]);
+    if (!cell) return std::nullopt;
+    const auto& r = cell->read;
+    const auto& starts = preview_.whereALineStarts;
+    if (r.stL < 0 || r.stL >= int64_t(starts.size()) || r.stL >= int64_t(linesInFile_.size())) {
+        VQMessageCenter::addMessage("");
+        return std::nullopt;
+    }
+    const std::string_view first = linesInFile_[size_t(r.stL)]->view();
+    const int64_t s = ImportText::characterCount(first, r.st);
+    int64_t e = 0;
+    if (r.stL < r.enL) {
+        e = ImportText::characterCount(first, int64_t(first.size()));
+    } else {
+        e = ImportText::characterCount(first, r.en);
+    }
+    return std::make_pair(starts[size_t(r.stL)] + s, std::max<int64_t>(0, e - s));
+}

@@ -1,0 +1,204 @@
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSingleFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Header.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSections.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Parser.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_SubHeaderCheck.h"
+#include "app/XLS/KRXLSDocument.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Utilities/VQBigTextFileStream.h"
+
+namespace {
+
+using ParserPtr = std::shared_ptr<DataDocumentTable_Parser>;
+constexpr int64_t kCheckEvery = 1000;
+
+std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+void emptyFrom(const std::vector<ParserPtr>& parsers, size_t from) {
+    for (size_t j = from; j < parsers.size(); ++j) parsers[j]->emptyParsedString();
+}
+
+}  // namespace
+
+DataDocumentTable_ImportSingleFile::DataDocumentTable_ImportSingleFile(std::shared_ptr<DataDocumentTable_ImportTask> task,
+                                                                       DataDocumentTable_ImportJobDelegate* delegate)
+    : myTask_(std::move(task)), delegate_(delegate) {}
+
+bool DataDocumentTable_ImportSingleFile::isWorkbookPath(const std::string& path) {
+    std::string ending = std::filesystem::path(path).extension().string();
+    if (!ending.empty()) ending.erase(0, 1);
+    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ending == "xls" || ending == "xlsx" || ending == "xltx" || ending == "xltm";
+}
+
+std::shared_ptr<VQBigTextFileStream> DataDocumentTable_ImportSingleFile::openStream() {
+    auto& task = *myTask_;
+    std::shared_ptr<std::mutex> lock = delegate_ ? delegate_->readLock() : nullptr;
+    if (isWorkbookPath(task.url)) {
+        std::unique_ptr<KRXLSDocument> book;
+        {
+            std::unique_lock<std::mutex> guard;
+            if (lock) guard = std::unique_lock<std::mutex>(*lock);
+            book = KRXLSDocument::createWithPath(task.url);
+        }
+        if (book)
+            if (auto text = book->convertToTabDelimited()) return VQBigTextFileStream::createWithUTF8(*text);
+        // A workbook that does not open is read as text.
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(task.url, ec)) {
+        task.failure = "The file \"" + fileNameOf(task.url) + "\" could not be read: it is a folder.";
+        return nullptr;
+    }
+    auto stream = VQBigTextFileStream::createWithURL(task.url);
+    if (!stream) {
+        const int reason = errno;
+        task.failure = "The file \"" + fileNameOf(task.url) + "\" could not be read: " +
+                       std::generic_category().message(reason) + ".";
+        return nullptr;
+    }
+    stream->setReadLock(lock);
+    return stream;
+}
+
+void DataDocumentTable_ImportSingleFile::reportProgress(const VQBigTextFileStream* stream, int64_t lines, int64_t kept,
+                                                        int64_t accepted, bool last) {
+    DataDocumentTable_ImportProgress p;
+    const int64_t length = stream ? stream->fileLength() : 0;
+    const double fraction = last ? 1.0 : length > 0 ? std::min(1.0, double(stream->currentOffset()) / double(length)) : 0.0;
+    const int64_t bytesRead = stream ? stream->currentOffsetInUncompressed() : 0;
+    p.fraction = fraction - fractionReported_;
+    p.linesRead = int32_t(std::clamp<int64_t>(lines - linesReported_, 0, INT32_MAX));
+    p.recordsKept = int32_t(std::clamp<int64_t>(kept - keptReported_, 0, INT32_MAX));
+    p.bytesRead = std::max<int64_t>(0, bytesRead - bytesReadReported_);
+    p.bytesAccepted = accepted - acceptedReported_;
+    p.filesRead = last ? 1 : 0;
+    fractionReported_ = fraction;
+    linesReported_ = lines;
+    keptReported_ = kept;
+    bytesReadReported_ = std::max(bytesRead, bytesReadReported_);
+    acceptedReported_ = accepted;
+    if (delegate_) delegate_->addProgress(p);
+}
+
+void DataDocumentTable_ImportSingleFile::main() {
+    if (isCancelled() || !myTask_) return;
+    auto& task = *myTask_;
+    auto stream = openStream();
+    task.opened = stream != nullptr;
+
+    // The lists: row numbers first, then each column-making parser's texts.
+    std::vector<ParserPtr> columnParsers;
+    for (const auto* group : {&task.subHeader, &task.content})
+        for (const auto& p : *group)
+            if (p && p->createsColumn()) columnParsers.push_back(p);
+    for (const auto& p : columnParsers) p->shouldAccumulateContent();
+    std::vector<ParserPtr> carriers;
+    for (const auto& p : columnParsers)
+        if (p->retainsLastResult()) carriers.push_back(p);
+    if (task.mask)
+        for (const auto& entry : task.mask->maskEntries())
+            if (entry && entry->column() && entry->column()->retainsLastResult() &&
+                std::find(carriers.begin(), carriers.end(), entry->column()) == carriers.end())
+                carriers.push_back(entry->column());
+    auto rows = task.rowName ? std::make_unique<DataDocumentTable_ImportList>() : nullptr;
+
+    int32_t line = 0, position = 0;
+    int64_t kept = 0, accepted = 0;
+    if (stream) {
+        for (const auto& action : task.header)
+            if (action) action->skipFileLineNumberPosition(*stream, line, position);
+        const auto check = DataDocumentTable_ImportSections::subHeaderCheckFor(task.subHeaderInfo);
+        const auto& content = task.content;
+        DataDocumentTable_StreamLines lines(*stream);
+        auto advance = [&]() {
+            position = 0;
+            return lines.nextLine(line);
+        };
+        bool reportedNotAtBeginning = false;
+        std::optional<std::string_view> current = content.empty() ? std::nullopt : lines.line(line);
+        for (int64_t r = 1; current; ++r) {
+            // Up to the line that starts a record.
+            while (current) {
+                if (task.skipEmptyLines && current->empty()) {
+                    current = advance();
+                } else if (DataDocumentTable_ImportSections::terminationIn(task.termination, *current)) {
+                    current.reset();
+                } else if (check && check->stopForHeader(*current)) {
+                    const int32_t remembered = line;
+                    for (size_t i = 0; i < task.subHeader.size(); ++i)
+                        if (!task.subHeader[i]->parseFileLineNumberPosition(*stream, line, position, nullptr)) {
+                            emptyFrom(task.subHeader, i + 1);
+                            break;
+                        }
+                    current = !task.subHeader.empty() && line != remembered && position == 0 ? lines.line(line)
+                                                                                              : advance();
+                } else {
+                    break;
+                }
+            }
+            if (!current) break;
+
+            const int32_t startLine = line, startPosition = position;
+            int dataColumns = 0;
+            for (size_t i = 0; i < content.size(); ++i) {
+                if (!content[i]->parseFileLineNumberPosition(*stream, line, position, check.get())) {
+                    emptyFrom(content, i);
+                    break;
+                }
+                if (content[i]->isADataColumn()) ++dataColumns;
+            }
+            if (dataColumns >= 1 && (!task.mask || task.mask->shouldInclude())) {
+                if (rows) rows->push_back(std::to_string(r));
+                for (const auto& p : columnParsers) accepted += p->appendLastParsedString();
+                ++kept;
+            } else {
+                // A value carried forward is taken from dropped records too.
+                for (const auto& p : carriers) p->lastParsedString();
+            }
+
+            current = lines.line(line);
+            const bool onSubHeader = current && check && check->stopForHeader(*current);
+            if (!current || onSubHeader) {
+                position = 0;
+            } else if (content.back()->endsAtTheBeginningOfALine() && position == 0 &&
+                       !(line == startLine && startPosition == 0)) {
+                // The record's last field ended where the next one begins.
+            } else {
+                if (content.back()->endsAtTheBeginningOfALine() && position > 0 && !reportedNotAtBeginning) {
+                    VQMessageCenter::addMessage("main: Isn't at the beginning");
+                    reportedNotAtBeginning = true;
+                }
+                // Also where the parsers did not move at all: the line is passed, never read again.
+                current = advance();
+            }
+
+            if (r % kCheckEvery == 0) {
+                if (isCancelled()) break;
+                reportProgress(stream.get(), line, kept, accepted, false);
+            }
+        }
+        if (stream->invalidFile() && task.failure.empty())
+            task.failure = "The file \"" + fileNameOf(task.url) + "\" was read only up to line " +
+                           std::to_string(int64_t(line) + 1) + ": " + stream->failureReason();
+    }
+    reportProgress(stream.get(), line, kept, accepted, true);
+    task.finished = stream && !isCancelled() && task.failure.empty();
+
+    std::vector<std::unique_ptr<DataDocumentTable_ImportList>> result;
+    if (rows) result.push_back(std::move(rows));
+    for (const auto& p : columnParsers) {
+        auto list = std::make_unique<DataDocumentTable_ImportList>(p->takeAccumulatedStringList());
+        if (compactMemoryAfterDone_) list->shrink_to_fit();
+        result.push_back(std::move(list));
+    }
+    task.result = std::move(result);
+}

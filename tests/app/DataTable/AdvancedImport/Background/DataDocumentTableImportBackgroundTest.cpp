@@ -1,0 +1,209 @@
+// Import Special's background import: many files into the table's columns
+// or into a new data file, progress, abort, and files that cannot be read.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+#include "app/DataTable/AdvancedImport/Background/DataDocumentTable_ImportBackground.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSaveToDataFile.h"
+#include "core/Support/QXParallelChunks.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "tests/app/DataTable/AdvancedImport/ImportEngineTestSupport.h"
+#include "tests/app/DataTable/TableTestSupport.h"
+
+using namespace enginetest;
+
+namespace {
+
+struct BackgroundImport : table_test::Fixture {
+    BackgroundImport() {
+        folder = std::filesystem::temp_directory_path() / ("ambrel-background-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        DataDocumentTable_ImportBackground::setChangeBan([this](KRDocumentLink& link, bool ban) {
+            EXPECT_EQ(&link, &doc);
+            bans += ban ? 1 : -1;
+            doc.readOnly = bans > 0;
+        });
+    }
+    ~BackgroundImport() override {
+        DataDocumentTable_ImportBackground::setChangeBan(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+    int bans = 0;
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return (folder / name).string();
+    }
+    // Opens the sheet on the files with a converter of the given record entries.
+    DataDocumentTable_Import& sheet(const std::vector<std::string>& files, std::vector<PL> records) {
+        auto& controller = DataDocumentTable_Import::importSpecialControllerOf(table());
+        controller.popTheQuestionWithFiles(files);
+        controller.controllerForEntries() = itemsOf(entries({}, std::move(records)));
+        return controller;
+    }
+    void waitUntilDone(DataDocumentTable_ImportBackground& background) {
+        for (int i = 0; i < 2000 && background.isRunning(); ++i)
+            platform::RunLoop::main().runOnce(std::chrono::milliseconds(5));
+        ASSERT_FALSE(background.isRunning());
+    }
+    std::filesystem::path folder;
+};
+
+bool receivedContaining(const std::string& part) {
+    for (const auto& m : app_test::messages())
+        if (m.find(part) != std::string::npos) return true;
+    return false;
+}
+
+const std::vector<PL> kTwoFields = {field("Number", "x"), field("Text", "t")};
+
+}  // namespace
+
+TEST_F(BackgroundImport, TwoFilesBecomeColumnsWithRowNumbersFirstAndFileNamesLast) {
+    auto& controller = sheet({write("a.txt", "1\tone\n2\ttwo\n3\tthree\n"), write("b.csv", "4\tfour\n5\tfive\n")},
+                             kTwoFields);
+    controller.currentConverter()->setRowIncluded(true);
+    controller.currentConverter()->setRowName("row");
+    auto& background = DataDocumentTable_ImportBackground::of(table());
+    background.setIncludeFileNameColumn(true);
+    EXPECT_EQ(background.queueWidth(), QXProcessorsAvailable() + 3);
+    const auto columnsBefore = table().numberOfColumns();
+    ASSERT_TRUE(background.importInTheBackground());
+    EXPECT_TRUE(doc.isReadOnly());  // the document refuses changes while the files are read
+    EXPECT_FALSE(background.importInTheBackground());
+    waitUntilDone(background);
+    EXPECT_FALSE(doc.isReadOnly());
+
+    ASSERT_EQ(table().numberOfColumns(), columnsBefore + 4);
+    EXPECT_EQ(names(), (Strings{"#", "row", "x", "t", "File Name"}));
+    EXPECT_EQ(cells(*table().columnNumber(1)), (Strings{"1", "2", "3", "1", "2"}));
+    EXPECT_EQ(cells(*table().columnNumber(2)), (Strings{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(cells(*table().columnNumber(3)), (Strings{"one", "two", "three", "four", "five"}));
+    EXPECT_EQ(cells(*table().columnNumber(4)), (Strings{"a", "a", "a", "b", "b"}));
+    EXPECT_TRUE(controller.allFiles().empty());  // the sheet's files were imported
+    const auto totals = background.progressTotals();
+    EXPECT_EQ(totals.filesRead, 2);
+    EXPECT_EQ(totals.recordsKept, 5);
+    EXPECT_FALSE(background.progressSheetVisible());  // over before it was worth showing
+    doc.undo.undo();
+    EXPECT_EQ(table().numberOfColumns(), columnsBefore);
+}
+
+TEST_F(BackgroundImport, AFileThatCannotBeReadIsNamedAndTheOthersAreImported) {
+    sheet({write("good.txt", "1\tx\n"), (folder / "gone.txt").string()}, kTwoFields);
+    auto& background = DataDocumentTable_ImportBackground::of(table());
+    ASSERT_TRUE(background.importInTheBackground());
+    waitUntilDone(background);
+    EXPECT_TRUE(receivedContaining("\"gone.txt\" could not be read"));
+    EXPECT_EQ(names(), (Strings{"#", "x", "t"}));
+    EXPECT_EQ(cells(*table().columnNumber(1)), (Strings{"1"}));
+}
+
+TEST_F(BackgroundImport, AnAbortLeavesTheTableAsItWasAndKeepsTheFiles) {
+    std::string many;
+    for (int i = 0; i < 20000; ++i) many += std::to_string(i) + "\tv\n";
+    auto& controller = sheet({write("big1.txt", many), write("big2.txt", many)}, kTwoFields);
+    const auto files = controller.allFiles();
+    auto& background = DataDocumentTable_ImportBackground::of(table());
+    const auto before = names();
+    ASSERT_TRUE(background.importInTheBackground());
+    background.hitAbortButton();
+    EXPECT_FALSE(background.isRunning());
+    EXPECT_FALSE(doc.isReadOnly());
+    for (int i = 0; i < 50; ++i) platform::RunLoop::main().runOnce(std::chrono::milliseconds(5));
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(controller.allFiles(), files);
+}
+
+TEST_F(BackgroundImport, TwoFilesIntoADataFileAreTheMembersOfATable) {
+    auto& controller = sheet({write("a.txt", "\xE2\x88\x92" "3.5\tp\n12abc\tq\n\tr\n4  \ts\n"), write("b.txt", "1\tz\n2\tw\n")},
+                             kTwoFields);
+    const std::string path = (folder / "out.qxtable").string();
+    auto& background = DataDocumentTable_ImportBackground::of(table());
+    ASSERT_TRUE(background.hitSaveDataFile(path));
+    waitUntilDone(background);
+    EXPECT_TRUE(controller.allFiles().empty());
+    // The new file joins the table as a linked group.
+    EXPECT_GT(table().numberOfColumns(), 1);
+    EXPECT_FALSE(receivedContaining("holds no table"));
+
+    auto file = VQDataFile::openFileName(path);
+    ASSERT_TRUE(file);
+    auto text = [&](const std::string& name) { return file->readRawString(name).value_or("<none>"); };
+    auto number = [&](const std::string& name) {
+        auto n = file->readNumber(name);
+        return n ? n->doubleValue() : -1.0;
+    };
+    EXPECT_EQ(text("Seq_Var"), "Table");
+    EXPECT_EQ(number("SeqInfo_Var_N"), 2);
+    EXPECT_EQ(text("SeqInfo_Var_1N"), "x");
+    EXPECT_EQ(text("SeqInfo_Var_1T"), "Number");
+    EXPECT_EQ(text("SeqInfo_Var_2T"), "Text");
+    EXPECT_EQ(number("Var_0"), 2);
+    EXPECT_EQ(number("Var_0_R"), 4);
+    EXPECT_EQ(number("Var_1_R"), 2);
+    EXPECT_EQ(text("Var_0_0N"), "x");
+    EXPECT_EQ(text("Var_0_0V_T"), "Number");
+    EXPECT_EQ(text("Var_0_1V_T"), "UTF8");
+    auto values = file->readDoubleArray("Var_0_0V");
+    ASSERT_TRUE(values);
+    ASSERT_EQ(values->length(), 4);
+    EXPECT_EQ(values->constDoublePointer()[0], -3.5);
+    EXPECT_EQ(values->constDoublePointer()[1], 12);
+    EXPECT_TRUE(std::isnan(values->constDoublePointer()[2]));
+    EXPECT_EQ(values->constDoublePointer()[3], 4);
+    auto present = file->readCharacterArray("Var_0_0V_M");
+    ASSERT_TRUE(present);
+    EXPECT_EQ(std::string(present->constCharPointer(), 4), std::string("\1\0\0\1", 4));
+    EXPECT_FALSE(file->readCharacterArray("Var_1_0V_M"));  // no row missing: no presence entry
+    auto texts = file->readCharacterArray("Var_1_1V");
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(std::string(texts->constCharPointer(), size_t(texts->length())), std::string("z\0w\0", 4));
+}
+
+TEST_F(BackgroundImport, AnAbortedDataFileImportLeavesAnEarlierFileWhole) {
+    const std::string path = (folder / "keep.qxtable").string();
+    {
+        auto earlier = VQDataFile::openNewFileWithName(path);
+        ASSERT_TRUE(earlier);
+        earlier->writeString("before", "Marker");
+        earlier->addIndexBlock();
+        earlier->closeFile();
+    }
+    const auto size = std::filesystem::file_size(path);
+    std::string many;
+    for (int i = 0; i < 20000; ++i) many += std::to_string(i) + "\tv\n";
+    sheet({write("big.txt", many)}, kTwoFields);
+    auto& background = DataDocumentTable_ImportBackground::of(table());
+    ASSERT_TRUE(background.hitSaveDataFile(path));
+    background.hitAbortButton();
+    EXPECT_TRUE(receivedContaining("\"keep.qxtable\" was aborted"));
+    for (int i = 0; i < 50; ++i) platform::RunLoop::main().runOnce(std::chrono::milliseconds(5));
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    auto file = VQDataFile::openFileName(path);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->readRawString("Marker"), "before");
+    EXPECT_FALSE(file->readNumber("SeqInfo_Var_N"));
+}
+
+TEST(ImportSaveToDataFile, NumberTextsArePresentOnlyWhenWhollyANumber) {
+    using Save = DataDocumentTable_ImportSaveToDataFile;
+    struct Case {
+        const char* text;
+        double value;
+        bool present;
+    } cases[] = {{"\xE2\x88\x92" "3.5", -3.5, true}, {"12abc", 12, false}, {"4  ", 4, true}, {"abc", 0, false},
+                 {"-2e3", -2000, true},              {"\xE2\x88\x92" "x", 0, false}};
+    for (const auto& c : cases) {
+        const auto cell = Save::numberFromText(c.text);
+        EXPECT_EQ(cell.value, c.value) << c.text;
+        EXPECT_EQ(cell.present, c.present) << c.text;
+    }
+    EXPECT_TRUE(std::isnan(Save::numberFromText("").value));
+    EXPECT_FALSE(Save::numberFromText("").present);
+}

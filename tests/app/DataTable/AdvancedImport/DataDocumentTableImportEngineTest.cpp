@@ -1,0 +1,227 @@
+// The conversion engine: a parse setup per file, the single-file job's
+// record loop (header, termination, sub headers, masks, row numbers, carried
+// values) and the combine job's packed columns.
+#include <gtest/gtest.h>
+
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSections.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSingleFile.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Import_Container.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/app/DataTable/AdvancedImport/ImportEngineTestSupport.h"
+
+using namespace enginetest;
+
+namespace {
+
+struct CountingDelegate : DataDocumentTable_ImportJobDelegate {
+    std::shared_ptr<std::mutex> readLock() const override { return lock; }
+    void addProgress(const DataDocumentTable_ImportProgress& p) override {
+        fraction += p.fraction;
+        lines += p.linesRead;
+        kept += p.recordsKept;
+        files += p.filesRead;
+        accepted += p.bytesAccepted;
+    }
+    std::shared_ptr<std::mutex> lock = std::make_shared<std::mutex>();
+    double fraction = 0;
+    int64_t lines = 0, kept = 0, files = 0, accepted = 0;
+};
+
+class ImportEngine : public TempFolder {
+protected:
+    // Runs one file through the engine's jobs as a background import does.
+    std::shared_ptr<DataDocumentTable_ImportTask> run(const PL& list, const std::string& path, bool first = true,
+                                                      std::optional<std::string> rowName = std::nullopt) {
+        items_ = itemsOf(list);
+        auto task = DataDocumentTable_ImportSections::setupForFile(items_, path, first, true);
+        task->rowName = rowName;
+        DataDocumentTable_ImportSingleFile(task, &delegate_).main();
+        return task;
+    }
+    Strings list(const DataDocumentTable_ImportTask& task, size_t j) {
+        EXPECT_TRUE(task.result && j < task.result->size());
+        return task.result && j < task.result->size() ? *(*task.result)[j] : Strings{};
+    }
+    Items items_;
+    CountingDelegate delegate_;
+};
+
+const PL kTwoNumbers = entries({}, {field("Number", "x"), field("Number", "y")});
+
+}  // namespace
+
+TEST_F(ImportEngine, TwoFilesJoinInFileOrderWithRowNumbersAndFileNames) {
+    const auto a = write("first.csv", "1\t10\n2\t20\n3\t30\n");
+    const auto b = write("second.dat.gz.txt", "4\t40\n5\t50\n");
+    DataDocumentTable_ImportCombine combine;
+    for (const auto& path : {a, b}) combine.allResults().push_back(run(kTwoNumbers, path, true, "#"));
+    combine.includeFileNames(true);
+    auto columns = combine.computeColumns();
+    ASSERT_TRUE(columns);
+    ASSERT_EQ(columns->size(), 4u);
+    EXPECT_EQ(textsOf((*columns)[0]), (Strings{"1", "2", "3", "1", "2"}));  // rows restart for every file
+    EXPECT_EQ(textsOf((*columns)[1]), (Strings{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(textsOf((*columns)[2]), (Strings{"10", "20", "30", "40", "50"}));
+    EXPECT_EQ(textsOf((*columns)[3]), (Strings{"first", "first", "first", "second.dat.gz", "second.dat.gz"}));
+    // The second file's starts follow the first file's bytes; the last is the total.
+    const int32_t* offsets = (*columns)[2].utf8Offsets->constIntPointer();
+    EXPECT_EQ(std::vector<int32_t>(offsets, offsets + 6), (std::vector<int32_t>{0, 3, 6, 9, 12, 15}));
+    // Every list was freed as it was copied.
+    for (const auto& task : combine.allResults())
+        for (const auto& l : *task->result) EXPECT_FALSE(l);
+    EXPECT_EQ(delegate_.files, 2);
+    EXPECT_EQ(delegate_.kept, 5);
+    EXPECT_NEAR(delegate_.fraction, 2.0, 1e-9);
+}
+
+TEST_F(ImportEngine, AMaskDropsRecordsAndTheRowNumbersCountEveryRecordTried) {
+    const auto path = write("m.txt", "10\ta\n2\tb\n3\tc\n40\td\n50\te\n");
+    const PL mask = item("Mask", {{"Column", PL::integer(0)}, {"Number Options", PL::integer(8)},
+                                  {"Number Value", PL::real(10)}});
+    auto task = run(entries({}, {field("Number", "x"), field("Text", "t")}, {mask}), path, true, "#");
+    EXPECT_EQ(list(*task, 0), (Strings{"1", "4", "5"}));
+    EXPECT_EQ(list(*task, 1), (Strings{"10", "40", "50"}));
+    EXPECT_EQ(list(*task, 2), (Strings{"a", "d", "e"}));
+}
+
+TEST_F(ImportEngine, AValueCarriedForwardIsTakenFromADroppedRecord) {
+    // The second record is dropped by the mask on y, but its x is what the
+    // empty x of the third record repeats.
+    const auto path = write("c.txt", "1\t5\n7\t0\n\t6\n");
+    const PL mask = item("Mask", {{"Column", PL::integer(1)}, {"Number Options", PL::integer(7)},
+                                  {"Number Value", PL::real(1)}});
+    auto task = run(entries({}, {field("Number", "x", {{"If Empty", PL::integer(3)}}), field("Number", "y")}, {mask}),
+                    path);
+    EXPECT_EQ(list(*task, 0), (Strings{"1", "7"}));
+    EXPECT_EQ(list(*task, 1), (Strings{"5", "6"}));
+}
+
+TEST_F(ImportEngine, TheTerminationLineAndWhatFollowsAreNotRead) {
+    const auto path = write("t.txt", "1\t2\n3\t4\nEND of data\n5\t6\n");
+    const PL list = entries({}, {field("Number", "x"), field("Number", "y")}, {}, {},
+                            {{"Choice", PL::integer(2)}, {"Text", PL::string("END")}});
+    auto task = run(list, path);
+    EXPECT_EQ(this->list(*task, 0), (Strings{"1", "3"}));
+    EXPECT_TRUE(task->finished);
+}
+
+TEST_F(ImportEngine, SubHeaderLinesFeedTheirOwnColumn) {
+    const auto path = write("s.txt", "# run A\n1\n2\n# run B\n3\n");
+    const PL list = entries({}, {field("Number", "x")}, {}, {}, {},
+                            {{"Choice", PL::integer(2)}, {"Text", PL::string("#")}},
+                            {item("Skip", {{"Characters", PL::real(2)}}), item("Text", {{"Name", PL::string("run")},
+                                                                                       {"Choice", PL::integer(6)}})});
+    auto task = run(list, path);
+    EXPECT_EQ(this->list(*task, 0), (Strings{"run A", "run A", "run B"}));
+    EXPECT_EQ(this->list(*task, 1), (Strings{"1", "2", "3"}));
+}
+
+TEST_F(ImportEngine, RecordsWithoutADataFieldAreDropped) {
+    // A search alone finds its text, but no data column read a field.
+    const auto path = write("d.txt", "x=1\nnothing here\nx=2\n");
+    const PL list = entries({}, {item("Search", {{"Search For", PL::string("x=")}, {"Then What", PL::integer(1)}}),
+                                 field("Number", "x")});
+    auto task = run(list, path);
+    EXPECT_EQ(this->list(*task, 0), (Strings{"1", "2"}));
+}
+
+TEST_F(ImportEngine, HeaderActionsOfAnOnlyForFirstBlockApplyToTheFirstFileOnly) {
+    const auto path = write("h.txt", "title\n1\n2\n");
+    const PL list = entries({item("Header Skip", {{"Lines", PL::real(1)}})}, {field("Number", "x")}, {},
+                            {{"Only for First", PL::boolean(true)}});
+    EXPECT_EQ(this->list(*run(list, path, true), 0), (Strings{"1", "2"}));
+    EXPECT_EQ(this->list(*run(list, path, false), 0), (Strings{"title", "1", "2"}));
+}
+
+TEST_F(ImportEngine, AFileWithoutRecordsGivesColumnsOfNoRows) {
+    const auto path = write("empty.txt", "");
+    DataDocumentTable_ImportCombine combine({run(kTwoNumbers, path)});
+    auto columns = combine.computeColumns();
+    ASSERT_TRUE(columns);
+    ASSERT_EQ(columns->size(), 2u);
+    EXPECT_EQ((*columns)[0].utf8Offsets->length(), 1);
+    EXPECT_EQ((*columns)[0].utf8Offsets->constIntPointer()[0], 0);
+}
+
+TEST_F(ImportEngine, AFileThatCannotBeReadIsNamedAndCountsNoRecords) {
+    auto task = run(kTwoNumbers, (folder_ / "missing.txt").string());
+    EXPECT_FALSE(task->opened);
+    EXPECT_FALSE(task->finished);
+    EXPECT_NE(task->failure.find("\"missing.txt\""), std::string::npos) << task->failure;
+    EXPECT_EQ(list(*task, 0), Strings{});
+    auto folder = run(kTwoNumbers, folder_.string());
+    EXPECT_NE(folder->failure.find("folder"), std::string::npos) << folder->failure;
+}
+
+TEST_F(ImportEngine, ALineLongerThanTheReaderHoldsEndsTheRecordsWithAMessage) {
+    std::string text = "1\t2\n";
+    for (int i = 0; i < 3; ++i) text += "3\t4\n";
+    text += std::string(900000, 'x') + "\n5\t6\n";
+    auto task = run(kTwoNumbers, write("long.txt", text));
+    EXPECT_EQ(list(*task, 0), (Strings{"1", "3", "3", "3"}));
+    EXPECT_FALSE(task->finished);
+    EXPECT_NE(task->failure.find("\"long.txt\" was read only up to line 5"), std::string::npos) << task->failure;
+}
+
+TEST_F(ImportEngine, CancellationStopsTheJobsAndTheCombineAnswersNone) {
+    auto task = DataDocumentTable_ImportSections::setupForFile(itemsOf(kTwoNumbers), write("a.txt", "1\t2\n"), true, true);
+    DataDocumentTable_ImportSingleFile job(task, &delegate_);
+    job.cancel();
+    job.main();
+    EXPECT_FALSE(task->result);
+    // A job cancelled while it runs stops at its next 1,000-record mark.
+    std::string many;
+    for (int i = 0; i < 5000; ++i) many += std::to_string(i) + "\t1\n";
+    auto big = DataDocumentTable_ImportSections::setupForFile(itemsOf(kTwoNumbers), write("b.txt", many), true, true);
+    struct CancelOnProgress : CountingDelegate {
+        DataDocumentTable_ImportSingleFile* job = nullptr;
+        void addProgress(const DataDocumentTable_ImportProgress& p) override {
+            CountingDelegate::addProgress(p);
+            job->cancel();
+        }
+    } cancelling;
+    DataDocumentTable_ImportSingleFile running(big, &cancelling);
+    cancelling.job = &running;
+    running.main();
+    ASSERT_TRUE(big->result);
+    EXPECT_EQ((*big->result)[0]->size(), 2000u);
+    EXPECT_FALSE(big->finished);
+    DataDocumentTable_ImportCombine combine({big});
+    combine.cancel();
+    EXPECT_FALSE(combine.computeColumns());
+}
+
+TEST_F(ImportEngine, ConvertFileDescribesEachColumnMakingEntry) {
+    const auto path = write("f.txt", "skip me\n1\tone\t2024-01-02\n\n2\ttwo\t2024-01-03\n");
+    DataDocumentTable_SingleConverter converter;
+    converter.setEntries(entries({item("Header Skip", {{"Lines", PL::real(1)}})},
+                                 {field("Number", "x"), field("Text", ""), field("Text", "hidden", {{"Include", PL::boolean(false)}}),
+                                  item("Skip", {{"Lines", PL::real(1)}})},
+                                 {}, {{"Only for First", PL::boolean(true)}}));
+    auto container = DataDocumentTable_Import_Container::initForCommandLine();
+    container->setFromConverter(converter);
+    auto result = container->convertFile(path);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->columnList.size(), 2u);
+    EXPECT_EQ(result->columnList[0].name, "x");
+    EXPECT_EQ(result->columnList[0].type, "Ascii");
+    EXPECT_EQ(textsOf(result->columnList[0]), (Strings{"1", "2"}));  // header applied, empty line skipped
+    EXPECT_EQ(result->columnList[1].name, "untitled");
+    EXPECT_EQ(result->columnList[1].type, "String");
+    EXPECT_EQ(textsOf(result->columnList[1]), (Strings{"one", "two"}));
+
+    auto center = std::make_shared<VQMessageCenter>();
+    VQMessageCenter::installCenterForCurrentThread(center);
+    EXPECT_FALSE(container->convertFile((folder_ / "gone.txt").string()));
+    VQMessageCenter::installCenterForCurrentThread(nullptr);
+    const auto messages = center->shownAndWaitingMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].shortDescription().find("\"gone.txt\""), std::string::npos);
+}
+
+TEST_F(ImportEngine, AWorkbookEndingInCapitalsThatIsNoWorkbookIsReadAsText) {
+    EXPECT_TRUE(DataDocumentTable_ImportSingleFile::isWorkbookPath("/a/report.XLSX"));
+    EXPECT_FALSE(DataDocumentTable_ImportSingleFile::isWorkbookPath("/a/report.xls.gz"));
+    auto task = run(kTwoNumbers, write("plain.XLSX", "1\t2\n"));
+    EXPECT_EQ(list(*task, 1), (Strings{"2"}));
+}
