@@ -147,6 +147,40 @@ public:
     bool canRemoveEntriesFromControllerError(const std::vector<VQEntryPtr>& entries,
                                              VQDraggableViewsController& controller, std::string& message) override;
 
+    // ---- the bar rows for callers outside the command (+Rows.cpp) ----
+    std::vector<RowPtr> singleBarControllers() const { return rows(); }
+    // A new row at the end (at position n, clamped), with undo.
+    RowPtr addNewBar();
+    RowPtr addBarAtLocation(int64_t n);
+    void moveBarFrom(int64_t from, int64_t to);
+    // Removes row n with undo. The command keeps at least one row (its
+    // filling, cache and the column selection all start from the first
+    // one): removing the only row, or a row outside the list, is refused
+    // with a message and answers NO.
+    bool removeBarNumber(int64_t n);
+    // The value column selector of row n; none outside the list.
+    KRColumnSelectorController* columnNumber(int64_t n) const;
+    // The first text column becomes "Categories"; the row-number column is
+    // skipped; the other columns fill the first row, then new rows after it.
+    void setColumnSelection(const std::vector<KRColumnLink*>& columns);
+    // Undo keys of the rows: "Line-%d" (a row, from 0), "Column-%d" and
+    // "Legend-%d" (a row's value column and legend text, from 1).
+    std::optional<std::string> findKeyFor(const KRDependencyBase& object) override;
+    KRDependencyBase* targetForKey(const std::string& key) override;
+
+    // ---- legend, samples and hit test (+Legend.cpp) ----
+    bool partOfLegend() override { return true; }
+    // The rows with a legend text, in the order the series appear across or up the graph.
+    std::optional<std::vector<std::shared_ptr<KRLegendItem>>> legendControllers() override;
+    const std::vector<std::string>& customLegendOptions() const override;
+    int64_t howManyLegendEntriesFor(const std::string& option) const override;
+    std::string nameForLegendTypeLocation(const std::string& option, int64_t k,
+                                          KRInputController** responsible) override;
+    std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocation(const std::string& option, int64_t k, const VQRect& rect);
+    // The sample of one row inside the rectangle; none for a row not in the list.
+    Group drawLegendIntoForLine(const VQRect& rect, const VQDrawingInfo* info, double scale,
+                                const platform::PropertyList& information, const KRSimpleBarsSingleController& row);
+
     // ---- the value cache (+Cache.cpp) ----
     void updateCache();
     void updateCacheXLinearYLinear(bool xLinear, bool yLinear);

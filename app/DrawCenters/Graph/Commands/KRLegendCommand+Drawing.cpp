@@ -1,0 +1,150 @@
+// The automatic legend's frame: row spacing from the font, sample and frame
+// sizes, the frame's place in a corner of the plot, and the drawing of the
+// background, border, samples, entry texts and title.
+#include <algorithm>
+#include <cmath>
+
+#include "app/DrawCenters/Graph/Commands/KRLegendCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRMultipleLinesCommand.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRFontInputController.h"
+#include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRPointInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
+
+using Layout = KRLegendFrameLayout::Size;
+
+namespace {
+
+double finiteOr0(const std::optional<double>& v) { return v && std::isfinite(*v) ? *v : 0; }
+
+}  // namespace
+
+KRLegendSpacing KRLegendCommand::spacingInformation() {
+    const VQDrawingStyleFont::Ptr font = fontStyle_->drawingStyle();
+    if (!font) return {};
+    const KRLineSpacing line = KRMultipleLinesCommand::spacingInformationSpacingTagExact(
+        *font, lineSpacing_->whichTagSelected(), std::round(lineSpacingPixels_->number().value_or(20)));
+    return KRLegendFrameLayout::spacing(line.lineSpace, line.capHeight, line.spaceBelow);
+}
+
+Layout KRLegendCommand::sizeOfIcon(double s) {
+    return KRLegendFrameLayout::sizeOfIcon(spacingInformation(), legendSize_->whichTagSelected(), s);
+}
+
+Layout KRLegendCommand::sizeOfFrame(double s) {
+    const std::vector<Column> columns = controllersByColumn();
+    if (columns.empty()) return {};
+    const std::string title = legendTitle_->stringValueWithConstants(nullptr);
+    const int64_t titleLines = title.empty() ? 0 : VQDrawingExpressionText::howManyLines(title);
+    return KRLegendFrameLayout::sizeOfFrame(spacingInformation(), width_->number(),
+                                            static_cast<int64_t>(columns.size()), rowCount(columns), titleLines, s);
+}
+
+double KRLegendCommand::spaceToTheRight() const {
+    if (graphPosition_->whichTagSelected() != 4) return 0;
+    // The frame's size needs the entries and the font, which a const query cannot bring up to date.
+    return finiteOr0(verticalXOffset_->number());
+}
+
+std::optional<std::pair<_Point2D, Layout>> KRLegendCommand::placeFrame(const VQDrawingInfo& info, double s) {
+    const Layout frame = sizeOfFrame(s);
+    if (frame.width == 0) return std::nullopt;
+    const std::shared_ptr<VQContainerPoint2D> offset = offset_->point();
+    if (!offset) return std::nullopt;
+    const _Point2D o = offset->point2d();
+    if (!std::isfinite(o.x) || !std::isfinite(o.y)) return std::nullopt;
+    // Only the corners of the plot place the frame so far.
+    if (graphPosition_->whichTagSelected() != 1) return std::nullopt;
+    const std::optional<_Point2D> at =
+        KRLegendFrameLayout::cornerPlacement(info.graphRegion(), position_->whichTagSelected(), o, frame);
+    if (!at) return std::nullopt;
+    return std::make_pair(*at, frame);
+}
+
+std::shared_ptr<VQDrawingGroup> KRLegendCommand::computeDrawingObjectForScale(const InfoPtr& info,
+                                                                             KRDrawingScratch& scratch) {
+    if (!info) return nullptr;
+    setLastInfo(info);
+    const double s = info->prepareForScale() > 0 ? info->prepareForScale() : 1;
+    const std::vector<Column> columns = controllersByColumn();
+    if (columns.empty()) return nullptr;
+    const std::optional<double> W = width_->number();
+    if (!W || !std::isfinite(*W)) return nullptr;
+    const Layout icon = sizeOfIcon(s);
+    if (icon.width == 0) return nullptr;
+    const auto placed = placeFrame(*info, s);
+    if (!placed) return nullptr;
+    const auto [origin, frame] = *placed;
+    const VQRect box{origin.x, origin.y, frame.width, frame.height};
+    const KRLegendSpacing spacing = spacingInformation();
+
+    auto outer = VQDrawingGroup::createWithCapacity(3);
+    if (background_->fillSpecified())
+        if (auto fill = background_->graphicForRectangle(box, box, true, true, info->destinationIsResolutionIndependent()))
+            outer->addObject(fill);
+    auto content = drawEntries(columns, info, origin, spacing, icon, rowCount(columns), s, scratch);
+    if (borderStyle_->lineStyleSpecified()) {
+        if (auto style = borderStyle_->lineStyle()) {
+            auto border = VQDrawingPathRectangle::createWithRect(box);
+            border->setLineStyle(style);
+            outer->addObject(border);
+        }
+        content->setCrop(VQDrawingPathRectangle::createWithRect(box));
+    }
+    outer->addObject(content);
+    return outer;
+}
+
+std::shared_ptr<VQDrawingGroup> KRLegendCommand::drawEntries(const std::vector<Column>& columns, const InfoPtr& info,
+                                                             _Point2D origin, const KRLegendSpacing& spacing,
+                                                             Layout icon, int64_t R, double s,
+                                                             KRDrawingScratch& scratch) {
+    auto content = VQDrawingGroup::create();
+    const VQDrawingStyleFont::Ptr font = fontStyle_->drawingStyle();
+    const double L = spacing.betweenLines, b = spacing.belowLastGraphic, l = spacing.belowLastLine;
+    const double m = KRLegendFrameLayout::onPixels(icon.height / 3, s);
+    const double q = KRLegendFrameLayout::onPixels(icon.width / 3, s);
+    const double cw = std::max(4.0, width_->number().value_or(4));
+    for (size_t c = 0; c < columns.size(); ++c) {
+        int64_t r = 0;
+        const double left = origin.x + m + static_cast<double>(c) * cw;
+        for (const Element& element : columns[c]) {
+            if (element.empty() || !element.front()) continue;
+            const std::string name = element.front()->legendName();
+            const double rowBottom = static_cast<double>(R - 1 - r);
+            const VQRect sample{left, origin.y + b + rowBottom * L, icon.width, spacing.heightOfGraphic};
+            const platform::PropertyList information = platform::PropertyList::dictionary();
+            for (const std::shared_ptr<KRLegendItem>& item : element)
+                if (auto drawn = item ? item->drawLegendInto(sample, info.get(), s, information) : nullptr)
+                    content->addObject(drawn);
+            const std::optional<std::vector<std::string>> broken = VQDrawingExpressionText::breakIntoLines(name);
+            const std::vector<std::string> lines = broken ? *broken : std::vector<std::string>{name};
+            KRDependencyBase* controller = element.size() == 1 ? element.front()->legendDoubleClickController() : nullptr;
+            for (size_t j = 0; j < lines.size(); ++j) {
+                if (lines[j].empty()) continue;
+                const double y = origin.y + l + static_cast<double>(R - 1 - r - static_cast<int64_t>(j)) * L;
+                auto text = VQDrawingExpressionText::stringAtPoint(lines[j], {left + icon.width + q, y}, font, 0, 2);
+                if (!text) continue;
+                if (controller) scratch.regions.doubleClick.push_back({text->boundingRectangle(), "", controller});
+                content->addObject(text);
+            }
+            r += std::max<int64_t>(1, static_cast<int64_t>(lines.size()));
+        }
+    }
+    const std::string title = legendTitle_->stringValueWithConstants(nullptr);
+    if (!title.empty()) {
+        auto placed = VQDrawingExpressionText::multiLineString(title, {origin.x + m, origin.y + l + static_cast<double>(R) * L},
+                                                              font, 0, 0, 2);
+        scratch.regions.doubleClick.push_back({placed ? placed->boundingRectangle() : VQRect{}, "", legendTitle_.get()});
+        if (placed) content->addObject(placed);
+    }
+    return content;
+}

@@ -1,0 +1,145 @@
+// The automatic legend: entries collected from the graph's commands,
+// spread over columns, the frame's spacing and size, older stored forms.
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRSimpleBarsTestSupport.h"
+
+#include "app/DrawCenters/Graph/Commands/KRLegendCommand.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
+
+namespace {
+
+using PL = platform::PropertyList;
+using Layout = KRLegendFrameLayout::Size;
+
+std::vector<size_t> sizes(const std::vector<KRLegendCommand::Column>& columns) {
+    std::vector<size_t> out;
+    for (const auto& c : columns) out.push_back(c.size());
+    return out;
+}
+
+TEST(LegendColumns, SpreadDownOrAcross) {
+    struct Case {
+        size_t n;
+        int64_t k;
+        int32_t order;
+        std::vector<size_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {7, 3, 1, {3, 3, 1}}, {7, 3, 2, {3, 2, 2}}, {2, 3, 1, {1, 1, 0}}, {0, 3, 1, {}}, {4, 0, 1, {4}},
+    };
+    for (const Case& c : cases) {
+        std::vector<KRLegendCommand::Element> elements(c.n, KRLegendCommand::Element{std::make_shared<KRLegendItem>()});
+        SCOPED_TRACE(testing::Message() << c.n << " in " << c.k << " order " << c.order);
+        EXPECT_EQ(sizes(KRLegendCommand::spreadOverColumns(elements, c.k, c.order)), c.expected);
+    }
+    // Across the columns: element i goes to column i mod k.
+    std::vector<KRLegendCommand::Element> elements;
+    for (int i = 0; i < 7; ++i) elements.push_back({std::make_shared<KRLegendItem>()});
+    const auto across = KRLegendCommand::spreadOverColumns(elements, 3, 2);
+    EXPECT_EQ(across[1][1], elements[4]);
+}
+
+TEST(LegendFrame, SpacingSampleAndFrameSizes) {
+    const KRLegendSpacing sp = KRLegendFrameLayout::spacing(14, 10, 3);
+    EXPECT_NEAR(sp.heightOfGraphic, 11.9, 1e-12);
+    EXPECT_NEAR(sp.belowLastGraphic, 2.8, 1e-12);
+    EXPECT_NEAR(sp.belowLastLine, 3.75, 1e-12);
+    const Layout one = KRLegendFrameLayout::sizeOfFrame(sp, 150.0, 1, 1, 0, 1);
+    EXPECT_NEAR(one.height, 17.5, 1e-12);
+    EXPECT_EQ(one.width, 150);
+    // Columns narrower than 4 points count as 4; no width, no frame.
+    EXPECT_EQ(KRLegendFrameLayout::sizeOfFrame(sp, 2.0, 2, 1, 0, 1).width, 8);
+    EXPECT_EQ(KRLegendFrameLayout::sizeOfFrame(sp, std::nullopt, 1, 1, 0, 1).width, 0);
+    EXPECT_EQ(KRLegendFrameLayout::sizeOfFrame(sp, std::nan(""), 1, 1, 0, 1).height, 0);
+    const Layout wide = KRLegendFrameLayout::sizeOfIcon(sp, 2, 1);
+    EXPECT_EQ(wide.width, 28);
+    EXPECT_EQ(wide.height, 14);
+    const Layout tiny = KRLegendFrameLayout::sizeOfIcon(KRLegendFrameLayout::spacing(3, 2, 1), 1, 1);
+    EXPECT_EQ(tiny.width, 5);
+    EXPECT_EQ(tiny.height, 3);
+    // The default corner: 10 points in from the graph region's upper right.
+    const auto at = KRLegendFrameLayout::cornerPlacement(VQRect{0, 0, 300, 200}, 1, {10, 10}, one);
+    ASSERT_TRUE(at);
+    EXPECT_EQ(at->x + one.width, 290);
+    EXPECT_NEAR(at->y + one.height, 190, 1e-12);
+    EXPECT_FALSE(KRLegendFrameLayout::cornerPlacement(VQRect{0, 0, 300, 200}, 5, {10, 10}, one));
+}
+
+TEST(LegendStorage, OlderKeysConvert) {
+    PL stored = PL::dictionary();
+    stored.set("Border Style", PL::integer(2));
+    stored.set("Border Color", PL::string("red"));
+    stored.set("Border Line Width", PL::real(1.5));
+    stored.set("Background Style", PL::integer(2));
+    PL font = PL::dictionary();
+    font.set("Font", PL::integer(4));
+    stored.set("Font Style", font);
+    stored.set("Font Color", PL::string("blue"));
+    const PL list = KRLegendCommand::convertOlderKeys(stored);
+    const PL* border = list.get("Border Style");
+    ASSERT_TRUE(border && border->isDictionary());
+    EXPECT_EQ(*border->get("Type"), PL::integer(2));
+    EXPECT_EQ(*border->get("Color"), PL::string("red"));
+    EXPECT_EQ(*border->get("Width"), PL::real(1.5));
+    EXPECT_EQ(*list.get("Font Style")->get("Font"), PL::integer(10));
+    EXPECT_EQ(*list.get("Font Style")->get("Color"), PL::string("blue"));
+    EXPECT_EQ(*list.get("Background")->get("Type"), PL::integer(2));
+    // The stored list itself is left as it was.
+    EXPECT_EQ(*stored.get("Border Style"), PL::integer(2));
+}
+
+struct LegendInGraph : simplebars_test::SimpleBarsFixture {
+    LegendInGraph() {
+        legend = DataDrawingCommand::createNewFor<KRLegendCommand>(graph.get());
+        graph->appendCommand(legend);
+    }
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (const auto& element : legend->controllersInLegend()) out.push_back(element.front()->legendName());
+        return out;
+    }
+    std::shared_ptr<KRLegendCommand> legend;
+};
+
+TEST_F(LegendInGraph, BarRowsStandInTheCommandsPlaceAndReverse) {
+    bars({{"1"}, {"2"}, {"3"}});
+    EXPECT_EQ(names(), (std::vector<std::string>{"c0", "c1", "c2"}));
+    legend->reverse().setSelectionRecordUndo(true, false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"c2", "c1", "c0"}));
+    // Two-line texts take two rows.
+    row(0).legend().setStringValueRecordUndo("top\nbottom", false);
+    EXPECT_EQ(KRLegendCommand::rowCount(legend->controllersByColumn()), 4);
+}
+
+TEST_F(LegendInGraph, StoredLayoutBelowOneReadsAsOneColumn) {
+    bars({{"1"}, {"2"}});
+    PL stored = legend->propertyList();
+    stored.set("Layout", PL::integer(0));
+    legend->fillFromPropertyListDataFile(stored, nullptr);
+    EXPECT_EQ(legend->numberOfColumns(), 1);
+    EXPECT_EQ(legend->layout().whichTagSelected(), 1);
+    EXPECT_EQ(sizes(legend->controllersByColumn()), (std::vector<size_t>{2}));
+}
+
+TEST_F(LegendInGraph, DrawsAFrameWithOneTextPerEntry) {
+    bars({{"1"}, {"2"}});
+    auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+    info->setGraphRegion(VQRect{0, 0, 300, 200});
+    info->setPrepareForScale(1);
+    KRDrawingScratch scratch;
+    auto drawing = legend->computeDrawingObjectForScale(info, scratch);
+    ASSERT_TRUE(drawing);
+    // Each row's text opens its legend input on a double click.
+    ASSERT_EQ(scratch.regions.doubleClick.size(), 2u);
+    EXPECT_EQ(scratch.regions.doubleClick[0].target, &row(0).legend());
+    const VQRect box = drawing->boundingRectangle();
+    EXPECT_NEAR(box.x + box.width, 290, 1.5);
+    // Rows without legend text leave nothing to draw.
+    row(0).legend().setStringValueRecordUndo("", false);
+    row(1).legend().setStringValueRecordUndo("", false);
+    KRDrawingScratch none;
+    EXPECT_FALSE(legend->computeDrawingObjectForScale(info, none));
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The bar rows as callers outside the command use them: adding, removing
+// (never the last row), filling from a column selection, the undo keys of a
+// row's inputs, and the legend entries the rows stand for.
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRSimpleBarsTestSupport.h"
+
+#include "app/InputControllers/KRTokenInputController.h"
+
+using simplebars_test::SimpleBarsFixture;
+
+namespace {
+
+struct SimpleBarsRows : SimpleBarsFixture {};
+
+TEST_F(SimpleBarsRows, TheOnlyRowIsKeptAndOthersGoWithUndo) {
+    ASSERT_EQ(command->rows().size(), 1u);
+    EXPECT_FALSE(command->removeBarNumber(0));
+    EXPECT_TRUE(app_test::received(KRSimpleBarsCommand::kRemoveAllRefusal));
+    EXPECT_EQ(command->rows().size(), 1u);
+    EXPECT_FALSE(command->removeBarNumber(3));
+
+    command->addNewBar();
+    command->addBarAtLocation(0);
+    ASSERT_EQ(command->rows().size(), 3u);
+    EXPECT_TRUE(command->removeBarNumber(1));
+    EXPECT_EQ(command->rows().size(), 2u);
+    EXPECT_EQ(command->columnNumber(2), nullptr);
+    EXPECT_EQ(command->columnNumber(-1), nullptr);
+    EXPECT_EQ(command->columnNumber(1), &row(1).column());
+}
+
+TEST_F(SimpleBarsRows, ColumnSelectionFillsCategoriesAndRows) {
+    const int64_t names = texts("names", {"a", "b"});
+    const int64_t first = numbers("first", {"1", "2"});
+    const int64_t second = numbers("second", {"3", "4"});
+    const int64_t moreNames = texts("more", {"c", "d"});
+    command->setColumnSelection({column(names), column(first), column(moreNames), column(second)});
+    EXPECT_EQ(command->categories().selectedColumn(), column(names));
+    ASSERT_EQ(command->rows().size(), 2u);
+    EXPECT_EQ(row(0).column().selectedColumn(), column(first));
+    EXPECT_EQ(row(1).column().selectedColumn(), column(second));
+}
+
+TEST_F(SimpleBarsRows, UndoKeysOfRowInputsAreFoundAgain) {
+    command->addNewBar();
+    const size_t count = command->rows().size();
+    struct Case {
+        std::string key;
+        KRDependencyBase* target;
+    };
+    const std::vector<Case> cases = {
+        {"Line-0", &row(0)},          {"Line-1", &row(1)},          {"Line-" + std::to_string(count), nullptr},
+        {"Column-1", &row(0).column()}, {"Column-2", &row(1).column()}, {"Column-0", nullptr},
+        {"Column-3", nullptr},        {"Legend-2", &row(1).legend()}, {"Legend-x", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(command->targetForKey(c.key), c.target);
+        if (c.target) EXPECT_EQ(command->findKeyFor(*c.target), c.key);
+    }
+}
+
+TEST_F(SimpleBarsRows, UndoOfARowsColumnChangeRestoresIt) {
+    bars({{"1", "2"}});
+    const int64_t other = numbers("other", {"5", "6"});
+    KRColumnLink* before = row(0).column().selectedColumn();
+    ASSERT_NE(before, nullptr);
+    doc.startingAnUndoStream();
+    row(0).column().setSelectionRecordUndo(other, true);
+    doc.endingAnUndoStream();
+    ASSERT_EQ(row(0).column().selectedColumn(), column(other));
+    doc.undo.undo();
+    EXPECT_EQ(row(0).column().selectedColumn(), before);
+}
+
+TEST_F(SimpleBarsRows, LegendListsNamedRowsInTheOrderTheSeriesAppear) {
+    bars({{"1"}, {"2"}, {"3"}});
+    row(1).legend().setStringValueRecordUndo("", false);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& item : *command->legendControllers()) out.push_back(item->legendName());
+        return out;
+    };
+    // Side by side along x: left to right.
+    EXPECT_EQ(names(), (std::vector<std::string>{"c0", "c2"}));
+    // Stacked up the y axis: the top series first.
+    type(2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"c2", "c0"}));
+    EXPECT_EQ(command->howManyLegendEntriesFor("Fill Color"), 3);
+    KRInputController* responsible = nullptr;
+    EXPECT_EQ(command->nameForLegendTypeLocation("Fill Color", 2, &responsible), "c2");
+    EXPECT_EQ(responsible, &row(2).legend());
+    EXPECT_EQ(command->nameForLegendTypeLocation("Fill Color", 3, &responsible), "");
+}
+
+TEST_F(SimpleBarsRows, RowSampleIsARoundedSquareCentredInTheRectangle) {
+    bars({{"1"}});
+    auto sample = row(0).drawLegendInto(VQRect{0, 0, 30, 10}, nullptr, 1, platform::PropertyList());
+    ASSERT_TRUE(sample);
+    ASSERT_GE(sample->count(), 1u);
+    const VQRect box = sample->objectAtIndex(0)->boundingRectangle();
+    EXPECT_NEAR(box.x, 10, 1e-9);
+    EXPECT_NEAR(box.width, 10, 1e-9);
+    // A transparent fill leaves at most the outline.
+    command->solidColor(1).setColorRecordUndo(VQColor::rgb(1, 0, 0, 0), false);
+    auto clear = row(0).drawLegendInto(VQRect{0, 0, 30, 10}, nullptr, 1, platform::PropertyList());
+    EXPECT_EQ(clear->count(), sample->count() - 1);
+}
+
+}  // namespace
