@@ -93,6 +93,7 @@ struct LegendInGraph : simplebars_test::SimpleBarsFixture {
     LegendInGraph() {
         legend = DataDrawingCommand::createNewFor<KRLegendCommand>(graph.get());
         graph->appendCommand(legend);
+        legend->establishDependencyConnections();
     }
     std::vector<std::string> names() {
         std::vector<std::string> out;

@@ -4,6 +4,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRSimpleBarsTestSupport.h"
 
+#include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 
 using simplebars_test::SimpleBarsFixture;
@@ -56,7 +57,9 @@ TEST_F(SimpleBarsRows, UndoKeysOfRowInputsAreFoundAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(command->targetForKey(c.key), c.target);
-        if (c.target) EXPECT_EQ(command->findKeyFor(*c.target), c.key);
+        if (c.target) {
+            EXPECT_EQ(command->findKeyFor(*c.target), c.key);
+        }
     }
 }
 

@@ -1,0 +1,215 @@
+// The pie command: its slice data and percentages, the derived column, the
+// slices drawn (checked through SVG and rsvg-convert), the hit test, the
+// legend entries and the sliders.
+#include <cmath>
+#include <numbers>
+
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRBarsCommandTestSupport.h"
+
+#include "app/DrawCenters/Graph/Commands/KRPieCommand.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRMaskInputController.h"
+#include "app/InputControllers/KRPointInputController.h"
+#include "shared/Quartz/VQDrawingPathQuartz.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+
+namespace {
+
+using bars_test::all;
+
+struct Pie : bars_test::CommandFixture<KRPieCommand> {
+    void values(const std::vector<std::string>& cells) {
+        command->valueColumn().setSelectionRecordUndo(numbers("v", cells), false);
+    }
+    void names(const std::vector<std::string>& cells) {
+        command->nameColumn().setSelectionRecordUndo(texts("n", cells), false);
+    }
+    std::vector<double> percentages(int32_t tag = 1) {
+        command->percentageResolution().setTagRecordUndo(tag, false);
+        return command->computePercentages();
+    }
+    std::shared_ptr<VQ1DAdezDrawingInfo> info() {
+        auto i = std::make_shared<VQ1DAdezDrawingInfo>();
+        i->setGraphRegion(VQRect{0, 0, 400, 400});
+        i->setPrepareForScale(1);
+        return i;
+    }
+    std::shared_ptr<VQDrawingGroup> draw() {
+        KRDrawingScratch scratch;
+        auto i = info();
+        command->setLastInfo(i);
+        return command->computeDrawingObjectForScale(i, scratch);
+    }
+};
+
+TEST_F(Pie, PercentagesAddUpWithoutSplittingTies) {
+    struct Case {
+        std::vector<std::string> values;
+        int32_t tag;
+        std::vector<double> expected;
+    };
+    const std::vector<Case> cases = {
+        {{"2", "1"}, 1, {67, 33}},
+        {{"1", "1", "1", "3"}, 1, {16, 16, 16, 50}},
+        {{"1", "2", "3", "4"}, 1, {10, 20, 30, 40}},
+        {{"1", "1", "1"}, 2, {33.3, 33.3, 33.3}},
+        // A row that is not a number takes no share.
+        {{"1", "x", "3"}, 1, {25, 0, 75}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values.size());
+        values(c.values);
+        const std::vector<double> got = percentages(c.tag);
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-9);
+    }
+}
+
+TEST_F(Pie, DerivedColumnMasksTheRowsNotDrawn) {
+    values({"1", "1"});
+    command->mask().maskColumn().setSelectionRecordUndo(numbers("m", {"1", "0"}), false);
+    command->mask().firstMaskType().setTagRecordUndo(9, false);
+    const std::optional<KRDerivedColumn> column = command->derivedColumnWithName("Percentages");
+    ASSERT_TRUE(column && column->values && column->mask);
+    ASSERT_EQ(column->values->length(), 2);
+    // The masked row keeps its share of the circle.
+    EXPECT_EQ(command->updateCache()->sum, 2);
+    EXPECT_EQ(column->values->constPointer()[0], 50);
+    EXPECT_EQ(column->mask->constCharPointer()[0], 1);
+    EXPECT_EQ(column->mask->constCharPointer()[1], 0);
+}
+
+TEST_F(Pie, NothingToDrawWithoutValuesOrWithASumOfZero) {
+    EXPECT_FALSE(draw());
+    EXPECT_EQ(command->commandName(), "Nothing");
+    values({"0", "0"});
+    EXPECT_FALSE(draw());
+    const std::vector<double> p = percentages();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_TRUE(std::isnan(p[0]));
+}
+
+TEST_F(Pie, SlicesAreWedgesOfTheirShareAroundTheCentre) {
+    values({"1", "1", "2"});
+    auto drawing = draw();
+    ASSERT_TRUE(drawing);
+    // Fills, outlines and labels.
+    ASSERT_EQ(drawing->count(), 3u);
+    auto fills = std::dynamic_pointer_cast<VQDrawingGroup>(drawing->objectAtIndex(0));
+    ASSERT_TRUE(fills);
+    ASSERT_EQ(fills->count(), 3u);
+    // The third slice is the lower half: from 180 to 360 degrees, radius 100 about (200, 200).
+    const VQRect lower = fills->objectAtIndex(2)->boundingRectangle();
+    EXPECT_NEAR(lower.x, 100, 0.5);
+    EXPECT_NEAR(lower.width, 200, 0.5);
+    EXPECT_NEAR(lower.y, 100, 0.5);
+    EXPECT_NEAR(lower.height, 100, 0.5);
+    // A ring keeps its inner radius free.
+    command->defaultFrom().setNumberStringRecordUndo("50", false);
+    command->defaultWidth().setNumberStringRecordUndo("50", false);
+    command->clearCachedDrawing();
+    auto ring = std::dynamic_pointer_cast<VQDrawingGroup>(draw()->objectAtIndex(0));
+    auto first = std::dynamic_pointer_cast<VQDrawingPathFromCGPath>(ring->objectAtIndex(0));
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->path().containsPoint({230, 210}));
+    EXPECT_TRUE(first->path().containsPoint({270, 230}));
+}
+
+TEST_F(Pie, TooManySlicesDrawAMessage) {
+    std::vector<std::string> many(10001, "1");
+    values(many);
+    auto drawing = draw();
+    ASSERT_TRUE(drawing);
+    EXPECT_EQ(drawing->count(), 1u);
+    EXPECT_EQ(command->sliceAt({250, 200}), std::nullopt);
+}
+
+TEST_F(Pie, HitTestFindsTheSliceUnderThePoint) {
+    values({"1", "1", "2"});
+    ASSERT_TRUE(draw());
+    auto at = [&](double degrees, double radius) {
+        const double a = degrees * std::numbers::pi / 180;
+        return command->sliceAt({200 + radius * std::cos(a), 200 + radius * std::sin(a)});
+    };
+    EXPECT_EQ(at(45, 50), 0);
+    EXPECT_EQ(at(135, 50), 1);
+    EXPECT_EQ(at(300, 50), 2);
+    EXPECT_EQ(at(45, 120), std::nullopt);   // beyond the outer edge
+    EXPECT_EQ(at(90, 50), std::nullopt);    // exactly on a start angle
+    // A slice across 0 degrees, from 350 to 10: starting at 350 degrees.
+    command->startOption().setTagRecordUndo(10, false);
+    command->startValue().setNumberStringRecordUndo("350", false);
+    values({"1", "17"});
+    EXPECT_EQ(at(5, 50), 0);
+    EXPECT_EQ(at(355, 50), 0);
+    EXPECT_EQ(at(180, 50), 1);
+}
+
+TEST_F(Pie, LegendEntriesForTheFirstHundredNamedRows) {
+    std::vector<std::string> v(150, "1"), n(150);
+    for (size_t i = 0; i < n.size(); ++i) n[i] = "row " + std::to_string(i);
+    n[5] = "";
+    values(v);
+    names(n);
+    EXPECT_TRUE(command->partOfLegend());
+    const auto entries = command->legendControllers();
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 99u);
+    EXPECT_EQ(entries->at(5)->legendName(), "row 6");
+    EXPECT_EQ(entries->back()->legendName(), "row 99");
+    auto swatch = entries->front()->drawLegendInto(VQRect{0, 0, 30, 10}, nullptr, 1, platform::PropertyList());
+    ASSERT_EQ(swatch->count(), 1u);
+    EXPECT_NEAR(swatch->objectAtIndex(0)->boundingRectangle().x, 10, 1e-9);
+    EXPECT_EQ(command->nameForLegendTypeLocation("Default", 200, nullptr), "");
+    command->includeInLegend().setSelectionRecordUndo(false, false);
+    EXPECT_FALSE(command->partOfLegend());
+}
+
+TEST_F(Pie, SlidersRangeAndSnap) {
+    EXPECT_EQ(command->valueForSliderForRangeProposedValue(command->startValue(), {}, 87.6), 90);
+    EXPECT_EQ(command->valueForSliderForRangeProposedValue(command->startValue(), {}, 85.2), 85);
+    EXPECT_EQ(command->valueForSliderForRangeProposedValue(command->startValue(), {}, -2.5), 0);
+    struct Case {
+        const char* value;
+        double upper;
+    };
+    for (const Case& c : {Case{"10", 50}, Case{"100", 220}, Case{"300", 500}}) {
+        command->defaultFrom().setNumberStringRecordUndo(c.value, false);
+        const VQBoundingRange r = command->rangeOfSliderFor(command->defaultFrom());
+        EXPECT_EQ(r.minR, 0);
+        EXPECT_EQ(r.maxR, c.upper) << c.value;
+    }
+}
+
+TEST_F(Pie, RendersThroughSvgInTheSliceColours) {
+    values({"1", "1", "2"});
+    command->anchorOption().setTagRecordUndo(2, false);
+    command->defaultWidth().setNumberStringRecordUndo("60", false);
+    command->displayOption().setTagRecordUndo(1, false);
+    KRGraphExporter exporter(KRGraphExportSource::ofGraph(graph.get(), KRSize{300, 200}));
+    const auto svg = exporter.svgData();
+    ASSERT_TRUE(svg);
+    const auto dir = ambrel_test::freshDir("pie-svg");
+    views_test::save(dir / "pie.svg", *svg);
+    const auto result = ambrel_test::run("/usr/bin/rsvg-convert -w 300 -h 200 -b white -o " + (dir / "pie.png").string() +
+                                         " " + (dir / "pie.svg").string());
+    ASSERT_EQ(result.status, 0) << result.output;
+    auto image = platform::ImageIO::decodeFile(dir / "pie.png");
+    ASSERT_TRUE(image);
+    auto colourAt = [&](double degrees) {
+        const double a = degrees * std::numbers::pi / 180;
+        uint8_t px[4];
+        image->rgbaAt(static_cast<int>(150 + 30 * std::cos(a)), static_cast<int>(100 - 30 * std::sin(a)), px);
+        return std::vector<int>{px[0], px[1], px[2]};
+    };
+    auto near = [](const std::vector<int>& got, double r, double g, double b) {
+        return std::abs(got[0] - r * 255) < 30 && std::abs(got[1] - g * 255) < 30 && std::abs(got[2] - b * 255) < 30;
+    };
+    EXPECT_TRUE(near(colourAt(45), 0.9, 0.1, 0.11));
+    EXPECT_TRUE(near(colourAt(135), 0.21, 0.49, 0.72));
+    EXPECT_TRUE(near(colourAt(270), 0.29, 0.69, 0.3));
+}
+
+}  // namespace
