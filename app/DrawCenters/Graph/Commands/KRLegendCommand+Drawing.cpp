@@ -21,13 +21,9 @@
 
 using Layout = KRLegendFrameLayout::Size;
 
-namespace {
+double KRLegendCommand::finiteOr0(const std::optional<double>& v) { return v && std::isfinite(*v) ? *v : 0; }
 
-double finiteOr0(const std::optional<double>& v) { return v && std::isfinite(*v) ? *v : 0; }
-
-}  // namespace
-
-KRLegendSpacing KRLegendCommand::spacingInformation() {
+KRLegendSpacing KRLegendCommand::spacingInformation() const {
     const VQDrawingStyleFont::Ptr font = fontStyle_->drawingStyle();
     if (!font) return {};
     const KRLineSpacing line = KRMultipleLinesCommand::spacingInformationSpacingTagExact(
@@ -35,11 +31,11 @@ KRLegendSpacing KRLegendCommand::spacingInformation() {
     return KRLegendFrameLayout::spacing(line.lineSpace, line.capHeight, line.spaceBelow);
 }
 
-Layout KRLegendCommand::sizeOfIcon(double s) {
+Layout KRLegendCommand::sizeOfIcon(double s) const {
     return KRLegendFrameLayout::sizeOfIcon(spacingInformation(), legendSize_->whichTagSelected(), s);
 }
 
-Layout KRLegendCommand::sizeOfFrame(double s) {
+Layout KRLegendCommand::sizeOfFrame(double s) const {
     const std::vector<Column> columns = controllersByColumn();
     if (columns.empty()) return {};
     const std::string title = legendTitle_->stringValueWithConstants(nullptr);
@@ -48,25 +44,59 @@ Layout KRLegendCommand::sizeOfFrame(double s) {
                                             static_cast<int64_t>(columns.size()), rowCount(columns), titleLines, s);
 }
 
-double KRLegendCommand::spaceToTheRight() const {
-    if (graphPosition_->whichTagSelected() != 4) return 0;
-    // The frame's size needs the entries and the font, which a const query cannot bring up to date.
-    return finiteOr0(verticalXOffset_->number());
+double KRLegendCommand::spaceForXAxis() const {
+    if (graphPosition_->whichTagSelected() != 2) return 0;
+    const Layout frame = sizeOfFrame(1);
+    return frame.width == 0 ? 0 : sizeOfIcon(1).height / 3 + frame.height + finiteOr0(horizontalYOffset_->number());
 }
 
-std::optional<std::pair<_Point2D, Layout>> KRLegendCommand::placeFrame(const VQDrawingInfo& info, double s) {
-    const Layout frame = sizeOfFrame(s);
-    if (frame.width == 0) return std::nullopt;
-    const std::shared_ptr<VQContainerPoint2D> offset = offset_->point();
-    if (!offset) return std::nullopt;
-    const _Point2D o = offset->point2d();
-    if (!std::isfinite(o.x) || !std::isfinite(o.y)) return std::nullopt;
-    // Only the corners of the plot place the frame so far.
-    if (graphPosition_->whichTagSelected() != 1) return std::nullopt;
-    const std::optional<_Point2D> at =
-        KRLegendFrameLayout::cornerPlacement(info.graphRegion(), position_->whichTagSelected(), o, frame);
-    if (!at) return std::nullopt;
-    return std::make_pair(*at, frame);
+double KRLegendCommand::spaceForPlotTitle() const {
+    if (graphPosition_->whichTagSelected() != 3) return 0;
+    const Layout frame = sizeOfFrame(1);
+    return frame.width == 0 ? 0 : sizeOfIcon(1).height / 3 + frame.height + finiteOr0(horizontalYOffset_->number());
+}
+
+double KRLegendCommand::spaceToTheRight() const {
+    if (graphPosition_->whichTagSelected() != 4) return 0;
+    return sizeOfFrame(1).width + finiteOr0(verticalXOffset_->number());
+}
+
+std::optional<_Point2D> KRLegendCommand::frameOrigin(const VQ1DAdezDrawingInfo& info, Layout f) const {
+    const VQRect G = info.graphRegion(), A = info.axisRegion();
+    switch (graphPosition_->whichTagSelected()) {
+        case 1: {
+            const std::shared_ptr<VQContainerPoint2D> offset = offset_->point();
+            if (!offset) return std::nullopt;
+            const _Point2D o = offset->point2d();
+            if (!std::isfinite(o.x) || !std::isfinite(o.y)) return std::nullopt;
+            return KRLegendFrameLayout::cornerPlacement(G, position_->whichTagSelected(), o, f);
+        }
+        case 2:
+        case 3: {
+            const double hx = finiteOr0(horizontalXOffset_->number()), hy = finiteOr0(horizontalYOffset_->number());
+            const double y = graphPosition_->whichTagSelected() == 2 ? info.startOfXTitles() - f.height - hy
+                                                                      : info.yValueForOverallTitle() + hy;
+            switch (horizontalPosition_->whichTagSelected()) {
+                case 1: return _Point2D{G.x + hx, y};
+                case 2: return _Point2D{G.x + (G.width - f.width) / 2 + hx, y};
+                case 3: return _Point2D{G.x + G.width - f.width - hx, y};
+                case 5: return _Point2D{A.x + (A.width - f.width) / 2 + hx, y};
+                default: return std::nullopt;
+            }
+        }
+        case 4: {
+            const double vx = finiteOr0(verticalXOffset_->number()), vy = finiteOr0(verticalYOffset_->number());
+            const double x = info.startOfAreaToTheRight() + vx;
+            switch (verticalPosition_->whichTagSelected()) {
+                case 1: return _Point2D{x, G.y + G.height - f.height - vy};
+                case 2: return _Point2D{x, G.y + (G.height - f.height) / 2 + vy};
+                case 3: return _Point2D{x, G.y + vy};
+                case 5: return _Point2D{x, A.y + (A.height - f.height) / 2 + vy};
+                default: return std::nullopt;
+            }
+        }
+        default: return std::nullopt;
+    }
 }
 
 std::shared_ptr<VQDrawingGroup> KRLegendCommand::computeDrawingObjectForScale(const InfoPtr& info,
@@ -80,9 +110,11 @@ std::shared_ptr<VQDrawingGroup> KRLegendCommand::computeDrawingObjectForScale(co
     if (!W || !std::isfinite(*W)) return nullptr;
     const Layout icon = sizeOfIcon(s);
     if (icon.width == 0) return nullptr;
-    const auto placed = placeFrame(*info, s);
+    const Layout frame = sizeOfFrame(s);
+    if (frame.width == 0 || !offset_->point()) return nullptr;
+    const std::optional<_Point2D> placed = frameOrigin(*info, frame);
     if (!placed) return nullptr;
-    const auto [origin, frame] = *placed;
+    const _Point2D origin = *placed;
     const VQRect box{origin.x, origin.y, frame.width, frame.height};
     const KRLegendSpacing spacing = spacingInformation();
 

@@ -133,7 +133,7 @@ void KRLegendCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRV
 
 // ---- the entries ----
 
-std::vector<KRLegendCommand::Element> KRLegendCommand::controllersInLegend() {
+std::vector<KRLegendCommand::Element> KRLegendCommand::controllersInLegend() const {
     std::vector<Element> result;
     DataDocumentDrawing* graph = insideDrawing();
     if (!graph) return result;
@@ -142,7 +142,7 @@ std::vector<KRLegendCommand::Element> KRLegendCommand::controllersInLegend() {
     std::vector<std::shared_ptr<KRLegendItem>> items;
     for (const std::shared_ptr<DataDrawingCommand>& command : graph->commandsThatAreNotExcluded()) {
         auto drawing = std::dynamic_pointer_cast<KRDrawingCommand>(command);
-        if (!drawing || drawing.get() == this || !drawing->partOfLegend() || drawing->exclude()) continue;
+        if (!drawing || drawing.get() == static_cast<const KRDrawingCommand*>(this) || !drawing->partOfLegend() || drawing->exclude()) continue;
         const bool sameX = drawing->whichXAxis() == myX, sameY = drawing->whichYAxis() == myY;
         if ((include == 4 && !sameY) || (include == 3 && !sameX) || (include == 2 && !(sameX && sameY))) continue;
         if (auto rows = drawing->legendControllers())
@@ -190,7 +190,7 @@ std::vector<KRLegendCommand::Column> KRLegendCommand::spreadOverColumns(const st
     return columns;
 }
 
-std::vector<KRLegendCommand::Column> KRLegendCommand::controllersByColumn() {
+std::vector<KRLegendCommand::Column> KRLegendCommand::controllersByColumn() const {
     return spreadOverColumns(controllersInLegend(), numberOfColumns(), order_->whichTagSelected());
 }
 

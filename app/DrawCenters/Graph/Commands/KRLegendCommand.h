@@ -6,7 +6,8 @@
 // without being their client.
 //
 //   KRLegendCommand.cpp           settings, older stored forms, collecting and spreading the entries
-//   KRLegendCommand+Drawing.cpp   the frame, its samples, texts and title, the room it takes
+//   KRLegendCommand+Drawing.cpp   the frame, its place, samples, texts and title, the room it takes
+//   KRLegendCommand+Mouse.cpp     moving and widening the frame with the mouse, sliders
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,9 +48,9 @@ public:
     // ---- the entries ----
     // The commands that take part, merged by their structure key, in order
     // (reversed when "Reverse" is on).
-    std::vector<Element> controllersInLegend();
+    std::vector<Element> controllersInLegend() const;
     // Spread over "Layout" columns: down each column ("Order" 1) or across.
-    std::vector<Column> controllersByColumn();
+    std::vector<Column> controllersByColumn() const;
     static std::vector<Column> spreadOverColumns(const std::vector<Element>& elements, int64_t columns,
                                                  int32_t order);
     // The columns' largest count of text lines (an empty text counts one).
@@ -57,11 +58,15 @@ public:
     int64_t numberOfColumns() const;
 
     // ---- the frame (+Drawing.cpp) ----
-    KRLegendSpacing spacingInformation();
-    KRLegendFrameLayout::Size sizeOfIcon(double s);
-    KRLegendFrameLayout::Size sizeOfFrame(double s);
-    double spaceForXAxis() const override { return 0; }
-    double spaceForPlotTitle() const override { return 0; }
+    KRLegendSpacing spacingInformation() const;
+    KRLegendFrameLayout::Size sizeOfIcon(double s) const;
+    KRLegendFrameLayout::Size sizeOfFrame(double s) const;
+    // The frame's lower-left corner for the drawing information; none when
+    // no frame can be placed.
+    std::optional<_Point2D> frameOrigin(const VQ1DAdezDrawingInfo& info, KRLegendFrameLayout::Size frame) const;
+    // Room kept below the x axis, at the plot title, right of the plot.
+    double spaceForXAxis() const override;
+    double spaceForPlotTitle() const override;
     double spaceToTheRight() const override;
     VQBoundingRange valueRangeXLinearYLinear(bool, bool) const override { return VQBoundingRangeCreateInvalid(); }
     VQBoundingRange domainRangeXLinearYLinear(bool, bool) const override { return VQBoundingRangeCreateInvalid(); }
@@ -70,6 +75,17 @@ public:
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
                                                                 KRDrawingScratch& scratch) override;
 
+    // ---- the mouse, sliders and context menu (+Mouse.cpp) ----
+    // YES when the point is on the frame: "Place" in the record is "Left" or
+    // "Right" near a side (within 5 points), else "Middle".
+    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    // Moves the frame ("Middle") or widens it from the dragged side.
+    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
+    bool answers(KROwnerQuestion question) const override;
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+
     KRMenuInputController& includePosition() const { return *includePosition_; }
     KRMenuInputController& order() const { return *order_; }
     KRButtonInputController& reverse() const { return *reverse_; }
@@ -77,6 +93,14 @@ public:
     KRMenuInputController& graphPosition() const { return *graphPosition_; }
     KRMenuInputController& position() const { return *position_; }
     KRPointInputController& offset() const { return *offset_; }
+    KRMenuInputController& horizontalPosition() const { return *horizontalPosition_; }
+    KRNumberInputController& horizontalXOffset() const { return *horizontalXOffset_; }
+    KRNumberInputController& horizontalYOffset() const { return *horizontalYOffset_; }
+    KRMenuInputController& verticalPosition() const { return *verticalPosition_; }
+    KRNumberInputController& verticalXOffset() const { return *verticalXOffset_; }
+    KRNumberInputController& verticalYOffset() const { return *verticalYOffset_; }
+    KRMenuInputController& legendSize() const { return *legendSize_; }
+    KRNumberInputController& lineSpacingPixels() const { return *lineSpacingPixels_; }
     KRNumberInputController& width() const { return *width_; }
     KRTokenInputController& legendTitle() const { return *legendTitle_; }
     KRFontInputController& fontStyle() const { return *fontStyle_; }
@@ -85,7 +109,10 @@ public:
     KRFillStyleInputController& background() const { return *background_; }
 
 private:
-    std::optional<std::pair<_Point2D, KRLegendFrameLayout::Size>> placeFrame(const VQDrawingInfo& info, double s);
+    // The frame's corner and size for the stored drawing information; none without a frame.
+    std::optional<VQRect> frameForLastInfo() const;
+    bool allowChange(const std::string& change);
+    static double finiteOr0(const std::optional<double>& v);
     std::shared_ptr<VQDrawingGroup> drawEntries(const std::vector<Column>& columns, const InfoPtr& info,
                                                 _Point2D origin, const KRLegendSpacing& spacing,
                                                 KRLegendFrameLayout::Size icon, int64_t rows, double s,

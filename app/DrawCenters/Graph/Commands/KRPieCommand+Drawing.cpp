@@ -2,6 +2,7 @@
 // direction, each slice's radii, pull-out and closed outline (a wedge or a
 // ring sector), its colour, its label pointing away from the pie, and the
 // axis ranges a pie at a graph coordinate asks for.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -150,8 +151,9 @@ std::string KRPieCommand::labelText(int64_t row, int32_t D, const std::vector<do
         label = labelFormatter_->stringForColumnRow(*labels, row);
     if (KRColumnLink* values = valueColumn_->selectedColumn()) value = valueFormatter_->stringForColumnRow(*values, row);
     if (D == 4 || D == 8 || D == 9) {
-        const auto formatter =
-            VQNumberFormatter::createWithFixedDigitsAfterDecimal(std::max(0, percentageResolution_->whichTagSelected() - 1));
+        // The menu offers a few digits; a stored tag far outside it is held to what a double carries.
+        const int64_t digits = std::clamp<int64_t>(percentageResolution_->whichTagSelected() - 1, 0, 15);
+        const auto formatter = VQNumberFormatter::createWithFixedDigitsAfterDecimal(digits);
         if (static_cast<size_t>(row) < percentages.size())
             percent = formatter->convertNumber(percentages[static_cast<size_t>(row)]) + "%";
     }

@@ -206,6 +206,11 @@ std::shared_ptr<VQDrawingGroup> KRSimpleBarsSingleController::drawLegendInto(con
     return parent_ ? parent_->drawLegendIntoForLine(rect, info, scale, information, *this) : nullptr;
 }
 
+bool KRSimpleBarsSingleController::answers(KROwnerQuestion question) const {
+    return question == KROwnerQuestion::LabelForTokenName || question == KROwnerQuestion::LabelsFor ||
+           KRInputController::answers(question);
+}
+
 platform::PropertyList KRSimpleBarsSingleController::labelForTokenName(const std::string& name) {
     if (name != "Values") {
         VQMessageCenter::addMessage("");

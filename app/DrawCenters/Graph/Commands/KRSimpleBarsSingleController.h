@@ -75,6 +75,7 @@ public:
     std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
                                                    const platform::PropertyList& information) override;
     // The label token "Values": the selected column's name for tokens.
+    bool answers(KROwnerQuestion question) const override;
     std::vector<std::string> labelsFor(const KRDependencyBase&) override { return {"Values"}; }
     platform::PropertyList labelForTokenName(const std::string& name) override;
 

@@ -5,6 +5,9 @@
 
 #include "app/DrawCenters/Graph/Commands/KRLegendCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRPointInputController.h"
+#include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 #include "app/InputControllers/KRTokenInputController.h"
 
 namespace {
@@ -100,6 +103,27 @@ struct LegendInGraph : simplebars_test::SimpleBarsFixture {
         for (const auto& element : legend->controllersInLegend()) out.push_back(element.front()->legendName());
         return out;
     }
+    // Draws once at the factor so that the mouse finds the frame; the frame's rectangle.
+    VQRect drawAt(double factor) {
+        auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+        info->setGraphRegion(VQRect{0, 0, 600, 400});
+        info->setPrepareForScale(factor);
+        info->setStartOfXTitles(-20);
+        KRDrawingScratch scratch;
+        EXPECT_TRUE(legend->computeDrawingObjectForScale(info, scratch));
+        const KRLegendFrameLayout::Size f = legend->sizeOfFrame(factor);
+        const auto at = legend->frameOrigin(*info, f);
+        return at ? VQRect{at->x, at->y, f.width, f.height} : VQRect{};
+    }
+    _Point2D offset() { return legend->offset().point()->point2d(); }
+    double width() { return *legend->width().number(); }
+    // A drag from `from` by (dx, dy) in one step; the place the press took.
+    std::string drag(_Point2D from, double dx, double dy) {
+        platform::PropertyList record = platform::PropertyList::dictionary();
+        if (!legend->respondToMouseDownAt(from, record)) return "";
+        legend->mouseMovedFirstEvent({from.x + dx, from.y + dy}, true, record);
+        return record.get("Place")->asString();
+    }
     std::shared_ptr<KRLegendCommand> legend;
 };
 
@@ -141,6 +165,76 @@ TEST_F(LegendInGraph, DrawsAFrameWithOneTextPerEntry) {
     row(1).legend().setStringValueRecordUndo("", false);
     KRDrawingScratch none;
     EXPECT_FALSE(legend->computeDrawingObjectForScale(info, none));
+}
+
+TEST_F(LegendInGraph, DraggingASideWidensTheColumnsAndKeepsTheOtherSide) {
+    bars({{"1"}, {"2"}});
+    legend->layout().setTagRecordUndo(2, false);
+    legend->position().setTagRecordUndo(2, false);  // upper left
+    const VQRect box = drawAt(1);
+    ASSERT_EQ(box.width, 300);
+    EXPECT_EQ(drag({box.x + 1, box.y + 2}, 20, 0), "Left");
+    EXPECT_EQ(offset().x, 30);
+    EXPECT_EQ(width(), 140);
+    const VQRect moved = drawAt(1);
+    EXPECT_EQ(moved.x + moved.width, box.x + box.width);
+    // The far side: only the width.
+    EXPECT_EQ(drag({moved.x + moved.width - 1, moved.y + 2}, 20, 0), "Right");
+    EXPECT_EQ(width(), 150);
+    EXPECT_EQ(offset().x, 30);
+}
+
+TEST_F(LegendInGraph, PressesNearTheFrame) {
+    bars({{"1"}});
+    const VQRect box = drawAt(1);
+    platform::PropertyList record = platform::PropertyList::dictionary();
+    EXPECT_TRUE(legend->respondToMouseDownAt({box.x - 4, box.y + 2}, record));
+    EXPECT_EQ(record.get("Place")->asString(), "Left");
+    EXPECT_FALSE(legend->respondToMouseDownAt({box.x - 5, box.y + 2}, record));
+    EXPECT_TRUE(legend->respondToMouseDownAt({box.x + 50, box.y + 2}, record));
+    EXPECT_EQ(record.get("Place")->asString(), "Middle");
+    // A frame narrower than 10 points: a press near both sides takes the right one.
+    legend->width().setNumberStringRecordUndo("6", false);
+    const VQRect narrow = drawAt(1);
+    EXPECT_TRUE(legend->respondToMouseDownAt({narrow.x + 3, narrow.y + 2}, record));
+    EXPECT_EQ(record.get("Place")->asString(), "Right");
+}
+
+TEST_F(LegendInGraph, MovingTheFrameLandsOnDevicePixels) {
+    bars({{"1"}});
+    const VQRect box = drawAt(2);
+    // Upper right corner: dragging left by 0.3 grows the x offset to 10.3, stored as 10.5.
+    EXPECT_EQ(drag({box.x + 50, box.y + 2}, -0.3, 0), "Middle");
+    EXPECT_EQ(offset().x, 10.5);
+    EXPECT_EQ(offset().y, 10);
+}
+
+TEST_F(LegendInGraph, BelowTheAxisTheFrameMovesSidewaysAndReservesRoom) {
+    bars({{"1"}});
+    legend->graphPosition().setTagRecordUndo(2, false);
+    legend->horizontalPosition().setTagRecordUndo(3, false);
+    const VQRect box = drawAt(1);
+    EXPECT_EQ(box.x + box.width, 600);
+    EXPECT_NEAR(box.y + box.height, -20, 1e-9);
+    EXPECT_NEAR(legend->spaceForXAxis(), legend->sizeOfIcon(1).height / 3 + box.height, 1e-9);
+    EXPECT_EQ(legend->spaceForPlotTitle(), 0);
+    drag({box.x + 20, box.y + 2}, 10.4, 0);
+    EXPECT_EQ(*legend->horizontalXOffset().number(), -10);
+}
+
+TEST_F(LegendInGraph, SliderRangesAndSnapping) {
+    bars({{"1"}, {"2"}});
+    legend->layout().setTagRecordUndo(2, false);
+    const VQBoundingRange widthRange = legend->rangeOfSliderFor(legend->width());
+    EXPECT_EQ(widthRange.minR, 40);
+    EXPECT_EQ(widthRange.maxR, 200);
+    legend->horizontalYOffset().setNumberStringRecordUndo("50", false);
+    const VQBoundingRange below = legend->rangeOfSliderFor(legend->horizontalYOffset());
+    EXPECT_EQ(below.minR, -10);
+    EXPECT_EQ(below.maxR, 120);
+    EXPECT_EQ(legend->rangeOfSliderFor(legend->lineSpacingPixels()).maxR, 40);
+    EXPECT_EQ(legend->valueForSliderForRangeProposedValue(legend->width(), widthRange, 2.9), 0);
+    EXPECT_EQ(legend->valueForSliderForRangeProposedValue(legend->width(), widthRange, 57.6), 58);
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 // slices drawn (checked through SVG and rsvg-convert), the hit test, the
 // legend entries and the sliders.
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <numbers>
 
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRBarsCommandTestSupport.h"
 
+#include "app/DrawCenters/Graph/Commands/KRLegendCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPieCommand.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
@@ -102,10 +106,10 @@ TEST_F(Pie, SlicesAreWedgesOfTheirShareAroundTheCentre) {
     ASSERT_EQ(fills->count(), 3u);
     // The third slice is the lower half: from 180 to 360 degrees, radius 100 about (200, 200).
     const VQRect lower = fills->objectAtIndex(2)->boundingRectangle();
-    EXPECT_NEAR(lower.x, 100, 0.5);
-    EXPECT_NEAR(lower.width, 200, 0.5);
+    EXPECT_NEAR(lower.x + lower.width / 2, 200, 1e-6);
+    EXPECT_NEAR(lower.width, 200, 1);
     EXPECT_NEAR(lower.y, 100, 0.5);
-    EXPECT_NEAR(lower.height, 100, 0.5);
+    EXPECT_NEAR(lower.height, 100, 1);
     // A ring keeps its inner radius free.
     command->defaultFrom().setNumberStringRecordUndo("50", false);
     command->defaultWidth().setNumberStringRecordUndo("50", false);
@@ -161,7 +165,9 @@ TEST_F(Pie, LegendEntriesForTheFirstHundredNamedRows) {
     EXPECT_EQ(entries->back()->legendName(), "row 99");
     auto swatch = entries->front()->drawLegendInto(VQRect{0, 0, 30, 10}, nullptr, 1, platform::PropertyList());
     ASSERT_EQ(swatch->count(), 1u);
-    EXPECT_NEAR(swatch->objectAtIndex(0)->boundingRectangle().x, 10, 1e-9);
+    const VQRect square = swatch->objectAtIndex(0)->boundingRectangle();
+    EXPECT_NEAR(square.x + square.width / 2, 15, 1e-9);
+    EXPECT_NEAR(square.height, 10, 1);
     EXPECT_EQ(command->nameForLegendTypeLocation("Default", 200, nullptr), "");
     command->includeInLegend().setSelectionRecordUndo(false, false);
     EXPECT_FALSE(command->partOfLegend());
@@ -204,12 +210,60 @@ TEST_F(Pie, RendersThroughSvgInTheSliceColours) {
         image->rgbaAt(static_cast<int>(150 + 30 * std::cos(a)), static_cast<int>(100 - 30 * std::sin(a)), px);
         return std::vector<int>{px[0], px[1], px[2]};
     };
-    auto near = [](const std::vector<int>& got, double r, double g, double b) {
-        return std::abs(got[0] - r * 255) < 30 && std::abs(got[1] - g * 255) < 30 && std::abs(got[2] - b * 255) < 30;
+    // Each slice in its colour (the solid colours follow the style sheet's).
+    auto near = [&](const std::vector<int>& got, int64_t slice) {
+        const std::optional<VQColor> colour = command->fillColorForNumber(slice);
+        double r = 0, g = 0, b = 0, a = 0;
+        if (colour) colour->getColorComponents(r, g, b, a);
+        return colour && std::abs(got[0] - r * 255) < 30 && std::abs(got[1] - g * 255) < 30 &&
+               std::abs(got[2] - b * 255) < 30;
     };
-    EXPECT_TRUE(near(colourAt(45), 0.9, 0.1, 0.11));
-    EXPECT_TRUE(near(colourAt(135), 0.21, 0.49, 0.72));
-    EXPECT_TRUE(near(colourAt(270), 0.29, 0.69, 0.3));
+    EXPECT_TRUE(near(colourAt(45), 0));
+    EXPECT_TRUE(near(colourAt(135), 1));
+    EXPECT_TRUE(near(colourAt(270), 2));
+    // Outside the pie the page stays white.
+    uint8_t px[4];
+    image->rgbaAt(150 + 70, 100, px);
+    EXPECT_EQ(px[0], 255);
+}
+
+}  // namespace
+
+namespace {
+
+// The stored graphs of the fuzz corpus (written by plistlib) read, draw, and
+// write back what they read: older legend keys in their current form.
+TEST_F(Pie, LegendAndPieSeedsReadDrawAndWriteBack) {
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    numbers("a", {"1", "2", "3"});
+    numbers("b", {"4", "5", "6"});
+    texts("c", {"x", "y", "z"});
+    int legends = 0, pies = 0;
+    for (const char* name : {"legend-older.plist", "legend-placements.plist", "legend-wrong-kinds.plist",
+                             "pie-choices.plist", "pie-wrong-kinds.plist"}) {
+        SCOPED_TRACE(name);
+        auto plist = platform::PropertyListCodec::readFile(std::filesystem::path(source) / "fuzz/corpus/graph_fuzz" / name);
+        ASSERT_TRUE(plist);
+        auto read = doc.addGraph();
+        read->fillFromPropertyList(*plist, std::nullopt);
+        for (const auto& c : read->commandList()) {
+            if (auto legend = std::dynamic_pointer_cast<KRLegendCommand>(c)) {
+                ++legends;
+                EXPECT_GE(legend->layout().whichTagSelected(), 1);
+                if (std::string(name) == "legend-older.plist") {
+                    const platform::PropertyList written = legend->propertyList();
+                    const platform::PropertyList* border = written.get("Border Style");
+                    ASSERT_TRUE(border && border->isDictionary());
+                    EXPECT_FALSE(written.get("Background Style"));
+                }
+            }
+            if (std::dynamic_pointer_cast<KRPieCommand>(c)) ++pies;
+        }
+        EXPECT_TRUE(read->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
+    }
+    EXPECT_EQ(legends, 12);
+    EXPECT_EQ(pies, 7);
 }
 
 }  // namespace

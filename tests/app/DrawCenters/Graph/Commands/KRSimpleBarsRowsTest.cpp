@@ -81,7 +81,8 @@ TEST_F(SimpleBarsRows, LegendListsNamedRowsInTheOrderTheSeriesAppear) {
     row(1).legend().setStringValueRecordUndo("", false);
     auto names = [&] {
         std::vector<std::string> out;
-        for (const auto& item : *command->legendControllers()) out.push_back(item->legendName());
+        const auto listed = command->legendControllers();
+        for (const auto& item : *listed) out.push_back(item->legendName());
         return out;
     };
     // Side by side along x: left to right.
@@ -102,8 +103,9 @@ TEST_F(SimpleBarsRows, RowSampleIsARoundedSquareCentredInTheRectangle) {
     ASSERT_TRUE(sample);
     ASSERT_GE(sample->count(), 1u);
     const VQRect box = sample->objectAtIndex(0)->boundingRectangle();
-    EXPECT_NEAR(box.x, 10, 1e-9);
-    EXPECT_NEAR(box.width, 10, 1e-9);
+    // Centred across the rectangle and as high as it (the box holds the outline's width).
+    EXPECT_NEAR(box.x + box.width / 2, 15, 1e-9);
+    EXPECT_NEAR(box.width, 10, 1);
     // A transparent fill leaves at most the outline.
     command->solidColor(1).setColorRecordUndo(VQColor::rgb(1, 0, 0, 0), false);
     auto clear = row(0).drawLegendInto(VQRect{0, 0, 30, 10}, nullptr, 1, platform::PropertyList());
