@@ -240,16 +240,20 @@ std::shared_ptr<VQDrawingGroup> KRPieCommand::computeDrawingObjectForScale(const
     return result;
 }
 
+std::optional<_Point2D> KRPieCommand::anchorPointForRanges() const {
+    if (anchorOption_->whichTagSelected() != 3) return std::nullopt;
+    if (currentlyDragging() && ptAtStartOfDrag_) return ptAtStartOfDrag_;
+    return pointOf(*anchorCoordinate_);
+}
+
 VQBoundingRange KRPieCommand::domainRangeXLinearYLinear(bool xLinear, bool) const {
-    if (anchorOption_->whichTagSelected() != 3) return VQBoundingRangeCreateInvalid();
-    const std::optional<_Point2D> p = pointOf(*anchorCoordinate_);
+    const std::optional<_Point2D> p = anchorPointForRanges();
     if (!p || !std::isfinite(p->x) || !(xLinear || p->x > 0)) return VQBoundingRangeCreateInvalid();
     return VQBoundingRangeCreate(p->x, p->x);
 }
 
 VQBoundingRange KRPieCommand::valueRangeXLinearYLinear(bool, bool yLinear) const {
-    if (anchorOption_->whichTagSelected() != 3) return VQBoundingRangeCreateInvalid();
-    const std::optional<_Point2D> p = pointOf(*anchorCoordinate_);
+    const std::optional<_Point2D> p = anchorPointForRanges();
     if (!p || !std::isfinite(p->y) || !(yLinear || p->y > 0)) return VQBoundingRangeCreateInvalid();
     return VQBoundingRangeCreate(p->y, p->y);
 }

@@ -4,14 +4,17 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
 #include "app/DrawCenters/Graph/Commands/KRPieCommand.h"
+#include "platform/Undo/UndoManager.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRPointInputController.h"
+#include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
-#include "shared/Quartz/VQDrawingPath.h"
-#include "shared/Quartz/VQDrawingStyleCurve.h"
 
 namespace {
 
@@ -23,12 +26,8 @@ constexpr int64_t kMostLegendEntries = 100;
 std::shared_ptr<VQDrawingGroup> KRPieCommandLegendEntry::drawLegendInto(const VQRect& r, const VQDrawingInfo*, double,
                                                                        const platform::PropertyList&) {
     auto group = VQDrawingGroup::createWithCapacity(2);
-    // An alpha that is not a number still draws.
-    if (!color_ || color_->alpha() == 0) return group;
-    auto square = VQDrawingPath::roundedRectangle(VQRect{r.x + (r.width - r.height) / 2, r.y, r.height, r.height},
-                                                  0.2 * r.height);
-    square->setCurveStyle(VQDrawingStyleCurve::color(color_, true));
-    group->addObject(square);
+    // A transparent or missing colour leaves the group empty.
+    if (auto tile = KRCustomLegendCommandEntry::solidColorTile(r, color_)) group->addObject(tile);
     return group;
 }
 
@@ -128,4 +127,98 @@ double KRPieCommand::valueForSliderForRangeProposedValue(KRNumberInputController
     for (double snap : {90.0, -90.0, -180.0, 180.0})
         if (std::fabs(v - snap) < 4) return snap;
     return v;
+}
+
+// ---- dragging the pie ----
+
+bool KRPieCommand::respondToMouseDownAt(_Point2D p, platform::PropertyList& d) {
+    if (!sliceAt(p)) return false;
+    if (!d.isDictionary()) d = platform::PropertyList::dictionary();
+    d.set("Drag", platform::PropertyList::string("Center"));
+    if (d.get("Handled click")) return true;
+    const _Point2D centre = centerOfPie(lastInfo().get());
+    d.set("MouseX", platform::PropertyList::real(p.x));
+    d.set("MouseY", platform::PropertyList::real(p.y));
+    d.set("X Center", platform::PropertyList::real(centre.x));
+    d.set("Y Center", platform::PropertyList::real(centre.y));
+    d.set("Anchor", platform::PropertyList::integer(anchorOption_->whichTagSelected()));
+    d.set("Anchor From", platform::PropertyList::integer(anchorOffsetFrom_->whichTagSelected()));
+    return true;
+}
+
+void KRPieCommand::mouseMovedFirstEvent(_Point2D p, bool, platform::PropertyList& d) {
+    auto number = [&d](const char* key) {
+        const platform::PropertyList* v = d.get(key);
+        return v && v->isNumber() ? v->asReal() : 0.0;
+    };
+    const _Point2D q{number("X Center") + p.x - number("MouseX"), number("Y Center") + p.y - number("MouseY")};
+    // The first step records the undo; the rest of the drag joins it.
+    const bool recordUndo = !d.get("Two steps");
+    d.set("Two steps", platform::PropertyList::string("YES"));
+    const InfoPtr& info = lastInfo();
+    const int64_t anchor = static_cast<int64_t>(number("Anchor"));
+    if (anchor == 1 || anchor == 2) {
+        const VQRect r = info ? (anchor == 1 ? info->graphRegion() : info->drawRegion()) : VQRect{};
+        double ox = 0, oy = 0;
+        switch (anchorOffsetFrom_->whichTagSelected()) {
+            case 2: ox = q.x - r.x, oy = r.y + r.height - q.y; break;
+            case 3: ox = r.x + r.width - q.x, oy = r.y + r.height - q.y; break;
+            case 4: ox = q.x - r.x, oy = q.y - r.y; break;
+            case 5: ox = r.x + r.width - q.x, oy = q.y - r.y; break;
+            default: ox = q.x - r.x - r.width / 2, oy = q.y - r.y - r.height / 2; break;
+        }
+        anchorOffsetCoordinate_->setPointStringRecordUndo(
+            std::to_string(static_cast<int64_t>(std::round(ox))) + "," + std::to_string(static_cast<int64_t>(std::round(oy))),
+            recordUndo);
+    } else if (anchor == 3 && info) {
+        anchorCoordinate_->setPointStringRecordUndo(stringFromPixelPoint(q, *info), recordUndo);
+    }
+    if (KRDocumentLink* doc = document()) doc->updateGraphicNowIfNeeded();
+}
+
+void KRPieCommand::startingADrag() {
+    const std::shared_ptr<VQContainerPoint2D> p = anchorCoordinate_->point();
+    ptAtStartOfDrag_ = p ? std::optional<_Point2D>(p->point2d()) : std::nullopt;
+    KRDrawingCommand::startingADrag();
+}
+
+void KRPieCommand::mouseUpWithData(platform::PropertyList& dragRecord) {
+    KRDrawingCommand::mouseUpWithData(dragRecord);
+    ptAtStartOfDrag_.reset();
+}
+
+// ---- the palette menu ----
+
+int64_t KRPieCommand::howManyColorsToPick(KRColorSchemePicker&) {
+    const Cache* cache = updateCache();
+    return cache ? std::max<int64_t>(3, static_cast<int64_t>(cache->values.size())) : 3;
+}
+
+std::optional<std::vector<VQColor>> KRPieCommand::currentColorList(KRColorSchemePicker& picker) {
+    std::vector<VQColor> colors;
+    const int64_t count = howManyColorsToPick(picker);
+    for (int64_t i = 0; i < count; ++i)
+        if (const std::optional<VQColor> c = fillColorForNumber(i)) colors.push_back(*c);
+    return colors;
+}
+
+std::optional<std::pair<VQColor, VQColor>> KRPieCommand::colorPickerColorRange(KRColorSchemePicker& picker) {
+    const std::optional<VQColor> start = fillColorForNumber(0), end = fillColorForNumber(howManyColorsToPick(picker) - 1);
+    if (!start || !end) return std::nullopt;
+    return std::make_pair(*start, *end);
+}
+
+void KRPieCommand::pickedColorSchemeFromPicker(const std::vector<VQColor>& colors, KRColorSchemePicker&) {
+    KRDocumentLink* doc = document();
+    if (!doc || doc->isReadOnly()) return;
+    doc->startingAnUndoStream();
+    for (size_t k = 0; k < std::min<size_t>(colors.size(), kSolidColors); ++k) {
+        KRColorSelectorController& setting = *solidColors_[k];
+        const double alpha = setting.color() ? setting.color()->alpha() : 1;
+        setting.setColorRecordUndo(colors[k].withAlpha(alpha), true);
+    }
+    if (platform::UndoManager* undo = undoManager()) undo->setActionName("Color Scheme");
+    DataDrawingCommand::entryChanged(this);
+    thisControllerChanged();
+    doc->endingAnUndoStream();
 }

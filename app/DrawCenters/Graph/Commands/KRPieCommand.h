@@ -17,6 +17,7 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/Variables/Schemes/KRColorSchemePicker.h"
 
 class KRButtonInputController;
 class KRColorSelectorController;
@@ -46,7 +47,7 @@ private:
     std::optional<VQColor> color_;
 };
 
-class KRPieCommand : public KRDrawingCommand {
+class KRPieCommand : public KRDrawingCommand, public KRColorSchemePickerDelegate {
 public:
     static constexpr int kSolidColors = 24;
     // More slices than this draw a message instead; the hit test stops above kMostClickable.
@@ -105,6 +106,22 @@ public:
     // ---- interaction (+Interaction.cpp) ----
     // The row of the slice under a point of the last drawing; none off the pie.
     std::optional<int64_t> sliceAt(_Point2D point);
+    // A press on a slice starts a drag of the whole pie ("Drag" = "Center" in
+    // the record, with the press point, the centre and the anchor).
+    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    // Moves the centre with the pointer by rewriting the anchor setting; one undo step per drag.
+    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
+    // The axes keep the range of the anchor's starting point until the mouse is released.
+    void startingADrag() override;
+    void mouseUpWithData(platform::PropertyList& dragRecord) override;
+    // The palette menu: the picked colours go to the solid colours, each keeping its alpha.
+    int64_t howManyColorsToPick(KRColorSchemePicker& picker) override;
+    void pickedColorSchemeFromPicker(const std::vector<VQColor>& colors, KRColorSchemePicker& picker) override;
+    bool answersColorPickerColorRange() const override { return true; }
+    std::optional<std::pair<VQColor, VQColor>> colorPickerColorRange(KRColorSchemePicker& picker) override;
+    bool answersCurrentColorList() const override { return true; }
+    std::optional<std::vector<VQColor>> currentColorList(KRColorSchemePicker& picker) override;
+    KRDocumentLink* pickerDocument() override { return document(); }
     bool partOfLegend() override;
     std::optional<std::vector<std::shared_ptr<KRLegendItem>>> legendControllers() override;
     const std::vector<std::string>& customLegendOptions() const override;
@@ -148,6 +165,8 @@ private:
         _Point2D centre{0, 0};
     };
     SliceGeometry sliceGeometry(size_t row, double c, _Point2D centre) const;
+    // The anchor point the axes follow: the drag's starting point while dragging.
+    std::optional<_Point2D> anchorPointForRanges() const;
     std::string labelText(int64_t row, int32_t display, const std::vector<double>& percentages);
     double number(KRNumberInputController& input) const;
 
@@ -178,4 +197,6 @@ private:
     std::optional<Cache> cache_;
     int64_t serialValues_ = -1, serialM_ = -1, serialFrom_ = -1, serialWidth_ = -1, serialOffset_ = -1;
     KRDerivedDataGuard lockForDerivedData_;
+    // The "Anchor Coordinate" point when the drag began.
+    std::optional<_Point2D> ptAtStartOfDrag_;
 };

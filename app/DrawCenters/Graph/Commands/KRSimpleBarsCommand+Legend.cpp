@@ -3,16 +3,20 @@
 // legend, and the sample of one row (a rounded square in the row's fill,
 // outlined when the bars are).
 #include <algorithm>
+#include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsSingleController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPath.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 
 namespace {
 
@@ -84,11 +88,7 @@ KRSimpleBarsCommand::Group KRSimpleBarsCommand::drawLegendIntoForLine(const VQRe
         case kPattern: fill = patternFillColorForNumber(i); break;
         default: break;
     }
-    if (fill && fill->alpha() != 0) {
-        auto shape = VQDrawingPath::roundedRectangle(square, radius);
-        shape->setCurveStyle(VQDrawingStyleCurve::color(fill, true));
-        group->addObject(shape);
-    }
+    if (auto tile = KRCustomLegendCommandEntry::solidColorTile(r, fill)) group->addObject(tile);
     const double width = std::clamp(outlineWidth(), 0.0, 300.0);
     if (width > 0) {
         auto outline = VQDrawingPath::roundedRectangle(square, radius);
@@ -96,4 +96,25 @@ KRSimpleBarsCommand::Group KRSimpleBarsCommand::drawLegendIntoForLine(const VQRe
         group->addObject(outline);
     }
     return group;
+}
+
+std::optional<platform::PropertyList> KRSimpleBarsCommand::performHitTest(_Point2D point) {
+    const InfoPtr& info = lastInfo();
+    if (!info || !cachedValues_ || !geometry_ || geometry_->areas.empty()) return std::nullopt;
+    std::optional<int64_t> column;
+    for (size_t c = 0; c < geometry_->areas.size() && !column; ++c) {
+        if (geometry_->areas[c].IsEmpty()) continue;
+        auto area = VQContainerPlot1D::createFromObject(Plot1D(geometry_->areas[c], false));
+        auto path = area ? area->pathVersion(*info) : nullptr;
+        if (path && path->pointLiesInside(point)) column = static_cast<int64_t>(c);
+    }
+    if (!column) return std::nullopt;
+    const bool alongY = barType() > 10;
+    const double v = alongY ? info->inverseTransformY(point.y) : info->inverseTransformX(point.x);
+    const bool linear = alongY ? yIsLinear_ : xIsLinear_;
+    const int64_t row = linear ? static_cast<int64_t>(std::round(v)) - 1 : static_cast<int64_t>(std::round(std::log10(v)));
+    platform::PropertyList hit = platform::PropertyList::dictionary();
+    hit.set("Simple Bars Row", platform::PropertyList::integer(row));
+    hit.set("Simple Bars Column", platform::PropertyList::integer(*column));
+    return hit;
 }

@@ -30,6 +30,7 @@
 #include "app/InputControllers/KRLineListOwner.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRPattern.h"
+#include "app/Variables/Schemes/KRColorSchemePicker.h"
 
 class KRButtonInputController;
 class KRColorSelectorController;
@@ -42,7 +43,7 @@ class KRSimpleBarsSingleController;
 class KRVariableSelectorController;
 class VQDrawingPathFromObj;
 
-class KRSimpleBarsCommand : public KRDrawingCommand, public KRLineListOwner {
+class KRSimpleBarsCommand : public KRDrawingCommand, public KRLineListOwner, public KRColorSchemePickerDelegate {
 public:
     using RowPtr = std::shared_ptr<KRSimpleBarsSingleController>;
     using Group = std::shared_ptr<VQDrawingGroup>;
@@ -168,6 +169,24 @@ public:
     std::optional<std::string> findKeyFor(const KRDependencyBase& object) override;
     KRDependencyBase* targetForKey(const std::string& key) override;
 
+    // ---- setting aids (+Sliders.cpp) ----
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+    // "width/%d", "-width/%d", "-width", "width/2" or "-width/2" for a value
+    // that is that fraction of "Combined Width"; none otherwise.
+    std::optional<std::string> formatValueForInput(double value, KRNumberInputController& input) override;
+    // The palettes: picked colours go to the solid colours, or to the
+    // gradient end colours from the gradient's picker; each keeps its alpha.
+    int64_t howManyColorsToPick(KRColorSchemePicker& picker) override;
+    void pickedColorSchemeFromPicker(const std::vector<VQColor>& colors, KRColorSchemePicker& picker) override;
+    bool answersColorPickerColorRange() const override { return true; }
+    std::optional<std::pair<VQColor, VQColor>> colorPickerColorRange(KRColorSchemePicker& picker) override;
+    bool answersCurrentColorList() const override { return true; }
+    std::optional<std::vector<VQColor>> currentColorList(KRColorSchemePicker& picker) override;
+    KRDocumentLink* pickerDocument() override { return document(); }
+    void setGradientColorSchemePicker(KRColorSchemePicker* picker) { gradientColorSchemePicker_ = picker; }
+
     // ---- legend, samples and hit test (+Legend.cpp) ----
     bool partOfLegend() override { return true; }
     // The rows with a legend text, in the order the series appear across or up the graph.
@@ -177,6 +196,9 @@ public:
     std::string nameForLegendTypeLocation(const std::string& option, int64_t k,
                                           KRInputController** responsible) override;
     std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocation(const std::string& option, int64_t k, const VQRect& rect);
+    // {"Simple Bars Row": the category row, "Simple Bars Column": the bar row}
+    // of the bar under a point of the last drawing; none off the bars.
+    std::optional<platform::PropertyList> performHitTest(_Point2D point);
     // The sample of one row inside the rectangle; none for a row not in the list.
     Group drawLegendIntoForLine(const VQRect& rect, const VQDrawingInfo* info, double scale,
                                 const platform::PropertyList& information, const KRSimpleBarsSingleController& row);
@@ -293,6 +315,9 @@ private:
     // The geometry cache, and the data-space plots made from it.
     std::optional<KRSimpleBarsShapes> geometry_;
     int64_t geometryBuilds_ = 0;
+
+    // The palette menu of the gradient end colours (the settings view's).
+    KRColorSchemePicker* gradientColorSchemePicker_ = nullptr;
 
     // The panel model.
     bool betweenBarsShown_ = true, lineViewShown_ = true;

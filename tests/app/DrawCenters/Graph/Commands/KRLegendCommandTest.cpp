@@ -3,6 +3,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRSimpleBarsTestSupport.h"
 
+#include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
 #include "app/DrawCenters/Graph/Commands/KRLegendCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -235,6 +236,22 @@ TEST_F(LegendInGraph, SliderRangesAndSnapping) {
     EXPECT_EQ(legend->rangeOfSliderFor(legend->lineSpacingPixels()).maxR, 40);
     EXPECT_EQ(legend->valueForSliderForRangeProposedValue(legend->width(), widthRange, 2.9), 0);
     EXPECT_EQ(legend->valueForSliderForRangeProposedValue(legend->width(), widthRange, 57.6), 58);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LegendTiles, ColorTilePathIsOneClosedLoopAlongTheEdges) {
+    auto path = KRCustomLegendCommandEntry::colorTilePath(VQRect{0, 0, 20, 10});
+    ASSERT_TRUE(path);
+    const VQRect box = path->path()->boundingRectangle();
+    EXPECT_EQ(box.x, 0);
+    EXPECT_EQ(box.y, 0);
+    EXPECT_EQ(box.width, 20);
+    EXPECT_EQ(box.height, 10);
+    EXPECT_TRUE(path->path()->pointLiesInside({10, 5}));
+    EXPECT_FALSE(path->path()->pointLiesInside({21, 5}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/DrawCenters/Graph/Commands/KRPieCommand.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
@@ -264,6 +265,47 @@ TEST_F(Pie, LegendAndPieSeedsReadDrawAndWriteBack) {
     }
     EXPECT_EQ(legends, 12);
     EXPECT_EQ(pies, 7);
+}
+
+TEST_F(Pie, DraggingMovesTheAnchorInOneUndoStep) {
+    values({"1", "1", "2"});
+    command->anchorOffsetFrom().setTagRecordUndo(2, false);  // from the top left corner
+    ASSERT_TRUE(draw());
+    platform::PropertyList record = platform::PropertyList::dictionary();
+    // The centre sits on the corner (0, 400); the press is on the lower half.
+    ASSERT_TRUE(command->respondToMouseDownAt({50, 350}, record));
+    EXPECT_EQ(record.get("Drag")->asString(), "Center");
+    EXPECT_FALSE(command->respondToMouseDownAt({50, 250}, record));  // beyond the outer edge
+    doc.startingAnUndoStream();
+    command->mouseMovedFirstEvent({55.2, 347.5}, true, record);
+    command->mouseMovedFirstEvent({60.4, 345}, false, record);
+    doc.endingAnUndoStream();
+    const _Point2D moved = command->anchorOffsetCoordinate().point()->point2d();
+    EXPECT_EQ(moved.x, 10);
+    EXPECT_EQ(moved.y, 5);
+    doc.undo.undo();
+    const _Point2D back = command->anchorOffsetCoordinate().point()->point2d();
+    EXPECT_EQ(back.x, 0);
+    EXPECT_EQ(back.y, 0);
+}
+
+TEST_F(Pie, PickedPalettesFillTheSolidColoursOnly) {
+    values({"1", "2"});
+    auto owned = KRColorSchemePicker::pickerWithDelegate(command.get());
+    KRColorSchemePicker& picker = *owned;
+    EXPECT_EQ(command->howManyColorsToPick(picker), 3);
+    std::vector<std::string> thirty(30, "1");
+    values(thirty);
+    EXPECT_EQ(command->howManyColorsToPick(picker), 30);
+    std::vector<VQColor> colors;
+    for (int i = 0; i < 30; ++i) colors.push_back(VQColor::rgb(i / 30.0, 0, 0));
+    command->pickedColorSchemeFromPicker(colors, picker);
+    for (int n : {1, 24}) {
+        double r = 0, g = 0, b = 0, a = 0;
+        command->solidColor(n).color()->getColorComponents(r, g, b, a);
+        EXPECT_NEAR(r, (n - 1) / 30.0, 1e-9) << n;
+    }
+    EXPECT_EQ(doc.undo.undoActionName(), "Color Scheme");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "tests/app/DrawCenters/Graph/Commands/KRSimpleBarsTestSupport.h"
 
 #include "app/InputControllers/KRColorSelectorController.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "app/InputControllers/KRTokenInputController.h"
 
 using simplebars_test::SimpleBarsFixture;
@@ -110,6 +111,73 @@ TEST_F(SimpleBarsRows, RowSampleIsARoundedSquareCentredInTheRectangle) {
     command->solidColor(1).setColorRecordUndo(VQColor::rgb(1, 0, 0, 0), false);
     auto clear = row(0).drawLegendInto(VQRect{0, 0, 30, 10}, nullptr, 1, platform::PropertyList());
     EXPECT_EQ(clear->count(), sample->count() - 1);
+}
+
+TEST_F(SimpleBarsRows, BetweenBarsSliderSnapsToFractionsOfTheWidth) {
+    bars({{"1"}, {"2"}, {"3"}});
+    KRNumberInputController& between = command->betweenBars();
+    const VQBoundingRange range = command->rangeOfSliderFor(between);
+    EXPECT_NEAR(range.minR, -0.9, 1e-12);
+    EXPECT_NEAR(range.maxR, 0.32, 1e-12);
+    const double snapped = command->valueForSliderForRangeProposedValue(between, range, 0.29);
+    EXPECT_NEAR(snapped, 0.3, 1e-12);
+    EXPECT_EQ(command->formatValueForInput(snapped, between), "width/3");
+    EXPECT_EQ(command->formatValueForInput(-0.9, between), "-width");
+    EXPECT_EQ(command->formatValueForInput(0.123, between), std::nullopt);
+    // Away from every fraction: to the nearest 0.005.
+    EXPECT_NEAR(command->valueForSliderForRangeProposedValue(between, range, 0.1234), 0.125, 1e-12);
+    // Stacked bars share the width among the gaps.
+    type(2);
+    const VQBoundingRange stacked = command->rangeOfSliderFor(between);
+    EXPECT_NEAR(stacked.maxR, 0.44, 1e-12);
+}
+
+TEST_F(SimpleBarsRows, PositionOffsetTextsOnlyWithOneRow) {
+    KRNumberInputController& offset = command->positionOffset();
+    const VQBoundingRange range = command->rangeOfSliderFor(offset);
+    EXPECT_NEAR(command->valueForSliderForRangeProposedValue(offset, range, 0.44), 0.45, 1e-12);
+    EXPECT_EQ(command->formatValueForInput(0.45, offset), "width/2");
+    EXPECT_EQ(command->formatValueForInput(-0.45, offset), "-width/2");
+    command->addNewBar();
+    EXPECT_EQ(command->formatValueForInput(0.45, offset), std::nullopt);
+}
+
+TEST_F(SimpleBarsRows, PickedPalettesKeepEachColoursAlpha) {
+    auto owned = KRColorSchemePicker::pickerWithDelegate(command.get());
+    KRColorSchemePicker& picker = *owned;  // not the gradient's picker
+    EXPECT_EQ(command->howManyColorsToPick(picker), 3);
+    command->solidColor(2).setColorRecordUndo(VQColor::rgb(0, 0, 0, 0.5), false);
+    const std::optional<VQColor> sixth = command->solidColor(6).color();
+    std::vector<VQColor> colors(5, VQColor::rgb(0, 1, 0));
+    command->pickedColorSchemeFromPicker(colors, picker);
+    EXPECT_EQ(command->solidColor(2).color()->alpha(), 0.5);
+    double r = 0, g = 0, b = 0, a = 0;
+    command->solidColor(5).color()->getColorComponents(r, g, b, a);
+    EXPECT_EQ(g, 1);
+    EXPECT_EQ(command->solidColor(6).color(), sixth);
+    doc.undo.undo();
+    command->solidColor(5).color()->getColorComponents(r, g, b, a);
+    EXPECT_NE(g, 1);
+}
+
+TEST_F(SimpleBarsRows, HitTestNamesTheRowAndTheBar) {
+    bars({{"1", "2", "3"}, {"2", "2", "2"}});
+    auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+    info->setXLinearShiftScale(0, 100);
+    info->setYLinearShiftScale(0, 10);
+    info->setGraphRegion(VQRect{0, 0, 400, 40});
+    info->setPrepareForScale(1);
+    ASSERT_TRUE(draw(info));
+    command->setLastInfo(info);
+    // Category 2 (row 1) sits at x = 2; the first bar row's bar is left of it.
+    const auto hit = command->performHitTest({190, 5});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(*hit->get("Simple Bars Row"), platform::PropertyList::integer(1));
+    EXPECT_EQ(*hit->get("Simple Bars Column"), platform::PropertyList::integer(0));
+    const auto second = command->performHitTest({210, 5});
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second->get("Simple Bars Column"), platform::PropertyList::integer(1));
+    EXPECT_FALSE(command->performHitTest({150, 5}));
 }
 
 }  // namespace
