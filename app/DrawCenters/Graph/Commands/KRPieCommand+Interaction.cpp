@@ -5,10 +5,10 @@
 #include <numbers>
 
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
+#include "app/DrawCenters/Graph/Commands/KRPaletteColors.h"
 #include "app/DrawCenters/Graph/Commands/KRPieCommand.h"
 #include "platform/Undo/UndoManager.h"
 #include "app/InputControllers/KRButtonInputController.h"
-#include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -195,28 +195,20 @@ int64_t KRPieCommand::howManyColorsToPick(KRColorSchemePicker&) {
 }
 
 std::optional<std::vector<VQColor>> KRPieCommand::currentColorList(KRColorSchemePicker& picker) {
-    std::vector<VQColor> colors;
-    const int64_t count = howManyColorsToPick(picker);
-    for (int64_t i = 0; i < count; ++i)
-        if (const std::optional<VQColor> c = fillColorForNumber(i)) colors.push_back(*c);
-    return colors;
+    return KRPaletteColors::current(howManyColorsToPick(picker), [this](int64_t i) { return fillColorForNumber(i); });
 }
 
 std::optional<std::pair<VQColor, VQColor>> KRPieCommand::colorPickerColorRange(KRColorSchemePicker& picker) {
-    const std::optional<VQColor> start = fillColorForNumber(0), end = fillColorForNumber(howManyColorsToPick(picker) - 1);
-    if (!start || !end) return std::nullopt;
-    return std::make_pair(*start, *end);
+    return KRPaletteColors::range(howManyColorsToPick(picker), [this](int64_t i) { return fillColorForNumber(i); });
 }
 
 void KRPieCommand::pickedColorSchemeFromPicker(const std::vector<VQColor>& colors, KRColorSchemePicker&) {
     KRDocumentLink* doc = document();
     if (!doc || doc->isReadOnly()) return;
     doc->startingAnUndoStream();
-    for (size_t k = 0; k < std::min<size_t>(colors.size(), kSolidColors); ++k) {
-        KRColorSelectorController& setting = *solidColors_[k];
-        const double alpha = setting.color() ? setting.color()->alpha() : 1;
-        setting.setColorRecordUndo(colors[k].withAlpha(alpha), true);
-    }
+    std::vector<KRColorSelectorController*> settings;
+    for (const auto& c : solidColors_) settings.push_back(c.get());
+    KRPaletteColors::applyKeepingAlpha(colors, settings);
     if (platform::UndoManager* undo = undoManager()) undo->setActionName("Color Scheme");
     DataDrawingCommand::entryChanged(this);
     thisControllerChanged();

@@ -34,6 +34,12 @@ KRSimpleBarsCommand::RowPtr KRSimpleBarsCommand::addBarAtLocation(int64_t n) {
     return row;
 }
 
+std::vector<KRInputController*> KRSimpleBarsCommand::insideEntries() {
+    std::vector<KRInputController*> entries;
+    for (const RowPtr& row : rows()) entries.push_back(row.get());
+    return entries;
+}
+
 void KRSimpleBarsCommand::moveBarFrom(int64_t from, int64_t to) { lineList().moveFromTo(from, to); }
 
 bool KRSimpleBarsCommand::removeBarNumber(int64_t n) {

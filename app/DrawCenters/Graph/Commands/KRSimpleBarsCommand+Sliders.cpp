@@ -3,8 +3,8 @@
 // and the palettes that fill its solid and gradient colours.
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRPaletteColors.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
-#include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -89,30 +89,23 @@ std::optional<std::string> KRSimpleBarsCommand::formatValueForInput(double v, KR
 int64_t KRSimpleBarsCommand::howManyColorsToPick(KRColorSchemePicker&) { return std::max<int64_t>(3, numberOfLines()); }
 
 std::optional<std::vector<VQColor>> KRSimpleBarsCommand::currentColorList(KRColorSchemePicker& picker) {
-    std::vector<VQColor> colors;
-    const int64_t count = howManyColorsToPick(picker);
-    for (int64_t i = 0; i < count; ++i)
-        if (const std::optional<VQColor> c = fillColorForNumber(i)) colors.push_back(*c);
-    return colors;
+    return KRPaletteColors::current(howManyColorsToPick(picker), [this](int64_t i) { return fillColorForNumber(i); });
 }
 
 std::optional<std::pair<VQColor, VQColor>> KRSimpleBarsCommand::colorPickerColorRange(KRColorSchemePicker& picker) {
-    const std::optional<VQColor> start = fillColorForNumber(0), end = fillColorForNumber(howManyColorsToPick(picker) - 1);
-    if (!start || !end) return std::nullopt;
-    return std::make_pair(*start, *end);
+    return KRPaletteColors::range(howManyColorsToPick(picker), [this](int64_t i) { return fillColorForNumber(i); });
 }
 
 void KRSimpleBarsCommand::pickedColorSchemeFromPicker(const std::vector<VQColor>& colors, KRColorSchemePicker& picker) {
     KRDocumentLink* doc = document();
     if (!doc || doc->isReadOnly()) return;
     doc->startingAnUndoStream();
-    const bool gradient = &picker == gradientColorSchemePicker_;
-    const size_t settings = gradient ? gradColors_.size() : solidColors_.size();
-    for (size_t i = 0; i < std::min(colors.size(), settings); ++i) {
-        KRColorSelectorController& setting = gradient ? *gradColors_[i] : *solidColors_[i];
-        const double alpha = setting.color() ? setting.color()->alpha() : 1;
-        setting.setColorRecordUndo(colors[i].withAlpha(alpha), true);
-    }
+    std::vector<KRColorSelectorController*> settings;
+    if (&picker == gradientColorSchemePicker_)
+        for (const auto& c : gradColors_) settings.push_back(c.get());
+    else
+        for (const auto& c : solidColors_) settings.push_back(c.get());
+    KRPaletteColors::applyKeepingAlpha(colors, settings);
     nameUndoAction("Color Scheme");
     DataDrawingCommand::entryChanged(this);
     thisControllerChanged();

@@ -26,6 +26,7 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsGeometry.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsValues.h"
+#include "app/DrawCenters/Shared/KRInsideEntriesCommand.h"
 #include "app/InputControllers/KRColorGradient.h"
 #include "app/InputControllers/KRLineListOwner.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -43,7 +44,10 @@ class KRSimpleBarsSingleController;
 class KRVariableSelectorController;
 class VQDrawingPathFromObj;
 
-class KRSimpleBarsCommand : public KRDrawingCommand, public KRLineListOwner, public KRColorSchemePickerDelegate {
+class KRSimpleBarsCommand : public KRDrawingCommand,
+                            public KRLineListOwner,
+                            public KRInsideEntriesCommand,
+                            public KRColorSchemePickerDelegate {
 public:
     using RowPtr = std::shared_ptr<KRSimpleBarsSingleController>;
     using Group = std::shared_ptr<VQDrawingGroup>;
@@ -164,6 +168,9 @@ public:
     // The first text column becomes "Categories"; the row-number column is
     // skipped; the other columns fill the first row, then new rows after it.
     void setColumnSelection(const std::vector<KRColumnLink*>& columns);
+    // The rows as the streamed command language addresses them ("line n", "add line n").
+    std::vector<KRInputController*> insideEntries() override;
+    void addInsideEntryAtLocation(int64_t index) override { addBarAtLocation(index); }
     // Undo keys of the rows: "Line-%d" (a row, from 0), "Column-%d" and
     // "Legend-%d" (a row's value column and legend text, from 1).
     std::optional<std::string> findKeyFor(const KRDependencyBase& object) override;

@@ -267,6 +267,16 @@ TEST_F(Pie, LegendAndPieSeedsReadDrawAndWriteBack) {
     EXPECT_EQ(pies, 7);
 }
 
+TEST_F(Pie, TheAddActionTakesTheSelectedValueAndNameColumns) {
+    const int64_t name = texts("n", {"a", "b"}), value = numbers("v", {"1", "2"});
+    doc.dataTable.selectColumnNumbers({name, value});
+    auto added = std::dynamic_pointer_cast<KRPieCommand>(graph->addCommandForAction("addPie:"));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->valueColumn().selectedColumn(), doc.dataTable.columnNumber(value));
+    EXPECT_EQ(added->nameColumn().selectedColumn(), doc.dataTable.columnNumber(name));
+    EXPECT_EQ(doc.undo.undoActionName(), "Add Pie");
+}
+
 TEST_F(Pie, DraggingMovesTheAnchorInOneUndoStep) {
     values({"1", "1", "2"});
     command->anchorOffsetFrom().setTagRecordUndo(2, false);  // from the top left corner

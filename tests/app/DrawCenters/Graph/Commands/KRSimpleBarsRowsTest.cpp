@@ -31,6 +31,15 @@ TEST_F(SimpleBarsRows, TheOnlyRowIsKeptAndOthersGoWithUndo) {
     EXPECT_EQ(command->columnNumber(1), &row(1).column());
 }
 
+// The streamed "add line n" reaches the rows through the entries interface.
+TEST_F(SimpleBarsRows, StreamedLinesAreBarRows) {
+    auto* entries = dynamic_cast<KRInsideEntriesCommand*>(command.get());
+    ASSERT_TRUE(entries);
+    entries->addInsideEntryAtLocation(0);
+    ASSERT_EQ(entries->insideEntries().size(), 2u);
+    EXPECT_EQ(entries->insideEntries()[0], static_cast<KRInputController*>(&row(0)));
+}
+
 TEST_F(SimpleBarsRows, ColumnSelectionFillsCategoriesAndRows) {
     const int64_t names = texts("names", {"a", "b"});
     const int64_t first = numbers("first", {"1", "2"});
