@@ -257,3 +257,36 @@ VQBoundingRange KRPieCommand::valueRangeXLinearYLinear(bool, bool yLinear) const
     if (!p || !std::isfinite(p->y) || !(yLinear || p->y > 0)) return VQBoundingRangeCreateInvalid();
     return VQBoundingRangeCreate(p->y, p->y);
 }
+
+std::shared_ptr<VQDrawingGroup> KRPieCommand::updateIcon() {
+    if (icon_ && !iconChangedFlag_) return icon_;
+    iconChangedFlag_ = false;
+    double from = defaultFrom_->number().value_or(0), width = defaultWidth_->number().value_or(100);
+    if (!(std::isfinite(from) && from >= 0)) from = 0;
+    if (!(std::isfinite(width) && width > 0)) width = 100;
+    const double outer = 14, inner = outer * from / (width + from);
+    VQDrawingStyleCurve::Ptr outline = lineStyle_->lineStyle();
+    if (outline && outline->lineWidth() > 4) outline = outline->changeLineWidth(4);
+    const double a0 = initialAngle(), s = clockwise_->selected() ? -1 : 1;
+    const double fractions[3] = {13.0 / 34, 12.0 / 34, 9.0 / 34};
+    icon_ = VQDrawingGroup::createWithCapacity(6);
+    double c = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double a = s * c * kTwoPi + a0, b = s * fractions[k] * kTwoPi + a;
+        c += fractions[k];
+        const platform::GraphicsPath path = sliceOutline(inner, outer, a, b, {16, 16});
+        const std::optional<VQColor> color = fillColorForNumber(k);
+        if (color && color->alpha() > 0) {
+            auto fill = VQDrawingPathFromCGPath::createWithCGPath(path);
+            fill->setCurveStyle(VQDrawingStyleCurve::color(color, true));
+            icon_->addObject(fill);
+        }
+        if (outline) {
+            auto stroke = VQDrawingPathFromCGPath::createWithCGPath(path);
+            stroke->setCurveStyle(outline);
+            icon_->addObject(stroke);
+        }
+    }
+    icon_->setGroupFrame(VQRect{0, 0, 32, 32});
+    return icon_;
+}

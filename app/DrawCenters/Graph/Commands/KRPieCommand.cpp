@@ -258,6 +258,9 @@ void KRPieCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisi
         cache_.reset();
     }
     if (is(percentageResolution_) && cache_) cache_->percentages.clear();
+    if (is(clockwise_) || is(defaultFrom_) || is(defaultWidth_) || is(lineStyle_) || is(startAtDegreeOption_) ||
+        is(startAtDegreeValue_) || is(fillScheme_) || dynamic_cast<KRColorSelectorController*>(supplier))
+        iconChangedFlag_ = true;
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
     DataDrawingCommand::entryChanged(this);
 }

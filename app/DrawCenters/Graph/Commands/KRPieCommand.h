@@ -100,6 +100,10 @@ public:
     std::optional<VQColor> fillColorForNumber(int64_t n) const;
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
                                                                 KRDrawingScratch& scratch) override;
+    // The 32 x 32 icon: three slices of 13/34, 12/34 and 9/34 of the circle
+    // in the pie's colours, outline, start and direction; redrawn when marked changed.
+    std::shared_ptr<VQDrawingGroup> updateIcon();
+    bool iconMarkedChanged() const { return iconChangedFlag_; }
     VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
     VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
 
@@ -197,6 +201,8 @@ private:
     std::optional<Cache> cache_;
     int64_t serialValues_ = -1, serialM_ = -1, serialFrom_ = -1, serialWidth_ = -1, serialOffset_ = -1;
     KRDerivedDataGuard lockForDerivedData_;
+    bool iconChangedFlag_ = true;
+    std::shared_ptr<VQDrawingGroup> icon_;
     // The "Anchor Coordinate" point when the drag began.
     std::optional<_Point2D> ptAtStartOfDrag_;
 };

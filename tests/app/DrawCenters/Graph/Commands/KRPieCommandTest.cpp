@@ -277,6 +277,22 @@ TEST_F(Pie, TheAddActionTakesTheSelectedValueAndNameColumns) {
     EXPECT_EQ(doc.undo.undoActionName(), "Add Pie");
 }
 
+TEST_F(Pie, IconShowsThreeSlicesAndIsRedrawnWhenMarked) {
+    auto icon = command->updateIcon();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->count(), 6u);  // three fills, three outlines
+    EXPECT_EQ(command->updateIcon(), icon);
+    // A ring: the centre of the icon stays free.
+    command->defaultFrom().setNumberStringRecordUndo("50", false);
+    EXPECT_TRUE(command->iconMarkedChanged());
+    auto ring = command->updateIcon();
+    EXPECT_NE(ring, icon);
+    auto first = std::dynamic_pointer_cast<VQDrawingPathFromCGPath>(ring->objectAtIndex(0));
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->path().containsPoint({17, 16.5}));
+    EXPECT_TRUE(first->path().containsPoint({28, 18}));
+}
+
 TEST_F(Pie, DraggingMovesTheAnchorInOneUndoStep) {
     values({"1", "1", "2"});
     command->anchorOffsetFrom().setTagRecordUndo(2, false);  // from the top left corner
