@@ -33,6 +33,7 @@ class DataDocumentTable;
 class AmbrelDocumentDelegate;
 enum class AmbrelDocumentDelegateOperation;
 class KRExportAccessory;
+class KRExportDataAccessory;
 class VQContainerFolder;
 class AmbrelDocumentCreateQuickLook;
 class KRVariable;
@@ -525,6 +526,17 @@ public:
     // The graph's picture on the pasteboard.
     bool copyImageFromGraph(KRGraphEntry& graph);
     const std::string& lastExportName() const { return lastExportName_; }
+
+    // ---- data export (AmbrelDocument+ExportData.cpp) ----
+    // The save panel's accessory of the table's data export, made on first use.
+    KRExportDataAccessory& exportDataAccessory();
+    // The save panel opens: the accessory attached and restricting its file
+    // type. The name the panel proposes: the last data export's name, at
+    // first the document's file name without its ending.
+    std::string exportData();
+    // The panel ended: the accessory detached (its choice remembered) and,
+    // with a path, the table's selected data written there.
+    void saveDataPanelDidEnd(const std::optional<std::string>& path);
     // The document's file or package as a zip archive in a temporary folder
     // of its own (the previous one goes), with the package's thumbnail as
     // its picture when there is one; none for an untitled document or a
@@ -763,6 +775,8 @@ private:
     int listOfGraphsRebuilds_ = 0;
     FolderPanel folderPanel_;
     std::unique_ptr<KRExportAccessory> exportSettings_;
+    std::unique_ptr<KRExportDataAccessory> exportDataAccessory_;
+    std::string lastExportDataName_;
     std::shared_ptr<VQContainerFolder> sharingFolder_;
     std::unique_ptr<AmbrelDocumentCreateQuickLook> quickLook_;
     bool saveIsAutosave_ = false;
