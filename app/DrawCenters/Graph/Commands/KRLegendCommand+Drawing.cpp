@@ -16,6 +16,7 @@
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 
@@ -99,6 +100,32 @@ std::optional<_Point2D> KRLegendCommand::frameOrigin(const VQ1DAdezDrawingInfo& 
     }
 }
 
+void KRLegendCommand::addBorder(VQDrawingGroup& into, const VQRect& box, const VQDrawingStyleCurve::Ptr& style) {
+    if (style->dashPattern().empty()) {
+        auto border = VQDrawingPathRectangle::createWithRect(box);
+        border->setLineStyle(style);
+        into.addObject(border);
+        return;
+    }
+    // A dash pattern is fitted to each side's length, so every side starts and ends on a dash.
+    const VQDrawingStyleCurve::Ptr vertical = style->adjustPatternToMatchStart(0, 0, box.height);
+    const VQDrawingStyleCurve::Ptr horizontal = vertical->adjustPatternToMatchStart(0, 0, box.width);
+    platform::GraphicsPath across, upright;
+    across.moveTo(box.x, box.y);
+    across.lineTo(box.x + box.width, box.y);
+    across.moveTo(box.x, box.y + box.height);
+    across.lineTo(box.x + box.width, box.y + box.height);
+    upright.moveTo(box.x, box.y);
+    upright.lineTo(box.x, box.y + box.height);
+    upright.moveTo(box.x + box.width, box.y);
+    upright.lineTo(box.x + box.width, box.y + box.height);
+    for (const auto& [path, side] : {std::pair{&across, horizontal}, std::pair{&upright, vertical}}) {
+        auto node = VQDrawingPathFromCGPath::createWithCGPath(*path);
+        node->setLineStyle(side);
+        into.addObject(node);
+    }
+}
+
 std::shared_ptr<VQDrawingGroup> KRLegendCommand::computeDrawingObjectForScale(const InfoPtr& info,
                                                                              KRDrawingScratch& scratch) {
     if (!info) return nullptr;
@@ -124,11 +151,7 @@ std::shared_ptr<VQDrawingGroup> KRLegendCommand::computeDrawingObjectForScale(co
             outer->addObject(fill);
     auto content = drawEntries(columns, info, origin, spacing, icon, rowCount(columns), s, scratch);
     if (borderStyle_->lineStyleSpecified()) {
-        if (auto style = borderStyle_->lineStyle()) {
-            auto border = VQDrawingPathRectangle::createWithRect(box);
-            border->setLineStyle(style);
-            outer->addObject(border);
-        }
+        if (VQDrawingStyleCurve::Ptr style = borderStyle_->lineStyle()) addBorder(*outer, box, style->changeLineJoin(0));
         content->setCrop(VQDrawingPathRectangle::createWithRect(box));
     }
     outer->addObject(content);

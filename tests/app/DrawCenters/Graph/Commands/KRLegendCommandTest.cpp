@@ -6,8 +6,10 @@
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
 #include "app/DrawCenters/Graph/Commands/KRLegendCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
+#include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 #include "app/InputControllers/KRTokenInputController.h"
 
@@ -166,6 +168,24 @@ TEST_F(LegendInGraph, DrawsAFrameWithOneTextPerEntry) {
     row(1).legend().setStringValueRecordUndo("", false);
     KRDrawingScratch none;
     EXPECT_FALSE(legend->computeDrawingObjectForScale(info, none));
+}
+
+TEST_F(LegendInGraph, ADashedBorderFitsItsPatternToEachSide) {
+    bars({{"1"}});
+    auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+    info->setGraphRegion(VQRect{0, 0, 600, 400});
+    info->setPrepareForScale(1);
+    KRDrawingScratch scratch;
+    // Background, one border rectangle, content.
+    EXPECT_EQ(legend->computeDrawingObjectForScale(info, scratch)->count(), 3u);
+    legend->borderStyle().setTagRecordUndo(3, false);
+    auto dashed = legend->computeDrawingObjectForScale(info, scratch);
+    ASSERT_EQ(dashed->count(), 4u);
+    auto across = std::dynamic_pointer_cast<VQDrawingPathFromCGPath>(dashed->objectAtIndex(1));
+    auto upright = std::dynamic_pointer_cast<VQDrawingPathFromCGPath>(dashed->objectAtIndex(2));
+    ASSERT_TRUE(across && upright);
+    EXPECT_FALSE(across->curveStyle()->dashPattern().empty());
+    EXPECT_NE(across->curveStyle()->dashPattern(), upright->curveStyle()->dashPattern());
 }
 
 TEST_F(LegendInGraph, DraggingASideWidensTheColumnsAndKeepsTheOtherSide) {
