@@ -98,7 +98,7 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::newCommandOfType(c
 namespace {
 
 enum class Placement { AfterSelection, AfterAnchor };
-enum class SetUp { None, ColumnsRuleA, PivotColumns, ExtraAxis, RampLegend };
+enum class SetUp { None, ColumnsRuleA, PivotColumns, ExtraAxis, RampLegend, PieColumns };
 
 struct AddAction {
     const char* type;
@@ -120,7 +120,7 @@ const std::map<std::string, AddAction>& addActions() {
         {"addBars:", {"Bars", P::AfterSelection, S::None, "Add Bar"}},
         {"addHistogram:", {"Histogram", P::AfterSelection, S::None, "Add Histogram"}},
         {"addLines:", {"Lines", P::AfterSelection, S::None, "Add Lines"}},
-        {"addPie:", {"Pie", P::AfterSelection, S::None, "Add Pie"}},
+        {"addPie:", {"Pie", P::AfterSelection, S::PieColumns, "Add Pie"}},
         {"addBox:", {"Box", P::AfterSelection, S::None, "Add Box"}},
         {"addAnalysis:", {"Pivot", P::AfterSelection, S::PivotColumns, "Add Pivot"}},
         {"addFit:", {"Fit", P::AfterSelection, S::None, "Add Fit"}},
@@ -176,6 +176,16 @@ void setUpColumnsRuleA(DataDrawingCommand& command, KRDataTableLink& table) {
     for (int64_t at : choice.deselect) table.deselectColumn(at);
 }
 
+// The selected number column gives the slices, the selected text column their names.
+void setUpPieColumns(DataDrawingCommand& command, KRDataTableLink& table) {
+    const KRColumnChoice choice = KRGraphColumnRules::pie(selectedColumns(table));
+    if (auto* values = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("Values")))
+        values->setStartingSelection(choice.first);
+    if (auto* names = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("Name")))
+        names->setStartingSelection(choice.second);
+    for (int64_t at : choice.deselect) table.deselectColumn(at);
+}
+
 // A second extra axis becomes a y axis when the graph has a standard x one
 // and no standard y one.
 void setUpExtraAxis(DataDrawingCommand& command, const DataDocumentDrawing& graph) {
@@ -227,6 +237,7 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandForActio
     KRDataTableLink* table = doc ? doc->table() : nullptr;
     if (a.setUp == SetUp::ColumnsRuleA && table) setUpColumnsRuleA(*command, *table);
     if (a.setUp == SetUp::PivotColumns && table) setUpPivotColumns(*command, *table);
+    if (a.setUp == SetUp::PieColumns && table) setUpPieColumns(*command, *table);
     if (a.setUp == SetUp::ExtraAxis) setUpExtraAxis(*command, *this);
     if (a.setUp == SetUp::RampLegend) setUpRampLegend(*command, *this);
     command->updateIfNeeded();

@@ -4,6 +4,8 @@
 #include "app/DrawCenters/Graph/Commands/KRBarsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRColorRampLegendCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRLegendCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPieCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRConnectionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRExtraAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
@@ -64,6 +66,8 @@ KRCommandRegistry::KRCommandRegistry() {
     kinds_["Freehand"] = [](DataDocumentDrawing* g) { return KRFreehandCommand::createNewFor(g); };
     kinds_["Pivot"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPivotCommand>(g); };
     kinds_["Bars"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRBarsCommand>(g); };
+    kinds_["Legend"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRLegendCommand>(g); };
+    kinds_["Pie"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPieCommand>(g); };
     kinds_["Simple Bars"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRSimpleBarsCommand>(g);
     };

@@ -114,7 +114,7 @@ KRBarsCommand::Group KRBarsCommand::drawLegendInto(const VQRect& r, const VQDraw
     return group;
 }
 
-const std::vector<std::string>& KRBarsCommand::customLegendOptions() {
+const std::vector<std::string>& KRBarsCommand::customLegendOptions() const {
     static const std::vector<std::string> options{"Default", "Line Color", "Fill Color"};
     return options;
 }

@@ -181,16 +181,16 @@ public:
     static std::pair<int, int> magnifiedAlignment(bool alongX, int32_t placement, int32_t rotationTag);
 
     // ---- legend and icon (+Legend.cpp) ----
-    bool partOfLegend();
-    std::string legendName() const;
+    bool partOfLegend() override;
+    std::string legendName() const override;
     std::string valueOfTokenField() const { return legendName(); }
     std::optional<std::string> stringForSpotLight() const override { return legendName(); }
-    std::string nameForLegendTypeLocation(const std::string& option, int64_t i, KRInputController** responsible);
+    std::string nameForLegendTypeLocation(const std::string& option, int64_t i, KRInputController** responsible) override;
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
     platform::PropertyList labelForTokenName(const std::string& label) override;
     Group drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
                          const platform::PropertyList& information) override;
-    static const std::vector<std::string>& customLegendOptions();
+    const std::vector<std::string>& customLegendOptions() const override;
     int64_t howManyLegendEntriesFor(const std::string& option) const override { return 1; }
     std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocation(const std::string& option, int64_t i, const VQRect& r,
                                                                double scale, const VQDrawingInfo* info,

@@ -258,7 +258,7 @@ public:
     std::vector<std::string> columnNamesExtractedFromCommand() override;
     KRDerivedColumn::Info derivedColumnInfoForName(const std::string& name) override;
     std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) override;
-    std::string legendName() const;
+    std::string legendName() const override;
     platform::PropertyList labelForTokenName(const std::string& label) override;
 
     // ---- guesses, sliders, copies, menus (+Interaction.cpp) ----

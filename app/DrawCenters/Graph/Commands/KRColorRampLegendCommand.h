@@ -44,7 +44,7 @@ public:
     KRDrawingCommandSelector& whichDrawingCommand() const { return *whichDrawingCommand_; }
     KRMenuInputController& legendPosition() const { return *legendPosition_; }
     KRMenuInputController& spaceForText() const { return *spaceForText_; }
-    KRTokenInputController& legendName() const { return *legendName_; }
+    KRTokenInputController& legendNameInput() const { return *legendName_; }
 
     // The ramp of the "Input" variable, else of the "Drawing Command".
     KRColorRamp::Ptr colorRamp() const;

@@ -6,7 +6,25 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPath.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+
+std::shared_ptr<VQDrawingPathFromObj> KRCustomLegendCommandEntry::colorTilePath(const VQRect& r) {
+    // The loop form: a header column (0, point count), then one column per point.
+    const double xs[5] = {r.x, r.x + r.width, r.x + r.width, r.x, r.x};
+    const double ys[5] = {r.y, r.y, r.y + r.height, r.y + r.height, r.y};
+    auto loop = VQDoubleArrayContainer::createArrayOfSizeMN(2, 6);
+    double* out = loop->mutableDoublePointer();
+    out[0] = 0, out[1] = 5;
+    for (int i = 0; i < 5; ++i) {
+        out[2 * (i + 1)] = xs[i];
+        out[2 * (i + 1) + 1] = ys[i];
+    }
+    auto path = VQContainerPath2D::createPathFromArray(loop);
+    return path ? VQDrawingPathFromObj::createFromPath(path) : nullptr;
+}
 
 std::shared_ptr<VQDrawingBasic> KRCustomLegendCommandEntry::solidColorTile(
     const VQRect& r, const std::optional<VQColor>& color, const std::shared_ptr<VQDrawingStyleCurve>& border) {

@@ -12,10 +12,14 @@
 
 class VQDrawingBasic;
 class VQDrawingGroup;
+class VQDrawingPathFromObj;
 class VQDrawingStyleCurve;
 
 class KRCustomLegendCommandEntry {
 public:
+    // One closed loop along the rectangle's edges, without style: the crop
+    // of a fill laid out over the rectangle, so the fill ends at its edges.
+    static std::shared_ptr<VQDrawingPathFromObj> colorTilePath(const VQRect& rect);
     // A square as high as the rectangle, centred in it, with corners of a
     // fifth of its side, filled with the colour; with a border style, a
     // group of the square and its outline. None for no colour or a colour

@@ -35,6 +35,11 @@ constexpr MagnifyFeedbackEntry kMagnifyFeedback[] = {
 KRDrawingCommand::KRDrawingCommand() = default;
 KRDrawingCommand::~KRDrawingCommand() = default;
 
+const std::vector<std::string>& KRDrawingCommand::customLegendOptions() const {
+    static const std::vector<std::string> none;
+    return none;
+}
+
 void KRDrawingCommand::finishConnections() {
     if (!axisSelector_) axisSelector_ = std::make_shared<KRAxisSelectorController>();
     connectWithName(axisSelector_, "Axis");

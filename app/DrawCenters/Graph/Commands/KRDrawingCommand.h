@@ -24,6 +24,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRClickRegion.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingScratch.h"
+#include "app/DrawCenters/Graph/Commands/KRLegendItem.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
@@ -32,6 +33,7 @@
 class KRAxisSelectorController;
 class KRCallerCache;
 class KRDrawingCommandSelector;
+class KRInputController;
 class KRMenuInputController;
 class VQ1DAdezDrawingInfo;
 class VQDrawingBasic;
@@ -42,7 +44,7 @@ class VQDrawingPathFromObj;
 class VQContainerPath2D;
 class VQContainerPlot1D;
 
-class KRDrawingCommand : public DataDrawingCommand {
+class KRDrawingCommand : public DataDrawingCommand, public KRLegendItem {
 public:
     using InfoPtr = std::shared_ptr<VQ1DAdezDrawingInfo>;
 
@@ -193,12 +195,26 @@ public:
     // pointer is. NO for every other kind.
     virtual bool isMagnifyCommand() const { return false; }
     virtual bool shouldDrawAboveEverything() const { return false; }
+    // ---- the legend protocol (a command is not in a legend unless it says so) ----
+    // YES when the automatic legend should list the command.
+    virtual bool partOfLegend() { return false; }
+    // The row objects that the automatic legend lists in the command's
+    // place, in order; none: the command stands for itself.
+    virtual std::optional<std::vector<std::shared_ptr<KRLegendItem>>> legendControllers() { return std::nullopt; }
     // The legend sample drawn into the rectangle; none in the base.
-    virtual std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
-                                                           const platform::PropertyList& information) {
+    std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
+                                                   const platform::PropertyList& information) override {
         return nullptr;
     }
+    // The kinds of entries a custom legend can take from the command; none in the base.
+    virtual const std::vector<std::string>& customLegendOptions() const;
     virtual int64_t howManyLegendEntriesFor(const std::string& option) const { return 0; }
+    // The text of entry `i` of an option, storing through `responsible` what
+    // a double click on it opens; empty in the base.
+    virtual std::string nameForLegendTypeLocation(const std::string& option, int64_t i,
+                                                  KRInputController** responsible) {
+        return {};
+    }
     // The rows whose marks lie inside a rectangle of the drawing; none in the base.
     virtual std::vector<int64_t> rowsDisplayedInRect(const VQRect& rect) const { return {}; }
     virtual void setLineWidthTo(double width) {}

@@ -39,7 +39,7 @@ std::optional<std::string> KRFitCommand::legendNameWithStructure() {
     return std::string(head) + maskController_->structureString() + " : " + legendName();
 }
 
-const std::vector<std::string>& KRFitCommand::customLegendOptions() {
+const std::vector<std::string>& KRFitCommand::customLegendOptions() const {
     static const std::vector<std::string> options{"Default", "Line Color", "Fill Color"};
     return options;
 }

@@ -396,7 +396,7 @@ public:
     std::optional<std::string> legendNameWithStructure();
     int64_t howManyLegendEntriesFor(const std::string& option) const override { return 1; }
     std::string nameForLegendType(const std::string& type) { return legendName(); }
-    static const std::vector<std::string>& customLegendOptions();
+    const std::vector<std::string>& customLegendOptions() const override;
     std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
                                                    const platform::PropertyList& information) override;
     // A short stroke in the line style across the middle of the rectangle;

@@ -34,7 +34,7 @@ VQDrawingPathBezier::Ptr polygon(std::initializer_list<_Point2D> points, bool cl
 
 }  // namespace
 
-bool KRFunctionCommand::partOfLegend() const { return cachedFunction_ && !legend_->fieldEmpty(); }
+bool KRFunctionCommand::partOfLegend() { return cachedFunction_ && !legend_->fieldEmpty(); }
 
 std::string KRFunctionCommand::legendName() const {
     platform::PropertyList constants = platform::PropertyList::dictionary();
@@ -42,7 +42,7 @@ std::string KRFunctionCommand::legendName() const {
     return legend_->stringValueWithConstants(&constants);
 }
 
-const std::vector<std::string>& KRFunctionCommand::customLegendOptions() {
+const std::vector<std::string>& KRFunctionCommand::customLegendOptions() const {
     static const std::vector<std::string> options{"Default", "Line Color", "Fill Color"};
     return options;
 }

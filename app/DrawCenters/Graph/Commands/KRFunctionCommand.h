@@ -227,12 +227,12 @@ public:
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     // ---- legend and icon (+Legend.cpp) ----
-    bool partOfLegend() const;
+    bool partOfLegend() override;
     KRTokenInputController& legendController() const { return *legend_; }
-    std::string legendName() const;
+    std::string legendName() const override;
     std::string nameForLegendType(const std::string& type) const { return legendName(); }
     int64_t howManyLegendEntriesFor(const std::string& option) const override { return 1; }
-    static const std::vector<std::string>& customLegendOptions();
+    const std::vector<std::string>& customLegendOptions() const override;
     // "Double Click" of the information receives the sample's rectangle.
     std::shared_ptr<VQDrawingGroup> imageForLegendType(const std::string& type, const VQRect& rect, double scale,
                                                        platform::PropertyList* information);

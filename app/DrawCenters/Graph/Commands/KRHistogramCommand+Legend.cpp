@@ -151,7 +151,7 @@ std::string KRHistogramCommand::legendName() const {
                                                            legend_.get(), legend_->document());
 }
 
-const std::vector<std::string>& KRHistogramCommand::customLegendOptions() {
+const std::vector<std::string>& KRHistogramCommand::customLegendOptions() const {
     static const std::vector<std::string> options{"Default", "Line Color", "Fill Color"};
     return options;
 }

@@ -201,11 +201,11 @@ public:
     std::shared_ptr<VQDrawingPath> computeCroppingPathForScale(const InfoPtr& info) override;
 
     // ---- legend and icon (+Legend.cpp) ----
-    bool partOfLegend();
+    bool partOfLegend() override;
     KRTokenInputController& legendController() const { return *legend_; }
-    std::string legendName() const;
+    std::string legendName() const override;
     std::string nameForLegendType(const std::string&) { return legendName(); }
-    static const std::vector<std::string>& customLegendOptions();
+    const std::vector<std::string>& customLegendOptions() const override;
     int64_t howManyLegendEntriesFor(const std::string&) const override { return 1; }
     std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
                                                    const platform::PropertyList& information) override;

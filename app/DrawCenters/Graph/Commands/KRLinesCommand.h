@@ -62,8 +62,8 @@ public:
     bool answers(KROwnerQuestion question) const override;
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
     platform::PropertyList labelForTokenName(const std::string& label) override;
-    bool partOfLegend();
-    std::string legendName() const;
+    bool partOfLegend() override;
+    std::string legendName() const override;
     std::optional<std::string> stringForSpotLight() const override { return legendName(); }
     int64_t howManyLegendEntriesFor(const std::string& option) const override;
 

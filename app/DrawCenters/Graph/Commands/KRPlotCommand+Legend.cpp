@@ -70,7 +70,7 @@ std::vector<std::string> KRPlotCommand::labelsFor(const KRDependencyBase&) {
     return {"X Label", "X Group", "Y Label", "Y Group", "Y Group Parent", "Labels", "Fill From"};
 }
 
-const std::vector<std::string>& KRPlotCommand::customLegendOptions() {
+const std::vector<std::string>& KRPlotCommand::customLegendOptions() const {
     static const std::vector<std::string> options{"Default", "Marker", "Line Color", "Fill Color"};
     return options;
 }
@@ -126,3 +126,5 @@ KRPlotCommand::GroupPtr KRPlotCommand::imageForLegendType(const std::string& kin
     }
     return nullptr;
 }
+
+KRDependencyBase* KRPlotCommand::legendDoubleClickController() const { return legend_.get(); }

@@ -294,13 +294,14 @@ public:
     const VQBoundingRange& yBarRange() const { return yBarRange_; }
 
     // ---- legend (+Legend.cpp) ----
-    bool partOfLegend();
-    std::string legendName() const;
-    std::optional<std::string> legendNameWithStructure();
+    bool partOfLegend() override;
+    std::string legendName() const override;
+    std::optional<std::string> legendNameWithStructure() override;
+    KRDependencyBase* legendDoubleClickController() const override;
     std::optional<std::string> stringForSpotLight() const override;
     platform::PropertyList labelForTokenName(const std::string& label) override;
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
-    static const std::vector<std::string>& customLegendOptions();
+    const std::vector<std::string>& customLegendOptions() const override;
     int64_t howManyLegendEntriesFor(const std::string& option) const override { return 1; }
     // The sample; double-click targets are added to "Double Click" of the information when given.
     GroupPtr drawLegendSample(const VQRect& rect, const VQ1DAdezDrawingInfo* info, double scale,

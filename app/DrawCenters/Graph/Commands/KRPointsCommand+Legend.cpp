@@ -86,7 +86,7 @@ KRPointsCommand::Group KRPointsCommand::drawLegendInto(const VQRect& r, const VQ
     return group;
 }
 
-const std::vector<std::string>& KRPointsCommand::customLegendOptions() {
+const std::vector<std::string>& KRPointsCommand::customLegendOptions() const {
     static const std::vector<std::string> options{"Default", "Marker", "Line Color", "Fill Color"};
     return options;
 }
@@ -135,3 +135,5 @@ std::string KRPointsCommand::nameForLegendTypeLocation(const std::string& option
     if (responsible) *responsible = &lines[size_t(i)]->title();
     return lines[size_t(i)]->titleValue();
 }
+
+KRDependencyBase* KRPointsCommand::legendDoubleClickController() const { return legend_.get(); }

@@ -160,18 +160,19 @@ public:
     bool hitTestEventExtraDataHitInfo(_Point2D p, const platform::PropertyList& extraData, platform::PropertyList* hit);
 
     // ---- legend (+Legend.cpp) ----
-    bool partOfLegend();
-    std::string legendName() const;
-    std::optional<std::string> legendNameWithStructure();
+    bool partOfLegend() override;
+    std::string legendName() const override;
+    std::optional<std::string> legendNameWithStructure() override;
+    KRDependencyBase* legendDoubleClickController() const override;
     std::optional<std::string> stringForSpotLight() const override;
     platform::PropertyList labelForTokenName(const std::string& label) override;
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
     Group drawLegendInto(const VQRect& r, const VQDrawingInfo* info, double scale, const platform::PropertyList& information) override;
     // A custom legend shows the command as "Default", "Marker", "Line Color" or "Fill Color".
-    static const std::vector<std::string>& customLegendOptions();
+    const std::vector<std::string>& customLegendOptions() const override;
     int64_t howManyLegendEntriesFor(const std::string& option) const override;
     // The name of entry i; `responsible` gets the setting a double click on it edits.
-    std::string nameForLegendTypeLocation(const std::string& option, int64_t i, KRInputController** responsible);
+    std::string nameForLegendTypeLocation(const std::string& option, int64_t i, KRInputController** responsible) override;
     // The image of entry i in the rectangle: the legend sample, a marker
     // (the scheme line's with a marker column) or a colour square (the
     // scheme line's with a colour column); none for a colour ramp or an

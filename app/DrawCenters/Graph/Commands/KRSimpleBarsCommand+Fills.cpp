@@ -63,5 +63,7 @@ std::optional<VQColor> KRSimpleBarsCommand::passthroughColorFor(KRColorSelectorC
 }
 
 bool KRSimpleBarsCommand::answers(KROwnerQuestion question) const {
-    return question == KROwnerQuestion::PassthroughColorFor || KRDrawingCommand::answers(question);
+    return question == KROwnerQuestion::PassthroughColorFor || question == KROwnerQuestion::RangeOfSlider ||
+           question == KROwnerQuestion::ValueForSlider || question == KROwnerQuestion::FormatValue ||
+           KRDrawingCommand::answers(question);
 }

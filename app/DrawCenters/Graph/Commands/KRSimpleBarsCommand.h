@@ -26,10 +26,12 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsGeometry.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsValues.h"
+#include "app/DrawCenters/Shared/KRInsideEntriesCommand.h"
 #include "app/InputControllers/KRColorGradient.h"
 #include "app/InputControllers/KRLineListOwner.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRPattern.h"
+#include "app/Variables/Schemes/KRColorSchemePicker.h"
 
 class KRButtonInputController;
 class KRColorSelectorController;
@@ -42,7 +44,10 @@ class KRSimpleBarsSingleController;
 class KRVariableSelectorController;
 class VQDrawingPathFromObj;
 
-class KRSimpleBarsCommand : public KRDrawingCommand, public KRLineListOwner {
+class KRSimpleBarsCommand : public KRDrawingCommand,
+                            public KRLineListOwner,
+                            public KRInsideEntriesCommand,
+                            public KRColorSchemePickerDelegate {
 public:
     using RowPtr = std::shared_ptr<KRSimpleBarsSingleController>;
     using Group = std::shared_ptr<VQDrawingGroup>;
@@ -146,6 +151,64 @@ public:
     bool answersListOperation(VQListDelegateOperation operation) const override;
     bool canRemoveEntriesFromControllerError(const std::vector<VQEntryPtr>& entries,
                                              VQDraggableViewsController& controller, std::string& message) override;
+
+    // ---- the bar rows for callers outside the command (+Rows.cpp) ----
+    std::vector<RowPtr> singleBarControllers() const { return rows(); }
+    // A new row at the end (at position n, clamped), with undo.
+    RowPtr addNewBar();
+    RowPtr addBarAtLocation(int64_t n);
+    void moveBarFrom(int64_t from, int64_t to);
+    // Removes row n with undo. The command keeps at least one row (its
+    // filling, cache and the column selection all start from the first
+    // one): removing the only row, or a row outside the list, is refused
+    // with a message and answers NO.
+    bool removeBarNumber(int64_t n);
+    // The value column selector of row n; none outside the list.
+    KRColumnSelectorController* columnNumber(int64_t n) const;
+    // The first text column becomes "Categories"; the row-number column is
+    // skipped; the other columns fill the first row, then new rows after it.
+    void setColumnSelection(const std::vector<KRColumnLink*>& columns);
+    // The rows as the streamed command language addresses them ("line n", "add line n").
+    std::vector<KRInputController*> insideEntries() override;
+    void addInsideEntryAtLocation(int64_t index) override { addBarAtLocation(index); }
+    // Undo keys of the rows: "Line-%d" (a row, from 0), "Column-%d" and
+    // "Legend-%d" (a row's value column and legend text, from 1).
+    std::optional<std::string> findKeyFor(const KRDependencyBase& object) override;
+    KRDependencyBase* targetForKey(const std::string& key) override;
+
+    // ---- setting aids (+Sliders.cpp) ----
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+    // "width/%d", "-width/%d", "-width", "width/2" or "-width/2" for a value
+    // that is that fraction of "Combined Width"; none otherwise.
+    std::optional<std::string> formatValueForInput(double value, KRNumberInputController& input) override;
+    // The palettes: picked colours go to the solid colours, or to the
+    // gradient end colours from the gradient's picker; each keeps its alpha.
+    int64_t howManyColorsToPick(KRColorSchemePicker& picker) override;
+    void pickedColorSchemeFromPicker(const std::vector<VQColor>& colors, KRColorSchemePicker& picker) override;
+    bool answersColorPickerColorRange() const override { return true; }
+    std::optional<std::pair<VQColor, VQColor>> colorPickerColorRange(KRColorSchemePicker& picker) override;
+    bool answersCurrentColorList() const override { return true; }
+    std::optional<std::vector<VQColor>> currentColorList(KRColorSchemePicker& picker) override;
+    KRDocumentLink* pickerDocument() override { return document(); }
+    void setGradientColorSchemePicker(KRColorSchemePicker* picker) { gradientColorSchemePicker_ = picker; }
+
+    // ---- legend, samples and hit test (+Legend.cpp) ----
+    bool partOfLegend() override { return true; }
+    // The rows with a legend text, in the order the series appear across or up the graph.
+    std::optional<std::vector<std::shared_ptr<KRLegendItem>>> legendControllers() override;
+    const std::vector<std::string>& customLegendOptions() const override;
+    int64_t howManyLegendEntriesFor(const std::string& option) const override;
+    std::string nameForLegendTypeLocation(const std::string& option, int64_t k,
+                                          KRInputController** responsible) override;
+    std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocation(const std::string& option, int64_t k, const VQRect& rect);
+    // {"Simple Bars Row": the category row, "Simple Bars Column": the bar row}
+    // of the bar under a point of the last drawing; none off the bars.
+    std::optional<platform::PropertyList> performHitTest(_Point2D point);
+    // The sample of one row inside the rectangle; none for a row not in the list.
+    Group drawLegendIntoForLine(const VQRect& rect, const VQDrawingInfo* info, double scale,
+                                const platform::PropertyList& information, const KRSimpleBarsSingleController& row);
 
     // ---- the value cache (+Cache.cpp) ----
     void updateCache();
@@ -259,6 +322,9 @@ private:
     // The geometry cache, and the data-space plots made from it.
     std::optional<KRSimpleBarsShapes> geometry_;
     int64_t geometryBuilds_ = 0;
+
+    // The palette menu of the gradient end colours (the settings view's).
+    KRColorSchemePicker* gradientColorSchemePicker_ = nullptr;
 
     // The panel model.
     bool betweenBarsShown_ = true, lineViewShown_ = true;

@@ -10,6 +10,7 @@
 #include "app/InputControllers/KRTokenInputController.h"
 #include "platform/UI/View.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 
@@ -191,4 +192,30 @@ KRSimpleBarsValues KRSimpleBarsSingleController::updateInformation(const Previou
     readValues(v, overallMask);
     updateErrorBars(v);
     return v;
+}
+
+// ---- as an entry of the automatic legend ----
+
+std::string KRSimpleBarsSingleController::legendName() const { return legend_->stringValueWithConstants(nullptr); }
+
+KRDependencyBase* KRSimpleBarsSingleController::legendDoubleClickController() const { return legend_.get(); }
+
+std::shared_ptr<VQDrawingGroup> KRSimpleBarsSingleController::drawLegendInto(const VQRect& rect,
+                                                                            const VQDrawingInfo* info, double scale,
+                                                                            const platform::PropertyList& information) {
+    return parent_ ? parent_->drawLegendIntoForLine(rect, info, scale, information, *this) : nullptr;
+}
+
+bool KRSimpleBarsSingleController::answers(KROwnerQuestion question) const {
+    return question == KROwnerQuestion::LabelForTokenName || question == KROwnerQuestion::LabelsFor ||
+           KRInputController::answers(question);
+}
+
+platform::PropertyList KRSimpleBarsSingleController::labelForTokenName(const std::string& name) {
+    if (name != "Values") {
+        VQMessageCenter::addMessage("");
+        return platform::PropertyList::string("");
+    }
+    KRColumnLink* selected = column_->selectedColumn();
+    return platform::PropertyList::string(selected ? selected->displayNameForToken() : std::string());
 }

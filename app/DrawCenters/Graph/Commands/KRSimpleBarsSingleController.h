@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DrawCenters/Graph/Commands/KRLegendItem.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsValues.h"
 #include "app/InputControllers/KRInputController.h"
 #include "app/InputControllers/KRListLine.h"
@@ -26,7 +27,7 @@ class KRSimpleBarsCommand;
 class KRTokenInputController;
 class VQCharacterArrayContainer;
 
-class KRSimpleBarsSingleController : public KRInputController, public KRListLine {
+class KRSimpleBarsSingleController : public KRInputController, public KRListLine, public KRLegendItem {
 public:
     using Ptr = std::shared_ptr<KRSimpleBarsSingleController>;
     using Previous = std::map<int64_t, KRSimpleBarsValues>;
@@ -66,6 +67,17 @@ public:
     int64_t imageUpdates() const { return imageUpdates_; }
 
     void finishConnections() override;
+
+    // ---- as an entry of the automatic legend (never merged with others) ----
+    std::string legendName() const override;
+    KRDependencyBase* legendDoubleClickController() const override;
+    // The parent's sample of this row.
+    std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
+                                                   const platform::PropertyList& information) override;
+    // The label token "Values": the selected column's name for tokens.
+    bool answers(KROwnerQuestion question) const override;
+    std::vector<std::string> labelsFor(const KRDependencyBase&) override { return {"Values"}; }
+    platform::PropertyList labelForTokenName(const std::string& name) override;
 
     // ---- as a line of the command's list ----
     KRDependencyBase& lineNode() override { return *this; }

@@ -47,7 +47,7 @@ TEST(DataDocumentDrawingGraphAdding, CommandLanguageNamesPickTheirKind) {
     GraphFixture f;
     const size_t before = f.graph->commandList().size();
     EXPECT_EQ(f.graph->addCommandWithType("Bars"), nullptr);
-    EXPECT_EQ(f.graph->addCommandWithType("pie"), nullptr);  // no such kind registered here
+    EXPECT_EQ(f.graph->addCommandWithType("stock"), nullptr);  // no such kind registered here
     auto added = f.graph->addCommandWithType("bars");
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->name(), "Simple Bars");
@@ -235,9 +235,9 @@ struct AddActionFixture : points_test::PointsFixture {
 TEST_F(AddActionFixture, AnAddActionPlacesAndPrefillsItsCommand) {
     EXPECT_TRUE(graph->canAddCommandForAction("addScatter:"));
     EXPECT_TRUE(graph->canAddCommandForAction("addPlot:"));
-    EXPECT_FALSE(graph->canAddCommandForAction("addPie:"));  // no pie command in this build
+    EXPECT_FALSE(graph->canAddCommandForAction("addStock:"));  // no stock command in this build
     EXPECT_FALSE(graph->canAddCommandForAction("addSomething:"));
-    EXPECT_FALSE(graph->addCommandForAction("addPie:"));
+    EXPECT_FALSE(graph->addCommandForAction("addStock:"));
 
     auto last = DataDrawingCommand::createNewFor<KRPointsCommand>(graph.get());
     graph->appendCommand(last);

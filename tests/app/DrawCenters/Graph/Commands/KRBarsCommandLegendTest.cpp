@@ -46,7 +46,7 @@ TEST_F(BarsLegend, CustomLegendImagesAndTheirDoubleClickTargets) {
     EXPECT_EQ(information.get("Double Click")->size(), 3u);
     command->fill().fillStyle().setTagRecordUndo(1, false);
     EXPECT_FALSE(command->imageForLegendTypeLocation("Fill Color", 0, {0, 0, 10, 10}, 1, nullptr, nullptr));
-    EXPECT_EQ(KRBarsCommand::customLegendOptions(), (std::vector<std::string>{"Default", "Line Color", "Fill Color"}));
+    EXPECT_EQ(KRBarsCommand().customLegendOptions(), (std::vector<std::string>{"Default", "Line Color", "Fill Color"}));
 }
 
 TEST_F(BarsLegend, TokensNameTheColumns) {

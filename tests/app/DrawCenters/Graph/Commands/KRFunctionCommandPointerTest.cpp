@@ -176,7 +176,7 @@ TEST_F(Pointer, LegendSamplesSitOnPixelCentresAndNameTheFunction) {
     c->fill().fillStyle().setTagRecordUndo(1, false);
     EXPECT_TRUE(c->imageForLegendType("Fill Color", VQRect{0, 0, 18, 14}, 1, nullptr)->isEmpty());
     EXPECT_FALSE(c->imageForLegendType("Marker", VQRect{0, 0, 18, 14}, 1, nullptr));
-    EXPECT_EQ(KRFunctionCommand::customLegendOptions(), (std::vector<std::string>{"Default", "Line Color", "Fill Color"}));
+    EXPECT_EQ(KRFunctionCommand().customLegendOptions(), (std::vector<std::string>{"Default", "Line Color", "Fill Color"}));
 
     EXPECT_TRUE(c->partOfLegend());
     EXPECT_EQ(c->legendName(), "sin(x)");

@@ -47,6 +47,6 @@ TEST_F(PlotFixture, LegendSampleHasFillLineAndMarker) {
     p->lineStyle().setTagRecordUndo(1, false);
     p->pointStyle().setTagRecordUndo(1, false);
     EXPECT_EQ(p->drawLegendSample(r, nullptr, 1, nullptr)->count(), 1u);
-    EXPECT_EQ(KRPlotCommand::customLegendOptions().size(), 4u);
+    EXPECT_EQ(KRPlotCommand().customLegendOptions().size(), 4u);
     EXPECT_EQ(p->imageForLegendType("Other", r, 1, nullptr), nullptr);
 }
