@@ -20,9 +20,13 @@
 
 #include "app/Application/VQDataApp.h"
 
+class DataDocumentTable;
+
 namespace platform {
 class Menu;
-}
+class MenuItem;
+class View;
+}  // namespace platform
 
 class VQAmbrelApp : public VQDataApp {
 public:
@@ -38,6 +42,31 @@ public:
 
     bool snapToGridOn() const { return snapToGridOn_; }
     bool hoverInformationOn() const { return hoverInformationOn_; }
+
+    // ---- menu items ----
+    // What the version checks learnt; read for the titles of the update items.
+    struct VersionState {
+        bool newerReleaseAvailable = false;
+        int newestRelease = 0;
+        std::optional<std::string> betaChanges;  // lines ended by "\n"
+    };
+    const VersionState& versionState() const { return versions_; }
+    VersionState& versionState() { return versions_; }
+    // Enables (and titles or checks) the application's own items; none for
+    // an item whose action is not the application's (the default applies).
+    std::optional<bool> validateMenuItem(platform::MenuItem& item) const;
+    // Selects the rows the text names in the table; the texts of the entries
+    // that cannot be read go together into a floating alert at the field.
+    // False when no row was gathered (the selection is left as it was).
+    bool selectRowNumber(DataDocumentTable& table, const std::string& text, const platform::View* field);
+    // The switches, each kept in the settings ("Snap To Grid", "Hover On",
+    // "Show Help PostIts"); hover posts "KRToggledHover". Switching the help
+    // notes on makes a new document (answers the new state).
+    void toggleSnapToGrid();
+    void toggleHoverTool();
+    bool showHelpPostIts();
+    // What makes a new document; the document controller sets it.
+    void setNewDocumentMaker(std::function<void()> maker);
 
     // ---- the kind of build ----
     // A pre-release build: "CreationDate.txt" (else "CreationDate") in the
@@ -87,6 +116,8 @@ private:
     bool snapToGridOn_ = true;
     bool hoverInformationOn_ = true;
     bool awoken_ = false;
+    VersionState versions_;
+    std::function<void()> newDocument_;
     std::string nameLabel_;
     std::string userTemplates_;
 };
