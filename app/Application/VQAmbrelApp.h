@@ -43,6 +43,50 @@ public:
     bool snapToGridOn() const { return snapToGridOn_; }
     bool hoverInformationOn() const { return hoverInformationOn_; }
 
+    // ---- web pages and help ----
+    // Settings of the installation: "https" sites (the maker's, the
+    // community's, the video service's), the forum's folder on the maker's
+    // site and the feedback address.
+    static constexpr const char* kMainSiteSetting = "Main Web Site Address";
+    static constexpr const char* kCommunitySiteSetting = "Community Site Address";
+    static constexpr const char* kVideoSiteSetting = "Video Site Address";
+    static constexpr const char* kForumFolderSetting = "Forum Folder";
+    static constexpr const char* kFeedbackSetting = "Feedback Email Address";
+    // The site without a trailing "/"; none unless it is an "https" address.
+    static std::optional<std::string> siteAddress(const char* setting);
+    static std::optional<std::string> addressOnSite(const char* setting, const std::string& path);
+    // Opens the address with the default application; none is ignored.
+    static void displayOnlinePath(const std::optional<std::string>& address);
+    // A text without "http" is a page below the help base address.
+    void displayOnlineHelpPath(const std::string& text);
+    std::optional<std::string> helpName() const;
+    enum class Page { Help, DataInputHelp, GettingStarted, CommandLine, Community, Forum, KnowledgeBase, News,
+                      VideoChannel };
+    void showPage(Page page);
+    // The resource "Manual.pdf" with the default application; false without it.
+    bool showManual() const;
+    // "Contents/Resources" of the resource folder: the manual and images.
+    static std::string resourceFolder();
+    // A new message to the feedback address, "<program> Feedback" as subject.
+    void emailFeedback() const;
+    // An "ambrl://" address (percent escapes removed): the example name of
+    // "ambrl://example/<name>"; every request is accepted and none acts yet.
+    std::optional<std::string> handleURLRequestString(const std::string& text);
+    // The help browser: a first request for a download ("dmg", "pdf", "zip",
+    // "bz2") opens in the default application and one for a data file
+    // ("mat", "qxbin") is refused with a message (no identifier for either);
+    // others get a fresh identifier.
+    struct InitialRequest {
+        std::optional<int64_t> identifier;
+    };
+    static InitialRequest initialRequestFor(const std::string& address);
+    // What is sent for a request: "http" becomes "https", downloads are
+    // cancelled (none), the forum's sign-up page becomes the application's.
+    std::optional<std::string> requestToSend(const std::string& address) const;
+    // A page asking for a new window: "ambrl" addresses are handled, others
+    // open in the default browser.
+    void newWindowRequest(const std::string& address);
+
     // ---- menu items ----
     // What the version checks learnt; read for the titles of the update items.
     struct VersionState {
