@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/Application/VQDataApp.h"
+#include "platform/PropertyList/PropertyList.h"
 
 class DataDocumentTable;
 
@@ -86,6 +87,63 @@ public:
     // A page asking for a new window: "ambrl" addresses are handled, others
     // open in the default browser.
     void newWindowRequest(const std::string& address);
+
+    // ---- web requests (blocking; for worker threads) ----
+    static constexpr double kRequestTimeoutSeconds = 20;
+    // A PEM file of the certificates the program's requests trust in place
+    // of the system's; empty for the system's.
+    static constexpr const char* kCertificatesSetting = "HTTPS Certificates File";
+    // The body of an "https" address (redirects to https only); none on any
+    // failure and for every other address: the program's own requests never
+    // travel in the clear.
+    static std::optional<std::string> downloadData(const std::string& address);
+    // The download read as a property list; none unless it is a dictionary.
+    static std::optional<platform::PropertyList> getFromServer(const std::string& address);
+    // Posts the texts and numbers (as decimal texts) of the dictionary as a
+    // form in UTF-8; the answer must be a property-list dictionary. Failures
+    // go to the message centre ("Nothing came back", "Response was empty",
+    // "Error = …, string = …", "Not a dictionary") and answer none.
+    static std::optional<platform::PropertyList> postWithURLArguments(const std::string& address,
+                                                                      const platform::PropertyList& arguments);
+    static std::string applicationSupportFolder();
+
+    // ---- newer builds ----
+    // The new part of the server's change list against this build's: none
+    // when there is nothing new or the answer is an error page.
+    static std::optional<std::string> newChanges(const std::string& server, const std::string& local);
+    // The pre-release check, blocking: the new changes when the newest
+    // pre-release is not this build; none at any failure.
+    static std::optional<std::string> changesOfNewerBeta(const std::string& creationDate);
+    // The check on the calling thread, its result handed to the main thread
+    // (reportChangesInWindow, not waited for); and on a thread of its own.
+    static void checkForBetaVersion(const std::string& creationDate);
+    static void periodicallyCheckForBetaVersion(const std::string& creationDate);
+    // Keeps the text as the newest pre-release's changes and shows it unless
+    // it is empty or snoozed ("ignorethis": the same text; otherwise a text
+    // extending the snoozed one until "Snooze Beta Until"). Answers whether shown.
+    bool reportChangesInWindow(const std::string& text);
+    void newVersionAvailable();
+    // The change-list window's text while it is shown.
+    const std::optional<std::string>& changeListShown() const { return changeListShown_; }
+    // "ignorethis", "oneweek", "twoweek", "threeweek" (any other: a week).
+    void slectedSnoozeOption(const std::string& identifier);
+    // The update window's snooze: "Snooze" a week from now.
+    void snooze();
+    // A newer release: its versions page opens and the update item says so.
+    void foundANewVersion(const std::string& number);
+    void bringUpdateWindowToFront();
+    void showReleaseNotes();
+    void goToDownloadPage();
+    void goToBetaPage();
+    void downloadNow();
+    void downloadBetaNow();
+    // A download's folder holding just one ".zip": unpacked there through
+    // the archive layer, then its first ".ambrl" entry opens as a new
+    // untitled document. Answers whether a document opened.
+    bool finishedDownloadingFilePutInto(const std::string& folder);
+    bool finishedCompressingFileInside(const std::string& folder);
+    // Seconds since 1970 for the snooze times (tests set their own).
+    static void setClockForTesting(std::function<double()> now);
 
     // ---- menu items ----
     // What the version checks learnt; read for the titles of the update items.
@@ -161,6 +219,7 @@ private:
     bool hoverInformationOn_ = true;
     bool awoken_ = false;
     VersionState versions_;
+    std::optional<std::string> changeListShown_;
     std::function<void()> newDocument_;
     std::string nameLabel_;
     std::string userTemplates_;
