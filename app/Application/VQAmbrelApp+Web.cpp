@@ -49,8 +49,11 @@ std::optional<std::string> VQAmbrelApp::downloadData(const std::string& address)
 
 std::optional<platform::PropertyList> VQAmbrelApp::getFromServer(const std::string& address) {
     const std::optional<std::string> data = downloadData(address);
-    if (!data) return std::nullopt;
-    std::optional<platform::PropertyList> value = platform::PropertyListCodec::fromData(data->data(), data->size());
+    return data ? dictionaryFromAnswer(*data) : std::nullopt;
+}
+
+std::optional<platform::PropertyList> VQAmbrelApp::dictionaryFromAnswer(const std::string& body) {
+    std::optional<platform::PropertyList> value = platform::PropertyListCodec::fromData(body.data(), body.size());
     if (!value || !value->isDictionary()) return std::nullopt;
     return value;
 }

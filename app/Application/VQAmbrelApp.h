@@ -99,6 +99,8 @@ public:
     static std::optional<std::string> downloadData(const std::string& address);
     // The download read as a property list; none unless it is a dictionary.
     static std::optional<platform::PropertyList> getFromServer(const std::string& address);
+    // A server's answer read as a property list (XML or binary); none unless a dictionary.
+    static std::optional<platform::PropertyList> dictionaryFromAnswer(const std::string& body);
     // Posts the texts and numbers (as decimal texts) of the dictionary as a
     // form in UTF-8; the answer must be a property-list dictionary. Failures
     // go to the message centre ("Nothing came back", "Response was empty",
@@ -118,6 +120,9 @@ public:
     // (reportChangesInWindow, not waited for); and on a thread of its own.
     static void checkForBetaVersion(const std::string& creationDate);
     static void periodicallyCheckForBetaVersion(const std::string& creationDate);
+    // A pre-release build checks at launch and every ten hours.
+    static constexpr int kBetaCheckIntervalSeconds = 36000;
+    void startBetaChecks();
     // Keeps the text as the newest pre-release's changes and shows it unless
     // it is empty or snoozed ("ignorethis": the same text; otherwise a text
     // extending the snoozed one until "Snooze Beta Until"). Answers whether shown.
@@ -210,6 +215,8 @@ public:
     // Every document redraws everything ("KRDeepRedraw").
     void redrawEverything();
 
+    ~VQAmbrelApp() override;
+
 private:
     VQAmbrelApp();
     void prepareTemplatesFolder();
@@ -220,6 +227,7 @@ private:
     bool awoken_ = false;
     VersionState versions_;
     std::optional<std::string> changeListShown_;
+    uint64_t betaTimer_ = 0;
     std::function<void()> newDocument_;
     std::string nameLabel_;
     std::string userTemplates_;
