@@ -45,6 +45,12 @@ class KRMarkerScheme;
 class KRParameterSlider;
 class KRColumnMenus;
 class DataDrawingCommand;
+class KRDocumentMovieFrames;
+class KRMovieFileGeneration;
+class KRMovieFramesController;
+namespace platform {
+class View;
+}
 
 class AmbrelDocument : public KRDocumentLink, public KRColumnShortcutsLink, public KRWindowDelegate {
 public:
@@ -588,6 +594,22 @@ public:
     void setAnimationTime(double value);
     double currentAnimationTime() const;
 
+    // ---- movie frames of the animation (AmbrelDocument+MovieFrames.cpp) ----
+    // The save action: the frames controller's answer (true: its save panel
+    // may open) when the current graph draws, the slider is valid with a
+    // minimum other than its maximum and the duration is positive; otherwise
+    // a beep and false.
+    bool saveMovieFrames(const platform::View* sender);
+    // The frames in a temporary ".df2D" file shown in a movie generation
+    // window that the document keeps (the file goes with the window); false
+    // with a beep when they could not be written.
+    bool createQTMovie(const platform::View* sender);
+    KRMovieFramesController& movieFramesController();
+    const std::vector<std::unique_ptr<KRMovieFileGeneration>>& movieWindows() const { return movieWindows_; }
+    // While movie frames are written the graphs are not redrawn; one redraw
+    // follows the end.
+    void setDrawingSuspended(bool flag);
+
     // ---- clipboard and edit actions (AmbrelDocument+Clipboard.cpp) ----
     // Definitions travel between documents as "MBParameterClipboard": a
     // binary property-list array of their stored forms, in list order.
@@ -761,6 +783,10 @@ private:
     bool currentlyAnimating_ = false;
     uint64_t animationTimer_ = 0;
     std::chrono::steady_clock::time_point lastTimerFire_;
+    bool drawingSuspended_ = false;
+    std::unique_ptr<KRDocumentMovieFrames> movieSource_;
+    std::unique_ptr<KRMovieFramesController> movieFrames_;
+    std::vector<std::unique_ptr<KRMovieFileGeneration>> movieWindows_;
 };
 
 // The single data file form.
