@@ -17,11 +17,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Application/VQDataApp.h"
 #include "platform/PropertyList/PropertyList.h"
 
 class DataDocumentTable;
+class KRDataObjectDocument;
 
 namespace platform {
 class Menu;
@@ -166,6 +168,21 @@ public:
     // that cannot be read go together into a floating alert at the field.
     // False when no row was gathered (the selection is left as it was).
     bool selectRowNumber(DataDocumentTable& table, const std::string& text, const platform::View* field);
+    // The data-object menus (their parent item's tag): one item per open
+    // data-object document, tagged with its position in the list. Adding the
+    // selected columns is enabled where the object's structure takes them
+    // (numbers into "Binary", texts into "String" columns, at least one,
+    // none of the wrong kind, no name twice); "No open data objects" alone
+    // without documents.
+    static constexpr int kAddColumnsToDataObjectTag = 199;
+    static constexpr int kAddDataObjectToTableTag = 200;
+    void fillDataObjectMenu(platform::Menu& menu, int parentTag, DataDocumentTable* table,
+                            const std::vector<KRDataObjectDocument*>& documents);
+    // An item's tag outside the list adds nothing (false).
+    static bool addColumnsToDataObject(const platform::MenuItem& item, DataDocumentTable& table,
+                                       const std::vector<KRDataObjectDocument*>& documents);
+    static bool addDataObjectToTable(const platform::MenuItem& item, DataDocumentTable& table,
+                                     const std::vector<KRDataObjectDocument*>& documents);
     // The switches, each kept in the settings ("Snap To Grid", "Hover On",
     // "Show Help PostIts"); hover posts "KRToggledHover". Switching the help
     // notes on makes a new document (answers the new state).
