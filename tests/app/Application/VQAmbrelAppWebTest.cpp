@@ -14,7 +14,7 @@
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/support/BackgroundProcess.h"
+#include "tests/support/TlsTestServer.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -29,39 +29,26 @@ void write(const fs::path& path, const std::string& text) {
 
 class HttpsServer {
 public:
-    HttpsServer() {
-        dir_ = ambrel_test::freshDir("https-server");
-        const std::string d = dir_.string();
-        auto made = ambrel_test::run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
-                                     "-addext subjectAltName=IP:127.0.0.1 -keyout " + d + "/key.pem -out " + d +
-                                     "/cert.pem 2>&1");
-        if (made.status != 0) {
-            failure_ = "openssl req failed: " + made.output;
-            return;
-        }
-        fs::create_directories(dir_ / "site");
-        const std::string script = (ambrel_test::dataDir() / "app/application/https_test_server.py").string();
-        process_ = std::make_unique<ambrel_test::BackgroundProcess>("exec /usr/bin/python3 " + script + " " + d +
-                                                                    "/site " + d + "/cert.pem " + d + "/key.pem > " +
-                                                                    d + "/port.txt 2> " + d + "/server.log");
-        if (!process_->waitUntil([&] { return readPort() > 0; }, 20)) failure_ = "the HTTPS server did not start";
+    HttpsServer()
+        : server_("https-server",
+                  [](const ambrel_test::TlsTestServer::Paths& p) {
+                      const std::string script =
+                          (ambrel_test::dataDir() / "app/application/https_test_server.py").string();
+                      const std::string site = (std::filesystem::path(p.certificate).parent_path() / "site").string();
+                      std::filesystem::create_directories(site);
+                      return "exec /usr/bin/python3 " + script + " " + site + " " + p.certificate + " " + p.key +
+                             " > " + p.portFile + " 2> " + p.log;
+                  },
+                  "the HTTPS server did not start") {}
+    std::string url(const std::string& path) const {
+        return "https://127.0.0.1:" + std::to_string(server_.port()) + path;
     }
-    std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
-    std::string certificate() const { return (dir_ / "cert.pem").string(); }
-    fs::path site() const { return dir_ / "site"; }
-    const std::string& failure() const { return failure_; }
+    std::string certificate() const { return server_.certificate(); }
+    fs::path site() const { return server_.folder() / "site"; }
+    const std::string& failure() const { return server_.failure(); }
 
 private:
-    int readPort() {
-        std::ifstream in(dir_ / "port.txt");
-        std::string word;
-        in >> word >> port_;
-        return word == "PORT" ? port_ : 0;
-    }
-    fs::path dir_;
-    std::unique_ptr<ambrel_test::BackgroundProcess> process_;
-    std::string failure_;
-    int port_ = 0;
+    ambrel_test::TlsTestServer server_;
 };
 
 HttpsServer& server() {
