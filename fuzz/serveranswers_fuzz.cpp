@@ -1,7 +1,7 @@
 // What servers and pages send the application: change lists (a server's
 // against this build's, split at the first NUL), answers read as property
 // lists, "ambrl" addresses and the help browser's requests, and typed row
-// expressions. None may crash; the change list found is always a piece of
+// expressions. None may crash; the change list found is always a part of
 // the server's list without leading line breaks, and a row selection stays
 // within the rows shown.
 #include <cstdint>

@@ -116,8 +116,8 @@ private:
 
 KRRowSelection KRRowSelection::fromText(const std::string& text, int64_t maximumRowShown) {
     Gatherer gatherer(maximumRowShown);
-    for (const std::string& piece : split(text, ',')) {
-        const std::string entry = trimmed(piece);
+    for (const std::string& part : split(text, ',')) {
+        const std::string entry = trimmed(part);
         if (!entry.empty()) gatherer.entry(entry);
     }
     return gatherer.finish();
