@@ -3,6 +3,7 @@
 #include "app/DataTable/Paste/KRTablePaste.h"
 #include "app/XLS/KRXLSDocument.h"
 #include "app/XLS/KRXLSheetView.h"
+#include "platform/UI/OpenPanel.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -54,6 +55,17 @@ DataDocumentTable_ImportExcel& DataDocumentTable_ImportExcel::importExcelControl
     if (auto* existing = dynamic_cast<DataDocumentTable_ImportExcel*>(table.tool(kKey))) return *existing;
     return static_cast<DataDocumentTable_ImportExcel&>(
         table.setTool(kKey, std::make_unique<DataDocumentTable_ImportExcel>(table)));
+}
+
+void DataDocumentTable_ImportExcel::importExcelSheet() {
+    if (KRDocumentLink* document = table_.document(); !document || document->isReadOnly()) return;
+    auto panel = platform::OpenPanel::openPanel();
+    panel->setAllowedFileTypes({"xls", "xlsx"});
+    panel->setAllowsMultipleSelection(false);
+    panel->beginSheetForWindow(nullptr, [this](platform::OpenPanel& chosen, int code) {
+        if (code == platform::OpenPanel::kOK && !chosen.filenames().empty())
+            popTheQuestionWithFile(chosen.filenames().front());
+    });
 }
 
 // ---- the sheet ----

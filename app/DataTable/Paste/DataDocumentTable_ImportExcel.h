@@ -34,6 +34,10 @@ public:
     // The table's controller (made on first use; it lives as long as the table).
     static DataDocumentTable_ImportExcel& importExcelControllerOf(DataDocumentTable& table);
 
+    // The table's menu action: an open panel for one xls or xlsx file, and
+    // the sheet for the file chosen; nothing for a read-only document.
+    void importExcelSheet();
+
     // ---- the sheet ----
     // Opens the workbook and shows the sheet; a file that is no workbook
     // shows nothing and says nothing.

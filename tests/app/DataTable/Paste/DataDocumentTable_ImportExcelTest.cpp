@@ -8,6 +8,7 @@
 #include "app/DataTable/Paste/DataDocumentTable_ImportExcel.h"
 #include "app/XLS/KRXLSDocument.h"
 #include "app/XLS/KRXLSheetView.h"
+#include "platform/UI/OpenPanel.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 #include "tests/platform/Spreadsheet/WorkbookFixtures.h"
 
@@ -138,6 +139,27 @@ TEST_F(ImportExcel, TheSelectionButtonFollowsTheShownTabsSelection) {
     sheet.cancelImport();
     EXPECT_FALSE(sheet.isOpen());
     EXPECT_EQ(names(), (Cells{"#"}));
+}
+
+TEST_F(ImportExcel, TheMenuActionAsksForOneWorkbookAndOpensTheSheetForIt) {
+    sheet.cancelImport();
+    sheet.importExcelSheet();
+    auto panel = platform::OpenPanel::shownSheet();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->allowedFileTypes(), (Cells{"xls", "xlsx"}));
+    EXPECT_FALSE(panel->allowsMultipleSelection());
+    panel->userChooses({(books / "book.xlsx").string()});
+    EXPECT_TRUE(sheet.isOpen());
+    EXPECT_EQ(sheet.tabView().numberOfTabs(), 3);
+    sheet.cancelImport();
+    // A cancelled panel opens nothing.
+    sheet.importExcelSheet();
+    platform::OpenPanel::shownSheet()->userCancels();
+    EXPECT_FALSE(sheet.isOpen());
+    // A read-only document offers no panel.
+    doc.readOnly = true;
+    sheet.importExcelSheet();
+    EXPECT_FALSE(platform::OpenPanel::shownSheet());
 }
 
 TEST_F(ImportExcel, AFileThatIsNoWorkbookShowsNothing) {
