@@ -9,6 +9,7 @@
 #include "app/Document/AmbrelDocumentDelegate.h"
 #include "app/Document/KRDocumentMovieFrames.h"
 #include "app/Document/KRExportAccessory.h"
+#include "app/DataTable/Export/KRExportDataAccessory.h"
 #include "app/Utilities/Movies/KRMovieFileGeneration.h"
 #include "app/Utilities/Movies/KRMovieFramesController.h"
 

@@ -25,7 +25,9 @@
 #include "app/Utilities/Dependency/KRDocumentListeners.h"
 #include "app/Variables/KRParameterNameTable.h"
 #include "app/Variables/KRVariable.h"
+#include "app/Views/KRDrawingViewDelegate.h"
 #include "app/Views/KRWindow.h"
+#include "platform/UI/PrintOperation.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
@@ -33,6 +35,7 @@ class DataDocumentTable;
 class AmbrelDocumentDelegate;
 enum class AmbrelDocumentDelegateOperation;
 class KRExportAccessory;
+class KRExportDataAccessory;
 class VQContainerFolder;
 class AmbrelDocumentCreateQuickLook;
 class KRVariable;
@@ -525,6 +528,17 @@ public:
     // The graph's picture on the pasteboard.
     bool copyImageFromGraph(KRGraphEntry& graph);
     const std::string& lastExportName() const { return lastExportName_; }
+
+    // ---- data export (AmbrelDocument+ExportData.cpp) ----
+    // The save panel's accessory of the table's data export, made on first use.
+    KRExportDataAccessory& exportDataAccessory();
+    // The save panel opens: the accessory attached and restricting its file
+    // type. The name the panel proposes: the last data export's name, at
+    // first the document's file name without its ending.
+    std::string exportData();
+    // The panel ended: the accessory detached (its choice remembered) and,
+    // with a path, the table's selected data written there.
+    void saveDataPanelDidEnd(const std::optional<std::string>& path);
     // The document's file or package as a zip archive in a temporary folder
     // of its own (the previous one goes), with the package's thumbnail as
     // its picture when there is one; none for an untitled document or a
@@ -593,6 +607,20 @@ public:
     double animationStep() const;
     void setAnimationTime(double value);
     double currentAnimationTime() const;
+
+    // ---- printing (AmbrelDocument+Printing.cpp) ----
+    // The print information kept with the document (paper, scaling, the
+    // print panel's options).
+    platform::PrintInfo& printInfo() { return printInfo_; }
+    // The size a page of the current graph gets: the canvas's fixed size
+    // when it sets both sides, else the graph's drawing size.
+    KRSize printedGraphSize();
+    // The current graph laid out for printing on one page without margins;
+    // empty without a graph or when the page could not be made.
+    std::vector<uint8_t> printedDocument();
+    // The print command: that page handed to the printer (the default one
+    // for an empty name); the job number, or none with *error saying why.
+    std::optional<int> printDocument(const std::string& printer, std::string* error = nullptr);
 
     // ---- movie frames of the animation (AmbrelDocument+MovieFrames.cpp) ----
     // The save action: the frames controller's answer (true: its save panel
@@ -763,6 +791,8 @@ private:
     int listOfGraphsRebuilds_ = 0;
     FolderPanel folderPanel_;
     std::unique_ptr<KRExportAccessory> exportSettings_;
+    std::unique_ptr<KRExportDataAccessory> exportDataAccessory_;
+    std::string lastExportDataName_;
     std::shared_ptr<VQContainerFolder> sharingFolder_;
     std::unique_ptr<AmbrelDocumentCreateQuickLook> quickLook_;
     bool saveIsAutosave_ = false;
@@ -784,6 +814,7 @@ private:
     uint64_t animationTimer_ = 0;
     std::chrono::steady_clock::time_point lastTimerFire_;
     bool drawingSuspended_ = false;
+    platform::PrintInfo printInfo_;
     std::unique_ptr<KRDocumentMovieFrames> movieSource_;
     std::unique_ptr<KRMovieFramesController> movieFrames_;
     std::vector<std::unique_ptr<KRMovieFileGeneration>> movieWindows_;
