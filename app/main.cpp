@@ -20,6 +20,7 @@
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Shell/KRCommandLine.h"
 #include "app/Shell/KRPreferencesController.h"
+#include "app/Shell/KRPreferences_Functions.h"
 #include "app/Streaming/KRStreamingListeners.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
@@ -35,6 +36,8 @@ void loadPreferences() {
     if (!platform::Settings::loadFile(file, &error)) std::cerr << "ambrel: " << error << "\n";
     KRPreferencesController::usePreferencesFile(file);
     KRPreferencesController::sharedPreferences().loadSettings();
+    // The function library keeps a file of its own beside the preferences.
+    KRPreferencesController::functionController().useLibraryFile(KRPreferences_Functions::defaultLibraryFile());
 }
 
 std::string currentDirectory() {

@@ -1,12 +1,14 @@
 // Start-up of the interactive application: the message centre, the user's
 // templates folder, and the main menu pruned by the kind of build with the
 // command icons on its add-command items.
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
 
 #include "app/Application/VQAmbrelApp.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Menu.h"
 #include "platform/Workspace/Workspace.h"
@@ -153,4 +155,17 @@ void VQAmbrelApp::applicationDidFinishLaunching(platform::Menu& mainMenu) {
         removeTags(*menu, remove);
     }
     if (thisIsABetaVersion() && listenerStarter()) listenerStarter()();
+    if (thisIsABetaVersion()) startBetaChecks();
+}
+
+void VQAmbrelApp::startBetaChecks() {
+    if (betaTimer_ != 0) return;
+    const std::string date = creationDate().value_or(std::string());
+    periodicallyCheckForBetaVersion(date);
+    betaTimer_ = platform::RunLoop::main().scheduleTimer(std::chrono::seconds(kBetaCheckIntervalSeconds),
+                                                         [date] { periodicallyCheckForBetaVersion(date); }, true);
+}
+
+VQAmbrelApp::~VQAmbrelApp() {
+    if (betaTimer_ != 0) platform::RunLoop::main().cancel(betaTimer_);
 }

@@ -17,12 +17,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Application/VQDataApp.h"
+#include "platform/PropertyList/PropertyList.h"
+
+class DataDocumentTable;
+class KRDataObjectDocument;
 
 namespace platform {
 class Menu;
-}
+class MenuItem;
+class View;
+}  // namespace platform
 
 class VQAmbrelApp : public VQDataApp {
 public:
@@ -38,6 +45,152 @@ public:
 
     bool snapToGridOn() const { return snapToGridOn_; }
     bool hoverInformationOn() const { return hoverInformationOn_; }
+
+    // ---- web pages and help ----
+    // Settings of the installation: "https" sites (the maker's, the
+    // community's, the video service's), the forum's folder on the maker's
+    // site and the feedback address.
+    static constexpr const char* kMainSiteSetting = "Main Web Site Address";
+    static constexpr const char* kCommunitySiteSetting = "Community Site Address";
+    static constexpr const char* kVideoSiteSetting = "Video Site Address";
+    static constexpr const char* kForumFolderSetting = "Forum Folder";
+    static constexpr const char* kFeedbackSetting = "Feedback Email Address";
+    // The site without a trailing "/"; none unless it is an "https" address.
+    static std::optional<std::string> siteAddress(const char* setting);
+    static std::optional<std::string> addressOnSite(const char* setting, const std::string& path);
+    // Opens the address with the default application; none is ignored.
+    static void displayOnlinePath(const std::optional<std::string>& address);
+    // A text without "http" is a page below the help base address.
+    void displayOnlineHelpPath(const std::string& text);
+    std::optional<std::string> helpName() const;
+    enum class Page { Help, DataInputHelp, GettingStarted, CommandLine, Community, Forum, KnowledgeBase, News,
+                      VideoChannel };
+    void showPage(Page page);
+    // The resource "Manual.pdf" with the default application; false without it.
+    bool showManual() const;
+    // "Contents/Resources" of the resource folder: the manual and images.
+    static std::string resourceFolder();
+    // A new message to the feedback address, "<program> Feedback" as subject.
+    void emailFeedback() const;
+    // An "ambrl://" address (percent escapes removed): the example name of
+    // "ambrl://example/<name>"; every request is accepted and none acts yet.
+    std::optional<std::string> handleURLRequestString(const std::string& text);
+    // The help browser: a first request for a download ("dmg", "pdf", "zip",
+    // "bz2") opens in the default application and one for a data file
+    // ("mat", "qxbin") is refused with a message (no identifier for either);
+    // others get a fresh identifier.
+    struct InitialRequest {
+        std::optional<int64_t> identifier;
+    };
+    static InitialRequest initialRequestFor(const std::string& address);
+    // What is sent for a request: "http" becomes "https", downloads are
+    // cancelled (none), the forum's sign-up page becomes the application's.
+    std::optional<std::string> requestToSend(const std::string& address) const;
+    // A page asking for a new window: "ambrl" addresses are handled, others
+    // open in the default browser.
+    void newWindowRequest(const std::string& address);
+
+    // ---- web requests (blocking; for worker threads) ----
+    static constexpr double kRequestTimeoutSeconds = 20;
+    // A PEM file of the certificates the program's requests trust in place
+    // of the system's; empty for the system's.
+    static constexpr const char* kCertificatesSetting = "HTTPS Certificates File";
+    // The body of an "https" address (redirects to https only); none on any
+    // failure and for every other address: the program's own requests never
+    // travel in the clear.
+    static std::optional<std::string> downloadData(const std::string& address);
+    // The download read as a property list; none unless it is a dictionary.
+    static std::optional<platform::PropertyList> getFromServer(const std::string& address);
+    // A server's answer read as a property list (XML or binary); none unless a dictionary.
+    static std::optional<platform::PropertyList> dictionaryFromAnswer(const std::string& body);
+    // Posts the texts and numbers (as decimal texts) of the dictionary as a
+    // form in UTF-8; the answer must be a property-list dictionary. Failures
+    // go to the message centre ("Nothing came back", "Response was empty",
+    // "Error = …, string = …", "Not a dictionary") and answer none.
+    static std::optional<platform::PropertyList> postWithURLArguments(const std::string& address,
+                                                                      const platform::PropertyList& arguments);
+    static std::string applicationSupportFolder();
+
+    // ---- newer builds ----
+    // The new part of the server's change list against this build's: none
+    // when there is nothing new or the answer is an error page.
+    static std::optional<std::string> newChanges(const std::string& server, const std::string& local);
+    // The pre-release check, blocking: the new changes when the newest
+    // pre-release is not this build; none at any failure.
+    static std::optional<std::string> changesOfNewerBeta(const std::string& creationDate);
+    // The check on the calling thread, its result handed to the main thread
+    // (reportChangesInWindow, not waited for); and on a thread of its own.
+    static void checkForBetaVersion(const std::string& creationDate);
+    static void periodicallyCheckForBetaVersion(const std::string& creationDate);
+    // A pre-release build checks at launch and every ten hours.
+    static constexpr int kBetaCheckIntervalSeconds = 36000;
+    void startBetaChecks();
+    // Keeps the text as the newest pre-release's changes and shows it unless
+    // it is empty or snoozed ("ignorethis": the same text; otherwise a text
+    // extending the snoozed one until "Snooze Beta Until"). Answers whether shown.
+    bool reportChangesInWindow(const std::string& text);
+    void newVersionAvailable();
+    // The change-list window's text while it is shown.
+    const std::optional<std::string>& changeListShown() const { return changeListShown_; }
+    // "ignorethis", "oneweek", "twoweek", "threeweek" (any other: a week).
+    void slectedSnoozeOption(const std::string& identifier);
+    // The update window's snooze: "Snooze" a week from now.
+    void snooze();
+    // A newer release: its versions page opens and the update item says so.
+    void foundANewVersion(const std::string& number);
+    void bringUpdateWindowToFront();
+    void showReleaseNotes();
+    void goToDownloadPage();
+    void goToBetaPage();
+    void downloadNow();
+    void downloadBetaNow();
+    // A download's folder holding just one ".zip": unpacked there through
+    // the archive layer, then its first ".ambrl" entry opens as a new
+    // untitled document. Answers whether a document opened.
+    bool finishedDownloadingFilePutInto(const std::string& folder);
+    bool finishedCompressingFileInside(const std::string& folder);
+    // Seconds since 1970 for the snooze times (tests set their own).
+    static void setClockForTesting(std::function<double()> now);
+
+    // ---- menu items ----
+    // What the version checks learnt; read for the titles of the update items.
+    struct VersionState {
+        bool newerReleaseAvailable = false;
+        int newestRelease = 0;
+        std::optional<std::string> betaChanges;  // lines ended by "\n"
+    };
+    const VersionState& versionState() const { return versions_; }
+    VersionState& versionState() { return versions_; }
+    // Enables (and titles or checks) the application's own items; none for
+    // an item whose action is not the application's (the default applies).
+    std::optional<bool> validateMenuItem(platform::MenuItem& item) const;
+    // Selects the rows the text names in the table; the texts of the entries
+    // that cannot be read go together into a floating alert at the field.
+    // False when no row was gathered (the selection is left as it was).
+    bool selectRowNumber(DataDocumentTable& table, const std::string& text, const platform::View* field);
+    // The data-object menus (their parent item's tag): one item per open
+    // data-object document, tagged with its position in the list. Adding the
+    // selected columns is enabled where the object's structure takes them
+    // (numbers into "Binary", texts into "String" columns, at least one,
+    // none of the wrong kind, no name twice); "No open data objects" alone
+    // without documents.
+    static constexpr int kAddColumnsToDataObjectTag = 199;
+    static constexpr int kAddDataObjectToTableTag = 200;
+    void fillDataObjectMenu(platform::Menu& menu, int parentTag, DataDocumentTable* table,
+                            const std::vector<KRDataObjectDocument*>& documents);
+    // An item's tag outside the list adds nothing (false).
+    static bool addColumnsToDataObject(const platform::MenuItem& item, DataDocumentTable& table,
+                                       const std::vector<KRDataObjectDocument*>& documents);
+    static bool addDataObjectToTable(const platform::MenuItem& item, DataDocumentTable& table,
+                                     const std::vector<KRDataObjectDocument*>& documents);
+    // The switches, each kept in the settings ("Snap To Grid", "Hover On",
+    // "Show Help PostIts"); hover posts "KRToggledHover". Switching the help
+    // notes on makes a new document (answers the new state).
+    void toggleSnapToGrid();
+    void toggleHoverTool();
+    bool showHelpPostIts();
+    // What makes a new document; the document controller sets it.
+    void setNewDocumentMaker(std::function<void()> maker);
 
     // ---- the kind of build ----
     // A pre-release build: "CreationDate.txt" (else "CreationDate") in the
@@ -79,6 +232,8 @@ public:
     // Every document redraws everything ("KRDeepRedraw").
     void redrawEverything();
 
+    ~VQAmbrelApp() override;
+
 private:
     VQAmbrelApp();
     void prepareTemplatesFolder();
@@ -87,6 +242,10 @@ private:
     bool snapToGridOn_ = true;
     bool hoverInformationOn_ = true;
     bool awoken_ = false;
+    VersionState versions_;
+    std::optional<std::string> changeListShown_;
+    uint64_t betaTimer_ = 0;
+    std::function<void()> newDocument_;
     std::string nameLabel_;
     std::string userTemplates_;
 };

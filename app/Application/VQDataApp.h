@@ -5,7 +5,10 @@
 // folder of the program's own resources (the "bundle"), whose
 // "Contents/Library" holds the build marks and the built-in templates.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class VQDataApp {
 public:
@@ -26,6 +29,19 @@ public:
     static std::string bundleFolder();
     // "Contents/Library" inside it.
     static std::string libraryFolder();
+
+    // An image of several resolutions: the files of its representations in
+    // the order they were added, from "Contents/Resources".
+    struct MultiResolutionImage {
+        std::string name;
+        std::vector<std::string> representations;
+    };
+    // The image named so, then its variants "<name>16", 24, 32, 48 and 64,
+    // then "<name>.pdf" (written to the log as a fall-back); none without any.
+    // Asked again, the same image (main thread).
+    static std::shared_ptr<const MultiResolutionImage> multiResolutionImage(const std::string& name);
+    // "<name>24", then "<name>32" or, without it, the image named so.
+    static std::shared_ptr<const MultiResolutionImage> multiResolutionImage24and32(const std::string& name);
 
     // Nothing: the temporary folder is removed by the program's exit.
     virtual void applicationIsTerminating() {}

@@ -201,8 +201,9 @@ TEST_F(Pointer, TheContextAndGearMenusOfferTheCommandAndTheFunctionLibrary) {
 
     KRPreferences_Functions& library = KRPreferencesController::functionController();
     library.resetForTesting();
-    library.addEntry({"Parabola", "x^2"});
-    library.addGroup({"Waves", {{"", "cos(2*x)"}}});
+    using Entry = KRPreferences_Functions::Entry;
+    library.groupStructureArray() = {Entry::function("Parabola", "x^2"),
+                                     Entry::group("Waves", {Entry::function("", "cos(2*x)")})};
     auto gear = c->gearMenuFor();
     // The library and a separator come first; the menu ends with the part every command shares.
     ASSERT_GT(gear->numberOfItems(), 2);
@@ -213,6 +214,7 @@ TEST_F(Pointer, TheContextAndGearMenusOfferTheCommandAndTheFunctionLibrary) {
     auto sub = gear->itemAtIndex(0)->submenu();
     ASSERT_TRUE(sub);
     EXPECT_EQ(app_test::menuTitles(*sub), (std::vector<std::string>{"Parabola", "Waves", "-", "Add to Library", "Edit Library"}));
+    sub->itemAtIndex(1)->submenu()->open();
     EXPECT_EQ(sub->itemAtIndex(1)->submenu()->itemAtIndex(0)->title(), "cos(2*x)");
 
     sub->itemAtIndex(0)->choose();
@@ -220,7 +222,7 @@ TEST_F(Pointer, TheContextAndGearMenusOfferTheCommandAndTheFunctionLibrary) {
     doc.undo.undo();
     EXPECT_EQ(c->functionInput().stringInField(), "sin(x)");
     sub->itemAtIndex(3)->choose();
-    EXPECT_EQ(library.entries().back().expression, "sin(x)") << "the current function added";
+    EXPECT_EQ(library.groupStructureArray().back()->expression, "sin(x)") << "the current function added";
     library.resetForTesting();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Settings/Settings.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/DatabaseLinkServer.h"
+#include "tests/support/TlsTestServer.h"
 
 namespace {
 
@@ -28,38 +29,20 @@ using Field = KRDataBaseManagerWindow::Field;
 // pyftpdlib with TLS required, a self-signed certificate made by openssl req.
 class FtpsServer {
 public:
-    explicit FtpsServer(const std::filesystem::path& root, bool plain = false) {
-        dir_ = ambrel_test::freshDir(plain ? "ftp-plain" : "ftps");
-        const std::string d = dir_.string();
-        auto made = ambrel_test::run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
-                                     "-addext subjectAltName=IP:127.0.0.1 -keyout " + d + "/key.pem -out " + d +
-                                     "/cert.pem");
-        if (made.status != 0) {
-            failure_ = "openssl req failed: " + made.output;
-            return;
-        }
-        const std::string script = (ambrel_test::dataDir() / "app/databaselink/ftps_server.py").string();
-        process_ = std::make_unique<ambrel_test::BackgroundProcess>(
-            "exec /usr/bin/python3 " + script + " " + root.string() + " --cert " + d + "/cert.pem --key " + d +
-            "/key.pem" + (plain ? " --plain" : "") + " > " + d + "/port.txt 2> " + d + "/ftp.log");
-        if (!process_->waitUntil([&] { return readPort() > 0; }, 20))
-            failure_ = "the FTP server did not start (is python3-pyftpdlib installed?)";
-    }
-    std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
-    std::string certificate() const { return (dir_ / "cert.pem").string(); }
-    const std::string& failure() const { return failure_; }
+    explicit FtpsServer(const std::filesystem::path& root, bool plain = false)
+        : server_(plain ? "ftp-plain" : "ftps",
+                  [&](const ambrel_test::TlsTestServer::Paths& p) {
+                      const std::string script = (ambrel_test::dataDir() / "app/databaselink/ftps_server.py").string();
+                      return "exec /usr/bin/python3 " + script + " " + root.string() + " --cert " + p.certificate +
+                             " --key " + p.key + (plain ? " --plain" : "") + " > " + p.portFile + " 2> " + p.log;
+                  },
+                  "the FTP server did not start (is python3-pyftpdlib installed?)") {}
+    std::string host() const { return "127.0.0.1:" + std::to_string(server_.port()); }
+    std::string certificate() const { return server_.certificate(); }
+    const std::string& failure() const { return server_.failure(); }
 
 private:
-    int readPort() {
-        std::ifstream in(dir_ / "port.txt");
-        std::string word;
-        in >> word >> port_;
-        return word == "PORT" ? port_ : 0;
-    }
-    std::filesystem::path dir_;
-    std::unique_ptr<ambrel_test::BackgroundProcess> process_;
-    std::string failure_;
-    int port_ = 0;
+    ambrel_test::TlsTestServer server_;
 };
 
 class ManagerWindowTest : public ::testing::Test {

@@ -1,0 +1,90 @@
+// The application-wide menu items: their validation and titles, the row
+// selection by a typed expression, and the switches kept in the settings.
+#include <algorithm>
+
+#include "app/Application/KRRowSelection.h"
+#include "app/Application/VQAmbrelApp.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/Settings/Settings.h"
+#include "platform/UI/Menu.h"
+
+namespace {
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
+// The parts of a change text split at "\n", as a count of changes.
+int changeCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}  // namespace
+
+bool VQAmbrelApp::selectRowNumber(DataDocumentTable& table, const std::string& text, const platform::View* field) {
+    const KRRowSelection selection = KRRowSelection::fromText(text, table.maximumRowNumberDisplayed());
+    if (!selection.messages.empty())
+        KRFloatingAlert::createAlertWithStringForView(joinedLines(selection.messages), field);
+    if (selection.rows.empty()) return false;
+    table.selectRowIndexes(selection.rows);
+    return true;
+}
+
+void VQAmbrelApp::toggleSnapToGrid() {
+    snapToGridOn_ = !snapToGridOn_;
+    platform::Settings::setBool("Snap To Grid", snapToGridOn_);
+}
+
+void VQAmbrelApp::toggleHoverTool() {
+    hoverInformationOn_ = !hoverInformationOn_;
+    platform::NotificationCenter::defaultCenter().post("KRToggledHover", nullptr);
+    platform::Settings::setBool("Hover On", hoverInformationOn_);
+}
+
+bool VQAmbrelApp::showHelpPostIts() {
+    const bool nowOn = !platform::Settings::boolean("Show Help PostIts");
+    platform::Settings::setBool("Show Help PostIts", nowOn);
+    // A new document shows the notes at once.
+    if (nowOn && newDocument_) newDocument_();
+    return nowOn;
+}
+
+void VQAmbrelApp::setNewDocumentMaker(std::function<void()> maker) { newDocument_ = std::move(maker); }
+
+std::optional<bool> VQAmbrelApp::validateMenuItem(platform::MenuItem& item) const {
+    const std::string& action = item.action();
+    if (action == "bringUpdateWindowToFront:") {
+        item.setTitle(versions_.newerReleaseAvailable ? "New Version Available..." : "Ambrel is Up to Date");
+        return versions_.newerReleaseAvailable;
+    }
+    if (action == "newVersionAvailable:") {
+        if (!thisIsABetaVersion()) return false;
+        const std::string& changes = versions_.betaChanges.value_or(std::string());
+        const int count = changeCount(changes);
+        if (changes.empty()) {
+            item.setTitle("Beta Up To Date");
+            return false;
+        }
+        item.setTitle(count == 1 ? std::string("New Beta Available (one change)")
+                                 : "New Beta Available (" + std::to_string(count) + " changes)");
+        return true;
+    }
+    if (action == "toggleHoverTool:") {
+        item.setTitle(hoverInformationOn_ ? "Hide Hover Information" : "Show Hover Information");
+        return true;
+    }
+    if (action == "toggleSnapToGrid:") {
+        item.setState(snapToGridOn_ ? platform::MenuItem::kOn : platform::MenuItem::kOff);
+        return true;
+    }
+    if (action == "showHelpPostIts:") {
+        item.setState(platform::Settings::boolean("Show Help PostIts") ? platform::MenuItem::kOn
+                                                                       : platform::MenuItem::kOff);
+        return true;
+    }
+    return std::nullopt;
+}

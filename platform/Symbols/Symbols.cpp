@@ -1,0 +1,93 @@
+#include "platform/Symbols/Symbols.h"
+
+#include <cxxabi.h>
+#include <elfutils/libdwfl.h>
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace platform::Symbols {
+namespace {
+
+std::string hex(uintptr_t value) {
+    char text[2 + 2 * sizeof(uintptr_t) + 1];
+    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(value));
+    return text;
+}
+
+std::string demangled(const char* name) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    return status == 0 && plain ? std::string(plain.get()) : std::string(name);
+}
+
+struct Session {
+    Dwfl* dwfl = nullptr;
+    Dwfl_Callbacks callbacks{};
+    char* debugPath = nullptr;
+
+    Session() {
+        callbacks.find_elf = dwfl_linux_proc_find_elf;
+        callbacks.find_debuginfo = dwfl_standard_find_debuginfo;
+        callbacks.debuginfo_path = &debugPath;
+        dwfl = dwfl_begin(&callbacks);
+        if (!dwfl) return;
+        // The modules mapped into this process, from its own memory map.
+        if (dwfl_linux_proc_report(dwfl, ::getpid()) != 0 || dwfl_report_end(dwfl, nullptr, nullptr) != 0) {
+            dwfl_end(dwfl);
+            dwfl = nullptr;
+        }
+    }
+    ~Session() {
+        if (dwfl) dwfl_end(dwfl);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // `address` is shown; `at` is looked up.
+    std::string line(uintptr_t address, uintptr_t at) const {
+        std::string text = hex(address);
+        if (!dwfl) return text;
+        Dwfl_Module* module = dwfl_addrmodule(dwfl, at);
+        if (!module) return text;
+        GElf_Off offset = 0;
+        GElf_Sym symbol;
+        if (const char* name = dwfl_module_addrinfo(module, at, &offset, &symbol, nullptr, nullptr, nullptr))
+            text += "  " + demangled(name) + " + " + hex(offset);
+        if (const char* moduleName = dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                      nullptr))
+            text += std::string("  (") + moduleName + ")";
+        if (Dwfl_Line* where = dwfl_module_getsrc(module, at)) {
+            int lineNumber = 0;
+            if (const char* file = dwfl_lineinfo(where, nullptr, &lineNumber, nullptr, nullptr, nullptr))
+                text += std::string("  ") + file + ":" + std::to_string(lineNumber);
+        }
+        return text;
+    }
+};
+
+}  // namespace
+
+std::vector<uintptr_t> currentAddresses(int skip) {
+    void* frames[128];
+    const int count = ::backtrace(frames, 128);
+    std::vector<uintptr_t> addresses;
+    for (int k = 1 + std::max(skip, 0); k < count; ++k) addresses.push_back(reinterpret_cast<uintptr_t>(frames[k]));
+    return addresses;
+}
+
+std::vector<std::string> describe(const std::vector<uintptr_t>& addresses) {
+    const Session session;
+    std::vector<std::string> lines;
+    lines.reserve(addresses.size());
+    // A return address points after its call: one byte back lies within the
+    // calling line, which is what the file and line should name.
+    for (uintptr_t address : addresses) lines.push_back(session.line(address, address > 0 ? address - 1 : address));
+    return lines;
+}
+
+}  // namespace platform::Symbols

@@ -1,0 +1,74 @@
+// The data-object menus: one item per open data object, enabled where its
+// structure takes the table's selected columns, and the actions by tag.
+#include <gtest/gtest.h>
+
+#include "app/Application/VQAmbrelApp.h"
+#include "app/DataTable/DataSource/KRDataObjectDocument.h"
+#include "platform/UI/Menu.h"
+#include "tests/app/DataTable/TableTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct DataObjectMenus : table_test::Fixture {
+    std::filesystem::path dir = ambrel_test::freshDir("data-object-menus");
+    ~DataObjectMenus() override { VQAmbrelApp::resetForTesting(); }
+    std::unique_ptr<KRDataObjectDocument> object(const std::string& name, const std::vector<int64_t>& columns) {
+        table().selectColumnNumbers(columns);
+        const std::string path = (dir / name).string();
+        EXPECT_TRUE(table().createDataObject(path));
+        auto document = std::make_unique<KRDataObjectDocument>();
+        EXPECT_TRUE(document->readFromURL(path));
+        return document;
+    }
+};
+
+std::vector<std::pair<std::string, bool>> shown(const platform::Menu& menu) {
+    std::vector<std::pair<std::string, bool>> items;
+    for (const auto& item : menu.items()) items.emplace_back(item->title(), item->isEnabled());
+    return items;
+}
+
+}  // namespace
+
+TEST_F(DataObjectMenus, ItemsAreEnabledWhereTheStructureTakesTheSelection) {
+    texts("s", {"x", "y"});
+    texts("t", {"u", "v"});
+    texts("other", {"p", "q"});
+    texts("s", {"again"});
+    auto first = object("first.dobject", {1, 2});
+    auto second = object("second.dobject", {2});
+    const std::vector<KRDataObjectDocument*> documents{first.get(), second.get()};
+    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    platform::Menu menu("Add Columns");
+    menu.addItem(platform::MenuItem::create("stale"));
+
+    table().selectColumnNumbers({0, 1});  // the row numbers are left out
+    app.fillDataObjectMenu(menu, VQAmbrelApp::kAddColumnsToDataObjectTag, &table(), documents);
+    EXPECT_EQ(shown(menu), (std::vector<std::pair<std::string, bool>>{{"first.dobject", true}, {"second.dobject", false}}));
+    EXPECT_EQ(menu.itemAtIndex(1)->tag(), 1);
+    EXPECT_EQ(menu.itemAtIndex(0)->action(), "addColumnsToDataObject:");
+
+    table().selectColumnNumbers({3});  // a name no object has
+    app.fillDataObjectMenu(menu, VQAmbrelApp::kAddColumnsToDataObjectTag, &table(), documents);
+    EXPECT_EQ(shown(menu), (std::vector<std::pair<std::string, bool>>{{"first.dobject", false}, {"second.dobject", false}}));
+    table().selectColumnNumbers({1, 4});  // the same name twice
+    app.fillDataObjectMenu(menu, VQAmbrelApp::kAddColumnsToDataObjectTag, &table(), documents);
+    EXPECT_FALSE(menu.itemAtIndex(0)->isEnabled());
+
+    app.fillDataObjectMenu(menu, VQAmbrelApp::kAddDataObjectToTableTag, &table(), documents);
+    EXPECT_EQ(menu.numberOfItems(), 2);
+    EXPECT_EQ(menu.itemAtIndex(1)->action(), "addDataObjectToTable:");
+    app.fillDataObjectMenu(menu, VQAmbrelApp::kAddDataObjectToTableTag, &table(), {});
+    EXPECT_EQ(shown(menu), (std::vector<std::pair<std::string, bool>>{{"No open data objects", true}}));
+    EXPECT_EQ(menu.itemAtIndex(0)->action(), "");
+
+    // The actions by tag; a tag outside the list adds nothing.
+    const int before = table().numberOfColumns();
+    auto outside = platform::MenuItem::create("x", 5);
+    EXPECT_FALSE(VQAmbrelApp::addDataObjectToTable(*outside, table(), documents));
+    EXPECT_FALSE(VQAmbrelApp::addColumnsToDataObject(*outside, table(), documents));
+    auto add = platform::MenuItem::create("second", 1);
+    EXPECT_TRUE(VQAmbrelApp::addDataObjectToTable(*add, table(), documents));
+    EXPECT_GT(table().numberOfColumns(), before);
+}
