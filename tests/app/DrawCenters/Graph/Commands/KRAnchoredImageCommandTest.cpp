@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommandQR.h"
+#include "app/DrawCenters/Graph/KRCommandRegistry.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRPointInputController.h"
+#include "app/InputControllers/KRRangeInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "platform/CredentialStore/CredentialStore.h"
+#include "platform/Digest/Digest.h"
+#include "platform/ImageIO/ImageIO.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "tests/app/DrawCenters/Graph/Commands/DrawingCommandTestSupport.h"
+
+namespace fs = std::filesystem;
+using PL = platform::PropertyList;
+
+namespace {
+
+// A document whose file is a package folder, so "Graphics/<name>" can be read.
+class PackageDocument : public graph_test::GraphDocument {
+public:
+    std::string documentFilePath() const override { return path; }
+    std::string path;
+};
+
+std::shared_ptr<VQ1DAdezDrawingInfo> layoutInfo(VQRect plot = VQRect{50, 40, 400, 300}) {
+    auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+    info->setXLinearShiftScale(0, 1);
+    info->setYLinearShiftScale(0, 1);
+    info->setGraphRegion(plot);
+    info->setAxisRect(plot);
+    info->setDrawRegion(VQRect{0, 0, 500, 400});
+    info->setDrawingToScreen(true);
+    info->setFinalScale(1);
+    return info;
+}
+
+bool same(_Point2D a, _Point2D b) { return a.x == b.x && a.y == b.y; }
+
+std::shared_ptr<platform::BitmapImage> bitmap(int w, int h) { return platform::BitmapImage::createRGBA(w, h); }
+
+struct AnchoredImageFixture : ::testing::Test {
+    PackageDocument doc;
+    std::shared_ptr<DataDocumentDrawingGraph> graph = doc.addGraph();
+    std::shared_ptr<KRAnchoredImageCommand> image = make();
+
+    std::shared_ptr<KRAnchoredImageCommand> make() {
+        auto c = KRAnchoredImageCommand::createNewFor(graph.get());
+        graph->appendCommand(c);
+        return c;
+    }
+    void number(const std::string& key, const std::string& text) {
+        image->number(key).setNumberStringRecordUndo(text, false);
+    }
+    void tag(const std::string& key, int32_t t) { image->menu(key).setTagRecordUndo(t, false); }
+    std::shared_ptr<VQDrawingGroup> draw(const std::shared_ptr<VQ1DAdezDrawingInfo>& info) {
+        KRClickRegions regions;
+        KRDrawingScratch scratch;
+        return image->computeDrawingObjectForScale(info, scratch);
+    }
+};
+
+TEST_F(AnchoredImageFixture, RegisteredUnderItsTypeAndTheOlderName) {
+    EXPECT_NE(std::dynamic_pointer_cast<KRAnchoredImageCommand>(KRCommandRegistry::shared().create("Anchored Image", graph.get())),
+              nullptr);
+    auto older = graph->controllerForPropertyList(PL::dictionary({{"Type", PL::string("Graphic")}}), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<KRAnchoredImageCommand>(older), nullptr);
+    // A new command has image content and no content: nothing is placed.
+    EXPECT_EQ(image->graphicType(), 1);
+    EXPECT_EQ(image->positionOfGraphicFor(*layoutInfo()), VQRect{});
+    EXPECT_EQ(draw(layoutInfo()), nullptr);
+}
+
+TEST_F(AnchoredImageFixture, PlacementExamples) {
+    image->setImageFromBitmap(bitmap(100, 50));
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        VQRect expected;
+    } cases[] = {
+        {"inside upper right", [&] { number("Scale", "2"); tag("Inside Anchor", 1); image->point("Inside Offset").setPointStringRecordUndo("10,5", false); },
+         VQRect{240, 235, 200, 100}},
+        {"infinite scale is natural size", [&] { number("Scale", "1/0"); tag("Inside Anchor", 3); image->point("Inside Offset").setPointStringRecordUndo("0,0", false); },
+         VQRect{50, 40, 100, 50}},
+        {"coordinate anchor 4 centred", [&] { number("Scale", "1"); tag("Position", 2); tag("Coordinate Anchor", 4); number("Coordinate Anchor Y", "100"); number("Coordinate Anchor X Offset", "20"); },
+         VQRect{20, 75, 100, 50}},
+        {"coordinate anchor 5 centred the same way", [&] { tag("Coordinate Anchor", 5); },
+         VQRect{380, 75, 100, 50}},
+        {"y title left of the plot", [&] { tag("Position", 4); tag("Top/Bottom Anchor", 1); number("Top/Bottom X Offset", "4"); },
+         VQRect{-104, 40, 100, 50}},
+        {"y axis anchor 4 ignores the offset", [&] { tag("Position", 6); tag("Y Axis Anchor", 4); number("Y Axis Y Value", "200"); number("Y Axis Y Offset", "33"); },
+         VQRect{-100, 175, 100, 50}},
+    };
+    auto info = layoutInfo();
+    for (const Case& c : cases) {
+        c.set();
+        EXPECT_EQ(image->positionOfGraphicFor(*info), c.expected) << c.what;
+    }
+    // Titles right of the plot: the left edge lies the offset right of the title start.
+    tag("Position", 4);
+    info->setStartOfYTitles(460);
+    EXPECT_EQ(image->positionOfGraphicFor(*info), (VQRect{464, 40, 100, 50}));
+}
+
+TEST_F(AnchoredImageFixture, ScaleThatPlacesNothingRequestsNoRoom) {
+    image->setImageFromBitmap(bitmap(100, 50));
+    tag("Position", 3);
+    number("Left/Right Y Offset", "2");
+    EXPECT_DOUBLE_EQ(image->spaceForXAxis(), 55);
+    for (const char* scale : {"0", "-1"}) {
+        number("Scale", scale);
+        EXPECT_EQ(image->positionOfGraphicFor(*layoutInfo()), VQRect{}) << scale;
+        EXPECT_EQ(image->spaceForXAxis(), 0) << scale;
+    }
+}
+
+TEST_F(AnchoredImageFixture, CropRangesKeepThePartInsideTheGraphic) {
+    image->setImageFromBitmap(bitmap(100, 50));
+    struct Case {
+        const char* crop;
+        VQRect expected;
+    } cases[] = {
+        {"-5,40", VQRect{0, 0, 40, 50}}, {"30,∞", VQRect{30, 0, 70, 50}}, {"50,20", VQRect{}},
+        {"150,200", VQRect{}},           {"-20,-5", VQRect{}},
+    };
+    for (const Case& c : cases) {
+        image->range("Crop X").setRangeStringRecordUndo(c.crop, false);
+        EXPECT_EQ(image->cropRect(), c.expected) << c.crop;
+    }
+    // An empty crop draws nothing.
+    EXPECT_EQ(draw(layoutInfo()), nullptr);
+    // Rotation 2 turns the sides; the crop refers to the turned graphic.
+    image->range("Crop X").setRangeStringRecordUndo("-∞,∞", false);
+    tag("Rotation", 2);
+    EXPECT_TRUE(same(image->graphicSizeAfterRotation(), _Point2D{50, 100}));
+}
+
+TEST_F(AnchoredImageFixture, QRSizeIncludesTheBorderAndIsBounded) {
+    tag("Graphic Type", 3);
+    for (const char* size : {"0", "-3", "1/0", "20000"}) {
+        number("QR Size", size);
+        EXPECT_TRUE(same(image->graphicSize(), _Point2D{64, 64})) << size;
+    }
+    tag("QR Background", 3);
+    number("QR Border Size", "5000");
+    EXPECT_TRUE(same(image->graphicSize(), _Point2D{2064, 2064}));
+    number("QR Size", "40");
+    number("QR Border Size", "8");
+    EXPECT_TRUE(same(image->graphicSize(), _Point2D{56, 56}));
+    // The placed rectangle holds the border; the alignment refers to the code side alone.
+    tag("Position", 2);
+    EXPECT_DOUBLE_EQ(image->xOffsetFromLeft() + image->xOffsetFromRight(), 40);
+    EXPECT_DOUBLE_EQ(image->positionOfGraphicFor(*layoutInfo()).width, 56);
+}
+
+TEST_F(AnchoredImageFixture, OpacityLimitsAndTheScaleCache) {
+    image->setImageFromBitmap(bitmap(100, 50));
+    number("Transparency", "0");
+    EXPECT_EQ(draw(layoutInfo()), nullptr);
+    for (auto [text, alpha] : {std::pair{"0.5", 0.5}, std::pair{"3", 1.0}}) {
+        number("Transparency", text);
+        auto drawing = draw(layoutInfo());
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_DOUBLE_EQ(drawing->alpha(), alpha) << text;
+    }
+    auto info = layoutInfo();
+    auto first = draw(info);
+    EXPECT_EQ(draw(info), first);  // the screen reuses the finished drawing
+    auto pdf = layoutInfo();
+    pdf->setDestinationIsResolutionIndependentResolutionScale(true, 1);
+    EXPECT_NE(draw(pdf), draw(pdf));  // vector output is always drawn afresh
+    EXPECT_EQ(image->scaleCacheSize(), 1u);
+}
+
+TEST_F(AnchoredImageFixture, PlacedSizeLimits) {
+    image->setImageFromBitmap(bitmap(100, 50));
+    number("Scale", "300");  // 30000 wide: drawn
+    auto info = layoutInfo(VQRect{0, 0, 40000, 40000});
+    info->setDrawRegion(VQRect{0, 0, 40000, 40000});
+    EXPECT_NE(draw(info), nullptr);
+    image->setImageFromBitmap(bitmap(50, 100));
+    EXPECT_EQ(draw(info), nullptr);  // 30000 high: not drawn
+}
+
+// ---- QR codes ----
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+TEST(KRAnchoredImageCommandQR, MatchesTheReferenceEncoder) {
+    const char* script =
+        "import sys, qrcodegen as q\n"
+        "levels = {1: q.QrCode.Ecc.LOW, 2: q.QrCode.Ecc.MEDIUM, 3: q.QrCode.Ecc.QUARTILE, 4: q.QrCode.Ecc.HIGH}\n"
+        "text = sys.argv[1]; lv = levels[int(sys.argv[2])]\n"
+        "c = q.QrCode.encode_segments(q.QrSegment.make_segments(text), lv, 1, 40, 3, True)\n"
+        "print('\\n'.join(''.join('1' if c.get_module(x, y) else '0' for x in range(c.get_size())) for y in range(c.get_size())))\n";
+    const fs::path file = fs::temp_directory_path() / "ambrel-qr-reference.py";
+    std::ofstream(file) << script;
+    struct Case {
+        const char* text;
+        int tag;
+        int referenceTag;
+    } cases[] = {{"Hello", 1, 1}, {"https://example.org/x?y=1", 4, 4}, {"0123456789", 3, 3}, {"Grüße", 9, 2}};
+    for (const Case& c : cases) {
+        std::string expected = run("/usr/bin/python3 " + file.string() + " '" + c.text + "' " + std::to_string(c.referenceTag));
+        ASSERT_FALSE(expected.empty()) << "python3-qrcodegen is needed";
+        std::string got;
+        for (const auto& row : KRAnchoredImageCommandQR::ComputeQR(c.text, c.tag)) {
+            for (uint8_t m : row) got += m ? '1' : '0';
+            got += '\n';
+        }
+        EXPECT_EQ(got, expected) << c.text;
+    }
+    fs::remove(file);
+}
+
+TEST(KRAnchoredImageCommandQR, TextNoSymbolHoldsGivesNoCode) {
+    EXPECT_TRUE(KRAnchoredImageCommandQR::ComputeQR("", 1).empty());
+    EXPECT_TRUE(KRAnchoredImageCommandQR::ComputeQR(std::string(8000, 'x'), 4).empty());
+}
+
+TEST_F(AnchoredImageFixture, DrawnCodeReadsBackWithZbar) {
+    tag("Graphic Type", 3);
+    image->text("QR Text").setStringValueRecordUndo("Ambrel test 42", false);
+    number("QR Size", "200");
+    tag("QR Background", 2);
+    number("QR Border Size", "20");
+    auto info = layoutInfo();
+    auto drawing = draw(info);
+    ASSERT_NE(drawing, nullptr);
+    drawing->setGroupFrame(info->drawRegion());
+    auto images = drawing->imageVersionWithBackground(VQColor::grey(1));
+    ASSERT_FALSE(images.empty());
+    auto png = platform::ImageIO::encodePNG(*images[0]);
+    ASSERT_TRUE(png);
+    const fs::path file = fs::temp_directory_path() / "ambrel-qr-drawn.png";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    EXPECT_EQ(run("zbarimg --quiet --raw " + file.string()), "Ambrel test 42\n");
+    fs::remove(file);
+}
+
+// ---- stored forms ----
+
+TEST_F(AnchoredImageFixture, DictionaryFormKeepsTheEncodedBytes) {
+    const fs::path file = fs::temp_directory_path() / "ambrel-anchored.png";
+    auto png = platform::ImageIO::encodePNG(*bitmap(30, 20));
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    image->setImageFromFile(file);
+    ASSERT_TRUE(image->asBitmap());
+    EXPECT_EQ(image->asBitmapDataImage(), *png);
+    tag("Rotation", 3);
+    PL list = image->propertyList(PL::dictionary({{"For a Dictionary", PL::boolean(true)}}));
+    auto copy = make();
+    copy->fillFromPropertyListDataFile(list, nullptr);
+    EXPECT_TRUE(same(copy->graphicSizeFromFile(), _Point2D{30, 20}));
+    EXPECT_EQ(copy->asBitmapDataImage(), *png);
+    EXPECT_EQ(copy->tag("Rotation"), 3);
+    fs::remove(file);
+}
+
+TEST_F(AnchoredImageFixture, PackageContentIsNamedByItsIdentifier) {
+    const fs::path package = fs::temp_directory_path() / ("ambrel-anchored-" + std::to_string(::getpid()) + ".ambrel");
+    fs::create_directories(package);
+    doc.path = package.string();
+    auto png = platform::ImageIO::encodePNG(*bitmap(12, 8));
+    const fs::path source = package / "source.png";
+    std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    image->setImageFromFile(source);
+    PL context = PL::dictionary({{"Wrapper", PL::string(package.string())}});
+    PL list = image->propertyListForSave(PL(), &context, nullptr);
+    const std::string name = list.get("Image")->get("File")->asString();
+    EXPECT_EQ(name, image->cacheFileUUID() + ".png");
+    const auto digest = platform::Digest::sha256OfFile(package / "Graphics" / name);
+    ASSERT_TRUE(digest);
+    EXPECT_EQ(platform::Digest::toHex(*digest), platform::Digest::sha256Hex(png->data(), png->size()));
+    // Read back from the package: the same content and, the name being an identifier, the same name.
+    auto read = make();
+    read->fillFromPropertyListDataFile(list, nullptr);
+    EXPECT_TRUE(same(read->graphicSizeFromFile(), _Point2D{12, 8}));
+    EXPECT_EQ(read->cacheFileUUID(), image->cacheFileUUID());
+    fs::remove_all(package);
+}
+
+TEST_F(AnchoredImageFixture, ContentFileNamesOutsideGraphicsAreRefused) {
+    const fs::path package = fs::temp_directory_path() / ("ambrel-anchored-refuse-" + std::to_string(::getpid()));
+    fs::create_directories(package / "Graphics");
+    doc.path = (package / "Graphics").string();  // "../x.png" would reach the package root
+    auto png = platform::ImageIO::encodePNG(*bitmap(4, 4));
+    std::ofstream(package / "x.png", std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    for (const char* name : {"../x.png", "/etc/passwd", "a/b.png", ".."}) {
+        PL list = PL::dictionary({{"Type", PL::string("Anchored Image")},
+                                  {"Image", PL::dictionary({{"File", PL::string(name)}})}});
+        image->fillFromPropertyListDataFile(list, nullptr);
+        EXPECT_FALSE(image->hasImageContent()) << name;
+    }
+    fs::remove_all(package);
+}
+
+TEST_F(AnchoredImageFixture, PassKeyMovesOutOfTheDocument) {
+    platform::CredentialStore::setShared(platform::CredentialStore::makeMemoryStore());
+    PL list = PL::dictionary({{"Type", PL::string("Anchored Image")},
+                              {"Cloud Information", PL::dictionary({{"ID", PL::string("417")},
+                                                                    {"Pass Key", PL::string("s3cret")},
+                                                                    {"Width", PL::real(10)},
+                                                                    {"Height", PL::real(5)}})}});
+    image->fillFromPropertyListDataFile(list, nullptr);
+    EXPECT_EQ(platform::CredentialStore::shared().find("Ambrel Cloud Image Pass Key", "417"), std::string("s3cret"));
+    PL saved = image->propertyList(PL::dictionary({{"For a Dictionary", PL::boolean(true)}}));
+    const PL* slot = saved.get("Cloud Information");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_FALSE(slot->contains("Pass Key"));
+    EXPECT_EQ(slot->get("ID")->asString(), "417");
+    EXPECT_TRUE(slot->contains("Width"));
+}
+
+TEST_F(AnchoredImageFixture, OlderKeysAreConverted) {
+    PL list = PL::dictionary({{"Type", PL::string("Graphic")},
+                              {"Offset", PL::string("7,8")},
+                              {"Anchor Type", PL::integer(2)},
+                              {"X Alignment", PL::integer(1)},
+                              {"Y Alignment", PL::integer(2)}});
+    image->fillFromPropertyListDataFile(list, nullptr);
+    auto p = image->point("Inside Offset").point();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->x(), 7);
+    EXPECT_EQ(image->tag("Inside Anchor"), 2);
+    EXPECT_EQ(image->tag("X Alignment"), 2);
+    EXPECT_EQ(image->tag("Y Alignment"), 3);
+}
+
+}  // namespace
