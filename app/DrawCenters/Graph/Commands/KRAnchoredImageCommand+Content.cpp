@@ -103,6 +103,7 @@ void KRAnchoredImageCommand::setImageFromFile(const std::optional<fs::path>& pat
         }
         copy = VQContainerFileName::createWithTemporaryFile(name);
     }
+    fileUndoForCurrentImage();
     clearImages();
     hideMovieTime_ = true;
     graphicSizeFromFile_ = {0, 0};
@@ -115,6 +116,7 @@ void KRAnchoredImageCommand::setImageFromFile(const std::optional<fs::path>& pat
 }
 
 void KRAnchoredImageCommand::setImageFromBitmap(const std::shared_ptr<const platform::BitmapImage>& bitmap) {
+    fileUndoForCurrentImage();
     clearImages();
     hideMovieTime_ = true;
     asBitmap_ = bitmap;
@@ -154,4 +156,33 @@ void KRAnchoredImageCommand::rotateBy(int quarterTurns, bool recordUndo) {
     const int32_t current = tag("Rotation");
     const int32_t next = ((current - 1 + quarterTurns) % 4 + 4) % 4 + 1;
     menu("Rotation").setTagRecordUndo(next, recordUndo);
+}
+
+void KRAnchoredImageCommand::fileUndoForCurrentImage() {
+    makeSureStoredFileExists();
+    if (storedFile_) {
+        retiredFiles_.push_back(storedFile_);
+        recordUndoFor(*this, "setImageFromFile", platform::PropertyList::string(storedFile_->fileName()));
+    } else {
+        recordUndoFor(*this, "setImageFromFile", platform::PropertyList());
+    }
+}
+
+bool KRAnchoredImageCommand::answersOperation(const std::string& operation) const {
+    return operation == "setImageFromFile" || KRDrawingCommand::answersOperation(operation);
+}
+
+bool KRAnchoredImageCommand::performOperation(const std::string& operation, const platform::PropertyList& argument) {
+    if (operation != "setImageFromFile") return KRDrawingCommand::performOperation(operation, argument);
+    // Only the command's own stored files are named by its undo steps.
+    if (argument.isString()) {
+        for (const auto& file : retiredFiles_)
+            if (file && file->fileName() == argument.asString()) {
+                setImageFromFile(fs::path(argument.asString()));
+                return true;
+            }
+        return false;
+    }
+    setImageFromFile(std::nullopt);
+    return true;
 }

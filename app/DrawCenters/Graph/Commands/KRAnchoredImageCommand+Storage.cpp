@@ -26,8 +26,6 @@ using PL = platform::PropertyList;
 
 namespace {
 
-constexpr const char* kPassKeyService = "Ambrel Cloud Image Pass Key";
-
 // The archived PDF image: a sequential archive {"$class": "NSPDFImageRep", "Data": bytes}.
 PL archivedPDF(const std::vector<uint8_t>& bytes) {
     PL representation = PL::dictionary();

@@ -29,6 +29,10 @@
 namespace platform {
 class BitmapImage;
 class GraphicsPDFDocument;
+class Menu;
+class MenuDelegate;
+class MenuItem;
+class Pasteboard;
 }  // namespace platform
 class KRButtonInputController;
 class KRColorSelectorController;
@@ -54,6 +58,9 @@ public:
     };
     // Files above this size are not read as content.
     static constexpr uint64_t kLargestContentFile = uint64_t(1) << 30;
+    static constexpr const char* kPNGPasteboardType = "Apple PNG pasteboard type";
+    // The credential-store service under which image pass keys are kept, by image ID.
+    static const char* const kPassKeyService;
 
     KRAnchoredImageCommand();
     ~KRAnchoredImageCommand() override;
@@ -111,6 +118,31 @@ public:
     void makeSureStoredFileExists();
     // Rotation actions: one, two or three quarter turns counter-clockwise.
     void rotateBy(int quarterTurns, bool recordUndo);
+    // Records an undo step that brings the current content back from its stored file.
+    void fileUndoForCurrentImage();
+    bool answersOperation(const std::string& operation) const override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
+
+    // ---- pasteboard (+Pasteboard.cpp) ----
+    // The content from the general pasteboard; every flavour is kept for a later copy.
+    void setGraphicFromClipboardRecordUndo(bool recordUndo);
+    void saveClipboardToFile(const platform::Pasteboard& pasteboard);
+    // The kept flavours, the content's own, or a drawing of the turned image; a beep without content.
+    bool copyImage();
+    // Whether the general pasteboard holds a flavour a paste can take.
+    static bool pasteboardHasImage();
+    const std::shared_ptr<VQContainerFileName>& clipboardContentFile() const { return clipboardContentFile_; }
+
+    // ---- menus and the online image link (+Cloud.cpp) ----
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // The upload encodings of the bitmap: PNG, then JPEG at six qualities
+    // ({"data", "type", "size", "quality"}); none without a bitmap.
+    std::vector<platform::PropertyList> uploadVariants() const;
+    std::vector<std::shared_ptr<platform::MenuItem>> cloudMenuItems();
+    // Uploads one variant through the shared cloud controller and puts the
+    // fetch link on the general pasteboard; false (with an alert) when no slot was had.
+    bool exportToCloud(const platform::PropertyList& variant);
 
     // ---- placement (+Placement.cpp) ----
     // The natural size (w, h) the placement uses.
@@ -176,6 +208,8 @@ private:
     void readImageWithoutDataFile(const platform::PropertyList& image);
     void writeCloudInformation(platform::PropertyList& list) const;
     void readCloudInformation(const platform::PropertyList& list);
+    void setAlignmentFromHotspot(const platform::Pasteboard& pasteboard, bool recordUndo);
+    bool copyClipboardContentFile();
     std::shared_ptr<VQDrawingBasic> qrInside(const VQRect& rect) const;
     std::shared_ptr<VQDrawingBasic> contentInside(const VQRect& rect) const;
     std::shared_ptr<VQDrawingBasic> graphInside(const VQRect& rect, const VQDrawingInfo* info) const;
@@ -203,4 +237,7 @@ private:
     std::optional<platform::PropertyList> cloudInformation_;
     std::optional<platform::PropertyList> keptForConversion_;
     std::map<std::string, ScaleEntry> scaleCache_;
+    std::shared_ptr<platform::MenuDelegate> cloudMenuDelegate_;
+    // Stored files that undo steps name: kept while the command lives.
+    std::vector<std::shared_ptr<VQContainerFileName>> retiredFiles_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +19,20 @@
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "app/Utilities/Cloud/KRAmbrelCloudController.h"
+#include "app/Utilities/Cloud/KRCloudControllerSend.h"
+#include "app/Views/KRDrawingView.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "platform/CredentialStore/CredentialStore.h"
+#include "platform/Pasteboard/Pasteboard.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/PropertyList/SequentialArchive.h"
+#include "platform/Settings/Settings.h"
+#include "platform/UI/Menu.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Variables/0D/FileName/VQContainerFileName.h"
+#include "tests/support/MainLoopWait.h"
+#include "tests/support/PhpServiceServer.h"
 #include "platform/Digest/Digest.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
@@ -350,3 +364,163 @@ TEST_F(AnchoredImageFixture, OlderKeysAreConverted) {
 }
 
 }  // namespace
+
+// ---- menus, upload and pasteboard ----
+
+namespace {
+
+std::vector<std::pair<std::string, bool>> itemsOf(const platform::Menu& menu) {
+    std::vector<std::pair<std::string, bool>> items;
+    for (const auto& item : menu.items())
+        if (!item->isSeparator()) items.emplace_back(item->title(), item->isEnabled());
+    return items;
+}
+
+bool hasItem(const std::vector<std::pair<std::string, bool>>& items, const std::string& title, bool enabled) {
+    return std::find(items.begin(), items.end(), std::pair{title, enabled}) != items.end();
+}
+
+}  // namespace
+
+TEST_F(AnchoredImageFixture, GearMenuFollowsTheContent) {
+    platform::Pasteboard::resetForTesting();
+    auto empty = itemsOf(*image->gearMenuFor());
+    EXPECT_TRUE(hasItem(empty, "Select Image...", true));
+    EXPECT_TRUE(hasItem(empty, "Paste in image from clipboard", false));
+    for (const char* title : {"Copy image to clipboard", "Clear image", "Rotate 90 Left", "Rotate 180", "Rotate 90 Right"})
+        EXPECT_TRUE(hasItem(empty, title, false)) << title;
+    EXPECT_FALSE(hasItem(empty, "Cloud", true));
+
+    platform::Pasteboard::generalPasteboard()->declareTypes({KRAnchoredImageCommand::kPNGPasteboardType});
+    platform::Pasteboard::generalPasteboard()->setDataForType({1, 2}, KRAnchoredImageCommand::kPNGPasteboardType);
+    image->setImageFromBitmap(bitmap(20, 10));
+    auto menu = image->gearMenuFor();
+    auto items = itemsOf(*menu);
+    EXPECT_TRUE(hasItem(items, "Paste in image from clipboard", true));
+    EXPECT_TRUE(hasItem(items, "Rotate 90 Right", true));
+    ASSERT_TRUE(hasItem(items, "Cloud", true));
+    auto cloud = menu->itemAtIndex(menu->indexOfItemWithTitle("Cloud"))->submenu();
+    cloud->open();
+    cloud->open();  // filled once
+    auto uploads = itemsOf(*cloud);
+    ASSERT_EQ(uploads.size(), 9u);  // heading, PNG, six JPEG, "View images that are online"
+    EXPECT_EQ(uploads[0], (std::pair<std::string, bool>{"Upload to cloud", false}));
+    EXPECT_EQ(uploads[1].first.rfind("png (", 0), 0u);
+    EXPECT_EQ(uploads[7].first.rfind("jpeg (", 0), 0u);
+
+    // A rotation item turns by a quarter each time, around to the start.
+    for (int expected : {2, 3, 4, 1}) {
+        menu->itemAtIndex(menu->indexOfItemWithTitle("Rotate 90 Left"))->choose();
+        EXPECT_EQ(image->tag("Rotation"), expected);
+    }
+    menu->itemAtIndex(menu->indexOfItemWithTitle("Rotate 90 Right"))->choose();
+    EXPECT_EQ(image->tag("Rotation"), 4);
+}
+
+TEST_F(AnchoredImageFixture, PasteKeepsEveryFlavourOnceAndCopyGivesThemBack) {
+    platform::Pasteboard::resetForTesting();
+    auto png = platform::ImageIO::encodePNG(*bitmap(6, 3));
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    pasteboard->declareTypes({KRAnchoredImageCommand::kPNGPasteboardType, "public.png", "other"});
+    pasteboard->setDataForType(*png, KRAnchoredImageCommand::kPNGPasteboardType);
+    pasteboard->setDataForType(*png, "public.png");
+    pasteboard->setDataForType({9, 9}, "other");
+    image->setGraphicFromClipboardRecordUndo(false);
+    ASSERT_TRUE(image->asBitmap());
+    EXPECT_TRUE(same(image->graphicSizeFromFile(), _Point2D{6, 3}));
+    ASSERT_TRUE(image->clipboardContentFile());
+    auto kept = platform::PropertyListCodec::readFile(image->clipboardContentFile()->fileName());
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->get(KRAnchoredImageCommand::kPNGPasteboardType)->contains("Data"));
+    EXPECT_EQ(kept->get("public.png")->get("Key")->asString(), KRAnchoredImageCommand::kPNGPasteboardType);
+
+    pasteboard->declareTypes({platform::Pasteboard::kStringType});
+    ASSERT_TRUE(image->copyImage());
+    EXPECT_EQ(pasteboard->dataForType("public.png"), *png);
+    EXPECT_EQ(pasteboard->dataForType(KRAnchoredImageCommand::kPNGPasteboardType), *png);
+    EXPECT_EQ(pasteboard->dataForType("other"), (std::vector<uint8_t>{9, 9}));
+}
+
+TEST_F(AnchoredImageFixture, PastedDrawingWithoutSizeReachesTheFarCornerAndHotspotAnchors) {
+    platform::Pasteboard::resetForTesting();
+    auto drawing = VQDrawingGroup::create();
+    drawing->addObject(VQDrawingPathRectangle::createWithRect(VQRect{10, 20, 30, 40}));
+    drawing->setGroupFrame(VQRect{10, 20, 30, 40});
+    PL archive = PL::dictionary({{"Graphic", *drawing->qxgDescription()}});
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    pasteboard->declareTypes({KRDrawingView::kGraphicType, KRDrawingView::kHotspotType});
+    pasteboard->setDataForType(platform::SequentialArchive::encode(archive), KRDrawingView::kGraphicType);
+    pasteboard->setDataForType(platform::PropertyListCodec::toBinary(PL::dictionary({{"X", PL::real(std::numeric_limits<double>::infinity())}, {"Y", PL::real(2)}})),
+                               KRDrawingView::kHotspotType);
+    image->setGraphicFromClipboardRecordUndo(false);
+    ASSERT_TRUE(image->asGraphic());
+    EXPECT_TRUE(same(image->graphicSizeFromFile(), _Point2D{40, 60}));
+    EXPECT_EQ(image->tag("X Alignment"), 1);  // an infinite hot spot leaves the alignment alone
+
+    pasteboard->setDataForType(platform::PropertyListCodec::toBinary(PL::dictionary({{"X", PL::real(5)}, {"Y", PL::real(2)}})),
+                               KRDrawingView::kHotspotType);
+    image->setGraphicFromClipboardRecordUndo(false);
+    EXPECT_EQ(image->tag("X Alignment"), 10);
+    EXPECT_EQ(image->numberValue("X Anchor"), 5);
+}
+
+class AnchoredImageCloudTest : public AnchoredImageFixture {
+protected:
+    static ambrel_test::PhpServiceServer& server() {
+        static ambrel_test::PhpServiceServer s(ambrel_test::dataDir() / "app/cloud", "anchored-image-cloud");
+        return s;
+    }
+    void SetUp() override {
+        ASSERT_FALSE(server().baseAddress().empty()) << "php -S did not start (is php-cli installed?)";
+        std::filesystem::remove_all(server().webFolder() / "store");
+        platform::Settings::setString(KRAmbrelCloudController::kServiceAddressSetting, server().baseAddress());
+        platform::CredentialStore::setShared(platform::CredentialStore::makeMemoryStore());
+        controller = std::make_shared<KRAmbrelCloudController>();
+        KRAmbrelCloudController::setShared(controller);
+    }
+    void TearDown() override {
+        KRAmbrelCloudController::setShared(nullptr);
+        platform::Settings::remove(KRAmbrelCloudController::kServiceAddressSetting);
+    }
+    std::shared_ptr<KRAmbrelCloudController> controller;
+};
+
+TEST_F(AnchoredImageCloudTest, UploadSendsTheEncodingButNeitherKeyNorLocation) {
+    doc.path = "/home/u/Private/sales.ambrl";
+    image->setImageFromBitmap(bitmap(24, 16));
+    const std::vector<PL> variants = image->uploadVariants();
+    ASSERT_EQ(variants.size(), 7u);
+    ASSERT_TRUE(image->exportToCloud(variants[3]));  // JPEG at 0.25
+    controller->waitForUploads();
+    ASSERT_TRUE(ambrel_test::pumpUntil([&] { return controller->sendingIDs().empty(); }));
+    ASSERT_EQ(controller->uploadReports().size(), 1u);
+    const PL* answer = controller->uploadReports()[0].get("From Server");
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->contains("Error")) << answer->get("Error")->asString();
+
+    ASSERT_TRUE(image->cloudInformation());
+    const std::string id = KRCloudControllerSend::textValue(*image->cloudInformation()->get("ID"));
+    const std::optional<std::string> passKey = platform::CredentialStore::shared().find(KRAnchoredImageCommand::kPassKeyService, id);
+    ASSERT_TRUE(passKey);
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard()->stringForType(platform::Pasteboard::kStringType),
+              KRAmbrelCloudController::publicAddress(id, *passKey, "jpeg"));
+    const std::string fields = ambrel_test::readWholeFile(server().webFolder() / "store" / ("submit-" + id + ".json"));
+    EXPECT_NE(fields.find("\"type\":\"jpeg\""), std::string::npos) << fields;
+    for (const char* key : {"\"path\"", "\"fileID\"", "\"fileIDchecksum\""}) EXPECT_EQ(fields.find(key), std::string::npos) << key;
+
+    // The document keeps the slot without its pass key; a second upload reuses the slot.
+    PL saved = image->propertyList(PL::dictionary({{"For a Dictionary", PL::boolean(true)}}));
+    EXPECT_FALSE(saved.get("Cloud Information")->contains("Pass Key"));
+    ASSERT_TRUE(image->exportToCloud(variants[0]));
+    controller->waitForUploads();
+    EXPECT_EQ(KRCloudControllerSend::textValue(*image->cloudInformation()->get("ID")), id);
+    EXPECT_EQ(ambrel_test::readWholeFile(server().webFolder() / "store" / "counter.txt"), id);
+}
+
+TEST_F(AnchoredImageFixture, UploadWithoutControllerSaysSo) {
+    KRAmbrelCloudController::setShared(nullptr);
+    image->setImageFromBitmap(bitmap(4, 4));
+    EXPECT_FALSE(image->exportToCloud(image->uploadVariants()[0]));
+    EXPECT_EQ(KRFloatingAlert::text(), "Could not connect");
+    EXPECT_FALSE(image->cloudInformation());
+}
