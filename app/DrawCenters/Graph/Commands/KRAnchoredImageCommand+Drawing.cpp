@@ -5,7 +5,9 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommandQR.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/Views/KRDrawingViewDelegate.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "shared/Drawing/Space2D/VQDrawHighQuality2D.h"
@@ -138,9 +140,18 @@ std::shared_ptr<VQDrawingBasic> KRAnchoredImageCommand::qrInside(const VQRect& U
     return turned(group, t, false);
 }
 
-std::shared_ptr<VQDrawingBasic> KRAnchoredImageCommand::graphInside(const VQRect&, const VQDrawingInfo*) const {
-    // Another graph is drawn through the graph selector, which this command does not have yet.
-    return nullptr;
+std::shared_ptr<VQDrawingBasic> KRAnchoredImageCommand::graphInside(const VQRect& U, const VQDrawingInfo* info) const {
+    DataDocumentDrawing* graph = selectedGraph();
+    auto* drawer = dynamic_cast<KRDrawingViewDelegate*>(graph);
+    if (!graph || !drawer) return nullptr;
+    const auto [w, h] = graph->drawingViewSize();
+    if (w <= 0 || h <= 0) return nullptr;
+    platform::PropertyList options = platform::PropertyList::dictionary();
+    if (info && info->resolutionScale() == 2) options.set("Retina", platform::PropertyList::string("YES"));
+    std::optional<VQDrawingGroup::Ptr> drawing = drawer->createGraphic(KRSize{w, h}, 1, false, &options, nullptr, nullptr);
+    if (!drawing || !*drawing) return nullptr;
+    (*drawing)->setGroupFrame(VQRect{0, 0, w, h});
+    return fitted(*drawing, graphicSizeAfterRotation(), U, turnFor(U, tag("Rotation")));
 }
 
 std::shared_ptr<VQDrawingBasic> KRAnchoredImageCommand::imageInsideUncropped(const VQRect& U, const VQDrawingInfo* info) const {

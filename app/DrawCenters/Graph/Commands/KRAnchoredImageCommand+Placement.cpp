@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
@@ -42,6 +43,13 @@ double KRAnchoredImageCommand::theImageScale() const {
     return std::isfinite(*s) ? *s : 1.0;
 }
 
+_Point2D KRAnchoredImageCommand::selectedGraphSize() const {
+    const DataDocumentDrawing* graph = selectedGraph();
+    if (!graph) return {0, 0};
+    const auto [w, h] = graph->drawingViewSize();
+    return swapsSides(tag("Rotation")) ? _Point2D{h, w} : _Point2D{w, h};
+}
+
 _Point2D KRAnchoredImageCommand::graphicSizeAfterRotation() const {
     switch (graphicType()) {
     case kImage: {
@@ -53,7 +61,7 @@ _Point2D KRAnchoredImageCommand::graphicSizeAfterRotation() const {
         return {s, s};
     }
     case k3DView: return {100, 100};
-    default: return {0, 0};  // no graph selector: no graph is ever chosen
+    default: return selectedGraphSize();
     }
 }
 
@@ -72,7 +80,7 @@ _Point2D KRAnchoredImageCommand::graphicSize() const {
         return {s + 2 * b, s + 2 * b};
     }
     case k3DView: return {100, 100};
-    default: return {0, 0};
+    default: return selectedGraphSize();
     }
 }
 

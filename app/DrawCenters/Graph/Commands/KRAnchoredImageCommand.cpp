@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/DrawCenters/Graph/Commands/KRGraphSelectorController.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
@@ -110,7 +111,7 @@ const std::vector<std::string>& KRAnchoredImageCommand::settingKeys() {
         for (const NumberSetting& n : kNumbers) k.push_back(n.key);
         for (const char* key : {"Inside Offset", "Coordinate Anchor XY", "Crop X", "Crop Y", "Clip with Axis Rectangle",
                                 "Allow Dragging", "Redirect Click", "QR Text", "QR Color", "QR Background Color",
-                                "3D File", "3D Look At", "Rotation"})
+                                "3D File", "3D Look At", "Which Graph", "Rotation"})
             k.push_back(key);
         return k;
     }();
@@ -144,6 +145,7 @@ void KRAnchoredImageCommand::createForCommandLine() {
     auto background = make(colors_, "QR Background Color", std::make_shared<KRColorSelectorController>(VQColor::grey(1)));
     background->setInitialColorType(KRColorSelectorController::kDefaultBackground);
     lookAt_ = std::make_shared<KRNumberListInputController>("0,0,0");
+    whichGraph_ = std::make_shared<KRGraphSelectorController>();
 }
 
 void KRAnchoredImageCommand::finishConnections() {
@@ -169,6 +171,8 @@ void KRAnchoredImageCommand::finishConnections() {
     for (auto& [key, input] : texts_) connectWithName(input, key);
     for (auto& [key, input] : colors_) connectWithName(input, key);
     connectWithName(lookAt_, "3D Look At");
+    whichGraph_->setOwnerGraph(insideDrawing());
+    connectWithName(whichGraph_, "Which Graph");
     // Made here rather than with the defaults: the stored list fills it afterwards like the others.
     if (!menus_.count("Rotation")) make(menus_, "Rotation", std::make_shared<KRMenuInputController>(1));
     connectWithName(menus_["Rotation"], "Rotation");
@@ -198,6 +202,15 @@ double KRAnchoredImageCommand::finiteOrZero(const std::string& key) const {
 int32_t KRAnchoredImageCommand::tag(const std::string& key) const {
     auto it = menus_.find(key);
     return it == menus_.end() || !it->second ? 1 : it->second->whichTagSelected();
+}
+
+DataDocumentDrawing* KRAnchoredImageCommand::selectedGraph() const {
+    return whichGraph_ ? whichGraph_->selectedGraph() : nullptr;
+}
+
+void KRAnchoredImageCommand::setGraphAtConstruction(DataDocumentDrawing* graph) {
+    menu("Graphic Type").setTagRecordUndo(kGraph, false);
+    whichGraph_->setGraphAtConstruction(graph);
 }
 
 // ---- changes ----

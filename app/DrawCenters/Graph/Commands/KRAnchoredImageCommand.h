@@ -35,6 +35,7 @@ class MenuItem;
 class Pasteboard;
 }  // namespace platform
 class KRButtonInputController;
+class KRGraphSelectorController;
 class KRColorSelectorController;
 class KRMenuInputController;
 class KRNumberInputController;
@@ -90,6 +91,11 @@ public:
     double finiteOrZero(const std::string& key) const;
     int32_t tag(const std::string& key) const;
     int32_t graphicType() const { return tag("Graphic Type"); }
+    KRGraphSelectorController& whichGraph() const { return *whichGraph_; }
+    // The graph shown for kind 2, or none.
+    DataDocumentDrawing* selectedGraph() const;
+    // Kind 2 without undo and the graph handed to "Which Graph" (a graph dropped on another).
+    void setGraphAtConstruction(DataDocumentDrawing* graph);
     int32_t position() const { return tag("Position"); }
     // The stored keys of every setting, in attachment order.
     static const std::vector<std::string>& settingKeys();
@@ -148,6 +154,8 @@ public:
     // The natural size (w, h) the placement uses.
     _Point2D graphicSize() const;
     _Point2D graphicSizeAfterRotation() const;
+    // The selected graph's drawing size, sides exchanged for the quarter turns; 0 × 0 without a graph.
+    _Point2D selectedGraphSize() const;
     VQRect cropRect() const;
     // "Scale", or not-a-number when missing or ≤ 0.
     double theImageScale() const;
@@ -222,6 +230,7 @@ private:
     std::map<std::string, std::shared_ptr<KRColorSelectorController>> colors_;
     std::map<std::string, std::shared_ptr<KRTextInputController>> texts_;
     std::shared_ptr<KRNumberListInputController> lookAt_;
+    std::shared_ptr<KRGraphSelectorController> whichGraph_;
 
     std::shared_ptr<const platform::GraphicsPDFDocument> asPDF_;
     std::shared_ptr<const platform::BitmapImage> asBitmap_;

@@ -12,6 +12,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommandQR.h"
+#include "app/DrawCenters/Graph/Commands/KRGraphSelectorController.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -523,4 +524,34 @@ TEST_F(AnchoredImageFixture, UploadWithoutControllerSaysSo) {
     EXPECT_FALSE(image->exportToCloud(image->uploadVariants()[0]));
     EXPECT_EQ(KRFloatingAlert::text(), "Could not connect");
     EXPECT_FALSE(image->cloudInformation());
+}
+
+TEST_F(AnchoredImageFixture, AnotherGraphIsShownAtItsDrawingSize) {
+    auto other = doc.addGraph();
+    graph_test::readGraph(*other, {});
+    other->setDrawingViewSize(120, 80);
+    // The graph that holds the command would have to show itself.
+    EXPECT_FALSE(image->whichGraph().setGraphAtConstruction(graph.get()));
+    EXPECT_EQ(KRFloatingAlert::text(), KRGraphSelectorController::kShowsItselfAlert);
+    image->setGraphAtConstruction(other.get());
+    EXPECT_EQ(image->graphicType(), 2);
+    EXPECT_EQ(image->selectedGraph(), other.get());
+    EXPECT_TRUE(same(image->graphicSize(), _Point2D{120, 80}));
+    tag("Inside Anchor", 3);
+    auto drawing = draw(layoutInfo());
+    ASSERT_NE(drawing, nullptr);
+    // What the other graph draws lies inside the placed box (50, 40, 120, 80).
+    const VQRect box = drawing->boundingRectangle();
+    EXPECT_GT(box.width, 0);
+    EXPECT_GE(box.x, 50 - 1e-9);
+    EXPECT_GE(box.y, 40 - 1e-9);
+    EXPECT_LE(box.x + box.width, 170 + 1e-9);
+    EXPECT_LE(box.y + box.height, 120 + 1e-9);
+    // The choice is stored by the graph's position and read back.
+    PL list = image->propertyList(PL::dictionary({{"For a Dictionary", PL::boolean(true)}}));
+    auto copy = make();
+    copy->fillFromPropertyListDataFile(list, nullptr);
+    EXPECT_EQ(copy->selectedGraph(), other.get());
+    tag("Rotation", 2);
+    EXPECT_TRUE(same(image->graphicSizeAfterRotation(), _Point2D{80, 120}));
 }
