@@ -173,6 +173,18 @@ public:
     std::optional<double> spaceAboveAxis() const override;
     std::optional<double> spaceBelowAxis() const override;
 
+    // ---- the mouse and drops (+Mouse.cpp) ----
+    // A press inside the placed image starts a drag of its offset (positions
+    // Inside, Figure, the title bands and Above; the others stay put).
+    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
+    // A dropped image anchored at the nearest corner of the first plot area
+    // (grown by 5 points) that holds the point, with undo; false when none does.
+    bool positionAtDropPoint(_Point2D point, const std::vector<InfoPtr>& cells);
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+
     // ---- drawing (+Drawing.cpp) ----
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch& scratch) override;
     std::shared_ptr<VQDrawingGroup> imageInside(const VQRect& rect, const VQDrawingInfo* info) const;
@@ -216,6 +228,8 @@ private:
     void readImageWithoutDataFile(const platform::PropertyList& image);
     void writeCloudInformation(platform::PropertyList& list) const;
     void readCloudInformation(const platform::PropertyList& list);
+    std::optional<std::pair<std::string, std::string>> dragSettings() const;
+    std::optional<std::string> nameOfInput(const KRNumberInputController& input) const;
     void setAlignmentFromHotspot(const platform::Pasteboard& pasteboard, bool recordUndo);
     bool copyClipboardContentFile();
     std::shared_ptr<VQDrawingBasic> qrInside(const VQRect& rect) const;

@@ -555,3 +555,60 @@ TEST_F(AnchoredImageFixture, AnotherGraphIsShownAtItsDrawingSize) {
     tag("Rotation", 2);
     EXPECT_TRUE(same(image->graphicSizeAfterRotation(), _Point2D{80, 120}));
 }
+
+// ---- the mouse ----
+
+TEST_F(AnchoredImageFixture, DraggingChangesTheOffsetFromTheAnchor) {
+    image->setImageFromBitmap(bitmap(100, 50));
+    tag("Inside Anchor", 1);
+    image->point("Inside Offset").setPointStringRecordUndo("20,20", false);
+    auto info = layoutInfo();
+    KRClickRegions regions;
+    image->drawingObjectForScale(info, 1, regions);  // the last drawing the press is judged against
+    const VQRect frame = image->positionOfGraphicFor(*info);
+    const _Point2D start{frame.x + 10, frame.y + 10};
+    PL data = PL::dictionary();
+    ASSERT_TRUE(image->respondToMouseDownAt(start, data));
+    image->mouseMovedFirstEvent({start.x + 10, start.y + 10}, true, data);
+    auto offset = image->point("Inside Offset").point();
+    EXPECT_EQ(offset->x(), 10);  // right and up, from the upper right corner
+    EXPECT_EQ(offset->y(), 10);
+    // Half-point steps accumulate unrounded while the setting shows whole numbers.
+    image->mouseMovedFirstEvent({start.x + 10.5, start.y + 10}, false, data);
+    image->mouseMovedFirstEvent({start.x + 11, start.y + 10}, false, data);
+    EXPECT_EQ(image->point("Inside Offset").point()->x(), 9);
+    const PL* actual = data.get("Actual Offset");
+    ASSERT_TRUE(actual && actual->isArray());
+    EXPECT_DOUBLE_EQ(actual->asArray()[0].asReal(), 9);
+
+    // A graphic at a coordinate does not move; nor outside its frame.
+    PL other = PL::dictionary();
+    EXPECT_FALSE(image->respondToMouseDownAt({0, 0}, other));
+    tag("Position", 2);
+    EXPECT_FALSE(image->respondToMouseDownAt(start, other));
+}
+
+TEST_F(AnchoredImageFixture, ADropIsAnchoredAtTheNearestCorner) {
+    image->setImageFromBitmap(bitmap(20, 10));
+    const std::vector<KRDrawingCommand::InfoPtr> cells{layoutInfo()};  // plot area (50, 40, 400, 300)
+    ASSERT_TRUE(image->positionAtDropPoint({100, 60}, cells));
+    EXPECT_EQ(image->tag("Inside Anchor"), 3);
+    auto offset = image->point("Inside Offset").point();
+    EXPECT_EQ(offset->x(), 40);  // 50 from the left edge less half the width
+    EXPECT_EQ(offset->y(), 15);
+    // On the centre lines the anchor is on the right and at the top.
+    ASSERT_TRUE(image->positionAtDropPoint({250, 190}, cells));
+    EXPECT_EQ(image->tag("Inside Anchor"), 1);
+    EXPECT_FALSE(image->positionAtDropPoint({10, 10}, cells));
+    EXPECT_EQ(image->tag("Inside Anchor"), 1);
+}
+
+TEST_F(AnchoredImageFixture, SliderRangesAndSteps) {
+    number("Scale", "0");
+    const VQBoundingRange scale = image->rangeOfSliderFor(image->number("Scale"));
+    EXPECT_DOUBLE_EQ(scale.minR, 0.25);
+    EXPECT_DOUBLE_EQ(scale.maxR, 3);
+    EXPECT_DOUBLE_EQ(image->valueForSliderForRangeProposedValue(image->number("Scale"), scale, 0.33), 0.33);
+    EXPECT_DOUBLE_EQ(image->valueForSliderForRangeProposedValue(image->number("Scale"), scale, 1.26), 1.3);
+    EXPECT_DOUBLE_EQ(image->valueForSliderForRangeProposedValue(image->number("QR Border Size"), scale, 2.3), 2.5);
+}
