@@ -69,6 +69,7 @@ bool KRAnchoredImageCommand::respondToMouseDownAt(_Point2D point, PL& data) {
 }
 
 void KRAnchoredImageCommand::mouseMovedFirstEvent(_Point2D at, bool firstEvent, PL& data) {
+    if (data.contains("Dragging")) return editorDragStep(at, firstEvent, data);
     const PL* drag = data.get("Drag");
     if (!drag || !drag->isString() || drag->asString() != "Middle") return;
     const auto settings = dragSettings();

@@ -185,6 +185,29 @@ public:
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
                                                double proposed) override;
 
+    // ---- the crop editor of the settings view (+Editor.cpp) ----
+    // The editor: its scroll view's frame size, the mapping view = image ×
+    // scale + shift (scale 0: no image, no presses), the view's size and drawing.
+    struct CropEditor {
+        _Point2D scrollSize{0, 0};
+        _Point2D shift{0, 0};
+        double scale = 0;
+        _Point2D viewSize{0, 0};
+        std::shared_ptr<VQDrawingGroup> drawing;
+        bool outOfDate = true;
+    };
+    void attachCropEditor(double scrollWidth, double scrollHeight);
+    const std::optional<CropEditor>& cropEditor() const { return cropEditor_; }
+    // Rebuilds the editor's drawing (image kind only; other kinds mark it out of date).
+    void updateDrawingView();
+    // A press in editor view points: takes the alignment point, a side, a
+    // corner, the inside or the outside of the crop ("Dragging" in the data).
+    bool editorMouseDownAt(_Point2D point, platform::PropertyList& dragRecord);
+    // One editor drag step; "Shift Key" in the data keeps a corner drag's proportions.
+    void editorDragStep(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord);
+    // The base's end of a drag; an editor click outside the crop removes it.
+    void mouseUpWithData(platform::PropertyList& dragRecord) override;
+
     // ---- drawing (+Drawing.cpp) ----
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch& scratch) override;
     std::shared_ptr<VQDrawingGroup> imageInside(const VQRect& rect, const VQDrawingInfo* info) const;
@@ -229,6 +252,8 @@ private:
     void writeCloudInformation(platform::PropertyList& list) const;
     void readCloudInformation(const platform::PropertyList& list);
     std::optional<std::pair<std::string, std::string>> dragSettings() const;
+    // Whether a crop range is other than everything.
+    bool cropIsSet(const char* key) const;
     std::optional<std::string> nameOfInput(const KRNumberInputController& input) const;
     void setAlignmentFromHotspot(const platform::Pasteboard& pasteboard, bool recordUndo);
     bool copyClipboardContentFile();
@@ -261,6 +286,7 @@ private:
     std::optional<platform::PropertyList> keptForConversion_;
     std::map<std::string, ScaleEntry> scaleCache_;
     std::shared_ptr<platform::MenuDelegate> cloudMenuDelegate_;
+    std::optional<CropEditor> cropEditor_;
     // Stored files that undo steps name: kept while the command lives.
     std::vector<std::shared_ptr<VQContainerFileName>> retiredFiles_;
 };

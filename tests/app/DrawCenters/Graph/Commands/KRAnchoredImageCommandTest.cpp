@@ -612,3 +612,93 @@ TEST_F(AnchoredImageFixture, SliderRangesAndSteps) {
     EXPECT_DOUBLE_EQ(image->valueForSliderForRangeProposedValue(image->number("Scale"), scale, 1.26), 1.3);
     EXPECT_DOUBLE_EQ(image->valueForSliderForRangeProposedValue(image->number("QR Border Size"), scale, 2.3), 2.5);
 }
+
+// ---- the crop editor ----
+
+struct CropEditorFixture : AnchoredImageFixture {
+    CropEditorFixture() {
+        image->setImageFromBitmap(bitmap(200, 100));
+        image->attachCropEditor(300, 200);
+    }
+    void crop(const char* x, const char* y) {
+        image->range("Crop X").setRangeStringRecordUndo(x, false);
+        image->range("Crop Y").setRangeStringRecordUndo(y, false);
+        image->updateDrawingView();
+    }
+    // A press at image units (gx, gy), moved to (hx, hy), released.
+    PL gesture(double gx, double gy, std::optional<_Point2D> to, bool shift = false) {
+        const auto& E = *image->cropEditor();
+        PL data = PL::dictionary();
+        if (shift) data.set("Shift Key", PL::string(""));
+        EXPECT_TRUE(image->editorMouseDownAt({gx * E.scale + E.shift.x, gy * E.scale + E.shift.y}, data));
+        if (to) image->editorDragStep({to->x * E.scale + E.shift.x, to->y * E.scale + E.shift.y}, true, data);
+        image->mouseUpWithData(data);
+        return data;
+    }
+    std::string handleAt(double gx, double gy) {
+        const auto& E = *image->cropEditor();
+        PL data = PL::dictionary();
+        image->editorMouseDownAt({gx * E.scale + E.shift.x, gy * E.scale + E.shift.y}, data);
+        return data.get("Dragging")->asString();
+    }
+    std::string text(const char* key) { return image->range(key).currentString(); }
+};
+
+TEST_F(CropEditorFixture, TheImageIsCentredInTheScrollView) {
+    const auto& E = *image->cropEditor();
+    EXPECT_EQ(E.scale, 1);
+    EXPECT_TRUE(same(E.shift, _Point2D{50, 50}));
+    EXPECT_TRUE(same(E.viewSize, _Point2D{298, 198}));
+    tag("Figure Scale", 2);  // 400 wide: a horizontal scroller takes 13 points
+    image->attachCropEditor(300, 260);
+    EXPECT_TRUE(same(image->cropEditor()->shift, _Point2D{0, 23}));
+    EXPECT_TRUE(same(image->cropEditor()->viewSize, _Point2D{400, 247}));
+}
+
+TEST_F(CropEditorFixture, WithoutACropAPressDrawsANewOne) {
+    EXPECT_EQ(handleAt(50, 50), "Outside");
+    gesture(50, 50, std::nullopt);
+    EXPECT_EQ(text("Crop X"), "-∞,∞");  // a click changes nothing
+    gesture(120, 80, _Point2D{40, 20});
+    EXPECT_EQ(text("Crop X"), "40,120");
+    EXPECT_EQ(text("Crop Y"), "20,80");
+}
+
+TEST_F(CropEditorFixture, HandlesAndTheirCatchDistance) {
+    crop("40,120", "20,80");
+    struct Case {
+        double x, y;
+        const char* handle;
+    } cases[] = {{40, 20, "Lower Left"}, {47, 87, "Upper Left"}, {120, 50, "Right"}, {80, 20, "Bottom"},
+                 {80, 50, "Center"},     {10, 50, "Outside"},    {33, 50, "Left"},   {126, 86, "Upper Right"}};
+    for (const Case& c : cases) EXPECT_EQ(handleAt(c.x, c.y), c.handle) << c.x << "," << c.y;
+    // At half size 8 view points are 16 image units.
+    tag("Figure Scale", 4);
+    image->updateDrawingView();
+    EXPECT_EQ(handleAt(25, 50), "Left");
+    EXPECT_EQ(handleAt(23, 50), "Outside");
+}
+
+TEST_F(CropEditorFixture, DragsStayInsideTheImage) {
+    crop("40,120", "20,80");
+    gesture(80, 50, _Point2D{180, 50});  // the inside, far past the right edge
+    EXPECT_EQ(text("Crop X"), "120,200");
+    gesture(120, 50, _Point2D{-30, 50});  // a side never goes below 0 nor beyond 200
+    EXPECT_EQ(text("Crop X"), "0,200");
+    gesture(200, 50, _Point2D{260, 50});
+    EXPECT_EQ(text("Crop X"), "0,200");
+}
+
+TEST_F(CropEditorFixture, ShiftKeepsTheProportionsOfACorner) {
+    crop("0,100", "0,50");
+    gesture(100, 0, _Point2D{160, -40}, true);  // the lower right corner
+    const VQBoundingRange x = image->range("Crop X").range(), y = image->range("Crop Y").range();
+    EXPECT_NEAR((x.maxR - x.minR) / (y.maxR - y.minR), 2, 1e-9);
+}
+
+TEST_F(CropEditorFixture, AClickOutsideTheCropRemovesIt) {
+    crop("40,120", "20,80");
+    gesture(10, 10, std::nullopt);
+    EXPECT_EQ(text("Crop X"), "-∞,∞");
+    EXPECT_EQ(text("Crop Y"), "-∞,∞");
+}
