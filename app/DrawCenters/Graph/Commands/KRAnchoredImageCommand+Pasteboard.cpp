@@ -9,13 +9,16 @@
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
 #include "app/Views/KRDrawingView.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "platform/Digest/Digest.h"
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
+#include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
 
@@ -158,5 +161,30 @@ bool KRAnchoredImageCommand::copyImage() {
     }
     if (asGraphic_) return drawingCopy();
     platform::Application::beep();
+    return false;
+}
+
+bool KRAnchoredImageCommand::setImageFromPasteboard(const platform::Pasteboard& pasteboard) {
+    std::optional<std::vector<uint8_t>> bytes = pasteboard.dataForType(KRDrawingView::kPDFType);
+    if (!bytes) bytes = pasteboard.dataForType(KRDrawingView::kTIFFType);
+    std::string why;
+    std::optional<Picture> picture = bytes ? KRImageInputController::readPicture(*bytes, "", why) : std::nullopt;
+    if (!picture || !(picture->pdf || picture->bitmap)) {
+        platform::Application::beep();
+        return false;
+    }
+    fileUndoForCurrentImage();
+    clearImages();
+    hideMovieTime_ = true;
+    saveClipboardToFile(pasteboard);
+    takeContent(std::move(*picture));
+    contentChanged();
+    return true;
+}
+
+bool KRAnchoredImageCommand::goToLink() {
+    const std::string& link = text("QR Text").stringValue();
+    if (link.rfind("http://", 0) == 0 || link.rfind("https://", 0) == 0) return platform::Workspace::openURL(link);
+    KRFloatingAlert::createAlertWithStringForView("Is not a web link - needs to start with http or https", nullptr);
     return false;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
 #include "app/InputControllers/KRGeometryText.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
@@ -375,16 +376,32 @@ void KRAnchoredImageCommand::updateIfNeeded() {
     keptForConversion_.reset();
     const PL* image = kept.get("Image");
     const PL* crop = image && image->isDictionary() ? image->get("Crop") : nullptr;
-    if (!crop || !crop->isString()) return;
-    const std::optional<VQRect> r = KRGeometryText::rectFromText(crop->asString());
-    if (!r) return;
+    const std::optional<VQRect> r = crop && crop->isString() ? KRGeometryText::rectFromText(crop->asString()) : std::nullopt;
     const _Point2D size = graphicSizeAfterRotation();
-    if (r->x != 0 || r->width != 1)
+    if (r && std::isfinite(r->x) && std::isfinite(r->width) && (r->x != 0 || r->width != 1))
         range("Crop X").setRangeStringRecordUndo(
             sixDigits(tenths(size.x * r->x)) + "," + sixDigits(tenths(size.x * (r->x + r->width))), false);
-    if (r->y != 0 || r->height != 1)
+    if (r && std::isfinite(r->y) && std::isfinite(r->height) && (r->y != 0 || r->height != 1))
         range("Crop Y").setRangeStringRecordUndo(
             sixDigits(tenths(size.y * r->y)) + "," + sixDigits(tenths(size.y * (r->y + r->height))), false);
+    const PL* arrow = kept.get("Arrow Type");
+    if (!arrow || !arrow->isNumber() || arrow->asInteger() == 1) return;
+    // The older image's arrow becomes a label right after it.
+    auto label = std::dynamic_pointer_cast<KRLabelCommand>(insertCommandAfterThisOne("Label"));
+    if (!label) return;
+    PL list = PL::dictionary({{"Type", PL::string("Label")}, {"Label", PL::string("")}});
+    for (const char* key : {"Hide", "Exclude", "Which X Axis", "Which Y Axis", "Arrow Color", "Arrow Size", "Arrow Type",
+                            "Anchor", "Hot Spot"})
+        if (const PL* value = kept.get(key)) list.set(key, *value);
+    if (const PL* offset = kept.get("Offset")) list.set("Corner Offset", *offset);
+    if (const PL* anchorType = kept.get("Anchor Type"); anchorType && anchorType->isNumber() && anchorType->asInteger() > 0)
+        list.set("End Type", PL::integer(anchorType->asInteger() + 9));
+    label->fillFromPropertyListDataFile(list, nullptr);
+    const std::optional<double> scale = numberValue("Scale");
+    const double s = scale && std::isfinite(*scale) && *scale > 0 ? *scale : 1.0;
+    label->adjustBecauseOfConversionImageSize(s * graphicSize().x, s * graphicSize().y);
+    label->establishDependencyConnections();
+    label->resetViewsAndValidity();
 }
 
 void KRAnchoredImageCommand::adjustBecauseOfConversion() {

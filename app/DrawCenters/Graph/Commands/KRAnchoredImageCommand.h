@@ -135,6 +135,10 @@ public:
     void saveClipboardToFile(const platform::Pasteboard& pasteboard);
     // The kept flavours, the content's own, or a drawing of the turned image; a beep without content.
     bool copyImage();
+    // PDF, else TIFF, of a drag pasteboard; a beep and no change for neither or undecodable bytes.
+    bool setImageFromPasteboard(const platform::Pasteboard& pasteboard);
+    // Opens "QR Text" when it is a web address, else says it is not one.
+    bool goToLink();
     // Whether the general pasteboard holds a flavour a paste can take.
     static bool pasteboardHasImage();
     const std::shared_ptr<VQContainerFileName>& clipboardContentFile() const { return clipboardContentFile_; }
@@ -226,7 +230,9 @@ public:
     // Crop ranges and anchors of a converted older command from fractions of
     // the graphic into its own units.
     void adjustBecauseOfConversion();
-    void updateIfNeeded();
+    // Completes an older dictionary once the content is known: its fractional
+    // crop, and a label for its arrow placed right after this command.
+    void updateIfNeeded() override;
     // The online image slot: "ID", "Width", "Height" (the pass key is kept
     // in the per-user store, never here).
     const std::optional<platform::PropertyList>& cloudInformation() const { return cloudInformation_; }

@@ -13,6 +13,7 @@
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommandQR.h"
 #include "app/DrawCenters/Graph/Commands/KRGraphSelectorController.h"
+#include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -701,4 +702,22 @@ TEST_F(CropEditorFixture, AClickOutsideTheCropRemovesIt) {
     gesture(10, 10, std::nullopt);
     EXPECT_EQ(text("Crop X"), "-∞,∞");
     EXPECT_EQ(text("Crop Y"), "-∞,∞");
+}
+
+TEST_F(AnchoredImageFixture, AnOlderCropAndArrowAreCompletedOnceTheImageIsKnown) {
+    auto png = platform::ImageIO::encodePNG(*bitmap(200, 40));
+    PL older = PL::dictionary({{"Type", PL::string("Graphic")},
+                               {"Arrow Type", PL::integer(3)},
+                               {"Anchor Type", PL::integer(2)},
+                               {"Image", PL::dictionary({{"Data - Image", PL::data(*png)},
+                                                         {"Size", PL::string("{200, 40}")},
+                                                         {"Crop", PL::string("{{0.25, 0}, {0.5, 1}}")}})}});
+    auto other = doc.addGraph();
+    graph_test::readGraph(*other, {older});
+    auto read = graph_test::firstOf<KRAnchoredImageCommand>(*other);
+    ASSERT_TRUE(read);
+    read->updateIfNeeded();
+    EXPECT_EQ(read->range("Crop X").currentString(), "50,150");
+    EXPECT_EQ(read->range("Crop Y").currentString(), "-∞,∞");
+    EXPECT_TRUE(graph_test::firstOf<KRLabelCommand>(*other));
 }
