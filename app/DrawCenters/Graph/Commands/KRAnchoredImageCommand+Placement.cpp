@@ -104,61 +104,32 @@ VQRect KRAnchoredImageCommand::cropRect() const {
 
 // ---- alignment distances ----
 
-double KRAnchoredImageCommand::xOffsetFromLeft() const {
+// The distance from the low (left or bottom) or high edge of the placed
+// graphic to its alignment point along one direction.
+double KRAnchoredImageCommand::alignmentDistance(bool horizontal, bool fromLowEdge) const {
     const double s = theImageScale();
     const VQRect c = cropRect();
-    switch (tag("X Alignment")) {
-    case 1: return position() == kCoordinate || position() == kXAxis ? s * c.width / 2 : 0.0;
-    case 2: return 0.0;
-    case 3: return s * c.width;
+    const double origin = horizontal ? c.x : c.y, extent = horizontal ? c.width : c.height;
+    switch (tag(horizontal ? "X Alignment" : "Y Alignment")) {
+    case 1: {
+        // Centred on a coordinate; on an axis centred along it and touching it across.
+        const bool centred = position() == kCoordinate || (fromLowEdge && position() == (horizontal ? kXAxis : kYAxis));
+        return centred ? s * extent / 2 : 0.0;
+    }
+    case 2: return fromLowEdge ? 0.0 : s * extent;
+    case 3: return fromLowEdge ? s * extent : 0.0;
     default: {
-        const std::optional<double> a = numberValue("X Anchor");
-        return a && std::isfinite(*a) ? s * (*a - c.x) : 0.0;
+        const std::optional<double> a = numberValue(horizontal ? "X Anchor" : "Y Anchor");
+        if (!a || !std::isfinite(*a)) return 0.0;
+        return fromLowEdge ? s * (*a - origin) : s * (origin + extent - *a);
     }
     }
 }
 
-double KRAnchoredImageCommand::xOffsetFromRight() const {
-    const double s = theImageScale();
-    const VQRect c = cropRect();
-    switch (tag("X Alignment")) {
-    case 1: return position() == kCoordinate ? s * c.width / 2 : 0.0;
-    case 2: return s * c.width;
-    case 3: return 0.0;
-    default: {
-        const std::optional<double> a = numberValue("X Anchor");
-        return a && std::isfinite(*a) ? s * (c.x + c.width - *a) : 0.0;
-    }
-    }
-}
-
-double KRAnchoredImageCommand::yOffsetFromBottom() const {
-    const double s = theImageScale();
-    const VQRect c = cropRect();
-    switch (tag("Y Alignment")) {
-    case 1: return position() == kCoordinate || position() == kYAxis ? s * c.height / 2 : 0.0;
-    case 2: return 0.0;
-    case 3: return s * c.height;
-    default: {
-        const std::optional<double> a = numberValue("Y Anchor");
-        return a && std::isfinite(*a) ? s * (*a - c.y) : 0.0;
-    }
-    }
-}
-
-double KRAnchoredImageCommand::yOffsetFromTop() const {
-    const double s = theImageScale();
-    const VQRect c = cropRect();
-    switch (tag("Y Alignment")) {
-    case 1: return position() == kCoordinate ? s * c.height / 2 : 0.0;
-    case 2: return s * c.height;
-    case 3: return 0.0;
-    default: {
-        const std::optional<double> a = numberValue("Y Anchor");
-        return a && std::isfinite(*a) ? s * (c.y + c.height - *a) : 0.0;
-    }
-    }
-}
+double KRAnchoredImageCommand::xOffsetFromLeft() const { return alignmentDistance(true, true); }
+double KRAnchoredImageCommand::xOffsetFromRight() const { return alignmentDistance(true, false); }
+double KRAnchoredImageCommand::yOffsetFromBottom() const { return alignmentDistance(false, true); }
+double KRAnchoredImageCommand::yOffsetFromTop() const { return alignmentDistance(false, false); }
 
 // ---- the placed rectangle ----
 

@@ -230,8 +230,9 @@ void KRAnchoredImageCommand::entryChangedAlreadySentFor(KRDependencyBase* suppli
     const int32_t kind = graphicType();
     // The crop editor's magnification is a view matter only.
     if (kind == kImage && is("Figure Scale", menus_)) return;
-    // A movie time without a movie changes nothing.
+    // A movie time without a movie, or another graph while the image kind shows, changes nothing.
     if (is("Which Movie Time", numbers_)) return;
+    if (kind == kImage && whichGraph_ && supplier == whichGraph_.get()) return;
     scaleCache_.clear();
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
 }

@@ -257,6 +257,7 @@ private:
     void readImageWithoutDataFile(const platform::PropertyList& image);
     void writeCloudInformation(platform::PropertyList& list) const;
     void readCloudInformation(const platform::PropertyList& list);
+    double alignmentDistance(bool horizontal, bool fromLowEdge) const;
     std::optional<std::pair<std::string, std::string>> dragSettings() const;
     // Whether a crop range is other than everything.
     bool cropIsSet(const char* key) const;
