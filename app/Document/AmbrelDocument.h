@@ -25,7 +25,9 @@
 #include "app/Utilities/Dependency/KRDocumentListeners.h"
 #include "app/Variables/KRParameterNameTable.h"
 #include "app/Variables/KRVariable.h"
+#include "app/Views/KRDrawingViewDelegate.h"
 #include "app/Views/KRWindow.h"
+#include "platform/UI/PrintOperation.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
@@ -606,6 +608,20 @@ public:
     void setAnimationTime(double value);
     double currentAnimationTime() const;
 
+    // ---- printing (AmbrelDocument+Printing.cpp) ----
+    // The print information kept with the document (paper, scaling, the
+    // print panel's options).
+    platform::PrintInfo& printInfo() { return printInfo_; }
+    // The size a page of the current graph gets: the canvas's fixed size
+    // when it sets both sides, else the graph's drawing size.
+    KRSize printedGraphSize();
+    // The current graph laid out for printing on one page without margins;
+    // empty without a graph or when the page could not be made.
+    std::vector<uint8_t> printedDocument();
+    // The print command: that page handed to the printer (the default one
+    // for an empty name); the job number, or none with *error saying why.
+    std::optional<int> printDocument(const std::string& printer, std::string* error = nullptr);
+
     // ---- movie frames of the animation (AmbrelDocument+MovieFrames.cpp) ----
     // The save action: the frames controller's answer (true: its save panel
     // may open) when the current graph draws, the slider is valid with a
@@ -798,6 +814,7 @@ private:
     uint64_t animationTimer_ = 0;
     std::chrono::steady_clock::time_point lastTimerFire_;
     bool drawingSuspended_ = false;
+    platform::PrintInfo printInfo_;
     std::unique_ptr<KRDocumentMovieFrames> movieSource_;
     std::unique_ptr<KRMovieFramesController> movieFrames_;
     std::vector<std::unique_ptr<KRMovieFileGeneration>> movieWindows_;

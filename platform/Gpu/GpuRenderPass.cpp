@@ -76,9 +76,32 @@ GpuRenderTarget::~GpuRenderTarget() {
     GpuDevice::Scope scope(device());
     glDeleteFramebuffers(1, &multisampleFramebuffer_);
     glDeleteFramebuffers(1, &resolveFramebuffer_);
+    if (depthResolveFramebuffer_) glDeleteFramebuffers(1, &depthResolveFramebuffer_);
     glDeleteRenderbuffers(1, &colorBuffer_);
     glDeleteRenderbuffers(1, &depthBuffer_);
     resolved_.reset();
+    resolvedDepth_.reset();
+}
+
+void GpuRenderTarget::resolveDepth() {
+    GpuDevice::Scope scope(device());
+    if (!resolvedDepth_) {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT32F, width_, height_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        resolvedDepth_ = std::make_shared<GpuTexture>(device_, texture, width_, height_);
+        glGenFramebuffers(1, &depthResolveFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, depthResolveFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthResolveFramebuffer_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GpuRenderTarget::resolve() {

@@ -28,6 +28,10 @@ public:
     // The same as an RGBA bitmap (what images are written from).
     std::shared_ptr<BitmapImage> readBitmap();
     const GpuTexture& resolvedTexture() const { return *resolved_; }
+    // Copies the depth of what was drawn into a single-sample 32-bit float
+    // depth texture (made on first use), which later passes may read.
+    void resolveDepth();
+    const GpuTexture* resolvedDepthTexture() const { return resolvedDepth_.get(); }
 
 private:
     friend class GpuRenderEncoder;
@@ -37,8 +41,8 @@ private:
 
     int width_, height_;
     unsigned multisampleFramebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
-    unsigned resolveFramebuffer_ = 0;
-    std::shared_ptr<GpuTexture> resolved_;
+    unsigned resolveFramebuffer_ = 0, depthResolveFramebuffer_ = 0;
+    std::shared_ptr<GpuTexture> resolved_, resolvedDepth_;
     friend class GpuDevice;
 };
 
@@ -90,6 +94,8 @@ public:
     // Vertices numbered by the 32-bit unsigned entries of the index buffer;
     // vertex functions see each entry as their vertex number.
     void drawIndexedPrimitives(GpuPrimitive primitive, int indexCount, const GpuBuffer& indexBuffer);
+    // The target's resolved depth, once resolveDepth made it; none before.
+    const GpuTexture* resolvedDepthTexture() const { return pass_.target ? pass_.target->resolvedDepthTexture() : nullptr; }
     void endEncoding();
 
 private:

@@ -130,13 +130,7 @@ bool VQGLDrawSphere::writePOVRepresentation(std::ostream& out, const VQGLPOVInfo
         << ">}\n  }\n";
     float s = shininess();
     if (!(s > 0) && information.shininess) s = *information.shininess;
-    const float ambient = 0.2f;
-    if (s > 0)
-        out << "  finish {\n    ambient " << VQGLPOVNumber(ambient) << "\n    diffuse 1.0\n    specular "
-            << VQGLPOVNumber(20 / s) << "\n    roughness " << VQGLPOVNumber(static_cast<float>(0.6679999999999999 / s))
-            << "\n  }\n";
-    else
-        out << "  finish {\n    ambient " << VQGLPOVNumber(ambient) << "\n    diffuse 1.0\n  }\n";
+    VQGLWritePOVFinish(out, s);
     out << "}\n\n";
     return true;
 }

@@ -62,7 +62,9 @@ void VQGLGraphic::renderForDevice(platform::GpuDevice& device, const platform::G
         encoder.endEncoding();
     }
     if (blending.empty()) return;
-    // The blending objects read what the first pass left: load, don't clear.
+    // The blending objects read the first pass's depth and its colour: load,
+    // don't clear.
+    if (pass.target) pass.target->resolveDepth();
     pass.colorLoadAction = platform::GpuLoadAction::Load;
     {
         platform::GpuRenderEncoder encoder(device, pass);

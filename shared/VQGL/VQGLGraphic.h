@@ -136,6 +136,13 @@ public:
     // The scene seen from its camera into a new bitmap of the given size,
     // on the background colour (white without one); none without a GPU.
     std::shared_ptr<platform::BitmapImage> renderBitmap(int width, int height);
+    // The scene without its overlays with alpha (unless the background is
+    // opaque), w * s by h * s pixels rounded half away from zero, its size
+    // in points w x h; none (reported) for a width of 0 or a refused size.
+    std::shared_ptr<platform::BitmapImage> renderBitmapSize(_Point2D size, double scale);
+    // Puts TIFF data of the scene at twice its reference size on the
+    // general pasteboard; false (reported) without a reference size.
+    bool copyToClipboard();
 
     // ---- storage in data files ----
     // The scene dictionary as a binary property list under the base name,

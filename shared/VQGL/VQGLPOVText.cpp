@@ -19,6 +19,16 @@ std::string VQGLPOVList(std::initializer_list<double> values, const char* separa
     return text;
 }
 
+void VQGLWritePOVFinish(std::ostream& out, float shininess) {
+    const float ambient = 0.2f;
+    if (shininess > 0)
+        out << "  finish {\n    ambient " << VQGLPOVNumber(ambient) << "\n    diffuse 1.0\n    specular "
+            << VQGLPOVNumber(20 / shininess) << "\n    roughness "
+            << VQGLPOVNumber(static_cast<float>(0.6679999999999999 / shininess)) << "\n  }\n";
+    else
+        out << "  finish {\n    ambient " << VQGLPOVNumber(ambient) << "\n    diffuse 1.0\n  }\n";
+}
+
 std::optional<std::array<double, 4>> VQGLPOVParseList(const std::string& text, size_t count) {
     std::array<double, 4> values{};
     const char* p = text.data();

@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "shared/Classes/PointRecords.h"
@@ -23,6 +24,9 @@ struct VQGLPOVInformation {
 std::string VQGLPOVNumber(double value);
 // Numbers joined by the separator.
 std::string VQGLPOVList(std::initializer_list<double> values, const char* separator = ",");
+// The finish block of a lit object: ambient 0.2 and diffuse 1.0, and with
+// a shininess above 0 the specular and roughness it gives.
+void VQGLWritePOVFinish(std::ostream& out, float shininess);
 // Reads "a,b,c[,d]" texts written with VQGLPOVList; none unless exactly
 // count finite numbers.
 std::optional<std::array<double, 4>> VQGLPOVParseList(const std::string& text, size_t count);

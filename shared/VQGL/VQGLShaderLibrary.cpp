@@ -201,9 +201,424 @@ void main() {
 layout(std140, binding = 9) uniform Front { vec4 frontColor; };
 void main() { result = vec4(litColor(frontColor.rgb, worldNormal, worldPosition), frontColor.a); }
 )");
-    library.add("fragmentShaderColoredSurface", platform::GpuStage::Fragment, inputs + R"(
+    const std::string colored = inputs + R"(
 void main() { result = vec4(litColor(vertexColor.rgb, worldNormal, worldPosition), vertexColor.a); }
+)";
+    library.add("fragmentShaderColoredSurface", platform::GpuStage::Fragment, colored);
+    library.add("fragmentShaderColoredSingleSided", platform::GpuStage::Fragment, colored);
+}
+
+// A radius and a colour per instance, or one for all: the radius from a
+// storage buffer or 4 bytes, the colour from a storage buffer or the
+// fragment colour. The four kinds of each instanced solid differ only there.
+std::string instanceRadius(bool vary, int binding) {
+    const std::string b = std::to_string(binding);
+    return vary ? "layout(std430, binding = " + b + ") readonly buffer Radii { float radii[]; };\n"
+                  "float instanceRadius() { return radii[gl_InstanceID]; }\n"
+                : "layout(std140, binding = " + b + ") uniform Radius { float constantRadius; };\n"
+                  "float instanceRadius() { return constantRadius; }\n";
+}
+std::string instanceColor(bool vary, int binding) {
+    return vary ? "layout(std430, binding = " + std::to_string(binding) +
+                      ") readonly buffer Colors { vec4 colors[]; };\n"
+                      "vec4 instanceColor() { return vec4(colors[gl_InstanceID].rgb, 1.0); }\n"
+                : "vec4 instanceColor() { return vec4(1.0); }\n";
+}
+
+// Cones and cylinders run along a rotation's third axis from a start point;
+// spheres are the unit-sphere strip around a point.
+void addInstancedFunctions(platform::GpuFunctionLibrary& library, const std::string& outputs) {
+    const std::string cone = outputs + R"(
+layout(std430, binding = 0) readonly buffer Vertices { vec4 vertices[]; };
+layout(std430, binding = 1) readonly buffer Normals { vec4 normals[]; };
+layout(std430, binding = 2) readonly buffer Rotations { mat4 rotations[]; };
+layout(std430, binding = 3) readonly buffer Centers { vec4 centers[]; };
+layout(std430, binding = 5) readonly buffer Lengths { float lengths[]; };
+layout(std140, binding = 6) uniform Camera { mat4 transform; };
+)";
+    const std::string cylinder = outputs + R"(
+layout(std430, binding = 0) readonly buffer Vertices { vec4 vertices[]; };
+layout(std430, binding = 1) readonly buffer Rotations { mat4 rotations[]; };
+layout(std430, binding = 2) readonly buffer Centers { vec4 centers[]; };
+layout(std430, binding = 3) readonly buffer Lengths { float lengths[]; };
+layout(std140, binding = 5) uniform Camera { mat4 transform; };
+)";
+    const std::string segmentBody = R"(
+void main() {
+    vec4 v = vertices[gl_VertexID];
+    mat3 rotation = mat3(rotations[gl_InstanceID]);
+    float r = instanceRadius();
+    worldPosition = centers[gl_InstanceID].xyz + rotation * vec3(r * v.x, r * v.y, lengths[gl_InstanceID] * v.z);
+    worldNormal = rotation * SEGMENT_NORMAL;
+    vertexColor = instanceColor();
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)";
+    auto withNormal = [&](const std::string& normal) {
+        std::string body = segmentBody;
+        body.replace(body.find("SEGMENT_NORMAL"), 14, normal);
+        return body;
+    };
+    const std::string sphereBody = R"(
+void main() {
+    worldNormal = strip[gl_VertexID].xyz;
+    worldPosition = points[gl_InstanceID].xyz + instanceRadius() * worldNormal;
+    vertexColor = instanceColor();
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)";
+    const std::string spherePoints = outputs + R"(
+layout(std430, binding = 0) readonly buffer Points { vec4 points[]; };
+layout(std430, binding = 1) readonly buffer Strip { vec4 strip[]; };
+)";
+    const std::string cube = outputs + R"(
+layout(std430, binding = 0) readonly buffer Points { vec4 points[]; };
+layout(std430, binding = 1) readonly buffer Cube { vec4 cube[]; };
+layout(std430, binding = 2) readonly buffer Faces { vec4 faces[]; };
+)";
+    const std::string cubeBody = R"(
+void main() {
+    worldPosition = points[gl_InstanceID].xyz + instanceRadius() * cube[gl_VertexID].xyz;
+    worldNormal = faces[gl_VertexID / 6].xyz;
+    vertexColor = instanceColor();
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)";
+    // Boxes: the same cube stretched between two corners.
+    const std::string box = outputs + R"(
+layout(std430, binding = 0) readonly buffer Corners { vec4 corners[]; };
+layout(std430, binding = 1) readonly buffer Cube { vec4 cube[]; };
+layout(std430, binding = 2) readonly buffer Faces { vec4 faces[]; };
+)";
+    const std::string boxBody = R"(
+void main() {
+    vec3 t = 0.5 * (cube[gl_VertexID].xyz + 1.0);
+    worldPosition = mix(corners[2 * gl_InstanceID].xyz, corners[2 * gl_InstanceID + 1].xyz, t);
+    worldNormal = faces[gl_VertexID / 6].xyz;
+    vertexColor = instanceColor();
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)";
+    library.add("vertexShaderPointBoxNoColor", platform::GpuStage::Vertex,
+                box + instanceColor(false, 3) + "layout(std140, binding = 3) uniform Camera { mat4 transform; };\n" +
+                    boxBody);
+    library.add("vertexShaderBoxCubeVaryColor", platform::GpuStage::Vertex,
+                box + instanceColor(true, 3) + "layout(std140, binding = 4) uniform Camera { mat4 transform; };\n" +
+                    boxBody);
+    const std::string disk = outputs + R"(
+layout(std430, binding = 0) readonly buffer Vertices { vec4 vertices[]; };
+layout(std430, binding = 1) readonly buffer Rotations { mat4 rotations[]; };
+layout(std430, binding = 2) readonly buffer Centers { vec4 centers[]; };
+layout(std140, binding = 4) uniform Camera { mat4 transform; };
+)";
+    const std::string diskBody = R"(
+void main() {
+    vec4 v = vertices[gl_VertexID];
+    mat3 rotation = mat3(rotations[gl_InstanceID]);
+    worldPosition = centers[gl_InstanceID].xyz + rotation * vec3(instanceRadius() * v.xy, 0.0);
+    worldNormal = rotation[2];
+    vertexColor = instanceColor();
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)";
+    const struct {
+        const char* name;
+        bool varyColor, varyRadius;
+    } kinds[] = {{"NoColorConstantRadius", false, false},
+                 {"NoColorVaryRadius", false, true},
+                 {"VaryColorVaryRadius", true, true},
+                 {"VaryColorConstantRadius", true, false}};
+    for (const auto& kind : kinds) {
+        const std::string name = kind.name;
+        library.add("vertexShaderConeSegment" + name, platform::GpuStage::Vertex,
+                    cone + instanceRadius(kind.varyRadius, 4) + instanceColor(kind.varyColor, 7) +
+                        withNormal("normals[gl_VertexID].xyz"));
+        library.add("vertexShaderCylinderSegment" + name, platform::GpuStage::Vertex,
+                    cylinder + instanceRadius(kind.varyRadius, 4) + instanceColor(kind.varyColor, 6) +
+                        withNormal("vec3(v.xy, 0.0)"));
+        // With a colour list the colours come before the radius.
+        const int radius = kind.varyColor ? 3 : 2;
+        library.add("vertexShaderDiskSegment" + name, platform::GpuStage::Vertex,
+                    disk + instanceRadius(kind.varyRadius, 3) + instanceColor(kind.varyColor, 5) + diskBody);
+        // Cubes: the shared [-1, 1] cube scaled by the radius around a point.
+        library.add("vertexShaderPointCube" + name, platform::GpuStage::Vertex,
+                    cube + instanceRadius(kind.varyRadius, 3) + instanceColor(kind.varyColor, 4) +
+                        "layout(std140, binding = " + std::to_string(kind.varyColor ? 5 : 4) +
+                        ") uniform Camera { mat4 transform; };\n" + cubeBody);
+        library.add("vertexShaderPointSphere" + name, platform::GpuStage::Vertex,
+                    spherePoints + instanceColor(kind.varyColor, 2) + instanceRadius(kind.varyRadius, radius) +
+                        "layout(std140, binding = " + std::to_string(radius + 1) +
+                        ") uniform Camera { mat4 transform; };\n" + sphereBody);
+    }
+}
+
+
+// Cylinders and cones: unit solids along z placed by a model matrix (or, in
+// a cone collection, by per-instance rotation, centre, radius and length),
+// their normals turned by the rotation alone.
+void addSolidFunctions(platform::GpuFunctionLibrary& library) {
+    const std::string outputs = R"(
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+)";
+    library.add("vertexShaderCylinder", platform::GpuStage::Vertex, outputs + R"(
+layout(std430, binding = 0) readonly buffer Strip { vec4 strip[]; };
+layout(std140, binding = 1) uniform Model { mat4 model; };
+layout(std140, binding = 2) uniform Normal { mat3 normalMatrix; };
+layout(std140, binding = 3) uniform Camera { mat4 transform; };
+void main() {
+    vec4 v = strip[gl_VertexID];
+    worldPosition = (model * vec4(v.xyz, 1.0)).xyz;
+    worldNormal = normalMatrix * vec3(v.xy, 0.0);
+    vertexColor = vec4(1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
 )");
+    // Shaded from the start colour (z = 0) to the end colour (z = 1); a
+    // colour that was never given (red -1) shows as black.
+    library.add("vertexShaderGeneralCylinder", platform::GpuStage::Vertex, outputs + R"(
+layout(std430, binding = 0) readonly buffer Strip { vec4 strip[]; };
+layout(std140, binding = 1) uniform StartColor { vec4 startColor; };
+layout(std140, binding = 2) uniform EndColor { vec4 endColor; };
+layout(std140, binding = 3) uniform Model { mat4 model; };
+layout(std140, binding = 4) uniform Normal { mat3 normalMatrix; };
+layout(std140, binding = 5) uniform Camera { mat4 transform; };
+void main() {
+    vec4 v = strip[gl_VertexID];
+    worldPosition = (model * vec4(v.xyz, 1.0)).xyz;
+    worldNormal = normalMatrix * vec3(v.xy, 0.0);
+    vertexColor = clamp(mix(startColor, endColor, v.z), 0.0, 1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    // A disk: the unit fan placed by the model matrix, lit by its normal.
+    library.add("vertexShaderDisk", platform::GpuStage::Vertex, outputs + R"(
+layout(std430, binding = 0) readonly buffer Strip { vec4 strip[]; };
+layout(std140, binding = 1) uniform Normal { vec4 diskNormal; };
+layout(std140, binding = 2) uniform Model { mat4 model; };
+layout(std140, binding = 3) uniform Camera { mat4 transform; };
+void main() {
+    worldPosition = (model * vec4(strip[gl_VertexID].xyz, 1.0)).xyz;
+    worldNormal = diskNormal.xyz;
+    vertexColor = vec4(1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    library.add("vertexShaderCone", platform::GpuStage::Vertex, outputs + R"(
+layout(std430, binding = 0) readonly buffer Vertices { vec4 vertices[]; };
+layout(std430, binding = 1) readonly buffer Normals { vec4 normals[]; };
+layout(std140, binding = 2) uniform Model { mat4 model; };
+layout(std140, binding = 3) uniform Normal { mat3 normalMatrix; };
+layout(std140, binding = 4) uniform Camera { mat4 transform; };
+void main() {
+    worldPosition = (model * vec4(vertices[gl_VertexID].xyz, 1.0)).xyz;
+    worldNormal = normalMatrix * normals[gl_VertexID].xyz;
+    vertexColor = vec4(1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    addInstancedFunctions(library, outputs);
+}
+
+// Points of one size: no lighting, the colour as it is.
+void addPointFunctions(platform::GpuFunctionLibrary& library) {
+    const std::string points = R"(
+layout(std430, binding = 0) readonly buffer Points { vec4 points[]; };
+layout(std140, binding = 1) uniform Camera { mat4 transform; };
+layout(std140, binding = 2) uniform Size { float pointSize; };
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+)";
+    library.add("vertexShaderPointNoColor", platform::GpuStage::Vertex, points + R"(
+void main() {
+    gl_PointSize = pointSize;
+    worldPosition = points[gl_VertexID].xyz;
+    worldNormal = vec3(0.0, 0.0, 1.0);
+    vertexColor = vec4(1.0);
+    gl_Position = vqglClipPosition(transform * vec4(points[gl_VertexID].xyz, 1.0));
+}
+)");
+    library.add("vertexShaderPointVaryColor", platform::GpuStage::Vertex, points + R"(
+layout(std430, binding = 3) readonly buffer Colors { vec4 colors[]; };
+void main() {
+    gl_PointSize = pointSize;
+    worldPosition = points[gl_VertexID].xyz;
+    worldNormal = vec3(0.0, 0.0, 1.0);
+    vertexColor = colors[gl_VertexID];
+    gl_Position = vqglClipPosition(transform * vec4(points[gl_VertexID].xyz, 1.0));
+}
+)");
+    library.add("fragmentShaderPointConstantColor", platform::GpuStage::Fragment, R"(
+layout(std140, binding = 9) uniform Front { vec4 frontColor; };
+out vec4 result;
+void main() { result = frontColor; }
+)");
+    library.add("fragmentShaderPointVaryColor", platform::GpuStage::Fragment, R"(
+in vec4 vertexColor;
+out vec4 result;
+void main() { result = vertexColor; }
+)");
+}
+
+// Lines: no lighting; a colour per vertex, per segment or one for all.
+void addLineFunctions(platform::GpuFunctionLibrary& library) {
+    const std::string lines = R"(
+layout(std430, binding = 0) readonly buffer Points { vec4 points[]; };
+layout(std140, binding = 1) uniform Camera { mat4 transform; };
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+)";
+    const std::string colored = R"(
+layout(std430, binding = 3) readonly buffer Colors { vec4 colors[]; };
+)";
+    const std::string body = R"(
+void main() {
+    worldPosition = points[gl_VertexID].xyz;
+    worldNormal = vec3(0.0, 0.0, 1.0);
+    vertexColor = LINE_COLOR;
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)";
+    auto withColor = [&](const std::string& color) {
+        std::string text = body;
+        text.replace(text.find("LINE_COLOR"), 10, color);
+        return text;
+    };
+    library.add("vertexShaderLineNoColor", platform::GpuStage::Vertex, lines + withColor("vec4(1.0)"));
+    library.add("vertexShaderLineWithColor", platform::GpuStage::Vertex,
+                lines + colored + withColor("colors[gl_VertexID]"));
+    library.add("vertexShaderSegmentWithColor", platform::GpuStage::Vertex,
+                lines + colored + withColor("colors[gl_VertexID / 2]"));
+    library.add("fragmentShaderLineConstantColor", platform::GpuStage::Fragment, R"(
+layout(std140, binding = 9) uniform Front { vec4 frontColor; };
+out vec4 result;
+void main() { result = frontColor; }
+)");
+    library.add("fragmentShaderLineWithColor", platform::GpuStage::Fragment, R"(
+in vec4 vertexColor;
+out vec4 result;
+void main() { result = vertexColor; }
+)");
+}
+
+// Intensity projections: the proxy faces (up to six triangles, vertex
+// bytes 0) give each fragment its line of sight, which it marches through
+// the volume one voxel a step, sampling the nearest voxel. The volume is
+// read as 32-bit words.
+void addProjectionFunctions(platform::GpuFunctionLibrary& library) {
+    library.add("vertexShaderMaxProjection", platform::GpuStage::Vertex, R"(
+layout(std140, binding = 0) uniform Proxy { vec4 proxy[18]; };
+layout(std140, binding = 1) uniform Camera { mat4 transform; };
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+void main() {
+    worldPosition = proxy[gl_VertexID].xyz;
+    worldNormal = vec3(0.0, 0.0, 1.0);
+    vertexColor = vec4(1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    const std::string head = R"(
+in vec3 worldPosition;
+out vec4 result;
+layout(std140, binding = 9) uniform Volume {
+    ivec4 sizes;
+    vec4 origin;
+    vec4 grid;
+    vec4 camera;
+    vec4 range;
+    vec4 color;
+    mat4 inverseTransform;
+};
+layout(std140, binding = 10) uniform Forward { mat4 forwardTransform; };
+// The opaque pass's depth: the rays stop at what it drew (range.z is 1 when
+// it is bound).
+layout(binding = 0) uniform highp sampler2D sceneDepth;
+)";
+    const std::string read8 = R"(
+layout(std430, binding = 8) readonly buffer Intensities { uint words[]; };
+float voxel(int i) { return float((words[i >> 2] >> (8u * uint(i & 3))) & 255u); }
+)";
+    const std::string read16 = R"(
+layout(std430, binding = 8) readonly buffer Intensities { uint words[]; };
+float voxel(int i) { return float((words[i >> 1] >> (16u * uint(i & 1))) & 65535u); }
+)";
+    const std::string read32 = R"(
+layout(std430, binding = 8) readonly buffer Intensities { float values[]; };
+float voxel(int i) { return values[i]; }
+)";
+    const std::string masked = R"(
+layout(std430, binding = 11) readonly buffer Mask { uint maskWords[]; };
+bool kept(int i) { return ((maskWords[i >> 2] >> (8u * uint(i & 3))) & 255u) != 0u; }
+)";
+    const std::string unmasked = "bool kept(int i) { return true; }\n";
+    // From the camera through this point of the proxy, in voxel units; the
+    // voxels are the cells around their centres. REDUCE keeps the maximum
+    // or the minimum.
+    const std::string march = R"(
+void main() {
+    // The line of sight through this point, from the near to the far
+    // plane: parallel lines for an orthographic camera.
+    vec4 clip = forwardTransform * vec4(worldPosition, 1.0);
+    vec2 screen = clip.xy / clip.w;
+    vec4 nearPoint = inverseTransform * vec4(screen, 0.0, 1.0);
+    float farDepth = range.z > 0.5 ? texelFetch(sceneDepth, ivec2(gl_FragCoord.xy), 0).r : 1.0;
+    vec4 farPoint = inverseTransform * vec4(screen, farDepth, 1.0);
+    vec3 spacing = max(grid.xyz, vec3(1e-20));
+    vec3 from = (nearPoint.xyz / nearPoint.w - origin.xyz) / spacing;
+    vec3 to = (farPoint.xyz / farPoint.w - origin.xyz) / spacing;
+    vec3 dir = to - from;
+    float len = length(dir);
+    if (len == 0.0) discard;
+    dir /= len;
+    vec3 lo = vec3(-0.5), hi = vec3(sizes.xyz) - 0.5;
+    vec3 inv = 1.0 / dir;
+    vec3 t0 = (lo - from) * inv, t1 = (hi - from) * inv;
+    float tNear = max(max(min(t0.x, t1.x), min(t0.y, t1.y)), max(min(t0.z, t1.z), 0.0));
+    float tFar = min(min(max(t0.x, t1.x), max(t0.y, t1.y)), max(t0.z, t1.z));
+    // Where the opaque pass drew something the ray ends there; elsewhere it
+    // runs through the whole box, whatever the far plane cuts.
+    if (farDepth < 1.0) tFar = min(tFar, len);
+    if (!(tFar > tNear)) discard;
+    bool found = false;
+    float best = 0.0;
+    int steps = int(ceil(tFar - tNear));
+    for (int s = 0; s < steps; ++s) {
+        vec3 p = from + dir * min(tNear + float(s) + 0.5, tFar);
+        ivec3 v = clamp(ivec3(floor(p + 0.5)), ivec3(0), sizes.xyz - 1);
+        int i = v.x + sizes.x * (v.y + sizes.y * v.z);
+        if (!kept(i)) continue;
+        float value = voxel(i);
+        if (!found) { best = value; found = true; }
+        else best = REDUCE(best, value);
+    }
+    if (!found) discard;
+    float level = clamp((best - range.x) / (range.y - range.x), 0.0, 1.0);
+    result = vec4(color.rgb, color.a * level);
+}
+)";
+    auto body = [&](const char* reduce) {
+        std::string text = march;
+        text.replace(text.find("REDUCE"), 6, reduce);
+        return text;
+    };
+    const struct {
+        const char* bits;
+        const std::string& read;
+    } kinds[] = {{"8", read8}, {"16", read16}, {"32", read32}};
+    for (const auto& kind : kinds) {
+        const std::string bits = kind.bits;
+        library.add("fragmentShaderMaxProjection" + bits, platform::GpuStage::Fragment,
+                    head + kind.read + unmasked + body("max"));
+        library.add("fragmentShaderMinProjection" + bits, platform::GpuStage::Fragment,
+                    head + kind.read + unmasked + body("min"));
+        library.add("fragmentShaderMaxProjectionMask" + bits, platform::GpuStage::Fragment,
+                    head + kind.read + masked + body("max"));
+    }
 }
 
 platform::GpuFunctionLibrary makeLibrary() {
@@ -235,6 +650,10 @@ out vec4 result;
 void main() { result = vec4(litColor(vertexColor.rgb, worldNormal, worldPosition), vertexColor.a); }
 )");
     addSurfaceFunctions(library);
+    addSolidFunctions(library);
+    addPointFunctions(library);
+    addLineFunctions(library);
+    addProjectionFunctions(library);
     return library;
 }
 

@@ -1,18 +1,12 @@
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/DataStorage/VQDataFileSavingCache.h"
 #include "shared/Support/Misc/SaveAdditions/VQColor+QXG.h"
+#include "shared/VQGL/VQGLStoredArrays.h"
 #include "shared/VQGL/VQGLTriangleCollection.h"
 
 using platform::PropertyList;
 
 namespace {
-
-// Arrays are named by their checksum, so equal arrays are stored once.
-PropertyList storedOnce(VQDataFile& file, const VQArrayContainer& array) {
-    const std::string name = array.checksum();
-    if (!file.contains(name)) file.writeArray(array, name);
-    return PropertyList::string(name);
-}
 
 const std::string* text(const PropertyList& dict, const char* key) {
     const PropertyList* value = dict.get(key);
@@ -24,13 +18,13 @@ const std::string* text(const PropertyList& dict, const char* key) {
 std::optional<PropertyList> VQGLTriangleCollection::writeToDataFile(VQDataFile& file, const std::string& baseName,
                                                                     int32_t& counter, VQDataFileSavingCache* cache) {
     PropertyList dict = PropertyList::dictionary({{"Type", PropertyList::string("Triangle Collection")}});
-    if (points_) dict.set("points", storedOnce(file, *points_));
-    if (colors_) dict.set("colors", storedOnce(file, *colors_));
+    if (points_) dict.set("points", VQGLStoreArrayOnce(file, *points_));
+    if (colors_) dict.set("colors", VQGLStoreArrayOnce(file, *colors_));
     if (normals_) {
-        dict.set("normals", storedOnce(file, *normals_));
+        dict.set("normals", VQGLStoreArrayOnce(file, *normals_));
         dict.set("Flat", PropertyList::boolean(flatTriangles_));
     }
-    if (triangles_) dict.set("triangles", storedOnce(file, *triangles_));
+    if (triangles_) dict.set("triangles", VQGLStoreArrayOnce(file, *triangles_));
     if (color_) dict.set("Color", VQColorQXGDescription(*color_));
     if (backColor_) dict.set("Back Color", VQColorQXGDescription(*backColor_));
     if (uvCoordinates_) {

@@ -35,13 +35,7 @@ bool VQGLTriangleStrip::writePOVRepresentation(std::ostream& out, const VQGLPOVI
     }
     const VQGLRGBA rgb = XRConvertToRGB(color_);
     out << "texture {\n      pigment {color rgb <" << VQGLPOVList({rgb[0], rgb[1], rgb[2]}) << ">}\n   }\n";
-    const float shininess = this->shininess(), ambient = 0.2f;
-    if (shininess > 0)
-        out << "  finish {\n    ambient " << VQGLPOVNumber(ambient) << "\n    diffuse 1.0\n    specular "
-            << VQGLPOVNumber(20 / shininess) << "\n    roughness "
-            << VQGLPOVNumber(static_cast<float>(0.668 / shininess)) << "\n  }\n";
-    else
-        out << "  finish {\n    ambient " << VQGLPOVNumber(ambient) << "\n    diffuse 1.0\n  }\n";
+    VQGLWritePOVFinish(out, shininess());
     out << "}\n\n";
     return true;
 }

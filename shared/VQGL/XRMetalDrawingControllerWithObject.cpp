@@ -27,6 +27,7 @@ void XRMetalDrawingControllerWithObject::setGraphic(std::shared_ptr<VQGLGraphic>
     if (graphic == graphic_) return;
     graphic_ = std::move(graphic);
     bbox_ = box;
+    graphicChanged();
     redrawView();
 }
 
@@ -39,11 +40,13 @@ void XRMetalDrawingControllerWithObject::setGraphicWithoutNotification(std::shar
     if (graphic == graphic_) return;
     graphic_ = std::move(graphic);
     bbox_ = XRBox3D{b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax};
+    graphicChanged();
 }
 
 void XRMetalDrawingControllerWithObject::removeGraphic() {
     if (!graphic_) return;
     graphic_.reset();
+    graphicChanged();
     redrawView();
 }
 
@@ -65,10 +68,16 @@ void XRMetalDrawingControllerWithObject::fillFromPropertyList(const platform::Pr
 std::shared_ptr<VQGLGraphic> XRMetalDrawingControllerWithObject::createGLGraphicFor(XRMetalDrawingView* view,
                                                                                    _Point2D referenceSize) {
     if (!graphic_) return nullptr;
-    const float v = static_cast<float>(std::clamp(ver_, -89.5, 89.5) * kDegrees);
-    const float h = static_cast<float>(hor_ * kDegrees);
+    frameCamera(*graphic_, bbox_, hor_, ver_, magnify_, view);
+    graphic_->setReferenceSize(referenceSize);
+    return graphic_;
+}
+
+void XRMetalDrawingControllerWithObject::frameCamera(VQGLGraphic& graphic, const XRBox3D& b, double hor, double ver,
+                                                     double magnify, XRMetalDrawingView* view) {
+    const float v = static_cast<float>(std::clamp(ver, -89.5, 89.5) * kDegrees);
+    const float h = static_cast<float>(hor * kDegrees);
     const float d[3] = {std::cos(v) * std::cos(h), std::cos(v) * std::sin(h), std::sin(v)};
-    const XRBox3D& b = bbox_;
     const float c[3] = {static_cast<float>((b.xmin + b.xmax) / 2), static_cast<float>((b.ymin + b.ymax) / 2),
                         static_cast<float>((b.zmin + b.zmax) / 2)};
     const double radius = std::sqrt((b.xmax - c[0]) * (b.xmax - c[0]) + (b.ymax - c[1]) * (b.ymax - c[1]) +
@@ -88,70 +97,77 @@ std::shared_ptr<VQGLGraphic> XRMetalDrawingControllerWithObject::createGLGraphic
     const float farClip = dmax + 0.25f * std::fabs(dmax - dmin);
     float nearClip = 0.5f * (dmin - 0.25f * std::fabs(farClip - dmin));
     if (0.03f * farClip >= nearClip) nearClip = 0.03f * farClip;
-    graphic_->setDrawingCenter({c[0], c[1], c[2]});
-    graphic_->setCameraPosition({p[0], p[1], p[2]});
-    graphic_->setCameraUpDirection({0, 0, 1});
-    if (nearClip != 0 || farClip != 0) graphic_->setCameraFOV(static_cast<float>(magnify_), nearClip, farClip);
-    graphic_->setWidth(view ? static_cast<float>(view->width()) : 0, view ? static_cast<float>(view->height()) : 0);
-    graphic_->setReferenceSize(referenceSize);
-    return graphic_;
+    graphic.setDrawingCenter({c[0], c[1], c[2]});
+    graphic.setCameraPosition({p[0], p[1], p[2]});
+    graphic.setCameraUpDirection({0, 0, 1});
+    if (nearClip != 0 || farClip != 0) graphic.setCameraFOV(static_cast<float>(magnify), nearClip, farClip);
+    graphic.setWidth(view ? static_cast<float>(view->width()) : 0, view ? static_cast<float>(view->height()) : 0);
 }
 
 void XRMetalDrawingControllerWithObject::sendCameraChange(platform::GraphicsPoint distance,
                                                           const platform::Event& event, XRMetalDrawingView& view,
                                                           platform::PropertyList&) {
+    if (applyDrag(hor_, ver_, magnify_, distance, event, view)) redrawView();
+}
+
+bool XRMetalDrawingControllerWithObject::applyDrag(double& hor, double& ver, double& magnify,
+                                                   platform::GraphicsPoint distance, const platform::Event& event,
+                                                   XRMetalDrawingView& view) {
     const float dx = static_cast<float>(distance.x), dy = static_cast<float>(distance.y);
-    if (dx == 0 && dy == 0) return;
+    if (dx == 0 && dy == 0) return false;
     const bool option = event.has(platform::ModifierFlags::kOption);
     if (event.has(platform::ModifierFlags::kShift)) {
         // Towards the centre widens the field of view, away narrows it.
         const platform::GraphicsPoint at = view.convertPointFromView(event.locationInWindow, nullptr);
         const double ax = view.width() / 2 - at.x, ay = view.height() / 2 - at.y;
         const double r2 = ax * ax + ay * ay;
-        if (r2 < 20.0 * 20.0) return;
+        if (r2 < 20.0 * 20.0) return false;
         double t = (ax * dx + ay * dy) / r2;
         if (option) t *= 0.2;
-        magnify_ = std::min(60.0, std::max(2.0, std::exp(t) * magnify_));
-        redrawView();
-        return;
+        magnify = std::min(60.0, std::max(2.0, std::exp(t) * magnify));
+        return true;
     }
     double width = view.width() * (option ? 10 : 1);
-    width /= std::sin(magnify_ * kDegrees) / 0.3420201433256687;
-    hor_ -= 360 * dx / width;
-    while (hor_ < -180) hor_ += 360;
-    while (hor_ > 180) hor_ -= 360;
-    ver_ = std::clamp(ver_ - 360 * dy / width, -90.0, 90.0);
-    redrawView();
+    width /= std::sin(magnify * kDegrees) / 0.3420201433256687;
+    hor -= 360 * dx / width;
+    while (hor < -180) hor += 360;
+    while (hor > 180) hor -= 360;
+    ver = std::clamp(ver - 360 * dy / width, -90.0, 90.0);
+    return true;
 }
 
 void XRMetalDrawingControllerWithObject::sendCameraZoomChange(double magnification, const platform::Event& event,
                                                               XRMetalDrawingView&) {
-    const double t = event.has(platform::ModifierFlags::kOption) ? -0.5 * magnification : -magnification;
-    magnify_ = std::min(60.0, std::max(2.0, std::exp(t) * magnify_));
+    applyMagnification(magnify_, magnification, event);
     redrawView();
 }
 
+void XRMetalDrawingControllerWithObject::applyMagnification(double& magnify, double magnification,
+                                                            const platform::Event& event) {
+    const double t = event.has(platform::ModifierFlags::kOption) ? -0.5 * magnification : -magnification;
+    magnify = std::min(60.0, std::max(2.0, std::exp(t) * magnify));
+}
+
 void XRMetalDrawingControllerWithObject::drawInMTKView(XRMetalDrawingView& view) {
-    if (&view == drawingView_) drawInPrimaryView();
+    if (&view == drawingView_) drawFrame(view, primary_);
 }
 
 void XRMetalDrawingControllerWithObject::needToRedrawPrimary() {
     std::lock_guard guard(lockForRunning_);
-    needToRedrawPrimary_ = true;
+    primary_.needRedraw = true;
     redrawView();
 }
 
-void XRMetalDrawingControllerWithObject::drawInPrimaryView() {
+void XRMetalDrawingControllerWithObject::drawFrame(XRMetalDrawingView& view, FrameFlags& flags) {
     {
         std::lock_guard guard(lockForRunning_);
-        if (currentlyComputingGraphicPrimary_) {
-            needToRedrawPrimary_ = true;
+        if (flags.computing) {
+            flags.needRedraw = true;
             return;
         }
-        currentlyComputingGraphicPrimary_ = true;
-        needToRedrawPrimary_ = false;
+        flags.computing = true;
+        flags.needRedraw = false;
     }
-    XRMetalDrawingView& view = *drawingView_;
     if (drawingDelegate_) drawingDelegate_->aboutToRedraw(view);
     std::shared_ptr<VQGLGraphic> scene = createGLGraphicFor(&view, {view.width(), view.height()});
     if (!scene) scene = std::make_shared<VQGLGraphic>();
@@ -162,7 +178,7 @@ void XRMetalDrawingControllerWithObject::drawInPrimaryView() {
     platform::GpuRenderPassDescriptor* pass = view.currentRenderPassDescriptor();
     if (!pass || !view.device()) {
         std::lock_guard guard(lockForRunning_);
-        currentlyComputingGraphicPrimary_ = false;
+        flags.computing = false;
         return;
     }
     pass->colorLoadAction = platform::GpuLoadAction::Clear;
@@ -171,15 +187,15 @@ void XRMetalDrawingControllerWithObject::drawInPrimaryView() {
         {view.width(), view.height()});
     scene->renderForDevice(*view.device(), {platform::GpuCompare::Less, true}, *pass, information);
     view.presentDrawable();
-    frameFinished();
+    frameFinished(view, flags);
 }
 
 // The GPU has finished the frame: one more when another was asked for.
-void XRMetalDrawingControllerWithObject::frameFinished() {
+void XRMetalDrawingControllerWithObject::frameFinished(XRMetalDrawingView& view, FrameFlags& flags) {
     std::lock_guard guard(lockForRunning_);
-    currentlyComputingGraphicPrimary_ = false;
-    if (needToRedrawPrimary_) {
-        needToRedrawPrimary_ = false;
-        redrawView();
+    flags.computing = false;
+    if (flags.needRedraw) {
+        flags.needRedraw = false;
+        view.setNeedsDisplay();
     }
 }

@@ -19,6 +19,7 @@ struct XRBox3D {
 class XRMetalDrawingControllerWithObject : public XRMetalDrawingViewDelegate {
 public:
     XRMetalDrawingControllerWithObject() = default;
+    ~XRMetalDrawingControllerWithObject() override = default;
 
     // Connects the view once: device, white clear colour, drawing on request.
     void setDrawingView(XRMetalDrawingView* view);
@@ -32,7 +33,10 @@ public:
     void setGraphic(std::shared_ptr<VQGLGraphic> graphic, const VQBoundingBox3D& box);
     void setGraphicWithoutNotification(std::shared_ptr<VQGLGraphic> graphic, const VQBoundingBox3D& box);
     void removeGraphic();
-    void removeGraphicNoNotification() { graphic_.reset(); }
+    void removeGraphicNoNotification() {
+        graphic_.reset();
+        graphicChanged();
+    }
     const std::shared_ptr<VQGLGraphic>& graphic() const { return graphic_; }
     void forceRedraw();
 
@@ -40,13 +44,13 @@ public:
     double horizontal() const { return hor_; }
     double vertical() const { return ver_; }
     // "Magnify", "Horizontal", "Vertical".
-    platform::PropertyList propertyList() const;
+    virtual platform::PropertyList propertyList() const;
     // Takes the keys present, unchecked; none leaves the values.
-    void fillFromPropertyList(const platform::PropertyList* list);
+    virtual void fillFromPropertyList(const platform::PropertyList* list);
 
     // Sets the held scene's camera to frame the box for the view; none
     // without a scene.
-    std::shared_ptr<VQGLGraphic> createGLGraphicFor(XRMetalDrawingView* view, _Point2D referenceSize);
+    virtual std::shared_ptr<VQGLGraphic> createGLGraphicFor(XRMetalDrawingView* view, _Point2D referenceSize);
 
     void drawInMTKView(XRMetalDrawingView& view) override;
     void sendCameraChange(platform::GraphicsPoint distance, const platform::Event& event, XRMetalDrawingView& view,
@@ -56,17 +60,37 @@ public:
     // another was asked for while it drew).
     void needToRedrawPrimary();
 
-private:
-    void drawInPrimaryView();
-    void frameFinished();
+protected:
+    // Whether a view is drawing a frame, and whether another was asked for
+    // meanwhile.
+    struct FrameFlags {
+        bool computing = false, needRedraw = false;
+    };
+    // The framing rule: the camera on a sphere around the box, seen from
+    // the two angles with the field of view, the view's size as drawing size.
+    static void frameCamera(VQGLGraphic& graphic, const XRBox3D& box, double hor, double ver, double magnify,
+                            XRMetalDrawingView* view);
+    // A drag step turns the angles, or with Shift changes the field of view;
+    // false when it changed nothing.
+    static bool applyDrag(double& hor, double& ver, double& magnify, platform::GraphicsPoint distance,
+                          const platform::Event& event, XRMetalDrawingView& view);
+    static void applyMagnification(double& magnify, double magnification, const platform::Event& event);
+    // One frame into the view from the scene createGLGraphicFor gives.
+    void drawFrame(XRMetalDrawingView& view, FrameFlags& flags);
+    // Called when the held scene changes or goes.
+    virtual void graphicChanged() {}
     void redrawView();
+    const XRBox3D& bbox() const { return bbox_; }
 
     double magnify_ = 20, hor_ = 44, ver_ = 11;
+
+private:
+    void frameFinished(XRMetalDrawingView& view, FrameFlags& flags);
+
     std::shared_ptr<VQGLGraphic> graphic_;
     XRBox3D bbox_;
     XRMetalDrawingView* drawingView_ = nullptr;
     XRMetalDrawingDelegate* drawingDelegate_ = nullptr;
     std::mutex lockForRunning_;
-    bool currentlyComputingGraphicPrimary_ = false;
-    bool needToRedrawPrimary_ = false;
+    FrameFlags primary_;
 };

@@ -18,16 +18,10 @@ namespace {
 struct MovieFrames : Fixture {
     MovieFrames() : doc(AmbrelDocument::makeEmpty(false)) { platform::Application::resetForTesting(); }
     KRParameterSlider& slider(const std::string& range, double value) {
-        auto* s = dynamic_cast<KRParameterSlider*>(doc->createNumberSlider("s", nullptr));
-        EXPECT_NE(s, nullptr);
-        s->setRangeStringRecordUndo(range, false);
-        s->setReturnValue();
-        s->containingView();
-        s->adjustSliderRange();
-        s->setNumberRecordUndo(value, false);
-        doc->setAnimationController(s);
+        KRParameterSlider& s = document_test::slider(*doc, "s", range, value);
+        doc->setAnimationController(&s);
         doc->setAnimationDurationString(std::string("1"));
-        return *s;
+        return s;
     }
     KRCanvasSettings& canvas() { return *doc->currentGraph()->canvasSettingsCommand(); }
     std::unique_ptr<AmbrelDocument> doc;

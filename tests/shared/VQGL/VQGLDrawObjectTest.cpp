@@ -138,7 +138,7 @@ TEST(VQGLDrawObject, RegistryMapsTypesToRegisteredClasses) {
     ASSERT_TRUE(made);
     EXPECT_NE(dynamic_cast<UnitBox*>(made.get()), nullptr);
     // In the table but not built in, not in the table, no type, not a dictionary.
-    for (const PL& d : {dict("Cone"), dict("Teapot"), PL::dictionary(), PL::string("Box")})
+    for (const PL& d : {dict("Volumetric"), dict("Teapot"), PL::dictionary(), PL::string("Box")})
         EXPECT_FALSE(VQGLDrawObject::createFromDict(d, file));
 }
 

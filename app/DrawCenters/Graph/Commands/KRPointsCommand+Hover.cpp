@@ -1,11 +1,13 @@
 // Hover information of the nearest point under the pointer and hit testing
 // of a click: which row it names, in graph coordinates.
+#include <charconv>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -23,16 +25,14 @@
 
 namespace {
 
-std::string pointText(double x, double y) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "{%.17g, %.17g}", x, y);
-    return buffer;
-}
+// The graph reads the text back, so its digits must not follow the locale.
+std::string pointText(double x, double y) { return KRSingleAxisCommand::pointText({x, y}); }
 
+// Six significant digits, a point as the decimal mark whatever the locale.
 std::string numberText(double v) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%g", v);
-    return buffer;
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6);
+    return std::string(buffer, written.ptr);
 }
 
 }  // namespace

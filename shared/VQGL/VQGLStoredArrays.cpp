@@ -1,0 +1,21 @@
+#include "shared/VQGL/VQGLStoredArrays.h"
+
+#include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/DataStorage/VQDataFileSavingCache.h"
+
+platform::PropertyList VQGLStoreArrayOnce(VQDataFile& file, const VQArrayContainer& array) {
+    const std::string name = array.checksum();
+    if (!file.contains(name)) file.writeArray(array, name);
+    return platform::PropertyList::string(name);
+}
+
+platform::PropertyList VQGLStoreArrayByCounter(VQDataFile& file, const VQArrayContainer& array,
+                                               const std::string& baseName, int32_t& counter,
+                                               VQDataFileSavingCache* cache, const char* tag) {
+    const std::string name = baseName + tag + std::to_string(counter++);
+    if (cache)
+        cache->writeArrayIntoFileWithName(array, file, name);
+    else
+        file.writeArray(array, name);
+    return platform::PropertyList::string(name);
+}
