@@ -1,15 +1,22 @@
 // The readers of drawings from outside: qxg descriptions, the pasteboard's
-// sequential archives and the PNG and TIFF images bitmap leaves hold.
-//   first byte 0: the rest is image data (PNG or TIFF), decoded and drawn;
+// sequential archives, the PNG, TIFF, JPEG and JPEG 2000 images bitmap leaves
+// hold, and the content reader of pictures and anchored images.
+//   first byte 0: the rest is image data (PNG, TIFF, JPEG; JPEG 2000 is
+//                 recognised and refused), decoded and drawn;
 //   first byte 1: the rest is a sequential archive, decoded and read as a
 //                 pasteboard payload;
+//   first byte 2: the rest is a content file (second byte 1: a "qxg" file,
+//                 else any picture), read as the anchored image reads its
+//                 stored file and drawn as a leaf of its kind;
 //   otherwise:    the whole input is a property list (XML or binary) read as
 //                 a qxg file; what it gives is measured, hit-tested, written
 //                 back, written as SVG, cropped, made opaque and drawn small.
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "app/InputControllers/KRImageInputController.h"
 #include "fuzz/FuzzFonts.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/ImageIO.h"
@@ -18,6 +25,7 @@
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "shared/Quartz/VQDrawingContext.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPDF.h"
 #include "shared/Quartz/VQDrawingQXG.h"
 
 namespace {
@@ -60,6 +68,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 platform::ImageIO::encodePNG(*image);
             }
         }
+        return 0;
+    }
+    if (data[0] == 2) {
+        if (restSize == 0) return 0;
+        const std::vector<uint8_t> bytes(rest + 1, rest + restSize);
+        std::string why;
+        auto picture = KRImageInputController::readPicture(bytes, rest[0] == 1 ? "qxg" : "", why);
+        if (!picture) return 0;
+        const VQRect box{0, 0, 10, 10};
+        VQDrawingBasic::Ptr leaf = picture->drawing;
+        if (picture->bitmap) leaf = VQDrawingBitmap::createBitmap(picture->bitmap, box);
+        else if (picture->pdf) leaf = VQDrawingPDF::createWithPDF(picture->pdf, box);
+        if (leaf) exercise(*VQDrawingGroup::createWithDrawingObject(leaf));
         return 0;
     }
     if (data[0] == 1) {

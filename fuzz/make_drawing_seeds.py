@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of drawing_fuzz into fuzz/corpus/drawing_fuzz/:
 qxg files (XML and binary property lists) with every node kind, a
-pasteboard archive, and small PNG and TIFF images."""
+pasteboard archive, small PNG, TIFF, JPEG and JPEG 2000 images, and content
+files as the anchored image reads them (a "qxg" file, a PNG, a PDF)."""
+import io
 import os
 import plistlib
 import struct
@@ -150,6 +152,21 @@ def main():
         f.write(b"\0" + tiff(2, 2, list(range(12))))
     with open(os.path.join(OUT, "archived_color"), "wb") as f:
         f.write(b"\1" + typedstream_color())
+    # JPEG and JPEG 2000 through PIL (python3-pil).
+    from PIL import Image
+    picture = Image.new("RGB", (5, 3), (200, 40, 10))
+    for name, form in (("jpeg", "JPEG"), ("jpeg2000", "JPEG2000")):
+        out = io.BytesIO()
+        picture.save(out, form)
+        with open(os.path.join(OUT, name), "wb") as f:
+            f.write(b"\0" + out.getvalue())
+    content = {"Size": "{4, 3}", "Graphic": graphic()}
+    with open(os.path.join(OUT, "content_qxg"), "wb") as f:
+        f.write(b"\2\1" + plistlib.dumps(content, fmt=plistlib.FMT_BINARY))
+    with open(os.path.join(OUT, "content_png"), "wb") as f:
+        f.write(b"\2\0" + png(3, 2, list(range(24))))
+    with open(os.path.join(OUT, "content_pdf"), "wb") as f:
+        f.write(b"\2\0" + small_pdf())
 
 
 if __name__ == "__main__":

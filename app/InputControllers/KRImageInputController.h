@@ -107,7 +107,7 @@ public:
     // The "qxg" file form of a drawing: {"Size": "{w, h}", "Graphic": description}.
     static std::optional<platform::PropertyList> drawingFileForm(const VQDrawingGroup& drawing, _Point2D size);
 
-private:
+    // ---- Reading pictures (the anchored image command reads its content the same way) ----
     struct Picture {
         std::shared_ptr<const platform::BitmapImage> bitmap;
         std::shared_ptr<const platform::GraphicsPDFDocument> pdf;
@@ -122,6 +122,8 @@ private:
     // A stored size text with two finite numbers of 0 or more.
     static std::optional<_Point2D> naturalSizeFrom(const platform::PropertyList* value);
     static std::optional<Bytes> readFile(const std::filesystem::path& path, std::string& why);
+
+private:
     void takePicture(Picture picture);
     void clearPicture();
     void readCropAndAnchors(const platform::PropertyList& value);
