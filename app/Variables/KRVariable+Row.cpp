@@ -162,8 +162,15 @@ void KRVariable::createNoteButton() {
 }
 
 void KRVariable::toggleNodePopUp() {
-    commentWindowOpen_ = !commentWindowOpen_;
-    if (commentButton_) commentButton_->setTitle(commentWindowOpen_ ? "MBCommentOn" : "MBCommentOff");
+    if (controllerForComment_) {
+        // The window tells this variable it closed, then goes.
+        std::unique_ptr<MBCommentController> window = std::move(controllerForComment_);
+        window->closeWindow();
+        return;
+    }
+    controllerForComment_ = std::make_unique<MBCommentController>(this);
+    controllerForComment_->displaySideView(commentButton_.get());
+    if (commentButton_) commentButton_->setTitle("MBCommentOn");
 }
 
 void KRVariable::removeNote() {
@@ -185,7 +192,7 @@ void KRVariable::setNewCommentString(const std::string& text) {
 void KRVariable::changeCommentStringWithUndo(const std::string& text) {
     recordUndoFor(*this, "changeCommentStringWithUndo:", platform::PropertyList::string(commentForPopupWindow()));
     commentForComputation_ = text;
-    if (commentWindowOpen_) return;
+    if (commentWindowOpen()) return;
     if (text.empty())
         removeNote();
     else if (!commentButton_)
@@ -193,7 +200,8 @@ void KRVariable::changeCommentStringWithUndo(const std::string& text) {
 }
 
 void KRVariable::commentWindowClosed() {
-    commentWindowOpen_ = false;
+    // The window telling may go now: it uses nothing of itself afterwards.
+    controllerForComment_.reset();
     if (commentForComputation_ && !commentForComputation_->empty()) {
         if (commentButton_) commentButton_->setTitle("MBCommentOff");
         return;

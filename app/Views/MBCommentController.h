@@ -19,7 +19,7 @@ class MBCommentControllerDelegate {
 public:
     virtual ~MBCommentControllerDelegate() = default;
     // The note the window shows when it opens (empty when there is none).
-    virtual std::string commentForPopupWindow() { return {}; }
+    virtual std::string commentForPopupWindow() const { return {}; }
     // The popover went away.
     virtual void commentWindowClosed() {}
     // The text at the end of an edit.

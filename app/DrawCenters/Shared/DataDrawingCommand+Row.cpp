@@ -215,11 +215,24 @@ void DataDrawingCommand::selectAllColumnsFromContextMenu() {
 void DataDrawingCommand::addNote() {
     containingView();
     row_->noteButton = true;
-    noteWindowOpen_ = true;
+    if (!controllerForComment_) toggleNodePopUp();
+}
+
+void DataDrawingCommand::toggleNodePopUp() {
+    if (controllerForComment_) {
+        // The window tells this command it closed, then goes.
+        std::unique_ptr<MBCommentController> window = std::move(controllerForComment_);
+        window->closeWindow();
+        return;
+    }
+    controllerForComment_ = std::make_unique<MBCommentController>(this);
+    // The row is a model without views: the window shows without an anchor.
+    controllerForComment_->displaySideView(nullptr);
 }
 
 void DataDrawingCommand::commentWindowClosed() {
-    noteWindowOpen_ = false;
+    // The window telling may go now: it uses nothing of itself afterwards.
+    controllerForComment_.reset();
     if (row_) row_->noteButton = comment_ && !comment_->empty();
 }
 

@@ -92,10 +92,13 @@ AmbrelDocument* KRDataColumnPreview::openScript() {
         return nullptr;
     }
     MBDocumentController& documents = MBDocumentController::sharedDocumentController();
-    // The template stays out of the recent documents.
+    // The template stays out of the recent documents, and the selection
+    // notices of its table while it is read do not refill the preview.
     documents.stopPuttingEntriesInRecentMenu();
+    filling_ = true;
     std::string error;
     AmbrelDocument* opened = documents.openDocumentWithContentsOfURL(*nameOfController_, true, &error);
+    filling_ = false;
     documents.startPuttingEntriesInRecentMenu();
     if (!opened) return nullptr;
     opened->makeUntitled();

@@ -14,13 +14,26 @@ void KRDataColumnPreviewPanel::keyDown(const platform::Event& event) {
 
 KRDataColumnPreview::KRDataColumnPreview() {
     openButton_.setEnabled(false);
-    closingToken_ = platform::NotificationCenter::defaultCenter().addObserver(
-        this, "ClosingDataDocument", nullptr,
-        [this](const platform::Notification& notice) { closingDocument(notice.object); });
+    auto& center = platform::NotificationCenter::defaultCenter();
+    tokens_.push_back(center.addObserver(this, "ClosingDataDocument", nullptr,
+                                         [this](const platform::Notification& notice) { closingDocument(notice.object); }));
+    tokens_.push_back(center.addObserver(this, DataDocumentTable::kToggleQuickLookNotification, nullptr,
+                                         [this](const platform::Notification& notice) {
+                                             if (AmbrelDocument* doc = documentOf(notice.object)) toggleQuickLook(doc);
+                                         }));
+    tokens_.push_back(center.addObserver(this, DataDocumentTable::kUpdateQuickLookNotification, nullptr,
+                                         [this](const platform::Notification& notice) {
+                                             if (AmbrelDocument* doc = documentOf(notice.object)) updateQuickLook(doc);
+                                         }));
+}
+
+AmbrelDocument* KRDataColumnPreview::documentOf(const void* table) {
+    const auto* sender = static_cast<const DataDocumentTable*>(table);
+    return sender ? dynamic_cast<AmbrelDocument*>(sender->document()) : nullptr;
 }
 
 KRDataColumnPreview::~KRDataColumnPreview() {
-    platform::NotificationCenter::defaultCenter().removeObserver(closingToken_);
+    for (auto token : tokens_) platform::NotificationCenter::defaultCenter().removeObserver(token);
     if (controller_) controller_->setDrawingView(nullptr);
 }
 
@@ -79,8 +92,13 @@ void KRDataColumnPreview::clearPreview() {
 }
 
 void KRDataColumnPreview::updateQuickLook(AmbrelDocument* document) {
-    if (!window_) return;
-    AmbrelDocument* doc = findDocument(document);
+    if (!window_ || filling_) return;
+    filling_ = true;
+    fill(findDocument(document));
+    filling_ = false;
+}
+
+void KRDataColumnPreview::fill(AmbrelDocument* doc) {
     theDoc_ = doc;
     const std::vector<AmbrelColumn*> shown = doc ? whatToPutInQuickLook(doc->dataTable()) : std::vector<AmbrelColumn*>{};
     std::vector<KRColumnLook::Kind> kinds;

@@ -41,7 +41,8 @@ class KRDataColumnPreview {
 public:
     static constexpr platform::GraphicsRect kWindowFrame{100, 100, 400, 300};
 
-    // Listens for "ClosingDataDocument".
+    // Listens for "ClosingDataDocument", and for the table's space bar and
+    // new column selections.
     KRDataColumnPreview();
     ~KRDataColumnPreview();
     KRDataColumnPreview(const KRDataColumnPreview&) = delete;
@@ -81,6 +82,7 @@ public:
 
 private:
     void clearPreview();
+    void fill(AmbrelDocument* document);
     // The document asked for, or the remembered one.
     AmbrelDocument* findDocument(AmbrelDocument* document) const { return document ? document : theDoc_; }
 
@@ -90,5 +92,10 @@ private:
     platform::Button openButton_;
     std::optional<std::string> nameOfController_;
     AmbrelDocument* theDoc_ = nullptr;
-    platform::NotificationCenter::Token closingToken_ = 0;
+    // Set while a template is read: its table's selection notices are ignored.
+    bool filling_ = false;
+    // The document of a table that sent a notice.
+    static AmbrelDocument* documentOf(const void* table);
+
+    std::vector<platform::NotificationCenter::Token> tokens_;
 };

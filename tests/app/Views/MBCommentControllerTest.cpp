@@ -14,7 +14,7 @@ namespace {
 // An owner that keeps its note and one controller while the note shows, as
 // columns, variables and commands do.
 struct NoteOwner : MBCommentControllerDelegate {
-    std::string commentForPopupWindow() override { return note; }
+    std::string commentForPopupWindow() const override { return note; }
     void setNewCommentString(const std::string& text) override {
         note = text;
         ++handedOver;

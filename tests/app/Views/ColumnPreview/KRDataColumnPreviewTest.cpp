@@ -11,6 +11,7 @@
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
+#include "shared/Support/ViewList/VQViewList.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace {
@@ -112,6 +113,23 @@ TEST_F(PreviewTest, OneNumberColumnShowsTheHistogramWithItsData) {
     EXPECT_EQ(preview->controller(), nullptr);
 }
 
+TEST_F(PreviewTest, TheSpaceBarInTheColumnListTogglesThePreviewAndANewSelectionRefillsIt) {
+    numbers(*doc, "a", {"1", "2"});
+    texts(*doc, "t", {"x", "y"});
+    table().selectColumnNumbers({1});
+    VQViewList list;
+    table().columnController().hitSpaceBar(list);
+    ASSERT_TRUE(preview->isOpen());
+    EXPECT_EQ(preview->theDoc(), doc);
+    EXPECT_NE(preview->nameOfController()->find("Column Look/Histogram.ambrl"), std::string::npos);
+    table().selectColumnNumbers({2});
+    ASSERT_TRUE(preview->nameOfController());
+    EXPECT_NE(preview->nameOfController()->find("Column Look/Text.ambrl"), std::string::npos);
+    EXPECT_EQ(preview->controller()->dataColumnAtIndex(1)->stringForRow(1), "y");
+    table().columnController().hitSpaceBar(list);
+    EXPECT_FALSE(preview->isOpen());
+}
+
 TEST_F(PreviewTest, ColumnsThatFitNoTemplateShowNothing) {
     for (int i = 0; i < 5; ++i) numbers(*doc, "c" + std::to_string(i), {"1", "2"});
     table().selectColumnNumbers({1, 2, 3, 4, 5});
@@ -182,6 +200,9 @@ TEST_F(PreviewTest, ASearchFilterCarriesOnlyTheRowsFoundIntoThePreviewAndTheOpen
 }
 
 TEST_F(PreviewTest, ClosingTheShownDocumentKeepsTheWindowButEmptiesIt) {
+    auto other = MBController::createEmpty();
+    texts(other->document(), "names", {"a", "b"});
+    other->document().dataTable().selectColumnNumbers({1});
     numbers(*doc, "speed", {"1", "2"});
     table().selectColumnNumbers({1});
     preview->toggleQuickLook(doc);
@@ -192,9 +213,6 @@ TEST_F(PreviewTest, ClosingTheShownDocumentKeepsTheWindowButEmptiesIt) {
     EXPECT_FALSE(preview->openButton().isEnabled());
     EXPECT_EQ(preview->drawingView()->drawingDelegate(), nullptr);
     // Another document's window becoming key refills the preview for it.
-    auto other = MBController::createEmpty();
-    texts(other->document(), "names", {"a", "b"});
-    other->document().dataTable().selectColumnNumbers({1});
     preview->windowDidBecomeKey(&other->document());
     EXPECT_EQ(preview->theDoc(), &other->document());
     ASSERT_TRUE(preview->nameOfController());
