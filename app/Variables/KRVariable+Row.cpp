@@ -162,15 +162,8 @@ void KRVariable::createNoteButton() {
 }
 
 void KRVariable::toggleNodePopUp() {
-    if (controllerForComment_) {
-        // The window tells this variable it closed, then goes.
-        std::unique_ptr<MBCommentController> window = std::move(controllerForComment_);
-        window->closeWindow();
-        return;
-    }
-    controllerForComment_ = std::make_unique<MBCommentController>(this);
-    controllerForComment_->displaySideView(commentButton_.get());
-    if (commentButton_) commentButton_->setTitle("MBCommentOn");
+    if (MBCommentController::toggleForOwner(controllerForComment_, this, commentButton_.get()) && commentButton_)
+        commentButton_->setTitle("MBCommentOn");
 }
 
 void KRVariable::removeNote() {

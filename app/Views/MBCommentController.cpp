@@ -16,6 +16,18 @@ const std::shared_ptr<platform::VisualEffectView>& MBCommentController::contentV
     return popover_ ? popover_->content : none;
 }
 
+bool MBCommentController::toggleForOwner(std::unique_ptr<MBCommentController>& slot,
+                                         MBCommentControllerDelegate* owner, const platform::View* button) {
+    if (slot) {
+        std::unique_ptr<MBCommentController> window = std::move(slot);
+        window->closeWindow();
+        return false;
+    }
+    slot = std::make_unique<MBCommentController>(owner);
+    slot->displaySideView(button);
+    return true;
+}
+
 void MBCommentController::displaySideView(const platform::View* view) {
     if (popover_) {
         closeWindow();

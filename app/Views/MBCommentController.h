@@ -42,6 +42,12 @@ public:
     MBCommentController(const MBCommentController&) = delete;
     MBCommentController& operator=(const MBCommentController&) = delete;
 
+    // What an owner's note button does with the owner's one window: a shown
+    // window is taken out of the slot, then closed (the owner is told); else
+    // a new one opens for the owner next to the button. True when it opened.
+    static bool toggleForOwner(std::unique_ptr<MBCommentController>& slot, MBCommentControllerDelegate* owner,
+                               const platform::View* button);
+
     // Shows the popover next to the view, filled with the delegate's note,
     // on the right, or on the left while Control is held; closes it instead
     // when it is shown.

@@ -219,15 +219,8 @@ void DataDrawingCommand::addNote() {
 }
 
 void DataDrawingCommand::toggleNodePopUp() {
-    if (controllerForComment_) {
-        // The window tells this command it closed, then goes.
-        std::unique_ptr<MBCommentController> window = std::move(controllerForComment_);
-        window->closeWindow();
-        return;
-    }
-    controllerForComment_ = std::make_unique<MBCommentController>(this);
     // The row is a model without views: the window shows without an anchor.
-    controllerForComment_->displaySideView(nullptr);
+    MBCommentController::toggleForOwner(controllerForComment_, this, nullptr);
 }
 
 void DataDrawingCommand::commentWindowClosed() {

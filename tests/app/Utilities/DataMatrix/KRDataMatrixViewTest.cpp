@@ -7,6 +7,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/ScrollView.h"
+#include "tests/app/Views/ViewsTestSupport.h"
 
 namespace {
 
@@ -112,6 +113,21 @@ TEST(KRDataMatrixView, NothingIsDrawnOutsideAScrollViewOrWithoutRows) {
     uint8_t rgba[4];
     image->rgbaAt(50, 25, rgba);
     EXPECT_EQ(rgba[3], 0);  // transparent: nothing drawn
+}
+
+}  // namespace
+
+namespace {
+
+// A small table with its strong lines, scrolled a little, as it would show
+// (reference image reviewed once by eye).
+TEST(KRDataMatrixView, RendersAsItsReferenceImage) {
+    Grid grid;
+    grid.rows = 6;
+    grid.columns = 4;
+    grid.strongLines = true;
+    auto image = render(grid, 300, 90, {20, 15});
+    views_test::expectMatchesReference(*image, "data-matrix.png");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/UI/Event.h"
 #include "shared/Support/DragSupport/VQDragViewDelegate.h"
 #include "shared/Support/ViewList/VQViewList.h"
+#include "tests/app/Views/ViewsTestSupport.h"
 
 namespace {
 
@@ -267,6 +268,21 @@ TEST(KRCommandView, ADropGoesToTheCommandInsideOneUndoStream) {
     EXPECT_TRUE(box.view->performDragOperation(info));
     EXPECT_FALSE(box.view->displayDragHighlight());
     EXPECT_EQ(box.command.calls, "entered exited entered start released end ");
+}
+
+}  // namespace
+
+namespace {
+
+// The stepped box, plain and selected (reference image reviewed once by eye).
+TEST(KRCommandView, RendersAsItsReferenceImage) {
+    Box box;
+    auto context = platform::GraphicsContext::createBitmap(300, 260, 300, 260);
+    box.view->drawRect(*context, box.view->bounds());
+    box.view->setEntryIsSelected(true);
+    context->translateCTM(0, 132);
+    box.view->drawRect(*context, box.view->bounds());
+    views_test::expectMatchesReference(*context->bitmapImage(), "command-row.png");
 }
 
 }  // namespace
