@@ -3,6 +3,7 @@
 
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/KRDataTableGridLink.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -23,6 +24,7 @@ void DataDocumentTable::selectColumnIndexesByExtendingSelection(const IndexSet& 
         if (p >= 0 && p < numberOfColumns()) chosen.push_back(p);
     selectedColumns_ = normalised(std::move(chosen));
     if (dataTableController_) dataTableController_->selectionChangedInModel();
+    platform::NotificationCenter::defaultCenter().post(kUpdateQuickLookNotification, this);
 }
 
 std::vector<AmbrelColumn*> DataDocumentTable::selectedColumns() { return dataColumnsFromIndexSet(selectedColumns_); }
@@ -30,12 +32,14 @@ std::vector<AmbrelColumn*> DataDocumentTable::selectedColumns() { return dataCol
 void DataDocumentTable::deselectColumn(int64_t position) {
     std::erase(selectedColumns_, position);
     if (dataTableController_) dataTableController_->selectionChangedInModel();
+    platform::NotificationCenter::defaultCenter().post(kUpdateQuickLookNotification, this);
 }
 
 void DataDocumentTable::deselectAll() {
     selectedColumns_.clear();
     selectedRows_.clear();
     if (dataTableController_) dataTableController_->selectionChangedInModel();
+    platform::NotificationCenter::defaultCenter().post(kUpdateQuickLookNotification, this);
 }
 
 void DataDocumentTable::deselectEverythingExcept(const void* object) {

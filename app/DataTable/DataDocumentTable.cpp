@@ -7,6 +7,7 @@
 #include "app/DataTable/Export/KRTableExporter.h"
 #include "app/DataTable/KRGroupDataLink.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -228,10 +229,15 @@ bool DataDocumentTable::answersListOperation(VQListDelegateOperation operation) 
         case VQListDelegateOperation::UserActionStarted:
         case VQListDelegateOperation::UserActionEnded:
         case VQListDelegateOperation::UndoForDragController:
+        case VQListDelegateOperation::HitSpaceBar:
             return true;
         default:
             return false;
     }
+}
+
+void DataDocumentTable::hitSpaceBarInController(VQDraggableViewsController&) {
+    platform::NotificationCenter::defaultCenter().post(kToggleQuickLookNotification, this);
 }
 
 VQEntryPtr DataDocumentTable::controllerForPropertyList(VQDraggableViewsController&,

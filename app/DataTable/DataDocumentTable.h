@@ -483,6 +483,12 @@ public:
     void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;
     bool answersListOperation(VQListDelegateOperation operation) const override;
     std::string delegateClassName() const override { return "DataDocumentTable"; }
+    // The space bar in the column list asks for the column quick look of the
+    // document, and a new column selection for its refill: notices with the
+    // table as object, for whoever keeps the preview.
+    static constexpr const char* kToggleQuickLookNotification = "KRToggleQuickLook";
+    static constexpr const char* kUpdateQuickLookNotification = "KRUpdateQuickLook";
+    void hitSpaceBarInController(VQDraggableViewsController& controller) override;
     void entriesMovedFromTo(VQDraggableViewsController& controller, const std::vector<int32_t>& from,
                             const std::vector<int32_t>& to) override;
     // No change while the document is read-only.

@@ -162,8 +162,8 @@ void KRVariable::createNoteButton() {
 }
 
 void KRVariable::toggleNodePopUp() {
-    commentWindowOpen_ = !commentWindowOpen_;
-    if (commentButton_) commentButton_->setTitle(commentWindowOpen_ ? "MBCommentOn" : "MBCommentOff");
+    if (MBCommentController::toggleForOwner(controllerForComment_, this, commentButton_.get()) && commentButton_)
+        commentButton_->setTitle("MBCommentOn");
 }
 
 void KRVariable::removeNote() {
@@ -185,7 +185,7 @@ void KRVariable::setNewCommentString(const std::string& text) {
 void KRVariable::changeCommentStringWithUndo(const std::string& text) {
     recordUndoFor(*this, "changeCommentStringWithUndo:", platform::PropertyList::string(commentForPopupWindow()));
     commentForComputation_ = text;
-    if (commentWindowOpen_) return;
+    if (commentWindowOpen()) return;
     if (text.empty())
         removeNote();
     else if (!commentButton_)
@@ -193,7 +193,8 @@ void KRVariable::changeCommentStringWithUndo(const std::string& text) {
 }
 
 void KRVariable::commentWindowClosed() {
-    commentWindowOpen_ = false;
+    // The window telling may go now: it uses nothing of itself afterwards.
+    controllerForComment_.reset();
     if (commentForComputation_ && !commentForComputation_->empty()) {
         if (commentButton_) commentButton_->setTitle("MBCommentOff");
         return;

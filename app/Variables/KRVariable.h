@@ -24,6 +24,7 @@
 #include "app/InputControllers/KRVariableLink.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "app/Utilities/Dependency/KRDependencyTracker.h"
+#include "app/Views/MBCommentController.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/TextField.h"
@@ -36,6 +37,7 @@ class KRVariable : public KRVariableLink,
                    public VQDraggableEntry,
                    public platform::ControlTarget,
                    public platform::TextFieldDelegate,
+                   public MBCommentControllerDelegate,
                    public KRTrackedObject {
 public:
     using Ptr = std::shared_ptr<KRVariable>;
@@ -182,14 +184,16 @@ public:
 
     // ---- comment note ----
     const std::optional<std::string>& commentNote() const { return commentForComputation_; }
-    std::string commentForPopupWindow() const { return commentForComputation_.value_or(std::string()); }
+    std::string commentForPopupWindow() const override { return commentForComputation_.value_or(std::string()); }
     void addNote();
     void createNoteButton();
+    // The note button: shows the note window, or closes it.
     void toggleNodePopUp();
-    void setNewCommentString(const std::string& text);
+    void setNewCommentString(const std::string& text) override;
     void changeCommentStringWithUndo(const std::string& text);
-    void commentWindowClosed();
-    bool commentWindowOpen() const { return commentWindowOpen_; }
+    void commentWindowClosed() override;
+    bool commentWindowOpen() const { return controllerForComment_ != nullptr; }
+    MBCommentController* controllerForComment() const { return controllerForComment_.get(); }
     const std::shared_ptr<platform::Button>& noteButton() const { return commentButton_; }
     // Points kept free at the right of the row for the note button.
     double emptySpaceOnRight() const { return emptySpaceOnRight_; }
@@ -292,7 +296,7 @@ private:
     std::shared_ptr<platform::Button> commentButton_;
     bool dotShown_ = false;
     bool lockIconShown_ = false;
-    bool commentWindowOpen_ = false;
+    std::unique_ptr<MBCommentController> controllerForComment_;
     bool haveAddedCallback_ = false;
     double emptySpaceOnRight_ = 0;
 };

@@ -1,49 +1,110 @@
 #pragma once
-// The note window: a popover next to a note button that shows the note of
-// its delegate (a column, a variable) for editing. What the user types goes
-// to the delegate; closing the window tells the delegate first. Headless, it
-// keeps what it shows and where. Main thread only.
+// The note window: a popover next to a note button that shows the free-text
+// note of its delegate (a drawing command, a column, a variable) for
+// editing. What the user typed goes to the delegate when an edit ends;
+// closing the window tells the delegate once. The popover cannot be torn
+// off. Headless, it keeps what it shows, where and on which side. Main
+// thread only.
+#include <memory>
 #include <string>
+
+#include "platform/UI/Geometry.h"
 
 namespace platform {
 class View;
-}
+class VisualEffectView;
+}  // namespace platform
 
 class MBCommentControllerDelegate {
 public:
     virtual ~MBCommentControllerDelegate() = default;
-    // The note the window shows when it opens.
-    virtual std::string commentForPopupWindow() = 0;
-    virtual void commentWindowClosed() = 0;
-    // The user changed the text in the window.
+    // The note the window shows when it opens (empty when there is none).
+    virtual std::string commentForPopupWindow() const { return {}; }
+    // The popover went away.
+    virtual void commentWindowClosed() {}
+    // The text at the end of an edit.
     virtual void setNewCommentString(const std::string& text) {}
 };
 
 class MBCommentController {
 public:
-    // initWithDelegate: (not owned; the delegate outlives the window it opened).
-    explicit MBCommentController(MBCommentControllerDelegate* delegate) : delegate_(delegate) {}
+    // Which side of the button the popover opens on.
+    enum class Edge { MaxX, MinX };
+    // The "Popup Comment Window": the popover's size, and the text view's
+    // font at the system font size.
+    static constexpr double kPopoverWidth = 320, kPopoverHeight = 200;
+    static constexpr double kSystemFontSize = 13;
+
+    // initWithDelegate: (not owned; the delegate outlives the window it
+    // opened). None answers every question neutrally.
+    explicit MBCommentController(MBCommentControllerDelegate* delegate);
+    ~MBCommentController();
     MBCommentController(const MBCommentController&) = delete;
     MBCommentController& operator=(const MBCommentController&) = delete;
 
-    // Shows the popover next to the view, filled with the delegate's note.
-    void displaySideView(const platform::View* view);
-    // Tells the delegate, then closes; the delegate may let the window go
-    // while it is told, so nothing of the window is used afterwards.
-    void closeWindow();
-    // Replaces the text shown.
-    void setContentString(std::string text) { content_ = std::move(text); }
-    // The user's editing: the text shown, and the delegate told.
-    void userEditedText(const std::string& text);
+    // What an owner's note button does with the owner's one window: a shown
+    // window is taken out of the slot, then closed (the owner is told); else
+    // a new one opens for the owner next to the button. True when it opened.
+    static bool toggleForOwner(std::unique_ptr<MBCommentController>& slot, MBCommentControllerDelegate* owner,
+                               const platform::View* button);
 
-    bool isShown() const { return shown_; }
+    // Shows the popover next to the view, filled with the delegate's note,
+    // on the right, or on the left while Control is held; closes it instead
+    // when it is shown.
+    void displaySideView(const platform::View* view);
+    // Closes and forgets the popover, then tells the delegate (an edit still
+    // running ends first); the delegate may let the controller go while it
+    // is told, so nothing of it is used afterwards.
+    void closeWindow();
+    // The system closed the popover (a click elsewhere): the content goes,
+    // then the delegate is told.
+    void popoverDidClose();
+    static bool popoverShouldDetach() { return false; }
+    void popoverDidDetach() { detached_ = true; }
+
+    // Replaces the text shown (none becomes empty) and checks it again.
+    void setContentString(const char* text) { setContentString(std::string(text ? text : "")); }
+    void setContentString(std::string text);
+
+    // ---- the text view's delegate ----
+    void textDidBeginEditing();
+    // The text view's text became the text.
+    void textDidChange(const std::string& text);
+    void textDidEndEditing();
+
+    // ---- what is shown ----
+    bool isShown() const { return popover_ != nullptr; }
+    bool isVisible() const { return isVisible_; }
+    bool detached() const { return detached_; }
     const std::string& contentString() const { return content_; }
-    // The view it is shown next to (identity only).
-    const platform::View* anchor() const { return anchor_; }
+    // The view it is shown next to (identity only), the rectangle it is
+    // shown relative to (the view's bounds) and the side.
+    const platform::View* anchor() const { return popover_ ? popover_->anchor : nullptr; }
+    platform::GraphicsRect positioningRect() const { return popover_ ? popover_->relativeTo : platform::GraphicsRect{}; }
+    Edge preferredEdge() const { return popover_ ? popover_->edge : Edge::MaxX; }
+    // The popover's content view, with the material of the appearance.
+    const std::shared_ptr<platform::VisualEffectView>& contentView() const;
+    // The text view's set-up: links and data are detected, and how often the
+    // text was checked for them.
+    bool detectsLinksAndData() const { return isShown(); }
+    int textChecks() const { return textChecks_; }
+    bool textChanged() const { return textChanged_; }
+    bool textIsBeingEdited() const { return textIsBeingEdited_; }
 
 private:
+    void closePopoverAndTell();
+
+    struct Popover {
+        const platform::View* anchor = nullptr;
+        platform::GraphicsRect relativeTo;
+        Edge edge = Edge::MaxX;
+        std::shared_ptr<platform::VisualEffectView> content;
+    };
     MBCommentControllerDelegate* delegate_;
+    std::unique_ptr<Popover> popover_;
     std::string content_;
-    const platform::View* anchor_ = nullptr;
-    bool shown_ = false;
+    std::string textBeforeEdit_;
+    bool isVisible_ = false, detached_ = false;
+    bool textChanged_ = false, textChangedDuringEdit_ = false, textIsBeingEdited_ = false;
+    int textChecks_ = 0;
 };

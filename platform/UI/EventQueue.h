@@ -18,6 +18,7 @@ struct KeyModifiers {
     bool shift = false;
     bool option = false;
     bool command = false;
+    bool control = false;
 };
 
 class EventQueue {

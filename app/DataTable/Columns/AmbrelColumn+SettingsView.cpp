@@ -245,17 +245,9 @@ void AmbrelColumn::addNote() {
 }
 
 void AmbrelColumn::toggleNodePopUp() {
-    if (controllerForComment_) {
-        // The window tells this column it closed, then goes.
-        std::unique_ptr<MBCommentController> window = std::move(controllerForComment_);
-        window->closeWindow();
-        if (commentButton_) commentButton_->setImageName("MBCommentOff");
-        return;
-    }
-    if (!panel_) return;
-    controllerForComment_ = std::make_unique<MBCommentController>(this);
-    controllerForComment_->displaySideView(commentButton_.get());
-    if (commentButton_) commentButton_->setImageName("MBCommentOn");
+    if (!controllerForComment_ && !panel_) return;
+    const bool opened = MBCommentController::toggleForOwner(controllerForComment_, this, commentButton_.get());
+    if (commentButton_) commentButton_->setImageName(opened ? "MBCommentOn" : "MBCommentOff");
 }
 
 void AmbrelColumn::commentWindowClosed() {

@@ -207,7 +207,7 @@ public:
     // The menu action "Add Note": the button, then the window.
     void addNote();
     void toggleNodePopUp();
-    std::string commentForPopupWindow() override { return commentForComputation_.value_or(std::string()); }
+    std::string commentForPopupWindow() const override { return commentForComputation_.value_or(std::string()); }
     void commentWindowClosed() override;
     // From the window: one undo step in the document's stream.
     void setNewCommentString(const std::string& text) override;

@@ -215,11 +215,17 @@ void DataDrawingCommand::selectAllColumnsFromContextMenu() {
 void DataDrawingCommand::addNote() {
     containingView();
     row_->noteButton = true;
-    noteWindowOpen_ = true;
+    if (!controllerForComment_) toggleNodePopUp();
+}
+
+void DataDrawingCommand::toggleNodePopUp() {
+    // The row is a model without views: the window shows without an anchor.
+    MBCommentController::toggleForOwner(controllerForComment_, this, nullptr);
 }
 
 void DataDrawingCommand::commentWindowClosed() {
-    noteWindowOpen_ = false;
+    // The window telling may go now: it uses nothing of itself afterwards.
+    controllerForComment_.reset();
     if (row_) row_->noteButton = comment_ && !comment_->empty();
 }
 

@@ -27,6 +27,7 @@
 #include "app/InputControllers/KRInputController.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "app/Utilities/Dependency/KRDependencyTracker.h"
+#include "app/Views/MBCommentController.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/UI/Control.h"
 #include "platform/UI/Menu.h"
@@ -52,7 +53,10 @@ struct KRRowDrop {
     std::shared_ptr<VQDraggableEntry> entry;
 };
 
-class DataDrawingCommand : public KRCommandLink, public KRTrackedObject, public platform::ControlTarget {
+class DataDrawingCommand : public KRCommandLink,
+                           public KRTrackedObject,
+                           public platform::ControlTarget,
+                           public MBCommentControllerDelegate {
 public:
     using Ptr = std::shared_ptr<DataDrawingCommand>;
 
@@ -222,7 +226,8 @@ public:
     // ---- note and click action ----
     const std::optional<std::string>& comment() const { return comment_; }
     // The note coming back from its window: recorded for undo, empty clears it.
-    void setNewCommentString(const std::string& text);
+    void setNewCommentString(const std::string& text) override;
+    std::string commentForPopupWindow() const override { return comment_.value_or(std::string()); }
     void changeCommentStringWithUndo(const std::string& text);
     bool includeClickAction() const { return includeClickAction_; }
     void toggleClickAction() { includeClickAction_ = !includeClickAction_; }
@@ -335,8 +340,11 @@ public:
     // "Add Note": the row's note button and the note window open; closing
     // the window with no text takes the button away again.
     void addNote();
-    bool noteWindowOpen() const { return noteWindowOpen_; }
-    void commentWindowClosed();
+    // The note button: shows the note window, or closes it.
+    void toggleNodePopUp();
+    bool noteWindowOpen() const { return controllerForComment_ != nullptr; }
+    MBCommentController* controllerForComment() const { return controllerForComment_.get(); }
+    void commentWindowClosed() override;
     // Entries that select the command's columns in the table: "Select
     // Columns in Table" with more than one, then "<setting> = <column>" for
     // each setting showing a column (the column's place as tag); nothing on
@@ -417,5 +425,5 @@ private:
     std::optional<std::string> comment_;
     std::optional<std::string> errorExplanation_;
     std::unique_ptr<Row> row_;
-    bool noteWindowOpen_ = false;
+    std::unique_ptr<MBCommentController> controllerForComment_;
 };

@@ -127,6 +127,8 @@ public:
 protected:
     // The superview and the delegate hear that the view's height changed.
     void tellSizeChanged();
+    // For a subclass that handles drops itself.
+    void setDisplayDragHighlight(bool flag) { displayDragHighlight_ = flag; }
 
 private:
     // The press became a drag (the mouse moved past the threshold).

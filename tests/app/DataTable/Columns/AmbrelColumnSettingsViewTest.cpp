@@ -78,9 +78,16 @@ TEST_F(ColumnPanel, ANoteClearedInItsWindowGoesAndUndoBringsItBack) {
     EXPECT_TRUE(c->controllerForComment()->isShown());
     EXPECT_EQ(c->commentButton()->imageName(), "MBCommentOn");
 
-    c->controllerForComment()->userEditedText("in m/s");
+    // One edit in the note window: the text reaches the column when it ends.
+    auto type = [&c](const std::string& text) {
+        MBCommentController& window = *c->controllerForComment();
+        window.textDidBeginEditing();
+        window.textDidChange(text);
+        window.textDidEndEditing();
+    };
+    type("in m/s");
     EXPECT_EQ(c->commentButton()->toolTipAtPoint({5, 5}), "in m/s");
-    c->controllerForComment()->userEditedText("");
+    type("");
     c->toggleNodePopUp();  // the window closes
     EXPECT_EQ(c->controllerForComment(), nullptr);
     EXPECT_EQ(c->commentButton(), nullptr);

@@ -47,6 +47,29 @@ TEST_F(VariableFixture, NoteButtonAndItsSpace) {
     EXPECT_TRUE(v->noteButton());
 }
 
+TEST_F(VariableFixture, TheNoteButtonOpensTheNoteWindowAndTypingReachesTheVariable) {
+    auto v = doc.add(KRParameterValue::createValueFor(&doc), "v");
+    v->containingView();
+    v->addNote();
+    ASSERT_TRUE(v->controllerForComment());
+    MBCommentController& window = *v->controllerForComment();
+    EXPECT_TRUE(window.isShown());
+    EXPECT_EQ(window.anchor(), v->noteButton().get());
+    EXPECT_EQ(v->noteButton()->title(), "MBCommentOn");
+    window.textDidBeginEditing();
+    window.textDidChange("in volts");
+    v->toggleNodePopUp();  // the button again: the edit ends, the window goes
+    EXPECT_FALSE(v->commentWindowOpen());
+    EXPECT_EQ(v->commentNote(), std::optional<std::string>("in volts"));
+    EXPECT_EQ(v->noteButton()->title(), "MBCommentOff");
+    v->toggleNodePopUp();
+    ASSERT_TRUE(v->controllerForComment());
+    EXPECT_EQ(v->controllerForComment()->contentString(), "in volts");
+    // Closed by the system: the variable hears of it and lets the window go.
+    v->controllerForComment()->popoverDidClose();
+    EXPECT_FALSE(v->commentWindowOpen());
+}
+
 TEST_F(VariableFixture, GearMenuListsSuppliersOnlyWhenThereAreAny) {
     auto a = doc.add(KRParameterValue::createValueFor(&doc), "a");
     auto b = doc.add(KRParameterValue::createValueFor(&doc), "b");

@@ -61,6 +61,15 @@ TEST_F(RowFixture, GearMenuEndsWithTheCommonEntries) {
     EXPECT_EQ(command->gearMenuFor()->indexOfItemWithTitle("Add Note"), -1);
     command->commentWindowClosed();
     EXPECT_TRUE(command->row()->noteButton);
+    // The note button shows the note in its window; typing there reaches the command.
+    command->toggleNodePopUp();
+    ASSERT_TRUE(command->controllerForComment());
+    EXPECT_EQ(command->controllerForComment()->contentString(), "checked");
+    command->controllerForComment()->textDidBeginEditing();
+    command->controllerForComment()->textDidChange("checked twice");
+    command->toggleNodePopUp();
+    EXPECT_FALSE(command->noteWindowOpen());
+    EXPECT_EQ(command->comment(), std::optional<std::string>("checked twice"));
     // A setting that reads a column: the column is a supplier. A mask offers
     // the rows it admits as a column.
     const int64_t x = numbers("x", {"1", "2"});
