@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "app/Application/VQAmbrelApp.h"
+#include "app/DataTable/KRColumnGroupMenus.h"
+#include "app/Document/DocumentController/KRScratchImport.h"
+#include "app/Document/DocumentController/MBDocumentController.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Shell/KRCommandLine.h"
 #include "app/Shell/KRPreferencesController.h"
@@ -26,6 +29,7 @@
 #include "platform/Settings/Settings.h"
 #include "platform/Threads/Thread.h"
 #include "platform/UI/Menu.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
 namespace {
@@ -81,6 +85,21 @@ void findBundleFolder() {
 
 // The application without windows: the listeners of the streamed commands
 // serve until SIGTERM or SIGINT ends the main loop.
+// The document controller is what the scratch pad's import and a column
+// group's "Open" reach: the newest open document is the one in front.
+void connectDocumentOpeners() {
+    MBDocumentController& controller = MBDocumentController::sharedDocumentController();
+    KRScratchImport::install([&controller]() -> AmbrelDocument* {
+        const std::vector<AmbrelDocument*> open = controller.documents();
+        return open.empty() ? nullptr : open.back();
+    });
+    KRColumnGroupMenus::setDataObjectOpener([&controller](const std::string& path) {
+        std::string error;
+        if (!controller.openDocumentWithContentsOfURL(path, true, &error) && !error.empty())
+            VQMessageCenter::addMessage(error);
+    });
+}
+
 int runApplication() {
     sigset_t ending;
     sigemptyset(&ending);
@@ -94,6 +113,7 @@ int runApplication() {
     VQTemporaryArea::initializeTemporary();
     VQAmbrelApp::registerKinds();
     KRRegisterStreamingListeners();
+    connectDocumentOpeners();
     platform::RunLoop& loop = platform::RunLoop::main();
     platform::RunLoop::Token signalWatch = 0;
     if (signals >= 0)

@@ -33,8 +33,8 @@ platform::MovieSettings KRMovieFileGeneration::outputSettingsForSize(double W, d
     settings.entropyCABAC = true;
     settings.expectedFrameRate = 30;
     // At this bit rate the quality is the rate's: the slower presets' extra
-    // analysis (trellis quantisation above all) costs a third of the time
-    // and buys nothing visible in a graph.
+    // analysis (trellis quantisation above all, a fifth of a profile of the
+    // writer) buys nothing visible in a graph.
     settings.preset = "veryfast";
     return settings;
 }
