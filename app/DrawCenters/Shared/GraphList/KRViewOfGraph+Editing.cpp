@@ -32,8 +32,20 @@ private:
 
 }  // namespace
 
+KRGraphEntry* KRViewOfGraph::entry() const {
+    AmbrelDocument* doc = document();
+    auto at = doc && forDrawing_ ? doc->locationOfGraph(forDrawing_) : std::nullopt;
+    return at ? dynamic_cast<KRGraphEntry*>(doc->graphNumber(*at)) : nullptr;
+}
+
+std::string KRViewOfGraph::graphName() const {
+    // The document's list keeps the name of each graph.
+    const KRGraphEntry* e = entry();
+    return e ? e->name() : forDrawing_ ? forDrawing_->nameOfGraph() : std::string();
+}
+
 std::string KRViewOfGraph::nameShown() const {
-    const std::string name = forDrawing_ ? forDrawing_->nameOfGraph() : std::string();
+    const std::string name = graphName();
     return name.empty() ? std::string("Untitled") : name;
 }
 
@@ -63,7 +75,7 @@ void KRViewOfGraph::startEditingName() {
     field_ = std::make_shared<NameField>(*this);
     field_->setFrame({x, textLineAt() - 5, w, 19});
     field_->setFont(platform::GraphicsFont::userFont(11));
-    field_->setStringValue(forDrawing_->nameOfGraph());
+    field_->setStringValue(graphName());
     field_->setDelegate(this);
     field_->setTarget(nullptr);
     addSubview(field_);
@@ -76,15 +88,13 @@ void KRViewOfGraph::startEditingName() {
 void KRViewOfGraph::editingEnded() {
     if (!editing_ || !field_) return;
     editing_ = false;
-    std::shared_ptr<platform::TextField> field = std::move(field_);
+    // Kept until the next editing starts: the field may still be inside
+    // its own call (a Tab it handles ends the editing).
+    retiredField_ = std::move(field_);
+    platform::TextField* field = retiredField_.get();
     field->setDelegate(nullptr);
     field->removeFromSuperview();
-    AmbrelDocument* doc = document();
-    if (doc && forDrawing_) {
-        auto at = doc->locationOfGraph(forDrawing_);
-        if (DataDocumentDrawingProtocol* entry = at ? doc->graphNumber(*at) : nullptr)
-            doc->changeNameFor(entry, field->stringValue());
-    }
+    if (KRGraphEntry* e = entry()) document()->changeNameFor(e, field->stringValue());
     requestRedisplay();
 }
 

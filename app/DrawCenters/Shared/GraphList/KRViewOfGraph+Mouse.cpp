@@ -150,10 +150,8 @@ void KRViewOfGraph::handleClick() {
 
 void KRViewOfGraph::carryOutButton(Button button) {
     AmbrelDocument* doc = document();
-    if (!doc) return;
-    auto at = doc->locationOfGraph(forDrawing_);
-    DataDocumentDrawingProtocol* entry = at ? doc->graphNumber(*at) : nullptr;
-    if (!entry) return;
+    KRGraphEntry* entry = this->entry();
+    if (!doc || !entry) return;
     switch (button) {
         case Button::Close:
             if (doc->numberOfGraphsWithCanvas() == 1) {

@@ -27,6 +27,7 @@
 
 class AmbrelDocument;
 class DataDocumentDrawing;
+class KRGraphEntry;
 class KRThumbnailQueue;
 class KRViewOfGraph;
 
@@ -127,6 +128,10 @@ public:
     const platform::GraphicsRect& boxForName() const { return boxForName_; }
     double textLineAt() const { return pictureArea().y + pictureArea().height - 10; }
     std::string nameShown() const;
+    // The graph's name as the document's list keeps it (empty when unnamed).
+    std::string graphName() const;
+    // The graph's entry in the document's list; none when it is in none.
+    KRGraphEntry* entry() const;
     void startEditingName();
     bool currentlyEditingName() const { return editing_; }
     platform::TextField* editingField() const { return field_.get(); }
@@ -188,4 +193,5 @@ private:
     platform::GraphicsRect boxForName_;
     bool editing_ = false;
     std::shared_ptr<platform::TextField> field_;
+    std::shared_ptr<platform::TextField> retiredField_;
 };

@@ -64,7 +64,7 @@ struct StripFixture : document_test::Fixture {
     std::string shape() const {
         std::string out;
         for (const auto& e : doc->listOfAllGraphs()) {
-            if (!out.empty()) out += " ";
+            if (&e != &doc->listOfAllGraphs().front()) out += " ";
             if (auto* g = dynamic_cast<KRGraphEntry*>(e.get()))
                 out += g->name();
             else
