@@ -5,6 +5,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/GraphList/KRViewOfGraph.h"
+#include "app/Utilities/Cloud/KRAmbrelCloudController.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/Settings/Settings.h"
@@ -200,14 +201,14 @@ std::shared_ptr<platform::Menu> KRViewOfGraph::gearMenu() {
     auto menu = std::make_shared<platform::Menu>("Cloud");
     menu->setAutoenablesItems(false);
     const platform::View* self = this;
-    auto add = [&](const std::string& title, const std::string& action) {
-        auto item = platform::MenuItem::createWithAction(title, target, action);
+    auto add = [&](const std::string& title, const std::string& action, platform::ControlTarget* to = nullptr) {
+        auto item = platform::MenuItem::createWithAction(title, to ? to : target, action);
         item->setRepresentedObject(self);
         menu->addItem(item);
     };
-    add("Create a graph group", "createGraphGroup:");
+    add("Create a graph group", "createGraphGroup:", this);
     add("Export...", "exportThisGraph:");
-    add("Copy Figure", "copyThisImage:");
+    add("Copy Figure", "copyThisImage:", this);
     menu->addItem(platform::MenuItem::separatorItem());
     if (platform::Settings::boolean(kDeveloperModeSetting)) {
         menu->addItem(platform::MenuItem::separatorItem());
@@ -222,9 +223,24 @@ std::shared_ptr<platform::Menu> KRViewOfGraph::gearMenu() {
             add("Upload to cloud & copy URL", "exportToCloud:");
         }
         menu->addItem(platform::MenuItem::separatorItem());
-        add("View images that are online", "viewCloudImages:");
+        add("View images that are online", "viewCloudImages:", this);
     }
     return menu;
+}
+
+void KRViewOfGraph::performAction(const std::string& action, platform::ActionSender&) {
+    AmbrelDocument* doc = document();
+    KRGraphEntry* graph = entry();
+    if (action == "viewCloudImages:") {
+        mouseExited();  // the hover buttons go
+        if (auto controller = KRAmbrelCloudController::shared()) controller->viewCloudImages();
+    } else if (action == "createGraphGroup:" && doc && graph) {
+        doc->createGroupAroundGraph(graph);
+    } else if (action == "copyThisImage:" && doc && graph) {
+        doc->copyImageFromGraph(*graph);
+    }
+    highlight_ = Button::None;
+    requestRedisplay();
 }
 
 // ---- commands dropped on the thumbnail ----

@@ -20,6 +20,7 @@
 #include "app/DrawCenters/Shared/GraphList/KRViewOfGraphThumbnailComputation.h"
 #include "app/Views/KRDrawingViewDelegate.h"
 #include "platform/PropertyList/PropertyList.h"
+#include "platform/UI/Control.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/TextField.h"
@@ -38,6 +39,7 @@ public:
 };
 
 class KRViewOfGraph : public platform::View,
+                      public platform::ControlTarget,
                       public platform::TextFieldDelegate,
                       public platform::DraggingSource,
                       public std::enable_shared_from_this<KRViewOfGraph> {
@@ -119,8 +121,12 @@ public:
     void mouseDragged(const platform::Event& event) override;
     void mouseUp(const platform::Event& event);
     void clickedOnGraphView(KRViewOfGraph&) {}
-    // The "Cloud" menu the gear shows (none for a view without graph).
+    // The "Cloud" menu the gear shows (none for a view without graph). The
+    // graph's own actions go to the graph, with this view as the item's
+    // represented object; those of the document and the image window come
+    // to the thumbnail.
     std::shared_ptr<platform::Menu> gearMenu();
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
     static constexpr const char* kDeveloperModeSetting = "Developer Mode";
 
     // ---- the name ----
