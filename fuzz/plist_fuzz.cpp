@@ -62,8 +62,7 @@ size_t valuesUpTo(const platform::PropertyList& value, size_t limit) {
 }
 
 // A file of shared objects may expand to millions of values within the
-// reader's limits. libplist's writer grows with the square of the values
-// (a minute for four million), and each read of such a tree takes seconds
+// reader's limits, and each write and read of such a tree takes seconds
 // under the sanitizers; trees of up to this many values go through every
 // check, larger ones are read once.
 constexpr size_t kLargestChecked = 100'000;

@@ -111,7 +111,7 @@ void AmbrelDocument::updateNonGeometricCommands() {
 // ---- redraws ----
 
 void AmbrelDocument::updateGraphicWhenPossible() {
-    if (closingScript_ || updateMessagePending_) return;
+    if (closingScript_ || updateMessagePending_ || drawingSuspended_) return;
     if (graphs_.empty() || !hasDrawView_) return;
     updateMessagePending_ = true;
     for (auto& g : graphs_) g->updateGraphWhenPossible();

@@ -7,7 +7,11 @@
 
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
 #include "app/Document/AmbrelDocumentDelegate.h"
+#include "app/Document/KRDocumentMovieFrames.h"
 #include "app/Document/KRExportAccessory.h"
+#include "app/DataTable/Export/KRExportDataAccessory.h"
+#include "app/Utilities/Movies/KRMovieFileGeneration.h"
+#include "app/Utilities/Movies/KRMovieFramesController.h"
 
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/KRColumnMenus.h"

@@ -25,7 +25,9 @@
 #include "app/Utilities/Dependency/KRDocumentListeners.h"
 #include "app/Variables/KRParameterNameTable.h"
 #include "app/Variables/KRVariable.h"
+#include "app/Views/KRDrawingViewDelegate.h"
 #include "app/Views/KRWindow.h"
+#include "platform/UI/PrintOperation.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
@@ -33,6 +35,7 @@ class DataDocumentTable;
 class AmbrelDocumentDelegate;
 enum class AmbrelDocumentDelegateOperation;
 class KRExportAccessory;
+class KRExportDataAccessory;
 class VQContainerFolder;
 class AmbrelDocumentCreateQuickLook;
 class KRVariable;
@@ -45,6 +48,12 @@ class KRMarkerScheme;
 class KRParameterSlider;
 class KRColumnMenus;
 class DataDrawingCommand;
+class KRDocumentMovieFrames;
+class KRMovieFileGeneration;
+class KRMovieFramesController;
+namespace platform {
+class View;
+}
 
 class AmbrelDocument : public KRDocumentLink, public KRColumnShortcutsLink, public KRWindowDelegate {
 public:
@@ -522,6 +531,17 @@ public:
     // The graph's picture on the pasteboard.
     bool copyImageFromGraph(KRGraphEntry& graph);
     const std::string& lastExportName() const { return lastExportName_; }
+
+    // ---- data export (AmbrelDocument+ExportData.cpp) ----
+    // The save panel's accessory of the table's data export, made on first use.
+    KRExportDataAccessory& exportDataAccessory();
+    // The save panel opens: the accessory attached and restricting its file
+    // type. The name the panel proposes: the last data export's name, at
+    // first the document's file name without its ending.
+    std::string exportData();
+    // The panel ended: the accessory detached (its choice remembered) and,
+    // with a path, the table's selected data written there.
+    void saveDataPanelDidEnd(const std::optional<std::string>& path);
     // The document's file or package as a zip archive in a temporary folder
     // of its own (the previous one goes), with the package's thumbnail as
     // its picture when there is one; none for an untitled document or a
@@ -590,6 +610,36 @@ public:
     double animationStep() const;
     void setAnimationTime(double value);
     double currentAnimationTime() const;
+
+    // ---- printing (AmbrelDocument+Printing.cpp) ----
+    // The print information kept with the document (paper, scaling, the
+    // print panel's options).
+    platform::PrintInfo& printInfo() { return printInfo_; }
+    // The size a page of the current graph gets: the canvas's fixed size
+    // when it sets both sides, else the graph's drawing size.
+    KRSize printedGraphSize();
+    // The current graph laid out for printing on one page without margins;
+    // empty without a graph or when the page could not be made.
+    std::vector<uint8_t> printedDocument();
+    // The print command: that page handed to the printer (the default one
+    // for an empty name); the job number, or none with *error saying why.
+    std::optional<int> printDocument(const std::string& printer, std::string* error = nullptr);
+
+    // ---- movie frames of the animation (AmbrelDocument+MovieFrames.cpp) ----
+    // The save action: the frames controller's answer (true: its save panel
+    // may open) when the current graph draws, the slider is valid with a
+    // minimum other than its maximum and the duration is positive; otherwise
+    // a beep and false.
+    bool saveMovieFrames(const platform::View* sender);
+    // The frames in a temporary ".df2D" file shown in a movie generation
+    // window that the document keeps (the file goes with the window); false
+    // with a beep when they could not be written.
+    bool createQTMovie(const platform::View* sender);
+    KRMovieFramesController& movieFramesController();
+    const std::vector<std::unique_ptr<KRMovieFileGeneration>>& movieWindows() const { return movieWindows_; }
+    // While movie frames are written the graphs are not redrawn; one redraw
+    // follows the end.
+    void setDrawingSuspended(bool flag);
 
     // ---- clipboard and edit actions (AmbrelDocument+Clipboard.cpp) ----
     // Definitions travel between documents as "MBParameterClipboard": a
@@ -745,6 +795,8 @@ private:
     int listOfGraphsRebuilds_ = 0;
     FolderPanel folderPanel_;
     std::unique_ptr<KRExportAccessory> exportSettings_;
+    std::unique_ptr<KRExportDataAccessory> exportDataAccessory_;
+    std::string lastExportDataName_;
     std::shared_ptr<VQContainerFolder> sharingFolder_;
     std::unique_ptr<AmbrelDocumentCreateQuickLook> quickLook_;
     bool saveIsAutosave_ = false;
@@ -765,6 +817,11 @@ private:
     bool currentlyAnimating_ = false;
     uint64_t animationTimer_ = 0;
     std::chrono::steady_clock::time_point lastTimerFire_;
+    bool drawingSuspended_ = false;
+    platform::PrintInfo printInfo_;
+    std::unique_ptr<KRDocumentMovieFrames> movieSource_;
+    std::unique_ptr<KRMovieFramesController> movieFrames_;
+    std::vector<std::unique_ptr<KRMovieFileGeneration>> movieWindows_;
 };
 
 // The single data file form.

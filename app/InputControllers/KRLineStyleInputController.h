@@ -80,6 +80,8 @@ public:
     void setLineStyleDefinition(KRLineStyleDefinition* definition);
     KRLineStyleDefinition* lineStyleDefinition() const { return lineStyleDefinition_; }
     void setNeedWidth(bool flag) { needWidth_ = flag; }
+    bool needWidth() const { return needWidth_; }
+    bool needColor() const { return needColor_; }
     void setNeedColor(bool flag) { needColor_ = flag; }
     void setHideInlineFieldForNoLine(bool flag) { hideInlineFieldForNoLine_ = flag; }
     void setTopIsNoLine(bool flag) { topIsNoLine_ = flag; }

@@ -153,11 +153,14 @@ std::shared_ptr<BitmapImage> GraphicsContext::bitmapImage() {
         const auto* in = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
         uint8_t* out = image->mutableRow(y);
         for (int x = 0; x < w; ++x) {
-            uint32_t p = in[x];
-            uint32_t a = p >> 24;
+            const uint32_t p = in[x];
+            const uint32_t a = p >> 24;
             uint32_t rgb[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
-            for (int i = 0; i < 3; ++i)
-                out[4 * x + i] = a == 0 ? 0 : static_cast<uint8_t>(std::min<uint32_t>(255, (rgb[i] * 255 + a / 2) / a));
+            // Most pixels of a drawing are opaque or empty: only the edges
+            // of translucent shapes need the division.
+            if (a != 255)
+                for (uint32_t& c : rgb) c = a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a);
+            for (int i = 0; i < 3; ++i) out[4 * x + i] = static_cast<uint8_t>(rgb[i]);
             out[4 * x + 3] = static_cast<uint8_t>(a);
         }
     }

@@ -128,6 +128,7 @@ std::unique_ptr<MovieWriter> MovieWriter::create(const std::string& path, const 
     c->gop_size = settings.maxKeyFrameInterval;
     c->max_b_frames = settings.allowFrameReordering ? 3 : 0;
     c->profile = FF_PROFILE_H264_HIGH;
+    c->thread_count = 0;  // x264's own choice: frame threads over the processors
     if (settings.averageBitRate > 0) c->bit_rate = settings.averageBitRate;
     av_opt_set(c->priv_data, "preset", settings.preset.c_str(), 0);
     av_opt_set(c->priv_data, "profile", settings.profile.c_str(), 0);

@@ -1,6 +1,7 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 
 #include "platform/PropertyList/BinaryPlistScan.h"
+#include "platform/PropertyList/BinaryPlistWriter.h"
 #include "platform/PropertyList/XmlPlistScan.h"
 #include "platform/Files/AtomicFile.h"
 
@@ -98,21 +99,9 @@ struct NodeOwner {
 
 plist_t toNode(const PropertyList& value, int depth);
 
-// The length of the well-formed UTF-8 character at p (shortest form, no
-// surrogate, at most U+10FFFF), or 0 when the bytes there are none.
 size_t validSequenceAt(const unsigned char* p, size_t n) {
-    const unsigned char c = p[0];
-    if (c < 0x80) return 1;
-    const size_t extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
-    if (extra == 0 || n <= extra) return 0;
-    uint32_t cp = c & (0x3F >> extra);
-    for (size_t k = 1; k <= extra; ++k) {
-        if ((p[k] & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (p[k] & 0x3F);
-    }
-    static const uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return extra + 1;
+    uint32_t codePoint = 0;
+    return BinaryPlistWriter::utf8SequenceAt(p, n, &codePoint);
 }
 
 // Text libplist can write faithfully: valid UTF-8 without NUL characters
@@ -439,17 +428,17 @@ std::string toXML(const PropertyList& value) {
     });
 }
 
+// Written by our own writer: libplist's takes time growing with the square
+// of the number of values (its table of written values has a fixed size).
 std::vector<uint8_t> toBinary(const PropertyList& value) {
     return guarded("write", std::vector<uint8_t>(), [&]() -> std::vector<uint8_t> {
-        CLocaleScope locale;
-        NodeOwner root{toNode(value, 0)};
-        if (!root.node) return {};
-        char* bytes = nullptr;
-        uint32_t length = 0;
-        plist_to_bin(root.node, &bytes, &length);
-        if (!bytes) return {};
-        std::unique_ptr<char, void (*)(char*)> owned(bytes, plist_to_bin_free);
-        return std::vector<uint8_t>(bytes, bytes + length);
+        std::string why;
+        std::optional<std::vector<uint8_t>> bytes = BinaryPlistWriter::write(value, kMaxDepth, &why);
+        if (!bytes) {
+            failWith(why);
+            return {};
+        }
+        return std::move(*bytes);
     });
 }
 

@@ -12,6 +12,8 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "app/InputControllers/KRVariableLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 
@@ -141,6 +143,15 @@ std::pair<double, double> KRCanvasSettings::overwriteSizeWith() {
     if (!point) return {0, 0};
     auto hold = [](double v) { return std::isnan(v) ? 3.0 : std::clamp(std::fabs(v), 3.0, 100000.0); };
     return {hold(point->x()), hold(point->y())};
+}
+
+bool KRCanvasSettings::sizeDependsOnAnimationParameter() {
+    if (!drawingSizeOption_ || drawingSizeOption_->whichTagSelected() == 1) return false;
+    KRDocumentLink* doc = document();
+    KRVariableLink* animated = doc ? doc->animationController() : nullptr;
+    if (!animated) return false;
+    KRVisitedSet known(10);
+    return drawingSize_->doesObjectExistAsSupplierKnownResponsesFrom(animated, known);
 }
 
 double KRCanvasSettings::actualSizeMagnification(double pixelsWide, double millimetresWide) {

@@ -50,6 +50,10 @@ public:
     // millimetres across (1 without a screen).
     double drawingMagnification(std::optional<std::pair<double, double>> screenPixelsAndMillimetres = std::nullopt);
     static double actualSizeMagnification(double pixelsWide, double millimetresWide);
+    // Whether a fixed drawing size is computed from the document's animated
+    // variable, directly or through other values: the frames of a movie
+    // must all have one size.
+    bool sizeDependsOnAnimationParameter();
 
     // Title spacing for a title font's line height.
     double spaceAbovePlotTitle(double lineHeight) const;

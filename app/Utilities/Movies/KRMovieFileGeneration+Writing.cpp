@@ -32,6 +32,10 @@ platform::MovieSettings KRMovieFileGeneration::outputSettingsForSize(double W, d
     settings.allowFrameReordering = false;
     settings.entropyCABAC = true;
     settings.expectedFrameRate = 30;
+    // At this bit rate the quality is the rate's: the slower presets' extra
+    // analysis (trellis quantisation above all) costs a third of the time
+    // and buys nothing visible in a graph.
+    settings.preset = "veryfast";
     return settings;
 }
 

@@ -45,6 +45,8 @@ public:
     KRMovieFileGeneration(const KRMovieFileGeneration&) = delete;
     KRMovieFileGeneration& operator=(const KRMovieFileGeneration&) = delete;
 
+    // The frames file shown.
+    const std::string& filePath() const { return path_; }
     // Shows the window: slider range, the size and frame-number fields.
     void openWindow();
 

@@ -123,13 +123,19 @@ KRMovieFramesController::Steps KRMovieFramesController::stepsFor(double P0, doub
 // it) in steps of s, at movie times 0, Δt, 2Δt, ...; the document's
 // parameter is driven through the values while its view does not draw and
 // is set back afterwards. A graph whose size follows the parameter, a
-// duration that is not positive or a file that cannot be written answers
-// false. An abort keeps the frames so far.
+// duration that is not positive, a range without finite ends or a file that
+// cannot be written answers false. An abort keeps the frames so far.
 bool KRMovieFramesController::saveMovieIntoFile(const std::string& path, KRProgressBar* progress) {
     if (!source_ || source_->sizeDependsOnAnimationParameter()) return false;
     const KRSize size = source_->drawingViewSize();
     const double D = source_->animationDuration();
     if (!(D > 0) || !std::isfinite(D)) return false;
+    // A slider without a usable range reports infinite ends: stepping from
+    // one would never arrive anywhere.
+    if (!std::isfinite(source_->animationStarts()) || !std::isfinite(source_->animationStops())) {
+        VQMessageCenter::addMessage("The animation has no finite range: no movie frames were written");
+        return false;
+    }
     // The new file is written beside the path and replaces an earlier one
     // only once it is complete.
     auto file = VQDataFileBinary::initNewFileWithName(path);

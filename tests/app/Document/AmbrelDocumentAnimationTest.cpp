@@ -21,14 +21,7 @@ struct Animation : Fixture {
     Animation() : doc(AmbrelDocument::makeEmpty(false)) {}
     ~Animation() override { doc->stopAnimation(); }
     KRParameterSlider& slider(const std::string& name, const std::string& range, double value) {
-        auto* s = dynamic_cast<KRParameterSlider*>(doc->createNumberSlider(name, nullptr));
-        EXPECT_NE(s, nullptr);
-        s->setRangeStringRecordUndo(range, false);
-        s->setReturnValue();
-        s->containingView();
-        s->adjustSliderRange();
-        s->setNumberRecordUndo(value, false);
-        return *s;
+        return document_test::slider(*doc, name, range, value);
     }
     platform::RunLoop::TestClock clock;
     std::unique_ptr<AmbrelDocument> doc;

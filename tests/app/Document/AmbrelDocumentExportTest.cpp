@@ -7,8 +7,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Export/KRExportDataAccessory.h"
+#include "app/DataTable/Export/KRTableExporter.h"
 #include "app/Document/KRExportAccessory.h"
 #include "app/Views/KRExportFormats.h"
+#include "platform/Settings/Settings.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Views/ViewsTestSupport.h"
 
@@ -130,3 +134,32 @@ TEST_F(DocumentExport, OneGraphWriterTakesTheFormatFromTheName) {
     const auto png = run("/usr/bin/pngcheck '" + (folder / "bitmap.png").string() + "'");
     EXPECT_EQ(png.status, 0) << png.output;
 }
+
+namespace {
+
+TEST_F(DocumentExport, TheDataExportPanelProposesANameAndWritesTheTableWhereChosen) {
+    platform::Settings::resetForTesting();
+    // An untitled document proposes an empty name; its accessory restricts the panel.
+    EXPECT_EQ(doc->exportData(), "");
+    KRExportDataAccessory& accessory = doc->exportDataAccessory();
+    EXPECT_TRUE(accessory.hasPanel());
+    accessory.format().selectItemWithTag(2);
+    accessory.formatChanged();
+    EXPECT_EQ(accessory.allowedFileTypes(), std::vector<std::string>{"csv"});
+    const std::filesystem::path out = folder / "numbers.csv";
+    doc->saveDataPanelDidEnd(out.string());
+    doc->dataTable().exporter().waitUntilFinished();
+    EXPECT_FALSE(accessory.hasPanel());
+    EXPECT_EQ(platform::Settings::number(KRExportDataAccessory::kFormatKey), 2);
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "x\n1\n2\n3\n");
+    // The next panel proposes the last name; a cancelled one writes nothing.
+    EXPECT_EQ(doc->exportData(), "numbers");
+    doc->saveDataPanelDidEnd(std::nullopt);
+    EXPECT_FALSE(accessory.hasPanel());
+    EXPECT_EQ(doc->exportData(), "numbers");
+    platform::Settings::resetForTesting();
+}
+
+}  // namespace

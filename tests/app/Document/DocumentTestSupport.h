@@ -13,6 +13,7 @@
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
+#include "app/Variables/Kinds/KRParameterSlider.h"
 #include "app/Variables/Kinds/KRParameterValue.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -89,5 +90,19 @@ struct Fixture : ::testing::Test {
 
     std::filesystem::path folder;
 };
+
+// A number slider of the document over the range, at the value, with its
+// range applied as its view would.
+inline KRParameterSlider& slider(AmbrelDocument& doc, const std::string& name, const std::string& range,
+                                 double value) {
+    auto* s = dynamic_cast<KRParameterSlider*>(doc.createNumberSlider(name, nullptr));
+    EXPECT_NE(s, nullptr);
+    s->setRangeStringRecordUndo(range, false);
+    s->setReturnValue();
+    s->containingView();
+    s->adjustSliderRange();
+    s->setNumberRecordUndo(value, false);
+    return *s;
+}
 
 }  // namespace document_test

@@ -456,3 +456,74 @@ TEST(PropertyListCodec, LargeDictionariesReadQuickly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PropertyListCodec, BinaryKeepsTextsBeyondTheBasicPlaneLongListsAndWideNumbers) {
+    PL::Array many;
+    for (int i = 0; i < 40; ++i) many.push_back(PL::real(i * 0.1));  // counts past a marker's nibble
+    PL value = PL::dictionary({
+        {"astral \xF0\x9F\x98\x80 and \xE2\x82\xAC", PL::string("\xF0\x9D\x84\x9E clef, \xF0\x9F\x98\x80")},
+        {"huge", PL::unsignedInteger(std::numeric_limits<uint64_t>::max())},
+        {"min", PL::integer(std::numeric_limits<int64_t>::min())},
+        {"float", PL::real(0.5)},
+        {"minus zero", PL::real(-0.0)},
+        {"many", PL::array(std::move(many))},
+        {"long key, longer than fifteen characters", PL::string(std::string(300, 'x'))},
+    });
+    auto bytes = platform::PropertyListCodec::toBinary(value);
+    auto back = platform::PropertyListCodec::fromBinary(bytes);
+    ASSERT_TRUE(back) << platform::PropertyListCodec::lastError();
+    // Our reader makes every integer a signed one, so the largest unsigned
+    // value is checked by the independent reader below only.
+    for (const auto& [key, item] : value.entries()) {
+        if (key == "huge") continue;
+        EXPECT_EQ(*back->get(key), item) << key;
+    }
+    EXPECT_TRUE(std::signbit(back->get("minus zero")->asReal()));
+
+    // An independent reader sees the same values.
+    auto dir = ambrel_test::freshDir("plistlib-wide");
+    std::ofstream(dir / "w.plist", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                           std::streamsize(bytes.size()));
+    writeText(dir / "check.py", R"(
+import plistlib, sys
+v = plistlib.load(open(sys.argv[1], "rb"))
+ok = (v["astral \U0001F600 and \u20ac"] == "\U0001D11E clef, \U0001F600" and v["huge"] == 2**64 - 1
+      and v["min"] == -2**63 and v["float"] == 0.5 and len(v["many"]) == 40 and v["many"][39] == 39 * 0.1
+      and v["long key, longer than fifteen characters"] == "x" * 300)
+sys.exit(0 if ok else 1)
+)");
+    auto [status, out] = run(std::string(kPython) + " " + (dir / "check.py").string() + " " + (dir / "w.plist").string());
+    EXPECT_EQ(status, 0) << out;
+}
+
+TEST(PropertyListCodec, EqualValuesAreWrittenOnce) {
+    // A table's rows repeat their keys and many of their cells.
+    PL::Array rows;
+    for (int i = 0; i < 10000; ++i)
+        rows.push_back(PL::dictionary({{"Column Title That Repeats", PL::string("the same cell text")},
+                                       {"Row", PL::integer(i % 7)}}));
+    const PL value = PL::array(std::move(rows));
+    auto bytes = platform::PropertyListCodec::toBinary(value);
+    // Each row: its dictionary (a marker and four references) and an offset,
+    // not its texts again.
+    EXPECT_LT(bytes.size(), 200'000u);
+    auto back = platform::PropertyListCodec::fromBinary(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, value);
+}
+
+TEST(PropertyListCodec, LargeArraysWriteAndReadWhole) {
+    PL::Array items;
+    for (int i = 0; i < 300000; ++i) items.push_back(i % 3 ? PL::real(i * 1.5) : PL::string("t" + std::to_string(i)));
+    const PL value = PL::array(std::move(items));
+    auto bytes = platform::PropertyListCodec::toBinary(value);
+    auto back = platform::PropertyListCodec::fromBinary(bytes);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->asArray().size(), 300000u);
+    EXPECT_EQ(back->asArray()[299997], PL::string("t299997"));
+    EXPECT_EQ(back->asArray()[299998], PL::real(299998 * 1.5));
+}
+
+}  // namespace

@@ -221,6 +221,10 @@ void KRPlotCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVis
              lineType_.get(), mask_.get(), offset_.get(), bridgeGaps_.get(), connectionType_.get(),
              splineType_.get(), fillMethod_.get(), stepType_.get()})
         if (supplier == g) dropGeometryCaches();
+    // The icon and the panel follow the settings they show.
+    forceIconUpdate();
+    if (supplier == pointStyle_.get() || supplier == lineStyle_.get()) updatePointStyleVisibility();
+    if (supplier == errorStyle_.get()) updateErrorView();
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
 }
 

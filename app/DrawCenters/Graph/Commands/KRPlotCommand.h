@@ -12,6 +12,7 @@
 // and the legend (+Legend.cpp) read it. The path helpers other plot
 // commands share are class operations (+Geometry.cpp).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,13 +20,22 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPointsAxisValues.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
+#include "shared/Classes/Box2D.h"
 #include "shared/Classes/VQRect.h"
 
+namespace platform {
+class Menu;
+class PopUpButton;
+class TextField;
+class View;
+}  // namespace platform
 class KRButtonInputController;
+class KRMiniPanel;
 class KRColorSelectorController;
 class KRColumnSelectorController;
 class KRFillStyleInputController;
@@ -69,6 +79,7 @@ public:
     ~KRPlotCommand() override;
     std::string className() const override { return "KRPlotCommand"; }
     std::string type() const override { return "Plot"; }
+    std::optional<std::string> helpDocument() const override { return std::string("Commands/Plot"); }
     bool onlyDrawInLoupeTool() const override { return KRDrawingCommand::onlyDrawInLoupeTool(); }
 
     // ---- shared menus (built once per process) ----
@@ -144,6 +155,8 @@ public:
     KRNumberListInputController& labelsOffset() const { return *labelsOffset_; }
     KRColorSelectorController& labelBackground() const { return *labelBackground_; }
     KRFontInputController& labelFont() const { return *labelFont_; }
+    // The font the plot's texts use (its labels').
+    KRFontInputController& fontStyle() const { return *labelFont_; }
     KRMenuInputController& stepType() const { return *stepType_; }
     KRMenuInputController& lineType() const { return *lineType_; }
     KRMenuInputController& lineJoin() const { return *lineJoin_; }
@@ -297,7 +310,159 @@ public:
     GroupPtr imageForLegendType(const std::string& kind, const VQRect& rect, double scale,
                                 platform::PropertyList* information);
 
+    // ---- menus and the mini panel (+Menus.cpp) ----
+    // "Use in Fit command" (enabled where the build has the fit command) and
+    // "Use in Points command" when both columns are chosen, then the common end.
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
+    // The graph's context menu at a drawing point that hits the plot: an
+    // entry for the command (its legend text or "y vs x", with "Copy Marker"
+    // and the column entries), "Select Point in Table" on a marker, the
+    // clicked points offered to the scratch pad, and the style settings'
+    // entries when the document allows interactive changes. True when
+    // something was added.
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
+    bool validateMenuItem(const std::string& action) const;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // A points (fit) command on the plot's columns, axes and mask, placed
+    // right after it in one undo stream ("Add Points", "Add Fit"); none when
+    // the document is read-only or the build lacks the kind.
+    std::shared_ptr<DataDrawingCommand> createPointsCommand();
+    std::shared_ptr<DataDrawingCommand> createFitCommand();
+    void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override;
+    void disconnectFromMiniView() override;
+    struct MiniViews {
+        std::shared_ptr<platform::View> view;
+        std::shared_ptr<platform::PopUpButton> spaceForLineStyle, pointType;
+        std::shared_ptr<platform::TextField> pointSize;
+        std::shared_ptr<platform::View> pointColor, inlinedPointStyle;
+    };
+    const std::optional<MiniViews>& miniViews() const { return miniViews_; }
+    // The settings panel's views whose visibility follows the marker and
+    // error style; none until a panel is attached.
+    struct PanelViews {
+        std::shared_ptr<platform::View> top, inlinedPointStyle, pointFillColor;
+        std::shared_ptr<platform::View> inside, errorView, errorView2, viewWhenPointSelected, betweenView;
+        // The fold-out part's height, and whether the error views are hidden.
+        double toggleHeight = 0;
+        bool errorViewsHidden = false;
+    };
+    PanelViews& panelViews() { return panelViews_; }
+    // Hides the marker controls for "No Point", the fill colour for solid
+    // and line-only markers; tells the line style which parts it needs.
+    void updatePointStyleVisibility();
+    static bool markerTakesNoFillColor(int64_t type);
+
+    // ---- the settings panel and the icon (+Panel.cpp) ----
+    static constexpr double kInsideHeight = 420;
+    static constexpr double kErrorViewHeight = 96;
+    // The row's top part (x, y, line and marker settings) and its fold-out
+    // part (everything else), made on a fresh twin whose controls move here.
+    void containingView();
+    void insideToggleView();
+    // The controls of all, the top or the inside settings taken over from
+    // another plot ("Wrong type - ..." for another kind).
+    void moveUIFrom(KRDependencyBase* other) override;
+    void moveUITopFrom(KRDependencyBase* other);
+    void moveUIInsideToggleFrom(KRDependencyBase* other);
+    void disconnectUI() override;
+    void disconnectInsideView();
+    // Hides both error views exactly for "Error Style" tag 1, changing the
+    // fold-out height by the error view's height when that changes.
+    void updateErrorView();
+    // The 32 × 32 icon from the settings, drawn again only once marked changed.
+    GroupPtr updateIcon();
+    void forceIconUpdate();
+    bool iconMarkedChanged() const { return iconMarkedChanged_; }
+
+    // ---- hover and snapping (+Hover.cpp) ----
+    // The drawn row nearest to m closer than d (drawing units): {"Point",
+    // "Info", "Distance", "Serial"}; none with "Show in Hover" off.
+    platform::PropertyList hoverInfoForPoint(_Point2D m, double d, const VQ1DAdezDrawingInfo& info) override;
+    // Every drawn row inside the rectangle, in row order, thinned to about
+    // 30 entries from 61 on.
+    platform::PropertyList hoverInfoInside(const VQRect& rect, double scale, const VQ1DAdezDrawingInfo& info) override;
+    // The cached plot point nearest to the data point within 6 drawing units.
+    void pointCloseBy(_Point2D point, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo,
+                      const platform::PropertyList& extraData) const override;
+    // The plot's y at a data x; NaN where the plot does not pass over it.
+    double plotValueAtXLocation(double x) const;
+
+    // ---- clicks (+Clicks.cpp) ----
+    // The click tolerance (drawing units): half the side of the click box,
+    // and the largest distance (exclusive) at which the line is hit.
+    static constexpr double kClickTolerance = 4;
+    // The data box between the drawing points p ± half through the
+    // information, ordered; a bound that maps to no finite value is open.
+    static Box2D clickBox(const VQ1DAdezDrawingInfo& info, _Point2D p, double half);
+    // Whether the last drawing's plot is hit at p: {"Hits a Point", "Hits a
+    // Line", "Points Hit"} and, with point information, the closest row
+    // ("Closest X", "Closest Y", "Row Index") or segment ("Closest X",
+    // "Closest Y", "Line Segment"); none when nothing is hit.
+    std::optional<platform::PropertyList> performHitTestFindPointInfo(_Point2D p, bool findPointInfo);
+    // A click: the line and markers (into the hit info when given), else the
+    // fill, error bars and labels.
+    bool hitTestEventExtraDataHitInfo(_Point2D p, const platform::PropertyList& event,
+                                      const platform::PropertyList& extraData, platform::PropertyList* hitInfo);
+    bool hitTest(_Point2D point) override;
+    // Opens the mini panel on a hit when the document allows it.
+    bool handleDoubleClickAtScale(_Point2D point, double scale) override;
+    // The rows strictly inside the click box of the graph's last click
+    // selected in the table (added to the selection when extending).
+    void selectedClickedPoint(bool extend);
+    // One marker as the plot draws it, in a group of its own frame, and
+    // that group on the pasteboard with the marker's centre as hot spot.
+    GroupPtr markerForCopy();
+    bool copyMarker();
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+
 private:
+
+    // +Clicks.cpp: the rows the plot draws, read anew from the columns (a
+    // text column stands at its row numbers), with the offset to add.
+    struct DrawnRows {
+        int64_t count = 0;
+        KRPointsAxisValues x, y;
+        const char* mask = nullptr;
+        int64_t maskLength = 0;
+        _Point2D offset{0, 0};
+        bool drawn(int64_t i) const {
+            return x.valid(i) && y.valid(i) && (!mask || (i < maskLength && mask[i] != 0));
+        }
+        _Point2D at(int64_t i) const { return {x.at(i) + offset.x, y.at(i) + offset.y}; }
+    };
+    // The rows with the cached mask (clicks) or none; `count` is 0 without both columns.
+    DrawnRows drawnRows(const std::shared_ptr<VQCharacterArrayContainer>& mask);
+    int64_t rowCountOfColumns() const;
+    // A coordinate of "Points Hit": a date as a date, else 8 significant digits.
+    static std::string hitPointText(double value, bool isDate);
+    void addClosestRow(platform::PropertyList& result, _Point2D p, const Box2D& box, bool pointHit);
+
+    // +Panel.cpp
+    std::vector<KRDependencyBase*> topInputs() const;
+    std::vector<KRDependencyBase*> insideInputs() const;
+    static std::shared_ptr<KRPlotCommand> panelTwin();
+    KRPlotCommand* twinFrom(KRDependencyBase* other) const;
+    void moveInputs(KRPlotCommand& twin, bool top, bool inside);
+    GroupPtr icon_;
+    bool iconMarkedChanged_ = true;
+
+    // +Menus.cpp
+    std::shared_ptr<DataDrawingCommand> createDerivedCommand(const std::string& type, bool columnsFirst,
+                                                             const std::string& actionName);
+    std::optional<MiniViews> miniViews_;
+    PanelViews panelViews_;
+
+    // +Hover.cpp
+    struct HoverRows {
+        std::shared_ptr<VQCharacterArrayContainer> mask;
+        DrawnRows rows;
+    };
+    std::optional<HoverRows> hoverRows();
+    std::string hoverValueText(bool xAxis, int64_t row, double value, const VQ1DAdezDrawingInfo& info,
+                               const std::function<std::string(double)>& number) const;
+    static std::string hoverInfoText(int64_t row, const std::string& x, const std::string& y);
 
     // +Settings.cpp
     void refreshViews() {}

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -23,11 +24,8 @@
 
 namespace {
 
-std::string pointText(double x, double y) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "{%.17g, %.17g}", x, y);
-    return buffer;
-}
+// The graph reads the text back, so its digits must not follow the locale.
+std::string pointText(double x, double y) { return KRSingleAxisCommand::pointText({x, y}); }
 
 std::string numberText(double v) {
     char buffer[64];

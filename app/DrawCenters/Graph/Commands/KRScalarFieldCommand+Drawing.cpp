@@ -224,7 +224,7 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeDrawingObjectForSca
         if (auto lines = computeGridLines(*info, mesh)) group->addObject(lines);
     if (includeValues_->selected())
         if (auto values = computeValues(*info, mesh)) group->addObject(values);
-    if (includeContouring_->selected() && xLinear && yLinear) {
+    if (includeContouring_->selected()) {
         if (auto contours = contourLayer(*info, theRamp.get())) group->addObject(contours);
         if (cache_.contours.truncated)
             problems.push_back("Contours stopped at " + std::to_string(kContourPointLimit) +

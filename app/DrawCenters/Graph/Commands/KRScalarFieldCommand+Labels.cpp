@@ -26,6 +26,23 @@
 #include "shared/Variables/2D/ShiftScale2D/VQContainerShiftScale2D.h"
 
 namespace {
+
+// On a logarithmic axis a contour is cut to the positive side first, then
+// moved point by point into drawing units.
+std::shared_ptr<VQContainerPath2D> inDrawingUnits(const VQContainerPath2D& path, const VQ1DAdezDrawingInfo& info) {
+    constexpr double kFar = 1e300, kTiny = 1e-300;
+    const double x0 = info.xLinear() ? -kFar : kTiny, y0 = info.yLinear() ? -kFar : kTiny;
+    const auto positive = VQContainerRegion2D::createWithRect(VQRect{x0, y0, kFar - x0, kFar - y0});
+    const std::shared_ptr<VQContainerPath2D> kept = positive ? path.cropWith2D(positive) : nullptr;
+    if (!kept) return nullptr;
+    const Path2D& from = kept->path2D();
+    ArrayOf<_Point2D> points(from.NumberOfPoints());
+    const _Point2D* in = from.Points().Pointer();
+    _Point2D* out = points.Pointer();
+    for (long k = 0; k < from.NumberOfPoints(); ++k) out[k] = {info.transformX(in[k].x), info.transformY(in[k].y)};
+    return VQContainerPath2D::createPathFromObject(Path2D(points, from.Connections(), 0));
+}
+
 constexpr long kMostLabels = 1000;
 }  // namespace
 
@@ -99,13 +116,15 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::contourLayer(const VQ1DAde
     const std::function<std::string(double)> format =
         numberFormatter(contourValueFormatter_->whichTagSelected(), "", "");
     const auto region = VQContainerRegion2D::createWithRect(info.graphRegion());
-    // Contours are drawn on linear axes: drawing point = (c + shift)·scale.
+    // On linear axes drawing point = (c + shift)·scale.
+    const bool linear = info.xLinear() && info.yLinear();
     const auto toPoints = VQContainerShiftScale2D::createWithPointAndScaleXY(
         _Point2D{info.shiftX() * info.scaleX(), info.shiftY() * info.scaleY()}, info.scaleX(), info.scaleY());
-    if (!toPoints) return nullptr;
+    if (linear && !toPoints) return nullptr;
     auto layer = VQDrawingGroup::createWithCapacity(2);
     for (size_t i = 0; i < all.size(); ++i) {
-        std::shared_ptr<VQContainerPath2D> inPoints = all[i].path ? all[i].path->scaleWith2D(toPoints) : nullptr;
+        std::shared_ptr<VQContainerPath2D> inPoints;
+        if (all[i].path) inPoints = linear ? all[i].path->scaleWith2D(toPoints) : inDrawingUnits(*all[i].path, info);
         std::shared_ptr<VQContainerPath2D> cropped = inPoints ? inPoints->cropWith2D(region) : nullptr;
         if (!cropped || cropped->numberOfPoints() == 0) continue;
         auto sub = VQDrawingGroup::createWithCapacity(2);

@@ -149,6 +149,9 @@ TEST(KRMovieFramesController, RefusalsWriteNothing) {
         {"size follows the parameter", [](AnimatedGraph& g) { g.sizeDepends = true; }, dir / "a.dframes"},
         {"no duration", [](AnimatedGraph& g) { g.duration = 0; }, dir / "b.dframes"},
         {"negative duration", [](AnimatedGraph& g) { g.duration = -1; }, dir / "c.dframes"},
+        // A slider without a usable range: stepping from an infinite end never ended.
+        {"infinite range", [](AnimatedGraph& g) { g.start = -INFINITY; g.stop = INFINITY; }, dir / "e.dframes"},
+        {"infinite stop", [](AnimatedGraph& g) { g.stop = INFINITY; }, dir / "f.dframes"},
         // The file cannot be made: the answer is failure, not success.
         {"missing folder", [](AnimatedGraph&) {}, dir / "missing" / "d.dframes"},
     };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
+
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
@@ -88,4 +90,16 @@ TEST_F(PointsFixture, TheLoupeAsksForEveryPointInsideARectangle) {
     ASSERT_EQ(inside.size(), 2u);
     EXPECT_EQ(inside.at(0)->get("Info")->asString(), "row = 1\nx = 2.00\ny = a");  // digits for 20 points over 2 units
     EXPECT_EQ(inside.at(1)->get("Point")->asString(), "{30, 20}");
+}
+
+TEST_F(PointsFixture, TheHoverPointTextReadsBackWhateverTheLocale) {
+    const auto info = tenByTen();
+    choose("X", numbers("x", {"2.55"}));
+    choose("Y", numbers("y", {"1.25"}));
+    const platform::PropertyList hover = command->hoverInfoForPoint({25, 12}, 60, *info);
+    ASSERT_TRUE(hover.isDictionary());
+    const std::optional<_Point2D> p = KRSingleAxisCommand::pointFromText(hover.get("Point")->asString());
+    ASSERT_TRUE(p) << hover.get("Point")->asString();
+    EXPECT_DOUBLE_EQ(p->x, 25.5);
+    EXPECT_DOUBLE_EQ(p->y, 12.5);
 }

@@ -182,6 +182,28 @@ TEST_F(FieldFixture, ContoursAreDrawnWithTheLineStyle) {
     EXPECT_EQ(paths.size(), 2u);
 }
 
+TEST_F(FieldFixture, ContoursOnALogarithmicAxisAreMovedIntoItsUnitsAndCutAtZero) {
+    // Nodes at x = 0 … 10 with the value x: each contour is the vertical line at its level.
+    std::vector<std::string> values;
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 11; ++i) values.push_back(std::to_string(i));
+    uniform("0,0", "11,2", "1", values);
+    command->includeColoring().setSelectionRecordUndo(false, false);
+    command->includeContouring().setSelectionRecordUndo(true, false);
+    command->contourValueOption().setTagRecordUndo(2, false);
+    command->contourValuesList().setStringValueRecordUndo("0.5,4.5", false);
+    auto info = bars_test::window(1, 10, -0.5, 1.5);
+    info->setXLogarithmicShiftScale(0, 100 / std::log(10.0));  // 1 at 0, 10 at 100
+    auto paths = bars_test::all<VQDrawingPathFromObj>(draw(info));
+    // The line at 0.5 lies left of the graph; the one at 4.5 at 100·log10(4.5).
+    ASSERT_EQ(paths.size(), 1u);
+    const auto& path = paths[0]->path();
+    ASSERT_TRUE(path);
+    ASSERT_GT(path->numberOfPoints(), 1);
+    for (long k = 0; k < path->numberOfPoints(); ++k)
+        EXPECT_NEAR(path->points()[k].x, 100 * std::log10(4.5), 1e-6) << k;
+}
+
 TEST_F(FieldFixture, ContourPointLimitIsReported) {
     // A checkerboard gives a closed loop round every cell at every level.
     std::vector<std::string> values;

@@ -1,0 +1,39 @@
+#include "app/Document/KRDocumentMovieFrames.h"
+
+#include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Shared/KRCanvasSettings.h"
+#include "app/Shell/KRBatchExport.h"
+
+bool KRDocumentMovieFrames::sizeDependsOnAnimationParameter() const {
+    DataDocumentDrawing* graph = document_.currentGraph();
+    KRCanvasSettings* canvas = graph ? graph->canvasSettingsCommand() : nullptr;
+    return canvas && canvas->sizeDependsOnAnimationParameter();
+}
+
+KRSize KRDocumentMovieFrames::drawingViewSize() const {
+    DataDocumentDrawing* graph = document_.currentGraph();
+    const auto [width, height] = KRDrawingSizeOrDefault(graph ? graph->drawingViewSize() : std::pair<double, double>{});
+    return {width, height};
+}
+
+std::optional<VQDrawingGroup::Ptr> KRDocumentMovieFrames::frameDrawing(KRSize size,
+                                                                      const platform::PropertyList& info) {
+    auto* delegate = dynamic_cast<KRDrawingViewDelegate*>(document_.currentGraph());
+    if (!delegate) return std::nullopt;
+    return delegate->createGraphic(size, 1, false, &info, nullptr, nullptr);
+}
+
+// The document's own answers are not const (the duration is an expression
+// over its variables); the writer only reads them.
+double KRDocumentMovieFrames::animationDuration() const { return document_.animationDuration(); }
+double KRDocumentMovieFrames::animationStarts() const { return document_.animationStarts(); }
+double KRDocumentMovieFrames::animationStops() const { return document_.animationStops(); }
+double KRDocumentMovieFrames::animationStep() const { return document_.animationStep(); }
+double KRDocumentMovieFrames::currentAnimationTime() const { return document_.currentAnimationTime(); }
+void KRDocumentMovieFrames::setAnimationTime(double value) { document_.setAnimationTime(value); }
+
+void KRDocumentMovieFrames::suspendDrawing() { document_.setDrawingSuspended(true); }
+void KRDocumentMovieFrames::resumeDrawing() { document_.setDrawingSuspended(false); }
+void KRDocumentMovieFrames::startingAChangeEvent() { document_.startingAChangeEvent(); }
+void KRDocumentMovieFrames::endingAChangeEvent() { document_.endingAChangeEvent(); }

@@ -1,0 +1,275 @@
+// The line plot's share of its row in the command list, as models: the top
+// and fold-out parts (made on a fresh twin whose controls this command takes
+// over), which controls show for which marker and error style, and the
+// 32 × 32 icon drawn from the settings.
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+
+#include <algorithm>
+
+#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
+#include "app/DrawCenters/Shared/KRStoredValueInputController.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRFontInputController.h"
+#include "app/InputControllers/KRLabelFormatter.h"
+#include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRMaskInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRNumberListInputController.h"
+#include "app/InputControllers/KRPointInputController.h"
+#include "app/InputControllers/KRRangeInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
+#include "platform/UI/View.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathQuartz.h"
+#include "shared/Quartz/VQDrawingStyleCurve.h"
+#include "shared/Quartz/VQDrawingStyleFont.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+
+namespace {
+
+constexpr VQRect kIconFrame{0, 0, 32, 32};
+constexpr double kIconLineWidth = 5;
+constexpr double kIconMarkerSize = 10;
+
+using Points = std::vector<_Point2D>;
+
+// The icon's shapes, the same for every plot.
+const Points& iconLine() {
+    static const Points line{{4, 2.5}, {11.5, 22.5}, {17.5, 12.5}, {24.5, 26.5}, {28, 21}};
+    return line;
+}
+Points iconFill(bool between) {
+    Points p = iconLine();
+    if (between) p.insert(p.end(), {{28, 8.5}, {24.5, 10.5}, {17.5, 4}, {11.5, 9}, {4, 2.5}});
+    else p.insert(p.end(), {{28, 2.5}, {4, 2.5}});
+    return p;
+}
+const Points& iconMarkers() {
+    static const Points markers{{11.5, 22.5}, {17.5, 12.5}, {24.5, 26.5}};
+    return markers;
+}
+
+VQDrawingPathBezier::Ptr pathThrough(const Points& points, bool close) {
+    VQBezierPath b;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i == 0) b.path.moveTo(points[i].x, points[i].y);
+        else b.path.lineTo(points[i].x, points[i].y);
+    }
+    if (close) b.path.closeSubpath();
+    return VQDrawingPathBezier::withPath(b);
+}
+
+bool visible(const std::optional<VQColor>& c) { return c && c->alpha() > 0; }
+bool opaque(const std::optional<VQColor>& c) { return c && c->alpha() >= 1; }
+
+}  // namespace
+
+// ---- the settings in the two parts ----
+
+std::vector<KRDependencyBase*> KRPlotCommand::topInputs() const {
+    return {xColumn_.get(), yColumn_.get(), lineStyle_.get(), pointStyle_.get(), pointSize_.get(), pointColor_.get()};
+}
+
+std::vector<KRDependencyBase*> KRPlotCommand::insideInputs() const {
+    return {fillType_.get(),       fillMethod_.get(),      betweenY_.get(),       betweenX_.get(),
+            betweenYAxis_.get(),   legend_.get(),          legendPosition_.get(), errorStyle_.get(),
+            errorColor_.get(),     errorFillColor_.get(),  errorBarSize_.get(),   errorNegX_.get(),
+            errorPosX_.get(),      errorNegY_.get(),       errorPosY_.get(),      errorXType_.get(),
+            errorYType_.get(),     offset_.get(),          crop_.get(),           labelFormatter_.get(),
+            labels_.get(),         labelsOffset_.get(),    labelBackground_.get(), labelFont_.get(),
+            stepType_.get(),       lineType_.get(),        lineJoin_.get(),       splineType_.get(),
+            bridgeGaps_.get(),     showInHover_.get(),     connectionType_.get(), mask_.get(),
+            sparsifyPointOption_.get(), sparsifyPointStride_.get()};
+}
+
+// ---- attaching and detaching ----
+
+std::shared_ptr<KRPlotCommand> KRPlotCommand::panelTwin() {
+    auto twin = std::make_shared<KRPlotCommand>();
+    twin->createForCommandLine();
+    twin->finishConnections();
+    return twin;
+}
+
+void KRPlotCommand::containingView() {
+    DataDrawingCommand::containingView();
+    if (panelViews_.top) return;
+    auto twin = panelTwin();
+    twin->panelViews_.top = std::make_shared<platform::View>();
+    twin->panelViews_.inlinedPointStyle = std::make_shared<platform::View>();
+    twin->panelViews_.pointFillColor = std::make_shared<platform::View>();
+    moveUITopFrom(twin.get());
+}
+
+void KRPlotCommand::insideToggleView() {
+    auto twin = panelTwin();
+    PanelViews& v = twin->panelViews_;
+    v.inside = std::make_shared<platform::View>();
+    v.errorView = std::make_shared<platform::View>();
+    v.errorView2 = std::make_shared<platform::View>();
+    v.viewWhenPointSelected = std::make_shared<platform::View>();
+    v.betweenView = std::make_shared<platform::View>();
+    v.toggleHeight = kInsideHeight;
+    moveUIInsideToggleFrom(twin.get());
+}
+
+KRPlotCommand* KRPlotCommand::twinFrom(KRDependencyBase* other) const {
+    if (!other) return nullptr;
+    auto* twin = dynamic_cast<KRPlotCommand*>(other);
+    if (!twin) VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
+    return twin == this ? nullptr : twin;
+}
+
+void KRPlotCommand::moveInputs(KRPlotCommand& twin, bool top, bool inside) {
+    if (top) {
+        const std::vector<KRDependencyBase*> mine = topInputs(), theirs = twin.topInputs();
+        for (size_t i = 0; i < mine.size(); ++i) mine[i]->moveUIFrom(theirs[i]);
+        PanelViews& from = twin.panelViews_;
+        panelViews_.top = std::move(from.top);
+        panelViews_.inlinedPointStyle = std::move(from.inlinedPointStyle);
+        panelViews_.pointFillColor = std::move(from.pointFillColor);
+    }
+    if (inside) {
+        const std::vector<KRDependencyBase*> mine = insideInputs(), theirs = twin.insideInputs();
+        for (size_t i = 0; i < mine.size(); ++i) mine[i]->moveUIFrom(theirs[i]);
+        PanelViews& from = twin.panelViews_;
+        panelViews_.inside = std::move(from.inside);
+        panelViews_.errorView = std::move(from.errorView);
+        panelViews_.errorView2 = std::move(from.errorView2);
+        panelViews_.viewWhenPointSelected = std::move(from.viewWhenPointSelected);
+        panelViews_.betweenView = std::move(from.betweenView);
+        panelViews_.toggleHeight = from.toggleHeight;
+        panelViews_.errorViewsHidden = false;
+    }
+}
+
+void KRPlotCommand::moveUIFrom(KRDependencyBase* other) {
+    KRPlotCommand* twin = twinFrom(other);
+    if (!twin) return;
+    moveInputs(*twin, true, true);
+    updateErrorView();
+    iconMarkedChanged_ = true;
+    updateIcon();
+    updatePointStyleVisibility();
+}
+
+void KRPlotCommand::moveUITopFrom(KRDependencyBase* other) {
+    KRPlotCommand* twin = twinFrom(other);
+    if (!twin) return;
+    moveInputs(*twin, true, false);
+    forceIconUpdate();
+    updatePointStyleVisibility();
+}
+
+void KRPlotCommand::moveUIInsideToggleFrom(KRDependencyBase* other) {
+    KRPlotCommand* twin = twinFrom(other);
+    if (!twin) return;
+    moveInputs(*twin, false, true);
+    updateErrorView();
+    updatePointStyleVisibility();
+}
+
+void KRPlotCommand::disconnectInsideView() {
+    for (KRDependencyBase* input : insideInputs()) input->disconnectUI();
+    panelViews_.viewWhenPointSelected.reset();
+    panelViews_.errorView.reset();
+    panelViews_.errorView2.reset();
+    panelViews_.betweenView.reset();
+    panelViews_.inside.reset();
+}
+
+void KRPlotCommand::disconnectUI() {
+    for (KRDependencyBase* input : topInputs()) input->disconnectUI();
+    disconnectInsideView();
+    panelViews_ = PanelViews{};
+    DataDrawingCommand::disconnectUI();
+}
+
+// ---- error views ----
+
+void KRPlotCommand::updateErrorView() {
+    PanelViews& v = panelViews_;
+    if (!v.errorView) return;
+    const bool hidden = errorStyle_->whichTagSelected() == 1;
+    if (hidden == v.errorViewsHidden) return;
+    v.errorViewsHidden = hidden;
+    v.errorView->setHidden(hidden);
+    if (v.errorView2) v.errorView2->setHidden(hidden);
+    v.toggleHeight += hidden ? -kErrorViewHeight : kErrorViewHeight;
+    if (!hidden && v.inside) v.inside->scrollRectToVisible({-2, -2, 4, 4});
+}
+
+// ---- the icon ----
+
+void KRPlotCommand::forceIconUpdate() { iconMarkedChanged_ = true; }
+
+KRPlotCommand::GroupPtr KRPlotCommand::updateIcon() {
+    if (icon_ && !iconMarkedChanged_) return icon_;
+    iconMarkedChanged_ = false;
+    auto icon = VQDrawingGroup::create();
+    icon->setGroupFrame(kIconFrame);
+    const bool filled = fillType_->fillSpecified();
+    if (filled) {
+        const bool between = fillMethod_->whichTagSelected() < 10 && betweenY_->somethingSelected();
+        auto outline = pathThrough(iconFill(between), true);
+        if (fillType_->solidColor()) {
+            outline->setCurveStyle(VQDrawingStyleCurve::color(fillType_->fillColor().color(), true));
+            icon->addObject(outline);
+        } else if (auto graphic = fillType_->graphicForRectangle(kIconFrame, kIconFrame,
+                                                                 fillMethod_->whichTagSelected() < 10, false, false)) {
+            auto holder = VQDrawingGroup::createWithDrawingObject(graphic);
+            holder->setCrop(outline);
+            icon->addObject(holder);
+        }
+    }
+    const int64_t t = pointStyle_->whichTagSelected();
+    const std::optional<VQColor> lineColor = lineStyle_->color();
+    const bool line = lineStyle_->whichLineStyle() > 1 && visible(lineColor);
+    const std::optional<VQColor> markerColor = pointColor_->color();
+    VQDrawingStyleCurve::Ptr markerFill = visible(markerColor) ? VQDrawingStyleCurve::color(markerColor, true) : nullptr;
+    const double size = std::min(pointSizeValue(), kIconMarkerSize);
+    const auto markers = VQContainerPointCollection2D::createWithObject(PointCollection2D([] {
+        ArrayOf<_Point2D> a(3);
+        for (int i = 0; i < 3; ++i) a.Pointer()[i] = iconMarkers()[size_t(i)];
+        return a;
+    }()));
+    if (line) {
+        VQDrawingStyleCurve::Ptr style = joinedLineStyle();
+        if (style) {
+            style = style->copy();
+            style->setLineWidth(std::min(style->lineWidth(), kIconLineWidth));
+        }
+        auto path = pathThrough(iconLine(), false);
+        path->setCurveStyle(style);
+        if (t < 2 || (markerFill && opaque(markerColor) && opaque(lineColor))) {
+            icon->addObject(path);
+        } else {
+            auto cut = VQDrawingGroup::createWithDrawingObject(path);
+            cut->setCrop(KRPointsMarkers::createCropForFillPoints(markers, t, size, nullptr, 1, kIconFrame, 1, this));
+            icon->addObject(cut);
+        }
+    }
+    if (t >= 2) {
+        auto outline = VQDrawingStyleCurve::createWithColor(lineColor, std::min(lineStyle_->lineWidth(), kIconLineWidth));
+        if (outline) outline = outline->changeLineJoin(0);
+        if (auto drawn = KRPointsMarkers::createPoints(markers, t, size, nullptr, 1, true, true, outline, markerFill,
+                                                       kIconFrame, 1, this))
+            icon->addObject(drawn);
+    }
+    if (t == 1 && !line && labels_->somethingSelected() && !filled) {
+        VQDrawingStyleFont::Ptr font = labelFont_->drawingStyle();
+        for (const auto& [text, at] : {std::pair<const char*, _Point2D>{"1.0", {2, 7}}, {"2.3", {5, 23}}}) {
+            VQDrawingBasic::Ptr sample = VQDrawingExpressionText::stringAtPoint(text, at, font, 0, 1);
+            if (sample && font && font->fontSize() > 25) sample = sample->magnify(25 / font->fontSize());
+            if (sample) icon->addObject(sample);
+        }
+    }
+    icon_ = icon->expandRepeated();
+    if (icon_) icon_->setGroupFrame(kIconFrame);
+    return icon_;
+}
