@@ -195,11 +195,8 @@ void KRViewOfGraph::requestRedisplay() {
 // ---- hover ----
 
 void KRViewOfGraph::updateTrackingAreas() {
-    const platform::GraphicsRect r{8, 5, width() - 24, height() - 20};
-    if (r.width == trackingRect_.width && r.height == trackingRect_.height && delegate_ == nullptr &&
-        trackingRect_.width != 0)
-        return;
-    trackingRect_ = delegate_ ? platform::GraphicsRect{} : r;
+    // A chooser's thumbnail has no hover.
+    trackingRect_ = delegate_ ? platform::GraphicsRect{} : platform::GraphicsRect{8, 5, width() - 24, height() - 20};
 }
 
 void KRViewOfGraph::mouseEntered() {

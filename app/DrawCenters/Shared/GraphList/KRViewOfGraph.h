@@ -81,7 +81,6 @@ public:
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
     // The graph's drawing made for a size (the graph chooser's picture).
     std::optional<VQDrawingGroup::Ptr> contentForThumbnail(KRSize size);
-    std::optional<VQDrawingGroup::Ptr> content() const { return std::nullopt; }
     bool bitmapUpToDate() const { return bitmapUpToDate_; }
     bool waitingForRedraw() const { return waitingForRedraw_; }
     bool computationIsPending() const { return computationIsPending_; }
@@ -120,7 +119,6 @@ public:
     void mouseDown(const platform::Event& event) override;
     void mouseDragged(const platform::Event& event) override;
     void mouseUp(const platform::Event& event);
-    void clickedOnGraphView(KRViewOfGraph&) {}
     // The "Cloud" menu the gear shows (none for a view without graph). The
     // graph's own actions go to the graph, with this view as the item's
     // represented object; those of the document and the image window come
@@ -146,8 +144,6 @@ public:
     void controlTextDidEndEditing(platform::TextField& field) override;
     // Tab and Backtab move the editing to the next (previous) thumbnail of the strip.
     void editingEndedWithMovement(Movement movement);
-    void textFrameChanged() {}
-    void resetEditingSize() {}
 
     // ---- commands dropped on the thumbnail ----
     unsigned draggingEntered(platform::DraggingInfo& info) override;

@@ -65,11 +65,9 @@ void KRViewOfGraphThumbnailComputation::main() {
         finishAction(std::move(result));
         return;
     }
+    // When the main loop no longer runs, the destructor reports the missing picture.
     auto shared = std::make_shared<KRThumbnailResult>(std::move(result));
-    if (!platform::RunLoop::main().performAndWait([this, shared] { finishAction(std::move(*shared)); })) {
-        // The main loop is gone: the destructor reports the missing picture.
-        return;
-    }
+    platform::RunLoop::main().performAndWait([this, shared] { finishAction(std::move(*shared)); });
 }
 
 void KRViewOfGraphThumbnailComputation::finishAction(KRThumbnailResult result) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/ImageIO/ImageIO.h"
+#include "tests/support/MainLoopWait.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "tests/app/DrawCenters/Shared/GraphList/GraphListTestSupport.h"
@@ -142,4 +143,15 @@ TEST(KRViewOfGraphThumbnailComputation, AVeryLargeDrawingIsShrunkAndCentredInThe
     };
     EXPECT_TRUE(dark(114 / 2, 58 / 2));
     EXPECT_FALSE(dark(10, 58 / 2));
+}
+
+TEST_F(StripFixture, OnTheWorkerQueueTheBitmapComesBackOnTheMainThread) {
+    makeDocument("A");
+    auto t = thumbnail(0);
+    t->setQueueForThumbnails(nullptr);  // the process's worker queue
+    t->displayIfNeeded();
+    ASSERT_TRUE(t->computationIsPending());
+    EXPECT_TRUE(ambrel_test::pumpUntil([&] { return !t->computationIsPending(); }));
+    EXPECT_TRUE(t->currentBitmap());
+    EXPECT_TRUE(t->bitmapUpToDate());
 }
