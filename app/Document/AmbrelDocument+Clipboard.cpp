@@ -20,24 +20,12 @@ namespace {
 constexpr const char* kCommandTypePrefix = "MBCommandClipboard-";
 
 std::vector<DataDrawingCommand*> selectedCommands(DataDocumentDrawing* graph) {
-    std::vector<DataDrawingCommand*> out;
-    if (!graph) return out;
-    for (const auto& entry : graph->commandController().selectedControllersListOrder())
-        if (auto* command = dynamic_cast<DataDrawingCommand*>(entry.get())) out.push_back(command);
-    return out;
+    return graph ? graph->selectedCommandsInListOrder() : std::vector<DataDrawingCommand*>();
 }
 
-// The selected commands of a Cartesian graph on the general pasteboard, in every form the graph gives.
-void putCommandsOnClipboard(DataDocumentDrawing* graph, const std::vector<DataDrawingCommand*>& selection) {
-    auto* cartesian = dynamic_cast<DataDocumentDrawingGraph*>(graph);
-    if (!cartesian) return;
-    const auto forms = cartesian->clipboardForSelection(selection);
-    if (forms.empty()) return;
-    auto pasteboard = platform::Pasteboard::generalPasteboard();
-    std::vector<std::string> types;
-    for (const auto& form : forms) types.push_back(form.first);
-    pasteboard->declareTypes(types);
-    for (const auto& [type, bytes] : forms) pasteboard->setDataForType(bytes, type);
+// The selected commands of the graph on the general pasteboard, in every form the graph gives.
+void putCommandsOnClipboard(DataDocumentDrawing* graph) {
+    if (graph) graph->putSelectedControllersOntoClipboard();
 }
 
 }  // namespace
@@ -81,7 +69,7 @@ void AmbrelDocument::putSelectedParametersOnClipboard() {
 void AmbrelDocument::copySelection() {
     DataDocumentDrawing* graph = currentGraph();
     if (auto commands = selectedCommands(graph); !commands.empty())
-        putCommandsOnClipboard(graph, commands);
+        putCommandsOnClipboard(graph);
     else if (definedObjects_->howManySelected() > 0)
         putSelectedParametersOnClipboard();
     else
@@ -131,7 +119,7 @@ void AmbrelDocument::cutSelection() {
     }
     if (commands.empty() && !noLockedDefinition(*definedObjects_)) return;
     if (!commands.empty())
-        putCommandsOnClipboard(graph, commands);
+        putCommandsOnClipboard(graph);
     else
         putSelectedParametersOnClipboard();
     StreamScope stream(*this);

@@ -79,6 +79,9 @@ public:
     bool isReadOnly() const override { return writeLock_ > 0; }
     std::string documentFilePath() const override { return filePath_; }
     bool allowChange() const { return !isReadOnly(); }
+    void updateChangeCountDone() override { ++changesDone_; }
+    // How many changes outside the undo steps were noted.
+    int changesDone() const { return changesDone_; }
     void banChanges() { ++writeLock_; }
     void allowChangesAgain();
     void shouldIgnoreChanges() { ignoreChanges_ = true; }
@@ -754,6 +757,7 @@ private:
     int64_t serial_;
     std::string uuid_;
     int32_t writeLock_ = 0;
+    int changesDone_ = 0;
     bool ignoreChanges_ = false;
     bool closingScript_ = false;
     bool beingRead_ = false;

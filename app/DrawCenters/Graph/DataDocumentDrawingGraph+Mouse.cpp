@@ -415,5 +415,7 @@ void DataDocumentDrawingGraph::performAction(const std::string& action, platform
         uncropAll();
     } else if (action == "selectDrawingCommand:") {
         if (DataDrawingCommand* c = drawingCommandNumber(sender.tag())) selectCommandWithEvent(c);
+    } else {
+        performGraphAction(action, sender);
     }
 }

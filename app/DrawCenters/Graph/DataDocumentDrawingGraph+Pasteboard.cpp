@@ -7,6 +7,7 @@
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -120,4 +121,14 @@ std::vector<std::shared_ptr<DataDrawingCommand>> DataDocumentDrawingGraph::paste
     updateGraphicWhenPossible();
     if (KRDocumentLink* doc = document()) doc->recalculateKeyViewLoop();
     return pasted;
+}
+
+void DataDocumentDrawingGraph::putSelectedControllersOntoClipboard() {
+    const auto forms = clipboardForSelection(selectedCommandsInListOrder());
+    if (forms.empty()) return;
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    std::vector<std::string> types;
+    for (const auto& form : forms) types.push_back(form.first);
+    pasteboard->declareTypes(types);
+    for (const auto& [type, bytes] : forms) pasteboard->setDataForType(bytes, type);
 }

@@ -162,6 +162,12 @@ public:
     // The pasteboard forms of a selection: type name → binary property list.
     std::vector<std::pair<std::string, std::vector<uint8_t>>> clipboardForSelection(
         const std::vector<DataDrawingCommand*>& selection);
+    // The selection's forms on the general pasteboard.
+    void putSelectedControllersOntoClipboard() override;
+    KRDrawingView* drawingViewOfGraph() const override { return drawView_; }
+    void mouseClickedAt(_Point2D point, const platform::Event& event, platform::PropertyList& dragRecord) override {
+        mouseClickedAtEventExtraData(point, event, &dragRecord);
+    }
     // Pastes such forms: head settings replaced, split axes appended after
     // their kind, other commands after the anchor in their copied order.
     std::vector<std::shared_ptr<DataDrawingCommand>> pasteCommands(

@@ -8,6 +8,7 @@
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRMaskInputController.h"
+#include "platform/UI/EventQueue.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -155,7 +156,11 @@ DataDrawingCommand* DataDocumentDrawing::groupForCommand(const DataDrawingComman
 }
 
 void DataDocumentDrawing::selectCommandWithEvent(DataDrawingCommand* command) {
-    if (command) selected_ = command;
+    if (!command) return;
+    // As a click on its row selects a command: Shift extends the selection.
+    if (!platform::EventQueue::currentModifiers().shift) selection_.clear();
+    if (std::find(selection_.begin(), selection_.end(), command) == selection_.end()) selection_.push_back(command);
+    selected_ = command;
 }
 
 // ---- filters ----

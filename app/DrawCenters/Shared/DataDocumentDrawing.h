@@ -24,9 +24,18 @@
 #include "app/InputControllers/KRGraphLink.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "platform/PropertyList/PropertyList.h"
+#include "shared/Classes/PointRecords.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
+namespace platform {
+class ActionSender;
+class Menu;
+class View;
+struct Event;
+}  // namespace platform
+
 class DataDrawingCommand;
+class KRDrawingView;
 class KRStyleSettings;
 class KRCanvasSettings;
 class VQContainerFileName;
@@ -98,8 +107,78 @@ public:
     // No command stays selected, in the graph or in its command list.
     void deselectAllCommands() {
         selected_ = nullptr;
+        selection_.clear();
         commandController_.deselectAll();
     }
+
+    // ---- the user's actions on the commands (DataDocumentDrawing+Actions.cpp) ----
+    // The view that shows the graph; the base has none.
+    virtual KRDrawingView* drawingViewOfGraph() const { return nullptr; }
+    // The selected commands (of the list's rows and those selected by
+    // selectCommandWithEvent), in list order.
+    std::vector<DataDrawingCommand*> selectedCommandsInListOrder() const;
+    int64_t howManyCommandsSelected() const;
+    // A click in the drawing that no command took as a press: the commands
+    // from the topmost down are hit-tested; the first hit one is selected
+    // unless it handled the click itself ("Handled click" in the extra data
+    // then); a click on nothing deselects all, unless Shift is held.
+    void mouseClickedAtEventExtraData(_Point2D point, const platform::Event& event, platform::PropertyList* extra);
+    const std::optional<_Point2D>& lastMouseClick() const { return lastMouseClick_; }
+    // Hiding and excluding the selection; hiding and including again are one
+    // named undo step each (none when nothing changes).
+    void hideSelection();
+    void unHideSelection();
+    void excludeSelection();
+    void unExcludeSelection();
+    void hideAdditionalSettings();
+    void showAdditionalSettings();
+    // The font name handed to every selected command that takes fonts, as one step.
+    void changeFont(const std::string& fontName);
+    // 0 "Helvetica", 1 "Times", 2 "Courier" for every command; other tags do nothing.
+    void changeAllFonts(int tag);
+    void setAllCMYK();
+    void setAllRGB();
+    void setAllGrayscale();
+    // The clipboard: the kinds write the selected commands' forms.
+    void copySelection();
+    void cutSelection();
+    virtual void putSelectedControllersOntoClipboard() {}
+    // A picture from the pasteboard: into the one selected command that takes
+    // pictures, else a new command made by the kind (none in the base).
+    void pasteGraphic();
+    virtual std::shared_ptr<DataDrawingCommand> createGraphicFromClipboard() { return nullptr; }
+    // The actions above sent by a menu item or control (a cloud action's
+    // item carries the view its alerts go next to); false for another action.
+    bool performGraphAction(const std::string& action, platform::ActionSender& sender);
+    // Whether a menu action of the graph is enabled now.
+    bool validateMenuAction(const std::string& action) const;
+    // The context point (drawing-view coordinates) shared by all graphs.
+    static void setContextPointClicked(_Point2D point);
+    static _Point2D contextPointClicked();
+    // The "Copy" menu: the four copy items, then a picture of each command
+    // under the context point, topmost first (tag: its list index).
+    void fillCopyMenu(platform::Menu& menu);
+    // The text the file search indexes: every command's text, one a line.
+    std::string textForSpotlight() const;
+    std::string stringForSpotLight() const;
+    // The memory the commands use, one line each, with their sum (the
+    // drawing view's share is shown but not counted).
+    std::string memoryReport(const std::string& prefix) const;
+
+    // ---- the cloud image service (DataDocumentDrawing+Cloud.cpp) ----
+    bool isExportingToCloud() const { return cloudInformation_.has_value(); }
+    // Alerts appear next to `alertView` (the graph's thumbnail). Every
+    // failure leaves the graph's record as it was.
+    void exportToCloud(const platform::View* alertView);
+    void exportAgainToCloud(const platform::View* alertView);
+    void copyURLForCloud();
+    void removeFromCloud(const platform::View* alertView);
+    void disconnectFromCloud();
+    // The fetch address of the record's image ("" without a record).
+    std::string cloudFetchAddress() const;
+    // Whether the service's address may carry the pass key: HTTPS, or plain
+    // HTTP to this computer only.
+    static bool cloudAddressIsSafe(const std::string& address);
 
     // ---- command filters, in list order from the drawing commands on ----
     CommandList commandsThatAreNotExcluded() const;
@@ -259,6 +338,8 @@ private:
     CommandList commands_;
     VQDraggableViewsController commandController_;
     DataDrawingCommand* selected_ = nullptr;
+    std::vector<const DataDrawingCommand*> selection_;  // compared only: a member of commands_ when used
+    std::optional<_Point2D> lastMouseClick_;
     bool waitingForAnUpdateCall_ = false;
     bool needToResetMask_ = false;
 };

@@ -349,6 +349,20 @@ void DataDrawingCommand::setExclude(bool flag) {
     if (excludeButton_) excludeButton_->setSelection(platform::PropertyList::boolean(flag));
 }
 
+void DataDrawingCommand::setHiddenRecordUndo(bool flag) {
+    if (hideButton_)
+        hideButton_->setSelectionRecordUndo(flag, true);
+    else
+        setHidden(flag);
+}
+
+void DataDrawingCommand::setExcludeRecordUndo(bool flag) {
+    if (excludeButton_)
+        excludeButton_->setSelectionRecordUndo(flag, true);
+    else
+        setExclude(flag);
+}
+
 // ---- note ----
 
 void DataDrawingCommand::setNewCommentString(const std::string& text) {

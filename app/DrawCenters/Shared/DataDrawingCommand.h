@@ -213,6 +213,9 @@ public:
     virtual bool excludeFromRange() const { return exclude(); }
     virtual void setHidden(bool flag);
     virtual void setExclude(bool flag);
+    // The same changes as the user's clicks on the switches: recorded for undo.
+    void setHiddenRecordUndo(bool flag);
+    void setExcludeRecordUndo(bool flag);
     virtual bool canHide() const { return hideButton_ != nullptr; }
     virtual bool canExclude() const { return excludeButton_ != nullptr; }
     virtual bool shouldDrawInStandardView() const { return !hide() && !exclude(); }
@@ -266,6 +269,22 @@ public:
     // outside the list or a separator. The new column, or none.
     AmbrelColumn* contextMenuExtractColumn(int64_t index);
     virtual std::optional<std::string> stringForSpotLight() const { return std::nullopt; }
+    // The command's text (for the file search); none when it has none.
+    virtual std::optional<std::string> stringVersion() const { return std::nullopt; }
+    // A click test with the event and the click's information; a command
+    // that handles the click itself puts "Handled click" into hitInfo.
+    virtual bool hitTestWithEvent(_Point2D point, const platform::Event& event, platform::PropertyList& extra,
+                                  platform::PropertyList& hitInfo) {
+        return hitTest(point);
+    }
+    // Fonts: commands with texts take a font name from the font panel, and
+    // a family for all their fonts.
+    virtual bool takesFontChanges() const { return false; }
+    virtual void changeFont(const std::string& fontName) {}
+    virtual void changeAllFontNames(const std::string& family) {}
+    // Commands that show a picture take one from the pasteboard.
+    virtual bool takesGraphicFromClipboard() const { return false; }
+    virtual void setGraphicFromClipboardRecordUndo(bool recordUndo) {}
     virtual int64_t memoryUsed() const;
     virtual int64_t whichXAxis() const;
     virtual int64_t whichYAxis() const;

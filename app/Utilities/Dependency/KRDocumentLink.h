@@ -297,6 +297,9 @@ public:
 
     virtual bool isReadOnly() const = 0;
     virtual bool beingRead() const = 0;
+    // A change that no undo step records (a graph's cloud record) still
+    // counts as a change of the document.
+    virtual void updateChangeCountDone() {}
     // The path of the document's file; empty while it has none.
     virtual std::string documentFilePath() const { return std::string(); }
     // The graph and variable services of a column's menus; none without them.
