@@ -21,6 +21,7 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Quartz/VQPolylinePath.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -33,15 +34,7 @@ std::string rectText(const VQRect& r) {
     return text;
 }
 
-VQDrawingPathBezier::Ptr polygon(const std::vector<_Point2D>& points, bool close) {
-    VQBezierPath b;
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (i == 0) b.path.moveTo(points[i].x, points[i].y);
-        else b.path.lineTo(points[i].x, points[i].y);
-    }
-    if (close) b.path.closeSubpath();
-    return VQDrawingPathBezier::withPath(b);
-}
+VQDrawingPathBezier::Ptr polygon(const std::vector<_Point2D>& points, bool close) { return VQPolylinePath(points, close); }
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
+#include "shared/Quartz/VQPolylinePath.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -59,13 +60,10 @@ std::shared_ptr<platform::View> hiddenView(double height) {
 // ---- the icon's fixed shapes ----
 
 VQDrawingPathBezier::Ptr pathThrough(const std::vector<std::pair<double, double>>& points, bool close) {
-    VQBezierPath b;
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (i == 0) b.path.moveTo(points[i].first, points[i].second);
-        else b.path.lineTo(points[i].first, points[i].second);
-    }
-    if (close) b.path.closeSubpath();
-    return VQDrawingPathBezier::withPath(b);
+    std::vector<_Point2D> corners;
+    corners.reserve(points.size());
+    for (const auto& [x, y] : points) corners.push_back({x, y});
+    return VQPolylinePath(corners, close);
 }
 
 struct IconShapes {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
+#include "shared/Quartz/VQPolylinePath.h"
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -54,15 +55,7 @@ const Points& iconMarkers() {
     return markers;
 }
 
-VQDrawingPathBezier::Ptr pathThrough(const Points& points, bool close) {
-    VQBezierPath b;
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (i == 0) b.path.moveTo(points[i].x, points[i].y);
-        else b.path.lineTo(points[i].x, points[i].y);
-    }
-    if (close) b.path.closeSubpath();
-    return VQDrawingPathBezier::withPath(b);
-}
+VQDrawingPathBezier::Ptr pathThrough(const Points& points, bool close) { return VQPolylinePath(points, close); }
 
 bool visible(const std::optional<VQColor>& c) { return c && c->alpha() > 0; }
 bool opaque(const std::optional<VQColor>& c) { return c && c->alpha() >= 1; }
