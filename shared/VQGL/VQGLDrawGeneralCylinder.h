@@ -44,6 +44,9 @@ public:
                                                           int32_t& counter, VQDataFileSavingCache* cache) override;
     static std::shared_ptr<VQGLDrawObject> createFromDict(const platform::PropertyList& dict, VQDataFile& file);
 
+    // Whether the view may draw it coarser while it rotates.
+    bool drawsRoughWhenRotating() const { return drawRoughWhenRotating_; }
+
 private:
     _Point3D start_, end_;
     double radiusStart_, radiusEnd_;

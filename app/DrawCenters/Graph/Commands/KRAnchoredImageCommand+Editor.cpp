@@ -19,7 +19,6 @@ using PL = platform::PropertyList;
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr const char* kEverything = "-∞,∞";
 
 double magnification(int32_t tag) {

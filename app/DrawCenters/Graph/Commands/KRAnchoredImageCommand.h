@@ -131,7 +131,7 @@ public:
 
     // ---- pasteboard (+Pasteboard.cpp) ----
     // The content from the general pasteboard; every flavour is kept for a later copy.
-    void setGraphicFromClipboardRecordUndo(bool recordUndo);
+    void setGraphicFromClipboardRecordUndo(bool recordUndo) override;
     void saveClipboardToFile(const platform::Pasteboard& pasteboard);
     // The kept flavours, the content's own, or a drawing of the turned image; a beep without content.
     bool copyImage();

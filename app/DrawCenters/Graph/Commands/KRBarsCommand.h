@@ -99,8 +99,9 @@ public:
     int64_t memoryUsed() const override;
     void changeLineColor(const VQColor& color);
     // A font chosen in the font panel, and a new family for every font, go to the label font.
+    using DataDrawingCommand::changeFont;
     void changeFont(const std::shared_ptr<const platform::GraphicsFont>& font);
-    void changeAllFontNames(const std::string& family);
+    void changeAllFontNames(const std::string& family) override;
 
     // ---- settings by name, for tests and neighbours ----
     KRColumnSelectorController& position() const { return *location_; }

@@ -22,9 +22,11 @@ bool KRFitCommand::partOfLegend() {
     return !legend_->fieldEmpty();
 }
 
-std::string KRFitCommand::legendName() {
+std::string KRFitCommand::legendName() const {
+    // The parameters are fitted on demand: asking for them fills only caches.
+    auto& self = const_cast<KRFitCommand&>(*this);
     platform::PropertyList constants = platform::PropertyList::dictionary();
-    for (const auto& [name, text] : parameterDictionary()) constants.set(name, platform::PropertyList::string(text));
+    for (const auto& [name, text] : self.parameterDictionary()) constants.set(name, platform::PropertyList::string(text));
     return legend_->stringValueWithConstants(&constants);
 }
 

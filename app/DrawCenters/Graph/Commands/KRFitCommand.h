@@ -389,11 +389,11 @@ public:
     bool performExportAction(const std::string& action);
 
     // ---- legend (+Legend.cpp) ----
-    bool partOfLegend();
+    bool partOfLegend() override;
     KRTokenInputController& legendController() const { return *legend_; }
     // The "Legend" text with the parameter dictionary as its constants.
-    std::string legendName();
-    std::optional<std::string> legendNameWithStructure();
+    std::string legendName() const override;
+    std::optional<std::string> legendNameWithStructure() override;
     int64_t howManyLegendEntriesFor(const std::string& option) const override { return 1; }
     std::string nameForLegendType(const std::string& type) { return legendName(); }
     const std::vector<std::string>& customLegendOptions() const override;
