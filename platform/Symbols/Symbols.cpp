@@ -72,11 +72,21 @@ struct Session {
 
 }  // namespace
 
-std::vector<uintptr_t> currentAddresses(int skip) {
+// The stack starts at our caller: the frames above it (this function, and
+// an interceptor of backtrace that a sanitizer build puts in) are found by
+// the return address into the caller, not counted.
+[[gnu::noinline]] std::vector<uintptr_t> currentAddresses(int skip) {
     void* frames[128];
     const int count = ::backtrace(frames, 128);
+    void* const caller = __builtin_return_address(0);
+    int first = 1;
+    for (int k = 0; k < count; ++k)
+        if (frames[k] == caller) {
+            first = k;
+            break;
+        }
     std::vector<uintptr_t> addresses;
-    for (int k = 1 + std::max(skip, 0); k < count; ++k) addresses.push_back(reinterpret_cast<uintptr_t>(frames[k]));
+    for (int k = first + std::max(skip, 0); k < count; ++k) addresses.push_back(reinterpret_cast<uintptr_t>(frames[k]));
     return addresses;
 }
 

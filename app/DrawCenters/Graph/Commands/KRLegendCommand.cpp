@@ -123,6 +123,11 @@ void KRLegendCommand::fillFromPropertyListDataFile(const PL& stored, VQDataStora
     if (layout_->whichTagSelected() < 1) {
         VQMessageCenter::addMessage("The legend's \"Layout\" needs at least one column; it reads as one.");
         layout_->setTagRecordUndo(1, false);
+    } else if (layout_->whichTagSelected() > kMostColumns) {
+        // Every column is laid out, empty ones too: a damaged count would ask for billions.
+        VQMessageCenter::addMessage("The legend's \"Layout\" asks for more than " + std::to_string(kMostColumns) +
+                                    " columns; it reads as " + std::to_string(kMostColumns) + ".");
+        layout_->setTagRecordUndo(static_cast<int32_t>(kMostColumns), false);
     }
 }
 
@@ -170,7 +175,9 @@ std::vector<KRLegendCommand::Element> KRLegendCommand::controllersInLegend() con
     return result;
 }
 
-int64_t KRLegendCommand::numberOfColumns() const { return std::max<int64_t>(1, layout_->whichTagSelected()); }
+int64_t KRLegendCommand::numberOfColumns() const {
+    return std::clamp<int64_t>(layout_->whichTagSelected(), 1, kMostColumns);
+}
 
 std::vector<KRLegendCommand::Column> KRLegendCommand::spreadOverColumns(const std::vector<Element>& elements,
                                                                         int64_t k, int32_t order) {

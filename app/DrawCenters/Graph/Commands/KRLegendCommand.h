@@ -56,6 +56,8 @@ public:
                                                  int32_t order);
     // The columns' largest count of text lines (an empty text counts one).
     static int64_t rowCount(const std::vector<Column>& columns);
+    // The "Layout" tag, held within [1, kMostColumns].
+    static constexpr int64_t kMostColumns = 100;
     int64_t numberOfColumns() const;
 
     // ---- the frame (+Drawing.cpp) ----

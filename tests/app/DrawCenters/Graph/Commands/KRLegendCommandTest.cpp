@@ -148,6 +148,11 @@ TEST_F(LegendInGraph, StoredLayoutBelowOneReadsAsOneColumn) {
     EXPECT_EQ(legend->numberOfColumns(), 1);
     EXPECT_EQ(legend->layout().whichTagSelected(), 1);
     EXPECT_EQ(sizes(legend->controllersByColumn()), (std::vector<size_t>{2}));
+    // A damaged count far above any menu tag reads as the most columns laid out.
+    stored.set("Layout", PL::integer(2'000'000'000));
+    legend->fillFromPropertyListDataFile(stored, nullptr);
+    EXPECT_EQ(legend->numberOfColumns(), KRLegendCommand::kMostColumns);
+    EXPECT_EQ(legend->controllersByColumn().size(), size_t(KRLegendCommand::kMostColumns));
 }
 
 TEST_F(LegendInGraph, DrawsAFrameWithOneTextPerEntry) {

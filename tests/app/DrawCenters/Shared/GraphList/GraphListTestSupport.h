@@ -46,6 +46,9 @@ struct StripFixture : document_test::Fixture {
         platform::DragSession::resetForTesting();
         queue = std::make_shared<ManualQueue>();
     }
+    // A computation left waiting holds its thumbnail, which holds this
+    // queue: the waiting ones go first so that none of them outlives the test.
+    ~StripFixture() override { queue->waiting.clear(); }
     // Graphs named by the letters, each 400 by 300 points, laid out in the strip.
     void makeDocument(const std::string& names) {
         doc = AmbrelDocument::makeEmpty(false);
