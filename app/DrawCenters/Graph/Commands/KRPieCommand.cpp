@@ -169,7 +169,7 @@ void KRPieCommand::setValueColumnSelectionSelectName(int64_t value, int64_t name
     nameColumn_->setStartingSelection(name);
 }
 
-std::string KRPieCommand::commandName() {
+std::string KRPieCommand::commandName() const {
     KRColumnLink* column = valueColumn_->selectedColumn();
     return VQDrawingText::substituteSymbols(column ? column->name() : "Nothing");
 }

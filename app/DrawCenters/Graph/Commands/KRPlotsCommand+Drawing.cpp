@@ -163,9 +163,9 @@ VQDrawingBasic::Ptr KRPlotsCommand::cutUnderMarkers(const VQDrawingBasic::Ptr& n
 
 // ---- legend ----
 
-bool KRPlotsCommand::partOfLegend() const { return includeInLegend_->selected(); }
+bool KRPlotsCommand::includedInLegend() const { return includeInLegend_->selected(); }
 
-std::vector<KRPlotsCommand::RowPtr> KRPlotsCommand::legendControllers() const {
+std::vector<KRPlotsCommand::RowPtr> KRPlotsCommand::legendRows() const {
     std::vector<RowPtr> out;
     for (const RowPtr& row : rows())
         if (!row->legendName().empty()) out.push_back(row);
@@ -173,7 +173,7 @@ std::vector<KRPlotsCommand::RowPtr> KRPlotsCommand::legendControllers() const {
 }
 
 int64_t KRPlotsCommand::howManyLegendEntriesFor(const std::string&) const {
-    return partOfLegend() ? int64_t(legendControllers().size()) : 0;
+    return includedInLegend() ? int64_t(legendRows().size()) : 0;
 }
 
 std::shared_ptr<VQDrawingGroup> KRPlotsCommand::drawLegendIntoForLine(const VQRect& r, const VQ1DAdezDrawingInfo*,

@@ -135,9 +135,10 @@ public:
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
                                                                 KRDrawingScratch& scratch) override;
     std::shared_ptr<VQDrawingGroup> drawingFor(const VQ1DAdezDrawingInfo& info);
-    bool partOfLegend() const;
+    // The "Include in Legend" switch (the automatic legend does not ask it yet).
+    bool includedInLegend() const;
     // The rows whose legend text is not empty, in list order.
-    std::vector<RowPtr> legendControllers() const;
+    std::vector<RowPtr> legendRows() const;
     // The legend sample of a row; none for a row that is not the command's.
     std::shared_ptr<VQDrawingGroup> drawLegendIntoForLine(const VQRect& rect, const VQ1DAdezDrawingInfo* info,
                                                           double scale, const KRPlotSingleController& row);

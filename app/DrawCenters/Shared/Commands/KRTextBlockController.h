@@ -48,7 +48,7 @@ public:
     void setContentFromFile(const std::string& path);
 
     // The plain text of the row's text; none while there is no row.
-    std::optional<std::string> stringVersion() const;
+    std::optional<std::string> stringVersion() const override;
     std::optional<std::string> stringForSpotLight() const override { return stringVersion(); }
 
     // ---- row ----

@@ -135,8 +135,8 @@ TEST_F(PlotsDrawing, LegendSamplesBelongToTheRows) {
     doc.columns.columns[2]->setName("Pressure");
     EXPECT_EQ(row(0).legendName(), "Pressure");
     row(2).legend().setStringValue("Third");
-    ASSERT_EQ(p->legendControllers().size(), 2u);
-    EXPECT_EQ(p->legendControllers()[1].get(), &row(2));
+    ASSERT_EQ(p->legendRows().size(), 2u);
+    EXPECT_EQ(p->legendRows()[1].get(), &row(2));
     const auto sample = p->drawLegendIntoForLine(VQRect{0, 0, 20, 10}, nullptr, 1, row(2));
     ASSERT_TRUE(sample);
     EXPECT_EQ(colorsOf(sample, false), (std::vector<VQColor>{kBlue}));
