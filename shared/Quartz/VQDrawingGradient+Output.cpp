@@ -1,4 +1,5 @@
 // The gradient leaf's drawing-description entry and its SVG group.
+#include <algorithm>
 #include <cmath>
 
 #include "shared/Quartz/VQDrawingGeometry.h"
@@ -17,7 +18,9 @@ const char* spaceForRows(long rows) {
     }
 }
 
-long rounded(double v) { return std::lround(v); }
+// Whole numbers for the SVG attributes; a gradient of an empty frame gives
+// no finite percentage, and a huge one none that a long holds.
+long rounded(double v) { return std::isfinite(v) ? std::lround(std::clamp(v, -1e9, 1e9)) : 0; }
 
 }  // namespace
 

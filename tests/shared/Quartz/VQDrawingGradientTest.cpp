@@ -119,6 +119,20 @@ TEST(VQDrawingGradient, SVGGroupsWithNumberedIds) {
     EXPECT_NE(s.find("stop-color=\"rgb(0,0,0)\"/>"), std::string::npos) << s;
 }
 
+TEST(VQDrawingGradient, AnEmptyOrHugeFrameStillWritesWholePercentages) {
+    // An empty frame divides by zero; ends far outside a small frame overflow a long.
+    for (const VQRect& frame : {VQRect{0, 0, 0, 0}, VQRect{0, 0, 1e-300, 1e-300}}) {
+        auto g = VQDrawingGradient::createWithColors(kRedToBlue, "NSDeviceRGBColorSpace", {0, 0}, {1e300, -1e300},
+                                                     frame);
+        ASSERT_TRUE(g);
+        VQSVGInfo info;
+        std::string s;
+        g->addToSVGStream(s, "", 1, info);
+        EXPECT_NE(s.find("<linearGradient id=\"Gradient\""), std::string::npos) << s;
+        EXPECT_EQ(s.find("nan"), std::string::npos) << s;
+    }
+}
+
 TEST(VQDrawingGradient, DescriptionsOfEverySpaceReadBack) {
     const std::vector<std::pair<DoubleArray, std::string>> lists = {
         {stops({{0, 0, 1}, {1, 1, 0.5}}), "NSDeviceWhiteColorSpace"},
