@@ -209,14 +209,12 @@ std::vector<KRColumnDescription> DataDocumentTable_ImportExcel::descriptionsOf(c
 }
 
 void DataDocumentTable_ImportExcel::cleanUp() {
-    for (auto& preview : previews_) preview->setSheet(nullptr);
-    previews_.clear();
+    previews_.clear();  // their sheets go with them, before the workbook they read
     workbook_.reset();
 }
 
 void DataDocumentTable_ImportExcel::sheetEnded() {
     sheetShown_ = false;
-    for (auto& preview : previews_) preview->setSheet(nullptr);
     previews_.clear();
     tabs_ = std::make_unique<platform::TabView>();
     importSelectionButton_.setEnabled(false);
