@@ -37,21 +37,3 @@ bool KRDataColumnDataObjectBinary::takeNumbers(KRGroupDataSource& link) {
     overwriteDataMask(numbers, mask);
     return true;
 }
-
-
-std::shared_ptr<KRDataColumnDataObjectString> KRDataColumnDataObjectString::createEmptyFor(KRDocumentLink* document) {
-    return create<KRDataColumnDataObjectString>(document);
-}
-
-bool KRDataColumnDataObjectString::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
-    return updateFrom(sources, false, [this](KRGroupDataSource& link) { return takeTexts(link); });
-}
-
-bool KRDataColumnDataObjectString::takeTexts(KRGroupDataSource& link) {
-    std::optional<Strings> texts = link.stringsForColumn(dataObjectName());
-    const Strings wanted = texts.value_or(Strings{});
-    if (stringList() == wanted) return false;
-    replaceData(&wanted);
-    return true;
-}
-

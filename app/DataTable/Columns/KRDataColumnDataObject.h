@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
-#include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/Columns/KRGroupDataSource.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 // What both kinds share: the element column they read, saved with their
 // settings, no edits by the user, and where their content came from. The
@@ -23,6 +23,9 @@ class KRDataObjectColumnBase : public Base {
 public:
     using Base::Base;
     bool canBeModified() override { return false; }
+    void removeRowNumbers(const KRIndexSet&) override {
+        VQMessageCenter::addMessage("Can not delete rows from a data object column");
+    }
     const std::string& dataObjectName() const { return dataObjectName_; }
     // A new name: the next update fetches.
     void setDataObjectName(const std::string& name) {
@@ -52,6 +55,8 @@ public:
     }
 
 protected:
+    // Content given at creation is the column's own.
+    void takeOwnershipOfData() { ownerOfData_ = true; }
     // Finds the innermost group whose element offers the column in this
     // kind, connects to it and fetches through `fetch` (which answers
     // whether the values changed) unless the content already came from that
@@ -109,16 +114,4 @@ public:
 
 private:
     bool takeNumbers(KRGroupDataSource& link);
-};
-
-class KRDataColumnDataObjectString : public KRDataObjectColumnBase<KRDataColumnString> {
-public:
-    explicit KRDataColumnDataObjectString(KRDocumentLink* document) : KRDataObjectColumnBase(document) {}
-    std::string className() const override { return "KRDataColumnDataObjectString"; }
-    std::string type() const override { return "Data Object String"; }
-    static std::shared_ptr<KRDataColumnDataObjectString> createEmptyFor(KRDocumentLink* document);
-    bool updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) override;
-
-private:
-    bool takeTexts(KRGroupDataSource& link);
 };
