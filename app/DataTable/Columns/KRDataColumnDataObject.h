@@ -110,6 +110,10 @@ public:
     std::string className() const override { return "KRDataColumnDataObjectBinary"; }
     std::string type() const override { return "Data Object Binary"; }
     static std::shared_ptr<KRDataColumnDataObjectBinary> createEmptyFor(KRDocumentLink* document);
+    // The binary column's settings ("Digits", "Return Type", "Date Format",
+    // "ICU Output", "Localization"); dates are shown without a pattern until one is chosen.
+    void createForCommandLine() override;
+    std::string description() override;
     bool updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) override;
 
 private:
