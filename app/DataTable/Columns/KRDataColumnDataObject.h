@@ -39,19 +39,21 @@ public:
     const std::optional<std::string>& contentUUID() const { return contentFrom_; }
     platform::PropertyList propertyListDescription(const KRSaveInfo* info) override {
         platform::PropertyList p = Base::propertyListDescription(info);
-        p.set(kNameKey, platform::PropertyList::string(dataObjectName_));
-        if (!columnUsed_.empty()) p.set(kColumnUsedKey, platform::PropertyList::string(columnUsed_));
-        if (contentFrom_) p.set(kUUIDKey, platform::PropertyList::string(*contentFrom_));
+        addSavedSource(p);
         return p;
+    }
+    bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) override {
+        addSavedSource(content);
+        return Base::addIntoBinaryContent(info, content);
     }
     void setFromPropertyList(const platform::PropertyList& list) override {
         Base::setFromPropertyList(list);
-        if (const platform::PropertyList* n = list.get(kNameKey); n && n->isString()) dataObjectName_ = n->asString();
-        // Restored content is the column's own until a group gives it again.
-        connectedTo_.reset();
-        ownerOfData_ = true;
-        if (const platform::PropertyList* u = list.get(kColumnUsedKey); u && u->isString()) columnUsed_ = u->asString();
-        if (const platform::PropertyList* u = list.get(kUUIDKey); u && u->isString()) contentFrom_ = u->asString();
+        takeSavedSource(list);
+    }
+    // The single-file form of a document reads the content with the settings.
+    void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) override {
+        Base::setFromPropertyListDataFile(list, file);
+        takeSavedSource(list);
     }
 
 protected:
@@ -65,6 +67,20 @@ protected:
     bool updateFrom(const std::vector<AmbrelColumn*>& sources, bool numbers, Fetch fetch);
 
 private:
+    // Which element column is read, and where the content came from.
+    void addSavedSource(platform::PropertyList& p) const {
+        p.set(kNameKey, platform::PropertyList::string(dataObjectName_));
+        if (!columnUsed_.empty()) p.set(kColumnUsedKey, platform::PropertyList::string(columnUsed_));
+        if (contentFrom_) p.set(kUUIDKey, platform::PropertyList::string(*contentFrom_));
+    }
+    void takeSavedSource(const platform::PropertyList& list) {
+        if (const platform::PropertyList* n = list.get(kNameKey); n && n->isString()) dataObjectName_ = n->asString();
+        // Restored content is the column's own until a group gives it again.
+        connectedTo_.reset();
+        ownerOfData_ = true;
+        if (const platform::PropertyList* u = list.get(kColumnUsedKey); u && u->isString()) columnUsed_ = u->asString();
+        if (const platform::PropertyList* u = list.get(kUUIDKey); u && u->isString()) contentFrom_ = u->asString();
+    }
     static constexpr const char* kNameKey = "Data Object Name";
     static constexpr const char* kColumnUsedKey = "Column Used";
     static constexpr const char* kUUIDKey = "UUID";
