@@ -4,7 +4,7 @@
 // chosen, and the column's values are asked for. One run per process.
 //
 //   bench_datastore_dates --write <file>   writes the texts, one a line, and exits
-//   bench_datastore_dates                  prints "<milliseconds> <sum of the seconds> <format>"
+//   bench_datastore_dates                  prints "<milliseconds> <sum of the seconds> <format> (search <ms>)"
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no date format reads the texts\n");
         return 1;
     }
+    const auto searched = std::chrono::steady_clock::now();
     const auto values = column->numberVersion();
     const auto mask = column->whichAreIncluded();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
         }
         sum += values->constDoublePointer()[i];
     }
-    std::printf("%.1f %.0f %s\n", ms, sum, entries[best].description.c_str());
+    const double searchMs = std::chrono::duration<double, std::milli>(searched - start).count();
+    std::printf("%.1f %.0f %s (search %.1f ms)\n", ms, sum, entries[best].description.c_str(), searchMs);
     return 0;
 }

@@ -8,7 +8,8 @@
 #include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
-#include "app/Utilities/KRDateConverters.h"
+#include "app/Utilities/KRDateStringToNumber.h"
+#include "platform/OperationQueue/OperationQueue.h"
 
 namespace {
 
@@ -55,21 +56,17 @@ const std::pair<const char*, const char*> kPatterns[] = {
     {"yyyyMMdd'T'kk:mm:ss.SSS'Z'", "ISO 8601 Date with seconds and millseconds"},
 };
 
-// How a candidate reads one text: a date of exactly 1970-01-01 00:00 counts
-// as not read, as a formatter answers it for texts it only half understood.
+// How a candidate reads one text, with the converter the column would read
+// it with once the candidate is chosen (a field parser where the pattern has
+// one of their forms, else the system formatter): a date of exactly
+// 1970-01-01 00:00 counts as not read, as a formatter answers it for texts it
+// only half understood.
 struct Reader {
     KRDateStringToNumber::Ptr converter;
-    std::optional<platform::PlatformDateFormatter> formatter;
     std::string append;
     bool reads(const std::string& text) const {
-        std::optional<double> d;
-        if (converter) {
-            const double v = converter->convertFromString(text);
-            if (std::isfinite(v)) d = v;
-        } else if (formatter) {
-            d = formatter->dateFromString(append.empty() ? text : text + append);
-        }
-        return d && *d != 0;
+        const double v = converter->convertFromString(append.empty() ? text : text + append);
+        return std::isfinite(v) && v != 0;
     }
 };
 
@@ -85,35 +82,49 @@ KRDataColumnDate::TryResult tryOn(const Reader& reader, const Strings& texts, in
 
 std::string cutEnd(const std::string& s, size_t n) { return s.substr(0, s.size() >= n ? s.size() - n : 0); }
 
-Reader readerFor(const Entry& e) {
-    if (e.type == "Full") return {KRDataColumnDate::converterForFullDateDayTagTimeTagLocalization(e.date, e.time, 1), {}, {}};
-    if (e.type == "Fixed Year") return {nullptr, KRDataColumnDate::formatterForFixedYearDateDayTagTimeTag(e.date, e.time), e.append};
-    if (e.type == "Fixed Day") return {nullptr, KRDataColumnDate::formatterForFixedYearAndDayDateTimeTag(e.time), e.append};
-    return {nullptr, KRMakeDateFormatter(e.icuString, 0), {}};
+struct Candidate {
+    Entry entry;
+    Reader reader;
+};
+
+// Each candidate tried on the texts, the candidates spread over the
+// processors (each converter is used by one thread at a time; the system
+// formatters behind them are made per thread).
+void tryAll(std::vector<Candidate>& candidates, const Strings& texts, int64_t count) {
+    platform::OperationQueue queue;
+    for (Candidate& c : candidates) queue.addOperation([&c, &texts, count] { c.entry.info = tryOn(c.reader, texts, count); });
+    queue.waitUntilAllOperationsAreFinished();
 }
 
-// Every candidate, in menu order, with its reading of the sample.
-std::vector<Entry> candidatesFor(const Strings& sample, const std::string& fixedYear) {
-    std::vector<Entry> all;
+KRDateStringToNumber::Ptr compiled(const std::string& pattern, int64_t localization) {
+    return KRDateStringToNumber::createWithFormatStringLocalizationShift(pattern, localization, 0);
+}
+
+// Every candidate, in menu order, that reads at least one text of the sample.
+std::vector<Candidate> candidatesFor(const Strings& sample, const std::string& fixedYear, int64_t localization) {
+    std::vector<Candidate> all;
     for (int64_t day : kFullDays)
         for (int64_t time = 1; time <= kLastTimeTag; ++time)
-            all.push_back({"Full", {}, day, time, "", KRDataColumnDate::formatterForFullDateDayTagTimeTag(day, time).pattern(), ""});
+            all.push_back({{"Full", {}, day, time, "", KRDataColumnDate::patternForFullDateDayTagTimeTag(day, time), ""},
+                           {KRDataColumnDate::converterForFullDateDayTagTimeTagLocalization(day, time, localization), ""}});
     const std::string yearSuffix = " " + fixedYear;
     for (int64_t day : kFixedYearDays)
         for (int64_t time = 1; time <= kLastTimeTag; ++time) {
-            const std::string pattern = KRDataColumnDate::formatterForFixedYearDateDayTagTimeTag(day, time).pattern();
-            all.push_back({"Fixed Year", {}, day, time, "", cutEnd(pattern, yearSuffix.size()) + yearSuffix, yearSuffix});
+            const std::string pattern = KRDataColumnDate::patternForFixedYearDateDayTagTimeTag(day, time);
+            all.push_back({{"Fixed Year", {}, day, time, "", cutEnd(pattern, yearSuffix.size()) + yearSuffix, yearSuffix},
+                           {compiled(pattern, localization), yearSuffix}});
         }
     for (int64_t time : kFixedDayTimes) {
-        const std::string pattern = KRDataColumnDate::formatterForFixedYearAndDayDateTimeTag(time).pattern();
-        all.push_back({"Fixed Day", {}, 0, time, "", cutEnd(pattern, std::string(kFixedDaySuffix).size()), kFixedDaySuffix});
+        const std::string pattern = KRDataColumnDate::patternForFixedYearAndDayDateTimeTag(time);
+        all.push_back({{"Fixed Day", {}, 0, time, "", cutEnd(pattern, std::string(kFixedDaySuffix).size()), kFixedDaySuffix},
+                       {compiled(pattern, localization), kFixedDaySuffix}});
     }
-    for (const auto& [pattern, name] : kPatterns) all.push_back({"ICU", {}, 0, 0, pattern, name, ""});
-    std::vector<Entry> kept;
-    for (Entry& e : all) {
-        e.info = tryOn(readerFor(e), sample, KRDataColumnDataObjectString::kTriedTexts);
-        if (e.info.worked > 0) kept.push_back(std::move(e));
-    }
+    for (const auto& [pattern, name] : kPatterns)
+        all.push_back({{"ICU", {}, 0, 0, pattern, name, ""}, {compiled(pattern, localization), ""}});
+    tryAll(all, sample, KRDataColumnDataObjectString::kTriedTexts);
+    std::vector<Candidate> kept;
+    for (Candidate& c : all)
+        if (c.entry.info.worked > 0) kept.push_back(std::move(c));
     return kept;
 }
 
@@ -122,18 +133,23 @@ std::vector<Entry> candidatesFor(const Strings& sample, const std::string& fixed
 KRDataColumnDataObjectString::FoundFormats KRDataColumnDataObjectString::searchDateFormats() {
     FoundFormats found;
     menuEntries_.clear();
-    const Strings texts = stringList();
-    if (texts.empty()) {
+    const int64_t count = howManyEntries();
+    if (count == 0) {
         found.noEntries = true;
         return found;
     }
     if (columnType() != Date) return found;
-    menuEntries_ = candidatesFor(texts, text("Fixed Year")->stringValue());
-    const int64_t count = int64_t(texts.size());
     const bool sampled = count > kCountAllUpTo;
     const int64_t m = sampled ? kCountedTexts : count;
-    for (Entry& e : menuEntries_) {
-        e.info = tryOn(readerFor(e), texts, m);
+    // Only the texts that are tried are taken out of the column.
+    Strings texts;
+    texts.reserve(size_t(m));
+    for (int64_t row = 0; row < m; ++row) texts.push_back(editStringVersionForRow(row));
+    const int64_t localization = menu("Localization")->whichTagSelected();
+    std::vector<Candidate> kept = candidatesFor(texts, text("Fixed Year")->stringValue(), localization);
+    tryAll(kept, texts, m);
+    for (Candidate& c : kept) {
+        const Entry& e = menuEntries_.emplace_back(std::move(c.entry));
         std::string title = e.description + "   : " + std::to_string(e.info.worked);
         title += sampled ? "/(first " + std::to_string(m) + " of " + std::to_string(count) + ")" : "/" + std::to_string(m);
         found.titles.push_back(std::move(title));
