@@ -159,24 +159,7 @@ KRDataColumnDataObjectString::FoundFormats KRDataColumnDataObjectString::searchD
 
 bool KRDataColumnDataObjectString::selectFormatThatWasFound(int64_t tag) {
     if (tag < 0 || size_t(tag) >= menuEntries_.size()) return false;
-    const Entry e = menuEntries_[size_t(tag)];
-    auto set = [this](const char* name, int64_t value) { menu(name)->setTagRecordUndo(int32_t(value), true); };
-    startingAnUndoStream();
-    if (e.type == "Full") {
-        set("Date Type", 1);
-        set("Full Format Date", e.date);
-        set("Full Format Time", e.time);
-    } else if (e.type == "ICU") {
-        set("Date Type", 2);
-        text("Full Format ICU")->setStringValueRecordUndo(e.icuString, true);
-    } else if (e.type == "Fixed Year") {
-        set("Date Type", 3);
-        set("Fixed Year Date", e.date);
-        set("Fixed Year Time", e.time);
-    } else if (e.type == "Fixed Day") {
-        set("Date Type", 5);
-        set("No Date Time", e.time);
-    }
-    endingAnUndoStream();
+    // The date column's choice of a found format, as one undo step.
+    selectAFormat(menuEntries_[size_t(tag)]);
     return true;
 }

@@ -5,8 +5,6 @@
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRColumnText.h"
 #include "app/DataTable/Columns/KRColumnTypes.h"
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
@@ -179,18 +177,6 @@ platform::PropertyList KRDataColumnDataObjectString::versionForCopyForRows(const
     copy.set("Properties", std::move(properties));
     copy.set("Strings", platform::PropertyList::data(KRArchiveStrings(texts)));
     return copy;
-}
-
-std::shared_ptr<AmbrelColumn> KRDataColumnDataObjectString::convertToSpecifiedColumn() {
-    auto c = KRDataColumnSpecified::createFromListForDocument(stringList(), document());
-    c->setName(displayName());
-    return c;
-}
-
-std::shared_ptr<AmbrelColumn> KRDataColumnDataObjectString::convertToStringColumn() {
-    auto c = KRDataColumnString::createFromListForDocument(stringList(), document());
-    c->setName(displayName());
-    return c;
 }
 
 std::shared_ptr<AmbrelColumn> KRDataColumnDataObjectString::convertToDateColumn() {

@@ -76,8 +76,7 @@ public:
 
     // ---- copies and conversion ----
     platform::PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
-    std::shared_ptr<AmbrelColumn> convertToSpecifiedColumn() override;
-    std::shared_ptr<AmbrelColumn> convertToStringColumn() override;
+    // (Into number and text columns as the date column converts.)
     std::shared_ptr<AmbrelColumn> convertToDateColumn() override;
 
 private:
