@@ -14,6 +14,8 @@
 #include "shared/VQGL/VQGLTriangleStrip.h"
 #include "shared/VQGL/VQMetalConeCollection.h"
 #include "shared/VQGL/VQMetalDisk.h"
+#include "shared/VQGL/VQMetalGraphic.h"
+#include "shared/VQGL/VQMetalGraphicOverlay.h"
 #include "shared/VQGL/VQMetalMaxProjection.h"
 #include "shared/VQGL/VQMetalCylinderCollection.h"
 
@@ -37,5 +39,7 @@ std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
         {"VQMetalDisk", &VQMetalDisk::createFromDict},
         {"VQMetalDiskCollection", &VQMetalDiskCollection::createFromDict},
         {"VQMetalMaxProjection", &VQMetalMaxProjection::createFromDict},
+        {"VQMetalGraphic", &VQMetalGraphic::createFromDict},
+        {"VQMetalGraphicOverlay", &VQMetalGraphicOverlay::createFromDict},
     };
 }

@@ -621,6 +621,62 @@ void main() {
     }
 }
 
+// 2D drawings in the scene and over the frame: textured rectangles, the
+// scene's one through the camera, the overlay's in device coordinates.
+void addGraphicFunctions(platform::GpuFunctionLibrary& library) {
+    library.add("vertexShaderGraphic", platform::GpuStage::Vertex, R"(
+layout(std140, binding = 0) uniform Corners { vec4 corners[6]; };
+layout(std140, binding = 1) uniform UV { vec4 uvPairs[3]; };
+layout(std140, binding = 2) uniform Camera { mat4 transform; };
+out vec2 texturePosition;
+void main() {
+    vec4 pair = uvPairs[gl_VertexID / 2];
+    texturePosition = gl_VertexID % 2 == 0 ? pair.xy : pair.zw;
+    gl_Position = vqglClipPosition(transform * vec4(corners[gl_VertexID].xyz, 1.0));
+}
+)");
+    // Without a background the drawing's own transparent parts leave the
+    // scene behind them visible: they are not drawn at all.
+    library.add("fragmentShaderGraphic", platform::GpuStage::Fragment, R"(
+in vec2 texturePosition;
+layout(binding = 0) uniform highp sampler2D image;
+out vec4 result;
+void main() {
+    ivec2 size = textureSize(image, 0);
+    ivec2 texel = clamp(ivec2(floor(texturePosition * vec2(size))), ivec2(0), size - 1);
+    vec4 color = texelFetch(image, texel, 0);
+    if (color.a < 0.5) discard;
+    result = vec4(color.rgb, 1.0);
+}
+)");
+    library.add("fragmentShaderGraphicSmooth", platform::GpuStage::Fragment, R"(
+in vec2 texturePosition;
+layout(binding = 0) uniform highp sampler2D image;
+out vec4 result;
+void main() {
+    vec4 color = texture(image, texturePosition);
+    if (color.a <= 0.0) discard;
+    result = vec4(color.rgb, 1.0);
+}
+)");
+    library.add("vertexShaderGraphicOverlay", platform::GpuStage::Vertex, R"(
+layout(std140, binding = 0) uniform Corners { vec4 corners[6]; };
+layout(std140, binding = 1) uniform UV { vec4 uvPairs[3]; };
+out vec2 texturePosition;
+void main() {
+    vec4 pair = uvPairs[gl_VertexID / 2];
+    texturePosition = gl_VertexID % 2 == 0 ? pair.xy : pair.zw;
+    gl_Position = vqglClipPosition(vec4(corners[gl_VertexID].xy, 0.0, 1.0));
+}
+)");
+    library.add("fragmentShaderGraphicOverlay", platform::GpuStage::Fragment, R"(
+in vec2 texturePosition;
+layout(binding = 0) uniform highp sampler2D image;
+out vec4 result;
+void main() { result = texture(image, texturePosition); }
+)");
+}
+
 platform::GpuFunctionLibrary makeLibrary() {
     platform::GpuFunctionLibrary library;
     // Transparent triangles: 10 floats a vertex in one storage buffer, drawn
@@ -654,6 +710,7 @@ void main() { result = vec4(litColor(vertexColor.rgb, worldNormal, worldPosition
     addPointFunctions(library);
     addLineFunctions(library);
     addProjectionFunctions(library);
+    addGraphicFunctions(library);
     return library;
 }
 
