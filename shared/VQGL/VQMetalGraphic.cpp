@@ -11,8 +11,10 @@
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/VQGL/VQGLDrawBox.h"
 #include "shared/VQGL/VQGLDrawingInformation.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
+#include "shared/VQGL/VQGLStoredArrays.h"
 #include "shared/VQGL/VQGLSolidFields.h"
 #include "shared/VQGL/VQGLTextureImage.h"
 
@@ -149,10 +151,23 @@ std::optional<VQMetalGraphic::Corners> VQMetalGraphic::corners(const VQGLDrawing
     return out;
 }
 
+std::shared_ptr<platform::GpuPipeline> VQMetalGraphic::pipelineStateForConstantColor(platform::GpuDevice& device) {
+    return VQGLPipeline(device, "Constant surface color", "vertexShaderGraphic", "fragmentShaderGraphic");
+}
+
+std::shared_ptr<platform::GpuPipeline> VQMetalGraphic::pipelineStateForConstantColorSmooth(
+    platform::GpuDevice& device) {
+    return VQGLPipeline(device, "Constant surface color", "vertexShaderGraphic", "fragmentShaderGraphicSmooth");
+}
+
+std::shared_ptr<platform::GpuBuffer> VQMetalGraphic::sharedNormals(platform::GpuDevice& device) {
+    return VQGLDrawBox::sharedNormals(device);
+}
+
 void VQMetalGraphic::renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                                      const VQGLDrawingInformation& information) {
-    const auto pipeline = VQGLPipeline(device, "Constant surface color", "vertexShaderGraphic",
-                                       background_ ? "fragmentShaderGraphicSmooth" : "fragmentShaderGraphic");
+    const auto pipeline =
+        background_ ? pipelineStateForConstantColorSmooth(device) : pipelineStateForConstantColor(device);
     if (!pipeline || !prepareTexture()) return;
     const auto where = corners(information);
     const auto gpuTexture = texture_->textureBuffer(device);
@@ -181,12 +196,8 @@ const char* VQMetalGraphic::verticalWord(int32_t value) {
 
 std::optional<PropertyList> VQMetalGraphic::writeToDataFile(VQDataFile& file, const std::string& baseName,
                                                             int32_t& counter, VQDataFileSavingCache*) {
-    std::optional<PropertyList> description =
-        drawing_ ? drawing_->qxgDescriptionWithDataFile(&file, baseName, &counter) : std::nullopt;
-    if (!description) {
-        VQMessageCenter::seriousErrorMessage("Couldn't export");
-        return std::nullopt;
-    }
+    std::optional<PropertyList> description = VQGLStoreDrawing(drawing_.get(), file, baseName, counter);
+    if (!description) return std::nullopt;
     PropertyList dict = PropertyList::dictionary({
         {"Type", PropertyList::string("Graphic")},
         {"Position", VQGLTriple(position_[0], position_[1], position_[2])},

@@ -16,6 +16,10 @@
 class VQDrawingGroup;
 class VQDrawingStyleCurve;
 class VQGLTextureImage;
+namespace platform {
+class GpuBuffer;
+class GpuPipeline;
+}  // namespace platform
 
 class VQMetalGraphic : public VQGLDrawObject {
 public:
@@ -65,6 +69,12 @@ public:
     // above or below the camera no side direction exists: none.
     std::optional<Corners> corners(const VQGLDrawingInformation& information) const;
     TextureCoordinates textureCoordinates() const;
+
+    // The pipelines without and with a background, kept per device, and the
+    // box's six face normals (not bound by the render).
+    static std::shared_ptr<platform::GpuPipeline> pipelineStateForConstantColor(platform::GpuDevice& device);
+    static std::shared_ptr<platform::GpuPipeline> pipelineStateForConstantColorSmooth(platform::GpuDevice& device);
+    static std::shared_ptr<platform::GpuBuffer> sharedNormals(platform::GpuDevice& device);
 
     void renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                          const VQGLDrawingInformation& information) override;

@@ -9,8 +9,10 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/VQGL/VQGLDrawBox.h"
 #include "shared/VQGL/VQGLDrawingInformation.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
+#include "shared/VQGL/VQGLStoredArrays.h"
 #include "shared/VQGL/VQGLTextureImage.h"
 
 using platform::PropertyList;
@@ -83,11 +85,19 @@ bool VQMetalGraphicOverlay::prepareTexture() {
     return texture_ != nullptr;
 }
 
+std::shared_ptr<platform::GpuPipeline> VQMetalGraphicOverlay::pipelineState(platform::GpuDevice& device) {
+    return VQGLPipeline(device, "Ovelay graphic", "vertexShaderGraphicOverlay", "fragmentShaderGraphicOverlay",
+                        platform::GpuBlending::SourceAlpha);
+}
+
+std::shared_ptr<platform::GpuBuffer> VQMetalGraphicOverlay::sharedNormals(platform::GpuDevice& device) {
+    return VQGLDrawBox::sharedNormals(device);
+}
+
 void VQMetalGraphicOverlay::renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                                             const VQGLDrawingInformation& information) {
     const Edges e = edgesFor(information);
-    const auto pipeline = VQGLPipeline(device, "Ovelay graphic", "vertexShaderGraphicOverlay",
-                                       "fragmentShaderGraphicOverlay", platform::GpuBlending::SourceAlpha);
+    const auto pipeline = pipelineState(device);
     if (!pipeline) return;
     encoder.setRenderPipelineState(*pipeline);
     const float L = static_cast<float>(e.left), R = static_cast<float>(e.right);
@@ -108,12 +118,8 @@ VQBoundingBox3D VQMetalGraphicOverlay::computeBoundingBox() { return VQBoundingB
 
 std::optional<PropertyList> VQMetalGraphicOverlay::writeToDataFile(VQDataFile& file, const std::string& baseName,
                                                                    int32_t& counter, VQDataFileSavingCache*) {
-    std::optional<PropertyList> description =
-        drawing_ ? drawing_->qxgDescriptionWithDataFile(&file, baseName, &counter) : std::nullopt;
-    if (!description) {
-        VQMessageCenter::seriousErrorMessage("Couldn't export");
-        return std::nullopt;
-    }
+    std::optional<PropertyList> description = VQGLStoreDrawing(drawing_.get(), file, baseName, counter);
+    if (!description) return std::nullopt;
     return PropertyList::dictionary({
         {"Type", PropertyList::string("Graphic Overlay")},
         {"xAlignment", PropertyList::integer(xAlignment_)},

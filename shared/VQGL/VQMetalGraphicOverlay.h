@@ -14,6 +14,10 @@
 
 class VQDrawingGroup;
 class VQGLTextureImage;
+namespace platform {
+class GpuBuffer;
+class GpuPipeline;
+}  // namespace platform
 
 class VQMetalGraphicOverlay : public VQGLDrawObject {
 public:
@@ -43,6 +47,11 @@ public:
     // The texture, rasterised at twice the group frame the first time; false
     // while the drawing gives no bitmap.
     bool prepareTexture();
+
+    // The blended overlay pipeline, kept per device, and the box's six face
+    // normals (not bound by the render).
+    static std::shared_ptr<platform::GpuPipeline> pipelineState(platform::GpuDevice& device);
+    static std::shared_ptr<platform::GpuBuffer> sharedNormals(platform::GpuDevice& device);
 
     void renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                          const VQGLDrawingInformation& information) override;
