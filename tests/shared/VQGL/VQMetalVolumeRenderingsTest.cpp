@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "platform/ImageIO/BitmapImage.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -268,3 +269,20 @@ TEST(VQMetalVolumeRendering, FacesOnlyAndStoredForms) {
     EXPECT_FALSE(VQGLDrawObject::createFromDict(broken, *file));
     fs::remove_all(dir);
 }
+
+// Renders on two threads that ask for a pipeline first at the same time get one state.
+TEST(VQMetalVolumeRendering, PipelinesAreMadeOnce) {
+    ASSERT_TRUE(VQGLDefaultDevice());
+    auto average = VQMetalAverageProjection::create(randomVolume(41), {0, 0, 0}, {1, 1, 1}, 0, 1, std::nullopt);
+    const auto f = average->functions();
+    std::shared_ptr<platform::GpuPipeline> first, second;
+    auto ask = [&](std::shared_ptr<platform::GpuPipeline>& into) {
+        into = VQGLPipeline(*VQGLDefaultDevice(), f.label, f.vertex, f.fragment, platform::GpuBlending::SourceAlpha);
+    };
+    std::thread a(ask, std::ref(first)), b(ask, std::ref(second));
+    a.join();
+    b.join();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, second);
+}
+
