@@ -96,6 +96,8 @@ std::shared_ptr<platform::GpuBuffer> VQMetalGraphicOverlay::sharedNormals(platfo
 
 void VQMetalGraphicOverlay::renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                                             const VQGLDrawingInformation& information) {
+    // Nothing is placed on a view without a size.
+    if (!(information.width() > 0 && information.height() > 0)) return;
     const Edges e = edgesFor(information);
     const auto pipeline = pipelineState(device);
     if (!pipeline) return;

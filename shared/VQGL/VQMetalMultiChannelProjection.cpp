@@ -15,13 +15,26 @@ bool VQMetalMultiChannelProjection::setChannels(const std::vector<Channel>& chan
     for (const Channel& c : channels)
         if (!c.array || c.array->isEmpty() || !c.color) return false;
     const Channel& first = channels.front();
+    // The GPU reads every channel with the first one's sizes and element
+    // type: a channel of other sizes would be read past its end, so it is
+    // refused, and channels of mixed types are all drawn as float.
+    for (const Channel& c : channels)
+        if (c.array->m() != first.array->m() || c.array->n() != first.array->n() || c.array->o() != first.array->o())
+            return false;
+    std::vector<std::shared_ptr<VQArrayContainer>> arrays;
+    for (const Channel& c : channels) arrays.push_back(drawable(c.array));
+    for (const auto& array : arrays)
+        if (array->elementType() != arrays.front()->elementType()) {
+            for (auto& each : arrays) each = asFloat(*each);
+            break;
+        }
     if (mask && mask->m() == first.array->m() && mask->n() == first.array->n() && mask->o() == first.array->o())
         mask_ = std::move(mask);
-    setFirstChannel(first.array, origin, grid, first.minR, first.maxR, *first.color);
+    setFirstChannel(arrays.front(), origin, grid, first.minR, first.maxR, *first.color);
     reverse1_ = first.reverse;
     for (size_t i = 1; i < channels.size(); ++i) {
         const Channel& c = channels[i];
-        others_.push_back({drawable(c.array), c.minR, c.maxR, *c.color, c.reverse, nullptr});
+        others_.push_back({arrays[i], c.minR, c.maxR, *c.color, c.reverse, nullptr});
     }
     return true;
 }

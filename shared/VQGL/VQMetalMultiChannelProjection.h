@@ -38,8 +38,9 @@ public:
 
 protected:
     VQMetalMultiChannelProjection() = default;
-    // False when a channel has no or an empty array or no colour; a mask of
-    // other sizes than the first channel's is dropped.
+    // False when a channel has no or an empty array, no colour, or other
+    // sizes than the first; channels of mixed element types are all drawn
+    // as float; a mask of other sizes than the first channel's is dropped.
     bool setChannels(const std::vector<Channel>& channels, std::shared_ptr<VQCharacterArrayContainer> mask,
                      _Point3D origin, _Point3D grid);
     // The channels, origin and spacing of a stored dictionary (none when a

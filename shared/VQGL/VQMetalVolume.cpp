@@ -14,10 +14,7 @@
 
 using platform::PropertyList;
 
-namespace {
-
-// Any other element type as float, in the same storage order.
-std::shared_ptr<VQArrayContainer> asFloat(const VQArrayContainer& array) {
+std::shared_ptr<VQArrayContainer> VQMetalVolume::asFloat(const VQArrayContainer& array) {
     auto floats = VQFloatArrayContainer::createArrayOfSizeMNO(array.m(), array.n(), array.o());
     float* out = floats->mutableFloatPointer();
     const void* in = array.rawBytes();
@@ -28,12 +25,12 @@ std::shared_ptr<VQArrayContainer> asFloat(const VQArrayContainer& array) {
         case VQArrayElementType::Int: copy(static_cast<const int32_t*>(in)); break;
         case VQArrayElementType::Short: copy(static_cast<const int16_t*>(in)); break;
         case VQArrayElementType::Character: copy(static_cast<const int8_t*>(in)); break;
-        default: std::memcpy(out, in, static_cast<size_t>(n) * sizeof(float)); break;
+        case VQArrayElementType::UChar: copy(static_cast<const uint8_t*>(in)); break;
+        case VQArrayElementType::UShort: copy(static_cast<const uint16_t*>(in)); break;
+        case VQArrayElementType::Float: std::memcpy(out, in, static_cast<size_t>(n) * sizeof(float)); break;
     }
     return floats;
 }
-
-}  // namespace
 
 std::shared_ptr<VQArrayContainer> VQMetalVolume::drawable(std::shared_ptr<VQArrayContainer> array) {
     if (!array) return nullptr;

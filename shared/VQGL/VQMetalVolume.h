@@ -50,6 +50,8 @@ protected:
     // The array as it is drawn: unsigned 8-bit, unsigned 16-bit and float
     // kept, any other type converted to float.
     static std::shared_ptr<VQArrayContainer> drawable(std::shared_ptr<VQArrayContainer> array);
+    // The array's values as 32-bit floats in the same order.
+    static std::shared_ptr<VQArrayContainer> asFloat(const VQArrayContainer& array);
     // Whether a box that reaches past the view is drawn through one quad
     // over the screen instead of its faces.
     virtual bool screenQuadFallback() const { return true; }

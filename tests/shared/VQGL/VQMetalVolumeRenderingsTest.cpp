@@ -92,7 +92,6 @@ TEST(VQMetalMaxProjectionTwo, BlocksFunctionsAndRefusedChannels) {
     float green[4];
     std::memcpy(green, block.data() + 112, 16);
     EXPECT_EQ(green[1], 1);
-    EXPECT_STREQ(two->functions().fragment, "fragmentShaderMaxProjection16Two");
 
     const auto mask = VQCharacterArrayContainer::createArrayOfSizeMNO(m, n, o);
     const Channel third{VQDoubleArrayContainer::createArrayOfSizeMNO(m, n, o), 0, 1, VQColor::rgb(0, 0, 1), true};
@@ -100,15 +99,32 @@ TEST(VQMetalMaxProjectionTwo, BlocksFunctionsAndRefusedChannels) {
     ASSERT_TRUE(three);
     EXPECT_EQ(three->uniformBlock(info, false).size(), 224u);
     EXPECT_EQ(rangeAt(three->uniformBlock(info, false), 128), (std::array<float, 2>{1, 0}));
-    EXPECT_STREQ(three->functions().fragment, "fragmentShaderMaxProjectionMask16Three");
-    // A channel of doubles is drawn as float; the first channel picks the functions.
+    // A channel of doubles is drawn as float, and with it the 16-bit
+    // channels: one set of functions reads them all.
+    EXPECT_STREQ(three->functions().fragment, "fragmentShaderMaxProjectionMask32Three");
+    EXPECT_EQ(three->channelArrays()[0]->elementType(), VQArrayElementType::Float);
     EXPECT_EQ(three->channelArrays()[2]->elementType(), VQArrayElementType::Float);
-    auto doublesFirst = VQMetalMaxProjectionTwo::create(third, first, nullptr, {0, 0, 0}, {1, 1, 1});
-    EXPECT_STREQ(doublesFirst->functions().fragment, "fragmentShaderMaxProjection32Two");
+    auto sixteen = VQMetalMaxProjectionTwo::create(first, second, nullptr, {0, 0, 0}, {1, 1, 1});
+    EXPECT_STREQ(sixteen->functions().fragment, "fragmentShaderMaxProjection16Two");
     // A mask of other sizes is dropped.
     auto otherMask = VQMetalMaxProjectionTwo::create(first, second, VQCharacterArrayContainer::createArrayOfSizeMNO(2, 2, 2),
                                                      {0, 0, 0}, {1, 1, 1});
     EXPECT_FALSE(otherMask->masked());
+    // Channels the GPU would read past the end of are refused; channels of
+    // mixed types are all drawn as float, values kept.
+    EXPECT_FALSE(VQMetalMaxProjectionTwo::create(
+        first, {VQUShortArrayContainer::createArrayOfSizeMNO(m, n, 3), 0, 1, VQColor::rgb(0, 1, 0), false}, nullptr,
+        {0, 0, 0}, {1, 1, 1}));
+    auto bytes = VQUCharArrayContainer::createArrayOfSizeMNO(m, n, o);
+    bytes->mutableUCharPointer()[7] = 200;
+    auto mixed = VQMetalMaxProjectionTwo::create(first, {bytes, 0, 255, VQColor::rgb(0, 1, 0), false}, nullptr,
+                                                 {0, 0, 0}, {1, 1, 1});
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(mixed->bits(), 32);
+    const auto drawn = mixed->channelArrays();
+    EXPECT_EQ(drawn[1]->elementType(), VQArrayElementType::Float);
+    EXPECT_EQ(static_cast<const float*>(drawn[1]->rawBytes())[7], 200);
+    EXPECT_EQ(static_cast<const float*>(drawn[0]->rawBytes())[5], a->constUShortPointer()[5]);
     // No colour or no array in any channel: no projection.
     EXPECT_FALSE(VQMetalMaxProjectionTwo::create(first, {b, 0, 1, std::nullopt, false}, nullptr, {0, 0, 0}, {1, 1, 1}));
     EXPECT_FALSE(VQMetalMaxProjectionTwo::create(first, {nullptr, 0, 1, VQColor::rgb(1, 1, 1), false}, nullptr,
