@@ -1,7 +1,6 @@
 #include "shared/VQGL/VQMetalGraphic.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "platform/Gpu/GpuRenderPass.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -14,8 +13,8 @@
 #include "shared/VQGL/VQGLDrawBox.h"
 #include "shared/VQGL/VQGLDrawingInformation.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
-#include "shared/VQGL/VQGLStoredArrays.h"
 #include "shared/VQGL/VQGLSolidFields.h"
+#include "shared/VQGL/VQGLStoredArrays.h"
 #include "shared/VQGL/VQGLTextureImage.h"
 
 using platform::PropertyList;
