@@ -8,8 +8,8 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/PropertyList/PropertyList.h"
-#include "shared/Support/Misc/SaveAdditions/VQColor+QXG.h"
 #include "shared/Support/Misc/Container/VQColor.h"
+#include "shared/Support/Misc/SaveAdditions/VQColor+QXG.h"
 
 // The colour composited onto white and made opaque; itself when its alpha is 1.
 VQColor VQColorNonTransparent(const VQColor& color);

@@ -54,14 +54,16 @@ bool VQGLGraphic::copyToClipboard() {
     auto pasteboard = platform::Pasteboard::generalPasteboard();
     if (!overlays.empty()) {
         // The overlays are drawings of their own: the copy is a 2D drawing.
-        const auto items = renderAsGraphic()->copyFigureAndBitmapOntoClipboard();
-        if (items.empty()) return false;
+        // Types whose form could not be made (an image of nothing) are left out.
         std::vector<std::string> types;
-        for (const auto& item : items) types.push_back(item.first);
+        auto items = renderAsGraphic()->copyFigureAndBitmapOntoClipboard();
+        for (const auto& item : items)
+            if (!item.second.empty()) types.push_back(item.first);
+        if (types.empty()) return false;
         pasteboard->declareTypes(types);
         bool ok = true;
-        for (const auto& [type, bytes] : items)
-            if (!bytes.empty()) ok = pasteboard->setDataForType(bytes, type) && ok;
+        for (auto& [type, bytes] : items)
+            if (!bytes.empty()) ok = pasteboard->setDataForType(std::move(bytes), type) && ok;
         return ok;
     }
     const _Point2D size = referenceSize();
