@@ -15,29 +15,19 @@
 #include "shared/VQGL/VQGLDrawingInformation.h"
 #include "shared/VQGL/VQGLGraphic.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
+#include "tests/shared/VQGL/VQGLDrawingTestSupport.h"
 #include "tests/shared/VQGL/VQGLSolidsTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::shared_ptr<VQDrawingGroup> rectangleDrawing(double w, double h, const VQColor& color = VQColor::rgb(1, 0, 0)) {
-    auto path = VQDrawingPathRectangle::createWithRect({0, 0, w, h});
-    path->setStyle(VQDrawingStyleCurve::fillWithColor(color));
-    auto group = VQDrawingGroup::createWithDrawingObject(path);
-    group->setGroupFrame({0, 0, w, h});
-    return group;
-}
+using vqgl_test::lastMessage;
+using vqgl_test::rectangleDrawing;
 
 VQGLDrawingInformation drawnAt(double w, double h, _Point2D reference) {
     auto info = VQGLDrawingInformation::cameraAt({0, -10, 0}, {0, 0, 0}, 0.1, 100, 30, w, h);
     info.setReferenceSize(reference);
     return info;
-}
-
-std::string lastMessage() {
-    const auto messages = VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages();
-    return messages.empty() ? "" : messages.back().shortDescription();
 }
 
 std::shared_ptr<VQGLDrawObject> overlay(int32_t x, int32_t y, _Point2D offset, std::shared_ptr<VQDrawingGroup> d) {

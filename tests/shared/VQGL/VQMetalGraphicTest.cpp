@@ -13,20 +13,14 @@
 #include "shared/VQGL/VQGLDrawingInformation.h"
 #include "shared/VQGL/VQGLGraphic.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
+#include "tests/shared/VQGL/VQGLDrawingTestSupport.h"
 #include "tests/shared/VQGL/VQGLSolidsTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A filled rectangle of w x h drawing units with its lower-left corner at the origin.
-std::shared_ptr<VQDrawingGroup> rectangleDrawing(double w, double h, const VQColor& color = VQColor::rgb(1, 0, 0)) {
-    auto path = VQDrawingPathRectangle::createWithRect({0, 0, w, h});
-    path->setStyle(VQDrawingStyleCurve::fillWithColor(color));
-    auto group = VQDrawingGroup::createWithDrawingObject(path);
-    group->setGroupFrame({0, 0, w, h});
-    return group;
-}
+using vqgl_test::lastMessage;
+using vqgl_test::rectangleDrawing;
 
 VQGLDrawingInformation cameraAt(_Point3D camera, _Point3D center = {0, 0, 0}) {
     return VQGLDrawingInformation::cameraAt(camera, center, 0.1, 100, 30, 400, 300);
@@ -46,11 +40,6 @@ void expectPoint(const std::array<float, 3>& p, double x, double y, double z, co
     EXPECT_NEAR(p[0], x, 1e-5) << what;
     EXPECT_NEAR(p[1], y, 1e-5) << what;
     EXPECT_NEAR(p[2], z, 1e-5) << what;
-}
-
-std::string lastMessage() {
-    const auto messages = VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages();
-    return messages.empty() ? "" : messages.back().shortDescription();
 }
 
 }  // namespace
