@@ -4,6 +4,7 @@
 // the pen so that no line runs along the edge to the next piece.
 #include "app/DrawCenters/Graph/Commands/KRBracketPieces.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,12 +27,22 @@ struct ArcAngles {
     bool clockwise;
 };
 
+// The arc joins the current point with a line only where the two differ:
+// the path's own arc always draws one, so its curves are copied over.
 void addArc(_Point2D centre, double radius, ArcAngles a, _Point2D p, KRBracketPath& path, signed char& pen) {
     if (pen == 0) {
         startAt(p, path);
         pen = 1;
     }
-    path->addArc(centre.x, centre.y, radius, a.start, a.end, a.clockwise);
+    platform::GraphicsPath arc;
+    arc.addArc(centre.x, centre.y, radius, a.start, a.end, a.clockwise);
+    const platform::GraphicsPoint first = arc.elements().front().points[0];
+    const platform::GraphicsPoint current = path->currentPoint();
+    const double slack = 1e-9 * std::max({1.0, std::fabs(first.x), std::fabs(first.y)});
+    if (std::fabs(first.x - current.x) > slack || std::fabs(first.y - current.y) > slack) path->lineTo(first.x, first.y);
+    for (const auto& e : arc.elements())
+        if (e.type == platform::GraphicsPath::ElementType::CurveTo)
+            path->curveTo(e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x, e.points[2].y);
 }
 
 // One straight piece along an axis: `along` picks the coordinate that runs,
