@@ -221,3 +221,32 @@ TEST_F(BracketMouse, ARangeEndStopsAtTheFixedEndWhoseTextIsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BracketDrawing, ABraceExportedAsSVGIsDrawnWhereItsPiecesLie) {
+    auto bracket = add();
+    set(bracket->bracketType(), 2);
+    bracket->startingPointHoriz().setPointStringRecordUndo("0.2,0.5", false);
+    bracket->endingPointHoriz().setPointStringRecordUndo("0.8,0.5", false);
+    set(bracket->horizontalPixelOffset(), "20");
+    set(bracket->lineWidth(), "3");
+    bracket->lineColor().setColorRecordUndo(VQColor::rgb(0.8, 0, 0), false);
+    auto png = function_test::renderedThroughSVG(graph.get(), KRSize{400, 300}, 400, 300);
+    ASSERT_TRUE(png);
+    const auto& drawn = bracket->lastInfo();
+    ASSERT_TRUE(drawn);
+    const double sx = drawn->transformX(0.2), ex = drawn->transformX(0.8), y = drawn->transformY(0.5);
+    const double mid = (sx + ex) / 2;
+    auto red = [&](double x, double yy) {
+        uint8_t px[4];
+        png->rgbaAt(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(300 - yy)), px);
+        return px[0] > 150 && px[1] < 100 && px[2] < 100;
+    };
+    EXPECT_TRUE(red(mid, y + 20)) << "the tip";
+    EXPECT_TRUE(red((sx + mid) / 2, y + 10)) << "the bar, r = 10 below the tip";
+    EXPECT_FALSE(red(mid, y + 5)) << "nothing under the tip";
+    EXPECT_FALSE(red((sx + mid) / 2, y + 20));
+}
+
+}  // namespace
