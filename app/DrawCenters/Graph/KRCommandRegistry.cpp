@@ -27,6 +27,7 @@
 #include "app/DrawCenters/Graph/Commands/KRScalarFieldCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRStockCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRZoomCommand.h"
@@ -83,6 +84,7 @@ KRCommandRegistry::KRCommandRegistry() {
     };
     kinds_["Label"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRLabelCommand>(g); };
     kinds_["Bracket"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRBracketCommand>(g); };
+    kinds_["Stock"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRStockCommand>(g); };
     kinds_["Multiple Lines"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRMultipleLinesCommand>(g);
     };
