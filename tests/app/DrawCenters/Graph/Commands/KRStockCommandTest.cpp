@@ -11,6 +11,7 @@
 #include "app/DrawCenters/Graph/Commands/KRStockCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStockCommand_HighQuality.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -279,6 +280,21 @@ print(d['Type'], d['Legend'], d['Line Width'], d['Marker Size'], d['Marker Width
 print(d['Fill Positive']['Which'], d['Fill Negative']['Which'], d['Line Color']['Which'])
 )"),
               "Stock ['Stock'] pen point day 1 1\n24 17 1\n");
+}
+
+TEST_F(StockFixture, ADayWideMarkOnAPlainNumberColumnRaisesTheAlert) {
+    KRFloatingAlert::resetForTesting();
+    auto s = stock();
+    s->markerWidthType().setTagRecordUndo(1, false);
+    s->userSelectedANewColumn(s->lowColumn());
+    EXPECT_EQ(KRFloatingAlert::shownCount(), 0) << "only the date selector warns";
+    s->userSelectedANewColumn(s->dateColumn());
+    ASSERT_EQ(KRFloatingAlert::shownCount(), 1);
+    EXPECT_EQ(KRFloatingAlert::text(), KRStockCommand::kNotADateColumn);
+    s->markerWidthType().setTagRecordUndo(3, false);
+    s->userSelectedANewColumn(s->dateColumn());
+    EXPECT_EQ(KRFloatingAlert::shownCount(), 1) << "marks in points need no date";
+    KRFloatingAlert::resetForTesting();
 }
 
 TEST_F(StockFixture, TheMagnifiedRedrawKeepsSizesInPoints) {

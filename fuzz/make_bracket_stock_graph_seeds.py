@@ -34,3 +34,10 @@ write("bracket-old-and-damaged.plist", [
     {"Type": "Bracket", "Position": 42, "Bracket Type": -1, "Horizontal Connector": 9,
      "Axis Range Vertical": "nan,1", "Allow Dragging": "no"},
 ])
+write("stock-settings.plist", [
+    {"Type": "Stock", "Date": 0, "Low Value": 1, "High Value": 2, "Drawing Type": 2, "Marker Width Type": 2,
+     "Marker Width": "2*days", "Legend": ["Prices"]},
+    {"Type": "Stock", "Drawing Type": 7, "Marker Width Type": 9, "Marker Size": "1/0", "Line Width": "-3"},
+    {"Type": "Stock", "Drawing Type": "bars", "Fill Positive": [1], "Legend": 5, "Marker Width": {"day": 1},
+     "Mask": "rows"},
+])
