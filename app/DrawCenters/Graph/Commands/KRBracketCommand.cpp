@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DrawCenters/Graph/Commands/KRCanvasSettingsGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
@@ -53,14 +52,6 @@ std::optional<_Point2D> pointOf(KRPointInputController& input) {
     return p->point2d();
 }
 
-// Whether the graph's axes of a direction are stacked (the canvas stacks
-// them, or there is no split axis of that direction).
-bool stacked(const KRCartesianGraphLink* graph, bool x) {
-    if (!graph) return true;
-    if ((x ? graph->numberOfXAxisControllers() : graph->numberOfYAxisControllers()) == 0) return true;
-    const KRCanvasSettingsGraph* canvas = graph->canvasSettingsCommandForGraph();
-    return !canvas || (x ? canvas->stackX() : canvas->stackY());
-}
 
 double finiteOrZero(KRNumberInputController& input) {
     const std::optional<double> v = input.number();
@@ -234,8 +225,7 @@ double KRBracketCommand::margin() const {
 double KRBracketCommand::spaceForPlotTitle() const {
     if (position() != kAbove) return 0;
     const KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing());
-    if (graph && stacked(graph, false) && graph->numberOfYAxisControllers() > 0 &&
-        whichYAxis() != graph->numberOfYAxisControllers())
+    if (graph && KRCartesianGraphLink::axesStacked(graph, false) && whichYAxis() != graph->numberOfYAxisControllers())
         return 0;
     return margin();
 }
@@ -243,21 +233,21 @@ double KRBracketCommand::spaceForPlotTitle() const {
 std::optional<double> KRBracketCommand::spaceBelowAxis() const {
     if (position() != kBelow) return std::nullopt;
     const KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing());
-    if (graph && stacked(graph, false) && graph->numberOfYAxisControllers() > 0 && whichYAxis() != 0) return 0.0;
+    if (graph && KRCartesianGraphLink::axesStacked(graph, false) && whichYAxis() != 0) return 0.0;
     return margin();
 }
 
 double KRBracketCommand::spaceForYAxisTickMarksOnLeft() const {
     if (position() != kLeft) return 0;
     const KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing());
-    if (graph && stacked(graph, true) && graph->numberOfXAxisControllers() > 0 && whichXAxis() != 0) return 0;
+    if (graph && KRCartesianGraphLink::axesStacked(graph, true) && whichXAxis() != 0) return 0;
     return margin();
 }
 
 double KRBracketCommand::spaceToTheRight() const {
     if (position() != kRight) return 0;
     const KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing());
-    if (graph && stacked(graph, true) && graph->numberOfXAxisControllers() > 0 && whichXAxis() != 0) return 0;
+    if (graph && KRCartesianGraphLink::axesStacked(graph, true) && whichXAxis() != 0) return 0;
     return margin();
 }
 

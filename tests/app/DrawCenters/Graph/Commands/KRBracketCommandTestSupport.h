@@ -17,8 +17,8 @@
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
-#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRLabelCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersTestSupport.h"
 
 namespace bracket_test {
 
@@ -52,20 +52,8 @@ inline std::vector<std::vector<_Point2D>> squareLoops(const VQDrawingBasic::Ptr&
     std::vector<std::vector<_Point2D>> loops;
     auto group = std::dynamic_pointer_cast<VQDrawingGroup>(drawing);
     if (!group) return loops;
-    for (const auto& child : group->children()) {
-        auto node = std::dynamic_pointer_cast<VQDrawingPathFromObj>(child);
-        auto container = node ? std::dynamic_pointer_cast<VQContainerPath2D>(node->path()) : nullptr;
-        if (!container) continue;
-        const Path2D& path = container->path2D();
-        const int* c = path.Connections().Pointer();
-        const _Point2D* p = path.Points().Pointer();
-        for (long i = 0; i < path.ConnectionsLength();) {
-            const int n = c[i++];
-            std::vector<_Point2D> loop;
-            for (int k = 0; k < n; ++k) loop.push_back(p[c[i++]]);
-            loops.push_back(loop);
-        }
-    }
+    for (const auto& child : group->children())
+        for (const auto& loop : markers_test::loops(child)) loops.push_back(loop);
     return loops;
 }
 

@@ -19,26 +19,16 @@
 #include "shared/Quartz/VQDrawingPathCollections.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
-#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRLabelCommandTestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersTestSupport.h"
 
 namespace {
 
 using PL = platform::PropertyList;
 constexpr double kInf = INFINITY;
 
-template <class T>
-std::vector<std::shared_ptr<T>> nodesOf(const VQDrawingBasic::Ptr& node) {
-    std::vector<std::shared_ptr<T>> out;
-    std::function<void(const VQDrawingBasic::Ptr&)> walk = [&](const VQDrawingBasic::Ptr& n) {
-        if (auto t = std::dynamic_pointer_cast<T>(n)) out.push_back(t);
-        if (auto g = std::dynamic_pointer_cast<VQDrawingGroup>(n))
-            for (const auto& c : g->children()) walk(c);
-    };
-    walk(node);
-    return out;
-}
+using plot_test::nodesOf;
 
 std::vector<std::array<double, 4>> segmentsOf(const VQDrawingBasic::Ptr& node) {
     std::vector<std::array<double, 4>> out;
@@ -47,20 +37,6 @@ std::vector<std::array<double, 4>> segmentsOf(const VQDrawingBasic::Ptr& node) {
         for (long s = 0; s < lines->lineSegments()->n(); ++s) out.push_back({p[4 * s], p[4 * s + 1], p[4 * s + 2], p[4 * s + 3]});
     }
     return out;
-}
-
-// The loops of a path, each as its points in order (a closed loop ends where it began).
-std::vector<std::vector<_Point2D>> loopsOf(const Path2D& path) {
-    std::vector<std::vector<_Point2D>> loops;
-    const int* c = path.Connections().Pointer();
-    const _Point2D* p = path.Points().Pointer();
-    for (long i = 0; i < path.ConnectionsLength();) {
-        const int n = c[i++];
-        std::vector<_Point2D> loop;
-        for (int k = 0; k < n; ++k) loop.push_back(p[c[i++]]);
-        loops.push_back(loop);
-    }
-    return loops;
 }
 
 void expectNear(const std::array<double, 4>& got, const std::array<double, 4>& want, const char* what) {
@@ -76,8 +52,7 @@ std::vector<Box> boxesOf(const VQDrawingBasic::Ptr& node) {
     std::vector<Box> out;
     for (const auto& path : nodesOf<VQDrawingPathFromObj>(node)) {
         if (!path->curveStyle() || !path->curveStyle()->fillCurve()) continue;
-        auto container = std::dynamic_pointer_cast<VQContainerPath2D>(path->path());
-        for (const auto& loop : loopsOf(container->path2D()))
+        for (const auto& loop : markers_test::loops(path))
             out.push_back({loop[0].x, loop[1].x, loop[0].y, loop[2].y, path->curveStyle()->color()});
     }
     return out;
@@ -211,8 +186,7 @@ TEST_F(StockFixture, TheLegendSampleIsACandlestickOrABar) {
     ASSERT_TRUE(sample);
     auto paths = nodesOf<VQDrawingPathFromObj>(sample);
     ASSERT_EQ(paths.size(), 1u);
-    const Path2D& p = std::dynamic_pointer_cast<VQContainerPath2D>(paths[0]->path())->path2D();
-    const auto loops = loopsOf(p);
+    const auto loops = markers_test::loops(paths[0]);
     ASSERT_EQ(loops.size(), 3u);
     ASSERT_EQ(loops[1].size(), 5u);
     EXPECT_EQ(loops[0][0].x, 15.25) << "the middle of a device pixel";
@@ -222,9 +196,9 @@ TEST_F(StockFixture, TheLegendSampleIsACandlestickOrABar) {
     EXPECT_EQ(loops[1][2].y, 14);
     EXPECT_EQ(loops[2][1].y, 18);
     s->lineWidth().setNumberStringRecordUndo("3", false);
-    auto wideSample = s->drawLegendInto(rect, nullptr, 2, PL());
-    const Path2D& wide = std::dynamic_pointer_cast<VQContainerPath2D>(nodesOf<VQDrawingPathFromObj>(wideSample)[0]->path())->path2D();
-    EXPECT_EQ(loopsOf(wide)[1][0].x, 15.25 - 6);
+    auto wide = nodesOf<VQDrawingPathFromObj>(s->drawLegendInto(rect, nullptr, 2, PL()));
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(markers_test::loops(wide[0])[1][0].x, 15.25 - 6);
     // Only an open column: the bar with its open tick.
     s->closeColumn().setStartingSelection(-1);
     const auto bar = segmentsOf(s->drawLegendInto(rect, nullptr, 2, PL()));
