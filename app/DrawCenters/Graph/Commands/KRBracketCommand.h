@@ -29,6 +29,9 @@
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQRect.h"
 
+namespace platform {
+class View;
+}  // namespace platform
 class KRButtonInputController;
 class KRColorSelectorController;
 class KRFontInputController;
@@ -131,6 +134,15 @@ public:
     void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     bool handleDoubleClickAtScale(_Point2D, double) override { return false; }
 
+    // ---- the settings panel (+Panel.cpp) ----
+    // "Bracket Command": made on first use from a fresh twin.
+    void containingView();
+    bool panelExists() const { return panelView_ != nullptr; }
+    // "Wrong type - %@" for a twin of another kind.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView();
+
 private:
     struct Settings;
     Settings readSettings(const VQ1DAdezDrawingInfo& info);
@@ -164,5 +176,6 @@ private:
     KRDerivedDataGuard derivedDataGuard_;
     std::optional<std::pair<_Point2D, _Point2D>> rangePoints_;
     std::shared_ptr<VQDrawingGroup> icon_;
+    std::shared_ptr<platform::View> panelView_;
     bool iconChangedFlag_ = true;
 };

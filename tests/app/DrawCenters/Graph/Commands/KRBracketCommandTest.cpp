@@ -175,3 +175,24 @@ TEST_F(BracketSettings, SlidersOfTheLengthsRunAroundTheirValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BracketSettings, ThePanelTakesOverATwinsControlsAndRefusesAnotherKind) {
+    auto bracket = add();
+    EXPECT_FALSE(bracket->panelExists());
+    bracket->containingView();
+    ASSERT_TRUE(bracket->panelExists());
+    ASSERT_TRUE(bracket->positionType().popUpMenu());
+    EXPECT_TRUE(bracket->axisRangeVert().hasConnectedUI());
+    app_test::clearMessages();
+    auto label = DataDrawingCommand::createNewFor<KRLabelCommand>(graph.get());
+    bracket->moveUIFrom(label.get());
+    EXPECT_TRUE(app_test::received("Wrong type - KRBracketCommand"));
+    EXPECT_TRUE(bracket->panelExists()) << "the interface stays as it was";
+    bracket->clearView();
+    EXPECT_FALSE(bracket->panelExists());
+    EXPECT_FALSE(bracket->positionType().popUpMenu());
+}
+
+}  // namespace
