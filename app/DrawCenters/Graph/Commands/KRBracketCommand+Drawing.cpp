@@ -64,9 +64,31 @@ std::shared_ptr<VQDrawingBasic> labelAt(const std::string& text, double x, doubl
     return VQDrawingExpressionText::multiLineString(text, {x, y}, font, alignment, alignment, vAlignment, rotation);
 }
 
+// The group of the bracket (when its colour shows and its width is
+// positive) and the label after it, whatever the colour.
+std::shared_ptr<VQDrawingGroup> assemble(const std::optional<VQColor>& color, double width, bool brace, Parts& parts) {
+    auto group = VQDrawingGroup::createWithCapacity(2);
+    if (color && color->alpha() > 0 && width > 0) {
+        std::shared_ptr<VQDrawingPath> node = std::dynamic_pointer_cast<VQDrawingPath>(parts.brace);
+        if (!brace && !parts.square.empty()) {
+            Path2D path = parts.square.path();
+            path.Crop(parts.crop);
+            if (!path.IsEmpty()) node = VQDrawingPathFromObj::createFromPath(VQContainerPath2D::createPathFromObject(path));
+        }
+        if (node) {
+            auto style = VQDrawingStyleCurve::color(color, false);
+            style->setLineWidth(width);
+            node->setStyle(style);
+            group->addObject(node);
+        }
+    }
+    if (parts.label) group->addObject(parts.label);
+    return group;
+}
+
 }  // namespace
 
-KRBracketCommand::Settings KRBracketCommand::readSettings(const VQ1DAdezDrawingInfo&) {
+KRBracketCommand::Settings KRBracketCommand::readSettings() {
     Settings s;
     s.color = lineColor_->color();
     s.width = lineWidthValue();
@@ -82,10 +104,6 @@ KRBracketCommand::Settings KRBracketCommand::readSettings(const VQ1DAdezDrawingI
     return s;
 }
 
-// The group of the bracket (when its colour shows and its width is
-// positive) and the label after it, whatever the colour.
-std::shared_ptr<VQDrawingGroup> assemble(const std::optional<VQColor>& color, double width, bool brace, Parts& parts);
-
 std::shared_ptr<VQDrawingGroup> KRBracketCommand::computeDrawingObjectForScale(const InfoPtr& info,
                                                                               KRDrawingScratch&) {
     if (!info) return nullptr;
@@ -93,7 +111,7 @@ std::shared_ptr<VQDrawingGroup> KRBracketCommand::computeDrawingObjectForScale(c
 }
 
 std::shared_ptr<VQDrawingGroup> KRBracketCommand::drawingFor(const VQ1DAdezDrawingInfo& info) {
-    const Settings s = readSettings(info);
+    const Settings s = readSettings();
     switch (s.position) {
         case kHorizontal:
         case kVertical: return betweenPoints(s, info);
@@ -246,24 +264,4 @@ std::shared_ptr<VQDrawingGroup> KRBracketCommand::besideXRange(const Settings& s
         parts.square.add({start, {x1, yb}, {x2, yb}, end});
     }
     return assemble(s.color, s.width, s.brace, parts);
-}
-
-std::shared_ptr<VQDrawingGroup> assemble(const std::optional<VQColor>& color, double width, bool brace, Parts& parts) {
-    auto group = VQDrawingGroup::createWithCapacity(2);
-    if (color && color->alpha() > 0 && width > 0) {
-        std::shared_ptr<VQDrawingPath> node = std::dynamic_pointer_cast<VQDrawingPath>(parts.brace);
-        if (!brace && !parts.square.empty()) {
-            Path2D path = parts.square.path();
-            path.Crop(parts.crop);
-            if (!path.IsEmpty()) node = VQDrawingPathFromObj::createFromPath(VQContainerPath2D::createPathFromObject(path));
-        }
-        if (node) {
-            auto style = VQDrawingStyleCurve::color(color, false);
-            style->setLineWidth(width);
-            node->setStyle(style);
-            group->addObject(node);
-        }
-    }
-    if (parts.label) group->addObject(parts.label);
-    return group;
 }

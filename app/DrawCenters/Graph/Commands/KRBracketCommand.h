@@ -145,7 +145,7 @@ public:
 
 private:
     struct Settings;
-    Settings readSettings(const VQ1DAdezDrawingInfo& info);
+    Settings readSettings();
     std::shared_ptr<VQDrawingGroup> betweenPoints(const Settings& s, const VQ1DAdezDrawingInfo& info);
     std::shared_ptr<VQDrawingGroup> besideYRange(const Settings& s, const VQ1DAdezDrawingInfo& info);
     std::shared_ptr<VQDrawingGroup> besideXRange(const Settings& s, const VQ1DAdezDrawingInfo& info);

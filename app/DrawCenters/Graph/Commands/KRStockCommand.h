@@ -53,7 +53,7 @@ public:
     std::string className() const override { return "KRStockCommand"; }
     std::string type() const override { return "Stock"; }
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Stock"); }
-    std::string imageName() const { return "Stocks"; }
+    std::string imageName() const override { return "Stocks"; }
 
     // ---- settings (KRStockCommand.cpp) ----
     void createForCommandLine() override;
