@@ -135,6 +135,17 @@ TEST_F(StockFixture, CandlesticksFillRisingAndFallingBoxesAroundTheLowHighLine) 
     for (const Box& b : boxesOf(draw(*s))) EXPECT_EQ(b.fill->components()[0], 1);
 }
 
+TEST_F(StockFixture, OnAYAxisRunningDownwardsTheLowHighLinesStillShow) {
+    auto s = stock();
+    info = label_test::plotInfo(0, 10, 10, 0);  // y = 10 at the bottom, 0 at the top
+    const auto segments = segmentsOf(draw(*s));
+    ASSERT_EQ(segments.size(), 4u);
+    expectNear(segments[0], {80, 140, 80, 220}, "day 1 from its high 5 (140) to its low 1 (220)");
+    const auto boxes = boxesOf(draw(*s));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].fill, s->fillPositive().color()) << "a rising day keeps the rising fill";
+}
+
 TEST_F(StockFixture, BarsDrawTicksOnlyWhereTheValueExists) {
     auto s = stock();
     s->drawingType().setTagRecordUndo(2, false);
