@@ -231,3 +231,14 @@ void KRDataColumnGroupFromFile::entryChangedAlreadySentFor(KRDependencyBase* sup
     else if (supplier && supplier == combineTimes_.get()) tellMyChildrenAboutChangedStructured();
     KRDataColumnCollapserOpen::entryChangedAlreadySentFor(supplier, visited);
 }
+
+platform::PropertyList KRDataColumnGroupFromFile::propertyListDescription(const KRSaveInfo* info) {
+    platform::PropertyList list = KRDataColumnCollapserOpen::propertyListDescription(info);
+    list.set("File Type", platform::PropertyList::string(subType()));
+    return list;
+}
+
+void KRDataColumnGroupFromFile::establishDependencyConnections() {
+    KRDataColumnCollapserOpen::establishDependencyConnections();
+    loadInFile();
+}

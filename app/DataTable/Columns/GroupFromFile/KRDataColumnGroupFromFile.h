@@ -44,6 +44,18 @@ public:
     void createForCommandLine() override;
     void finishConnections() override;
     bool isDataSource() override { return true; }
+    // Adds "File Type"; only settings are saved, the file is read again.
+    platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
+    // Loads the file once the document is whole.
+    void establishDependencyConnections() override;
+
+    // A new group by menu tag: 1 a JSON file, 2 a table file, 3 a folder of
+    // JSON files (not yet: a JSON file group); any other tag a JSON file group.
+    static std::shared_ptr<KRDataColumnGroupFromFile> createEmptyForWithTag(KRDocumentLink* document, int64_t tag);
+    // The group a saved one comes back as, chosen by its "File Type" (missing
+    // or unknown: a JSON file group); its settings are not applied here.
+    static std::shared_ptr<KRDataColumnGroupFromFile> createEmptyForPropertyList(KRDocumentLink* document,
+                                                                              const platform::PropertyList& stored);
 
     std::string fileName() const;
     void setFileNameRecordUndo(const std::string& path, bool recordUndo);

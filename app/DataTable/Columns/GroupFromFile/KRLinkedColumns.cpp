@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/DataTable/Columns/KRColumnRegistry.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinDate.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
@@ -25,5 +26,10 @@ void KRLinkedColumns::registerKinds() {
         r.registerKind("QXBin Number", factory<KRDataColumnQXBinNumber>(), factory<KRDataColumnQXBinNumber>());
         r.registerKind("QXBin Date", factory<KRDataColumnQXBinDate>(), factory<KRDataColumnQXBinDate>());
         r.registerKind("QXBin Text", factory<KRDataColumnQXBinText>(), factory<KRDataColumnQXBinText>());
+        // A file group's class depends on its stored "File Type".
+        auto fileGroup = [](KRDocumentLink* d, const platform::PropertyList& stored) -> std::shared_ptr<AmbrelColumn> {
+            return KRDataColumnGroupFromFile::createEmptyForPropertyList(d, stored);
+        };
+        r.registerKindChoosingByStored("Group for File", fileGroup, fileGroup);
     });
 }

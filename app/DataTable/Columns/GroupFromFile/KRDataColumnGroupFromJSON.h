@@ -1,0 +1,49 @@
+#pragma once
+// A file group over one JSON file. Its column definitions ("JSON") are path
+// entries; every load converts the file in the background into a new
+// temporary data file holding the table "Var_0", which the base then reads
+// like any data file. One conversion at a time: loads asked for during one
+// collapse into a single load after it.
+#include <memory>
+#include <optional>
+
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromFile.h"
+
+class KRDataColumnGroup_ParsePropertyList;
+class VQDataFile;
+namespace platform {
+class OperationQueue;
+}
+
+class KRDataColumnGroupFromJSON : public KRDataColumnGroupFromFile {
+public:
+    using KRDataColumnGroupFromFile::KRDataColumnGroupFromFile;
+    ~KRDataColumnGroupFromJSON() override;
+    std::string className() const override { return "KRDataColumnGroupFromJSON"; }
+    std::string subType() const override { return "JSON"; }
+    static std::shared_ptr<KRDataColumnGroupFromJSON> createEmptyFor(KRDocumentLink* document);
+    void createForCommandLine() override;
+    void finishConnections() override;
+
+    KRDataColumnGroup_ParsePropertyList& localParser() const { return *localParser_; }
+    // New definitions; the columns keep the last conversion's data until the
+    // next load.
+    void setLocalParserProperty(const platform::PropertyList& saved);
+    bool isConverting() const { return convertingFile_; }
+    bool hasPendingLoad() const { return convertPending_; }
+    // Main thread, when the conversion's operations have ended.
+    void finishedSavingNewDataFile(std::shared_ptr<VQDataFile> file, const std::optional<std::string>& failure);
+
+protected:
+    bool loadInFileFromDisk() override;
+
+private:
+    void convertFile();
+
+    std::shared_ptr<KRDataColumnGroup_ParsePropertyList> localParser_;
+    bool convertingFile_ = false;
+    bool convertPending_ = false;
+    std::unique_ptr<platform::OperationQueue> operationQueue_;
+    std::shared_ptr<VQDataFile> convertedDataFile_;
+    std::shared_ptr<VQContainerFileName> convertedDataFileOwner_;
+};
