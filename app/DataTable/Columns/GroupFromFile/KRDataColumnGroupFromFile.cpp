@@ -165,8 +165,16 @@ std::optional<std::string> KRDataColumnGroupFromFile::nameForElement(const std::
         makeSureStackedVariableExists(*v);
         return v->prefix + v->append;
     }
-    const double t = timeValue_ ? timeValue_->number().value_or(NAN) : 0;
-    if (std::isnan(t)) return std::nullopt;
+    return nameForElementAtTime(name, currentTimeValue());
+}
+
+double KRDataColumnGroupFromFile::currentTimeValue() const {
+    return timeValue_ ? timeValue_->number().value_or(NAN) : 0;
+}
+
+std::optional<std::string> KRDataColumnGroupFromFile::nameForElementAtTime(const std::string& name, double t) const {
+    const Variable* v = variableInformation(name);
+    if (name.empty() || !dataFile_ || !v || std::isnan(t)) return std::nullopt;
     const int64_t i = KRQXBinFileContents::indexAtOrBelow(*times_, t);
     if (i < 0) return std::nullopt;
     const std::string series = v->prefix + "_" + std::to_string(i) + v->append;
@@ -215,6 +223,7 @@ void KRDataColumnGroupFromFile::makeSureStackedVariableExists(const Variable& va
 }
 
 void KRDataColumnGroupFromFile::tellMyChildrenAboutChangedStructured() {
+    ++fileGeneration_;
     // The members bring themselves up to date through the table's data sources.
     if (KRDataTableLink* t = table()) t->updateDataSources();
     if (KRDocumentLink* doc = document()) doc->updateGraphicWhenPossible();

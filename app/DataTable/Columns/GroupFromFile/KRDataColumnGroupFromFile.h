@@ -82,6 +82,14 @@ public:
     // The entry holding the member at the current time, or its stacked copy.
     std::optional<std::string> nameForElement(const std::string& name);
     std::shared_ptr<VQDataFile> dataFileForElement(const std::string& name) const;
+    // The per-step entry of the member at time t of the loaded file (the
+    // last step not after t), whatever "Combine Times" says.
+    std::optional<std::string> nameForElementAtTime(const std::string& name, double t) const;
+    // "Time Value" (0 for a group without one).
+    double currentTimeValue() const;
+    // Counts the changes of what the entries name (file, steps, stacking),
+    // so that columns know when what they cached is stale.
+    int64_t fileGeneration() const { return fileGeneration_; }
     void makeSureStackedVariableExists(const Variable& variable);
     bool combinesTimeValues() const;
     // The time slider: from the first to the last time value (none without
@@ -124,4 +132,5 @@ private:
     std::shared_ptr<VQDataFile> stackedFile_;
     std::shared_ptr<VQContainerFileName> stackedOwner_;
     std::set<std::string> stacked_;
+    int64_t fileGeneration_ = 0;
 };

@@ -1,0 +1,91 @@
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileNumber.h"
+
+#include <algorithm>
+
+#include "app/DataTable/Columns/GroupFromFile/KRFileGroupEntries.h"
+#include "app/DataTable/Columns/GroupFromFile/KRLinkedValues.h"
+#include "app/DataTable/Columns/KRColumnArrays.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQUCharArrayContainer.h"
+#include "shared/Utilities/VQUTF8StringList.h"
+
+std::shared_ptr<KRDataColumnFromFileNumber> KRDataColumnFromFileNumber::createEmptyFor(KRDocumentLink* document) {
+    return AmbrelColumn::create<KRDataColumnFromFileNumber>(document);
+}
+
+std::shared_ptr<KRDataColumnFromFileDate> KRDataColumnFromFileDate::createEmptyFor(KRDocumentLink* document) {
+    return AmbrelColumn::create<KRDataColumnFromFileDate>(document);
+}
+
+std::shared_ptr<KRDataColumnFromFileText> KRDataColumnFromFileText::createEmptyFor(KRDocumentLink* document) {
+    return AmbrelColumn::create<KRDataColumnFromFileText>(document);
+}
+
+void KRDataColumnFromFileNumber::createForCommandLine() {
+    createFileColumnInputs();
+    KRDataColumnBinary::createForCommandLine();
+}
+
+void KRDataColumnFromFileNumber::finishConnections() {
+    KRDataColumnBinary::finishConnections();
+    connectFileColumnInputs(*this);
+}
+
+void KRDataColumnFromFileDate::finishConnections() {
+    KRDataColumnFromFileNumber::finishConnections();
+    setTypeToDate(true);
+}
+
+void KRDataColumnFromFileText::createForCommandLine() {
+    createFileColumnInputs();
+    KRDataColumnString::createForCommandLine();
+}
+
+void KRDataColumnFromFileText::finishConnections() {
+    KRDataColumnString::finishConnections();
+    connectFileColumnInputs(*this);
+}
+
+std::optional<KRImportedCells> KRDataColumnFromFileNumber::readInContent(VQDataStorage& file,
+                                                                         const std::string& entry) const {
+    // Numbers may come untyped; dates only typed as such.
+    const auto read = file_group_entries::valuesOf(file, entry, myType(), myType() == "Number");
+    if (!read) return std::nullopt;
+    const int64_t n = read->values->length();
+    KRImportedCells cells;
+    cells.numbers = krcol::makeNumbers(n);
+    std::copy_n(read->values->constDoublePointer(), n, cells.numbers->mutableDoublePointer());
+    cells.flags = krcol::makeBytes(n);
+    char* flags = cells.flags->mutableCharPointer();
+    if (read->mask)
+        std::transform(read->mask->constUCharPointer(), read->mask->constUCharPointer() + n, flags,
+                       [](unsigned char m) { return char(m != 0); });
+    else
+        std::fill(flags, flags + n, char(1));
+    return cells;
+}
+
+bool KRDataColumnFromFileNumber::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
+    auto cells = refreshFileContent(
+        sources, [this](VQDataStorage& f, const std::string& e) { return readInContent(f, e); },
+        KRLinkedValues::noNumbers);
+    if (!cells) return false;
+    takeImportedCells(*cells);
+    return true;
+}
+
+std::optional<KRImportedCells> KRDataColumnFromFileText::readInContent(VQDataStorage& file, const std::string& entry) {
+    const auto rows = file_group_entries::textRowsOf(file, entry, "Out of bounds", false);
+    if (!rows) return std::nullopt;
+    KRImportedCells cells;
+    cells.bytes = VQUTF8StringList::utf8BytesFromStringList(*rows);
+    return cells;
+}
+
+bool KRDataColumnFromFileText::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
+    auto cells = refreshFileContent(sources, readInContent, KRLinkedValues::noTexts);
+    if (!cells) return false;
+    takeImportedCells(*cells);
+    return true;
+}
