@@ -102,6 +102,8 @@ void KRDataColumnGroupFromFile::setConvertedDataFileOwner(std::shared_ptr<VQData
 }
 
 void KRDataColumnGroupFromFile::updateInformationFromFile() {
+    // Stacked copies hold the steps and row counts read before.
+    dropStackedFile();
     std::vector<Variable> variables;
     std::map<std::string, size_t> byName;
     auto times = std::make_shared<std::vector<double>>();
