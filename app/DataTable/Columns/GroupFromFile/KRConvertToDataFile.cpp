@@ -7,6 +7,7 @@
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Entry.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Parser.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_ParserBlock.h"
+#include "app/Utilities/Folders/VQFolderContainer.h"
 #include "platform/PropertyList/PropertyListJSON.h"
 #include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -38,6 +39,16 @@ void KRConvertToDataFile_ConvertJSONToPropertyList::main() {
         return;
     }
     parse(shown, bytes);
+}
+
+void KRConvertToDataFile_ConvertJSONFromFolderToPropertyList::main() {
+    if (isCancelled()) return;
+    auto bytes = folderReference_ ? folderReference_->dataFromPath(pathName_) : std::nullopt;
+    if (!bytes) {
+        failure_ = "\"" + pathName_ + "\" could not be read";
+        return;
+    }
+    parse(pathName_, std::string(bytes->begin(), bytes->end()));
 }
 
 KRConvertPlistConvertAndSaveTable::KRConvertPlistConvertAndSaveTable(

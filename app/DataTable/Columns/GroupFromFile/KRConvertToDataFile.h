@@ -16,6 +16,7 @@
 class KRDataColumnGroupFromJSON_Entry;
 class KRDataColumnGroupFromJSON_ParserBlock;
 class VQDataStorage;
+class VQFolderContainer;
 
 class KRConvertToDataFile_ConvertToPlist {
 public:
@@ -45,6 +46,18 @@ public:
     void main() override;
 
 private:
+    std::string pathName_;
+};
+
+// One file of a folder, zip or tar archive, by its name inside the container.
+class KRConvertToDataFile_ConvertJSONFromFolderToPropertyList : public KRConvertToDataFile_ConvertToPlist {
+public:
+    KRConvertToDataFile_ConvertJSONFromFolderToPropertyList(std::shared_ptr<VQFolderContainer> folder, std::string name)
+        : folderReference_(std::move(folder)), pathName_(std::move(name)) {}
+    void main() override;
+
+private:
+    std::shared_ptr<VQFolderContainer> folderReference_;
     std::string pathName_;
 };
 

@@ -67,7 +67,8 @@ void KRDataColumnGroupFromFile::loadInFile() {
         path = (std::filesystem::path(doc->documentFilePath()).parent_path() / path).string();
     resolvedFileName_ = path;
     std::error_code ec;
-    if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
+    // A folder counts: the folder group reads one.
+    if (!path.empty() && std::filesystem::exists(path, ec)) {
         loadInFileFromDisk();
         return;
     }
@@ -237,8 +238,10 @@ void KRDataColumnGroupFromFile::tellMyChildrenAboutTimeChange() {
 }
 
 void KRDataColumnGroupFromFile::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
-    if (supplier && supplier == fileName_.get()) loadInFile();
-    else if (supplier && supplier == timeValue_.get()) tellMyChildrenAboutTimeChange();
+    if (supplier && supplier == fileName_.get()) {
+        fileNameChanged();
+        loadInFile();
+    } else if (supplier && supplier == timeValue_.get()) tellMyChildrenAboutTimeChange();
     else if (supplier && supplier == combineTimes_.get()) tellMyChildrenAboutChangedStructured();
     KRDataColumnCollapserOpen::entryChangedAlreadySentFor(supplier, visited);
 }

@@ -49,8 +49,8 @@ public:
     // Loads the file once the document is whole.
     void establishDependencyConnections() override;
 
-    // A new group by menu tag: 1 a JSON file, 2 a table file, 3 a folder of
-    // JSON files (not yet: a JSON file group); any other tag a JSON file group.
+    // A new group by menu tag: 1 a JSON file, 2 a table file, 3 a folder or
+    // archive of JSON files; any other tag a JSON file group.
     static std::shared_ptr<KRDataColumnGroupFromFile> createEmptyForWithTag(KRDocumentLink* document, int64_t tag);
     // The group a saved one comes back as, chosen by its "File Type" (missing
     // or unknown: a JSON file group); its settings are not applied here.
@@ -72,7 +72,8 @@ public:
     // Takes over an opened or converted file (none clears); the owner keeps a
     // temporary file alive while the group uses it.
     void setConvertedDataFileOwner(std::shared_ptr<VQDataFile> file, std::shared_ptr<VQContainerFileName> owner);
-    void clearFile();
+    // Subclasses add their own bookkeeping and call through.
+    virtual void clearFile();
     void updateInformationFromFile();
 
     std::shared_ptr<VQDataFile> dataFile() const { return dataFile_; }
@@ -110,6 +111,8 @@ public:
 protected:
     // Opens or converts the file at resolvedFileName(); true when it was loaded now.
     virtual bool loadInFileFromDisk() = 0;
+    // Told when "File Name" changed, before the file is loaded.
+    virtual void fileNameChanged() {}
     // Told after reloadDataFile loaded the file.
     virtual void tellAllDescendantsAboutFileChange() {}
     // "Time Value" and "Combine Times", for subclasses that have them.

@@ -1,5 +1,8 @@
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON.h"
 
+#include <atomic>
+#include <mutex>
+
 #include "app/DataTable/Columns/GroupFromFile/KRConvertToDataFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroup_ParsePropertyList.h"
 #include "platform/OperationQueue/OperationQueue.h"
@@ -56,29 +59,57 @@ void KRDataColumnGroupFromJSON::convertFile() {
     convertingFile_ = true;
     localParser_->writeTableDefinitionToFileWithName(*convertedDataFile_, "Var");
 
-    auto reading = std::make_shared<KRConvertToDataFile_ConvertJSONToPropertyList>(resolvedFileName());
-    std::shared_ptr<KRConvertPlistConvertAndSaveTable> saving = localParser_->createParserForImport();
-    saving->setDataFileTableName(convertedDataFile_, "Var_0");
-    saving->setPropertySource(reading);
-    // One operation in order: the reading, the table, the report back.
+    // Each table is read and written by one operation; the last one to end reports back.
+    struct Conversion {
+        std::atomic<size_t> remaining{0};
+        std::mutex lock;
+        std::vector<std::string> failures;
+    };
+    auto conversion = std::make_shared<Conversion>();
     std::weak_ptr<KRDataColumnGroupFromJSON> self =
         std::static_pointer_cast<KRDataColumnGroupFromJSON>(shared_from_this());
     std::shared_ptr<VQDataFile> file = convertedDataFile_;
-    operationQueue_ = std::make_unique<platform::OperationQueue>(1);
-    operationQueue_->addOperation([self, reading, saving, file] {
-        reading->main();
-        saving->main();
-        std::optional<std::string> failure = reading->failure();
-        platform::RunLoop::main().perform([self, file, failure] {
-            if (auto group = self.lock()) group->finishedSavingNewDataFile(file, failure);
+    auto report = [self, file, conversion] {
+        std::vector<std::string> failures;
+        {
+            std::lock_guard<std::mutex> guard(conversion->lock);
+            failures = conversion->failures;
+        }
+        platform::RunLoop::main().perform([self, file, failures] {
+            if (auto group = self.lock()) group->finishedSavingNewDataFile(file, failures);
         });
-    });
+    };
+    const auto readings = readingOperations();
+    operationQueue_ = std::make_unique<platform::OperationQueue>(conversionWidth());
+    if (readings.empty()) {
+        report();
+        return;
+    }
+    conversion->remaining = readings.size();
+    for (size_t i = 0; i < readings.size(); ++i) {
+        std::shared_ptr<KRConvertPlistConvertAndSaveTable> saving = localParser_->createParserForImport();
+        saving->setDataFileTableName(convertedDataFile_, "Var_" + std::to_string(i));
+        saving->setPropertySource(readings[i]);
+        operationQueue_->addOperation([reading = readings[i], saving, conversion, report] {
+            reading->main();
+            saving->main();
+            if (reading->failure()) {
+                std::lock_guard<std::mutex> guard(conversion->lock);
+                conversion->failures.push_back(*reading->failure());
+            }
+            if (--conversion->remaining == 0) report();
+        });
+    }
+}
+
+std::vector<std::shared_ptr<KRConvertToDataFile_ConvertToPlist>> KRDataColumnGroupFromJSON::readingOperations() {
+    return {std::make_shared<KRConvertToDataFile_ConvertJSONToPropertyList>(resolvedFileName())};
 }
 
 void KRDataColumnGroupFromJSON::finishedSavingNewDataFile(std::shared_ptr<VQDataFile> file,
-                                                          const std::optional<std::string>& failure) {
+                                                          const std::vector<std::string>& failures) {
     if (!convertingFile_ || file != convertedDataFile_) return;
-    if (failure) VQMessageCenter::addMessage("The JSON file " + *failure);
+    for (const std::string& failure : failures) VQMessageCenter::addMessage("The JSON file " + failure);
     setConvertedDataFileOwner(std::move(convertedDataFile_), std::move(convertedDataFileOwner_));
     convertedDataFile_.reset();
     convertedDataFileOwner_.reset();

@@ -6,9 +6,11 @@
 // collapse into a single load after it.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromFile.h"
 
+class KRConvertToDataFile_ConvertToPlist;
 class KRDataColumnGroup_ParsePropertyList;
 class VQDataFile;
 namespace platform {
@@ -32,15 +34,20 @@ public:
     bool isConverting() const { return convertingFile_; }
     bool hasPendingLoad() const { return convertPending_; }
     // Main thread, when the conversion's operations have ended.
-    void finishedSavingNewDataFile(std::shared_ptr<VQDataFile> file, const std::optional<std::string>& failure);
+    void finishedSavingNewDataFile(std::shared_ptr<VQDataFile> file, const std::vector<std::string>& failures);
 
 protected:
     bool loadInFileFromDisk() override;
+    // One reading operation per table "Var_%d", in table order.
+    virtual std::vector<std::shared_ptr<KRConvertToDataFile_ConvertToPlist>> readingOperations();
+    // How many tables are read at once.
+    virtual int64_t conversionWidth() const { return 1; }
+
+    std::shared_ptr<KRDataColumnGroup_ParsePropertyList> localParser_;
 
 private:
     void convertFile();
 
-    std::shared_ptr<KRDataColumnGroup_ParsePropertyList> localParser_;
     bool convertingFile_ = false;
     bool convertPending_ = false;
     std::unique_ptr<platform::OperationQueue> operationQueue_;
