@@ -33,6 +33,15 @@ void KRDataColumnGroupFromJSON::setLocalParserProperty(const platform::PropertyL
     localParser_->setFromPropertyList(saved);
 }
 
+bool KRDataColumnGroupFromJSON::adoptEditedDefinitions(KRDataColumnGroup_ParsePropertyList& edited) {
+    const platform::PropertyList none;
+    const platform::PropertyList saved = edited.propertyList(none);
+    if (saved == localParser_->propertyList(none)) return false;
+    KRDataColumnGroupFromJSON::setLocalParserProperty(saved);
+    loadInFileFromDisk();
+    return true;
+}
+
 bool KRDataColumnGroupFromJSON::loadInFileFromDisk() {
     if (convertingFile_) {
         convertPending_ = true;

@@ -30,7 +30,10 @@ public:
     KRDataColumnGroup_ParsePropertyList& localParser() const { return *localParser_; }
     // New definitions; the columns keep the last conversion's data until the
     // next load.
-    void setLocalParserProperty(const platform::PropertyList& saved);
+    virtual void setLocalParserProperty(const platform::PropertyList& saved);
+    // The definitions of the detail editor as it closes: adopted and
+    // converted with when they differ from the group's; true when adopted.
+    bool adoptEditedDefinitions(KRDataColumnGroup_ParsePropertyList& edited);
     bool isConverting() const { return convertingFile_; }
     bool hasPendingLoad() const { return convertPending_; }
     // Main thread, when the conversion's operations have ended.

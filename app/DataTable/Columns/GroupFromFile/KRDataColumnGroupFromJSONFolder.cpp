@@ -27,6 +27,11 @@ void KRDataColumnGroupFromJSONFolder::finishConnections() {
     KRDataColumnGroupFromFile::finishConnections();
 }
 
+void KRDataColumnGroupFromJSONFolder::setLocalParserProperty(const platform::PropertyList& saved) {
+    KRDataColumnGroupFromJSON::setLocalParserProperty(saved);
+    if (!resolvedFileName().empty()) loadInFileFromDisk();
+}
+
 std::string KRDataColumnGroupFromJSONFolder::match() const { return matchField_ ? matchField_->stringValue() : "*"; }
 
 void KRDataColumnGroupFromJSONFolder::setMatchRecordUndo(const std::string& pattern, bool recordUndo) {

@@ -23,6 +23,8 @@ public:
     void createForCommandLine() override;
     void finishConnections() override;
 
+    // Unlike a single file, new definitions convert the files again.
+    void setLocalParserProperty(const platform::PropertyList& saved) override;
     std::string match() const;
     void setMatchRecordUndo(const std::string& pattern, bool recordUndo);
     // The matching files of the container, names relative to it; kept until
