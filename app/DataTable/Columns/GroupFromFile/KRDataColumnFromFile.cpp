@@ -32,6 +32,13 @@ KRDataColumnGroupFromFile* KRDataColumnFromFile::groupAmong(const std::vector<Am
     return nullptr;
 }
 
+bool KRDataColumnFromFile::belongsToFile(KRDataColumnGroupFromFile* group) {
+    if (assigned_.lock().get() == group) return false;
+    assigned_ = group ? std::static_pointer_cast<KRDataColumnGroupFromFile>(group->shared_from_this())
+                      : std::shared_ptr<KRDataColumnGroupFromFile>();
+    return true;
+}
+
 std::string KRDataColumnFromFile::selectedName() const { return columnName_ ? columnName_->selectedEntry() : ""; }
 
 void KRDataColumnFromFile::setColumnNamePartOfCreation(const std::string& name) {

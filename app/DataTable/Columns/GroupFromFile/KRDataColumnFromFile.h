@@ -36,6 +36,10 @@ public:
     // The group's variables of this column's type, in file order; none
     // before the column has met its group.
     std::optional<std::vector<std::string>> variableNames() const;
+    // The group the table's walk assigned this column to (none outside every
+    // file group); true when that changed.
+    bool belongsToFile(KRDataColumnGroupFromFile* group);
+    KRDataColumnGroupFromFile* assignedGroup() const { return assigned_.lock().get(); }
     // "Could not find the selected variable" while the group does not list it.
     std::optional<std::string> selectionError() const;
 
@@ -51,5 +55,6 @@ private:
     std::shared_ptr<KRNumberInputController> overwriteTime_;
     std::shared_ptr<KRMenuInputController> timeOption_;
     std::weak_ptr<KRDataColumnGroupFromFile> group_;
+    std::weak_ptr<KRDataColumnGroupFromFile> assigned_;
     KRLinkedElementCache cache_;
 };

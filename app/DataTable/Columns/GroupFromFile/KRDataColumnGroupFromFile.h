@@ -16,6 +16,7 @@
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 
+class KRDataTableLink;
 class KRMenuInputController;
 class KRNumberInputController;
 class KRTextInputController;
@@ -100,6 +101,23 @@ public:
     std::optional<std::pair<double, double>> rangeOfSlider() const;
     double valueForSlider(double proposed, double low, double high) const;
 
+    // Assigns every column of the file-group family to the innermost file
+    // group whose start lies before it and whose end lies after it (a group
+    // whose end never comes keeps its children); the table recounts its rows
+    // when any column changed group.
+    static void updateFileColumns(KRDataTableLink& table);
+    const std::vector<AmbrelColumn*>& childObjects() const { return childObjects_; }
+    void setChildObjects(std::vector<AmbrelColumn*> children) { childObjects_ = std::move(children); }
+
+    // The content table: one row per variable; "Name", "Info" (the type
+    // name) and "Image" (the type's image name); empty past the list.
+    int64_t numberOfContentRows() const { return int64_t(variables_.size()); }
+    std::string contentValue(const std::string& identifier, int64_t row) const;
+    // New columns for the selected rows, in row order (numbers, texts and
+    // dates; other rows give none), each named after its variable and
+    // showing it; the table puts them at the group's end, in this order.
+    std::vector<std::shared_ptr<AmbrelColumn>> columnsForContentRows(const std::vector<int64_t>& rows);
+
     // The row counts of table N over n steps ("N_R" for one table, else "N_%d_R").
     static std::vector<int64_t> readTableRows(VQDataStorage& file, const std::string& name, int64_t steps);
 
@@ -136,4 +154,5 @@ private:
     std::shared_ptr<VQContainerFileName> stackedOwner_;
     std::set<std::string> stacked_;
     int64_t fileGeneration_ = 0;
+    std::vector<AmbrelColumn*> childObjects_;
 };

@@ -166,3 +166,43 @@ TEST_F(FileColumns, MenuOffersTheVariablesOfTheColumnsType) {
     EXPECT_EQ(outside->howManyEntries(), 0);
     EXPECT_EQ(outside->variableNames(), std::nullopt);
 }
+
+TEST_F(FileColumns, ColumnsGoToTheInnermostFileGroupAroundThem) {
+    // group: a, [open collapser: b], close; second group: c, close; d outside.
+    auto a = column<KRDataColumnFromFileNumber>("x");
+    doc.add(KRDataColumnCollapserOpen::createEmptyFor(&doc));
+    auto b = column<KRDataColumnFromFileText>("label");
+    doc.add(KRDataColumnCollapserClose::createEmptyFor(&doc));
+    doc.add(KRDataColumnCollapserClose::createEmptyFor(&doc));
+    auto second = doc.add(KRDataColumnGroupFromQXTable::createEmptyFor(&doc));
+    auto c = column<KRDataColumnFromFileDate>("when");
+    doc.add(KRDataColumnCollapserClose::createEmptyFor(&doc));
+    auto d = column<KRDataColumnFromFileNumber>("x");
+
+    KRDataColumnGroupFromFile::updateFileColumns(doc.columnTable);
+    EXPECT_EQ(group->childObjects(), (std::vector<AmbrelColumn*>{a.get(), b.get()}));
+    EXPECT_EQ(second->childObjects(), (std::vector<AmbrelColumn*>{c.get()}));
+    EXPECT_EQ(a->assignedGroup(), group.get());
+    EXPECT_EQ(b->assignedGroup(), group.get());
+    EXPECT_EQ(d->assignedGroup(), nullptr);
+    EXPECT_EQ(doc.columnTable.recounts, 1);
+    // Nothing changed: no recount.
+    KRDataColumnGroupFromFile::updateFileColumns(doc.columnTable);
+    EXPECT_EQ(doc.columnTable.recounts, 1);
+}
+
+TEST_F(FileColumns, ContentTableListsVariablesAndMakesTheirColumns) {
+    group->setFileNameRecordUndo((dir / "t.qxtable").string(), false);
+    ASSERT_EQ(group->numberOfContentRows(), 4);
+    EXPECT_EQ(group->contentValue("Name", 2), "label");
+    EXPECT_EQ(group->contentValue("Info", 2), "Text");
+    EXPECT_EQ(group->contentValue("Image", 1), "QXBinCol Date");
+    EXPECT_EQ(group->contentValue("Image", 9), "");
+    EXPECT_EQ(group->contentValue("Other", 0), "");
+    auto made = group->columnsForContentRows({2, 0, 7});
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]->type(), "QXBin File Text");
+    EXPECT_EQ(made[0]->name(), "label");
+    EXPECT_EQ(dynamic_cast<KRDataColumnFromFile&>(*made[1]).selectedName(), "x");
+    for (auto& m : made) m->setDocument(nullptr);
+}
