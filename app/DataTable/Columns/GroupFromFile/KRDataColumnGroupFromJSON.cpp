@@ -29,15 +29,33 @@ void KRDataColumnGroupFromJSON::finishConnections() {
     KRDataColumnGroupFromFile::finishConnections();
 }
 
+namespace {
+const char* const kSetDefinitions = "setLocalParserProperty:";
+}  // namespace
+
 void KRDataColumnGroupFromJSON::setLocalParserProperty(const platform::PropertyList& saved) {
+    recordUndoFor(*this, kSetDefinitions, localParser_->propertyList(platform::PropertyList()));
     localParser_->setFromPropertyList(saved);
+}
+
+bool KRDataColumnGroupFromJSON::answersOperation(const std::string& operation) const {
+    return operation == kSetDefinitions || KRDataColumnGroupFromFile::answersOperation(operation);
+}
+
+bool KRDataColumnGroupFromJSON::performOperation(const std::string& operation, const platform::PropertyList& argument) {
+    if (operation != kSetDefinitions) return KRDataColumnGroupFromFile::performOperation(operation, argument);
+    // Undo and redo go through the subclass, which may convert again.
+    setLocalParserProperty(argument);
+    return true;
 }
 
 bool KRDataColumnGroupFromJSON::adoptEditedDefinitions(KRDataColumnGroup_ParsePropertyList& edited) {
     const platform::PropertyList none;
     const platform::PropertyList saved = edited.propertyList(none);
     if (saved == localParser_->propertyList(none)) return false;
+    startingAnUndoStream();
     KRDataColumnGroupFromJSON::setLocalParserProperty(saved);
+    endingAnUndoStream();
     loadInFileFromDisk();
     return true;
 }

@@ -28,9 +28,11 @@ public:
     void finishConnections() override;
 
     KRDataColumnGroup_ParsePropertyList& localParser() const { return *localParser_; }
-    // New definitions; the columns keep the last conversion's data until the
-    // next load.
+    // New definitions, the former ones recorded for undo; the columns keep
+    // the last conversion's data until the next load.
     virtual void setLocalParserProperty(const platform::PropertyList& saved);
+    bool answersOperation(const std::string& operation) const override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
     // The definitions of the detail editor as it closes: adopted and
     // converted with when they differ from the group's; true when adopted.
     bool adoptEditedDefinitions(KRDataColumnGroup_ParsePropertyList& edited);

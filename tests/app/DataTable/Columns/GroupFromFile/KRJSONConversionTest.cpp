@@ -288,3 +288,34 @@ TEST_F(JSONGroup, StoredGroupsComeBackAsTheKindTheyWere) {
     restored->setDocument(nullptr);
     restoredTable->setDocument(nullptr);
 }
+
+TEST_F(JSONGroup, EditedDefinitionsConvertAndUndoRestoresThemWithout) {
+    const std::string path = write("u.json", R"([{"a": 1, "b": 2}])");
+    auto group = doc.add(KRDataColumnGroupFromJSON::createEmptyFor(&doc));
+    group->setLocalParserProperty(definitions({{"a", 0}}));
+    group->setFileNameRecordUndo(path, false);
+    waitForConversion(*group);
+    ASSERT_EQ(group->variablesInFile().size(), 1u);
+
+    // Closing the editor unchanged converts nothing.
+    auto same = KRDataColumnGroup_ParsePropertyList::initCommandLine();
+    same->setFromPropertyList(group->localParser().propertyList(PropertyList()));
+    EXPECT_FALSE(group->adoptEditedDefinitions(*same));
+    EXPECT_FALSE(group->isConverting());
+
+    auto edited = KRDataColumnGroup_ParsePropertyList::initCommandLine();
+    edited->setFromPropertyList(definitions({{"a", 0}, {"b", 0}}));
+    EXPECT_TRUE(group->adoptEditedDefinitions(*edited));
+    EXPECT_TRUE(group->isConverting());
+    waitForConversion(*group);
+    EXPECT_EQ(group->variablesInFile().size(), 2u);
+
+    // Undo gives the former definitions back; the columns keep the data until the next load.
+    doc.undo.undo();
+    EXPECT_EQ(group->localParser().entries().size(), 1u);
+    EXPECT_FALSE(group->isConverting());
+    EXPECT_EQ(group->variablesInFile().size(), 2u);
+    group->reloadDataFile();
+    waitForConversion(*group);
+    EXPECT_EQ(group->variablesInFile().size(), 1u);
+}
