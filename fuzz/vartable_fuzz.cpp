@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileNumber.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileText.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromQXTable.h"
 #include "fuzz/FuzzScratch.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"

@@ -8,18 +8,9 @@
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQUCharArrayContainer.h"
-#include "shared/Utilities/VQUTF8StringList.h"
 
 std::shared_ptr<KRDataColumnFromFileNumber> KRDataColumnFromFileNumber::createEmptyFor(KRDocumentLink* document) {
     return AmbrelColumn::create<KRDataColumnFromFileNumber>(document);
-}
-
-std::shared_ptr<KRDataColumnFromFileDate> KRDataColumnFromFileDate::createEmptyFor(KRDocumentLink* document) {
-    return AmbrelColumn::create<KRDataColumnFromFileDate>(document);
-}
-
-std::shared_ptr<KRDataColumnFromFileText> KRDataColumnFromFileText::createEmptyFor(KRDocumentLink* document) {
-    return AmbrelColumn::create<KRDataColumnFromFileText>(document);
 }
 
 void KRDataColumnFromFileNumber::createForCommandLine() {
@@ -29,21 +20,6 @@ void KRDataColumnFromFileNumber::createForCommandLine() {
 
 void KRDataColumnFromFileNumber::finishConnections() {
     KRDataColumnBinary::finishConnections();
-    connectFileColumnInputs(*this);
-}
-
-void KRDataColumnFromFileDate::finishConnections() {
-    KRDataColumnFromFileNumber::finishConnections();
-    setTypeToDate(true);
-}
-
-void KRDataColumnFromFileText::createForCommandLine() {
-    createFileColumnInputs();
-    KRDataColumnString::createForCommandLine();
-}
-
-void KRDataColumnFromFileText::finishConnections() {
-    KRDataColumnString::finishConnections();
     connectFileColumnInputs(*this);
 }
 
@@ -70,21 +46,6 @@ bool KRDataColumnFromFileNumber::updateBasedOnDataSources(const std::vector<Ambr
     auto cells = refreshFileContent(
         sources, [this](VQDataStorage& f, const std::string& e) { return readInContent(f, e); },
         KRLinkedValues::noNumbers);
-    if (!cells) return false;
-    takeImportedCells(*cells);
-    return true;
-}
-
-std::optional<KRImportedCells> KRDataColumnFromFileText::readInContent(VQDataStorage& file, const std::string& entry) {
-    const auto rows = file_group_entries::textRowsOf(file, entry, "Out of bounds", false);
-    if (!rows) return std::nullopt;
-    KRImportedCells cells;
-    cells.bytes = VQUTF8StringList::utf8BytesFromStringList(*rows);
-    return cells;
-}
-
-bool KRDataColumnFromFileText::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
-    auto cells = refreshFileContent(sources, readInContent, KRLinkedValues::noTexts);
     if (!cells) return false;
     takeImportedCells(*cells);
     return true;

@@ -1,6 +1,8 @@
 // The group's content table and the columns made from it, and the walk that
 // gives the family's columns their groups.
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileDate.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileNumber.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileText.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromFile.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 

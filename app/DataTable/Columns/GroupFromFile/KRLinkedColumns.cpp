@@ -3,7 +3,9 @@
 #include <mutex>
 
 #include "app/DataTable/Columns/KRColumnRegistry.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileDate.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileNumber.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileText.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinDate.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"

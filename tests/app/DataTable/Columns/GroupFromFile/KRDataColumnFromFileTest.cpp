@@ -1,7 +1,9 @@
 // The columns of a file group: which entries each kind reads, masks, the
 // two text forms, following the group's time or a time of their own, the
 // stacked copy, and the variable menu.
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileDate.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileNumber.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileText.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
