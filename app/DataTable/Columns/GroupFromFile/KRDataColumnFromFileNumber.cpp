@@ -13,16 +13,6 @@ std::shared_ptr<KRDataColumnFromFileNumber> KRDataColumnFromFileNumber::createEm
     return AmbrelColumn::create<KRDataColumnFromFileNumber>(document);
 }
 
-void KRDataColumnFromFileNumber::createForCommandLine() {
-    createFileColumnInputs();
-    KRDataColumnBinary::createForCommandLine();
-}
-
-void KRDataColumnFromFileNumber::finishConnections() {
-    KRDataColumnBinary::finishConnections();
-    connectFileColumnInputs(*this);
-}
-
 std::optional<KRImportedCells> KRDataColumnFromFileNumber::readInContent(VQDataStorage& file,
                                                                          const std::string& entry) const {
     // Numbers may come untyped; dates only typed as such.
@@ -42,11 +32,4 @@ std::optional<KRImportedCells> KRDataColumnFromFileNumber::readInContent(VQDataS
     return cells;
 }
 
-bool KRDataColumnFromFileNumber::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
-    auto cells = refreshFileContent(
-        sources, [this](VQDataStorage& f, const std::string& e) { return readInContent(f, e); },
-        KRLinkedValues::noNumbers);
-    if (!cells) return false;
-    takeImportedCells(*cells);
-    return true;
-}
+KRImportedCells KRDataColumnFromFileNumber::noContent() const { return KRLinkedValues::noNumbers(); }

@@ -8,16 +8,6 @@ std::shared_ptr<KRDataColumnFromFileText> KRDataColumnFromFileText::createEmptyF
     return AmbrelColumn::create<KRDataColumnFromFileText>(document);
 }
 
-void KRDataColumnFromFileText::createForCommandLine() {
-    createFileColumnInputs();
-    KRDataColumnString::createForCommandLine();
-}
-
-void KRDataColumnFromFileText::finishConnections() {
-    KRDataColumnString::finishConnections();
-    connectFileColumnInputs(*this);
-}
-
 std::optional<KRImportedCells> KRDataColumnFromFileText::readInContent(VQDataStorage& file, const std::string& entry) {
     const auto rows = file_group_entries::textRowsOf(file, entry, "Out of bounds", false);
     if (!rows) return std::nullopt;
@@ -26,9 +16,4 @@ std::optional<KRImportedCells> KRDataColumnFromFileText::readInContent(VQDataSto
     return cells;
 }
 
-bool KRDataColumnFromFileText::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
-    auto cells = refreshFileContent(sources, readInContent, KRLinkedValues::noTexts);
-    if (!cells) return false;
-    takeImportedCells(*cells);
-    return true;
-}
+KRImportedCells KRDataColumnFromFileText::noContent() const { return KRLinkedValues::noTexts(); }

@@ -5,25 +5,23 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileKind.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 
-class KRDataColumnFromFileText : public KRDataColumnString, public KRDataColumnFromFile {
+class KRDataColumnFromFileText : public KRDataColumnFromFileKind<KRDataColumnString> {
 public:
-    using KRDataColumnString::KRDataColumnString;
+    using KRDataColumnFromFileKind<KRDataColumnString>::KRDataColumnFromFileKind;
     std::string className() const override { return "KRDataColumnFromFileText"; }
     std::string type() const override { return "QXBin File Text"; }
     std::string myType() const override { return "Text"; }
     static std::shared_ptr<KRDataColumnFromFileText> createEmptyFor(KRDocumentLink* document);
-    void createForCommandLine() override;
-    void finishConnections() override;
-    bool canBeModified() override { return false; }
-    bool updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) override;
-    std::optional<std::vector<std::string>> namesForDynamicMenu(KRDynamicMenuInputController& input) override {
-        return variableNames();
-    }
-    std::optional<std::string> whatIsTheError() override { return selectionError(); }
+    // The row texts of entry X (an index past the unique texts shows "Out of bounds").
     static std::optional<KRImportedCells> readInContent(VQDataStorage& file, const std::string& entry);
+
+protected:
+    std::optional<KRImportedCells> readEntry(VQDataStorage& file, const std::string& entry) const override {
+        return readInContent(file, entry);
+    }
+    KRImportedCells noContent() const override;
 };
