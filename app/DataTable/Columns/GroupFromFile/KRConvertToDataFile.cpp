@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Entry.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Parser.h"
@@ -32,9 +31,10 @@ void KRConvertToDataFile_ConvertJSONToPropertyList::main() {
         failure_ = "\"" + shown + "\" could not be read" + (ec ? "" : ": it is larger than 4 GB");
         return;
     }
+    // Read in one piece: the file is parsed whole anyway.
+    std::string bytes(size_t(size), '\0');
     std::ifstream in(pathName_, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    if (!in.read(bytes.data(), std::streamsize(size)) || in.gcount() != std::streamsize(size)) {
         failure_ = "\"" + shown + "\" could not be read";
         return;
     }

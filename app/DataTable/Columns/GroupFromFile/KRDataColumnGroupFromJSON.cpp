@@ -85,7 +85,10 @@ void KRDataColumnGroupFromJSON::convertFile() {
     }
     convertingFile_ = true;
     localParser_->writeTableDefinitionToFileWithName(*convertedDataFile_, "Var");
+    queueConversion();
+}
 
+void KRDataColumnGroupFromJSON::queueConversion() {
     // Each table is read and written by one operation; the last one to end reports back.
     struct Conversion {
         std::atomic<size_t> remaining{0};

@@ -52,6 +52,8 @@ protected:
 
 private:
     void convertFile();
+    // The operations of the conversion under way: one per table, the last to end reporting back.
+    void queueConversion();
 
     bool convertingFile_ = false;
     bool convertPending_ = false;

@@ -33,6 +33,24 @@ const DateSetting kDateSettings[] = {
     {"Time Since Day", Setting::Date, ""},     {"Localization", Setting::Menu, ""},
 };
 
+// The date settings of a detected format, without undo.
+void applyDateFormat(KRDataColumnGroupFromJSON_Entry& entry, const KRDataColumnDate::FormatEntry& format) {
+    auto setTag = [&entry](const char* name, int64_t tag) {
+        if (auto* m = dynamic_cast<KRMenuInputController*>(entry.dateSetting(name))) m->setTagRecordUndo(int32_t(tag), false);
+    };
+    if (format.type == "Full") {
+        setTag("Date Type", 1), setTag("Full Format Date", format.date), setTag("Full Format Time", format.time);
+    } else if (format.type == "ICU") {
+        setTag("Date Type", 2);
+        if (auto* t = dynamic_cast<KRTextInputController*>(entry.dateSetting("Full Format ICU")))
+            t->setStringValueRecordUndo(format.icuString, false);
+    } else if (format.type == "Fixed Year") {
+        setTag("Date Type", 3), setTag("Fixed Year Date", format.date), setTag("Fixed Year Time", format.time);
+    } else if (format.type == "Fixed Day") {
+        setTag("Date Type", 5), setTag("No Date Time", format.time);
+    }
+}
+
 const platform::PropertyList::Array& emptySteps() {
     static const platform::PropertyList::Array none;
     return none;
@@ -181,20 +199,7 @@ void KRDataColumnGroupFromJSON_Entry::guessType(const platform::PropertyList& ob
     for (const auto& f : formats)
         if (f.info.worked > best->info.worked) best = &f;
     setEntryType(kDate);
-    auto setTag = [this](const char* name, int64_t tag) {
-        if (auto* m = dynamic_cast<KRMenuInputController*>(dateSetting(name))) m->setTagRecordUndo(int32_t(tag), false);
-    };
-    if (best->type == "Full") {
-        setTag("Date Type", 1), setTag("Full Format Date", best->date), setTag("Full Format Time", best->time);
-    } else if (best->type == "ICU") {
-        setTag("Date Type", 2);
-        if (auto* t = dynamic_cast<KRTextInputController*>(dateSetting("Full Format ICU")))
-            t->setStringValueRecordUndo(best->icuString, false);
-    } else if (best->type == "Fixed Year") {
-        setTag("Date Type", 3), setTag("Fixed Year Date", best->date), setTag("Fixed Year Time", best->time);
-    } else if (best->type == "Fixed Day") {
-        setTag("Date Type", 5), setTag("No Date Time", best->time);
-    }
+    applyDateFormat(*this, *best);
     converterUpToDate_ = false;
 }
 
