@@ -69,7 +69,8 @@ void KRDataColumnGroupFromJSON_ParserString::replicateLastEntry(int64_t n) {
     for (int64_t i = 0; i < n; ++i) list_->append(lastString_);
 }
 
-int64_t KRDataColumnGroupFromJSON_ParserString::howManyRows() const { return list_->numberOfRows(); }
+// Every row counts, empty ones at the end too (the list's own row count leaves those out).
+int64_t KRDataColumnGroupFromJSON_ParserString::howManyRows() const { return list_->count(); }
 
 std::shared_ptr<VQUTF8StringList> KRDataColumnGroupFromJSON_ParserString::stringList() const {
     return list_->compactListAllowSharing();

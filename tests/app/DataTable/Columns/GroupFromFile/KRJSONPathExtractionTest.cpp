@@ -63,6 +63,7 @@ Gathered runTexts(const PropertyList& document, const std::vector<PropertyList>&
     run.rows = tree->runParserCap(&document, cap);
     for (auto& e : entries) {
         auto* p = static_cast<KRDataColumnGroupFromJSON_ParserString*>(e->storedParser());
+        EXPECT_EQ(p->howManyRows(), run.rows) << e->description();
         run.columns.push_back(p->stringList()->listOfStrings());
     }
     return run;
@@ -97,6 +98,12 @@ TEST(KRJSONPathExtractionTest, NestedArraysBecomeRowsWithOuterValuesRepeated) {
          3,
          {{"A", "B", "C"}, {"", "", "4"}}},
         {"nothing matches", R"({"other": 1})", {path({"{}", "[list]", "{}", "x"})}, 0, {{}}},
+        // Missing texts at the end are rows too, so the columns stay aligned.
+        {"missing texts last",
+         R"({"a": 5, "list": [{"x": 1}, {"x": null}, {}]})",
+         {path({"{}", "a"}), path({"{}", "[list]", "{}", "x"})},
+         3,
+         {{"5", "5", "5"}, {"1", "", ""}}},
         {"true, false, null and containers",
          R"([{"x": true}, {"x": false}, {"x": null}, {"x": [1]}, {"x": 0.1}, {"x": 123456789.123456789}])",
          {path({"[]", "{}", "x"})},
