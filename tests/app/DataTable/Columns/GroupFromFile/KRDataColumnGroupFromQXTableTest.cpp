@@ -68,6 +68,11 @@ TEST_F(TableFileGroup, FollowsAppendsDeclaredInTheCompanion) {
     EXPECT_TRUE(group->watch().isWatching());
     x->updateBasedOnDataSources(doc.columnTable.allParentsFor(x.get()));
     EXPECT_EQ(valuesOf(*x), (std::vector<double>{1, 2}));
+    // A stacked copy made now must not outlive the steps it was made of.
+    group->setCombineTimesRecordUndo(2, false);
+    x->updateBasedOnDataSources(doc.columnTable.allParentsFor(x.get()));
+    EXPECT_EQ(valuesOf(*x), (std::vector<double>{1, 2}));
+    group->setCombineTimesRecordUndo(1, false);
 
     // A second process appends step 1, then a step 2 it has not declared complete yet.
     const pid_t child = ::fork();
@@ -91,6 +96,9 @@ TEST_F(TableFileGroup, FollowsAppendsDeclaredInTheCompanion) {
     EXPECT_EQ(group->timeValuesInFile(), (std::vector<double>{0, 1}));
     x->updateBasedOnDataSources(doc.columnTable.allParentsFor(x.get()));
     EXPECT_EQ(valuesOf(*x), (std::vector<double>{3, 4, 5}));
+    group->setCombineTimesRecordUndo(2, false);
+    x->updateBasedOnDataSources(doc.columnTable.allParentsFor(x.get()));
+    EXPECT_EQ(valuesOf(*x), (std::vector<double>{1, 2, 3, 4, 5}));
 
     group->setDocument(nullptr);
     EXPECT_FALSE(group->watch().isWatching());
