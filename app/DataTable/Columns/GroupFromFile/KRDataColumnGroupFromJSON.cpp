@@ -1,6 +1,8 @@
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON.h"
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <mutex>
 
 #include "app/DataTable/Columns/GroupFromFile/KRConvertToDataFile.h"
@@ -47,6 +49,24 @@ bool KRDataColumnGroupFromJSON::performOperation(const std::string& operation, c
     // Undo and redo go through the subclass, which may convert again.
     setLocalParserProperty(argument);
     return true;
+}
+
+std::shared_ptr<KRDataColumnGroup_ParsePropertyList> KRDataColumnGroupFromJSON::makeDetailEditor() {
+    auto editor = KRDataColumnGroup_ParsePropertyList::initCommandLine();
+    editor->setFromPropertyList(localParser_->propertyList(platform::PropertyList()));
+    editor->setDocument(document());
+    editor->setJSONString(textForDetailEditor());
+    return editor;
+}
+
+std::optional<std::string> KRDataColumnGroupFromJSON::textForDetailEditor() {
+    const std::string& path = resolvedFileName();
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 bool KRDataColumnGroupFromJSON::adoptEditedDefinitions(KRDataColumnGroup_ParsePropertyList& edited) {

@@ -33,6 +33,10 @@ public:
     virtual void setLocalParserProperty(const platform::PropertyList& saved);
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
+    // The editor of the detail popover as it opens: a copy of the group's
+    // definitions, showing the file's JSON (a folder's editor starts empty
+    // until a file is chosen).
+    std::shared_ptr<KRDataColumnGroup_ParsePropertyList> makeDetailEditor();
     // The definitions of the detail editor as it closes: adopted and
     // converted with when they differ from the group's; true when adopted.
     bool adoptEditedDefinitions(KRDataColumnGroup_ParsePropertyList& edited);
@@ -45,6 +49,8 @@ protected:
     bool loadInFileFromDisk() override;
     // One reading operation per table "Var_%d", in table order.
     virtual std::vector<std::shared_ptr<KRConvertToDataFile_ConvertToPlist>> readingOperations();
+    // The text the detail editor first shows.
+    virtual std::optional<std::string> textForDetailEditor();
     // How many tables are read at once.
     virtual int64_t conversionWidth() const { return 1; }
 

@@ -38,6 +38,7 @@ public:
 protected:
     std::vector<std::shared_ptr<KRConvertToDataFile_ConvertToPlist>> readingOperations() override;
     int64_t conversionWidth() const override;
+    std::optional<std::string> textForDetailEditor() override { return std::nullopt; }
     void clearFile() override;
     void fileNameChanged() override;
 

@@ -319,3 +319,18 @@ TEST_F(JSONGroup, EditedDefinitionsConvertAndUndoRestoresThemWithout) {
     waitForConversion(*group);
     EXPECT_EQ(group->variablesInFile().size(), 1u);
 }
+
+TEST_F(JSONGroup, DetailEditorStartsFromTheDefinitionsAndTheFile) {
+    const std::string path = write("shown.json", R"({"list": [{"a": 1}, {"a": 2}]})");
+    auto group = doc.add(KRDataColumnGroupFromJSON::createEmptyFor(&doc));
+    group->setLocalParserProperty(definitions({{"a", 0}}));
+    group->setFileNameRecordUndo(path, false);
+    waitForConversion(*group);
+    auto editor = group->makeDetailEditor();
+    EXPECT_EQ(editor->propertyList(PropertyList()), group->localParser().propertyList(PropertyList()));
+    ASSERT_TRUE(editor->jsonObject());
+    EXPECT_TRUE(editor->jsonObject()->isDictionary());
+    // Editing the copy leaves the group's definitions alone until it closes.
+    editor->removeEntryAt(0);
+    EXPECT_EQ(group->localParser().entries().size(), 1u);
+}
