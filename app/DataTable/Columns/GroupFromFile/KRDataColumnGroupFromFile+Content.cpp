@@ -54,6 +54,18 @@ std::vector<std::shared_ptr<AmbrelColumn>> KRDataColumnGroupFromFile::columnsFor
     return made;
 }
 
+std::vector<AmbrelColumn*> KRDataColumnGroupFromFile::childObjects() const {
+    std::vector<AmbrelColumn*> alive;
+    for (const auto& child : childObjects_)
+        if (auto c = child.lock()) alive.push_back(static_cast<AmbrelColumn*>(c.get()));
+    return alive;
+}
+
+void KRDataColumnGroupFromFile::setChildObjects(const std::vector<AmbrelColumn*>& children) {
+    childObjects_.clear();
+    for (AmbrelColumn* c : children) childObjects_.push_back(c->weak_from_this());
+}
+
 void KRDataColumnGroupFromFile::updateFileColumns(KRDataTableLink& table) {
     struct Open {
         KRDataColumnGroupFromFile* parent;
@@ -72,7 +84,7 @@ void KRDataColumnGroupFromFile::updateFileColumns(KRDataTableLink& table) {
         } else if (c->collapserType() == 2) {
             --depth;
             if (!stack.empty() && stack.back().depth == depth) {
-                stack.back().parent->setChildObjects(std::move(stack.back().objects));
+                stack.back().parent->setChildObjects(stack.back().objects);
                 stack.pop_back();
             }
         } else if (auto* member = dynamic_cast<KRDataColumnFromFile*>(c)) {

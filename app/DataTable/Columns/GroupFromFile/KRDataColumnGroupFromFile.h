@@ -106,8 +106,9 @@ public:
     // whose end never comes keeps its children); the table recounts its rows
     // when any column changed group.
     static void updateFileColumns(KRDataTableLink& table);
-    const std::vector<AmbrelColumn*>& childObjects() const { return childObjects_; }
-    void setChildObjects(std::vector<AmbrelColumn*> children) { childObjects_ = std::move(children); }
+    // The children of the last walk that still exist.
+    std::vector<AmbrelColumn*> childObjects() const;
+    void setChildObjects(const std::vector<AmbrelColumn*>& children);
 
     // The content table: one row per variable; "Name", "Info" (the type
     // name) and "Image" (the type's image name); empty past the list.
@@ -154,5 +155,5 @@ private:
     std::shared_ptr<VQContainerFileName> stackedOwner_;
     std::set<std::string> stacked_;
     int64_t fileGeneration_ = 0;
-    std::vector<AmbrelColumn*> childObjects_;
+    std::vector<std::weak_ptr<KRDependencyBase>> childObjects_;
 };
