@@ -9,6 +9,7 @@
 //
 //   KRRegionCommand.cpp          settings, stored form, ranges, values, rows
 //   +Drawing.cpp                 the shape, the drawing and the cropping path
+//   +Mouse.cpp                   moving and resizing with the mouse
 //   KRRegionCommand_SingleMask   one mask row and its derived column
 #include <memory>
 #include <optional>
@@ -121,6 +122,15 @@ public:
     // The label placed at the box (drawing points) by "Label Alignment" and
     // "Label Offset"; none for an empty label.
     std::shared_ptr<VQDrawingBasic> labelFor(const VQRect& box) const;
+
+    // ---- mouse (+Mouse.cpp) ----
+    // A press on the outline of the shape last drawn on screen grabs the
+    // edges near it ("Drag": any of "Left", "Right", "Top", "Bottom"), one
+    // inside the shape moves it; the moves rewrite both ranges, the first
+    // with undo; the axes keep the ranges of the press until the release.
+    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
+    void mouseUpWithData(platform::PropertyList& dragRecord) override;
 
 private:
     MaskPtr makeMask();
