@@ -9,6 +9,7 @@
 //   KRRangeCommand.cpp             settings, stored form, ranges, values, names, changes
 //   +Intervals.cpp                 the column intervals and the lists of one drawing
 //   +Drawing.cpp                   the bands, the whole-area cross and the cropping path
+//   +Mouse.cpp                     dragging the edges of a min/max interval
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +113,17 @@ public:
     std::shared_ptr<VQDrawingPath> computeCroppingPathForScale(const InfoPtr& info) override;
     // The interval lists of the last drawing that passed the caps.
     const std::optional<Lists>& lastRangesForDrawing() const { return lastRangesForDrawing_; }
+
+    // ---- mouse (+Mouse.cpp) ----
+    // A press within 6 points of an edge of a min/max interval (and over a
+    // band of the other direction) grabs that edge, when the document lets
+    // it ("Change Interval": "Drag X Start" …); the moves rewrite the range
+    // text, the first with undo. From the start of the drag to the release
+    // the axes keep the intervals of the start.
+    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    void startingADrag() override;
+    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
+    void mouseUpWithData(platform::PropertyList& dragRecord) override;
 
 private:
     struct ColumnPair;
