@@ -13,6 +13,7 @@
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "platform/UI/Application.h"
 #include "shared/Quartz/VQDrawingPath.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -198,7 +199,7 @@ TEST_F(RegionFixture, RowsHaveUniqueNamesAndKeepOne) {
 TEST_F(RegionFixture, MaskColumnOfAPointsCommand) {
     choose("X", numbers("x", {"0.5", "2", "", "0", "0.5", "0.9"}));
     choose("Y", numbers("y", {"0.5", "0.5", "1", "0.5", "0.99", "0.9"}));
-    const auto& row = region->masks()[0];
+    const auto row = region->masks()[0];
     EXPECT_FALSE(row->derivedColumn().values);  // no command chosen yet
     EXPECT_FALSE(row->commandSelectorShouldAllow(row->maskPointsCommand(), *region));
     EXPECT_TRUE(row->commandSelectorShouldAllow(row->maskPointsCommand(), *command));
@@ -217,12 +218,61 @@ TEST_F(RegionFixture, MaskColumnOfAPointsCommand) {
     EXPECT_EQ(region->derivedColumnWithName("Mask")->values, c.values);
     EXPECT_FALSE(region->derivedColumnWithName("Nothing"));
 
-    // The rounded rectangle warns once a row has a command.
+    // Choosing the rounded rectangle warns once a row has a command; another choice takes the warning away.
+    KRFloatingAlert::resetForTesting();
     regionTag("Region Type", kRegionRounded);
-    ASSERT_TRUE(region->floatingAlert());
-    EXPECT_EQ(*region->floatingAlert(), KRRegionCommand::kRoundedMaskWarning);
+    region->validateMenuForInputTagWasSelected(nullptr, region->regionType(), kRegionEllipse);
+    ASSERT_TRUE(KRFloatingAlert::isShown());
+    EXPECT_EQ(KRFloatingAlert::text(), KRRegionCommand::kRoundedMaskWarning);
     regionTag("Region Type", kRegionRectangle);
-    EXPECT_FALSE(region->floatingAlert());
+    region->validateMenuForInputTagWasSelected(nullptr, region->regionType(), kRegionRounded);
+    EXPECT_FALSE(KRFloatingAlert::isShown());
+    // So does choosing a command in a row of a rounded rectangle.
+    row->maskPointsCommand().selectThisCommandRecordUndo(nullptr, false);
+    regionTag("Region Type", kRegionRounded);
+    EXPECT_FALSE(KRFloatingAlert::isShown());
+    row->maskPointsCommand().selectThisCommandRecordUndo(command.get(), false);
+    EXPECT_TRUE(KRFloatingAlert::isShown());
+    KRFloatingAlert::resetForTesting();
+}
+
+TEST_F(RegionFixture, RowListUndoDragTypeAndReadingColumn) {
+    // Adding and removing rows are undoable steps of the list.
+    doc.inStream([&] { region->masks()[0]->addLine(); });
+    ASSERT_EQ(region->masks().size(), 2u);
+    EXPECT_EQ(region->masks()[1]->columnName(), "Mask 2");
+    doc.inStream([&] { region->masks()[0]->removeLine(); });
+    ASSERT_EQ(region->masks().size(), 1u);
+    EXPECT_EQ(region->masks()[0]->columnName(), "Mask 2");
+    doc.undo.undo();
+    ASSERT_EQ(region->masks().size(), 2u);
+    EXPECT_EQ(region->masks()[0]->columnName(), "Mask");
+    doc.undo.undo();
+    EXPECT_EQ(region->masks().size(), 1u);
+
+    // Deleting every row through the list is refused with its reason.
+    std::string reason;
+    EXPECT_FALSE(region->canRemoveEntriesFromControllerError({region->masks()[0]}, region->controllerForMask(), reason));
+    EXPECT_EQ(reason, KRRegionCommand::kRemoveAllRefusal);
+
+    // Rows are dragged only between the regions of one document.
+    EXPECT_EQ(region->masks()[0]->draggingTypes(),
+              std::vector<std::string>{"KRRegionMask-" + std::to_string(doc.documentSerialNumber())});
+    EXPECT_EQ(region->masks()[0]->nameToDrag(), "Mask");
+
+    // "Add column": a From Command column named after the mask, reading it from the region.
+    choose("X", numbers("x", {"1", "5"}));
+    choose("Y", numbers("y", {"1", "5"}));
+    region->masks()[0]->maskPointsCommand().selectThisCommandRecordUndo(command.get(), false);
+    ranges("0,2", "0,2");
+    const int64_t before = doc.dataTable.numberOfColumns();
+    region->masks()[0]->addMaskColumn();
+    ASSERT_EQ(doc.dataTable.numberOfColumns(), before + 1);
+    AmbrelColumn* added = doc.dataTable.columnNumber(before);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->name(), "Mask");
+    EXPECT_EQ(added->valueAtRow(0), 1);
+    EXPECT_EQ(added->valueAtRow(1), 0);
 }
 
 TEST_F(RegionFixture, ShapesAndCroppingPath) {
