@@ -8,7 +8,11 @@
 
 #include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Variables/Schemes/KRColorRampVariable.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPath.h"
@@ -44,6 +48,18 @@ DoubleArray segments(const std::vector<std::array<double, 4>>& list) {
 }
 
 }  // namespace
+
+std::shared_ptr<const KRColorByIndex> KRRangeCommand::rowColouring(const Lists& lists) const {
+    // Only intervals from columns know their table row.
+    if (lists.x.m() != 3 && lists.y.m() != 3) return nullptr;
+    KRColumnLink* column = colorBasedOn_->selectedColumn();
+    if (!column) return nullptr;
+    const int64_t count = std::max(xRangesMaxRow_, yRangesMaxRow_);
+    KRVariableLink* chosen = colorSchemeNew_->variable();
+    if (auto* scheme = dynamic_cast<KRColorScheme*>(chosen)) return scheme->coloringBasedOnMaxNumber(column, count);
+    if (auto* ramp = dynamic_cast<KRColorRampVariable*>(chosen)) return ramp->coloringBasedOnMaxNumber(column, count);
+    return nullptr;
+}
 
 VQRect KRRangeCommand::plotRectangle(const Lists& lists, const VQ1DAdezDrawingInfo& info) const {
     const VQRect& g = info.graphRegion();
@@ -139,12 +155,21 @@ std::shared_ptr<VQDrawingGroup> KRRangeCommand::computeDrawingObjectForScale(con
     const VQRect P = plotRectangle(*lists, *info);
     const std::optional<VQColor> fillColor = fillType_->fillColor().color();
     const bool independent = info->destinationIsResolutionIndependent();
-    auto fillPath = [&](const std::shared_ptr<VQDrawingPath>& path) {
-        if (!path || !fillWanted || fillTag == 100) return;  // row colours from a scheme are not drawn here
-        if (fillTag == KRFillStyleInputController::kSolid) {
-            if (!fillColor || fillColor->alpha() <= 0) return;
-            path->setCurveStyle(VQDrawingStyleCurve::color(fillColor, true));
-            group->addObject(path);
+    const std::shared_ptr<const KRColorByIndex> rows = fillTag == kSchemeFill ? rowColouring(*lists) : nullptr;
+    auto colourFill = [&](const std::shared_ptr<VQDrawingPath>& path, const std::optional<VQColor>& colour) {
+        if (!colour || colour->alpha() <= 0) return;
+        path->setCurveStyle(VQDrawingStyleCurve::color(colour, true));
+        group->addObject(path);
+    };
+    // Band (xIndex, yIndex); negative for the whole area, which takes no row colour.
+    auto fillPath = [&](const std::shared_ptr<VQDrawingPath>& path, long k, long j) {
+        if (!path || !fillWanted) return;
+        if (fillTag == kSchemeFill) {
+            if (!rows || k < 0) return;
+            const double row = lists->y.m() == 3 ? lists->y(2, j) : lists->x(2, k);
+            colourFill(path, rows->colorForIndex(static_cast<int64_t>(row)));
+        } else if (fillTag == KRFillStyleInputController::kSolid) {
+            colourFill(path, fillColor);
         } else if (auto graphic = fillType_->graphicForRectangle(P, path->boundingRectangle(), true, false, independent)) {
             auto holder = VQDrawingGroup::createWithCapacity(2);
             holder->addObject(graphic);
@@ -153,13 +178,13 @@ std::shared_ptr<VQDrawingGroup> KRRangeCommand::computeDrawingObjectForScale(con
         }
     };
     if (lists->acrossAllRows && lists->acrossAllColumns) {
-        if (fillWanted) fillPath(wholeArea(*lists, *info));
+        if (fillWanted) fillPath(wholeArea(*lists, *info), -1, -1);
         return group;
     }
     const bool dashed = line && line->patternIsSet();
     const Box2D& box = info->boundingBox();
     for (const Band& b : bands(*lists, *info)) {
-        fillPath(nodeOf(loops({VQRect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}})));
+        fillPath(nodeOf(loops({VQRect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}})), b.xIndex, b.yIndex);
         if (!line) continue;
         const bool yAcross = lists->y(0, b.yIndex) < box.ymin && lists->y(1, b.yIndex) > box.ymax;
         const bool xAcross = lists->x(0, b.xIndex) < box.xmin && lists->x(1, b.xIndex) > box.xmax;

@@ -21,6 +21,7 @@
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 
 class KRButtonInputController;
+class KRColorByIndex;
 class KRColumnSelectorController;
 class KRFillStyleInputController;
 class KRLineStyleInputController;
@@ -36,6 +37,8 @@ public:
     enum Kind : int32_t { kEverything = 1, kMinMax = 2, kStartStride = 3, kColumns = 4, kCalendar = 5 };
     static constexpr int64_t kMaxRectangles = 600000;
     static constexpr const char* kTooManyRectangles = "More than 600,000 intervals";
+    // The fill tag that colours each band by its table row from "Color Scheme".
+    static constexpr int32_t kSchemeFill = 100;
 
     // The interval lists of one drawing: 2 rows (start, end), or 3 with the
     // table row for column intervals, one column per interval.
@@ -142,6 +145,9 @@ private:
     std::vector<Band> bands(const Lists& lists, const VQ1DAdezDrawingInfo& info) const;
     std::shared_ptr<VQDrawingPath> wholeArea(const Lists& lists, const VQ1DAdezDrawingInfo& info) const;
     VQRect plotRectangle(const Lists& lists, const VQ1DAdezDrawingInfo& info) const;
+    // The colours by table row for fill tag 100: none unless a direction uses
+    // columns and "Color Scheme" holds a scheme or ramp with a "Color From" column.
+    std::shared_ptr<const KRColorByIndex> rowColouring(const Lists& lists) const;
 
     std::shared_ptr<KRFillStyleInputController> fillType_;
     std::shared_ptr<KRLineStyleInputController> lineStyle_;

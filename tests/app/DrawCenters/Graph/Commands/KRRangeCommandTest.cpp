@@ -13,6 +13,9 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
+#include "app/Variables/Schemes/KRColorSchemeSingleLine.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
@@ -213,4 +216,41 @@ TEST_F(RangeFixture, ColumnIntervalsRowByRow) {
     EXPECT_EQ(range->yColumnIntervals()->n(), 7);
     // Rows 3 and 6 start and end at the same x: no area, left out of the path.
     EXPECT_EQ(loopsOf(range->computeCroppingPathForScale(info())), 5);
+}
+
+TEST_F(RangeFixture, SchemeFillColoursEachBandByItsRow) {
+    KRColorScheme::Ptr scheme = KRColorScheme::createColorSchemeFor(&doc);
+    // Value 1 red, value 2 blue.
+    auto first = scheme->allLines().empty() ? scheme->addLineAfter(nullptr) : scheme->allLines().front();
+    first->type().setTagRecordUndo(1, false);
+    first->value().setNumberStringRecordUndo("1", false);
+    first->setColorRecordUndo(VQColor::rgb(1, 0, 0), false);
+    auto second = scheme->addLineAfter(first.get());
+    second->type().setTagRecordUndo(1, false);
+    second->value().setNumberStringRecordUndo("2", false);
+    second->setColorRecordUndo(VQColor::rgb(0, 0, 1), false);
+
+    range->xType().setTagRecordUndo(KRRangeCommand::kColumns, false);
+    range->xStart().setSelectionRecordUndo(numbers("a", {"1", "", "6"}), false);
+    range->xEnd().setSelectionRecordUndo(numbers("b", {"2", "4", "8"}), false);
+    dynamic_cast<KRColumnSelectorController&>(*range->objectWithName("Color From"))
+        .setSelectionRecordUndo(numbers("c", {"2", "2", "1"}), false);
+    dynamic_cast<KRVariableSelectorController&>(*range->objectWithName("Color Scheme"))
+        .setVariableRecordUndo(scheme.get(), false);
+    range->fill().fillStyle().setTagRecordUndo(KRRangeCommand::kSchemeFill, false);
+    range->updateRangesXLinearYLinear(true, true);
+
+    // Rows 0 and 2 give bands (row 1 has no start): each takes the colour of its own row, not of its place.
+    std::vector<VQColor> colours;
+    for (const auto& child : draw())
+        if (auto path = std::dynamic_pointer_cast<VQDrawingPath>(child); path && path->curveStyle())
+            colours.push_back(*path->curveStyle()->color());
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_EQ(colours[0].components(), (std::vector<double>{0, 0, 1}));
+    EXPECT_EQ(colours[1].components(), (std::vector<double>{1, 0, 0}));
+
+    // Without intervals from columns the scheme has no rows to colour: nothing is filled.
+    range->xType().setTagRecordUndo(KRRangeCommand::kMinMax, false);
+    range->xminmax().setRangeStringRecordUndo("2,4", false);
+    EXPECT_TRUE(draw().empty());
 }
