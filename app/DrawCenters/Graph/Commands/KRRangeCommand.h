@@ -21,6 +21,7 @@
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 
 class KRButtonInputController;
+class KRColorWell;
 class KRColorByIndex;
 class KRColumnSelectorController;
 class KRFillStyleInputController;
@@ -39,6 +40,11 @@ public:
     static constexpr const char* kTooManyRectangles = "More than 600,000 intervals";
     // The fill tag that colours each band by its table row from "Color Scheme".
     static constexpr int32_t kSchemeFill = 100;
+    static constexpr const char* kSchemeNeedsColumns =
+        "Color scheme is only used if the x or y range is specified using columns.";
+    static constexpr const char* kSchemeFillNeedsColumns =
+        "You have selected a color scheme for the fill, but that only works if the x or y range is specified using columns.";
+    static constexpr const char* kRampNeedsNumbers = "This color scheme only works for numerical columns.";
 
     // The interval lists of one drawing: 2 rows (start, end), or 3 with the
     // table row for column intervals, one column per interval.
@@ -116,6 +122,19 @@ public:
     std::shared_ptr<VQDrawingPath> computeCroppingPathForScale(const InfoPtr& info) override;
     // The interval lists of the last drawing that passed the caps.
     const std::optional<Lists>& lastRangesForDrawing() const { return lastRangesForDrawing_; }
+
+    // ---- notices about the scheme fill (+Notices.cpp) ----
+    bool answers(KROwnerQuestion question) const override;
+    // The scheme fill without intervals from columns, chosen in the fill
+    // menu or kept while a kind changes, gets a floating alert; any other
+    // menu choice closes a shown one.
+    void validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
+                                            int32_t previousTag) override;
+    // A column of text in "Color From" while "Color Scheme" holds a colour ramp gets an alert.
+    void newColumnSelected(KRColumnSelectorController& selector) override;
+    // The "Color From" column for the "Color Scheme" setting.
+    KRColumnLink* columnUsedWithScheme(KRInputController& input) override;
+    void changeFillColor(KRColorWell& control);
 
     // ---- mouse (+Mouse.cpp) ----
     // A press within 6 points of an edge of a min/max interval (and over a

@@ -15,6 +15,7 @@
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "app/Variables/Schemes/KRColorSchemeSingleLine.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
@@ -253,4 +254,27 @@ TEST_F(RangeFixture, SchemeFillColoursEachBandByItsRow) {
     range->xType().setTagRecordUndo(KRRangeCommand::kMinMax, false);
     range->xminmax().setRangeStringRecordUndo("2,4", false);
     EXPECT_TRUE(draw().empty());
+}
+
+TEST_F(RangeFixture, SchemeFillNoticesAndTheSchemeColumn) {
+    KRFloatingAlert::resetForTesting();
+    KRMenuInputController& fillMenu = range->fill().fillStyle();
+    fillMenu.setTagRecordUndo(KRRangeCommand::kSchemeFill, false);
+    range->validateMenuForInputTagWasSelected(nullptr, fillMenu, 2);
+    ASSERT_TRUE(KRFloatingAlert::isShown());
+    EXPECT_EQ(KRFloatingAlert::text(), KRRangeCommand::kSchemeNeedsColumns);
+    range->validateMenuForInputTagWasSelected(nullptr, range->yType(), 1);
+    EXPECT_EQ(KRFloatingAlert::text(), KRRangeCommand::kSchemeFillNeedsColumns);
+    // With intervals from columns the scheme has rows to colour: no notice, and a shown one goes.
+    range->xType().setTagRecordUndo(KRRangeCommand::kColumns, false);
+    range->validateMenuForInputTagWasSelected(nullptr, range->xType(), KRRangeCommand::kMinMax);
+    EXPECT_FALSE(KRFloatingAlert::isShown());
+
+    auto& from = dynamic_cast<KRColumnSelectorController&>(*range->objectWithName("Color From"));
+    auto& scheme = dynamic_cast<KRVariableSelectorController&>(*range->objectWithName("Color Scheme"));
+    EXPECT_EQ(range->columnUsedWithScheme(scheme), nullptr);
+    from.setSelectionRecordUndo(numbers("c", {"1", "2"}), false);
+    EXPECT_EQ(range->columnUsedWithScheme(scheme), from.selectedColumn());
+    EXPECT_EQ(range->columnUsedWithScheme(range->xminmax()), nullptr);
+    KRFloatingAlert::resetForTesting();
 }
