@@ -12,6 +12,7 @@
 //   +Drawing.cpp                 the shape, the drawing and the cropping path
 //   +Mouse.cpp                   moving and resizing with the mouse
 //   KRRegionCommand_SingleMask   one mask row and its derived column
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,6 +140,13 @@ public:
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
                                                                 KRDrawingScratch& scratch) override;
     std::shared_ptr<VQDrawingPath> computeCroppingPathForScale(const InfoPtr& info) override;
+    // The shape of the region type inside the box (points); the tilted
+    // ellipse flips with an axis that runs the other way when `info` is given.
+    std::shared_ptr<VQDrawingPath> shapeInBox(const VQRect& box, double radius, const VQ1DAdezDrawingInfo* info) const;
+    // The 32 x 32 icon of the command row, redrawn when marked changed: the
+    // shape in a box inset by the line width (at most 10), radius at most 8.
+    std::shared_ptr<VQDrawingGroup> updateIcon();
+    static constexpr double kIconWidestLine = 10;
     // The label placed at the box (drawing points) by "Label Alignment" and
     // "Label Offset"; none for an empty label.
     std::shared_ptr<VQDrawingBasic> labelFor(const VQRect& box) const;
@@ -161,6 +169,11 @@ private:
     LinePtr newLine() override;
     void nameUndoAction(const std::string& name) override;
     void makeRowList();
+    // The fill (none for a flattened tilted ellipse) and then the outline
+    // of a shape that `makeShape` makes afresh for each, lines at most `widestLine` wide.
+    void addFillAndOutline(VQDrawingGroup& group, const VQRect& box,
+                           const std::function<std::shared_ptr<VQDrawingPath>()>& makeShape, bool independent,
+                           double widestLine) const;
     VQBoundingRange offeredRange(KRRangeInputController* input, const std::optional<VQBoundingRange>& dragging,
                                  bool linear) const;
 
@@ -176,4 +189,5 @@ private:
     std::optional<VQBoundingRange> xRangeAtStartOfDrag_, yRangeAtStartOfDrag_;
     KRDerivedDataGuard derivedDataGuard_;
     bool iconChangedFlag_ = true;
+    std::shared_ptr<VQDrawingGroup> icon_;
 };

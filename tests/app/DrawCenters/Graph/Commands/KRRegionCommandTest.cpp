@@ -16,6 +16,7 @@
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/UI/Application.h"
 #include "shared/Quartz/VQDrawingPath.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
@@ -352,4 +353,34 @@ TEST_F(RegionFixture, LabelPlacedByAlignmentAndKeptOutsideTheGraph) {
     ASSERT_TRUE(drawn);
     EXPECT_EQ(drawn->children().size(), 1u);
     EXPECT_FALSE(region->computeCroppingPathForScale(info));
+}
+
+TEST_F(RegionFixture, IconInsetByTheLineWidth) {
+    regionTag("Region Type", kRegionRectangle);
+    region->lineStyle().setTagRecordUndo(KRLineStyleInputController::kSolid, false);
+    const struct {
+        const char* width;
+        VQRect box;
+    } cases[] = {
+        {"1", {2.5, 5.5, 27, 21}},  // a thin line: corners half a point in
+        {"3", {2, 5, 28, 22}},
+        {"6", {3, 6, 26, 20}},      // inset by half the width
+        {"40", {5, 8, 22, 16}},     // widths above 10 count as 10
+    };
+    for (const auto& c : cases) {
+        region->lineStyle().lineWidthController()->setNumberStringRecordUndo(c.width, false);
+        auto icon = region->updateIcon();
+        ASSERT_TRUE(icon);
+        ASSERT_EQ(icon->children().size(), 1u) << c.width;
+        auto outline = std::dynamic_pointer_cast<VQDrawingPathRectangle>(icon->children()[0]);
+        ASSERT_TRUE(outline) << c.width;
+        EXPECT_EQ(outline->rectangle(), c.box) << c.width;
+        EXPECT_LE(outline->curveStyle()->lineWidth(), KRRegionCommand::kIconWidestLine);
+    }
+    // Unchanged settings keep the icon; a new type redraws it.
+    auto kept = region->updateIcon();
+    EXPECT_EQ(region->updateIcon(), kept);
+    regionTag("Region Type", kRegionEllipse);
+    EXPECT_NE(region->updateIcon(), kept);
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingPathEllipse>(region->updateIcon()->children()[0]));
 }
