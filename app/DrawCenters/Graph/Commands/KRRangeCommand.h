@@ -19,6 +19,7 @@
 #include "app/DrawCenters/Graph/Commands/KRRangeIntervals.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
+#include "shared/Support/Misc/Container/VQColor.h"
 
 class KRButtonInputController;
 class KRColorWell;
@@ -120,6 +121,10 @@ public:
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
                                                                 KRDrawingScratch& scratch) override;
     std::shared_ptr<VQDrawingPath> computeCroppingPathForScale(const InfoPtr& info) override;
+    // The 32 x 32 icon of the command row, redrawn when marked changed: one
+    // or two bands per direction by kind, filled and outlined as the bands are.
+    std::shared_ptr<VQDrawingGroup> updateIcon();
+    bool iconMarkedChanged() const { return iconChangedFlag_; }
     // The interval lists of the last drawing that passed the caps.
     const std::optional<Lists>& lastRangesForDrawing() const { return lastRangesForDrawing_; }
 
@@ -167,6 +172,12 @@ private:
     // The colours by table row for fill tag 100: none unless a direction uses
     // columns and "Color Scheme" holds a scheme or ramp with a "Color From" column.
     std::shared_ptr<const KRColorByIndex> rowColouring(const Lists& lists) const;
+    // Representative colours of the scheme or ramp in "Color Scheme"; none without one.
+    std::vector<VQColor> schemeColours(int64_t count) const;
+    // The fill of an area for the tags other than the scheme's: the colour,
+    // or the fill graphic made for the frame and cropped with the path.
+    void fillArea(VQDrawingGroup& group, const std::shared_ptr<VQDrawingPath>& path, const VQRect& frame,
+                  bool independent) const;
 
     std::shared_ptr<KRFillStyleInputController> fillType_;
     std::shared_ptr<KRLineStyleInputController> lineStyle_;
@@ -189,4 +200,5 @@ private:
     bool roundToNearestPixelBdry_ = false;
     KRDerivedDataGuard derivedDataGuard_;
     bool iconChangedFlag_ = true;
+    std::shared_ptr<VQDrawingGroup> icon_;
 };

@@ -278,3 +278,31 @@ TEST_F(RangeFixture, SchemeFillNoticesAndTheSchemeColumn) {
     EXPECT_EQ(range->columnUsedWithScheme(range->xminmax()), nullptr);
     KRFloatingAlert::resetForTesting();
 }
+
+TEST_F(RangeFixture, IconBandsByKind) {
+    // A new command: one band in x filled, no outline, so it spans the whole side.
+    auto icon = range->updateIcon();
+    ASSERT_EQ(icon->children().size(), 1u);
+    auto area = std::dynamic_pointer_cast<VQDrawingPathFromObj>(icon->children()[0]);
+    ASSERT_TRUE(area && area->path());
+    const Box2D box = area->path()->path2D().BoundingBox();
+    EXPECT_EQ(box.xmin, 0);
+    EXPECT_EQ(box.xmax, 32);
+    EXPECT_EQ(box.ymax, 32);
+    EXPECT_EQ(range->updateIcon(), icon) << "kept while nothing changed";
+
+    // Strides in x with an outline: two bands, each with its two vertical edges.
+    range->xType().setTagRecordUndo(KRRangeCommand::kStartStride, false);
+    range->lineStyle().setTagRecordUndo(KRLineStyleInputController::kSolid, false);
+    range->lineStyle().lineWidthController()->setNumberStringRecordUndo("1", false);
+    icon = range->updateIcon();
+    ASSERT_EQ(icon->children().size(), 2u);  // the fill of both bands, then the outline
+    EXPECT_EQ(loopsOf(std::dynamic_pointer_cast<VQDrawingPath>(icon->children()[0])), 2);
+    auto outline = std::dynamic_pointer_cast<VQDrawingPathFromObj>(icon->children()[1]);
+    ASSERT_TRUE(outline && outline->path());
+    EXPECT_EQ(outline->path()->path2D().Segments().n(), 4);
+
+    // Both kinds everything: no outline at all.
+    range->xType().setTagRecordUndo(KRRangeCommand::kEverything, false);
+    EXPECT_EQ(range->updateIcon()->children().size(), 1u);
+}
