@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
@@ -101,6 +102,7 @@ void KRRangeCommand::finishConnections() {
     ystartstride_->setParameters(units);
     serialXStart_ = serialXEnd_ = serialYStart_ = serialYEnd_ = -1;
     KRDrawingCommand::finishConnections();
+    updateAxisSelector();
 }
 
 int32_t KRRangeCommand::xKind() const { return xType_ ? xType_->whichTagSelected() : kEverything; }
@@ -161,6 +163,15 @@ void KRRangeCommand::fillFromPropertyListDataFile(const platform::PropertyList& 
     dropColumnIntervals(true);
     dropColumnIntervals(false);
     iconChangedFlag_ = true;
+    updateAxisSelector();
+}
+
+void KRRangeCommand::updateAxisSelector() {
+    KRAxisSelectorController* selector = axisSelector();
+    if (!selector) return;
+    // A direction that covers everything does not depend on that axis.
+    selector->setAffectsAllColumns(xKind() == kEverything);
+    selector->setAffectsAllRows(yKind() == kEverything);
 }
 
 void KRRangeCommand::dropColumnIntervals(bool xDirection) {
@@ -189,6 +200,7 @@ void KRRangeCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVi
     if (supplier == colorSchemeNew_.get() || supplier == lineStyle_.get() || supplier == fillType_.get() ||
         supplier == xType_.get() || supplier == yType_.get())
         iconChangedFlag_ = true;
+    if (supplier == xType_.get() || supplier == yType_.get()) updateAxisSelector();
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
     if (KRDocumentLink* doc = document()) {
         if (supplier == xminmax_.get())

@@ -95,6 +95,9 @@ public:
     static platform::PropertyList convertOldPropertyList(const platform::PropertyList& list);
     void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    // The axis choice is told which directions cover everything (and so depend on no axis).
+    void updateAxisSelector();
+    void createdAxisSelector() override { updateAxisSelector(); }
 
     // ---- ranges and values ----
     VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
 #include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -305,4 +306,15 @@ TEST_F(RangeFixture, IconBandsByKind) {
     // Both kinds everything: no outline at all.
     range->xType().setTagRecordUndo(KRRangeCommand::kEverything, false);
     EXPECT_EQ(range->updateIcon()->children().size(), 1u);
+}
+
+TEST_F(RangeFixture, AxisChoiceKnowsTheDirectionsThatCoverEverything) {
+    KRAxisSelectorController* axis = range->axisSelector();
+    ASSERT_TRUE(axis);
+    EXPECT_FALSE(axis->affectsAllColumns());  // x "0,1"
+    EXPECT_TRUE(axis->affectsAllRows());      // y everything
+    range->xType().setTagRecordUndo(KRRangeCommand::kEverything, false);
+    range->yType().setTagRecordUndo(KRRangeCommand::kStartStride, false);
+    EXPECT_TRUE(axis->affectsAllColumns());
+    EXPECT_FALSE(axis->affectsAllRows());
 }
