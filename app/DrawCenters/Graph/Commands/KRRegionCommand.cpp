@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRRangeIntervals.h"
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand_SingleMask.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -30,7 +31,9 @@ platform::PropertyList numberAnswer(double value) {
 }  // namespace
 
 KRRegionCommand::KRRegionCommand() = default;
-KRRegionCommand::~KRRegionCommand() = default;
+KRRegionCommand::~KRRegionCommand() {
+    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::LinearOrLogarithmicChanged);
+}
 
 std::string KRRegionCommand::commandName() const {
     const std::string text = label_ ? label_->stringValue() : std::string();
@@ -76,10 +79,27 @@ void KRRegionCommand::finishConnections() {
 }
 
 void KRRegionCommand::setDocument(KRDocumentLink* document) {
+    if (listeningTo_ && listeningTo_ != document) {
+        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::LinearOrLogarithmicChanged);
+        listeningTo_ = nullptr;
+    }
+    if (document && !listeningTo_) {
+        document->addListenerForNotice(this, KRDocumentNotice::LinearOrLogarithmicChanged);
+        listeningTo_ = document;
+    }
     KRDrawingCommand::setDocument(document);
     setLinesDocument(document);
     // Rows are dragged only between the regions of one document.
     if (hasLineList()) lineList().setAcceptableDraggedTypes({KRRegionCommand_SingleMask::dragTypeFor(document)});
+}
+
+void KRRegionCommand::linearOrLogarithmicChanged(KRCommandLink& axis) {
+    KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing());
+    if (!graph) return;
+    // The masks test in ln of a logarithmic axis: their columns change with it.
+    if (&axis == static_cast<KRCommandLink*>(graph->xAxisController(whichXAxis())) ||
+        &axis == static_cast<KRCommandLink*>(graph->yAxisController(whichYAxis())))
+        thisControllerChanged();
 }
 
 int32_t KRRegionCommand::regionTypeTag() const { return regionType_ ? regionType_->whichTagSelected() : 1; }

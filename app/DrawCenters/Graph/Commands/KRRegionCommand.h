@@ -49,7 +49,11 @@ public:
 
     void createForCommandLine() override;
     void finishConnections() override;
+    // Also listens to the document for axes that turn linear or logarithmic.
     void setDocument(KRDocumentLink* document) override;
+    // The command's own x or y axis changed kind: a change is broadcast, so
+    // the columns that read the masks compute them again.
+    void linearOrLogarithmicChanged(KRCommandLink& axis) override;
 
     KRRangeInputController& xRange() const { return *xRange_; }
     KRRangeInputController& yRange() const { return *yRange_; }
@@ -190,4 +194,5 @@ private:
     KRDerivedDataGuard derivedDataGuard_;
     bool iconChangedFlag_ = true;
     std::shared_ptr<VQDrawingGroup> icon_;
+    KRDocumentLink* listeningTo_ = nullptr;
 };

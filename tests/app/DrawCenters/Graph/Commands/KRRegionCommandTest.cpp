@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand_SingleMask.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
@@ -383,4 +384,27 @@ TEST_F(RegionFixture, IconInsetByTheLineWidth) {
     regionTag("Region Type", kRegionEllipse);
     EXPECT_NE(region->updateIcon(), kept);
     EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingPathEllipse>(region->updateIcon()->children()[0]));
+}
+
+TEST_F(RegionFixture, OwnAxisTurningLogarithmicReachesTheMaskReaders) {
+    auto* cartesian = KRCartesianGraphLink::of(graph.get());
+    ASSERT_TRUE(cartesian);
+    DataDrawingCommand* xAxis = cartesian->xAxisController(0);
+    ASSERT_TRUE(xAxis);
+    auto tell = [&](KRCommandLink& axis) {
+        doc.sendNotice(KRDocumentNotice::LinearOrLogarithmicChanged,
+                       [&](KRDocumentListener& l) { l.linearOrLogarithmicChanged(axis); });
+    };
+    // A reader of the masks, as a "From Command" column is.
+    auto reader = std::make_shared<app_test::TestOwner>();
+    reader->connectAsSupplier(region.get());
+    tell(*xAxis);
+    EXPECT_EQ(reader->changes, 1) << "the region listens to its document";
+    tell(*command);  // not an axis of the region
+    EXPECT_EQ(reader->changes, 1);
+    // A region that left the document no longer listens.
+    region->setDocument(nullptr);
+    tell(*xAxis);
+    EXPECT_EQ(reader->changes, 1);
+    reader->disconnectAsSupplier(region.get());
 }
