@@ -34,6 +34,13 @@ std::string columnTitle(KRColumnSelectorController& selector) {
 }
 }  // namespace
 
+KRMenuDescription KRRangeCommand::fillMenu() {
+    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"Nothing", 1}, KRMenuEntry::separator(), {"Solid color", 2}, {"Pattern", 3}, {"Gradient \u21D5", 7},
+        {"Gradient \u21D4", 8}, {"Noise", 6}, KRMenuEntry::separator(), {"Color Scheme", kSchemeFill}});
+    return m;
+}
+
 KRRangeCommand::KRRangeCommand() = default;
 KRRangeCommand::~KRRangeCommand() = default;
 
@@ -75,6 +82,7 @@ void KRRangeCommand::finishConnections() {
     connectWithName(xType_, "X Type");
     connectWithName(yType_, "Y Type");
     connectWithName(lineStyle_, "Line Style");
+    fillType_->setSharedMenuDescription(fillMenu());
     connectWithName(fillType_, "Fill");
     connectWithName(xStart_, "X Start");
     connectWithName(xEnd_, "X End");

@@ -18,6 +18,7 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRangeIntervals.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
+#include "app/InputControllers/KRMenuInputController.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
@@ -63,6 +64,9 @@ public:
     std::string type() const override { return "Range"; }
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Range"); }
     std::string commandName() const override;
+
+    // The fill menu built in code, with tag 100 "Color Scheme".
+    static KRMenuDescription fillMenu();
 
     void createForCommandLine() override;
     void finishConnections() override;

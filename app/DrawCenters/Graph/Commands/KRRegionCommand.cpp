@@ -30,6 +30,20 @@ platform::PropertyList numberAnswer(double value) {
 }
 }  // namespace
 
+KRMenuDescription KRRegionCommand::fillMenu() {
+    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"Nothing", 1}, KRMenuEntry::separator(), {"Solid color", 2}, {"Pattern", 3}, {"Gradient \u21D5", 7},
+        {"Gradient \u21D4", 8}, {"Noise", 6}});
+    return m;
+}
+
+KRMenuDescription KRRegionCommand::fontMenu() {
+    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, {"Local", 5}, KRMenuEntry::separator(),
+        {"Specify...", 10}});
+    return m;
+}
+
 KRRegionCommand::KRRegionCommand() = default;
 KRRegionCommand::~KRRegionCommand() {
     if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::LinearOrLogarithmicChanged);
@@ -72,7 +86,9 @@ void KRRegionCommand::finishConnections() {
     connectWithName(labelOffset_, "Label Offset");
     connectWithName(regionType_, "Region Type");
     connectWithName(lineStyle_, "Line Style");
+    font_->setDefaultTagMenuDescription(4, fontMenu());
     connectWithName(font_, "Font");
+    fill_->setSharedMenuDescription(fillMenu());
     connectWithName(fill_, "Fill");
     makeRowList();
     KRDrawingCommand::finishConnections();

@@ -22,6 +22,7 @@
 #include "app/DrawCenters/Graph/Commands/KRRegionShape.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "app/InputControllers/KRLineListOwner.h"
+#include "app/InputControllers/KRMenuInputController.h"
 
 class KRButtonInputController;
 class KRFillStyleInputController;
@@ -46,6 +47,10 @@ public:
     std::string type() const override { return "Region"; }
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Region"); }
     std::string commandName() const override;
+
+    // The menus built in code, shared by all regions (the font's default tag is 4 "Label").
+    static KRMenuDescription fillMenu();
+    static KRMenuDescription fontMenu();
 
     void createForCommandLine() override;
     void finishConnections() override;

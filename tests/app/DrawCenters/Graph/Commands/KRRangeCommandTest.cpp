@@ -261,6 +261,7 @@ TEST_F(RangeFixture, SchemeFillNoticesAndTheSchemeColumn) {
     KRFloatingAlert::resetForTesting();
     KRMenuInputController& fillMenu = range->fill().fillStyle();
     fillMenu.setTagRecordUndo(KRRangeCommand::kSchemeFill, false);
+    EXPECT_EQ(fillMenu.selectionDescription(), "Color Scheme");
     range->validateMenuForInputTagWasSelected(nullptr, fillMenu, 2);
     ASSERT_TRUE(KRFloatingAlert::isShown());
     EXPECT_EQ(KRFloatingAlert::text(), KRRangeCommand::kSchemeNeedsColumns);
