@@ -7,7 +7,10 @@
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "app/Views/KRFloatingArrow.h"
+#include "shared/Support/DragSupport/VQDragImage.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/View.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -127,8 +130,16 @@ void KRRegionCommand_SingleMask::addMaskColumn() {
     // The region stays alive while the stream's update sequence runs.
     auto keep = parent_->weak_from_this().lock();
     doc->startingAnUndoStream();
-    table->appendColumnFromCommand(*parent_, columnName());
+    AmbrelColumn* column = table->appendColumnFromCommand(*parent_, columnName());
     doc->endingAnUndoStream();
+    // Point at the new column's image, or at that of the nearest group shown.
+    for (AmbrelColumn* c = column; c; c = c->parentGroup()) {
+        if (!c->imageView()) continue;
+        c->imageView()->scrollRectToVisible({0, 0, c->imageView()->frame().width, c->imageView()->frame().height});
+        if (KRFloatingArrowWindow* arrow = KRFloatingArrow::createArrowForView(c->imageView().get()))
+            arrow->closeAfter(kArrowSeconds);
+        break;
+    }
 }
 
 // ---- the row view ----

@@ -85,8 +85,10 @@ public:
     void addLine();
     // Minus: asks the region to remove this row, unless the document is read-only.
     void removeLine();
-    // A "From Command" column of the table that reads this mask, with undo.
+    // A "From Command" column of the table that reads this mask, with undo;
+    // a floating arrow points at it for a few seconds when it is shown.
     void addMaskColumn();
+    static constexpr double kArrowSeconds = 3;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     // ---- the row view (its model): the three buttons aimed at the row ----
