@@ -85,17 +85,7 @@ void KRRegionCommand_SingleMask::setListOwner(KRLineListOwner* owner) {
 }
 
 bool KRRegionCommand_SingleMask::answersEntryOperation(VQEntryOperation operation) const {
-    switch (operation) {
-        case VQEntryOperation::ContainingView:
-        case VQEntryOperation::ViewExists:
-        case VQEntryOperation::ClearView:
-        case VQEntryOperation::PropertyList:
-        case VQEntryOperation::FillFromPropertyList:
-        case VQEntryOperation::RemoveAllConnections:
-        case VQEntryOperation::DraggingTypes:
-        case VQEntryOperation::NameToDrag: return true;
-        default: return false;
-    }
+    return KRListLineAnswersEntryOperation(operation);
 }
 
 void KRRegionCommand_SingleMask::fillFromPropertyList(const VQEntryDescription& description) {
