@@ -9,6 +9,8 @@
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/Schemes/KRColorRampVariable.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "app/InputControllers/KRRangeInputController.h"
+#include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
 namespace {
@@ -46,3 +48,8 @@ KRColumnLink* KRRangeCommand::columnUsedWithScheme(KRInputController& input) {
 }
 
 void KRRangeCommand::changeFillColor(KRColorWell& control) { fillType_->changeFillColor(control); }
+
+void KRRangeCommand::selectText() {
+    const std::shared_ptr<platform::TextField>& field = xminmax_->field();
+    if (field && field->window()) field->selectText();
+}

@@ -147,6 +147,8 @@ public:
     // The "Color From" column for the "Color Scheme" setting.
     KRColumnLink* columnUsedWithScheme(KRInputController& input) override;
     void changeFillColor(KRColorWell& control);
+    // Selects the text of the "Xmin Xmax" field when it is shown in a window.
+    void selectText();
 
     // ---- mouse (+Mouse.cpp) ----
     // A press within 6 points of an edge of a min/max interval (and over a

@@ -17,6 +17,7 @@
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/UI/TextField.h"
 #include "app/Variables/Schemes/KRColorSchemeSingleLine.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
@@ -318,4 +319,15 @@ TEST_F(RangeFixture, AxisChoiceKnowsTheDirectionsThatCoverEverything) {
     range->yType().setTagRecordUndo(KRRangeCommand::kStartStride, false);
     EXPECT_TRUE(axis->affectsAllColumns());
     EXPECT_FALSE(axis->affectsAllRows());
+}
+
+TEST_F(RangeFixture, SelectTextOnlyInAShownField) {
+    auto field = std::make_shared<platform::TextField>();
+    range->xminmax().connectField(field);
+    range->selectText();
+    EXPECT_FALSE(field->isTextSelected()) << "a field in no window";
+    auto window = std::make_shared<platform::Window>();
+    window->setContentView(field);
+    range->selectText();
+    EXPECT_TRUE(field->isTextSelected());
 }
