@@ -138,6 +138,12 @@ TEST_F(RegionMouse, PressesThatAreRefused) {
     EXPECT_FALSE(press({20, 50})) << "an unknown type";
     ranges("2,8", "");
     EXPECT_FALSE(press({20, 50})) << "no y range";
+    // A refused press does not hold the axes at the ranges of that moment.
+    type(kRegionRectangle);
+    ranges("2,8", "2,8");
+    EXPECT_FALSE(press({50, 95}));
+    ranges("3,9", "2,8");
+    EXPECT_DOUBLE_EQ(region->domainRangeXLinearYLinear(true, true).minR, 3);
 }
 
 TEST_F(RegionMouse, MovingIsOneUndoStepAndTheAxesStayStill) {
