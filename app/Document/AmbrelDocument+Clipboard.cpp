@@ -6,10 +6,12 @@
 
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
 #include "app/Variables/KRVariableRegistry.h"
+#include "app/Views/KRDrawingView.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
@@ -172,12 +174,21 @@ void AmbrelDocument::paste() {
         if (!entries || skipped > 0) platform::Application::beep();
         return;
     }
-    if (holds(DataDocumentTable::kColumnDataType) || holds("QXDataColumns") ||
-        holds(DataDocumentTable::kTabularTextType) || holds(platform::Pasteboard::kStringType)) {
+    const auto tablePaste = [&] {
         if (!table_->paste()) platform::Application::beep();
+    };
+    if (holds(DataDocumentTable::kColumnDataType) || holds("QXDataColumns")) return tablePaste();
+    DataDocumentDrawing* graph = currentGraph();
+    if (holds(KRDrawingView::kFileNamesType) && graph) {
+        // The graph adds the files as one undo step of its own.
+        if (graph->pasteFile().empty()) return platform::Application::beep();
+        setActionNameForUndo("Paste");
         return;
     }
-    // File names and pictures would go to the graph, which takes neither yet.
+    if (holds(DataDocumentTable::kTabularTextType) || holds(platform::Pasteboard::kStringType)) return tablePaste();
+    if (graph && (holds(KRDrawingView::kGraphicType) || holds(KRDrawingView::kTIFFType) ||
+                  holds(KRAnchoredImageCommand::kPNGPasteboardType) || holds(KRDrawingView::kPDFType)))
+        return graph->pasteGraphic();
     platform::Application::beep();
 }
 

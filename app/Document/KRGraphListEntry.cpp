@@ -156,12 +156,20 @@ void KRGraphGroupOpen::nameChanged(const std::string& typed) {
 void KRGraphGroupOpen::setOpen(bool open) {
     if (open == open_) return;
     open_ = open;
+    updateToggleButtonImage();
     if (document_) document_->setListOfGraphsNeedsToBeUpdated();
 }
 
 void KRGraphGroupOpen::toggleButton(bool on) {
     open_ = on;
+    updateToggleButtonImage();
     if (document_) document_->toggledOpenState(this);
+}
+
+void KRGraphGroupOpen::setGraphCountInGroup(int32_t count) {
+    if (count == count_) return;
+    count_ = count;
+    updateToggleButtonImage();
 }
 
 void KRGraphGroupOpen::showBlueDotFor(const std::set<int64_t>& serials) { blueDot_ = serials.count(serial_) > 0; }

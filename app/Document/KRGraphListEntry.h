@@ -20,6 +20,7 @@
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/UI/Control.h"
+#include "shared/Classes/PointRecords.h"
 
 namespace platform {
 class Menu;
@@ -29,6 +30,7 @@ class AmbrelDocument;
 class VQDataStorage;
 class DataDocumentDrawing;
 class KRGraphGroupOpenBox;
+class VQDrawingGroup;
 
 class DataDocumentDrawingProtocol {
 public:
@@ -122,6 +124,12 @@ private:
     int streamEnds_ = 0;
 };
 
+// A picture a dragged group marker shows, and the point of it under the pointer.
+struct KRGraphGroupDragImage {
+    std::shared_ptr<VQDrawingGroup> image;
+    _Point2D hotSpot;
+};
+
 class KRGraphGroupOpen : public DataDocumentDrawingProtocol,
                          public KRDocumentListener,
                          public platform::ControlTarget {
@@ -157,7 +165,19 @@ public:
     // The user clicked the disclosure button (on: open); not undoable.
     void toggleButton(bool on);
     int32_t howManyGraphsInGroup() const { return count_; }
-    void setGraphCountInGroup(int32_t count) { count_ = count; }
+    // A new count puts the matching picture on the disclosure button.
+    void setGraphCountInGroup(int32_t count);
+    // The disclosure button's pictures, 32 × 20 points: a triangle pointing
+    // down (open) or right (closed) with the count written at (12, 10). One
+    // picture per count and state, made once for the process (main thread).
+    static std::shared_ptr<VQDrawingGroup> openImageForCount(int32_t count);
+    static std::shared_ptr<VQDrawingGroup> closedImageForCount(int32_t count);
+    // The picture for the group's state and count, and the one on its button.
+    std::shared_ptr<VQDrawingGroup> imageForButton() const;
+    void updateToggleButtonImage() { toggleImage_ = imageForButton(); }
+    const std::shared_ptr<VQDrawingGroup>& toggleButtonImage() const { return toggleImage_; }
+    // A dragged row shows the open picture of its count, held at (16, 3).
+    KRGraphGroupDragImage dragImage() const { return {openImageForCount(count_), {16, 3}}; }
     // Shown exactly when the set holds the marker's serial number.
     void showBlueDotFor(const std::set<int64_t>& serials);
     bool blueDotShown() const { return blueDot_; }
@@ -209,6 +229,7 @@ private:
     bool open_ = true;
     int32_t count_ = 0;
     bool blueDot_ = false;
+    std::shared_ptr<VQDrawingGroup> toggleImage_;
     std::shared_ptr<platform::View> row_;
     std::unique_ptr<KRGraphGroupOpenBox> box_;
 };
@@ -225,6 +246,8 @@ public:
     const std::shared_ptr<platform::View>& thumbnail();
     // The same type as an open marker's row.
     std::vector<std::string> whatTypesToDrag() const;
+    // A dragged group end shows a bracket, held at (17, 3).
+    static KRGraphGroupDragImage dragImage();
     void setDocument(AmbrelDocument* document) override { document_ = document; }
 
 private:

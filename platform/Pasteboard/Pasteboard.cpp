@@ -141,4 +141,14 @@ std::optional<std::string> Pasteboard::stringForType(const std::string& type) co
     return std::string(data->begin(), data->end());
 }
 
+std::optional<std::vector<std::string>> Pasteboard::stringArrayForType(const std::string& type) const {
+    auto data = dataForType(type);
+    std::optional<PropertyList> list = data ? PropertyListCodec::fromData(*data) : std::nullopt;
+    if (!list || !list->isArray()) return std::nullopt;
+    std::vector<std::string> texts;
+    for (const PropertyList& item : list->asArray())
+        if (item.isString()) texts.push_back(item.asString());
+    return texts;
+}
+
 }  // namespace platform

@@ -71,6 +71,9 @@ public:
     std::optional<Bytes> dataForType(const std::string& type) const;
     // A payload that is not valid UTF-8 gives none.
     std::optional<std::string> stringForType(const std::string& type) const;
+    // A binary or XML property list of texts (file names, for one); the
+    // entries that are not texts are left out, none when it is no array.
+    std::optional<std::vector<std::string>> stringArrayForType(const std::string& type) const;
 
 private:
     struct Entry {

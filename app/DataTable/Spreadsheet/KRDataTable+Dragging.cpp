@@ -11,7 +11,6 @@
 #include "app/DataTable/Spreadsheet/KRDataTableColumnHeaderView.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Pasteboard/Pasteboard.h"
-#include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
@@ -23,14 +22,7 @@ bool offers(const platform::DraggingInfo& info, const char* type) {
 }
 
 std::vector<std::string> droppedFileNames(const platform::Pasteboard& board) {
-    std::vector<std::string> out;
-    const auto bytes = board.dataForType(KRDataTable::kFileNamesType);
-    if (!bytes) return out;
-    const auto list = platform::PropertyListCodec::fromBinary(bytes->data(), bytes->size());
-    if (!list || !list->isArray()) return out;
-    for (const platform::PropertyList& item : list->asArray())
-        if (item.isString()) out.push_back(item.asString());
-    return out;
+    return board.stringArrayForType(KRDataTable::kFileNamesType).value_or(std::vector<std::string>{});
 }
 
 // The grid's own drags carry a placeholder: the drop acts on the selection.

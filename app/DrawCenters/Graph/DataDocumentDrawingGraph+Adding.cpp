@@ -14,7 +14,6 @@
 #include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/DrawCenters/Shared/Commands/KRTextBlockController.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/DrawCenters/Graph/KRGraphColumnRules.h"
@@ -22,7 +21,6 @@
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Undo/UndoManager.h"
-#include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -357,32 +355,6 @@ void DataDocumentDrawingGraph::finishCommandAndPutAfterCommandWithCounts(
     finishCommandAndPutAfterCommand(command, anchor);
     giveAxisCounts(*command);
     command->updateIfNeeded();
-}
-
-// ---- files ----
-
-int DataDocumentDrawingGraph::kindOfFileForDrop(const std::filesystem::path& file) {
-    std::string ext = platform::asciiLowercase(file.extension().string());
-    if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
-    static const char* const images[] = {"png", "jpg", "jpeg", "jp2", "tif", "tiff", "gif", "bmp", "pdf", "eps",
-                                         "qxg", "mov"};
-    for (const char* image : images)
-        if (ext == image) return 1;
-    if (ext == "rtf" || ext == "rtfd") return 2;
-    return 0;
-}
-
-std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addTextBlockFromFile(const std::filesystem::path& file,
-                                                                                 const DataDrawingCommand* anchor) {
-    KRDocumentLink* doc = document();
-    if ((doc && doc->isReadOnly()) || kindOfFileForDrop(file) != 2) return nullptr;
-    UndoStream stream(doc);
-    auto command = KRCommandRegistry::shared().create("Text Block", this);
-    auto* block = dynamic_cast<KRTextBlockController*>(command.get());
-    if (!block) return nullptr;
-    block->setContentFromFile(file.string());
-    finishCommandAndPutAfterCommandWithCounts(command, anchor);
-    return command;
 }
 
 // ---- groups ----

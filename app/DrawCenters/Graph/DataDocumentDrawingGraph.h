@@ -34,6 +34,8 @@
 
 namespace platform {
 class Menu;
+class Pasteboard;
+class View;
 }
 class KRAxisSettings;
 class KRCanvasSettingsGraph;
@@ -180,6 +182,24 @@ public:
     // anchor (none: the end), with undo; none for another kind of file.
     std::shared_ptr<DataDrawingCommand> addTextBlockFromFile(const std::filesystem::path& file,
                                                              const DataDrawingCommand* anchor);
+    // ---- files, pictures and graphs from the pasteboard (see +Drops) ----
+    // The files named on the general pasteboard, in order: pictures, drawings
+    // and movies as anchored images, RTF as text blocks, at the end of the
+    // list, as one undo step "Add File" (none when nothing was added).
+    std::vector<std::shared_ptr<DataDrawingCommand>> pasteFile() override;
+    // An anchored image at the end showing the general pasteboard's picture.
+    std::shared_ptr<DataDrawingCommand> createGraphicFromClipboard() override;
+    // The commands made of what was dropped on the command list (the list
+    // places them): the files named on the drag pasteboard, else its PDF or
+    // TIFF picture, else the graph dragged from the graph strip, shown as an
+    // anchored image; a beep and none for this graph itself or a graph that
+    // reads from this one.
+    std::vector<std::shared_ptr<DataDrawingCommand>> commandsForDrop(const std::shared_ptr<platform::Pasteboard>& pasteboard,
+                                                                     const platform::View* source);
+    // A drop on the graph's view: a PDF picture placed where it was dropped,
+    // or an anchored image for every dropped picture file; false for a
+    // read-only document.
+    bool performDragOperation(platform::DraggingInfo& info) override;
 
     // ---- ranges and room (see +Ranges) ----
     // The data step of a drawing pass: every command the ranges ask brings

@@ -147,6 +147,9 @@ public:
     // pictures, else a new command made by the kind (none in the base).
     void pasteGraphic();
     virtual std::shared_ptr<DataDrawingCommand> createGraphicFromClipboard() { return nullptr; }
+    // The files named on the general pasteboard, as commands of the kind
+    // (none in the base); answers the commands added.
+    virtual std::vector<std::shared_ptr<DataDrawingCommand>> pasteFile() { return {}; }
     // The actions above sent by a menu item or control (a cloud action's
     // item carries the view its alerts go next to); false for another action.
     bool performGraphAction(const std::string& action, platform::ActionSender& sender);

@@ -12,9 +12,11 @@
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "app/Views/KRFloatingArrow.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Undo/UndoManager.h"
+#include "platform/Workspace/Workspace.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -254,6 +256,12 @@ void DataDrawingCommand::performAction(const std::string& action, platform::Acti
         selectAllColumnsFromContextMenu();
     } else if (action == "addNote:") {
         addNote();
+    } else if (action == "showHelp:") {
+        // The command's page of the help site, in the default browser.
+        const std::string address = helpAddress();
+        if (!platform::Workspace::openURL(address)) VQMessageCenter::addMessage("Could not open " + address);
+    } else if (action == "gearMenuClosed:") {
+        KRFloatingArrow::removePermanentArrow();
     }
 }
 

@@ -46,6 +46,8 @@ void KRCacheController::setClock(std::function<double()> clock) {
     state().clock = std::move(clock);
 }
 
+double KRCacheController::now() { return nowSeconds(); }
+
 void KRCacheController::resetForTesting() {
     std::lock_guard<std::recursive_mutex> guard(state().lock);
     auto& c = shared();

@@ -24,6 +24,8 @@ public:
     static KRCacheController& shared();
     static void setBroadcast(Broadcast broadcast);
     static void setClock(std::function<double()> clock);
+    // The controller's clock (seconds): when cached entries were last used.
+    static double now();
 
     void clearSpaceBefore(double cutOff);
     int64_t currentCacheSize() const { return currentCacheSize_; }

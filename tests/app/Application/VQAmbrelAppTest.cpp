@@ -142,3 +142,25 @@ TEST_F(StartUp, SchemesInDefinitionGroupsAndNestedGraphGroupsKeepTheirKindsInASi
 }
 
 }  // namespace
+
+// Every kind the definitions list offers is made once the program's kinds
+// are registered (a kind missing from the start-up would say "not available").
+TEST_F(StartUp, EveryKindOfTheDefinitionsListCanBeAdded) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    const char* const actions[] = {"addParameterComment:",          "addParameterField:",
+                                   "addParameterSlider:",           "addParameterDate:",
+                                   "addParameterString:",           "addParameterStringMenu:",
+                                   "addParameterNumberFromCommand:", "addParameterCurrentTime:",
+                                   "addParameterNumberFromColumn:", "addParameterNumberExpression:",
+                                   "addParameterTextFromColumn:",   "addParameterTwoSampleTTest:",
+                                   "addParameterOneSampleTTest:",   "addParameterPairedTTest:",
+                                   "addColorScheme:",               "addColorRamp:",
+                                   "addMarkerScheme:",              "addFontStyle:",
+                                   "addTextSetFromCommand:",        "addParameterGroup:"};
+    int64_t count = doc->howManyVariables();
+    for (const char* action : actions) {
+        EXPECT_NE(doc->performDefinitionAction(action), nullptr) << action;
+        EXPECT_EQ(doc->howManyVariables(), ++count + (std::string(action) == "addParameterGroup:" ? 1 : 0)) << action;
+    }
+    doc->disconnectBeforeClosing();
+}

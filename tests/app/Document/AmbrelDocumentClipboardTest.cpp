@@ -1,9 +1,19 @@
 // Cut, copy, paste and delete of definitions, and "MBParameterClipboard"
 // between documents, damaged payloads included.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/Variables/KRVariable.h"
+#include "app/Views/KRDrawingView.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "platform/ImageIO/ImageIO.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -183,4 +193,43 @@ TEST_F(Clipboard, TheDefinitionsListKeepsLockedVariablesAndAnnouncesRemovedParam
     platform::NotificationCenter::defaultCenter().removeObserver(token);
     doc->banChanges();
     EXPECT_FALSE(list.delegate()->canRemoveEntriesFromController(list.controllers(), list));
+}
+
+// File names go to the current graph before texts go to the table; a picture
+// becomes an anchored image; what the graph cannot take only beeps.
+TEST_F(Clipboard, FileNamesAndPicturesPasteIntoTheCurrentGraph) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    DataDocumentDrawing* graph = doc->currentGraph();
+    ASSERT_NE(graph, nullptr);
+    const size_t start = graph->commandList().size();
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("ambrel-paste-" + std::to_string(::getpid()) + ".png");
+    const auto png = *platform::ImageIO::encodePNG(*platform::BitmapImage::createRGBA(8, 6));
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    pasteboard->declareTypes({KRDrawingView::kFileNamesType, platform::Pasteboard::kStringType});
+    pasteboard->setPropertyListForType(PropertyList::array({PropertyList::string(file.string())}),
+                                       KRDrawingView::kFileNamesType);
+    pasteboard->setStringForType(file.string(), platform::Pasteboard::kStringType);
+    doc->paste();
+    ASSERT_EQ(graph->commandList().size(), start + 1);
+    EXPECT_EQ(graph->commandList().back()->type(), "Anchored Image");
+    EXPECT_EQ(doc->undoManager()->undoActionName(), "Paste");
+    doc->undo();
+    EXPECT_EQ(graph->commandList().size(), start);
+
+    pasteboard->declareTypes({KRAnchoredImageCommand::kPNGPasteboardType});
+    pasteboard->setDataForType(png, KRAnchoredImageCommand::kPNGPasteboardType);
+    doc->paste();
+    ASSERT_EQ(graph->commandList().size(), start + 1);
+    EXPECT_EQ(graph->commandList().back()->type(), "Anchored Image");
+
+    pasteboard->declareTypes({KRDrawingView::kFileNamesType});
+    pasteboard->setPropertyListForType(PropertyList::array({PropertyList::string("/nowhere/notes.txt")}),
+                                       KRDrawingView::kFileNamesType);
+    doc->paste();
+    EXPECT_EQ(graph->commandList().size(), start + 1);
+    EXPECT_EQ(platform::Application::beepCount(), 1);
+    std::filesystem::remove(file);
 }

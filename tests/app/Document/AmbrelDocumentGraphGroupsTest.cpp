@@ -9,6 +9,7 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Menu.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -408,4 +409,36 @@ TEST_F(GroupFixture, ListEditsAreAnnouncedAndTheStripIsRebuiltOncePerStream) {
     doc->undo();  // the whole stream is one step
     EXPECT_EQ(shape(*doc), "A B");
     doc->removeListenerForNotice(&listener, KRDocumentNotice::GraphsWereReordered);
+}
+
+// The disclosure button's pictures: one per count and state, kept for the
+// process; the button follows the state and the count; a picture draws its
+// count inside its 32 × 20 frame.
+TEST(GraphGroupImages, OnePicturePerCountAndStateFollowsTheGroup) {
+    auto zero = KRGraphGroupOpen::openImageForCount(0);
+    auto twelve = KRGraphGroupOpen::openImageForCount(12);
+    ASSERT_TRUE(zero && twelve);
+    EXPECT_NE(zero, twelve);
+    EXPECT_EQ(KRGraphGroupOpen::openImageForCount(12), twelve) << "made once";
+    EXPECT_NE(KRGraphGroupOpen::closedImageForCount(12), twelve);
+    const VQRect frame = twelve->groupFrame();
+    EXPECT_EQ(std::make_pair(frame.width, frame.height), std::make_pair(32.0, 20.0));
+    const VQRect drawn = twelve->boundingRectangle();
+    EXPECT_GE(drawn.x, 0);
+    EXPECT_LE(drawn.x + drawn.width, 32.5);
+    EXPECT_GT(drawn.width, 8) << "the count is written";
+
+    KRGraphGroupOpen group;
+    group.setGraphCountInGroup(3);
+    EXPECT_EQ(group.toggleButtonImage(), KRGraphGroupOpen::openImageForCount(3));
+    group.setOpen(false);
+    EXPECT_EQ(group.toggleButtonImage(), KRGraphGroupOpen::closedImageForCount(3));
+    group.toggleButton(true);
+    EXPECT_EQ(group.toggleButtonImage(), KRGraphGroupOpen::openImageForCount(3));
+    const KRGraphGroupDragImage drag = group.dragImage();
+    EXPECT_EQ(drag.image, KRGraphGroupOpen::openImageForCount(3));
+    EXPECT_EQ(std::make_pair(drag.hotSpot.x, drag.hotSpot.y), std::make_pair(16.0, 3.0));
+    const KRGraphGroupDragImage closer = KRGraphGroupClose::dragImage();
+    ASSERT_TRUE(closer.image);
+    EXPECT_EQ(std::make_pair(closer.hotSpot.x, closer.hotSpot.y), std::make_pair(17.0, 3.0));
 }

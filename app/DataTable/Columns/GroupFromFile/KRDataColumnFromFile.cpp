@@ -83,6 +83,7 @@ std::optional<KRImportedCells> KRDataColumnFromFile::refreshFileContent(const st
         }
         // Both ways may name the same entry in different files.
         source.generation = group->fileGeneration() * 2 + (ownTime ? 1 : 0);
+        source.document = group->document();
     } else {
         source.generation = -2;
     }

@@ -1,12 +1,58 @@
 #include "app/DataTable/Columns/GroupFromFile/KRLinkedElementCache.h"
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/Utilities/Caches/KRCacheController.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 
 KRDataColumnQXBinFile* KRLinkedElementCache::groupAmong(const std::vector<AmbrelColumn*>& sources) {
     for (auto at = sources.rbegin(); at != sources.rend(); ++at)
         if (auto* group = dynamic_cast<KRDataColumnQXBinFile*>(*at)) return group;
     return nullptr;
+}
+
+KRLinkedElementCache::~KRLinkedElementCache() {
+    dropAll();
+    listenTo(nullptr);
+}
+
+int64_t KRLinkedElementCache::sizeOf(const KRImportedCells& cells) {
+    int64_t bytes = 0;
+    const VQArrayContainer* parts[] = {cells.bytes.get(), cells.offsets.get(), cells.numbers.get(), cells.flags.get(),
+                                  cells.decimals.get()};
+    for (const VQArrayContainer* c : parts)
+        if (c) bytes += c->memoryUsed();
+    return bytes;
+}
+
+void KRLinkedElementCache::dropAll() {
+    KRCacheController::removeFromCache(bytesHeld_);
+    bytesHeld_ = 0;
+    cells_.clear();
+}
+
+void KRLinkedElementCache::listenTo(KRDocumentLink* document) {
+    if (document == listeningTo_) return;
+    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ClearCache);
+    listeningTo_ = document;
+    if (listeningTo_) listeningTo_->addListenerForNotice(this, KRDocumentNotice::ClearCache);
+}
+
+void KRLinkedElementCache::clearCache(KRCacheCleanRequest& request) {
+    for (auto at = cells_.begin(); at != cells_.end() && request.remove > 0;) {
+        if (at->second.lastUsed >= request.date) {
+            ++at;
+            continue;
+        }
+        const int64_t bytes = at->second.bytes;
+        at = cells_.erase(at);
+        bytesHeld_ -= bytes;
+        KRCacheController::removeFromCache(bytes);
+        request.remove -= bytes;
+    }
 }
 
 std::optional<KRImportedCells> KRLinkedElementCache::refresh(KRDataColumnQXBinFile& group, const std::string& variable,
@@ -16,13 +62,15 @@ std::optional<KRImportedCells> KRLinkedElementCache::refresh(KRDataColumnQXBinFi
     source.file = group.dataFile();
     source.entry = source.file ? group.nameForElementOverwriteTimeWithTime(variable, false, 0) : std::nullopt;
     source.generation = group.fileGeneration();
+    source.document = group.document();
     return refreshFrom(source, read, empty);
 }
 
 std::optional<KRImportedCells> KRLinkedElementCache::refreshFrom(const Source& source, const Reader& read,
                                                                  const std::function<KRImportedCells()>& empty) {
+    if (source.document) listenTo(source.document);
     if (source.generation != generation_) {
-        cells_.clear();
+        dropAll();
         generation_ = source.generation;
         showsSomething_ = false;
     }
@@ -31,13 +79,20 @@ std::optional<KRImportedCells> KRLinkedElementCache::refreshFrom(const Source& s
     showsSomething_ = true;
     shown_ = entry;
     if (!entry) return empty();
-    if (auto at = cells_.find(*entry); at != cells_.end()) return at->second;
+    if (auto at = cells_.find(*entry); at != cells_.end()) {
+        at->second.lastUsed = KRCacheController::now();
+        return at->second.cells;
+    }
     std::optional<KRImportedCells> cells = read(*source.file, *entry);
     if (!cells) {
         shown_.reset();
         return empty();
     }
-    if (cells_.size() >= kMaxElements) cells_.clear();
-    cells_.emplace(*entry, *cells);
+    if (cells_.size() >= kMaxElements) dropAll();
+    const int64_t bytes = sizeOf(*cells);
+    cells_.emplace(*entry, Entry{*cells, bytes, KRCacheController::now()});
+    bytesHeld_ += bytes;
+    // Counted last: a count over the budget may drop older entries at once.
+    KRCacheController::addToCache(bytes);
     return cells;
 }

@@ -3,7 +3,10 @@
 // that follows its group's time reads each step once and finds it again
 // when the time comes back. The cache is dropped when the group's file
 // changes, and kept small: a time slider swept through thousands of steps
-// does not keep them all.
+// does not keep them all. Every entry kept and dropped is counted in the
+// process's cache budget (KRCacheController), and entries not used for a
+// while are dropped when the budget asks the document's listeners to free
+// memory.
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,20 +15,28 @@
 #include <vector>
 
 #include "app/DataTable/Columns/KRImportedCells.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 
 class AmbrelColumn;
 class KRDataColumnQXBinFile;
 class VQDataStorage;
 
-class KRLinkedElementCache {
+class KRLinkedElementCache : public KRDocumentListener {
 public:
+    KRLinkedElementCache() = default;
+    ~KRLinkedElementCache() override;
+    KRLinkedElementCache(const KRLinkedElementCache&) = delete;
+    KRLinkedElementCache& operator=(const KRLinkedElementCache&) = delete;
+
     using Reader = std::function<std::optional<KRImportedCells>(VQDataStorage& file, const std::string& entry)>;
     // Where the variable is read now: the file, the entry (none: no entry
-    // at this time), and the count of the file's changes.
+    // at this time), the count of the file's changes, and the document whose
+    // cache clean-ups the entries answer.
     struct Source {
         std::shared_ptr<VQDataStorage> file;
         std::optional<std::string> entry;
         int64_t generation = 0;
+        KRDocumentLink* document = nullptr;
     };
     static constexpr size_t kMaxElements = 16;
 
@@ -40,8 +51,27 @@ public:
     std::optional<KRImportedCells> refreshFrom(const Source& source, const Reader& read,
                                                const std::function<KRImportedCells()>& empty);
 
+    // Drops the entries last used before the request's date while it still
+    // asks for bytes, lowering it (and the budget) by what was freed.
+    void clearCache(KRCacheCleanRequest& request) override;
+    using KRDocumentListener::clearCache;
+    int64_t bytesHeld() const { return bytesHeld_; }
+    size_t entriesHeld() const { return cells_.size(); }
+    // The bytes an entry's cells take.
+    static int64_t sizeOf(const KRImportedCells& cells);
+
 private:
-    std::map<std::string, KRImportedCells> cells_;
+    struct Entry {
+        KRImportedCells cells;
+        int64_t bytes = 0;
+        double lastUsed = 0;
+    };
+    void dropAll();
+    void listenTo(KRDocumentLink* document);
+
+    std::map<std::string, Entry> cells_;
+    int64_t bytesHeld_ = 0;
+    KRDocumentLink* listeningTo_ = nullptr;
     std::optional<std::string> shown_;
     int64_t generation_ = -1;
     bool showsSomething_ = false;

@@ -1,5 +1,6 @@
 // The drawing of the anchored graphic: cropped, turned, scaled, translucent
 // and clipped, with one finished drawing kept per kind of screen scale.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -140,10 +141,46 @@ std::shared_ptr<VQDrawingBasic> KRAnchoredImageCommand::qrInside(const VQRect& U
     return turned(group, t, false);
 }
 
+// The graphs whose pictures this thread is drawing inside other graphs.
+// Graphs that show each other (directly or through others) would otherwise
+// draw each other without end: the graph already being drawn shows nothing.
+namespace {
+thread_local std::vector<const DataDocumentDrawing*> graphsBeingShown;
+
+struct ShownGraph {
+    explicit ShownGraph(const DataDocumentDrawing* graph) { graphsBeingShown.push_back(graph); }
+    ~ShownGraph() { graphsBeingShown.pop_back(); }
+    ShownGraph(const ShownGraph&) = delete;
+    ShownGraph& operator=(const ShownGraph&) = delete;
+};
+}  // namespace
+
+bool KRAnchoredImageCommand::graphShowsGraph(const DataDocumentDrawing* from, const DataDocumentDrawing* sought) {
+    std::vector<const DataDocumentDrawing*> pending{from}, seen;
+    while (!pending.empty()) {
+        const DataDocumentDrawing* graph = pending.back();
+        pending.pop_back();
+        if (!graph || std::find(seen.begin(), seen.end(), graph) != seen.end()) continue;
+        seen.push_back(graph);
+        for (const auto& command : graph->commandList()) {
+            const auto* image = dynamic_cast<const KRAnchoredImageCommand*>(command.get());
+            if (!image || image->graphicType() != kGraph) continue;
+            const DataDocumentDrawing* shown = image->selectedGraph();
+            if (shown == sought) return true;
+            pending.push_back(shown);
+        }
+    }
+    return false;
+}
+
 std::shared_ptr<VQDrawingBasic> KRAnchoredImageCommand::graphInside(const VQRect& U, const VQDrawingInfo* info) const {
     DataDocumentDrawing* graph = selectedGraph();
     auto* drawer = dynamic_cast<KRDrawingViewDelegate*>(graph);
     if (!graph || !drawer) return nullptr;
+    if (std::find(graphsBeingShown.begin(), graphsBeingShown.end(), graph) != graphsBeingShown.end() ||
+        graph == insideDrawing())
+        return nullptr;
+    const ShownGraph shown(graph);
     const auto [w, h] = graph->drawingViewSize();
     if (w <= 0 || h <= 0) return nullptr;
     platform::PropertyList options = platform::PropertyList::dictionary();

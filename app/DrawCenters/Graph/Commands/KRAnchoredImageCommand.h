@@ -94,6 +94,9 @@ public:
     KRGraphSelectorController& whichGraph() const { return *whichGraph_; }
     // The graph shown for kind 2, or none.
     DataDocumentDrawing* selectedGraph() const;
+    // Whether a graph shows the other through its graph images, directly or
+    // through the graphs those show.
+    static bool graphShowsGraph(const DataDocumentDrawing* from, const DataDocumentDrawing* sought);
     // Kind 2 without undo and the graph handed to "Which Graph" (a graph dropped on another).
     void setGraphAtConstruction(DataDocumentDrawing* graph);
     int32_t position() const { return tag("Position"); }
@@ -131,6 +134,7 @@ public:
 
     // ---- pasteboard (+Pasteboard.cpp) ----
     // The content from the general pasteboard; every flavour is kept for a later copy.
+    bool takesGraphicFromClipboard() const override { return true; }
     void setGraphicFromClipboardRecordUndo(bool recordUndo) override;
     void saveClipboardToFile(const platform::Pasteboard& pasteboard);
     // The kept flavours, the content's own, or a drawing of the turned image; a beep without content.

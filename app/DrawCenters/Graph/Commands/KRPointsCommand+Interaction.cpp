@@ -9,15 +9,18 @@
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRLabelFormatter.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
 #include "app/Variables/Schemes/KRColorSchemeSingleLine.h"
+#include "app/Utilities/KRAmbrelScratch.h"
 #include "app/Variables/Schemes/KRMarkerScheme.h"
 #include "app/Views/KRDrawingView.h"
 #include "platform/UI/EventQueue.h"
+#include "shared/Inputs/VQNumberFormatter.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/Text/VQDrawingText.h"
@@ -83,21 +86,42 @@ bool KRPointsCommand::validateMenuItem(const std::string& action) const {
            action == "selectRowsInRange:" || action == "createFitCommand:";
 }
 
-int64_t KRPointsCommand::pointsNearScreenPoint(_Point2D point) const {
-    if (!lastDrawnInfo_ || !cachedPoints_) return 0;
+platform::PropertyList KRPointsCommand::scratchLinesNearScreenPoint(_Point2D point, int64_t& matches) const {
+    using PL = platform::PropertyList;
+    matches = 0;
+    PL lines = PL::array();
+    if (!lastDrawnInfo_ || !cachedPoints_) return lines;
     const Box2D box = screenBox(*lastDrawnInfo_, {point.x - 4, point.y - 4}, {point.x + 4, point.y + 4});
     const PointCollection2D& pc = *cachedPoints_->pointCollectionPointer();
     const _Point2D* p = pc.Points().Pointer();
-    int64_t matches = 0;
-    for (long i = 0; i < pc.Length(); ++i)
-        matches += p[i].x > box.xmin && p[i].x < box.xmax && p[i].y > box.ymin && p[i].y < box.ymax;
-    return matches;
+    const KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_), *labels = columnOf(*labels_);
+    const auto number = VQNumberFormatter::createWithSignificantDigits(8);
+    auto text = [&](double v, const KRColumnLink* column) {
+        return column && column->isDateColumn() ? VQNumberFormatter::convertFromDate(v) : number->convertNumber(v);
+    };
+    for (long i = 0; i < pc.Length(); ++i) {
+        if (!(p[i].x > box.xmin && p[i].x < box.xmax && p[i].y > box.ymin && p[i].y < box.ymax)) continue;
+        ++matches;
+        if (lines.size() >= kMostScratchLines) continue;
+        const std::string x = text(p[i].x, xc), y = text(p[i].y, yc);
+        lines.push(PL::dictionary({{"Line", PL::string(x + "\t" + y)}, {"Description", PL::string(x + "," + y)}}));
+        // The cache keeps no row numbers: a point's index is its row.
+        const std::string label = labels ? labelFormatter_->stringForColumnRow(*labels, i) : std::string();
+        if (!label.empty()) lines.push(PL::dictionary({{"Line", PL::string(label)}, {"Description", PL::string(label)}}));
+    }
+    return lines;
 }
 
 bool KRPointsCommand::addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) {
     KRDocumentLink* doc = document();
     if (doc && !doc->allowInteractiveChangeFor(this, platform::PropertyList())) return false;
-    if (pointsNearScreenPoint(point) == 0) return false;
+    int64_t matches = 0;
+    const platform::PropertyList lines = scratchLinesNearScreenPoint(point, matches);
+    if (matches == 0) return false;
+    // The legend sample, 18 × 14, is the scratch lines' icon.
+    std::shared_ptr<VQDrawingGroup> icon =
+        drawLegendInto(VQRect{0, 0, 18, 14}, lastDrawnInfo_.get(), 1, platform::PropertyList::dictionary());
+    if (icon && icon->isEmpty()) icon.reset();
     if (menu.numberOfItems() > 0 && !menu.items().back()->isSeparator()) menu.addItem(platform::MenuItem::separatorItem());
     std::string title = VQDrawingText::substituteSymbols(legendName());
     if (title.empty()) {
@@ -113,7 +137,9 @@ bool KRPointsCommand::addToContextMenuIfPointMatches(platform::Menu& menu, _Poin
         submenu->addItem(platform::MenuItem::createWithAction("Select Displayed Rows", this, "selectRowsInRange:"));
     }
     addColumnSelectedToContextMenu(*submenu);
+    KRAmbrelScratch::addListToScratch(lines, icon ? std::any(icon) : std::any());
     auto head = platform::MenuItem::createWithAction(title, this, "selectThisCommand");
+    if (icon) head->setRepresentedObject(std::any(icon));
     head->setSubmenu(submenu);
     menu.addItem(head);
     if (!commandLine) menu.addItem(platform::MenuItem::createWithAction("Select Point in Table", this, "selectedClickedPoint:"));

@@ -193,6 +193,12 @@ public:
     // column entries, "Select Point in Table", and the marker and colour
     // settings' entries. True when something was added.
     bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
+    // The scratch pad's lines of the cached points within 4 points of a
+    // screen point ({"Line", "Description"}: "x\ty" and "x,y", then the
+    // point's label); no point is added once kMostScratchLines are held;
+    // matches counts every point.
+    platform::PropertyList scratchLinesNearScreenPoint(_Point2D point, int64_t& matches) const;
+    static constexpr size_t kMostScratchLines = 50;
     bool validateMenuItem(const std::string& action) const;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     // The rows the command draws, those inside the drawn ranges, and those
@@ -245,7 +251,6 @@ private:
     static Box2D screenBox(const VQ1DAdezDrawingInfo& info, _Point2D a, _Point2D b);
     // The used rows whose finite values lie inside the box (bounds included or not).
     std::vector<int64_t> rowsWithin(const Box2D& box, bool boundsIncluded) const;
-    int64_t pointsNearScreenPoint(_Point2D point) const;
     void selectRowsInTable(const std::vector<int64_t>& rows, bool extend);
     int64_t pointCountForCache();
     void rebuildPoints();

@@ -77,6 +77,11 @@ bool KRCollapserCommandOpen::excludeFromRange() const {
     return v == 3 || v == 4 || (v == 11 && logicalIsTrue());
 }
 
+double KRCollapserCommandOpen::rowWidth() const {
+    if (!viewExists()) return 0;
+    return isOpen() ? (axisShown_ ? 650 : 570) : (axisShown_ ? 630 : 550);
+}
+
 void KRCollapserCommandOpen::setHidden(bool flag) {
     if (flag)
         visibilityType_->setTagRecordUndo(2, true);

@@ -75,6 +75,13 @@ public:
     int64_t whichYAxis() const override { return 0; }
     int64_t memoryUsed() const override { return 0; }
 
+    // The row's layout, and its width while it is built: 650 points open
+    // with split axes, 570 open without, 630 and 550 closed (0 without a
+    // row). Opening, closing and a change of the split axes resize it; the
+    // settings area is as wide as the row.
+    static constexpr const char* kRowTemplate = "Open Command";
+    double rowWidth() const;
+
 private:
     bool logicalIsTrue() const;
     // The group's commands with a font setting.
@@ -102,6 +109,11 @@ public:
     int64_t whichXAxis() const override { return 0; }
     int64_t whichYAxis() const override { return 0; }
     int64_t memoryUsed() const override { return 0; }
+
+    // The row's layout, and its width while it is built: 650 points with
+    // split axes, 570 without (0 without a row).
+    static constexpr const char* kRowTemplate = "Close Command";
+    double rowWidth() const { return viewExists() ? (axisShown_ ? 650 : 570) : 0; }
 
 private:
     bool axisShown_ = false;

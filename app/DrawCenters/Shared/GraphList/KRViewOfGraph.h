@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Shared/GraphList/KRViewOfGraphThumbnailComputation.h"
+#include "app/DrawCenters/Shared/KRDraggedGraphSource.h"
 #include "app/Views/KRDrawingViewDelegate.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/UI/Control.h"
@@ -42,6 +43,7 @@ class KRViewOfGraph : public platform::View,
                       public platform::ControlTarget,
                       public platform::TextFieldDelegate,
                       public platform::DraggingSource,
+                      public KRDraggedGraphSource,
                       public std::enable_shared_from_this<KRViewOfGraph> {
 public:
     enum class Button { None, Close, Add, Clone, Flag, Gear };
@@ -60,6 +62,7 @@ public:
     // names, PDF and URLs.
     void setDrawing(DataDocumentDrawing* graph);
     DataDocumentDrawing* forDrawing() const { return forDrawing_; }
+    DataDocumentDrawing* draggedGraph() const override { return forDrawing_; }
     int64_t forDrawingSerialNumber() const { return serial_; }
     void setDelegate(KRViewOfGraphDelegate* delegate);
     KRViewOfGraphDelegate* delegate() const { return delegate_; }

@@ -12,6 +12,7 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
+#include "app/Utilities/Caches/KRCacheController.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinText.h"
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -201,6 +202,58 @@ TEST_F(LinkedFiles, AGroupFollowsItsTimeAndKeepsWhatItReadWhenTheFileGoes) {
     // Emptying the name unlinks the group: its members are empty.
     group->openDataFile("");
     EXPECT_EQ(v->howManyEntries(), 0);
+}
+
+// The steps a linked column has read are counted in the cache budget; when
+// the budget asks, the steps not used since the cut-off are dropped (and the
+// column reads them again when its time comes back).
+TEST_F(LinkedFiles, StepsReadAreCountedAndDroppedWhenTheBudgetAsks) {
+    const std::string path = (dir / "budget.qxbin").string();
+    {
+        auto f = VQDataFile::openNewFileWithName(path);
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->writeString("List of Numbers", "Seq_v"));
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(f->writeDoubleArray(*krcol::numbersFrom(std::vector<double>(100, double(i))), "v_" + std::to_string(i)));
+            ASSERT_TRUE(f->writeNumber(double(i), "v_" + std::to_string(i) + "_time"));
+        }
+        f->addIndexBlock();
+        f->closeFile();
+    }
+    double clock = 1000;
+    KRCacheController::setClock([&] { return clock; });
+    KRCacheController::resetForTesting();
+    KRCacheController::setBroadcast([&](KRCacheCleanRequest& request) {
+        for (KRDocumentListener* l : doc.listeners[KRDocumentNotice::ClearCache]) l->clearCache(request);
+    });
+    {
+        auto group = KRDataColumnQXBinFile::createEmptyFor(&doc);
+        auto v = KRDataColumnQXBinNumber::createEmptyFor(&doc);
+        v->setColumnNamePartOfCreation("v");
+        table().insertColumObjectsAtIndex({group, v, KRDataColumnCollapserClose::createEmptyFor(&doc)}, 1);
+        group->openDataFile(path);
+        const int64_t oneStep = KRCacheController::shared().currentCacheSize();
+        EXPECT_GE(oneStep, 800) << "a hundred doubles at least";
+        clock = 2000;
+        group->setTimeValueRecordUndo(1, false);
+        EXPECT_EQ(KRCacheController::shared().currentCacheSize(), 2 * oneStep);
+        EXPECT_EQ(doc.listenerCount(KRDocumentNotice::ClearCache), 1u);
+
+        // A pass with its cut-off between the two uses frees the older step only.
+        KRCacheCleanRequest request{1500, oneStep};
+        for (KRDocumentListener* l : doc.listeners[KRDocumentNotice::ClearCache]) l->clearCache(request);
+        EXPECT_EQ(request.remove, 0);
+        EXPECT_EQ(KRCacheController::shared().currentCacheSize(), oneStep);
+        group->setTimeValueRecordUndo(0, false);
+        EXPECT_EQ(cells(*v).front(), "0") << "read again";
+        table().removeColumns({1, 2, 3});
+        doc.undo.removeAllActions();
+    }
+    EXPECT_EQ(KRCacheController::shared().currentCacheSize(), 0) << "a column that goes gives its bytes back";
+    EXPECT_EQ(doc.listenerCount(KRDocumentNotice::ClearCache), 0u);
+    KRCacheController::setBroadcast(nullptr);
+    KRCacheController::setClock(nullptr);
+    KRCacheController::resetForTesting();
 }
 
 // A writer appends steps to a linked file and declares them complete in the

@@ -150,3 +150,29 @@ TEST_F(GroupFixture, AFontIsPastedIntoEveryCommandOfTheGroup) {
     EXPECT_EQ(a->fontController()->propertyList(options), before);
     EXPECT_EQ(b->fontController()->propertyList(options), before);
 }
+
+// The group rows' widths follow the open state and whether the graph has
+// split axes; without a row there is no width.
+TEST_F(GroupFixture, GroupRowsWidenWithSplitAxesAndTheOpenState) {
+    auto opener = open(std::nullopt);
+    auto closer = DataDrawingCommand::createNewFor<KRCollapserCommandClose>(graph.get());
+    graph->appendCommand(closer);
+    EXPECT_EQ(opener->rowWidth(), 0);
+    opener->containingView();
+    closer->containingView();
+    struct Case {
+        bool open;
+        int64_t splitX, splitY;
+        double opener, closer;
+    };
+    const Case cases[] = {{true, 0, 0, 570, 570}, {true, 1, 0, 650, 650}, {false, 0, 2, 630, 650}, {false, 0, 0, 550, 570}};
+    for (const Case& c : cases) {
+        opener->setAxisWithXCountYCount(c.splitX, c.splitY);
+        closer->setAxisWithXCountYCount(c.splitX, c.splitY);
+        opener->setOpen(c.open);
+        EXPECT_EQ(opener->rowWidth(), c.opener) << c.open << c.splitX << c.splitY;
+        EXPECT_EQ(closer->rowWidth(), c.closer) << c.splitX << c.splitY;
+    }
+    opener->clearView();
+    EXPECT_EQ(opener->rowWidth(), 0);
+}

@@ -6,6 +6,8 @@
 #include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "platform/UI/Menu.h"
+#include "platform/Workspace/Workspace.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
 
 namespace {
@@ -156,6 +158,25 @@ TEST(DataDrawingCommand, SliderSnappingAndHelpPages) {
         f.command->type_ = type;
         EXPECT_EQ(f.command->helpPageName(), page);
     }
+    // The gear's "Help" opens the page in the browser; a failure is reported.
+    std::vector<std::string> opened;
+    bool takes = true;
+    platform::Workspace::setOpenHandler([&](const std::string& address, const std::string&) {
+        opened.push_back(address);
+        return takes;
+    });
+    auto gear = f.command->gearMenuFor();
+    const int64_t help = gear->indexOfItemWithTitle("Help");
+    ASSERT_NE(help, -1);
+    gear->itemAtIndex(help)->choose();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].substr(opened[0].size() - std::string("ambrel/knowledge-base/command-text").size()),
+              "ambrel/knowledge-base/command-text");
+    takes = false;
+    app_test::clearMessages();
+    gear->itemAtIndex(help)->choose();
+    EXPECT_EQ(app_test::messages(), std::vector<std::string>{"Could not open " + opened.back()});
+    platform::Workspace::setOpenHandler(nullptr);
     EXPECT_TRUE(DataDrawingCommand::commandTypeMayCrop("Histogram"));
     EXPECT_FALSE(DataDrawingCommand::commandTypeMayCrop("Points"));
 }

@@ -5,6 +5,7 @@
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRColorSelectorController.h"
+#include "app/Utilities/KRAmbrelScratch.h"
 #include "app/Views/KRDrawingView.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/EventQueue.h"
@@ -201,4 +202,43 @@ TEST_F(Interaction, CustomLegendImages) {
     // A transparent colour gives no square.
     EXPECT_FALSE(KRCustomLegendCommandEntry::solidColorTile(r, VQColor::rgb(1, 0, 0, 0)));
     EXPECT_FALSE(KRCustomLegendCommandEntry::solidColorTile(r, std::nullopt));
+}
+
+// The points under the pointer go to the scratch pad as "x<tab>y" lines
+// (with their labels when "Labels" has a column), never more than 50 points'
+// worth, with the legend sample as their icon.
+TEST_F(Interaction, PointsUnderThePointerAreOfferedToTheScratchPad) {
+    KRAmbrelScratch::resetForTesting();
+    int64_t matches = 0;
+    platform::PropertyList lines = command->scratchLinesNearScreenPoint({70, 70}, matches);
+    EXPECT_EQ(matches, 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.at(0)->get("Line")->asString(), "7\t7");
+    EXPECT_EQ(lines.at(0)->get("Description")->asString(), "7,7");
+
+    auto menu = std::make_shared<platform::Menu>();
+    ASSERT_TRUE(command->addToContextMenuIfPointMatches(*menu, {70, 70}));
+    EXPECT_TRUE(menu->itemAtIndex(0)->representedObject().has_value()) << "the legend sample beside the title";
+    auto scratchMenu = std::make_shared<platform::Menu>();
+    KRAmbrelScratch::addSubMenuIfNeeded(*scratchMenu);
+    ASSERT_EQ(scratchMenu->numberOfItems(), 1);
+    ASSERT_TRUE(scratchMenu->itemAtIndex(0)->submenu());
+    EXPECT_EQ(app_test::menuTitles(*scratchMenu->itemAtIndex(0)->submenu()), std::vector<std::string>{"7,7"});
+
+    // Sixty points on one spot: fifty lines; with labels, a label after each
+    // coordinate line until fifty lines are held.
+    std::vector<std::string> many(60, "2.5");
+    const int64_t xs = numbers("xs", many), ys = numbers("ys", many), names = numbers("names", many);
+    choose("X", xs);
+    choose("Y", ys);
+    command->drawingForInformation(*tenByTen());
+    lines = command->scratchLinesNearScreenPoint({25, 25}, matches);
+    EXPECT_EQ(matches, 60);
+    EXPECT_EQ(lines.size(), 50u);
+    choose("Labels", names);
+    lines = command->scratchLinesNearScreenPoint({25, 25}, matches);
+    ASSERT_EQ(lines.size(), 50u);
+    EXPECT_EQ(lines.at(0)->get("Description")->asString(), "2.5,2.5");
+    EXPECT_EQ(lines.at(1)->get("Line")->asString(), "2.5") << "the label line";
+    KRAmbrelScratch::resetForTesting();
 }
