@@ -1,5 +1,7 @@
 #include "app/DataTable/Columns/Database/KRDataColumnDatabaseGroup.h"
 
+#include "app/DataTable/Columns/Database/KRDataColumnDatabaseTable.h"
+
 #include <thread>
 
 #include "app/InputControllers/KRButtonInputController.h"
@@ -153,6 +155,16 @@ void KRDataColumnDatabaseGroup::informationFromServer(const std::optional<Proper
     // Also after a failure a list is cached, so no new request starts until
     // the settings change or the user asks.
     cachedResult_ = KRDatabaseTableList(reply ? *reply : PropertyList::dictionary());
+    // Every table group reads its columns' descriptions again and refetches.
+    if (reply)
+        for (KRDataColumnDatabaseTable* table : tableGroups()) table->newInformationFromServer();
+}
+
+std::vector<KRDataColumnDatabaseTable*> KRDataColumnDatabaseGroup::tableGroups() {
+    std::vector<KRDataColumnDatabaseTable*> found;
+    for (AmbrelColumn* column : childrenWithTypeDontGoInto({"Open Database Table"}, {"Open Database"}))
+        if (auto* table = dynamic_cast<KRDataColumnDatabaseTable*>(column)) found.push_back(table);
+    return found;
 }
 
 void KRDataColumnDatabaseGroup::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {

@@ -81,6 +81,12 @@ public:
     // The reply (none when the request failed), on the main thread.
     void informationFromServer(const std::optional<platform::PropertyList>& reply);
 
+    // The table groups inside (nested link groups not entered).
+    std::vector<class KRDataColumnDatabaseTable*> tableGroups();
+    // Table groups with a fetch outstanding; a step of +1 or -1.
+    void changeBusyCount(int32_t step) { howManyTablesAreLoading_ += step; }
+    int32_t howManyTablesAreLoading() const { return howManyTablesAreLoading_; }
+
     KRTextInputController* phpScriptField() const { return phpScript_.get(); }
     KRTextInputController* userField() const { return user_.get(); }
 
@@ -93,4 +99,5 @@ private:
     std::shared_ptr<KRButtonInputController> timedReload_;
     std::optional<KRDatabaseTableList> cachedResult_;
     std::shared_ptr<KRDataColumnPHPRequest> pendingRequest_;
+    int32_t howManyTablesAreLoading_ = 0;
 };

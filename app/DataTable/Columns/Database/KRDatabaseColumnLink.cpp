@@ -1,6 +1,7 @@
 #include "app/DataTable/Columns/Database/KRDatabaseColumnLink.h"
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/Columns/Database/KRDataColumnDatabaseTable.h"
 #include "app/DataTable/Columns/KRColumnTypes.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
@@ -46,6 +47,11 @@ void KRDatabaseColumnLink::saveContent(AmbrelColumn& column, const KRSaveInfo* d
     }
     const std::string uuid = column.cacheFileUUID().value_or(AmbrelColumn::newUUID());
     if (column.saveCachedFileToDiskInfo(uuid + ".qxbin", *info)) list.set("Saved into", PropertyList::string(uuid));
+}
+
+void KRDatabaseColumnLink::askForContent(AmbrelColumn& column, const std::string& name) {
+    if (auto* table = dynamic_cast<KRDataColumnDatabaseTable*>(column.parentGroup()))
+        table->columnNeedsToReloadData(name);
 }
 
 void KRDatabaseColumnLink::reportContentNotSaved(AmbrelColumn& column) {

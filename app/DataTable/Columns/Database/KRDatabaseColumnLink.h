@@ -33,6 +33,8 @@ public:
     // into"; writeEntries fills a new content file.
     void saveContent(AmbrelColumn& column, const KRSaveInfo* info, platform::PropertyList& list,
                      const std::function<bool(VQDataStorage&)>& writeEntries) const;
+    // The enclosing table group queues the column for its next fetch.
+    static void askForContent(AmbrelColumn& column, const std::string& name);
     // A single-file document cannot hold the content: says so, naming the column.
     static void reportContentNotSaved(AmbrelColumn& column);
     // Opens the content file named by "Saved into" in the package ("Columns",

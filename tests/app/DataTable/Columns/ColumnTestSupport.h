@@ -49,6 +49,10 @@ public:
         auto parents = allParentsFor(column);
         return parents.empty() ? nullptr : parents.back();
     }
+    void addDataColumnAtLocation(const std::shared_ptr<AmbrelColumn>& column, int64_t position) override {
+        position = std::clamp<int64_t>(position, 0, int64_t(columns.size()));
+        columns.insert(columns.begin() + position, column);
+    }
     void clearColumnCache() override { log_.push_back("clearColumnCache"); }
     void updateRowNameInTable() override { log_.push_back("updateRowNameInTable"); }
     void syncDataTable() override { log_.push_back("syncDataTable"); }
