@@ -17,54 +17,23 @@ KRDataColumnDatabaseTableMaskEntry::~KRDataColumnDatabaseTableMaskEntry() = defa
 
 KRDataColumnDatabaseTableMaskEntry::Ptr KRDataColumnDatabaseTableMaskEntry::createFor(KRDataColumnDatabaseTable* table) {
     auto line = std::make_shared<KRDataColumnDatabaseTableMaskEntry>();
+    line->finishConnections();
     line->setListOwner(table);
     if (table) line->setDocument(table->document());
-    line->finishConnections();
     return line;
 }
 
-std::vector<KRInputController*> KRDataColumnDatabaseTableMaskEntry::inputs() const {
-    return {column_.get(), textOption_.get(), textMatch_.get(), numberOption_.get(), numberValue_.get(),
-            numberRange_.get()};
-}
-
 void KRDataColumnDatabaseTableMaskEntry::finishConnections() {
-    if (connected_) return;
-    connected_ = true;
-    connectWithName(column_, "Column");
-    connectWithName(textOption_, "Text Option");
-    connectWithName(textMatch_, "Text Match");
-    connectWithName(numberOption_, "Number Option");
-    connectWithName(numberValue_, "Number Value");
-    connectWithName(numberRange_, "Number Range");
-}
-
-void KRDataColumnDatabaseTableMaskEntry::setListOwner(KRLineListOwner* owner) {
-    KRListLine::setListOwner(owner);
-    auto* table = dynamic_cast<KRDataColumnDatabaseTable*>(owner);
-    setUsedInside(table);
-    for (KRInputController* input : inputs()) input->setUsedInside(this);
+    addInputs({{"Column", column_},
+               {"Text Option", textOption_},
+               {"Text Match", textMatch_},
+               {"Number Option", numberOption_},
+               {"Number Value", numberValue_},
+               {"Number Range", numberRange_}});
 }
 
 KRDataColumnDatabaseTable* KRDataColumnDatabaseTableMaskEntry::parent() const {
     return dynamic_cast<KRDataColumnDatabaseTable*>(listOwner());
-}
-
-KRDocumentLink* KRDataColumnDatabaseTableMaskEntry::document() {
-    if (KRDocumentLink* d = KRDependencyBase::document()) return d;
-    if (KRDataColumnDatabaseTable* table = parent())
-        if (KRDocumentLink* d = table->document()) storeDocument(d);
-    return KRDependencyBase::document();
-}
-
-void KRDataColumnDatabaseTableMaskEntry::setDocument(KRDocumentLink* document) {
-    KRInputController::setDocument(document);
-    // A line put back by undo gets its links again with its document.
-    if (!document) return;
-    for (KRInputController* input : inputs()) {
-        input->setUsedInside(this);
-        connectAsSupplier(input);
-    }
 }
 
 KRDataColumnDatabaseTableMaskEntry& KRDataColumnDatabaseTableMaskEntry::setColumn(const std::string& name) {
@@ -126,21 +95,10 @@ bool KRDataColumnDatabaseTableMaskEntry::answers(KROwnerQuestion question) const
 }
 
 void KRDataColumnDatabaseTableMaskEntry::addLine() {
-    KRDataColumnDatabaseTable* table = parent();
-    KRDocumentLink* doc = document();
-    if (!table || (doc && doc->isReadOnly())) return;
-    table->addLine(this);
+    if (KRDataColumnDatabaseTable* table = parent(); table && buttonsMayAct()) table->addLine(this);
 }
 
 void KRDataColumnDatabaseTableMaskEntry::removeLine() {
-    KRDataColumnDatabaseTable* table = parent();
-    KRDocumentLink* doc = document();
-    if (!table || (doc && doc->isReadOnly())) return;
-    table->removeLine(std::static_pointer_cast<KRDataColumnDatabaseTableMaskEntry>(shared_from_this()));
-}
-
-bool KRDataColumnDatabaseTableMaskEntry::answersEntryOperation(VQEntryOperation operation) const {
-    return operation == VQEntryOperation::PropertyList || operation == VQEntryOperation::FillFromPropertyList ||
-           operation == VQEntryOperation::RemoveAllConnections || operation == VQEntryOperation::ContainingView ||
-           operation == VQEntryOperation::WillRemoveFromController;
+    if (KRDataColumnDatabaseTable* table = parent(); table && buttonsMayAct())
+        table->removeLine(std::static_pointer_cast<KRDataColumnDatabaseTableMaskEntry>(shared_from_this()));
 }

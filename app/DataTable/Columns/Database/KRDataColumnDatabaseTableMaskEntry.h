@@ -12,15 +12,14 @@
 #include <vector>
 
 #include "app/DataTable/Columns/Database/KRDatabaseRowFilter.h"
-#include "app/InputControllers/KRInputController.h"
-#include "app/InputControllers/KRLineListOwner.h"
+#include "app/DataTable/Columns/KRColumnListLine.h"
 
 class KRDataColumnDatabaseTable;
 class KRDynamicMenuInputController;
 class KRMenuInputController;
 class KRTextInputController;
 
-class KRDataColumnDatabaseTableMaskEntry : public KRInputController, public KRListLine {
+class KRDataColumnDatabaseTableMaskEntry : public KRColumnListLine {
 public:
     using Ptr = std::shared_ptr<KRDataColumnDatabaseTableMaskEntry>;
     static constexpr const char* kDragType = "KRColumnDatabaseTableMask";
@@ -30,12 +29,9 @@ public:
     KRDataColumnDatabaseTableMaskEntry();
     ~KRDataColumnDatabaseTableMaskEntry() override;
     std::string className() const override { return "KRDataColumnDatabaseTableMaskEntry"; }
-    std::string entryClassName() const override { return className(); }
     static Ptr createFor(KRDataColumnDatabaseTable* table);
     void finishConnections() override;
     KRDataColumnDatabaseTable* parent() const;
-    KRDocumentLink* document() override;
-    void setDocument(KRDocumentLink* document) override;
 
     // ---- the settings ----
     KRDataColumnDatabaseTableMaskEntry& setColumn(const std::string& name);
@@ -58,26 +54,7 @@ public:
     void addLine();
     void removeLine();
 
-    // ---- the list entry ----
-    KRDependencyBase& lineNode() override { return *this; }
-    void setListOwner(KRLineListOwner* owner) override;
-    void establishDependencyConnections() override { KRInputController::establishDependencyConnections(); }
-    bool answersEntryOperation(VQEntryOperation operation) const override;
-    VQEntryDescription propertyListForList(const platform::PropertyList& argument) override {
-        return propertyList(argument);
-    }
-    void fillFromPropertyList(const VQEntryDescription& description) override {
-        setFromPropertyList(description.plist);
-    }
-    void removeAllConnections() override { setDocument(nullptr); }
-    bool viewExists() override { return false; }
-    void clearView() override {}
-    void willRemoveFromController(VQDraggableViewsController&) override {}
-    bool allowChangeToUI() override { return KRInputController::allowChangeToUI(); }
-
 private:
-    std::vector<KRInputController*> inputs() const;
-
     std::shared_ptr<KRDynamicMenuInputController> column_;
     std::shared_ptr<KRMenuInputController> textOption_;
     std::shared_ptr<KRTextInputController> textMatch_;
@@ -85,5 +62,4 @@ private:
     std::shared_ptr<KRTextInputController> numberValue_;
     std::shared_ptr<KRTextInputController> numberRange_;
     Page page_ = Page::Nothing;
-    bool connected_ = false;
 };
