@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/DataTable/Columns/Database/KRDatabaseColumns.h"
+#include "app/DataTable/Columns/JSON/KRJSONColumns.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Paste/KRTablePaste.h"
 #include "app/Document/AmbrelBatchDocument.h"
@@ -45,6 +46,7 @@ void VQAmbrelApp::registerKinds() {
     KRParameterStringFromMenu::setGraphSaver(saveGraph);
     KRColorSchemeKinds::registerKinds();
     KRDatabaseColumns::registerKinds();
+    KRJSONColumns::registerKinds();
     AmbrelBatchDocument::registerOpener();
     DataDocumentTable::setPaster([](DataDocumentTable& table) { return KRTablePaste(table).paste(); });
     // The lists show their refusals in the floating alert.

@@ -29,7 +29,8 @@ std::string textOf(const PropertyList& entry, const char* key) {
 
 }  // namespace
 
-KRDataColumnDatabaseTable::KRDataColumnDatabaseTable(KRDocumentLink* document) : KRDataColumnCollapserOpen(document) {
+KRDataColumnDatabaseTable::KRDataColumnDatabaseTable(KRDocumentLink* document)
+    : KRDataColumnCollapserOpen(document), KRColumnLineListOwner(static_cast<AmbrelColumn&>(*this)) {
     makeLineList();
 }
 
@@ -287,38 +288,17 @@ void KRDataColumnDatabaseTable::performAction(const std::string& action, platfor
 
 KRLineListOwner::LinePtr KRDataColumnDatabaseTable::newLine() { return KRDataColumnDatabaseTableMaskEntry::createFor(this); }
 
-void KRDataColumnDatabaseTable::nameUndoAction(const std::string& name) {
-    if (platform::UndoManager* undo = undoManager()) undo->setActionName(name);
-}
-
-void KRDataColumnDatabaseTable::announceChange() {
-    if (hasClients()) thisControllerChanged();
-}
-
 void KRDataColumnDatabaseTable::addLine(const KRDataColumnDatabaseTableMaskEntry* after) {
-    KRDocumentLink* doc = document();
-    if (!doc || doc->isReadOnly()) return;
-    if (KRDataTableLink* table = doc->table()) table->endEditing();
-    startingAnUndoStream();
-    addLineAfter(after);
-    nameUndoAction("Add Mask");
-    endingAnUndoStream();
+    addLineWithUndo(after, "Add Mask");
 }
 
 KRDataColumnDatabaseTableMaskEntry::Ptr KRDataColumnDatabaseTable::addLineAfter(
     const KRDataColumnDatabaseTableMaskEntry* after) {
-    const int64_t at = after ? indexOfListLine(after) : -1;
-    auto line = std::static_pointer_cast<KRDataColumnDatabaseTableMaskEntry>(
-        insertNewLine(at >= 0 ? at + 1 : numberOfLines()));
-    lineList().deselectAll();
-    maskMightHaveChanged_ = true;
-    return line;
+    return std::static_pointer_cast<KRDataColumnDatabaseTableMaskEntry>(insertLineAfter(after));
 }
 
 bool KRDataColumnDatabaseTable::removeLine(const KRDataColumnDatabaseTableMaskEntry::Ptr& line) {
-    KRDocumentLink* doc = document();
-    if (doc && doc->isReadOnly()) return false;
-    return removeListLine(line, "Remove Mask Line", false);
+    return removeLineWithUndo(line, "Remove Mask Line");
 }
 
 std::optional<std::vector<std::string>> KRDataColumnDatabaseTable::namesForDynamicMenu() {
@@ -458,24 +438,12 @@ void KRDataColumnDatabaseTable::setFromPropertyListDataFile(const PropertyList& 
 }
 
 KRDependencyBase* KRDataColumnDatabaseTable::targetForKey(const std::string& key) {
-    if (key.rfind("Line ", 0) == 0) {
-        int64_t at = -1;
-        try {
-            at = std::stoll(key.substr(5));
-        } catch (const std::exception&) {
-            at = -1;
-        }
-        if (auto line = lineAt(at)) return line.get();
-        VQMessageCenter::seriousErrorMessage("Out of bounds");
-        return nullptr;
-    }
-    return KRDataColumnCollapserOpen::targetForKey(key);
+    bool handled = false;
+    KRDependencyBase* line = lineForKey(key, handled);
+    return handled ? line : KRDataColumnCollapserOpen::targetForKey(key);
 }
 
 std::optional<std::string> KRDataColumnDatabaseTable::keyForObject(const KRDependencyBase& object) {
-    if (auto* line = dynamic_cast<const KRDataColumnDatabaseTableMaskEntry*>(&object)) {
-        const int64_t at = indexOfListLine(line);
-        if (at >= 0) return "Line " + std::to_string(at);
-    }
+    if (auto key = keyForLine(object)) return key;
     return KRDataColumnCollapserOpen::keyForObject(object);
 }

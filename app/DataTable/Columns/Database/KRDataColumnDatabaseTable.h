@@ -17,7 +17,7 @@
 #include "app/DataTable/Columns/Database/KRDataColumnDatabaseTableMaskEntry.h"
 #include "app/DataTable/Columns/Database/KRDatabaseRowFilter.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
-#include "app/InputControllers/KRLineListOwner.h"
+#include "app/DataTable/Columns/KRColumnLineListOwner.h"
 
 namespace platform {
 class Menu;
@@ -26,7 +26,7 @@ class KRDataColumnDatabaseGroup;
 class KRDataColumnFetch;
 class KRDatabaseColumnReply;
 
-class KRDataColumnDatabaseTable : public KRDataColumnCollapserOpen, public KRLineListOwner {
+class KRDataColumnDatabaseTable : public KRDataColumnCollapserOpen, public KRColumnLineListOwner {
 public:
     using Lines = std::vector<KRDataColumnDatabaseTableMaskEntry::Ptr>;
     static constexpr double kLineHeight = 24;
@@ -108,18 +108,12 @@ public:
     std::optional<std::string> keyForObject(const KRDependencyBase& object) override;
 
     // ---- the line list's owner ----
-    KRDependencyBase& listNode() override { return *this; }
-    const KRDependencyBase& listNode() const override { return *this; }
-    KRInputOwner& listInputOwner() override { return *this; }
-    void announceChange() override;
     // Every change of the lines may change the filter.
     using KRDocumentListener::clearCache;
     void clearCache() override { maskMightHaveChanged_ = true; }
 
 protected:
     LinePtr newLine() override;
-    void nameUndoAction(const std::string& name) override;
-    void lineWillBeRemoved(KRListLine& line) override { line.lineNode().commitEditing(); }
 
 private:
     // Walks the group's part of the column list, nested database groups skipped.
