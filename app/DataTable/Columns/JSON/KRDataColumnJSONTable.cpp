@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/DataTable/Columns/JSON/KRDataColumnJSON.h"
 #include "app/DataTable/Import/KRTextLinesToColumns.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -229,8 +230,16 @@ void KRDataColumnJSONTable::startFetch(const std::string& address, const std::st
     fetch_ = std::make_shared<KRDataColumnJSONFetch>(address, query, [self](const Cache& entry) {
         if (auto group = std::static_pointer_cast<KRDataColumnJSONTable>(self.lock())) group->resultFromFetch(entry);
     });
+    fetch_->setConverter(pickConverter(address));
     fetchOperations().addOperation([fetch = fetch_] { fetch->main(); });
     updateTimer_ = true;
+}
+
+std::shared_ptr<DataDocumentTable_Import_Container> KRDataColumnJSONTable::pickConverter(const std::string& address) {
+    auto* t = dynamic_cast<DataDocumentTable*>(table());
+    const std::string ending = std::filesystem::path(address).extension().string();
+    if (!t || ending.size() < 2) return nullptr;
+    return DataDocumentTable_Import::importSpecialControllerOf(*t).converterForEnding(ending.substr(1));
 }
 
 void KRDataColumnJSONTable::refresh(bool fromUser) {

@@ -23,6 +23,7 @@ namespace platform {
 class Menu;
 class OperationQueue;
 }
+class DataDocumentTable_Import_Container;
 class KRButtonInputController;
 class KRNumberInputController;
 class KRTextInputController;
@@ -134,6 +135,8 @@ private:
     // A cache entry for a restored content file made the current content.
     void takeRestoredContent(const std::string& key, std::shared_ptr<VQContainerFileName> file);
     void startFetch(const std::string& address, const std::string& query);
+    // The Import Special converter the document's table has for the address's ending.
+    std::shared_ptr<DataDocumentTable_Import_Container> pickConverter(const std::string& address);
     void tableChanged();
     void stopTimer();
     void updateIcons(const std::optional<std::string>& type);

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <thread>
 
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Import_Container.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_SingleConverter.h"
 #include "app/DataTable/Columns/JSON/KRDataColumnJSON.h"
 #include "app/DataTable/Columns/JSON/KRJSONColumns.h"
 #include "app/DataTable/Columns/KRColumnRegistry.h"
@@ -22,6 +24,7 @@
 #include "platform/UI/Menu.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Utilities/VQUTF8StringList.h"
+#include "tests/app/DataTable/AdvancedImport/ImportEngineTestSupport.h"
 #include "tests/app/DataTable/Columns/ColumnTestSupport.h"
 #include "tests/support/PhpServiceServer.h"
 #include "tests/support/TestSupport.h"
@@ -327,6 +330,35 @@ TEST_F(JSONTable, TheTimerReloadsWhenTheIntervalHasPassed) {
     table->refresh(false);
     settle(*table);
     EXPECT_EQ(column_test::valuesOf(*table->jsonColumnWithName("v")), std::vector<double>{3});
+}
+
+// A local file read through an Import Special converter: the converter's
+// column kinds win over guessing.
+TEST_F(JSONTable, AConverterMakesTheContentOfALocalFile) {
+    using namespace enginetest;
+    const std::string path = write("readings.dat", "1\t10\n2\t20\n");
+    DataDocumentTable_SingleConverter converter;
+    converter.setEntries(entries({}, {field("Number", "x"), field("Text", "code")}));
+    auto container = DataDocumentTable_Import_Container::initForCommandLine();
+    container->setFromConverter(converter);
+
+    auto entry = std::make_shared<KRDataColumnJSONCache>();
+    entry->cacheKey = path;
+    entry->resultFile = KRDataColumnJSONFetch::parseUsingConverter(*container, path);
+    ASSERT_TRUE(entry->resultFile);
+    auto table = group();
+    setURL(*table, path);
+    table->resultFromFetch(entry);
+    EXPECT_EQ(table->currentColumnList(), (std::vector<std::string>{"x", "code"}));
+    EXPECT_EQ(table->currentContentType(), std::nullopt);
+    auto made = table->createColumns({"x", "code"});
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]->type(), "JSON Number");
+    EXPECT_EQ(made[1]->type(), "JSON Text");  // numbers, but the converter says text
+    EXPECT_EQ(texts(*made[1]), (std::vector<std::string>{"10", "20"}));
+
+    // A file the converter cannot read gives no content file.
+    EXPECT_FALSE(KRDataColumnJSONFetch::parseUsingConverter(*container, (folder / "gone.dat").string()));
 }
 
 }  // namespace
