@@ -60,7 +60,7 @@ KRDataColumnJSONTable::KRDataColumnJSONTable(KRDocumentLink* document)
 }
 
 KRDataColumnJSONTable::~KRDataColumnJSONTable() {
-    stopTimer();
+    timer_.stop();
     platform::RunLoop::main().cancelPrevious(this);
     if (fetch_) fetch_->disconnectFromParent();
     for (const auto& line : allLines()) line->setListOwner(nullptr);
@@ -196,11 +196,6 @@ double KRDataColumnJSONTable::reloadInterval() {
     return std::max(seconds, 5.0);
 }
 
-double KRDataColumnJSONTable::now() {
-    const auto since1970 = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration<double>(since1970).count() - PropertyList::kReferenceDateOffset;
-}
-
 // ---- fetching and the cache ----
 
 void KRDataColumnJSONTable::updateContentThatNeedsComputation() {
@@ -252,7 +247,7 @@ void KRDataColumnJSONTable::refresh(bool fromUser) {
     const std::string address = urlResolved();
     if (address.empty()) return;
     startFetch(address, argumentForJSON());
-    stopTimer();
+    timer_.stop();
 }
 
 void KRDataColumnJSONTable::resultFromFetch(const Cache& entry) {
@@ -298,7 +293,7 @@ void KRDataColumnJSONTable::sendContentToColumns(const Cache& entry) {
         access->replaceUTF8Bytes(file ? file->readCharacterArray("C_" + access->columnName()) : nullptr);
     }
     if (event) doc->endingAChangeEvent();
-    timeForLastReload_ = header.created != 0 ? header.created : now();
+    timer_.setLastReload(header.created != 0 ? header.created : KRReloadTimer::now());
     updateTimer_ = true;
     updateIcons(currentContentType_);
 }
@@ -310,41 +305,9 @@ void KRDataColumnJSONTable::sendDataTo(AmbrelColumn& column) {
     access->replaceUTF8Bytes(file ? file->readCharacterArray("C_" + access->columnName()) : nullptr);
 }
 
-void KRDataColumnJSONTable::stopTimer() {
-    if (pendingTimer_) platform::RunLoop::main().cancel(pendingTimer_);
-    pendingTimer_ = 0;
-}
-
 void KRDataColumnJSONTable::updateReloadTimer() {
     updateTimer_ = false;
-    stopTimer();
-    if (!timedReload_ || !timedReload_->selected() || fetch_) {
-        timerShown_ = false;
-        return;
-    }
-    const double interval = reloadInterval();
-    const double due = timeForLastReload_ + interval;
-    const double at = now();
-    if (timeForLastReload_ == 0 || at > due) {
-        refresh(false);
-        return;
-    }
-    const double step = std::max((due - at) / 200, 0.3);
-    pendingTimer_ = platform::RunLoop::main().scheduleTimer(
-        std::chrono::duration_cast<platform::RunLoop::Clock::duration>(std::chrono::duration<double>(step)),
-        [this] { reloadTimer(); }, true);
-    reloadTimer();
-}
-
-void KRDataColumnJSONTable::reloadTimer() {
-    const double fraction = (now() - timeForLastReload_) / reloadInterval();
-    if (fraction >= 1 || fraction < 0) {
-        timerShown_ = false;
-        refresh(false);
-        return;
-    }
-    timerShown_ = true;
-    timerValue_ = fraction * 100;
+    timer_.update(timedReload_ && timedReload_->selected(), fetch_ != nullptr, reloadInterval(), false);
 }
 
 // ---- the columns ----
@@ -615,7 +578,7 @@ void KRDataColumnJSONTable::takeRestoredContent(const std::string& key, std::sha
         currentContent_ = entry->resultFile;
         currentKey_ = key;
     }
-    timeForLastReload_ = header.created != 0 ? header.created : now();
+    timer_.setLastReload(header.created != 0 ? header.created : KRReloadTimer::now());
     updateTimer_ = true;
 }
 

@@ -17,7 +17,7 @@
 #include "app/DataTable/Columns/JSON/KRDataColumnJSONFetch.h"
 #include "app/DataTable/Columns/KRColumnLineListOwner.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
-#include "platform/RunLoop/RunLoop.h"
+#include "app/DataTable/Columns/KRReloadTimer.h"
 
 namespace platform {
 class Menu;
@@ -78,13 +78,11 @@ public:
     const std::vector<std::string>& currentColumnList() const { return currentColumnList_; }
     const std::shared_ptr<VQContainerFileName>& currentContent() const { return currentContent_; }
     bool hasCacheEntry(const std::string& key) const { return cachedContent_.count(key) != 0; }
-    double timeForLastReload() const { return timeForLastReload_; }
+    double timeForLastReload() const { return timer_.lastReload(); }
     void updateReloadTimer();
-    void reloadTimer();
-    bool timerRunning() const { return pendingTimer_ != 0; }
-    // The timer indicator (its model): shown, and its value 0 to 100.
-    bool timerIndicatorShown() const { return timerShown_; }
-    double timerIndicatorValue() const { return timerValue_; }
+    void reloadTimer() { timer_.tick(); }
+    // The timer and its indicator (its model).
+    const KRReloadTimer& timer() const { return timer_; }
 
     // ---- the columns ----
     std::vector<AmbrelColumn*> columnsThatExist();
@@ -138,9 +136,7 @@ private:
     // The Import Special converter the document's table has for the address's ending.
     std::shared_ptr<DataDocumentTable_Import_Container> pickConverter(const std::string& address);
     void tableChanged();
-    void stopTimer();
     void updateIcons(const std::optional<std::string>& type);
-    static double now();
 
     std::shared_ptr<KRTextInputController> urlForJSON_;
     std::shared_ptr<KRButtonInputController> saveColumns_;
@@ -154,10 +150,7 @@ private:
     std::optional<std::string> currentContentType_;
     std::vector<std::string> currentColumnList_;
     std::shared_ptr<KRDataColumnJSONFetch> fetch_;
-    double timeForLastReload_ = 0;
-    platform::RunLoop::Token pendingTimer_ = 0;
-    bool timerShown_ = false;
-    double timerValue_ = 0;
+    KRReloadTimer timer_{[this] { refresh(false); }};
     bool argumentsMightHaveChanged_ = false;
     bool reloadWhenPossible_ = false;
     bool createColumnsAutomaticallyAfterDownload_ = false;

@@ -197,6 +197,53 @@ TEST_F(DatabaseTable, TickingMakesColumnsByKindAndUntickingKeepsThem) {
     EXPECT_FALSE(table->callbackPending());
 }
 
+TEST_F(DatabaseTable, TheLinkGroupsCheckListMakesTableGroupsInListOrder) {
+    link = doc.add(KRDataColumnDatabaseGroup::createEmptyFor(&doc));
+    // A nested link group's table is not this group's.
+    doc.add(KRDataColumnDatabaseGroup::createEmptyFor(&doc));
+    auto inner = doc.add(KRDataColumnDatabaseTable::createEmptyFor(&doc));
+    inner->setTableName("sites");
+    doc.add(KRDataColumnCollapserClose::createEmptyFor(&doc));
+    doc.add(KRDataColumnCollapserClose::createEmptyFor(&doc));
+    doc.add(KRDataColumnCollapserClose::createEmptyFor(&doc));
+    link->informationFromServer(tableList());
+    EXPECT_EQ(link->tableWithName("sites"), nullptr);
+    EXPECT_EQ(link->missingTableRows(), (std::vector<int64_t>{0, 1, 2, 3}));
+
+    link->setIncludedAtRow(1, true);
+    ASSERT_TRUE(link->tableWithName("sites"));
+    EXPECT_TRUE(link->includedAtRow(1));
+    EXPECT_EQ(link->tableWithName("sites")->displayName(), "sites");
+    link->setIncludedAtRow(1, false);
+    EXPECT_EQ(KRFloatingAlert::text(), "To disconnect a table delete the group.\nTo create a duplicate use the gear menu.");
+    EXPECT_TRUE(link->tableWithName("sites"));
+
+    auto menu = link->gearMenuFor({1});
+    EXPECT_FALSE(menu->itemAtIndex(1)->isEnabled());  // sites has its group
+    EXPECT_TRUE(menu->itemAtIndex(2)->isEnabled());
+    link->performAction("createMissingTables:", *menu->itemAtIndex(2));
+    EXPECT_TRUE(link->missingTableRows().empty());
+    std::vector<std::string> order;
+    for (auto* table : link->tableGroups()) order.push_back(table->tableName());
+    EXPECT_EQ(order, (std::vector<std::string>{"samples", "runs", "pairs", "sites"}));
+}
+
+TEST_F(DatabaseTable, TheTimedReloadRunsAnIntervalAfterTheLastList) {
+    link = doc.add(KRDataColumnDatabaseGroup::createEmptyFor(&doc));
+    doc.add(KRDataColumnCollapserClose::createEmptyFor(&doc));
+    auto* timed = static_cast<KRButtonInputController*>(link->objectWithName("Timed Reload"));
+    timed->setSelectionRecordUndo(true, false);
+    link->informationFromServer(tableList());
+    // The clock starts now: the timer runs with its indicator near 0.
+    EXPECT_TRUE(link->timer().running());
+    EXPECT_TRUE(link->timer().indicatorShown());
+    EXPECT_LT(link->timer().indicatorValue(), 1);
+    timed->setSelectionRecordUndo(false, false);
+    link->updateReloadTimer();
+    EXPECT_FALSE(link->timer().running());
+    EXPECT_FALSE(link->timer().indicatorShown());
+}
+
 // ---- against the real link script ----
 
 struct DatabaseTableServer : DatabaseTable {

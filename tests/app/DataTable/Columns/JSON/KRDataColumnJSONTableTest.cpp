@@ -308,16 +308,16 @@ TEST_F(JSONTable, TheTimerReloadsWhenTheIntervalHasPassed) {
     static_cast<KRButtonInputController*>(table->objectWithName("Timed Reload"))->setSelectionRecordUndo(true, false);
     table->updateReloadTimer();
     // Just fetched: the timer runs and the indicator shows the part of the interval gone.
-    EXPECT_TRUE(table->timerRunning());
-    EXPECT_TRUE(table->timerIndicatorShown());
-    EXPECT_LT(table->timerIndicatorValue(), 1);
+    EXPECT_TRUE(table->timer().running());
+    EXPECT_TRUE(table->timer().indicatorShown());
+    EXPECT_LT(table->timer().indicatorValue(), 1);
     EXPECT_FALSE(table->fetchOutstanding());
 
     // The unchecked box stops it.
     static_cast<KRButtonInputController*>(table->objectWithName("Timed Reload"))->setSelectionRecordUndo(false, false);
     table->updateReloadTimer();
-    EXPECT_FALSE(table->timerRunning());
-    EXPECT_FALSE(table->timerIndicatorShown());
+    EXPECT_FALSE(table->timer().running());
+    EXPECT_FALSE(table->timer().indicatorShown());
 
     // An interval that has passed reloads at once.
     write("timed.json", R"([{"v": 2}])");
