@@ -1,6 +1,7 @@
 #include "app/DataTable/Columns/Database/KRDatabaseColumnLink.h"
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/Columns/Database/KRDataColumnDatabaseGroup.h"
 #include "app/DataTable/Columns/Database/KRDataColumnDatabaseTable.h"
 #include "app/DataTable/Columns/KRColumnTypes.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -34,6 +35,10 @@ void KRDatabaseColumnLink::saveContent(AmbrelColumn& column, const KRSaveInfo* d
     // (never a constant one) and places the files the columns add to it.
     KRSaveInfo* info = const_cast<KRSaveInfo*>(described);
     if (info->wrapper.empty()) return;  // not a package
+    // Inside a link group the content is kept only with "Save Columns".
+    KRDataColumnDatabaseTable* table = belongsToTable(column);
+    KRDataColumnDatabaseGroup* link = table ? table->linkGroup() : nullptr;
+    if (link && !link->shouldSaveColumnContent()) return;
     if (!column.cachedFileContainer()) {
         const std::string path = VQContainerFileName::checkOutTemporaryNameWithExtension("qxbin");
         auto file = VQDataFileBinary::initNewFileWithName(path);
@@ -49,9 +54,14 @@ void KRDatabaseColumnLink::saveContent(AmbrelColumn& column, const KRSaveInfo* d
     if (column.saveCachedFileToDiskInfo(uuid + ".qxbin", *info)) list.set("Saved into", PropertyList::string(uuid));
 }
 
+KRDataColumnDatabaseTable* KRDatabaseColumnLink::belongsToTable(AmbrelColumn& column) {
+    for (AmbrelColumn* group = column.parentGroup(); group; group = group->parentGroup())
+        if (auto* table = dynamic_cast<KRDataColumnDatabaseTable*>(group)) return table;
+    return nullptr;
+}
+
 void KRDatabaseColumnLink::askForContent(AmbrelColumn& column, const std::string& name) {
-    if (auto* table = dynamic_cast<KRDataColumnDatabaseTable*>(column.parentGroup()))
-        table->columnNeedsToReloadData(name);
+    if (KRDataColumnDatabaseTable* table = belongsToTable(column)) table->columnNeedsToReloadData(name);
 }
 
 void KRDatabaseColumnLink::reportContentNotSaved(AmbrelColumn& column) {

@@ -10,6 +10,7 @@
 #include "platform/OperationQueue/OperationQueue.h"
 #include "app/DataTable/Columns/Database/KRDatabaseColumns.h"
 #include "app/DataTable/Columns/KRColumnRegistry.h"
+#include "app/DataTable/Columns/KRColumnTypes.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
@@ -226,6 +227,22 @@ TEST_F(DatabaseTable, TheLinkGroupsCheckListMakesTableGroupsInListOrder) {
     std::vector<std::string> order;
     for (auto* table : link->tableGroups()) order.push_back(table->tableName());
     EXPECT_EQ(order, (std::vector<std::string>{"samples", "runs", "pairs", "sites"}));
+}
+
+TEST_F(DatabaseTable, ContentIsSavedInAPackageOnlyWithSaveColumns) {
+    auto table = tableInLink("samples");
+    link->informationFromServer(tableList());
+    static_cast<KRButtonInputController*>(link->objectWithName("Reload Automatically"))
+        ->setSelectionRecordUndo(false, false);
+    table->setIncludedAtRow(rowOf(*table, "value"), true);
+    auto* value = dynamic_cast<KRDataColumnDatabaseNumber*>(table->databaseColumnWithName("value"));
+    ASSERT_TRUE(value);
+    value->replaceUTF8Data({"1", "2"});
+    KRSaveInfo info;
+    info.wrapper = ambrel_test::freshDir("database-table-package").string();
+    EXPECT_FALSE(value->propertyListDescription(&info).contains("Saved into"));
+    static_cast<KRButtonInputController*>(link->objectWithName("Save Columns"))->setSelectionRecordUndo(true, false);
+    EXPECT_TRUE(value->propertyListDescription(&info).contains("Saved into")) << info.savingError.value_or("");
 }
 
 TEST_F(DatabaseTable, TheTimedReloadRunsAnIntervalAfterTheLastList) {
