@@ -57,15 +57,8 @@ KRDataColumnDatabaseGroup::~KRDataColumnDatabaseGroup() {
 }
 
 void KRDataColumnDatabaseGroup::setDocument(KRDocumentLink* document) {
-    if (listening_ && this->document() && this->document() != document) {
-        this->document()->removeListenerForNotice(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
-        listening_ = false;
-    }
+    notices_.follow(document);
     KRDataColumnCollapserOpen::setDocument(document);
-    if (document && !listening_) {
-        document->addListenerForNotice(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
-        listening_ = true;
-    }
 }
 
 void KRDataColumnDatabaseGroup::updateContentThatNeedsComputation() {
@@ -97,7 +90,7 @@ void KRDataColumnDatabaseGroup::finishConnections() {
     connectWithName(timedReload_, "Timed Reload");
     timeForReload_->setParameters({{"min", 60}, {"mins", 60}, {"hour", 3600}, {"hours", 3600}});
     KRDataColumnCollapserOpen::finishConnections();
-    if (document() && !listening_) setDocument(document());
+    notices_.follow(document());
 }
 
 void KRDataColumnDatabaseGroup::establishDependencyConnections() {

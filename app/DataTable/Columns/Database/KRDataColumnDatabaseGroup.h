@@ -11,6 +11,7 @@
 
 #include "app/DataTable/Columns/Database/KRDatabaseTableList.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRNoticeRegistration.h"
 #include "app/DataTable/Columns/KRReloadTimer.h"
 
 namespace platform {
@@ -122,6 +123,6 @@ private:
     int32_t howManyTablesAreLoading_ = 0;
     KRReloadTimer timer_{[this] { refresh(false); }};
     bool updateTimer_ = false;
-    bool listening_ = false;
+    KRNoticeRegistration notices_{*this, {KRDocumentNotice::UpdateContentThatNeedsComputation}};
     std::vector<int64_t> selectedRowsForMenu_;
 };

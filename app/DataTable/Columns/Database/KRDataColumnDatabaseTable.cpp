@@ -48,10 +48,7 @@ void KRDataColumnDatabaseTable::finishConnections() {
     KRDataColumnCollapserOpen::finishConnections();
     // A new table group starts with one empty line.
     if (numberOfLines() == 0) addFirstLine(false);
-    if (document() && !listening_) {
-        document()->addListenerForNotice(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
-        listening_ = true;
-    }
+    notices_.follow(document());
 }
 
 void KRDataColumnDatabaseTable::setDocument(KRDocumentLink* document) {
@@ -61,16 +58,10 @@ void KRDataColumnDatabaseTable::setDocument(KRDocumentLink* document) {
             fetch_->disconnectFromParent();
             fetch_.reset();
         }
-        if (listening_ && this->document())
-            this->document()->removeListenerForNotice(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
-        listening_ = false;
     }
+    notices_.follow(document);
     KRDataColumnCollapserOpen::setDocument(document);
     setLinesDocument(document);
-    if (document && !listening_) {
-        document->addListenerForNotice(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
-        listening_ = true;
-    }
 }
 
 void KRDataColumnDatabaseTable::establishDependencyConnections() {

@@ -17,6 +17,7 @@
 #include "app/DataTable/Columns/Database/KRDataColumnDatabaseTableMaskEntry.h"
 #include "app/DataTable/Columns/Database/KRDatabaseRowFilter.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRNoticeRegistration.h"
 #include "app/DataTable/Columns/KRColumnLineListOwner.h"
 
 namespace platform {
@@ -129,6 +130,6 @@ private:
     std::string lastMaskUsed_;
     bool maskMightHaveChanged_ = false;
     int32_t howManyColumnsAreLoading_ = 0;
-    bool listening_ = false;
+    KRNoticeRegistration notices_{*this, {KRDocumentNotice::UpdateContentThatNeedsComputation}};
     std::vector<int64_t> selectedRowsForMenu_;
 };

@@ -95,24 +95,15 @@ void KRDataColumnJSONTable::finishConnections() {
                                    {"day", 86400}, {"days", 86400}, {"week", 604800}, {"weeks", 604800}});
     KRDataColumnCollapserOpen::finishConnections();
     argumentsMightHaveChanged_ = false;
-    if (document() && !listening_) setDocument(document());
+    notices_.follow(document());
 }
 
 void KRDataColumnJSONTable::setDocument(KRDocumentLink* document) {
-    static constexpr KRDocumentNotice kNotices[] = {KRDocumentNotice::UpdateContentThatNeedsComputation,
-                                                    KRDocumentNotice::ColumnsWillBeRemoved};
-    if (listening_ && this->document() && this->document() != document) {
-        for (KRDocumentNotice notice : kNotices) this->document()->removeListenerForNotice(this, notice);
-        listening_ = false;
-    }
+    notices_.follow(document);
     // The fetch still completes and hands its result to the group.
     if (!document) fetch_.reset();
     KRDataColumnCollapserOpen::setDocument(document);
     setLinesDocument(document);
-    if (document && !listening_) {
-        for (KRDocumentNotice notice : kNotices) document->addListenerForNotice(this, notice);
-        listening_ = true;
-    }
 }
 
 void KRDataColumnJSONTable::establishDependencyConnections() {

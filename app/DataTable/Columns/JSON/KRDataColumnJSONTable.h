@@ -17,6 +17,7 @@
 #include "app/DataTable/Columns/JSON/KRDataColumnJSONFetch.h"
 #include "app/DataTable/Columns/KRColumnLineListOwner.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRNoticeRegistration.h"
 #include "app/DataTable/Columns/KRReloadTimer.h"
 
 namespace platform {
@@ -156,7 +157,7 @@ private:
     bool createColumnsAutomaticallyAfterDownload_ = false;
     bool updateTimer_ = false;
     bool columnMightBeGone_ = false;
-    bool listening_ = false;
+    KRNoticeRegistration notices_{*this, {KRDocumentNotice::UpdateContentThatNeedsComputation, KRDocumentNotice::ColumnsWillBeRemoved}};
     std::string headerImage_ = "QXBin File";
     std::vector<int64_t> selectedRowsForMenu_;
 };
