@@ -25,10 +25,12 @@
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Shell/KRPreferences_Functions.h"
 #include "app/Streaming/KRStreamingListeners.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Threads/Thread.h"
 #include "platform/UI/Menu.h"
+#include "shared/Drawing/Support/VQMagnificationWindow.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
@@ -98,6 +100,8 @@ void connectDocumentOpeners() {
         if (!controller.openDocumentWithContentsOfURL(path, true, &error) && !error.empty())
             VQMessageCenter::addMessage(error);
     });
+    // A press on the loupe takes the floating alert away, as a press on the graph does.
+    VQMagnificationWindow::setMouseDownHook([] { KRFloatingAlert::removeAlert(); });
 }
 
 int runApplication() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
+#include "platform/GraphicsContext/GraphicsTextShaping.h"
 #include "platform/ImageIO/BitmapImage.h"
 
 namespace platform {
@@ -67,12 +68,15 @@ bool usableDocumentSize(double w, double h) {
 } // namespace
 
 GraphicsContext::GraphicsContext(Output output, double width, double height)
-    : impl_(std::make_unique<Impl>()), output_(output), width_(width), height_(height) {}
+    : impl_(std::make_unique<Impl>()), output_(output), width_(width), height_(height) {
+    textshaping::contextCreated();
+}
 
 GraphicsContext::~GraphicsContext() {
     if (impl_->cr) cairo_destroy(impl_->cr);
     if (impl_->surface) cairo_surface_destroy(impl_->surface);
     impl_->releaseKeptImages();
+    textshaping::contextDestroyed();
 }
 
 namespace {
@@ -416,6 +420,17 @@ void GraphicsContext::fillRect(const GraphicsRect& rect) {
     beginPath();
     addRect(rect);
     fillPath();
+}
+
+void GraphicsContext::clearRect(const GraphicsRect& rect) {
+    if (!impl_->usable()) return;
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 // ---- the current context ----
