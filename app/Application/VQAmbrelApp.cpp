@@ -4,6 +4,7 @@
 
 #include "app/DataTable/Columns/Database/KRDatabaseColumns.h"
 #include "app/DataTable/Columns/JSON/KRJSONColumns.h"
+#include "app/DataTable/Columns/KRColumnInsertion.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Paste/KRTablePaste.h"
 #include "app/Document/AmbrelBatchDocument.h"
@@ -47,6 +48,12 @@ void VQAmbrelApp::registerKinds() {
     KRColorSchemeKinds::registerKinds();
     KRDatabaseColumns::registerKinds();
     KRJSONColumns::registerKinds();
+    // Table groups insert the columns they make through the document's table.
+    KRColumnInsertion::setInserter([](KRDataTableLink& table, const std::shared_ptr<AmbrelColumn>& column, int64_t at) {
+        auto* dataTable = dynamic_cast<DataDocumentTable*>(&table);
+        if (dataTable) dataTable->addDataColumnAtLocation(column, at);
+        return dataTable != nullptr;
+    });
     AmbrelBatchDocument::registerOpener();
     DataDocumentTable::setPaster([](DataDocumentTable& table) { return KRTablePaste(table).paste(); });
     // The lists show their refusals in the floating alert.

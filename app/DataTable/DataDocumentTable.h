@@ -138,7 +138,7 @@ public:
     bool groupsAreBalanced();
 
     // ---- adding, removing, moving, replacing (each with undo) ----
-    void addDataColumnAtLocation(const ColumnPtr& column, int64_t position) override;
+    void addDataColumnAtLocation(const ColumnPtr& column, int64_t position);
     void appendColumnRecordUndo(const ColumnPtr& column, bool recordUndo);
     // The columns put at the end together (a document's whole column list):
     // the table is brought up to date once, and the last one is selected, as

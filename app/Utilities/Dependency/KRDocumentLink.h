@@ -242,9 +242,6 @@ public:
     virtual AmbrelColumn* appendColumnFromCommand(KRCommandLink& command, const std::string& name) {
         return nullptr;
     }
-    // Inserts the column at the position of the column list, with undo
-    // (nothing for a table that cannot).
-    virtual void addDataColumnAtLocation(const std::shared_ptr<AmbrelColumn>& column, int64_t position) {}
 
     // What the columns ask of their table. The flat column list (row-number
     // column at 0) as columns; the enclosing group starts, outermost first,

@@ -11,6 +11,7 @@
 #include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "app/Utilities/DataBaseLink/KRDatabaseLinkQuery.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "app/DataTable/Columns/KRColumnInsertion.h"
 #include "platform/UI/Menu.h"
 #include "platform/Undo/UndoManager.h"
 #include "platform/CredentialStore/CredentialStore.h"
@@ -228,8 +229,8 @@ void KRDataColumnDatabaseGroup::createTables(const std::vector<int64_t>& rows) {
         auto group = KRDataColumnDatabaseTable::createEmptyFor(doc);
         group->setTableName(names[size_t(row)]);
         group->setName(names[size_t(row)]);
-        t->addDataColumnAtLocation(group, position);
-        t->addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(doc), position + 1);
+        KRColumnInsertion::insert(*t, group, position);
+        KRColumnInsertion::insert(*t, KRDataColumnCollapserClose::createEmptyFor(doc), position + 1);
         position += 2;
     }
     if (platform::UndoManager* undo = undoManager()) undo->setActionName("Add Database Table");

@@ -8,6 +8,7 @@
 #include "app/DataTable/Columns/Database/KRDataColumnFetch.h"
 #include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "app/DataTable/Columns/KRColumnInsertion.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Menu.h"
 #include "platform/Undo/UndoManager.h"
@@ -16,11 +17,6 @@
 using platform::PropertyList;
 
 namespace {
-
-bool isLinkKind(const AmbrelColumn& column) {
-    const std::string kind = column.type();
-    return kind == "Open Database" || kind == "Open Database Table";
-}
 
 std::string textOf(const PropertyList& entry, const char* key) {
     const PropertyList* value = entry.get(key);
@@ -115,38 +111,10 @@ std::string KRDataColumnDatabaseTable::orderColumn() {
 
 // ---- the columns of the group ----
 
-template <class Visit>
-void KRDataColumnDatabaseTable::walk(Visit&& visit) {
-    KRDocumentLink* doc = document();
-    KRDataTableLink* table = doc ? doc->table() : nullptr;
-    if (!table) return;
-    const std::vector<AmbrelColumn*> list = table->allColumns();
-    auto at = std::find(list.begin(), list.end(), this);
-    if (at == list.end()) return;
-    int depth = 1;
-    for (++at; at != list.end(); ++at) {
-        AmbrelColumn* entry = *at;
-        if (entry->collapserType() == 1 && isLinkKind(*entry)) {
-            // Skipped with its whole extent.
-            int inner = 1;
-            while (inner > 0 && ++at != list.end()) {
-                if ((*at)->collapserType() == 1) ++inner;
-                else if ((*at)->collapserType() == 2) --inner;
-            }
-            if (at == list.end()) return;
-            continue;
-        }
-        if (entry->collapserType() == 1) ++depth;
-        else if (entry->collapserType() == 2 && --depth == 0) return;
-        visit(*entry);
-    }
-}
-
 std::vector<AmbrelColumn*> KRDataColumnDatabaseTable::columnsThatExist() {
     std::vector<AmbrelColumn*> found;
-    walk([&](AmbrelColumn& entry) {
-        if (dynamic_cast<KRDatabaseColumnAccess*>(&entry)) found.push_back(&entry);
-    });
+    for (AmbrelColumn* entry : membersOutsideGroupsOf({"Open Database", "Open Database Table"}))
+        if (dynamic_cast<KRDatabaseColumnAccess*>(entry)) found.push_back(entry);
     return found;
 }
 
@@ -177,7 +145,7 @@ void KRDataColumnDatabaseTable::createColumnForEntry(const PropertyList& entry, 
     else if (kind == "Date") make(KRDataColumnDatabaseDate::createEmptyFor(doc));
     else make(KRDataColumnDatabaseNumber::createEmptyFor(doc));
     column->setName(name);
-    table->addDataColumnAtLocation(column, position);
+    KRColumnInsertion::insert(*table, column, position);
 }
 
 void KRDataColumnDatabaseTable::setIncludedAtRow(int64_t row, bool on) {

@@ -117,9 +117,6 @@ protected:
     LinePtr newLine() override;
 
 private:
-    // Walks the group's part of the column list, nested database groups skipped.
-    template <class Visit>
-    void walk(Visit&& visit);
     void scheduleCallback();
     void createColumnForEntry(const platform::PropertyList& entry, int64_t position);
 

@@ -15,6 +15,7 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "app/DataTable/Columns/KRColumnInsertion.h"
 #include "platform/Digest/Digest.h"
 #include "platform/OperationQueue/OperationQueue.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -174,6 +175,17 @@ void KRDataColumnJSONTable::setNameAndURLAtCreation(const std::string& text) {
     createColumnsAutomaticallyAfterDownload_ = true;
 }
 
+std::string KRDataColumnJSONTable::summaryDescription() const {
+    const std::string address = urlForJSON_ ? urlForJSON_->stringValue() : "";
+    if (!isWebAddress(address)) return "";
+    std::string host = address.substr(address.find("//") + 2);
+    host = host.substr(0, host.find_first_of("/?#"));
+    if (const size_t at = host.rfind('@'); at != std::string::npos) host.erase(0, at + 1);
+    if (const size_t colon = host.find(':'); colon != std::string::npos) host.erase(colon);
+    if (host.rfind("www.", 0) == 0) host.erase(0, 4);
+    return host;
+}
+
 bool KRDataColumnJSONTable::reloadAutomatically() const {
     return reloadAutomatically_ && reloadAutomatically_->selected();
 }
@@ -303,36 +315,10 @@ void KRDataColumnJSONTable::updateReloadTimer() {
 
 // ---- the columns ----
 
-template <class Visit>
-void KRDataColumnJSONTable::walk(Visit&& visit) {
-    KRDataTableLink* t = table();
-    if (!t) return;
-    const std::vector<AmbrelColumn*> list = t->allColumns();
-    auto at = std::find(list.begin(), list.end(), this);
-    if (at == list.end()) return;
-    int depth = 1;
-    for (++at; at != list.end(); ++at) {
-        AmbrelColumn* entry = *at;
-        if (entry->collapserType() == 1 && entry->type() == "Open JSON Table") {
-            int inner = 1;
-            while (inner > 0 && ++at != list.end()) {
-                if ((*at)->collapserType() == 1) ++inner;
-                else if ((*at)->collapserType() == 2) --inner;
-            }
-            if (at == list.end()) return;
-            continue;
-        }
-        if (entry->collapserType() == 1) ++depth;
-        else if (entry->collapserType() == 2 && --depth == 0) return;
-        visit(*entry);
-    }
-}
-
 std::vector<AmbrelColumn*> KRDataColumnJSONTable::columnsThatExist() {
     std::vector<AmbrelColumn*> found;
-    walk([&](AmbrelColumn& entry) {
-        if (dynamic_cast<KRJSONColumnAccess*>(&entry)) found.push_back(&entry);
-    });
+    for (AmbrelColumn* entry : membersOutsideGroupsOf({"Open JSON Table"}))
+        if (dynamic_cast<KRJSONColumnAccess*>(entry)) found.push_back(entry);
     return found;
 }
 
@@ -432,7 +418,7 @@ std::vector<AmbrelColumn*> KRDataColumnJSONTable::createColumns(const std::vecto
     doc->startingAnUndoStream();
     for (const std::string& name : names) {
         auto column = createColumnFromName(name, *file);
-        t->addDataColumnAtLocation(column, position++);
+        KRColumnInsertion::insert(*t, column, position++);
         made.push_back(column.get());
     }
     doc->endingAnUndoStream();

@@ -60,6 +60,8 @@ public:
     std::string argumentForJSON() const;
     // A dropped address: its query becomes the lines, its last component the name.
     void setNameAndURLAtCreation(const std::string& text);
+    // The host of a web address without a leading "www."; empty for a local file.
+    std::string summaryDescription() const;
     bool reloadAutomatically() const;
     bool shouldSaveColumns() const;
     // "Time for Reload" in seconds: 60 for 0, never below 5.
@@ -128,8 +130,6 @@ protected:
     LinePtr newLine() override { return KRDataColumnJSONArgumentEntry::createNewCommandLineFor(this); }
 
 private:
-    template <class Visit>
-    void walk(Visit&& visit);
     void restoreSettings(const platform::PropertyList& list);
     // A cache entry for a restored content file made the current content.
     void takeRestoredContent(const std::string& key, std::shared_ptr<VQContainerFileName> file);

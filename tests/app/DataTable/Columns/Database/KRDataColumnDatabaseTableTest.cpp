@@ -56,6 +56,7 @@ PropertyList tableList() {
 struct DatabaseTable : column_test::Fixture {
     DatabaseTable() {
         CredentialStore::setShared(CredentialStore::makeMemoryStore());
+        column_test::installColumnInserter();
         KRFloatingAlert::resetForTesting();
         platform::Application::resetForTesting();
     }
@@ -143,6 +144,14 @@ TEST_F(DatabaseTable, LinesStartWithOneThatCannotBeRemovedAndAreSavedInOrder) {
     const auto mask = table->maskInformation();
     ASSERT_TRUE(mask);
     EXPECT_NE(mask->argument.find("sites"), std::string::npos) << mask->argument;  // the joined table
+
+    // Adding a line is one undo step; undone, the line goes again.
+    table->addLine(table->lineAt(1).get());
+    ASSERT_EQ(table->numberOfLines(), 3);
+    EXPECT_EQ(doc.undo.undoActionName(), "Add Mask");
+    doc.undo.undo();
+    EXPECT_EQ(table->numberOfLines(), 2);
+    EXPECT_EQ(table->lineAt(1)->columnName(), "sites.name");
 
     PropertyList saved = table->propertyListDescription(nullptr);
     EXPECT_EQ(saved.get("Type")->asString(), "Open Database Table");

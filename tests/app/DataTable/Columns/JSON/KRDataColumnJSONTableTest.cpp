@@ -45,6 +45,7 @@ struct JSONTable : ::testing::Test {
         AmbrelColumn::resetOnceFlagsForTesting();
         platform::Application::resetForTesting();
         KRFloatingAlert::resetForTesting();
+        column_test::installColumnInserter();
         folder = ambrel_test::freshDir("json-table");
     }
     ~JSONTable() override {
@@ -102,8 +103,10 @@ TEST_F(JSONTable, QueryAndAddress) {
     EXPECT_EQ(table->urlResolved(), "data.json");  // a document without a file
     doc.path = (folder / "doc.ambrel").string();
     EXPECT_EQ(table->urlResolved(), (folder / "data.json").string());
-    table->urlField()->setStringValueNoNotification("https://example.org/data.json");
-    EXPECT_EQ(table->urlResolved(), "https://example.org/data.json");
+    EXPECT_EQ(table->summaryDescription(), "");
+    table->urlField()->setStringValueNoNotification("https://user:pw@www.example.org:8080/data.json?x=1");
+    EXPECT_EQ(table->urlResolved(), "https://user:pw@www.example.org:8080/data.json?x=1");
+    EXPECT_EQ(table->summaryDescription(), "example.org");
 
     for (auto [text, seconds] : std::vector<std::pair<std::string, double>>{{"0", 60}, {"2", 5}, {"15min", 900}, {"1day", 86400}}) {
         static_cast<KRNumberInputController*>(table->objectWithName("Time for Reload"))->setNumberStringDuringCreation(text);
