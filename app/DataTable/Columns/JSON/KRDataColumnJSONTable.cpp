@@ -203,7 +203,8 @@ double KRDataColumnJSONTable::reloadInterval() {
 
 void KRDataColumnJSONTable::updateContentThatNeedsComputation() {
     KRDataColumnCollapserOpen::updateContentThatNeedsComputation();
-    if (columnMightBeGone_) columnMightBeGone_ = false;
+    // A removed column only changes what the panel's content list shows.
+    columnMightBeGone_ = false;
     if (argumentsMightHaveChanged_ && !fetch_ && (reloadAutomatically() || reloadWhenPossible_)) {
         argumentsMightHaveChanged_ = false;
         reloadWhenPossible_ = false;
