@@ -80,6 +80,10 @@ void DataDocument::mouseEntered(bool graphInKeyWindow) {
 
 void DataDocument::mouseExited() { dropBoth(); }
 
+void DataDocument::mouseMoved(const platform::Event& event) {
+    if (loupe_) loupe_->mouseMoved(event);
+}
+
 void DataDocument::windowResignedKey(const platform::Window* window) {
     if (window && window == magnifierWindow_) mouseExited();
 }

@@ -193,6 +193,8 @@ public:
     void magnificationWindowToggled(bool windowIsKey, bool acceptsMouseMoved, bool pointerOverGraph);
     void mouseEntered(bool graphInKeyWindow);
     void mouseExited();
+    // Pointer moves over the graph; the loupe follows them.
+    void mouseMoved(const platform::Event& event);
     void windowResignedKey(const platform::Window* window);
     // The loupe takes the scroll wheel while it is shown (and changes its
     // radii when it has the event).

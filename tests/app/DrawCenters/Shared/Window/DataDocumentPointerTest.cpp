@@ -9,6 +9,7 @@
 #include "app/Variables/Kinds/KRVariableKinds.h"
 #include "app/Views/KRDrawingView.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
 #include "shared/Drawing/Support/VQMagnificationWindow.h"
 
@@ -113,6 +114,9 @@ TEST_F(Pointer, TheLoupeOpensOverTheGraphViewAndGoesWhenAnotherOpens) {
     const platform::Event wheel = platform::Event::scrollWheel(platform::GraphicsPoint{}, 0, 10);
     EXPECT_TRUE(window->handleScrollWheel(&wheel));
     EXPECT_GT(window->loupe()->magnificationLargeRadius(), large);
+    platform::Application::setMouseLocation(300, 400);
+    window->mouseMoved(platform::Event::mouse(platform::EventType::MouseMoved, {200, 300}));
+    EXPECT_EQ(window->loupe()->focusPoint().x, 300);
     window->mouseExited();
     EXPECT_EQ(window->loupe(), nullptr);
     EXPECT_FALSE(window->hasMagnificationWindow());
