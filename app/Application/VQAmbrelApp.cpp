@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/DataTable/Columns/Database/KRDatabaseColumns.h"
+#include "app/DataTable/Columns/JSON/KRJSONColumns.h"
+#include "app/DataTable/Columns/KRColumnInsertion.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Paste/KRTablePaste.h"
 #include "app/Document/AmbrelBatchDocument.h"
@@ -45,6 +47,13 @@ void VQAmbrelApp::registerKinds() {
     KRParameterStringFromMenu::setGraphSaver(saveGraph);
     KRColorSchemeKinds::registerKinds();
     KRDatabaseColumns::registerKinds();
+    KRJSONColumns::registerKinds();
+    // Table groups insert the columns they make through the document's table.
+    KRColumnInsertion::setInserter([](KRDataTableLink& table, const std::shared_ptr<AmbrelColumn>& column, int64_t at) {
+        auto* dataTable = dynamic_cast<DataDocumentTable*>(&table);
+        if (dataTable) dataTable->addDataColumnAtLocation(column, at);
+        return dataTable != nullptr;
+    });
     AmbrelBatchDocument::registerOpener();
     DataDocumentTable::setPaster([](DataDocumentTable& table) { return KRTablePaste(table).paste(); });
     // The lists show their refusals in the floating alert.

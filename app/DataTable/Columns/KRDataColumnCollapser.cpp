@@ -151,6 +151,24 @@ std::vector<AmbrelColumn*> KRDataColumnCollapserOpen::childrenWithTypeDontGoInto
     return out;
 }
 
+std::vector<AmbrelColumn*> KRDataColumnCollapserOpen::membersOutsideGroupsOf(const std::set<std::string>& kinds) {
+    std::vector<AmbrelColumn*> out;
+    auto members = columnsInsideThisGroup();
+    for (size_t i = 0; i < members.size(); ++i) {
+        AmbrelColumn* c = members[i];
+        if (c->collapserType() != 1 || !kinds.count(c->type())) {
+            out.push_back(c);
+            continue;
+        }
+        for (int64_t depth = 1; depth > 0 && ++i < members.size();) {
+            const int32_t k = members[i]->collapserType();
+            if (k == 1) ++depth;
+            if (k == 2) --depth;
+        }
+    }
+    return out;
+}
+
 int64_t KRDataColumnCollapserOpen::endOfGroupContent() {
     KRDataTableLink* t = table();
     if (!t) return 1;

@@ -73,6 +73,8 @@ public:
     std::vector<AmbrelColumn*> columnsDirectlyInsideThisGroup();
     std::vector<AmbrelColumn*> childrenWithTypeDontGoInto(const std::set<std::string>& types,
                                                           const std::set<std::string>& dontGoInto);
+    // The members, less every nested group of the kinds with all it holds.
+    std::vector<AmbrelColumn*> membersOutsideGroupsOf(const std::set<std::string>& kinds);
     int64_t endOfGroupContent();
     // The grid's shading at a nesting depth (1 and more); none for the transparent tile.
     std::optional<KRColorRGBA> backgroundColorForDepth(int64_t depth);

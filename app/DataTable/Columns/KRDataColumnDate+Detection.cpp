@@ -188,3 +188,5 @@ void KRDataColumnDate::selectAFormat(const FormatEntry& entry) {
     applyFormat(*this, entry, true, true);
     endingAnUndoStream();
 }
+
+void KRDataColumnDate::selectAFormatWithoutUndo(const FormatEntry& entry) { applyFormat(*this, entry, false, true); }

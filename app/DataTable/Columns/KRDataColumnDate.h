@@ -155,6 +155,7 @@ public:
     // when nothing else reads them all, or when every cell is empty.
     std::optional<FormatEntry> adoptAFormatWhenNoCellReads();
     void selectAFormat(const FormatEntry& entry);
+    void selectAFormatWithoutUndo(const FormatEntry& entry);
 
     // ---- editing ----
     void setStringFromStructure(KRColSetStringStruct& edit) override;

@@ -1,5 +1,8 @@
 #include "app/DataTable/Columns/Database/KRDataColumnDatabaseGroup.h"
 
+#include "app/DataTable/Columns/Database/KRDataColumnDatabaseTable.h"
+
+#include <algorithm>
 #include <thread>
 
 #include "app/InputControllers/KRButtonInputController.h"
@@ -7,6 +10,10 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "app/Utilities/DataBaseLink/KRDatabaseLinkQuery.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "app/DataTable/Columns/KRColumnInsertion.h"
+#include "platform/UI/Menu.h"
+#include "platform/Undo/UndoManager.h"
 #include "platform/CredentialStore/CredentialStore.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -46,7 +53,23 @@ std::shared_ptr<KRDataColumnDatabaseGroup> KRDataColumnDatabaseGroup::createEmpt
 }
 
 KRDataColumnDatabaseGroup::~KRDataColumnDatabaseGroup() {
+    timer_.stop();
     if (pendingRequest_) pendingRequest_->disconnect();
+}
+
+void KRDataColumnDatabaseGroup::setDocument(KRDocumentLink* document) {
+    notices_.follow(document);
+    KRDataColumnCollapserOpen::setDocument(document);
+}
+
+void KRDataColumnDatabaseGroup::updateContentThatNeedsComputation() {
+    KRDataColumnCollapserOpen::updateContentThatNeedsComputation();
+    if (updateTimer_) updateReloadTimer();
+}
+
+void KRDataColumnDatabaseGroup::updateReloadTimer() {
+    updateTimer_ = false;
+    timer_.update(timedReload_ && timedReload_->selected(), pendingRequest_ != nullptr, reloadInterval(), true);
 }
 
 void KRDataColumnDatabaseGroup::createForCommandLine() {
@@ -68,6 +91,7 @@ void KRDataColumnDatabaseGroup::finishConnections() {
     connectWithName(timedReload_, "Timed Reload");
     timeForReload_->setParameters({{"min", 60}, {"mins", 60}, {"hour", 3600}, {"hours", 3600}});
     KRDataColumnCollapserOpen::finishConnections();
+    notices_.follow(document());
 }
 
 void KRDataColumnDatabaseGroup::establishDependencyConnections() {
@@ -138,11 +162,18 @@ void KRDataColumnDatabaseGroup::getInformationFromDatabase() {
     const std::string secret = sharedSecretString();
     if (script.empty() || secret.empty()) return;
     pendingRequest_ = std::make_shared<KRDataColumnPHPRequest>(script, userName(), secret, this);
+    timer_.stop();
+    timer_.setLastReload(KRReloadTimer::now());
     std::thread([request = pendingRequest_] { request->requestInformation(); }).detach();
 }
 
-void KRDataColumnDatabaseGroup::refresh() {
-    if (pendingRequest_) return;
+void KRDataColumnDatabaseGroup::refresh(bool fromUser) {
+    KRDocumentLink* doc = document();
+    if (doc && doc->isReadOnly()) return;
+    if (pendingRequest_) {
+        if (fromUser) KRFloatingAlert::createAlertWithStringForView("Currently communicating with server", nullptr);
+        return;
+    }
     cachedResult_.reset();
     getInformationFromDatabase();
 }
@@ -153,9 +184,100 @@ void KRDataColumnDatabaseGroup::informationFromServer(const std::optional<Proper
     // Also after a failure a list is cached, so no new request starts until
     // the settings change or the user asks.
     cachedResult_ = KRDatabaseTableList(reply ? *reply : PropertyList::dictionary());
+    // Every table group reads its columns' descriptions again and refetches.
+    if (reply)
+        for (KRDataColumnDatabaseTable* table : tableGroups()) table->newInformationFromServer();
+    updateReloadTimer();
+}
+
+KRDataColumnDatabaseTable* KRDataColumnDatabaseGroup::tableWithName(const std::string& name) {
+    for (KRDataColumnDatabaseTable* table : tableGroups())
+        if (table->tableName() == name) return table;
+    return nullptr;
+}
+
+bool KRDataColumnDatabaseGroup::includedAtRow(int64_t row) {
+    const std::vector<std::string> names = tableNames();
+    return row >= 0 && row < int64_t(names.size()) && tableWithName(names[size_t(row)]) != nullptr;
+}
+
+void KRDataColumnDatabaseGroup::setIncludedAtRow(int64_t row, bool on) {
+    KRDocumentLink* doc = document();
+    if (!doc || doc->isReadOnly()) return;
+    if (!on) {
+        KRFloatingAlert::createAlertWithStringForView(
+            "To disconnect a table delete the group.\nTo create a duplicate use the gear menu.", nullptr);
+        return;
+    }
+    createTables({row});
+}
+
+void KRDataColumnDatabaseGroup::createTables(const std::vector<int64_t>& rows) {
+    KRDocumentLink* doc = document();
+    KRDataTableLink* t = table();
+    if (!doc || doc->isReadOnly() || rows.empty() || !t) return;
+    const auto here = t->locationOfColumn(this);
+    if (!here) return;
+    std::vector<int64_t> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const std::vector<std::string> names = tableNames();
+    int64_t position = *here + 1;
+    startingAnUndoStream();
+    for (int64_t row : sorted) {
+        if (row < 0 || row >= int64_t(names.size()) || tableWithName(names[size_t(row)])) continue;
+        auto group = KRDataColumnDatabaseTable::createEmptyFor(doc);
+        group->setTableName(names[size_t(row)]);
+        group->setName(names[size_t(row)]);
+        KRColumnInsertion::insert(*t, group, position);
+        KRColumnInsertion::insert(*t, KRDataColumnCollapserClose::createEmptyFor(doc), position + 1);
+        position += 2;
+    }
+    if (platform::UndoManager* undo = undoManager()) undo->setActionName("Add Database Table");
+    endingAnUndoStream();
+}
+
+std::vector<int64_t> KRDataColumnDatabaseGroup::missingTableRows() {
+    const std::vector<std::string> names = tableNames();
+    std::vector<int64_t> rows;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (!tableWithName(names[i])) rows.push_back(int64_t(i));
+    return rows;
+}
+
+std::shared_ptr<platform::Menu> KRDataColumnDatabaseGroup::gearMenuFor(const std::vector<int64_t>& selectedRows) {
+    auto menu = std::make_shared<platform::Menu>();
+    menu->setAutoenablesItems(false);
+    menu->addItem(platform::MenuItem::createWithAction("Reload", this, "refresh:"));
+    const std::vector<int64_t> missing = missingTableRows();
+    auto selected = platform::MenuItem::createWithAction("Create selected tables", this, "createSelectedTables:");
+    selected->setEnabled(std::any_of(selectedRows.begin(), selectedRows.end(), [&](int64_t row) {
+        return std::find(missing.begin(), missing.end(), row) != missing.end();
+    }));
+    menu->addItem(selected);
+    auto all = platform::MenuItem::createWithAction("Create missing tables", this, "createMissingTables:");
+    all->setEnabled(!missing.empty());
+    menu->addItem(all);
+    selectedRowsForMenu_ = selectedRows;
+    return menu;
+}
+
+void KRDataColumnDatabaseGroup::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action == "refresh:") refresh(true);
+    else if (action == "createSelectedTables:") createTables(selectedRowsForMenu_);
+    else if (action == "createMissingTables:") createTables(missingTableRows());
+    else KRDataColumnCollapserOpen::performAction(action, sender);
+}
+
+std::vector<KRDataColumnDatabaseTable*> KRDataColumnDatabaseGroup::tableGroups() {
+    std::vector<KRDataColumnDatabaseTable*> found;
+    for (AmbrelColumn* column : childrenWithTypeDontGoInto({"Open Database Table"}, {"Open Database"}))
+        if (auto* table = dynamic_cast<KRDataColumnDatabaseTable*>(column)) found.push_back(table);
+    return found;
 }
 
 void KRDataColumnDatabaseGroup::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    if (supplier == timedReload_.get() || supplier == timeForReload_.get()) updateTimer_ = true;
     if (supplier == phpScript_.get() || supplier == user_.get()) {
         cachedResult_.reset();
         getInformationFromDatabase();

@@ -11,6 +11,12 @@
 
 #include "app/DataTable/Columns/Database/KRDatabaseTableList.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRNoticeRegistration.h"
+#include "app/DataTable/Columns/KRReloadTimer.h"
+
+namespace platform {
+class Menu;
+}
 
 class KRButtonInputController;
 class KRDataColumnDatabaseGroup;
@@ -60,8 +66,7 @@ public:
     void setSharedSecret(const std::string& secret);
     bool reloadTablesAutomatically() const;
     bool shouldSaveColumnContent() const;
-    // The reload interval in seconds: "Time for Reload", 60 for 0, at least
-    // 20 (for the timed reload, which is not scheduled yet).
+    // The reload interval in seconds: "Time for Reload", 60 for 0, at least 20.
     double reloadInterval();
     // "user@host/path" (the user "admin" when empty; "http://", "https://"
     // and "www." left out).
@@ -76,10 +81,32 @@ public:
     // Starts a table-list request unless one is cached or outstanding, or the
     // address or secret is empty.
     void getInformationFromDatabase();
-    // Drops the cached list and asks again (nothing while a request runs).
-    void refresh();
+    // Drops the cached list and asks again. While a request runs, a user's
+    // press says so in the floating alert; the timer's does nothing.
+    void refresh(bool fromUser = false);
     // The reply (none when the request failed), on the main thread.
     void informationFromServer(const std::optional<platform::PropertyList>& reply);
+
+    // The table groups inside (nested link groups not entered).
+    std::vector<class KRDataColumnDatabaseTable*> tableGroups();
+    KRDataColumnDatabaseTable* tableWithName(const std::string& name);
+    // The check list of tables: a row is on while its table has a group.
+    bool includedAtRow(int64_t row);
+    void setIncludedAtRow(int64_t row, bool on);
+    // Table groups for the rows (in increasing order) that have none, one undo step.
+    void createTables(const std::vector<int64_t>& rows);
+    std::vector<int64_t> missingTableRows();
+    std::shared_ptr<platform::Menu> gearMenuFor(const std::vector<int64_t>& selectedRows);
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+    // ---- the timed reload ----
+    void setDocument(KRDocumentLink* document) override;
+    void updateContentThatNeedsComputation() override;
+    void updateReloadTimer();
+    const KRReloadTimer& timer() const { return timer_; }
+    // Table groups with a fetch outstanding; a step of +1 or -1.
+    void changeBusyCount(int32_t step) { howManyTablesAreLoading_ += step; }
+    int32_t howManyTablesAreLoading() const { return howManyTablesAreLoading_; }
 
     KRTextInputController* phpScriptField() const { return phpScript_.get(); }
     KRTextInputController* userField() const { return user_.get(); }
@@ -93,4 +120,9 @@ private:
     std::shared_ptr<KRButtonInputController> timedReload_;
     std::optional<KRDatabaseTableList> cachedResult_;
     std::shared_ptr<KRDataColumnPHPRequest> pendingRequest_;
+    int32_t howManyTablesAreLoading_ = 0;
+    KRReloadTimer timer_{[this] { refresh(false); }};
+    bool updateTimer_ = false;
+    KRNoticeRegistration notices_{*this, {KRDocumentNotice::UpdateContentThatNeedsComputation}};
+    std::vector<int64_t> selectedRowsForMenu_;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/DataTable/Columns/Database/KRDatabaseCellConversion.h"
+#include "app/DataTable/Columns/Database/KRDatabaseColumnAccess.h"
 #include "app/DataTable/Columns/Database/KRDatabaseColumnLink.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Columns/KRColumnTypes.h"
@@ -16,11 +17,12 @@
 // name and type, read-only cells, and content that is saved only as a
 // content file (never inline, never into a single-file document).
 template <class Base>
-class KRDatabaseColumnKind : public Base {
+class KRDatabaseColumnKind : public Base, public KRDatabaseColumnAccess {
 public:
     using Base::Base;
     KRDatabaseColumnLink& link() { return link_; }
-    const std::string& columnName() const { return link_.columnName(); }
+    const std::string& columnName() const override { return link_.columnName(); }
+    void reloadData() override { KRDatabaseColumnLink::askForContent(*this, link_.columnName()); }
     void setColumnNameColumnType(const std::string& name, const std::string& type) {
         link_.setColumnNameColumnType(name, type);
     }
@@ -51,8 +53,7 @@ protected:
 class KRDataColumnDatabaseValues : public KRDatabaseColumnKind<KRDataColumnBinary> {
 public:
     using KRDatabaseColumnKind::KRDatabaseColumnKind;
-    // Converts the fetched texts; true when the content changed.
-    bool replaceUTF8Data(const std::vector<std::string>& texts);
+    bool replaceUTF8Data(const std::vector<std::string>& texts) override;
 
     platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
     void setFromPropertyListPackage(const platform::PropertyList& list, const std::string& package) override;
@@ -96,7 +97,7 @@ public:
     std::string className() const override { return "KRDataColumnDatabaseText"; }
     std::string type() const override { return "Database Text"; }
     static std::shared_ptr<KRDataColumnDatabaseText> createEmptyFor(KRDocumentLink* document);
-    bool replaceUTF8Data(const std::vector<std::string>& texts);
+    bool replaceUTF8Data(const std::vector<std::string>& texts) override;
 
     platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
     void setFromPropertyListPackage(const platform::PropertyList& list, const std::string& package) override;

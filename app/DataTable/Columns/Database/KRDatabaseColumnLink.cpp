@@ -1,6 +1,8 @@
 #include "app/DataTable/Columns/Database/KRDatabaseColumnLink.h"
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/Columns/Database/KRDataColumnDatabaseGroup.h"
+#include "app/DataTable/Columns/Database/KRDataColumnDatabaseTable.h"
 #include "app/DataTable/Columns/KRColumnTypes.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
@@ -33,6 +35,10 @@ void KRDatabaseColumnLink::saveContent(AmbrelColumn& column, const KRSaveInfo* d
     // (never a constant one) and places the files the columns add to it.
     KRSaveInfo* info = const_cast<KRSaveInfo*>(described);
     if (info->wrapper.empty()) return;  // not a package
+    // Inside a link group the content is kept only with "Save Columns".
+    KRDataColumnDatabaseTable* table = belongsToTable(column);
+    KRDataColumnDatabaseGroup* link = table ? table->linkGroup() : nullptr;
+    if (link && !link->shouldSaveColumnContent()) return;
     if (!column.cachedFileContainer()) {
         const std::string path = VQContainerFileName::checkOutTemporaryNameWithExtension("qxbin");
         auto file = VQDataFileBinary::initNewFileWithName(path);
@@ -46,6 +52,16 @@ void KRDatabaseColumnLink::saveContent(AmbrelColumn& column, const KRSaveInfo* d
     }
     const std::string uuid = column.cacheFileUUID().value_or(AmbrelColumn::newUUID());
     if (column.saveCachedFileToDiskInfo(uuid + ".qxbin", *info)) list.set("Saved into", PropertyList::string(uuid));
+}
+
+KRDataColumnDatabaseTable* KRDatabaseColumnLink::belongsToTable(AmbrelColumn& column) {
+    for (AmbrelColumn* group = column.parentGroup(); group; group = group->parentGroup())
+        if (auto* table = dynamic_cast<KRDataColumnDatabaseTable*>(group)) return table;
+    return nullptr;
+}
+
+void KRDatabaseColumnLink::askForContent(AmbrelColumn& column, const std::string& name) {
+    if (KRDataColumnDatabaseTable* table = belongsToTable(column)) table->columnNeedsToReloadData(name);
 }
 
 void KRDatabaseColumnLink::reportContentNotSaved(AmbrelColumn& column) {

@@ -10,6 +10,7 @@
 #include "platform/PropertyList/PropertyList.h"
 
 class AmbrelColumn;
+class KRDataColumnDatabaseTable;
 class VQDataStorage;
 struct KRSaveInfo;
 
@@ -30,9 +31,14 @@ public:
     static void makeOrdinary(platform::PropertyList& copy, const std::string& ordinaryType);
 
     // Saves the column's content file into the package and adds "Saved
-    // into"; writeEntries fills a new content file.
+    // into"; writeEntries fills a new content file. Inside a link group
+    // whose "Save Columns" is off nothing is saved.
     void saveContent(AmbrelColumn& column, const KRSaveInfo* info, platform::PropertyList& list,
                      const std::function<bool(VQDataStorage&)>& writeEntries) const;
+    // The nearest enclosing table group, none outside one.
+    static KRDataColumnDatabaseTable* belongsToTable(AmbrelColumn& column);
+    // The enclosing table group queues the column for its next fetch.
+    static void askForContent(AmbrelColumn& column, const std::string& name);
     // A single-file document cannot hold the content: says so, naming the column.
     static void reportContentNotSaved(AmbrelColumn& column);
     // Opens the content file named by "Saved into" in the package ("Columns",

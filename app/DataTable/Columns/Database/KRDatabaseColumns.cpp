@@ -4,6 +4,7 @@
 
 #include "app/DataTable/Columns/Database/KRDataColumnDatabaseGroup.h"
 #include "app/DataTable/Columns/Database/KRDataColumnDatabaseNumber.h"
+#include "app/DataTable/Columns/Database/KRDataColumnDatabaseTable.h"
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 
 namespace {
@@ -18,6 +19,8 @@ void KRDatabaseColumns::registerKinds() {
     std::call_once(once, [] {
         KRColumnRegistry& r = KRColumnRegistry::shared();
         r.registerKind("Open Database", factory<KRDataColumnDatabaseGroup>(), factory<KRDataColumnDatabaseGroup>());
+        r.registerKind("Open Database Table", factory<KRDataColumnDatabaseTable>(),
+                       factory<KRDataColumnDatabaseTable>());
         r.registerKind("Database Number", factory<KRDataColumnDatabaseNumber>(), factory<KRDataColumnDatabaseNumber>());
         r.registerKind("Database Date", factory<KRDataColumnDatabaseDate>(), factory<KRDataColumnDatabaseDate>());
         r.registerKind("Database Text", factory<KRDataColumnDatabaseText>(), factory<KRDataColumnDatabaseText>());

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Import_Container.h"
 #include "app/DataTable/Columns/JSON/KRJSONTableContent.h"
 #include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "app/Utilities/DataBaseLink/KRDatabaseLinkQuery.h"
@@ -67,7 +68,26 @@ std::optional<std::string> KRDataColumnJSONFetch::readSource() const {
     return platform::TextEncoding::convertToUTF8(bytes, "ISO-8859-1");
 }
 
+std::shared_ptr<VQContainerFileName> KRDataColumnJSONFetch::parseUsingConverter(
+    DataDocumentTable_Import_Container& converter, const std::string& path) {
+    auto result = converter.convertFile(path);
+    auto columns = result ? result->flattened() : std::nullopt;
+    if (!columns) return nullptr;
+    const KRJSONTableContent content = KRJSONTableContent::fromConverterColumns(*columns);
+    const std::string file = VQContainerFileName::checkOutTemporaryNameWithExtension("qxbin");
+    if (!content.writeContentFile(file)) return nullptr;
+    return VQContainerFileName::createWithTemporaryFile(file);
+}
+
 void KRDataColumnJSONFetch::main() {
+    if (converter_ && !isWebAddress(urlForJSON_)) {
+        // A converter that gives nothing hands none to the group.
+        auto entry = std::make_shared<KRDataColumnJSONCache>();
+        entry->cacheKey = urlForJSON_ + arguments_;
+        entry->resultFile = parseUsingConverter(*converter_, urlForJSON_);
+        sendParentInformation(entry->resultFile ? std::move(entry) : nullptr);
+        return;
+    }
     auto text = readSource();
     if (!text) {
         VQMessageCenter::addMessage("Could not read \"" + platform::Http::withoutCredentials(urlForJSON_) + "\"");

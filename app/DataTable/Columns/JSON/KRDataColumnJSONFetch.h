@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class DataDocumentTable_Import_Container;
 class VQContainerFileName;
 
 // A fetched content under its key (address followed by the query); no file
@@ -27,6 +28,15 @@ public:
     using Receiver = std::function<void(std::shared_ptr<KRDataColumnJSONCache>)>;
 
     KRDataColumnJSONFetch(std::string urlForJSON, std::string arguments, Receiver receiver);
+
+    // The Import Special converter a local file is read through (none: the
+    // built-in JSON and CSV readings). Set before the fetch runs.
+    void setConverter(std::shared_ptr<DataDocumentTable_Import_Container> converter) {
+        converter_ = std::move(converter);
+    }
+    // The content file the converter makes of a file, or none.
+    static std::shared_ptr<VQContainerFileName> parseUsingConverter(DataDocumentTable_Import_Container& converter,
+                                                                    const std::string& path);
 
     // Runs on a queue thread; returns after the receiver has run.
     void main();
@@ -47,5 +57,6 @@ private:
     std::string urlForJSON_;
     std::string arguments_;
     Receiver receiver_;
+    std::shared_ptr<DataDocumentTable_Import_Container> converter_;
     std::mutex mutex_;
 };

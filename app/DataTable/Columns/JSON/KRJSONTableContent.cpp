@@ -5,8 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "app/DataTable/Import/KRTextLinesToColumns.h"
+#include "app/DataTable/KRColumnDescription.h"
 #include "app/DataTable/MBSortStringColumnSupport.h"
 #include "app/Utilities/TextViewer/VQBigTextFile.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -100,7 +102,7 @@ std::optional<KRJSONTableContent> KRJSONTableContent::fromJSON(const PropertyLis
     }
     KRJSONTableContent content;
     content.contentType_ = "JSON";
-    for (auto& [name, texts] : lists) content.columns_.push_back({name, std::move(texts)});
+    for (auto& [name, texts] : lists) content.columns_.push_back({name, std::move(texts), {}, {}});
     std::stable_sort(content.columns_.begin(), content.columns_.end(), [](const Column& a, const Column& b) {
         return MBSortStringColumnSupport::compareNatural(a.name, b.name) < 0;
     });
@@ -121,7 +123,7 @@ KRJSONTableContent KRJSONTableContent::fromCSV(std::string_view text) {
         if (content.column(*column.name)) continue;
         // Like a JSON column, a CSV column ends at its last value.
         while (!column.strings.empty() && column.strings.back().empty()) column.strings.pop_back();
-        content.columns_.push_back({*column.name, std::move(column.strings)});
+        content.columns_.push_back({*column.name, std::move(column.strings), {}, {}});
     }
     return content;
 }
@@ -132,6 +134,19 @@ const KRJSONTableContent::Column* KRJSONTableContent::column(std::string_view na
     return nullptr;
 }
 
+KRJSONTableContent KRJSONTableContent::fromConverterColumns(const std::vector<KRColumnDescription>& columns) {
+    KRJSONTableContent content;
+    std::set<std::string> used;
+    for (const KRColumnDescription& d : columns) {
+        auto texts = d.rowTexts();
+        if (!d.name || d.name->empty() || !texts || !used.insert(*d.name).second) continue;
+        Column column{*d.name, std::move(*texts), d.type, ""};
+        if (d.settings) column.settings = platform::PropertyListCodec::toXML(*d.settings);
+        content.columns_.push_back(std::move(column));
+    }
+    return content;
+}
+
 bool KRJSONTableContent::writeContentFile(const std::string& path) const {
     auto file = VQDataFileBinary::initNewFileWithName(path);
     if (!file) return false;
@@ -140,11 +155,14 @@ bool KRJSONTableContent::writeContentFile(const std::string& path) const {
     for (const auto& c : columns_) {
         ok = ok && file->writeCharacterArray(*VQUTF8StringList::utf8BytesFromStringList(c.texts), "C_" + c.name) &&
              file->writeString("List of Strings", "Seq_C_" + c.name);
+        if (!c.type.empty()) ok = ok && file->writeString(c.type, "C_" + c.name + "_Type");
+        if (!c.settings.empty()) ok = ok && file->writeString(c.settings, "C_" + c.name + "_Settings");
         names.push_back(c.name);
     }
     ok = ok && file->writeNumber(secondsSinceReferenceDate(), "Created") &&
          file->writeCharacterArray(*VQUTF8StringList::utf8BytesFromStringList(names), "Columns") &&
-         file->writeString("List of Strings", "Seq_Columns") && file->writeString(contentType_, "Content Type");
+         file->writeString("List of Strings", "Seq_Columns") &&
+         (contentType_.empty() || file->writeString(contentType_, "Content Type"));
     ok = ok && file->flush();
     if (!ok) return false;  // the file goes away unfinished; nothing is put in place
     file->closeFile();
@@ -160,7 +178,7 @@ std::optional<KRJSONTableContent> KRJSONTableContent::readContentFile(const std:
     content.contentType_ = file->readRawString("Content Type").value_or("");
     for (const auto& name : names->listOfStrings()) {
         auto texts = VQUTF8StringList::readUTF8StringList(*file, "C_" + name);
-        content.columns_.push_back({name, texts ? texts->listOfStrings() : std::vector<std::string>{}});
+        content.columns_.push_back({name, texts ? texts->listOfStrings() : std::vector<std::string>{}, {}, {}});
     }
     return content;
 }

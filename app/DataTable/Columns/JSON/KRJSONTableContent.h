@@ -11,11 +11,18 @@
 
 #include "platform/PropertyList/PropertyList.h"
 
+class KRColumnDescription;
+
 class KRJSONTableContent {
 public:
     struct Column {
         std::string name;
         std::vector<std::string> texts;  // up to the column's last value
+        // What an Import Special converter says of the column: its kind
+        // ("Ascii", "Date" or "String") and its settings as property-list
+        // text; empty for the built-in readings.
+        std::string type;
+        std::string settings;
     };
 
     // JSON when the text, after leading blanks and line breaks (not tabs),
@@ -24,6 +31,10 @@ public:
     static std::optional<KRJSONTableContent> fromText(std::string_view text);
     static std::optional<KRJSONTableContent> fromJSON(const platform::PropertyList& document);
     static KRJSONTableContent fromCSV(std::string_view text);
+    // The columns an Import Special converter made of a file, in order;
+    // columns without a name, a name used before or content are left out.
+    // No content type.
+    static KRJSONTableContent fromConverterColumns(const std::vector<KRColumnDescription>& columns);
     // The text of a JSON number: whole values as integers, others with 15
     // significant digits; booleans as 1 and 0.
     static std::string numberText(const platform::PropertyList& number);
@@ -35,8 +46,9 @@ public:
     // "JSON" or "CSV".
     const std::string& contentType() const { return contentType_; }
 
-    // Writes the content file (entries "C_<name>", "Seq_C_<name>", "Created",
-    // "Columns", "Seq_Columns", "Content Type"); false when that fails.
+    // Writes the content file (entries "C_<name>", "Seq_C_<name>", with a
+    // converter's "C_<name>_Type" and "C_<name>_Settings", "Created",
+    // "Columns", "Seq_Columns", "Content Type" when known); false when that fails.
     bool writeContentFile(const std::string& path) const;
     // Reads what writeContentFile wrote; none when the file cannot be read.
     static std::optional<KRJSONTableContent> readContentFile(const std::string& path);

@@ -11,6 +11,7 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRColumnInsertion.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace column_test {
@@ -48,6 +49,10 @@ public:
     AmbrelColumn* groupParentFor(const AmbrelColumn* column) override {
         auto parents = allParentsFor(column);
         return parents.empty() ? nullptr : parents.back();
+    }
+    void addDataColumnAtLocation(const std::shared_ptr<AmbrelColumn>& column, int64_t position) {
+        position = std::clamp<int64_t>(position, 0, int64_t(columns.size()));
+        columns.insert(columns.begin() + position, column);
     }
     void clearColumnCache() override { log_.push_back("clearColumnCache"); }
     void updateRowNameInTable() override { log_.push_back("updateRowNameInTable"); }
@@ -112,6 +117,15 @@ public:
     ColumnTable columnTable;
     int dataChanges = 0;
 };
+
+// Columns that make columns (table groups) insert them into this table.
+inline void installColumnInserter() {
+    KRColumnInsertion::setInserter([](KRDataTableLink& table, const std::shared_ptr<AmbrelColumn>& column, int64_t at) {
+        auto* columns = dynamic_cast<ColumnTable*>(&table);
+        if (columns) columns->addDataColumnAtLocation(column, at);
+        return columns != nullptr;
+    });
+}
 
 struct Fixture : ::testing::Test {
     Fixture() {

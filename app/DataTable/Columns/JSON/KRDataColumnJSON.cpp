@@ -1,0 +1,139 @@
+#include "app/DataTable/Columns/JSON/KRDataColumnJSON.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/DataTable/Columns/Database/KRDatabaseColumnLink.h"
+#include "app/DataTable/Columns/JSON/KRDataColumnJSONTable.h"
+#include "app/DataTable/Columns/KRColumnArrays.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
+#include "shared/Utilities/VQUTF8StringList.h"
+
+using platform::PropertyList;
+
+namespace {
+
+// A copy pastes as an ordinary column of the kind.
+PropertyList ordinary(PropertyList copy, const std::string& type) {
+    KRDatabaseColumnLink::makeOrdinary(copy, type);
+    if (PropertyList* p = copy.get("Properties")) p->remove("JSON Column Name");
+    return copy;
+}
+
+}  // namespace
+
+void KRJSONColumnSupport::askGroup(AmbrelColumn& column) {
+    for (AmbrelColumn* group = column.parentGroup(); group; group = group->parentGroup())
+        if (auto* table = dynamic_cast<KRDataColumnJSONTable*>(group)) {
+            table->sendDataTo(column);
+            return;
+        }
+}
+
+bool KRJSONColumnSupport::sameBytes(const AmbrelColumn::Bytes& a, const AmbrelColumn::Bytes& b) {
+    if (a == b) return true;
+    return a && b && a->length() == b->length() &&
+           std::equal(a->constCharPointer(), a->constCharPointer() + a->length(), b->constCharPointer());
+}
+
+// ---- numbers ----
+
+std::shared_ptr<KRDataColumnJSONNumber> KRDataColumnJSONNumber::createEmptyFor(KRDocumentLink* document) {
+    return AmbrelColumn::create<KRDataColumnJSONNumber>(document);
+}
+
+std::optional<double> KRDataColumnJSONNumber::parse(const char* text) {
+    char* end = nullptr;
+    // strtod reads by the C locale, whatever the user's locale is.
+    const double value = std::strtod(text, &end);
+    if (end == text) return std::nullopt;
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+    if (*end != '\0') return std::nullopt;
+    return value;
+}
+
+bool KRDataColumnJSONNumber::take(const Bytes& bytes) {
+    std::vector<double> values;
+    std::vector<char> mask;
+    if (bytes) {
+        const Offsets offsets = VQUTF8StringList::computeOffsetsFromUTF8Stream(bytes);
+        const int64_t rows = offsets ? offsets->length() - 1 : 0;
+        const char* base = bytes->constCharPointer();
+        for (int64_t r = 0; r < rows; ++r) {
+            const auto value = parse(base + offsets->valueAtIndex(uint64_t(r)));
+            values.push_back(value.value_or(NAN));
+            mask.push_back(value ? 1 : 0);
+        }
+    }
+    // The same numbers (bit for bit, so NaN rows match) change nothing.
+    if (numberVersion() && count() == int64_t(values.size()) &&
+        (values.empty() || std::memcmp(numberVersion()->constDoublePointer(), values.data(),
+                                       values.size() * sizeof(double)) == 0))
+        return false;
+    overwriteDataMask(krcol::numbersFrom(values), krcol::bytesFrom(mask.data(), int64_t(mask.size())));
+    return true;
+}
+
+PropertyList KRDataColumnJSONNumber::versionForCopy() {
+    PropertyList copy = KRDataColumnBinary::versionForCopy();
+    return ordinary(std::move(copy), "Binary");
+}
+
+PropertyList KRDataColumnJSONNumber::versionForCopyForRows(const KRIndexSet& rows) {
+    PropertyList copy = KRDataColumnBinary::versionForCopyForRows(rows);
+    return ordinary(std::move(copy), "Binary");
+}
+
+// ---- texts ----
+
+std::shared_ptr<KRDataColumnJSONText> KRDataColumnJSONText::createEmptyFor(KRDocumentLink* document) {
+    return AmbrelColumn::create<KRDataColumnJSONText>(document);
+}
+
+bool KRDataColumnJSONText::take(const Bytes& bytes) {
+    if (!bytes) {
+        const Strings none;
+        replaceData(&none);
+        return true;
+    }
+    replaceDataWithUTF8Offsets(bytes, VQUTF8StringList::computeOffsetsFromUTF8Stream(bytes), true);
+    return true;
+}
+
+PropertyList KRDataColumnJSONText::versionForCopy() {
+    PropertyList copy = KRDataColumnString::versionForCopy();
+    return ordinary(std::move(copy), "String");
+}
+
+PropertyList KRDataColumnJSONText::versionForCopyForRows(const KRIndexSet& rows) {
+    PropertyList copy = KRDataColumnString::versionForCopyForRows(rows);
+    return ordinary(std::move(copy), "String");
+}
+
+// ---- dates ----
+
+std::shared_ptr<KRDataColumnJSONDate> KRDataColumnJSONDate::createEmptyFor(KRDocumentLink* document) {
+    return AmbrelColumn::create<KRDataColumnJSONDate>(document);
+}
+
+bool KRDataColumnJSONDate::take(const Bytes& bytes) {
+    if (!bytes) {
+        const Strings none;
+        replaceData(&none);
+        return true;
+    }
+    replaceDataWithUTF8Offsets(bytes, VQUTF8StringList::computeOffsetsFromUTF8Stream(bytes));
+    return true;
+}
+
+PropertyList KRDataColumnJSONDate::versionForCopy() {
+    PropertyList copy = KRDataColumnDate::versionForCopy();
+    return ordinary(std::move(copy), "Date");
+}
+
+PropertyList KRDataColumnJSONDate::versionForCopyForRows(const KRIndexSet& rows) {
+    PropertyList copy = KRDataColumnDate::versionForCopyForRows(rows);
+    return ordinary(std::move(copy), "Date");
+}

@@ -1,0 +1,25 @@
+#include "app/DataTable/Columns/JSON/KRJSONColumns.h"
+
+#include <mutex>
+
+#include "app/DataTable/Columns/JSON/KRDataColumnJSON.h"
+#include "app/DataTable/Columns/JSON/KRDataColumnJSONTable.h"
+#include "app/DataTable/Columns/KRColumnRegistry.h"
+
+namespace {
+template <class T>
+KRColumnRegistry::Factory factory() {
+    return [](KRDocumentLink* d) -> std::shared_ptr<AmbrelColumn> { return T::createEmptyFor(d); };
+}
+}  // namespace
+
+void KRJSONColumns::registerKinds() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        KRColumnRegistry& r = KRColumnRegistry::shared();
+        r.registerKind("Open JSON Table", factory<KRDataColumnJSONTable>(), factory<KRDataColumnJSONTable>());
+        r.registerKind("JSON Number", factory<KRDataColumnJSONNumber>(), factory<KRDataColumnJSONNumber>());
+        r.registerKind("JSON Text", factory<KRDataColumnJSONText>(), factory<KRDataColumnJSONText>());
+        r.registerKind("JSON Date", factory<KRDataColumnJSONDate>(), factory<KRDataColumnJSONDate>());
+    });
+}
