@@ -145,6 +145,18 @@ void KRParameterFromDataFile::entryChangedAlreadySentFor(KRDependencyBase* suppl
     KRParameterController::entryChangedAlreadySentFor(supplier, visited);
 }
 
+void KRParameterFromDataFile::fillFromPropertyList(const platform::PropertyList& dictionary) {
+    KRParameterController::fillFromPropertyList(dictionary);
+    valueUpToDate_ = false;
+    updateValidity();
+}
+
+void KRParameterFromDataFile::establishDependencyConnections() {
+    KRParameterController::establishDependencyConnections();
+    valueUpToDate_ = false;
+    updateValidity();
+}
+
 // ---- the two variants ------------------------------------------------------------------
 
 std::vector<std::string> KRParameterFromDataFileNumber::variableNames(KRDataColumnQXBinFile& group) const {

@@ -44,6 +44,9 @@ public:
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
                                                double proposed) override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    // Settings read or linked without a change notice: the value is read again.
+    void fillFromPropertyList(const platform::PropertyList& dictionary) override;
+    void establishDependencyConnections() override;
 
 protected:
     // The names of the group's single values of this variant's kind.
