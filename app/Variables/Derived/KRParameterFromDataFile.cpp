@@ -1,5 +1,6 @@
 #include "app/Variables/Derived/KRParameterFromDataFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -29,6 +30,24 @@ std::shared_ptr<KRParameterFromDataFileNumber> KRParameterFromDataFileNumber::cr
 
 std::shared_ptr<KRParameterFromDataFileText> KRParameterFromDataFileText::createValueFor(KRDocumentLink* document) {
     return created<KRParameterFromDataFileText>(document);
+}
+
+std::shared_ptr<KRParameterFromDataFile> KRParameterFromDataFile::createForFileVariable(KRDocumentLink* document,
+                                                                                     KRDataColumnQXBinFile& group,
+                                                                                     const std::string& variable) {
+    const auto offers = [&](const std::vector<std::string>& names) {
+        return std::find(names.begin(), names.end(), variable) != names.end();
+    };
+    std::shared_ptr<KRParameterFromDataFile> made;
+    if (offers(group.contents().numberVariablesInFile()))
+        made = KRParameterFromDataFileNumber::createValueFor(document);
+    else if (offers(group.contents().textVariablesInFile()))
+        made = KRParameterFromDataFileText::createValueFor(document);
+    if (!made) return nullptr;
+    made->setSelectedGroup(&group);
+    made->setSelectedVariable(variable);
+    made->setVariableName(variable);
+    return made;
 }
 
 void KRParameterFromDataFile::finishConnections() {

@@ -20,6 +20,13 @@ class KRNumberInputController;
 
 class KRParameterFromDataFile : public KRParameterController {
 public:
+    // The variable a file-linked group offers for a picked file variable: a
+    // number for a single number (or date), a text for a single text, named
+    // after the variable and reading it; none for any other variable. The
+    // caller adds it to the document's list.
+    static std::shared_ptr<KRParameterFromDataFile> createForFileVariable(KRDocumentLink* document,
+                                                                          KRDataColumnQXBinFile& group,
+                                                                          const std::string& variable);
     bool isDate() const override { return false; }
     bool localValidity() const override;
     std::optional<std::string> whyIsThisInvalid() const override;

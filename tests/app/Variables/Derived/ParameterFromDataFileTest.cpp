@@ -123,6 +123,21 @@ TEST_F(DataFileTest, ValuesAtTheGroupsTimeOrAtTheOverwriteTime) {
     }
 }
 
+TEST_F(DataFileTest, APickedFileVariableGivesTheVariableOfItsKind) {
+    auto number = KRParameterFromDataFile::createForFileVariable(&doc, *group, "gain");
+    ASSERT_TRUE(std::dynamic_pointer_cast<KRParameterFromDataFileNumber>(number));
+    EXPECT_EQ(number->name(), "gain");
+    EXPECT_EQ(number->valueOfVariable(), 3.5);
+    auto text = KRParameterFromDataFile::createForFileVariable(&doc, *group, "label");
+    ASSERT_TRUE(std::dynamic_pointer_cast<KRParameterFromDataFileText>(text));
+    EXPECT_EQ(text->valueOfString(), "hello");
+    // A list is no single value; a name the file lacks is nothing.
+    EXPECT_FALSE(KRParameterFromDataFile::createForFileVariable(&doc, *group, "x"));
+    EXPECT_FALSE(KRParameterFromDataFile::createForFileVariable(&doc, *group, "nope"));
+    number->setDocument(nullptr);
+    text->setDocument(nullptr);
+}
+
 TEST_F(DataFileTest, TheOverwriteTimeIsIgnoredWhileTheGroupsTimeCounts) {
     auto r = parameter<KRParameterFromDataFileNumber>("r", "r");
     auto reader = readerOf(*r);
