@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/Variables/Derived/KRAttachedParameter.h"
 #include "app/Variables/Derived/KRDataGroupReference.h"
 #include "app/InputControllers/KRDynamicMenuInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -14,22 +15,14 @@
 
 namespace {
 constexpr int32_t kFollowGroupTime = 1;
-
-template <class T>
-std::shared_ptr<T> created(KRDocumentLink* document) {
-    auto p = std::make_shared<T>();
-    p->setDocument(document);
-    p->finishConnections();
-    return p;
-}
 }  // namespace
 
 std::shared_ptr<KRParameterFromDataFileNumber> KRParameterFromDataFileNumber::createValueFor(KRDocumentLink* document) {
-    return created<KRParameterFromDataFileNumber>(document);
+    return attachedParameter<KRParameterFromDataFileNumber>(document);
 }
 
 std::shared_ptr<KRParameterFromDataFileText> KRParameterFromDataFileText::createValueFor(KRDocumentLink* document) {
-    return created<KRParameterFromDataFileText>(document);
+    return attachedParameter<KRParameterFromDataFileText>(document);
 }
 
 std::shared_ptr<KRParameterFromDataFile> KRParameterFromDataFile::createForFileVariable(KRDocumentLink* document,

@@ -5,27 +5,18 @@
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRGroupDataSource.h"
+#include "app/Variables/Derived/KRAttachedParameter.h"
 #include "app/Variables/Derived/KRDataGroupReference.h"
 #include "app/InputControllers/KRDynamicMenuInputController.h"
 
 using platform::PropertyList;
 
-namespace {
-template <class T>
-std::shared_ptr<T> created(KRDocumentLink* document) {
-    auto p = std::make_shared<T>();
-    p->setDocument(document);
-    p->finishConnections();
-    return p;
-}
-}  // namespace
-
 std::shared_ptr<KRParameterNumberFromDataGroup> KRParameterNumberFromDataGroup::createValueFor(KRDocumentLink* document) {
-    return created<KRParameterNumberFromDataGroup>(document);
+    return attachedParameter<KRParameterNumberFromDataGroup>(document);
 }
 
 std::shared_ptr<KRParameterStringFromDataGroup> KRParameterStringFromDataGroup::createValueFor(KRDocumentLink* document) {
-    return created<KRParameterStringFromDataGroup>(document);
+    return attachedParameter<KRParameterStringFromDataGroup>(document);
 }
 
 void KRParameterFromDataGroup::finishConnections() {
@@ -69,6 +60,13 @@ std::optional<PropertyList> KRParameterFromDataGroup::recordNamed(const std::vec
     return std::nullopt;
 }
 
+std::optional<PropertyList> KRParameterFromDataGroup::descriptionRecord(KRGroupDataSource& source, const std::string& name) {
+    if (name != kTableDescription) return std::nullopt;
+    PropertyList record = PropertyList::dictionary();
+    record.set("String", PropertyList::string(source.elementDescription().value_or("")));
+    return record;
+}
+
 std::optional<std::vector<std::string>> KRParameterFromDataGroup::namesForDynamicMenu(KRDynamicMenuInputController&) {
     std::vector<std::string> names;
     KRGroupDataSource* source = dataSource();
@@ -102,10 +100,8 @@ void KRParameterFromDataGroup::entryChangedAlreadySentFor(KRDependencyBase* supp
     if (std::optional<PropertyList> record = recordNamed(*records, entry)) {
         whichProperty_->setIsValid(true);
         apply(*record);
-    } else if (entry == kTableDescription) {
-        PropertyList record = PropertyList::dictionary();
-        record.set("String", PropertyList::string(source->elementDescription().value_or("")));
-        apply(record);
+    } else if (std::optional<PropertyList> description = descriptionRecord(*source, entry)) {
+        apply(*description);
     } else {
         const bool wasValid = whichProperty_->isValid();
         whichProperty_->setIsValid(false);
@@ -126,10 +122,7 @@ void KRParameterFromDataGroup::lookUpQuietly() {
     KRGroupDataSource* source = dataSource();
     const std::optional<std::vector<PropertyList>> records = source ? source->parameterRecords() : std::nullopt;
     std::optional<PropertyList> record = records ? recordNamed(*records, whichProperty_->selectedEntry()) : std::nullopt;
-    if (!record && records && whichProperty_->selectedEntry() == kTableDescription) {
-        record = PropertyList::dictionary();
-        record->set("String", PropertyList::string(source->elementDescription().value_or("")));
-    }
+    if (!record && records) record = descriptionRecord(*source, whichProperty_->selectedEntry());
     whichProperty_->setIsValid(record.has_value());
     if (record) setValueFromInfo(*record);
     updateValidity();

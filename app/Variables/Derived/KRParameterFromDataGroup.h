@@ -54,6 +54,8 @@ protected:
 
 private:
     KRGroupDataSource* dataSource() const;
+    // Under "Table Description": a record whose text is the group element's description.
+    static std::optional<platform::PropertyList> descriptionRecord(KRGroupDataSource& source, const std::string& name);
     // The record of the entry applied quietly (no broadcast).
     void lookUpQuietly();
     std::optional<platform::PropertyList> recordNamed(const std::vector<platform::PropertyList>& records,

@@ -12,18 +12,16 @@
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
-#include "app/DataTable/DataDocumentTable.h"
 #include "app/InputControllers/KRDynamicMenuInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/Variables/Derived/KRDataGroupReference.h"
 #include "app/Variables/Derived/KRParameterFromDataFile.h"
 #include "app/Variables/KRVariableRegistry.h"
-#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
-#include "tests/app/Variables/Derived/DerivedTestSupport.h"
+#include "tests/app/Variables/Derived/TableDocumentTestSupport.h"
 
 namespace {
 
@@ -32,22 +30,9 @@ using platform::PropertyList;
 using Strings = std::vector<std::string>;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-class TableVariableDocument : public variables_test::VariableDocument {
-public:
-    TableVariableDocument() : dataTable(this) {}
-    ~TableVariableDocument() override { dataTable.setDocument(nullptr); }
-    KRDataTableLink* table() override { return &dataTable; }
-    DataDocumentTable dataTable;
-};
-
-struct DataFileTest : ::testing::Test {
+struct DataFileTest : derived_test::TableVariableFixture {
     DataFileTest() : dir(fs::temp_directory_path() / ("ambrel-datafile-param-" + std::to_string(::getpid()))) {
-        app_test::clearMessages();
-        KRDependencyBase::resetForTesting();
-        platform::Pasteboard::resetForTesting();
         VQDataFileFormats::registerAll();
-        KRVariableKinds::registerBuiltIn();
-        KRDerivedVariableKinds::registerBuiltIn();
         fs::remove_all(dir);
         fs::create_directories(dir);
         writeFile();
@@ -56,9 +41,6 @@ struct DataFileTest : ::testing::Test {
         group->openDataFile((dir / "run.qxbin").string());
     }
     ~DataFileTest() override {
-        for (auto& r : readers) r->setDocument(nullptr);
-        doc.detachAll();
-        platform::RunLoop::main().drain();
         fs::remove_all(dir);
     }
     // A single number "gain", a number "r" at the times 0, 1, 2 (10, 11, 12),
@@ -80,18 +62,9 @@ struct DataFileTest : ::testing::Test {
         p->setSelectedVariable(variable);
         return doc.add(p, name);
     }
-    std::shared_ptr<variables_test::Reader> readerOf(KRDependencyBase& supplier) {
-        auto r = std::make_shared<variables_test::Reader>();
-        r->setDocument(&doc);
-        r->connectAsSupplier(&supplier);
-        readers.push_back(r);
-        return r;
-    }
 
     fs::path dir;
-    TableVariableDocument doc;
     std::shared_ptr<KRDataColumnQXBinFile> group;
-    std::vector<std::shared_ptr<variables_test::Reader>> readers;
 };
 
 TEST_F(DataFileTest, ValuesAtTheGroupsTimeOrAtTheOverwriteTime) {

@@ -9,7 +9,6 @@
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
-#include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataSource/DSElement.h"
 #include "app/DataTable/DataSource/DSObject.h"
 #include "app/DataTable/DataSource/DSServer.h"
@@ -20,9 +19,8 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Variables/Derived/KRParameterFromDataGroup.h"
 #include "app/Variables/KRVariableRegistry.h"
-#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/RunLoop/RunLoop.h"
-#include "tests/app/Variables/Derived/DerivedTestSupport.h"
+#include "tests/app/Variables/Derived/TableDocumentTestSupport.h"
 
 namespace {
 
@@ -39,21 +37,8 @@ PropertyList record(int64_t type, const char* name, std::optional<double> value,
     return r;
 }
 
-class TableVariableDocument : public variables_test::VariableDocument {
-public:
-    TableVariableDocument() : dataTable(this) {}
-    ~TableVariableDocument() override { dataTable.setDocument(nullptr); }
-    KRDataTableLink* table() override { return &dataTable; }
-    DataDocumentTable dataTable;
-};
-
-struct DataGroupTest : ::testing::Test {
+struct DataGroupTest : derived_test::TableVariableFixture {
     DataGroupTest() : dir(fs::temp_directory_path() / ("ambrel-datagroup-" + std::to_string(::getpid()))) {
-        app_test::clearMessages();
-        KRDependencyBase::resetForTesting();
-        platform::Pasteboard::resetForTesting();
-        KRVariableKinds::registerBuiltIn();
-        KRDerivedVariableKinds::registerBuiltIn();
         fs::remove_all(dir);
         fs::create_directories(dir / "Data.datastorage" / "Objects");
         fs::create_directories(dir / "Data.datastorage" / "Elements");
@@ -63,9 +48,6 @@ struct DataGroupTest : ::testing::Test {
         DSServer::sharedServer().resetForTesting();
     }
     ~DataGroupTest() override {
-        for (auto& r : readers) r->setDocument(nullptr);
-        doc.detachAll();
-        platform::RunLoop::main().drain();
         DSServer::sharedServer().resetForTesting();
         ::setenv("HOME", keptHome.c_str(), 1);
         fs::remove_all(dir);
@@ -99,13 +81,6 @@ struct DataGroupTest : ::testing::Test {
         p->selectGroupProperty(group, property);
         return doc.add(p, name);
     }
-    std::shared_ptr<variables_test::Reader> readerOf(KRDependencyBase& supplier) {
-        auto r = std::make_shared<variables_test::Reader>();
-        r->setDocument(&doc);
-        r->connectAsSupplier(&supplier);
-        readers.push_back(r);
-        return r;
-    }
     static void changeFrom(KRParameterFromDataGroup& p) {
         KRVisitedSet visited;
         p.entryChangedAlreadySentFor(&p.whichGroup(), visited);
@@ -113,8 +88,6 @@ struct DataGroupTest : ::testing::Test {
 
     fs::path dir;
     std::string keptHome;
-    TableVariableDocument doc;
-    std::vector<std::shared_ptr<variables_test::Reader>> readers;
 };
 
 TEST_F(DataGroupTest, NamesAndValuesOfEachKindFromTheObject) {
