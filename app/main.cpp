@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/Application/VQAmbrelApp.h"
+#include "app/DataTable/DataSource/DSServer.h"
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/Document/DocumentController/KRScratchImport.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
@@ -118,6 +119,8 @@ int runApplication() {
     VQAmbrelApp::registerKinds();
     KRRegisterStreamingListeners();
     connectDocumentOpeners();
+    // Objects other programs put into the local data store are announced, changed ones reloaded.
+    DSServer::sharedServer().startWatchingStore();
     platform::RunLoop& loop = platform::RunLoop::main();
     platform::RunLoop::Token signalWatch = 0;
     if (signals >= 0)
@@ -134,6 +137,7 @@ int runApplication() {
     loop.run();
     if (signalWatch) loop.unwatchDescriptor(signalWatch);
     KRStopStreamingListeners();
+    DSServer::sharedServer().stopWatchingStore();
     loop.drain();
     platform::Thread::waitForDetached(std::chrono::seconds(10));
     VQTemporaryArea::removeTemporaryDirectory();

@@ -66,9 +66,7 @@ void VQMagnificationWindow::drawIntoContentWindow(platform::GraphicsContext& g) 
 void VQMagnificationWindow::drawMagnifiedPortion(platform::GraphicsContext& g) {
     if (!forView_) return;
     // The focus point on the screen, in the view's window, in the view.
-    GraphicsPoint p = convertPointToScreen(focusPoint_);
-    if (auto window = forView_->window()) p = window->convertPointFromScreen(p);
-    p = forView_->convertPointFromView(p, nullptr);
+    const GraphicsPoint p = forView_->convertScreenPointToMagnifiedView(convertPointToScreen(focusPoint_));
 
     const double side = 2 * focusRadius_ - 10, destinationSide = 2 * magnificationRadius_ - 10;
     const GraphicsRect source{p.x - focusRadius_ + 5, p.y - focusRadius_ + 5, side, side};
@@ -77,7 +75,7 @@ void VQMagnificationWindow::drawMagnifiedPortion(platform::GraphicsContext& g) {
 
     // The source cut to the view; the magnified picture keeps its scale.
     GraphicsRect clipped = source;
-    const GraphicsRect bounds = forView_->bounds();
+    const GraphicsRect bounds = forView_->boundsForMagnification();
     if (clipped.x < 0) clipped.width += clipped.x, clipped.x = 0;
     if (clipped.y < 0) clipped.height += clipped.y, clipped.y = 0;
     if (clipped.x + clipped.width > bounds.width) clipped.width = bounds.width - clipped.x;
@@ -86,9 +84,8 @@ void VQMagnificationWindow::drawMagnifiedPortion(platform::GraphicsContext& g) {
     const GraphicsRect destination{square.x + (clipped.x - source.x) * m, square.y + (clipped.y - source.y) * m,
                                    clipped.width * m, clipped.height * m};
 
-    VQMagnifiedView* view = magnified();
-    const std::optional<platform::GraphicsColor> background =
-        view ? view->backgroundColorForMagnification(*this) : std::nullopt;
+    VQMagnifiedView* view = forView_.get();
+    const std::optional<platform::GraphicsColor> background = view->backgroundColorForMagnification(*this);
     if (background) {
         g.setFillColor(*background);
         g.fillRect(destination);
@@ -100,6 +97,6 @@ void VQMagnificationWindow::drawMagnifiedPortion(platform::GraphicsContext& g) {
     g.beginPath();
     g.addPath(cut);
     g.clip();
-    if (view && !view->magnifyPortionIntoCrop(g, clipped, destination, square))
+    if (!view->magnifyPortionIntoCrop(g, clipped, destination, square))
         view->magnifyPortionInto(g, clipped, destination);
 }

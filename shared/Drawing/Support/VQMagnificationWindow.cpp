@@ -30,23 +30,6 @@ constexpr double kTurnPerSecond = 3;
 
 platform::NotificationCenter& center() { return platform::NotificationCenter::defaultCenter(); }
 
-// The screen that shows most of the window, or none.
-std::optional<platform::Screen> screenOf(const platform::Window& window) {
-    const GraphicsRect w = window.frame();
-    std::optional<platform::Screen> best;
-    double bestArea = 0;
-    for (const platform::Screen& s : platform::Screen::screens()) {
-        const double dx = std::min(w.x + w.width, s.frame.x + s.frame.width) - std::max(w.x, s.frame.x);
-        const double dy = std::min(w.y + w.height, s.frame.y + s.frame.height) - std::max(w.y, s.frame.y);
-        const double area = dx > 0 && dy > 0 ? dx * dy : 0;
-        const bool pointWindowOnIt = w.width <= 0 && w.height <= 0 && w.x >= s.frame.x &&
-                                     w.x <= s.frame.x + s.frame.width && w.y >= s.frame.y &&
-                                     w.y <= s.frame.y + s.frame.height;
-        if (area > bestArea || (!best && pointWindowOnIt)) best = s, bestArea = area;
-    }
-    return best;
-}
-
 GraphicsRect squareAround(GraphicsPoint c, double radius) {
     return {c.x - radius, c.y - radius, 2 * radius, 2 * radius};
 }
@@ -74,9 +57,9 @@ VQMagnificationWindow::~VQMagnificationWindow() {
 }
 
 std::shared_ptr<VQMagnificationWindow> VQMagnificationWindow::createWindowFor(
-    const std::shared_ptr<platform::View>& view) {
-    if (!view || !view->window()) return nullptr;
-    const std::optional<platform::Screen> screen = screenOf(*view->window());
+    const std::shared_ptr<VQMagnifiedView>& view) {
+    if (!view) return nullptr;
+    const std::optional<platform::Screen> screen = view->screenForMagnification();
     if (!screen) return nullptr;
     if (theOpenLoupe) center().post(kCloseLoupeNotification, nullptr);
     auto loupe = std::make_shared<VQMagnificationWindow>();
@@ -103,7 +86,7 @@ void VQMagnificationWindow::observe() {
                          [this](const platform::Notification&) { forceRedraw(); });
 }
 
-void VQMagnificationWindow::prepareFor(const std::shared_ptr<platform::View>& view) {
+void VQMagnificationWindow::prepareFor(const std::shared_ptr<VQMagnifiedView>& view) {
     forView_ = view;
     lastDate_ = platform::RunLoop::main().now();
     scheduleRotation();
@@ -131,8 +114,6 @@ GraphicsRect VQMagnificationWindow::circlesArea() const {
 void VQMagnificationWindow::markForRedraw(const GraphicsRect& area) {
     if (contentView()) contentView()->setNeedsDisplayInRect(area);
 }
-
-VQMagnifiedView* VQMagnificationWindow::magnified() const { return dynamic_cast<VQMagnifiedView*>(forView_.get()); }
 
 void VQMagnificationWindow::mouseMoved(const platform::Event&) {
     const auto [mx, my] = platform::Application::mouseLocation();
@@ -164,7 +145,7 @@ void VQMagnificationWindow::setSmallRadiusLargeRadius(double small, double large
         placeCenter();
     }
     markForRedraw(unionOf(before, circlesArea()));
-    if (VQMagnifiedView* view = magnified()) view->saveLoupeSize(*this);
+    if (forView_) forView_->saveLoupeSize(*this);
     if (!repeatTimer_) updateRotation();
 }
 

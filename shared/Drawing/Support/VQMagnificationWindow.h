@@ -16,31 +16,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/View.h"
-
-class VQMagnificationWindow;
-
-// What a magnified view may answer; each defaults to "not answered".
-class VQMagnifiedView {
-public:
-    virtual ~VQMagnifiedView() = default;
-    // Draws the source rectangle (view coordinates) into the destination
-    // (loupe coordinates) of the current drawing; crop is the whole
-    // magnified square. False when the view does not draw this way.
-    virtual bool magnifyPortionIntoCrop(platform::GraphicsContext& context, const platform::GraphicsRect& source,
-                                        const platform::GraphicsRect& destination, const platform::GraphicsRect& crop) {
-        return false;
-    }
-    virtual bool magnifyPortionInto(platform::GraphicsContext& context, const platform::GraphicsRect& source,
-                                    const platform::GraphicsRect& destination) {
-        return false;
-    }
-    // A colour painted behind the magnified part; none: it is erased.
-    virtual std::optional<platform::GraphicsColor> backgroundColorForMagnification(const VQMagnificationWindow&) {
-        return std::nullopt;
-    }
-    // Stores the loupe's radii; false when the view keeps none.
-    virtual bool saveLoupeSize(const VQMagnificationWindow&) { return false; }
-};
+#include "shared/Drawing/Support/VQMagnifiedView.h"
 
 class VQMagnificationWindow : public platform::Window {
 public:
@@ -50,9 +26,8 @@ public:
     static constexpr const char* kToggledHoverNotification = "KRToggledHover";
     static constexpr int kWindowLevel = 101;
 
-    // A loupe over the view (which should answer VQMagnifiedView), or none
-    // when the view's window is on no screen.
-    static std::shared_ptr<VQMagnificationWindow> createWindowFor(const std::shared_ptr<platform::View>& view);
+    // A loupe over the view, or none when the view is on no screen.
+    static std::shared_ptr<VQMagnificationWindow> createWindowFor(const std::shared_ptr<VQMagnifiedView>& view);
     // The loupe open now, or none.
     static VQMagnificationWindow* openLoupe();
     // Called on a left or right press before the panel handles it (the
@@ -86,7 +61,7 @@ public:
     void updateRotation();
 
     // State, for whoever draws or tests the loupe.
-    const std::shared_ptr<platform::View>& forView() const { return forView_; }
+    const std::shared_ptr<VQMagnifiedView>& forView() const { return forView_; }
     platform::GraphicsPoint focusPoint() const { return focusPoint_; }
     platform::GraphicsPoint centerOfMagnification() const { return center_; }
     double distanceToCenter() const { return distance_; }
@@ -99,16 +74,15 @@ public:
     int level() const { return level_; }
 
 private:
-    void prepareFor(const std::shared_ptr<platform::View>& view);
+    void prepareFor(const std::shared_ptr<VQMagnifiedView>& view);
     void observe();
     void placeCenter();
     platform::GraphicsRect circlesArea() const;
     void markForRedraw(const platform::GraphicsRect& area);
     void scheduleRotation();
     void drawMagnifiedPortion(platform::GraphicsContext& context);
-    VQMagnifiedView* magnified() const;
 
-    std::shared_ptr<platform::View> forView_;
+    std::shared_ptr<VQMagnifiedView> forView_;
     platform::GraphicsPoint focusPoint_, center_;
     double focusRadius_ = 20, magnificationRadius_ = 180, distance_ = 0;
     double preferredAngle_ = 0, currentAngle_ = 0;

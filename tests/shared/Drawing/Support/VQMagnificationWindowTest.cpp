@@ -12,6 +12,7 @@
 #include "platform/UI/Event.h"
 #include "platform/UI/Screen.h"
 #include "shared/Drawing/Support/VQMagnificationView.h"
+#include "shared/Drawing/Support/VQMagnifiedPlatformView.h"
 #include "shared/Drawing/Support/VQMagnificationWindow.h"
 #include "shared/Drawing/Support/VQMagnificationWindowDefaults.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -23,7 +24,7 @@ namespace {
 
 // A graph view stand-in: paints the magnified part in one colour and
 // records what it was asked.
-class PaintingView : public platform::View, public VQMagnifiedView {
+class PaintingView : public VQMagnifiedPlatformView {
 public:
     bool magnifyPortionIntoCrop(platform::GraphicsContext& g, const GraphicsRect& source,
                                 const GraphicsRect& destination, const GraphicsRect& crop) override {
