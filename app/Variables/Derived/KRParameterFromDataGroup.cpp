@@ -49,14 +49,17 @@ KRGroupDataSource* KRParameterFromDataGroup::dataSource() const {
     return group ? group->dataLink() : nullptr;
 }
 
+std::optional<std::string> KRParameterFromDataGroup::nameOfRecord(const PropertyList& record) const {
+    const PropertyList* type = record.get("Type");
+    const PropertyList* name = record.get("Name");
+    if (!type || !type->isNumber() || type->asInteger(-1) != kindCode() || !name || !name->isString()) return std::nullopt;
+    return name->asString();
+}
+
 std::optional<PropertyList> KRParameterFromDataGroup::recordNamed(const std::vector<PropertyList>& records,
                                                                    const std::string& name) const {
-    for (const PropertyList& record : records) {
-        const PropertyList* type = record.get("Type");
-        const PropertyList* recordName = record.get("Name");
-        if (!type || !type->isNumber() || type->asInteger(-1) != kindCode()) continue;
-        if (recordName && recordName->isString() && recordName->asString() == name) return record;
-    }
+    for (const PropertyList& record : records)
+        if (nameOfRecord(record) == name) return record;
     return std::nullopt;
 }
 
@@ -72,12 +75,8 @@ std::optional<std::vector<std::string>> KRParameterFromDataGroup::namesForDynami
     KRGroupDataSource* source = dataSource();
     const std::optional<std::vector<PropertyList>> records = source ? source->parameterRecords() : std::nullopt;
     if (!records) return names;
-    for (const PropertyList& record : *records) {
-        const PropertyList* type = record.get("Type");
-        const PropertyList* name = record.get("Name");
-        if (type && type->isNumber() && type->asInteger(-1) == kindCode() && name && name->isString())
-            names.push_back(name->asString());
-    }
+    for (const PropertyList& record : *records)
+        if (std::optional<std::string> name = nameOfRecord(record)) names.push_back(*name);
     if (kindCode() == 1 && std::find(names.begin(), names.end(), kTableDescription) == names.end())
         names.emplace_back(kTableDescription);
     return names;

@@ -58,6 +58,8 @@ private:
     static std::optional<platform::PropertyList> descriptionRecord(KRGroupDataSource& source, const std::string& name);
     // The record of the entry applied quietly (no broadcast).
     void lookUpQuietly();
+    // The record's name when it is a record of this variant's kind with a name.
+    std::optional<std::string> nameOfRecord(const platform::PropertyList& record) const;
     std::optional<platform::PropertyList> recordNamed(const std::vector<platform::PropertyList>& records,
                                                       const std::string& name) const;
 
