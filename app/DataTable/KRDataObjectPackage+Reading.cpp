@@ -43,6 +43,8 @@ public:
         auto version = checked(std::to_string(last) + ".plist", sum);
         if (!version) return std::nullopt;
         Object out;
+        if (const PropertyList* parameters = root->get("Parameters"); parameters && parameters->isArray())
+            out.parameters = parameters->asArray();
         if (const PropertyList* structure = version->get("Structure"); structure && structure->isArray())
             for (const PropertyList& entry : structure->asArray()) {
                 const PropertyList* name = entry.get("Name");

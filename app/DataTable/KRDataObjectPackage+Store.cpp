@@ -13,6 +13,7 @@ std::optional<Object> fromStoreObject(DSObject& object) {
         return std::nullopt;
     }
     Object out;
+    for (int64_t i = 0; i < object.numberOfParameters(); ++i) out.parameters.push_back(object.parameterNumber(i));
     if (const auto& structure = object.structure())
         for (int64_t i = 0; i < structure->numberOfColumns(); ++i)
             out.structure.emplace_back(structure->nameOfColumnNumber(i), structure->typeOfColumnNumber(i));

@@ -20,6 +20,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/PropertyList/PropertyList.h"
+
 class AmbrelColumn;
 class DSObject;
 
@@ -53,6 +55,8 @@ struct Object {
     // The structure of the latest version: name and type per column.
     std::vector<std::pair<std::string, std::string>> structure;
     std::vector<Element> elements;
+    // The object's parameter records ("Parameters" of DataObject.plist).
+    std::vector<platform::PropertyList> parameters;
 };
 
 // The bytes of a file of the package by its path relative to the package;

@@ -296,6 +296,17 @@ bool KRGroupDataLink::offersColumn(const std::string& name, bool numbers) {
     return false;
 }
 
+std::optional<std::vector<platform::PropertyList>> KRGroupDataLink::parameterRecords() {
+    if (!object_) return std::nullopt;
+    return object_->parameters;
+}
+
+std::optional<std::string> KRGroupDataLink::elementDescription() {
+    const KRDataObjectPackage::Element* e = element();
+    if (!e) return std::nullopt;
+    return e->description;
+}
+
 std::string KRGroupDataLink::elementID() {
     // An identity that several elements of the object share names none of
     // them: the columns then read whichever is chosen.

@@ -76,6 +76,8 @@ public:
     std::optional<std::vector<std::string>> stringsForColumn(const std::string& name) override;
     bool offersColumn(const std::string& name, bool numbers) override;
     std::string elementID() override;
+    std::optional<std::vector<platform::PropertyList>> parameterRecords() override;
+    std::optional<std::string> elementDescription() override;
 
 private:
     DataDocumentTable* table() const;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/PropertyList/PropertyList.h"
+
 class KRDataColumnCollapserOpen;
 
 class KRGroupDataSource {
@@ -28,6 +30,12 @@ public:
     // (or texts); and the chosen element's UUID, empty when it has none.
     virtual bool offersColumn(const std::string& name, bool numbers) = 0;
     virtual std::string elementID() = 0;
+    // The object's parameter records ({"Type": 0 number or 1 text, "Name",
+    // "Value", "String"}), in its order; none while no object is linked.
+    virtual std::optional<std::vector<platform::PropertyList>> parameterRecords() { return std::nullopt; }
+    // The chosen element's description in the object's latest version; none
+    // without an element.
+    virtual std::optional<std::string> elementDescription() { return std::nullopt; }
 
     using Factory = std::function<std::shared_ptr<KRGroupDataSource>(KRDataColumnCollapserOpen&)>;
     static void setFactory(Factory factory);

@@ -1,6 +1,8 @@
 #include "app/Variables/Derived/KRDerivedVariableKinds.h"
 
 #include "app/Variables/Derived/KRParameterCurrentTime.h"
+#include "app/Variables/Derived/KRParameterFromDataFile.h"
+#include "app/Variables/Derived/KRParameterFromDataGroup.h"
 #include "app/Variables/Derived/KRParameterNumberFromColumn.h"
 #include "app/Variables/Derived/KRParameterNumberFromExpression.h"
 #include "app/Variables/Derived/KRParameterNumberFromTTestKinds.h"
@@ -31,5 +33,15 @@ void KRDerivedVariableKinds::registerBuiltIn() {
     });
     registry.registerParameterKind("Number Expression",
                                    [](KRDocumentLink* d) { return KRParameterNumberFromExpression::createValueFor(d); });
+    registry.registerParameterKind(KRVariableRegistry::kNumberFromDataGroup, [](KRDocumentLink* d) {
+        return KRParameterNumberFromDataGroup::createValueFor(d);
+    });
+    registry.registerParameterKind(KRVariableRegistry::kTextFromDataGroup, [](KRDocumentLink* d) {
+        return KRParameterStringFromDataGroup::createValueFor(d);
+    });
+    registry.registerParameterKind("Number From DataFile",
+                                   [](KRDocumentLink* d) { return KRParameterFromDataFileNumber::createValueFor(d); });
+    registry.registerParameterKind("Text From DataFile",
+                                   [](KRDocumentLink* d) { return KRParameterFromDataFileText::createValueFor(d); });
     KRSchemePreviews::install();
 }

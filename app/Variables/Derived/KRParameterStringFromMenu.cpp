@@ -4,12 +4,18 @@
 #include <set>
 
 #include "app/DataTable/MBSortStringColumnSupport.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRMaskInputControllerSingleEntry.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/UI/Menu.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
+// The mask test that compares each row's text with a text variable.
+constexpr int32_t kTextEqualsVariableTest = 14;
 const KROperationTable<KRParameterStringFromMenu>& operations() {
     static const KROperationTable<KRParameterStringFromMenu> table{
         {"changeValueState:",
@@ -174,9 +180,17 @@ void KRParameterStringFromMenu::setUniqueTextLabels(const std::vector<KRColumnLi
 }
 
 std::vector<KRColumnLink*> KRParameterStringFromMenu::maskColumns() const {
-    // Mask lines that test rows against a text variable are not part of the
-    // masks yet: no client is such a line, so there is no mask column.
-    return {};
+    std::vector<KRColumnLink*> columns;
+    const KRNodeSet* readers = clients();
+    if (!readers) return columns;
+    for (KRDependencyBase* reader : readers->members()) {
+        auto* selector = dynamic_cast<KRVariableSelectorController*>(reader);
+        auto* line = selector ? dynamic_cast<KRMaskInputControllerSingleEntry*>(selector->usedInside()) : nullptr;
+        if (!line || line->maskType().whichTagSelected() != kTextEqualsVariableTest) continue;
+        KRColumnLink* column = line->maskColumn().selectedColumn();
+        if (column && !column->isRowNumberColumn() && column->isStringColumn()) columns.push_back(column);
+    }
+    return columns;
 }
 
 // ---- the entries table ----

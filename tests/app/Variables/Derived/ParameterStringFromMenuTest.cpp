@@ -1,4 +1,8 @@
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRMaskInputControllerSingleEntry.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/Derived/KRParameterStringFromMenu.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Undo/UndoManager.h"
@@ -95,6 +99,38 @@ TEST_F(StringFromMenuTest, UniqueTextsAreSortedNaturallyCappedAndNotRepeated) {
     TextColumn mixed({"b", "file10", "A", "file2", "a"});
     menu->setUniqueTextLabels({&mixed});
     EXPECT_EQ(menu->entries(), (std::vector<std::string>{"A", "a", "b", "file2", "file10"}));
+}
+
+TEST_F(StringFromMenuTest, MaskLinesThatTestTextsAgainstTheParameterGiveTheirColumns) {
+    column("x", {1, 2});
+    auto sites = std::make_shared<TextColumn>(std::vector<std::string>{"south", "North", "east"});
+    doc.numbers.columns.push_back(sites);
+    // A mask line per test: only the text-equals-variable test (14) on a text column counts.
+    const auto line = [&](int32_t test, KRColumnLink* on) {
+        auto made = KRMaskInputControllerSingleEntry::initForCommandLineFor(nullptr);
+        made->setDocument(&doc);
+        made->finishConnections();
+        made->maskType().setTagRecordUndo(test, false);
+        made->maskColumn().setSelectedColumnWithoutUndo(on);
+        made->textVariable().setVariableRecordUndo(menu.get(), false);
+        return made;
+    };
+    const auto titles = [&] { return app_test::menuTitles(*menu->gearMenuFor()); };
+    auto other = line(4, sites.get());
+    auto numbers = line(14, doc.numbers.columns[1].get());
+    EXPECT_TRUE(menu->maskColumns().empty());
+    EXPECT_EQ(titles().front(), "Use unique values from mask column");
+
+    auto matching = line(14, sites.get());
+    EXPECT_EQ(menu->maskColumns(), std::vector<KRColumnLink*>{sites.get()});
+    const std::vector<std::string> shown = titles();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "Add unique values from names");
+    EXPECT_EQ(shown[1], "Set to unique values from names");
+    setEntries({"North"}, 0);
+    menu->insertUniqueTextLabels(menu->maskColumns());
+    EXPECT_EQ(menu->entries(), (std::vector<std::string>{"North", "east", "south"}));
+    for (auto* l : {other.get(), numbers.get(), matching.get()}) l->setDocument(nullptr);
 }
 
 TEST_F(StringFromMenuTest, ChoosingAndUndo) {
