@@ -1,4 +1,3 @@
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <cmath>
@@ -6,46 +5,13 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
-#include "platform/GraphicsContext/GraphicsFontFace.h"
+#include "platform/GraphicsContext/GraphicsTextShaping.h"
 
 namespace platform {
 
 namespace {
 
-PangoFontDescription* descriptionFor(const GraphicsFont& font) {
-    const GraphicsFontFace& face = font.face();
-    PangoFontDescription* d = pango_font_description_new();
-    pango_font_description_set_family(d, face.family.c_str());
-    pango_font_description_set_weight(d, static_cast<PangoWeight>(FcWeightToOpenType(face.weight)));
-    pango_font_description_set_style(d, face.slant == 0     ? PANGO_STYLE_NORMAL
-                                        : face.slant == 100 ? PANGO_STYLE_ITALIC
-                                                            : PANGO_STYLE_OBLIQUE);
-    PangoStretch stretch = PANGO_STRETCH_NORMAL;
-    if (face.width <= 75) stretch = PANGO_STRETCH_CONDENSED;
-    else if (face.width < 100) stretch = PANGO_STRETCH_SEMI_CONDENSED;
-    else if (face.width > 100) stretch = PANGO_STRETCH_EXPANDED;
-    pango_font_description_set_stretch(d, stretch);
-    pango_font_description_set_absolute_size(d, font.pointSize() * PANGO_SCALE);
-    return d;
-}
-
-// Each thread lays text out with a font map of its own (pango's font maps
-// are not shared between threads), released when the thread ends.
-class ThreadFontMap {
-public:
-    ~ThreadFontMap() {
-        if (map_) g_object_unref(map_);
-    }
-    PangoFontMap* get() {
-        if (!map_) map_ = pango_cairo_font_map_new();
-        return map_;
-    }
-
-private:
-    PangoFontMap* map_ = nullptr;
-};
-
-thread_local ThreadFontMap threadFontMap;
+using textshaping::descriptionFor;
 
 // Text is laid out so that its measurements do not depend on the surface:
 // no hinting of metrics or outlines, unrounded glyph positions. Each thread
@@ -61,13 +27,7 @@ public:
     }
     PangoLayout* layoutFor(cairo_t* cr, const std::string& text, const GraphicsFont& font) {
         if (!context_) {
-            context_ = pango_font_map_create_context(threadFontMap.get());
-            cairo_font_options_t* options = cairo_font_options_create();
-            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-            pango_cairo_context_set_font_options(context_, options);
-            cairo_font_options_destroy(options);
-            pango_context_set_round_glyph_positions(context_, FALSE);
+            context_ = textshaping::newUnhintedContext();
             layout_ = pango_layout_new(context_);
         }
         const guint serial = pango_context_get_serial(context_);
@@ -126,24 +86,37 @@ void GraphicsContext::showText(const std::string& utf8, const GraphicsFont& font
     if (!impl_->usable() || utf8.empty() || !validUTF8(utf8) || !std::isfinite(origin.x) || !std::isfinite(origin.y))
         return;
     cairo_t* cr = impl_->cr;
-    PangoLayout* layout = drawingLayout.layoutFor(cr, utf8, font);
-    const double baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
-    cairo_save(cr);
-    cairo_translate(cr, origin.x, origin.y);
-    cairo_scale(cr, 1, -1);
-    cairo_move_to(cr, 0, -baseline);
-    const auto mode = impl_->state().textMode;
-    if (mode == TextMode::Fill) {
-        paintSource(impl_->state().fill);
-        pango_cairo_show_layout(cr, layout);
-    } else {
-        pango_cairo_layout_path(cr, layout);
+    // Fills, strokes or both, as the state's text mode says, what `fill`
+    // paints at once or what `path` adds as the text's outline.
+    const auto paintText = [&](const auto& fill, const auto& path) {
+        const auto mode = impl_->state().textMode;
+        if (mode == TextMode::Fill) {
+            paintSource(impl_->state().fill);
+            fill(cr);
+            return;
+        }
+        path(cr);
         if (mode == TextMode::FillStroke) {
             paintSource(impl_->state().fill);
             cairo_fill_preserve(cr);
         }
         paintSource(impl_->state().stroke);
         cairo_stroke(cr);
+    };
+    // The layout takes the context's transformation before the text's own.
+    const textshaping::ShapedLine* line = textshaping::plainLine(utf8, font);
+    PangoLayout* layout = line ? nullptr : drawingLayout.layoutFor(cr, utf8, font);
+    cairo_save(cr);
+    cairo_translate(cr, origin.x, origin.y);
+    cairo_scale(cr, 1, -1);
+    if (line) {
+        cairo_move_to(cr, 0, 0);
+        paintText([&](cairo_t* c) { pango_cairo_show_glyph_string(c, line->font, line->glyphs); },
+                  [&](cairo_t* c) { pango_cairo_glyph_string_path(c, line->font, line->glyphs); });
+    } else {
+        cairo_move_to(cr, 0, -pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE));
+        paintText([&](cairo_t* c) { pango_cairo_show_layout(c, layout); },
+                  [&](cairo_t* c) { pango_cairo_layout_path(c, layout); });
     }
     cairo_restore(cr);
 }
@@ -166,20 +139,31 @@ void GraphicsContext::showWrappedText(const std::string& utf8, const GraphicsFon
     pango_layout_set_width(layout, -1);
 }
 
-GraphicsTextExtent GraphicsContext::measureText(const std::string& utf8, const GraphicsFont& font) {
+namespace {
+
+// The extent of a line from its rectangles in pango units, y down, the
+// baseline `baseline` units below the logical top.
+GraphicsTextExtent extentOf(const PangoRectangle& ink, const PangoRectangle& logical, double baseline) {
+    const double scale = PANGO_SCALE;
     GraphicsTextExtent extent;
-    if (utf8.empty() || !validUTF8(utf8)) return extent;
+    extent.width = logical.width / scale;
+    extent.ascent = (baseline - logical.y) / scale;
+    extent.descent = (logical.y + logical.height - baseline) / scale;
+    extent.ink = GraphicsRect{ink.x / scale, (baseline - ink.y - ink.height) / scale, ink.width / scale,
+                              ink.height / scale};
+    return extent;
+}
+
+}  // namespace
+
+GraphicsTextExtent GraphicsContext::measureText(const std::string& utf8, const GraphicsFont& font) {
+    if (utf8.empty() || !validUTF8(utf8)) return {};
+    if (const textshaping::ShapedLine* line = textshaping::plainLine(utf8, font))
+        return extentOf(line->ink, line->logical, 0);
     PangoLayout* layout = measuringLayout.layoutFor(measuringSurface.get(), utf8, font);
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout, &ink, &logical);
-    const double baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
-    extent.width = logical.width / static_cast<double>(PANGO_SCALE);
-    extent.ascent = baseline - logical.y / static_cast<double>(PANGO_SCALE);
-    extent.descent = (logical.y + logical.height) / static_cast<double>(PANGO_SCALE) - baseline;
-    const double scale = PANGO_SCALE;
-    extent.ink = GraphicsRect{ink.x / scale, baseline - (ink.y + ink.height) / scale, ink.width / scale,
-                              ink.height / scale};
-    return extent;
+    return extentOf(ink, logical, pango_layout_get_baseline(layout));
 }
 
 double GraphicsContext::measureWrappedTextHeight(const std::string& utf8, const GraphicsFont& font, double width) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
+#include "platform/GraphicsContext/GraphicsTextShaping.h"
 #include "platform/ImageIO/BitmapImage.h"
 
 namespace platform {
@@ -67,12 +68,15 @@ bool usableDocumentSize(double w, double h) {
 } // namespace
 
 GraphicsContext::GraphicsContext(Output output, double width, double height)
-    : impl_(std::make_unique<Impl>()), output_(output), width_(width), height_(height) {}
+    : impl_(std::make_unique<Impl>()), output_(output), width_(width), height_(height) {
+    textshaping::contextCreated();
+}
 
 GraphicsContext::~GraphicsContext() {
     if (impl_->cr) cairo_destroy(impl_->cr);
     if (impl_->surface) cairo_surface_destroy(impl_->surface);
     impl_->releaseKeptImages();
+    textshaping::contextDestroyed();
 }
 
 namespace {
