@@ -227,7 +227,7 @@ platform::PropertyList KRDrawingCommandSelector::propertyList(const platform::Pr
     // (a serial number in it is only meaningful inside the running document).
     if (requestedInfo_) {
         platform::PropertyList kept = *requestedInfo_;
-        if (!context.isNone()) kept.remove("Serial Number");
+        if (!context.isNone() || !KRPropertyListGroup::globalDefined()) kept.remove("Serial Number");
         return kept;
     }
     KRCommandLink* command = selectedCommand();
@@ -237,7 +237,11 @@ platform::PropertyList KRDrawingCommandSelector::propertyList(const platform::Pr
         return none;
     }
     platform::PropertyList reference = selectionInformation();
-    if (context.isNone()) reference.set("Serial Number", platform::PropertyList::integer(command->serialNumber()));
+    // Only a list that a group of objects is copied through (a cloned graph)
+    // carries the serial number: document saves and undo records pass no
+    // save context either, and a file must never hold one.
+    if (context.isNone() && KRPropertyListGroup::globalDefined())
+        reference.set("Serial Number", platform::PropertyList::integer(command->serialNumber()));
     return reference;
 }
 

@@ -6,9 +6,9 @@
 // The stored reference names the command by position: {"Command": p} for
 // the p-th drawing command of the owner's graph, {"Location": l} for an
 // entry at the head of the list, {"Command": -1} for nothing; an older form
-// is a bare number. Lists that stay inside the running document (a cloned
-// graph, the record of a removed entry) also carry the command's "Serial
-// Number", mapped to the copy's while a group of objects is re-created. A
+// is a bare number. Lists that a group of objects is copied through (a
+// cloned graph) also carry the command's "Serial Number", mapped to the
+// copy's while the group is re-created. A
 // read reference is resolved by establishDependencyConnections() once the
 // whole graph has been read.
 //

@@ -109,17 +109,18 @@ struct ChoosingFixture : CommandFixture {
     std::shared_ptr<KRDrawingCommandSelectorMenu> popUp = std::make_shared<KRDrawingCommandSelectorMenu>();
     KRDrawingCommandSelector& selector() { return *owner->cropWithSelector(); }
     ChoosingFixture() { selector().setSelectionMenu(popUp); }
-    std::vector<std::string> titles(const platform::Menu& menu) {
-        std::vector<std::string> out;
-        for (const auto& item : menu.items()) out.push_back(item->isSeparator() ? "-" : item->title());
-        return out;
-    }
+    static std::vector<std::string> titles(const platform::Menu& menu) { return app_test::menuTitles(menu); }
 };
 
-TEST(KRDrawingCommandSelector, SerialNumbersOnlyInListsThatStayInTheRunningDocument) {
+TEST(KRDrawingCommandSelector, SerialNumbersOnlyInListsAGroupIsCopiedThrough) {
     SelectorFixture f;
     f.doc.inStream([&] { f.selector().selectThisCommand(f.commands[1].get()); });
+    // A document save passes no context either: no serial number without a copy under way.
+    EXPECT_EQ(f.selector().propertyList(platform::PropertyList()), reference({{"Command", 1}}));
+    KRPropertyListGroup::startGlobal();
     const platform::PropertyList inMemory = f.selector().propertyList(platform::PropertyList());
+    KRPropertyListGroup::stopUsingGlobal();
+    ASSERT_TRUE(inMemory.contains("Serial Number"));
     EXPECT_EQ(inMemory.get("Serial Number")->asInteger(), f.commands[1]->serialNumber());
     for (const char* context : {"For a Dictionary", "Data File", "Wrapper"}) {
         platform::PropertyList options = platform::PropertyList::dictionary();
