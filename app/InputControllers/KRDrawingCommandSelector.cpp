@@ -147,17 +147,8 @@ bool KRDrawingCommandSelector::selectCommandWithTag(int64_t serial) {
         const std::vector<KRCommandLink*> offered = offeredCommands();
         if (std::find(offered.begin(), offered.end(), command) == offered.end()) command = nullptr;
     }
-    if (!command || command == selectedCommand()) return false;
+    if (!command || command == selectedCommand() || menuChoiceRefused()) return false;
     KRDocumentLink* doc = document();
-    if (!doc || doc->isReadOnly()) {
-        updateMenuContent();
-        return false;
-    }
-    if (!allowChangeToUI()) {
-        KRFloatingAlert::createAlertWithStringForViewWidth("Locked", selectionMenu_.get(), 70);
-        updateMenuContent();
-        return false;
-    }
     doc->startingAnUndoStream();
     changeSelection(command, selectionInformation());
     if (KRInputOwner* o = ownerAnswering(KROwnerQuestion::CommandSelectorChangedSelection))
@@ -166,18 +157,19 @@ bool KRDrawingCommandSelector::selectCommandWithTag(int64_t serial) {
     return true;
 }
 
-bool KRDrawingCommandSelector::selectNothing() {
-    if (!selectedCommand()) return false;
+bool KRDrawingCommandSelector::menuChoiceRefused() {
     KRDocumentLink* doc = document();
-    if (!doc || doc->isReadOnly()) {
-        updateMenuContent();
-        return false;
-    }
-    if (!allowChangeToUI()) {
-        KRFloatingAlert::createAlertWithStringForViewWidth("Locked", selectionMenu_.get(), 70);
-        updateMenuContent();
-        return false;
-    }
+    const bool locked = doc && !doc->isReadOnly() && !allowChangeToUI();
+    if (locked) KRFloatingAlert::createAlertWithStringForViewWidth("Locked", selectionMenu_.get(), 70);
+    if (!locked && doc && !doc->isReadOnly()) return false;
+    // The pop-up shows the choice that stays.
+    updateMenuContent();
+    return true;
+}
+
+bool KRDrawingCommandSelector::selectNothing() {
+    if (!selectedCommand() || menuChoiceRefused()) return false;
+    KRDocumentLink* doc = document();
     doc->startingAnUndoStream();
     changeSelection(nullptr, selectionInformation());
     doc->endingAnUndoStream();

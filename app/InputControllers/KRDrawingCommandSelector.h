@@ -137,6 +137,8 @@ private:
     KRCommandLink* resolve(const platform::PropertyList& reference);
     // The steps every change of the choice shares (undo, link, owner, broadcast, refresh).
     void changeSelection(KRCommandLink* command, const platform::PropertyList& undoReference);
+    // A menu choice in a read-only document or against a client's veto ("Locked"): the display is reverted.
+    bool menuChoiceRefused();
     void listenTo(KRDocumentLink* document);
     // Menu building (KRDrawingCommandSelector+Menu.cpp).
     struct GraphListEntry;
