@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/Application/VQAmbrelApp.h"
+#include "app/DataTable/DataSource/DSServer.h"
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/Document/DocumentController/KRScratchImport.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
@@ -25,10 +26,12 @@
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Shell/KRPreferences_Functions.h"
 #include "app/Streaming/KRStreamingListeners.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Threads/Thread.h"
 #include "platform/UI/Menu.h"
+#include "shared/Drawing/Support/VQMagnificationWindow.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
@@ -98,6 +101,8 @@ void connectDocumentOpeners() {
         if (!controller.openDocumentWithContentsOfURL(path, true, &error) && !error.empty())
             VQMessageCenter::addMessage(error);
     });
+    // A press on the loupe takes the floating alert away, as a press on the graph does.
+    VQMagnificationWindow::setMouseDownHook([] { KRFloatingAlert::removeAlert(); });
 }
 
 int runApplication() {
@@ -114,6 +119,8 @@ int runApplication() {
     VQAmbrelApp::registerKinds();
     KRRegisterStreamingListeners();
     connectDocumentOpeners();
+    // Objects other programs put into the local data store are announced, changed ones reloaded.
+    DSServer::sharedServer().startWatchingStore();
     platform::RunLoop& loop = platform::RunLoop::main();
     platform::RunLoop::Token signalWatch = 0;
     if (signals >= 0)
@@ -130,6 +137,7 @@ int runApplication() {
     loop.run();
     if (signalWatch) loop.unwatchDescriptor(signalWatch);
     KRStopStreamingListeners();
+    DSServer::sharedServer().stopWatchingStore();
     loop.drain();
     platform::Thread::waitForDetached(std::chrono::seconds(10));
     VQTemporaryArea::removeTemporaryDirectory();

@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Menu.h"
+#include "shared/Drawing/Support/VQMagnificationWindowDefaults.h"
 
 namespace {
 
@@ -45,6 +46,25 @@ void VQAmbrelApp::toggleHoverTool() {
     platform::Settings::setBool("Hover On", hoverInformationOn_);
 }
 
+void VQAmbrelApp::toggleLoupeTool() { VQMagnificationWindowDefaults::sharedDefaults().toggleLoupeTool(); }
+void VQAmbrelApp::loupeIncreaseDestination() { VQMagnificationWindowDefaults::sharedDefaults().loupeIncreaseDestination(); }
+void VQAmbrelApp::loupeDecreaseDestination() { VQMagnificationWindowDefaults::sharedDefaults().loupeDecreaseDestination(); }
+void VQAmbrelApp::loupeIncreaseSource() { VQMagnificationWindowDefaults::sharedDefaults().loupeIncreaseSource(); }
+void VQAmbrelApp::loupeDecreaseSource() { VQMagnificationWindowDefaults::sharedDefaults().loupeDecreaseSource(); }
+bool VQAmbrelApp::magnificationOn() const { return VQMagnificationWindowDefaults::sharedDefaults().magnificationOn(); }
+double VQAmbrelApp::magnificationSmallRadius() const {
+    return VQMagnificationWindowDefaults::sharedDefaults().magnificationSmallRadius();
+}
+double VQAmbrelApp::magnificationLargeRadius() const {
+    return VQMagnificationWindowDefaults::sharedDefaults().magnificationLargeRadius();
+}
+void VQAmbrelApp::setMagnificationSmallRadius(double radius) {
+    VQMagnificationWindowDefaults::sharedDefaults().setMagnificationSmallRadius(radius);
+}
+void VQAmbrelApp::setMagnificationLargeRadius(double radius) {
+    VQMagnificationWindowDefaults::sharedDefaults().setMagnificationLargeRadius(radius);
+}
+
 bool VQAmbrelApp::showHelpPostIts() {
     const bool nowOn = !platform::Settings::boolean("Show Help PostIts");
     platform::Settings::setBool("Show Help PostIts", nowOn);
@@ -75,6 +95,10 @@ std::optional<bool> VQAmbrelApp::validateMenuItem(platform::MenuItem& item) cons
     }
     if (action == "toggleHoverTool:") {
         item.setTitle(hoverInformationOn_ ? "Hide Hover Information" : "Show Hover Information");
+        return true;
+    }
+    if (action == "toggleLoupeTool:") {
+        item.setTitle(magnificationOn() ? "Hide Loupe Tool" : "Show Loupe Tool");
         return true;
     }
     if (action == "toggleSnapToGrid:") {

@@ -188,6 +188,17 @@ public:
     // notes on makes a new document (answers the new state).
     void toggleSnapToGrid();
     void toggleHoverTool();
+    // The loupe's switch and radii are the shared loupe settings'.
+    void toggleLoupeTool();
+    void loupeIncreaseDestination();
+    void loupeDecreaseDestination();
+    void loupeIncreaseSource();
+    void loupeDecreaseSource();
+    bool magnificationOn() const;
+    double magnificationSmallRadius() const;
+    double magnificationLargeRadius() const;
+    void setMagnificationSmallRadius(double radius);
+    void setMagnificationLargeRadius(double radius);
     bool showHelpPostIts();
     // What makes a new document; the document controller sets it.
     void setNewDocumentMaker(std::function<void()> maker);

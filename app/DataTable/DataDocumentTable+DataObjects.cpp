@@ -6,7 +6,7 @@
 #include <set>
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
-#include "app/DataTable/Columns/KRDataColumnDataObject.h"
+#include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataSource/DSObject.h"
 #include "app/DataTable/DataSource/DSStructure.h"

@@ -303,7 +303,7 @@ bool KRColumnGroupMenus::canExportAsDataObject() {
     return true;
 }
 
-bool KRColumnGroupMenus::exportAsDataObject(const std::string& path) {
+std::optional<std::vector<AmbrelColumn*>> KRColumnGroupMenus::exportableColumns() {
     std::set<std::string> seen;
     std::vector<AmbrelColumn*> columns;
     for (AmbrelColumn* c : group_.columnsInsideThisGroup()) {
@@ -311,11 +311,11 @@ bool KRColumnGroupMenus::exportAsDataObject(const std::string& path) {
         const std::string name = c->name().value_or(std::string());
         if (name.empty()) {
             VQMessageCenter::addMessage("Column names need to be non-empty.");
-            return false;
+            return std::nullopt;
         }
         if (!seen.insert(name).second) {
             VQMessageCenter::addMessage("Column names are repeated.");
-            return false;
+            return std::nullopt;
         }
         if (KRDataObjectPackage::fileKindFor(*c) == KRDataObjectPackage::FileKind::None) {
             VQMessageCenter::addMessage("Can't export " + c->type());
@@ -323,7 +323,12 @@ bool KRColumnGroupMenus::exportAsDataObject(const std::string& path) {
         }
         columns.push_back(c);
     }
-    if (!KRDataObjectPackage::write(columns, path)) return false;
+    return columns;
+}
+
+bool KRColumnGroupMenus::exportAsDataObject(const std::string& path) {
+    const std::optional<std::vector<AmbrelColumn*>> columns = exportableColumns();
+    if (!columns || !KRDataObjectPackage::write(*columns, path)) return false;
     if (dataObjectOpener()) dataObjectOpener()(path);
     return true;
 }

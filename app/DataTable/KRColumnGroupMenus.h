@@ -10,6 +10,7 @@
 // built. Main thread only.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,18 @@ public:
     // with the message that says why, when a name is missing or repeated or
     // the package could not be written (nothing is opened then).
     bool exportAsDataObject(const std::string& path);
+    // The same columns as a new object of the local data store, through the
+    // store's own classes; its "dstore://" link, or none when a name is
+    // missing or repeated or the object could not be saved (reported).
+    std::optional<std::string> exportIntoDataStore();
+    // The columns (group markers skipped) as a one-element object saved as
+    // the folder `path`, inside the store (its UUID the path's last
+    // component) or elsewhere (a fresh UUID). Texts for columns that give
+    // packed text, numbers cut to the row count for number columns; another
+    // kind is reported ("Can't export %@") and left out. False when a name is
+    // missing or repeated, no element can be made or saving failed.
+    static bool dataStoreSaveColumns(const std::vector<AmbrelColumn*>& columns, const std::string& path,
+                                     bool insideDataStore);
     using PackageOpener = std::function<void(const std::string& path)>;
     static void setDataObjectOpener(PackageOpener opener);
     // The menu of the link panel's gear button: choose a package, open it,
@@ -79,6 +92,9 @@ public:
 
 private:
     void addDataStoreEntries(platform::Menu& menu);
+    // The named columns strictly inside the group that a package can hold;
+    // none, with the message, when a name is missing or repeated.
+    std::optional<std::vector<AmbrelColumn*>> exportableColumns();
     void linkTo(int64_t kind, const std::string& actionName);
     std::shared_ptr<platform::MenuItem> item(const std::string& title, const std::string& action, bool enabled);
     bool readOnly() const;

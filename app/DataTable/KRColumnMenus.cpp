@@ -263,6 +263,8 @@ void KRColumnMenus::addMenuForClientsFromGearButton(Menu& menu, bool fromGearBut
 std::shared_ptr<Menu> KRColumnMenus::gearMenuFor(bool fromGearButton) {
     if (column_.className() == "KRDataColumnString") return textGearMenuFor(fromGearButton);
     if (column_.className() == "KRDataColumnDate") return dateGearMenuFor(fromGearButton);
+    if (column_.className() == "KRDataColumnDataObjectString") return dataObjectTextGearMenuFor(fromGearButton);
+    if (column_.className() == "KRDataColumnDataObjectBinary") return dataObjectNumberGearMenuFor(fromGearButton);
     return numberGearMenuFor(fromGearButton);
 }
 
@@ -400,7 +402,8 @@ std::string KRColumnMenus::helpPageForType(const std::string& type) {
 
 void KRColumnMenus::performAction(const std::string& action, platform::ActionSender& sender) {
     const int tag = sender.tag();
-    if (performTextAction(action, sender) || performDateAction(action, sender) ||
+    if (performDataObjectAction(action, sender) || performTextAction(action, sender) ||
+        performDateAction(action, sender) ||
         performRowAction(action, sender))
         return;
     if (action.rfind("sort", 0) == 0) {

@@ -106,6 +106,10 @@ private:
     std::shared_ptr<platform::Menu> textGearMenuFor(bool fromGearButton);
     std::shared_ptr<platform::Menu> dateGearMenuFor(bool fromGearButton);
     bool performDateAction(const std::string& action, platform::ActionSender& sender);
+    // Data-store columns: conversions, the date formats a text column found, mapping and clients.
+    std::shared_ptr<platform::Menu> dataObjectTextGearMenuFor(bool fromGearButton);
+    std::shared_ptr<platform::Menu> dataObjectNumberGearMenuFor(bool fromGearButton);
+    bool performDataObjectAction(const std::string& action, platform::ActionSender& sender);
     // The group items of a text sort: one per enclosing group (or a disabled one).
     void addGroupItems(platform::Menu& menu, const std::string& action);
     // A submenu of the shown columns, the groups and all columns of one text sort.

@@ -1,5 +1,11 @@
 // The document as the delegate of its window.
 #include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Shared/Presentation/KRPresentationController.h"
+
+bool AmbrelDocument::captureEscapeKey(const platform::Event&) {
+    KRPresentationController* presentations = KRPresentationController::shared();
+    return presentations && presentations->captureEscapeKey();
+}
 
 void AmbrelDocument::setDocumentWindow(KRWindow* window) {
     if (window_ && window_->delegate() == this) window_->setDelegate(nullptr);

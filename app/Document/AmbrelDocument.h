@@ -181,9 +181,9 @@ public:
     // Not owned; the document is its delegate while it is set.
     void setDocumentWindow(KRWindow* window);
     KRWindow* documentWindow() const { return window_; }
-    // Escape would end a presentation of the current graph; the document
-    // has none to end, so the key goes on to the window's views.
-    bool captureEscapeKey(const platform::Event& event) override { return false; }
+    // Escape ends every presentation of graphs (consumed) when one runs;
+    // with none the key goes on to the window's views.
+    bool captureEscapeKey(const platform::Event& event) override;
     // The loupe would take the scroll wheel; without one the window scrolls.
     std::optional<bool> handleScrollWheel(const platform::Event& event) override { return false; }
     void deactivateAllColorWells() override;

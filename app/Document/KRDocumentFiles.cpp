@@ -7,6 +7,7 @@
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
@@ -164,6 +165,27 @@ std::shared_ptr<AmbrelColumn> KRDocumentColumnReader::columnFromElement(const st
     } else if (type == "Binary") {
         c = KRDataColumnBinary::createFromFileData(package_, element, doc);
         if (c) c->setFromPropertyList(description);
+    } else if (type == "Data Object String") {
+        // Saved as a date column saves its texts; the column owns them until its group gives them again.
+        auto column = KRDataColumnDataObjectString::createFromListForDocument(texts, doc);
+        if (!element.isArray()) {
+            if (bytes) column->replaceDataWithUTF8Offsets(bytes, nullptr);
+            else if (auto stored = KRDataColumnDate::createFromFileData(package_, element, description, doc)) {
+                const AmbrelColumn::Strings list = stored->stringList();
+                column->replaceData(&list);
+                stored->setDocument(nullptr);
+            }
+        }
+        column->setFromPropertyList(description);
+        c = column;
+    } else if (type == "Data Object Binary") {
+        if (auto stored = KRDataColumnBinary::createFromFileData(package_, element, doc)) {
+            auto numbers = KRDataColumnDataObjectBinary::createEmptyFor(doc);
+            numbers->overwriteDataMask(stored->numberVersion(), stored->whichAreIncluded());
+            stored->setDocument(nullptr);
+            numbers->setFromPropertyList(description);
+            c = numbers;
+        }
     }
     return c;
 }

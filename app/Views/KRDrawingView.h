@@ -23,6 +23,7 @@
 #include "app/Views/KRTrackingAreaOwner.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQRect.h"
+#include "shared/Drawing/Support/VQMagnifiedView.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
 namespace platform {
@@ -58,7 +59,7 @@ struct KRTrackingArea {
     bool sendIfMouseEntered(_Point2D point) const;
 };
 
-class KRDrawingView {
+class KRDrawingView : public VQMagnifiedView {
 public:
     using Bytes = std::vector<uint8_t>;
     using Path = std::filesystem::path;
@@ -72,7 +73,7 @@ public:
     static constexpr const char* kFileNamesType = "NSFilenamesPboardType";
 
     explicit KRDrawingView(KRSize frame = {}) : frame_(frame) {}
-    ~KRDrawingView();
+    ~KRDrawingView() override;
     KRDrawingView(const KRDrawingView&) = delete;
     KRDrawingView& operator=(const KRDrawingView&) = delete;
 
@@ -156,6 +157,18 @@ public:
     // The delegate's bubble for a view point, asked in drawing units with
     // the drawing scale and the centring offset.
     std::optional<KRHoverResult> hoverInfoForPoint(_Point2D viewPoint);
+
+    // ---- the loupe (KRDrawingView+Loupe.cpp) ----
+    // The view lies on the screen of its placement, its own coordinates
+    // counted from its lower left corner.
+    std::optional<platform::Screen> screenForMagnification() const override;
+    platform::GraphicsPoint convertScreenPointToMagnifiedView(platform::GraphicsPoint point) const override;
+    platform::GraphicsRect boundsForMagnification() const override;
+    // The graph under the portion redrawn at full quality, magnified into
+    // the destination and cut to the crop, the hover tool's drawing over it.
+    bool magnifyPortionIntoCrop(platform::GraphicsContext& context, const platform::GraphicsRect& portion,
+                                const platform::GraphicsRect& destination, const platform::GraphicsRect& crop) override;
+    std::optional<platform::GraphicsColor> backgroundColorForMagnification(const VQMagnificationWindow&) override;
 
     // ---- tracking areas (drawing coordinates; KRDrawingView+Input.cpp) ----
     // The whole-view area that reports the pointer's moves while the window

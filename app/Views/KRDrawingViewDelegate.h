@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Views/KRDragTarget.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQRect.h"
@@ -75,6 +76,17 @@ public:
     virtual std::optional<KRHoverResult> hoverInfoFor(KRDrawingView& view, _Point2D point, double scale,
                                                       _Point2D shift) {
         return std::nullopt;
+    }
+
+    // ---- the loupe ----
+    // A colour painted behind the magnified graph; none: it is erased.
+    virtual std::optional<platform::GraphicsColor> backgroundColorForMagnification() { return std::nullopt; }
+    // What the hover tool shows inside the loupe, drawn over the magnified
+    // graph: the graph scaled by `scale` around `around` (drawing units),
+    // moved to `shiftTo` and cut to `crop` (loupe coordinates); none for nothing.
+    virtual VQDrawingGroup::Ptr hoverForLoupe(KRDrawingView& view, double scale, _Point2D around, _Point2D shiftTo,
+                                              const VQRect& crop) {
+        return nullptr;
     }
 
     // ---- input ----

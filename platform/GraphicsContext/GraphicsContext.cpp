@@ -422,6 +422,17 @@ void GraphicsContext::fillRect(const GraphicsRect& rect) {
     fillPath();
 }
 
+void GraphicsContext::clearRect(const GraphicsRect& rect) {
+    if (!impl_->usable()) return;
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 // ---- the current context ----
 
 GraphicsContext* GraphicsContext::current() { return currentContext; }

@@ -147,6 +147,9 @@ public:
     // Strokes count/2 separate segments (p0-p1, p2-p3, ...).
     void strokeLineSegments(const GraphicsPoint* points, size_t count);
     void fillRect(const GraphicsRect& rect);
+    // Makes the rectangle transparent within the clip; like fillRect, it
+    // takes the place of the current path.
+    void clearRect(const GraphicsRect& rect);
     // Paints the clip with the colours interpolated along the line from
     // start to end, nothing beyond either end (vector in document outputs).
     void drawLinearGradient(GraphicsPoint start, GraphicsPoint end, const std::vector<GraphicsGradientStop>& stops);

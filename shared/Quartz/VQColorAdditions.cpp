@@ -4,7 +4,6 @@
 #include <map>
 
 #include "platform/PropertyList/SequentialArchive.h"
-#include "shared/Quartz/VQDrawingGeometry.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 #include "shared/VQExpression/Handlers/VQExpressionListOutput.h"
 
@@ -51,15 +50,6 @@ platform::GraphicsColor VQColorGraphics(const VQColor& color) {
 
 namespace {
 
-std::string joined(std::initializer_list<double> values) {
-    std::string s;
-    for (double v : values) {
-        if (!s.empty()) s += ",";
-        s += VQDrawingNumber(v);
-    }
-    return s;
-}
-
 VQColor plainRed() { return VQColor::rgb(1, 0, 0); }
 
 // The colours of the catalogue the drawing descriptions name (the standard
@@ -103,21 +93,6 @@ std::optional<VQColor> archivedColor(const platform::PropertyList& v, int depth 
 
 } // namespace
 
-platform::PropertyList VQColorQXGDescription(const VQColor& color) {
-    const double a = color.alpha();
-    const bool opaque = a == 1.0;
-    if (color.isCMYK()) {
-        double c, m, y, k;
-        color.getCMYKComponents(c, m, y, k);
-        return platform::PropertyList::string(opaque ? "CMYK (" + joined({c, m, y, k}) + ")"
-                                           : "CMYKA (" + joined({c, m, y, k, a}) + ")");
-    }
-    double r, g, b, alpha;
-    color.getColorComponents(r, g, b, alpha);
-    if (color.isGrey()) return platform::PropertyList::string(opaque ? "W (" + joined({r}) + ")" : "WA (" + joined({r, a}) + ")");
-    return platform::PropertyList::string(opaque ? "RGB (" + joined({r, g, b}) + ")" : "RGBA (" + joined({r, g, b, a}) + ")");
-}
-
 std::optional<std::vector<double>> VQNumbersFromExpressionText(const std::string& text) {
     VQExprValue v = VQExpression::evaluateArrayOfNumbersFromString(text);
     std::vector<double> out;
@@ -146,12 +121,12 @@ std::optional<VQColor> VQColorCreateFromQXG(const platform::PropertyList* value)
         if (const platform::PropertyList* archived = value->get("Archived")) {
             if (!archived->isData()) return plainRed();
             auto decoded = platform::SequentialArchive::decode(archived->asData());
-            auto color = decoded ? archivedColor(*decoded) : std::nullopt;
-            return color ? *color : plainRed();
+            if (auto color = decoded ? archivedColor(*decoded) : std::nullopt) return color;
+        } else if (const platform::PropertyList* name = value->get("Color")) {
+            if (auto color = name->isString() ? catalogueColor(name->asString()) : std::nullopt) return color;
         }
-        const platform::PropertyList* name = value->get("Color");
-        auto color = name && name->isString() ? catalogueColor(name->asString()) : std::nullopt;
-        return color ? *color : plainRed();
+        // The forms the writer makes itself: a keyed archive, a name outside the catalogue.
+        return VQColorCreateFromQXG(*value);
     }
     if (!value->isString()) return plainRed();
     const std::string& text = value->asString();

@@ -9,6 +9,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Support/Misc/Container/VQColor.h"
+#include "shared/Support/Misc/SaveAdditions/VQColor+QXG.h"
 
 // The colour composited onto white and made opaque; itself when its alpha is 1.
 VQColor VQColorNonTransparent(const VQColor& color);
@@ -19,8 +20,10 @@ std::string VQColorSVGString(const VQColor& color);
 bool VQColorIsBlack(const VQColor& color);
 platform::GraphicsColor VQColorGraphics(const VQColor& color);
 
-// "RGB (%g,%g,%g)", "RGBA (...)", "W (%g)", "WA (...)", "CMYK (...)", "CMYKA (...)".
-platform::PropertyList VQColorQXGDescription(const VQColor& color);
+// The colour's entry is VQColorQXGDescription (VQColor+QXG.h), one form for
+// the drawing description and the scene files alike. This reader takes what
+// that writes and also the forms of the original platform: catalogue names
+// resolve to their colours, and "Archived" may hold its sequential archive.
 // None for a missing value; plain red for anything unreadable.
 std::optional<VQColor> VQColorCreateFromQXG(const platform::PropertyList* value);
 

@@ -14,7 +14,11 @@
 #include "shared/VQGL/VQGLTriangleStrip.h"
 #include "shared/VQGL/VQMetalConeCollection.h"
 #include "shared/VQGL/VQMetalDisk.h"
+#include "shared/VQGL/VQMetalGraphic.h"
+#include "shared/VQGL/VQMetalGraphicOverlay.h"
 #include "shared/VQGL/VQMetalMaxProjection.h"
+#include "shared/VQGL/VQMetalMultiChannelProjection.h"
+#include "shared/VQGL/VQMetalVolumeRendering.h"
 #include "shared/VQGL/VQMetalCylinderCollection.h"
 
 std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
@@ -37,5 +41,11 @@ std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
         {"VQMetalDisk", &VQMetalDisk::createFromDict},
         {"VQMetalDiskCollection", &VQMetalDiskCollection::createFromDict},
         {"VQMetalMaxProjection", &VQMetalMaxProjection::createFromDict},
+        {"VQMetalMaxProjectionTwo", &VQMetalMaxProjectionTwo::createFromDict},
+        {"VQMetalMaxProjectionThree", &VQMetalMaxProjectionThree::createFromDict},
+        {"VQMetalVolumetric", &VQMetalVolumetric::createFromDict},
+        {"VQMetalAverageProjection", &VQMetalAverageProjection::createFromDict},
+        {"VQMetalGraphic", &VQMetalGraphic::createFromDict},
+        {"VQMetalGraphicOverlay", &VQMetalGraphicOverlay::createFromDict},
     };
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/Gpu/GpuRenderPass.h"
+#include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/VQGL/VQGLCylinderGeometry.h"
 #include "shared/VQGL/VQGLDrawingInformation.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
@@ -80,4 +82,25 @@ std::shared_ptr<VQGLDrawObject> VQGLDrawGeneralCylinder::createFromDict(const Pr
     const RGB a = narrow(*s), b = narrow(*e);
     return create({a[0], a[1], a[2]}, color("CS"), static_cast<float>(VQGLReadNumber(dict, "rS")), {b[0], b[1], b[2]},
                   color("CE"), static_cast<float>(VQGLReadNumber(dict, "rE")));
+}
+
+std::vector<std::shared_ptr<VQArrayContainer>> VQGLDrawGeneralCylinder::triangleStripForDivision(int32_t a) {
+    a = std::max(a, 0);
+    const int64_t vertices = 2 * int64_t(a);
+    auto points = VQFloatArrayContainer::createArrayOfSizeMN(3, vertices);
+    float* out = points->mutableFloatPointer();
+    const float step = static_cast<float>(2 * M_PI / (a - 1));
+    for (int32_t b = 0; b < a; ++b) {
+        const float phi = static_cast<float>(b) * step;
+        const float c = std::cos(phi), s = std::sin(phi);
+        const float pair[6] = {c, s, 1, c, s, 0};
+        std::copy(pair, pair + 6, out + 6 * b);
+    }
+    auto indices = VQIntArrayContainer::createArrayOfLength(vertices);
+    for (int64_t i = 0; i < vertices; ++i) indices->mutableIntPointer()[i] = static_cast<int32_t>(i);
+    std::vector<std::shared_ptr<VQArrayContainer>> containers{
+        VQFloatArrayContainer::createArrayWithConstObject(points->floatArray()),
+        VQIntArrayContainer::createArrayWithConstObject(indices->intArray())};
+    for (int k = 0; k < 3; ++k) containers.push_back(VQFloatArrayContainer::createArrayOfSizeMN(3, vertices));
+    return containers;
 }

@@ -5,8 +5,11 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "shared/VQGL/VQGLDrawObject.h"
+
+class VQArrayContainer;
 
 class VQGLDrawGeneralCylinder : public VQGLDrawObject {
 public:
@@ -27,6 +30,11 @@ public:
     const RGB& colorStart() const { return colorStart_; }
     const RGB& colorEnd() const { return colorEnd_; }
 
+    // The wall's containers for a division count a: the 3 x 2a points
+    // (cos, sin, 1), (cos, sin, 0) every 2 pi / (a - 1), the last pair at
+    // its own angle, fixed; the strip's indices 0 ... 2a - 1, fixed; and
+    // three changeable 3 x 2a float arrays of zeros. Nothing draws from them.
+    static std::vector<std::shared_ptr<VQArrayContainer>> triangleStripForDivision(int32_t a);
     // 2 to 99, by the start radius at both ends.
     int32_t divisionCount(const VQGLDrawingInformation& information) const;
     // The two colour blocks the vertex function gets: as stored, then 1.

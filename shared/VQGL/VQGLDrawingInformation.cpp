@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -183,4 +184,17 @@ _Point3D VQGLDrawingInformation::findIntersectionWithYPlane(double value, _Point
 
 _Point3D VQGLDrawingInformation::findIntersectionWithZPlane(double value, _Point2D viewPoint) const {
     return intersectPlane(2, value, viewPoint);
+}
+
+void VQGLDrawingInformation::addAnchoredGraphic(std::shared_ptr<VQDrawingBasic> graphic) {
+    if (!graphic) return;
+    if (anchoredGraphics_.empty()) anchoredGraphics_.reserve(20);
+    anchoredGraphics_.push_back(std::move(graphic));
+}
+
+void VQGLDrawingInformation::set2DObjects(std::shared_ptr<VQDrawingGroup> group) {
+    if (group && !group->isEmpty())
+        twoDimensionalObjects_ = std::move(group);
+    else
+        twoDimensionalObjects_.reset();
 }

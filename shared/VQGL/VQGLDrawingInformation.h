@@ -4,12 +4,18 @@
 // viewport size, a length scale, the reference size for 2D content and a
 // default colour for objects without one. A view makes a new one per frame
 // and hands it to every object it draws.
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/Variables/3D/Matrices/QXMatrix4.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingBox3D.h"
 #include "shared/Support/Misc/Container/VQColor.h"
+
+class VQDrawingBasic;
+class VQDrawingGroup;
+class VQGLGraphic_Texture;
 
 // What a drawing information reads of a scene to fit its clipping distances.
 class VQGLSceneMeasures {
@@ -54,6 +60,21 @@ public:
     // Kept in calibrated RGB; none clears it.
     void setDefaultColor(const std::optional<VQColor>& color);
     const std::optional<VQColor>& defaultColor() const { return defaultColor_; }
+    // 2D graphics anchored in the scene, kept in the order added.
+    void addAnchoredGraphic(std::shared_ptr<VQDrawingBasic> graphic);
+    const std::vector<std::shared_ptr<VQDrawingBasic>>& anchoredGraphics() const { return anchoredGraphics_; }
+    // Kept when it holds at least one element; otherwise none.
+    void set2DObjects(std::shared_ptr<VQDrawingGroup> group);
+    const std::shared_ptr<VQDrawingGroup>& twoDimensionalObjects() const { return twoDimensionalObjects_; }
+    // Nothing sets a scale or a rotating state: 0, 0 and false.
+    float scaleFactor() const { return 0; }
+    float scaleAtPoint(_Point3D) const { return 0; }
+    bool currentlyRotating() const { return false; }
+    // No texture registry is carried: none, texture number 1, and handing a
+    // number back does nothing.
+    VQGLGraphic_Texture* textureSupport() const { return nullptr; }
+    int32_t getAvailableTextureNumber() const { return 1; }
+    void returnTextureNumber(int32_t) const {}
     void setFontLabel(int32_t label) { fontLabel_ = label; }
     // No longer used: reports so and gives 0.
     int32_t fontLabel() const;
@@ -92,4 +113,6 @@ private:
     float far_ = 0;
     _Point2D referenceSize_{0, 0};
     int32_t fontLabel_ = 0;
+    std::vector<std::shared_ptr<VQDrawingBasic>> anchoredGraphics_;
+    std::shared_ptr<VQDrawingGroup> twoDimensionalObjects_;
 };

@@ -140,8 +140,15 @@ public:
     // opaque), w * s by h * s pixels rounded half away from zero, its size
     // in points w x h; none (reported) for a width of 0 or a refused size.
     std::shared_ptr<platform::BitmapImage> renderBitmapSize(_Point2D size, double scale);
-    // Puts TIFF data of the scene at twice its reference size on the
-    // general pasteboard; false (reported) without a reference size.
+    // A 2D drawing of the scene: its bitmap (with alpha, scale pixels a
+    // point) filling (0, 0, w, h) and over it the 2D overlays placed in that
+    // frame. An empty group (reported) for a width of 0.
+    std::shared_ptr<VQDrawingGroup> renderAsGraphicWithSize(_Point2D size, double scale);
+    // The same at the reference size, two pixels a point.
+    std::shared_ptr<VQDrawingGroup> renderAsGraphic() { return renderAsGraphicWithSize(referenceSize(), 2); }
+    // A scene with overlays goes onto the general pasteboard as that 2D
+    // drawing (its description, TIFF and PDF); one without as TIFF data at
+    // twice its reference size. False (reported) without a reference size.
     bool copyToClipboard();
 
     // ---- storage in data files ----

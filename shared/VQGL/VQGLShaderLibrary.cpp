@@ -1,6 +1,7 @@
 #include "shared/VQGL/VQGLShaderLibrary.h"
 
 #include <mutex>
+#include <string>
 
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -508,8 +509,32 @@ void main() { result = vertexColor; }
 // bytes 0) give each fragment its line of sight, which it marches through
 // the volume one voxel a step, sampling the nearest voxel. The volume is
 // read as 32-bit words.
+// The readers of one channel's intensities from the fragment buffer at the
+// binding, as voxel<suffix>(index).
+std::string voxelReader(int bits, const std::string& suffix, int binding) {
+    const std::string b = std::to_string(binding);
+    if (bits == 8)
+        return "layout(std430, binding = " + b + ") readonly buffer Intensities" + suffix + " { uint words" + suffix +
+               "[]; };\nfloat voxel" + suffix + "(int i) { return float((words" + suffix +
+               "[i >> 2] >> (8u * uint(i & 3))) & 255u); }\n";
+    if (bits == 16)
+        return "layout(std430, binding = " + b + ") readonly buffer Intensities" + suffix + " { uint words" + suffix +
+               "[]; };\nfloat voxel" + suffix + "(int i) { return float((words" + suffix +
+               "[i >> 1] >> (16u * uint(i & 1))) & 65535u); }\n";
+    return "layout(std430, binding = " + b + ") readonly buffer Intensities" + suffix + " { float values" + suffix +
+           "[]; };\nfloat voxel" + suffix + "(int i) { return values" + suffix + "[i]; }\n";
+}
+
+std::string maskReader(int binding) {
+    if (binding < 0) return "bool kept(int i) { return true; }\n";
+    return "layout(std430, binding = " + std::to_string(binding) +
+           ") readonly buffer Mask { uint maskWords[]; };\n"
+           "bool kept(int i) { return ((maskWords[i >> 2] >> (8u * uint(i & 3))) & 255u) != 0u; }\n";
+}
+
 void addProjectionFunctions(platform::GpuFunctionLibrary& library) {
-    library.add("vertexShaderMaxProjection", platform::GpuStage::Vertex, R"(
+    for (const char* name : {"vertexShaderMaxProjection", "vertexShaderVolumetric", "vertexShaderAverageProjection"})
+        library.add(name, platform::GpuStage::Vertex, R"(
 layout(std140, binding = 0) uniform Proxy { vec4 proxy[18]; };
 layout(std140, binding = 1) uniform Camera { mat4 transform; };
 out vec3 worldPosition;
@@ -522,103 +547,225 @@ void main() {
     gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
 }
 )");
-    const std::string head = R"(
-in vec3 worldPosition;
-out vec4 result;
+    // The fragment block of one channel (fragment bytes 1) and of two and
+    // three (fragment bytes 2 and 3); the forward transform follows it.
+    const std::string one = R"(
 layout(std140, binding = 9) uniform Volume {
-    ivec4 sizes;
-    vec4 origin;
-    vec4 grid;
-    vec4 camera;
-    vec4 range;
-    vec4 color;
-    mat4 inverseTransform;
+    ivec4 sizes; vec4 origin; vec4 grid; vec4 camera; vec4 range; vec4 color; mat4 inverseTransform;
 };
 layout(std140, binding = 10) uniform Forward { mat4 forwardTransform; };
-// The opaque pass's depth: the rays stop at what it drew (range.z is 1 when
-// it is bound).
-layout(binding = 0) uniform highp sampler2D sceneDepth;
 )";
-    const std::string read8 = R"(
-layout(std430, binding = 8) readonly buffer Intensities { uint words[]; };
-float voxel(int i) { return float((words[i >> 2] >> (8u * uint(i & 3))) & 255u); }
+    const std::string two = R"(
+layout(std140, binding = 10) uniform Volume {
+    ivec4 sizes; vec4 origin; vec4 grid; vec4 camera;
+    vec4 range1; vec4 color1; vec4 range2; vec4 color2; mat4 inverseTransform;
+};
+layout(std140, binding = 11) uniform Forward { mat4 forwardTransform; };
 )";
-    const std::string read16 = R"(
-layout(std430, binding = 8) readonly buffer Intensities { uint words[]; };
-float voxel(int i) { return float((words[i >> 1] >> (16u * uint(i & 1))) & 65535u); }
+    const std::string three = R"(
+layout(std140, binding = 11) uniform Volume {
+    ivec4 sizes; vec4 origin; vec4 grid; vec4 camera;
+    vec4 range1; vec4 color1; vec4 range2; vec4 color2; vec4 range3; vec4 color3; mat4 inverseTransform;
+};
+layout(std140, binding = 12) uniform Forward { mat4 forwardTransform; };
 )";
-    const std::string read32 = R"(
-layout(std430, binding = 8) readonly buffer Intensities { float values[]; };
-float voxel(int i) { return values[i]; }
-)";
-    const std::string masked = R"(
-layout(std430, binding = 11) readonly buffer Mask { uint maskWords[]; };
-bool kept(int i) { return ((maskWords[i >> 2] >> (8u * uint(i & 3))) & 255u) != 0u; }
-)";
-    const std::string unmasked = "bool kept(int i) { return true; }\n";
     // From the camera through this point of the proxy, in voxel units; the
-    // voxels are the cells around their centres. REDUCE keeps the maximum
-    // or the minimum.
-    const std::string march = R"(
-void main() {
+    // voxels are the cells around their centres. The opaque pass's depth
+    // ends the rays at what it drew (the flag is 1 when it is bound).
+    const std::string ray = R"(
+in vec3 worldPosition;
+out vec4 result;
+layout(binding = 0) uniform highp sampler2D sceneDepth;
+struct Ray { vec3 from; vec3 dir; float tNear; float tFar; };
+bool rayThroughVolume(float depthBound, out Ray r) {
     // The line of sight through this point, from the near to the far
     // plane: parallel lines for an orthographic camera.
     vec4 clip = forwardTransform * vec4(worldPosition, 1.0);
     vec2 screen = clip.xy / clip.w;
     vec4 nearPoint = inverseTransform * vec4(screen, 0.0, 1.0);
-    float farDepth = range.z > 0.5 ? texelFetch(sceneDepth, ivec2(gl_FragCoord.xy), 0).r : 1.0;
+    float farDepth = depthBound > 0.5 ? texelFetch(sceneDepth, ivec2(gl_FragCoord.xy), 0).r : 1.0;
     vec4 farPoint = inverseTransform * vec4(screen, farDepth, 1.0);
     vec3 spacing = max(grid.xyz, vec3(1e-20));
-    vec3 from = (nearPoint.xyz / nearPoint.w - origin.xyz) / spacing;
+    r.from = (nearPoint.xyz / nearPoint.w - origin.xyz) / spacing;
     vec3 to = (farPoint.xyz / farPoint.w - origin.xyz) / spacing;
-    vec3 dir = to - from;
-    float len = length(dir);
-    if (len == 0.0) discard;
-    dir /= len;
+    r.dir = to - r.from;
+    float len = length(r.dir);
+    if (len == 0.0) return false;
+    r.dir /= len;
     vec3 lo = vec3(-0.5), hi = vec3(sizes.xyz) - 0.5;
-    vec3 inv = 1.0 / dir;
-    vec3 t0 = (lo - from) * inv, t1 = (hi - from) * inv;
-    float tNear = max(max(min(t0.x, t1.x), min(t0.y, t1.y)), max(min(t0.z, t1.z), 0.0));
-    float tFar = min(min(max(t0.x, t1.x), max(t0.y, t1.y)), max(t0.z, t1.z));
+    vec3 inv = 1.0 / r.dir;
+    vec3 t0 = (lo - r.from) * inv, t1 = (hi - r.from) * inv;
+    r.tNear = max(max(min(t0.x, t1.x), min(t0.y, t1.y)), max(min(t0.z, t1.z), 0.0));
+    r.tFar = min(min(max(t0.x, t1.x), max(t0.y, t1.y)), max(t0.z, t1.z));
     // Where the opaque pass drew something the ray ends there; elsewhere it
     // runs through the whole box, whatever the far plane cuts.
-    if (farDepth < 1.0) tFar = min(tFar, len);
-    if (!(tFar > tNear)) discard;
+    if (farDepth < 1.0) r.tFar = min(r.tFar, len);
+    return r.tFar > r.tNear;
+}
+int raySteps(Ray r) { return int(ceil(r.tFar - r.tNear)); }
+// The voxel of one step of a voxel's length along the ray.
+int voxelAt(Ray r, int s) {
+    vec3 p = r.from + r.dir * min(r.tNear + float(s) + 0.5, r.tFar);
+    ivec3 v = clamp(ivec3(floor(p + 0.5)), ivec3(0), sizes.xyz - 1);
+    return v.x + sizes.x * (v.y + sizes.y * v.z);
+}
+// Where a value lies in a range; a range given high end first turns it over.
+float levelIn(float value, vec4 r) { return clamp((value - r.x) / (r.y - r.x), 0.0, 1.0); }
+)";
+    // One channel: REDUCE keeps the maximum or the minimum.
+    const std::string reduced = R"(
+void main() {
+    Ray r;
+    if (!rayThroughVolume(range.z, r)) discard;
     bool found = false;
     float best = 0.0;
-    int steps = int(ceil(tFar - tNear));
+    int steps = raySteps(r);
     for (int s = 0; s < steps; ++s) {
-        vec3 p = from + dir * min(tNear + float(s) + 0.5, tFar);
-        ivec3 v = clamp(ivec3(floor(p + 0.5)), ivec3(0), sizes.xyz - 1);
-        int i = v.x + sizes.x * (v.y + sizes.y * v.z);
+        int i = voxelAt(r, s);
         if (!kept(i)) continue;
         float value = voxel(i);
         if (!found) { best = value; found = true; }
         else best = REDUCE(best, value);
     }
     if (!found) discard;
-    float level = clamp((best - range.x) / (range.y - range.x), 0.0, 1.0);
-    result = vec4(color.rgb, color.a * level);
+    result = vec4(color.rgb, color.a * levelIn(best, range));
 }
 )";
+    const std::string average = R"(
+void main() {
+    Ray r;
+    if (!rayThroughVolume(range.z, r)) discard;
+    float sum = 0.0;
+    int steps = raySteps(r);
+    for (int s = 0; s < steps; ++s) sum += voxel(voxelAt(r, s));
+    if (steps == 0) discard;
+    result = vec4(color.rgb, color.a * levelIn(sum / float(steps), range));
+}
+)";
+    // Emission and absorption front to back: each voxel's level is its
+    // opacity over one voxel's length, scaled so that a column of 32 fully
+    // bright voxels is nearly opaque.
+    const std::string volumetric = R"(
+void main() {
+    Ray r;
+    if (!rayThroughVolume(range.z, r)) discard;
+    float opacity = 0.0;
+    int steps = raySteps(r);
+    for (int s = 0; s < steps && opacity < 0.995; ++s) {
+        float a = 0.125 * color.a * levelIn(voxel(voxelAt(r, s)), range);
+        opacity += (1.0 - opacity) * a;
+    }
+    if (opacity <= 0.0) discard;
+    result = vec4(color.rgb, opacity);
+}
+)";
+    // Several channels: each keeps the most of its level (a channel given
+    // with its range turned over keeps its minimum); the colours add up.
+    auto channels = [](int count) {
+        std::string text = "void main() {\n    Ray r;\n    if (!rayThroughVolume(range1.z, r)) discard;\n"
+                           "    bool found = false;\n";
+        for (int c = 1; c <= count; ++c) text += "    float best" + std::to_string(c) + " = 0.0;\n";
+        text += "    int steps = raySteps(r);\n    for (int s = 0; s < steps; ++s) {\n"
+                "        int i = voxelAt(r, s);\n        if (!kept(i)) continue;\n        found = true;\n";
+        for (int c = 1; c <= count; ++c) {
+            const std::string k = std::to_string(c);
+            text += "        best" + k + " = max(best" + k + ", levelIn(voxel" + k + "(i), range" + k + "));\n";
+        }
+        text += "    }\n    if (!found) discard;\n    vec3 rgb = vec3(0.0);\n    float alpha = 0.0;\n";
+        for (int c = 1; c <= count; ++c) {
+            const std::string k = std::to_string(c);
+            text += "    rgb += best" + k + " * color" + k + ".a * color" + k + ".rgb;\n";
+            text += "    alpha = max(alpha, best" + k + " * color" + k + ".a);\n";
+        }
+        text += "    if (alpha <= 0.0) discard;\n    result = vec4(min(rgb / alpha, vec3(1.0)), alpha);\n}\n";
+        return text;
+    };
     auto body = [&](const char* reduce) {
-        std::string text = march;
+        std::string text = reduced;
         text.replace(text.find("REDUCE"), 6, reduce);
         return text;
     };
-    const struct {
-        const char* bits;
-        const std::string& read;
-    } kinds[] = {{"8", read8}, {"16", read16}, {"32", read32}};
-    for (const auto& kind : kinds) {
-        const std::string bits = kind.bits;
-        library.add("fragmentShaderMaxProjection" + bits, platform::GpuStage::Fragment,
-                    head + kind.read + unmasked + body("max"));
-        library.add("fragmentShaderMinProjection" + bits, platform::GpuStage::Fragment,
-                    head + kind.read + unmasked + body("min"));
-        library.add("fragmentShaderMaxProjectionMask" + bits, platform::GpuStage::Fragment,
-                    head + kind.read + masked + body("max"));
+    for (int bits : {8, 16, 32}) {
+        const std::string b = std::to_string(bits);
+        const std::string read = voxelReader(bits, "", 8);
+        library.add("fragmentShaderMaxProjection" + b, platform::GpuStage::Fragment,
+                    one + ray + read + maskReader(-1) + body("max"));
+        library.add("fragmentShaderMinProjection" + b, platform::GpuStage::Fragment,
+                    one + ray + read + maskReader(-1) + body("min"));
+        library.add("fragmentShaderMaxProjectionMask" + b, platform::GpuStage::Fragment,
+                    one + ray + read + maskReader(11) + body("max"));
+        library.add("fragmentShaderVolumetric" + b, platform::GpuStage::Fragment, one + ray + read + volumetric);
+        library.add("fragmentShaderAverageProjection" + b, platform::GpuStage::Fragment, one + ray + read + average);
+        // Two channels read their intensities at 0 and 1 and the mask at 4;
+        // three at 0, 1 and 2 and the mask at 5.
+        const std::string two2 = two + ray + voxelReader(bits, "1", 8) + voxelReader(bits, "2", 9);
+        const std::string three3 = three + ray + voxelReader(bits, "1", 8) + voxelReader(bits, "2", 9) +
+                                   voxelReader(bits, "3", 10);
+        library.add("fragmentShaderMaxProjection" + b + "Two", platform::GpuStage::Fragment,
+                    two2 + maskReader(-1) + channels(2));
+        library.add("fragmentShaderMaxProjectionMask" + b + "Two", platform::GpuStage::Fragment,
+                    two2 + maskReader(12) + channels(2));
+        library.add("fragmentShaderMaxProjection" + b + "Three", platform::GpuStage::Fragment,
+                    three3 + maskReader(-1) + channels(3));
+        library.add("fragmentShaderMaxProjectionMask" + b + "Three", platform::GpuStage::Fragment,
+                    three3 + maskReader(13) + channels(3));
     }
+}
+
+// 2D drawings in the scene and over the frame: textured rectangles, the
+// scene's one through the camera, the overlay's in device coordinates.
+void addGraphicFunctions(platform::GpuFunctionLibrary& library) {
+    library.add("vertexShaderGraphic", platform::GpuStage::Vertex, R"(
+layout(std140, binding = 0) uniform Corners { vec4 corners[6]; };
+layout(std140, binding = 1) uniform UV { vec4 uvPairs[3]; };
+layout(std140, binding = 2) uniform Camera { mat4 transform; };
+out vec2 texturePosition;
+void main() {
+    vec4 pair = uvPairs[gl_VertexID / 2];
+    texturePosition = gl_VertexID % 2 == 0 ? pair.xy : pair.zw;
+    gl_Position = vqglClipPosition(transform * vec4(corners[gl_VertexID].xyz, 1.0));
+}
+)");
+    // Without a background the drawing's own transparent parts leave the
+    // scene behind them visible: they are not drawn at all.
+    library.add("fragmentShaderGraphic", platform::GpuStage::Fragment, R"(
+in vec2 texturePosition;
+layout(binding = 0) uniform highp sampler2D image;
+out vec4 result;
+void main() {
+    ivec2 size = textureSize(image, 0);
+    ivec2 texel = clamp(ivec2(floor(texturePosition * vec2(size))), ivec2(0), size - 1);
+    vec4 color = texelFetch(image, texel, 0);
+    if (color.a < 0.5) discard;
+    result = vec4(color.rgb, 1.0);
+}
+)");
+    library.add("fragmentShaderGraphicSmooth", platform::GpuStage::Fragment, R"(
+in vec2 texturePosition;
+layout(binding = 0) uniform highp sampler2D image;
+out vec4 result;
+void main() {
+    vec4 color = texture(image, texturePosition);
+    if (color.a <= 0.0) discard;
+    result = vec4(color.rgb, 1.0);
+}
+)");
+    library.add("vertexShaderGraphicOverlay", platform::GpuStage::Vertex, R"(
+layout(std140, binding = 0) uniform Corners { vec4 corners[6]; };
+layout(std140, binding = 1) uniform UV { vec4 uvPairs[3]; };
+out vec2 texturePosition;
+void main() {
+    vec4 pair = uvPairs[gl_VertexID / 2];
+    texturePosition = gl_VertexID % 2 == 0 ? pair.xy : pair.zw;
+    gl_Position = vqglClipPosition(vec4(corners[gl_VertexID].xy, 0.0, 1.0));
+}
+)");
+    library.add("fragmentShaderGraphicOverlay", platform::GpuStage::Fragment, R"(
+in vec2 texturePosition;
+layout(binding = 0) uniform highp sampler2D image;
+out vec4 result;
+void main() { result = texture(image, texturePosition); }
+)");
 }
 
 platform::GpuFunctionLibrary makeLibrary() {
@@ -654,6 +801,7 @@ void main() { result = vec4(litColor(vertexColor.rgb, worldNormal, worldPosition
     addPointFunctions(library);
     addLineFunctions(library);
     addProjectionFunctions(library);
+    addGraphicFunctions(library);
     return library;
 }
 

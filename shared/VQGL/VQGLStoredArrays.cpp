@@ -1,7 +1,9 @@
 #include "shared/VQGL/VQGLStoredArrays.h"
 
+#include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/DataStorage/VQDataFileSavingCache.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 platform::PropertyList VQGLStoreArrayOnce(VQDataFile& file, const VQArrayContainer& array) {
     const std::string name = array.checksum();
@@ -18,4 +20,11 @@ platform::PropertyList VQGLStoreArrayByCounter(VQDataFile& file, const VQArrayCo
     else
         file.writeArray(array, name);
     return platform::PropertyList::string(name);
+}
+
+std::optional<platform::PropertyList> VQGLStoreDrawing(const VQDrawingGroup* drawing, VQDataFile& file,
+                                                       const std::string& baseName, int32_t& counter) {
+    auto description = drawing ? drawing->qxgDescriptionWithDataFile(&file, baseName, &counter) : std::nullopt;
+    if (!description) VQMessageCenter::seriousErrorMessage("Couldn't export");
+    return description;
 }

@@ -9,18 +9,49 @@ namespace {
 constexpr double kDegrees = M_PI / 180;
 }  // namespace
 
+namespace {
+
+// Device, white clear colour, drawing on request, the controller as delegate.
+void configure(XRMetalDrawingView& view, XRMetalDrawingViewDelegate* controller) {
+    view.setEnableSetNeedsDisplay(true);
+    view.setPaused(true);
+    view.setDevice(VQGLDefaultDevice());
+    view.setClearColor({1, 1, 1, 1});
+    view.setDelegate(controller);
+}
+
+}  // namespace
+
 void XRMetalDrawingControllerWithObject::setDrawingView(XRMetalDrawingView* view) {
     if (!view || drawingView_) return;
     drawingView_ = view;
-    view->setEnableSetNeedsDisplay(true);
-    view->setPaused(true);
-    view->setDevice(VQGLDefaultDevice());
-    view->setClearColor({1, 1, 1, 1});
-    view->setDelegate(this);
+    configure(*view, this);
+}
+
+void XRMetalDrawingControllerWithObject::setDrawingViewSecond(XRMetalDrawingView* view) {
+    if (!view || drawingViewSecond_ || view == drawingView_) return;
+    drawingViewSecond_ = view;
+    configure(*view, this);
+}
+
+void XRMetalDrawingControllerWithObject::disconnectSecondView() {
+    if (drawingViewSecond_) drawingViewSecond_->setDelegate(nullptr);
+    drawingViewSecond_ = nullptr;
+    std::lock_guard guard(lockForRunning_);
+    secondary_ = {};
 }
 
 void XRMetalDrawingControllerWithObject::redrawView() {
     if (drawingView_) drawingView_->setNeedsDisplay();
+}
+
+void XRMetalDrawingControllerWithObject::redrawSecond() {
+    if (drawingViewSecond_) drawingViewSecond_->setNeedsDisplay();
+}
+
+void XRMetalDrawingControllerWithObject::redrawViews() {
+    redrawView();
+    redrawSecond();
 }
 
 void XRMetalDrawingControllerWithObject::setGraphic(std::shared_ptr<VQGLGraphic> graphic, const XRBox3D& box) {
@@ -28,7 +59,7 @@ void XRMetalDrawingControllerWithObject::setGraphic(std::shared_ptr<VQGLGraphic>
     graphic_ = std::move(graphic);
     bbox_ = box;
     graphicChanged();
-    redrawView();
+    redrawViews();
 }
 
 void XRMetalDrawingControllerWithObject::setGraphic(std::shared_ptr<VQGLGraphic> graphic, const VQBoundingBox3D& b) {
@@ -47,10 +78,10 @@ void XRMetalDrawingControllerWithObject::removeGraphic() {
     if (!graphic_) return;
     graphic_.reset();
     graphicChanged();
-    redrawView();
+    redrawViews();
 }
 
-void XRMetalDrawingControllerWithObject::forceRedraw() { redrawView(); }
+void XRMetalDrawingControllerWithObject::forceRedraw() { redrawViews(); }
 
 platform::PropertyList XRMetalDrawingControllerWithObject::propertyList() const {
     return platform::PropertyList::dictionary({{"Magnify", platform::PropertyList::real(magnify_)},
@@ -107,7 +138,7 @@ void XRMetalDrawingControllerWithObject::frameCamera(VQGLGraphic& graphic, const
 void XRMetalDrawingControllerWithObject::sendCameraChange(platform::GraphicsPoint distance,
                                                           const platform::Event& event, XRMetalDrawingView& view,
                                                           platform::PropertyList&) {
-    if (applyDrag(hor_, ver_, magnify_, distance, event, view)) redrawView();
+    if (applyDrag(hor_, ver_, magnify_, distance, event, view)) redrawViews();
 }
 
 bool XRMetalDrawingControllerWithObject::applyDrag(double& hor, double& ver, double& magnify,
@@ -139,7 +170,7 @@ bool XRMetalDrawingControllerWithObject::applyDrag(double& hor, double& ver, dou
 void XRMetalDrawingControllerWithObject::sendCameraZoomChange(double magnification, const platform::Event& event,
                                                               XRMetalDrawingView&) {
     applyMagnification(magnify_, magnification, event);
-    redrawView();
+    redrawViews();
 }
 
 void XRMetalDrawingControllerWithObject::applyMagnification(double& magnify, double magnification,
@@ -149,7 +180,12 @@ void XRMetalDrawingControllerWithObject::applyMagnification(double& magnify, dou
 }
 
 void XRMetalDrawingControllerWithObject::drawInMTKView(XRMetalDrawingView& view) {
-    if (&view == drawingView_) drawFrame(view, primary_);
+    if (&view == drawingView_) {
+        drawFrame(view, primary_, {view.width(), view.height()});
+    } else if (&view == drawingViewSecond_) {
+        // The second view shows a scene only while one is held.
+        if (graphic_) drawFrame(view, secondary_, {0, 0});
+    }
 }
 
 void XRMetalDrawingControllerWithObject::needToRedrawPrimary() {
@@ -158,7 +194,14 @@ void XRMetalDrawingControllerWithObject::needToRedrawPrimary() {
     redrawView();
 }
 
-void XRMetalDrawingControllerWithObject::drawFrame(XRMetalDrawingView& view, FrameFlags& flags) {
+void XRMetalDrawingControllerWithObject::needToRedrawSecondary() {
+    std::lock_guard guard(lockForRunning_);
+    secondary_.needRedraw = true;
+    redrawSecond();
+}
+
+void XRMetalDrawingControllerWithObject::drawFrame(XRMetalDrawingView& view, FrameFlags& flags,
+                                                   _Point2D referenceSize) {
     {
         std::lock_guard guard(lockForRunning_);
         if (flags.computing) {
@@ -169,7 +212,7 @@ void XRMetalDrawingControllerWithObject::drawFrame(XRMetalDrawingView& view, Fra
         flags.needRedraw = false;
     }
     if (drawingDelegate_) drawingDelegate_->aboutToRedraw(view);
-    std::shared_ptr<VQGLGraphic> scene = createGLGraphicFor(&view, {view.width(), view.height()});
+    std::shared_ptr<VQGLGraphic> scene = createGLGraphicFor(&view, referenceSize);
     if (!scene) scene = std::make_shared<VQGLGraphic>();
     // The background laid over white.
     const VQGLRGBA bg = scene->backgroundColor() ? XRConvertToRGB(scene->backgroundColor()) : VQGLRGBA{1, 1, 1, 1};

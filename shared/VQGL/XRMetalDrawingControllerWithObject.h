@@ -1,9 +1,10 @@
 #pragma once
-// Connects one scene to its view: frames the camera around the scene's box
-// from three values the user controls (field of view, horizontal and
-// vertical angle), turns drags and magnify gestures into changes of them,
-// keeps them in a small property list, and draws a frame when the view asks,
-// one frame at a time with at most one more asked for meanwhile.
+// Connects one scene to its view, and optionally a second view showing it
+// from the same camera: frames the camera around the scene's box from three
+// values the user controls (field of view, horizontal and vertical angle),
+// turns drags and magnify gestures into changes of them, keeps them in a
+// small property list, and draws a frame when a view asks, one frame a view
+// at a time with at most one more asked for meanwhile.
 #include <memory>
 #include <mutex>
 
@@ -24,8 +25,13 @@ public:
     // Connects the view once: device, white clear colour, drawing on request.
     void setDrawingView(XRMetalDrawingView* view);
     XRMetalDrawingView* drawingView() const { return drawingView_; }
+    // The second view, connected the same way; ignored while one is
+    // connected. Without a scene it is not drawn.
+    virtual void setDrawingViewSecond(XRMetalDrawingView* view);
+    virtual void disconnectSecondView();
+    XRMetalDrawingView* drawingViewSecond() const { return drawingViewSecond_; }
     void setDrawingDelegate(XRMetalDrawingDelegate* delegate) { drawingDelegate_ = delegate; }
-    XRMetalDrawingDelegate* drawingDelegate() const { return drawingDelegate_; }
+    XRMetalDrawingDelegate* drawingDelegate() const override { return drawingDelegate_; }
 
     // A different scene is taken with its box and the view redraws; the
     // scene already held keeps its box.
@@ -56,9 +62,10 @@ public:
     void sendCameraChange(platform::GraphicsPoint distance, const platform::Event& event, XRMetalDrawingView& view,
                           platform::PropertyList& argument) override;
     void sendCameraZoomChange(double magnification, const platform::Event& event, XRMetalDrawingView& view) override;
-    // Asks the view to redraw (what a frame that finished hands back when
+    // Asks a view to redraw (what a frame that finished hands back when
     // another was asked for while it drew).
     void needToRedrawPrimary();
+    void needToRedrawSecondary();
 
 protected:
     // Whether a view is drawing a frame, and whether another was asked for
@@ -75,11 +82,15 @@ protected:
     static bool applyDrag(double& hor, double& ver, double& magnify, platform::GraphicsPoint distance,
                           const platform::Event& event, XRMetalDrawingView& view);
     static void applyMagnification(double& magnify, double magnification, const platform::Event& event);
-    // One frame into the view from the scene createGLGraphicFor gives.
-    void drawFrame(XRMetalDrawingView& view, FrameFlags& flags);
+    // One frame into the view from the scene createGLGraphicFor gives for
+    // the reference size.
+    void drawFrame(XRMetalDrawingView& view, FrameFlags& flags, _Point2D referenceSize);
     // Called when the held scene changes or goes.
     virtual void graphicChanged() {}
+    // The first view; both views.
     void redrawView();
+    void redrawViews();
+    void redrawSecond();
     const XRBox3D& bbox() const { return bbox_; }
 
     double magnify_ = 20, hor_ = 44, ver_ = 11;
@@ -90,7 +101,8 @@ private:
     std::shared_ptr<VQGLGraphic> graphic_;
     XRBox3D bbox_;
     XRMetalDrawingView* drawingView_ = nullptr;
+    XRMetalDrawingView* drawingViewSecond_ = nullptr;
     XRMetalDrawingDelegate* drawingDelegate_ = nullptr;
     std::mutex lockForRunning_;
-    FrameFlags primary_;
+    FrameFlags primary_, secondary_;
 };

@@ -2,33 +2,22 @@
 
 #include <algorithm>
 
-#include "shared/VQGL/VQGLShaderLibrary.h"
 
 using platform::PropertyList;
 
 void XRMetalDrawingControllerWithZoom::setDrawingViewSecond(XRMetalDrawingView* view) {
-    if (!view || drawingViewSecond_) return;
+    if (!view || drawingViewSecond()) return;
     if (zoomFraction_ == 0) {
         zoomPopupCenter_ = {0.5f, 0.4f, 0.7f};
         zoomFraction_ = 0.3;
     }
-    drawingViewSecond_ = view;
-    view->setEnableSetNeedsDisplay(true);
-    view->setPaused(true);
-    view->setDevice(VQGLDefaultDevice());
-    view->setClearColor({1, 1, 1, 1});
-    view->setDelegate(this);
+    XRMetalDrawingControllerWithObject::setDrawingViewSecond(view);
     redrawView();
 }
 
 void XRMetalDrawingControllerWithZoom::disconnectSecondView() {
-    if (drawingViewSecond_) drawingViewSecond_->setDelegate(nullptr);
-    drawingViewSecond_ = nullptr;
+    XRMetalDrawingControllerWithObject::disconnectSecondView();
     redrawView();
-}
-
-void XRMetalDrawingControllerWithZoom::redrawSecond() {
-    if (drawingViewSecond_) drawingViewSecond_->setNeedsDisplay();
 }
 
 void XRMetalDrawingControllerWithZoom::graphicChanged() {
@@ -93,15 +82,6 @@ std::shared_ptr<VQGLGraphic> XRMetalDrawingControllerWithZoom::createGLGraphicFo
     frameCamera(*zoomGraphic_, XRBox3D{z.xmin, z.xmax, z.ymin, z.ymax, z.zmin, z.zmax}, zoomHor_, zoomVer_,
                 zoomMagnify_, view);
     return zoomGraphic_;
-}
-
-void XRMetalDrawingControllerWithZoom::drawInMTKView(XRMetalDrawingView& view) {
-    if (&view == drawingViewSecond_) {
-        // No scene, no zoom copy: the zoom view is not drawn.
-        if (graphic()) drawFrame(view, second_);
-        return;
-    }
-    XRMetalDrawingControllerWithObject::drawInMTKView(view);
 }
 
 void XRMetalDrawingControllerWithZoom::sendCameraChange(platform::GraphicsPoint distance,

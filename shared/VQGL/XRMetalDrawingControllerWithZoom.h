@@ -11,9 +11,8 @@ public:
 
     // Connects the zoom view once; a zoom box not set yet gets its default
     // (centre (0.5, 0.4, 0.7) of the box, a fraction of 0.3).
-    void setDrawingViewSecond(XRMetalDrawingView* view);
-    void disconnectSecondView();
-    XRMetalDrawingView* drawingViewSecond() const { return drawingViewSecond_; }
+    void setDrawingViewSecond(XRMetalDrawingView* view) override;
+    void disconnectSecondView() override;
 
     _Point3D zoomPopupCenter() const { return zoomPopupCenter_; }
     double zoomFraction() const { return zoomFraction_; }
@@ -34,7 +33,6 @@ public:
     // The first view: the whole box; the zoom view: the zoom box on the copy.
     std::shared_ptr<VQGLGraphic> createGLGraphicFor(XRMetalDrawingView* view, _Point2D referenceSize) override;
 
-    void drawInMTKView(XRMetalDrawingView& view) override;
     void sendCameraChange(platform::GraphicsPoint distance, const platform::Event& event, XRMetalDrawingView& view,
                           platform::PropertyList& argument) override;
     void sendCameraZoomChange(double magnification, const platform::Event& event, XRMetalDrawingView& view) override;
@@ -49,12 +47,9 @@ public:
 
 private:
     void graphicChanged() override;
-    void redrawSecond();
 
     std::shared_ptr<VQGLGraphic> graphicWithBox_, zoomGraphic_;
     _Point3D zoomPopupCenter_{0, 0, 0};
     double zoomFraction_ = 0, zoomSize_ = 0;
     double zoomMagnify_ = 20, zoomHor_ = 44, zoomVer_ = 11;
-    XRMetalDrawingView* drawingViewSecond_ = nullptr;
-    FrameFlags second_;
 };

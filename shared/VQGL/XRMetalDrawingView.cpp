@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/UI/PopUpMenus.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 bool XRMetalDrawingView::displayIfNeeded() {
     if (dirtyRects().empty()) return false;
@@ -50,4 +52,15 @@ void XRMetalDrawingView::mouseDown(const platform::Event& event) {
 
 void XRMetalDrawingView::magnifyWithEvent(double magnification, const platform::Event& event) {
     if (delegate_) delegate_->sendCameraZoomChange(magnification, event, *this);
+}
+
+std::shared_ptr<platform::Menu> XRMetalDrawingView::menuForEvent(const platform::Event& event) {
+    XRMetalDrawingDelegate* d = delegate_ ? delegate_->drawingDelegate() : nullptr;
+    if (!d) return nullptr;
+    if (auto menu = d->menuForEvent(event)) {
+        if (*menu) platform::Menu::popUpContextMenu(*menu, this, platform::PopUpMenus::kSmallSystemFontSize);
+    } else {
+        VQMessageCenter::addMessage("menuForEvent: not implemented for " + d->className());
+    }
+    return nullptr;
 }

@@ -6,10 +6,12 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/Gpu/GpuRenderPass.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/Menu.h"
 #include "platform/UI/View.h"
 
 namespace platform {
@@ -22,6 +24,13 @@ class XRMetalDrawingDelegate {
 public:
     virtual ~XRMetalDrawingDelegate() = default;
     virtual void aboutToRedraw(XRMetalDrawingView& view) = 0;
+    // The context menu for a mouse event, or no menu; a delegate that
+    // offers none answers nothing at all (the default).
+    virtual std::optional<std::shared_ptr<platform::Menu>> menuForEvent(const platform::Event&) {
+        return std::nullopt;
+    }
+    // Its class, as messages name it.
+    virtual std::string className() const { return "XRMetalDrawingDelegate"; }
 };
 
 // The view's delegate: a scene view controller.
@@ -35,6 +44,8 @@ public:
                                   XRMetalDrawingView& view, platform::PropertyList& argument) = 0;
     virtual void sendCameraZoomChange(double magnification, const platform::Event& event,
                                       XRMetalDrawingView& view) = 0;
+    // Who supplies the scene, and with it the context menu.
+    virtual XRMetalDrawingDelegate* drawingDelegate() const { return nullptr; }
 };
 
 class XRMetalDrawingView : public platform::View {
@@ -66,6 +77,9 @@ public:
     // Control held the press is the base view's (no camera change).
     void mouseDown(const platform::Event& event) override;
     void magnifyWithEvent(double magnification, const platform::Event& event);
+    // Pops up the drawing delegate's menu for the event in the small
+    // system font; a delegate without menus is reported. Answers no menu.
+    std::shared_ptr<platform::Menu> menuForEvent(const platform::Event& event) override;
 
 private:
     XRMetalDrawingViewDelegate* delegate_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
-#include "app/DataTable/Columns/KRDataColumnDataObject.h"
+#include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/DataTable/Columns/KRDataColumnDivider.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"

@@ -5,6 +5,7 @@
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRGroupDataSource.h"
+#include "app/InputControllers/KRMenuInputController.h"
 
 KRGroupDataSource* linkOffering(const std::vector<AmbrelColumn*>& sources, const std::string& name, bool numbers) {
     for (auto it = sources.rbegin(); it != sources.rend(); ++it)
@@ -15,6 +16,17 @@ KRGroupDataSource* linkOffering(const std::vector<AmbrelColumn*>& sources, const
 
 std::shared_ptr<KRDataColumnDataObjectBinary> KRDataColumnDataObjectBinary::createEmptyFor(KRDocumentLink* document) {
     return create<KRDataColumnDataObjectBinary>(document);
+}
+
+void KRDataColumnDataObjectBinary::createForCommandLine() {
+    KRDataObjectColumnBase::createForCommandLine();
+    dateFormatSelector()->setTagNoNotification(1);
+}
+
+std::string KRDataColumnDataObjectBinary::description() {
+    std::string d = "Data object column (binary) with " + std::to_string(howManyEntries()) + " entries";
+    if (std::optional<std::string> n = name(); n && !n->empty()) d += " " + *n;
+    return d;
 }
 
 bool KRDataColumnDataObjectBinary::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
@@ -37,21 +49,3 @@ bool KRDataColumnDataObjectBinary::takeNumbers(KRGroupDataSource& link) {
     overwriteDataMask(numbers, mask);
     return true;
 }
-
-
-std::shared_ptr<KRDataColumnDataObjectString> KRDataColumnDataObjectString::createEmptyFor(KRDocumentLink* document) {
-    return create<KRDataColumnDataObjectString>(document);
-}
-
-bool KRDataColumnDataObjectString::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
-    return updateFrom(sources, false, [this](KRGroupDataSource& link) { return takeTexts(link); });
-}
-
-bool KRDataColumnDataObjectString::takeTexts(KRGroupDataSource& link) {
-    std::optional<Strings> texts = link.stringsForColumn(dataObjectName());
-    const Strings wanted = texts.value_or(Strings{});
-    if (stringList() == wanted) return false;
-    replaceData(&wanted);
-    return true;
-}
-

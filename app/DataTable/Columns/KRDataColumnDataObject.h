@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
-#include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/Columns/KRGroupDataSource.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 // What both kinds share: the element column they read, saved with their
 // settings, no edits by the user, and where their content came from. The
@@ -23,6 +23,9 @@ class KRDataObjectColumnBase : public Base {
 public:
     using Base::Base;
     bool canBeModified() override { return false; }
+    void removeRowNumbers(const KRIndexSet&) override {
+        VQMessageCenter::addMessage("Can not delete rows from a data object column");
+    }
     const std::string& dataObjectName() const { return dataObjectName_; }
     // A new name: the next update fetches.
     void setDataObjectName(const std::string& name) {
@@ -36,22 +39,26 @@ public:
     const std::optional<std::string>& contentUUID() const { return contentFrom_; }
     platform::PropertyList propertyListDescription(const KRSaveInfo* info) override {
         platform::PropertyList p = Base::propertyListDescription(info);
-        p.set(kNameKey, platform::PropertyList::string(dataObjectName_));
-        if (!columnUsed_.empty()) p.set(kColumnUsedKey, platform::PropertyList::string(columnUsed_));
-        if (contentFrom_) p.set(kUUIDKey, platform::PropertyList::string(*contentFrom_));
+        addSavedSource(p);
         return p;
+    }
+    bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) override {
+        addSavedSource(content);
+        return Base::addIntoBinaryContent(info, content);
     }
     void setFromPropertyList(const platform::PropertyList& list) override {
         Base::setFromPropertyList(list);
-        if (const platform::PropertyList* n = list.get(kNameKey); n && n->isString()) dataObjectName_ = n->asString();
-        // Restored content is the column's own until a group gives it again.
-        connectedTo_.reset();
-        ownerOfData_ = true;
-        if (const platform::PropertyList* u = list.get(kColumnUsedKey); u && u->isString()) columnUsed_ = u->asString();
-        if (const platform::PropertyList* u = list.get(kUUIDKey); u && u->isString()) contentFrom_ = u->asString();
+        takeSavedSource(list);
+    }
+    // The single-file form of a document reads the content with the settings.
+    void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) override {
+        Base::setFromPropertyListDataFile(list, file);
+        takeSavedSource(list);
     }
 
 protected:
+    // Content given at creation is the column's own.
+    void takeOwnershipOfData() { ownerOfData_ = true; }
     // Finds the innermost group whose element offers the column in this
     // kind, connects to it and fetches through `fetch` (which answers
     // whether the values changed) unless the content already came from that
@@ -60,6 +67,20 @@ protected:
     bool updateFrom(const std::vector<AmbrelColumn*>& sources, bool numbers, Fetch fetch);
 
 private:
+    // Which element column is read, and where the content came from.
+    void addSavedSource(platform::PropertyList& p) const {
+        p.set(kNameKey, platform::PropertyList::string(dataObjectName_));
+        if (!columnUsed_.empty()) p.set(kColumnUsedKey, platform::PropertyList::string(columnUsed_));
+        if (contentFrom_) p.set(kUUIDKey, platform::PropertyList::string(*contentFrom_));
+    }
+    void takeSavedSource(const platform::PropertyList& list) {
+        if (const platform::PropertyList* n = list.get(kNameKey); n && n->isString()) dataObjectName_ = n->asString();
+        // Restored content is the column's own until a group gives it again.
+        connectedTo_.reset();
+        ownerOfData_ = true;
+        if (const platform::PropertyList* u = list.get(kColumnUsedKey); u && u->isString()) columnUsed_ = u->asString();
+        if (const platform::PropertyList* u = list.get(kUUIDKey); u && u->isString()) contentFrom_ = u->asString();
+    }
     static constexpr const char* kNameKey = "Data Object Name";
     static constexpr const char* kColumnUsedKey = "Column Used";
     static constexpr const char* kUUIDKey = "UUID";
@@ -105,20 +126,12 @@ public:
     std::string className() const override { return "KRDataColumnDataObjectBinary"; }
     std::string type() const override { return "Data Object Binary"; }
     static std::shared_ptr<KRDataColumnDataObjectBinary> createEmptyFor(KRDocumentLink* document);
+    // The binary column's settings ("Digits", "Return Type", "Date Format",
+    // "ICU Output", "Localization"); dates are shown without a pattern until one is chosen.
+    void createForCommandLine() override;
+    std::string description() override;
     bool updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) override;
 
 private:
     bool takeNumbers(KRGroupDataSource& link);
-};
-
-class KRDataColumnDataObjectString : public KRDataObjectColumnBase<KRDataColumnString> {
-public:
-    explicit KRDataColumnDataObjectString(KRDocumentLink* document) : KRDataObjectColumnBase(document) {}
-    std::string className() const override { return "KRDataColumnDataObjectString"; }
-    std::string type() const override { return "Data Object String"; }
-    static std::shared_ptr<KRDataColumnDataObjectString> createEmptyFor(KRDocumentLink* document);
-    bool updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) override;
-
-private:
-    bool takeTexts(KRGroupDataSource& link);
 };

@@ -107,9 +107,13 @@ std::atomic<bool> zeroTimeReported{false};
 
 }  // namespace
 
-platform::PlatformDateFormatter KRDataColumnDate::formatterForFullDateDayTagTimeTag(int64_t day, int64_t time) {
+std::string KRDataColumnDate::patternForFullDateDayTagTimeTag(int64_t day, int64_t time) {
     const FullDay* d = fullDay(day);
-    return KRMakeDateFormatter(withTime(d ? d->pattern : "M/d/yy", time), 1);
+    return withTime(d ? d->pattern : "M/d/yy", time);
+}
+
+platform::PlatformDateFormatter KRDataColumnDate::formatterForFullDateDayTagTimeTag(int64_t day, int64_t time) {
+    return KRMakeDateFormatter(patternForFullDateDayTagTimeTag(day, time), 1);
 }
 
 KRDateStringToNumber::Ptr KRDataColumnDate::converterForFullDateDayTagTimeTagLocalization(int64_t day, int64_t time,
@@ -138,12 +142,20 @@ KRDateStringToNumber::Ptr KRDataColumnDate::converterForFullDateDayTagTimeTagLoc
         std::nullopt);
 }
 
+std::string KRDataColumnDate::patternForFixedYearDateDayTagTimeTag(int64_t day, int64_t time) {
+    return withTime(fixedYearPattern(day), time) + " yyyy";
+}
+
 platform::PlatformDateFormatter KRDataColumnDate::formatterForFixedYearDateDayTagTimeTag(int64_t day, int64_t time) {
-    return KRMakeDateFormatter(withTime(fixedYearPattern(day), time) + " yyyy", 1);
+    return KRMakeDateFormatter(patternForFixedYearDateDayTagTimeTag(day, time), 1);
 }
 
 platform::PlatformDateFormatter KRDataColumnDate::formatterForFixedYearAndDayDateTimeTag(int64_t time,
                                                                                         std::string* description) {
+    return KRMakeDateFormatter(patternForFixedYearAndDayDateTimeTag(time, description), 1);
+}
+
+std::string KRDataColumnDate::patternForFixedYearAndDayDateTimeTag(int64_t time, std::string* description) {
     const char* pattern = "H:m";
     const char* text = "Hour:minutes";
     switch (time) {
@@ -154,7 +166,7 @@ platform::PlatformDateFormatter KRDataColumnDate::formatterForFixedYearAndDayDat
         default: break;
     }
     if (description) *description = text;
-    return KRMakeDateFormatter(std::string(pattern) + " M/d/yyyy", 1);
+    return std::string(pattern) + " M/d/yyyy";
 }
 
 KRDateStringToNumber::Ptr KRDataColumnDate::converterForFixedYearAndDayDateTimeTagShiftLocalization(

@@ -112,6 +112,10 @@ public:
     std::string displayStringForDateString(const std::string& text);
     platform::PropertyList formatState();
     void setFormat(const platform::PropertyList& legacy);
+    // The patterns of the three formatter factories below, without making a formatter.
+    static std::string patternForFullDateDayTagTimeTag(int64_t day, int64_t time);
+    static std::string patternForFixedYearDateDayTagTimeTag(int64_t day, int64_t time);
+    static std::string patternForFixedYearAndDayDateTimeTag(int64_t time, std::string* description = nullptr);
     static platform::PlatformDateFormatter formatterForFullDateDayTagTimeTag(int64_t day, int64_t time);
     static KRDateStringToNumber::Ptr converterForFullDateDayTagTimeTagLocalization(int64_t day, int64_t time,
                                                                                    int64_t localization);

@@ -52,16 +52,45 @@ DSObjectRealTime::DSObjectRealTime(std::string path) : path_(DSLocation::folder(
             if (n > 0) loadInState();
         }
     }
-    stream_ = std::make_unique<platform::FileWatcher>();
-    stream_->start(path_, [this](const std::vector<std::string>&) { checkForChangesFromFSEvent(); });
+    followFolder();
 }
 
 DSObjectRealTime::~DSObjectRealTime() {
     stopTimer();
+    platform::RunLoop::main().cancelPrevious(this);
     if (stream_) stream_->stop();
 }
 
-bool DSObjectRealTime::isWatching() const { return stream_ && stream_->isWatching(); }
+void DSObjectRealTime::followFolder() {
+    stream_ = std::make_unique<platform::FileWatcher>();
+    if (stream_->start(path_, [this](const std::vector<std::string>&) {
+            std::error_code ec;
+            if (fs::is_directory(path_, ec)) checkForChangesFromFSEvent();
+            else refollowLater();
+        }))
+        return;
+    // A missing folder is waited for in the nearest folder above it that exists.
+    std::error_code ec;
+    fs::path above = fs::path(path_).parent_path();
+    while (above.has_relative_path() && !fs::is_directory(above, ec)) above = above.parent_path();
+    if (!stream_->start(above.string(), [this](const std::vector<std::string>&) { refollowLater(); })) stream_.reset();
+}
+
+void DSObjectRealTime::refollowLater() {
+    // Not from inside the watcher's own report, which followFolder replaces.
+    platform::RunLoop::main().performAfterDelay(
+        [this] {
+            followFolder();
+            if (isWatching()) checkForChangesFromFSEvent();
+        },
+        platform::RunLoop::Clock::duration::zero(), this);
+}
+
+bool DSObjectRealTime::isWatching() const { return stream_ && stream_->isWatching() && stream_->folder() == path_; }
+
+bool DSObjectRealTime::isWaitingForFolder() const {
+    return stream_ && stream_->isWatching() && stream_->folder() != path_;
+}
 
 std::string DSObjectRealTime::stateFolder(int64_t n) const {
     return (fs::path(path_) / ("state." + std::to_string(n) + ".dobject")).string();

@@ -36,10 +36,15 @@ public:
     void updateState();
     void checkForChangesFromFSEvent();
     void checkUpdateFromTimer();
+    // Whether the folder is watched, or (missing) waited for: watched from the
+    // nearest folder above it that exists until it appears.
     bool isWatching() const;
+    bool isWaitingForFolder() const;
 
 private:
     std::string stateFolder(int64_t n) const;
+    void followFolder();
+    void refollowLater();
     void stopTimer();
 
     std::string path_;

@@ -6,6 +6,7 @@
 #include "app/DataTable/DataSource/DSElement.h"
 #include "app/DataTable/DataSource/DSObject.h"
 #include "app/DataTable/DataSource/DSObjectRealTime.h"
+#include "app/DataTable/DataSource/DSStoreWatcher.h"
 #include "platform/Digest/UUID.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/SystemLog/SystemLog.h"
@@ -220,11 +221,28 @@ void DSServer::subDirectoryChanged(const std::string& bucketPath) {
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(bucketPath, ec)) {
         const std::string name = entry.path().filename().string();
-        if (!name.empty() && name.back() != '~') handleUpdateCheckFor(name, entry.path().string());
+        // A save's folder in the making, beside the one it replaces, is no object yet.
+        if (!name.empty() && name.back() != '~' && DSFiles::isUUID(name))
+            handleUpdateCheckFor(name, entry.path().string());
     }
 }
 
+DSServer::DSServer() = default;
+// A watch still running at exit is left to the system: the run loop it
+// reports on may already be gone (the program stops it before it ends).
+DSServer::~DSServer() { (void)watcher_.release(); }
+
+bool DSServer::startWatchingStore(std::chrono::milliseconds latency) {
+    watcher_ = std::make_unique<DSStoreWatcher>(*this, latency, platform::RunLoop::main());
+    if (watcher_->start()) return true;
+    watcher_.reset();
+    return false;
+}
+
+void DSServer::stopWatchingStore() { watcher_.reset(); }
+
 void DSServer::resetForTesting() {
+    watcher_.reset();
     objectsFromURL_.clear();
     objectUsageCount_.clear();
     cachedObjects_.clear();

@@ -6,6 +6,7 @@
 // and the checks of its object folders for changes by digest.
 //
 // Main thread only. A process-wide singleton; resetForTesting() empties it.
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 
 class DSElement;
 class DSObject;
+class DSStoreWatcher;
 
 class DSServer {
 public:
@@ -58,11 +60,18 @@ public:
     void handleUpdateCheckFor(const std::string& uuid, const std::string& pathName);
     void newObjectNoticedInStorage(const std::string& uuid);
     void subDirectoryChanged(const std::string& bucketPath);
+    // Other programs' changes of the store's object folders run the change
+    // checks above from the main run loop (see DSStoreWatcher); whether the
+    // store (or its folder, waiting for the area) is watched.
+    bool startWatchingStore(std::chrono::milliseconds latency = std::chrono::seconds(1));
+    void stopWatchingStore();
+    const DSStoreWatcher* storeWatcher() const { return watcher_.get(); }
 
     void resetForTesting();
 
 private:
-    DSServer() = default;
+    DSServer();
+    ~DSServer();
     std::optional<std::string> locationIn(const std::string& area, const std::string& uuid);
     void forgetURLsOf(const DSObject* object);
     void dropUse(const std::shared_ptr<DSObject>& object);
@@ -72,4 +81,5 @@ private:
     std::map<std::string, std::shared_ptr<DSObject>> objectsFromURL_;
     std::map<const DSObject*, int64_t> objectUsageCount_;
     std::map<std::string, int64_t> elementUsageCount_;
+    std::unique_ptr<DSStoreWatcher> watcher_;
 };

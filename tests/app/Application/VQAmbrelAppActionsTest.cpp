@@ -59,3 +59,31 @@ TEST_F(Switches, KeptShownAndAnnounced) {
     VQAmbrelApp::resetForTesting();
     EXPECT_EQ(VQAmbrelApp::createMainApp().snapToGridOn(), !snapBefore);
 }
+
+TEST_F(Switches, TheLoupeItemsGoToTheSharedLoupeSettings) {
+    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    app.setMagnificationSmallRadius(20);
+    app.setMagnificationLargeRadius(100);
+    int toggled = 0, resized = 0;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    auto t1 = center.addObserver(&toggled, "VQMagnificationToggled", nullptr,
+                                 [&](const platform::Notification&) { ++toggled; });
+    auto t2 = center.addObserver(&resized, "VQMagnificationRadiusChanged", nullptr,
+                                 [&](const platform::Notification&) { ++resized; });
+    auto loupe = item("toggleLoupeTool:");
+    const bool before = app.magnificationOn();
+    app.toggleLoupeTool();
+    EXPECT_EQ(app.validateMenuItem(*loupe), true);
+    EXPECT_EQ(loupe->title(), before ? "Show Loupe Tool" : "Hide Loupe Tool");
+    EXPECT_EQ(toggled, 1);
+    app.loupeIncreaseDestination();
+    app.loupeDecreaseSource();
+    EXPECT_DOUBLE_EQ(app.magnificationLargeRadius(), 103);
+    EXPECT_DOUBLE_EQ(app.magnificationSmallRadius(), 20 / 1.03);
+    EXPECT_EQ(resized, 2);
+    app.toggleLoupeTool();
+    app.validateMenuItem(*loupe);
+    EXPECT_EQ(loupe->title(), before ? "Hide Loupe Tool" : "Show Loupe Tool");
+    center.removeObserver(t1);
+    center.removeObserver(t2);
+}

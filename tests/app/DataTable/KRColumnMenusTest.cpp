@@ -4,6 +4,7 @@
 
 #include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -225,6 +226,36 @@ TEST_F(ColumnMenus, DateColumnMenuRewritesInOneUndoStepAndMakesDateShortcuts) {
     // Without a name there are no date shortcuts.
     d->setName("");
     EXPECT_FALSE(find(*menus.gearMenuFor(true), "Mapping shortcuts"));
+}
+
+TEST_F(ColumnMenus, DataStoreTextColumnOffersTheFormatsItFoundAndConversions) {
+    auto empty = KRDataColumnDataObjectString::createFromListForDocument({}, &doc);
+    table().addDataColumnAtLocation(empty, 1);
+    KRColumnMenus emptyMenus(table(), *empty);
+    EXPECT_EQ(titles(*emptyMenus.gearMenuFor(true)), (Strings{"Convert to Number column", "Convert to Text column",
+                                                              "Convert to Date column", "-", "No entries in column"}));
+
+    auto d = KRDataColumnDataObjectString::createFromListForDocument({"3/15/08", "nonsense"}, &doc);
+    d->setName("when");
+    table().addDataColumnAtLocation(d, 2);
+    KRColumnMenus menus(table(), *d);
+    // Read as numbers, no formats are looked for.
+    EXPECT_FALSE(find(*menus.gearMenuFor(true), "M/d/yy   : 1/2"));
+    d->columnTypeInput()->setTagRecordUndo(KRDataColumnDataObjectString::Date, false);
+    d->menu("Date Type")->setTagRecordUndo(2, false);
+    auto gear = menus.gearMenuFor(true);
+    auto found = find(*gear, "M/d/yy   : 1/2");
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(find(*gear, "Expression shortcuts"));
+    found->choose();
+    EXPECT_EQ(d->menu("Date Type")->whichTagSelected(), 1);
+    ASSERT_TRUE(d->valueAtRow(0));
+    doc.undo.undo();
+    EXPECT_EQ(d->menu("Date Type")->whichTagSelected(), 2);
+
+    find(*gear, "Convert to Text column")->choose();
+    EXPECT_EQ(table().columnNumber(2)->type(), "String");
+    EXPECT_EQ(cells(*table().columnNumber(2)), (Strings{"3/15/08", "nonsense"}));
 }
 
 }  // namespace

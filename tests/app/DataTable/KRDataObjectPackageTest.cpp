@@ -11,6 +11,10 @@
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnDivider.h"
+#include "app/DataTable/DataSource/DSElement.h"
+#include "app/DataTable/DataSource/DSObject.h"
+#include "app/DataTable/DataSource/DSObjectInstance.h"
+#include "app/DataTable/DataSource/DSServer.h"
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/DataTable/KRDataObjectPackage.h"
 #include "tests/app/DataTable/TableTestSupport.h"
@@ -152,6 +156,46 @@ TEST_F(DataObjectPackage, DamagedPackagesAreRefusedWithAMessage) {
     fs::remove(element / "2.little");
     fs::create_symlink("/etc/passwd", element / "2.little");
     EXPECT_FALSE(KRDataObjectPackage::read(KRDataObjectPackage::fetchFromFolder(package.string())));
+}
+
+TEST_F(DataObjectPackage, ExportIntoTheDataStoreReadsBackThroughTheStore) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string restore = oldHome ? oldHome : "";
+    ::setenv("HOME", dir.c_str(), 1);
+    DSServer::sharedServer().resetForTesting();
+    fs::create_directories(DSServer::objectsFolder());
+    fs::create_directories(DSServer::elementsFolder());
+    auto g = group();
+    KRColumnGroupMenus menus(table(), *g);
+
+    const std::optional<std::string> link = menus.exportIntoDataStore();
+    ASSERT_TRUE(link);
+    ASSERT_EQ(link->rfind("dstore://", 0), 0u);
+    const std::string id = link->substr(9);
+    const std::string folder = DSServer::sharedServer().locationOfDataObjectID(id).value();
+    DSServer::sharedServer().resetForTesting();
+    std::shared_ptr<DSObject> object = DSServer::sharedServer().objectWithURL(folder);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->uuid(), id);
+    std::shared_ptr<DSElement> element = object->latestVersion()->elementNumber(0);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->columnNames(), (Strings{"t", "b"}));
+    EXPECT_EQ(*element->stringsForColumn("t"), (Strings{"a", "b", "c"}));
+    EXPECT_EQ(*element->numbersForColumn("b"), (std::vector<double>{1.5, -2, 1e300}));
+
+    // A save that fails answers so (the folder cannot be made under a file).
+    std::ofstream(dir / "file") << "x";
+    app_test::clearMessages();
+    AmbrelColumn* t = table().columnWithName("t");
+    EXPECT_FALSE(KRColumnGroupMenus::dataStoreSaveColumns({t}, (dir / "file" / "x.dobject").string(), false));
+    EXPECT_TRUE(app_test::received("Write error"));
+    // Repeated names export nothing.
+    table().columnWithName("b")->setName("t");
+    EXPECT_FALSE(menus.exportIntoDataStore());
+    EXPECT_TRUE(app_test::received("Column names are repeated."));
+
+    DSServer::sharedServer().resetForTesting();
+    ::setenv("HOME", restore.c_str(), 1);
 }
 
 }  // namespace

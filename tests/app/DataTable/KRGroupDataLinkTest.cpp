@@ -14,7 +14,7 @@
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
-#include "app/DataTable/Columns/KRDataColumnDataObject.h"
+#include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/DataTable/DataSource/DSObject.h"
 #include "app/DataTable/DataSource/DSServer.h"

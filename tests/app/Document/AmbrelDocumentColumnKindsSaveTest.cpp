@@ -2,6 +2,7 @@
 // binary column (numbers kept as doubles, with a mask) included, and at
 // sizes on both sides of the limits where a kind changes how it is stored.
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -61,6 +62,53 @@ TEST_F(ColumnKindsSave, EveryKindComesBackWithItsRowsFromBothForms) {
             ASSERT_TRUE(b);
             EXPECT_FALSE(b->stringVersionForRow(3).has_value());  // masked
             EXPECT_EQ(b->stringVersionForRow(4), named(*doc, "b")->stringVersionForRow(4));
+        }
+    }
+}
+
+TEST_F(ColumnKindsSave, DataStoreColumnsComeBackOwningTheirContentAndItsSource) {
+    const std::string uuid = "E0000000-0000-4000-8000-000000000000";
+    for (int64_t rows : {int64_t(5), int64_t(12000)}) {
+        for (const char* file : {"store.ambrls", "store.ambrl"}) {
+            SCOPED_TRACE(std::string(file) + " with " + std::to_string(rows) + " rows");
+            auto doc = AmbrelDocument::makeEmpty(false);
+            auto text = KRDataColumnDataObjectString::createFromListForDocument(series(rows, "3/"), doc.get());
+            text->setName("s");
+            doc->dataTable().appendColumnRecordUndo(text, false);
+            binary(*doc, "n", rows);
+            auto number = KRDataColumnDataObjectBinary::createEmptyFor(doc.get());
+            number->setName("b");
+            number->overwriteDataMask(dynamic_cast<KRDataColumnBinary*>(named(*doc, "n"))->numberVersion(),
+                                      named(*doc, "n")->whichAreIncluded());
+            doc->dataTable().appendColumnRecordUndo(number, false);
+            // As a fetch from the element left them: content from this element and column.
+            platform::PropertyList source = platform::PropertyList::dictionary();
+            source.set("UUID", platform::PropertyList::string(uuid));
+            source.set("Column Used", platform::PropertyList::string("x"));
+            source.set("Column Type", platform::PropertyList::integer(KRDataColumnDataObjectString::Date));
+            text->setFromPropertyList(source);
+            number->setFromPropertyList(source);
+
+            const std::string path = (folder / (std::to_string(rows) + file)).string();
+            std::string error;
+            ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
+            auto reopened = AmbrelDocument::makeEmpty(false);
+            ASSERT_TRUE(reopened->readFromPath(path, &error)) << error;
+            auto* t = dynamic_cast<KRDataColumnDataObjectString*>(named(*reopened, "s"));
+            auto* b = dynamic_cast<KRDataColumnDataObjectBinary*>(named(*reopened, "b"));
+            ASSERT_TRUE(t);
+            ASSERT_TRUE(b);
+            EXPECT_EQ(t->stringList(), series(rows, "3/"));
+            EXPECT_TRUE(t->isDateColumn());
+            EXPECT_EQ(cells(b), cells(named(*doc, "b")));
+            for (AmbrelColumn* c : {static_cast<AmbrelColumn*>(t), static_cast<AmbrelColumn*>(b)}) {
+                const platform::PropertyList saved = c->propertyListDescription(nullptr);
+                ASSERT_TRUE(saved.get("UUID") && saved.get("Column Used")) << c->type();
+                EXPECT_EQ(saved.get("UUID")->asString(), uuid);
+                EXPECT_EQ(saved.get("Column Used")->asString(), "x");
+            }
+            EXPECT_TRUE(t->ownerOfData());
+            EXPECT_TRUE(b->ownerOfData());
         }
     }
 }

@@ -6,7 +6,10 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Shared/Presentation/KRPresentationController.h"
+#include "app/DrawCenters/Shared/Presentation/KRPresentedGraph.h"
 #include "app/Views/KRWindow.h"
+#include "platform/UI/Event.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/TokenField.h"
@@ -50,3 +53,49 @@ TEST_F(Fixture, FocusOnATextFieldClearsTheSelectedCommandsOfEveryGraph) {
 }
 
 }  // namespace
+
+namespace {
+
+// A graph shown in the presentation window.
+struct PresentedGraph : KRPresentedGraph, KRDrawingViewDelegate {
+    KRSize drawingViewSize() const override { return {200, 100}; }
+    KRDrawingViewDelegate& drawingDelegate() override { return *this; }
+    std::optional<VQDrawingGroup::Ptr> createGraphic(KRSize, double, bool, const platform::PropertyList*,
+                                                     platform::PropertyList*, VQRect*) override {
+        return VQDrawingGroup::create();
+    }
+};
+
+struct KeyCounter : platform::View {
+    int keys = 0;
+    void keyDown(const platform::Event&) override { ++keys; }
+};
+
+}  // namespace
+
+// Escape in the document window ends a running presentation and goes no
+// further; with nothing presented it reaches the focused view.
+TEST_F(Fixture, EscapeEndsThePresentationsBeforeTheWindowsViewsSeeIt) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    auto window = std::make_shared<KRWindow>();
+    doc->setDocumentWindow(window.get());
+    auto focused = std::make_shared<KeyCounter>();
+    window->setContentView(focused);
+    window->makeFirstResponder(focused.get());
+    const platform::Event escape = platform::Event::key(platform::KeyCode::kEscape);
+
+    window->sendEvent(escape);
+    EXPECT_EQ(focused->keys, 1) << "no presentation controller yet";
+
+    KRPresentationController presentations;
+    PresentedGraph graph;
+    presentations.setCurrentGraphProvider([&graph]() -> KRPresentedGraph* { return &graph; });
+    presentations.presentToWindow();
+    ASSERT_TRUE(presentations.drawingToWindow(&graph));
+    window->sendEvent(escape);
+    EXPECT_EQ(focused->keys, 1) << "consumed by ending the presentation";
+    EXPECT_FALSE(presentations.drawingToWindow(&graph));
+    window->sendEvent(escape);
+    EXPECT_EQ(focused->keys, 2) << "nothing presented: the view has it";
+    doc->setDocumentWindow(nullptr);
+}

@@ -232,3 +232,46 @@ TEST(VQColorAdditions, DrawingDescriptionColourForms) {
     EXPECT_EQ(VQColorSVGString(VQColor::rgb(1, 1, 1)), "\"white\"");
     EXPECT_EQ(VQColorSVGString(VQColor::rgb(0.5, 0, 1, 0.3)), "\"rgb(128,0,255)\"");
 }
+
+// The drawing tree and the scene write colours through one function: the
+// texts of the colours the drawing tree makes stay exactly what they were,
+// and the forms only the fuller writer makes read back through this reader.
+TEST(VQColorAdditions, OneColourFormForDrawingsAndScenes) {
+    struct Case {
+        VQColor color;
+        const char* text;
+    } texts[] = {
+        {VQColor::rgb(0.1234567, 1e-7, 1), "RGB (0.123457,1e-07,1)"},
+        {VQColor::rgb(1, 0.5, 0, 0.25), "RGBA (1,0.5,0,0.25)"},
+        {VQColor::cmyk(0.1, 0.2, 0.3, 0.4), "CMYK (0.1,0.2,0.3,0.4)"},
+        {VQColor::cmyk(0, 0, 0, 1, 0.5), "CMYKA (0,0,0,1,0.5)"},
+        {VQColor::grey(2.0 / 3), "W (0.666667)"},
+        {VQColor::grey(0, 0), "WA (0,0)"},
+    };
+    for (const auto& c : texts) {
+        auto style = VQDrawingStyleCurve::fillWithColor(c.color);
+        ASSERT_TRUE(style);
+        auto form = style->qxgDescription();
+        ASSERT_TRUE(form && form->get("Color")) << c.text;
+        EXPECT_EQ(form->get("Color")->asString(), c.text);
+        // Read back, the colour writes the same text again.
+        EXPECT_EQ(VQColorQXGDescription(*VQColorCreateFromQXG(form->get("Color"))).asString(), c.text);
+    }
+    // Named colours keep their names; a catalogue name draws as its colour,
+    // another keeps its name, and an archived colour its components.
+    platform::PropertyList text = VQColorQXGDescription(VQColor::named("System", "textColor", std::nullopt));
+    ASSERT_TRUE(text.isDictionary());
+    EXPECT_EQ(*VQColorCreateFromQXG(&text), VQColor::grey(0));
+    const VQColor own = VQColor::named("Crayons", "Moss", std::vector<double>{0.5, 0, 1, 0});
+    platform::PropertyList ownForm = VQColorQXGDescription(own);
+    auto ownBack = VQColorCreateFromQXG(&ownForm);
+    EXPECT_EQ(ownBack->catalogName(), "Crayons");
+    EXPECT_EQ(ownBack->colorName(), "Moss");
+    const VQColor other = VQColor::other("NSPatternColorSpace", {0.1, 0.2, 0.3}, 1, {});
+    platform::PropertyList archived = VQColorQXGDescription(other);
+    ASSERT_TRUE(archived.get("Archived"));
+    EXPECT_EQ(VQColorCreateFromQXG(&archived)->components(), other.components());
+    platform::PropertyList black = VQColorQXGDescription(VQColor::black(0.25));
+    EXPECT_EQ(black.asString(), "B (0.25)");
+    EXPECT_EQ(*VQColorCreateFromQXG(&black), VQColor::grey(0.75));
+}

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/VQGL/VQGLDrawingInformation.h"
 #include "shared/VQGL/VQGLGraphic.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
@@ -43,6 +45,37 @@ TEST(VQGLDrawGeneralCylinder, ColoursRadiiAndStoredForm) {
 }
 
 // Drawn with the start radius along the whole wall, and bounded by it.
+// Five containers: fixed points and indices, three changeable arrays. Unlike
+// the cylinder's, the last pair keeps its own angle, narrowed to float.
+TEST(VQGLDrawGeneralCylinder, StripContainers) {
+    const auto containers = VQGLDrawGeneralCylinder::triangleStripForDivision(4);
+    ASSERT_EQ(containers.size(), 5u);
+    const auto points = std::dynamic_pointer_cast<VQFloatArrayContainer>(containers[0]);
+    ASSERT_TRUE(points);
+    EXPECT_FALSE(points->isMutable());
+    ASSERT_EQ(points->m(), 3);
+    ASSERT_EQ(points->n(), 8);
+    const float step = static_cast<float>(2 * M_PI / 3);
+    const float* p = points->constFloatPointer();
+    EXPECT_FLOAT_EQ(p[18], std::cos(3 * step));
+    EXPECT_FLOAT_EQ(p[19], std::sin(3 * step));
+    EXPECT_NE(p[19], 0.0f);  // not snapped back to angle 0
+    EXPECT_EQ(p[20], 1);
+    EXPECT_EQ(p[23], 0);
+    EXPECT_FLOAT_EQ(p[6], std::cos(step));
+    const auto indices = std::dynamic_pointer_cast<VQIntArrayContainer>(containers[1]);
+    ASSERT_TRUE(indices);
+    EXPECT_FALSE(indices->isMutable());
+    ASSERT_EQ(indices->length(), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(indices->constIntPointer()[i], i);
+    for (size_t k = 2; k < 5; ++k) {
+        EXPECT_TRUE(containers[k]->isMutable());
+        EXPECT_EQ(containers[k]->m(), 3);
+        EXPECT_EQ(containers[k]->n(), 8);
+    }
+    EXPECT_EQ(VQGLDrawGeneralCylinder::triangleStripForDivision(-3)[0]->length(), 0);
+}
+
 TEST(VQGLDrawGeneralCylinder, BoundsAndDivisions) {
     const auto cylinder = VQGLDrawGeneralCylinder::create({0, 0, 0}, {}, 1, {0, 0, 2}, {}, 3);
     const VQBoundingBox3D box = cylinder->boundingBox();

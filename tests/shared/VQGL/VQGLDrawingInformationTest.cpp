@@ -6,6 +6,8 @@
 #include <locale>
 #include <sstream>
 
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
 #include "tests/shared/Support/Misc/PythonReference.h"
 
 namespace {
@@ -147,3 +149,29 @@ TEST(VQGLDrawingInformation, DefaultColorIsKeptCalibrated) {
 }
 
 }  // namespace
+
+// Anchored graphics are kept in order; a group of 2D objects only when it
+// holds something; the scale, rotation and texture queries answer fixed values.
+TEST(VQGLDrawingInformation, AnchoredGraphicsAndTwoDimensionalObjects) {
+    VQGLDrawingInformation info;
+    EXPECT_TRUE(info.anchoredGraphics().empty());
+    auto first = VQDrawingPathRectangle::createWithRect({0, 0, 1, 1});
+    auto second = VQDrawingPathRectangle::createWithRect({1, 1, 2, 2});
+    info.addAnchoredGraphic(first);
+    info.addAnchoredGraphic(nullptr);
+    info.addAnchoredGraphic(second);
+    ASSERT_EQ(info.anchoredGraphics().size(), 2u);
+    EXPECT_EQ(info.anchoredGraphics()[1], second);
+    info.set2DObjects(VQDrawingGroup::create());
+    EXPECT_FALSE(info.twoDimensionalObjects());
+    auto group = VQDrawingGroup::createWithDrawingObject(first);
+    info.set2DObjects(group);
+    EXPECT_EQ(info.twoDimensionalObjects(), group);
+    info.set2DObjects(nullptr);
+    EXPECT_FALSE(info.twoDimensionalObjects());
+    EXPECT_EQ(info.scaleFactor(), 0);
+    EXPECT_EQ(info.scaleAtPoint({1, 2, 3}), 0);
+    EXPECT_FALSE(info.currentlyRotating());
+    EXPECT_FALSE(info.textureSupport());
+    EXPECT_EQ(info.getAvailableTextureNumber(), 1);
+}

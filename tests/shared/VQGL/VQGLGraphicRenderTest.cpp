@@ -53,7 +53,10 @@ TEST_F(VQGLGraphicRenderTest, EveryFunctionCompiles) {
     for (const auto& [name, function] : VQGLShaderLibrary().functions()) {
         const bool vertex = function.stage == platform::GpuStage::Vertex;
         const bool textured = name.find("Textured") != std::string::npos;
-        const std::string partner = vertex ? "fragmentShaderColoredSurface"
+        // The 2D drawings' functions pass texture coordinates alone.
+        const bool flat = name.find("Graphic") != std::string::npos;
+        const std::string partner = vertex ? (flat ? "fragmentShaderGraphic" : "fragmentShaderColoredSurface")
+                                    : flat     ? "vertexShaderGraphic"
                                     : textured ? "vertexShaderTexturedSurface"
                                                : "vertexShaderConstantSurface";
         std::string error;

@@ -8,6 +8,10 @@
 #include "platform/ImageIO/BitmapImage.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/VQGL/VQGLGraphic.h"
+#include "shared/VQGL/VQGLGraphic_Texture.h"
+#include "shared/VQGL/VQGLTextureRectangle.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -78,3 +82,28 @@ TEST(VQGLTextureImage, StoredAndReadBackWithItsRows) {
 }
 
 }  // namespace
+
+// The texture registry knows no numbers until someone fills it; the texture
+// rectangle keeps its corners and bitmap and otherwise behaves as the base.
+TEST(VQGLGraphic_Texture, UnknownSerialNumbersAndTheTextureRectangle) {
+    VQMessageCenter::resetForTesting();
+    VQGLGraphic_Texture registry;
+    EXPECT_EQ(registry.openGLNumberForSerialNumber(12), 0);
+    const auto messages = VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.back().shortDescription(), "Internal error, could not find texture");
+    VQGLGraphic scene;
+    registry.updateWith(scene);
+    EXPECT_TRUE(registry.serialNumberToOpenGLNumber().empty());
+
+    auto bitmap = platform::BitmapImage::createRGBA(2, 2);
+    auto rectangle = VQGLTextureRectangle::createWithCorners({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, bitmap);
+    EXPECT_EQ(rectangle->corners()[2], (VQGLTextureRectangle::Corner{1, 1, 0}));
+    EXPECT_EQ(rectangle->bitmap(), bitmap);
+    EXPECT_TRUE(rectangle->boundingBox().isEmpty);
+    const auto dir = ambrel_test::freshDir("VQGLTextureRectangle");
+    auto file = VQDataFile::openNewFileWithName((dir / "t.qxbin").string());
+    int32_t counter = 0;
+    EXPECT_FALSE(rectangle->writeToDataFile(*file, "T", counter, nullptr));
+    std::filesystem::remove_all(dir);
+}

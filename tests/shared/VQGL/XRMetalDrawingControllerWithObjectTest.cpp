@@ -126,4 +126,104 @@ TEST_F(XRMetalDrawingControllerTest, FramingAndFrames) {
     EXPECT_EQ(scene->fieldOfView(), 20);
 }
 
+// A second view shows the scene from the same camera: both redraw on a
+// scene change and a drag; without a scene it is not drawn; it has its own
+// frame flags and can be disconnected and replaced.
+TEST_F(XRMetalDrawingControllerTest, SecondViewFromTheSameCamera) {
+    struct Counter : XRMetalDrawingDelegate {
+        int primary = 0, secondary = 0;
+        XRMetalDrawingView* first = nullptr;
+        void aboutToRedraw(XRMetalDrawingView& v) override { ++(&v == first ? primary : secondary); }
+    } counter;
+    counter.first = &view;
+    controller.setDrawingDelegate(&counter);
+    XRMetalDrawingView second, third;
+    second.setFrameSize(32, 24);
+    controller.setDrawingViewSecond(&second);
+    controller.setDrawingViewSecond(&third);  // ignored while one is connected
+    EXPECT_EQ(controller.drawingViewSecond(), &second);
+    EXPECT_EQ(second.delegate(), &controller);
+    EXPECT_EQ(third.delegate(), nullptr);
+    EXPECT_TRUE(second.isPaused());
+
+    // No scene: the first view draws an empty frame, the second nothing.
+    second.setNeedsDisplay();
+    view.setNeedsDisplay();
+    view.displayIfNeeded();
+    second.displayIfNeeded();
+    EXPECT_EQ(view.framesPresented(), 1);
+    EXPECT_EQ(second.framesPresented(), 0);
+    EXPECT_EQ(counter.secondary, 0);
+
+    auto scene = std::make_shared<VQGLGraphic>();
+    scene->addDrawingObject(VQGLDrawBox::createWithMinimum({-1, -1, -1}, {1, 1, 1}, VQColor::rgb(1, 0, 0)));
+    controller.setGraphic(scene, scene->boundingBox());
+    EXPECT_TRUE(view.displayIfNeeded());
+    EXPECT_EQ(scene->referenceSize().x, 64);
+    EXPECT_TRUE(second.displayIfNeeded());
+    EXPECT_EQ(second.framesPresented(), 1);
+    EXPECT_EQ(counter.secondary, 1);
+    ASSERT_TRUE(second.presentedImage());
+    EXPECT_EQ(second.presentedImage()->pixelsWide(), 32);
+    uint8_t centre[4];
+    second.presentedImage()->rgbaAt(16, 12, centre);
+    EXPECT_GT(centre[0], 60);
+    EXPECT_LT(centre[1], 30);
+    // The second view is framed without a reference size.
+    EXPECT_EQ(scene->referenceSize().x, 0);
+
+    drag(5, 0);
+    EXPECT_TRUE(second.displayIfNeeded());
+    EXPECT_TRUE(view.displayIfNeeded());
+    controller.needToRedrawSecondary();
+    EXPECT_TRUE(second.displayIfNeeded());
+    EXPECT_FALSE(view.displayIfNeeded());
+
+    controller.disconnectSecondView();
+    EXPECT_EQ(second.delegate(), nullptr);
+    controller.forceRedraw();
+    EXPECT_FALSE(second.displayIfNeeded());
+    controller.setDrawingViewSecond(&third);
+    EXPECT_EQ(controller.drawingViewSecond(), &third);
+    controller.setDrawingViewSecond(&view);  // never the first view as well
+    EXPECT_EQ(controller.drawingViewSecond(), &third);
+}
+
+TEST_F(XRMetalDrawingControllerTest, ContextMenuOfTheDrawingDelegate) {
+    platform::Menu::resetForTesting();
+    const Event click = Event::mouse(EventType::RightMouseDown, {10, 10}, 0);
+    // No drawing delegate: no menu, no message.
+    EXPECT_FALSE(view.menuForEvent(click));
+    EXPECT_TRUE(VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages().empty());
+
+    struct Silent : XRMetalDrawingDelegate {
+        void aboutToRedraw(XRMetalDrawingView&) override {}
+        std::string className() const override { return "SceneWindow"; }
+    } silent;
+    controller.setDrawingDelegate(&silent);
+    EXPECT_FALSE(view.menuForEvent(click));
+    const auto messages = VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.back().shortDescription(), "menuForEvent: not implemented for SceneWindow");
+    EXPECT_FALSE(platform::Menu::lastPopUp().menu);
+
+    struct WithMenu : XRMetalDrawingDelegate {
+        std::shared_ptr<platform::Menu> menu = std::make_shared<platform::Menu>("Scene");
+        bool give = true;
+        void aboutToRedraw(XRMetalDrawingView&) override {}
+        std::optional<std::shared_ptr<platform::Menu>> menuForEvent(const platform::Event&) override {
+            return give ? menu : nullptr;
+        }
+    } offering;
+    offering.give = false;
+    controller.setDrawingDelegate(&offering);
+    EXPECT_FALSE(view.menuForEvent(click));  // answers no menu: nothing pops up
+    EXPECT_FALSE(platform::Menu::lastPopUp().menu);
+    offering.give = true;
+    EXPECT_FALSE(view.menuForEvent(click));  // the view itself always answers none
+    EXPECT_EQ(platform::Menu::lastPopUp().menu, offering.menu);
+    EXPECT_EQ(platform::Menu::lastPopUp().view, &view);
+    EXPECT_EQ(platform::Menu::lastPopUp().fontSize, 11);
+}
+
 }  // namespace

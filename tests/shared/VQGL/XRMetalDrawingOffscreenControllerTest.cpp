@@ -12,6 +12,7 @@
 #include "shared/VQGL/VQGLDrawSphere.h"
 #include "shared/VQGL/VQGLGraphic.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
+#include "shared/VQGL/VQMetalDrawingOffscreenController.h"
 #include "tests/shared/VQGL/VQGLSolidsTestSupport.h"
 
 namespace {
@@ -154,6 +155,23 @@ TEST(XRMetalDrawingOffscreenController, SceneCopy) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelsWide(), 40);
     EXPECT_EQ(image->pixelsHigh(), 30);
+}
+
+TEST(XRMetalDrawingOffscreenController, ReducedControllerRendersOpaque) {
+    ASSERT_TRUE(VQGLDefaultDevice());
+    VQMessageCenter::resetForTesting();
+    auto scene = redSphereScene();
+    VQMetalDrawingOffscreenController reduced;
+    const auto image = reduced.renderGraphic(*scene, {40.7, 30});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelsWide(), 40);
+    EXPECT_EQ(image->pixelsHigh(), 30);
+    EXPECT_FALSE(image->hasAlpha());
+    const auto centre = vqgl_test::pixel(*image, 20, 15);
+    EXPECT_GT(centre[0], 100);
+    EXPECT_LT(centre[1], 40);
+    EXPECT_FALSE(reduced.renderGraphic(*scene, {0.5, 30}));
+    EXPECT_EQ(lastMessage(), "Should not be empty");
 }
 
 }  // namespace

@@ -3,16 +3,24 @@
 // whenever they no longer fit the switches or the window stops being key.
 #include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "shared/Drawing/Support/VQMagnificationWindow.h"
 
 bool DataDocument::magnifierWanted() {
     const bool application = pointerTools_ && pointerTools_().magnificationOn;
     return document_.delegateShouldDisplayLoop().value_or(application);
 }
 
-void DataDocument::dropBoth() {
+void DataDocument::dropLoupe() {
     magnifier_ = false;
-    hover_ = false;
     magnifierWindow_ = nullptr;
+    // Kept until disconnected: its closing notification may reach this document again.
+    const std::shared_ptr<VQMagnificationWindow> loupe = std::move(loupe_);
+    if (loupe) loupe->disconnect();
+}
+
+void DataDocument::dropBoth() {
+    dropLoupe();
+    hover_ = false;
 }
 
 void DataDocument::updateMagnificationTracker() {
@@ -23,8 +31,7 @@ void DataDocument::updateMagnificationTracker() {
         hover_ = false;
         return;
     }
-    magnifier_ = false;
-    magnifierWindow_ = nullptr;
+    dropLoupe();
     if (!H) hover_ = false;
 }
 
@@ -61,6 +68,9 @@ void DataDocument::mouseEntered(bool graphInKeyWindow) {
     // An embedding program that keeps the loupe off wants neither window here.
     if (delegate && !*delegate) return;
     if (loupe) {
+        if (magnifiedView_)
+            if (std::shared_ptr<VQMagnifiedView> view = magnifiedView_())
+                loupe_ = VQMagnificationWindow::createWindowFor(view);
         magnifier_ = true;
         magnifierWindow_ = window_.get();
     } else if (hoverWanted) {
@@ -70,12 +80,17 @@ void DataDocument::mouseEntered(bool graphInKeyWindow) {
 
 void DataDocument::mouseExited() { dropBoth(); }
 
+void DataDocument::mouseMoved(const platform::Event& event) {
+    if (loupe_) loupe_->mouseMoved(event);
+}
+
 void DataDocument::windowResignedKey(const platform::Window* window) {
     if (window && window == magnifierWindow_) mouseExited();
 }
 
-bool DataDocument::handleScrollWheel() {
+bool DataDocument::handleScrollWheel(const platform::Event* event) {
     if (!magnifier_) return false;
     ++loupeScrolls_;
+    if (loupe_ && event) loupe_->scrollWheel(*event);
     return true;
 }

@@ -5,7 +5,9 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Shell/KRPreferencesController.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/UI/Application.h"
+#include "shared/Drawing/Support/VQMagnificationWindow.h"
 
 using platform::GraphicsRect;
 using platform::GraphicsSize;
@@ -50,9 +52,16 @@ DataDocument::DataDocument(AmbrelDocument& document, GraphicsSize contentSize)
     forCommands_.view->addSubview(scroll_);
     content->addSubview(strip_);
     content->addSubview(top_.view);
+    // Another loupe opening closes this document's.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, VQMagnificationWindow::kCloseLoupeNotification, nullptr, [this](const platform::Notification&) {
+            if (loupe_) dropLoupe();
+        });
 }
 
 DataDocument::~DataDocument() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    if (loupe_) loupe_->disconnect();
     if (slide_) platform::RunLoop::main().cancel(slide_);
 }
 

@@ -21,6 +21,9 @@
 #include "platform/UI/Geometry.h"
 #include "platform/UI/View.h"
 
+class VQMagnificationWindow;
+class VQMagnifiedView;
+
 class AmbrelDocument;
 namespace platform {
 class MenuItem;
@@ -176,6 +179,12 @@ public:
         bool hoverInformationOn = false;
     };
     void setPointerTools(std::function<PointerTools()> tools) { pointerTools_ = std::move(tools); }
+    // The current graph's view, which a loupe magnifies when the pointer
+    // enters it (without it the document only records that one is wanted).
+    void setMagnifiedViewSource(std::function<std::shared_ptr<VQMagnifiedView>()> source) {
+        magnifiedView_ = std::move(source);
+    }
+    VQMagnificationWindow* loupe() const { return loupe_.get(); }
     // Keeps at most one of each window, never a loupe while it is not wanted
     // and never a hover window beside a loupe or while hover is off; the
     // graph tracks the mouse while either is wanted.
@@ -184,9 +193,12 @@ public:
     void magnificationWindowToggled(bool windowIsKey, bool acceptsMouseMoved, bool pointerOverGraph);
     void mouseEntered(bool graphInKeyWindow);
     void mouseExited();
+    // Pointer moves over the graph; the loupe follows them.
+    void mouseMoved(const platform::Event& event);
     void windowResignedKey(const platform::Window* window);
-    // The loupe takes the scroll wheel while it is shown.
-    bool handleScrollWheel();
+    // The loupe takes the scroll wheel while it is shown (and changes its
+    // radii when it has the event).
+    bool handleScrollWheel(const platform::Event* event = nullptr);
     bool hasMagnificationWindow() const { return magnifier_; }
     bool hasHoverWindow() const { return hover_; }
     bool graphTracksMouse() const { return tracking_; }
@@ -243,6 +255,9 @@ private:
     std::function<PointerTools()> pointerTools_;
     bool magnifier_ = false, hover_ = false, tracking_ = false;
     const platform::Window* magnifierWindow_ = nullptr;
+    std::function<std::shared_ptr<VQMagnifiedView>()> magnifiedView_;
+    std::shared_ptr<VQMagnificationWindow> loupe_;
+    void dropLoupe();
     int loupeScrolls_ = 0;
     // Plot area and margins captured at the start of an Option resize.
     double ux_ = 0, uy_ = 0, ax_ = 0, ay_ = 0;

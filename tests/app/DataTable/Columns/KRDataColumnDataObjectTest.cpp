@@ -4,6 +4,8 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnDataObject.h"
 #include "app/DataTable/Columns/KRGroupDataSource.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
 #include "tests/app/DataTable/Columns/ColumnTestSupport.h"
 
 namespace {
@@ -101,6 +103,32 @@ TEST_F(DataObjectColumns, ContentOutlivesTheConnectionAndIsTakenBackWithoutReadi
     reopened->setDataObjectName("y");
     EXPECT_TRUE(reopened->updateBasedOnDataSources({g.get()}));
     EXPECT_EQ(links[0]->reads, reads + 1);
+}
+
+TEST_F(DataObjectColumns, NumberColumnShowsNumbersOrDatesByItsSettings) {
+    auto g = group();
+    links[0]->numbers = {1205452800.25, NAN, INFINITY};
+    auto c = column("x");
+    ASSERT_TRUE(c->updateBasedOnDataSources({g.get()}));
+    // Defaults: 5 significant digits, numbers, no date pattern, "H:mm:ss", the first locale.
+    const platform::PropertyList saved = c->propertyListDescription(nullptr);
+    for (auto [key, tag] : {std::pair{"Digits", 5}, {"Return Type", 1}, {"Date Format", 1}, {"Localization", 1}})
+        EXPECT_EQ(saved.get(key)->asInteger(), tag) << key;
+    EXPECT_EQ(saved.get("ICU Output")->asString(), "H:mm:ss");
+    EXPECT_EQ(maskOf(*c), (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(c->stringVersionForRow(0), "1.2055e9");
+    EXPECT_FALSE(c->stringVersionForRow(1).has_value());
+
+    c->typeSelector()->setTagRecordUndo(2, false);
+    EXPECT_TRUE(c->isDateColumn());
+    EXPECT_EQ(c->stringVersionForRow(0), "1.20545e+09");  // no pattern: the seconds themselves
+    c->dateFormatSelector()->setTagRecordUndo(7, false);
+    EXPECT_EQ(c->stringVersionForRow(0), "2008/3/14 0:00:00");
+    EXPECT_EQ(c->stringVersionForRow(2), "Not a valid date");
+    EXPECT_EQ(c->stringVersionForRows(), (std::vector<std::string>{"2008/3/14 0:00:00", "", ""}));
+    c->icuOutputFormat()->setStringValueRecordUndo("yyyy", false);
+    c->dateFormatSelector()->setTagRecordUndo(40, false);
+    EXPECT_EQ(c->stringVersionForRow(0), "2008");
 }
 
 }  // namespace

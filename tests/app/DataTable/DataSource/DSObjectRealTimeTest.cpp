@@ -163,4 +163,25 @@ for n in (1, 2, 3):
     EXPECT_EQ(shownValue(*object), 0);
 }
 
+TEST_F(DSObjectRealTimeTest, AFolderMissingAtFirstIsFollowedOnceItAppears) {
+    // Missing itself, and missing with the folder above it.
+    for (const fs::path& live : {live_.parent_path() / "later.dsrealtime", live_.parent_path() / "a" / "b.dsrealtime"}) {
+        SCOPED_TRACE(live.string());
+        auto object = DSObjectRealTime::createWithPath(live.string());
+        EXPECT_EQ(object->whichEntryNumber(), -1);
+        EXPECT_FALSE(object->isWatching());
+        EXPECT_TRUE(object->isWaitingForFolder());
+
+        fs::create_directories(live);
+        live_ = live;
+        writeState(0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (object->whichEntryNumber() < 0 && std::chrono::steady_clock::now() < until)
+            platform::RunLoop::main().runOnce(std::chrono::milliseconds(50));
+        EXPECT_EQ(object->whichEntryNumber(), 0);
+        EXPECT_TRUE(object->isWatching());
+        EXPECT_EQ(shownValue(*object), 0);
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/DataTable/DataSource/DSObject.h"
+#include "app/DataTable/DataSource/DSStoreWatcher.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "tests/app/DataTable/DataSource/DataStoreTestSupport.h"
@@ -180,6 +181,103 @@ TEST_F(DSServerTest, ObjectsOnAWebServer) {
     EXPECT_EQ(*e->numbersForColumn("x"), (Numbers{7, 8}));
     EXPECT_EQ(*e->stringsForColumn("t"), (Strings{"w"}));
     EXPECT_FALSE(DSServer::sharedServer().objectWithURL(web.url("none.dobject")));
+}
+
+// The store followed while other programs put objects into it and replace them.
+class DSStoreWatching : public DSServerTest {
+protected:
+    void TearDown() override {
+        platform::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
+        DSServerTest::TearDown();
+    }
+    // Runs the main loop until the condition holds or 10 seconds have passed.
+    static bool runUntil(const std::function<bool()>& condition) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition() && std::chrono::steady_clock::now() < until)
+            platform::RunLoop::main().runOnce(std::chrono::milliseconds(20));
+        return condition();
+    }
+    // An object folder made in the store and moved out of it (its bucket too).
+    fs::path objectOutsideTheStore(const std::string& id) {
+        const fs::path folder = folderOf(id);
+        const fs::path outside = ambrel_test::freshDir("outside-" + id) / id;
+        fs::rename(folder, outside);
+        fs::remove(folder.parent_path());
+        return outside;
+    }
+    std::vector<std::string> added;
+};
+
+TEST_F(DSStoreWatching, ObjectsPutIntoNewBucketsAreAddedAndReplacedOnesReloaded) {
+    const std::string id = storedObject("A");
+    const fs::path outside = objectOutsideTheStore(id);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, DSServer::kAddedNotification, nullptr, [this](const platform::Notification& n) {
+            added.push_back(static_cast<const DSObject*>(n.object)->uuid());
+        });
+    DSServer& server = DSServer::sharedServer();
+    ASSERT_TRUE(server.startWatchingStore(std::chrono::milliseconds(50)));
+    ASSERT_FALSE(server.objectForID(id));
+
+    // Another program makes the bucket and renames the whole folder into it.
+    const fs::path bucket = fs::path(DSServer::objectsFolder()) / id.substr(0, 3);
+    fs::create_directory(bucket);
+    fs::rename(outside, bucket / id);
+    ASSERT_TRUE(runUntil([&] { return server.objectForID(id) != nullptr; }));
+    EXPECT_EQ(added, (std::vector<std::string>{id}));
+    EXPECT_EQ(server.storeWatcher()->watchedBuckets(), (std::vector<std::string>{id.substr(0, 3)}));
+    std::shared_ptr<DSObject> known = server.objectForID(id);
+    EXPECT_EQ(known->name(), "A");
+
+    // It writes a changed copy (a new version identity) beside the folder and swaps it in; a folder in
+    // the making that is no UUID is passed over without a word.
+    int changes = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(this, DSObject::kChangedNotification, known.get(),
+                                                              [&](const platform::Notification&) { ++changes; });
+    const fs::path making = bucket / (".saving-" + id);
+    fs::copy(bucket / id, making, fs::copy_options::recursive);
+    python(R"(
+import hashlib, os, plistlib, sys, uuid
+p = os.path.join(sys.argv[1], 'DataObject.plist')
+with open(p, 'rb') as f:
+    v = plistlib.load(f)
+v['Name'] = 'B'
+v['VersionID'] = str(uuid.uuid4()).upper()
+b = plistlib.dumps(v, fmt=plistlib.FMT_BINARY)
+with open(p, 'wb') as f:
+    f.write(b)
+with open(os.path.join(sys.argv[1], 'DataObject.sha256'), 'w') as f:
+    f.write(hashlib.sha256(b).hexdigest())
+)", {making.string()});
+    fs::rename(bucket / id, bucket / (id + "~"));
+    fs::rename(making, bucket / id);
+    fs::remove_all(bucket / (id + "~"));
+    ASSERT_TRUE(runUntil([&] { return changes > 0; }));
+    EXPECT_EQ(known->checkSum(), fileText(bucket / id / "DataObject.sha256"));
+    EXPECT_EQ(added.size(), 1u);
+    EXPECT_TRUE(messages().empty()) << messages().front();
+}
+
+TEST_F(DSStoreWatching, AStoreWithoutItsAreaIsWatchedUntilTheAreaComes) {
+    const std::string id = storedObject("A");
+    const fs::path outside = objectOutsideTheStore(id);
+    fs::remove_all(DSServer::objectsFolder());
+    DSServer& server = DSServer::sharedServer();
+    ASSERT_TRUE(server.startWatchingStore(std::chrono::milliseconds(50)));
+    EXPECT_TRUE(server.storeWatcher()->watchedBuckets().empty());
+
+    // The area, its bucket and the object arrive at once.
+    const fs::path making = ambrel_test::freshDir("area") / "Objects";
+    fs::create_directories(making / id.substr(0, 3));
+    fs::rename(outside, making / id.substr(0, 3) / id);
+    fs::rename(making, DSServer::objectsFolder());
+    ASSERT_TRUE(runUntil([&] { return server.objectForID(id) != nullptr; }));
+
+    // Without the store folder itself nothing can be watched.
+    server.stopWatchingStore();
+    fs::remove_all(DSServer::storeFolder());
+    EXPECT_FALSE(server.startWatchingStore());
+    EXPECT_FALSE(server.storeWatcher());
 }
 
 }  // namespace

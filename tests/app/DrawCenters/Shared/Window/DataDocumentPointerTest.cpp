@@ -7,7 +7,11 @@
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
+#include "app/Views/KRDrawingView.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Application.h"
+#include "platform/UI/Event.h"
+#include "shared/Drawing/Support/VQMagnificationWindow.h"
 
 namespace {
 
@@ -90,4 +94,37 @@ TEST_F(Pointer, KeyChangesShowTheToolAtOnceOrDropIt) {
     EXPECT_TRUE(window->hasMagnificationWindow());
     window->windowResignedKey(&window->mainWindow());
     EXPECT_FALSE(window->hasMagnificationWindow());
+}
+
+// With the graph's view at hand the document opens a real loupe over it,
+// feeds it the wheel and lets it go when the pointer leaves or another opens.
+TEST_F(Pointer, TheLoupeOpensOverTheGraphViewAndGoesWhenAnotherOpens) {
+    platform::RunLoop::TestClock clock;
+    auto view = std::make_shared<KRDrawingView>(KRSize{400, 300});
+    view->setScreenPlacement(KRDrawingView::ScreenPlacement{{100, 100}, VQRect{0, 0, 1920, 1080}});
+    window->setMagnifiedViewSource([view] { return view; });
+    tools.magnificationOn = true;
+    window->updateMagnificationTracker();
+    window->mouseEntered(true);
+    ASSERT_NE(window->loupe(), nullptr);
+    EXPECT_EQ(VQMagnificationWindow::openLoupe(), window->loupe());
+    EXPECT_EQ(window->loupe()->forView(), view);
+    const double large = window->loupe()->magnificationLargeRadius();
+    EXPECT_TRUE(window->handleScrollWheel(nullptr));
+    const platform::Event wheel = platform::Event::scrollWheel(platform::GraphicsPoint{}, 0, 10);
+    EXPECT_TRUE(window->handleScrollWheel(&wheel));
+    EXPECT_GT(window->loupe()->magnificationLargeRadius(), large);
+    platform::Application::setMouseLocation(300, 400);
+    window->mouseMoved(platform::Event::mouse(platform::EventType::MouseMoved, {200, 300}));
+    EXPECT_EQ(window->loupe()->focusPoint().x, 300);
+    window->mouseExited();
+    EXPECT_EQ(window->loupe(), nullptr);
+    EXPECT_FALSE(window->hasMagnificationWindow());
+
+    window->mouseEntered(true);
+    ASSERT_NE(window->loupe(), nullptr);
+    auto other = VQMagnificationWindow::createWindowFor(view);  // another graph's loupe
+    EXPECT_EQ(window->loupe(), nullptr);
+    EXPECT_FALSE(window->hasMagnificationWindow());
+    other->disconnect();
 }
