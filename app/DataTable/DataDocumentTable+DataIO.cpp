@@ -11,7 +11,7 @@ std::shared_ptr<AmbrelColumn> datatable::columnFromSnapshot(const VQEntryDescrip
                                                             KRDocumentLink* document) {
     auto snapshot = std::dynamic_pointer_cast<const KRRecreateDataColumn>(description.object);
     if (!snapshot) return nullptr;
-    std::shared_ptr<AmbrelColumn> column = KRColumnRegistry::shared().create(snapshot->type(), document, true);
+    std::shared_ptr<AmbrelColumn> column = KRColumnRegistry::shared().create(snapshot->type(), document, true, &snapshot->settings());
     if (!column) column = KRDataColumnUnknown::createWithPropertyList(snapshot->settings(), document);
     column->setFromPropertyList(snapshot->settings());
     const int64_t rows = snapshot->numbers() ? std::max<int64_t>(snapshot->howMany(), 0)
@@ -46,7 +46,7 @@ bool DataDocumentTable::fillFromColumnListPropertyList(const platform::PropertyL
             VQMessageCenter::addMessage("The stored column list holds an entry without a type");
             return false;
         }
-        ColumnPtr c = KRColumnRegistry::shared().create(type->asString(), document_, true);
+        ColumnPtr c = KRColumnRegistry::shared().create(type->asString(), document_, true, &entry);
         if (!c || type->asString() == "Row Number") {
             c = KRDataColumnUnknown::createWithPropertyList(entry, document_);
         } else {

@@ -1,6 +1,7 @@
 #include "app/DataTable/DataDocumentTable.h"
 
 #include "app/DataTable/Columns/Computed/KRComputedColumns.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRLinkedColumns.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
@@ -17,6 +18,11 @@ using datatable::asColumn;
 DataDocumentTable::DataDocumentTable(KRDocumentLink* document) : document_(document) {
     KRComputedColumns::registerKinds();
     KRLinkedColumns::registerKinds();
+    static const bool fileColumns = [] {
+        setFileColumnsUpdater([](DataDocumentTable& table) { KRDataColumnGroupFromFile::updateFileColumns(table); });
+        return true;
+    }();
+    (void)fileColumns;
     KRGroupDataLink::install();
     columnController_ = VQDraggableViewsController::initWithDelegate(this);
     rowNumberColumn_ = KRDataColumnNumber::createEmptyFor(document);

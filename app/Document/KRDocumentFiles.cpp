@@ -212,7 +212,7 @@ void KRDocumentColumnReader::readPackageColumns(const platform::PropertyList::Ar
                 doc_.keptDataElements_[c.get()] = element;
             }
         } else if (KRColumnRegistry::shared().knows(type)) {
-            c = KRColumnRegistry::shared().create(type, &doc_, true);
+            c = KRColumnRegistry::shared().create(type, &doc_, true, &entry);
             if (c) c->setFromPropertyListPackage(entry, package_);
         }
         if (!c) c = KRDataColumnUnknown::createWithPropertyList(entry, &doc_);
@@ -231,7 +231,7 @@ void KRDocumentColumnReader::readSingleFileColumns(const platform::PropertyList:
             VQMessageCenter::addMessage("A column of the document has no type; it was left out.");
             continue;
         }
-        std::shared_ptr<AmbrelColumn> c = KRColumnRegistry::shared().create(t->asString(), &doc_, true);
+        std::shared_ptr<AmbrelColumn> c = KRColumnRegistry::shared().create(t->asString(), &doc_, true, &entry);
         if (c && dataFile_) {
             c->setFromPropertyListDataFile(entry, *dataFile_);
         } else {

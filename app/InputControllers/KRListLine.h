@@ -31,6 +31,22 @@ private:
     bool minusEnabled_ = true;
 };
 
+// The entry operations a line of a command's list answers: its row view,
+// its stored form, its links and its drag (type and name).
+inline bool KRListLineAnswersEntryOperation(VQEntryOperation operation) {
+    switch (operation) {
+        case VQEntryOperation::ContainingView:
+        case VQEntryOperation::ViewExists:
+        case VQEntryOperation::ClearView:
+        case VQEntryOperation::PropertyList:
+        case VQEntryOperation::FillFromPropertyList:
+        case VQEntryOperation::RemoveAllConnections:
+        case VQEntryOperation::DraggingTypes:
+        case VQEntryOperation::NameToDrag: return true;
+        default: return false;
+    }
+}
+
 // A new line of a command's list, used inside it, with the command's
 // document and the command as its client; with `linkBeforeFinishing` (the
 // lines the command language makes) the command becomes its client before

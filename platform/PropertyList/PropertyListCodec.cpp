@@ -249,6 +249,20 @@ std::optional<PropertyList> fromDictNode(plist_t node, int depth) {
     return PropertyList::dictionary(std::move(entries));
 }
 
+// libplist hands every integer over as 64 bits without its sign; only its
+// own text of the node tells a negative number from one above INT64_MAX
+// (which a binary list stores in 16 bytes). Asked for those values alone.
+bool writesAsNegative(plist_t node) {
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(node, &xml, &length);
+    if (!xml) return true;
+    const std::string_view text(xml, length);
+    const bool negative = text.find("<integer>-") != std::string_view::npos;
+    plist_to_xml_free(xml);
+    return negative;
+}
+
 std::optional<PropertyList> fromNode(plist_t node, int depth) {
     if (!node || depth > kMaxDepth) return std::nullopt;
     switch (plist_get_node_type(node)) {
@@ -267,6 +281,8 @@ std::optional<PropertyList> fromNode(plist_t node, int depth) {
         // form its XML text gives them.
         if (uid && keepUIDs)
             return PropertyList::dictionary({{"CF$UID", PropertyList::integer(static_cast<int64_t>(v))}});
+        if (!uid && v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) && !writesAsNegative(node))
+            return PropertyList::unsignedInteger(v);
         return PropertyList::integer(static_cast<int64_t>(v));
     }
     case PLIST_REAL: {

@@ -18,9 +18,8 @@
 // date in the one second before 2001 reads back as after it);
 // strings and keys must be UTF-8 without NUL characters (writing fails
 // otherwise; reading refuses input holding a NUL);
-// integers come back signed (an unsigned value above INT64_MAX reads back as
-// the negative int64 with the same bits); a dictionary read back keeps the
-// file's key order.
+// an integer above INT64_MAX comes back unsigned, every other signed; a
+// dictionary read back keeps the file's key order.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -47,33 +47,68 @@ bool nestingWithin(std::string_view text, int limit) {
     return true;
 }
 
-PropertyList fromValue(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::object: {
-            PropertyList::Dictionary entries;
-            entries.reserve(j.size());
-            for (const auto& [key, value] : j.items()) entries.emplace_back(key, fromValue(value));
-            return PropertyList::dictionary(std::move(entries));
-        }
-        case Json::value_t::array: {
-            PropertyList::Array items;
-            items.reserve(j.size());
-            for (const auto& value : j) items.push_back(fromValue(value));
-            return PropertyList::array(std::move(items));
-        }
-        case Json::value_t::string: return PropertyList::string(j.get<std::string>());
-        case Json::value_t::boolean: return PropertyList::boolean(j.get<bool>());
-        case Json::value_t::number_integer: return PropertyList::integer(j.get<int64_t>());
-        case Json::value_t::number_unsigned: {
-            const uint64_t u = j.get<uint64_t>();
-            if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-                return PropertyList::integer(static_cast<int64_t>(u));
-            return PropertyList::unsignedInteger(u);
-        }
-        case Json::value_t::number_float: return PropertyList::real(j.get<double>());
-        default: return PropertyList();
+// Builds the value straight from the parser's events, without a tree of the
+// library's own in between (half the memory and time of large documents).
+// Containers collect their items and are made in one piece when they close,
+// so that large objects are built in linear time.
+class Builder {
+public:
+    bool null() { return add(PropertyList()); }
+    bool boolean(bool v) { return add(PropertyList::boolean(v)); }
+    bool number_integer(Json::number_integer_t v) { return add(PropertyList::integer(v)); }
+    bool number_unsigned(Json::number_unsigned_t u) {
+        if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            return add(PropertyList::integer(static_cast<int64_t>(u)));
+        return add(PropertyList::unsignedInteger(u));
     }
-}
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return add(PropertyList::real(v)); }
+    bool string(Json::string_t& text) { return add(PropertyList::string(std::move(text))); }
+    bool binary(Json::binary_t&) { return false; }
+    bool start_object(std::size_t) {
+        stack_.emplace_back();
+        stack_.back().isObject = true;
+        return true;
+    }
+    bool key(Json::string_t& name) {
+        stack_.back().key = std::move(name);
+        return true;
+    }
+    bool end_object() {
+        PropertyList done = PropertyList::dictionary(std::move(stack_.back().entries));
+        stack_.pop_back();
+        return add(std::move(done));
+    }
+    bool start_array(std::size_t) {
+        stack_.emplace_back();
+        return true;
+    }
+    bool end_array() {
+        PropertyList done = PropertyList::array(std::move(stack_.back().items));
+        stack_.pop_back();
+        return add(std::move(done));
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    std::optional<PropertyList> result;
+
+private:
+    struct Frame {
+        bool isObject = false;
+        PropertyList::Array items;
+        PropertyList::Dictionary entries;
+        std::string key;
+    };
+    bool add(PropertyList value) {
+        if (stack_.empty())
+            result = std::move(value);
+        else if (stack_.back().isObject)
+            stack_.back().entries.emplace_back(std::move(stack_.back().key), std::move(value));
+        else
+            stack_.back().items.push_back(std::move(value));
+        return true;
+    }
+    std::vector<Frame> stack_;
+};
 
 // Fills j from the value; false (with the reason) for what JSON cannot hold.
 bool toValue(const PropertyList& p, Json& j, int depth) {
@@ -129,13 +164,13 @@ const std::string& lastError() { return gLastError; }
 std::optional<PropertyList> fromJSON(std::string_view text) {
     gLastError.clear();
     if (!nestingWithin(text, kMaximumDepth)) return failed("nested too deeply");
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) return failed("not JSON");
+    Builder builder;
     try {
-        return fromValue(j);
+        if (!Json::sax_parse(text.begin(), text.end(), &builder) || !builder.result) return failed("not JSON");
     } catch (const std::exception& e) {
         return failed(e.what());
     }
+    return std::move(builder.result);
 }
 
 std::optional<PropertyList> fromJSON(const void* bytes, size_t length) {

@@ -111,9 +111,14 @@ void AmbrelColumn::setFromCopyInfo(const platform::PropertyList& copy) {
 }
 
 namespace {
-std::optional<std::string> copyType(const platform::PropertyList& copy) {
+// The saved settings inside a copy (older copies hold them at the top).
+const platform::PropertyList& copySettings(const platform::PropertyList& copy) {
     const platform::PropertyList* properties = copy.get("Properties");
-    const platform::PropertyList* t = properties && properties->isDictionary() ? properties->get("Type") : copy.get("Type");
+    return properties && properties->isDictionary() ? *properties : copy;
+}
+
+std::optional<std::string> copyType(const platform::PropertyList& copy) {
+    const platform::PropertyList* t = copySettings(copy).get("Type");
     if (!t || !t->isString()) return std::nullopt;
     return t->asString();
 }
@@ -125,7 +130,7 @@ AmbrelColumn::Ptr AmbrelColumn::createCopyColumnForDocument(const platform::Prop
         VQMessageCenter::seriousErrorMessage("Missing column type");
         return KRColumnRegistry::shared().create("Ascii", document, true);
     }
-    Ptr column = KRColumnRegistry::shared().create(*t, document, true);
+    Ptr column = KRColumnRegistry::shared().create(*t, document, true, &copySettings(copy));
     if (!column) {
         VQMessageCenter::addMessage("Unexpected type - " + *t);
         column = KRColumnRegistry::shared().create("Ascii", document, true);
@@ -141,7 +146,7 @@ AmbrelColumn::Ptr AmbrelColumn::createNonGraphicalCopyColumnForDocument(const pl
         VQMessageCenter::seriousErrorMessage("Missing column type");
         return nullptr;
     }
-    Ptr column = KRColumnRegistry::shared().create(*t, document, false);
+    Ptr column = KRColumnRegistry::shared().create(*t, document, false, &copySettings(copy));
     if (!column) {
         VQMessageCenter::addMessage("Unexpected type - " + *t);
         return nullptr;

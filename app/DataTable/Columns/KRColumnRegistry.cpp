@@ -38,19 +38,28 @@ void KRColumnRegistry::registerKind(const std::string& type, Factory withInterfa
     kinds_[type] = {std::move(withInterface), std::move(withoutInterface)};
 }
 
+void KRColumnRegistry::registerKindChoosingByStored(const std::string& type, StoredFactory withInterface,
+                                                   StoredFactory withoutInterface) {
+    std::lock_guard<std::mutex> guard(lock_);
+    kinds_[type] = {nullptr, nullptr, std::move(withInterface), std::move(withoutInterface)};
+}
+
 bool KRColumnRegistry::knows(const std::string& type) const {
     std::lock_guard<std::mutex> guard(lock_);
     return kinds_.count(type) > 0;
 }
 
 std::shared_ptr<AmbrelColumn> KRColumnRegistry::create(const std::string& type, KRDocumentLink* document,
-                                                       bool withInterface) const {
+                                                       bool withInterface, const platform::PropertyList* stored) const {
     Factory f;
+    StoredFactory s;
     {
         std::lock_guard<std::mutex> guard(lock_);
         auto it = kinds_.find(type);
         if (it == kinds_.end()) return nullptr;
         f = withInterface ? it->second.withInterface : it->second.withoutInterface;
+        s = withInterface ? it->second.storedWithInterface : it->second.storedWithoutInterface;
     }
+    if (s) return s(document, stored ? *stored : platform::PropertyList::dictionary());
     return f ? f(document) : nullptr;
 }

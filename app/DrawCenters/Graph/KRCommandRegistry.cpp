@@ -4,6 +4,7 @@
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRBarsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRBracketCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRColorRampLegendCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRLegendCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPieCommand.h"
@@ -26,6 +27,7 @@
 #include "app/DrawCenters/Graph/Commands/KRScalarFieldCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRStockCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRZoomCommand.h"
@@ -81,6 +83,8 @@ KRCommandRegistry::KRCommandRegistry() {
         return DataDrawingCommand::createNewFor<KRExtraAxisCommand>(g);
     };
     kinds_["Label"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRLabelCommand>(g); };
+    kinds_["Bracket"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRBracketCommand>(g); };
+    kinds_["Stock"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRStockCommand>(g); };
     kinds_["Multiple Lines"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRMultipleLinesCommand>(g);
     };

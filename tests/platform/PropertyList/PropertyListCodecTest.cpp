@@ -459,6 +459,32 @@ TEST(PropertyListCodec, LargeDictionariesReadQuickly) {
 
 namespace {
 
+// Above INT64_MAX an integer is unsigned, below zero signed, in XML and in
+// binary lists alike (libplist gives both the same 64 bits).
+TEST(PropertyListCodec, IntegersBeyondTheSignedRangeKeepTheirSign) {
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array>"
+                            "<integer>-1</integer><integer>18446744073709551615</integer>"
+                            "<integer>9223372036854775808</integer><integer>-9223372036854775808</integer>"
+                            "<integer>9223372036854775807</integer></array></plist>";
+    auto read = platform::PropertyListCodec::fromXML(xml);
+    ASSERT_TRUE(read) << platform::PropertyListCodec::lastError();
+    for (const PL* list : {&*read}) {
+        const auto& items = list->asArray();
+        ASSERT_EQ(items.size(), 5u);
+        EXPECT_EQ(items[0].asInteger(), -1);
+        EXPECT_FALSE(items[0].isUnsignedInteger());
+        EXPECT_TRUE(items[1].isUnsignedInteger());
+        EXPECT_EQ(items[1].asUnsigned(), std::numeric_limits<uint64_t>::max());
+        EXPECT_EQ(items[2].asUnsigned(), uint64_t(1) << 63);
+        EXPECT_EQ(items[3].asInteger(), std::numeric_limits<int64_t>::min());
+        EXPECT_EQ(items[4].asInteger(), std::numeric_limits<int64_t>::max());
+    }
+    auto again = platform::PropertyListCodec::fromBinary(platform::PropertyListCodec::toBinary(*read));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *read);
+    EXPECT_TRUE(again->asArray()[1].isUnsignedInteger());
+}
+
 TEST(PropertyListCodec, BinaryKeepsTextsBeyondTheBasicPlaneLongListsAndWideNumbers) {
     PL::Array many;
     for (int i = 0; i < 40; ++i) many.push_back(PL::real(i * 0.1));  // counts past a marker's nibble
@@ -474,12 +500,10 @@ TEST(PropertyListCodec, BinaryKeepsTextsBeyondTheBasicPlaneLongListsAndWideNumbe
     auto bytes = platform::PropertyListCodec::toBinary(value);
     auto back = platform::PropertyListCodec::fromBinary(bytes);
     ASSERT_TRUE(back) << platform::PropertyListCodec::lastError();
-    // Our reader makes every integer a signed one, so the largest unsigned
-    // value is checked by the independent reader below only.
-    for (const auto& [key, item] : value.entries()) {
-        if (key == "huge") continue;
-        EXPECT_EQ(*back->get(key), item) << key;
-    }
+    for (const auto& [key, item] : value.entries()) EXPECT_EQ(*back->get(key), item) << key;
+    EXPECT_TRUE(back->get("huge")->isUnsignedInteger());
+    EXPECT_EQ(back->get("huge")->asUnsigned(), std::numeric_limits<uint64_t>::max());
+    EXPECT_FALSE(back->get("min")->isUnsignedInteger());
     EXPECT_TRUE(std::signbit(back->get("minus zero")->asReal()));
 
     // An independent reader sees the same values.

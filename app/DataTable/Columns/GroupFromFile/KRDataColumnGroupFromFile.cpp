@@ -67,7 +67,8 @@ void KRDataColumnGroupFromFile::loadInFile() {
         path = (std::filesystem::path(doc->documentFilePath()).parent_path() / path).string();
     resolvedFileName_ = path;
     std::error_code ec;
-    if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
+    // A folder counts: the folder group reads one.
+    if (!path.empty() && std::filesystem::exists(path, ec)) {
         loadInFileFromDisk();
         return;
     }
@@ -102,6 +103,8 @@ void KRDataColumnGroupFromFile::setConvertedDataFileOwner(std::shared_ptr<VQData
 }
 
 void KRDataColumnGroupFromFile::updateInformationFromFile() {
+    // Stacked copies hold the steps and row counts read before.
+    dropStackedFile();
     std::vector<Variable> variables;
     std::map<std::string, size_t> byName;
     auto times = std::make_shared<std::vector<double>>();
@@ -165,8 +168,16 @@ std::optional<std::string> KRDataColumnGroupFromFile::nameForElement(const std::
         makeSureStackedVariableExists(*v);
         return v->prefix + v->append;
     }
-    const double t = timeValue_ ? timeValue_->number().value_or(NAN) : 0;
-    if (std::isnan(t)) return std::nullopt;
+    return nameForElementAtTime(name, currentTimeValue());
+}
+
+double KRDataColumnGroupFromFile::currentTimeValue() const {
+    return timeValue_ ? timeValue_->number().value_or(NAN) : 0;
+}
+
+std::optional<std::string> KRDataColumnGroupFromFile::nameForElementAtTime(const std::string& name, double t) const {
+    const Variable* v = variableInformation(name);
+    if (name.empty() || !dataFile_ || !v || std::isnan(t)) return std::nullopt;
     const int64_t i = KRQXBinFileContents::indexAtOrBelow(*times_, t);
     if (i < 0) return std::nullopt;
     const std::string series = v->prefix + "_" + std::to_string(i) + v->append;
@@ -215,6 +226,7 @@ void KRDataColumnGroupFromFile::makeSureStackedVariableExists(const Variable& va
 }
 
 void KRDataColumnGroupFromFile::tellMyChildrenAboutChangedStructured() {
+    ++fileGeneration_;
     // The members bring themselves up to date through the table's data sources.
     if (KRDataTableLink* t = table()) t->updateDataSources();
     if (KRDocumentLink* doc = document()) doc->updateGraphicWhenPossible();
@@ -226,8 +238,21 @@ void KRDataColumnGroupFromFile::tellMyChildrenAboutTimeChange() {
 }
 
 void KRDataColumnGroupFromFile::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
-    if (supplier && supplier == fileName_.get()) loadInFile();
-    else if (supplier && supplier == timeValue_.get()) tellMyChildrenAboutTimeChange();
+    if (supplier && supplier == fileName_.get()) {
+        fileNameChanged();
+        loadInFile();
+    } else if (supplier && supplier == timeValue_.get()) tellMyChildrenAboutTimeChange();
     else if (supplier && supplier == combineTimes_.get()) tellMyChildrenAboutChangedStructured();
     KRDataColumnCollapserOpen::entryChangedAlreadySentFor(supplier, visited);
+}
+
+platform::PropertyList KRDataColumnGroupFromFile::propertyListDescription(const KRSaveInfo* info) {
+    platform::PropertyList list = KRDataColumnCollapserOpen::propertyListDescription(info);
+    list.set("File Type", platform::PropertyList::string(subType()));
+    return list;
+}
+
+void KRDataColumnGroupFromFile::establishDependencyConnections() {
+    KRDataColumnCollapserOpen::establishDependencyConnections();
+    loadInFile();
 }

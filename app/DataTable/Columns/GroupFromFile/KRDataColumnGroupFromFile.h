@@ -16,6 +16,7 @@
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 
+class KRDataTableLink;
 class KRMenuInputController;
 class KRNumberInputController;
 class KRTextInputController;
@@ -44,6 +45,18 @@ public:
     void createForCommandLine() override;
     void finishConnections() override;
     bool isDataSource() override { return true; }
+    // Adds "File Type"; only settings are saved, the file is read again.
+    platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
+    // Loads the file once the document is whole.
+    void establishDependencyConnections() override;
+
+    // A new group by menu tag: 1 a JSON file, 2 a table file, 3 a folder or
+    // archive of JSON files; any other tag a JSON file group.
+    static std::shared_ptr<KRDataColumnGroupFromFile> createEmptyForWithTag(KRDocumentLink* document, int64_t tag);
+    // The group a saved one comes back as, chosen by its "File Type" (missing
+    // or unknown: a JSON file group); its settings are not applied here.
+    static std::shared_ptr<KRDataColumnGroupFromFile> createEmptyForPropertyList(KRDocumentLink* document,
+                                                                              const platform::PropertyList& stored);
 
     std::string fileName() const;
     void setFileNameRecordUndo(const std::string& path, bool recordUndo);
@@ -60,7 +73,8 @@ public:
     // Takes over an opened or converted file (none clears); the owner keeps a
     // temporary file alive while the group uses it.
     void setConvertedDataFileOwner(std::shared_ptr<VQDataFile> file, std::shared_ptr<VQContainerFileName> owner);
-    void clearFile();
+    // Subclasses add their own bookkeeping and call through.
+    virtual void clearFile();
     void updateInformationFromFile();
 
     std::shared_ptr<VQDataFile> dataFile() const { return dataFile_; }
@@ -70,6 +84,14 @@ public:
     // The entry holding the member at the current time, or its stacked copy.
     std::optional<std::string> nameForElement(const std::string& name);
     std::shared_ptr<VQDataFile> dataFileForElement(const std::string& name) const;
+    // The per-step entry of the member at time t of the loaded file (the
+    // last step not after t), whatever "Combine Times" says.
+    std::optional<std::string> nameForElementAtTime(const std::string& name, double t) const;
+    // "Time Value" (0 for a group without one).
+    double currentTimeValue() const;
+    // Counts the changes of what the entries name (file, steps, stacking),
+    // so that columns know when what they cached is stale.
+    int64_t fileGeneration() const { return fileGeneration_; }
     void makeSureStackedVariableExists(const Variable& variable);
     bool combinesTimeValues() const;
     // The time slider: from the first to the last time value (none without
@@ -78,6 +100,24 @@ public:
     // (the lower one at equal distance), below the first to the first.
     std::optional<std::pair<double, double>> rangeOfSlider() const;
     double valueForSlider(double proposed, double low, double high) const;
+
+    // Assigns every column of the file-group family to the innermost file
+    // group whose start lies before it and whose end lies after it (a group
+    // whose end never comes keeps its children); the table recounts its rows
+    // when any column changed group.
+    static void updateFileColumns(KRDataTableLink& table);
+    // The children of the last walk that still exist.
+    std::vector<AmbrelColumn*> childObjects() const;
+    void setChildObjects(const std::vector<AmbrelColumn*>& children);
+
+    // The content table: one row per variable; "Name", "Info" (the type
+    // name) and "Image" (the type's image name); empty past the list.
+    int64_t numberOfContentRows() const { return int64_t(variables_.size()); }
+    std::string contentValue(const std::string& identifier, int64_t row) const;
+    // New columns for the selected rows, in row order (numbers, texts and
+    // dates; other rows give none), each named after its variable and
+    // showing it; the table puts them at the group's end, in this order.
+    std::vector<std::shared_ptr<AmbrelColumn>> columnsForContentRows(const std::vector<int64_t>& rows);
 
     // The row counts of table N over n steps ("N_R" for one table, else "N_%d_R").
     static std::vector<int64_t> readTableRows(VQDataStorage& file, const std::string& name, int64_t steps);
@@ -90,6 +130,8 @@ public:
 protected:
     // Opens or converts the file at resolvedFileName(); true when it was loaded now.
     virtual bool loadInFileFromDisk() = 0;
+    // Told when "File Name" changed, before the file is loaded.
+    virtual void fileNameChanged() {}
     // Told after reloadDataFile loaded the file.
     virtual void tellAllDescendantsAboutFileChange() {}
     // "Time Value" and "Combine Times", for subclasses that have them.
@@ -112,4 +154,6 @@ private:
     std::shared_ptr<VQDataFile> stackedFile_;
     std::shared_ptr<VQContainerFileName> stackedOwner_;
     std::set<std::string> stacked_;
+    int64_t fileGeneration_ = 0;
+    std::vector<std::weak_ptr<KRDependencyBase>> childObjects_;
 };

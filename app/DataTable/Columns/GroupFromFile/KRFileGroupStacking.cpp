@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "app/DataTable/Columns/GroupFromFile/KRFileGroupEntries.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDataStorage.h"
@@ -27,43 +28,6 @@ bool tooManyRows(const std::vector<int64_t>& rows, const std::string& target) {
         total += g;
     }
     return false;
-}
-
-std::optional<std::string> typeOf(VQDataStorage& file, const std::string& name) {
-    return file.contains(name + "_T") ? file.readRawString(name + "_T") : std::nullopt;
-}
-
-// NUL-separated texts; a last text without its NUL counts too.
-std::vector<std::string> splitTexts(const char* bytes, int64_t n) {
-    std::vector<std::string> out;
-    int64_t start = 0;
-    for (int64_t i = 0; i < n; ++i)
-        if (bytes[i] == '\0') {
-            out.emplace_back(bytes + start, size_t(i - start));
-            start = i + 1;
-        }
-    if (start < n) out.emplace_back(bytes + start, size_t(n - start));
-    return out;
-}
-
-std::vector<std::string> textsOf(const std::shared_ptr<VQCharacterArrayContainer>& array) {
-    return array ? splitTexts(array->constCharPointer(), array->length()) : std::vector<std::string>{};
-}
-
-std::vector<std::string> textRowsOf(VQDataStorage& file, const std::string& source) {
-    const auto type = typeOf(file, source);
-    if (type == "Indexed") {
-        const auto unique = textsOf(file.readCharacterArray(source + "_S"));
-        auto indexes = file.readIntArray(source);
-        std::vector<std::string> rows;
-        if (!indexes) return rows;
-        const int32_t* p = indexes->constIntPointer();
-        for (int64_t i = 0; i < indexes->length(); ++i)
-            rows.push_back(p[i] >= 0 && size_t(p[i]) < unique.size() ? unique[size_t(p[i])] : std::string());
-        return rows;
-    }
-    if (type == "UTF8" || (!type && file.isAnIntArray(source))) return textsOf(file.readCharacterArray(source));
-    return {};
 }
 
 }  // namespace
@@ -91,14 +55,9 @@ void KRFileGroupStacking::combineValues(const std::string& typeText, const std::
     for (size_t t = 0; t < rows.size(); ++t) {
         const int64_t g = rows[t];
         const std::string source = t < sources.size() ? sources[t] : std::string();
-        const auto type = typeOf(from, source);
-        std::shared_ptr<VQDoubleArrayContainer> stepValues;
-        std::shared_ptr<VQUCharArrayContainer> stepMask;
-        if (!type || *type == typeText) stepValues = from.contains(source) ? from.readDoubleArray(source) : nullptr;
-        if (stepValues && type && from.contains(source + "_mask")) {
-            stepMask = from.readUCharArray(source + "_mask");
-            if (stepMask && stepMask->length() != stepValues->length()) stepMask.reset();
-        }
+        const auto read = file_group_entries::valuesOf(from, source, typeText, true);
+        const std::shared_ptr<VQDoubleArrayContainer> stepValues = read ? read->values : nullptr;
+        const std::shared_ptr<VQUCharArrayContainer> stepMask = read ? read->mask : nullptr;
         const int64_t n = stepValues ? std::min(stepValues->length(), g) : 0;
         if (n > 0) std::memcpy(v + p, stepValues->constDoublePointer(), size_t(n) * sizeof(double));
         if (stepMask) {
@@ -121,7 +80,8 @@ void KRFileGroupStacking::combineTexts(const std::vector<std::string>& sources, 
     if (rows.empty() || tooManyRows(rows, target)) return;
     std::string packed;
     for (size_t t = 0; t < rows.size(); ++t) {
-        std::vector<std::string> step = t < sources.size() ? textRowsOf(from, sources[t]) : std::vector<std::string>{};
+        std::vector<std::string> step;
+        if (t < sources.size()) step = file_group_entries::textRowsOf(from, sources[t], "", true).value_or(step);
         step.resize(size_t(std::max<int64_t>(rows[t], 0)));
         for (const auto& text : step) {
             packed += text;

@@ -3,6 +3,10 @@
 #include <mutex>
 
 #include "app/DataTable/Columns/KRColumnRegistry.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileDate.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileNumber.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileText.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinDate.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
@@ -25,5 +29,13 @@ void KRLinkedColumns::registerKinds() {
         r.registerKind("QXBin Number", factory<KRDataColumnQXBinNumber>(), factory<KRDataColumnQXBinNumber>());
         r.registerKind("QXBin Date", factory<KRDataColumnQXBinDate>(), factory<KRDataColumnQXBinDate>());
         r.registerKind("QXBin Text", factory<KRDataColumnQXBinText>(), factory<KRDataColumnQXBinText>());
+        r.registerKind("QXBin File Number", factory<KRDataColumnFromFileNumber>(), factory<KRDataColumnFromFileNumber>());
+        r.registerKind("QXBin File Date", factory<KRDataColumnFromFileDate>(), factory<KRDataColumnFromFileDate>());
+        r.registerKind("QXBin File Text", factory<KRDataColumnFromFileText>(), factory<KRDataColumnFromFileText>());
+        // A file group's class depends on its stored "File Type".
+        auto fileGroup = [](KRDocumentLink* d, const platform::PropertyList& stored) -> std::shared_ptr<AmbrelColumn> {
+            return KRDataColumnGroupFromFile::createEmptyForPropertyList(d, stored);
+        };
+        r.registerKindChoosingByStored("Group for File", fileGroup, fileGroup);
     });
 }

@@ -12,20 +12,27 @@ KRDataColumnQXBinFile* KRLinkedElementCache::groupAmong(const std::vector<Ambrel
 std::optional<KRImportedCells> KRLinkedElementCache::refresh(KRDataColumnQXBinFile& group, const std::string& variable,
                                                              const Reader& read,
                                                              const std::function<KRImportedCells()>& empty) {
-    auto file = group.dataFile();
-    if (group.fileGeneration() != generation_) {
+    Source source;
+    source.file = group.dataFile();
+    source.entry = source.file ? group.nameForElementOverwriteTimeWithTime(variable, false, 0) : std::nullopt;
+    source.generation = group.fileGeneration();
+    return refreshFrom(source, read, empty);
+}
+
+std::optional<KRImportedCells> KRLinkedElementCache::refreshFrom(const Source& source, const Reader& read,
+                                                                 const std::function<KRImportedCells()>& empty) {
+    if (source.generation != generation_) {
         cells_.clear();
-        generation_ = group.fileGeneration();
+        generation_ = source.generation;
         showsSomething_ = false;
     }
-    std::optional<std::string> entry = file ? group.nameForElementOverwriteTimeWithTime(variable, false, 0)
-                                            : std::optional<std::string>();
+    const std::optional<std::string> entry = source.file ? source.entry : std::nullopt;
     if (showsSomething_ && entry == shown_) return std::nullopt;
     showsSomething_ = true;
     shown_ = entry;
     if (!entry) return empty();
     if (auto at = cells_.find(*entry); at != cells_.end()) return at->second;
-    std::optional<KRImportedCells> cells = read(*file, *entry);
+    std::optional<KRImportedCells> cells = read(*source.file, *entry);
     if (!cells) {
         shown_.reset();
         return empty();

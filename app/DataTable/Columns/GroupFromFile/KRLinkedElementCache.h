@@ -6,6 +6,7 @@
 // does not keep them all.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,13 @@ class VQDataStorage;
 class KRLinkedElementCache {
 public:
     using Reader = std::function<std::optional<KRImportedCells>(VQDataStorage& file, const std::string& entry)>;
+    // Where the variable is read now: the file, the entry (none: no entry
+    // at this time), and the count of the file's changes.
+    struct Source {
+        std::shared_ptr<VQDataStorage> file;
+        std::optional<std::string> entry;
+        int64_t generation = 0;
+    };
     static constexpr size_t kMaxElements = 16;
 
     // The group a member reads from: the innermost data source that is a
@@ -29,6 +37,8 @@ public:
     // at this time) gives empty cells made by `empty`.
     std::optional<KRImportedCells> refresh(KRDataColumnQXBinFile& group, const std::string& variable,
                                            const Reader& read, const std::function<KRImportedCells()>& empty);
+    std::optional<KRImportedCells> refreshFrom(const Source& source, const Reader& read,
+                                               const std::function<KRImportedCells()>& empty);
 
 private:
     std::map<std::string, KRImportedCells> cells_;

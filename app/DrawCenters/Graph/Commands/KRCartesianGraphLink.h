@@ -42,6 +42,9 @@ public:
 
     // The graph's canvas settings (axis stacking); none for a short command list.
     virtual KRCanvasSettingsGraph* canvasSettingsCommandForGraph() const { return nullptr; }
+    // Whether the graph's axes of a direction are stacked: the canvas stacks
+    // them, or there is no split axis of that direction (YES without a graph).
+    static bool axesStacked(const KRCartesianGraphLink* graph, bool x);
     // The drawing informations of the last layout for the view: one per x
     // axis (column i) and y axis (row j), entries possibly missing; none
     // before the first layout.

@@ -75,15 +75,6 @@ std::optional<std::pair<VQAxis::Ptr, VQAxis::Ptr>> strideSets(const VQBoundingRa
                           VQAxis::initWithMajorMinor(between, std::nullopt));
 }
 
-// Whether the graph's axes of a direction are stacked: the canvas stacks
-// them, or there is no split axis of that direction.
-bool stacked(const KRCartesianGraphLink* graph, bool x) {
-    if (!graph) return true;
-    if ((x ? graph->numberOfXAxisControllers() : graph->numberOfYAxisControllers()) == 0) return true;
-    const KRCanvasSettingsGraph* canvas = graph->canvasSettingsCommandForGraph();
-    return !canvas || (x ? canvas->stackX() : canvas->stackY());
-}
-
 KRHitRectSink sinkInto(KRClickRegions& regions) {
     return [&regions](const VQRect& rect, const std::string& type, DataDrawingCommand* delegate) {
         regions.hitRects.push_back(KRClickRegion{rect, type, delegate});
@@ -132,7 +123,8 @@ bool KRExtraAxisCommand::place(const VQ1DAdezDrawingInfo& info, Frame& f) {
                 double T = g.y + g.height;
                 auto* graph = KRCartesianGraphLink::of(insideDrawing());
                 const int64_t nY = graph ? graph->numberOfYAxisControllers() : 0;
-                if (!stacked(graph, true) && (whichYAxis() == nY || !stacked(graph, false)) && whichXAxis() != 0)
+                if (!KRCartesianGraphLink::axesStacked(graph, true) &&
+                    (whichYAxis() == nY || !KRCartesianGraphLink::axesStacked(graph, false)) && whichXAxis() != 0)
                     T = info.yCoordinateForXAxis();
                 f.P = off + T + pad;
             }
@@ -196,7 +188,7 @@ void KRExtraAxisCommand::addEndNumbersAtBox(const VQ1DAdezDrawingInfo& copy, con
     if (!major || major->empty()) return;
     auto* graph = KRCartesianGraphLink::of(insideDrawing());
     const VQRect& g = copy.graphRegion();
-    const bool yStacked = stacked(graph, false);
+    const bool yStacked = KRCartesianGraphLink::axesStacked(graph, false);
     const int64_t count = graph ? (f.x ? graph->numberOfXAxisControllers() : graph->numberOfYAxisControllers()) : 0;
     const int64_t mine = f.x ? whichXAxis() : whichYAxis();
     const double lowEdge = f.x ? g.x : g.y, highEdge = f.x ? g.x + g.width : g.y + g.height;

@@ -49,18 +49,7 @@ void KRMultipleLinesSingleLine::setListOwner(KRLineListOwner* owner) {
 }
 
 bool KRMultipleLinesSingleLine::answersEntryOperation(VQEntryOperation operation) const {
-    switch (operation) {
-        case VQEntryOperation::ContainingView:
-        case VQEntryOperation::ViewExists:
-        case VQEntryOperation::ClearView:
-        case VQEntryOperation::PropertyList:
-        case VQEntryOperation::FillFromPropertyList:
-        case VQEntryOperation::RemoveAllConnections:
-        case VQEntryOperation::WillRemoveFromController:
-        case VQEntryOperation::DraggingTypes:
-        case VQEntryOperation::NameToDrag: return true;
-        default: return false;
-    }
+    return operation == VQEntryOperation::WillRemoveFromController || KRListLineAnswersEntryOperation(operation);
 }
 
 void KRMultipleLinesSingleLine::fillFromPropertyList(const VQEntryDescription& description) {

@@ -62,17 +62,7 @@ void KRPlotSingleController::setListOwner(KRLineListOwner* owner) {
 }
 
 bool KRPlotSingleController::answersEntryOperation(VQEntryOperation operation) const {
-    switch (operation) {
-        case VQEntryOperation::ContainingView:
-        case VQEntryOperation::ViewExists:
-        case VQEntryOperation::ClearView:
-        case VQEntryOperation::PropertyList:
-        case VQEntryOperation::FillFromPropertyList:
-        case VQEntryOperation::RemoveAllConnections:
-        case VQEntryOperation::DraggingTypes:
-        case VQEntryOperation::NameToDrag: return true;
-        default: return false;
-    }
+    return KRListLineAnswersEntryOperation(operation);
 }
 
 void KRPlotSingleController::fillFromPropertyList(const VQEntryDescription& description) {

@@ -8,7 +8,11 @@
 
 #include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Variables/Schemes/KRColorRampVariable.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPath.h"
@@ -43,7 +47,39 @@ DoubleArray segments(const std::vector<std::array<double, 4>>& list) {
     return a;
 }
 
+// Filled with the colour, unless it is missing or fully transparent.
+void addColourFill(VQDrawingGroup& group, const std::shared_ptr<VQDrawingPath>& path, const std::optional<VQColor>& colour) {
+    if (!colour || colour->alpha() <= 0) return;
+    path->setCurveStyle(VQDrawingStyleCurve::color(colour, true));
+    group.addObject(path);
+}
+
 }  // namespace
+
+void KRRangeCommand::fillArea(VQDrawingGroup& group, const std::shared_ptr<VQDrawingPath>& path, const VQRect& frame,
+                              bool independent) const {
+    if (fillType_->fillStyle().whichTagSelected() == KRFillStyleInputController::kSolid) {
+        addColourFill(group, path, fillType_->fillColor().color());
+    } else if (auto graphic = fillType_->graphicForRectangle(frame, path->boundingRectangle(), true, false, independent)) {
+        // One graphic over the whole frame, each area showing its own part of it.
+        auto holder = VQDrawingGroup::createWithCapacity(2);
+        holder->addObject(graphic);
+        holder->setCrop(path);
+        group.addObject(holder);
+    }
+}
+
+std::shared_ptr<const KRColorByIndex> KRRangeCommand::rowColouring(const Lists& lists) const {
+    // Only intervals from columns know their table row.
+    if (lists.x.m() != 3 && lists.y.m() != 3) return nullptr;
+    KRColumnLink* column = colorBasedOn_->selectedColumn();
+    if (!column) return nullptr;
+    const int64_t count = std::max(xRangesMaxRow_, yRangesMaxRow_);
+    KRVariableLink* chosen = colorSchemeNew_->variable();
+    if (auto* scheme = dynamic_cast<KRColorScheme*>(chosen)) return scheme->coloringBasedOnMaxNumber(column, count);
+    if (auto* ramp = dynamic_cast<KRColorRampVariable*>(chosen)) return ramp->coloringBasedOnMaxNumber(column, count);
+    return nullptr;
+}
 
 VQRect KRRangeCommand::plotRectangle(const Lists& lists, const VQ1DAdezDrawingInfo& info) const {
     const VQRect& g = info.graphRegion();
@@ -137,29 +173,26 @@ std::shared_ptr<VQDrawingGroup> KRRangeCommand::computeDrawingObjectForScale(con
     lastRangesForDrawing_ = lists;
     auto group = VQDrawingGroup::createWithCapacity(2);
     const VQRect P = plotRectangle(*lists, *info);
-    const std::optional<VQColor> fillColor = fillType_->fillColor().color();
     const bool independent = info->destinationIsResolutionIndependent();
-    auto fillPath = [&](const std::shared_ptr<VQDrawingPath>& path) {
-        if (!path || !fillWanted || fillTag == 100) return;  // row colours from a scheme are not drawn here
-        if (fillTag == KRFillStyleInputController::kSolid) {
-            if (!fillColor || fillColor->alpha() <= 0) return;
-            path->setCurveStyle(VQDrawingStyleCurve::color(fillColor, true));
-            group->addObject(path);
-        } else if (auto graphic = fillType_->graphicForRectangle(P, path->boundingRectangle(), true, false, independent)) {
-            auto holder = VQDrawingGroup::createWithCapacity(2);
-            holder->addObject(graphic);
-            holder->setCrop(path);
-            group->addObject(holder);
+    const std::shared_ptr<const KRColorByIndex> rows = fillTag == kSchemeFill ? rowColouring(*lists) : nullptr;
+    // Band (xIndex, yIndex); negative for the whole area, which takes no row colour.
+    auto fillPath = [&](const std::shared_ptr<VQDrawingPath>& path, long k, long j) {
+        if (!path || !fillWanted) return;
+        if (fillTag != kSchemeFill) {
+            fillArea(*group, path, P, independent);
+        } else if (rows && k >= 0) {
+            const double row = lists->y.m() == 3 ? lists->y(2, j) : lists->x(2, k);
+            addColourFill(*group, path, rows->colorForIndex(static_cast<int64_t>(row)));
         }
     };
     if (lists->acrossAllRows && lists->acrossAllColumns) {
-        if (fillWanted) fillPath(wholeArea(*lists, *info));
+        if (fillWanted) fillPath(wholeArea(*lists, *info), -1, -1);
         return group;
     }
     const bool dashed = line && line->patternIsSet();
     const Box2D& box = info->boundingBox();
     for (const Band& b : bands(*lists, *info)) {
-        fillPath(nodeOf(loops({VQRect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}})));
+        fillPath(nodeOf(loops({VQRect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}})), b.xIndex, b.yIndex);
         if (!line) continue;
         const bool yAcross = lists->y(0, b.yIndex) < box.ymin && lists->y(1, b.yIndex) > box.ymax;
         const bool xAcross = lists->x(0, b.xIndex) < box.xmin && lists->x(1, b.xIndex) > box.xmax;
@@ -202,4 +235,62 @@ std::shared_ptr<VQDrawingPath> KRRangeCommand::computeCroppingPathForScale(const
     for (const Band& b : bands(*lists, *info))
         if (b.x0 != b.x1) rects.push_back(VQRect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
     return nodeOf(loops(rects));
+}
+
+// ---- the icon ----
+
+std::shared_ptr<VQDrawingGroup> KRRangeCommand::updateIcon() {
+    if (icon_ && !iconChangedFlag_) return icon_;
+    VQDrawingStyleCurve::Ptr line = lineStyle_->lineStyleSpecified() ? lineStyle_->lineStyle() : nullptr;
+    if (line && line->color() && line->color()->alpha() == 0) line = nullptr;
+    // Two bands for the kinds that give many, one otherwise (the whole side without an outline to show).
+    auto spans = [&](int32_t kind) -> std::vector<std::pair<double, double>> {
+        if (kind == kStartStride || kind == kColumns || kind == kCalendar) return {{2, 12}, {20, 30}};
+        if (kind == kEverything || !line) return {{0, 32}};
+        return {{2, 30}};
+    };
+    const int32_t xk = xKind(), yk = yKind();
+    std::vector<VQRect> cells;
+    for (const auto& [y0, y1] : spans(yk))
+        for (const auto& [x0, x1] : spans(xk)) cells.push_back(VQRect{x0, y0, x1 - x0, y1 - y0});
+    icon_ = VQDrawingGroup::create();
+    const VQRect frame{0, 0, 32, 32};
+    const int32_t fillTag = fillType_->fillStyle().whichTagSelected();
+    if (fillTag == kSchemeFill) {
+        std::vector<VQColor> colours;
+        for (const VQColor& c : schemeColours(static_cast<int64_t>(cells.size())))
+            if (c.alpha() > 0) colours.push_back(c);
+        for (size_t i = 0; i < cells.size() && !colours.empty(); ++i)
+            addColourFill(*icon_, nodeOf(loops({cells[i]})), colours[i % colours.size()]);
+    } else if (fillTag > 1) {
+        if (auto area = nodeOf(loops(cells))) fillArea(*icon_, area, frame, true);
+    }
+    if (line && !(xk == kEverything && yk == kEverything)) {
+        std::vector<std::array<double, 4>> edges;
+        for (const VQRect& c : cells) {
+            const double x0 = c.x, y0 = c.y, x1 = c.x + c.width, y1 = c.y + c.height;
+            if (xk != kEverything) edges.push_back({x0, y0, x0, y1}), edges.push_back({x1, y0, x1, y1});
+            if (yk != kEverything) edges.push_back({x0, y0, x1, y0}), edges.push_back({x0, y1, x1, y1});
+        }
+        if (line->patternIsSet() && (xk == kEverything || yk == kEverything)) {
+            for (const auto& e : edges)
+                if (auto edge = VQDrawingPath::singleLineFrom({e[0], e[1]}, {e[2], e[3]})) {
+                    edge->setCurveStyle(line);
+                    icon_->addObject(edge);
+                }
+        } else if (auto outline = nodeOf(segments(edges))) {
+            outline->setCurveStyle(line->changeLineJoin(0));
+            icon_->addObject(outline);
+        }
+    }
+    icon_->setGroupFrame(frame);
+    iconChangedFlag_ = false;
+    return icon_;
+}
+
+std::vector<VQColor> KRRangeCommand::schemeColours(int64_t count) const {
+    KRVariableLink* chosen = colorSchemeNew_->variable();
+    if (auto* scheme = dynamic_cast<KRColorScheme*>(chosen)) return scheme->representativeColors(count);
+    if (auto* ramp = dynamic_cast<KRColorRampVariable*>(chosen)) return ramp->representativeColors(count);
+    return {};
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
@@ -32,6 +33,13 @@ std::string columnTitle(KRColumnSelectorController& selector) {
     return column ? column->displayNameForToken() : std::string("?");
 }
 }  // namespace
+
+KRMenuDescription KRRangeCommand::fillMenu() {
+    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"Nothing", 1}, KRMenuEntry::separator(), {"Solid color", 2}, {"Pattern", 3}, {"Gradient \u21D5", 7},
+        {"Gradient \u21D4", 8}, {"Noise", 6}, KRMenuEntry::separator(), {"Color Scheme", kSchemeFill}});
+    return m;
+}
 
 KRRangeCommand::KRRangeCommand() = default;
 KRRangeCommand::~KRRangeCommand() = default;
@@ -74,6 +82,7 @@ void KRRangeCommand::finishConnections() {
     connectWithName(xType_, "X Type");
     connectWithName(yType_, "Y Type");
     connectWithName(lineStyle_, "Line Style");
+    fillType_->setSharedMenuDescription(fillMenu());
     connectWithName(fillType_, "Fill");
     connectWithName(xStart_, "X Start");
     connectWithName(xEnd_, "X End");
@@ -101,6 +110,7 @@ void KRRangeCommand::finishConnections() {
     ystartstride_->setParameters(units);
     serialXStart_ = serialXEnd_ = serialYStart_ = serialYEnd_ = -1;
     KRDrawingCommand::finishConnections();
+    updateAxisSelector();
 }
 
 int32_t KRRangeCommand::xKind() const { return xType_ ? xType_->whichTagSelected() : kEverything; }
@@ -161,6 +171,15 @@ void KRRangeCommand::fillFromPropertyListDataFile(const platform::PropertyList& 
     dropColumnIntervals(true);
     dropColumnIntervals(false);
     iconChangedFlag_ = true;
+    updateAxisSelector();
+}
+
+void KRRangeCommand::updateAxisSelector() {
+    KRAxisSelectorController* selector = axisSelector();
+    if (!selector) return;
+    // A direction that covers everything does not depend on that axis.
+    selector->setAffectsAllColumns(xKind() == kEverything);
+    selector->setAffectsAllRows(yKind() == kEverything);
 }
 
 void KRRangeCommand::dropColumnIntervals(bool xDirection) {
@@ -189,6 +208,7 @@ void KRRangeCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVi
     if (supplier == colorSchemeNew_.get() || supplier == lineStyle_.get() || supplier == fillType_.get() ||
         supplier == xType_.get() || supplier == yType_.get())
         iconChangedFlag_ = true;
+    if (supplier == xType_.get() || supplier == yType_.get()) updateAxisSelector();
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
     if (KRDocumentLink* doc = document()) {
         if (supplier == xminmax_.get())

@@ -9,6 +9,7 @@
 //   KRRangeCommand.cpp             settings, stored form, ranges, values, names, changes
 //   +Intervals.cpp                 the column intervals and the lists of one drawing
 //   +Drawing.cpp                   the bands, the whole-area cross and the cropping path
+//   +Mouse.cpp                     dragging the edges of a min/max interval
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,9 +18,13 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRangeIntervals.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
+#include "app/InputControllers/KRMenuInputController.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
+#include "shared/Support/Misc/Container/VQColor.h"
 
 class KRButtonInputController;
+class KRColorWell;
+class KRColorByIndex;
 class KRColumnSelectorController;
 class KRFillStyleInputController;
 class KRLineStyleInputController;
@@ -35,6 +40,13 @@ public:
     enum Kind : int32_t { kEverything = 1, kMinMax = 2, kStartStride = 3, kColumns = 4, kCalendar = 5 };
     static constexpr int64_t kMaxRectangles = 600000;
     static constexpr const char* kTooManyRectangles = "More than 600,000 intervals";
+    // The fill tag that colours each band by its table row from "Color Scheme".
+    static constexpr int32_t kSchemeFill = 100;
+    static constexpr const char* kSchemeNeedsColumns =
+        "Color scheme is only used if the x or y range is specified using columns.";
+    static constexpr const char* kSchemeFillNeedsColumns =
+        "You have selected a color scheme for the fill, but that only works if the x or y range is specified using columns.";
+    static constexpr const char* kRampNeedsNumbers = "This color scheme only works for numerical columns.";
 
     // The interval lists of one drawing: 2 rows (start, end), or 3 with the
     // table row for column intervals, one column per interval.
@@ -52,6 +64,9 @@ public:
     std::string type() const override { return "Range"; }
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Range"); }
     std::string commandName() const override;
+
+    // The fill menu built in code, with tag 100 "Color Scheme".
+    static KRMenuDescription fillMenu();
 
     void createForCommandLine() override;
     void finishConnections() override;
@@ -84,6 +99,9 @@ public:
     static platform::PropertyList convertOldPropertyList(const platform::PropertyList& list);
     void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    // The axis choice is told which directions cover everything (and so depend on no axis).
+    void updateAxisSelector();
+    void createdAxisSelector() override { updateAxisSelector(); }
 
     // ---- ranges and values ----
     VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
@@ -110,8 +128,37 @@ public:
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
                                                                 KRDrawingScratch& scratch) override;
     std::shared_ptr<VQDrawingPath> computeCroppingPathForScale(const InfoPtr& info) override;
+    // The 32 x 32 icon of the command row, redrawn when marked changed: one
+    // or two bands per direction by kind, filled and outlined as the bands are.
+    std::shared_ptr<VQDrawingGroup> updateIcon();
     // The interval lists of the last drawing that passed the caps.
     const std::optional<Lists>& lastRangesForDrawing() const { return lastRangesForDrawing_; }
+
+    // ---- notices about the scheme fill (+Notices.cpp) ----
+    bool answers(KROwnerQuestion question) const override;
+    // The scheme fill without intervals from columns, chosen in the fill
+    // menu or kept while a kind changes, gets a floating alert; any other
+    // menu choice closes a shown one.
+    void validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
+                                            int32_t previousTag) override;
+    // A column of text in "Color From" while "Color Scheme" holds a colour ramp gets an alert.
+    void newColumnSelected(KRColumnSelectorController& selector) override;
+    // The "Color From" column for the "Color Scheme" setting.
+    KRColumnLink* columnUsedWithScheme(KRInputController& input) override;
+    void changeFillColor(KRColorWell& control);
+    // Selects the text of the "Xmin Xmax" field when it is shown in a window.
+    void selectText();
+
+    // ---- mouse (+Mouse.cpp) ----
+    // A press within 6 points of an edge of a min/max interval (and over a
+    // band of the other direction) grabs that edge, when the document lets
+    // it ("Change Interval": "Drag X Start" …); the moves rewrite the range
+    // text, the first with undo. From the start of the drag to the release
+    // the axes keep the intervals of the start.
+    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    void startingADrag() override;
+    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
+    void mouseUpWithData(platform::PropertyList& dragRecord) override;
 
 private:
     struct ColumnPair;
@@ -130,6 +177,15 @@ private:
     std::vector<Band> bands(const Lists& lists, const VQ1DAdezDrawingInfo& info) const;
     std::shared_ptr<VQDrawingPath> wholeArea(const Lists& lists, const VQ1DAdezDrawingInfo& info) const;
     VQRect plotRectangle(const Lists& lists, const VQ1DAdezDrawingInfo& info) const;
+    // The colours by table row for fill tag 100: none unless a direction uses
+    // columns and "Color Scheme" holds a scheme or ramp with a "Color From" column.
+    std::shared_ptr<const KRColorByIndex> rowColouring(const Lists& lists) const;
+    // Representative colours of the scheme or ramp in "Color Scheme"; none without one.
+    std::vector<VQColor> schemeColours(int64_t count) const;
+    // The fill of an area for the tags other than the scheme's: the colour,
+    // or the fill graphic made for the frame and cropped with the path.
+    void fillArea(VQDrawingGroup& group, const std::shared_ptr<VQDrawingPath>& path, const VQRect& frame,
+                  bool independent) const;
 
     std::shared_ptr<KRFillStyleInputController> fillType_;
     std::shared_ptr<KRLineStyleInputController> lineStyle_;
@@ -152,4 +208,5 @@ private:
     bool roundToNearestPixelBdry_ = false;
     KRDerivedDataGuard derivedDataGuard_;
     bool iconChangedFlag_ = true;
+    std::shared_ptr<VQDrawingGroup> icon_;
 };

@@ -3,6 +3,7 @@
 // offers others.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -47,6 +48,21 @@ std::shared_ptr<VQDrawingPath> KRRegionCommand::ellipseInsideBox(const VQRect& b
     return VQDrawingPathEllipse::createWithCenter(e.center, e.firstAxis, e.secondAxis, e.angle);
 }
 
+std::shared_ptr<VQDrawingPath> KRRegionCommand::shapeInBox(const VQRect& box, double radius,
+                                                           const VQ1DAdezDrawingInfo* info) const {
+    switch (const int32_t type = regionTypeTag()) {
+    case kRegionEllipse:
+        return VQDrawingPathEllipse::createWithCenter({box.x + box.width / 2, box.y + box.height / 2}, box.width / 2,
+                                                      box.height / 2, 0);
+    case kRegionRectangle: return VQDrawingPathRectangle::createWithRect(box);
+    case kRegionRounded: return VQDrawingPath::roundedRectangle(box, radius);
+    case kRegionTilted: return ellipseInsideBox(box, info);
+    default:
+        VQMessageCenter::seriousErrorMessage("Not a supported type - " + std::to_string(type));
+        return VQDrawingPathRectangle::createWithRect(box);
+    }
+}
+
 std::shared_ptr<VQDrawingPath> KRRegionCommand::shapeFor(const VQ1DAdezDrawingInfo& info) const {
     const std::optional<VQRect> box = boxFor(info);
     if (!box) return nullptr;
@@ -54,17 +70,54 @@ std::shared_ptr<VQDrawingPath> KRRegionCommand::shapeFor(const VQ1DAdezDrawingIn
     if (box->x > visible.x + visible.width || box->x + box->width < visible.x || box->y > visible.y + visible.height ||
         box->y + box->height < visible.y)
         return nullptr;
-    switch (const int32_t type = regionTypeTag()) {
-    case kRegionEllipse:
-        return VQDrawingPathEllipse::createWithCenter({box->x + box->width / 2, box->y + box->height / 2},
-                                                      box->width / 2, box->height / 2, 0);
-    case kRegionRectangle: return VQDrawingPathRectangle::createWithRect(*box);
-    case kRegionRounded: return VQDrawingPath::roundedRectangle(*box, getRoundingRadius());
-    case kRegionTilted: return ellipseInsideBox(*box, &info);
-    default:
-        VQMessageCenter::seriousErrorMessage("Not a supported type - " + std::to_string(type));
-        return VQDrawingPathRectangle::createWithRect(*box);
+    return shapeInBox(*box, getRoundingRadius(), &info);
+}
+
+void KRRegionCommand::addFillAndOutline(VQDrawingGroup& group, const VQRect& box,
+                                        const std::function<std::shared_ptr<VQDrawingPath>()>& makeShape,
+                                        bool independent, double widestLine) const {
+    const std::shared_ptr<VQDrawingPath> shape = makeShape();
+    if (!shape) return;
+    // A tilted ellipse flattened onto its diagonal is a line: it has no inside to fill.
+    const bool line = std::dynamic_pointer_cast<VQDrawingPathEllipse>(shape) == nullptr && regionTypeTag() == kRegionTilted;
+    if (fill_->fillSpecified() && !line) {
+        const std::shared_ptr<VQDrawingPath> area = makeShape();
+        if (fill_->solidColor()) {
+            area->setCurveStyle(VQDrawingStyleCurve::color(fill_->fillColor().color(), true));
+            group.addObject(area);
+        } else if (auto graphic = fill_->graphicForRectangle(box, box, true, true, independent)) {
+            auto holder = VQDrawingGroup::createWithDrawingObject(graphic);
+            holder->setCrop(area);
+            group.addObject(holder);
+        }
     }
+    if (!lineStyle_->lineStyleSpecified()) return;
+    if (VQDrawingStyleCurve::Ptr style = lineStyle_->lineStyle()) {
+        style = style->changeLineJoin(0);
+        if (style->lineWidth() > widestLine) {
+            style = style->copy();
+            style->setLineWidth(widestLine);
+        }
+        shape->setCurveStyle(style);
+        group.addObject(shape);
+    }
+}
+
+std::shared_ptr<VQDrawingGroup> KRRegionCommand::updateIcon() {
+    if (icon_ && !iconChangedFlag_) return icon_;
+    const VQDrawingStyleCurve::Ptr style = lineStyle_->lineStyleSpecified() ? lineStyle_->lineStyle() : nullptr;
+    const double w = std::min(style ? style->lineWidth() : 0.0, kIconWidestLine);
+    double x0 = 2, y0 = 5, x1 = 30, y1 = 27;
+    if (w > 4) x0 = w / 2, y0 = 3 + w / 2, x1 = 32 - w / 2, y1 = 29 - w / 2;
+    const int32_t type = regionTypeTag();
+    if ((type == kRegionRectangle || type == kRegionRounded) && w <= 1) x0 += 0.5, y0 += 0.5, x1 -= 0.5, y1 -= 0.5;
+    const VQRect box{x0, y0, x1 - x0, y1 - y0};
+    const double radius = std::min(getRoundingRadius(), 8.0);
+    icon_ = VQDrawingGroup::create();
+    addFillAndOutline(*icon_, box, [&] { return shapeInBox(box, radius, nullptr); }, true, kIconWidestLine);
+    icon_->setGroupFrame(VQRect{0, 0, 32, 32});
+    iconChangedFlag_ = false;
+    return icon_;
 }
 
 std::shared_ptr<VQDrawingBasic> KRRegionCommand::labelFor(const VQRect& box) const {
@@ -96,29 +149,8 @@ std::shared_ptr<VQDrawingGroup> KRRegionCommand::computeDrawingObjectForScale(co
     if (!box) return nullptr;
     auto group = VQDrawingGroup::create();
     // A box outside the visible rectangle has no shape but keeps its label.
-    const std::shared_ptr<VQDrawingPath> shape = shapeFor(*info);
-    const bool line = std::dynamic_pointer_cast<VQDrawingPathEllipse>(shape) == nullptr &&
-                      regionTypeTag() == kRegionTilted;
-    if (shape && fill_->fillSpecified() && !line) {
-        const std::shared_ptr<VQDrawingPath> area = shapeFor(*info);
-        if (fill_->solidColor()) {
-            area->setCurveStyle(VQDrawingStyleCurve::color(fill_->fillColor().color(), true));
-            group->addObject(area);
-        } else {
-            if (auto graphic = fill_->graphicForRectangle(*box, *box, true, true,
-                                                          info->destinationIsResolutionIndependent())) {
-                auto holder = VQDrawingGroup::createWithDrawingObject(graphic);
-                holder->setCrop(area);
-                group->addObject(holder);
-            }
-        }
-    }
-    if (shape && lineStyle_->lineStyleSpecified()) {
-        if (VQDrawingStyleCurve::Ptr style = lineStyle_->lineStyle()) {
-            shape->setCurveStyle(style->changeLineJoin(0));
-            group->addObject(shape);
-        }
-    }
+    addFillAndOutline(*group, *box, [&] { return shapeFor(*info); }, info->destinationIsResolutionIndependent(),
+                      std::numeric_limits<double>::infinity());
     if (auto label = labelFor(*box)) group->addObject(label);
     if (group->isEmpty()) return nullptr;
     const VQRect& visible = clipWithAxis_->selected() ? info->graphRegion() : info->drawRegion();

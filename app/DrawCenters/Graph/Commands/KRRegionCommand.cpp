@@ -6,9 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRRangeIntervals.h"
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand_SingleMask.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -22,12 +20,9 @@
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
-#include "platform/UI/Application.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-constexpr const char* kLinePrefix = "Line-";
-
 platform::PropertyList numberAnswer(double value) {
     platform::PropertyList answer = platform::PropertyList::dictionary();
     answer.set("Number", platform::PropertyList::real(value));
@@ -35,8 +30,24 @@ platform::PropertyList numberAnswer(double value) {
 }
 }  // namespace
 
+KRMenuDescription KRRegionCommand::fillMenu() {
+    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"Nothing", 1}, KRMenuEntry::separator(), {"Solid color", 2}, {"Pattern", 3}, {"Gradient \u21D5", 7},
+        {"Gradient \u21D4", 8}, {"Noise", 6}});
+    return m;
+}
+
+KRMenuDescription KRRegionCommand::fontMenu() {
+    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, {"Local", 5}, KRMenuEntry::separator(),
+        {"Specify...", 10}});
+    return m;
+}
+
 KRRegionCommand::KRRegionCommand() = default;
-KRRegionCommand::~KRRegionCommand() = default;
+KRRegionCommand::~KRRegionCommand() {
+    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::LinearOrLogarithmicChanged);
+}
 
 std::string KRRegionCommand::commandName() const {
     const std::string text = label_ ? label_->stringValue() : std::string();
@@ -75,17 +86,36 @@ void KRRegionCommand::finishConnections() {
     connectWithName(labelOffset_, "Label Offset");
     connectWithName(regionType_, "Region Type");
     connectWithName(lineStyle_, "Line Style");
+    font_->setDefaultTagMenuDescription(4, fontMenu());
     connectWithName(font_, "Font");
+    fill_->setSharedMenuDescription(fillMenu());
     connectWithName(fill_, "Fill");
-    if (masks_.empty()) connectMask(makeMask());
+    makeRowList();
     KRDrawingCommand::finishConnections();
 }
 
 void KRRegionCommand::setDocument(KRDocumentLink* document) {
-    for (const MaskPtr& row : masks_) row->setDocument(document);
+    if (listeningTo_ && listeningTo_ != document) {
+        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::LinearOrLogarithmicChanged);
+        listeningTo_ = nullptr;
+    }
+    if (document && !listeningTo_) {
+        document->addListenerForNotice(this, KRDocumentNotice::LinearOrLogarithmicChanged);
+        listeningTo_ = document;
+    }
     KRDrawingCommand::setDocument(document);
-    for (const MaskPtr& row : masks_)
-        if (document) connectAsSupplier(row.get());
+    setLinesDocument(document);
+    // Rows are dragged only between the regions of one document.
+    if (hasLineList()) lineList().setAcceptableDraggedTypes({KRRegionCommand_SingleMask::dragTypeFor(document)});
+}
+
+void KRRegionCommand::linearOrLogarithmicChanged(KRCommandLink& axis) {
+    KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing());
+    if (!graph) return;
+    // The masks test in ln of a logarithmic axis: their columns change with it.
+    if (&axis == static_cast<KRCommandLink*>(graph->xAxisController(whichXAxis())) ||
+        &axis == static_cast<KRCommandLink*>(graph->yAxisController(whichYAxis())))
+        thisControllerChanged();
 }
 
 int32_t KRRegionCommand::regionTypeTag() const { return regionType_ ? regionType_->whichTagSelected() : 1; }
@@ -105,9 +135,7 @@ double KRRegionCommand::getEllipticity() const {
 platform::PropertyList KRRegionCommand::propertyList(const platform::PropertyList& saveInformation) {
     platform::PropertyList list = KRDrawingCommand::propertyList(saveInformation);
     if (!list.isDictionary()) return list;
-    platform::PropertyList rows = platform::PropertyList::array();
-    for (const MaskPtr& row : masks_) rows.push(row->propertyList(saveInformation));
-    list.set("Mask Columns", std::move(rows));
+    list.set("Mask Columns", linesPropertyList(saveInformation));
     return list;
 }
 
@@ -133,26 +161,18 @@ void KRRegionCommand::fillFromPropertyListDataFile(const platform::PropertyList&
     const platform::PropertyList list = convertOldPropertyList(stored);
     KRDrawingCommand::fillFromPropertyListDataFile(list, file);
     const platform::PropertyList* rows = list.get("Mask Columns");
-    std::vector<MaskPtr> read;
+    platform::PropertyList read = platform::PropertyList::array();
     if (rows && rows->isArray()) {
         for (const platform::PropertyList& entry : rows->asArray()) {
-            if (!entry.isDictionary()) {
+            if (entry.isDictionary())
+                read.push(entry);
+            else
                 VQMessageCenter::addMessage("A mask row of a region was not a dictionary and was left out.");
-                continue;
-            }
-            MaskPtr row = makeMask();
-            row->setFromPropertyListDataFile(entry, file);
-            read.push_back(std::move(row));
         }
     }
     // The list keeps at least one row.
-    if (read.empty()) return;
-    for (const MaskPtr& row : masks_) {
-        disconnectAsSupplier(row.get());
-        row->setDocument(nullptr);
-    }
-    masks_.clear();
-    for (const MaskPtr& row : read) connectMask(row);
+    if (read.asArray().empty()) return;
+    restoreLines(&read);
     iconChangedFlag_ = true;
 }
 
@@ -162,7 +182,6 @@ void KRRegionCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRV
         (supplier == roundingRadius_.get() && type == kRegionRounded) ||
         (supplier == ellipseRotation_.get() && type == kRegionTilted))
         iconChangedFlag_ = true;
-    if (supplier == regionType_.get()) updateRoundedMaskAlert();
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
 }
 
@@ -228,105 +247,4 @@ double KRRegionCommand::valueForSliderForRangeProposedValue(KRNumberInputControl
     if (&input == ellipseRotation_.get()) return std::round(proposed * 100) / 100;
     if (&input == roundingRadius_.get()) return std::round(proposed);
     return KRDrawingCommand::valueForSliderForRangeProposedValue(input, range, proposed);
-}
-
-// ---- mask rows ----
-
-KRRegionCommand::MaskPtr KRRegionCommand::makeMask() { return KRRegionCommand_SingleMask::createNewFor(this); }
-
-void KRRegionCommand::connectMask(const MaskPtr& row) {
-    masks_.push_back(row);
-    row->setDocument(document());
-    connectAsSupplier(row.get());
-}
-
-bool KRRegionCommand::maskNameTaken(const std::string& name, const KRRegionCommand_SingleMask* row) const {
-    return std::any_of(masks_.begin(), masks_.end(),
-                       [&](const MaskPtr& m) { return m.get() != row && m->columnName() == name; });
-}
-
-KRRegionCommand::MaskPtr KRRegionCommand::addLineAfter(const KRRegionCommand_SingleMask* after) {
-    MaskPtr row = makeMask();
-    std::string name = "Mask";
-    for (int n = 2; maskNameTaken(name, nullptr); ++n) name = "Mask " + std::to_string(n);
-    row->setColumnNameDuringCreation(name);
-    auto at = std::find_if(masks_.begin(), masks_.end(), [&](const MaskPtr& m) { return m.get() == after; });
-    const auto index = at == masks_.end() ? masks_.size() : size_t(at - masks_.begin()) + 1;
-    connectMask(row);
-    std::rotate(masks_.begin() + static_cast<std::ptrdiff_t>(index), masks_.end() - 1, masks_.end());
-    iconChangedFlag_ = true;
-    thisControllerChanged();
-    return row;
-}
-
-bool KRRegionCommand::removeLine(const KRRegionCommand_SingleMask* row) {
-    auto at = std::find_if(masks_.begin(), masks_.end(), [&](const MaskPtr& m) { return m.get() == row; });
-    if (at == masks_.end()) return false;
-    if (masks_.size() <= 1) {
-        platform::Application::beep();
-        return false;
-    }
-    MaskPtr keep = *at;
-    masks_.erase(at);
-    disconnectAsSupplier(keep.get());
-    keep->setDocument(nullptr);
-    thisControllerChanged();
-    return true;
-}
-
-void KRRegionCommand::updateRoundedMaskAlert() {
-    const bool chosen = std::any_of(masks_.begin(), masks_.end(), [](const MaskPtr& m) { return m->somethingSelected(); });
-    if (regionTypeTag() == kRegionRounded && chosen)
-        floatingAlert_ = kRoundedMaskWarning;
-    else
-        floatingAlert_.reset();
-}
-
-bool KRRegionCommand::commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) {
-    // Another region or a range may crop this one; the mask rows take plots and points.
-    if (&selector == cropWithCommand_.get())
-        return (dynamic_cast<KRRegionCommand*>(&command) || dynamic_cast<KRRangeCommand*>(&command)) &&
-               &command != static_cast<KRCommandLink*>(this);
-    return dynamic_cast<KRPlotCommand*>(&command) || dynamic_cast<KRPointsCommand*>(&command);
-}
-
-std::vector<std::string> KRRegionCommand::columnNamesExtractedFromCommand() {
-    std::vector<std::string> names;
-    for (const MaskPtr& row : masks_) {
-        const std::string name = row->columnName();
-        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-    }
-    return names;
-}
-
-std::optional<KRDerivedColumn> KRRegionCommand::derivedColumnWithName(const std::string& name) {
-    for (const MaskPtr& row : masks_)
-        if (row->columnName() == name) return row->derivedColumn();
-    VQMessageCenter::addMessage(std::string());
-    return std::nullopt;
-}
-
-std::optional<std::string> KRRegionCommand::findKeyFor(const KRDependencyBase& object) {
-    for (size_t i = 0; i < masks_.size(); ++i)
-        if (masks_[i].get() == &object) return kLinePrefix + std::to_string(i);
-    return KRDrawingCommand::findKeyFor(object);
-}
-
-KRDependencyBase* KRRegionCommand::targetForKey(const std::string& key) {
-    if (KRDependencyBase* target = KRDrawingCommand::targetForKey(key)) return target;
-    if (key.rfind(kLinePrefix, 0) != 0) return nullptr;
-    const std::string digits = key.substr(5);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-        digits.size() > 9)
-        return nullptr;
-    const size_t index = std::stoul(digits);
-    return index < masks_.size() ? masks_[index].get() : nullptr;
-}
-
-void KRRegionCommand::establishDependencyConnections() {
-    KRDrawingCommand::establishDependencyConnections();
-    for (const MaskPtr& row : masks_) {
-        row->establishDependencyConnections();
-        connectAsSupplier(row.get());
-    }
 }

@@ -7,9 +7,12 @@
 // "X Min" … "Y Max" to variables, and one derived column per mask row that
 // says which points of a plot or points command lie inside.
 //
-//   KRRegionCommand.cpp          settings, stored form, ranges, values, rows
+//   KRRegionCommand.cpp          settings, stored form, ranges, values
+//   +Masks.cpp                   the row list, its undo and the derived columns
 //   +Drawing.cpp                 the shape, the drawing and the cropping path
+//   +Mouse.cpp                   moving and resizing with the mouse
 //   KRRegionCommand_SingleMask   one mask row and its derived column
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +21,8 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRegionShape.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
+#include "app/InputControllers/KRLineListOwner.h"
+#include "app/InputControllers/KRMenuInputController.h"
 
 class KRButtonInputController;
 class KRFillStyleInputController;
@@ -30,7 +35,7 @@ class KRRangeInputController;
 class KRRegionCommand_SingleMask;
 class KRTokenInputController;
 
-class KRRegionCommand : public KRDrawingCommand {
+class KRRegionCommand : public KRDrawingCommand, public KRLineListOwner {
 public:
     using MaskPtr = std::shared_ptr<KRRegionCommand_SingleMask>;
     static constexpr const char* kRoundedMaskWarning =
@@ -43,9 +48,17 @@ public:
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Region"); }
     std::string commandName() const override;
 
+    // The menus built in code, shared by all regions (the font's default tag is 4 "Label").
+    static KRMenuDescription fillMenu();
+    static KRMenuDescription fontMenu();
+
     void createForCommandLine() override;
     void finishConnections() override;
+    // Also listens to the document for axes that turn linear or logarithmic.
     void setDocument(KRDocumentLink* document) override;
+    // The command's own x or y axis changed kind: a change is broadcast, so
+    // the columns that read the masks compute them again.
+    void linearOrLogarithmicChanged(KRCommandLink& axis) override;
 
     KRRangeInputController& xRange() const { return *xRange_; }
     KRRangeInputController& yRange() const { return *yRange_; }
@@ -87,18 +100,22 @@ public:
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
                                                double proposed) override;
 
-    // ---- mask rows ----
-    const std::vector<MaskPtr>& masks() const { return masks_; }
+    // ---- mask rows (+Masks.cpp) ----
+    // The rows in list order (at least one once connected).
+    std::vector<MaskPtr> masks() const;
+    VQDraggableViewsController& controllerForMask() const { return lineList(); }
     // A new row after `row` (at the end without one) named "Mask", or "Mask
-    // %d" with the first free number from 2 up.
+    // %d" with the first free number from 2 up, inserted with undo.
     MaskPtr addLineAfter(const KRRegionCommand_SingleMask* row);
     // Refused (with a beep) for the last row; whether it was removed.
     bool removeLine(const KRRegionCommand_SingleMask* row);
     // Whether another row than `row` has the name.
     bool maskNameTaken(const std::string& name, const KRRegionCommand_SingleMask* row) const;
-    // The alert shown beside the type menu or a row's selector, when any.
-    const std::optional<std::string>& floatingAlert() const { return floatingAlert_; }
-    void updateRoundedMaskAlert();
+    // The type menu at the rounded rectangle while a row has a command
+    // brings the warning that the mask ignores the corners; any other
+    // choice takes a shown alert away.
+    void validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
+                                            int32_t previousTag) override;
     bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) override;
     std::vector<std::string> columnNamesExtractedFromCommand() override;
     std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) override;
@@ -106,6 +123,20 @@ public:
     std::optional<std::string> findKeyFor(const KRDependencyBase& object) override;
     KRDependencyBase* targetForKey(const std::string& key) override;
     void establishDependencyConnections() override;
+    // Performs a recorded step of the row list on it again.
+    void sendToController(const platform::PropertyList& record);
+    bool answersOperation(const std::string& operation) const override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
+    // The row list's delegate, beyond the shared line-list owner.
+    bool answersListOperation(VQListDelegateOperation operation) const override;
+    bool canRemoveEntriesFromControllerError(const std::vector<VQEntryPtr>& entries,
+                                             VQDraggableViewsController& controller, std::string& message) override;
+    void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,
+                                             const VQListUndoArgument& argument) override;
+    void selectionInside(VQDraggableViewsController& controller) override;
+    void startingASelect(VQDraggableViewsController& controller) override;
+    void deselectEverythingExcept(const KRDependencyBase* object);
+    static constexpr const char* kRemoveAllRefusal = "Can't delete all of the entries.  Need to leave at least one.";
 
     // ---- drawing (+Drawing.cpp) ----
     // The box of the ranges in drawing points (sorted), or none when a range
@@ -118,13 +149,40 @@ public:
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
                                                                 KRDrawingScratch& scratch) override;
     std::shared_ptr<VQDrawingPath> computeCroppingPathForScale(const InfoPtr& info) override;
+    // The shape of the region type inside the box (points); the tilted
+    // ellipse flips with an axis that runs the other way when `info` is given.
+    std::shared_ptr<VQDrawingPath> shapeInBox(const VQRect& box, double radius, const VQ1DAdezDrawingInfo* info) const;
+    // The 32 x 32 icon of the command row, redrawn when marked changed: the
+    // shape in a box inset by the line width (at most 10), radius at most 8.
+    std::shared_ptr<VQDrawingGroup> updateIcon();
+    static constexpr double kIconWidestLine = 10;
     // The label placed at the box (drawing points) by "Label Alignment" and
     // "Label Offset"; none for an empty label.
     std::shared_ptr<VQDrawingBasic> labelFor(const VQRect& box) const;
 
+    // ---- mouse (+Mouse.cpp) ----
+    // A press on the outline of the shape last drawn on screen grabs the
+    // edges near it ("Drag": any of "Left", "Right", "Top", "Bottom"), one
+    // inside the shape moves it; the moves rewrite both ranges, the first
+    // with undo; the axes keep the ranges of the press until the release.
+    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
+    void mouseUpWithData(platform::PropertyList& dragRecord) override;
+
 private:
-    MaskPtr makeMask();
-    void connectMask(const MaskPtr& row);
+    // KRLineListOwner
+    KRDependencyBase& listNode() override { return *this; }
+    const KRDependencyBase& listNode() const override { return *this; }
+    KRInputOwner& listInputOwner() override { return *this; }
+    void announceChange() override;
+    LinePtr newLine() override;
+    void nameUndoAction(const std::string& name) override;
+    void makeRowList();
+    // The fill (none for a flattened tilted ellipse) and then the outline
+    // of a shape that `makeShape` makes afresh for each, lines at most `widestLine` wide.
+    void addFillAndOutline(VQDrawingGroup& group, const VQRect& box,
+                           const std::function<std::shared_ptr<VQDrawingPath>()>& makeShape, bool independent,
+                           double widestLine) const;
     VQBoundingRange offeredRange(KRRangeInputController* input, const std::optional<VQBoundingRange>& dragging,
                                  bool linear) const;
 
@@ -137,9 +195,9 @@ private:
     std::shared_ptr<KRLineStyleInputController> lineStyle_;
     std::shared_ptr<KRFillStyleInputController> fill_;
     std::shared_ptr<KRFontInputController> font_;
-    std::vector<MaskPtr> masks_;
     std::optional<VQBoundingRange> xRangeAtStartOfDrag_, yRangeAtStartOfDrag_;
-    std::optional<std::string> floatingAlert_;
     KRDerivedDataGuard derivedDataGuard_;
     bool iconChangedFlag_ = true;
+    std::shared_ptr<VQDrawingGroup> icon_;
+    KRDocumentLink* listeningTo_ = nullptr;
 };

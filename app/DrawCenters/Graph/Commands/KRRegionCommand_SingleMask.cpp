@@ -6,25 +6,35 @@
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "app/Views/KRFloatingArrow.h"
+#include "shared/Support/DragSupport/VQDragImage.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/View.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
+KRRegionCommand_SingleMask::KRRegionCommand_SingleMask()
+    : maskPointsCommand_(std::make_shared<KRDrawingCommandSelector>()),
+      maskName_(std::make_shared<KRTextInputController>("Mask")) {}
+
+KRRegionCommand_SingleMask::~KRRegionCommand_SingleMask() { disconnectUI(); }
+
 KRRegionCommand_SingleMask::Ptr KRRegionCommand_SingleMask::createNewFor(KRRegionCommand* region) {
-    return std::make_shared<KRRegionCommand_SingleMask>(region);
+    return makeListLineFor<KRRegionCommand_SingleMask>(region, false);
 }
 
-KRRegionCommand_SingleMask::KRRegionCommand_SingleMask(KRRegionCommand* region)
-    : parent_(region),
-      maskPointsCommand_(std::make_shared<KRDrawingCommandSelector>()),
-      maskName_(std::make_shared<KRTextInputController>("Mask")) {
-    setUsedInside(region);
-    connectWithName(maskPointsCommand_, std::string("Mask Points Command"));
-    connectWithName(maskName_, std::string("Mask Name"));
-    if (region) setDocument(region->document());
+KRRegionCommand_SingleMask::Ptr KRRegionCommand_SingleMask::createNewCommandLineFor(KRRegionCommand* region) {
+    return makeListLineFor<KRRegionCommand_SingleMask>(region, true);
 }
 
-KRRegionCommand_SingleMask::~KRRegionCommand_SingleMask() = default;
+void KRRegionCommand_SingleMask::finishConnections() {
+    if (!objectWithName("Mask Points Command")) connectWithName(maskPointsCommand_, std::string("Mask Points Command"));
+    if (!objectWithName("Mask Name")) connectWithName(maskName_, std::string("Mask Name"));
+}
 
 std::string KRRegionCommand_SingleMask::columnName() const { return maskName_->stringValue(); }
 
@@ -52,7 +62,110 @@ void KRRegionCommand_SingleMask::setDocument(KRDocumentLink* document) {
 }
 
 bool KRRegionCommand_SingleMask::answers(KROwnerQuestion question) const {
-    return question == KROwnerQuestion::CommandSelectorShouldAllow || KRInputController::answers(question);
+    return question == KROwnerQuestion::CommandSelectorShouldAllow || question == KROwnerQuestion::NewCommandSelected ||
+           KRInputController::answers(question);
+}
+
+void KRRegionCommand_SingleMask::newCommandSelectedPreviousSelection(KRDrawingCommandSelector& selector,
+                                                                     KRCommandLink*) {
+    if (selector.commandIsSelected() && parent_ && parent_->regionTypeTag() == kRegionRounded)
+        KRFloatingAlert::createAlertWithStringForView(KRRegionCommand::kRoundedMaskWarning, nullptr);
+    else if (KRFloatingAlert::isShown())
+        KRFloatingAlert::removeAlert();
+}
+
+// ---- as a row of the region's list ----
+
+void KRRegionCommand_SingleMask::setListOwner(KRLineListOwner* owner) {
+    KRListLine::setListOwner(owner);
+    if (auto* region = dynamic_cast<KRRegionCommand*>(owner)) {
+        parent_ = region;
+        setUsedInside(region);
+    }
+}
+
+bool KRRegionCommand_SingleMask::answersEntryOperation(VQEntryOperation operation) const {
+    return KRListLineAnswersEntryOperation(operation);
+}
+
+void KRRegionCommand_SingleMask::fillFromPropertyList(const VQEntryDescription& description) {
+    setFromPropertyListDataFile(description.plist, nullptr);
+}
+
+std::string KRRegionCommand_SingleMask::dragTypeFor(KRDocumentLink* document) {
+    return kDragTypePrefix + std::to_string(document ? document->documentSerialNumber() : 0);
+}
+
+std::vector<std::string> KRRegionCommand_SingleMask::draggingTypes() { return {dragTypeFor(document())}; }
+
+// ---- the buttons ----
+
+void KRRegionCommand_SingleMask::addLine() {
+    KRDocumentLink* doc = document();
+    if (!parent_ || (doc && doc->isReadOnly())) return;
+    parent_->startingAnUndoStream();
+    parent_->addLineAfter(this);
+    parent_->endingAnUndoStream();
+}
+
+void KRRegionCommand_SingleMask::removeLine() {
+    KRDocumentLink* doc = document();
+    if (parent_ && !(doc && doc->isReadOnly())) parent_->removeLine(this);
+}
+
+void KRRegionCommand_SingleMask::addMaskColumn() {
+    KRDocumentLink* doc = document();
+    KRDataTableLink* table = doc && !doc->isReadOnly() ? doc->table() : nullptr;
+    if (!parent_ || !table) return;
+    // The region stays alive while the stream's update sequence runs.
+    auto keep = parent_->weak_from_this().lock();
+    doc->startingAnUndoStream();
+    AmbrelColumn* column = table->appendColumnFromCommand(*parent_, columnName());
+    doc->endingAnUndoStream();
+    // Point at the new column's image, or at that of the nearest group shown.
+    for (AmbrelColumn* c = column; c; c = c->parentGroup()) {
+        if (!c->imageView()) continue;
+        c->imageView()->scrollRectToVisible({0, 0, c->imageView()->frame().width, c->imageView()->frame().height});
+        if (KRFloatingArrowWindow* arrow = KRFloatingArrow::createArrowForView(c->imageView().get()))
+            arrow->closeAfter(kArrowSeconds);
+        break;
+    }
+}
+
+// ---- the row view ----
+
+std::shared_ptr<platform::View> KRRegionCommand_SingleMask::containingListView() {
+    if (view_) return view_;
+    view_ = std::make_shared<platform::View>();
+    auto button = [this](const char* action) {
+        auto b = std::make_shared<platform::Button>();
+        b->setTarget(this);
+        b->setAction(action);
+        return b;
+    };
+    plusButton_ = button("addLine:");
+    minusButton_ = button("removeLine:");
+    addMaskColumnButton_ = button("addMaskColumn:");
+    return view_;
+}
+
+void KRRegionCommand_SingleMask::disconnectUI() {
+    for (auto* b : {plusButton_.get(), minusButton_.get(), addMaskColumnButton_.get()})
+        if (b && b->target() == this) b->setTarget(nullptr);
+    plusButton_.reset();
+    minusButton_.reset();
+    addMaskColumnButton_.reset();
+    view_.reset();
+}
+
+void KRRegionCommand_SingleMask::clearView() {
+    if (view_) disconnectUI();
+}
+
+void KRRegionCommand_SingleMask::performAction(const std::string& action, platform::ActionSender&) {
+    if (action == "addLine:") addLine();
+    else if (action == "removeLine:") removeLine();
+    else if (action == "addMaskColumn:") addMaskColumn();
 }
 
 bool KRRegionCommand_SingleMask::commandSelectorShouldAllow(KRDrawingCommandSelector&, KRCommandLink& command) {

@@ -5,32 +5,50 @@
 // a point). The last result is kept with the inputs it was computed from and
 // handed out again while none of them changed.
 //
+// The row is an entry of the region's row list (dragged between the lists
+// of one document's regions as "KRRegionMask-<document serial>") and a
+// supplier of the region; its plus, minus and add-column buttons are models.
+//
 // Saved as {"Mask Points Command": the selector's form, "Mask Name": the name}.
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/DrawCenters/Shared/KRDerivedColumn.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "app/InputControllers/KRInputController.h"
+#include "app/InputControllers/KRListLine.h"
 #include "shared/Classes/VQBoundingRange.h"
 
+namespace platform {
+class Button;
+class View;
+}  // namespace platform
 class KRDrawingCommandSelector;
 class KRRegionCommand;
 class KRTextInputController;
 
-class KRRegionCommand_SingleMask : public KRInputController {
+class KRRegionCommand_SingleMask : public KRInputController, public KRListLine {
 public:
     using Ptr = std::shared_ptr<KRRegionCommand_SingleMask>;
     static constexpr const char* kEmptyName = "Name can not be empty";
     static constexpr const char* kNameTaken = "Names have to be unique";
+    static constexpr const char* kDragTypePrefix = "KRRegionMask-";
 
-    static Ptr createNewFor(KRRegionCommand* region);
-    explicit KRRegionCommand_SingleMask(KRRegionCommand* region);
+    // initForCommandLine: no command chosen, the name "Mask".
+    KRRegionCommand_SingleMask();
     ~KRRegionCommand_SingleMask() override;
     std::string className() const override { return "KRRegionCommand_SingleMask"; }
+    std::string entryClassName() const override { return className(); }
+    // A row of the region with its document, connected, then a supplier of it.
+    static Ptr createNewFor(KRRegionCommand* region);
+    // The same, made a supplier before it is connected (rows read from a list).
+    static Ptr createNewCommandLineFor(KRRegionCommand* region);
+    void finishConnections() override;
 
     KRRegionCommand* parent() const { return parent_; }
+    void setParent(KRRegionCommand* region) { parent_ = region; }
     KRDrawingCommandSelector& maskPointsCommand() const { return *maskPointsCommand_; }
     KRTextInputController& maskName() const { return *maskName_; }
     std::string columnName() const;
@@ -42,6 +60,45 @@ public:
     void setDocument(KRDocumentLink* document) override;
     bool answers(KROwnerQuestion question) const override;
     bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) override;
+    // A command chosen while the region is a rounded rectangle brings the
+    // warning that the mask ignores the corners; otherwise a shown alert goes.
+    void newCommandSelectedPreviousSelection(KRDrawingCommandSelector& selector, KRCommandLink* previous) override;
+
+    // ---- as a row of the region's list ----
+    KRDependencyBase& lineNode() override { return *this; }
+    void setListOwner(KRLineListOwner* owner) override;
+    void establishDependencyConnections() override { KRInputController::establishDependencyConnections(); }
+    bool answersEntryOperation(VQEntryOperation operation) const override;
+    VQEntryDescription propertyListForList(const platform::PropertyList& argument) override {
+        return propertyList(argument);
+    }
+    void fillFromPropertyList(const VQEntryDescription& description) override;
+    void removeAllConnections() override { setDocument(nullptr); }
+    // {"KRRegionMask-<serial>"}: rows move only between the regions of one document.
+    std::vector<std::string> draggingTypes() override;
+    std::optional<std::string> nameToDrag() override { return columnName(); }
+    static std::string dragTypeFor(KRDocumentLink* document);
+
+    // ---- the buttons (their model) ----
+    // Plus: nothing in a read-only document; else one undo stream around a
+    // new row after this one.
+    void addLine();
+    // Minus: asks the region to remove this row, unless the document is read-only.
+    void removeLine();
+    // A "From Command" column of the table that reads this mask, with undo;
+    // a floating arrow points at it for a few seconds when it is shown.
+    void addMaskColumn();
+    static constexpr double kArrowSeconds = 3;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+    // ---- the row view (its model): the three buttons aimed at the row ----
+    std::shared_ptr<platform::View> containingListView() override;
+    bool viewExists() override { return view_ != nullptr; }
+    void clearView() override;
+    void disconnectUI() override;
+    const std::shared_ptr<platform::Button>& plusButton() const { return plusButton_; }
+    const std::shared_ptr<platform::Button>& minusButton() const { return minusButton_; }
+    const std::shared_ptr<platform::Button>& addMaskColumnButton() const { return addMaskColumnButton_; }
 
     // The column; empty (no cells) for missing inputs, circular while the row computes.
     KRDerivedColumn derivedColumn();
@@ -56,9 +113,11 @@ private:
     };
     KRDerivedColumn compute();
 
-    KRRegionCommand* parent_;
+    KRRegionCommand* parent_ = nullptr;
     std::shared_ptr<KRDrawingCommandSelector> maskPointsCommand_;
     std::shared_ptr<KRTextInputController> maskName_;
     KRDerivedDataGuard lockForDerivedData_;
     std::optional<Cache> cachedMask_;
+    std::shared_ptr<platform::View> view_;
+    std::shared_ptr<platform::Button> plusButton_, minusButton_, addMaskColumnButton_;
 };

@@ -93,8 +93,11 @@ void KRRegionMaskTest::withPredicate(Use&& use) const {
     const double x0 = xmin_, x1 = xmax_, y0 = ymin_, y1 = ymax_, cx = cx_, cy = cy_;
     const bool xLog = xLog_, yLog = yLog_;
     if (type_ != kRegionEllipse && type_ != kRegionTilted) {
-        // Without short-circuits, so the loop has no branches.
-        use([=](double x, double y) { return (x0 <= x) & (x <= x1) & (y0 <= y) & (y <= y1); });
+        // Counted rather than joined with &&, so the loop has no branches for
+        // the compiler to keep (random points would mispredict them).
+        use([=](double x, double y) {
+            return int(x0 <= x) + int(x <= x1) + int(y0 <= y) + int(y <= y1) == 4;
+        });
         return;
     }
     if (nothingInside_) {
@@ -169,7 +172,7 @@ KRRegionMaskColumn KRRegionMaskColumnFor(const PointCollection2D& collection, co
     test.withPredicate([&](auto&& inside) {
         if (!numbered) {
             QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int) {
-                for (int64_t i = begin; i < end; ++i) values[i] = inside(points[i].x, points[i].y) ? 1.0 : 0.0;
+                for (int64_t i = begin; i < end; ++i) values[i] = static_cast<double>(inside(points[i].x, points[i].y));
                 std::fill(mask + begin, mask + end, char(1));
             });
             return;
@@ -185,7 +188,7 @@ KRRegionMaskColumn KRRegionMaskColumnFor(const PointCollection2D& collection, co
                     std::fill(mask + next, mask + p, char(0));
                     next = int64_t(p) + 1;
                 }
-                values[p] = inside(points[i].x, points[i].y) ? 1.0 : 0.0;
+                values[p] = static_cast<double>(inside(points[i].x, points[i].y));
                 mask[p] = 1;
             }
             if (!ascending) return;

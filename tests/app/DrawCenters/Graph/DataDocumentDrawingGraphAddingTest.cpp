@@ -33,6 +33,18 @@ private:
     KRCommandRegistry::Factory old_;
 };
 
+// A kind taken out of the registry while the object lives.
+class ScopedMissingKind {
+public:
+    explicit ScopedMissingKind(std::string type)
+        : type_(std::move(type)), old_(KRCommandRegistry::shared().replaceKind(type_, nullptr)) {}
+    ~ScopedMissingKind() { KRCommandRegistry::shared().replaceKind(type_, old_); }
+
+private:
+    std::string type_;
+    KRCommandRegistry::Factory old_;
+};
+
 TEST(DataDocumentDrawingGraphAdding, CommandLanguageNamesPickTheirKind) {
     struct Case {
         const char* name;
@@ -47,7 +59,10 @@ TEST(DataDocumentDrawingGraphAdding, CommandLanguageNamesPickTheirKind) {
     GraphFixture f;
     const size_t before = f.graph->commandList().size();
     EXPECT_EQ(f.graph->addCommandWithType("Bars"), nullptr);
-    EXPECT_EQ(f.graph->addCommandWithType("stock"), nullptr);  // no such kind registered here
+    {
+        ScopedMissingKind noStock("Stock");
+        EXPECT_EQ(f.graph->addCommandWithType("stock"), nullptr);  // no such kind registered here
+    }
     auto added = f.graph->addCommandWithType("bars");
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->name(), "Simple Bars");
@@ -235,9 +250,13 @@ struct AddActionFixture : points_test::PointsFixture {
 TEST_F(AddActionFixture, AnAddActionPlacesAndPrefillsItsCommand) {
     EXPECT_TRUE(graph->canAddCommandForAction("addScatter:"));
     EXPECT_TRUE(graph->canAddCommandForAction("addPlot:"));
-    EXPECT_FALSE(graph->canAddCommandForAction("addStock:"));  // no stock command in this build
+    {
+        ScopedMissingKind noStock("Stock");
+        EXPECT_FALSE(graph->canAddCommandForAction("addStock:"));  // no stock command registered
+        EXPECT_FALSE(graph->addCommandForAction("addStock:"));
+    }
+    EXPECT_TRUE(graph->canAddCommandForAction("addStock:"));
     EXPECT_FALSE(graph->canAddCommandForAction("addSomething:"));
-    EXPECT_FALSE(graph->addCommandForAction("addStock:"));
 
     auto last = DataDrawingCommand::createNewFor<KRPointsCommand>(graph.get());
     graph->appendCommand(last);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
 #include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -13,6 +14,11 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "platform/UI/TextField.h"
+#include "app/Variables/Schemes/KRColorSchemeSingleLine.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
@@ -213,4 +219,115 @@ TEST_F(RangeFixture, ColumnIntervalsRowByRow) {
     EXPECT_EQ(range->yColumnIntervals()->n(), 7);
     // Rows 3 and 6 start and end at the same x: no area, left out of the path.
     EXPECT_EQ(loopsOf(range->computeCroppingPathForScale(info())), 5);
+}
+
+TEST_F(RangeFixture, SchemeFillColoursEachBandByItsRow) {
+    KRColorScheme::Ptr scheme = KRColorScheme::createColorSchemeFor(&doc);
+    // Value 1 red, value 2 blue.
+    auto first = scheme->allLines().empty() ? scheme->addLineAfter(nullptr) : scheme->allLines().front();
+    first->type().setTagRecordUndo(1, false);
+    first->value().setNumberStringRecordUndo("1", false);
+    first->setColorRecordUndo(VQColor::rgb(1, 0, 0), false);
+    auto second = scheme->addLineAfter(first.get());
+    second->type().setTagRecordUndo(1, false);
+    second->value().setNumberStringRecordUndo("2", false);
+    second->setColorRecordUndo(VQColor::rgb(0, 0, 1), false);
+
+    range->xType().setTagRecordUndo(KRRangeCommand::kColumns, false);
+    range->xStart().setSelectionRecordUndo(numbers("a", {"1", "", "6"}), false);
+    range->xEnd().setSelectionRecordUndo(numbers("b", {"2", "4", "8"}), false);
+    dynamic_cast<KRColumnSelectorController&>(*range->objectWithName("Color From"))
+        .setSelectionRecordUndo(numbers("c", {"2", "2", "1"}), false);
+    dynamic_cast<KRVariableSelectorController&>(*range->objectWithName("Color Scheme"))
+        .setVariableRecordUndo(scheme.get(), false);
+    range->fill().fillStyle().setTagRecordUndo(KRRangeCommand::kSchemeFill, false);
+    range->updateRangesXLinearYLinear(true, true);
+
+    // Rows 0 and 2 give bands (row 1 has no start): each takes the colour of its own row, not of its place.
+    std::vector<VQColor> colours;
+    for (const auto& child : draw())
+        if (auto path = std::dynamic_pointer_cast<VQDrawingPath>(child); path && path->curveStyle())
+            colours.push_back(*path->curveStyle()->color());
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_EQ(colours[0].components(), (std::vector<double>{0, 0, 1}));
+    EXPECT_EQ(colours[1].components(), (std::vector<double>{1, 0, 0}));
+
+    // Without intervals from columns the scheme has no rows to colour: nothing is filled.
+    range->xType().setTagRecordUndo(KRRangeCommand::kMinMax, false);
+    range->xminmax().setRangeStringRecordUndo("2,4", false);
+    EXPECT_TRUE(draw().empty());
+}
+
+TEST_F(RangeFixture, SchemeFillNoticesAndTheSchemeColumn) {
+    KRFloatingAlert::resetForTesting();
+    KRMenuInputController& fillMenu = range->fill().fillStyle();
+    fillMenu.setTagRecordUndo(KRRangeCommand::kSchemeFill, false);
+    EXPECT_EQ(fillMenu.selectionDescription(), "Color Scheme");
+    range->validateMenuForInputTagWasSelected(nullptr, fillMenu, 2);
+    ASSERT_TRUE(KRFloatingAlert::isShown());
+    EXPECT_EQ(KRFloatingAlert::text(), KRRangeCommand::kSchemeNeedsColumns);
+    range->validateMenuForInputTagWasSelected(nullptr, range->yType(), 1);
+    EXPECT_EQ(KRFloatingAlert::text(), KRRangeCommand::kSchemeFillNeedsColumns);
+    // With intervals from columns the scheme has rows to colour: no notice, and a shown one goes.
+    range->xType().setTagRecordUndo(KRRangeCommand::kColumns, false);
+    range->validateMenuForInputTagWasSelected(nullptr, range->xType(), KRRangeCommand::kMinMax);
+    EXPECT_FALSE(KRFloatingAlert::isShown());
+
+    auto& from = dynamic_cast<KRColumnSelectorController&>(*range->objectWithName("Color From"));
+    auto& scheme = dynamic_cast<KRVariableSelectorController&>(*range->objectWithName("Color Scheme"));
+    EXPECT_EQ(range->columnUsedWithScheme(scheme), nullptr);
+    from.setSelectionRecordUndo(numbers("c", {"1", "2"}), false);
+    EXPECT_EQ(range->columnUsedWithScheme(scheme), from.selectedColumn());
+    EXPECT_EQ(range->columnUsedWithScheme(range->xminmax()), nullptr);
+    KRFloatingAlert::resetForTesting();
+}
+
+TEST_F(RangeFixture, IconBandsByKind) {
+    // A new command: one band in x filled, no outline, so it spans the whole side.
+    auto icon = range->updateIcon();
+    ASSERT_EQ(icon->children().size(), 1u);
+    auto area = std::dynamic_pointer_cast<VQDrawingPathFromObj>(icon->children()[0]);
+    ASSERT_TRUE(area && area->path());
+    const Box2D box = area->path()->path2D().BoundingBox();
+    EXPECT_EQ(box.xmin, 0);
+    EXPECT_EQ(box.xmax, 32);
+    EXPECT_EQ(box.ymax, 32);
+    EXPECT_EQ(range->updateIcon(), icon) << "kept while nothing changed";
+
+    // Strides in x with an outline: two bands, each with its two vertical edges.
+    range->xType().setTagRecordUndo(KRRangeCommand::kStartStride, false);
+    range->lineStyle().setTagRecordUndo(KRLineStyleInputController::kSolid, false);
+    range->lineStyle().lineWidthController()->setNumberStringRecordUndo("1", false);
+    icon = range->updateIcon();
+    ASSERT_EQ(icon->children().size(), 2u);  // the fill of both bands, then the outline
+    EXPECT_EQ(loopsOf(std::dynamic_pointer_cast<VQDrawingPath>(icon->children()[0])), 2);
+    auto outline = std::dynamic_pointer_cast<VQDrawingPathFromObj>(icon->children()[1]);
+    ASSERT_TRUE(outline && outline->path());
+    EXPECT_EQ(outline->path()->path2D().Segments().n(), 4);
+
+    // Both kinds everything: no outline at all.
+    range->xType().setTagRecordUndo(KRRangeCommand::kEverything, false);
+    EXPECT_EQ(range->updateIcon()->children().size(), 1u);
+}
+
+TEST_F(RangeFixture, AxisChoiceKnowsTheDirectionsThatCoverEverything) {
+    KRAxisSelectorController* axis = range->axisSelector();
+    ASSERT_TRUE(axis);
+    EXPECT_FALSE(axis->affectsAllColumns());  // x "0,1"
+    EXPECT_TRUE(axis->affectsAllRows());      // y everything
+    range->xType().setTagRecordUndo(KRRangeCommand::kEverything, false);
+    range->yType().setTagRecordUndo(KRRangeCommand::kStartStride, false);
+    EXPECT_TRUE(axis->affectsAllColumns());
+    EXPECT_FALSE(axis->affectsAllRows());
+}
+
+TEST_F(RangeFixture, SelectTextOnlyInAShownField) {
+    auto field = std::make_shared<platform::TextField>();
+    range->xminmax().connectField(field);
+    range->selectText();
+    EXPECT_FALSE(field->isTextSelected()) << "a field in no window";
+    auto window = std::make_shared<platform::Window>();
+    window->setContentView(field);
+    range->selectText();
+    EXPECT_TRUE(field->isTextSelected());
 }

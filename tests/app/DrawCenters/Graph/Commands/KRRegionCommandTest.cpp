@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand_SingleMask.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
@@ -13,8 +14,10 @@
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "platform/UI/Application.h"
 #include "shared/Quartz/VQDrawingPath.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
@@ -198,7 +201,7 @@ TEST_F(RegionFixture, RowsHaveUniqueNamesAndKeepOne) {
 TEST_F(RegionFixture, MaskColumnOfAPointsCommand) {
     choose("X", numbers("x", {"0.5", "2", "", "0", "0.5", "0.9"}));
     choose("Y", numbers("y", {"0.5", "0.5", "1", "0.5", "0.99", "0.9"}));
-    const auto& row = region->masks()[0];
+    const auto row = region->masks()[0];
     EXPECT_FALSE(row->derivedColumn().values);  // no command chosen yet
     EXPECT_FALSE(row->commandSelectorShouldAllow(row->maskPointsCommand(), *region));
     EXPECT_TRUE(row->commandSelectorShouldAllow(row->maskPointsCommand(), *command));
@@ -217,12 +220,61 @@ TEST_F(RegionFixture, MaskColumnOfAPointsCommand) {
     EXPECT_EQ(region->derivedColumnWithName("Mask")->values, c.values);
     EXPECT_FALSE(region->derivedColumnWithName("Nothing"));
 
-    // The rounded rectangle warns once a row has a command.
+    // Choosing the rounded rectangle warns once a row has a command; another choice takes the warning away.
+    KRFloatingAlert::resetForTesting();
     regionTag("Region Type", kRegionRounded);
-    ASSERT_TRUE(region->floatingAlert());
-    EXPECT_EQ(*region->floatingAlert(), KRRegionCommand::kRoundedMaskWarning);
+    region->validateMenuForInputTagWasSelected(nullptr, region->regionType(), kRegionEllipse);
+    ASSERT_TRUE(KRFloatingAlert::isShown());
+    EXPECT_EQ(KRFloatingAlert::text(), KRRegionCommand::kRoundedMaskWarning);
     regionTag("Region Type", kRegionRectangle);
-    EXPECT_FALSE(region->floatingAlert());
+    region->validateMenuForInputTagWasSelected(nullptr, region->regionType(), kRegionRounded);
+    EXPECT_FALSE(KRFloatingAlert::isShown());
+    // So does choosing a command in a row of a rounded rectangle.
+    row->maskPointsCommand().selectThisCommandRecordUndo(nullptr, false);
+    regionTag("Region Type", kRegionRounded);
+    EXPECT_FALSE(KRFloatingAlert::isShown());
+    row->maskPointsCommand().selectThisCommandRecordUndo(command.get(), false);
+    EXPECT_TRUE(KRFloatingAlert::isShown());
+    KRFloatingAlert::resetForTesting();
+}
+
+TEST_F(RegionFixture, RowListUndoDragTypeAndReadingColumn) {
+    // Adding and removing rows are undoable steps of the list.
+    doc.inStream([&] { region->masks()[0]->addLine(); });
+    ASSERT_EQ(region->masks().size(), 2u);
+    EXPECT_EQ(region->masks()[1]->columnName(), "Mask 2");
+    doc.inStream([&] { region->masks()[0]->removeLine(); });
+    ASSERT_EQ(region->masks().size(), 1u);
+    EXPECT_EQ(region->masks()[0]->columnName(), "Mask 2");
+    doc.undo.undo();
+    ASSERT_EQ(region->masks().size(), 2u);
+    EXPECT_EQ(region->masks()[0]->columnName(), "Mask");
+    doc.undo.undo();
+    EXPECT_EQ(region->masks().size(), 1u);
+
+    // Deleting every row through the list is refused with its reason.
+    std::string reason;
+    EXPECT_FALSE(region->canRemoveEntriesFromControllerError({region->masks()[0]}, region->controllerForMask(), reason));
+    EXPECT_EQ(reason, KRRegionCommand::kRemoveAllRefusal);
+
+    // Rows are dragged only between the regions of one document.
+    EXPECT_EQ(region->masks()[0]->draggingTypes(),
+              std::vector<std::string>{"KRRegionMask-" + std::to_string(doc.documentSerialNumber())});
+    EXPECT_EQ(region->masks()[0]->nameToDrag(), "Mask");
+
+    // "Add column": a From Command column named after the mask, reading it from the region.
+    choose("X", numbers("x", {"1", "5"}));
+    choose("Y", numbers("y", {"1", "5"}));
+    region->masks()[0]->maskPointsCommand().selectThisCommandRecordUndo(command.get(), false);
+    ranges("0,2", "0,2");
+    const int64_t before = doc.dataTable.numberOfColumns();
+    region->masks()[0]->addMaskColumn();
+    ASSERT_EQ(doc.dataTable.numberOfColumns(), before + 1);
+    AmbrelColumn* added = doc.dataTable.columnNumber(before);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->name(), "Mask");
+    EXPECT_EQ(added->valueAtRow(0), 1);
+    EXPECT_EQ(added->valueAtRow(1), 0);
 }
 
 TEST_F(RegionFixture, ShapesAndCroppingPath) {
@@ -302,4 +354,57 @@ TEST_F(RegionFixture, LabelPlacedByAlignmentAndKeptOutsideTheGraph) {
     ASSERT_TRUE(drawn);
     EXPECT_EQ(drawn->children().size(), 1u);
     EXPECT_FALSE(region->computeCroppingPathForScale(info));
+}
+
+TEST_F(RegionFixture, IconInsetByTheLineWidth) {
+    regionTag("Region Type", kRegionRectangle);
+    region->lineStyle().setTagRecordUndo(KRLineStyleInputController::kSolid, false);
+    const struct {
+        const char* width;
+        VQRect box;
+    } cases[] = {
+        {"1", {2.5, 5.5, 27, 21}},  // a thin line: corners half a point in
+        {"3", {2, 5, 28, 22}},
+        {"6", {3, 6, 26, 20}},      // inset by half the width
+        {"40", {5, 8, 22, 16}},     // widths above 10 count as 10
+    };
+    for (const auto& c : cases) {
+        region->lineStyle().lineWidthController()->setNumberStringRecordUndo(c.width, false);
+        auto icon = region->updateIcon();
+        ASSERT_TRUE(icon);
+        ASSERT_EQ(icon->children().size(), 1u) << c.width;
+        auto outline = std::dynamic_pointer_cast<VQDrawingPathRectangle>(icon->children()[0]);
+        ASSERT_TRUE(outline) << c.width;
+        EXPECT_EQ(outline->rectangle(), c.box) << c.width;
+        EXPECT_LE(outline->curveStyle()->lineWidth(), KRRegionCommand::kIconWidestLine);
+    }
+    // Unchanged settings keep the icon; a new type redraws it.
+    auto kept = region->updateIcon();
+    EXPECT_EQ(region->updateIcon(), kept);
+    regionTag("Region Type", kRegionEllipse);
+    EXPECT_NE(region->updateIcon(), kept);
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingPathEllipse>(region->updateIcon()->children()[0]));
+}
+
+TEST_F(RegionFixture, OwnAxisTurningLogarithmicReachesTheMaskReaders) {
+    auto* cartesian = KRCartesianGraphLink::of(graph.get());
+    ASSERT_TRUE(cartesian);
+    DataDrawingCommand* xAxis = cartesian->xAxisController(0);
+    ASSERT_TRUE(xAxis);
+    auto tell = [&](KRCommandLink& axis) {
+        doc.sendNotice(KRDocumentNotice::LinearOrLogarithmicChanged,
+                       [&](KRDocumentListener& l) { l.linearOrLogarithmicChanged(axis); });
+    };
+    // A reader of the masks, as a "From Command" column is.
+    auto reader = std::make_shared<app_test::TestOwner>();
+    reader->connectAsSupplier(region.get());
+    tell(*xAxis);
+    EXPECT_EQ(reader->changes, 1) << "the region listens to its document";
+    tell(*command);  // not an axis of the region
+    EXPECT_EQ(reader->changes, 1);
+    // A region that left the document no longer listens.
+    region->setDocument(nullptr);
+    tell(*xAxis);
+    EXPECT_EQ(reader->changes, 1);
+    reader->disconnectAsSupplier(region.get());
 }

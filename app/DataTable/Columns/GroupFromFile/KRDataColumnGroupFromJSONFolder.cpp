@@ -1,0 +1,89 @@
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSONFolder.h"
+
+#include <fnmatch.h>
+
+#include "app/DataTable/Columns/GroupFromFile/KRConvertToDataFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroup_ParsePropertyList.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "app/Utilities/Folders/VQFolderContainer.h"
+#include "platform/OperationQueue/OperationQueue.h"
+
+std::shared_ptr<KRDataColumnGroupFromJSONFolder> KRDataColumnGroupFromJSONFolder::createEmptyFor(
+    KRDocumentLink* document) {
+    return AmbrelColumn::create<KRDataColumnGroupFromJSONFolder>(document);
+}
+
+KRDataColumnGroupFromJSONFolder::~KRDataColumnGroupFromJSONFolder() = default;
+
+void KRDataColumnGroupFromJSONFolder::createForCommandLine() {
+    createTimeInputs();
+    matchField_ = std::make_shared<KRTextInputController>("*");
+    KRDataColumnGroupFromJSON::createForCommandLine();
+}
+
+void KRDataColumnGroupFromJSONFolder::finishConnections() {
+    connectWithName(localParser_, "JSON");
+    connectWithName(matchField_, "Match");
+    KRDataColumnGroupFromFile::finishConnections();
+}
+
+void KRDataColumnGroupFromJSONFolder::setLocalParserProperty(const platform::PropertyList& saved) {
+    KRDataColumnGroupFromJSON::setLocalParserProperty(saved);
+    if (!resolvedFileName().empty()) loadInFileFromDisk();
+}
+
+std::string KRDataColumnGroupFromJSONFolder::match() const { return matchField_ ? matchField_->stringValue() : "*"; }
+
+void KRDataColumnGroupFromJSONFolder::setMatchRecordUndo(const std::string& pattern, bool recordUndo) {
+    if (matchField_) matchField_->setStringValueRecordUndo(pattern, recordUndo);
+}
+
+void KRDataColumnGroupFromJSONFolder::dropListOfFiles() {
+    listOfFilesUpToDate_ = false;
+    listOfFilesInFolder_.clear();
+}
+
+void KRDataColumnGroupFromJSONFolder::fileNameChanged() { dropListOfFiles(); }
+
+void KRDataColumnGroupFromJSONFolder::clearFile() {
+    dropListOfFiles();
+    KRDataColumnGroupFromJSON::clearFile();
+}
+
+const std::vector<std::string>& KRDataColumnGroupFromJSONFolder::listOfFilesInFolder() {
+    if (listOfFilesUpToDate_) return listOfFilesInFolder_;
+    listOfFilesUpToDate_ = true;
+    listOfFilesInFolder_.clear();
+    // Names that would leave the container are refused (and reported) by it.
+    folderContent_ = VQFolderContainer::createWithPath(resolvedFileName());
+    const auto names = folderContent_ ? folderContent_->contentOfFolder() : std::nullopt;
+    if (!names) return listOfFilesInFolder_;
+    const std::string pattern = match();
+    for (const std::string& name : *names)
+        if (pattern == "*" || ::fnmatch(pattern.c_str(), name.c_str(), 0) == 0) listOfFilesInFolder_.push_back(name);
+    return listOfFilesInFolder_;
+}
+
+std::optional<std::string> KRDataColumnGroupFromJSONFolder::textOfFileInFolder(const std::string& name) {
+    listOfFilesInFolder();
+    auto bytes = folderContent_ ? folderContent_->dataFromPath(name) : std::nullopt;
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+std::vector<std::shared_ptr<KRConvertToDataFile_ConvertToPlist>> KRDataColumnGroupFromJSONFolder::readingOperations() {
+    std::vector<std::shared_ptr<KRConvertToDataFile_ConvertToPlist>> readings;
+    for (const std::string& name : listOfFilesInFolder())
+        readings.push_back(std::make_shared<KRConvertToDataFile_ConvertJSONFromFolderToPropertyList>(folderContent_, name));
+    return readings;
+}
+
+int64_t KRDataColumnGroupFromJSONFolder::conversionWidth() const { return platform::OperationQueue::processorCount(); }
+
+void KRDataColumnGroupFromJSONFolder::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    if (supplier && supplier == matchField_.get()) {
+        dropListOfFiles();
+        loadInFile();
+    }
+    KRDataColumnGroupFromJSON::entryChangedAlreadySentFor(supplier, visited);
+}

@@ -1,0 +1,211 @@
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroup_ParsePropertyList.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "app/DataTable/Columns/GroupFromFile/KRConvertToDataFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Parser.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_ParserBlock.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
+
+KRDataColumnGroup_ParsePropertyList::Ptr KRDataColumnGroup_ParsePropertyList::initCommandLine() {
+    return Ptr(new KRDataColumnGroup_ParsePropertyList());
+}
+
+namespace {
+using Steps = platform::PropertyList::Array;
+
+// The path up to and including its last "Array" step.
+Steps arrayRun(const Steps& path) {
+    size_t end = 0;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const platform::PropertyList* t = path[i].get("Type");
+        if (t && t->isString() && t->asString() == "Array") end = i + 1;
+    }
+    return Steps(path.begin(), path.begin() + std::ptrdiff_t(end));
+}
+
+bool startsWith(const Steps& path, const Steps& prefix) {
+    return prefix.size() <= path.size() && std::equal(prefix.begin(), prefix.end(), path.begin());
+}
+
+// Row numbers as "1,234", the same in every locale.
+std::string withThousands(int64_t n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+}  // namespace
+
+KRDataColumnGroupFromJSON_Entry::Ptr KRDataColumnGroup_ParsePropertyList::addEntryForPath(
+    const platform::PropertyList& path) {
+    auto entry = KRDataColumnGroupFromJSON_Entry::initFor(this);
+    entry->setReference(path);
+    entry->guessType(jsonObject() ? *jsonObject() : platform::PropertyList());
+    entries_.push_back(entry);
+    updatePreview();
+    return entry;
+}
+
+int64_t KRDataColumnGroup_ParsePropertyList::addColumnsFromSelection() {
+    Steps chain;
+    for (const auto& e : entries_) {
+        Steps run = arrayRun(e->steps());
+        if (run.size() > chain.size() && startsWith(run, chain)) chain = std::move(run);
+    }
+    std::vector<Steps> collected;
+    for (const auto& node : jsonDebug_.selectedObjects()) {
+        if (!node || !node->isValue()) continue;
+        Steps path = node->accessPath();
+        Steps run = arrayRun(path);
+        if (chain.size() < run.size() && startsWith(run, chain))
+            chain = run;
+        else if (!(chain.size() >= run.size() && startsWith(chain, run)))
+            continue;
+        if (std::find(collected.begin(), collected.end(), path) == collected.end()) collected.push_back(std::move(path));
+    }
+    for (Steps& path : collected) {
+        auto entry = KRDataColumnGroupFromJSON_Entry::initFor(this);
+        entry->setReference(platform::PropertyList::array(std::move(path)));
+        entry->guessType(jsonObject() ? *jsonObject() : platform::PropertyList());
+        entries_.push_back(entry);
+    }
+    if (!collected.empty()) updatePreview();
+    return int64_t(collected.size());
+}
+
+void KRDataColumnGroup_ParsePropertyList::removeEntryAt(size_t index) {
+    if (index >= entries_.size()) return;
+    entries_.erase(entries_.begin() + std::ptrdiff_t(index));
+    updatePreview();
+}
+
+void KRDataColumnGroup_ParsePropertyList::moveEntry(size_t from, size_t to) {
+    if (from >= entries_.size() || to >= entries_.size() || from == to) return;
+    auto entry = entries_[from];
+    entries_.erase(entries_.begin() + std::ptrdiff_t(from));
+    entries_.insert(entries_.begin() + std::ptrdiff_t(to), std::move(entry));
+    updatePreview();
+}
+
+void KRDataColumnGroup_ParsePropertyList::setJSONString(const std::optional<std::string>& text) {
+    if (text)
+        jsonDebug_.setContent(*text);
+    else
+        jsonDebug_.setContent("");
+    updatePreview();
+}
+
+std::string KRDataColumnGroup_ParsePropertyList::previewValue(const std::string& identifier, int64_t row) const {
+    if (row < 0 || row >= howManyRows_) return "";
+    if (identifier == "#") return withThousands(row + 1);
+    size_t i = 0;
+    auto [end, ec] = std::from_chars(identifier.data(), identifier.data() + identifier.size(), i);
+    if (ec != std::errc() || end != identifier.data() + identifier.size() || i >= entries_.size()) return "";
+    return entries_[i]->entryAtRow(row);
+}
+
+std::vector<std::string> KRDataColumnGroup_ParsePropertyList::previewTitles() const {
+    std::vector<std::string> titles;
+    for (const auto& e : entries_) titles.push_back(e->columnName());
+    return titles;
+}
+
+std::optional<std::string> KRDataColumnGroup_ParsePropertyList::keyForObject(const KRDependencyBase* object) const {
+    if (object == this) return std::string("self");
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].get() == object) return "JSON-" + std::to_string(i);
+    return std::nullopt;
+}
+
+KRDependencyBase* KRDataColumnGroup_ParsePropertyList::targetForKey(const std::string& key) const {
+    if (key == "self") return const_cast<KRDataColumnGroup_ParsePropertyList*>(this);
+    if (key.rfind("JSON-", 0) != 0) return nullptr;
+    size_t i = 0;
+    auto [end, ec] = std::from_chars(key.data() + 5, key.data() + key.size(), i);
+    if (ec != std::errc() || end != key.data() + key.size() || i >= entries_.size()) return nullptr;
+    return entries_[i].get();
+}
+
+int64_t KRDataColumnGroup_ParsePropertyList::updatePreview() {
+    std::vector<KRDataColumnGroupFromJSON_Entry*> all;
+    for (const auto& e : entries_) {
+        e->setStoredParser(std::make_unique<KRDataColumnGroupFromJSON_ParserString>());
+        all.push_back(e.get());
+    }
+    updateNameValidity();
+    if (auto tree = KRDataColumnGroupFromJSON_ParserBlock::initWithEntries(all); tree && jsonObject())
+        tree->runParserCap(&*jsonObject(), kPreviewCap);
+    howManyRows_ = 0;
+    for (const auto& e : entries_) {
+        e->setPreviewFromParser();
+        howManyRows_ = std::max(howManyRows_, e->previewRows());
+    }
+    return howManyRows_;
+}
+
+void KRDataColumnGroup_ParsePropertyList::updateNameValidity() {
+    std::vector<std::string> names;
+    for (const auto& e : entries_) {
+        e->setNameValidity(names);
+        names.push_back(e->columnName());
+    }
+}
+
+std::vector<KRDataColumnGroupFromJSON_Entry::Ptr> KRDataColumnGroup_ParsePropertyList::parserEntries() const {
+    std::vector<KRDataColumnGroupFromJSON_Entry::Ptr> used;
+    std::vector<std::string> names;
+    for (const auto& e : entries_) {
+        const std::string name = e->columnName();
+        if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) continue;
+        names.push_back(name);
+        used.push_back(e);
+    }
+    return used;
+}
+
+bool KRDataColumnGroup_ParsePropertyList::writeTableDefinitionToFileWithName(VQDataStorage& file,
+                                                                             const std::string& variable) const {
+    const auto used = parserEntries();
+    const std::string prefix = "SeqInfo_" + variable + "_";
+    bool ok = true;
+    for (size_t k = 0; k < used.size(); ++k)
+        ok = used[k]->saveTableDefinitionWithName(file, prefix + std::to_string(k + 1)) && ok;
+    ok = json_conversion::writeNumber(file, double(used.size()), prefix + "N") && ok;
+    return file.writeString("Table", "Seq_" + variable) && ok;
+}
+
+std::unique_ptr<KRConvertPlistConvertAndSaveTable> KRDataColumnGroup_ParsePropertyList::createParserForImport() const {
+    std::vector<KRDataColumnGroupFromJSON_Entry::Ptr> copies;
+    std::vector<KRDataColumnGroupFromJSON_Entry*> raw;
+    for (const auto& e : parserEntries()) {
+        auto copy = KRDataColumnGroupFromJSON_Entry::initFor(nullptr);
+        copy->setFromPropertyList(e->propertyList(platform::PropertyList()));
+        copy->setStoredParserBasedOnType();
+        raw.push_back(copy.get());
+        copies.push_back(std::move(copy));
+    }
+    auto tree = KRDataColumnGroupFromJSON_ParserBlock::initWithEntries(raw);
+    return std::make_unique<KRConvertPlistConvertAndSaveTable>(std::move(tree), std::move(copies));
+}
+
+platform::PropertyList KRDataColumnGroup_ParsePropertyList::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList list = platform::PropertyList::array();
+    for (const auto& e : entries_) list.push(e->propertyList(context));
+    return list;
+}
+
+void KRDataColumnGroup_ParsePropertyList::setFromPropertyList(const platform::PropertyList& value) {
+    entries_.clear();
+    if (value.isArray())
+        for (const platform::PropertyList& saved : value.asArray()) {
+            if (!saved.isDictionary()) continue;
+            auto entry = KRDataColumnGroupFromJSON_Entry::initFor(this);
+            entry->setFromPropertyList(saved);
+            entries_.push_back(std::move(entry));
+        }
+    updateNameValidity();
+}

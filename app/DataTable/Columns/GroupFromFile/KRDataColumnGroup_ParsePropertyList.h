@@ -1,0 +1,68 @@
+#pragma once
+// The column definitions of a JSON file group: a list of path entries, made
+// from values selected in the JSON viewer's tree, saved as an array of the
+// entries' saved forms. It names the entries that are imported (a name, not
+// used by an earlier entry), keeps the preview table (column "#" the row
+// numbers, column "i" entry i), and prepares a conversion: the table
+// definition and a save operation over copies of the imported entries.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Entry.h"
+#include "app/Utilities/JSONViewer/KRJSONViewer.h"
+
+class KRConvertPlistConvertAndSaveTable;
+class VQDataStorage;
+
+class KRDataColumnGroup_ParsePropertyList : public KRInputController {
+public:
+    using Ptr = std::shared_ptr<KRDataColumnGroup_ParsePropertyList>;
+    static constexpr int64_t kPreviewCap = 2000000001;
+    static Ptr initCommandLine();
+    std::string className() const override { return "KRDataColumnGroup_ParsePropertyList"; }
+
+    const std::vector<KRDataColumnGroupFromJSON_Entry::Ptr>& entries() const { return entries_; }
+    // A new entry for the value at `path` in the parsed JSON, typed by guess.
+    KRDataColumnGroupFromJSON_Entry::Ptr addEntryForPath(const platform::PropertyList& path);
+    // Adds an entry for each value selected in the viewer (in tree order)
+    // whose nested arrays lie along the one chain the entries follow; the
+    // others, repeats within the call, and containers are skipped. The
+    // number of entries added.
+    int64_t addColumnsFromSelection();
+    void removeEntryAt(size_t index);
+    void moveEntry(size_t from, size_t to);
+    // The JSON shown and previewed; text that is not a JSON list or
+    // dictionary shows nothing.
+    void setJSONString(const std::optional<std::string>& text);
+    const std::optional<platform::PropertyList>& jsonObject() const { return jsonDebug_.jsonObject(); }
+    KRJSONViewer& viewer() { return jsonDebug_; }
+    // Runs every entry over the JSON; their previews hold the texts. The rows.
+    int64_t updatePreview();
+    // The preview table: the longest preview; "#" gives the row number from
+    // 1 with thousands separators, "i" entry i's text (empty past the list).
+    int64_t numberOfRowsInPreview() const { return howManyRows_; }
+    std::string previewValue(const std::string& identifier, int64_t row) const;
+    // The column titles after "#": the entries' names.
+    std::vector<std::string> previewTitles() const;
+    // Names of the parts for undo steps: "self", "JSON-%d" for entry %d.
+    std::optional<std::string> keyForObject(const KRDependencyBase* object) const;
+    KRDependencyBase* targetForKey(const std::string& key) const;
+    // Sets every entry's name error from the names before it.
+    void updateNameValidity();
+
+    std::vector<KRDataColumnGroupFromJSON_Entry::Ptr> parserEntries() const;
+    bool writeTableDefinitionToFileWithName(VQDataStorage& file, const std::string& variable) const;
+    std::unique_ptr<KRConvertPlistConvertAndSaveTable> createParserForImport() const;
+
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
+
+private:
+    KRDataColumnGroup_ParsePropertyList() = default;
+    std::vector<KRDataColumnGroupFromJSON_Entry::Ptr> entries_;
+    KRJSONViewer jsonDebug_;
+    int64_t howManyRows_ = 0;
+};

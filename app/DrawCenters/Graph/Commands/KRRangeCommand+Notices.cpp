@@ -1,0 +1,55 @@
+// What the range command tells the user beside its controls about the
+// colour-scheme fill: it needs intervals from columns, and a colour ramp
+// needs a number column. It also names the column a scheme is matched with.
+#include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
+#include "app/InputControllers/KRColorWell.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Variables/Schemes/KRColorRampVariable.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "app/InputControllers/KRRangeInputController.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
+
+namespace {
+void showNextTo(const char* text, platform::ActionSender* sender) {
+    KRFloatingAlert::createAlertWithStringForView(text, dynamic_cast<const platform::View*>(sender));
+}
+}  // namespace
+
+bool KRRangeCommand::answers(KROwnerQuestion question) const {
+    return question == KROwnerQuestion::ValidateMenu || question == KROwnerQuestion::NewColumnSelected ||
+           question == KROwnerQuestion::ColumnUsedWithScheme || KRDrawingCommand::answers(question);
+}
+
+void KRRangeCommand::validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
+                                                        int32_t) {
+    const bool schemeWithoutColumns =
+        fillType_->fillStyle().whichTagSelected() == kSchemeFill && xKind() != kColumns && yKind() != kColumns;
+    if (&input == &fillType_->fillStyle() && schemeWithoutColumns)
+        showNextTo(kSchemeNeedsColumns, sender);
+    else if ((&input == xType_.get() || &input == yType_.get()) && schemeWithoutColumns)
+        showNextTo(kSchemeFillNeedsColumns, sender);
+    else if (KRFloatingAlert::isShown())
+        KRFloatingAlert::removeAlert();
+}
+
+void KRRangeCommand::newColumnSelected(KRColumnSelectorController& selector) {
+    if (&selector != colorBasedOn_.get()) return;
+    KRColumnLink* column = selector.selectedColumn();
+    if (column && !column->isNumberColumn() && dynamic_cast<KRColorRampVariable*>(colorSchemeNew_->variable()))
+        KRFloatingAlert::createAlertWithStringForView(kRampNeedsNumbers, nullptr);
+}
+
+KRColumnLink* KRRangeCommand::columnUsedWithScheme(KRInputController& input) {
+    return &input == colorSchemeNew_.get() ? colorBasedOn_->selectedColumn() : nullptr;
+}
+
+void KRRangeCommand::changeFillColor(KRColorWell& control) { fillType_->changeFillColor(control); }
+
+void KRRangeCommand::selectText() {
+    const std::shared_ptr<platform::TextField>& field = xminmax_->field();
+    if (field && field->window()) field->selectText();
+}
