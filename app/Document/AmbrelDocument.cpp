@@ -260,6 +260,22 @@ DataDocumentDrawing* AmbrelDocument::graphAtLocation(int64_t location) {
     return entry ? entry->drawing() : nullptr;
 }
 
+std::optional<KRGraphListEntryInfo> AmbrelDocument::graphListEntryAtLocation(int64_t location) {
+    if (location < 0 || location >= int64_t(graphs_.size())) return std::nullopt;
+    const DataDocumentDrawingProtocol* entry = graphs_[size_t(location)].get();
+    KRGraphListEntryInfo info;
+    info.serialNumber = entry->serialNumber();
+    if (auto* graph = dynamic_cast<const KRGraphEntry*>(entry)) {
+        info.name = graph->name();
+    } else if (auto* open = dynamic_cast<const KRGraphGroupOpen*>(entry)) {
+        info.kind = 1;
+        info.name = open->nameEntered();
+    } else {
+        info.kind = 2;
+    }
+    return info;
+}
+
 std::optional<int64_t> AmbrelDocument::locationOfGraph(const KRGraphLink* graph) {
     for (size_t i = 0; i < graphs_.size(); ++i) {
         auto* entry = dynamic_cast<KRGraphEntry*>(graphs_[i].get());

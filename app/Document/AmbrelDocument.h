@@ -350,6 +350,7 @@ public:
     // The graph at a place of the graph list (none for a group marker), and
     // the place of a graph; undo steps of commands find their graph by it.
     DataDocumentDrawing* graphAtLocation(int64_t location) override;
+    std::optional<KRGraphListEntryInfo> graphListEntryAtLocation(int64_t location) override;
     std::optional<int64_t> locationOfGraph(const KRGraphLink* graph) override;
     DataDocumentDrawing* firstGraph() override;
     KRGraphEntry* currentGraphEntry();

@@ -122,10 +122,15 @@ public:
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
+    // The name of the indentation mark that reference menus show before an
+    // entry enclosed by `depth` groups; empty at the top level.
+    static std::string imageForIndent(int depth) { return depth > 0 ? "Indent " + std::to_string(depth) : std::string(); }
+
 private:
     KRDataTableLink* table();
     KRColumnLink* entryAt(int64_t position);
     int64_t positionOf(KRColumnLink* column);
+
     void setSelectedColumnFromWhichColumn();
     void disconnectHeldColumn();
     void holdColumn(KRColumnLink* column);

@@ -33,6 +33,8 @@ public:
     virtual int collapserType() const = 0;
     // The name of the command's list icon, shown at the given height.
     virtual std::string imageWithHeight(double height) const = 0;
+    // The y axis the command is drawn against (0 the main axis).
+    virtual int64_t whichYAxis() const { return 0; }
     // The numbers the command offers to variables (an empty name stands for
     // a separator of a menu), and one of them: {"Number", "Is Date"}, or
     // {"Circular"} or {"Why Invalid": text} without one; none for a name it

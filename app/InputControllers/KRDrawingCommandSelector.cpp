@@ -1,8 +1,11 @@
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 
-#include "app/InputControllers/KRGraphLink.h"
+#include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
 #include "app/InputControllers/KRCommandLink.h"
+#include "app/InputControllers/KRDrawingCommandSelectorMenu.h"
+#include "app/InputControllers/KRGraphLink.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -13,10 +16,30 @@ const KROperationTable<KRDrawingCommandSelector>& selectorOperations() {
     };
     return table;
 }
+
+constexpr KRDocumentNotice kNotices[] = {KRDocumentNotice::RemovingDrawingCommand, KRDocumentNotice::RemovingGraph};
+
+const platform::PropertyList* numberAt(const platform::PropertyList& reference, const char* key) {
+    const platform::PropertyList* value = reference.isDictionary() ? reference.get(key) : nullptr;
+    return value && value->isNumber() ? value : nullptr;
+}
 }  // namespace
 
 KRDrawingCommandSelector::~KRDrawingCommandSelector() {
-    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::RemovingDrawingCommand);
+    listenTo(nullptr);
+    if (selectionMenu_ && selectionMenu_->target() == this) selectionMenu_->setTarget(nullptr);
+}
+
+void KRDrawingCommandSelector::listenTo(KRDocumentLink* document) {
+    if (listeningTo_ == document) return;
+    if (listeningTo_) {
+        for (KRDocumentNotice n : kNotices) listeningTo_->removeListenerForNotice(this, n);
+        if (menuNeedsToBeUpdated_) listeningTo_->columnMenuGone(this);
+        menuNeedsToBeUpdated_ = false;
+    }
+    listeningTo_ = document;
+    if (document)
+        for (KRDocumentNotice n : kNotices) document->addListenerForNotice(this, n);
 }
 
 KRCommandLink* KRDrawingCommandSelector::selectedCommand() const {
@@ -44,16 +67,40 @@ void KRDrawingCommandSelector::tellOwner(KRCommandLink* previous) {
         o->newCommandSelectedPreviousSelection(*this, previous);
 }
 
-void KRDrawingCommandSelector::selectThisCommandRecordUndo(KRCommandLink* command, bool recordUndo) {
+void KRDrawingCommandSelector::changeSelection(KRCommandLink* command, const platform::PropertyList& undoReference) {
     KRCommandLink* previous = selectedCommand();
-    if (command == previous) return;
+    // The previous command may live only in the choice; it stays for the owner's notice.
     auto keep = previous ? previous->weak_from_this().lock() : nullptr;
-    if (recordUndo) recordUndoWithMethodArgument("setGraphAndCommand:", selectionInformation());
+    if (!undoReference.isNone()) recordUndoWithMethodArgument("setGraphAndCommand:", undoReference);
     unlink();
     requestedInfo_.reset();
     link(command);
     tellOwner(previous);
     thisControllerChanged();
+    updateMenu();
+}
+
+void KRDrawingCommandSelector::selectThisCommandRecordUndo(KRCommandLink* command, bool recordUndo) {
+    if (command == selectedCommand()) return;
+    changeSelection(command, recordUndo ? selectionInformation() : platform::PropertyList());
+}
+
+int64_t KRDrawingCommandSelector::tagForCommand(const KRCommandLink& command) const { return command.serialNumber(); }
+
+KRCommandLink* KRDrawingCommandSelector::commandForTag(int64_t tag) {
+    if (tag < 0) return nullptr;
+    if (KRDocumentLink* doc = document())
+        if (KRCommandLink* command = doc->commandWithSerialNumber(tag)) return command;
+    // A document that cannot search every graph: the graphs in reach.
+    for (KRGraphLink* graph : graphsInReach())
+        if (KRCommandLink* command = graph->commandLinkWithSerialNumber(tag)) return command;
+    return nullptr;
+}
+
+KRCommandLink* KRDrawingCommandSelector::usedInsideCommand() {
+    if (auto* command = dynamic_cast<KRCommandLink*>(usedInside())) return command;
+    if (KRInputOwner* o = ownerAnswering(KROwnerQuestion::UsedInsideCommand)) return o->usedInsideCommand();
+    return nullptr;
 }
 
 bool KRDrawingCommandSelector::allowCommand(KRCommandLink* command) {
@@ -94,22 +141,37 @@ std::vector<KRCommandLink*> KRDrawingCommandSelector::offeredCommands() {
 }
 
 bool KRDrawingCommandSelector::selectCommandWithTag(int64_t serial) {
-    KRCommandLink* command = nullptr;
-    if (serial >= 0)
-        for (KRCommandLink* c : offeredCommands())
-            if (c->serialNumber() == serial) command = c;
-    KRCommandLink* previous = selectedCommand();
-    if (!command || command == previous) return false;
+    KRCommandLink* command = commandForTag(serial);
+    // Only what the menu offers can be chosen through it.
+    if (command) {
+        const std::vector<KRCommandLink*> offered = offeredCommands();
+        if (std::find(offered.begin(), offered.end(), command) == offered.end()) command = nullptr;
+    }
+    if (!command || command == selectedCommand() || menuChoiceRefused()) return false;
     KRDocumentLink* doc = document();
-    if (!doc || doc->isReadOnly() || !allowChangeToUI()) return false;
-    auto keep = previous ? previous->weak_from_this().lock() : nullptr;
     doc->startingAnUndoStream();
-    recordUndoWithMethodArgument("setGraphAndCommand:", selectionInformation());
-    unlink();
-    requestedInfo_.reset();
-    link(command);
-    tellOwner(previous);
-    thisControllerChanged();
+    changeSelection(command, selectionInformation());
+    if (KRInputOwner* o = ownerAnswering(KROwnerQuestion::CommandSelectorChangedSelection))
+        o->commandSelectorChangedSelection(*this);
+    doc->endingAnUndoStream();
+    return true;
+}
+
+bool KRDrawingCommandSelector::menuChoiceRefused() {
+    KRDocumentLink* doc = document();
+    const bool locked = doc && !doc->isReadOnly() && !allowChangeToUI();
+    if (locked) KRFloatingAlert::createAlertWithStringForViewWidth("Locked", selectionMenu_.get(), 70);
+    if (!locked && doc && !doc->isReadOnly()) return false;
+    // The pop-up shows the choice that stays.
+    updateMenuContent();
+    return true;
+}
+
+bool KRDrawingCommandSelector::selectNothing() {
+    if (!selectedCommand() || menuChoiceRefused()) return false;
+    KRDocumentLink* doc = document();
+    doc->startingAnUndoStream();
+    changeSelection(nullptr, selectionInformation());
     doc->endingAnUndoStream();
     return true;
 }
@@ -130,25 +192,49 @@ platform::PropertyList KRDrawingCommandSelector::selectionInformation() const {
 }
 
 void KRDrawingCommandSelector::setGraphAndCommand(const platform::PropertyList& reference) {
-    KRCommandLink* previous = selectedCommand();
-    auto keep = previous ? previous->weak_from_this().lock() : nullptr;
-    recordUndoWithMethodArgument("setGraphAndCommand:", selectionInformation());
-    unlink();
-    requestedInfo_.reset();
-    link(resolve(reference));
-    tellOwner(previous);
-    thisControllerChanged();
+    // The graph: in all-graphs mode the one the reference names (none
+    // without one), else the owner's.
+    KRGraphLink* graph = insideDrawing();
+    if (allowAllCommands_) {
+        const platform::PropertyList* g = numberAt(reference, "Graph");
+        graph = g && g->asInteger() >= 0 ? documentGraphAt(g->asInteger()) : nullptr;
+    }
+    KRCommandLink* command = nullptr;
+    if (graph) {
+        if (const platform::PropertyList* l = numberAt(reference, "Location")) {
+            const int64_t at = l->asInteger();
+            if (at >= 0 && at < graph->numberOfCommandsInList())
+                command = graph->commandLinkAtIndex(at);
+            else
+                VQMessageCenter::seriousErrorMessage("Index out of bounds");
+        } else if (const platform::PropertyList* c = numberAt(reference, "Command"); c && c->asInteger() >= 0) {
+            command = graph->drawingCommandLinkNumber(c->asInteger());
+        }
+    }
+    changeSelection(command, selectionInformation());
 }
 
-platform::PropertyList KRDrawingCommandSelector::propertyList(const platform::PropertyList&) {
-    // A reference read but not yet resolved is written back as it came.
-    if (requestedInfo_) return *requestedInfo_;
-    if (!selectedCommand()) {
+platform::PropertyList KRDrawingCommandSelector::propertyList(const platform::PropertyList& context) {
+    // A reference read but not yet resolved is written back as it came
+    // (a serial number in it is only meaningful inside the running document).
+    if (requestedInfo_) {
+        platform::PropertyList kept = *requestedInfo_;
+        if (!context.isNone() || !KRPropertyListGroup::globalDefined()) kept.remove("Serial Number");
+        return kept;
+    }
+    KRCommandLink* command = selectedCommand();
+    if (!command) {
         platform::PropertyList none = platform::PropertyList::dictionary();
         none.set("Command", platform::PropertyList::integer(-1));
         return none;
     }
-    return selectionInformation();
+    platform::PropertyList reference = selectionInformation();
+    // Only a list that a group of objects is copied through (a cloned graph)
+    // carries the serial number: document saves and undo records pass no
+    // save context either, and a file must never hold one.
+    if (context.isNone() && KRPropertyListGroup::globalDefined())
+        reference.set("Serial Number", platform::PropertyList::integer(command->serialNumber()));
+    return reference;
 }
 
 void KRDrawingCommandSelector::setFromPropertyList(const platform::PropertyList& value) {
@@ -187,23 +273,35 @@ KRGraphLink* KRDrawingCommandSelector::documentGraphAt(int64_t position) {
 }
 
 KRGraphLink* KRDrawingCommandSelector::graphOfReference(const platform::PropertyList& reference) {
-    if (reference.isDictionary())
-        if (const platform::PropertyList* g = reference.get("Graph"); g && g->isNumber() && g->asInteger() >= 0)
-            if (KRGraphLink* graph = documentGraphAt(g->asInteger())) return graph;
+    if (const platform::PropertyList* g = numberAt(reference, "Graph"); g && g->asInteger() >= 0) {
+        KRDocumentLink* doc = document();
+        const int64_t at = doc ? std::min(g->asInteger(), doc->numberOfGraphs() - 1) : -1;
+        if (KRGraphLink* graph = documentGraphAt(at)) return graph;
+        // A group marker of the list (a reference made in a document with
+        // another list) names no graph: nothing is chosen rather than a
+        // command of another graph.
+        if (doc && at >= 0 && doc->graphListEntryAtLocation(at)) return nullptr;
+    }
     return insideDrawing();
 }
 
 KRCommandLink* KRDrawingCommandSelector::resolve(const platform::PropertyList& reference) {
     if (!reference.isDictionary()) return nullptr;
+    const platform::PropertyList* serial = numberAt(reference, "Serial Number");
+    const platform::PropertyList* c = numberAt(reference, "Command");
+    const platform::PropertyList* l = numberAt(reference, "Location");
+    if (!serial && !l && !(c && c->asInteger() >= 0)) return nullptr;
     KRGraphLink* graph = graphOfReference(reference);
     if (!graph) return nullptr;
-    if (const platform::PropertyList* serial = reference.get("Serial Number"); serial && serial->isNumber())
-        return graph->commandLinkWithSerialNumber(serial->asInteger());
-    if (const platform::PropertyList* c = reference.get("Command"); c && c->isNumber()) {
-        if (c->asInteger() < 0) return nullptr;
-        if (KRCommandLink* command = graph->drawingCommandLinkNumber(c->asInteger())) return command;
+    if (serial) {
+        // While a group of objects is re-created, a command copied along is named by its copy.
+        std::optional<int64_t> number = serial->asInteger();
+        if (KRPropertyListGroup::globalDefined()) number = KRPropertyListGroup::global()->mapValueIfPossible(number);
+        return graph->commandLinkWithSerialNumber(*number);
     }
-    if (const platform::PropertyList* l = reference.get("Location"); l && l->isNumber()) {
+    if (c && c->asInteger() >= 0)
+        if (KRCommandLink* command = graph->drawingCommandLinkNumber(c->asInteger())) return command;
+    if (l) {
         const int64_t at = l->asInteger();
         if (at >= 0 && at < graph->numberOfCommandsInList()) return graph->commandLinkAtIndex(at);
         VQMessageCenter::seriousErrorMessage("Index out of bounds");
@@ -212,26 +310,30 @@ KRCommandLink* KRDrawingCommandSelector::resolve(const platform::PropertyList& r
 }
 
 void KRDrawingCommandSelector::setDocument(KRDocumentLink* document) {
-    if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::RemovingDrawingCommand);
-        listeningTo_ = nullptr;
-    }
-    if (document && !listeningTo_) {
-        document->addListenerForNotice(this, KRDocumentNotice::RemovingDrawingCommand);
-        listeningTo_ = document;
-    }
+    listenTo(document);
     if (!document) unlink();
     KRInputController::setDocument(document);
 }
 
 void KRDrawingCommandSelector::removingDrawingCommand(KRCommandLink& command) {
     if (&command != selectedCommand()) return;
-    const platform::PropertyList reference = selectionInformation();
-    auto keep = command.weak_from_this().lock();
-    unlink();
-    recordUndoWithMethodArgument("setGraphAndCommand:", reference);
-    tellOwner(&command);
-    thisControllerChanged();
+    changeSelection(nullptr, selectionInformation());
+}
+
+void KRDrawingCommandSelector::removingGraph(KRGraphLink& graph) {
+    // In own-graph mode the selector goes with its owner's graph.
+    if (!allowAllCommands_) return;
+    KRCommandLink* command = selectedCommand();
+    if (!command || command->insideDrawing() != &graph) return;
+    changeSelection(nullptr, selectionInformation());
+}
+
+void KRDrawingCommandSelector::entryChanged(KRDependencyBase* supplier) {
+    // A renamed command shows its new name in the closed pop-up.
+    if (supplier && supplier == static_cast<KRDependencyBase*>(selectedCommand()) && selectionMenu_ &&
+        !menuNeedsToBeUpdated_)
+        updateMenu();
+    KRInputController::entryChanged(supplier);
 }
 
 bool KRDrawingCommandSelector::answersOperation(const std::string& operation) const {

@@ -81,6 +81,8 @@ enum class KROwnerQuestion {
     // Drawing-command settings: the owner's filter, told of a new choice.
     CommandSelectorShouldAllow,
     NewCommandSelected,
+    // ... and told of a choice made in the selector's menu.
+    CommandSelectorChangedSelection,
     // Mapping tables: the owner's view grows with the table's lines.
     ChangeViewForMappingTable,
     // Dynamic menus: the names the owner offers now.
@@ -188,6 +190,7 @@ public:
     }
     virtual void newCommandSelectedPreviousSelection(KRDrawingCommandSelector& selector,
                                                      KRCommandLink* previous) {}
+    virtual void commandSelectorChangedSelection(KRDrawingCommandSelector& selector) {}
     // A mapping table's lines changed in number: its view grows by the height (points).
     virtual void changeViewForMappingTableBy(KRInputController& table, double height) {}
 

@@ -49,19 +49,30 @@ std::optional<KRIntervalMapping> KRIntervalMappingTable::applyToColumn(KRColumnL
     const Cache& c = *cache_;
     const int64_t rows = std::max<int64_t>(column.howManyEntries(), 0);
     std::vector<int32_t> index(static_cast<size_t>(rows), -1);
-    std::vector<std::optional<double>> values(static_cast<size_t>(rows));
+    // The column's numbers and inclusion flags read in place when it has
+    // them; row by row otherwise. Each row is tested against every interval
+    // in list order: where intervals overlap, the last line decides.
+    const KRColumnNumbers numbers = column.numbersView(rows);
+    const KRColumnFlags included = column.includedView(rows);
+    const bool inPlace = numbers && included && numbers.size() >= rows && included.size() >= rows;
+    const size_t lines = c.starts.size();
     for (int64_t i = 0; i < rows; ++i) {
-        values[size_t(i)] = column.valueAtRow(i);
-        // An included row (one with a value, NaN too) starts at the missing text.
-        if (values[size_t(i)]) index[size_t(i)] = c.missingIndex;
-    }
-    // Later lines overwrite earlier ones: where intervals overlap, the last line decides.
-    for (size_t k = 0; k < c.starts.size(); ++k)
-        for (int64_t i = 0; i < rows; ++i) {
-            const auto& v = values[size_t(i)];
-            if (v && KRIntervalMappingTableSingleLine::valueLiesIn(*v, c.starts[k], c.ends[k], c.types[k]))
-                index[size_t(i)] = c.indexInString[k];
+        double v = 0;
+        if (inPlace) {
+            if (!included[i]) continue;
+            v = numbers[i];
+        } else {
+            const std::optional<double> value = column.valueAtRow(i);
+            if (!value) continue;
+            v = *value;
         }
+        // An included row (one with a value, NaN too) starts at the missing text.
+        int32_t at = c.missingIndex;
+        for (size_t k = 0; k < lines; ++k)
+            if (KRIntervalMappingTableSingleLine::valueLiesIn(v, c.starts[k], c.ends[k], c.types[k]))
+                at = c.indexInString[k];
+        index[size_t(i)] = at;
+    }
     // Only the texts some row uses are listed; the indices count within that list.
     std::vector<int32_t> renumber(c.uniqueStrings.size(), -1);
     for (int32_t at : index)

@@ -84,15 +84,6 @@ int32_t KRIntervalMappingTableSingleLine::typeTag() const { return type_->whichT
 
 std::string KRIntervalMappingTableSingleLine::valueString() const { return mapString_->stringValue(); }
 
-bool KRIntervalMappingTableSingleLine::valueLiesIn(double v, double a, double b, int32_t tag) {
-    switch (tag) {
-        case 1: return a <= v && v <= b;
-        case 2: return a <= v && v < b;
-        case 3: return a < v && v <= b;
-        default: return a < v && v < b;
-    }
-}
-
 // ---- the buttons ------------------------------------------------------------------
 
 void KRIntervalMappingTableSingleLine::addLine() {

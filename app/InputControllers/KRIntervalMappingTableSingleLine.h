@@ -54,7 +54,15 @@ public:
     KRMenuInputController& typeController() const { return *type_; }
     KRTextInputController& textController() const { return *mapString_; }
     // Whether the value lies in the interval by the end type (NaN never does).
-    static bool valueLiesIn(double value, double start, double end, int32_t tag);
+    // Inline: the mapping of a column tests every row against every line.
+    static bool valueLiesIn(double v, double a, double b, int32_t tag) {
+        switch (tag) {
+            case 1: return a <= v && v <= b;
+            case 2: return a <= v && v < b;
+            case 3: return a < v && v <= b;
+            default: return a < v && v < b;
+        }
+    }
 
     // ---- the buttons (their model) ----
     void addLine();

@@ -287,7 +287,7 @@ public:
     virtual void setGraphicFromClipboardRecordUndo(bool recordUndo) {}
     virtual int64_t memoryUsed() const;
     virtual int64_t whichXAxis() const;
-    virtual int64_t whichYAxis() const;
+    int64_t whichYAxis() const override;
     virtual bool xUsesDateAxis() const;
     virtual bool yUsesDateAxis() const;
     virtual bool xIsCategories() const { return false; }

@@ -279,6 +279,15 @@ public:
                                                      bool reload) {}
 };
 
+// An entry of the document's list of graphs as reference menus show it:
+// a graph (kind 0), the start (1) or the end (2) of a group of graphs, with
+// its name (empty without one) and serial number.
+struct KRGraphListEntryInfo {
+    int kind = 0;
+    std::string name;
+    int64_t serialNumber = 0;
+};
+
 class KRColumnShortcutsLink;
 class KRDocumentLink : public KRDragDocument {
 public:
@@ -405,6 +414,12 @@ public:
     // gives none for them) and the number of graphs drawn in a canvas.
     virtual int64_t numberOfGraphs() const { return 0; }
     virtual int64_t numberOfGraphsWithCanvas() const { return 0; }
+    // The entry at a place of the graph list; none outside it. A document
+    // without groups of graphs answers its graphs, unnamed.
+    virtual std::optional<KRGraphListEntryInfo> graphListEntryAtLocation(int64_t location) {
+        if (!graphAtLocation(location)) return std::nullopt;
+        return KRGraphListEntryInfo{};
+    }
     // The undo step of a command: the record names the graph by "Drawing
     // Number" (DataDocumentDrawing::undoCommandInDocument does the routing).
     virtual void undoCommand(const platform::PropertyList& record) {}

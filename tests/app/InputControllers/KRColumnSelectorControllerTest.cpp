@@ -4,6 +4,7 @@
 // resolving a copied reference by serial number, group path, position and
 // name, columns dropped by name, cycles, and the initial selection.
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRGroupSelectorController.h"
 
 #include <gtest/gtest.h>
 
@@ -392,4 +393,116 @@ TEST_F(Columns, InitialSelectionAndMenuRebuilds) {
     sel->updateMenuContent();
     EXPECT_FALSE(sel->menuNeedsToBeUpdated());
     EXPECT_EQ(sel->menuRebuilds(), 1);
+}
+
+// ---- the group setting, against the same table ----
+
+namespace {
+struct Groups : Columns {
+    // # x s d [A: [B: b] ] [C: c]
+    Groups() {
+        a = groupStart("A");  // 4
+        b0 = groupStart("B");  // 5
+        numbers("b", {"1"});   // 6
+        groupEnd();            // 7
+        groupEnd();            // 8
+        c = groupStart("C");   // 9
+        numbers("c", {"2"});   // 10
+        groupEnd();            // 11
+        doc.undo.removeAllActions();
+        sel = std::make_shared<KRGroupSelectorController>();
+        owner->connectWithName(sel, "Group");
+        sel->setPopUpMenu(popUp);
+    }
+    std::vector<std::string> titles() {
+        std::vector<std::string> out;
+        for (const auto& item : popUp->menu()->items())
+            out.push_back(item->isSeparator() ? "-" : item->title() + (item->imageName().empty() ? "" : "/" + item->imageName()));
+        return out;
+    }
+    std::shared_ptr<KRDataColumnCollapserOpen> a, b0, c;
+    std::shared_ptr<KRGroupSelectorMenu> popUp = std::make_shared<KRGroupSelectorMenu>();
+    std::shared_ptr<KRGroupSelectorController> sel;
+};
+}  // namespace
+
+TEST_F(Groups, TheMenuListsTheGroupsIndentedByDepth) {
+    popUp->press();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"", "-", "A", "B/Indent 1", "C"}));
+    EXPECT_EQ(popUp->itemAtIndex(4)->tag(), 9);
+    EXPECT_EQ(popUp->itemAtIndex(0)->tag(), -2);
+    // A table without groups: the none entry alone.
+    table().removeColumns({4, 5, 6, 7, 8, 9, 10, 11});
+    popUp->press();
+    EXPECT_EQ(titles(), (std::vector<std::string>{""}));
+    sel->setPopUpMenu(std::make_shared<platform::PopUpButton>());
+    EXPECT_TRUE(received("setPopUpMenu: needs to have the type KRGroupSelectorMenu"));
+    EXPECT_EQ(sel->popUpMenu(), popUp);
+}
+
+TEST_F(Groups, ChoosingMovingAndRemovingTheGroup) {
+    popUp->press();
+    int changes = owner->changes;
+    popUp->userSelects(3);  // B
+    EXPECT_EQ(sel->selectedGroup(), b0.get());
+    EXPECT_EQ(owner->changes, changes + 1);
+    EXPECT_EQ(doc.undo.undoActionName(), "Group Change");
+    EXPECT_TRUE(sel->suppliers() && sel->suppliers()->contains(b0.get()));
+    doc.undo.undo();
+    EXPECT_EQ(sel->whichColumnSelected(), -2);
+    EXPECT_EQ(sel->selectedGroup(), nullptr);
+
+    sel->setSelection(9);
+    EXPECT_EQ(sel->selectedGroup(), c.get());
+    // Moving the group: the position follows, nothing is broadcast.
+    changes = owner->changes;
+    table().moveColumnFromTo(9, 1);
+    EXPECT_EQ(sel->whichColumnSelected(), table().locationOfColumn(c.get()).value_or(-1));
+    EXPECT_EQ(sel->selectedGroup(), c.get());
+    EXPECT_EQ(owner->changes, changes);
+    // Removing its start: nothing chosen, one undo step with the old position, one broadcast.
+    const int64_t at = sel->whichColumnSelected();
+    doc.startingAnUndoStream();
+    table().removeColumnNumber(at);
+    doc.endingAnUndoStream();
+    EXPECT_EQ(sel->whichColumnSelected(), -2);
+    EXPECT_EQ(owner->changes, changes + 1);
+}
+
+TEST_F(Groups, StoredFormsAndPositionsThatNameNoGroup) {
+    sel->setSelection(5);
+    const platform::PropertyList inMemory = sel->propertyList(platform::PropertyList());
+    EXPECT_EQ(inMemory.get("Number")->asInteger(), 5);
+    EXPECT_EQ(inMemory.get("Name")->asString(), "B");
+    EXPECT_EQ(sel->propertyList(saveOptions()), platform::PropertyList::integer(5));
+    // The same choice with the current position still records an undo step.
+    const int recorded = owner->recorded;
+    sel->setSelection(5);
+    EXPECT_EQ(owner->recorded, recorded + 1);
+
+    struct Case {
+        const char* what;
+        platform::PropertyList stored;
+        int64_t position;
+        KRColumnLink* group;
+    } cases[] = {
+        {"bare position", platform::PropertyList::integer(9), 9, c.get()},
+        {"dictionary", inMemory, 5, b0.get()},
+        {"a plain column", platform::PropertyList::integer(1), 1, nullptr},
+        {"past the end", platform::PropertyList::integer(400), 400, nullptr},
+        {"negative", platform::PropertyList::integer(-7), -2, nullptr},
+    };
+    for (const Case& k : cases) {
+        sel->setFromPropertyList(k.stored);
+        EXPECT_EQ(sel->whichColumnSelected(), k.position) << k.what;
+        EXPECT_EQ(sel->selectedGroup(), k.group) << k.what;
+    }
+    // Another kind, or a dictionary without a number: ignored.
+    sel->setFromPropertyList(platform::PropertyList::string("5"));
+    sel->setFromPropertyList(platform::PropertyList::dictionary());
+    EXPECT_EQ(sel->whichColumnSelected(), -2);
+    // Past the end the closed pop-up shows a blank title.
+    sel->setFromPropertyList(platform::PropertyList::integer(400));
+    sel->updateMenuContent();
+    EXPECT_EQ(popUp->titleOfSelectedItem(), " ");
 }

@@ -27,6 +27,7 @@
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "app/InputControllers/KRNumberSliderInputController.h"
 #include "app/InputControllers/KRRotationInputController.h"
+#include "app/InputControllers/KRYAxisSelectorController.h"
 #include "app/InputControllers/KRSegmentedInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -250,7 +251,13 @@ TEST_F(StyleForms, TheFileSliderRotationAndChoiceInputsSaveWhatPlistlibReads) {
     auto rotation = std::make_shared<KRRotationInputController>(-45);
     auto variable = std::make_shared<KRDynamicMenuInputController>("temperature (°C)");
     auto click = std::make_shared<KRSegmentedInputController>(5);
+    auto axis = std::make_shared<KRYAxisSelectorController>();
+    axis->setFromPropertyList(platform::PropertyList::dictionary(
+        {{"Same Axis", platform::PropertyList::boolean(false)}, {"Selected Y", platform::PropertyList::integer(2)}}));
     std::vector<SavedForm> cases{
+        form<KRYAxisSelectorController>("Between Which Axis", axis,
+                                        [] { return std::make_shared<KRYAxisSelectorController>(); },
+                                        {"Same Axis", "Selected Y"}),
         form<KRFileInputController>("File", file, [] { return std::make_shared<KRFileInputController>(); }, {"Path"}),
         form<KRNumberSliderInputController>(
             "Radius", ranged, [] { return std::make_shared<KRNumberSliderInputController>(0, 1, 0); },

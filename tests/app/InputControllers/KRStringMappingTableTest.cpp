@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "app/InputControllers/KRTextInputController.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -215,4 +218,36 @@ TEST_F(StringTable, DeleteCutCopyAndPasteRows) {
     table->pasteFromTable();
     EXPECT_EQ(column("Key"), (Texts{"k0", "k1"}));
     EXPECT_EQ(column("Value"), (Texts{"0", "1"}));
+}
+
+// The fuzz target's seeds: every stored or pasted form reads into a table
+// without an empty row at its end, and the table's own saved form reads
+// back into the same keys, values and map.
+TEST_F(StringTable, TheFuzzSeedsReadSaveAgainAndPaste) {
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    auto again = connect(std::make_shared<KRStringMappingTable>(), "Again");
+    auto endsInAnEmptyRow = [](const KRStringMappingTable& t) {
+        return !t.rows().empty() && !t.rows().back().contains("Key") && !t.rows().back().contains("Value");
+    };
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source) / "fuzz/corpus/mapping_fuzz")) {
+        SCOPED_TRACE(entry.path().string());
+        auto plist = platform::PropertyListCodec::readFile(entry.path());
+        ASSERT_TRUE(plist);
+        table->setFromPropertyList(*plist);
+        EXPECT_FALSE(endsInAnEmptyRow(*table));
+        again->setFromPropertyList(table->propertyList(platform::PropertyList()));
+        EXPECT_EQ(again->keyStringList(), table->keyStringList());
+        EXPECT_EQ(again->valueStringList(), table->valueStringList());
+        EXPECT_EQ(again->mapFromTextToText(), table->mapFromTextToText());
+        auto board = platform::Pasteboard::generalPasteboard();
+        board->declareTypes({KRStringMappingTable::kColumnDataType});
+        board->setDataForType(platform::PropertyListCodec::toBinary(*plist), KRStringMappingTable::kColumnDataType);
+        table->selectRows({0, 2});
+        table->pasteFromTable();
+        EXPECT_FALSE(endsInAnEmptyRow(*table));
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 6);
 }

@@ -42,6 +42,19 @@ std::vector<std::optional<V>> lookUp(AmbrelColumn& input, const std::map<K, V>& 
     return out;
 }
 
+// Each distinct text of a column looked up once.
+template <class V>
+std::vector<std::optional<V>> lookUpEach(const std::vector<std::string>& keys, const std::map<std::string, V>& map,
+                                         const std::optional<V>& missing) {
+    std::vector<std::optional<V>> out;
+    out.reserve(keys.size());
+    for (const std::string& key : keys) {
+        auto it = map.find(key);
+        out.push_back(it != map.end() ? std::optional<V>(it->second) : missing);
+    }
+    return out;
+}
+
 // A key column and a value column as a map: the first row of a key that has a value decides.
 template <class K, class V>
 std::map<K, V> mapOfColumns(AmbrelColumn& keys, AmbrelColumn& values) {
@@ -267,7 +280,13 @@ void KRDataColumnMapStrings::computeThroughTable(AmbrelColumn& input, int32_t ty
     const std::string missing = table_->missing();
     const std::optional<std::string> missingText = missing.empty() ? std::nullopt : std::optional(missing);
     switch (type) {
-        case kTextToText: setTexts(lookUp(input, table_->mapFromTextToText(), missingText)); break;
+        case kTextToText:
+            // A text column that knows its distinct texts is mapped once per distinct text.
+            if (std::optional<KRColumnUniqueTexts> distinct = input.uniqueTextsView())
+                setTextsOfDistinct(*distinct, lookUpEach(distinct->texts, table_->mapFromTextToText(), missingText));
+            else
+                setTexts(lookUp(input, table_->mapFromTextToText(), missingText));
+            break;
         case kTextToValue: setNumbers(lookUp(input, table_->mapFromTextToValue(), numberOfText(missing))); break;
         case kValueToText: setTexts(lookUp(input, table_->mapFromValueToText(), missingText)); break;
         default: setNumbers(lookUp(input, table_->mapFromValueToValue(), numberOfText(missing))); break;
@@ -313,24 +332,49 @@ void KRDataColumnMapStrings::computeThroughIntervals(AmbrelColumn& input) {
 }
 
 void KRDataColumnMapStrings::setTexts(const std::vector<std::optional<std::string>>& texts) {
-    text_ = true;
-    rows_ = int64_t(texts.size());
     std::vector<std::string> all;
     for (const auto& t : texts)
         if (t) all.push_back(*t);
     uniqueStrings_ = KRMappingTexts::sortedUnique(std::move(all));
+    fillTextRows(int64_t(texts.size()), [&](int64_t i) {
+        const auto& t = texts[size_t(i)];
+        return t ? KRMappingTexts::positionIn(uniqueStrings_, *t) : -1;
+    });
+}
+
+void KRDataColumnMapStrings::setTextsOfDistinct(const KRColumnUniqueTexts& rows,
+                                                const std::vector<std::optional<std::string>>& results) {
+    std::vector<std::string> all;
+    for (const auto& r : results)
+        if (r) all.push_back(*r);
+    uniqueStrings_ = KRMappingTexts::sortedUnique(std::move(all));
+    std::vector<int32_t> position(results.size(), -1);
+    for (size_t d = 0; d < results.size(); ++d)
+        if (results[d]) position[d] = KRMappingTexts::positionIn(uniqueStrings_, *results[d]);
+    const int64_t n = rows.indices.size();
+    fillTextRows(n, [&](int64_t i) {
+        const int32_t d = rows.indices[i];
+        return d >= 0 && size_t(d) < position.size() ? position[size_t(d)] : -1;
+    });
+}
+
+void KRDataColumnMapStrings::fillTextRows(int64_t rows, const std::function<int32_t(int64_t)>& indexOfRow) {
+    text_ = true;
+    rows_ = rows;
     indices_ = krcol::makeOffsets(rows_);
     numbers_ = krcol::makeNumbersFilled(rows_, NAN);
     mask_ = krcol::makeMask(rows_, 0);
     std::vector<std::optional<double>> numberOfUnique;
     for (const auto& u : uniqueStrings_) numberOfUnique.push_back(KRDataColumnNumberFromString::numberFromText(u, false));
+    int32_t* index = indices_->mutableIntPointer();
+    double* number = numbers_->mutableDoublePointer();
+    char* mask = mask_->mutableCharPointer();
     for (int64_t i = 0; i < rows_; ++i) {
-        const auto& t = texts[size_t(i)];
-        const int32_t at = t ? KRMappingTexts::positionIn(uniqueStrings_, *t) : -1;
-        indices_->mutableIntPointer()[i] = at;
+        const int32_t at = indexOfRow(i);
+        index[i] = at;
         if (at >= 0 && numberOfUnique[size_t(at)]) {
-            numbers_->mutableDoublePointer()[i] = *numberOfUnique[size_t(at)];
-            mask_->mutableCharPointer()[i] = 1;
+            number[i] = *numberOfUnique[size_t(at)];
+            mask[i] = 1;
         }
     }
 }

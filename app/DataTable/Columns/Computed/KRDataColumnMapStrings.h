@@ -17,6 +17,7 @@
 // interval table by their change serial numbers. Only a recomputation
 // gives the column a new change serial number.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -121,6 +122,12 @@ private:
     void computeThroughIntervals(AmbrelColumn& input);
     // Rows from a value per row (texts or numbers by the type); none: empty.
     void setTexts(const std::vector<std::optional<std::string>>& texts);
+    // The same for rows given as the position of each row's text among the
+    // input's distinct texts (negative: no text) and the text each distinct
+    // text maps to: the table is consulted once per distinct text.
+    void setTextsOfDistinct(const KRColumnUniqueTexts& rows, const std::vector<std::optional<std::string>>& results);
+    // Fills the rows from the index of each row's text in uniqueStrings_.
+    void fillTextRows(int64_t rows, const std::function<int32_t(int64_t)>& indexOfRow);
     void setNumbers(const std::vector<std::optional<double>>& numbers);
     void syncTableFlags();
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/DrawCenters/Graph/Commands/KRGraphSelectorController.h"
+#include "app/InputControllers/KRGraphSelectorController.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
@@ -171,7 +171,6 @@ void KRAnchoredImageCommand::finishConnections() {
     for (auto& [key, input] : texts_) connectWithName(input, key);
     for (auto& [key, input] : colors_) connectWithName(input, key);
     connectWithName(lookAt_, "3D Look At");
-    whichGraph_->setOwnerGraph(insideDrawing());
     connectWithName(whichGraph_, "Which Graph");
     // Made here rather than with the defaults: the stored list fills it afterwards like the others.
     if (!menus_.count("Rotation")) make(menus_, "Rotation", std::make_shared<KRMenuInputController>(1));
@@ -205,7 +204,7 @@ int32_t KRAnchoredImageCommand::tag(const std::string& key) const {
 }
 
 DataDocumentDrawing* KRAnchoredImageCommand::selectedGraph() const {
-    return whichGraph_ ? whichGraph_->selectedGraph() : nullptr;
+    return whichGraph_ ? dynamic_cast<DataDocumentDrawing*>(whichGraph_->selectedGraph()) : nullptr;
 }
 
 void KRAnchoredImageCommand::setGraphAtConstruction(DataDocumentDrawing* graph) {

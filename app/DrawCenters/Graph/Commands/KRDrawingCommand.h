@@ -93,7 +93,7 @@ public:
     // The graph's count of additional axes changed, or one is about to go;
     // nothing while the axis choice is hidden.
     void newNumberOfXAxisControllers(int64_t count);
-    void newNumberOfYAxisControllers(int64_t count);
+    virtual void newNumberOfYAxisControllers(int64_t count);
     void willRemoveXAxis(int64_t number);
     void willRemoveYAxis(int64_t number);
     // The user picked other axes: the cached drawing goes and the graph is told.

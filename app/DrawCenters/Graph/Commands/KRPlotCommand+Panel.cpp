@@ -9,6 +9,7 @@
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "shared/Quartz/VQPolylinePath.h"
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
+#include "app/InputControllers/KRYAxisSelectorController.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"

@@ -5,6 +5,7 @@
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
+#include "app/InputControllers/KRYAxisSelectorController.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -41,7 +42,7 @@ void KRPlotCommand::createForCommandLine() {
     fillMethod_ = menuAt(1);
     betweenY_ = columnSelector();
     betweenX_ = columnSelector();
-    betweenYAxis_ = std::make_shared<KRStoredValueInputController>();
+    betweenYAxis_ = std::make_shared<KRYAxisSelectorController>();
     legend_ = KRTokenInputController::initWithStringUsedInside("<Label>Y Label</Label>", this);
     legendPosition_ = menuAt(1);
     errorStyle_ = menuAt(1);
@@ -196,7 +197,12 @@ void KRPlotCommand::establishDependencyConnections() {
 
 void KRPlotCommand::setAxisWithXCountYCount(int64_t xCount, int64_t yCount) {
     KRDrawingCommand::setAxisWithXCountYCount(xCount, yCount);
-    // The y-axis choice of "Between Which Axis" keeps its stored value.
+    betweenYAxis_->setAxisWithYCount(yCount);
+}
+
+void KRPlotCommand::newNumberOfYAxisControllers(int64_t count) {
+    KRDrawingCommand::newNumberOfYAxisControllers(count);
+    betweenYAxis_->newNumberOfYAxisControllers(count);
 }
 
 void KRPlotCommand::dropGeometryCaches() {

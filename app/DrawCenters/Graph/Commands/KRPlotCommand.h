@@ -48,7 +48,7 @@ class KRNumberListInputController;
 class KRPlotSlab;
 class KRPointInputController;
 class KRRangeInputController;
-class KRStoredValueInputController;
+class KRYAxisSelectorController;
 class KRTokenInputController;
 class VQ1DAdezDrawingInfo;
 class VQCharacterArrayContainer;
@@ -106,6 +106,9 @@ public:
     // Whether, with these choices, the plot draws no line, marker, fill or label.
     bool drawsNothing() const;
     void setAxisWithXCountYCount(int64_t xCount, int64_t yCount) override;
+    void newNumberOfYAxisControllers(int64_t count) override;
+    // "Between Which Axis": the y axis the fill between columns is drawn against.
+    KRYAxisSelectorController& betweenYAxis() const { return *betweenYAxis_; }
 
     // ---- queries ----
     void setXColumnYColumn(int64_t x, int64_t y);
@@ -528,7 +531,7 @@ private:
     std::shared_ptr<KRMenuInputController> fillMethod_;
     std::shared_ptr<KRColumnSelectorController> betweenY_, betweenX_;
     // Kept as stored until the y-axis choice exists as an input.
-    std::shared_ptr<KRStoredValueInputController> betweenYAxis_;
+    std::shared_ptr<KRYAxisSelectorController> betweenYAxis_;
     std::shared_ptr<KRTokenInputController> legend_;
     std::shared_ptr<KRMenuInputController> legendPosition_, errorStyle_;
     std::shared_ptr<KRColorSelectorController> errorColor_, errorFillColor_;

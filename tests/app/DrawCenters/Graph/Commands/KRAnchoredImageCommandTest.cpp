@@ -12,7 +12,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommandQR.h"
-#include "app/DrawCenters/Graph/Commands/KRGraphSelectorController.h"
+#include "app/InputControllers/KRGraphSelectorController.h"
 #include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -533,7 +533,7 @@ TEST_F(AnchoredImageFixture, AnotherGraphIsShownAtItsDrawingSize) {
     other->setDrawingViewSize(120, 80);
     // The graph that holds the command would have to show itself.
     EXPECT_FALSE(image->whichGraph().setGraphAtConstruction(graph.get()));
-    EXPECT_EQ(KRFloatingAlert::text(), KRGraphSelectorController::kShowsItselfAlert);
+    EXPECT_EQ(KRFloatingAlert::text(), KRGraphSelectorController::kRecursiveAlert);
     image->setGraphAtConstruction(other.get());
     EXPECT_EQ(image->graphicType(), 2);
     EXPECT_EQ(image->selectedGraph(), other.get());
@@ -552,6 +552,7 @@ TEST_F(AnchoredImageFixture, AnotherGraphIsShownAtItsDrawingSize) {
     PL list = image->propertyList(PL::dictionary({{"For a Dictionary", PL::boolean(true)}}));
     auto copy = make();
     copy->fillFromPropertyListDataFile(list, nullptr);
+    copy->establishDependencyConnections();
     EXPECT_EQ(copy->selectedGraph(), other.get());
     tag("Rotation", 2);
     EXPECT_TRUE(same(image->graphicSizeAfterRotation(), _Point2D{80, 120}));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
+#include "app/InputControllers/KRDrawingCommandSelectorMenu.h"
+#include "platform/UI/Event.h"
 #include "tests/app/DrawCenters/Graph/Commands/DrawingCommandTestSupport.h"
 
 namespace {
@@ -45,7 +48,8 @@ TEST(KRDrawingCommandSelector, ResolvesStoredReferencesInTheOwnersGraph) {
 TEST(KRDrawingCommandSelector, HeadEntriesAreWrittenByLocation) {
     SelectorFixture f;
     f.doc.inStream([&] { f.selector().selectThisCommand(f.graph->commandList()[2].get()); });
-    EXPECT_EQ(f.selector().propertyList(platform::PropertyList()), reference({{"Location", 2}}));
+    const platform::PropertyList copy = platform::PropertyList::dictionary({{"For a Dictionary", platform::PropertyList::boolean(true)}});
+    EXPECT_EQ(f.selector().propertyList(copy), reference({{"Location", 2}}));
 }
 
 TEST(KRDrawingCommandSelector, ChoosingIsOneUndoStepAndTheSameChoiceNone) {
@@ -68,6 +72,189 @@ TEST(KRDrawingCommandSelector, ReadingDropsTheOldSupplierLinkAtOnce) {
     f.selector().setFromPropertyList(reference({{"Command", 2}}));
     EXPECT_FALSE(f.selector().suppliers()->contains(f.commands[1].get()));
     EXPECT_TRUE(f.selector().commandIsSelected());
+}
+
+}  // namespace
+
+namespace {
+// A command whose selector accepts every plain command but itself; it may
+// also stand for the start (1) or end (2) of a group of commands.
+class ChoosingCommand : public CountingCommand {
+public:
+    std::string className() const override { return "ChoosingCommand"; }
+    int collapserType() const override { return kind; }
+    bool answers(KROwnerQuestion question) const override {
+        return question == KROwnerQuestion::CommandSelectorShouldAllow || question == KROwnerQuestion::NewCommandSelected ||
+               CountingCommand::answers(question);
+    }
+    bool commandSelectorShouldAllow(KRDrawingCommandSelector&, KRCommandLink& command) override {
+        return dynamic_cast<ChoosingCommand*>(&command) && &command != this && refused != &command;
+    }
+    void newCommandSelectedPreviousSelection(KRDrawingCommandSelector&, KRCommandLink*) override { ++told; }
+    int kind = 0;
+    int told = 0;
+    KRCommandLink* refused = nullptr;
+};
+
+struct ChoosingFixture : CommandFixture {
+    std::shared_ptr<ChoosingCommand> add(const std::string& name, int kind = 0) {
+        auto c = DataDrawingCommand::createNewFor<ChoosingCommand>(graph.get());
+        c->kind = kind;
+        c->setName(name);
+        graph->appendCommand(c);
+        return c;
+    }
+    std::shared_ptr<ChoosingCommand> a = add("a"), group = add("G", 1), b = add("b"), end = add("", 2),
+                                     c = add("c"), owner = add("owner");
+    std::shared_ptr<KRDrawingCommandSelectorMenu> popUp = std::make_shared<KRDrawingCommandSelectorMenu>();
+    KRDrawingCommandSelector& selector() { return *owner->cropWithSelector(); }
+    ChoosingFixture() { selector().setSelectionMenu(popUp); }
+    static std::vector<std::string> titles(const platform::Menu& menu) { return app_test::menuTitles(menu); }
+};
+
+TEST(KRDrawingCommandSelector, SerialNumbersOnlyInListsAGroupIsCopiedThrough) {
+    SelectorFixture f;
+    f.doc.inStream([&] { f.selector().selectThisCommand(f.commands[1].get()); });
+    // A document save passes no context either: no serial number without a copy under way.
+    EXPECT_EQ(f.selector().propertyList(platform::PropertyList()), reference({{"Command", 1}}));
+    KRPropertyListGroup::startGlobal();
+    const platform::PropertyList inMemory = f.selector().propertyList(platform::PropertyList());
+    KRPropertyListGroup::stopUsingGlobal();
+    ASSERT_TRUE(inMemory.contains("Serial Number"));
+    EXPECT_EQ(inMemory.get("Serial Number")->asInteger(), f.commands[1]->serialNumber());
+    for (const char* context : {"For a Dictionary", "Data File", "Wrapper"}) {
+        platform::PropertyList options = platform::PropertyList::dictionary();
+        options.set(context, platform::PropertyList::boolean(true));
+        EXPECT_EQ(f.selector().propertyList(options), reference({{"Command", 1}})) << context;
+    }
+    // The undo record of a choice names it by position only.
+    EXPECT_EQ(f.selector().selectionInformation(), reference({{"Command", 1}}));
+    // A read reference that waits is written to a file without its serial number.
+    f.selector().setFromPropertyList(inMemory);
+    platform::PropertyList options = platform::PropertyList::dictionary({{"For a Dictionary", platform::PropertyList::boolean(true)}});
+    EXPECT_FALSE(f.selector().propertyList(options).contains("Serial Number"));
+}
+
+TEST(KRDrawingCommandSelector, SerialNumbersFollowTheCopiesWhileAGroupIsRecreated) {
+    SelectorFixture f;
+    KRPropertyListGroup::startGlobal();
+    KRPropertyListGroup::global()->mapNumberToNumber(12345, f.commands[3]->serialNumber());
+    // A copied command is found by its copy's number; another number still names its own command.
+    EXPECT_EQ(f.read(reference({{"Serial Number", 12345}, {"Command", 0}})), f.commands[3].get());
+    EXPECT_EQ(f.read(reference({{"Serial Number", f.commands[2]->serialNumber()}})), f.commands[2].get());
+    KRPropertyListGroup::stopUsingGlobal();
+    EXPECT_EQ(f.read(reference({{"Serial Number", 12345}, {"Command", 0}})), nullptr);
+}
+
+TEST(KRDrawingCommandSelector, RemovingTheChosenCommandOrItsGraphClearsWithUndo) {
+    SelectorFixture f;
+    f.doc.inStream([&] { f.selector().selectThisCommand(f.commands[1].get()); });
+    f.doc.inStream([&] { f.selector().removingDrawingCommand(*f.commands[2]); });
+    EXPECT_EQ(f.selector().selectedCommand(), f.commands[1].get());
+    f.doc.inStream([&] { f.selector().removingDrawingCommand(*f.commands[1]); });
+    EXPECT_EQ(f.selector().selectedCommand(), nullptr);
+    f.doc.undo.undo();
+    EXPECT_EQ(f.selector().selectedCommand(), f.commands[1].get());
+    // In own-graph mode the selector goes with its graph: the notice changes nothing.
+    f.selector().removingGraph(*f.graph);
+    EXPECT_EQ(f.selector().selectedCommand(), f.commands[1].get());
+}
+
+TEST(KRDrawingCommandSelector, AllGraphsModeForgetsACommandOfARemovedGraph) {
+    SelectorFixture f;
+    auto other = f.doc.addGraph();
+    KRDrawingCommandSelector selector;
+    selector.shouldAllowAllCommands();
+    selector.setDocument(&f.doc);
+    selector.selectThisCommandRecordUndo(f.commands[0].get(), false);
+    selector.removingGraph(*other);
+    EXPECT_EQ(selector.selectedCommand(), f.commands[0].get());
+    selector.removingGraph(*f.graph);
+    EXPECT_EQ(selector.selectedCommand(), nullptr);
+    selector.setDocument(nullptr);
+}
+
+TEST(KRDrawingCommandSelector, OwnGraphMenuListsAcceptedCommandsAndGroups) {
+    ChoosingFixture f;
+    f.selector().updatePopUpMenu();
+    const platform::Menu& menu = *f.popUp->menu();
+    EXPECT_EQ(f.titles(menu), (std::vector<std::string>{"Nothing", "-", "a", "G", "c"}));
+    EXPECT_EQ(f.popUp->indexOfSelectedItem(), 0);
+    // The group is a submenu filled when it opens.
+    std::shared_ptr<platform::Menu> sub = menu.itemAtIndex(3)->submenu();
+    ASSERT_TRUE(sub);
+    sub->open();
+    EXPECT_EQ(f.titles(*sub), (std::vector<std::string>{"b"}));
+    // Choosing an item is one undo step and tells the owner.
+    f.doc.inStream([] {});
+    menu.itemAtIndex(4)->choose();
+    EXPECT_EQ(f.selector().selectedCommand(), f.c.get());
+    EXPECT_EQ(f.owner->told, 1);
+    f.doc.undo.undo();
+    EXPECT_EQ(f.selector().selectedCommand(), nullptr);
+}
+
+TEST(KRDrawingCommandSelector, TheMenuShowsThePathToTheChoiceInline) {
+    ChoosingFixture f;
+    f.selector().selectThisCommandRecordUndo(f.b.get(), false);
+    // The owner no longer accepts the chosen command: it is listed all the same.
+    f.owner->refused = f.b.get();
+    f.selector().updatePopUpMenu();
+    const platform::Menu& menu = *f.popUp->menu();
+    EXPECT_EQ(f.titles(menu), (std::vector<std::string>{"Nothing", "-", "a", "G", "b", "c"}));
+    EXPECT_FALSE(menu.itemAtIndex(3)->isEnabled());  // the group's header
+    EXPECT_FALSE(menu.itemAtIndex(3)->submenu());
+    EXPECT_EQ(f.popUp->indexOfSelectedItem(), 4);
+    // The member of the group carries the indentation of its depth.
+    EXPECT_EQ(menu.itemAtIndex(4)->imageName().rfind("Indent 1 - ", 0), 0u);
+}
+
+TEST(KRDrawingCommandSelector, CircularChoicesAreListedDisabledAndRefusedAsDrops) {
+    ChoosingFixture f;
+    // a reads the owner's selector, so choosing a would close a loop.
+    f.a->cropWithSelector()->selectThisCommandRecordUndo(f.owner.get(), false);
+    f.selector().updatePopUpMenu();
+    std::shared_ptr<platform::MenuItem> item = f.popUp->menu()->itemAtIndex(2);
+    ASSERT_EQ(item->title(), "a");
+    EXPECT_FALSE(item->isEnabled());
+    ASSERT_TRUE(item->attributedTitle());
+    EXPECT_EQ(item->attributedTitle()->text, "a (Circular)");
+    EXPECT_EQ(item->toolTip(), "Can not be selected because it would cause a circular reference.");
+    EXPECT_FALSE(f.popUp->draggingEntered(f.a.get()));
+    EXPECT_FALSE(f.popUp->drawDragBorder());
+    EXPECT_TRUE(f.popUp->draggingEntered(f.c.get()));
+    EXPECT_TRUE(f.popUp->drawDragBorder());
+}
+
+TEST(KRDrawingCommandSelector, DropsOfCommandRows) {
+    ChoosingFixture f;
+    EXPECT_TRUE(f.popUp->performDragOperation(f.c.get()));
+    EXPECT_EQ(f.selector().selectedCommand(), f.c.get());
+    EXPECT_EQ(f.doc.undo.undoActionName(), "Change Command");
+    // The chosen command again: accepted, nothing recorded.
+    const int told = f.owner->told;
+    EXPECT_TRUE(f.popUp->performDragOperation(f.c.get()));
+    EXPECT_EQ(f.owner->told, told);
+    f.doc.readOnly = true;
+    EXPECT_FALSE(f.popUp->performDragOperation(f.a.get()));
+    EXPECT_EQ(f.selector().selectedCommand(), f.c.get());
+    f.doc.readOnly = false;
+    f.doc.undo.undo();
+    EXPECT_EQ(f.selector().selectedCommand(), nullptr);
+}
+
+TEST(KRDrawingCommandSelector, TheClosedPopUpShowsTheChoice) {
+    ChoosingFixture f;
+    f.selector().selectThisCommandRecordUndo(f.c.get(), false);
+    f.selector().updateMenuContent();
+    EXPECT_EQ(f.popUp->indexOfSelectedItem(), 2);
+    EXPECT_EQ(f.popUp->titleOfSelectedItem(), "c");
+    EXPECT_FALSE(f.selector().menuNeedsToBeUpdated());
+    // A click with the command key held opens nothing.
+    EXPECT_FALSE(f.popUp->click(platform::Event::mouse(platform::EventType::LeftMouseDown, {0, 0}, platform::ModifierFlags::kCommand)));
+    f.selector().selectThisCommandRecordUndo(nullptr, false);
+    f.selector().updateMenuContent();
+    EXPECT_EQ(f.popUp->indexOfSelectedItem(), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "app/InputControllers/KRYAxisSelectorController.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -201,4 +202,21 @@ TEST_F(PlotFixture, DefaultLineWidthFollowsTheStyleSheet) {
     style = p->lineStyle().lineStyle();
     ASSERT_TRUE(style);
     EXPECT_DOUBLE_EQ(style->lineWidth(), 2);
+}
+
+// "Between Which Axis" is the plot's y-axis setting: told the graph's axis
+// count, it never names an axis the graph lacks, and a shrinking count
+// brings a stored index back to the last axis.
+TEST_F(PlotFixture, TheFillAxisFollowsTheGraphsYAxes) {
+    auto p = plot();
+    const platform::PropertyList save = platform::PropertyList::dictionary();
+    EXPECT_EQ(p->propertyList(save).get("Between Which Axis")->get("Selected Y")->asInteger(), 0);
+    platform::PropertyList list = p->propertyList(save);
+    list.set("Between Which Axis", dict({{"Same Axis", platform::PropertyList::boolean(false)}, {"Selected Y", I(2)}}));
+    p->fillFromPropertyListDataFile(list, nullptr);
+    p->setAxisWithXCountYCount(0, 1);
+    EXPECT_EQ(p->betweenYAxis().selectedY(), 1);
+    EXPECT_EQ(p->betweenYAxis().storedY(), 2);
+    p->newNumberOfYAxisControllers(0);
+    EXPECT_EQ(p->betweenYAxis().storedY(), 0);
 }
