@@ -166,6 +166,7 @@ bool KRAnchoredImageCommand::graphShowsGraph(const DataDocumentDrawing* from, co
             const auto* image = dynamic_cast<const KRAnchoredImageCommand*>(command.get());
             if (!image || image->graphicType() != kGraph) continue;
             const DataDocumentDrawing* shown = image->selectedGraph();
+            if (!shown) continue;
             if (shown == sought) return true;
             pending.push_back(shown);
         }

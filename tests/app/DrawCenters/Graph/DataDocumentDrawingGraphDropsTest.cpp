@@ -161,18 +161,24 @@ TEST_F(DropFixture, ADraggedGraphIsShownUnlessItWouldReadItself) {
     EXPECT_EQ(platform::Application::beepCount(), beeps + 3);
 }
 
-// Graphs that show each other (here set through their images' settings, as
-// the graph menu can) draw each other once, never without end.
-TEST_F(DropFixture, GraphsThatShowEachOtherAreDrawnOnce) {
+// A graph that would show itself through another graph's image is refused
+// (drawn, the two would draw each other without end); the chain is found
+// through every image in between.
+TEST_F(DropFixture, GraphsThatWouldShowEachOtherAreRefused) {
     auto other = doc.addGraph();
+    std::vector<std::shared_ptr<KRAnchoredImageCommand>> images;
     for (auto [from, shown] : {std::pair{graph.get(), other.get()}, std::pair{other.get(), graph.get()}}) {
         from->setDrawingViewSize(200, 150);
         auto image = KRAnchoredImageCommand::createNewFor(from);
         image->setGraphAtConstruction(shown);
         from->finishCommandAndPutAfterCommandWithCounts(image, nullptr);
+        images.push_back(image);
     }
-    EXPECT_TRUE(KRAnchoredImageCommand::graphShowsGraph(graph.get(), graph.get()));
-    EXPECT_FALSE(KRAnchoredImageCommand::graphShowsGraph(graph.get(), nullptr));
+    EXPECT_EQ(images[0]->selectedGraph(), other.get());
+    EXPECT_EQ(images[1]->selectedGraph(), nullptr) << "the second link would close the circle";
+    EXPECT_TRUE(KRAnchoredImageCommand::graphShowsGraph(graph.get(), other.get()));
+    EXPECT_FALSE(KRAnchoredImageCommand::graphShowsGraph(other.get(), graph.get()));
+    EXPECT_FALSE(KRAnchoredImageCommand::graphShowsGraph(graph.get(), nullptr)) << "an empty image shows no graph";
     auto drawing = graph->createGraphic(KRSize{200, 150}, 1, false, nullptr, nullptr, nullptr);
     ASSERT_TRUE(drawing && *drawing);
 }
