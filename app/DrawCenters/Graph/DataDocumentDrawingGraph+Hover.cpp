@@ -5,8 +5,22 @@
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/DrawCenters/Graph/KRHoverSearch.h"
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/Views/KRDrawingView.h"
+#include "platform/Settings/Settings.h"
+#include "shared/Quartz/VQDrawingGeometry.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+
+// The application's hover switch, as it keeps it in the settings (on until
+// switched off).
+bool hoverToolOn() {
+    const auto on = platform::Settings::value("Hover On");
+    return !on || !std::holds_alternative<bool>(*on) || std::get<bool>(*on);
+}
+
+}  // namespace
 
 std::optional<KRHoverResult> DataDocumentDrawingGraph::hoverInfoFor(KRDrawingView& view, _Point2D point, double scale,
                                                                     _Point2D shift) {
@@ -40,4 +54,38 @@ std::optional<KRHoverResult> DataDocumentDrawingGraph::hoverInfoFor(KRDrawingVie
     KRHoverResult result{bubble, std::nullopt};
     if (const platform::PropertyList* serial = best.get("Serial")) result.serial = serial->asString();
     return result;
+}
+
+VQDrawingGroup::Ptr DataDocumentDrawingGraph::hoverForLoupe(KRDrawingView&, double m, _Point2D a, _Point2D c,
+                                                            const VQRect& k) {
+    if (!hoverToolOn() || !(m > 0) || !lastDrawingInfos_) return nullptr;
+    const VQRect area{(k.x - c.x) / m + a.x, (k.y - c.y) / m + a.y, k.width / m, k.height / m};
+    const auto& infos = lastDrawingInfos_;
+    std::vector<platform::PropertyList> entries;
+    const auto commands = commandsThatAreNotHiddenOrExcluded();
+    for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
+        auto* command = dynamic_cast<KRDrawingCommand*>(it->get());
+        const int64_t i = (*it)->whichXAxis(), j = (*it)->whichYAxis();
+        if (!command || i < 0 || j < 0 || i >= infos->m() || j >= infos->n()) continue;
+        const std::shared_ptr<VQ1DAdezDrawingInfo> info = infos->objectAtIJ(i, j);
+        if (!info) continue;
+        const VQRect inside = VQDrawingRectIntersection(info->axisRect(), area);
+        if (!(inside.width > 0) || !(inside.height > 0)) continue;
+        const platform::PropertyList answers = command->hoverInfoInside(inside, m, *info);
+        if (answers.isArray())
+            for (const platform::PropertyList& one : answers.asArray()) entries.push_back(one);
+    }
+    if (entries.empty()) return nullptr;
+    auto group = VQDrawingGroup::create();
+    for (const platform::PropertyList& entry : entries) {
+        const std::optional<_Point2D> p = KRHoverSearch::pointOfAnswer(entry);
+        if (!p) continue;
+        const platform::PropertyList* info = entry.get("Info");
+        const _Point2D q{(p->x - a.x) * m + c.x, (p->y - a.y) * m + c.y};
+        // The loupe's bubbles are kept inside no width.
+        if (auto bubble = KRHoverSearch::bubble(q, info ? info->asString() : std::string(),
+                                                std::numeric_limits<double>::infinity()))
+            for (size_t i = 0; i < bubble->count(); ++i) group->addObject(bubble->objectAtIndex(i));
+    }
+    return group;
 }

@@ -347,6 +347,10 @@ public:
     // in drawing units, placed relative to the screen of the view.
     std::optional<KRHoverResult> hoverInfoFor(KRDrawingView& view, _Point2D point, double scale,
                                               _Point2D shift) override;
+    // The bubbles of every drawn item inside the loupe, while the hover tool
+    // is on: a drawing point p shows at (p - around) * scale + shiftTo.
+    VQDrawingGroup::Ptr hoverForLoupe(KRDrawingView& view, double scale, _Point2D around, _Point2D shiftTo,
+                                      const VQRect& crop) override;
 
     // ---- answers to the view ----
     int64_t serialNumber() const override { return DataDocumentDrawing::serialNumber(); }

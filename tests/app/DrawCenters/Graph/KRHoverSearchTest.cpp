@@ -10,6 +10,7 @@
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/Views/KRDrawingView.h"
+#include "platform/Settings/Settings.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "tests/app/DrawCenters/Graph/CartesianTestSupport.h"
 
@@ -26,12 +27,17 @@ public:
         asked.push_back(maximumDistance);
         return answer;
     }
+    PL hoverInfoInside(const VQRect& rect, double, const VQ1DAdezDrawingInfo&) override {
+        insideAsked.push_back(rect);
+        return inside;
+    }
     bool isMagnifyCommand() const override { return magnify; }
     bool shouldDrawAboveEverything() const override { return above; }
 
-    PL answer;
+    PL answer, inside;
     bool magnify = false, above = false;
     std::vector<double> asked;
+    std::vector<VQRect> insideAsked;
 };
 
 PL answerAt(double x, double y, std::optional<double> distance, const std::string& info = "item") {
@@ -156,6 +162,42 @@ TEST(KRHoverSearch, TheGraphPlacesTheBubbleOfTheNearestItemOnTheScreen) {
     const VQRect body = result->graphic->objectAtIndex(0)->boundingRectangle();
     EXPECT_NEAR(body.x, item.x + 500, 2);
     EXPECT_NEAR(body.y, item.y + 400, 2);
+}
+
+// Inside the loupe every item of the drawn commands gets its bubble, placed
+// where the loupe shows the item; with the hover tool off there are none.
+TEST(KRHoverSearch, TheLoupeShowsABubbleForEachItemInsideIt) {
+    cartesian_test::GraphFixture f;
+    auto c = DataDrawingCommand::createNewFor<Answering>(f.graph.get());
+    f.graph->appendCommand(c);
+    KRDrawingView view{{400, 300}};
+    f.graph->setDrawView(&view);
+    f.graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr);
+    const VQRect axis = f.graph->lastDrawInfo()->objectAtIJ(0, 0)->axisRect();
+    const _Point2D a{axis.x + 20, axis.y + 20}, shown{700, 500};
+    c->inside = PL::array({answerAt(a.x, a.y, std::nullopt, "first"), answerAt(a.x + 2, a.y + 1, std::nullopt, "second"),
+                           PL::dictionary()});
+    const double m = 10;
+    const VQRect crop{shown.x - 100, shown.y - 100, 200, 200};
+    auto bubbles = f.graph->hoverForLoupe(view, m, a, shown, crop);
+    ASSERT_TRUE(bubbles);
+    ASSERT_EQ(bubbles->count(), 4u) << "an outline and a text per item with a point";
+    ASSERT_EQ(c->insideAsked.size(), 1u);
+    EXPECT_NEAR(c->insideAsked[0].width, 20, 1e-9) << "the loupe's area in drawing units";
+    EXPECT_NEAR(c->insideAsked[0].x, a.x - 10, 1e-9);
+    const VQRect first = bubbles->objectAtIndex(0)->boundingRectangle();
+    const VQRect second = bubbles->objectAtIndex(2)->boundingRectangle();
+    // The outlines' boxes include their line width: the tips lie within 2 points.
+    EXPECT_NEAR(first.x, shown.x, 2) << "the pointer tip at the item as the loupe shows it";
+    EXPECT_NEAR(first.y, shown.y, 2);
+    EXPECT_NEAR(second.x - first.x, 2 * m, 1e-6);
+    EXPECT_NEAR(second.y - first.y, 1 * m, 1e-6);
+
+    platform::Settings::setBool("Hover On", false);
+    EXPECT_FALSE(f.graph->hoverForLoupe(view, m, a, shown, crop));
+    platform::Settings::setBool("Hover On", true);
+    c->inside = PL::array({});
+    EXPECT_FALSE(f.graph->hoverForLoupe(view, m, a, shown, crop)) << "nothing inside: no drawing";
 }
 
 }  // namespace
