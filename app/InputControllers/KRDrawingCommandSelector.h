@@ -68,7 +68,7 @@ public:
     KRCommandLink* commandForTag(int64_t tag);
     // The command the selector works for: the owner when it is one, else the
     // command the owner is used inside.
-    KRCommandLink* usedInsideCommand();
+    KRCommandLink* usedInsideCommand() override;
 
     // The chosen command, or none.
     KRCommandLink* selectedCommand() const;

@@ -19,7 +19,11 @@ public:
     bool click(const platform::Event& event);
     void menuClosed();
 
-    // A command row over the pop-up: whether it would be dropped.
+    // A command row over the pop-up: whether it would be dropped. (The
+    // view's own drop operations stay for other drags.)
+    using platform::PopUpButton::draggingEntered;
+    using platform::PopUpButton::draggingExited;
+    using platform::PopUpButton::performDragOperation;
     bool draggingEntered(KRCommandLink* command);
     void draggingExited() { setDrawDragBorder(false); }
     bool performDragOperation(KRCommandLink* command);

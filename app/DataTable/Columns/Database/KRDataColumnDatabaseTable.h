@@ -80,6 +80,7 @@ public:
     bool removeLine(const KRDataColumnDatabaseTableMaskEntry::Ptr& line);
     // The column menu of the lines; none without a link group.
     std::optional<std::vector<std::string>> namesForDynamicMenu();
+    using KRDataColumnCollapserOpen::namesForDynamicMenu;
     // {"Argument", "Checksum"} of the lines; none without a link group.
     std::optional<KRDatabaseMaskInformation> maskInformation();
     bool maskMightHaveChanged() const { return maskMightHaveChanged_; }

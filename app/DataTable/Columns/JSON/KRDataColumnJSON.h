@@ -65,7 +65,7 @@ public:
     }
     std::string currentImage() const override { return image_; }
 
-    void makeSureThingsAreUpToDate() {
+    void makeSureThingsAreUpToDate() override {
         if (needToReloadContent_) {
             needToReloadContent_ = false;
             KRJSONColumnSupport::askGroup(*this);
