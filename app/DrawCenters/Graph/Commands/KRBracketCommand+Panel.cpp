@@ -1,6 +1,7 @@
 // The bracket's settings panel "Bracket Command" as a model: made on first
 // use from a fresh twin whose controls the bracket takes over.
 #include "app/DrawCenters/Graph/Commands/KRBracketCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
@@ -42,17 +43,14 @@ void KRBracketCommand::moveUIFrom(KRDependencyBase* other) {
         return;
     }
     if (twin == this) return;
-    for (const std::string& name : objectNames())
-        if (KRInputController* mine = objectWithName(name))
-            if (KRInputController* theirs = twin->objectWithName(name)) mine->moveUIFrom(theirs);
+    KRMoveInputViews(*this, *twin);
     panelView_ = std::move(twin->panelView_);
     iconChangedFlag_ = true;
     updateIcon();
 }
 
 void KRBracketCommand::disconnectUI() {
-    for (const std::string& name : objectNames())
-        if (KRInputController* input = objectWithName(name)) input->disconnectUI();
+    KRDisconnectInputViews(*this);
     panelView_.reset();
 }
 

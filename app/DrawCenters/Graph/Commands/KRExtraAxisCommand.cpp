@@ -5,6 +5,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
+#include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
@@ -258,17 +259,14 @@ void KRExtraAxisCommand::moveUIFrom(KRDependencyBase* other) {
         return;
     }
     if (twin == this) return;
-    for (const std::string& name : objectNames())
-        if (KRInputController* mine = objectWithName(name))
-            if (KRInputController* theirs = twin->objectWithName(name)) mine->moveUIFrom(theirs);
+    KRMoveInputViews(*this, *twin);
     updateViews();
     axisNumberDisplayed_ = 0;
     updateAxisIcon();
 }
 
 void KRExtraAxisCommand::disconnectUI() {
-    for (const std::string& name : objectNames())
-        if (KRInputController* input = objectWithName(name)) input->disconnectUI();
+    KRDisconnectInputViews(*this);
     KRDrawingCommand::disconnectUI();
 }
 

@@ -3,6 +3,7 @@
 // that copies the arrow settings to every label of the graph and the two
 // menus whose items show arrows) and the mini panel "Mini Label Input" with
 // the arrow's width, route, head, colour, head length and the font.
+#include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -90,9 +91,7 @@ void KRLabelCommand::moveUIFrom(KRDependencyBase* other) {
         return;
     }
     if (twin == this) return;
-    for (const std::string& name : objectNames())
-        if (KRInputController* mine = objectWithName(name))
-            if (KRInputController* theirs = twin->objectWithName(name)) mine->moveUIFrom(theirs);
+    KRMoveInputViews(*this, *twin);
     panelView_ = std::move(twin->panelView_);
     setAllButton_ = std::move(twin->setAllButton_);
     if (setAllButton_) {
@@ -104,8 +103,7 @@ void KRLabelCommand::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRLabelCommand::disconnectUI() {
-    for (const std::string& name : objectNames())
-        if (KRInputController* input = objectWithName(name)) input->disconnectUI();
+    KRDisconnectInputViews(*this);
     if (setAllButton_ && setAllButton_->target() == this) setAllButton_->setTarget(nullptr);
     setAllButton_.reset();
     panelView_.reset();
