@@ -20,6 +20,14 @@ bool hoverToolOn() {
     return !on || !std::holds_alternative<bool>(*on) || std::get<bool>(*on);
 }
 
+// The drawing information of a command's axes in the last layout; none when
+// there was no layout or its axes are not in it.
+std::shared_ptr<VQ1DAdezDrawingInfo> infoOf(const std::shared_ptr<KRDrawingInfoMatrix>& infos, DataDrawingCommand& c) {
+    const int64_t i = c.whichXAxis(), j = c.whichYAxis();
+    if (!infos || i < 0 || j < 0 || i >= infos->m() || j >= infos->n()) return nullptr;
+    return infos->objectAtIJ(i, j);
+}
+
 }  // namespace
 
 std::optional<KRHoverResult> DataDocumentDrawingGraph::hoverInfoFor(KRDrawingView& view, _Point2D point, double scale,
@@ -27,11 +35,7 @@ std::optional<KRHoverResult> DataDocumentDrawingGraph::hoverInfoFor(KRDrawingVie
     std::vector<DataDrawingCommand*> commands;
     for (const auto& c : commandsThatAreNotHiddenOrExcluded()) commands.push_back(c.get());
     auto infos = lastDrawingInfos_;
-    auto infoFor = [&infos](DataDrawingCommand& c) -> std::shared_ptr<VQ1DAdezDrawingInfo> {
-        const int64_t i = c.whichXAxis(), j = c.whichYAxis();
-        if (!infos || i < 0 || j < 0 || i >= infos->m() || j >= infos->n()) return nullptr;
-        return infos->objectAtIJ(i, j);
-    };
+    auto infoFor = [&infos](DataDrawingCommand& c) { return infoOf(infos, c); };
     const platform::PropertyList best =
         KRHoverSearch::bestAnswer(commands, infoFor, point, scale > 0 ? scale : 1);
     if (!best.isDictionary()) return std::nullopt;
@@ -58,16 +62,13 @@ std::optional<KRHoverResult> DataDocumentDrawingGraph::hoverInfoFor(KRDrawingVie
 
 VQDrawingGroup::Ptr DataDocumentDrawingGraph::hoverForLoupe(KRDrawingView&, double m, _Point2D a, _Point2D c,
                                                             const VQRect& k) {
-    if (!hoverToolOn() || !(m > 0) || !lastDrawingInfos_) return nullptr;
+    if (!hoverToolOn() || !(m > 0)) return nullptr;
     const VQRect area{(k.x - c.x) / m + a.x, (k.y - c.y) / m + a.y, k.width / m, k.height / m};
-    const auto& infos = lastDrawingInfos_;
     std::vector<platform::PropertyList> entries;
     const auto commands = commandsThatAreNotHiddenOrExcluded();
     for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
         auto* command = dynamic_cast<KRDrawingCommand*>(it->get());
-        const int64_t i = (*it)->whichXAxis(), j = (*it)->whichYAxis();
-        if (!command || i < 0 || j < 0 || i >= infos->m() || j >= infos->n()) continue;
-        const std::shared_ptr<VQ1DAdezDrawingInfo> info = infos->objectAtIJ(i, j);
+        const std::shared_ptr<VQ1DAdezDrawingInfo> info = command ? infoOf(lastDrawingInfos_, *command) : nullptr;
         if (!info) continue;
         const VQRect inside = VQDrawingRectIntersection(info->axisRect(), area);
         if (!(inside.width > 0) || !(inside.height > 0)) continue;
