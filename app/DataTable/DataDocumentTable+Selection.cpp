@@ -81,6 +81,10 @@ void DataDocumentTable::selectRowNumbersExtendSelection(const IndexSet& rows, bo
     if (dataTableController_) dataTableController_->selectionChangedInModel();
 }
 
+void DataDocumentTable::scrollDataRowToVisible(int64_t row) {
+    if (dataTableController_) dataTableController_->scrollDataRowToVisible(row);
+}
+
 void DataDocumentTable::rowSelectionChangedInDataTable(const IndexSet& displayRows) {
     selectedRows_ = normalised(displayRows);
 }

@@ -298,6 +298,7 @@ public:
     AmbrelColumn* userIsLookingAtColumn();
     void selectRowIndexes(const IndexSet& rows);
     void selectRowNumbersExtendSelection(const IndexSet& rows, bool extend) override;
+    void scrollDataRowToVisible(int64_t row) override;
     // The grid's selection, as underlying rows.
     std::vector<int64_t> selectedRows() override;
     int64_t numberOfSelectedRows() { return int64_t(selectedRows().size()); }

@@ -19,8 +19,12 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 
+namespace platform {
+class Menu;
+}  // namespace platform
 class KRLineStyleDefinition;
 class KRNumberListInputController;
+class VQDrawingGroup;
 class KRStyleInputSource;
 
 class KRLineStyleInputController : public KRInputController {
@@ -60,6 +64,12 @@ public:
     // The dash pattern and cap of the built-in types (3 to 10) for the style's
     // width; other types leave the style as it is.
     static void applyBuiltInPattern(VQDrawingStyleCurve& style, int64_t type);
+    // The type menu's pictures: items 2 to 99 show the picture of their line
+    // (named by menuImageName) instead of a title; 1, 100 and 200 keep theirs.
+    static void substituteItemsInLineMenu(platform::Menu* menu);
+    static std::string menuImageName(int64_t type);
+    // The 65 × 14 picture of a type: a black line 2 wide with its pattern.
+    static std::shared_ptr<VQDrawingGroup> menuImageWithType(int64_t type);
     int32_t whichLineStyle() const { return lineType_ ? lineType_->whichTagSelected() : kNoLine; }
     int32_t whichLineSelected() const { return lineSelectorMenu_ ? lineSelectorMenu_->whichTagSelected() - 1 : 0; }
     KRMenuInputController* lineTypeController() const { return lineType_.get(); }

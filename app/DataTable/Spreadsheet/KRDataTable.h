@@ -215,7 +215,7 @@ public:
     int64_t numberOfSelectedRows() const { return int64_t(selectedRows_.size()); }
     int64_t numberOfSelectedColumns() const { return int64_t(selectedColumns_.size()) + (rowColumnSelected_ ? 1 : 0); }
     int64_t displayLocationForRow(int64_t dataRow) const;
-    void scrollDataRowToVisible(int64_t dataRow);
+    void scrollDataRowToVisible(int64_t dataRow) override;
     void scrollColumnToVisible(int64_t dataColumn);
     int64_t rowAtPoint(platform::GraphicsPoint point) const;
     int64_t columnAtPoint(platform::GraphicsPoint point) const;

@@ -392,6 +392,13 @@ std::string KRStyleSettings::formatNumber(double value) {
     return cachedNumberFormatter_->convertNumber(value);
 }
 
+void KRStyleSettings::styleNumberFormatter(VQNumberFormatterBase& formatter) const {
+    formatter.setFancyExponent(true);
+    formatter.setUseUnicodeMinus(true);
+    formatter.setDecimalSeparator(decimalSeparator());
+    formatter.setThousandsSeparator(thousandsSeparator());
+}
+
 // ---- sliders ----
 
 VQBoundingRange KRStyleSettings::rangeOfSliderFor(KRNumberInputController& input) {

@@ -28,6 +28,7 @@ class KRNumberListInputController;
 class KRStoredValueInputController;
 class KRStyleSettingsSingleLine;
 class VQNumberFormatter;
+class VQNumberFormatterBase;
 class VQDrawingStyleCurve;
 class VQDrawingStyleFont;
 
@@ -131,6 +132,9 @@ public:
     std::string formatDate(double t, double min, double max) const;
     static std::string datePatternFor(double t, double min, double max);
     std::string formatNumber(double value);
+    // Readies a formatter for texts shown beside the drawing: typeset
+    // exponents, the Unicode minus and this sheet's separators.
+    void styleNumberFormatter(VQNumberFormatterBase& formatter) const;
 
     // ---- sliders ----
     VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;

@@ -263,6 +263,8 @@ public:
     virtual std::vector<int64_t> selectedRows() { return {}; }
     // Selects rows (ascending, each once), added to the selection when extending.
     virtual void selectRowNumbersExtendSelection(const std::vector<int64_t>& rows, bool extend) {}
+    // Scrolls the grid so that the underlying row shows; nothing without a grid.
+    virtual void scrollDataRowToVisible(int64_t row) {}
     // Selects the columns at the positions in place of the selection.
     virtual void selectColumnNumbers(const std::vector<int64_t>& positions) {}
     // The positions of the selected columns, ascending, and taking one out.

@@ -223,6 +223,9 @@ public:
     // A group holding the drawing with the selection shadow (offset (2, −2),
     // blur 5, the system's blue); none for none.
     static std::shared_ptr<VQDrawingGroup> addSelectionShadow(const std::shared_ptr<VQDrawingBasic>& drawing);
+    // The drawing every command icon starts with; the icons have none at
+    // present, and a theme that wants one draws it here.
+    static std::shared_ptr<VQDrawingBasic> iconBackground() { return nullptr; }
     // A node of a path in drawing coordinates that records the axes' mapping
     // it was made with; none for none.
     static std::shared_ptr<VQDrawingPathFromObj> mappedPathNode(const std::shared_ptr<VQContainerPath2D>& path,

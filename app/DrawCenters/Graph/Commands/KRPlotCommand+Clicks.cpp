@@ -299,6 +299,7 @@ void KRPlotCommand::selectedClickedPoint(bool extend) {
         if (rows.drawn(i) && inside(box, rows.x.at(i), rows.y.at(i))) found.push_back(i);
     if (found.empty()) return;
     table->selectRowNumbersExtendSelection(found, extend);
+    table->scrollDataRowToVisible(found.front());
 }
 
 // ---- the marker on the pasteboard ----

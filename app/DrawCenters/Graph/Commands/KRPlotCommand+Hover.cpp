@@ -93,11 +93,16 @@ platform::PropertyList KRPlotCommand::hoverInfoForPoint(_Point2D m, double d, co
     }
     if (best < 0) return PL();
     const _Point2D v = rows.at(best);
-    // The digits resolve the final search range spread over 2d drawing units.
+    // The digits resolve the final search range spread over 2d drawing units,
+    // written as the graph's style sheet writes numbers.
+    const DataDocumentDrawing* graph = insideDrawing();
+    const KRStyleSettings* style = graph ? graph->styleSettingsCommand() : nullptr;
     auto numberIn = [&](double low, double high) {
         return [=](double value) {
             auto formatter = VQNumberFormatter::createBasedOnMinValueMaxValueDistanceInPixels(low, high, 2 * d);
-            return formatter ? formatter->convertNumber(value) : VQNumberFormatter::convert(value);
+            if (!formatter) return VQNumberFormatter::convert(value);
+            if (style) style->styleNumberFormatter(*formatter);
+            return formatter->convertNumber(value);
         };
     };
     const std::string x = hoverValueText(true, best, v.x, info, numberIn(search.xmin, search.xmax));

@@ -181,6 +181,7 @@ void KRPlotCommand::connectToMiniViewArgument(KRMiniPanel& panel, const platform
     updatePointStyleVisibility();
     panel.setViewForController(miniViews_->view, this);
     panel.setTitle("Line and Point style");
+    if (panel.miniWindow()) panel.miniWindow()->makeKeyAndOrderFront();
 }
 
 void KRPlotCommand::disconnectFromMiniView() {

@@ -8,6 +8,7 @@
 
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "shared/Quartz/VQPolylinePath.h"
+#include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
 #include "app/InputControllers/KRYAxisSelectorController.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -23,6 +24,8 @@
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "app/Views/MBGraphicView.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -59,6 +62,18 @@ const Points& iconMarkers() {
 VQDrawingPathBezier::Ptr pathThrough(const Points& points, bool close) { return VQPolylinePath(points, close); }
 
 bool visible(const std::optional<VQColor>& c) { return c && c->alpha() > 0; }
+
+// The icon view asks its plot to draw the icon again.
+class PlotIconDelegate : public MBGraphicViewDelegate {
+public:
+    explicit PlotIconDelegate(KRPlotCommand& plot) : plot_(plot) {}
+    bool respondsToUpdate() const override { return true; }
+    void updateMBGraphicView(MBGraphicView&) override { plot_.updateIcon(); }
+    std::string delegateClassName() const override { return plot_.className(); }
+
+private:
+    KRPlotCommand& plot_;
+};
 bool opaque(const std::optional<VQColor>& c) { return c && c->alpha() >= 1; }
 
 }  // namespace
@@ -97,7 +112,18 @@ void KRPlotCommand::containingView() {
     twin->panelViews_.top = std::make_shared<platform::View>();
     twin->panelViews_.inlinedPointStyle = std::make_shared<platform::View>();
     twin->panelViews_.pointFillColor = std::make_shared<platform::View>();
+    twin->pointStyle_->setPopUpMenu(std::make_shared<platform::PopUpButton>());
+    if (KRMenuInputController* type = twin->lineStyle_->lineTypeController())
+        type->setPopUpMenu(std::make_shared<platform::PopUpButton>());
+    makeIconView();
     moveUITopFrom(twin.get());
+}
+
+void KRPlotCommand::makeIconView() {
+    if (iconView_) return;
+    iconDelegate_ = std::make_shared<PlotIconDelegate>(*this);
+    iconView_ = std::make_shared<MBGraphicView>(kIconFrame.width, kIconFrame.height);
+    iconView_->setDelegate(iconDelegate_.get());
 }
 
 void KRPlotCommand::insideToggleView() {
@@ -123,6 +149,8 @@ void KRPlotCommand::moveInputs(KRPlotCommand& twin, bool top, bool inside) {
     if (top) {
         const std::vector<KRDependencyBase*> mine = topInputs(), theirs = twin.topInputs();
         for (size_t i = 0; i < mine.size(); ++i) mine[i]->moveUIFrom(theirs[i]);
+        if (const auto& popUp = pointStyle_->popUpMenu())
+            KRPointsMarkers::substituteItemsInPointMenu(popUp->menu().get());
         PanelViews& from = twin.panelViews_;
         panelViews_.top = std::move(from.top);
         panelViews_.inlinedPointStyle = std::move(from.inlinedPointStyle);
@@ -200,13 +228,47 @@ void KRPlotCommand::updateErrorView() {
 
 // ---- the icon ----
 
-void KRPlotCommand::forceIconUpdate() { iconMarkedChanged_ = true; }
+void KRPlotCommand::forceIconUpdate() {
+    iconMarkedChanged_ = true;
+    if (iconView_) iconView_->graphicChanged();
+}
+
+void KRPlotCommand::updatePointMenu() {
+    if (const auto& popUp = pointStyle_->popUpMenu()) KRPointsMarkers::substituteItemsInPointMenu(popUp->menu().get());
+    updatePointStyleVisibility();
+    forceIconUpdate();
+    if (KRMenuInputController* type = lineStyle_->lineTypeController())
+        if (const auto& popUp = type->popUpMenu())
+            KRLineStyleInputController::substituteItemsInLineMenu(popUp->menu().get());
+}
+
+void KRPlotCommand::hackForHelp(DataDocumentDrawing* graph) {
+    setInsideDrawing(graph);
+    lineStyle_->hackForHelp();
+    pointStyle_->setTagNoNotification(2);
+    std::map<std::string, double> lengths = KRCanvasSettings::knownLengthConstants();
+    lengths["pen"] = 0.5;
+    lengths["point"] = 5;
+    // Setting the names checks the size's validity again.
+    pointSize_->setParameters(lengths);
+    pointColor_->shouldAllowNoColor();
+    pointColor_->setInitialColorType(2);
+}
 
 KRPlotCommand::GroupPtr KRPlotCommand::updateIcon() {
-    if (icon_ && !iconMarkedChanged_) return icon_;
-    iconMarkedChanged_ = false;
+    if (!iconView_) return nullptr;
+    if (iconMarkedChanged_) {
+        iconMarkedChanged_ = false;
+        GroupPtr icon = drawIcon();
+        iconView_->setGraphicRect(icon, icon ? kIconFrame : VQRect{0, 0, 0, 0});
+    }
+    return iconView_->graphic();
+}
+
+KRPlotCommand::GroupPtr KRPlotCommand::drawIcon() {
     auto icon = VQDrawingGroup::create();
     icon->setGroupFrame(kIconFrame);
+    if (VQDrawingBasic::Ptr background = KRDrawingCommand::iconBackground()) icon->addObject(background);
     const bool filled = fillType_->fillSpecified();
     if (filled) {
         const bool between = fillMethod_->whichTagSelected() < 10 && betweenY_->somethingSelected();
@@ -263,7 +325,7 @@ KRPlotCommand::GroupPtr KRPlotCommand::updateIcon() {
             if (sample) icon->addObject(sample);
         }
     }
-    icon_ = icon->expandRepeated();
-    if (icon_) icon_->setGroupFrame(kIconFrame);
-    return icon_;
+    GroupPtr expanded = icon->expandRepeated();
+    if (expanded) expanded->setGroupFrame(kIconFrame);
+    return expanded;
 }

@@ -50,6 +50,8 @@ class KRPointInputController;
 class KRRangeInputController;
 class KRYAxisSelectorController;
 class KRTokenInputController;
+class MBGraphicView;
+class MBGraphicViewDelegate;
 class VQ1DAdezDrawingInfo;
 class VQCharacterArrayContainer;
 class VQContainerPath2D;
@@ -373,10 +375,21 @@ public:
     // Hides both error views exactly for "Error Style" tag 1, changing the
     // fold-out height by the error view's height when that changes.
     void updateErrorView();
-    // The 32 × 32 icon from the settings, drawn again only once marked changed.
+    // The row's 32 × 32 icon view, made with the top part; none before.
+    MBGraphicView* iconView() const { return iconView_.get(); }
+    // The icon from the settings into the icon view, drawn again only once
+    // marked changed; the icon shown (none without an icon view).
     GroupPtr updateIcon();
+    // Marks the icon changed and tells the icon view.
     void forceIconUpdate();
     bool iconMarkedChanged() const { return iconMarkedChanged_; }
+    // The marker and line-type menus show pictures, the controls follow the
+    // marker, and the icon is drawn again.
+    void updatePointMenu();
+    // Readies a command for the help for new users: it belongs to the graph
+    // without being in its list, shows a circle marker and reads the canvas
+    // length names ("pen", "point") in its point size.
+    void hackForHelp(DataDocumentDrawing* graph);
 
     // ---- hover and snapping (+Hover.cpp) ----
     // The drawn row nearest to m closer than d (drawing units): {"Point",
@@ -449,7 +462,10 @@ private:
     static std::shared_ptr<KRPlotCommand> panelTwin();
     KRPlotCommand* twinFrom(KRDependencyBase* other) const;
     void moveInputs(KRPlotCommand& twin, bool top, bool inside);
-    GroupPtr icon_;
+    void makeIconView();
+    GroupPtr drawIcon();
+    std::shared_ptr<MBGraphicViewDelegate> iconDelegate_;
+    std::shared_ptr<MBGraphicView> iconView_;
     bool iconMarkedChanged_ = true;
 
     // +Menus.cpp

@@ -67,6 +67,7 @@ public:
         if (!extend) selection.clear();
         selection.insert(selection.end(), rows.begin(), rows.end());
     }
+    void scrollDataRowToVisible(int64_t row) override { scrolledTo.push_back(row); }
     void undoColumn(const platform::PropertyList& record) override {
         int64_t at = record.get("Column Number") ? record.get("Column Number")->asInteger() : -1;
         if (at >= 0 && at < int64_t(columns.size())) columns[size_t(at)]->undoCommand(record);
@@ -95,6 +96,7 @@ public:
 
     std::vector<std::shared_ptr<AmbrelColumn>> columns;
     std::vector<int64_t> selection;
+    std::vector<int64_t> scrolledTo;
     int redraws = 0;
     int recounts = 0;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
@@ -78,6 +79,30 @@ TEST_F(Clicks, TheLineBetweenMarkersIsHitOnlyWhenDrawnAndGivesTheProjection) {
     EXPECT_FALSE(p->performHitTestFindPointInfo({150, 77}, true));
 }
 
+TEST_F(Clicks, AClickBeyondTheEndOfARowPairReportsThatEnd) {
+    // Steps from (1, 1) to (3, 3): the drawn line runs along the step, the
+    // projection on the rows' straight pair falls before its start (up first)
+    // or past its end (across first).
+    struct Case {
+        int stepType;
+        _Point2D click;
+        double x, y;
+    } cases[] = {{2, {96.1, 79.5}, 1, 1}, {1, {303.9, 220.5}, 3, 3}};
+    for (const Case& c : cases) {
+        auto p = plotOf(doc.addNumbers(Texts{"1", "3"}), doc.addNumbers(Texts{"1", "3"}));
+        p->lineType().setTagRecordUndo(3, false);
+        p->stepType().setTagRecordUndo(c.stepType, false);
+        draw(p);
+        std::optional<PropertyList> hit = p->performHitTestFindPointInfo(c.click, true);
+        ASSERT_TRUE(hit) << c.stepType;
+        EXPECT_FALSE(flag(*hit, "Hits a Point"));
+        EXPECT_TRUE(flag(*hit, "Hits a Line"));
+        EXPECT_EQ(hit->get("Line Segment")->asInteger(), 0);
+        EXPECT_DOUBLE_EQ(hit->get("Closest X")->asReal(), c.x) << c.stepType;
+        EXPECT_DOUBLE_EQ(hit->get("Closest Y")->asReal(), c.y) << c.stepType;
+    }
+}
+
 TEST_F(Clicks, OfTwoRowsAtTheSameDistanceTheEarlierWins) {
     auto p = plotOf(doc.addNumbers(Texts{"0.98", "1.02"}), doc.addNumbers(Texts{"1", "1"}));
     // With a line the scan of the segment ends once the line is hit too.
@@ -127,9 +152,11 @@ TEST_F(Clicks, AnOffsetPlotIsHitAndSelectedAtItsDrawnMarkers) {
     graph->setLastMouseClickInCoordinates({300, 225});
     p->selectedClickedPoint(false);
     EXPECT_EQ(doc.columns.selection, (std::vector<int64_t>{1}));
+    EXPECT_EQ(doc.columns.scrolledTo, (std::vector<int64_t>{0, 1})) << "the first selected row is scrolled to";
     graph->setLastMouseClickInCoordinates({10, 10});
     p->selectedClickedPoint(false);
     EXPECT_EQ(doc.columns.selection, (std::vector<int64_t>{1})) << "a click on nothing keeps the selection";
+    EXPECT_EQ(doc.columns.scrolledTo.size(), 2u);
 }
 
 TEST_F(Clicks, ATextColumnOnXStandsAtTheRowNumbers) {
@@ -194,6 +221,19 @@ TEST_F(Clicks, HoverShowsShiftedValuesTextsAndResolvingDigits) {
     // 2.23456 drawn at 167.592; the range of 2 × 0.408 units resolves two decimals.
     EXPECT_EQ(hover.get("Info")->asString(), "row = 1\nx = a\ny = 2.23");
     EXPECT_EQ(hover.get("Point")->asString().rfind("{100, 167.59", 0), 0u) << hover.get("Point")->asString();
+}
+
+TEST_F(Clicks, HoverNumbersAreWrittenAsTheStyleSheetSays) {
+    auto below = linearInfo(0, 4, -4, 0);
+    auto p = plotOf(doc.addNumbers(Texts{"1", "2"}), doc.addNumbers(Texts{"-1.23456", "-3"}));
+    p->setLastInfo(below);
+    p->computeDrawingObjectForScale(1, *below);
+    graph->styleSettingsCommand()->decimalSeparatorSelector()->setTagRecordUndo(2, false);
+    // -1.23456 drawn at 207.408: a decimal comma and the Unicode minus, the
+    // digits resolving the range of 2 × 0.592 drawing units.
+    PropertyList hover = p->hoverInfoForPoint({100, 208}, 60, *below);
+    ASSERT_TRUE(hover.isDictionary());
+    EXPECT_EQ(hover.get("Info")->asString(), "row = 1\nx = 1,00\ny = \u22121,23");
 }
 
 TEST_F(Clicks, TheLoupeListIsThinnedFrom61Entries) {

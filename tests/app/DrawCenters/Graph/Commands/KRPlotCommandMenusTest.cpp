@@ -179,11 +179,35 @@ TEST_F(Menus, DerivedCommandsTakeTheColumnsAndMaskAndUndoInOneStep) {
     EXPECT_FALSE(plot->createFitCommand());
 }
 
+TEST_F(Menus, AFitFromAPlotOnTheSecondYAxisStaysOnThatAxis) {
+    graph->addSplitYAxis();
+    graph->updateAxisSelectors();
+    ASSERT_EQ(graph->numberOfYAxisControllers(), 1) << "one y axis besides the main one";
+    plot->setAxisWithXCountYCount(graph->numberOfXAxisControllers(), graph->numberOfYAxisControllers());
+    plot->moveToXAxisYAxis(0, 1);
+    ASSERT_EQ(plot->whichYAxis(), 1);
+    const int64_t m = doc.addNumbers(Texts{"0", "1", "1"});
+    doc.columns.columns[size_t(m)]->setName("keep");
+    plot->mask().maskColumn().setSelectionRecordUndo(m, false);
+    const size_t before = graph->commandList().size();
+    auto fit = std::dynamic_pointer_cast<KRDrawingCommand>(plot->createFitCommand());
+    ASSERT_TRUE(fit);
+    EXPECT_EQ(graph->commandList()[size_t(*graph->numberOfCommand(plot.get())) + 1], fit);
+    EXPECT_EQ(fit->whichXAxis(), 0);
+    EXPECT_EQ(fit->whichYAxis(), 1);
+    EXPECT_EQ(fit->maskController()->maskColumnName(), "keep");
+    EXPECT_EQ(doc.undo.undoActionName(), "Add Fit");
+    doc.undo.undo();
+    EXPECT_EQ(graph->commandList().size(), before);
+}
+
 TEST_F(Menus, TheMiniPanelShowsTheMarkerControlsByMarker) {
     ASSERT_TRUE(plot->handleDoubleClickAtScale({200, 150}, 1));
     ASSERT_TRUE(plot->miniViews());
     KRMiniPanel* panel = KRMiniPanel::sharedPanel();
     ASSERT_TRUE(panel && panel->isOpen());
+    EXPECT_EQ(panel->miniWindow()->orderedFrontCount(), 1) << "the panel is made the key window";
+    EXPECT_EQ(panel->miniWindow()->title(), "Line and Point style");
     struct Case {
         int32_t tag;
         bool markersHidden, fillHidden;

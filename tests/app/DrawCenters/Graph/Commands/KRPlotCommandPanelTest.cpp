@@ -6,6 +6,9 @@
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
+#include "app/Views/MBGraphicView.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingPath.h"
@@ -120,4 +123,57 @@ TEST_F(Panel, TheIconFillsToTheAxisOrBetweenColumns) {
     ASSERT_TRUE(filled());
     EXPECT_FALSE(filled()->containsPoint({20, 3})) << "the outline between the columns";
     EXPECT_TRUE(filled()->containsPoint({20, 10}));
+}
+
+TEST_F(Panel, TheIconIsDrawnIntoTheRowsIconViewOnlyOnceMarkedChanged) {
+    auto rowless = plot_test::newPlot(graph.get());
+    EXPECT_FALSE(rowless->iconView());
+    EXPECT_FALSE(rowless->updateIcon()) << "no icon view, no icon";
+    ASSERT_TRUE(command->iconView());
+    const auto first = command->updateIcon();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(command->iconView()->graphic(), first);
+    EXPECT_EQ(command->iconView()->groupRect(), (VQRect{0, 0, 32, 32}));
+    EXPECT_FALSE(command->iconView()->graphicOutOfDate());
+    command->lineStyle().lineWidthController()->setNumberStringRecordUndo("3", false);
+    EXPECT_TRUE(command->iconView()->graphicOutOfDate()) << "the view is told";
+    EXPECT_NE(command->updateIcon(), first);
+}
+
+TEST_F(Panel, TheMenusShowPicturesOfMarkersAndLines) {
+    const auto& markers = command->pointStyle().popUpMenu();
+    ASSERT_TRUE(markers && markers->menu()->numberOfItems() > 2);
+    for (const auto& item : markers->menu()->items()) {
+        if (item->isSeparator()) continue;
+        EXPECT_EQ(item->imageName().empty(), item->tag() <= 1) << item->tag();
+    }
+    command->updatePointMenu();
+    const auto& lines = command->lineStyle().lineTypeController()->popUpMenu();
+    ASSERT_TRUE(lines);
+    bool solid = false, none = false;
+    for (const auto& item : lines->menu()->items()) {
+        if (item->tag() == 2) solid = item->imageName() == KRLineStyleInputController::menuImageName(2) && item->title().empty();
+        if (item->tag() == 1) none = item->imageName().empty() && !item->title().empty();
+    }
+    EXPECT_TRUE(solid) << "a line type shows its picture";
+    EXPECT_TRUE(none) << "\"No Line\" keeps its title";
+    const auto picture = KRLineStyleInputController::menuImageWithType(3);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->groupFrame(), (VQRect{0, 0, 65, 14}));
+}
+
+TEST_F(Panel, AHelpInstanceBelongsToTheGraphWithoutBeingListed) {
+    auto help = std::make_shared<KRPlotCommand>();
+    help->createForCommandLine();
+    help->finishConnections();
+    const size_t listed = graph->commandList().size();
+    help->hackForHelp(graph.get());
+    EXPECT_EQ(help->insideDrawing(), graph.get());
+    EXPECT_EQ(graph->commandList().size(), listed);
+    EXPECT_EQ(help->pointStyle().whichTagSelected(), 2);
+    help->pointSize().setNumberStringRecordUndo("2 mm + point", false);
+    ASSERT_TRUE(help->pointSize().number());
+    EXPECT_NEAR(*help->pointSize().number(), 2 * 72 / 25.4 + 5, 1e-9);
+    EXPECT_TRUE(help->pointColor().allowNoColor());
+    EXPECT_EQ(help->pointColor().colorType(), 2);
 }
