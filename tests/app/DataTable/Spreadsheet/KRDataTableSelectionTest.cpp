@@ -240,3 +240,19 @@ TEST_F(Selection, TheTablesOwnSelectionChangesShowInTheGrid) {
     // Only the rows and columns that changed are repainted.
     EXPECT_EQ(views.content->dirtyRects().size(), 2u);
 }
+
+TEST_F(Selection, TheTableScrollsTheGridToADataRow) {
+    columns(2, 400);
+    table().scrollDataRowToVisible(300);
+    ASSERT_TRUE(views.content->lastScrollRequest().has_value());
+    EXPECT_EQ(*views.content->lastScrollRequest(), views.content->rectForRow(300));
+    // Under a search filter the data row is found at its shown place; a
+    // row the filter hides leaves the grid where it is.
+    table().setSearchRule([](DataDocumentTable&) { return DataDocumentTable::IndexSet{100, 300}; });
+    platform::RunLoop::main().drain();
+    relayout();
+    table().scrollDataRowToVisible(300);
+    EXPECT_EQ(*views.content->lastScrollRequest(), views.content->rectForRow(1));
+    table().scrollDataRowToVisible(200);
+    EXPECT_EQ(*views.content->lastScrollRequest(), views.content->rectForRow(1));
+}
