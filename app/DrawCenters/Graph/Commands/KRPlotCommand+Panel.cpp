@@ -209,6 +209,9 @@ void KRPlotCommand::disconnectUI() {
     for (KRDependencyBase* input : topInputs()) input->disconnectUI();
     disconnectInsideView();
     panelViews_ = PanelViews{};
+    // The icon view belongs to the row and goes with it.
+    iconView_.reset();
+    iconMarkedChanged_ = true;
     DataDrawingCommand::disconnectUI();
 }
 

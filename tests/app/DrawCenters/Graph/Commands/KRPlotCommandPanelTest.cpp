@@ -75,6 +75,7 @@ TEST_F(Panel, DetachingForgetsTheViewsAndAnotherKindIsRefused) {
     command->disconnectUI();
     EXPECT_FALSE(views().top);
     EXPECT_FALSE(views().errorView);
+    EXPECT_FALSE(command->iconView());
     app_test::clearMessages();
     KRPointInputController other;
     command->moveUIFrom(&other);
