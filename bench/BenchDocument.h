@@ -1,6 +1,7 @@
 #pragma once
 // The least document the benchmarks of graph commands need: a data table
 // and one graph, every other question answered neutrally.
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -51,6 +52,20 @@ public:
     DataDocumentTable dataTable;
     std::shared_ptr<DataDocumentDrawingGraph> graph;
 };
+
+// A number column of rows 0 .. rows-1 of a function, written with 17 digits.
+inline std::shared_ptr<KRDataColumnSpecified> benchColumnOfFunction(BenchDocument& doc, long rows,
+                                                                    double (*value)(long)) {
+    std::vector<std::string> texts;
+    texts.reserve(size_t(rows));
+    for (long i = 0; i < rows; ++i) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.17g", value(i));
+        texts.emplace_back(b);
+    }
+    return KRDataColumnSpecified::createWithUTF8OffsetsForDocument(AmbrelColumn::utf8BytesFromStringList(texts),
+                                                                    nullptr, &doc);
+}
 
 // A number column of the values of a file of raw doubles, kept without texts
 // (6 decimals shown).

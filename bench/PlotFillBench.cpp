@@ -54,15 +54,7 @@ double bAt(long i) { return 0.8 * std::cos(xAt(i) * 0.07); }
 
 
 std::shared_ptr<KRDataColumnSpecified> columnOf(BenchDocument& doc, double (*value)(long)) {
-    std::vector<std::string> texts;
-    texts.reserve(kRows);
-    for (long i = 0; i < kRows; ++i) {
-        char b[32];
-        std::snprintf(b, sizeof b, "%.17g", value(i));
-        texts.emplace_back(b);
-    }
-    return KRDataColumnSpecified::createWithUTF8OffsetsForDocument(AmbrelColumn::utf8BytesFromStringList(texts),
-                                                                    nullptr, &doc);
+    return benchColumnOfFunction(doc, kRows, value);
 }
 
 struct Scene {

@@ -35,15 +35,7 @@ double xAt(long i) { return kXMax * double(i) / double(kRows - 1); }
 double yAt(long i) { return 3 * std::sin(xAt(i) * 0.05); }
 
 std::shared_ptr<KRDataColumnSpecified> columnOf(BenchDocument& doc, double (*value)(long)) {
-    std::vector<std::string> texts;
-    texts.reserve(kRows);
-    for (long i = 0; i < kRows; ++i) {
-        char b[32];
-        std::snprintf(b, sizeof b, "%.17g", value(i));
-        texts.emplace_back(b);
-    }
-    return KRDataColumnSpecified::createWithUTF8OffsetsForDocument(AmbrelColumn::utf8BytesFromStringList(texts),
-                                                                    nullptr, &doc);
+    return benchColumnOfFunction(doc, kRows, value);
 }
 
 std::shared_ptr<VQ1DAdezDrawingInfo> information() {
