@@ -31,14 +31,6 @@ KRGraphDrawing drawingOf(const KRGraphEntry& graph) {
     return result;
 }
 
-// The exporter of a graph that no view shows: the graph's drawing for the
-// screen is what a qxg file describes and what JPEG 2000 files are drawn
-// from, as for a view that shows the graph.
-KRGraphExporter exporterOf(const KRGraphEntry& graph) {
-    const KRGraphDrawing drawing = drawingOf(graph);
-    return KRGraphExporter(KRGraphExportSource::ofGraph(drawing.delegate, drawing.size));
-}
-
 std::vector<std::string> namesOf(const std::vector<KRGraphEntry*>& graphs) {
     std::vector<std::string> names;
     for (const KRGraphEntry* graph : graphs) names.push_back(graph->name());
@@ -46,6 +38,13 @@ std::vector<std::string> namesOf(const std::vector<KRGraphEntry*>& graphs) {
 }
 
 }  // namespace
+
+// The graph's drawing for the screen is what a qxg file describes and what
+// JPEG 2000 files are drawn from, as for a view that shows the graph.
+KRGraphExporter AmbrelDocument::exporterOf(const KRGraphEntry& graph) {
+    const KRGraphDrawing drawing = drawingOf(graph);
+    return KRGraphExporter(KRGraphExportSource::ofGraph(drawing.delegate, drawing.size));
+}
 
 KRExportAccessory& AmbrelDocument::exportSettings() {
     if (!exportSettings_) exportSettings_ = KRExportAccessory::create();

@@ -51,7 +51,12 @@ class DataDrawingCommand;
 class KRDocumentMovieFrames;
 class KRMovieFileGeneration;
 class KRMovieFramesController;
+class KRGraphExporter;
 namespace platform {
+class BitmapImage;
+class MenuItem;
+class SharingService;
+struct SharingItem;
 class View;
 }
 
@@ -553,6 +558,27 @@ public:
     };
     std::optional<SharedArchive> shareAsZipArchive();
 
+    // ---- sharing services (AmbrelDocument+Sharing.cpp) ----
+    // The share menu: one item per service of the desktop ("selectSharingServiceImage:",
+    // the service as the item's represented object).
+    std::shared_ptr<platform::Menu> shareMenu();
+    // Shares the current graph through the item's service: its title (the
+    // graph's name, else the document's) as a text, and for e-mail the
+    // graph as a PDF file named by the title, for other services its
+    // picture at twice the size. False when nothing was shared.
+    bool selectSharingServiceImage(const platform::MenuItem& item);
+    void shareUsingService() {}
+    // The promotional text of a short-message post: "Created with" and the handle.
+    static constexpr const char* kSocialHandleSetting = "Social Media Handle";
+    static std::string promotionalText();
+    // The picture being shared; none after a failed share.
+    const std::shared_ptr<platform::BitmapImage>& sharingImage() const { return sharingImage_; }
+    // Where the shared picture starts on the screen: the picture's size
+    // centred in the current graph (an empty rectangle for a text).
+    platform::GraphicsRect sharingSourceFrameOnScreen(const platform::SharingItem& item);
+    std::shared_ptr<platform::BitmapImage> sharingTransitionImage(const platform::SharingItem& item) const;
+    KRWindow* sharingSourceWindow() const { return window_; }
+
     // ---- column actions (AmbrelDocument+ColumnActions.cpp) ----
     // "addDataColumn:", "addNumberColumn:", "addExpressionColumn:",
     // "addExpressionStringColumn:", "addDateColumn:", "addStringColumn:",
@@ -799,6 +825,11 @@ private:
     std::unique_ptr<KRExportDataAccessory> exportDataAccessory_;
     std::string lastExportDataName_;
     std::shared_ptr<VQContainerFolder> sharingFolder_;
+    std::shared_ptr<platform::BitmapImage> sharingImage_;
+    class SharingDelegate;
+    std::shared_ptr<SharingDelegate> sharingDelegate_;
+    // The exporter of a graph that no view shows.
+    static KRGraphExporter exporterOf(const KRGraphEntry& graph);
     std::unique_ptr<AmbrelDocumentCreateQuickLook> quickLook_;
     bool saveIsAutosave_ = false;
     // Window layout, full-screen flags and animation settings: kept as read
