@@ -89,6 +89,12 @@ public:
     // A page asking for a new window: "ambrl" addresses are handled, others
     // open in the default browser.
     void newWindowRequest(const std::string& address);
+    // The application's windows: the about window and the licence text
+    // (the resource "End User License.rtf", read the first time) come to
+    // the front as key; the help window's page opens in the default browser.
+    void showAboutWindow();
+    void displayEULA();
+    void openPageInBrowser();
 
     // ---- web requests (blocking; for worker threads) ----
     static constexpr double kRequestTimeoutSeconds = 20;
@@ -253,6 +259,7 @@ private:
     bool snapToGridOn_ = true;
     bool hoverInformationOn_ = true;
     bool awoken_ = false;
+    bool eulaRead_ = false;
     VersionState versions_;
     std::optional<std::string> changeListShown_;
     uint64_t betaTimer_ = 0;

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Application/VQApplicationWindow.h"
+#include "app/Application/VQOnlineHelpWindow.h"
+
 class VQDataApp {
 public:
     VQDataApp();
@@ -45,6 +48,20 @@ public:
 
     // Nothing: the temporary folder is removed by the program's exit.
     virtual void applicationIsTerminating() {}
+
+    // ---- the application's own windows ----
+    VQApplicationWindow& aboutWindow() { return aboutWindow_; }
+    VQOnlineHelpWindow& onlineWindow() { return onlineWindow_; }
+    // The licence text's window.
+    VQApplicationWindow& eulaWindow() { return eulaWindow_; }
+    // The small window shown while a document opens at launch, naming the file.
+    VQApplicationWindow& openingFileWindow() { return openingFileWindow_; }
+
+private:
+    VQApplicationWindow aboutWindow_{"About Ambrel"};
+    VQOnlineHelpWindow onlineWindow_;
+    VQApplicationWindow eulaWindow_{"License"};
+    VQApplicationWindow openingFileWindow_{"Opening"};
 };
 
 // The same count as howManyProcessors, without the cache.

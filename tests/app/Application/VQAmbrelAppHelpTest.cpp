@@ -144,3 +144,48 @@ TEST_F(Help, ImagesGatherTheirResolutions) {
     EXPECT_EQ(fs::path(icon->representations[0]).filename(), "Icon24.png");
     EXPECT_EQ(fs::path(icon->representations[1]).filename(), "Icon.png");
 }
+
+// The help window follows its web view's main frame only; its page opens in
+// the browser; the about window and the licence text come to the front, the
+// licence read once.
+TEST_F(Help, TheApplicationsWindowsFollowTheirReports) {
+    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    VQOnlineHelpWindow& help = app.onlineWindow();
+    app.openPageInBrowser();
+    EXPECT_TRUE(opened.empty());
+    help.didStartProvisionalLoad(false, "https://ads.test/frame.html");
+    EXPECT_EQ(help.presentURL(), "");
+    EXPECT_FALSE(help.indicatorRunning());
+    help.didStartProvisionalLoad(true, "https://www.maker.test/Ambrel/Help/a.html");
+    EXPECT_TRUE(help.indicatorRunning());
+    help.didReceiveTitle(false, "Frame");
+    help.didReceiveTitle(true, "Getting started");
+    EXPECT_EQ(help.title(), "Getting started");
+    help.didFinishLoad(false, true, true);
+    EXPECT_TRUE(help.indicatorRunning());
+    help.didFinishLoad(true, true, false);
+    EXPECT_FALSE(help.indicatorRunning());
+    EXPECT_TRUE(help.backEnabled());
+    EXPECT_FALSE(help.forwardEnabled());
+    help.didStartProvisionalLoad(true, "https://www.maker.test/Ambrel/Help/b.html");
+    help.didFailProvisionalLoad(true);
+    EXPECT_FALSE(help.indicatorRunning());
+    app.openPageInBrowser();
+    EXPECT_EQ(opened, std::vector<std::string>{"https://www.maker.test/Ambrel/Help/b.html"});
+
+    app.awakeFromNib();
+    app.showAboutWindow();
+    EXPECT_TRUE(app.aboutWindow().isKeyWindow());
+    EXPECT_EQ(app.aboutWindow().text(), app.applicationNameLabel());
+    EXPECT_EQ(app.aboutWindow().text().rfind("Ambrel ", 0), 0u);
+
+    std::ofstream(dir / "Ambrel Tool.app" / "Contents" / "Resources" / "End User License.rtf") << "{\\rtf1 Terms}";
+    app.displayEULA();
+    EXPECT_EQ(app.eulaWindow().text(), "{\\rtf1 Terms}");
+    std::ofstream(dir / "Ambrel Tool.app" / "Contents" / "Resources" / "End User License.rtf") << "changed";
+    app.eulaWindow().close();
+    app.displayEULA();
+    EXPECT_EQ(app.eulaWindow().text(), "{\\rtf1 Terms}");
+    EXPECT_TRUE(app.eulaWindow().isVisible());
+    EXPECT_EQ(app.eulaWindow().orderFrontCount(), 2);
+}

@@ -162,10 +162,12 @@ TEST_F(StartUp, EveryKindOfTheDefinitionsListCanBeAdded) {
     for (const char* action : actions) {
         KRVariable* added = doc->performDefinitionAction(action);
         ASSERT_NE(added, nullptr) << action;
-        if (std::string(action) == "addParameterNumberFromDataGroup:")
+        if (std::string(action) == "addParameterNumberFromDataGroup:") {
             EXPECT_EQ(added->className(), "KRParameterNumberFromDataGroup");
-        if (std::string(action) == "addParameterStringFromDataGroup:")
+        }
+        if (std::string(action) == "addParameterStringFromDataGroup:") {
             EXPECT_EQ(added->className(), "KRParameterStringFromDataGroup");
+        }
         EXPECT_EQ(doc->howManyVariables(), ++count + (std::string(action) == "addParameterGroup:" ? 1 : 0)) << action;
     }
     doc->disconnectBeforeClosing();
