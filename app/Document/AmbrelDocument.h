@@ -388,6 +388,10 @@ public:
     // A copy after the graph, with its name and flag, made current ("Clone Graph").
     KRGraphEntry* cloneThisGraph(DataDocumentDrawingProtocol* graph);
     KRGraphEntry* cloneGraph() { return isReadOnly() ? nullptr : cloneThisGraph(currentEntry()); }
+    // A graph made to hold pictures of other graphs ("Add Composite Graph"):
+    // after the current one, with its style, no frame, grid, margins or axis
+    // labels, and an anchored image whose settings are open.
+    KRGraphEntry* addNewCompositionGraph();
     // Polar graphs come only from older documents: a message, nothing added.
     void addNewPolarGraph();
     // Removes the graph ("Remove Graph"); the only graph, when it is first, beeps.
