@@ -4,11 +4,13 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRExportAccessory.h"
+#include "app/Utilities/DraggableFile/VQDraggableFilePanel.h"
 #include "app/Utilities/Folders/VQZipArchive.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Views/KRDrawingView.h"
 #include "app/Views/KRFlaggedExportPaths.h"
 #include "app/Views/KRGraphExporter.h"
+#include "platform/ImageIO/ImageIO.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
 #include "shared/Variables/0D/FileName/VQContainerFolder.h"
@@ -140,5 +142,9 @@ std::optional<AmbrelDocument::SharedArchive> AmbrelDocument::shareAsZipArchive()
     std::error_code ec;
     if (const auto thumbnail = source / "QuickLook" / "Thumbnail.png"; std::filesystem::is_regular_file(thumbnail, ec))
         shared.picture = thumbnail.string();
+    // Without a thumbnail the panel shows the file's own icon.
+    std::shared_ptr<platform::BitmapImage> picture = shared.picture ? platform::ImageIO::decodeFile(*shared.picture) : nullptr;
+    sharePanel_ = VQDraggableFilePanel::openWindowForFolder(folder, VQContainerFileName::createWithName(shared.archive),
+                                                            picture);
     return shared;
 }

@@ -560,7 +560,9 @@ public:
         std::string archive;
         std::optional<std::string> picture;
     };
+    // The archive is shown in a draggable file panel, kept until the next share.
     std::optional<SharedArchive> shareAsZipArchive();
+    const std::shared_ptr<platform::Window>& sharePanel() const { return sharePanel_; }
 
     // ---- sharing services (AmbrelDocument+Sharing.cpp) ----
     // The share menu: one item per service of the desktop ("selectSharingServiceImage:",
@@ -830,6 +832,7 @@ private:
     std::string lastExportDataName_;
     std::shared_ptr<VQContainerFolder> sharingFolder_;
     std::shared_ptr<platform::BitmapImage> sharingImage_;
+    std::shared_ptr<platform::Window> sharePanel_;
     class SharingDelegate;
     std::shared_ptr<SharingDelegate> sharingDelegate_;
     // The exporter of a graph that no view shows.
