@@ -1,7 +1,11 @@
-// Sharing the current graph through the desktop's sharing services: a text
-// with its title, and the graph itself as a PDF file (e-mail) or a picture.
+// Sharing the current graph through the desktop's sharing services (a text
+// with its title, and the graph itself as a PDF file for e-mail or a
+// picture), and the document as an online example.
+#include <algorithm>
 #include <filesystem>
 
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Views/KRGraphExporter.h"
 #include "platform/Digest/UUID.h"
@@ -115,3 +119,26 @@ platform::GraphicsRect AmbrelDocument::sharingSourceFrameOnScreen(const platform
 std::shared_ptr<platform::BitmapImage> AmbrelDocument::sharingTransitionImage(const platform::SharingItem& item) const {
     return showsPicture(item) ? sharingImage_ : nullptr;
 }
+
+KRAmbrelExampleController::Source AmbrelDocument::exampleSource() {
+    KRAmbrelExampleController::Source source;
+    source.fileName = filePath_;
+    source.uuid = uuid_;
+    for (AmbrelColumn* column : dataTable().allColumns())
+        if (auto* block = dynamic_cast<KRDataColumnTextBlock*>(column); block && !block->stringVersion().empty()) {
+            source.indexText = block->stringVersion();
+            break;
+        }
+    if (KRGraphEntry* graph = currentGraphEntry()) {
+        const KRGraphExporter exporter = exporterOf(*graph);
+        const KRSize size = exporter.source().drawingSize;
+        if (size.width > 0 && size.height > 0)
+            source.thumbnailPNG = exporter.pngData(std::min(170 / size.width, 110 / size.height), true, false, false);
+    }
+    source.sendLocation = KRAmbrelExampleController::sendsDocumentLocation();
+    // A bookmark on this platform is the file's path.
+    if (source.sendLocation) source.bookmark.assign(filePath_.begin(), filePath_.end());
+    return source;
+}
+
+bool AmbrelDocument::shareAsExampleFile() { return KRAmbrelExampleController::shared()->shareFile(exampleSource()); }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/Document/KRGraphListEntry.h"
+#include "app/Utilities/Examples/KRAmbrelExampleController.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Utilities/Dependency/KRColumnShortcutsLink.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
@@ -584,6 +585,12 @@ public:
     platform::GraphicsRect sharingSourceFrameOnScreen(const platform::SharingItem& item);
     std::shared_ptr<platform::BitmapImage> sharingTransitionImage(const platform::SharingItem& item) const;
     KRWindow* sharingSourceWindow() const { return window_; }
+    // The document as an online example (false, with a beep, when it cannot
+    // be shared); what the example service gets: its file and UUID, the
+    // text of the table's first non-empty text block as the index, the
+    // current graph as a thumbnail fitted into 170 x 110 points.
+    bool shareAsExampleFile();
+    KRAmbrelExampleController::Source exampleSource();
 
     // ---- column actions (AmbrelDocument+ColumnActions.cpp) ----
     // "addDataColumn:", "addNumberColumn:", "addExpressionColumn:",

@@ -6,7 +6,11 @@
 
 #include <fstream>
 
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/DataDocumentTable.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/ImageIO/ImageIO.h"
+#include "platform/UI/Application.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Sharing/SharingService.h"
 #include "platform/UI/Menu.h"
@@ -137,4 +141,27 @@ TEST_F(DocumentSharing, AServiceWithoutANameSharesNothingAndTheMenuListsTheServi
     fs::remove_all(fs::path(a.handed[0][1].text).parent_path());
     // An item without a service does nothing.
     EXPECT_FALSE(doc->selectSharingServiceImage(*platform::MenuItem::create("plain")));
+}
+
+// The online example: the index is the table's first text block with text,
+// the thumbnail the current graph fitted into 170 x 110 points; a document
+// without a file cannot be shared (a beep).
+TEST_F(DocumentSharing, AnExampleIsIndexedByTheFirstTextBlockAndShowsTheGraphSmall) {
+    auto empty = KRDataColumnTextBlock::createEmptyFor(doc.get());
+    auto block = KRDataColumnTextBlock::createEmptyFor(doc.get());
+    block->setStringVersion("Growth of cells");
+    doc->dataTable().insertColumnsAt({empty, block}, 0, false);
+    KRAmbrelExampleController::Source source = doc->exampleSource();
+    EXPECT_EQ(source.indexText, std::optional<std::string>("Growth of cells"));
+    EXPECT_EQ(source.uuid, doc->uuid());
+    EXPECT_TRUE(source.bookmark.empty());  // the location goes only when the user allows it
+    ASSERT_TRUE(source.thumbnailPNG);
+    auto thumbnail = platform::ImageIO::decode(*source.thumbnailPNG);
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->pixelsWide(), 165);  // 300 x 200 shrunk by 110/200
+    EXPECT_EQ(thumbnail->pixelsHigh(), 110);
+
+    platform::Application::resetForTesting();
+    EXPECT_FALSE(doc->shareAsExampleFile());  // never saved
+    EXPECT_EQ(platform::Application::beepCount(), 1);
 }
