@@ -12,6 +12,7 @@
 
 #include "app/Application/VQApplicationWindow.h"
 #include "app/Application/VQOnlineHelpWindow.h"
+#include "platform/UI/Application.h"
 
 class VQDataApp {
 public:
@@ -22,6 +23,14 @@ public:
 
     // The processors of the machine, cached after the first query (never fewer than one).
     static int64_t howManyProcessors();
+    // The system-version questions of the drawing code: this platform has
+    // everything those versions brought.
+    static bool runningOn107OrLater() { return true; }
+    static bool runningOn108OrLater() { return true; }
+    static bool runningOn1010OrLater() { return true; }
+    static bool runningOn1014OrLater() { return true; }
+    // The desktop's dark appearance.
+    static bool usingDarkMode() { return platform::Application::usingDarkMode(); }
     // Documents are saved in place.
     static bool shouldSaveInPlace() { return true; }
     static std::string nameOfTempDirectory();
