@@ -70,13 +70,14 @@ bool AmbrelDocument::selectSharingServiceImage(const platform::MenuItem& item) {
     if (!held || !*held) return false;
     platform::SharingService& service = **held;
     if (!sharingDelegate_) sharingDelegate_ = std::make_shared<SharingDelegate>(*this);
-    service.setDelegate(sharingDelegate_.get());
+    service.setDelegate(sharingDelegate_);
     if (!service.name()) {
         VQMessageCenter::addMessage("Does not respond to name");
         return false;
     }
     KRGraphEntry* graph = currentGraphEntry();
-    std::string title = graph ? graph->name() : std::string();
+    if (!graph) return false;
+    std::string title = graph->name();
     if (title.empty()) title = fs::path(filePath_).stem().string();
     const std::string fileName = title.empty() ? "untitled" : title;
 
@@ -85,7 +86,6 @@ bool AmbrelDocument::selectSharingServiceImage(const platform::MenuItem& item) {
         items.push_back(platform::SharingItem::ofText(title.empty() ? promotionalText() : title + " " + promotionalText()));
     else
         items.push_back(platform::SharingItem::ofText(title));
-    if (!graph) return false;
     const KRGraphExporter exporter = exporterOf(*graph);
     std::shared_ptr<platform::BitmapImage> picture;
     if (service.kind() == platform::SharingService::Kind::ComposeEmail) {

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "app/Document/KRGraphListEntry.h"
-#include "app/Utilities/Examples/KRAmbrelExampleController.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Utilities/Dependency/KRColumnShortcutsLink.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Utilities/Dependency/KRDocumentListeners.h"
+#include "app/Utilities/Examples/KRAmbrelExampleController.h"
 #include "app/Variables/KRParameterNameTable.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Views/KRDrawingViewDelegate.h"
@@ -56,7 +56,6 @@ class KRGraphExporter;
 namespace platform {
 class BitmapImage;
 class MenuItem;
-class SharingService;
 struct SharingItem;
 class View;
 }

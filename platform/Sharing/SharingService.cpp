@@ -35,11 +35,12 @@ void SharingService::performWithItems(const std::vector<SharingItem>& items) {
         failure = "The service cannot share these items";
     else
         failure = performer_(items);
-    if (!delegate_) return;
+    const std::shared_ptr<SharingServiceDelegate> delegate = delegate_.lock();
+    if (!delegate) return;
     if (failure)
-        delegate_->sharingServiceDidFailToShareItems(*this, items, *failure);
+        delegate->sharingServiceDidFailToShareItems(*this, items, *failure);
     else
-        delegate_->sharingServiceDidShareItems(*this, items);
+        delegate->sharingServiceDidShareItems(*this, items);
 }
 
 void SharingService::registerService(std::shared_ptr<SharingService> service) {

@@ -54,8 +54,9 @@ public:
     // None for a service that gives no name.
     const std::optional<std::string>& name() const { return name_; }
     bool canPerformWithItems(const std::vector<SharingItem>& items) const;
-    void setDelegate(SharingServiceDelegate* delegate) { delegate_ = delegate; }
-    SharingServiceDelegate* delegate() const { return delegate_; }
+    // Held weakly: a delegate that goes hears nothing more.
+    void setDelegate(const std::shared_ptr<SharingServiceDelegate>& delegate) { delegate_ = delegate; }
+    std::shared_ptr<SharingServiceDelegate> delegate() const { return delegate_.lock(); }
     // The delegate hears whether it worked; a service that cannot perform
     // with the items fails.
     void performWithItems(const std::vector<SharingItem>& items);
@@ -75,7 +76,7 @@ private:
     std::optional<std::string> name_;
     Performer performer_;
     Acceptor acceptor_;
-    SharingServiceDelegate* delegate_ = nullptr;
+    std::weak_ptr<SharingServiceDelegate> delegate_;
 };
 
 }  // namespace platform

@@ -127,8 +127,7 @@ AmbrelDocument* MBDocumentController::openThroughTheFramework(const std::string&
 AmbrelDocument* MBDocumentController::openDocumentWithContentsOfURL(const std::string& path, bool display,
                                                                    std::string* error) {
     const std::string ending = endingOf(path);
-    if (ending == "dobject" || (ending != "ambrl" && ending != "vesk" && ending != "ambrls" &&
-                                typeForContentsOfURL(path) == std::optional<std::string>(kDataStoreType))) {
+    if (typeForContentsOfURL(path) == std::optional<std::string>(kDataStoreType)) {
         if (openDataObjectWithContentsOfURL(path, error)) addInfoForFile(path);
         return nullptr;
     }

@@ -53,12 +53,16 @@ TEST_F(Sharing, TheListKeepsItsOrderAndOffersOnlyServicesThatTakeTheItems) {
     EXPECT_EQ(SharingService::sharingServicesForItems(picture), std::vector<std::shared_ptr<SharingService>>{any});
 
     // A service asked to share what it does not take fails, and says so.
-    Recorder recorder;
-    textsOnly->setDelegate(&recorder);
+    auto recorder = std::make_shared<Recorder>();
+    textsOnly->setDelegate(recorder);
     textsOnly->performWithItems(picture);
     textsOnly->performWithItems({SharingItem::ofText("t")});
-    EXPECT_EQ(recorder.failures.size(), 1u);
-    EXPECT_EQ(recorder.shared, std::vector<size_t>{1});
+    EXPECT_EQ(recorder->failures.size(), 1u);
+    EXPECT_EQ(recorder->shared, std::vector<size_t>{1});
+    // A delegate that went hears nothing (and is not reached).
+    recorder.reset();
+    textsOnly->performWithItems({SharingItem::ofText("t")});
+    EXPECT_FALSE(textsOnly->delegate());
 }
 
 TEST_F(Sharing, EmailOpensAMailtoAddressWithTheSubjectAndTheAttachment) {
@@ -70,17 +74,17 @@ TEST_F(Sharing, EmailOpensAMailtoAddressWithTheSubjectAndTheAttachment) {
         return accept;
     });
     auto mail = SharingService::composeEmailService();
-    Recorder recorder;
-    mail->setDelegate(&recorder);
+    auto recorder = std::make_shared<Recorder>();
+    mail->setDelegate(recorder);
     const std::vector<SharingItem> items{SharingItem::ofText("Growth & decay"), SharingItem::ofFile("/tmp/x y/G.pdf")};
     mail->performWithItems(items);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "mailto:?subject=Growth%20%26%20decay&attach=%2Ftmp%2Fx%20y%2FG.pdf");
-    EXPECT_EQ(recorder.shared, std::vector<size_t>{2});
+    EXPECT_EQ(recorder->shared, std::vector<size_t>{2});
     // No mail program: a failure the delegate hears; pictures are not taken at all.
     accept = false;
     mail->performWithItems(items);
-    EXPECT_EQ(recorder.failures, std::vector<std::string>{"No mail program could be opened"});
+    EXPECT_EQ(recorder->failures, std::vector<std::string>{"No mail program could be opened"});
     EXPECT_FALSE(mail->canPerformWithItems({SharingItem::ofImage(platform::BitmapImage::createRGBA(1, 1))}));
     EXPECT_EQ(SharingService::mailtoAddress({}), "mailto:");
 }
