@@ -89,13 +89,10 @@ void findBundleFolder() {
 // The application without windows: the listeners of the streamed commands
 // serve until SIGTERM or SIGINT ends the main loop.
 // The document controller is what the scratch pad's import and a column
-// group's "Open" reach: the newest open document is the one in front.
+// group's "Open" reach: its current document is the one in front.
 void connectDocumentOpeners() {
     MBDocumentController& controller = MBDocumentController::sharedDocumentController();
-    KRScratchImport::install([&controller]() -> AmbrelDocument* {
-        const std::vector<AmbrelDocument*> open = controller.documents();
-        return open.empty() ? nullptr : open.back();
-    });
+    KRScratchImport::install([&controller]() -> AmbrelDocument* { return controller.currentDocument(); });
     KRColumnGroupMenus::setDataObjectOpener([&controller](const std::string& path) {
         std::string error;
         if (!controller.openDocumentWithContentsOfURL(path, true, &error) && !error.empty())

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/Application/VQOnlineHelpWindow.h"
 #include "app/DataTable/Columns/Database/KRDatabaseColumns.h"
 #include "app/DataTable/Columns/JSON/KRJSONColumns.h"
 #include "app/DataTable/Columns/KRColumnInsertion.h"
@@ -16,11 +17,13 @@
 #include "app/Variables/Kinds/KRParameterSlider.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
 #include "app/Variables/Schemes/KRColorSchemeKinds.h"
+#include "app/Views/ColumnPreview/KRDataColumnPreview.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/SystemLog/SystemLog.h"
+#include "platform/UI/TextField.h"
 #include "shared/Quartz/Text/VQDrawingTextLibrary.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
