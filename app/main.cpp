@@ -26,6 +26,7 @@
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Shell/KRPreferences_Functions.h"
 #include "app/Streaming/KRStreamingListeners.h"
+#include "app/Views/ColumnPreview/KRDataColumnPreview.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
@@ -93,6 +94,7 @@ void findBundleFolder() {
 void connectDocumentOpeners() {
     MBDocumentController& controller = MBDocumentController::sharedDocumentController();
     KRScratchImport::install([&controller]() -> AmbrelDocument* { return controller.currentDocument(); });
+    KRDataColumnPreview::installInApplication();
     KRColumnGroupMenus::setDataObjectOpener([&controller](const std::string& path) {
         std::string error;
         if (!controller.openDocumentWithContentsOfURL(path, true, &error) && !error.empty())

@@ -3,13 +3,13 @@
 // application keeps or makes on first use — the quick look, the
 // preferences, the online image service's window and the scratch pad.
 #include "app/Application/VQAmbrelApp.h"
+#include "app/Application/VQQuickLook.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Utilities/Cloud/KRAmbrelCloudController.h"
 #include "app/Utilities/KRAmbrelScratch.h"
-#include "app/Views/ColumnPreview/KRDataColumnPreview.h"
 #include "platform/UI/TextField.h"
 
 AmbrelDocument* VQAmbrelApp::currentDocument() {
@@ -28,14 +28,29 @@ bool VQAmbrelApp::selectRowNumber() {
     return selectRowNumber(document->dataTable(), field.stringValue(), &field);
 }
 
-KRDataColumnPreview& VQAmbrelApp::quickLook() {
-    if (!quickLook_) quickLook_ = std::make_unique<KRDataColumnPreview>();
-    return *quickLook_;
+namespace {
+std::function<std::unique_ptr<VQQuickLook>()>& quickLookMaker() {
+    static std::function<std::unique_ptr<VQQuickLook>()> maker;
+    return maker;
+}
+}  // namespace
+
+void VQAmbrelApp::setQuickLookMaker(std::function<std::unique_ptr<VQQuickLook>()> maker) {
+    quickLookMaker() = std::move(maker);
 }
 
-void VQAmbrelApp::toggleQuickLook() { quickLook().toggleQuickLook(currentDocument()); }
+VQQuickLook* VQAmbrelApp::quickLook() {
+    if (!quickLook_ && quickLookMaker()) quickLook_ = quickLookMaker()();
+    return quickLook_.get();
+}
 
-void VQAmbrelApp::updateQuickLook() { quickLook().updateQuickLook(currentDocument()); }
+void VQAmbrelApp::toggleQuickLook() {
+    if (VQQuickLook* preview = quickLook()) preview->toggleQuickLook(currentDocument());
+}
+
+void VQAmbrelApp::updateQuickLook() {
+    if (VQQuickLook* preview = quickLook()) preview->updateQuickLook(currentDocument());
+}
 
 KRPreferencesController& VQAmbrelApp::preferences() const { return KRPreferencesController::sharedPreferences(); }
 

@@ -9,7 +9,7 @@
 
 #include "app/Application/VQAmbrelApp.h"
 #include "app/Application/VQOnlineHelpWindow.h"
-#include "app/Views/ColumnPreview/KRDataColumnPreview.h"
+#include "app/Application/VQQuickLook.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Menu.h"

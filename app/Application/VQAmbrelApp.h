@@ -26,10 +26,10 @@ class AmbrelDocument;
 class DataDocumentTable;
 class KRAmbrelCloudController;
 class KRAmbrelScratch;
-class KRDataColumnPreview;
 class KRDataObjectDocument;
 class KRPreferencesController;
 class VQOnlineHelpWindow;
+class VQQuickLook;
 
 namespace platform {
 class Menu;
@@ -240,8 +240,10 @@ public:
     platform::TextField& selectRowNumberField();
     bool selectRowNumber();
     // The quick look of the current document's columns (one for the whole
-    // run, made on first use): opened or closed, and filled again.
-    KRDataColumnPreview& quickLook();
+    // run, made on first use by the maker the program installs; none
+    // without one): opened or closed, and filled again.
+    static void setQuickLookMaker(std::function<std::unique_ptr<VQQuickLook>()> maker);
+    VQQuickLook* quickLook();
     void toggleQuickLook();
     void updateQuickLook();
     KRPreferencesController& preferences() const;
@@ -308,7 +310,7 @@ private:
     std::optional<std::string> changeListShown_;
     uint64_t betaTimer_ = 0;
     std::shared_ptr<platform::TextField> selectRowNumberField_;
-    std::unique_ptr<KRDataColumnPreview> quickLook_;
+    std::unique_ptr<VQQuickLook> quickLook_;
     std::unique_ptr<VQOnlineHelpWindow> onlineHelpWindow_;
     bool eulaLoaded_ = false;
     std::string eulaText_;

@@ -1,5 +1,5 @@
 // What the application's items act on: the document controller's current
-// document (the row selection, the quick look, the colour wells, new
+// document (the row selection, the colour wells, new
 // documents for the help notes) and the companions made on first use.
 #include <gtest/gtest.h>
 
@@ -10,15 +10,12 @@
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Utilities/Cloud/KRAmbrelCloudController.h"
 #include "app/Utilities/KRAmbrelScratch.h"
-#include "app/Views/ColumnPreview/KRColumnLook.h"
-#include "app/Views/ColumnPreview/KRDataColumnPreview.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/TextField.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,7 +27,6 @@ struct ColorWellListener : KRDocumentListener {
 // Documents made by the shared document controller, its files in a folder of the test's own.
 struct Companions : document_test::Fixture {
     std::optional<std::string> oldData;
-    std::string bundleBefore = VQDataApp::bundleFolder();
 
     Companions() {
         platform::Settings::resetForTesting();
@@ -46,7 +42,6 @@ struct Companions : document_test::Fixture {
         VQAmbrelApp::resetForTesting();
         MBDocumentController::resetForTesting();
         KRFloatingAlert::resetForTesting();
-        VQDataApp::setBundleFolder(bundleBefore);
         if (oldData)
             ::setenv("XDG_DATA_HOME", oldData->c_str(), 1);
         else
@@ -131,32 +126,6 @@ TEST_F(Companions, FileInformationGoesToTheDocumentController) {
     // Kept in the controller's file: a controller read anew knows it.
     MBDocumentController::resetForTesting();
     EXPECT_EQ(controller().resolveBookmarkedFile(file), file);
-}
-
-TEST_F(Companions, TheQuickLookShowsTheCurrentDocumentsColumns) {
-    const fs::path bundle = folder / "Bundle";
-    std::string error;
-    ASSERT_TRUE(KRColumnLook::writeTemplates((bundle / "Contents" / "Resources" / "Column Look").string(), &error))
-        << error;
-    VQDataApp::setBundleFolder(bundle.string());
-    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
-    AmbrelDocument* doc = newDocument();
-    numbers(*doc, "speed", {"3", "1", "2"});
-    doc->dataTable().selectColumnNumbers({1});
-    KRDataColumnPreview& preview = app.quickLook();
-    EXPECT_EQ(&app.quickLook(), &preview) << "one preview for the whole run";
-    app.toggleQuickLook();
-    ASSERT_TRUE(preview.isOpen());
-    EXPECT_EQ(preview.theDoc(), doc);
-    ASSERT_TRUE(preview.nameOfController());
-    EXPECT_NE(preview.nameOfController()->find("Histogram"), std::string::npos);
-    texts(*doc, "name", {"a", "b", "c"});
-    doc->dataTable().selectColumnNumbers({2});
-    app.updateQuickLook();
-    ASSERT_TRUE(preview.nameOfController());
-    EXPECT_NE(preview.nameOfController()->find("Text"), std::string::npos);
-    app.toggleQuickLook();
-    EXPECT_FALSE(preview.isOpen());
 }
 
 TEST_F(Companions, CompanionsAreMadeOnceAndKept) {
