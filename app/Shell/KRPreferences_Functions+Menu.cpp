@@ -65,6 +65,7 @@ void KRPreferences_Functions::menuNeedsUpdate(platform::Menu& menu) {
 
 void KRPreferences_Functions::performAction(const std::string& action, platform::ActionSender& sender) {
     if (action == "import:") return import();
+    if (action == "export:") return exportSheet();
     if (action == "editFunctionLibrary:") {
         if (presenter_) presenter_();
         if (!library_.empty()) {

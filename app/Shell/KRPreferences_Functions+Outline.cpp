@@ -1,6 +1,7 @@
 // The editor's outline: its rows are the entries shown (the members of
 // expanded groups under their group), its delete keys delete the selected
-// entry, a press selects; and the editor's gear menu with the import panel.
+// entry, a press selects; and the editor's gear menu with the import panel
+// and the export sheet.
 #include <algorithm>
 
 #include "app/Shell/KRPreferences_Functions.h"
@@ -55,4 +56,17 @@ void KRPreferences_Functions::import() {
     panel->beginSheetForWindow(outline_->window(), [this](platform::OpenPanel& shown, int code) {
         if (code == platform::OpenPanel::kOK) importFiles(shown.filenames());
     });
+}
+
+void KRPreferences_Functions::exportSheet() {
+    if (selected_) exportSheet_ = "mbfunctions";
+}
+
+bool KRPreferences_Functions::endExportSheet(const std::optional<std::string>& path) {
+    if (!exportSheet_) return false;
+    exportSheet_.reset();
+    if (!path) return false;
+    // The ending the sheet asks for is put on a name typed without it.
+    const std::string file = path->ends_with(".mbfunctions") ? *path : *path + ".mbfunctions";
+    return exportSelection(file);
 }

@@ -316,4 +316,19 @@ TEST_F(Functions, TheGearMenuImportsThroughAPanel) {
     panel->userChooses({file, (dir / "missing.mbfunctions").string()});
     EXPECT_EQ(names(library.groupStructureArray()), (std::vector<std::string>{"f", "sine"}));
     EXPECT_EQ(library.outlineView().numberOfRows(), 2);
+
+    // Export: the sheet asks for the ending; a name without it gets it.
+    library.selectEntry(library.groupStructureArray().back());
+    ASSERT_TRUE(library.gearMenu()->itemAtIndex(1)->choose());
+    EXPECT_EQ(library.exportSheetShown(), "mbfunctions");
+    EXPECT_FALSE(library.endExportSheet(std::nullopt)) << "cancelled";
+    EXPECT_FALSE(library.exportSheetShown());
+    library.exportSheet();
+    ASSERT_TRUE(library.endExportSheet((dir / "copy").string()));
+    const auto written = Library::readFunctionsFile((dir / "copy.mbfunctions").string());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->expression, "sin(x)");
+    library.selectEntry(nullptr);
+    library.exportSheet();
+    EXPECT_FALSE(library.exportSheetShown()) << "nothing selected to export";
 }
