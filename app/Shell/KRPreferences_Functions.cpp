@@ -102,9 +102,9 @@ void KRPreferences_Functions::useLibraryFile(const std::string& path) {
     library_.clear();
     selected_.reset();
     const std::optional<PropertyList> stored = readSmallFile(path);
-    if (!stored || !stored->isArray()) return;
-    for (const PropertyList& value : stored->asArray())
-        if (EntryPtr entry = Entry::fromPropertyList(value)) library_.push_back(std::move(entry));
+    if (stored && stored->isArray())
+        for (const PropertyList& value : stored->asArray())
+            if (EntryPtr entry = Entry::fromPropertyList(value)) library_.push_back(std::move(entry));
     reloadOutline();
 }
 
@@ -181,7 +181,8 @@ KRPreferences_Functions::EntryPtr KRPreferences_Functions::addEntry(bool isGroup
     selected_ = entry;
     reloadOutline();
     // The new entry's name is edited at once.
-    outline_->editColumnRowWithEventSelect(static_cast<int64_t>(Column::Name), outline_->selectedRow(), nullptr, true);
+    if (const int64_t row = outline_->selectedRow(); row >= 0)
+        outline_->editColumnRowWithEventSelect(static_cast<int64_t>(Column::Name), row, nullptr, true);
     saveToPreferences();
     return entry;
 }
