@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/Application/VQAmbrelApp.h"
 #include "platform/Http/Http.h"
@@ -90,24 +88,6 @@ bool VQAmbrelApp::showManual() const {
 
 std::string VQAmbrelApp::resourceFolder() {
     return (std::filesystem::path(bundleFolder()) / "Contents" / "Resources").string();
-}
-
-void VQAmbrelApp::showAboutWindow() { aboutWindow().makeKeyAndOrderFront(); }
-
-void VQAmbrelApp::displayEULA() {
-    VQApplicationWindow& window = eulaWindow();
-    if (!eulaRead_) {
-        eulaRead_ = true;
-        // A missing licence leaves the window empty.
-        std::ifstream in(std::filesystem::path(resourceFolder()) / "End User License.rtf", std::ios::binary);
-        window.setText(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    }
-    window.makeKeyAndOrderFront();
-}
-
-void VQAmbrelApp::openPageInBrowser() {
-    const std::string& page = onlineWindow().presentURL();
-    if (!page.empty()) displayOnlinePath(page);
 }
 
 void VQAmbrelApp::emailFeedback() const {

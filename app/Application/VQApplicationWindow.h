@@ -8,7 +8,6 @@
 class VQApplicationWindow {
 public:
     explicit VQApplicationWindow(std::string title = std::string()) : title_(std::move(title)) {}
-    virtual ~VQApplicationWindow() = default;
 
     void makeKeyAndOrderFront() {
         visible_ = key_ = true;
