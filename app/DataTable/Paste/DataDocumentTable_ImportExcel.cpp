@@ -80,7 +80,7 @@ void DataDocumentTable_ImportExcel::popTheQuestionWithFile(const std::string& pa
         titles_.setState(platform::Button::kOff);
         transpose_.setState(platform::Button::kOff);
     }
-    if (previews_.empty()) previews_.push_back(std::make_unique<KRXLSheetView>());
+    if (previews_.empty()) previews_.push_back(std::make_shared<KRXLSheetView>());
     // One tab per worksheet with cells; its identifier is the sheet's number.
     auto tabs = std::make_unique<platform::TabView>();
     size_t used = 0;
@@ -88,7 +88,7 @@ void DataDocumentTable_ImportExcel::popTheQuestionWithFile(const std::string& pa
         if (!workbook_->sheetIsStandard(j)) continue;
         std::unique_ptr<KRXLSSheet> sheet = workbook_->sheetNumber(j);
         if (!sheet || sheet->rowRange().length <= 0 || sheet->columnRange().length <= 0) continue;
-        if (used == previews_.size()) previews_.push_back(std::make_unique<KRXLSheetView>());
+        if (used == previews_.size()) previews_.push_back(std::make_shared<KRXLSheetView>());
         KRXLSheetView& preview = *previews_[used++];
         preview.setSelectionChanged([this] { selectionChanged(); });
         tabs->addTab(std::to_string(j), sheet->name());

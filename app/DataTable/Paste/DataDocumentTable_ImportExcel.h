@@ -48,7 +48,7 @@ public:
     const platform::Button& importSelectionButton() const { return importSelectionButton_; }
     platform::TabView& tabView() { return *tabs_; }
     // The previews, one per tab in the same order.
-    const std::vector<std::unique_ptr<KRXLSheetView>>& previews() const { return previews_; }
+    const std::vector<std::shared_ptr<KRXLSheetView>>& previews() const { return previews_; }
     KRXLSheetView* previewOfSelectedTab() const;
 
     // The sheet list's data source and delegate.
@@ -84,7 +84,7 @@ public:
 private:
     DataDocumentTable& table_;
     std::unique_ptr<KRXLSDocument> workbook_;
-    std::vector<std::unique_ptr<KRXLSheetView>> previews_;
+    std::vector<std::shared_ptr<KRXLSheetView>> previews_;
     bool sheetShown_ = false;
     platform::Button titles_, transpose_, importSelectionButton_;
     // Made anew with each workbook: a view is not copied or moved.
