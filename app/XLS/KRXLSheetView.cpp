@@ -201,6 +201,11 @@ void KRXLSheetView::mouseDown(const platform::Event& event) {
     mouseUp();
 }
 
+void KRXLSheetView::rightMouseDown(const platform::Event& event) {
+    if (event.type == platform::EventType::LeftMouseDown) return mouseDown(event);
+    platform::View::rightMouseDown(event);
+}
+
 // Near an edge of the clip view that the sheet goes on beyond, the square
 // around the pointer is brought into sight.
 void KRXLSheetView::autoscroll(platform::GraphicsPoint p) {

@@ -62,6 +62,9 @@ public:
     // until the button is let go (each drag near an edge of a clip view
     // scrolls it), then the release.
     void mouseDown(const platform::Event& event) override;
+    // A press with Control held (which the window sends as a request for
+    // the context menu) is a press that clears the selection.
+    void rightMouseDown(const platform::Event& event) override;
     using platform::View::mouseDragged;
     // A press at a point of the view; a drag follows until mouseUp().
     void mouseDown(double x, double y, Modifiers modifiers);

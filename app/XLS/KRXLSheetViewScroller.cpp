@@ -1,6 +1,7 @@
 #include "app/XLS/KRXLSheetViewScroller.h"
 
 #include "app/XLS/KRXLSheetView.h"
+#include "platform/UI/Event.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 void KRXLSheetViewScroller::mouseDown(const platform::Event& event) {
@@ -18,4 +19,9 @@ void KRXLSheetViewScroller::mouseDown(const platform::Event& event) {
         }
     }
     VQMessageCenter::seriousErrorMessage("Expected a sheet");
+}
+
+void KRXLSheetViewScroller::rightMouseDown(const platform::Event& event) {
+    if (event.type == platform::EventType::LeftMouseDown) return mouseDown(event);
+    platform::ScrollView::rightMouseDown(event);
 }

@@ -7,4 +7,6 @@
 class KRXLSheetViewScroller : public platform::ScrollView {
 public:
     void mouseDown(const platform::Event& event) override;
+    // Control-presses too (the window sends them as context-menu requests).
+    void rightMouseDown(const platform::Event& event) override;
 };
