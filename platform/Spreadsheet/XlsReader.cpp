@@ -7,16 +7,46 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <map>
 
 #include "platform/Spreadsheet/Spreadsheet.h"
+#include "platform/Spreadsheet/XlsStyles.h"
 
 namespace platform::Spreadsheet {
 
 namespace {
 
 // Formats given to the cells freexl reports as dates, times or both
-// (built-in number formats 14, 21 and 22).
-enum : uint32_t { kPlain = 0, kDateFormat = 1, kTimeFormat = 2, kDateTimeFormat = 3 };
+// (built-in number formats 14, 21 and 22), when the workbook's own styles
+// cannot be read; with them, these three follow the workbook's formats.
+struct DateFormats {
+    uint32_t date = 1, time = 2, dateTime = 3;
+};
+
+// The largest file whose styles are read; larger ones keep their values only.
+constexpr std::streamoff kMaxStyledFile = std::streamoff(1) << 30;
+
+std::optional<XlsStyles> stylesOfFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (!in || size <= 0 || size > kMaxStyledFile) return std::nullopt;
+    std::string bytes(size_t(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return std::nullopt;
+    return readXlsFileStyles(bytes);
+}
+
+// The cells' formats of one sheet by position, and its row heights and column widths.
+std::map<std::pair<int, int>, uint32_t> applySheetStyles(const XlsStyles::SheetStyles& styles, Sheet& sheet) {
+    for (const auto& [row, height] : styles.rowHeights) sheet.setRowHeight(row, height);
+    for (const auto& w : styles.columnWidths) sheet.setColumnWidth(w.first, w.last, w.width);
+    sheet.setDefaults(styles.defaultRowHeight.value_or(15), styles.defaultColumnWidth.value_or(8.43));
+    std::map<std::pair<int, int>, uint32_t> formats;
+    for (const auto& c : styles.cells) formats[{c.row, c.column}] = c.format;
+    return formats;
+}
 
 class Handle {
 public:
@@ -62,7 +92,8 @@ bool serialOf(const char* text, int type, bool date1904, double& serial) {
     return true;
 }
 
-bool readSheet(const void* xls, Book& book, unsigned short index, std::string& error) {
+bool readSheet(const void* xls, Book& book, unsigned short index, const XlsStyles::SheetStyles* styles,
+               const DateFormats& dates, std::string& error) {
     Sheet& sheet = book.sheets().emplace_back();
     const char* name = nullptr;
     if (freexl_get_worksheet_name(xls, index, &name) == FREEXL_OK && name) sheet.name = std::string(name);
@@ -77,12 +108,16 @@ bool readSheet(const void* xls, Book& book, unsigned short index, std::string& e
         error = "its sheet " + std::to_string(index) + " declares more rows or columns than allowed";
         return false;
     }
+    std::map<std::pair<int, int>, uint32_t> formats;
+    if (styles) formats = applySheetStyles(*styles, sheet);
     for (unsigned r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
             if (freexl_get_cell_value(xls, r, c, &value) != FREEXL_OK) continue;
             Sheet::Cell cell;
             cell.column = c;
+            const auto styled = formats.find({int(r), int(c)});
+            if (styled != formats.end()) cell.format = styled->second;
             switch (value.type) {
             case FREEXL_CELL_INT:
                 cell.type = CellType::Number;
@@ -106,15 +141,27 @@ bool readSheet(const void* xls, Book& book, unsigned short index, std::string& e
                     break;
                 }
                 cell.type = CellType::Number;
-                cell.format = value.type == FREEXL_CELL_DATE   ? kDateFormat
-                              : value.type == FREEXL_CELL_TIME ? kTimeFormat
-                                                               : kDateTimeFormat;
+                // A date keeps the workbook's own format when that shows a date.
+                if (styled == formats.end() || !book.isDateFormatIndex(cell.format))
+                    cell.format = value.type == FREEXL_CELL_DATE   ? dates.date
+                                  : value.type == FREEXL_CELL_TIME ? dates.time
+                                                                   : dates.dateTime;
                 break;
             default:
                 continue;
             }
             sheet.addCell(int(r), cell);
+            if (styled != formats.end()) formats.erase(styled);
         }
+    }
+    // Cells with a style and no value, so that their fills and borders are drawn.
+    for (const auto& [at, format] : formats) {
+        if (at.first < 0 || unsigned(at.first) >= rows || at.second >= columns) continue;
+        Sheet::Cell cell;
+        cell.column = uint16_t(at.second);
+        cell.type = CellType::Blank;
+        cell.format = format;
+        sheet.addCell(at.first, cell);
     }
     return true;
 }
@@ -145,10 +192,23 @@ std::unique_ptr<Book> Book::loadXls(const std::filesystem::path& path, std::stri
     date.numFormat = 14;
     time.numFormat = 21;
     dateTime.numFormat = 22;
-    book->setFormats({Format{}, date, time, dateTime}, {}, {});
+    // Styles that cannot be read leave the values without them.
+    std::optional<XlsStyles> styles = stylesOfFile(path);
+    if (styles && styles->sheets.size() != count) styles.reset();
+    DateFormats dates;
+    if (styles) {
+        std::vector<Format> formats = std::move(styles->formats);
+        if (formats.empty()) formats.push_back(Format{});
+        dates = {uint32_t(formats.size()), uint32_t(formats.size() + 1), uint32_t(formats.size() + 2)};
+        formats.insert(formats.end(), {date, time, dateTime});
+        book->setFormats(std::move(formats), std::move(styles->fonts), std::move(styles->custom));
+    } else {
+        book->setFormats({Format{}, date, time, dateTime}, {}, {});
+    }
     book->sheets().reserve(count);
     for (unsigned i = 0; i < count && i <= 0xFFFF; ++i) {
-        if (!readSheet(xls.handle_, *book, static_cast<unsigned short>(i), why)) {
+        const XlsStyles::SheetStyles* sheetStyles = styles ? &styles->sheets[i] : nullptr;
+        if (!readSheet(xls.handle_, *book, static_cast<unsigned short>(i), sheetStyles, dates, why)) {
             if (error) *error = why;
             return nullptr;
         }
