@@ -28,8 +28,9 @@ void KRXLSheetView::drawRect(platform::GraphicsContext& context, const platform:
     // Only the rows that meet the rectangle: from the first that ends at
     // or below its top to the last that starts above its bottom.
     const double maxY = std::min(platform::maxY(dirty), rows_.back().end);
-    const auto first = std::find_if(rows_.begin(), rows_.end(), [&](const Span& s) { return s.end >= dirty.y; });
-    const auto end = std::find_if(first, rows_.end(), [&](const Span& s) { return s.start > maxY; });
+    // The spans are in order, so both ends are found by halving.
+    const auto first = std::partition_point(rows_.begin(), rows_.end(), [&](const Span& s) { return s.end < dirty.y; });
+    const auto end = std::partition_point(first, rows_.end(), [&](const Span& s) { return s.start <= maxY; });
     const size_t firstRow = size_t(first - rows_.begin()), endRow = size_t(end - rows_.begin());
 
     context.saveGState();
