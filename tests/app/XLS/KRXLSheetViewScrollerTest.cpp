@@ -3,28 +3,18 @@
 // clip view scrolled while a drag nears an edge.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "app/XLS/KRXLSDocument.h"
 #include "app/XLS/KRXLSheetView.h"
 #include "app/XLS/KRXLSheetViewScroller.h"
 #include "platform/UI/Event.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/app/XLS/GridWorkbook.h"
 #include "tests/platform/Spreadsheet/WorkbookFixtures.h"
 
 namespace {
 
-// Five rows of 20 points, five columns of 50 units: 251 × 101 with the one more.
-const char* kBook = R"(
-import openpyxl
-wb = openpyxl.Workbook()
-ws = wb.active
-for r in range(1, 6):
-    ws.row_dimensions[r].height = 20
-    for c in range(1, 6):
-        ws.cell(r, c, r * 10 + c)
-for letter in "ABCDE":
-    ws.column_dimensions[letter].width = 5
-wb.save("grid.xlsx")
-)";
 
 using platform::EventTracking;
 using platform::EventType;
@@ -32,7 +22,7 @@ using platform::EventType;
 struct Tracking : ::testing::Test {
     Tracking() {
         EventTracking::resetForTesting();
-        EXPECT_TRUE(books.python(kBook));
+        EXPECT_TRUE(books.python(ambrel_test::kGridWorkbookScript));
         book = KRXLSDocument::createWithPath((books / "grid.xlsx").string());
         view = std::make_shared<KRXLSheetView>();
         view->setSheet(book->sheetNumber(0));
