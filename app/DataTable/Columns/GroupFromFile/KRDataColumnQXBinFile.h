@@ -5,9 +5,12 @@
 // values, and names the entry that holds a variable at the current time.
 // Its members read from it: the table refreshes them through its data
 // sources whenever the file or the time changes.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/DataTable/Columns/GroupFromFile/KRQXBinFileContents.h"
 #include "app/DataTable/Columns/GroupFromFile/KRQXBinFileWatch.h"
@@ -59,6 +62,24 @@ public:
     // `overwriteTime`); none when there is none.
     std::optional<std::string> nameForElementOverwriteTimeWithTime(const std::string& element, bool overwriteTime,
                                                                    double time);
+
+    // ---- the group's children ----
+    // A column, subgroup or parameter for every variable of the file (for a
+    // table file, every column of its table) that one can show, inserted
+    // before the group's end in one undo stream; a subgroup is filled with
+    // its table's columns.
+    void createAllSubEntries();
+    // The gear menu's picks: variables by name (nothing for a table file),
+    // or the columns of a table file by their position in its table. A
+    // subgroup made so is left empty.
+    void createEntry(const std::vector<std::string>& names);
+    void createTableEntry(const std::vector<int64_t>& positions);
+    // Makes the data-file parameter of one of the group's single values and
+    // adds it to the document's variables. The parameters live above the
+    // columns, so the program registers this at start-up; without it no
+    // parameter is made.
+    using ParameterMaker = std::function<void(KRDataColumnQXBinFile& group, const std::string& variable)>;
+    static void setParameterMaker(ParameterMaker maker);
 
     // The watch of the linked file (following it while another program writes it).
     KRQXBinFileWatch& watch() { return watch_; }

@@ -1,0 +1,121 @@
+// The children a data-file group makes: all of them at once (columns and
+// filled subgroups before the group's end), and the gear menu's picks,
+// whose type names differ, with single values made into parameters.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
+#include "tests/app/DataTable/Columns/ColumnTestSupport.h"
+
+using namespace column_test;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct GroupChildren : Fixture {
+    GroupChildren() {
+        VQDataFileFormats::registerAll();
+        installColumnInserter();
+        dir = std::filesystem::temp_directory_path() / ("ambrel-group-children-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        KRDataColumnQXBinFile::setParameterMaker(
+            [this](KRDataColumnQXBinFile&, const std::string& variable) { parameters.push_back(variable); });
+    }
+    ~GroupChildren() override {
+        KRDataColumnQXBinFile::setParameterMaker(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    // A table description of "y" (a list of numbers) and "z" (a single number).
+    static void writeTable(VQDataFile& f, const std::string& base) {
+        EXPECT_TRUE(f.writeNumber(2.0, base + "_N"));
+        EXPECT_TRUE(f.writeString("y", base + "_1N") && f.writeString("List of Numbers", base + "_1T"));
+        EXPECT_TRUE(f.writeString("z", base + "_2N") && f.writeString("Single Number", base + "_2T"));
+    }
+    // Numbers "x", texts "s", a single number "one" and a table "T".
+    std::string binaryFile() {
+        auto path = (dir / "measured.qxbin").string();
+        auto f = VQDataFile::openNewFileWithName(path);
+        EXPECT_TRUE(f);
+        EXPECT_TRUE(f->writeString("List of Numbers", "Seq_x") && f->writeDoubleArray(*krcol::numbersFrom({1, 2}), "x"));
+        EXPECT_TRUE(f->writeString("List of Strings", "Seq_s") &&
+                    f->writeCharacterArray(*krcol::bytesFrom(std::string("a\0b\0", 4)), "s"));
+        EXPECT_TRUE(f->writeString("Real Number", "Seq_one") && f->writeNumber(3.0, "one"));
+        writeTable(*f, "SeqInfo_T");
+        EXPECT_TRUE(f->writeString("Table", "Seq_T") && f->writeDoubleArray(*krcol::numbersFrom({7}), "y"));
+        f->addIndexBlock();
+        f->closeFile();
+        return path;
+    }
+    std::string tableFile() {
+        auto path = (dir / "sheet.qxtable").string();
+        auto f = VQDataFile::openNewFileWithName(path);
+        EXPECT_TRUE(f);
+        writeTable(*f, "SeqInfo_Var");
+        EXPECT_TRUE(f->writeString("Table", "Seq_Var"));
+        EXPECT_TRUE(f->writeDoubleArray(*krcol::numbersFrom({4, 5}), "y"));
+        f->addIndexBlock();
+        f->closeFile();
+        return path;
+    }
+    KRDataColumnQXBinFile& groupFor(const std::string& path) {
+        auto group = doc.add(KRDataColumnQXBinFile::createEmptyFor(&doc));
+        doc.add(KRDataColumnCollapserClose::createEmptyFor(&doc));
+        group->setNameRecordUndo("g", false);
+        group->setDataFileName(path);
+        return *group;
+    }
+    Strings titles() const {
+        Strings out;
+        for (const auto& c : doc.columnTable.columns)
+            out.push_back(c->collapserType() == 2 ? "end" : c->name().value_or("?"));
+        return out;
+    }
+
+    std::filesystem::path dir;
+    Strings parameters;
+};
+
+TEST_F(GroupChildren, AllOfThemGoBeforeTheGroupsEndWithSubgroupsFilled) {
+    KRDataColumnQXBinFile& group = groupFor(binaryFile());
+    group.createAllSubEntries();
+    // The single number makes nothing here; the table becomes a subgroup holding its list.
+    EXPECT_EQ(titles(), (Strings{"g", "T", "y", "end", "s", "x", "end"}));
+    EXPECT_TRUE(parameters.empty());
+    EXPECT_EQ(doc.columnTable.columns[1]->type(), "QXBin Table");
+    EXPECT_EQ(doc.columnTable.columns[4]->type(), "QXBin Text");
+    EXPECT_EQ(doc.columnTable.columns[5]->type(), "QXBin Number");
+    EXPECT_EQ(valuesOf(*doc.columnTable.columns[5]), (std::vector<double>{1, 2}));
+}
+
+TEST_F(GroupChildren, PicksFromTheGearMenuTakeTheirOwnTypes) {
+    KRDataColumnQXBinFile& plain = groupFor(binaryFile());
+    plain.createEntry({"one", "x", "T", "missing"});
+    // A parameter for the single number, a column, and an empty subgroup, in the order picked.
+    EXPECT_EQ(parameters, Strings{"one"});
+    EXPECT_EQ(titles(), (Strings{"g", "x", "T", "end", "end"}));
+    plain.createTableEntry({0});  // not a table file: nothing
+    EXPECT_EQ(doc.columnTable.columns.size(), 5u);
+}
+
+TEST_F(GroupChildren, ATableFilesColumnsArePickedByPosition) {
+    KRDataColumnQXBinFile& group = groupFor(tableFile());
+    group.createEntry({"y"});  // names are for plain files
+    EXPECT_EQ(doc.columnTable.columns.size(), 2u);
+    // Position 1, a single number, is a parameter; position 0, a list, is no pick of a table file.
+    group.createTableEntry({1, 0, 7});
+    EXPECT_EQ(parameters, Strings{"z"});
+    EXPECT_EQ(doc.columnTable.columns.size(), 2u);
+    // Making all of them takes the list.
+    group.createAllSubEntries();
+    EXPECT_EQ(titles(), (Strings{"g", "y", "end"}));
+    EXPECT_EQ(valuesOf(*doc.columnTable.columns[1]), (std::vector<double>{4, 5}));
+}
+
+}  // namespace
