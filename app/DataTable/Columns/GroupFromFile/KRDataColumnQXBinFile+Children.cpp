@@ -4,6 +4,7 @@
 // file, "NumberList"); a pick from the gear menu takes the list types of a
 // plain file or the single-row types of a table file, and also the single
 // values, which become parameters.
+#include <any>
 #include <initializer_list>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinDate.h"
@@ -12,6 +13,7 @@
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinText.h"
 #include "app/DataTable/Columns/KRColumnInsertion.h"
+#include "platform/UI/Menu.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/VariableClasses/VQVariableStructure.h"
 
@@ -160,4 +162,38 @@ void KRDataColumnQXBinFile::createTableEntry(const std::vector<int64_t>& positio
         if (p >= 0 && size_t(p) < names.size())
             creation.make(kindOf(contents().tableType(size_t(p)), Way::TablePick), names[size_t(p)], nullptr, false);
     doc->endingAnUndoStream();
+}
+
+std::shared_ptr<platform::Menu> KRDataColumnQXBinFile::gearMenuFor() {
+    auto menu = std::make_shared<platform::Menu>();
+    menu->setAutoenablesItems(false);
+    if (contents().isATable()) {
+        const std::vector<std::string> names = contents().tableNames();
+        for (size_t i = 0; i < names.size(); ++i) {
+            auto item = platform::MenuItem::createWithAction(names[i], this, "createTableEntry:");
+            item->setRepresentedObject(std::vector<int64_t>{int64_t(i)});
+            menu->addItem(item);
+        }
+    } else {
+        for (const auto& v : contents().variables()) {
+            auto item = platform::MenuItem::createWithAction(v.name, this, "createEntry:");
+            item->setRepresentedObject(std::vector<std::string>{v.name});
+            menu->addItem(item);
+        }
+    }
+    if (menu->numberOfItems() > 0) menu->addItem(platform::MenuItem::separatorItem());
+    menu->addItem(platform::MenuItem::createWithAction("Help", this, "showHelp:"));
+    return menu;
+}
+
+void KRDataColumnQXBinFile::performAction(const std::string& action, platform::ActionSender& sender) {
+    const auto* item = dynamic_cast<const platform::MenuItem*>(&sender);
+    if (action == "createEntry:" && item) {
+        if (const auto* names = std::any_cast<std::vector<std::string>>(&item->representedObject())) createEntry(*names);
+    } else if (action == "createTableEntry:" && item) {
+        if (const auto* positions = std::any_cast<std::vector<int64_t>>(&item->representedObject()))
+            createTableEntry(*positions);
+    } else {
+        KRDataColumnCollapserOpen::performAction(action, sender);
+    }
 }

@@ -16,6 +16,9 @@
 #include "app/DataTable/Columns/GroupFromFile/KRQXBinFileWatch.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 
+namespace platform {
+class Menu;
+}
 class KRNumberInputController;
 class KRTextInputController;
 class VQDataFile;
@@ -78,6 +81,10 @@ public:
     // adds it to the document's variables. The parameters live above the
     // columns, so the program registers this at start-up; without it no
     // parameter is made.
+    // One item per variable (per column of a table file's table), each
+    // making its child when chosen; then "Help".
+    std::shared_ptr<platform::Menu> gearMenuFor();
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
     using ParameterMaker = std::function<void(KRDataColumnQXBinFile& group, const std::string& variable)>;
     static void setParameterMaker(ParameterMaker maker);
 

@@ -9,6 +9,7 @@
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "platform/UI/Menu.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/app/DataTable/Columns/ColumnTestSupport.h"
@@ -116,6 +117,16 @@ TEST_F(GroupChildren, ATableFilesColumnsArePickedByPosition) {
     group.createAllSubEntries();
     EXPECT_EQ(titles(), (Strings{"g", "y", "end"}));
     EXPECT_EQ(valuesOf(*doc.columnTable.columns[1]), (std::vector<double>{4, 5}));
+}
+
+TEST_F(GroupChildren, TheGearMenuListsTheVariablesAndMakesThePickedOne) {
+    KRDataColumnQXBinFile& group = groupFor(tableFile());
+    auto menu = group.gearMenuFor();
+    Strings items;
+    for (const auto& item : menu->items()) items.push_back(item->isSeparator() ? "-" : item->title());
+    EXPECT_EQ(items, (Strings{"y", "z", "-", "Help"}));
+    EXPECT_TRUE(menu->items()[1]->choose());
+    EXPECT_EQ(parameters, Strings{"z"});
 }
 
 }  // namespace
