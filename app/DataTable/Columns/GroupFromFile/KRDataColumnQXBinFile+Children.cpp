@@ -5,10 +5,10 @@
 // plain file or the single-row types of a table file, and also the single
 // values, which become parameters.
 #include <any>
-#include <initializer_list>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinDate.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRQXBinTypeNames.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinText.h"
@@ -22,12 +22,6 @@ namespace {
 enum class Way { AllInTableFile, AllInPlainFile, Pick, TablePick };
 enum class Kind { None, Table, Number, Date, Text, Parameter };
 
-bool oneOf(const std::string& type, std::initializer_list<const char*> names) {
-    for (const char* n : names)
-        if (type == n) return true;
-    return false;
-}
-
 // Meshes (picked as "Mesh2D", "TriangularMesh2D" or "StructuredMesh2D")
 // make nothing yet: there is no mesh column.
 Kind kindOf(const std::string& type, Way way) {
@@ -35,22 +29,22 @@ Kind kindOf(const std::string& type, Way way) {
     switch (way) {
     case Way::AllInTableFile:
     case Way::AllInPlainFile:
-        if (oneOf(type, {"Number", "List of Numbers"}) || (way == Way::AllInPlainFile && type == "NumberList"))
+        if (KRQXBinTypeIsOneOf(type, {"Number", "List of Numbers"}) || (way == Way::AllInPlainFile && type == "NumberList"))
             return Kind::Number;
-        if (oneOf(type, {"Date", "List of Dates"})) return Kind::Date;
-        if (oneOf(type, {"Text", "List of Strings"})) return Kind::Text;
+        if (KRQXBinTypeIsOneOf(type, {"Date", "List of Dates"})) return Kind::Date;
+        if (KRQXBinTypeIsOneOf(type, {"Text", "List of Strings"})) return Kind::Text;
         return Kind::None;
     case Way::Pick:
-        if (oneOf(type, {"NumberList", "List of Numbers"})) return Kind::Number;
+        if (KRQXBinTypeIsOneOf(type, {"NumberList", "List of Numbers"})) return Kind::Number;
         if (type == "List of Dates") return Kind::Date;
         if (type == "List of Strings") return Kind::Text;
-        if (oneOf(type, {"Real Number", "String"})) return Kind::Parameter;
+        if (KRQXBinTypeIsOneOf(type, {"Real Number", "String"})) return Kind::Parameter;
         return Kind::None;
     case Way::TablePick:
         if (type == "Number") return Kind::Number;
         if (type == "Date") return Kind::Date;
         if (type == "Text") return Kind::Text;
-        if (oneOf(type, {"Single Number", "Single Date", "Single Text"})) return Kind::Parameter;
+        if (KRQXBinTypeIsOneOf(type, {"Single Number", "Single Date", "Single Text"})) return Kind::Parameter;
         return Kind::None;
     }
     return Kind::None;

@@ -38,6 +38,12 @@ public:
     // reloadDataFile afterwards).
     std::string dataFileName() const;
     void setDataFileName(const std::string& path);
+    // Right after the table inserted the new group and its end: an open
+    // panel for one "qxbin" or "qxtable" file as a sheet on the document's
+    // window. A chosen file names the group (its name without folder and
+    // ending), is opened and fills the group with all its children, in one
+    // undo stream; cancelling opens the group's settings for editing.
+    void initializeWithDataFile();
     // "File Name" set with undo; the file loads from the change.
     void openDataFile(const std::string& path);
     // The path the text names: relative paths from the document's folder
@@ -81,6 +87,11 @@ public:
     // adds it to the document's variables. The parameters live above the
     // columns, so the program registers this at start-up; without it no
     // parameter is made.
+    // The contents table: a row per variable (per column of a table file's
+    // table); the columns "Name", "Info" (the type in a table file, else the
+    // count of time values) and "Image" (the name of the type's icon).
+    int64_t numberOfRowsInTableView();
+    std::optional<std::string> objectValueForTableColumnRow(const std::string& identifier, int64_t row);
     // One item per variable (per column of a table file's table), each
     // making its child when chosen; then "Help".
     std::shared_ptr<platform::Menu> gearMenuFor();

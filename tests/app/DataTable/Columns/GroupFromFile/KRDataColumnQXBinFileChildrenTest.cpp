@@ -10,6 +10,7 @@
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/OpenPanel.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/app/DataTable/Columns/ColumnTestSupport.h"
@@ -127,6 +128,43 @@ TEST_F(GroupChildren, TheGearMenuListsTheVariablesAndMakesThePickedOne) {
     EXPECT_EQ(items, (Strings{"y", "z", "-", "Help"}));
     EXPECT_TRUE(menu->items()[1]->choose());
     EXPECT_EQ(parameters, Strings{"z"});
+}
+
+TEST_F(GroupChildren, TheContentsTableListsVariablesOrTheTablesColumns) {
+    KRDataColumnQXBinFile& plain = groupFor(binaryFile());
+    ASSERT_EQ(plain.numberOfRowsInTableView(), 4);
+    Strings rows;
+    for (int64_t r = 0; r < 4; ++r)
+        rows.push_back(*plain.objectValueForTableColumnRow("Name", r) + ": " + *plain.objectValueForTableColumnRow("Info", r) +
+                       ", " + *plain.objectValueForTableColumnRow("Image", r));
+    EXPECT_EQ(rows, (Strings{"T: 1 value, table", "one: 1 value, other", "s: 1 value, text", "x: 1 value, number"}));
+    EXPECT_FALSE(plain.objectValueForTableColumnRow("Name", 4));
+    EXPECT_FALSE(plain.objectValueForTableColumnRow("Other", 0));
+
+    KRDataColumnQXBinFile& table = groupFor(tableFile());
+    ASSERT_EQ(table.numberOfRowsInTableView(), 2);
+    EXPECT_EQ(table.objectValueForTableColumnRow("Info", 1), "Single Number");
+    EXPECT_EQ(table.objectValueForTableColumnRow("Image", 1), "single number");
+}
+
+TEST_F(GroupChildren, ANewGroupIsNamedAndFilledFromTheChosenFile) {
+    const std::string path = binaryFile();
+    KRDataColumnQXBinFile& group = groupFor("");
+    group.initializeWithDataFile();
+    auto panel = platform::OpenPanel::shownSheet();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->allowedFileTypes(), (Strings{"qxbin", "qxtable"}));
+    panel->userChooses({path});
+    EXPECT_EQ(group.name(), "measured");
+    EXPECT_EQ(group.dataFileName(), path);
+    EXPECT_EQ(titles(), (Strings{"measured", "T", "y", "end", "s", "x", "end"}));
+
+    // Cancelled: nothing is made.
+    KRDataColumnQXBinFile& other = groupFor("");
+    other.initializeWithDataFile();
+    platform::OpenPanel::shownSheet()->userCancels();
+    EXPECT_EQ(other.dataFileName(), "");
+    EXPECT_EQ(doc.columnTable.columns.size(), 9u);
 }
 
 }  // namespace
