@@ -8,6 +8,7 @@
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinDate.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinMesh2D.h"
 #include "app/DataTable/Columns/GroupFromFile/KRQXBinTypeNames.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
@@ -20,10 +21,8 @@
 namespace {
 
 enum class Way { AllInTableFile, AllInPlainFile, Pick, TablePick };
-enum class Kind { None, Table, Number, Date, Text, Parameter };
+enum class Kind { None, Table, Number, Date, Text, Mesh, Parameter };
 
-// Meshes (picked as "Mesh2D", "TriangularMesh2D" or "StructuredMesh2D")
-// make nothing yet: there is no mesh column.
 Kind kindOf(const std::string& type, Way way) {
     if (type == "Table") return Kind::Table;
     switch (way) {
@@ -39,6 +38,7 @@ Kind kindOf(const std::string& type, Way way) {
         if (type == "List of Dates") return Kind::Date;
         if (type == "List of Strings") return Kind::Text;
         if (KRQXBinTypeIsOneOf(type, {"Real Number", "String"})) return Kind::Parameter;
+        if (KRQXBinTypeIsOneOf(type, {"Mesh2D", "TriangularMesh2D", "StructuredMesh2D"})) return Kind::Mesh;
         return Kind::None;
     case Way::TablePick:
         if (type == "Number") return Kind::Number;
@@ -66,6 +66,7 @@ public:
         case Kind::Number: return column<KRDataColumnQXBinNumber>(name);
         case Kind::Date: return column<KRDataColumnQXBinDate>(name);
         case Kind::Text: return column<KRDataColumnQXBinText>(name);
+        case Kind::Mesh: return mesh(name);
         case Kind::Parameter:
             if (parameterMaker()) parameterMaker()(group_, name);
             return;
@@ -81,6 +82,14 @@ private:
         c->setNameRecordUndo(name, false);
         c->setColumnNamePartOfCreation(name);
         c->readValuesFrom(file_);
+        if (KRColumnInsertion::insert(table_, c, position_)) ++position_;
+    }
+
+    // A mesh is read when the table brings its columns up to date.
+    void mesh(const std::string& name) {
+        auto c = KRDataColumnQXBinMesh2D::createEmptyFor(group_.document());
+        c->setNameRecordUndo(name, false);
+        c->setColumnNamePartOfCreation(name);
         if (KRColumnInsertion::insert(table_, c, position_)) ++position_;
     }
 

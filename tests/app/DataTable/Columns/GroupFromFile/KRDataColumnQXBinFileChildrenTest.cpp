@@ -7,12 +7,15 @@
 #include <filesystem>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinMesh2D.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/OpenPanel.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Variables/2D/Mesh2D/VQContainerMesh2D.h"
 #include "tests/app/DataTable/Columns/ColumnTestSupport.h"
 
 using namespace column_test;
@@ -165,6 +168,44 @@ TEST_F(GroupChildren, ANewGroupIsNamedAndFilledFromTheChosenFile) {
     platform::OpenPanel::shownSheet()->userCancels();
     EXPECT_EQ(other.dataFileName(), "");
     EXPECT_EQ(doc.columnTable.columns.size(), 9u);
+}
+
+TEST_F(GroupChildren, AMeshVariableBecomesAMeshColumnThatFollowsTheGroupsTime) {
+    auto path = (dir / "meshes.qxbin").string();
+    {
+        auto f = VQDataFile::openNewFileWithName(path);
+        ASSERT_TRUE(f);
+        // "w": a mesh per time step, 2 × 3 at time 0 and 4 × 5 at time 1.
+        ASSERT_TRUE(f->writeString("Mesh2D", "Seq_w"));
+        const std::pair<int, int> sizes[] = {{2, 3}, {4, 5}};
+        for (int k = 0; k < 2; ++k) {
+            auto values = VQDoubleArrayContainer::createArrayOfSizeMN(uint64_t(sizes[k].first), uint64_t(sizes[k].second));
+            VQContainerMesh2D::createFromDoubleArrayXzeroYzeroDxDy(values, 0, 0, 1, 1)
+                ->saveIntoFile(*f, "w_" + std::to_string(k));
+            ASSERT_TRUE(f->writeNumber(double(k), "w_" + std::to_string(k) + "_time"));
+        }
+        f->addIndexBlock();
+        f->closeFile();
+    }
+    KRDataColumnQXBinFile& group = groupFor(path);
+    group.createEntry({"w"});
+    ASSERT_EQ(doc.columnTable.columns.size(), 3u);
+    auto* mesh = dynamic_cast<KRDataColumnQXBinMesh2D*>(doc.columnTable.columns[1].get());
+    ASSERT_TRUE(mesh);
+    EXPECT_TRUE(mesh->isVariableColumn());
+    EXPECT_FALSE(mesh->shouldShow());
+    auto sizeShown = [&] {
+        auto m = std::dynamic_pointer_cast<VQContainerMesh2D>(mesh->variableWithType("Mesh"));
+        return m ? std::pair<uint64_t, uint64_t>{m->m(), m->n()} : std::pair<uint64_t, uint64_t>{};
+    };
+    EXPECT_TRUE(mesh->updateBasedOnDataSources({&group}));
+    EXPECT_EQ(sizeShown(), (std::pair<uint64_t, uint64_t>{2, 3}));
+    EXPECT_FALSE(mesh->updateBasedOnDataSources({&group}));  // the same step: nothing read
+    group.setTimeValueRecordUndo(1, false);
+    EXPECT_TRUE(mesh->updateBasedOnDataSources({&group}));
+    EXPECT_EQ(sizeShown(), (std::pair<uint64_t, uint64_t>{4, 5}));
+    // Only meshes are asked of it.
+    EXPECT_FALSE(mesh->variableWithType("Number"));
 }
 
 }  // namespace
