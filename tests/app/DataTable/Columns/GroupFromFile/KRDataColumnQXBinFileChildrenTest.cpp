@@ -17,6 +17,7 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/2D/Mesh2D/VQContainerMesh2D.h"
 #include "tests/app/DataTable/Columns/ColumnTestSupport.h"
+#include "tests/app/DataTable/Columns/GroupFromFile/DataFileTestSupport.h"
 
 using namespace column_test;
 
@@ -37,25 +38,11 @@ struct GroupChildren : Fixture {
         KRDataColumnQXBinFile::setParameterMaker(nullptr);
         std::filesystem::remove_all(dir);
     }
-    // A table description of "y" (a list of numbers) and "z" (a single number).
-    static void writeTable(VQDataFile& f, const std::string& base) {
-        EXPECT_TRUE(f.writeNumber(2.0, base + "_N"));
-        EXPECT_TRUE(f.writeString("y", base + "_1N") && f.writeString("List of Numbers", base + "_1T"));
-        EXPECT_TRUE(f.writeString("z", base + "_2N") && f.writeString("Single Number", base + "_2T"));
-    }
+    static void writeTable(VQDataFile& f, const std::string& base) { data_file_test::writeTableDescription(f, base); }
     // Numbers "x", texts "s", a single number "one" and a table "T".
     std::string binaryFile() {
         auto path = (dir / "measured.qxbin").string();
-        auto f = VQDataFile::openNewFileWithName(path);
-        EXPECT_TRUE(f);
-        EXPECT_TRUE(f->writeString("List of Numbers", "Seq_x") && f->writeDoubleArray(*krcol::numbersFrom({1, 2}), "x"));
-        EXPECT_TRUE(f->writeString("List of Strings", "Seq_s") &&
-                    f->writeCharacterArray(*krcol::bytesFrom(std::string("a\0b\0", 4)), "s"));
-        EXPECT_TRUE(f->writeString("Real Number", "Seq_one") && f->writeNumber(3.0, "one"));
-        writeTable(*f, "SeqInfo_T");
-        EXPECT_TRUE(f->writeString("Table", "Seq_T") && f->writeDoubleArray(*krcol::numbersFrom({7}), "y"));
-        f->addIndexBlock();
-        f->closeFile();
+        data_file_test::writeMeasuredFile(path, "Real Number");
         return path;
     }
     std::string tableFile() {
