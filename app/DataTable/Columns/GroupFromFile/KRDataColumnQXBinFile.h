@@ -110,6 +110,7 @@ public:
 private:
     // The members bring themselves up to date through the table's data sources.
     void tellMembers();
+    bool timeMattersToMembers();
     // Entries appended to the open file up to the byte count (-1: its end).
     int readAppended(int64_t untilLocation);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
@@ -193,6 +194,16 @@ TEST_F(GroupChildren, AMeshVariableBecomesAMeshColumnThatFollowsTheGroupsTime) {
     EXPECT_EQ(sizeShown(), (std::pair<uint64_t, uint64_t>{4, 5}));
     // Only meshes are asked of it.
     EXPECT_FALSE(mesh->variableWithType("Number"));
+
+    // A member with time steps hears of a time change; a group whose members have none is left alone.
+    doc.log.clear();
+    group.setTimeValueRecordUndo(0, false);
+    EXPECT_EQ(std::count(doc.log.begin(), doc.log.end(), "updateGraphicWhenPossible"), 1);
+    KRDataColumnQXBinFile& still = groupFor(binaryFile());
+    still.createAllSubEntries();
+    doc.log.clear();
+    still.setTimeValueRecordUndo(5, false);
+    EXPECT_EQ(std::count(doc.log.begin(), doc.log.end(), "updateGraphicWhenPossible"), 0);
 }
 
 }  // namespace
