@@ -7,8 +7,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
-#include <map>
+#include <optional>
+#include <vector>
 
 #include "platform/Spreadsheet/Spreadsheet.h"
 #include "platform/Spreadsheet/XlsStyles.h"
@@ -25,7 +27,7 @@ struct DateFormats {
 };
 
 // The largest file whose styles are read; larger ones keep their values only.
-constexpr std::streamoff kMaxStyledFile = std::streamoff(1) << 30;
+constexpr std::streamoff kMaxStyledFile = std::streamoff(1) << 28;
 
 std::optional<XlsStyles> stylesOfFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -38,14 +40,48 @@ std::optional<XlsStyles> stylesOfFile(const std::filesystem::path& path) {
     return readXlsFileStyles(bytes);
 }
 
-// The cells' formats of one sheet by position, and its row heights and column widths.
-std::map<std::pair<int, int>, uint32_t> applySheetStyles(const XlsStyles::SheetStyles& styles, Sheet& sheet) {
+// The cells' formats of one sheet in row and column order (the last record
+// of a cell wins), found by halving; each marked once a value took it.
+class CellFormats {
+public:
+    explicit CellFormats(std::vector<XlsStyles::CellFormat> cells) : cells_(std::move(cells)) {
+        std::stable_sort(cells_.begin(), cells_.end(), [](const auto& a, const auto& b) {
+            return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+        });
+        taken_.assign(cells_.size(), false);
+    }
+    // The index of the cell's last record; none without one.
+    std::optional<size_t> find(int row, int column) const {
+        auto at = std::upper_bound(cells_.begin(), cells_.end(), std::pair(row, column),
+                                   [](const std::pair<int, int>& p, const auto& c) { return p < std::pair(c.row, c.column); });
+        if (at == cells_.begin()) return std::nullopt;
+        --at;
+        if (at->row != row || at->column != column) return std::nullopt;
+        return size_t(at - cells_.begin());
+    }
+    uint32_t format(size_t index) const { return cells_[index].format; }
+    void take(size_t index) { taken_[index] = true; }
+    // The cells no value took, each once (its last record).
+    template <class F>
+    void eachUntaken(F&& f) const {
+        for (size_t i = 0; i < cells_.size(); ++i) {
+            const bool last = i + 1 == cells_.size() || cells_[i + 1].row != cells_[i].row ||
+                              cells_[i + 1].column != cells_[i].column;
+            if (last && !taken_[i]) f(cells_[i]);
+        }
+    }
+
+private:
+    std::vector<XlsStyles::CellFormat> cells_;
+    std::vector<bool> taken_;
+};
+
+// The sheet's row heights and column widths, and its cells' formats.
+CellFormats applySheetStyles(const XlsStyles::SheetStyles& styles, Sheet& sheet) {
     for (const auto& [row, height] : styles.rowHeights) sheet.setRowHeight(row, height);
     for (const auto& w : styles.columnWidths) sheet.setColumnWidth(w.first, w.last, w.width);
     sheet.setDefaults(styles.defaultRowHeight.value_or(15), styles.defaultColumnWidth.value_or(8.43));
-    std::map<std::pair<int, int>, uint32_t> formats;
-    for (const auto& c : styles.cells) formats[{c.row, c.column}] = c.format;
-    return formats;
+    return CellFormats(styles.cells);
 }
 
 class Handle {
@@ -108,16 +144,15 @@ bool readSheet(const void* xls, Book& book, unsigned short index, const XlsStyle
         error = "its sheet " + std::to_string(index) + " declares more rows or columns than allowed";
         return false;
     }
-    std::map<std::pair<int, int>, uint32_t> formats;
-    if (styles) formats = applySheetStyles(*styles, sheet);
+    CellFormats formats = styles ? applySheetStyles(*styles, sheet) : CellFormats({});
     for (unsigned r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
             if (freexl_get_cell_value(xls, r, c, &value) != FREEXL_OK) continue;
             Sheet::Cell cell;
             cell.column = c;
-            const auto styled = formats.find({int(r), int(c)});
-            if (styled != formats.end()) cell.format = styled->second;
+            const std::optional<size_t> styled = formats.find(int(r), int(c));
+            if (styled) cell.format = formats.format(*styled);
             switch (value.type) {
             case FREEXL_CELL_INT:
                 cell.type = CellType::Number;
@@ -142,7 +177,7 @@ bool readSheet(const void* xls, Book& book, unsigned short index, const XlsStyle
                 }
                 cell.type = CellType::Number;
                 // A date keeps the workbook's own format when that shows a date.
-                if (styled == formats.end() || !book.isDateFormatIndex(cell.format))
+                if (!styled || !book.isDateFormatIndex(cell.format))
                     cell.format = value.type == FREEXL_CELL_DATE   ? dates.date
                                   : value.type == FREEXL_CELL_TIME ? dates.time
                                                                    : dates.dateTime;
@@ -151,18 +186,18 @@ bool readSheet(const void* xls, Book& book, unsigned short index, const XlsStyle
                 continue;
             }
             sheet.addCell(int(r), cell);
-            if (styled != formats.end()) formats.erase(styled);
+            if (styled) formats.take(*styled);
         }
     }
     // Cells with a style and no value, so that their fills and borders are drawn.
-    for (const auto& [at, format] : formats) {
-        if (at.first < 0 || unsigned(at.first) >= rows || at.second >= columns) continue;
+    formats.eachUntaken([&](const XlsStyles::CellFormat& at) {
+        if (at.row < 0 || unsigned(at.row) >= rows || at.column >= columns) return;
         Sheet::Cell cell;
-        cell.column = uint16_t(at.second);
+        cell.column = uint16_t(at.column);
         cell.type = CellType::Blank;
-        cell.format = format;
-        sheet.addCell(at.first, cell);
-    }
+        cell.format = at.format;
+        sheet.addCell(at.row, cell);
+    });
     return true;
 }
 
