@@ -36,7 +36,7 @@ bool KRDataColumnQXBinMesh2D::updateBasedOnDataSources(const std::vector<AmbrelC
         generation_ = group->fileGeneration();
         currentEntry_.reset();
     }
-    const std::optional<std::string> entry = group->nameForElementOverwriteTimeWithTime(variableName_, false, 0);
+    const std::optional<std::string> entry = KRLinkedElementCache::entryFor(*group, *this, variableName_);
     if (entry == currentEntry_ && (entry || !mesh_)) return false;
     currentEntry_ = entry;
     std::shared_ptr<VQContainer> mesh;

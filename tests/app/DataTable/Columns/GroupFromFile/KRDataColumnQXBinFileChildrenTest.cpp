@@ -111,6 +111,38 @@ TEST_F(GroupChildren, ATableFilesColumnsArePickedByPosition) {
     EXPECT_EQ(valuesOf(*doc.columnTable.columns[1]), (std::vector<double>{4, 5}));
 }
 
+TEST_F(GroupChildren, ASubgroupsColumnsReadTheirTablesEntries) {
+    auto path = (dir / "tables.qxbin").string();
+    {
+        auto f = VQDataFile::openNewFileWithName(path);
+        ASSERT_TRUE(f);
+        // "T" once; "S" per time step, its "y" at "S_<step>_1V".
+        writeTable(*f, "SeqInfo_T");
+        ASSERT_TRUE(f->writeString("Table", "Seq_T") && f->writeDoubleArray(*krcol::numbersFrom({7, 8}), "T_1V"));
+        writeTable(*f, "SeqInfo_S");
+        ASSERT_TRUE(f->writeString("Table", "Seq_S"));
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_TRUE(f->writeDoubleArray(*krcol::numbersFrom({double(10 + k)}), "S_" + std::to_string(k) + "_1V"));
+            ASSERT_TRUE(f->writeNumber(double(k), "S_" + std::to_string(k) + "_time"));
+            ASSERT_TRUE(f->writeNumber(0, "S_" + std::to_string(k)));
+        }
+        f->addIndexBlock();
+        f->closeFile();
+    }
+    KRDataColumnQXBinFile& group = groupFor(path);
+    group.createAllSubEntries();
+    ASSERT_EQ(titles(), (Strings{"g", "S", "y", "end", "T", "y", "end", "end"}));
+    AmbrelColumn& once = *doc.columnTable.columns[5];
+    AmbrelColumn& stepped = *doc.columnTable.columns[2];
+    EXPECT_TRUE(once.updateBasedOnDataSources({&group}));
+    EXPECT_EQ(valuesOf(once), (std::vector<double>{7, 8}));
+    stepped.updateBasedOnDataSources({&group});
+    EXPECT_EQ(valuesOf(stepped), (std::vector<double>{10}));
+    group.setTimeValueRecordUndo(1, false);
+    EXPECT_TRUE(stepped.updateBasedOnDataSources({&group}));
+    EXPECT_EQ(valuesOf(stepped), (std::vector<double>{11}));
+}
+
 TEST_F(GroupChildren, TheGearMenuListsTheVariablesAndMakesThePickedOne) {
     KRDataColumnQXBinFile& group = groupFor(tableFile());
     auto menu = group.gearMenuFor();
