@@ -17,6 +17,7 @@ namespace platform {
 class Menu;
 }
 class AmbrelDocument;
+class KRDataObjectDocument;
 
 class MBDocumentController : public platform::ControlTarget {
 public:
@@ -46,6 +47,14 @@ public:
     // Opens a document, or a data file as a new untitled document with its
     // data imported; none (with *error) when nothing could be opened.
     AmbrelDocument* openDocumentWithContentsOfURL(const std::string& path, bool display, std::string* error);
+    // A data-store object (a ".dobject" folder, or any folder holding
+    // "DataObject.plist") opens in its own editor, kept beside the documents
+    // (the same folder twice: the editor already open). It enters the recent
+    // list unless its object is kept inside the data store. A folder that
+    // holds no readable object still opens, empty.
+    KRDataObjectDocument* openDataObjectWithContentsOfURL(const std::string& path, std::string* error);
+    std::vector<KRDataObjectDocument*> dataObjectDocuments() const;
+    void closeDataObjectDocument(KRDataObjectDocument* document);
     // Opened through the framework: packages and data-store documents enter
     // the recent list, anything else stays out of it.
     AmbrelDocument* openDocumentWithURL(const std::string& path, std::string* error);
@@ -55,6 +64,12 @@ public:
     AmbrelDocument* openUntitledDocumentAndDisplay(bool display, std::string* error);
     void closeDocument(AmbrelDocument* document);
     std::vector<AmbrelDocument*> documents() const;
+    // The document in front, which the application's menu items act on: the
+    // one whose window became key last, else the newest opened or made;
+    // after it closes, the newest of those left. None without documents.
+    AmbrelDocument* currentDocument() const { return current_; }
+    // Its window became key (a document the controller does not hold is ignored).
+    void documentBecameKey(AmbrelDocument* document);
     // "Ambrel/New.ambrl" in the user's application-support folder.
     static std::optional<std::string> templateFile();
 
@@ -93,6 +108,12 @@ private:
     void saveRecentDocuments() const;
 
     std::vector<std::unique_ptr<AmbrelDocument>> documents_;
+    struct OpenDataObject {
+        std::string path;
+        std::unique_ptr<KRDataObjectDocument> document;
+    };
+    std::vector<OpenDataObject> dataObjects_;
+    AmbrelDocument* current_ = nullptr;
     std::vector<std::string> recent_;
     std::map<std::string, std::string> bookmarkForFiles_;
     bool ignoreNewDocuments_ = false;
