@@ -12,6 +12,7 @@
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
@@ -52,6 +53,23 @@ public:
     DataDocumentTable dataTable;
     std::shared_ptr<DataDocumentDrawingGraph> graph;
 };
+
+// Drawing information that maps the box linearly onto a width × height frame
+// at the origin, for a PDF (scale 1) or a bitmap of 2 pixels per point.
+inline std::shared_ptr<VQ1DAdezDrawingInfo> benchLinearInfo(double width, double height, const Box2D& box, bool pdf) {
+    auto i = std::make_shared<VQ1DAdezDrawingInfo>();
+    const VQRect frame{0, 0, width, height};
+    i->setBoundingBox(box);
+    i->setGraphRegion(frame);
+    i->setAxisRegion(frame);
+    i->setDrawRegion(frame);
+    i->setAxisRect(frame);
+    i->setXLinearShiftScale(-box.xmin, width / (box.xmax - box.xmin));
+    i->setYLinearShiftScale(-box.ymin, height / (box.ymax - box.ymin));
+    i->setDestinationIsResolutionIndependentResolutionScale(pdf, pdf ? 1 : 2);
+    i->setPrepareForScale(pdf ? 1 : 2);
+    return i;
+}
 
 // A number column of rows 0 .. rows-1 of a function, written with 17 digits.
 inline std::shared_ptr<KRDataColumnSpecified> benchColumnOfFunction(BenchDocument& doc, long rows,

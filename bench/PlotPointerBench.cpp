@@ -39,18 +39,7 @@ std::shared_ptr<KRDataColumnSpecified> columnOf(BenchDocument& doc, double (*val
 }
 
 std::shared_ptr<VQ1DAdezDrawingInfo> information() {
-    auto i = std::make_shared<VQ1DAdezDrawingInfo>();
-    const VQRect frame{0, 0, kWidth, kHeight};
-    i->setBoundingBox(Box2D{0, kXMax, -4.5, 4.5, 0});
-    i->setGraphRegion(frame);
-    i->setAxisRegion(frame);
-    i->setDrawRegion(frame);
-    i->setAxisRect(frame);
-    i->setXLinearShiftScale(0, kWidth / kXMax);
-    i->setYLinearShiftScale(4.5, kHeight / 9);
-    i->setDestinationIsResolutionIndependentResolutionScale(false, 2);
-    i->setPrepareForScale(2);
-    return i;
+    return benchLinearInfo(kWidth, kHeight, Box2D{0, kXMax, -4.5, 4.5, 0}, false);
 }
 
 struct Scene {
