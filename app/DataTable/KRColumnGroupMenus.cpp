@@ -15,6 +15,9 @@
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/UI/OpenPanel.h"
+#include "platform/UI/SavePanel.h"
+#include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -166,39 +169,14 @@ bool KRColumnGroupMenus::appendDataFromClipboard() {
     if (!payload) return false;
     auto pasted = table_.columnsFromColumnData(*payload);
     if (!pasted || pasted->empty()) return false;
-    std::vector<AmbrelColumn*> targets;
+    const std::vector<AmbrelColumn*> targets = group_.columnsInsideThisGroup();
     int64_t firstRow = 0;
-    for (AmbrelColumn* c : group_.columnsInsideThisGroup()) {
-        if (c->collapserType() != 0 || !c->canBeModified() || c->isLocked()) continue;
-        if (!c->isNumberColumn() && !c->isStringColumn()) continue;
-        targets.push_back(c);
-        firstRow = std::max(firstRow, c->howManyEntries());
-    }
-    // Each pasted column goes to the member of its name; without any name
-    // in common, the columns pair up in order.
-    std::vector<std::pair<AmbrelColumn*, AmbrelColumn*>> pairs;
-    for (const auto& p : *pasted)
-        for (AmbrelColumn* t : targets)
-            if (p->name() && p->name() == t->name()) {
-                pairs.emplace_back(p.get(), t);
-                break;
-            }
-    if (pairs.empty())
-        for (size_t i = 0; i < pasted->size() && i < targets.size(); ++i) pairs.emplace_back((*pasted)[i].get(), targets[i]);
-    if (pairs.empty()) return false;
-    table_.endEditing();
-    group_.startingAnUndoStream();
-    for (const auto& [from, to] : pairs) {
-        const int64_t position = table_.indexOfColumn(to);
-        for (int64_t r = 0; r < from->howManyEntries(); ++r)
-            table_.setObjectValueForColumnRowReloadData(
-                platform::PropertyList::string(from->stringVersionForRow(r).value_or(std::string())), position,
-                firstRow + r, false);
-    }
-    table_.syncDataTable();
-    table_.setActionName("Append rows");
-    group_.endingAnUndoStream();
-    return true;
+    for (AmbrelColumn* c : targets)
+        if (c->collapserType() == 0 && c->canBeModified() && (c->isNumberColumn() || c->isStringColumn()))
+            firstRow = std::max(firstRow, c->howManyEntries());
+    // The merge sheet pairs the pasted columns with the group's: at once when
+    // they match by position and name, else through the user's connections.
+    return table_.askColumnMerge(*pasted, {firstRow}, targets);
 }
 
 void KRColumnGroupMenus::copyColumnsInGroupToClipboard() {
@@ -223,16 +201,10 @@ void KRColumnGroupMenus::performAction(const std::string& action, platform::Acti
             link->createConnectedColumns(rows ? *rows : std::vector<int64_t>{});
     } else if (action == "openDataObject:") {
         auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
-        if (link && dataObjectOpener()) dataObjectOpener()(link->connectedToURL());
-    } else if (action == "selectDataObject:") {
-        auto* menuItem = dynamic_cast<MenuItem*>(&sender);
-        const auto* path = menuItem ? std::any_cast<std::string>(&menuItem->representedObject()) : nullptr;
-        if (path) selectDataObject(*path);
-    } else if (action == "saveDataObject:") {
-        auto* menuItem = dynamic_cast<MenuItem*>(&sender);
-        const auto* path = menuItem ? std::any_cast<std::string>(&menuItem->representedObject()) : nullptr;
-        if (path) exportAsDataObject(*path);
-    }
+        if (linkedObjectIsOnDisk() && dataObjectOpener()) dataObjectOpener()(link->connectedToURL());
+    } else if (action == "selectDataObject:") selectDataObjectFromPanel();
+    else if (action == "showDataObject:") showDataObject();
+    else if (action == "saveDataObject:") saveDataObject();
     else if (action == "scaleWithColumn:") {
         auto* menuItem = dynamic_cast<MenuItem*>(&sender);
         auto* const* divisor = menuItem ? std::any_cast<AmbrelColumn*>(&menuItem->representedObject()) : nullptr;
@@ -257,8 +229,9 @@ std::shared_ptr<Menu> KRColumnGroupMenus::linkPanelMenu(const std::vector<int64_
     menu->setAutoenablesItems(false);
     auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
     const bool linked = link && link->isLinked();
-    const bool onDisk = linked && link->connectedToURL().rfind("http://", 0) != 0;
+    const bool onDisk = linkedObjectIsOnDisk();
     menu->addItem(item("Select from disk...", "selectDataObject:", link != nullptr));
+    menu->addItem(item("Show Data Object", "showDataObject:", onDisk));
     menu->addItem(item("Open Data Object", "openDataObject:", onDisk && dataObjectOpener() != nullptr));
     auto create = item(selectedStructureRows.empty() ? "Create All Columns" : "Create Selected Columns",
                        "createConnectedColumns:", linked);
@@ -291,6 +264,59 @@ void KRColumnGroupMenus::selectDataObject(const std::string& path) {
     group_.startingAnUndoStream();
     field->setStringValueRecordUndo(path, true);
     group_.endingAnUndoStream();
+}
+
+void KRColumnGroupMenus::selectDataObjectFromPanel() {
+    if (!group_.urlNameField()) return;
+    auto panel = platform::OpenPanel::openPanel();
+    panel->setAllowedFileTypes({"dobject", "dsrealtime"});
+    // Packages are folders here.
+    panel->setCanChooseDirectories(true);
+    KRDocumentLink* document = table_.document();
+    std::weak_ptr<KRDependencyBase> group = group_.weak_from_this();
+    DataDocumentTable* table = &table_;
+    panel->beginSheetForWindow(document ? document->window() : nullptr,
+                               [group, table](platform::OpenPanel& chosen, int code) {
+                                   auto alive = group.lock();
+                                   if (code != platform::OpenPanel::kOK || chosen.filenames().empty() || !alive) return;
+                                   KRColumnGroupMenus(*table, static_cast<KRDataColumnCollapserOpen&>(*alive))
+                                       .selectDataObject(chosen.filenames().front());
+                               });
+}
+
+bool KRColumnGroupMenus::linkedObjectIsOnDisk() {
+    auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
+    return link && link->isLinked() && link->connectedToURL().rfind("http://", 0) != 0;
+}
+
+bool KRColumnGroupMenus::showDataObject() {
+    if (!linkedObjectIsOnDisk()) return false;
+    return platform::Workspace::revealFile(dynamic_cast<KRGroupDataLink*>(group_.dataLink())->connectedToURL());
+}
+
+void KRColumnGroupMenus::saveDataObject() {
+    if (!canExportAsDataObject()) return;
+    auto panel = platform::SavePanel::savePanel();
+    panel->setAllowedFileTypes({"dobject"});
+    panel->setNameFieldStringValue(group_.name().value_or("Data") + ".dobject");
+    KRDocumentLink* document = table_.document();
+    std::weak_ptr<KRDependencyBase> group = group_.weak_from_this();
+    DataDocumentTable* table = &table_;
+    panel->beginSheetForWindow(document ? document->window() : nullptr,
+                               [group, table](platform::SavePanel& chosen, int code) {
+                                   auto alive = group.lock();
+                                   if (!alive) return;
+                                   KRColumnGroupMenus(*table, static_cast<KRDataColumnCollapserOpen&>(*alive))
+                                       .writeDataObjectPanelDidEnd(code, chosen.filename());
+                               });
+}
+
+bool KRColumnGroupMenus::writeDataObjectPanelDidEnd(int returnCode, const std::string& path) {
+    if (returnCode != platform::SavePanel::kOK || path.empty()) return false;
+    std::vector<AmbrelColumn*> inside = group_.columnsInsideThisGroup();
+    if (!dataStoreSaveColumns(inside, path, false)) return false;
+    if (dataObjectOpener()) dataObjectOpener()(path);
+    return true;
 }
 
 bool KRColumnGroupMenus::canExportAsDataObject() {

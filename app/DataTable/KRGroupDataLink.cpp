@@ -186,14 +186,14 @@ void KRGroupDataLink::connectToURL() {
     if (!location) return;
     connectedToURL_ = *location;
     if (!startsWith(*location, kHttpPrefix)) {
-        // A store object is read through the store's registry; a folder that
-        // does not open as one may still be a package.
+        // An object on disk is read through the store's registry, which hands
+        // every user (an open data-object window too) the same object and
+        // counts them; a folder that does not open as one may still be a package.
         std::optional<Object> object;
-        if (startsWith(field->stringValue(), kStorePrefix))
-            if (std::shared_ptr<DSObject> stored = DSServer::sharedServer().objectWithURL(*location)) {
-                object = KRDataObjectPackage::fromStoreObject(*stored);
-                if (object) followStoreObject(std::move(stored));
-            }
+        if (std::shared_ptr<DSObject> stored = DSServer::sharedServer().objectWithURL(*location)) {
+            object = KRDataObjectPackage::fromStoreObject(*stored);
+            if (object) followStoreObject(std::move(stored));
+        }
         if (!object) object = KRDataObjectPackage::read(KRDataObjectPackage::fetchFromFolder(*location));
         takeObject(std::move(object));
         return;

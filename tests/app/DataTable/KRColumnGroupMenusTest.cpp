@@ -212,20 +212,13 @@ TEST_F(GroupMenus, PastedColumnsOfOtherProgramsAreReadStrictly) {
     EXPECT_FALSE(findItem(*menus.gearMenuFor(), "Paste columns")->isEnabled());
 }
 
-TEST_F(GroupMenus, OurOwnCopiesPasteIntoTheGroupAndAppendBelowItsRows) {
+TEST_F(GroupMenus, OurOwnCopiesPasteIntoTheGroupAsItsLastMembers) {
     auto g = open("G");
-    auto x = numbers("x", {"1", "2"});
-    auto t = texts("t", {"a"});
+    numbers("x", {"1", "2"});
+    texts("t", {"a"});
     close();
     KRColumnGroupMenus menus(table(), *g);
     menus.copyColumnsInGroupToClipboard();
-    ASSERT_TRUE(menus.appendDataFromClipboard());
-    EXPECT_EQ(cells(*x), (Strings{"1", "2", "1", "2"}));
-    EXPECT_EQ(cells(*t), (Strings{"a", "", "a"}));
-    doc.undo.undo();
-    EXPECT_EQ(cells(*x), (Strings{"1", "2"}));
-    EXPECT_EQ(cells(*t), (Strings{"a"}));
-
     ASSERT_TRUE(menus.pasteDataIntoColumns());
     EXPECT_EQ(names(), (Strings{"#", "G", "x", "t", "x", "t", "Close Collapser"}));
     doc.undo.undo();
