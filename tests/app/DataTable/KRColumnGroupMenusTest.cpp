@@ -4,6 +4,8 @@
 // subgroups, each with undo.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
@@ -83,6 +85,40 @@ TEST_F(GroupMenus, AppendingSubgroupsCombinesThemAfterTheGroupInOneUndoStep) {
         EXPECT_EQ(table().allColumns().size(), before);
         doc.readOnly = false;
     }
+}
+
+TEST_F(GroupMenus, AppendedSubgroupsPadShortColumnsAndKeepDatesAndMultibyteTexts) {
+    auto date = [&](const std::string& name, const Strings& texts) {
+        auto d = KRDataColumnDate::createFromListForDocument(texts, &doc);
+        d->setName(name);
+        table().addDataColumnAtLocation(d, table().numberOfColumns());
+        return d;
+    };
+    auto g = open("G");
+    open("first");
+    numbers("x", {"1", "2", "3"});
+    texts("t", {"ä"});  // shorter than its subgroup: rows 1 and 2 stay empty
+    auto d1 = date("d", {"1/2/2020", "1/3/2020"});
+    close();
+    open("second");
+    numbers("x", {"4", ""});
+    texts("t", {"€", "z"});
+    date("d", {"5/6/2021"});
+    close();
+    close();
+    KRColumnGroupMenus menus(table(), *g);
+    ASSERT_TRUE(menus.appendSubgroups());
+    EXPECT_EQ(cells(*named("x", 2)), (Strings{"1", "2", "3", "4", ""}));
+    EXPECT_EQ(cells(*named("t", 2)), (Strings{"ä", "", "", "€", "z"}));
+    AmbrelColumn* d = named("d", 2);
+    ASSERT_TRUE(d && d->isDateColumn());
+    EXPECT_EQ(d->howManyEntries(), 4);
+    const auto own = d1->numberVersion();
+    const auto combined = d->numberVersion();
+    EXPECT_FALSE(std::isnan(own->constDoublePointer()[1]));
+    EXPECT_EQ(combined->constDoublePointer()[1], own->constDoublePointer()[1]);
+    EXPECT_FALSE(d->whichAreIncluded()->constCharPointer()[2]);  // the padded row
+    EXPECT_TRUE(d->whichAreIncluded()->constCharPointer()[3]);
 }
 
 TEST_F(GroupMenus, TheStructureTestRefusesOtherNamesTypesExtrasAndLinkedFollowers) {
