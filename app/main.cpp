@@ -32,7 +32,6 @@
 #include "platform/Threads/Thread.h"
 #include "platform/UI/Menu.h"
 #include "shared/Drawing/Support/VQMagnificationWindow.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
 namespace {
@@ -88,18 +87,19 @@ void findBundleFolder() {
 
 // The application without windows: the listeners of the streamed commands
 // serve until SIGTERM or SIGINT ends the main loop.
-// The document controller is what the scratch pad's import and a column
-// group's "Open" reach: the newest open document is the one in front.
+// The document controller is what the scratch pad's import reaches (the
+// newest open document is the one in front); a column group's "Open Data
+// Object" reaches the application's data-object documents.
 void connectDocumentOpeners() {
     MBDocumentController& controller = MBDocumentController::sharedDocumentController();
     KRScratchImport::install([&controller]() -> AmbrelDocument* {
         const std::vector<AmbrelDocument*> open = controller.documents();
         return open.empty() ? nullptr : open.back();
     });
-    KRColumnGroupMenus::setDataObjectOpener([&controller](const std::string& path) {
-        std::string error;
-        if (!controller.openDocumentWithContentsOfURL(path, true, &error) && !error.empty())
-            VQMessageCenter::addMessage(error);
+    // Data objects open in their own documents, which the application keeps.
+    KRColumnGroupMenus::setDataObjectOpener([](const std::string& path) -> KRDataObjectDocument* {
+        VQAmbrelApp* app = VQAmbrelApp::mainApp();
+        return app ? app->openDataObjectDocument(path) : nullptr;
     });
     // A press on the loupe takes the floating alert away, as a press on the graph does.
     VQMagnificationWindow::setMouseDownHook([] { KRFloatingAlert::removeAlert(); });

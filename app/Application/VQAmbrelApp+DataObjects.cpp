@@ -1,6 +1,7 @@
 // The two data-object menus, filled each time they open: the open data
 // objects to add the table's selected columns to (tag 199), and those to add
 // to the table (tag 200).
+#include <filesystem>
 #include <set>
 
 #include "app/Application/VQAmbrelApp.h"
@@ -8,6 +9,7 @@
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataSource/KRDataObjectDocument.h"
 #include "platform/UI/Menu.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 
@@ -85,4 +87,31 @@ bool VQAmbrelApp::addDataObjectToTable(const platform::MenuItem& item, DataDocum
                                        const std::vector<KRDataObjectDocument*>& documents) {
     if (item.tag() < 0 || static_cast<size_t>(item.tag()) >= documents.size()) return false;
     return table.addDataObject(documents[static_cast<size_t>(item.tag())]->object().get());
+}
+
+KRDataObjectDocument* VQAmbrelApp::openDataObjectDocument(const std::string& path) {
+    std::error_code ec;
+    for (const auto& [where, document] : dataObjectDocuments_)
+        if (where == path || std::filesystem::equivalent(where, path, ec)) {
+            document->windowControllerDidLoadNib();
+            return document.get();
+        }
+    auto document = std::make_shared<KRDataObjectDocument>();
+    if (!document->readFromURL(path) || !document->object()) {
+        VQMessageCenter::addMessage("The data object \"" + path + "\" could not be read");
+        return nullptr;
+    }
+    document->windowControllerDidLoadNib();
+    dataObjectDocuments_.emplace_back(path, document);
+    return document.get();
+}
+
+std::vector<KRDataObjectDocument*> VQAmbrelApp::dataObjectDocuments() const {
+    std::vector<KRDataObjectDocument*> list;
+    for (const auto& entry : dataObjectDocuments_) list.push_back(entry.second.get());
+    return list;
+}
+
+void VQAmbrelApp::closeDataObjectDocument(KRDataObjectDocument* document) {
+    std::erase_if(dataObjectDocuments_, [&](const auto& entry) { return entry.second.get() == document; });
 }

@@ -183,6 +183,12 @@ public:
                                        const std::vector<KRDataObjectDocument*>& documents);
     static bool addDataObjectToTable(const platform::MenuItem& item, DataDocumentTable& table,
                                      const std::vector<KRDataObjectDocument*>& documents);
+    // The open data-object documents, each once per package: opening one
+    // already open shows it again; none (reported) for a package that does
+    // not read as a data object. Closing lets its object go.
+    KRDataObjectDocument* openDataObjectDocument(const std::string& path);
+    std::vector<KRDataObjectDocument*> dataObjectDocuments() const;
+    void closeDataObjectDocument(KRDataObjectDocument* document);
     // The switches, each kept in the settings ("Snap To Grid", "Hover On",
     // "Show Help PostIts"); hover posts "KRToggledHover". Switching the help
     // notes on makes a new document (answers the new state).
@@ -259,4 +265,5 @@ private:
     std::function<void()> newDocument_;
     std::string nameLabel_;
     std::string userTemplates_;
+    std::vector<std::pair<std::string, std::shared_ptr<KRDataObjectDocument>>> dataObjectDocuments_;
 };

@@ -8,6 +8,7 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/DataSource/KRDataObjectDocument.h"
 #include "app/DataTable/KRDataObjectPackage.h"
 #include "app/DataTable/KRGroupDataLink.h"
 #include "app/InputControllers/KRTextInputController.h"
@@ -215,6 +216,14 @@ void KRColumnGroupMenus::performAction(const std::string& action, platform::Acti
 // ---- data objects ----------------------------------------------------------------------------
 
 void KRColumnGroupMenus::setDataObjectOpener(PackageOpener opener) { dataObjectOpener() = std::move(opener); }
+
+bool KRColumnGroupMenus::openDataObjectAndEditColumnRow(const std::string& column, int64_t row) {
+    auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
+    if (!linkedObjectIsOnDisk() || !dataObjectOpener()) return false;
+    KRDataObjectDocument* document = dataObjectOpener()(link->connectedToURL());
+    return document && document->displayElementNumberEditColumnRow(std::max<int64_t>(link->elementNumber(), 0),
+                                                                  column, row);
+}
 
 void KRColumnGroupMenus::addDataStoreEntries(Menu& menu) {
     menu.addItem(item("Export as Data Object", "saveDataObject:", canExportAsDataObject()));

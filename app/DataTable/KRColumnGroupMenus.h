@@ -19,6 +19,7 @@
 class AmbrelColumn;
 class DataDocumentTable;
 class KRDataColumnCollapserOpen;
+class KRDataObjectDocument;
 
 class KRColumnGroupMenus : public platform::ControlTarget {
 public:
@@ -85,8 +86,15 @@ public:
     void saveDataObject();
     // The save panel's end: false when cancelled or nothing was written.
     bool writeDataObjectPanelDidEnd(int returnCode, const std::string& path);
-    using PackageOpener = std::function<void(const std::string& path)>;
+    // Opens a data-object package as a document and shows it; the document,
+    // or none (reported) when it could not be opened.
+    using PackageOpener = std::function<KRDataObjectDocument*(const std::string& path)>;
     static void setDataObjectOpener(PackageOpener opener);
+    // The linked object opened as a document showing the element the
+    // Sequence chooses, editing the cell of the element column `column` at
+    // `row`: what a data-object column asks on a double click. False when
+    // nothing is linked on disk or the object could not be opened.
+    bool openDataObjectAndEditColumnRow(const std::string& column, int64_t row);
     // The menu of the link panel's gear button: choose a package, open it,
     // make its columns (the structure table's selected rows, or all).
     std::shared_ptr<platform::Menu> linkPanelMenu(const std::vector<int64_t>& selectedStructureRows);

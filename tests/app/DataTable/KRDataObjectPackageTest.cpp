@@ -34,7 +34,10 @@ struct DataObjectPackage : table_test::Fixture {
     DataObjectPackage() : dir(fs::temp_directory_path() / ("ambrel-dobject-" + std::to_string(::getpid()))) {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        KRColumnGroupMenus::setDataObjectOpener([this](const std::string& p) { opened.push_back(p); });
+        KRColumnGroupMenus::setDataObjectOpener([this](const std::string& p) -> KRDataObjectDocument* {
+            opened.push_back(p);
+            return nullptr;
+        });
     }
     ~DataObjectPackage() override {
         KRColumnGroupMenus::setDataObjectOpener(nullptr);

@@ -243,7 +243,10 @@ TEST_F(GroupDataLink, APackageOnDiskIsCountedOnceAndShownChosenAndOpened) {
         seen.push_back("reveal " + p);
         return true;
     });
-    KRColumnGroupMenus::setDataObjectOpener([&](const std::string& p) { seen.push_back("open " + p); });
+    KRColumnGroupMenus::setDataObjectOpener([&](const std::string& p) -> KRDataObjectDocument* {
+        seen.push_back("open " + p);
+        return nullptr;
+    });
 
     auto first = linkedGroup("./data.dobject");
     KRColumnGroupMenus menus(table(), *first);
