@@ -308,6 +308,55 @@ TEST_F(GroupDataLink, APackageOnDiskIsCountedOnceAndShownChosenAndOpened) {
     ::setenv("HOME", keptHome.c_str(), 1);
 }
 
+TEST_F(GroupDataLink, MemberColumnsAreRefreshedFromTheElementWithUndo) {
+    writePackage();
+    auto g = linkedGroup("./data.dobject");
+    KRColumnGroupMenus(table(), *g).connectDataObject();
+    KRGroupDataLink& link = linkOf(*g);
+    ASSERT_TRUE(link.isLinked());
+    auto b = KRDataColumnBinary::createWithNumbersMaskLength(krcol::numbersFrom({1, 2, 3}), krcol::makeMask(3, 1), 3, &doc);
+    b->setName("b");
+    table().addDataColumnAtLocation(b, table().indexOfColumn(g.get()) + 1);
+    auto t = texts("t", {"x"});
+    auto other = texts("zz", {"kept"});
+
+    for (AmbrelColumn* column : {static_cast<AmbrelColumn*>(b.get()), static_cast<AmbrelColumn*>(t.get())}) {
+        doc.startingAnUndoStream();
+        link.overwriteColumnRecordUndo(*column, true);
+        doc.endingAnUndoStream();
+    }
+    EXPECT_EQ(cells(*b), (Strings{"4", "5"}));
+    EXPECT_EQ(cells(*t), (Strings{"a", "b"}));
+    // The same cells again: nothing changes and no step is recorded.
+    app_test::clearMessages();
+    link.overwriteColumnRecordUndo(*b, true);
+    link.overwriteColumnRecordUndo(*other, true);  // no such column in the element
+    EXPECT_EQ(cells(*other), (Strings{"kept"}));
+    // Undo puts the old cells back (in columns of their own, at the same places).
+    const int64_t bAt = table().indexOfColumn(b.get()), tAt = table().indexOfColumn(t.get());
+    doc.undo.undo();
+    EXPECT_EQ(cells(*table().entryAt(tAt)), (Strings{"x"}));
+    doc.undo.undo();
+    EXPECT_EQ(cells(*table().entryAt(bAt)), (Strings{"1", "2", "3"}));
+    EXPECT_EQ(table().entryAt(bAt)->name(), "b");
+    KRColumnGroupMenus(table(), *g).disconnectDataObject();
+}
+
+TEST_F(GroupDataLink, AnObjectFolderOfTheStoreIsLinkedByItsIdentifier) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    ::setenv("HOME", dir.c_str(), 1);
+    auto g = linkedGroup("");
+    KRGroupDataLink& link = linkOf(*g);
+    const std::string id = "ABC00000-1111-4222-8333-444444444444";
+    link.connectToDataFile(DSServer::objectsFolder() + "/ABC/" + id);
+    EXPECT_EQ(g->urlNameField()->stringValue(), "dstore://" + id);
+    EXPECT_EQ(g->connectionType(), 1);
+    link.connectToDataFile((dir / "data.dobject").string());
+    EXPECT_EQ(g->urlNameField()->stringValue(), (dir / "data.dobject").string());
+    ::setenv("HOME", keptHome.c_str(), 1);
+}
+
 TEST_F(GroupDataLink, ReadingADocumentNeverReachesForTheObject) {
     writePackage();
     auto g = linkedGroup("./data.dobject");
