@@ -32,6 +32,19 @@ KRColumnGroupMenus::PackageOpener& dataObjectOpener() {
     return opener;
 }
 
+// The group's menus again when a panel ends, while the group is still in
+// a document's table; none once it went.
+std::function<std::unique_ptr<KRColumnGroupMenus>()> laterMenus(KRDataColumnCollapserOpen& group) {
+    std::weak_ptr<KRDependencyBase> weak = group.weak_from_this();
+    return [weak]() -> std::unique_ptr<KRColumnGroupMenus> {
+        auto alive = std::static_pointer_cast<KRDataColumnCollapserOpen>(weak.lock());
+        KRDocumentLink* document = alive ? alive->document() : nullptr;
+        auto* table = document ? dynamic_cast<DataDocumentTable*>(document->table()) : nullptr;
+        if (!table || table->indexOfColumn(alive.get()) == DataDocumentTable::kNotFound) return nullptr;
+        return std::make_unique<KRColumnGroupMenus>(*table, *alive);
+    };
+}
+
 bool endsWithSeparator(const Menu& menu) {
     return menu.numberOfItems() > 0 && menu.items().back()->isSeparator();
 }
@@ -282,14 +295,10 @@ void KRColumnGroupMenus::selectDataObjectFromPanel() {
     // Packages are folders here.
     panel->setCanChooseDirectories(true);
     KRDocumentLink* document = table_.document();
-    std::weak_ptr<KRDependencyBase> group = group_.weak_from_this();
-    DataDocumentTable* table = &table_;
     panel->beginSheetForWindow(document ? document->window() : nullptr,
-                               [group, table](platform::OpenPanel& chosen, int code) {
-                                   auto alive = group.lock();
-                                   if (code != platform::OpenPanel::kOK || chosen.filenames().empty() || !alive) return;
-                                   KRColumnGroupMenus(*table, static_cast<KRDataColumnCollapserOpen&>(*alive))
-                                       .selectDataObject(chosen.filenames().front());
+                               [group = laterMenus(group_)](platform::OpenPanel& chosen, int code) {
+                                   if (code != platform::OpenPanel::kOK || chosen.filenames().empty()) return;
+                                   if (auto menus = group()) menus->selectDataObject(chosen.filenames().front());
                                });
 }
 
@@ -309,14 +318,9 @@ void KRColumnGroupMenus::saveDataObject() {
     panel->setAllowedFileTypes({"dobject"});
     panel->setNameFieldStringValue(group_.name().value_or("Data") + ".dobject");
     KRDocumentLink* document = table_.document();
-    std::weak_ptr<KRDependencyBase> group = group_.weak_from_this();
-    DataDocumentTable* table = &table_;
     panel->beginSheetForWindow(document ? document->window() : nullptr,
-                               [group, table](platform::SavePanel& chosen, int code) {
-                                   auto alive = group.lock();
-                                   if (!alive) return;
-                                   KRColumnGroupMenus(*table, static_cast<KRDataColumnCollapserOpen&>(*alive))
-                                       .writeDataObjectPanelDidEnd(code, chosen.filename());
+                               [group = laterMenus(group_)](platform::SavePanel& chosen, int code) {
+                                   if (auto menus = group()) menus->writeDataObjectPanelDidEnd(code, chosen.filename());
                                });
 }
 

@@ -25,23 +25,14 @@ using platform::PropertyList;
 using table_test::findItem;
 
 struct GroupMenus : table_test::Fixture {
-    std::shared_ptr<KRDataColumnCollapserOpen> open(const std::string& name, const std::string& type = "") {
-        auto g = KRDataColumnCollapserOpen::createEmptyFor(&doc);
-        g->setName(name);
-        table().addDataColumnAtLocation(g, table().numberOfColumns());
-        return g;
-    }
-    void close() {
-        table().addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(&doc), table().numberOfColumns());
-    }
     // Group "G" with subgroups "first" (x: 3 rows, t) and "second" (x: 2 rows, and t unless `onlyX`).
     std::shared_ptr<KRDataColumnCollapserOpen> twoSubgroups(bool onlyX) {
-        auto g = open("G");
-        open("first");
+        auto g = group("G");
+        group("first");
         numbers("x", {"1", "2", "3"});
         texts("t", {"a", "b", "c"});
         close();
-        open("second");
+        group("second");
         numbers("x", {"4", "5"});
         if (!onlyX) texts("t", {"d", "e"});
         close();
@@ -94,13 +85,13 @@ TEST_F(GroupMenus, AppendedSubgroupsPadShortColumnsAndKeepDatesAndMultibyteTexts
         table().addDataColumnAtLocation(d, table().numberOfColumns());
         return d;
     };
-    auto g = open("G");
-    open("first");
+    auto g = group("G");
+    group("first");
     numbers("x", {"1", "2", "3"});
     texts("t", {"ä"});  // shorter than its subgroup: rows 1 and 2 stay empty
     auto d1 = date("d", {"1/2/2020", "1/3/2020"});
     close();
-    open("second");
+    group("second");
     numbers("x", {"4", ""});
     texts("t", {"€", "z"});
     date("d", {"5/6/2021"});
@@ -161,7 +152,7 @@ TEST_F(GroupMenus, TheStructureTestRefusesOtherNamesTypesExtrasAndLinkedFollower
 }
 
 TEST_F(GroupMenus, NormalizeAndScaleMakeExpressionSubgroupsAsTheLastMember) {
-    auto g = open("G");
+    auto g = group("G");
     numbers("a", {"1", "2"});
     numbers("my b", {"3", "4"});
     texts("t", {"q"});
@@ -191,7 +182,7 @@ TEST_F(GroupMenus, NormalizeAndScaleMakeExpressionSubgroupsAsTheLastMember) {
     EXPECT_EQ(normalized->expressionString(), "(\"my b\"-\"my b.min\")/\"my b.range\"");
 
     // A nested group has no "Background"; one scalable column, no "Scale with column".
-    auto inner = open("inner");
+    auto inner = group("inner");
     numbers("c", {"1"});
     close();
     table().moveColumnFromTo(table().indexOfColumn(inner.get()), table().indexOfColumn(g.get()) + 1);
@@ -201,7 +192,7 @@ TEST_F(GroupMenus, NormalizeAndScaleMakeExpressionSubgroupsAsTheLastMember) {
 }
 
 TEST_F(GroupMenus, PastedColumnsOfOtherProgramsAreReadStrictly) {
-    auto g = open("G");
+    auto g = group("G");
     numbers("a", {"1"});
     close();
     KRColumnGroupMenus menus(table(), *g);
@@ -249,7 +240,7 @@ TEST_F(GroupMenus, PastedColumnsOfOtherProgramsAreReadStrictly) {
 }
 
 TEST_F(GroupMenus, OurOwnCopiesPasteIntoTheGroupAsItsLastMembers) {
-    auto g = open("G");
+    auto g = group("G");
     numbers("x", {"1", "2"});
     texts("t", {"a"});
     close();

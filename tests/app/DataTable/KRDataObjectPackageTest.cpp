@@ -210,6 +210,16 @@ TEST_F(DataObjectPackage, TheMenuExportAsksForAPlaceAndSavesThroughTheStore) {
     // Repeated names: the entry is not offered.
     table().columnWithName("b")->setName("t");
     EXPECT_FALSE(table_test::findItem(*menus.gearMenuFor(), "Export as Data Object")->isEnabled());
+
+    // A group taken out of the table while its panel is shown exports nothing.
+    table().columnWithName("t")->setName("b2");
+    entry = table_test::findItem(*menus.gearMenuFor(), "Export as Data Object");
+    ASSERT_TRUE(entry->isEnabled());
+    entry->choose();
+    table().removeColumnNumber(table().indexOfColumn(g.get()));
+    platform::SavePanel::shownSheet()->userChooses((dir / "late").string());
+    EXPECT_FALSE(fs::exists(dir / "late.dobject"));
+    EXPECT_TRUE(opened.empty());
     DSServer::sharedServer().resetForTesting();
     ::setenv("HOME", restore.c_str(), 1);
 }

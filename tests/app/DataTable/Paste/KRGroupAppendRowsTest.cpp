@@ -18,15 +18,6 @@ struct GroupAppendRows : table_test::Fixture {
         KRColumnMergeController::mergeControllerOf(table()).cancelMergeAction();
         DataDocumentTable::setColumnMerger(nullptr);
     }
-    std::shared_ptr<KRDataColumnCollapserOpen> group(const std::string& name) {
-        auto g = KRDataColumnCollapserOpen::createEmptyFor(&doc);
-        g->setName(name);
-        table().addDataColumnAtLocation(g, table().numberOfColumns());
-        return g;
-    }
-    void close() {
-        table().addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(&doc), table().numberOfColumns());
-    }
 };
 
 TEST_F(GroupAppendRows, MatchingCopiesMergeAtOnceBelowTheLongestMember) {
