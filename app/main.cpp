@@ -26,6 +26,7 @@
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Shell/KRPreferences_Functions.h"
 #include "app/Streaming/KRStreamingListeners.h"
+#include "app/Views/ColumnPreview/KRDataColumnPreview.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
@@ -87,15 +88,13 @@ void findBundleFolder() {
 
 // The application without windows: the listeners of the streamed commands
 // serve until SIGTERM or SIGINT ends the main loop.
-// The document controller is what the scratch pad's import reaches (the
-// newest open document is the one in front); a column group's "Open Data
+// The document controller is what the scratch pad's import reaches (its
+// current document is the one in front); a column group's "Open Data
 // Object" reaches the application's data-object documents.
 void connectDocumentOpeners() {
     MBDocumentController& controller = MBDocumentController::sharedDocumentController();
-    KRScratchImport::install([&controller]() -> AmbrelDocument* {
-        const std::vector<AmbrelDocument*> open = controller.documents();
-        return open.empty() ? nullptr : open.back();
-    });
+    KRScratchImport::install([&controller]() -> AmbrelDocument* { return controller.currentDocument(); });
+    KRDataColumnPreview::installInApplication();
     // Data objects open in their own documents, which the application keeps.
     KRColumnGroupMenus::setDataObjectOpener([](const std::string& path) -> KRDataObjectDocument* {
         VQAmbrelApp* app = VQAmbrelApp::mainApp();
