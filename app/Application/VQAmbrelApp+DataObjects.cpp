@@ -8,6 +8,7 @@
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataSource/KRDataObjectDocument.h"
+#include "app/Document/DocumentController/MBDocumentController.h"
 #include "platform/UI/Menu.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -89,29 +90,20 @@ bool VQAmbrelApp::addDataObjectToTable(const platform::MenuItem& item, DataDocum
     return table.addDataObject(documents[static_cast<size_t>(item.tag())]->object().get());
 }
 
+// The document controller keeps the open data objects, one per package,
+// beside the documents (their recent list and bookmarks too).
 KRDataObjectDocument* VQAmbrelApp::openDataObjectDocument(const std::string& path) {
-    std::error_code ec;
-    for (const auto& [where, document] : dataObjectDocuments_)
-        if (where == path || std::filesystem::equivalent(where, path, ec)) {
-            document->windowControllerDidLoadNib();
-            return document.get();
-        }
-    auto document = std::make_shared<KRDataObjectDocument>();
-    if (!document->readFromURL(path) || !document->object()) {
-        VQMessageCenter::addMessage("The data object \"" + path + "\" could not be read");
-        return nullptr;
-    }
-    document->windowControllerDidLoadNib();
-    dataObjectDocuments_.emplace_back(path, document);
-    return document.get();
+    std::string error;
+    KRDataObjectDocument* document =
+        MBDocumentController::sharedDocumentController().openDataObjectWithContentsOfURL(path, &error);
+    if (!document && !error.empty()) VQMessageCenter::addMessage(error);
+    return document;
 }
 
 std::vector<KRDataObjectDocument*> VQAmbrelApp::dataObjectDocuments() const {
-    std::vector<KRDataObjectDocument*> list;
-    for (const auto& entry : dataObjectDocuments_) list.push_back(entry.second.get());
-    return list;
+    return MBDocumentController::sharedDocumentController().dataObjectDocuments();
 }
 
 void VQAmbrelApp::closeDataObjectDocument(KRDataObjectDocument* document) {
-    std::erase_if(dataObjectDocuments_, [&](const auto& entry) { return entry.second.get() == document; });
+    MBDocumentController::sharedDocumentController().closeDataObjectDocument(document);
 }

@@ -320,5 +320,4 @@ private:
     std::optional<ErrorAlert> presentedError_;
     std::string nameLabel_;
     std::string userTemplates_;
-    std::vector<std::pair<std::string, std::shared_ptr<KRDataObjectDocument>>> dataObjectDocuments_;
 };

@@ -161,14 +161,22 @@ AmbrelDocument* MBDocumentController::openDocumentWithURL(const std::string& pat
 KRDataObjectDocument* MBDocumentController::openDataObjectWithContentsOfURL(const std::string& path,
                                                                             std::string* error) {
     std::error_code ec;
-    if (!fs::is_directory(path, ec)) {
-        if (error) *error = "The data object \"" + path + "\" is not a folder.";
+    const bool exists = fs::exists(path, ec);
+    if (!exists || !fs::is_directory(path, ec)) {
+        if (error) *error = "The data object \"" + path + (exists ? "\" is not a folder." : "\" could not be read");
         return nullptr;
     }
+    // An object already open comes to the front again.
     for (const OpenDataObject& open : dataObjects_)
-        if (fs::equivalent(open.path, path, ec)) return open.document.get();
+        if (open.path == path || fs::equivalent(open.path, path, ec)) {
+            open.document->windowControllerDidLoadNib();
+            return open.document.get();
+        }
     auto document = std::make_unique<KRDataObjectDocument>();
-    document->readFromURL(path);
+    if (!document->readFromURL(path) || !document->object()) {
+        if (error) *error = "The data object \"" + path + "\" could not be read";
+        return nullptr;
+    }
     document->windowControllerDidLoadNib();
     // An object kept inside the data store is reached through the store, not the recent list.
     if (!(document->object() && document->object()->savedInsideDataStore())) noteNewRecentDocument(path);
