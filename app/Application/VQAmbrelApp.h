@@ -81,7 +81,7 @@ public:
     void emailFeedback() const;
     // An "ambrl://" address (percent escapes removed): the example name of
     // "ambrl://example/<name>"; every request is accepted and none acts yet.
-    std::optional<std::string> handleURLRequestString(const std::string& text);
+    std::optional<std::string> handleURLRequestString(const std::string& text) override;
     // The help browser: a first request for a download ("dmg", "pdf", "zip",
     // "bz2") opens in the default application and one for a data file
     // ("mat", "qxbin") is refused with a message (no identifier for either);
@@ -163,7 +163,8 @@ public:
     const std::optional<std::string>& changeListShown() const { return changeListShown_; }
     // "ignorethis", "oneweek", "twoweek", "threeweek" (any other: a week).
     void slectedSnoozeOption(const std::string& identifier);
-    // The update window's snooze: "Snooze" a week from now.
+    // The update window's snooze: closes it and stores "Snooze" a week from
+    // now, written to the settings file at once.
     void snooze();
     // A newer release: its versions page opens and the update item says so.
     void foundANewVersion(const std::string& number);
