@@ -7,6 +7,7 @@
 #include "app/DrawCenters/Graph/Commands/KRConstantRows.h"
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntryKinds.h"
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntrySources.h"
+#include "app/DrawCenters/Graph/Commands/KRStoredValueCheck.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
@@ -202,7 +203,11 @@ void KRCustomLegendCommand::fillFromPropertyListDataFile(const PL& stored, VQDat
         VQMessageCenter::addMessage("A stored custom legend is not a dictionary; it keeps its defaults.");
         return;
     }
-    const PL list = convertColorLegend(stored);
+    PL list = convertColorLegend(stored);
+    const std::vector<std::string> damaged = KRRemoveValuesOfTheWrongKind(*this, list);
+    if (!damaged.empty())
+        VQMessageCenter::addMessage("A stored custom legend has settings that cannot be read (" +
+                                    KRQuotedNames(damaged) + "); their defaults are used.");
     KRLegendCommand::fillFromPropertyListDataFile(list, file);
     const PL* stored_entries = list.get("Entries");
     if (stored_entries && !stored_entries->isArray())

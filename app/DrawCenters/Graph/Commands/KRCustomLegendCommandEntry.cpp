@@ -4,6 +4,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRStoredValueCheck.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
@@ -74,16 +75,29 @@ void KRCustomLegendCommandEntry::setFromPropertyList(const PL& value) {
         checked.remove(name);
         damaged.push_back(name);
     }
-    if (!damaged.empty()) {
-        std::string names;
-        for (const std::string& n : damaged) names += (names.empty() ? "\"" : ", \"") + n + "\"";
-        VQMessageCenter::addMessage("A stored custom legend entry has settings that cannot be read (" + names +
-                                    "); their defaults are used.");
-    }
+    if (!damaged.empty())
+        VQMessageCenter::addMessage("A stored custom legend entry has settings that cannot be read (" +
+                                    KRQuotedNames(damaged) + "); their defaults are used.");
     // Missing keys keep the defaults: only what is stored is read.
     for (const std::string& name : objectNames())
         if (const PL* stored = checked.get(name))
             if (KRInputController* input = objectWithName(name)) input->setFromPropertyList(*stored);
+}
+
+std::shared_ptr<VQDrawingGroup> KRCustomLegendCommandEntry::markerFromInputs(
+    int64_t type, const VQRect& frame, KRColorSelectorController& lineColor, KRNumberInputController& lineWidth,
+    KRColorSelectorController& fillColor, KRNumberInputController& pointSize, double scale) {
+    const auto finite = [](const std::optional<double>& v) { return v && std::isfinite(*v) ? *v : 0; };
+    const std::optional<VQColor> fill = fillColor.noColorSelected() ? std::nullopt : fillColor.color();
+    return singleMarkerWithType(type, frame, lineColor.color(), finite(lineWidth.number()), fill,
+                                finite(pointSize.number()), scale);
+}
+
+PL KRCustomLegendCommandEntry::withoutBorderWhenMissing(const PL& value) {
+    if (!value.isDictionary() || value.get("Border")) return value;
+    PL list = value;
+    list.set("Border", PL::integer(0));
+    return list;
 }
 
 // ---- as an entry of the list ----

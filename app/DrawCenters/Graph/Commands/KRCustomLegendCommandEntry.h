@@ -26,6 +26,7 @@ namespace platform {
 class Button;
 class View;
 }  // namespace platform
+class KRColorSelectorController;
 class KRCustomLegendCommand;
 class KRStyleSettings;
 class VQDrawingBasic;
@@ -146,6 +147,15 @@ protected:
     virtual void settingsViewLoaded(KRCustomLegendCommandEntry& scratch) {}
     // Gives the inputs of a scratch entry their controls.
     void giveInputsControls();
+    // singleMarkerWithType with the colours, line width and size of an
+    // entry's inputs (no fill when no colour is chosen).
+    static std::shared_ptr<VQDrawingGroup> markerFromInputs(int64_t type, const VQRect& frame,
+                                                            KRColorSelectorController& lineColor,
+                                                            KRNumberInputController& lineWidth,
+                                                            KRColorSelectorController& fillColor,
+                                                            KRNumberInputController& pointSize, double scale);
+    // A stored entry made before "Border" existed is read with "Border" off.
+    static platform::PropertyList withoutBorderWhenMissing(const platform::PropertyList& value);
 
 private:
     KRCustomLegendCommand* parent_ = nullptr;

@@ -74,15 +74,10 @@ void KRCustomLegendCommandEntryMarker::finishConnections() {
     connectWithName(legend_, std::string("Legend"));
 }
 
-namespace {
-double valueOr0(const std::optional<double>& v) { return v && std::isfinite(*v) ? *v : 0; }
-}  // namespace
-
 std::shared_ptr<VQDrawingBasic> KRCustomLegendCommandEntryMarker::imageForLegend(int64_t, const VQRect& r, double scale,
                                                                                  std::vector<KRClickRegion>*) {
-    const std::optional<VQColor> fill = fillColor_->noColorSelected() ? std::nullopt : fillColor_->color();
-    return singleMarkerWithType(pointStyle_->whichTagSelected(), r, pointColor_->color(), valueOr0(lineWidth_->number()),
-                                fill, valueOr0(pointSize_->number()), scale);
+    return markerFromInputs(pointStyle_->whichTagSelected(), r, *pointColor_, *lineWidth_, *fillColor_, *pointSize_,
+                            scale);
 }
 
 bool KRCustomLegendCommandEntryMarker::hidesFillColor(int32_t tag) {
@@ -163,13 +158,7 @@ void KRCustomLegendCommandEntryColor::finishConnections() {
 }
 
 void KRCustomLegendCommandEntryColor::setFromPropertyList(const PL& value) {
-    if (value.isDictionary() && !value.get("Border")) {
-        PL withBorder = value;
-        withBorder.set("Border", PL::integer(0));
-        KRCustomLegendCommandEntry::setFromPropertyList(withBorder);
-        return;
-    }
-    KRCustomLegendCommandEntry::setFromPropertyList(value);
+    KRCustomLegendCommandEntry::setFromPropertyList(withoutBorderWhenMissing(value));
 }
 
 std::shared_ptr<VQDrawingBasic> KRCustomLegendCommandEntryColor::imageForLegend(int64_t, const VQRect& r, double,

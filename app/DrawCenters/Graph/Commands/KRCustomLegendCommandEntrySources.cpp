@@ -20,18 +20,6 @@
 
 using PL = platform::PropertyList;
 
-namespace {
-double valueOr0(const std::optional<double>& v) { return v && std::isfinite(*v) ? *v : 0; }
-
-// A stored entry made before "Border" existed is read without one.
-PL withoutBorderWhenMissing(const PL& value) {
-    if (!value.isDictionary() || value.get("Border")) return value;
-    PL list = value;
-    list.set("Border", PL::integer(0));
-    return list;
-}
-}  // namespace
-
 // ---- command ----
 
 KRCustomLegendCommandEntryCommand::KRCustomLegendCommandEntryCommand()
@@ -188,9 +176,8 @@ std::shared_ptr<VQDrawingBasic> KRCustomLegendCommandEntryVariable::imageForLege
         // Only the shape comes from the scheme; the marker offers no double click.
         const auto lines = markers->allLines();
         if (i >= static_cast<int64_t>(lines.size())) return nullptr;
-        const std::optional<VQColor> fill = fillColor_->noColorSelected() ? std::nullopt : fillColor_->color();
-        return singleMarkerWithType(lines[size_t(i)]->pointStyle().whichTagSelected(), r, pointColor_->color(),
-                                    valueOr0(lineWidth_->number()), fill, valueOr0(pointSize_->number()), scale);
+        return markerFromInputs(lines[size_t(i)]->pointStyle().whichTagSelected(), r, *pointColor_, *lineWidth_,
+                                *fillColor_, *pointSize_, scale);
     }
     return nullptr;
 }
