@@ -10,7 +10,6 @@
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/ViewList/VQViewList.h"
 
 namespace {
@@ -41,12 +40,8 @@ void KRCustomLegendCommand::containingView() {
 }
 
 void KRCustomLegendCommand::moveUIFrom(KRDependencyBase* other) {
-    auto* twin = dynamic_cast<KRCustomLegendCommand*>(other);
-    if (!twin) {
-        VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
-        return;
-    }
-    if (twin == this) return;
+    auto* twin = KRPanelTwin(*this, other);
+    if (!twin || twin == this) return;
     listHeight_ = 4;
     viewGrowth_ = 0;
     KRMoveInputViews(*this, *twin);

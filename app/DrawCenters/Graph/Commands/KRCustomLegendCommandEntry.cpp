@@ -9,6 +9,7 @@
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/InputControllers/KRListLine.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "platform/UI/Button.h"
@@ -103,17 +104,7 @@ PL KRCustomLegendCommandEntry::withoutBorderWhenMissing(const PL& value) {
 // ---- as an entry of the list ----
 
 bool KRCustomLegendCommandEntry::answersEntryOperation(VQEntryOperation operation) const {
-    switch (operation) {
-        case VQEntryOperation::ContainingView:
-        case VQEntryOperation::ViewExists:
-        case VQEntryOperation::ClearView:
-        case VQEntryOperation::PropertyList:
-        case VQEntryOperation::FillFromPropertyList:
-        case VQEntryOperation::RemoveAllConnections:
-        case VQEntryOperation::WillRemoveFromController:
-        case VQEntryOperation::DraggingTypes: return true;
-        default: return false;
-    }
+    return operation == VQEntryOperation::WillRemoveFromController || KRListLineAnswersEntryOperation(operation);
 }
 
 std::string KRCustomLegendCommandEntry::dragTypeFor(KRDocumentLink* document) {

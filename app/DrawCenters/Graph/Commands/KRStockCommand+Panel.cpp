@@ -3,7 +3,6 @@
 #include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/DrawCenters/Graph/Commands/KRStockCommand.h"
 #include "platform/UI/View.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
 
 void KRStockCommand::containingView() {
     if (panelExists()) return;
@@ -15,12 +14,8 @@ void KRStockCommand::containingView() {
 }
 
 void KRStockCommand::moveUIFrom(KRDependencyBase* other) {
-    auto* twin = dynamic_cast<KRStockCommand*>(other);
-    if (!twin) {
-        VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
-        return;
-    }
-    if (twin == this) return;
+    auto* twin = KRPanelTwin(*this, other);
+    if (!twin || twin == this) return;
     KRMoveInputViews(*this, *twin);
     panelView_ = std::move(twin->panelView_);
 }

@@ -3,6 +3,10 @@
 // the entry list, undo keys, dropped variables and the settings views.
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRSimpleBarsTestSupport.h"
+#include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntryKinds.h"
@@ -19,6 +23,7 @@
 #include "app/Variables/Schemes/KRColorScheme.h"
 #include "app/Variables/Schemes/KRColorSchemeSingleLine.h"
 #include "app/Variables/Schemes/KRMarkerScheme.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -82,6 +87,30 @@ TEST_F(CustomLegend, WithoutEntriesTheFrameIsStillDrawn) {
     KRDrawingScratch scratch;
     EXPECT_TRUE(legend->computeDrawingObjectForScale(info, scratch));
     EXPECT_GT(legend->sizeOfFrame(1).height, 0);
+}
+
+TEST_F(CustomLegend, DrawnRowsRegisterTheirTextsAndSchemeSquaresForDoubleClicks) {
+    auto red = colorEntry("Red");
+    colorEntry("");  // an icon without a text
+    auto colors = scheme(2);
+    auto variable = std::dynamic_pointer_cast<KRCustomLegendCommandEntryVariable>(legend->addVariableEntry());
+    variable->variable().setVariableRecordUndo(colors.get(), false);
+    colors->allLines()[0]->setTitleRecordUndo("Low", false);
+    colors->allLines()[1]->setTitleRecordUndo("High", false);
+    auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+    info->setGraphRegion(VQRect{0, 0, 600, 400});
+    info->setPrepareForScale(1);
+    KRDrawingScratch scratch;
+    ASSERT_TRUE(legend->computeDrawingObjectForScale(info, scratch));
+    std::vector<const KRDependencyBase*> targets;
+    for (const KRClickRegion& r : scratch.regions.doubleClick) targets.push_back(r.target);
+    const auto has = [&](const KRDependencyBase* t) { return std::count(targets.begin(), targets.end(), t); };
+    EXPECT_EQ(has(&red->legend()), 1);
+    EXPECT_EQ(has(&colors->allLines()[0]->title()), 1);
+    EXPECT_EQ(has(colors->allLines()[1].get()), 1);  // the square of the second scheme line
+    // Four rows: the frame is four line spaces high and more.
+    EXPECT_EQ(legend->maximumNumberOfRows(), 4);
+    EXPECT_GT(legend->sizeOfFrame(1).height, 4 * legend->spacingInformation().betweenLines);
 }
 
 TEST_F(CustomLegend, AddingAndRemovingEntriesAreOneUndoStepEach) {
@@ -357,6 +386,41 @@ TEST_F(CustomLegend, DragTypesCarryTheDocumentSerialNumber) {
     EXPECT_EQ(entry->draggingTypes(),
               (std::vector<std::string>{"KRCustomLegendEntry-" + std::to_string(doc.documentSerialNumber())}));
     EXPECT_EQ(Entry::dragTypeFor(nullptr), "KRCustomLegendEntry-0");
+}
+
+// The graph_fuzz seeds: every graph reads (an older colour legend as a
+// custom legend), draws, and writes its custom legends again.
+TEST(CustomLegendSeeds, EveryGraphReadsDrawsAndWritesAgain) {
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    const std::filesystem::path seeds = std::filesystem::path(source) / "fuzz/corpus/graph_fuzz";
+    struct Seed {
+        const char* file;
+        int legends;
+        size_t firstEntries;
+    };
+    for (const Seed& seed : {Seed{"custom-legend-entries.plist", 1, 7}, Seed{"custom-legend-color-legend.plist", 2, 1},
+                             Seed{"custom-legend-damaged.plist", 3, 0}}) {
+        SCOPED_TRACE(seed.file);
+        auto plist = platform::PropertyListCodec::readFile(seeds / seed.file);
+        ASSERT_TRUE(plist);
+        graph_test::GraphDocument doc;
+        auto graph = doc.addGraph();
+        graph->fillFromPropertyList(*plist, std::nullopt);
+        std::vector<std::shared_ptr<KRCustomLegendCommand>> legends;
+        for (const auto& command : graph->commandList())
+            if (auto legend = std::dynamic_pointer_cast<KRCustomLegendCommand>(command)) legends.push_back(legend);
+        ASSERT_EQ(static_cast<int>(legends.size()), seed.legends);
+        EXPECT_EQ(legends.front()->entries().size(), seed.firstEntries);
+        for (const auto& legend : legends) EXPECT_GE(legend->numberOfColumns(), 1);
+        EXPECT_TRUE(graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
+        int written = 0;
+        const PL saved = graph->inlinePropertyList(PL());
+        ASSERT_TRUE(saved.get("Commands"));
+        for (const auto& c : saved.get("Commands")->asArray())
+            if (const auto* t = c.get("Type"); t && t->isString() && t->asString() == "Custom Legend") ++written;
+        EXPECT_EQ(written, seed.legends);
+    }
 }
 
 }  // namespace
