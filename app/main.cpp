@@ -26,6 +26,7 @@
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Shell/KRPreferences_Functions.h"
 #include "app/Streaming/KRStreamingListeners.h"
+#include "app/Views/ColumnPreview/KRDataColumnPreview.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
@@ -89,13 +90,11 @@ void findBundleFolder() {
 // The application without windows: the listeners of the streamed commands
 // serve until SIGTERM or SIGINT ends the main loop.
 // The document controller is what the scratch pad's import and a column
-// group's "Open" reach: the newest open document is the one in front.
+// group's "Open" reach: its current document is the one in front.
 void connectDocumentOpeners() {
     MBDocumentController& controller = MBDocumentController::sharedDocumentController();
-    KRScratchImport::install([&controller]() -> AmbrelDocument* {
-        const std::vector<AmbrelDocument*> open = controller.documents();
-        return open.empty() ? nullptr : open.back();
-    });
+    KRScratchImport::install([&controller]() -> AmbrelDocument* { return controller.currentDocument(); });
+    KRDataColumnPreview::installInApplication();
     KRColumnGroupMenus::setDataObjectOpener([&controller](const std::string& path) {
         std::string error;
         if (!controller.openDocumentWithContentsOfURL(path, true, &error) && !error.empty())

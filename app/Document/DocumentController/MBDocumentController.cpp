@@ -104,7 +104,8 @@ std::optional<std::string> MBDocumentController::templateFile() {
 AmbrelDocument* MBDocumentController::adopt(std::unique_ptr<AmbrelDocument> document) {
     if (!document) return nullptr;
     documents_.push_back(std::move(document));
-    return documents_.back().get();
+    current_ = documents_.back().get();
+    return current_;
 }
 
 AmbrelDocument* MBDocumentController::openThroughTheFramework(const std::string& path, std::string* error) {
@@ -196,6 +197,12 @@ AmbrelDocument* MBDocumentController::openUntitledDocumentAndDisplay(bool displa
 
 void MBDocumentController::closeDocument(AmbrelDocument* document) {
     std::erase_if(documents_, [&](const auto& d) { return d.get() == document; });
+    if (current_ == document) current_ = documents_.empty() ? nullptr : documents_.back().get();
+}
+
+void MBDocumentController::documentBecameKey(AmbrelDocument* document) {
+    for (const auto& d : documents_)
+        if (d.get() == document) current_ = document;
 }
 
 std::vector<AmbrelDocument*> MBDocumentController::documents() const {
