@@ -138,6 +138,26 @@ TEST_F(CustomLegend, AddingAndRemovingEntriesAreOneUndoStepEach) {
     EXPECT_EQ(legend->entries().size(), 2u);
 }
 
+TEST_F(CustomLegend, EditsAndMovesOfEntriesAreUndone) {
+    auto a = colorEntry("a");
+    auto b = colorEntry("b");
+    doc.undo.removeAllActions();
+    // An entry's own edit reaches it again through its "Line-%d" key.
+    b->legend().setStringValueRecordUndo("changed", true);
+    EXPECT_EQ(b->nameForLegend(0, nullptr), "changed");
+    doc.undo.undo();
+    EXPECT_EQ(b->nameForLegend(0, nullptr), "b");
+
+    // A drag within the list is one step of the list, kept by the command.
+    doc.startingAnUndoStream();
+    legend->entryList().moveControllersMoveTo({b}, 0);
+    doc.endingAnUndoStream();
+    EXPECT_EQ(legend->entries()[0].get(), b.get());
+    doc.undo.undo();
+    EXPECT_EQ(legend->entries()[0].get(), a.get());
+    EXPECT_EQ(legend->entries()[1].get(), b.get());
+}
+
 TEST_F(CustomLegend, LineKeysNameEntriesByPlace) {
     for (int i = 0; i < 3; ++i) colorEntry(std::to_string(i));
     EXPECT_EQ(legend->targetForKey("Line-2"), legend->entries()[2].get());
