@@ -147,6 +147,14 @@ protected:
     virtual void settingsViewLoaded(KRCustomLegendCommandEntry& scratch) {}
     // Gives the inputs of a scratch entry their controls.
     void giveInputsControls();
+    // A plain entry of the kind, connected, with controls: what makeScratchEntry answers.
+    template <class Kind>
+    static Ptr scratchOf() {
+        auto scratch = std::make_shared<Kind>();
+        scratch->finishConnections();
+        scratch->giveInputsControls();
+        return scratch;
+    }
     // singleMarkerWithType with the colours, line width and size of an
     // entry's inputs (no fill when no colour is chosen).
     static std::shared_ptr<VQDrawingGroup> markerFromInputs(int64_t type, const VQRect& frame,

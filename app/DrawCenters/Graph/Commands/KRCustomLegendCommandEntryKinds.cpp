@@ -131,10 +131,7 @@ double KRCustomLegendCommandEntryMarker::valueForSliderForRangeProposedValue(KRN
 }
 
 KRCustomLegendCommandEntry::Ptr KRCustomLegendCommandEntryMarker::makeScratchEntry() const {
-    auto scratch = std::make_shared<KRCustomLegendCommandEntryMarker>();
-    scratch->finishConnections();
-    scratch->giveInputsControls();
-    return scratch;
+    return scratchOf<KRCustomLegendCommandEntryMarker>();
 }
 
 void KRCustomLegendCommandEntryMarker::settingsViewLoaded(KRCustomLegendCommandEntry&) {
@@ -167,10 +164,7 @@ std::shared_ptr<VQDrawingBasic> KRCustomLegendCommandEntryColor::imageForLegend(
 }
 
 KRCustomLegendCommandEntry::Ptr KRCustomLegendCommandEntryColor::makeScratchEntry() const {
-    auto scratch = std::make_shared<KRCustomLegendCommandEntryColor>();
-    scratch->finishConnections();
-    scratch->giveInputsControls();
-    return scratch;
+    return scratchOf<KRCustomLegendCommandEntryColor>();
 }
 
 // ---- pattern ----
@@ -203,10 +197,7 @@ std::shared_ptr<VQDrawingBasic> KRCustomLegendCommandEntryPattern::imageForLegen
 }
 
 KRCustomLegendCommandEntry::Ptr KRCustomLegendCommandEntryPattern::makeScratchEntry() const {
-    auto scratch = std::make_shared<KRCustomLegendCommandEntryPattern>();
-    scratch->finishConnections();
-    scratch->giveInputsControls();
-    return scratch;
+    return scratchOf<KRCustomLegendCommandEntryPattern>();
 }
 
 // ---- title ----
@@ -223,8 +214,5 @@ void KRCustomLegendCommandEntryTitle::updateMBGraphicView(MBGraphicView& view) {
 }
 
 KRCustomLegendCommandEntry::Ptr KRCustomLegendCommandEntryTitle::makeScratchEntry() const {
-    auto scratch = std::make_shared<KRCustomLegendCommandEntryTitle>();
-    scratch->finishConnections();
-    scratch->giveInputsControls();
-    return scratch;
+    return scratchOf<KRCustomLegendCommandEntryTitle>();
 }

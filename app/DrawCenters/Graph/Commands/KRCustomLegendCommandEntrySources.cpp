@@ -96,10 +96,7 @@ std::optional<std::vector<std::string>> KRCustomLegendCommandEntryCommand::names
 }
 
 KRCustomLegendCommandEntry::Ptr KRCustomLegendCommandEntryCommand::makeScratchEntry() const {
-    auto scratch = std::make_shared<KRCustomLegendCommandEntryCommand>();
-    scratch->finishConnections();
-    scratch->giveInputsControls();
-    return scratch;
+    return scratchOf<KRCustomLegendCommandEntryCommand>();
 }
 
 // ---- variable ----
@@ -219,10 +216,7 @@ double KRCustomLegendCommandEntryVariable::valueForSliderForRangeProposedValue(K
 }
 
 KRCustomLegendCommandEntry::Ptr KRCustomLegendCommandEntryVariable::makeScratchEntry() const {
-    auto scratch = std::make_shared<KRCustomLegendCommandEntryVariable>();
-    scratch->finishConnections();
-    scratch->giveInputsControls();
-    return scratch;
+    return scratchOf<KRCustomLegendCommandEntryVariable>();
 }
 
 void KRCustomLegendCommandEntryVariable::settingsViewLoaded(KRCustomLegendCommandEntry&) { updateViews(); }
