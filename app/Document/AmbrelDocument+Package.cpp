@@ -132,6 +132,11 @@ void AmbrelDocument::storeLayoutKeys(platform::PropertyList& content) const {
     // The Import Special converters of the document, as they stand now.
     if (auto* special = DataDocumentTable_Import::existingControllerOf(*table_))
         content.set(DataDocumentTable_Import::kDocumentKey, special->propertyListDescription());
+    // A window's size is what it is now, not what was read.
+    if (windowModel_) {
+        const platform::GraphicsSize size = windowModel_->contentSize();
+        content.set("Window Size", platform::PropertyList::string(sizeText(size.width, size.height)));
+    }
     for (const char* key : {"Show Data in Full Screen", "Show Graph"})
         if (!content.contains(key)) content.set(key, platform::PropertyList::boolean(true));
     for (const char* key : {"Show Thumbnails", "Show Definitions"})

@@ -58,6 +58,8 @@ AmbrelDocument::AmbrelDocument() : serial_(uniqueSerialNumber()), uuid_(platform
 }
 
 AmbrelDocument::~AmbrelDocument() {
+    // The window's model refers to the document: it goes first.
+    windowModel_.reset();
     std::erase(openDocuments(), this);
     setDocumentWindow(nullptr);
     // Undo steps hold objects that left the document (a removed command, its
@@ -169,6 +171,38 @@ void AmbrelDocument::deselectAll() {
     for (const KRGraphEntryPtr& entry : graphs_)
         if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing())
             graph->drawing()->deselectAllCommands();
+}
+
+void AmbrelDocument::deselectEntriesOutsideDataTable() {
+    definedObjects_->deselectAll();
+    table_->deselectAllColumnControllers();
+    for (const KRGraphEntryPtr& entry : graphs_)
+        if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing())
+            graph->drawing()->deselectAllCommands();
+}
+
+void AmbrelDocument::deselectEverythingExcept(const void* object) {
+    table_->deselectEverythingExcept(object);
+    if (DataDocumentDrawing* graph = currentGraph(); graph && graph != object) graph->deselectAllCommands();
+    definedObjects_->deselectAll();
+}
+
+void AmbrelDocument::selectionInside(const void* object) {
+    table_->deselectEverythingExcept(nullptr);
+    // A selection inside one graph's commands leaves the other graphs with none.
+    for (const KRGraphEntryPtr& entry : graphs_)
+        if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing() && graph->drawing() != object)
+            graph->drawing()->deselectAllCommands();
+}
+
+void AmbrelDocument::startingASelect(const VQDraggableViewsController* list) {
+    if (list == definedObjects_.get()) {
+        if (DataDocumentDrawing* graph = currentGraph()) graph->deselectAllCommands();
+        table_->deselectAll();
+    } else if (list && list == &table_->columnController()) {
+        definedObjects_->deselectAll();
+        if (DataDocumentDrawing* graph = currentGraph()) graph->deselectAllCommands();
+    }
 }
 
 void AmbrelDocument::removingDrawingCommand(KRCommandLink& command) {

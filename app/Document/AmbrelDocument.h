@@ -26,6 +26,7 @@
 #include "app/Variables/KRParameterNameTable.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Views/KRDrawingViewDelegate.h"
+#include "app/Document/KRDocumentWindowModel.h"
 #include "app/Views/KRWindow.h"
 #include "platform/UI/PrintOperation.h"
 #include "platform/Undo/UndoManager.h"
@@ -181,6 +182,10 @@ public:
     // Not owned; the document is its delegate while it is set.
     void setDocumentWindow(KRWindow* window);
     KRWindow* documentWindow() const { return window_; }
+    // The model of the window, owned; documents opened in the application
+    // have one, command-line and embedded ones none.
+    void setWindowModel(std::unique_ptr<KRDocumentWindowModel> model);
+    KRDocumentWindowModel* windowModel() const { return windowModel_.get(); }
     // Escape ends every presentation of graphs (consumed) when one runs;
     // with none the key goes on to the window's views.
     bool captureEscapeKey(const platform::Event& event) override;
@@ -200,6 +205,12 @@ public:
 
     // ---- relays of selection and appearance events to the listeners ----
     void deselectAll() override;
+    // Selection relays: a selection in one place clears the others.
+    void deselectEntriesOutsideDataTable();
+    void deselectEverythingExcept(const void* object);
+    void selectionInside(const void* object);
+    // A list starts a selection: the definitions list or the table's column list.
+    void startingASelect(const VQDraggableViewsController* list);
     void removingDrawingCommand(KRCommandLink& command) override;
 
     // ---- editors and failures ----
@@ -823,6 +834,7 @@ private:
     std::unique_ptr<KRDocumentMovieFrames> movieSource_;
     std::unique_ptr<KRMovieFramesController> movieFrames_;
     std::vector<std::unique_ptr<KRMovieFileGeneration>> movieWindows_;
+    std::unique_ptr<KRDocumentWindowModel> windowModel_;
 };
 
 // The single data file form.

@@ -7,6 +7,7 @@
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Text/AsciiCase.h"
@@ -101,8 +102,11 @@ std::optional<std::string> MBDocumentController::templateFile() {
 
 // ---- opening ----
 
-AmbrelDocument* MBDocumentController::adopt(std::unique_ptr<AmbrelDocument> document) {
+AmbrelDocument* MBDocumentController::adopt(std::unique_ptr<AmbrelDocument> document, bool display, bool newWindow) {
     if (!document) return nullptr;
+    // Shown documents get their window; the document keeps working the same
+    // without graph views (commandLine() follows those, not the window).
+    if (display) DataDocument::openFor(*document, newWindow);
     documents_.push_back(std::move(document));
     return documents_.back().get();
 }
@@ -113,7 +117,7 @@ AmbrelDocument* MBDocumentController::openThroughTheFramework(const std::string&
         if (error) *error = "The file \"" + path + "\" is not a kind of document this program opens.";
         return nullptr;
     }
-    AmbrelDocument* document = adopt(AmbrelDocument::openDocument(path, error));
+    AmbrelDocument* document = adopt(AmbrelDocument::openDocument(path, error), true, false);
     if (document) noteNewRecentDocument(path);
     return document;
 }
@@ -187,11 +191,11 @@ AmbrelDocument* MBDocumentController::openUntitledDocumentAndDisplay(bool displa
         if (copy) {
             copy->makeUntitled();
             if (error) error->clear();
-            return adopt(std::move(copy));
+            return adopt(std::move(copy), display, true);
         }
         // A damaged template: the empty document, with the reason kept.
     }
-    return adopt(AmbrelDocument::makeEmpty(false));
+    return adopt(AmbrelDocument::makeEmpty(false), display, true);
 }
 
 void MBDocumentController::closeDocument(AmbrelDocument* document) {

@@ -87,7 +87,7 @@ public:
     static void resetForTesting();
 
 private:
-    AmbrelDocument* adopt(std::unique_ptr<AmbrelDocument> document);
+    AmbrelDocument* adopt(std::unique_ptr<AmbrelDocument> document, bool display, bool newWindow);
     AmbrelDocument* openThroughTheFramework(const std::string& path, std::string* error);
     AmbrelDocument* openTableFile(const std::string& path, bool spreadsheet, std::string* error);
     void saveRecentDocuments() const;

@@ -49,6 +49,10 @@ TEST_F(Fixture, ClearUndoAndShowKeepTheirTextsWithoutADocument) {
     EXPECT_EQ(resultOf("stream on"), "Set streaming to on (constant)");
     EXPECT_TRUE(engine->dataIsStreamed());
     ASSERT_EQ(resultOf("new file"), "Created a new file");
+    // Opened "displayed": the document owns its window's model, yet without
+    // graph views it is still driven as a document without a window.
+    EXPECT_NE(document()->windowModel(), nullptr);
+    EXPECT_TRUE(document()->commandLine());
     EXPECT_EQ(resultOf("show definitions"), "showed definitions");
     EXPECT_TRUE(document()->parameterDrawerOpen());
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Document/KRDocumentWindowModel.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Geometry.h"
 #include "platform/UI/View.h"
@@ -36,7 +37,7 @@ struct DataDocumentSplit {
     double dividerThickness = 1;
 };
 
-class DataDocument {
+class DataDocument : public KRDocumentWindowModel {
 public:
     enum class SplitKind { Top, Left, Commands, Other };
     enum class ListKind { Definitions, Columns, Other };
@@ -54,12 +55,16 @@ public:
     // Makes the views of an empty window of the given size; `document` is
     // not owned and outlives the model.
     DataDocument(AmbrelDocument& document, platform::GraphicsSize contentSize);
-    ~DataDocument();
+    ~DataDocument() override;
     DataDocument(const DataDocument&) = delete;
     DataDocument& operator=(const DataDocument&) = delete;
 
     // ---- the views ----
     platform::View& contentView() { return *window_->contentView(); }
+    platform::GraphicsSize contentSize() const override {
+        const platform::GraphicsRect frame = window_->contentView()->frame();
+        return {frame.width, frame.height};
+    }
     platform::Window& mainWindow() { return *window_; }
     const std::shared_ptr<platform::View>& thumbnailStrip() const { return strip_; }
     const std::shared_ptr<platform::View>& viewOnTheLeft() const { return left_; }
@@ -75,6 +80,11 @@ public:
     // The window's size for a new document: 1300 x 770 at its origin when
     // the screen is wider than 1200 points; the left panel opens.
     void setUpNewWindow(double screenWidth);
+    // The window of a document opened in the application, handed to the
+    // document: the stored window size or, for a new window, the main
+    // screen's; the loupe and hover switches of the application; the loupe
+    // over the current graph's view; a focus move deselecting the document.
+    static DataDocument& openFor(AmbrelDocument& document, bool newWindow);
 
     // ---- arranging ----
     // The strip (hidden for a single graph with "HideThumbnailForSingleGraph"),

@@ -4,6 +4,7 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/AmbrelDocumentDelegate.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
@@ -12,6 +13,7 @@
 #include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
 #include "shared/Drawing/Support/VQMagnificationWindow.h"
+#include "shared/Drawing/Support/VQMagnificationWindowDefaults.h"
 
 namespace {
 
@@ -127,4 +129,44 @@ TEST_F(Pointer, TheLoupeOpensOverTheGraphViewAndGoesWhenAnotherOpens) {
     EXPECT_EQ(window->loupe(), nullptr);
     EXPECT_FALSE(window->hasMagnificationWindow());
     other->disconnect();
+}
+
+// The window the application gives a document finds the loupe's view in the
+// graph that is current when the pointer comes in, and a focus move in the
+// window deselects the document's commands.
+TEST(OpenedWindow, TheLoupeTakesTheCurrentGraphsViewAndFocusMovesDeselect) {
+    KRVariableKinds::registerBuiltIn();
+    platform::RunLoop::TestClock clock;
+    auto doc = AmbrelDocument::makeEmpty(false);
+    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
+    ASSERT_NE(graph, nullptr);
+    KRDrawingView view(KRSize{400, 300});
+    view.setScreenPlacement(KRDrawingView::ScreenPlacement{{100, 100}, VQRect{0, 0, 1920, 1080}});
+    DataDocument& window = DataDocument::openFor(*doc, true);
+    EXPECT_EQ(doc->windowModel(), &window);
+    VQMagnificationWindowDefaults& loupe = VQMagnificationWindowDefaults::createShared();
+    loupe.toggleLoupeTool();
+    // No graph view yet: the loupe is wanted but has nothing to show.
+    window.updateMagnificationTracker();
+    window.mouseEntered(true);
+    EXPECT_TRUE(window.hasMagnificationWindow());
+    EXPECT_EQ(window.loupe(), nullptr);
+    window.mouseExited();
+    graph->setDrawView(&view);
+    window.mouseEntered(true);
+    ASSERT_NE(window.loupe(), nullptr);
+    EXPECT_EQ(window.loupe()->forView().get(), &view);
+    window.mouseExited();
+    EXPECT_EQ(window.loupe(), nullptr);
+    graph->setDrawView(nullptr);
+    VQMagnificationWindowDefaults::createShared();
+
+    auto command = graph->addCommandWithType("plot");
+    ASSERT_NE(command, nullptr);
+    graph->selectCommandWithEvent(command.get());
+    ASSERT_EQ(graph->selectedCommand(), command.get());
+    window.removeViewOnLeft();
+    EXPECT_EQ(graph->selectedCommand(), nullptr);
+    doc.reset();
+    platform::RunLoop::main().drain();
 }
