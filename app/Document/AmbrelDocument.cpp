@@ -1,6 +1,8 @@
 // The document's identity, change permission, undo manager, listeners,
 // definitions and parameter names, and its lookups of the graph list.
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRAnimationControls.h"
+#include "app/Variables/Kinds/KRParameterSlider.h"
 
 #include <algorithm>
 #include <utility>
@@ -55,6 +57,7 @@ AmbrelDocument::AmbrelDocument() : serial_(uniqueSerialNumber()), uuid_(platform
     table_ = std::make_unique<DataDocumentTable>(this);
     makeDefinitionsList();
     quickLook_ = std::make_unique<AmbrelDocumentCreateQuickLook>(serial_);
+    makeAnimationSlider();
 }
 
 AmbrelDocument::~AmbrelDocument() {
@@ -73,6 +76,9 @@ AmbrelDocument::~AmbrelDocument() {
     current_ = nullptr;
     graphs_.clear();
     closeDefinitionsList();
+    animationSlider_ = nullptr;
+    animationControls_.reset();
+    ownAnimationSlider_.reset();
     table_.reset();
 }
 
@@ -221,7 +227,7 @@ KRDataTableLink* AmbrelDocument::table() { return table_.get(); }
 // ---- definitions and names ----
 
 void AmbrelDocument::parameterListChanged() {
-    KRParameterListChange change = names_.rebuild(definedVariables(), nullptr);
+    KRParameterListChange change = names_.rebuild(definedVariables(), animationSlider_);
     if (!change.added.empty() || !change.removed.empty())
         sendNotice(KRDocumentNotice::ParameterListChanged,
                    [&](KRDocumentListener& l) { l.parameterListChanged(change); });
@@ -229,42 +235,42 @@ void AmbrelDocument::parameterListChanged() {
 }
 
 KRParameterController* AmbrelDocument::parameterWithNameRelativeTo(const std::string& name, const KRVariableLink*) {
-    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     return names_.parameterWithName(name);
 }
 
 std::vector<std::string> AmbrelDocument::listOfNumericalParameters() {
-    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     return names_.listOfNumericalParameters();
 }
 
 std::optional<double> AmbrelDocument::valueForParameter(const std::string& name) {
-    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     return names_.valueForParameter(name);
 }
 
 std::optional<std::string> AmbrelDocument::stringForParameter(const std::string& name) {
-    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     return names_.stringForParameter(name);
 }
 
 bool AmbrelDocument::valueParameterIsValid(const std::string& name) {
-    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     return names_.valueParameterIsValid(name);
 }
 
 KRParameterController* AmbrelDocument::valueParameterForName(const std::string& name) {
-    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     return names_.valueParameterForName(name);
 }
 
 std::optional<std::string> AmbrelDocument::fullNameOfVariable(const KRVariableLink* variable) {
-    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     return names_.fullNameOfVariable(KRVariable::from(variable));
 }
 
 bool AmbrelDocument::changeParameterWithValue(const std::string& name, const std::string& value) {
-    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     startingAChangeEvent();
     int changed = names_.changeParameterWithValue(name, value);
     endingAChangeEvent();

@@ -47,6 +47,7 @@ class KRColorMap;
 class KRColorScheme;
 class KRMarkerScheme;
 class KRParameterSlider;
+class KRAnimationControls;
 class KRColumnMenus;
 class DataDrawingCommand;
 class KRDocumentMovieFrames;
@@ -586,8 +587,13 @@ public:
     // no undo.
     static constexpr double kAnimationStepSeconds = 1.0 / 60;
     static constexpr double kLongestAnimation = 10000;
-    // Not owned; none stops a running animation.
+    // The document's own slider is the one animated unless another is set
+    // (not owned); none stops a running animation.
     void setAnimationController(KRParameterSlider* slider);
+    // The slider the document made for its animation ("Animation" of the saved file).
+    KRParameterSlider& ownAnimationSlider() { return *ownAnimationSlider_; }
+    // The play button, loop box, duration field and progress bar.
+    KRAnimationControls& animationControls() { return *animationControls_; }
     KRParameterSlider* animationSlider() const { return animationSlider_; }
     KRVariableLink* animationController() override;
     // The duration expression: the document's variables may appear in it.
@@ -812,10 +818,8 @@ private:
     std::shared_ptr<VQContainerFolder> sharingFolder_;
     std::unique_ptr<AmbrelDocumentCreateQuickLook> quickLook_;
     bool saveIsAutosave_ = false;
-    // Window layout, full-screen flags and animation settings: kept as read
-    // and written back unchanged.
+    // Window layout and full-screen flags: kept as read and written back unchanged.
     platform::PropertyList layout_ = platform::PropertyList::dictionary();
-    platform::PropertyList animation_;
     bool viewOnLeftOpen_ = false;
     bool parameterDrawerOpen_ = false;
     // Data of columns whose kind this build does not know, written back unchanged.
@@ -824,7 +828,8 @@ private:
     // The sorting items of the last gear menu act through it.
     std::unique_ptr<KRColumnMenus> gearColumnMenus_;
     KRParameterSlider* animationSlider_ = nullptr;
-    std::string animationDurationText_;
+    // New documents animate over five seconds.
+    std::string animationDurationText_ = "5";
     bool animationLoop_ = false;
     bool currentlyAnimating_ = false;
     uint64_t animationTimer_ = 0;
@@ -835,6 +840,9 @@ private:
     std::unique_ptr<KRMovieFramesController> movieFrames_;
     std::vector<std::unique_ptr<KRMovieFileGeneration>> movieWindows_;
     std::unique_ptr<KRDocumentWindowModel> windowModel_;
+    std::shared_ptr<KRParameterSlider> ownAnimationSlider_;
+    std::unique_ptr<KRAnimationControls> animationControls_;
+    void makeAnimationSlider();
 };
 
 // The single data file form.
