@@ -52,6 +52,7 @@ TEST_F(MovieFrames, TheMovieHasAFrameOfTheGraphPerStepAndTheSliderComesBack) {
 }
 
 TEST_F(MovieFrames, WithoutAnAnimationThereIsABeepAndNoFile) {
+    doc->setAnimationController(nullptr);
     EXPECT_FALSE(doc->saveMovieFrames(nullptr));
     EXPECT_EQ(platform::Application::beepCount(), 1);
     slider("2,2", 2);  // no range to move over
