@@ -21,7 +21,10 @@
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/Document/DocumentController/KRScratchImport.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
+#include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Shared/Presentation/KRPresentationController.h"
+#include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Shell/KRCommandLine.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Shell/KRPreferences_Functions.h"
@@ -105,6 +108,31 @@ void connectDocumentOpeners() {
     VQMagnificationWindow::setMouseDownHook([] { KRFloatingAlert::removeAlert(); });
 }
 
+// The window of the document in front (the newest open one), none without one.
+DataDocument* frontWindow() {
+    const std::vector<AmbrelDocument*> open = MBDocumentController::sharedDocumentController().documents();
+    return open.empty() ? nullptr : dynamic_cast<DataDocument*>(open.back()->windowModel());
+}
+
+// Printing, movie frames and movies go to the front document's window;
+// presentations show its current graph and know every document window.
+void connectDocumentWindows(VQAmbrelApp& app, KRPresentationController& presentations) {
+    app.setDocumentActionRouter([](platform::MenuItem& item) {
+        DataDocument* window = frontWindow();
+        return window && window->performMenuAction(item);
+    });
+    presentations.setCurrentGraphProvider([]() -> KRPresentedGraph* {
+        DataDocument* window = frontWindow();
+        return window ? window->presentedCurrentGraph() : nullptr;
+    });
+    presentations.setDocumentWindowsProvider([] {
+        std::vector<std::shared_ptr<platform::Window>> windows;
+        for (AmbrelDocument* document : MBDocumentController::sharedDocumentController().documents())
+            if (auto* window = dynamic_cast<DataDocument*>(document->windowModel())) windows.push_back(window->window());
+        return windows;
+    });
+}
+
 int runApplication() {
     sigset_t ending;
     sigemptyset(&ending);
@@ -132,6 +160,9 @@ int runApplication() {
         });
     VQAmbrelApp& app = VQAmbrelApp::createMainApp();
     app.awakeFromNib();
+    KRPresentationController presentations;
+    presentations.awakeFromNib(platform::MenuItem::createWithAction("Presentation", nullptr, ""));
+    connectDocumentWindows(app, presentations);
     platform::Menu mainMenu("Ambrel");
     app.applicationDidFinishLaunching(mainMenu);
     loop.run();

@@ -202,6 +202,14 @@ public:
     bool showHelpPostIts();
     // What makes a new document; the document controller sets it.
     void setNewDocumentMaker(std::function<void()> maker);
+    // Menu items without a target whose actions the front document's window
+    // carries out ("printDocument:", "saveMovieFrames:", "createQTMovie:"):
+    // the router the program sets hands them on. False for other items, or
+    // when no router or document takes the item.
+    using DocumentActionRouter = std::function<bool(platform::MenuItem& item)>;
+    void setDocumentActionRouter(DocumentActionRouter router);
+    bool sendToFrontDocument(platform::MenuItem& item);
+    static bool isDocumentWindowAction(const std::string& action);
 
     // ---- the kind of build ----
     // A pre-release build: "CreationDate.txt" (else "CreationDate") in the
@@ -257,6 +265,7 @@ private:
     std::optional<std::string> changeListShown_;
     uint64_t betaTimer_ = 0;
     std::function<void()> newDocument_;
+    DocumentActionRouter documentActions_;
     std::string nameLabel_;
     std::string userTemplates_;
 };

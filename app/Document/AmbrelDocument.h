@@ -28,6 +28,7 @@
 #include "app/Views/KRDrawingViewDelegate.h"
 #include "app/Document/KRDocumentWindowModel.h"
 #include "app/Views/KRWindow.h"
+#include "platform/Printer/Printer.h"
 #include "platform/UI/PrintOperation.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -641,7 +642,8 @@ public:
     std::vector<uint8_t> printedDocument();
     // The print command: that page handed to the printer (the default one
     // for an empty name); the job number, or none with *error saying why.
-    std::optional<int> printDocument(const std::string& printer, std::string* error = nullptr);
+    std::optional<int> printDocument(const std::string& printer, std::string* error = nullptr,
+                                     const platform::Printer::Options& options = {});
 
     // ---- movie frames of the animation (AmbrelDocument+MovieFrames.cpp) ----
     // The save action: the frames controller's answer (true: its save panel

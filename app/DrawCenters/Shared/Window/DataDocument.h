@@ -23,6 +23,9 @@
 #include "platform/UI/View.h"
 
 class VQMagnificationWindow;
+class KRPresentedGraph;
+class KRPrintPanel;
+class KRDocumentPresentedGraph;
 class VQMagnifiedView;
 
 class AmbrelDocument;
@@ -218,6 +221,16 @@ public:
     // Enables the item by the document's state and sets the titles and check
     // marks that follow it; an action this window does not validate: none.
     std::optional<bool> validateMenuItem(platform::MenuItem& item);
+    // The menu actions the window carries out itself: printing through the
+    // print panel, saving the animation's frames and making a movie of
+    // them. False for other actions and for items that are disabled.
+    bool performMenuAction(platform::MenuItem& item);
+    // The current graph as presentations show it (none when it is not a
+    // Cartesian graph); one per graph, kept while the window lives.
+    KRPresentedGraph* presentedCurrentGraph();
+    // The print panel of the last "printDocument:", shown until the user ends it.
+    KRPrintPanel* printPanel() const { return printPanel_.get(); }
+    const std::shared_ptr<platform::Window>& window() const { return window_; }
     // The data table can be seen: the data tab in the full-screen layout,
     // else the table's view is in the window.
     bool dataTableIsVisible() const;
@@ -269,6 +282,8 @@ private:
     std::shared_ptr<VQMagnificationWindow> loupe_;
     void dropLoupe();
     int loupeScrolls_ = 0;
+    std::vector<std::unique_ptr<KRDocumentPresentedGraph>> presented_;
+    std::unique_ptr<KRPrintPanel> printPanel_;
     // Plot area and margins captured at the start of an Option resize.
     double ux_ = 0, uy_ = 0, ax_ = 0, ay_ = 0;
 };

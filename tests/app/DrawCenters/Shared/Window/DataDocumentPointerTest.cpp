@@ -14,6 +14,11 @@
 #include "platform/UI/Event.h"
 #include "shared/Drawing/Support/VQMagnificationWindow.h"
 #include "shared/Drawing/Support/VQMagnificationWindowDefaults.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/app/AppTestSupport.h"
+#include "platform/UI/Menu.h"
+#include "app/DrawCenters/Shared/Window/KRDocumentPresentedGraph.h"
+#include "app/Views/Printing/KRPrintPanel.h"
 
 namespace {
 
@@ -167,6 +172,41 @@ TEST(OpenedWindow, TheLoupeTakesTheCurrentGraphsViewAndFocusMovesDeselect) {
     ASSERT_EQ(graph->selectedCommand(), command.get());
     window.removeViewOnLeft();
     EXPECT_EQ(graph->selectedCommand(), nullptr);
+    doc.reset();
+    platform::RunLoop::main().drain();
+}
+
+// The window's own menu actions: printing opens the print panel and a
+// refused choice prints nothing and says why; the movie actions reach the
+// document; presentations get one stand-in per graph, gone with its graph.
+TEST(OpenedWindow, MenuActionsPrintThroughThePanelAndPresentTheCurrentGraph) {
+    KRVariableKinds::registerBuiltIn();
+    VQMessageCenter::resetForTesting();
+    platform::Application::resetForTesting();
+    auto doc = AmbrelDocument::makeEmpty(false);
+    DataDocument& window = DataDocument::openFor(*doc, true);
+    auto other = platform::MenuItem::createWithAction("Other", nullptr, "toggleSnapToGrid:");
+    EXPECT_FALSE(window.performMenuAction(*other));
+
+    auto print = platform::MenuItem::createWithAction("Print...", nullptr, "printDocument:");
+    ASSERT_TRUE(window.performMenuAction(*print));
+    ASSERT_NE(window.printPanel(), nullptr);
+    EXPECT_TRUE(window.printPanel()->isShown());
+    ASSERT_TRUE(window.printPanel()->setPageRange(2, 2));
+    window.printPanel()->userPrints();
+    EXPECT_TRUE(app_test::received("The pages 2 to 2 are not in the document, which has 1 page"));
+
+    // Without a usable animation the movie actions beep.
+    doc->setAnimationController(nullptr);
+    auto frames = platform::MenuItem::createWithAction("Save Movie Frames...", nullptr, "saveMovieFrames:");
+    EXPECT_FALSE(window.performMenuAction(*frames));
+    EXPECT_EQ(platform::Application::beepCount(), 1);
+
+    KRPresentedGraph* presented = window.presentedCurrentGraph();
+    ASSERT_NE(presented, nullptr);
+    EXPECT_EQ(window.presentedCurrentGraph(), presented);
+    EXPECT_EQ(&presented->drawingDelegate(), dynamic_cast<KRDrawingViewDelegate*>(doc->currentGraph()));
+    EXPECT_EQ(presented->undoManager(), doc->documentUndoManager());
     doc.reset();
     platform::RunLoop::main().drain();
 }
