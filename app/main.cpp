@@ -95,6 +95,9 @@ void findBundleFolder() {
 // group's "Open" reach: the newest open document is the one in front.
 void connectDocumentOpeners() {
     MBDocumentController& controller = MBDocumentController::sharedDocumentController();
+    // The documents the application shows own their window's model.
+    MBDocumentController::setWindowMaker(
+        [](AmbrelDocument& document, bool newWindow) { DataDocument::openFor(document, newWindow); });
     KRScratchImport::install([&controller]() -> AmbrelDocument* {
         const std::vector<AmbrelDocument*> open = controller.documents();
         return open.empty() ? nullptr : open.back();

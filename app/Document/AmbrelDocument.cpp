@@ -27,6 +27,14 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
+
+// No graph of the list but the one kept keeps a selected command.
+void deselectCommandsOfGraphs(const std::vector<KRGraphEntryPtr>& graphs, const void* kept) {
+    for (const KRGraphEntryPtr& entry : graphs)
+        if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing() && graph->drawing() != kept)
+            graph->drawing()->deselectAllCommands();
+}
+
 // Never destroyed: documents held by other statics (the document
 // controller's) leave this list at the program's end, after the statics of
 // this file would otherwise have gone.
@@ -174,17 +182,13 @@ void AmbrelDocument::performOnAllDocuments(KRDocumentNotice notice, const std::f
 void AmbrelDocument::deselectAll() {
     table_->deselectAll();
     definedObjects_->deselectAll();
-    for (const KRGraphEntryPtr& entry : graphs_)
-        if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing())
-            graph->drawing()->deselectAllCommands();
+    deselectCommandsOfGraphs(graphs_, nullptr);
 }
 
 void AmbrelDocument::deselectEntriesOutsideDataTable() {
     definedObjects_->deselectAll();
     table_->deselectAllColumnControllers();
-    for (const KRGraphEntryPtr& entry : graphs_)
-        if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing())
-            graph->drawing()->deselectAllCommands();
+    deselectCommandsOfGraphs(graphs_, nullptr);
 }
 
 void AmbrelDocument::deselectEverythingExcept(const void* object) {
@@ -196,9 +200,7 @@ void AmbrelDocument::deselectEverythingExcept(const void* object) {
 void AmbrelDocument::selectionInside(const void* object) {
     table_->deselectEverythingExcept(nullptr);
     // A selection inside one graph's commands leaves the other graphs with none.
-    for (const KRGraphEntryPtr& entry : graphs_)
-        if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing() && graph->drawing() != object)
-            graph->drawing()->deselectAllCommands();
+    deselectCommandsOfGraphs(graphs_, object);
 }
 
 void AmbrelDocument::startingASelect(const VQDraggableViewsController* list) {

@@ -7,7 +7,6 @@
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Text/AsciiCase.h"
@@ -102,11 +101,18 @@ std::optional<std::string> MBDocumentController::templateFile() {
 
 // ---- opening ----
 
+MBDocumentController::WindowMaker& MBDocumentController::windowMaker() {
+    static WindowMaker maker;
+    return maker;
+}
+
+void MBDocumentController::setWindowMaker(WindowMaker maker) { windowMaker() = std::move(maker); }
+
 AmbrelDocument* MBDocumentController::adopt(std::unique_ptr<AmbrelDocument> document, bool display, bool newWindow) {
     if (!document) return nullptr;
     // Shown documents get their window; the document keeps working the same
     // without graph views (commandLine() follows those, not the window).
-    if (display) DataDocument::openFor(*document, newWindow);
+    if (display && windowMaker()) windowMaker()(*document, newWindow);
     documents_.push_back(std::move(document));
     return documents_.back().get();
 }

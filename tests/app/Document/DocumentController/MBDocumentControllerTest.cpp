@@ -250,6 +250,7 @@ TEST_F(DocumentController, RecentDocumentsAndBookmarksOutliveTheController) {
 // the controller (command line, batch) get none. The window's size is saved
 // and comes back with the file.
 TEST_F(DocumentController, ShownDocumentsOwnTheirWindowAndKeepItsSize) {
+    Controller::setWindowMaker([](AmbrelDocument& d, bool newWindow) { DataDocument::openFor(d, newWindow); });
     Controller& controller = Controller::sharedDocumentController();
     AmbrelDocument* shown = controller.openUntitledDocumentAndDisplay(true, nullptr);
     ASSERT_NE(shown, nullptr);
@@ -279,4 +280,6 @@ TEST_F(DocumentController, ShownDocumentsOwnTheirWindowAndKeepItsSize) {
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->contentSize().width, 900);
     EXPECT_EQ(reopened->contentSize().height, 640);
+    Controller::setWindowMaker(nullptr);
+    EXPECT_EQ(controller.openUntitledDocumentAndDisplay(true, nullptr)->windowModel(), nullptr);
 }
