@@ -216,4 +216,19 @@ TEST_F(Animation, TheOwnSliderPlaysFromItsControlsAndComesBackFromTheFile) {
     EXPECT_TRUE(back->animationLoop());
     EXPECT_EQ(back->animationControls().durationField()->stringValue(), "2");
     EXPECT_EQ(back->animationControls().loopBox().state(), platform::Button::kOn);
+
+    // An embedding program brings its own duration field, which shows the
+    // duration and sends its changes to the document, and takes it away again.
+    KRAnimationControls& embedded = back->animationControls();
+    auto field = std::make_shared<platform::TextField>();
+    embedded.setDurationField(field);
+    EXPECT_EQ(field->stringValue(), "2");
+    field->setStringValue("7");
+    field->sendAction();
+    EXPECT_EQ(back->animationDurationText(), "7");
+    embedded.disconnectAsTargetFor(*field);
+    EXPECT_EQ(embedded.durationField(), nullptr);
+    EXPECT_EQ(field->target(), nullptr);
+    back->setAnimationDurationString(std::string("3"));
+    EXPECT_EQ(field->stringValue(), "7");
 }

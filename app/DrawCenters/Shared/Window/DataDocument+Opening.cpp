@@ -1,13 +1,13 @@
 // The window a document gets when the application opens it: sized from what
 // the document stored, switched by the application's pointer tools, with the
 // loupe over the graph view of whatever graph is current when it opens.
-#include <charconv>
 #include <memory>
 #include <variant>
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "app/InputControllers/KRGeometryText.h"
 #include "app/Views/KRDrawingView.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Screen.h"
@@ -15,27 +15,14 @@
 
 namespace {
 
-// "{w, h}" as the size texts of the window layout are written; none for
-// anything else or for sides below the window's least size.
+// The stored "{w, h}"; none for anything else or for sides below the window's least size.
 std::optional<platform::GraphicsSize> storedWindowSize(const platform::PropertyList* value) {
     if (!value || !value->isString()) return std::nullopt;
-    const std::string& text = value->asString();
-    double w = 0, h = 0;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    auto skip = [&] {
-        while (p < end && (*p == '{' || *p == ' ' || *p == ',')) ++p;
-    };
-    skip();
-    auto [afterW, ew] = std::from_chars(p, end, w);
-    if (ew != std::errc()) return std::nullopt;
-    p = afterW;
-    skip();
-    auto [afterH, eh] = std::from_chars(p, end, h);
-    if (eh != std::errc() || !(w >= DataDocument::kMinimumWindowWidth) || !(h >= DataDocument::kMinimumWindowHeight) ||
-        w > 1e5 || h > 1e5)
+    const std::optional<_Point2D> size = KRGeometryText::sizeFromText(value->asString());
+    if (!size || !(size->x >= DataDocument::kMinimumWindowWidth) || !(size->y >= DataDocument::kMinimumWindowHeight) ||
+        size->x > 1e5 || size->y > 1e5)
         return std::nullopt;
-    return platform::GraphicsSize{w, h};
+    return platform::GraphicsSize{size->x, size->y};
 }
 
 // The application's hover switch as it keeps it in the settings (on until switched off).
