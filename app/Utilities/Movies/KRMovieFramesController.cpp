@@ -116,7 +116,7 @@ bool KRMovieFramesController::savePanelDidEnd(bool confirmed, const std::string&
         frameOption_.reset();  // loaded again next time
         return false;
     }
-    return saveMovieIntoFile(path);
+    return saveMovieIntoFile(path, source_ ? source_->progressBar() : nullptr);
 }
 
 KRMovieFramesController::Steps KRMovieFramesController::stepsFor(double P0, double P1, double sigma, double D,
