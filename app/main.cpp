@@ -29,6 +29,7 @@
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Shell/KRPreferences_Functions.h"
 #include "app/Streaming/KRStreamingListeners.h"
+#include "app/Views/ColumnPreview/KRDataColumnPreview.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
@@ -92,16 +93,14 @@ void findBundleFolder() {
 // The application without windows: the listeners of the streamed commands
 // serve until SIGTERM or SIGINT ends the main loop.
 // The document controller is what the scratch pad's import and a column
-// group's "Open" reach: the newest open document is the one in front.
+// group's "Open" reach: its current document is the one in front.
 void connectDocumentOpeners() {
     MBDocumentController& controller = MBDocumentController::sharedDocumentController();
     // The documents the application shows own their window's model.
     MBDocumentController::setWindowMaker(
         [](AmbrelDocument& document, bool newWindow) { DataDocument::openFor(document, newWindow); });
-    KRScratchImport::install([&controller]() -> AmbrelDocument* {
-        const std::vector<AmbrelDocument*> open = controller.documents();
-        return open.empty() ? nullptr : open.back();
-    });
+    KRScratchImport::install([&controller]() -> AmbrelDocument* { return controller.currentDocument(); });
+    KRDataColumnPreview::installInApplication();
     KRColumnGroupMenus::setDataObjectOpener([&controller](const std::string& path) {
         std::string error;
         if (!controller.openDocumentWithContentsOfURL(path, true, &error) && !error.empty())
@@ -111,10 +110,10 @@ void connectDocumentOpeners() {
     VQMagnificationWindow::setMouseDownHook([] { KRFloatingAlert::removeAlert(); });
 }
 
-// The window of the document in front (the newest open one), none without one.
+// The window of the document in front, none without one.
 DataDocument* frontWindow() {
-    const std::vector<AmbrelDocument*> open = MBDocumentController::sharedDocumentController().documents();
-    return open.empty() ? nullptr : dynamic_cast<DataDocument*>(open.back()->windowModel());
+    AmbrelDocument* current = MBDocumentController::sharedDocumentController().currentDocument();
+    return current ? dynamic_cast<DataDocument*>(current->windowModel()) : nullptr;
 }
 
 // Printing, movie frames and movies go to the front document's window;

@@ -8,9 +8,12 @@
 #include <set>
 
 #include "app/Application/VQAmbrelApp.h"
+#include "app/Application/VQOnlineHelpWindow.h"
+#include "app/Application/VQQuickLook.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/TextField.h"
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/Application/VQOnlineHelpWindow.h"
+#include "app/Application/VQQuickLook.h"
 #include "app/DataTable/Columns/Database/KRDatabaseColumns.h"
 #include "app/DataTable/Columns/JSON/KRJSONColumns.h"
 #include "app/DataTable/Columns/KRColumnInsertion.h"
@@ -21,6 +23,7 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/SystemLog/SystemLog.h"
+#include "platform/UI/TextField.h"
 #include "shared/Quartz/Text/VQDrawingTextLibrary.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"

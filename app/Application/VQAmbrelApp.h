@@ -22,12 +22,19 @@
 #include "app/Application/VQDataApp.h"
 #include "platform/PropertyList/PropertyList.h"
 
+class AmbrelDocument;
 class DataDocumentTable;
+class KRAmbrelCloudController;
+class KRAmbrelScratch;
 class KRDataObjectDocument;
+class KRPreferencesController;
+class VQOnlineHelpWindow;
+class VQQuickLook;
 
 namespace platform {
 class Menu;
 class MenuItem;
+class TextField;
 class View;
 }  // namespace platform
 
@@ -89,6 +96,30 @@ public:
     // A page asking for a new window: "ambrl" addresses are handled, others
     // open in the default browser.
     void newWindowRequest(const std::string& address);
+
+    // ---- the application's own windows ----
+    // The online help window (made on first use), and its two buttons' actions.
+    VQOnlineHelpWindow& onlineHelpWindow();
+    void openPageInBrowser();
+    void reloadWebView();
+    // The licence text, the resource "End User License.rtf" as it is stored,
+    // read on first display (empty without it); its window comes to the front.
+    void displayEULA();
+    const std::string& eulaText() const { return eulaText_; }
+    bool eulaWindowShown() const { return eulaWindowShown_; }
+    void showAboutWindow() { aboutWindowShown_ = true; }
+    bool aboutWindowShown() const { return aboutWindowShown_; }
+    // The application quits once the current event has been handled.
+    static void showTutorial();
+    // An error of the domain "Ambrel", code 0, whose description is the
+    // text, shown as a modal alert.
+    struct ErrorAlert {
+        std::string domain;
+        int code = 0;
+        std::string description;
+    };
+    void presentErrorString(const std::string& text) { presentedError_ = ErrorAlert{"Ambrel", 0, text}; }
+    const std::optional<ErrorAlert>& presentedError() const { return presentedError_; }
 
     // ---- web requests (blocking; for worker threads) ----
     static constexpr double kRequestTimeoutSeconds = 20;
@@ -200,8 +231,30 @@ public:
     void setMagnificationSmallRadius(double radius);
     void setMagnificationLargeRadius(double radius);
     bool showHelpPostIts();
-    // What makes a new document; the document controller sets it.
-    void setNewDocumentMaker(std::function<void()> maker);
+
+    // ---- the document in front and the companions ----
+    // The document controller's current document; none without one.
+    static AmbrelDocument* currentDocument();
+    // The row-selection panel's field, and its action: the rows its text
+    // names are selected in the current document's table (nothing without one).
+    platform::TextField& selectRowNumberField();
+    bool selectRowNumber();
+    // The quick look of the current document's columns (one for the whole
+    // run, made on first use by the maker the program installs; none
+    // without one): opened or closed, and filled again.
+    static void setQuickLookMaker(std::function<std::unique_ptr<VQQuickLook>()> maker);
+    VQQuickLook* quickLook();
+    void toggleQuickLook();
+    void updateQuickLook();
+    KRPreferencesController& preferences() const;
+    // The online image service's controller, made on first use.
+    std::shared_ptr<KRAmbrelCloudController> cloudController() const;
+    void bringUpCloudWindow() const;
+    KRAmbrelScratch& scratch() const;
+    // No colour well of any open document stays linked to the colour panel.
+    static void deactivateAllColorWells();
+    // The document controller keeps a bookmark of the file.
+    static void addInfoForFile(const std::string& path);
     // Menu items without a target whose actions the front document's window
     // carries out ("printDocument:", "saveMovieFrames:", "createQTMovie:"):
     // the router the program sets hands them on. False for other items, or
@@ -264,7 +317,14 @@ private:
     VersionState versions_;
     std::optional<std::string> changeListShown_;
     uint64_t betaTimer_ = 0;
-    std::function<void()> newDocument_;
+    std::shared_ptr<platform::TextField> selectRowNumberField_;
+    std::unique_ptr<VQQuickLook> quickLook_;
+    std::unique_ptr<VQOnlineHelpWindow> onlineHelpWindow_;
+    bool eulaLoaded_ = false;
+    std::string eulaText_;
+    bool eulaWindowShown_ = false;
+    bool aboutWindowShown_ = false;
+    std::optional<ErrorAlert> presentedError_;
     DocumentActionRouter documentActions_;
     std::string nameLabel_;
     std::string userTemplates_;

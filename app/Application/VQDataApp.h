@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class BitmapImage;
+class GraphicsPDFDocument;
+}  // namespace platform
+
 class VQDataApp {
 public:
     VQDataApp();
@@ -30,11 +35,19 @@ public:
     // "Contents/Library" inside it.
     static std::string libraryFolder();
 
-    // An image of several resolutions: the files of its representations in
-    // the order they were added, from "Contents/Resources".
+    // An image of several resolutions, decoded from "Contents/Resources":
+    // each representation a bitmap (PNG, TIFF or JPEG) or a PDF page, in the
+    // order they were added. A file that does not decode adds nothing.
+    struct ImageRepresentation {
+        std::string file;
+        std::shared_ptr<const platform::BitmapImage> bitmap;
+        std::shared_ptr<const platform::GraphicsPDFDocument> pdf;
+        // The size it is drawn at, in points.
+        double width = 0, height = 0;
+    };
     struct MultiResolutionImage {
         std::string name;
-        std::vector<std::string> representations;
+        std::vector<ImageRepresentation> representations;
     };
     // The image named so, then its variants "<name>16", 24, 32, 48 and 64,
     // then "<name>.pdf" (written to the log as a fall-back); none without any.

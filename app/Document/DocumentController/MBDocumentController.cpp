@@ -114,7 +114,8 @@ AmbrelDocument* MBDocumentController::adopt(std::unique_ptr<AmbrelDocument> docu
     // without graph views (commandLine() follows those, not the window).
     if (display && windowMaker()) windowMaker()(*document, newWindow);
     documents_.push_back(std::move(document));
-    return documents_.back().get();
+    current_ = documents_.back().get();
+    return current_;
 }
 
 AmbrelDocument* MBDocumentController::openThroughTheFramework(const std::string& path, std::string* error) {
@@ -206,6 +207,12 @@ AmbrelDocument* MBDocumentController::openUntitledDocumentAndDisplay(bool displa
 
 void MBDocumentController::closeDocument(AmbrelDocument* document) {
     std::erase_if(documents_, [&](const auto& d) { return d.get() == document; });
+    if (current_ == document) current_ = documents_.empty() ? nullptr : documents_.back().get();
+}
+
+void MBDocumentController::documentBecameKey(AmbrelDocument* document) {
+    for (const auto& d : documents_)
+        if (d.get() == document) current_ = document;
 }
 
 std::vector<AmbrelDocument*> MBDocumentController::documents() const {

@@ -56,6 +56,12 @@ public:
     AmbrelDocument* openUntitledDocumentAndDisplay(bool display, std::string* error);
     void closeDocument(AmbrelDocument* document);
     std::vector<AmbrelDocument*> documents() const;
+    // The document in front, which the application's menu items act on: the
+    // one whose window became key last, else the newest opened or made;
+    // after it closes, the newest of those left. None without documents.
+    AmbrelDocument* currentDocument() const { return current_; }
+    // Its window became key (a document the controller does not hold is ignored).
+    void documentBecameKey(AmbrelDocument* document);
     // "Ambrel/New.ambrl" in the user's application-support folder.
     static std::optional<std::string> templateFile();
 
@@ -100,6 +106,7 @@ private:
     void saveRecentDocuments() const;
 
     std::vector<std::unique_ptr<AmbrelDocument>> documents_;
+    AmbrelDocument* current_ = nullptr;
     std::vector<std::string> recent_;
     std::map<std::string, std::string> bookmarkForFiles_;
     bool ignoreNewDocuments_ = false;

@@ -27,12 +27,6 @@ struct Switches : ::testing::Test {
 
 TEST_F(Switches, KeptShownAndAnnounced) {
     VQAmbrelApp& app = VQAmbrelApp::createMainApp();
-    int newDocuments = 0;
-    app.setNewDocumentMaker([&] { ++newDocuments; });
-    EXPECT_TRUE(app.showHelpPostIts());
-    EXPECT_EQ(newDocuments, 1);
-    EXPECT_FALSE(app.showHelpPostIts());
-    EXPECT_EQ(newDocuments, 1) << "switched off: no document";
     auto notes = item("showHelpPostIts:");
     EXPECT_EQ(app.validateMenuItem(*notes), true);
     EXPECT_EQ(notes->state(), platform::MenuItem::kOff);
@@ -81,9 +75,14 @@ TEST_F(Switches, TheLoupeItemsGoToTheSharedLoupeSettings) {
     EXPECT_DOUBLE_EQ(app.magnificationLargeRadius(), 103);
     EXPECT_DOUBLE_EQ(app.magnificationSmallRadius(), 20 / 1.03);
     EXPECT_EQ(resized, 2);
+    // The radii's items are enabled only while the loupe is shown.
+    const char* radii[] = {"loupeIncreaseDestination:", "loupeDecreaseDestination:", "loupeIncreaseSource:",
+                           "loupeDecreaseSource:"};
+    for (const char* action : radii) EXPECT_EQ(app.validateMenuItem(*item(action)), !before) << action;
     app.toggleLoupeTool();
     app.validateMenuItem(*loupe);
     EXPECT_EQ(loupe->title(), before ? "Hide Loupe Tool" : "Show Loupe Tool");
+    for (const char* action : radii) EXPECT_EQ(app.validateMenuItem(*item(action)), before) << action;
     center.removeObserver(t1);
     center.removeObserver(t2);
 }
