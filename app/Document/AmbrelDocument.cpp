@@ -1,14 +1,13 @@
 // The document's identity, change permission, undo manager, listeners,
 // definitions and parameter names, and its lookups of the graph list.
 #include "app/Document/AmbrelDocument.h"
-#include "app/Document/KRAnimationControls.h"
-#include "app/Variables/Kinds/KRParameterSlider.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
 #include "app/Document/AmbrelDocumentDelegate.h"
+#include "app/Document/KRAnimationControls.h"
 #include "app/Document/KRDocumentMovieFrames.h"
 #include "app/Document/KRExportAccessory.h"
 #include "app/DataTable/Export/KRExportDataAccessory.h"
@@ -21,6 +20,7 @@
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Variables/KRVariable.h"
+#include "app/Variables/Kinds/KRParameterSlider.h"
 #include "platform/Digest/UUID.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/RunLoop/RunLoop.h"
