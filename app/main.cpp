@@ -33,6 +33,7 @@
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
+#include "platform/Sharing/SharingService.h"
 #include "platform/Threads/Thread.h"
 #include "platform/UI/Menu.h"
 #include "shared/Drawing/Support/VQMagnificationWindow.h"
@@ -149,6 +150,7 @@ int runApplication() {
     VQAmbrelApp::registerKinds();
     KRRegisterStreamingListeners();
     connectDocumentOpeners();
+    platform::SharingService::registerService(platform::SharingService::composeEmailService());
     // Objects other programs put into the local data store are announced, changed ones reloaded.
     DSServer::sharedServer().startWatchingStore();
     platform::RunLoop& loop = platform::RunLoop::main();

@@ -102,13 +102,11 @@ public:
     VQOnlineHelpWindow& onlineHelpWindow();
     void openPageInBrowser();
     void reloadWebView();
-    // The licence text, the resource "End User License.rtf" as it is stored,
-    // read on first display (empty without it); its window comes to the front.
+    // The licence window (eulaWindow) shows the resource "End User
+    // License.rtf" as it is stored, read on first display (empty without
+    // it); it and the about window come to the front as key.
     void displayEULA();
-    const std::string& eulaText() const { return eulaText_; }
-    bool eulaWindowShown() const { return eulaWindowShown_; }
-    void showAboutWindow() { aboutWindowShown_ = true; }
-    bool aboutWindowShown() const { return aboutWindowShown_; }
+    void showAboutWindow() { aboutWindow().makeKeyAndOrderFront(); }
     // The application quits once the current event has been handled.
     static void showTutorial();
     // An error of the domain "Ambrel", code 0, whose description is the
@@ -321,9 +319,6 @@ private:
     std::unique_ptr<VQQuickLook> quickLook_;
     std::unique_ptr<VQOnlineHelpWindow> onlineHelpWindow_;
     bool eulaLoaded_ = false;
-    std::string eulaText_;
-    bool eulaWindowShown_ = false;
-    bool aboutWindowShown_ = false;
     std::optional<ErrorAlert> presentedError_;
     DocumentActionRouter documentActions_;
     std::string nameLabel_;

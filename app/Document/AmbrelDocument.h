@@ -23,6 +23,7 @@
 #include "app/Utilities/Dependency/KRColumnShortcutsLink.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Utilities/Dependency/KRDocumentListeners.h"
+#include "app/Utilities/Examples/KRAmbrelExampleController.h"
 #include "app/Variables/KRParameterNameTable.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Views/KRDrawingViewDelegate.h"
@@ -54,7 +55,11 @@ class DataDrawingCommand;
 class KRDocumentMovieFrames;
 class KRMovieFileGeneration;
 class KRMovieFramesController;
+class KRGraphExporter;
 namespace platform {
+class BitmapImage;
+class MenuItem;
+struct SharingItem;
 class View;
 }
 
@@ -396,6 +401,10 @@ public:
     // A copy after the graph, with its name and flag, made current ("Clone Graph").
     KRGraphEntry* cloneThisGraph(DataDocumentDrawingProtocol* graph);
     KRGraphEntry* cloneGraph() { return isReadOnly() ? nullptr : cloneThisGraph(currentEntry()); }
+    // A graph made to hold pictures of other graphs ("Add Composite Graph"):
+    // after the current one, with its style, no frame, grid, margins or axis
+    // labels, and an anchored image whose settings are open.
+    KRGraphEntry* addNewCompositionGraph();
     // Polar graphs come only from older documents: a message, nothing added.
     void addNewPolarGraph();
     // Removes the graph ("Remove Graph"); the only graph, when it is first, beeps.
@@ -564,7 +573,36 @@ public:
         std::string archive;
         std::optional<std::string> picture;
     };
+    // The archive is shown in a draggable file panel, kept until the next share.
     std::optional<SharedArchive> shareAsZipArchive();
+    const std::shared_ptr<platform::Window>& sharePanel() const { return sharePanel_; }
+
+    // ---- sharing services (AmbrelDocument+Sharing.cpp) ----
+    // The share menu: one item per service of the desktop ("selectSharingServiceImage:",
+    // the service as the item's represented object).
+    std::shared_ptr<platform::Menu> shareMenu();
+    // Shares the current graph through the item's service: its title (the
+    // graph's name, else the document's) as a text, and for e-mail the
+    // graph as a PDF file named by the title, for other services its
+    // picture at twice the size. False when nothing was shared.
+    bool selectSharingServiceImage(const platform::MenuItem& item);
+    void shareUsingService() {}
+    // The promotional text of a short-message post: "Created with" and the handle.
+    static constexpr const char* kSocialHandleSetting = "Social Media Handle";
+    static std::string promotionalText();
+    // The picture being shared; none after a failed share.
+    const std::shared_ptr<platform::BitmapImage>& sharingImage() const { return sharingImage_; }
+    // Where the shared picture starts on the screen: the picture's size
+    // centred in the current graph (an empty rectangle for a text).
+    platform::GraphicsRect sharingSourceFrameOnScreen(const platform::SharingItem& item);
+    std::shared_ptr<platform::BitmapImage> sharingTransitionImage(const platform::SharingItem& item) const;
+    KRWindow* sharingSourceWindow() const { return window_; }
+    // The document as an online example (false, with a beep, when it cannot
+    // be shared); what the example service gets: its file and UUID, the
+    // text of the table's first non-empty text block as the index, the
+    // current graph as a thumbnail fitted into 170 x 110 points.
+    bool shareAsExampleFile();
+    KRAmbrelExampleController::Source exampleSource();
 
     // ---- column actions (AmbrelDocument+ColumnActions.cpp) ----
     // "addDataColumn:", "addNumberColumn:", "addExpressionColumn:",
@@ -818,6 +856,12 @@ private:
     std::unique_ptr<KRExportDataAccessory> exportDataAccessory_;
     std::string lastExportDataName_;
     std::shared_ptr<VQContainerFolder> sharingFolder_;
+    std::shared_ptr<platform::BitmapImage> sharingImage_;
+    std::shared_ptr<platform::Window> sharePanel_;
+    class SharingDelegate;
+    std::shared_ptr<SharingDelegate> sharingDelegate_;
+    // The exporter of a graph that no view shows.
+    static KRGraphExporter exporterOf(const KRGraphEntry& graph);
     std::unique_ptr<AmbrelDocumentCreateQuickLook> quickLook_;
     bool saveIsAutosave_ = false;
     // Window layout and full-screen flags: kept as read and written back unchanged.

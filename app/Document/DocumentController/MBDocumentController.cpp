@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/DataSource/KRDataObjectDocument.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/Document/AmbrelDocument.h"
@@ -120,7 +121,12 @@ AmbrelDocument* MBDocumentController::adopt(std::unique_ptr<AmbrelDocument> docu
 
 AmbrelDocument* MBDocumentController::openThroughTheFramework(const std::string& path, std::string* error) {
     const auto type = typeForContentsOfURL(path);
-    if (!type || *type == kDataStoreType) {
+    if (type && *type == kDataStoreType) {
+        // Opened in its own editor: no table document comes of it.
+        openDataObjectWithContentsOfURL(path, error);
+        return nullptr;
+    }
+    if (!type) {
         if (error) *error = "The file \"" + path + "\" is not a kind of document this program opens.";
         return nullptr;
     }
@@ -132,7 +138,11 @@ AmbrelDocument* MBDocumentController::openThroughTheFramework(const std::string&
 AmbrelDocument* MBDocumentController::openDocumentWithContentsOfURL(const std::string& path, bool display,
                                                                    std::string* error) {
     const std::string ending = endingOf(path);
-    if (ending == "ambrl" || ending == "vesk" || ending == "dobject" || ending == "ambrls") {
+    if (typeForContentsOfURL(path) == std::optional<std::string>(kDataStoreType)) {
+        if (openDataObjectWithContentsOfURL(path, error)) addInfoForFile(path);
+        return nullptr;
+    }
+    if (ending == "ambrl" || ending == "vesk" || ending == "ambrls") {
         AmbrelDocument* document = openThroughTheFramework(path, error);
         if (document) addInfoForFile(path);
         return document;
@@ -156,6 +166,34 @@ AmbrelDocument* MBDocumentController::openDocumentWithURL(const std::string& pat
     AmbrelDocument* document = openThroughTheFramework(path, error);
     ignoreNewDocuments_ = false;
     return document;
+}
+
+KRDataObjectDocument* MBDocumentController::openDataObjectWithContentsOfURL(const std::string& path,
+                                                                            std::string* error) {
+    std::error_code ec;
+    if (!fs::is_directory(path, ec)) {
+        if (error) *error = "The data object \"" + path + "\" is not a folder.";
+        return nullptr;
+    }
+    for (const OpenDataObject& open : dataObjects_)
+        if (fs::equivalent(open.path, path, ec)) return open.document.get();
+    auto document = std::make_unique<KRDataObjectDocument>();
+    document->readFromURL(path);
+    document->windowControllerDidLoadNib();
+    // An object kept inside the data store is reached through the store, not the recent list.
+    if (!(document->object() && document->object()->savedInsideDataStore())) noteNewRecentDocument(path);
+    dataObjects_.push_back({path, std::move(document)});
+    return dataObjects_.back().document.get();
+}
+
+std::vector<KRDataObjectDocument*> MBDocumentController::dataObjectDocuments() const {
+    std::vector<KRDataObjectDocument*> list;
+    for (const OpenDataObject& open : dataObjects_) list.push_back(open.document.get());
+    return list;
+}
+
+void MBDocumentController::closeDataObjectDocument(KRDataObjectDocument* document) {
+    std::erase_if(dataObjects_, [&](const OpenDataObject& open) { return open.document.get() == document; });
 }
 
 AmbrelDocument* MBDocumentController::documentForURL(const std::string& path) const {

@@ -18,6 +18,7 @@ namespace platform {
 class Menu;
 }
 class AmbrelDocument;
+class KRDataObjectDocument;
 
 class MBDocumentController : public platform::ControlTarget {
 public:
@@ -47,6 +48,14 @@ public:
     // Opens a document, or a data file as a new untitled document with its
     // data imported; none (with *error) when nothing could be opened.
     AmbrelDocument* openDocumentWithContentsOfURL(const std::string& path, bool display, std::string* error);
+    // A data-store object (a ".dobject" folder, or any folder holding
+    // "DataObject.plist") opens in its own editor, kept beside the documents
+    // (the same folder twice: the editor already open). It enters the recent
+    // list unless its object is kept inside the data store. A folder that
+    // holds no readable object still opens, empty.
+    KRDataObjectDocument* openDataObjectWithContentsOfURL(const std::string& path, std::string* error);
+    std::vector<KRDataObjectDocument*> dataObjectDocuments() const;
+    void closeDataObjectDocument(KRDataObjectDocument* document);
     // Opened through the framework: packages and data-store documents enter
     // the recent list, anything else stays out of it.
     AmbrelDocument* openDocumentWithURL(const std::string& path, std::string* error);
@@ -106,6 +115,11 @@ private:
     void saveRecentDocuments() const;
 
     std::vector<std::unique_ptr<AmbrelDocument>> documents_;
+    struct OpenDataObject {
+        std::string path;
+        std::unique_ptr<KRDataObjectDocument> document;
+    };
+    std::vector<OpenDataObject> dataObjects_;
     AmbrelDocument* current_ = nullptr;
     std::vector<std::string> recent_;
     std::map<std::string, std::string> bookmarkForFiles_;

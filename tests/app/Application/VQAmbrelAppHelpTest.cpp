@@ -184,6 +184,11 @@ TEST_F(Help, TheOnlineHelpWindowFollowsItsMainFrame) {
     VQOnlineHelpWindow& window = app.onlineHelpWindow();
     EXPECT_EQ(&app.onlineHelpWindow(), &window);
     EXPECT_FALSE(window.backButton().isEnabled());
+    app.openPageInBrowser();
+    EXPECT_TRUE(opened.empty()) << "no page to open yet";
+    window.didStartProvisionalLoad("https://ads.test/frame.html", false);
+    EXPECT_FALSE(window.presentURL()) << "another frame's load";
+    EXPECT_FALSE(window.indicatorAnimating());
 
     // A download opens in the default application and never loads in the view.
     EXPECT_FALSE(window.loadAddress("https://www.maker.test/files/data.zip"));
@@ -218,6 +223,9 @@ TEST_F(Help, TheOnlineHelpWindowFollowsItsMainFrame) {
     window.didFailProvisionalLoad(true);
     EXPECT_FALSE(window.indicatorAnimating());
     EXPECT_EQ(window.history().size(), 2u);
+    opened.clear();
+    app.openPageInBrowser();
+    EXPECT_EQ(opened, std::vector<std::string>{"https://unreachable.test/"}) << "the browser may reach it";
     window.didFinishLoad(true);
     EXPECT_EQ(window.history().size(), 2u) << "a finish without a load changes nothing";
 
@@ -243,16 +251,24 @@ TEST_F(Help, TheOnlineHelpWindowFollowsItsMainFrame) {
 TEST_F(Help, TheLicenceAboutWindowErrorsAndTheTutorial) {
     VQAmbrelApp& app = VQAmbrelApp::createMainApp();
     std::ofstream(resources() / "End User License.rtf") << "{\\rtf1 Terms}";
+    EXPECT_FALSE(app.eulaWindow().isVisible());
     app.displayEULA();
-    EXPECT_TRUE(app.eulaWindowShown());
-    EXPECT_EQ(app.eulaText(), "{\\rtf1 Terms}");
+    EXPECT_TRUE(app.eulaWindow().isKeyWindow());
+    EXPECT_EQ(app.eulaWindow().text(), "{\\rtf1 Terms}");
     std::ofstream(resources() / "End User License.rtf") << "changed";
+    app.eulaWindow().close();
     app.displayEULA();
-    EXPECT_EQ(app.eulaText(), "{\\rtf1 Terms}") << "read on first display only";
+    EXPECT_EQ(app.eulaWindow().text(), "{\\rtf1 Terms}") << "read on first display only";
+    EXPECT_TRUE(app.eulaWindow().isVisible());
+    EXPECT_EQ(app.eulaWindow().orderFrontCount(), 2);
 
-    EXPECT_FALSE(app.aboutWindowShown());
+    // The about window names the application once the interface is loaded.
+    EXPECT_FALSE(app.aboutWindow().isVisible());
+    app.awakeFromNib();
     app.showAboutWindow();
-    EXPECT_TRUE(app.aboutWindowShown());
+    EXPECT_TRUE(app.aboutWindow().isKeyWindow());
+    EXPECT_EQ(app.aboutWindow().text(), app.applicationNameLabel());
+    EXPECT_EQ(app.aboutWindow().text().rfind("Ambrel ", 0), 0u);
 
     app.presentErrorString("The download failed");
     ASSERT_TRUE(app.presentedError());
