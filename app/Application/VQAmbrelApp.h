@@ -260,6 +260,14 @@ public:
     static void deactivateAllColorWells();
     // The document controller keeps a bookmark of the file.
     static void addInfoForFile(const std::string& path);
+    // Menu items without a target whose actions the front document's window
+    // carries out ("printDocument:", "saveMovieFrames:", "createQTMovie:"):
+    // the router the program sets hands them on. False for other items, or
+    // when no router or document takes the item.
+    using DocumentActionRouter = std::function<bool(platform::MenuItem& item)>;
+    void setDocumentActionRouter(DocumentActionRouter router);
+    bool sendToFrontDocument(platform::MenuItem& item);
+    static bool isDocumentWindowAction(const std::string& action);
 
     // ---- the kind of build ----
     // A pre-release build: "CreationDate.txt" (else "CreationDate") in the
@@ -319,6 +327,7 @@ private:
     std::unique_ptr<VQOnlineHelpWindow> onlineHelpWindow_;
     bool eulaLoaded_ = false;
     std::optional<ErrorAlert> presentedError_;
+    DocumentActionRouter documentActions_;
     std::string nameLabel_;
     std::string userTemplates_;
 };

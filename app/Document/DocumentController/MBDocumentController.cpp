@@ -102,8 +102,18 @@ std::optional<std::string> MBDocumentController::templateFile() {
 
 // ---- opening ----
 
-AmbrelDocument* MBDocumentController::adopt(std::unique_ptr<AmbrelDocument> document) {
+MBDocumentController::WindowMaker& MBDocumentController::windowMaker() {
+    static WindowMaker maker;
+    return maker;
+}
+
+void MBDocumentController::setWindowMaker(WindowMaker maker) { windowMaker() = std::move(maker); }
+
+AmbrelDocument* MBDocumentController::adopt(std::unique_ptr<AmbrelDocument> document, bool display, bool newWindow) {
     if (!document) return nullptr;
+    // Shown documents get their window; the document keeps working the same
+    // without graph views (commandLine() follows those, not the window).
+    if (display && windowMaker()) windowMaker()(*document, newWindow);
     documents_.push_back(std::move(document));
     current_ = documents_.back().get();
     return current_;
@@ -120,7 +130,7 @@ AmbrelDocument* MBDocumentController::openThroughTheFramework(const std::string&
         if (error) *error = "The file \"" + path + "\" is not a kind of document this program opens.";
         return nullptr;
     }
-    AmbrelDocument* document = adopt(AmbrelDocument::openDocument(path, error));
+    AmbrelDocument* document = adopt(AmbrelDocument::openDocument(path, error), true, false);
     if (document) noteNewRecentDocument(path);
     return document;
 }
@@ -234,11 +244,11 @@ AmbrelDocument* MBDocumentController::openUntitledDocumentAndDisplay(bool displa
         if (copy) {
             copy->makeUntitled();
             if (error) error->clear();
-            return adopt(std::move(copy));
+            return adopt(std::move(copy), display, true);
         }
         // A damaged template: the empty document, with the reason kept.
     }
-    return adopt(AmbrelDocument::makeEmpty(false));
+    return adopt(AmbrelDocument::makeEmpty(false), display, true);
 }
 
 void MBDocumentController::closeDocument(AmbrelDocument* document) {
