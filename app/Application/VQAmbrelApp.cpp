@@ -9,6 +9,7 @@
 #include "app/DataTable/Columns/KRColumnInsertion.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Paste/KRColumnMergeController.h"
 #include "app/DataTable/Paste/KRTablePaste.h"
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/AmbrelDocument.h"
@@ -68,6 +69,7 @@ void VQAmbrelApp::registerKinds() {
     });
     AmbrelBatchDocument::registerOpener();
     DataDocumentTable::setPaster([](DataDocumentTable& table) { return KRTablePaste(table).paste(); });
+    KRColumnMergeController::install();
     // The lists show their refusals in the floating alert.
     VQListAlert::setPresenter([](const std::string& text, const platform::View* view) {
         KRFloatingAlert::createAlertWithStringForView(text, view);

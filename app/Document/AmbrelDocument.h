@@ -27,7 +27,9 @@
 #include "app/Variables/KRParameterNameTable.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Views/KRDrawingViewDelegate.h"
+#include "app/Document/KRDocumentWindowModel.h"
 #include "app/Views/KRWindow.h"
+#include "platform/Printer/Printer.h"
 #include "platform/UI/PrintOperation.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -47,6 +49,7 @@ class KRColorMap;
 class KRColorScheme;
 class KRMarkerScheme;
 class KRParameterSlider;
+class KRAnimationControls;
 class KRColumnMenus;
 class DataDrawingCommand;
 class KRDocumentMovieFrames;
@@ -186,6 +189,10 @@ public:
     // Not owned; the document is its delegate while it is set.
     void setDocumentWindow(KRWindow* window);
     KRWindow* documentWindow() const { return window_; }
+    // The model of the window, owned; documents opened in the application
+    // have one, command-line and embedded ones none.
+    void setWindowModel(std::unique_ptr<KRDocumentWindowModel> model);
+    KRDocumentWindowModel* windowModel() const { return windowModel_.get(); }
     // Escape ends every presentation of graphs (consumed) when one runs;
     // with none the key goes on to the window's views.
     bool captureEscapeKey(const platform::Event& event) override;
@@ -205,6 +212,12 @@ public:
 
     // ---- relays of selection and appearance events to the listeners ----
     void deselectAll() override;
+    // Selection relays: a selection in one place clears the others.
+    void deselectEntriesOutsideDataTable();
+    void deselectEverythingExcept(const void* object);
+    void selectionInside(const void* object);
+    // A list starts a selection: the definitions list or the table's column list.
+    void startingASelect(const VQDraggableViewsController* list);
     void removingDrawingCommand(KRCommandLink& command) override;
 
     // ---- editors and failures ----
@@ -613,8 +626,13 @@ public:
     // no undo.
     static constexpr double kAnimationStepSeconds = 1.0 / 60;
     static constexpr double kLongestAnimation = 10000;
-    // Not owned; none stops a running animation.
+    // The document's own slider is the one animated unless another is set
+    // (not owned); none stops a running animation.
     void setAnimationController(KRParameterSlider* slider);
+    // The slider the document made for its animation ("Animation" of the saved file).
+    KRParameterSlider& ownAnimationSlider() { return *ownAnimationSlider_; }
+    // The play button, loop box, duration field and progress bar.
+    KRAnimationControls& animationControls() { return *animationControls_; }
     KRParameterSlider* animationSlider() const { return animationSlider_; }
     KRVariableLink* animationController() override;
     // The duration expression: the document's variables may appear in it.
@@ -662,7 +680,8 @@ public:
     std::vector<uint8_t> printedDocument();
     // The print command: that page handed to the printer (the default one
     // for an empty name); the job number, or none with *error saying why.
-    std::optional<int> printDocument(const std::string& printer, std::string* error = nullptr);
+    std::optional<int> printDocument(const std::string& printer, std::string* error = nullptr,
+                                     const platform::Printer::Options& options = {});
 
     // ---- movie frames of the animation (AmbrelDocument+MovieFrames.cpp) ----
     // The save action: the frames controller's answer (true: its save panel
@@ -845,10 +864,8 @@ private:
     static KRGraphExporter exporterOf(const KRGraphEntry& graph);
     std::unique_ptr<AmbrelDocumentCreateQuickLook> quickLook_;
     bool saveIsAutosave_ = false;
-    // Window layout, full-screen flags and animation settings: kept as read
-    // and written back unchanged.
+    // Window layout and full-screen flags: kept as read and written back unchanged.
     platform::PropertyList layout_ = platform::PropertyList::dictionary();
-    platform::PropertyList animation_;
     bool viewOnLeftOpen_ = false;
     bool parameterDrawerOpen_ = false;
     // Data of columns whose kind this build does not know, written back unchanged.
@@ -857,7 +874,8 @@ private:
     // The sorting items of the last gear menu act through it.
     std::unique_ptr<KRColumnMenus> gearColumnMenus_;
     KRParameterSlider* animationSlider_ = nullptr;
-    std::string animationDurationText_;
+    // New documents animate over five seconds.
+    std::string animationDurationText_ = "5";
     bool animationLoop_ = false;
     bool currentlyAnimating_ = false;
     uint64_t animationTimer_ = 0;
@@ -867,6 +885,10 @@ private:
     std::unique_ptr<KRDocumentMovieFrames> movieSource_;
     std::unique_ptr<KRMovieFramesController> movieFrames_;
     std::vector<std::unique_ptr<KRMovieFileGeneration>> movieWindows_;
+    std::unique_ptr<KRDocumentWindowModel> windowModel_;
+    std::shared_ptr<KRParameterSlider> ownAnimationSlider_;
+    std::unique_ptr<KRAnimationControls> animationControls_;
+    void makeAnimationSlider();
 };
 
 // The single data file form.

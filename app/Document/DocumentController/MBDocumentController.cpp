@@ -102,8 +102,18 @@ std::optional<std::string> MBDocumentController::templateFile() {
 
 // ---- opening ----
 
-AmbrelDocument* MBDocumentController::adopt(std::unique_ptr<AmbrelDocument> document) {
+MBDocumentController::WindowMaker& MBDocumentController::windowMaker() {
+    static WindowMaker maker;
+    return maker;
+}
+
+void MBDocumentController::setWindowMaker(WindowMaker maker) { windowMaker() = std::move(maker); }
+
+AmbrelDocument* MBDocumentController::adopt(std::unique_ptr<AmbrelDocument> document, bool display, bool newWindow) {
     if (!document) return nullptr;
+    // Shown documents get their window; the document keeps working the same
+    // without graph views (commandLine() follows those, not the window).
+    if (display && windowMaker()) windowMaker()(*document, newWindow);
     documents_.push_back(std::move(document));
     current_ = documents_.back().get();
     return current_;
@@ -120,7 +130,7 @@ AmbrelDocument* MBDocumentController::openThroughTheFramework(const std::string&
         if (error) *error = "The file \"" + path + "\" is not a kind of document this program opens.";
         return nullptr;
     }
-    AmbrelDocument* document = adopt(AmbrelDocument::openDocument(path, error));
+    AmbrelDocument* document = adopt(AmbrelDocument::openDocument(path, error), true, false);
     if (document) noteNewRecentDocument(path);
     return document;
 }
@@ -161,14 +171,22 @@ AmbrelDocument* MBDocumentController::openDocumentWithURL(const std::string& pat
 KRDataObjectDocument* MBDocumentController::openDataObjectWithContentsOfURL(const std::string& path,
                                                                             std::string* error) {
     std::error_code ec;
-    if (!fs::is_directory(path, ec)) {
-        if (error) *error = "The data object \"" + path + "\" is not a folder.";
+    const bool exists = fs::exists(path, ec);
+    if (!exists || !fs::is_directory(path, ec)) {
+        if (error) *error = "The data object \"" + path + (exists ? "\" is not a folder." : "\" could not be read");
         return nullptr;
     }
+    // An object already open comes to the front again.
     for (const OpenDataObject& open : dataObjects_)
-        if (fs::equivalent(open.path, path, ec)) return open.document.get();
+        if (open.path == path || fs::equivalent(open.path, path, ec)) {
+            open.document->windowControllerDidLoadNib();
+            return open.document.get();
+        }
     auto document = std::make_unique<KRDataObjectDocument>();
-    document->readFromURL(path);
+    if (!document->readFromURL(path) || !document->object()) {
+        if (error) *error = "The data object \"" + path + "\" could not be read";
+        return nullptr;
+    }
     document->windowControllerDidLoadNib();
     // An object kept inside the data store is reached through the store, not the recent list.
     if (!(document->object() && document->object()->savedInsideDataStore())) noteNewRecentDocument(path);
@@ -226,11 +244,11 @@ AmbrelDocument* MBDocumentController::openUntitledDocumentAndDisplay(bool displa
         if (copy) {
             copy->makeUntitled();
             if (error) error->clear();
-            return adopt(std::move(copy));
+            return adopt(std::move(copy), display, true);
         }
         // A damaged template: the empty document, with the reason kept.
     }
-    return adopt(AmbrelDocument::makeEmpty(false));
+    return adopt(AmbrelDocument::makeEmpty(false), display, true);
 }
 
 void MBDocumentController::closeDocument(AmbrelDocument* document) {

@@ -5,6 +5,7 @@
 // from the user's template, chooses the default save format and keeps the
 // recent-documents list, which template openings stay out of. The open
 // documents belong to it until they are closed. Main thread only.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -94,6 +95,11 @@ public:
     void addInfoForFile(const std::string& path);
     std::optional<std::string> resolveBookmarkedFile(const std::string& path) const;
 
+    // What gives a shown document its window's model; the program sets the
+    // window module's maker. Without one, documents are shown without a model.
+    using WindowMaker = std::function<void(AmbrelDocument& document, bool newWindow)>;
+    static void setWindowMaker(WindowMaker maker);
+
     // A menu "Ambrel" with "New File" (action "newDocument:", aimed at the controller).
     std::shared_ptr<platform::Menu> applicationDockMenu();
     void performAction(const std::string& action, platform::ActionSender& sender) override;
@@ -102,7 +108,8 @@ public:
     static void resetForTesting();
 
 private:
-    AmbrelDocument* adopt(std::unique_ptr<AmbrelDocument> document);
+    static WindowMaker& windowMaker();
+    AmbrelDocument* adopt(std::unique_ptr<AmbrelDocument> document, bool display, bool newWindow);
     AmbrelDocument* openThroughTheFramework(const std::string& path, std::string* error);
     AmbrelDocument* openTableFile(const std::string& path, bool spreadsheet, std::string* error);
     void saveRecentDocuments() const;

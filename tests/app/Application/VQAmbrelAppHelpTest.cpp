@@ -135,6 +135,25 @@ TEST_F(Help, TheHelpBrowsersRequestRules) {
     EXPECT_EQ(app.handleURLRequestString("ambrl://example/Sine%20Wave"), "Sine Wave");
     EXPECT_FALSE(app.handleURLRequestString("ambrl://other/x"));
     EXPECT_FALSE(app.handleURLRequestString("%zz"));
+
+    // The system's open-address request: its direct object reaches the
+    // program's handler; the base object has none and says so.
+    struct Program : VQDataApp {
+        std::vector<std::string> asked;
+        std::optional<std::string> handleURLRequestString(const std::string& text) override {
+            asked.push_back(text);
+            return std::nullopt;
+        }
+    } program;
+    platform::PropertyList event = platform::PropertyList::dictionary();
+    event.set("----", platform::PropertyList::string("ambrl://example/A"));
+    program.getUrlWithReplyEvent(event);
+    program.getUrlWithReplyEvent(platform::PropertyList::dictionary());
+    EXPECT_EQ(program.asked, (std::vector<std::string>{"ambrl://example/A", ""}));
+    VQDataApp base;
+    base.getUrlWithReplyEvent(event);
+    EXPECT_TRUE(app_test::received("Should have overwritten this"));
+    EXPECT_FALSE(VQDataApp::menuHasKeyEquivalent());
 }
 
 TEST_F(Help, ImagesGatherTheirDecodedResolutions) {

@@ -16,6 +16,7 @@
 #include "app/DataTable/DataSource/KRDataObjectDocument.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
+#include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
@@ -245,6 +246,46 @@ TEST_F(DocumentController, RecentDocumentsAndBookmarksOutliveTheController) {
     std::ofstream(dir / "support" / "Ambrel" / "recent.plist") << "garbage";
     Controller::resetForTesting();
     EXPECT_TRUE(Controller::sharedDocumentController().recentDocuments().empty());
+}
+
+// Documents the application shows own their window's model; they still have
+// no graph views, so they keep behaving as documents without a window (the
+// streamed language opens its documents this way). Documents read outside
+// the controller (command line, batch) get none. The window's size is saved
+// and comes back with the file.
+TEST_F(DocumentController, ShownDocumentsOwnTheirWindowAndKeepItsSize) {
+    Controller::setWindowMaker([](AmbrelDocument& d, bool newWindow) { DataDocument::openFor(d, newWindow); });
+    Controller& controller = Controller::sharedDocumentController();
+    AmbrelDocument* shown = controller.openUntitledDocumentAndDisplay(true, nullptr);
+    ASSERT_NE(shown, nullptr);
+    auto* window = dynamic_cast<DataDocument*>(shown->windowModel());
+    ASSERT_NE(window, nullptr);
+    // A new window on the default screen, wider than 1200 points.
+    EXPECT_EQ(window->contentSize().width, 1300);
+    EXPECT_EQ(window->contentSize().height, 770);
+    EXPECT_TRUE(shown->commandLine());
+    AmbrelDocument* hidden = controller.openUntitledDocumentAndDisplay(false, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->windowModel(), nullptr);
+
+    window->mainWindow().contentView()->setFrame({0, 0, 900, 640});
+    const std::string path = (dir / "sized.ambrl").string();
+    std::string error;
+    ASSERT_TRUE(shown->writeToPath(path, &error)) << error;
+    std::unique_ptr<AmbrelDocument> batch = AmbrelDocument::openDocument(path, &error);
+    ASSERT_NE(batch, nullptr) << error;
+    EXPECT_EQ(batch->windowModel(), nullptr);
+    ASSERT_NE(batch->layoutValue("Window Size"), nullptr);
+    EXPECT_EQ(batch->layoutValue("Window Size")->asString(), "{900, 640}");
+
+    AmbrelDocument* opened = controller.openDocumentWithContentsOfURL(path, true, &error);
+    ASSERT_NE(opened, nullptr) << error;
+    auto* reopened = dynamic_cast<DataDocument*>(opened->windowModel());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->contentSize().width, 900);
+    EXPECT_EQ(reopened->contentSize().height, 640);
+    Controller::setWindowMaker(nullptr);
+    EXPECT_EQ(controller.openUntitledDocumentAndDisplay(true, nullptr)->windowModel(), nullptr);
 }
 
 // A workbook opens as a new document: one group around its columns gives the
