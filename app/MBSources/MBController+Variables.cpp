@@ -41,6 +41,14 @@ std::shared_ptr<MBVariable> MBController::variableByName(const std::string& name
     return variableFrom(data_->variableWithName(name));
 }
 
+std::vector<std::string> MBController::parameterNames() {
+    if (!runningInMainThread()) {
+        errorMessage("parameterNames Not thread safe, please call this in the main thread.");
+        return {};
+    }
+    return data_->listOfParameterNames();
+}
+
 std::shared_ptr<MBParameter> MBController::parameterWithName(const std::string& name) {
     auto parameter = std::dynamic_pointer_cast<MBParameter>(variableByName(name));
     if (!parameter) errorMessage("parameterWithName:  Could not find the parameter \"" + name + "\"");

@@ -178,6 +178,12 @@ public:
     std::shared_ptr<MBDataColumn> dateColumnWithName(const std::string& name);
     std::shared_ptr<MBDataColumn> binaryColumnWithName(const std::string& name);
     std::shared_ptr<MBDataColumn> expressionColumnWithName(const std::string& name);
+    // The obsolete names of two of them: a report, then the same answer.
+    std::shared_ptr<MBDataColumn> findStringColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> findBinaryColumnWithName(const std::string& name);
+    // A pending recomputation of the expression columns at once rather than
+    // on the next turn of the run loop; recorded off the main thread.
+    void recomputeExpressionsNow();
     // An empty column of a type ("Ascii", "Expression", "Date", "String",
     // "Binary", "String Expression") appended with undo; other types are
     // refused. Main thread only (reported and none elsewhere).
@@ -327,6 +333,7 @@ public:
     // other entries (silently) and out of range (reported).
     std::shared_ptr<MBVariable> variableNumber(int64_t index);
     std::shared_ptr<MBVariable> variableByName(const std::string& name);
+    std::vector<std::string> parameterNames();
     // Reported when there is no parameter of that name.
     std::shared_ptr<MBParameter> parameterWithName(const std::string& name);
     std::shared_ptr<MBConstantNumberVariable> constantNumberVariable(const std::string& name);
@@ -343,6 +350,15 @@ public:
     // Both with undo; recorded off the main thread; refusals are reported.
     void removeVariable(const std::shared_ptr<MBVariable>& variable);
     void moveVariableToIndex(const std::shared_ptr<MBVariable>& variable, int64_t index);
+
+    // ---- animation (MBController+Animation.cpp) ----
+    // The slider that the document's animation moves; none when it has none.
+    std::shared_ptr<MBParameter> animationParameter();
+    bool currentlyAnimating() const;
+    void startAnimation();
+    void stopAnimation();
+    // Recorded off the main thread.
+    void setAnimationDurationString(const std::string& text);
 
     // ---- the action queue ----
     static bool runningInMainThread();
