@@ -33,6 +33,7 @@
 
 namespace platform {
 class BitmapImage;
+class GraphicsPDFDocument;
 class Menu;
 class UndoManager;
 }  // namespace platform
@@ -312,6 +313,13 @@ public:
     std::optional<std::vector<uint8_t>> pdfData();
     std::optional<std::vector<uint8_t>> epsData();
     std::shared_ptr<platform::BitmapImage> bitmapWithAlpha(bool alpha);
+    // pdfData as a document of its one page; none when that gives none.
+    std::shared_ptr<const platform::GraphicsPDFDocument> pdf();
+    // The drawing as an opaque bitmap on white at scale 1: at the drawing
+    // size (the bound view's drawing when there is one), or made anew at
+    // the given size. None without a drawing.
+    std::shared_ptr<platform::BitmapImage> image();
+    std::shared_ptr<platform::BitmapImage> imageWithSize(double width, double height);
     bool writePDF(const std::string& path);
     bool writeEPS(const std::string& path);
     bool writeJPEGResolutionQuality(const std::string& path, double dotsPerInch, double quality);
