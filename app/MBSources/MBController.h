@@ -96,7 +96,7 @@ public:
     // document's current graph. The view is the host's: it must outlive its binding.
     void setDrawingView(KRDrawingView* view);
     // The view of the document's current graph.
-    KRDrawingView* drawingView();
+    KRDrawingView* drawingView() override;
     void setHideBackground(bool flag);
 
     // ---- restoring and the change streams ----

@@ -27,6 +27,7 @@
 #include "app/MBSources/Commands/MBLinesCommand.h"
 #include "app/MBSources/Commands/MBMagnifyCommand.h"
 #include "app/MBSources/Commands/MBPlotsCommand.h"
+#include "app/MBSources/Commands/MBPointsCommand.h"
 #include "app/MBSources/Commands/MBRangeCommand.h"
 #include "app/MBSources/Commands/MBScalarFieldCommand.h"
 #include "app/MBSources/Commands/MBStockCommand.h"
@@ -34,6 +35,7 @@
 #include "app/MBSources/MBGraph.h"
 #include "app/MBSources/Variables/MBColorScheme.h"
 #include "app/Variables/KRVariable.h"
+#include "app/Views/KRDrawingView.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/SystemLog/SystemLog.h"
@@ -387,6 +389,23 @@ TEST_F(MBMoreCommandWrappersTest, AnchoredImageFromABitmapAndFromAFile) {
     command->asBitmap()->rgbaAt(3, 2, pixel);
     EXPECT_EQ(pixel[0], 255);
     EXPECT_EQ(pixel[1], 0);
+}
+
+TEST_F(MBMoreCommandWrappersTest, RowsDisplayedInARectangleOfTheView) {
+    auto points = as<MBPointsCommand>(controller->createPointsCommand());
+    points->selectXColumnYColumn(numbers("x", {"1", "2", "3", "4"}), numbers("y", {"1", "2", "3", "4"}));
+    EXPECT_TRUE(points->rowsDisplayedInRect({0, 0, 360, 216}).empty());  // no view bound
+
+    KRDrawingView view({360, 216});
+    controller->setDrawingView(&view);
+    controller->redrawNow();
+    EXPECT_EQ(points->rowsDisplayedInRect({0, 0, 360, 216}), (std::set<int64_t>{0, 1, 2, 3}));
+    // The left half of the view holds the points of small x, whichever way its y axis runs.
+    const auto left = points->rowsDisplayedInRect({0, 0, 180, 216});
+    EXPECT_TRUE(left.contains(0));
+    EXPECT_FALSE(left.contains(3));
+    EXPECT_EQ(points->rowsDisplayedInRect({0, 216, 180, -216}), left);
+    controller->setDrawingView(nullptr);
 }
 
 }  // namespace
