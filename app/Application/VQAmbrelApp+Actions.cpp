@@ -1,6 +1,7 @@
 // The application-wide menu items: their validation and titles, the row
 // selection by a typed expression, and the switches kept in the settings.
 #include <algorithm>
+#include <set>
 
 #include "app/Application/KRRowSelection.h"
 #include "app/Application/VQAmbrelApp.h"
@@ -78,6 +79,18 @@ bool VQAmbrelApp::showHelpPostIts() {
             VQMessageCenter::addMessage(error);
     }
     return nowOn;
+}
+
+bool VQAmbrelApp::isDocumentWindowAction(const std::string& action) {
+    static const std::set<std::string> actions{"printDocument:", "saveMovieFrames:", "createQTMovie:"};
+    return actions.count(action) > 0;
+}
+
+void VQAmbrelApp::setDocumentActionRouter(DocumentActionRouter router) { documentActions_ = std::move(router); }
+
+bool VQAmbrelApp::sendToFrontDocument(platform::MenuItem& item) {
+    if (item.target() || !isDocumentWindowAction(item.action()) || !documentActions_) return false;
+    return documentActions_(item);
 }
 
 std::optional<bool> VQAmbrelApp::validateMenuItem(platform::MenuItem& item) const {

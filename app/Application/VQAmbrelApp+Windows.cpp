@@ -23,9 +23,9 @@ void VQAmbrelApp::displayEULA() {
         std::ifstream in(std::filesystem::path(resourceFolder()) / "End User License.rtf", std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        eulaText_ = text.str();
+        eulaWindow().setText(text.str());
     }
-    eulaWindowShown_ = true;
+    eulaWindow().makeKeyAndOrderFront();
 }
 
 void VQAmbrelApp::showTutorial() {

@@ -81,7 +81,7 @@ public:
     void emailFeedback() const;
     // An "ambrl://" address (percent escapes removed): the example name of
     // "ambrl://example/<name>"; every request is accepted and none acts yet.
-    std::optional<std::string> handleURLRequestString(const std::string& text);
+    std::optional<std::string> handleURLRequestString(const std::string& text) override;
     // The help browser: a first request for a download ("dmg", "pdf", "zip",
     // "bz2") opens in the default application and one for a data file
     // ("mat", "qxbin") is refused with a message (no identifier for either);
@@ -102,13 +102,11 @@ public:
     VQOnlineHelpWindow& onlineHelpWindow();
     void openPageInBrowser();
     void reloadWebView();
-    // The licence text, the resource "End User License.rtf" as it is stored,
-    // read on first display (empty without it); its window comes to the front.
+    // The licence window (eulaWindow) shows the resource "End User
+    // License.rtf" as it is stored, read on first display (empty without
+    // it); it and the about window come to the front as key.
     void displayEULA();
-    const std::string& eulaText() const { return eulaText_; }
-    bool eulaWindowShown() const { return eulaWindowShown_; }
-    void showAboutWindow() { aboutWindowShown_ = true; }
-    bool aboutWindowShown() const { return aboutWindowShown_; }
+    void showAboutWindow() { aboutWindow().makeKeyAndOrderFront(); }
     // The application quits once the current event has been handled.
     static void showTutorial();
     // An error of the domain "Ambrel", code 0, whose description is the
@@ -165,7 +163,8 @@ public:
     const std::optional<std::string>& changeListShown() const { return changeListShown_; }
     // "ignorethis", "oneweek", "twoweek", "threeweek" (any other: a week).
     void slectedSnoozeOption(const std::string& identifier);
-    // The update window's snooze: "Snooze" a week from now.
+    // The update window's snooze: closes it and stores "Snooze" a week from
+    // now, written to the settings file at once.
     void snooze();
     // A newer release: its versions page opens and the update item says so.
     void foundANewVersion(const std::string& number);
@@ -214,6 +213,12 @@ public:
                                        const std::vector<KRDataObjectDocument*>& documents);
     static bool addDataObjectToTable(const platform::MenuItem& item, DataDocumentTable& table,
                                      const std::vector<KRDataObjectDocument*>& documents);
+    // The open data-object documents, each once per package: opening one
+    // already open shows it again; none (reported) for a package that does
+    // not read as a data object. Closing lets its object go.
+    KRDataObjectDocument* openDataObjectDocument(const std::string& path);
+    std::vector<KRDataObjectDocument*> dataObjectDocuments() const;
+    void closeDataObjectDocument(KRDataObjectDocument* document);
     // The switches, each kept in the settings ("Snap To Grid", "Hover On",
     // "Show Help PostIts"); hover posts "KRToggledHover". Switching the help
     // notes on makes a new document (answers the new state).
@@ -255,6 +260,14 @@ public:
     static void deactivateAllColorWells();
     // The document controller keeps a bookmark of the file.
     static void addInfoForFile(const std::string& path);
+    // Menu items without a target whose actions the front document's window
+    // carries out ("printDocument:", "saveMovieFrames:", "createQTMovie:"):
+    // the router the program sets hands them on. False for other items, or
+    // when no router or document takes the item.
+    using DocumentActionRouter = std::function<bool(platform::MenuItem& item)>;
+    void setDocumentActionRouter(DocumentActionRouter router);
+    bool sendToFrontDocument(platform::MenuItem& item);
+    static bool isDocumentWindowAction(const std::string& action);
 
     // ---- the kind of build ----
     // A pre-release build: "CreationDate.txt" (else "CreationDate") in the
@@ -313,10 +326,8 @@ private:
     std::unique_ptr<VQQuickLook> quickLook_;
     std::unique_ptr<VQOnlineHelpWindow> onlineHelpWindow_;
     bool eulaLoaded_ = false;
-    std::string eulaText_;
-    bool eulaWindowShown_ = false;
-    bool aboutWindowShown_ = false;
     std::optional<ErrorAlert> presentedError_;
+    DocumentActionRouter documentActions_;
     std::string nameLabel_;
     std::string userTemplates_;
 };

@@ -86,3 +86,29 @@ TEST_F(Switches, TheLoupeItemsGoToTheSharedLoupeSettings) {
     center.removeObserver(t1);
     center.removeObserver(t2);
 }
+
+// Items without a target for printing and the movie actions go to the front
+// document through the router; items with a target and other actions do not.
+TEST_F(Switches, DocumentWindowActionsTravelThroughTheRouter) {
+    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    auto print = platform::MenuItem::createWithAction("Print...", nullptr, "printDocument:");
+    EXPECT_FALSE(app.sendToFrontDocument(*print));  // no router yet
+    std::vector<std::string> routed;
+    app.setDocumentActionRouter([&](platform::MenuItem& item) {
+        routed.push_back(item.action());
+        return true;
+    });
+    for (const char* action : {"printDocument:", "saveMovieFrames:", "createQTMovie:"}) {
+        auto item = platform::MenuItem::createWithAction(action, nullptr, action);
+        EXPECT_TRUE(app.sendToFrontDocument(*item)) << action;
+    }
+    auto other = platform::MenuItem::createWithAction("Snap", nullptr, "toggleSnapToGrid:");
+    EXPECT_FALSE(app.sendToFrontDocument(*other));
+    struct Aim : platform::ControlTarget {
+        void performAction(const std::string&, platform::ActionSender&) override {}
+    } aim;
+    auto aimed = platform::MenuItem::createWithAction("Print...", &aim, "printDocument:");
+    EXPECT_FALSE(app.sendToFrontDocument(*aimed));
+    EXPECT_EQ(routed, (std::vector<std::string>{"printDocument:", "saveMovieFrames:", "createQTMovie:"}));
+    app.setDocumentActionRouter(nullptr);
+}

@@ -135,6 +135,25 @@ TEST_F(Help, TheHelpBrowsersRequestRules) {
     EXPECT_EQ(app.handleURLRequestString("ambrl://example/Sine%20Wave"), "Sine Wave");
     EXPECT_FALSE(app.handleURLRequestString("ambrl://other/x"));
     EXPECT_FALSE(app.handleURLRequestString("%zz"));
+
+    // The system's open-address request: its direct object reaches the
+    // program's handler; the base object has none and says so.
+    struct Program : VQDataApp {
+        std::vector<std::string> asked;
+        std::optional<std::string> handleURLRequestString(const std::string& text) override {
+            asked.push_back(text);
+            return std::nullopt;
+        }
+    } program;
+    platform::PropertyList event = platform::PropertyList::dictionary();
+    event.set("----", platform::PropertyList::string("ambrl://example/A"));
+    program.getUrlWithReplyEvent(event);
+    program.getUrlWithReplyEvent(platform::PropertyList::dictionary());
+    EXPECT_EQ(program.asked, (std::vector<std::string>{"ambrl://example/A", ""}));
+    VQDataApp base;
+    base.getUrlWithReplyEvent(event);
+    EXPECT_TRUE(app_test::received("Should have overwritten this"));
+    EXPECT_FALSE(VQDataApp::menuHasKeyEquivalent());
 }
 
 TEST_F(Help, ImagesGatherTheirDecodedResolutions) {
@@ -184,6 +203,11 @@ TEST_F(Help, TheOnlineHelpWindowFollowsItsMainFrame) {
     VQOnlineHelpWindow& window = app.onlineHelpWindow();
     EXPECT_EQ(&app.onlineHelpWindow(), &window);
     EXPECT_FALSE(window.backButton().isEnabled());
+    app.openPageInBrowser();
+    EXPECT_TRUE(opened.empty()) << "no page to open yet";
+    window.didStartProvisionalLoad("https://ads.test/frame.html", false);
+    EXPECT_FALSE(window.presentURL()) << "another frame's load";
+    EXPECT_FALSE(window.indicatorAnimating());
 
     // A download opens in the default application and never loads in the view.
     EXPECT_FALSE(window.loadAddress("https://www.maker.test/files/data.zip"));
@@ -218,6 +242,9 @@ TEST_F(Help, TheOnlineHelpWindowFollowsItsMainFrame) {
     window.didFailProvisionalLoad(true);
     EXPECT_FALSE(window.indicatorAnimating());
     EXPECT_EQ(window.history().size(), 2u);
+    opened.clear();
+    app.openPageInBrowser();
+    EXPECT_EQ(opened, std::vector<std::string>{"https://unreachable.test/"}) << "the browser may reach it";
     window.didFinishLoad(true);
     EXPECT_EQ(window.history().size(), 2u) << "a finish without a load changes nothing";
 
@@ -243,16 +270,24 @@ TEST_F(Help, TheOnlineHelpWindowFollowsItsMainFrame) {
 TEST_F(Help, TheLicenceAboutWindowErrorsAndTheTutorial) {
     VQAmbrelApp& app = VQAmbrelApp::createMainApp();
     std::ofstream(resources() / "End User License.rtf") << "{\\rtf1 Terms}";
+    EXPECT_FALSE(app.eulaWindow().isVisible());
     app.displayEULA();
-    EXPECT_TRUE(app.eulaWindowShown());
-    EXPECT_EQ(app.eulaText(), "{\\rtf1 Terms}");
+    EXPECT_TRUE(app.eulaWindow().isKeyWindow());
+    EXPECT_EQ(app.eulaWindow().text(), "{\\rtf1 Terms}");
     std::ofstream(resources() / "End User License.rtf") << "changed";
+    app.eulaWindow().close();
     app.displayEULA();
-    EXPECT_EQ(app.eulaText(), "{\\rtf1 Terms}") << "read on first display only";
+    EXPECT_EQ(app.eulaWindow().text(), "{\\rtf1 Terms}") << "read on first display only";
+    EXPECT_TRUE(app.eulaWindow().isVisible());
+    EXPECT_EQ(app.eulaWindow().orderFrontCount(), 2);
 
-    EXPECT_FALSE(app.aboutWindowShown());
+    // The about window names the application once the interface is loaded.
+    EXPECT_FALSE(app.aboutWindow().isVisible());
+    app.awakeFromNib();
     app.showAboutWindow();
-    EXPECT_TRUE(app.aboutWindowShown());
+    EXPECT_TRUE(app.aboutWindow().isKeyWindow());
+    EXPECT_EQ(app.aboutWindow().text(), app.applicationNameLabel());
+    EXPECT_EQ(app.aboutWindow().text().rfind("Ambrel ", 0), 0u);
 
     app.presentErrorString("The download failed");
     ASSERT_TRUE(app.presentedError());
