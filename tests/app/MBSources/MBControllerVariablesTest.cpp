@@ -117,9 +117,12 @@ TEST_F(MBControllerVariablesTest, ParameterNamesListEveryParameter) {
 }
 
 TEST_F(MBControllerVariablesTest, AnimationMovesTheSliderAndTellsTheDelegate) {
-    EXPECT_EQ(controller->animationParameter(), nullptr);
-    controller->startAnimation();  // nothing to animate
-    EXPECT_FALSE(controller->currentlyAnimating());
+    // Every document starts with an animation slider of its own, outside its list of variables.
+    auto own = controller->animationParameter();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->variable().get(), &controller->document().ownAnimationSlider());
+    EXPECT_EQ(own->type(), "Slider");
+    EXPECT_EQ(controller->numberOfVariables(), 0);
 
     auto slider = controller->addParameterWithTypeName("Slider", "t");
     slider->setRange("0,10");

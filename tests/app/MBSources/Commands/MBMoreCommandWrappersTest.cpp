@@ -40,23 +40,14 @@
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/app/MBSources/Commands/MBWrapperTestSupport.h"
 
 namespace {
 
-struct MBMoreCommandWrappersTest : document_test::Fixture {
-    std::shared_ptr<MBController> controller = MBController::createEmpty();
-    MBMoreCommandWrappersTest() { platform::SystemLog::clearForTesting(); }
-    std::vector<std::string> reports() { return platform::SystemLog::recentLines(); }
-    template <class W>
-    std::shared_ptr<W> as(const std::shared_ptr<MBCommand>& wrapper) {
-        auto typed = std::dynamic_pointer_cast<W>(wrapper);
-        EXPECT_NE(typed, nullptr);
-        return typed;
-    }
-    template <class T>
-    T* input(const std::shared_ptr<MBCommand>& wrapper, const char* entry) {
-        return dynamic_cast<T*>(wrapper->command()->objectWithName(entry));
-    }
+using mb_wrapper_test::Case;
+using mb_wrapper_test::check;
+
+struct MBMoreCommandWrappersTest : mb_wrapper_test::Fixture {
     std::shared_ptr<MBDataColumn> numbers(const std::string& name, const std::vector<std::string>& values,
                                           const std::shared_ptr<MBController>& owner = nullptr) {
         auto column = (owner ? owner : controller)->addStandardColumnWithName(name);
@@ -64,19 +55,6 @@ struct MBMoreCommandWrappersTest : document_test::Fixture {
         return column;
     }
 };
-
-struct Case {
-    const char* what;
-    std::function<void()> set;
-    std::function<bool()> holds;
-};
-
-void check(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        c.set();
-        EXPECT_TRUE(c.holds()) << c.what;
-    }
-}
 
 TEST_F(MBMoreCommandWrappersTest, EachNewKindGetsItsWrapper) {
     auto graph = controller->currentGraph();
