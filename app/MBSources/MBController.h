@@ -35,6 +35,7 @@ namespace platform {
 class BitmapImage;
 class GraphicsPDFDocument;
 class Menu;
+class TextField;
 class UndoManager;
 }  // namespace platform
 class AmbrelColumn;
@@ -367,6 +368,9 @@ public:
     void stopAnimation();
     // Recorded off the main thread.
     void setAnimationDurationString(const std::string& text);
+    // The host's field becomes the input of the animation's duration; its
+    // former target is first told to let go of it.
+    void connectAnimationDurationField(const std::shared_ptr<platform::TextField>& field);
 
     // ---- the action queue ----
     static bool runningInMainThread();

@@ -13,6 +13,7 @@
 #include "app/Variables/Derived/KRDerivedVariableKinds.h"
 #include "app/Variables/Kinds/KRParameterSlider.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/TextField.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
@@ -150,6 +151,28 @@ TEST_F(MBControllerVariablesTest, AnimationMovesTheSliderAndTellsTheDelegate) {
     controller->stopAnimation();
     EXPECT_FALSE(controller->currentlyAnimating());
     EXPECT_EQ(delegate->heard, (std::vector<std::string>{"started", "stopped"}));
+}
+
+struct FieldOwner : platform::ControlTarget {
+    int letGo = 0;
+    void performAction(const std::string&, platform::ActionSender&) override {}
+    void disconnectAsTargetFor(platform::ActionSender& control) override {
+        ++letGo;
+        static_cast<platform::Control&>(control).setTarget(nullptr);
+    }
+};
+
+TEST_F(MBControllerVariablesTest, AHostFieldTypesTheAnimationDuration) {
+    auto field = std::make_shared<platform::TextField>();
+    FieldOwner owner;
+    field->setTarget(&owner);
+    controller->setAnimationDurationString("3");
+    controller->connectAnimationDurationField(field);
+    EXPECT_EQ(owner.letGo, 1);
+    EXPECT_EQ(field->stringValue(), "3");  // the field shows the present duration
+    field->setStringValue("2.5");
+    ASSERT_TRUE(field->sendAction());
+    EXPECT_EQ(controller->document().animationDurationValue(), 2.5);
 }
 
 }  // namespace
