@@ -224,11 +224,13 @@ void KRImageInputController::setGraphicFromClipboardRecordUndo(bool recordUndo) 
         // Read only through the bounded reader of drawing payloads.
         std::optional<_Point2D> size;
         VQDrawingGroup::Ptr drawing = VQDrawingGroup::createFromPasteboardData(*data, &size);
-        if (drawing && size) {
+        if (drawing) {
+            // The graph views write no "Size": then the drawing reaches from the origin to its far corner.
+            const VQRect box = drawing->boundingRectangle();
             Picture picture;
+            picture.size = size ? *size : _Point2D{box.x + box.width, box.y + box.height};
             picture.drawing = std::move(drawing);
-            picture.size = *size;
-            takePicture(std::move(picture));
+            if (picture.size.x > 0 && picture.size.y > 0) takePicture(std::move(picture));
         }
     } else if (std::shared_ptr<const KRShownImage> image = KRImageView::imageFromPasteboard(*pasteboard)) {
         Picture picture;
