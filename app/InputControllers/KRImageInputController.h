@@ -42,6 +42,7 @@ class View;
 class Window;
 }  // namespace platform
 class KRDrawingView;
+class KRImageSaveScope;
 class VQContainerFileName;
 
 // What a package save shares among its pictures: the package folder, whether
@@ -184,7 +185,10 @@ public:
     // The package form; a picture that cannot be placed fails the save
     // with the reason in `failure`.
     std::optional<platform::PropertyList> propertyListForPackage(KRImagePackageSave& save, std::string& failure);
-    // The package's folder is the document's path, given by the owner.
+    // Inside a document save (KRImageSaveScope), the form the save asks for;
+    // none when it asks for none of the document forms.
+    std::optional<platform::PropertyList> propertyListForSave(KRImageSaveScope& save);
+    // The package's folder; without one, the document's path when it is a package.
     void setPackagePath(std::optional<std::filesystem::path> path) { packagePath_ = std::move(path); }
     void setFromPropertyList(const platform::PropertyList& value) override;
     void setFromPropertyListDataFile(const platform::PropertyList& value, VQDataStorage* file) override;
