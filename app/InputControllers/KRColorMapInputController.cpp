@@ -23,8 +23,10 @@ bool isColorMap(const KRVariableLink& v) { return v.returnType().starts_with("Co
 
 void KRColorMapInputController::setRampMaker(RampMaker maker) { rampMaker() = std::move(maker); }
 
+KRColorMapInputController::KRColorMapInputController()
+    : variables_(this, {KRDocumentNotice::ParameterVariablesMightHaveChanged}) {}
+
 KRColorMapInputController::~KRColorMapInputController() {
-    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
     if (menu_ && menu_->target() == this) menu_->setTarget(nullptr);
 }
 
@@ -201,14 +203,7 @@ void KRColorMapInputController::parameterVariablesMightHaveChanged() {
 }
 
 void KRColorMapInputController::setDocument(KRDocumentLink* document) {
-    if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
-        listeningTo_ = nullptr;
-    }
-    if (document && !listeningTo_) {
-        document->addListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
-        listeningTo_ = document;
-    }
+    variables_.follow(document);
     KRInputController::setDocument(document);
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/InputControllers/KRInputController.h"
+#include "app/InputControllers/KRNoticeSubscription.h"
 #include "shared/Classes/VQBoundingRange.h"
 
 namespace platform {
@@ -40,7 +41,7 @@ public:
         std::function<std::shared_ptr<KRColorRamp>(int32_t tag, KRVariableLink* map, const VQBoundingRange& range)>;
     static void setRampMaker(RampMaker maker);
 
-    KRColorMapInputController() = default;
+    KRColorMapInputController();
     ~KRColorMapInputController() override;
     std::string className() const override { return "KRColorMapInputController"; }
 
@@ -93,5 +94,5 @@ private:
     int32_t tag_ = kGray;
     KRVariableLink* selectedRamp_ = nullptr;
     int32_t howManyFixed_ = 0;
-    KRDocumentLink* listeningTo_ = nullptr;
+    KRNoticeSubscription variables_;
 };

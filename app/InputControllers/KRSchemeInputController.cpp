@@ -26,12 +26,12 @@ KRSchemeInputController::KRSchemeInputController(std::string schemeType, std::st
                                                  std::string undoActionName)
     : schemeType_(std::move(schemeType)),
       newSchemeTitle_(std::move(newSchemeTitle)),
-      undoActionName_(std::move(undoActionName)) {
+      undoActionName_(std::move(undoActionName)),
+      variables_(this, {KRDocumentNotice::ParameterVariablesMightHaveChanged}) {
     setAcceptableTypes({schemeType_});
 }
 
 KRSchemeInputController::~KRSchemeInputController() {
-    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
     if (menu_ && menu_->target() == this) menu_->setTarget(nullptr);
 }
 
@@ -246,14 +246,7 @@ void KRSchemeInputController::parameterVariablesMightHaveChanged() {
 }
 
 void KRSchemeInputController::setDocument(KRDocumentLink* document) {
-    if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
-        listeningTo_ = nullptr;
-    }
-    if (document && !listeningTo_) {
-        document->addListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
-        listeningTo_ = document;
-    }
+    variables_.follow(document);
     if (!document) {
         // Leaving the document is no removal of the scheme: nothing to undo later.
         if (menu_ && menu_->target() == this) menu_->setTarget(nullptr);

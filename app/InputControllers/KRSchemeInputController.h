@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/InputControllers/KRNoticeSubscription.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -108,7 +109,7 @@ private:
     bool pointsAtNewScheme_ = false;
     uint64_t previewChangeNumber_ = 0;
     std::shared_ptr<platform::PopUpButton> menu_;
-    KRDocumentLink* listeningTo_ = nullptr;
+    KRNoticeSubscription variables_;
     // The index of the chosen scheme as last seen in the list (so a scheme
     // that has left the list can be chosen again by undo); -1 for none.
     int64_t index_ = -1;
