@@ -1,12 +1,13 @@
-// Pictures of fill settings in saved documents: a package keeps each as a
+// Pictures of picture settings in saved documents: a package keeps each as a
 // numbered file in "Graphics", a single file as a data block named by its
 // SHA-256; both read back after reopening, and a graph file whose picture
 // name leaves "Graphics" reads no file outside it.
 #include <fstream>
 
-#include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/DrawCenters/Graph/KRCommandRegistry.h"
+#include "app/InputControllers/KRImageInputController.h"
 #include "platform/Digest/Digest.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/ImageIO/ImageIO.h"
@@ -18,8 +19,28 @@ using PL = platform::PropertyList;
 
 namespace {
 
+// A command holding one picture setting, as a command with an image fill does.
+class PictureCommand : public KRDrawingCommand {
+public:
+    static constexpr const char* kType = "Picture Test";
+    std::string className() const override { return "PictureCommand"; }
+    std::string type() const override { return kType; }
+    void finishConnections() override {
+        connectWithName(picture, "Graphic");
+        KRDrawingCommand::finishConnections();
+    }
+    std::shared_ptr<KRImageInputController> picture = std::make_shared<KRImageInputController>();
+};
+
 struct PicturesTest : document_test::Fixture {
-    // A document whose region fills with a 40 x 30 PNG picture.
+    PicturesTest() {
+        previous = KRCommandRegistry::shared().replaceKind(PictureCommand::kType, [](DataDocumentDrawing* g) {
+            return DataDrawingCommand::createNewFor<PictureCommand>(g);
+        });
+    }
+    ~PicturesTest() override { KRCommandRegistry::shared().replaceKind(PictureCommand::kType, previous); }
+
+    // A document whose command holds a 40 x 30 PNG picture.
     std::unique_ptr<AmbrelDocument> withPicture() {
         auto bitmap = platform::BitmapImage::createRGBA(40, 30);
         for (int64_t i = 0; i < 40 * 30; ++i) {
@@ -32,19 +53,19 @@ struct PicturesTest : document_test::Fixture {
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
         auto doc = AmbrelDocument::makeEmpty(false);
         auto* graph = static_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
-        auto region = std::dynamic_pointer_cast<KRRegionCommand>(graph->addCommandWithType("region"));
-        EXPECT_TRUE(region);
-        if (!region) return doc;
-        EXPECT_TRUE(region->fill().imageSelector()->setImageFromFile(file));
+        auto command = DataDrawingCommand::createNewFor<PictureCommand>(graph);
+        graph->appendCommand(command);
+        EXPECT_TRUE(command->picture->setImageFromFile(file));
         return doc;
     }
     static KRImageInputController* pictureOf(AmbrelDocument& doc) {
         auto* graph = static_cast<DataDocumentDrawingGraph*>(doc.currentGraph());
         if (!graph) return nullptr;
         for (const auto& c : graph->commandList())
-            if (auto* region = dynamic_cast<KRRegionCommand*>(c.get())) return region->fill().imageSelector();
+            if (auto* command = dynamic_cast<PictureCommand*>(c.get())) return command->picture.get();
         return nullptr;
     }
+    KRCommandRegistry::Factory previous;
     std::vector<uint8_t> png;
 };
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRColorSelectorView.h"
 #include "app/InputControllers/KRPatternHighQuality.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TextField.h"
 #include "shared/Quartz/VQDrawingGradient.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingTwoColorNoise.h"
@@ -223,8 +226,8 @@ TEST_F(Fills, TheMiniPanelControlsConnectToTheSubSettings) {
     EXPECT_EQ(c.solidColor->colorSelector(), &f->fillColor());
     EXPECT_EQ(c.patternBackground->colorSelector(), &f->pattern().background());
     EXPECT_EQ(c.gradientSwatches[4]->colorSelector(), &f->fillGradient().thirdOfThreeColor());
-    EXPECT_EQ(f->fillGradient().locationOfMiddleColor().miniField(), c.gradientSwitchForThree.get());
-    EXPECT_EQ(f->pattern().lineWidth().miniField(), c.patternLineWidth.get());
+    EXPECT_EQ(c.gradientSwitchForThree->target(), &f->fillGradient().locationOfMiddleColor());
+    EXPECT_EQ(c.patternLineWidth->target(), &f->pattern().lineWidth());
     EXPECT_GT(c.patternType->numberOfItems(), 0);
     // The gradient pop-up shows the preset pictures.
     EXPECT_FALSE(c.gradientMenu->itemAtIndex(0)->imageName().empty());
