@@ -5,10 +5,13 @@
 // from the lower left). The owner gets the picture as a drawing placed in a
 // rectangle with the crop applied.
 //
-// Pictures come from files and property lists. Bitmaps decode through
-// platform/ImageIO (PNG, TIFF, JPEG; its pixel limit checked before
-// allocation), PDFs through poppler, drawings from their "qxg" description.
-// A picture that cannot be read gives a message and leaves the previous one.
+// Pictures come from files, property lists, the pasteboard and drops into
+// its wells. Bitmaps decode through platform/ImageIO (PNG, TIFF, JPEG; its
+// pixel limit checked before allocation), PDFs through poppler, drawings
+// from their "qxg" description and pasted drawings through the bounded
+// reader of "QXGraphicPboardType" payloads. A file that cannot be read gives
+// a message and leaves the previous picture; unreadable pasteboard data
+// leaves none.
 //
 // Saved forms, by the save information:
 //   none (in memory)        "Stored File": the path of the picture's file,
@@ -104,7 +107,8 @@ public:
     // records one undo step for all of them, cancelling puts them back.
     static constexpr double kCropSheetWidth = 480, kCropSheetHeight = 360;
     static constexpr const char* kCropAlert = "Click on a corner, edge or the inside of the cropping area";
-    // Opens the sheet (nothing in a read-only document or without a picture size).
+    // Opens the sheet (nothing in a read-only document); a picture without a
+    // size draws nothing in it.
     void cropImage();
     bool cropSheetIsOpen() const { return cropSheetOpen_; }
     void acceptCrop();
