@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/InputControllers/KRInputController.h"
-#include "app/InputControllers/KRNoticeSubscription.h"
+#include "app/Utilities/Dependency/KRNoticeFollowing.h"
 #include "shared/Classes/VQBoundingRange.h"
 
 namespace platform {
@@ -94,5 +94,5 @@ private:
     int32_t tag_ = kGray;
     KRVariableLink* selectedRamp_ = nullptr;
     int32_t howManyFixed_ = 0;
-    KRNoticeSubscription variables_;
+    KRNoticeFollowing variables_;
 };

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "app/InputControllers/KRNoticeSubscription.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Utilities/Dependency/KRNoticeFollowing.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
@@ -109,7 +109,7 @@ private:
     bool pointsAtNewScheme_ = false;
     uint64_t previewChangeNumber_ = 0;
     std::shared_ptr<platform::PopUpButton> menu_;
-    KRNoticeSubscription variables_;
+    KRNoticeFollowing variables_;
     // The index of the chosen scheme as last seen in the list (so a scheme
     // that has left the list can be chosen again by undo); -1 for none.
     int64_t index_ = -1;
