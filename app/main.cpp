@@ -21,18 +21,22 @@
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/Document/DocumentController/KRScratchImport.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
+#include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Shared/Presentation/KRPresentationController.h"
+#include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Shell/KRCommandLine.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Shell/KRPreferences_Functions.h"
 #include "app/Streaming/KRStreamingListeners.h"
+#include "app/Views/ColumnPreview/KRDataColumnPreview.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
+#include "platform/Sharing/SharingService.h"
 #include "platform/Threads/Thread.h"
 #include "platform/UI/Menu.h"
 #include "shared/Drawing/Support/VQMagnificationWindow.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
 namespace {
@@ -88,21 +92,48 @@ void findBundleFolder() {
 
 // The application without windows: the listeners of the streamed commands
 // serve until SIGTERM or SIGINT ends the main loop.
-// The document controller is what the scratch pad's import and a column
-// group's "Open" reach: the newest open document is the one in front.
+// The document controller is what the scratch pad's import reaches (its
+// current document is the one in front); a column group's "Open Data
+// Object" reaches the application's data-object documents.
 void connectDocumentOpeners() {
     MBDocumentController& controller = MBDocumentController::sharedDocumentController();
-    KRScratchImport::install([&controller]() -> AmbrelDocument* {
-        const std::vector<AmbrelDocument*> open = controller.documents();
-        return open.empty() ? nullptr : open.back();
-    });
-    KRColumnGroupMenus::setDataObjectOpener([&controller](const std::string& path) {
-        std::string error;
-        if (!controller.openDocumentWithContentsOfURL(path, true, &error) && !error.empty())
-            VQMessageCenter::addMessage(error);
+    // The documents the application shows own their window's model.
+    MBDocumentController::setWindowMaker(
+        [](AmbrelDocument& document, bool newWindow) { DataDocument::openFor(document, newWindow); });
+    KRScratchImport::install([&controller]() -> AmbrelDocument* { return controller.currentDocument(); });
+    KRDataColumnPreview::installInApplication();
+    // Data objects open in their own documents, which the application keeps.
+    KRColumnGroupMenus::setDataObjectOpener([](const std::string& path) -> KRDataObjectDocument* {
+        VQAmbrelApp* app = VQAmbrelApp::mainApp();
+        return app ? app->openDataObjectDocument(path) : nullptr;
     });
     // A press on the loupe takes the floating alert away, as a press on the graph does.
     VQMagnificationWindow::setMouseDownHook([] { KRFloatingAlert::removeAlert(); });
+}
+
+// The window of the document in front, none without one.
+DataDocument* frontWindow() {
+    AmbrelDocument* current = MBDocumentController::sharedDocumentController().currentDocument();
+    return current ? dynamic_cast<DataDocument*>(current->windowModel()) : nullptr;
+}
+
+// Printing, movie frames and movies go to the front document's window;
+// presentations show its current graph and know every document window.
+void connectDocumentWindows(VQAmbrelApp& app, KRPresentationController& presentations) {
+    app.setDocumentActionRouter([](platform::MenuItem& item) {
+        DataDocument* window = frontWindow();
+        return window && window->performMenuAction(item);
+    });
+    presentations.setCurrentGraphProvider([]() -> KRPresentedGraph* {
+        DataDocument* window = frontWindow();
+        return window ? window->presentedCurrentGraph() : nullptr;
+    });
+    presentations.setDocumentWindowsProvider([] {
+        std::vector<std::shared_ptr<platform::Window>> windows;
+        for (AmbrelDocument* document : MBDocumentController::sharedDocumentController().documents())
+            if (auto* window = dynamic_cast<DataDocument*>(document->windowModel())) windows.push_back(window->window());
+        return windows;
+    });
 }
 
 int runApplication() {
@@ -119,6 +150,7 @@ int runApplication() {
     VQAmbrelApp::registerKinds();
     KRRegisterStreamingListeners();
     connectDocumentOpeners();
+    platform::SharingService::registerService(platform::SharingService::composeEmailService());
     // Objects other programs put into the local data store are announced, changed ones reloaded.
     DSServer::sharedServer().startWatchingStore();
     platform::RunLoop& loop = platform::RunLoop::main();
@@ -132,6 +164,9 @@ int runApplication() {
         });
     VQAmbrelApp& app = VQAmbrelApp::createMainApp();
     app.awakeFromNib();
+    KRPresentationController presentations;
+    presentations.awakeFromNib(platform::MenuItem::createWithAction("Presentation", nullptr, ""));
+    connectDocumentWindows(app, presentations);
     platform::Menu mainMenu("Ambrel");
     app.applicationDidFinishLaunching(mainMenu);
     loop.run();

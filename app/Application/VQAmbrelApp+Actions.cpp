@@ -1,15 +1,18 @@
 // The application-wide menu items: their validation and titles, the row
 // selection by a typed expression, and the switches kept in the settings.
 #include <algorithm>
+#include <set>
 
 #include "app/Application/KRRowSelection.h"
 #include "app/Application/VQAmbrelApp.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/DocumentController/MBDocumentController.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Menu.h"
 #include "shared/Drawing/Support/VQMagnificationWindowDefaults.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 
@@ -69,11 +72,26 @@ bool VQAmbrelApp::showHelpPostIts() {
     const bool nowOn = !platform::Settings::boolean("Show Help PostIts");
     platform::Settings::setBool("Show Help PostIts", nowOn);
     // A new document shows the notes at once.
-    if (nowOn && newDocument_) newDocument_();
+    if (nowOn) {
+        std::string error;
+        if (!MBDocumentController::sharedDocumentController().openUntitledDocumentAndDisplay(true, &error) &&
+            !error.empty())
+            VQMessageCenter::addMessage(error);
+    }
     return nowOn;
 }
 
-void VQAmbrelApp::setNewDocumentMaker(std::function<void()> maker) { newDocument_ = std::move(maker); }
+bool VQAmbrelApp::isDocumentWindowAction(const std::string& action) {
+    static const std::set<std::string> actions{"printDocument:", "saveMovieFrames:", "createQTMovie:"};
+    return actions.count(action) > 0;
+}
+
+void VQAmbrelApp::setDocumentActionRouter(DocumentActionRouter router) { documentActions_ = std::move(router); }
+
+bool VQAmbrelApp::sendToFrontDocument(platform::MenuItem& item) {
+    if (item.target() || !isDocumentWindowAction(item.action()) || !documentActions_) return false;
+    return documentActions_(item);
+}
 
 std::optional<bool> VQAmbrelApp::validateMenuItem(platform::MenuItem& item) const {
     const std::string& action = item.action();
@@ -105,6 +123,12 @@ std::optional<bool> VQAmbrelApp::validateMenuItem(platform::MenuItem& item) cons
         item.setState(snapToGridOn_ ? platform::MenuItem::kOn : platform::MenuItem::kOff);
         return true;
     }
+    // The radii change only while the loupe is shown.
+    if (action == "loupeIncreaseDestination:" || action == "loupeDecreaseDestination:" ||
+        action == "loupeIncreaseSource:" || action == "loupeDecreaseSource:")
+        return magnificationOn();
+    // The row selection needs a table to select in.
+    if (action == "selectRowNumber:") return currentDocument() != nullptr;
     if (action == "showHelpPostIts:") {
         item.setState(platform::Settings::boolean("Show Help PostIts") ? platform::MenuItem::kOn
                                                                        : platform::MenuItem::kOff);

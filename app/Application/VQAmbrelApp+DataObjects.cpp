@@ -1,13 +1,16 @@
 // The two data-object menus, filled each time they open: the open data
 // objects to add the table's selected columns to (tag 199), and those to add
 // to the table (tag 200).
+#include <filesystem>
 #include <set>
 
 #include "app/Application/VQAmbrelApp.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataSource/KRDataObjectDocument.h"
+#include "app/Document/DocumentController/MBDocumentController.h"
 #include "platform/UI/Menu.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 
@@ -85,4 +88,22 @@ bool VQAmbrelApp::addDataObjectToTable(const platform::MenuItem& item, DataDocum
                                        const std::vector<KRDataObjectDocument*>& documents) {
     if (item.tag() < 0 || static_cast<size_t>(item.tag()) >= documents.size()) return false;
     return table.addDataObject(documents[static_cast<size_t>(item.tag())]->object().get());
+}
+
+// The document controller keeps the open data objects, one per package,
+// beside the documents (their recent list and bookmarks too).
+KRDataObjectDocument* VQAmbrelApp::openDataObjectDocument(const std::string& path) {
+    std::string error;
+    KRDataObjectDocument* document =
+        MBDocumentController::sharedDocumentController().openDataObjectWithContentsOfURL(path, &error);
+    if (!document && !error.empty()) VQMessageCenter::addMessage(error);
+    return document;
+}
+
+std::vector<KRDataObjectDocument*> VQAmbrelApp::dataObjectDocuments() const {
+    return MBDocumentController::sharedDocumentController().dataObjectDocuments();
+}
+
+void VQAmbrelApp::closeDataObjectDocument(KRDataObjectDocument* document) {
+    MBDocumentController::sharedDocumentController().closeDataObjectDocument(document);
 }

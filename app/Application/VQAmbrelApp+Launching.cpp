@@ -8,9 +8,12 @@
 #include <set>
 
 #include "app/Application/VQAmbrelApp.h"
+#include "app/Application/VQOnlineHelpWindow.h"
+#include "app/Application/VQQuickLook.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/TextField.h"
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -88,6 +91,7 @@ void VQAmbrelApp::awakeFromNib() {
     awoken_ = true;
     const bool beta = thisIsABetaVersion();
     nameLabel_ = std::string("Ambrel ") + kShortVersion + (beta ? "\xCE\xB2" : "");
+    aboutWindow().setText(nameLabel_);
     auto center = VQMessageCenter::sharedMessageCenter();
     if (center && (thisIsTheReleaseVersion() || !runningAsDeveloper())) center->setShouldEmailMessages(true);
     VQMessageCenter::setDescriptionForApp(beta ? "Creation = " + creationDate().value_or(std::string())
@@ -124,6 +128,7 @@ void VQAmbrelApp::prepareTemplatesFolder() {
 }
 
 void VQAmbrelApp::applicationDidFinishLaunching(platform::Menu& mainMenu) {
+    if (openingFileWindow().isVisible()) openingFileWindow().close();
     const bool release = thisIsTheReleaseVersion();
     const bool developerItems = thisIsABetaVersion() && runningAsDeveloper();
     for (const auto& top : mainMenu.items()) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/Application/VQAmbrelApp.h"
+#include "app/Shell/KRPreferencesController.h"
 #include "app/Utilities/TemplateMenus/MBScriptTemplateController.h"
 #include "platform/Archive/Archive.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -114,7 +115,12 @@ void VQAmbrelApp::slectedSnoozeOption(const std::string& identifier) {
     changeListShown_.reset();
 }
 
-void VQAmbrelApp::snooze() { platform::Settings::setNumber("Snooze", snoozeClock()() + 604800); }
+void VQAmbrelApp::snooze() {
+    updateWindow().close();
+    platform::Settings::setNumber("Snooze", snoozeClock()() + 604800);
+    // Written to the preferences file at once (a run without one keeps it in memory).
+    KRPreferencesController::sharedPreferences().store();
+}
 
 // ---- releases and pages ----
 

@@ -2,16 +2,21 @@
 
 #include <memory>
 
+#include "app/Application/VQOnlineHelpWindow.h"
+#include "app/Application/VQQuickLook.h"
 #include "app/DataTable/Columns/Database/KRDatabaseColumns.h"
 #include "app/DataTable/Columns/JSON/KRJSONColumns.h"
 #include "app/DataTable/Columns/KRColumnInsertion.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Paste/KRColumnMergeController.h"
 #include "app/DataTable/Paste/KRTablePaste.h"
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRExportAccessory.h"
 #include "app/Utilities/Caches/KRCacheController.h"
 #include "app/Variables/Derived/KRDerivedVariableKinds.h"
+#include "app/Variables/Derived/KRParameterFromDataFile.h"
 #include "app/Variables/Derived/KRParameterStringFromMenu.h"
 #include "app/Variables/Kinds/KRParameterSlider.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
@@ -21,6 +26,7 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/SystemLog/SystemLog.h"
+#include "platform/UI/TextField.h"
 #include "shared/Quartz/Text/VQDrawingTextLibrary.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -54,8 +60,16 @@ void VQAmbrelApp::registerKinds() {
         if (dataTable) dataTable->addDataColumnAtLocation(column, at);
         return dataTable != nullptr;
     });
+    // A data-file group's single values become parameters among the document's variables.
+    KRDataColumnQXBinFile::setParameterMaker([](KRDataColumnQXBinFile& group, const std::string& variable) {
+        auto* document = dynamic_cast<AmbrelDocument*>(group.document());
+        if (!document) return;
+        if (auto parameter = KRParameterFromDataFile::createForFileVariable(document, group, variable))
+            document->addVariableAfterSelection(parameter);
+    });
     AmbrelBatchDocument::registerOpener();
     DataDocumentTable::setPaster([](DataDocumentTable& table) { return KRTablePaste(table).paste(); });
+    KRColumnMergeController::install();
     // The lists show their refusals in the floating alert.
     VQListAlert::setPresenter([](const std::string& text, const platform::View* view) {
         KRFloatingAlert::createAlertWithStringForView(text, view);

@@ -22,12 +22,19 @@
 #include "app/Application/VQDataApp.h"
 #include "platform/PropertyList/PropertyList.h"
 
+class AmbrelDocument;
 class DataDocumentTable;
+class KRAmbrelCloudController;
+class KRAmbrelScratch;
 class KRDataObjectDocument;
+class KRPreferencesController;
+class VQOnlineHelpWindow;
+class VQQuickLook;
 
 namespace platform {
 class Menu;
 class MenuItem;
+class TextField;
 class View;
 }  // namespace platform
 
@@ -74,7 +81,7 @@ public:
     void emailFeedback() const;
     // An "ambrl://" address (percent escapes removed): the example name of
     // "ambrl://example/<name>"; every request is accepted and none acts yet.
-    std::optional<std::string> handleURLRequestString(const std::string& text);
+    std::optional<std::string> handleURLRequestString(const std::string& text) override;
     // The help browser: a first request for a download ("dmg", "pdf", "zip",
     // "bz2") opens in the default application and one for a data file
     // ("mat", "qxbin") is refused with a message (no identifier for either);
@@ -89,6 +96,28 @@ public:
     // A page asking for a new window: "ambrl" addresses are handled, others
     // open in the default browser.
     void newWindowRequest(const std::string& address);
+
+    // ---- the application's own windows ----
+    // The online help window (made on first use), and its two buttons' actions.
+    VQOnlineHelpWindow& onlineHelpWindow();
+    void openPageInBrowser();
+    void reloadWebView();
+    // The licence window (eulaWindow) shows the resource "End User
+    // License.rtf" as it is stored, read on first display (empty without
+    // it); it and the about window come to the front as key.
+    void displayEULA();
+    void showAboutWindow() { aboutWindow().makeKeyAndOrderFront(); }
+    // The application quits once the current event has been handled.
+    static void showTutorial();
+    // An error of the domain "Ambrel", code 0, whose description is the
+    // text, shown as a modal alert.
+    struct ErrorAlert {
+        std::string domain;
+        int code = 0;
+        std::string description;
+    };
+    void presentErrorString(const std::string& text) { presentedError_ = ErrorAlert{"Ambrel", 0, text}; }
+    const std::optional<ErrorAlert>& presentedError() const { return presentedError_; }
 
     // ---- web requests (blocking; for worker threads) ----
     static constexpr double kRequestTimeoutSeconds = 20;
@@ -134,7 +163,8 @@ public:
     const std::optional<std::string>& changeListShown() const { return changeListShown_; }
     // "ignorethis", "oneweek", "twoweek", "threeweek" (any other: a week).
     void slectedSnoozeOption(const std::string& identifier);
-    // The update window's snooze: "Snooze" a week from now.
+    // The update window's snooze: closes it and stores "Snooze" a week from
+    // now, written to the settings file at once.
     void snooze();
     // A newer release: its versions page opens and the update item says so.
     void foundANewVersion(const std::string& number);
@@ -183,6 +213,12 @@ public:
                                        const std::vector<KRDataObjectDocument*>& documents);
     static bool addDataObjectToTable(const platform::MenuItem& item, DataDocumentTable& table,
                                      const std::vector<KRDataObjectDocument*>& documents);
+    // The open data-object documents, each once per package: opening one
+    // already open shows it again; none (reported) for a package that does
+    // not read as a data object. Closing lets its object go.
+    KRDataObjectDocument* openDataObjectDocument(const std::string& path);
+    std::vector<KRDataObjectDocument*> dataObjectDocuments() const;
+    void closeDataObjectDocument(KRDataObjectDocument* document);
     // The switches, each kept in the settings ("Snap To Grid", "Hover On",
     // "Show Help PostIts"); hover posts "KRToggledHover". Switching the help
     // notes on makes a new document (answers the new state).
@@ -200,8 +236,38 @@ public:
     void setMagnificationSmallRadius(double radius);
     void setMagnificationLargeRadius(double radius);
     bool showHelpPostIts();
-    // What makes a new document; the document controller sets it.
-    void setNewDocumentMaker(std::function<void()> maker);
+
+    // ---- the document in front and the companions ----
+    // The document controller's current document; none without one.
+    static AmbrelDocument* currentDocument();
+    // The row-selection panel's field, and its action: the rows its text
+    // names are selected in the current document's table (nothing without one).
+    platform::TextField& selectRowNumberField();
+    bool selectRowNumber();
+    // The quick look of the current document's columns (one for the whole
+    // run, made on first use by the maker the program installs; none
+    // without one): opened or closed, and filled again.
+    static void setQuickLookMaker(std::function<std::unique_ptr<VQQuickLook>()> maker);
+    VQQuickLook* quickLook();
+    void toggleQuickLook();
+    void updateQuickLook();
+    KRPreferencesController& preferences() const;
+    // The online image service's controller, made on first use.
+    std::shared_ptr<KRAmbrelCloudController> cloudController() const;
+    void bringUpCloudWindow() const;
+    KRAmbrelScratch& scratch() const;
+    // No colour well of any open document stays linked to the colour panel.
+    static void deactivateAllColorWells();
+    // The document controller keeps a bookmark of the file.
+    static void addInfoForFile(const std::string& path);
+    // Menu items without a target whose actions the front document's window
+    // carries out ("printDocument:", "saveMovieFrames:", "createQTMovie:"):
+    // the router the program sets hands them on. False for other items, or
+    // when no router or document takes the item.
+    using DocumentActionRouter = std::function<bool(platform::MenuItem& item)>;
+    void setDocumentActionRouter(DocumentActionRouter router);
+    bool sendToFrontDocument(platform::MenuItem& item);
+    static bool isDocumentWindowAction(const std::string& action);
 
     // ---- the kind of build ----
     // A pre-release build: "CreationDate.txt" (else "CreationDate") in the
@@ -256,7 +322,12 @@ private:
     VersionState versions_;
     std::optional<std::string> changeListShown_;
     uint64_t betaTimer_ = 0;
-    std::function<void()> newDocument_;
+    std::shared_ptr<platform::TextField> selectRowNumberField_;
+    std::unique_ptr<VQQuickLook> quickLook_;
+    std::unique_ptr<VQOnlineHelpWindow> onlineHelpWindow_;
+    bool eulaLoaded_ = false;
+    std::optional<ErrorAlert> presentedError_;
+    DocumentActionRouter documentActions_;
     std::string nameLabel_;
     std::string userTemplates_;
 };

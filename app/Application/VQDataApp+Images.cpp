@@ -1,9 +1,13 @@
 // Images of several resolutions assembled from the resource folder's
 // variants of one name, cached for the run of the program.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "app/Application/VQDataApp.h"
+#include "platform/GraphicsContext/GraphicsPDFDocument.h"
+#include "platform/ImageIO/ImageIO.h"
 #include "platform/SystemLog/SystemLog.h"
 
 namespace {
@@ -22,14 +26,38 @@ std::optional<std::string> imageFile(const std::string& name) {
     return std::nullopt;
 }
 
-// Adds the variant's representation when it exists; answers whether it did.
-bool addVariant(std::vector<std::string>& representations, const std::string& name) {
-    const std::optional<std::string> file = imageFile(name);
-    if (file) representations.push_back(*file);
-    return file.has_value();
+// Menu images are small: a larger file is no image of ours.
+constexpr std::uintmax_t kMaxImageFileBytes = 16u << 20;
+
+std::optional<VQDataApp::ImageRepresentation> decodedPDF(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto pdf = platform::GraphicsPDFDocument::fromData(std::move(bytes));
+    if (!pdf) return std::nullopt;
+    const platform::GraphicsRect page = pdf->pageBounds(0);
+    return VQDataApp::ImageRepresentation{file, nullptr, pdf, page.width, page.height};
 }
 
-Image cached(std::map<std::string, Image>& cache, const std::string& name, std::vector<std::string> representations) {
+std::optional<VQDataApp::ImageRepresentation> decoded(const std::string& file) {
+    std::error_code error;
+    if (std::filesystem::file_size(file, error) > kMaxImageFileBytes || error) return std::nullopt;
+    if (std::filesystem::path(file).extension() == ".pdf") return decodedPDF(file);
+    std::shared_ptr<const platform::BitmapImage> bitmap = platform::ImageIO::decodeFile(file);
+    if (!bitmap) return std::nullopt;
+    return VQDataApp::ImageRepresentation{file, bitmap, nullptr, bitmap->pointWidth(), bitmap->pointHeight()};
+}
+
+// Adds the variant's representation when it exists and decodes; answers whether it did.
+bool addVariant(std::vector<VQDataApp::ImageRepresentation>& representations, const std::string& name) {
+    const std::optional<std::string> file = imageFile(name);
+    if (!file) return false;
+    std::optional<VQDataApp::ImageRepresentation> representation = decoded(*file);
+    if (representation) representations.push_back(std::move(*representation));
+    return representation.has_value();
+}
+
+Image cached(std::map<std::string, Image>& cache, const std::string& name,
+             std::vector<VQDataApp::ImageRepresentation> representations) {
     if (representations.empty()) return nullptr;
     auto image = std::make_shared<const VQDataApp::MultiResolutionImage>(
         VQDataApp::MultiResolutionImage{name, std::move(representations)});
@@ -42,7 +70,7 @@ Image cached(std::map<std::string, Image>& cache, const std::string& name, std::
 Image VQDataApp::multiResolutionImage(const std::string& name) {
     static std::map<std::string, Image> cache;
     if (auto found = cache.find(name); found != cache.end()) return found->second;
-    std::vector<std::string> representations;
+    std::vector<ImageRepresentation> representations;
     for (const char* size : {"", "16", "24", "32", "48", "64"}) addVariant(representations, name + size);
     if (addVariant(representations, name + ".pdf")) platform::SystemLog::write("Had to fall back to pdf");
     return cached(cache, name, std::move(representations));
@@ -51,7 +79,7 @@ Image VQDataApp::multiResolutionImage(const std::string& name) {
 Image VQDataApp::multiResolutionImage24and32(const std::string& name) {
     static std::map<std::string, Image> cache;
     if (auto found = cache.find(name); found != cache.end()) return found->second;
-    std::vector<std::string> representations;
+    std::vector<ImageRepresentation> representations;
     addVariant(representations, name + "24");
     if (!addVariant(representations, name + "32")) addVariant(representations, name);
     return cached(cache, name, std::move(representations));

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
 namespace {
@@ -52,4 +53,16 @@ std::string VQDataApp::libraryFolder() {
     const std::string folder = bundleFolder();
     if (folder.empty()) return {};
     return (std::filesystem::path(folder) / "Contents" / "Library").string();
+}
+
+// ---- requests from other programs ----
+
+void VQDataApp::getUrlWithReplyEvent(const platform::PropertyList& event) {
+    const platform::PropertyList* address = event.isDictionary() ? event.get("----") : nullptr;
+    handleURLRequestString(address && address->isString() ? address->asString() : std::string());
+}
+
+std::optional<std::string> VQDataApp::handleURLRequestString(const std::string&) {
+    VQMessageCenter::addMessage("Should have overwritten this");
+    return std::nullopt;
 }

@@ -77,6 +77,24 @@ DataDocumentTable::Paster& paster() {
 
 void DataDocumentTable::setPaster(Paster p) { paster() = std::move(p); }
 
+namespace {
+DataDocumentTable::ColumnMerger& columnMerger() {
+    static DataDocumentTable::ColumnMerger m;
+    return m;
+}
+}  // namespace
+
+void DataDocumentTable::setColumnMerger(ColumnMerger merger) { columnMerger() = std::move(merger); }
+
+bool DataDocumentTable::askColumnMerge(const std::vector<ColumnPtr>& inputs, const IndexSet& rows,
+                                       const std::vector<AmbrelColumn*>& targets) {
+    if (!columnMerger()) {
+        VQMessageCenter::addMessage("The column merge is not available");
+        return false;
+    }
+    return columnMerger()(*this, inputs, rows, targets);
+}
+
 bool DataDocumentTable::paste() {
     if (!allowChange()) return false;
     if (paster()) return paster()(*this);

@@ -425,6 +425,15 @@ public:
     // start-up by the module above the line import; paste() hands over to it.
     using Paster = std::function<bool(DataDocumentTable&)>;
     static void setPaster(Paster paster);
+    // The column-merge sheet, set at start-up by the module that holds it:
+    // the inputs' rows written into the targets from the first of `rows`,
+    // asking the user which input goes where unless they match by position
+    // and name. False (with a message) when there is no sheet to ask.
+    using ColumnMerger = std::function<bool(DataDocumentTable&, const std::vector<ColumnPtr>& inputs,
+                                            const IndexSet& rows, const std::vector<AmbrelColumn*>& targets)>;
+    static void setColumnMerger(ColumnMerger merger);
+    bool askColumnMerge(const std::vector<ColumnPtr>& inputs, const IndexSet& rows,
+                        const std::vector<AmbrelColumn*>& targets);
     // Columns from {"Column List": [{"Name", "Type", "Strings"}]}: text
     // columns for "String", number columns otherwise.
     std::optional<std::vector<ColumnPtr>> columnsFromColumnList(const platform::PropertyList& table);

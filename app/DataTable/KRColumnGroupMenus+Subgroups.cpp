@@ -1,9 +1,11 @@
 // Subgroups of one structure combined into one group, and the number
 // columns of a group normalised or scaled into a new subgroup.
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
@@ -15,6 +17,8 @@
 namespace {
 
 using Strings = AmbrelColumn::Strings;
+using Bytes = AmbrelColumn::Bytes;
+using Offsets = AmbrelColumn::Offsets;
 
 bool isDataType(const std::string& type) { return type == "Ascii" || type == "String" || type == "Date"; }
 bool isIgnored(const std::string& type) { return type == "Text Block" || type == "Divider"; }
@@ -72,22 +76,69 @@ int64_t heightOf(const Subgroup& sub) {
 }
 
 // One combined column: the texts of every subgroup's k-th column, each
-// subgroup's rows starting at the sum of the heights before it.
+// subgroup's rows starting at the sum of the heights before it. The texts
+// are gathered in the packed UTF-8 form (each text and a NUL, one 32-bit
+// start per row and the end), copied block by block from the columns' own
+// streams rather than text by text.
 struct Record {
     std::string name, type;
     platform::PropertyList settings;
-    Strings strings;
+    std::vector<char> bytes;
+    std::vector<int32_t> starts{0};
+    bool tooLarge = false;
+
+    int64_t rows() const { return int64_t(starts.size()) - 1; }
+    bool fits(size_t more) const {
+        return bytes.size() + more <= size_t(std::numeric_limits<int32_t>::max());
+    }
+    void padTo(int64_t total) {
+        if (rows() >= total) return;
+        const size_t more = size_t(total - rows());
+        if (!fits(more)) {
+            tooLarge = true;
+            return;
+        }
+        bytes.resize(bytes.size() + more, '\0');
+        for (size_t i = 0; i < more; ++i) starts.push_back(starts.back() + 1);
+    }
+    void append(AmbrelColumn& column) {
+        const Bytes b = column.utf8Bytes();
+        const Offsets o = column.utf8Offsets();
+        const int64_t n = krcol::lengthOf(o) - 1;
+        const int32_t* from = krcol::ints(o);
+        // A stream that does not hold what it says is taken text by text.
+        if (n < 0 || !from || from[0] != 0 || from[n] < 0 || from[n] > krcol::lengthOf(b)) {
+            for (const std::string& text : column.stringList()) appendText(text);
+            return;
+        }
+        if (!fits(size_t(from[n]))) {
+            tooLarge = true;
+            return;
+        }
+        const int32_t base = int32_t(bytes.size());
+        bytes.insert(bytes.end(), krcol::chars(b), krcol::chars(b) + from[n]);
+        starts.reserve(starts.size() + size_t(n));
+        for (int64_t r = 1; r <= n; ++r) starts.push_back(base + from[r]);
+    }
+    void appendText(const std::string& text) {
+        if (!fits(text.size() + 1)) {
+            tooLarge = true;
+            return;
+        }
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back('\0');
+        starts.push_back(int32_t(bytes.size()));
+    }
 };
 
-DataDocumentTable::ColumnPtr columnOf(Record& record, KRDocumentLink* document) {
+DataDocumentTable::ColumnPtr columnOf(const Record& record, KRDocumentLink* document) {
+    const Bytes bytes = krcol::bytesFrom(record.bytes.data(), int64_t(record.bytes.size()));
+    const Offsets offsets = krcol::offsetsFrom(record.starts);
+    if (record.type == "Date") return KRDataColumnDate::createWithUTF8OffsetsForDocument(bytes, offsets, document, &record.settings);
     DataDocumentTable::ColumnPtr column;
-    if (record.type == "Date") {
-        column = KRDataColumnDate::createFromListForDocument(record.strings, document, &record.settings);
-    } else {
-        if (record.type == "String") column = KRDataColumnString::createFromListForDocument(record.strings, document);
-        else column = KRDataColumnSpecified::createFromListForDocument(record.strings, document);
-        if (column) column->setFromPropertyList(record.settings);
-    }
+    if (record.type == "String") column = KRDataColumnString::createWithUTF8OffsetsForDocument(bytes, offsets, document);
+    else column = KRDataColumnSpecified::createWithUTF8OffsetsForDocument(bytes, offsets, document);
+    if (column) column->setFromPropertyList(record.settings);
     return column;
 }
 
@@ -103,21 +154,28 @@ bool KRColumnGroupMenus::appendSubgroups() {
     if (!subgroups) return false;
     KRDocumentLink* document = table_.document();
     std::vector<Record> records;
-    for (AmbrelColumn* c : subgroups->front().columns)
-        records.push_back({c->name().value_or(std::string()), c->type(), c->propertyListDescription(nullptr), {}});
+    for (AmbrelColumn* c : subgroups->front().columns) {
+        Record& record = records.emplace_back();
+        record.name = c->name().value_or(std::string());
+        record.type = c->type();
+        record.settings = c->propertyListDescription(nullptr);
+    }
     std::vector<std::pair<std::string, int64_t>> names;
     int64_t total = 0;
     for (const Subgroup& sub : *subgroups) {
         for (size_t k = 0; k < sub.columns.size(); ++k) {
-            Strings& strings = records[k].strings;
-            strings.resize(size_t(total));
-            Strings texts = sub.columns[k]->stringList();
-            strings.insert(strings.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+            records[k].padTo(total);
+            records[k].append(*sub.columns[k]);
         }
         const int64_t height = heightOf(sub);
         total += height;
         names.emplace_back(sub.start->name().value_or(std::string()), height);
     }
+    for (const Record& record : records)
+        if (record.tooLarge) {
+            VQMessageCenter::addMessage("The combined column \"" + record.name + "\" would hold more than 2 GB of text");
+            return false;
+        }
     Strings nameCells;
     nameCells.reserve(size_t(total));
     for (const auto& [name, height] : names) nameCells.insert(nameCells.end(), size_t(height), name);
@@ -130,7 +188,7 @@ bool KRColumnGroupMenus::appendSubgroups() {
     auto nameColumn = KRDataColumnString::createFromListForDocument(nameCells, document);
     nameColumn->setName("Name");
     made.push_back(nameColumn);
-    for (Record& record : records)
+    for (const Record& record : records)
         if (auto column = columnOf(record, document)) made.push_back(column);
     made.push_back(KRDataColumnCollapserClose::createEmptyFor(document));
 

@@ -8,6 +8,7 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/DataSource/KRDataObjectDocument.h"
 #include "app/DataTable/KRDataObjectPackage.h"
 #include "app/DataTable/KRGroupDataLink.h"
 #include "app/InputControllers/KRTextInputController.h"
@@ -15,6 +16,9 @@
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/UI/OpenPanel.h"
+#include "platform/UI/SavePanel.h"
+#include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -26,6 +30,19 @@ bool includeDataStore = true;
 KRColumnGroupMenus::PackageOpener& dataObjectOpener() {
     static KRColumnGroupMenus::PackageOpener opener;
     return opener;
+}
+
+// The group's menus again when a panel ends, while the group is still in
+// a document's table; none once it went.
+std::function<std::unique_ptr<KRColumnGroupMenus>()> laterMenus(KRDataColumnCollapserOpen& group) {
+    std::weak_ptr<KRDependencyBase> weak = group.weak_from_this();
+    return [weak]() -> std::unique_ptr<KRColumnGroupMenus> {
+        auto alive = std::static_pointer_cast<KRDataColumnCollapserOpen>(weak.lock());
+        KRDocumentLink* document = alive ? alive->document() : nullptr;
+        auto* table = document ? dynamic_cast<DataDocumentTable*>(document->table()) : nullptr;
+        if (!table || table->indexOfColumn(alive.get()) == DataDocumentTable::kNotFound) return nullptr;
+        return std::make_unique<KRColumnGroupMenus>(*table, *alive);
+    };
 }
 
 bool endsWithSeparator(const Menu& menu) {
@@ -166,39 +183,14 @@ bool KRColumnGroupMenus::appendDataFromClipboard() {
     if (!payload) return false;
     auto pasted = table_.columnsFromColumnData(*payload);
     if (!pasted || pasted->empty()) return false;
-    std::vector<AmbrelColumn*> targets;
+    const std::vector<AmbrelColumn*> targets = group_.columnsInsideThisGroup();
     int64_t firstRow = 0;
-    for (AmbrelColumn* c : group_.columnsInsideThisGroup()) {
-        if (c->collapserType() != 0 || !c->canBeModified() || c->isLocked()) continue;
-        if (!c->isNumberColumn() && !c->isStringColumn()) continue;
-        targets.push_back(c);
-        firstRow = std::max(firstRow, c->howManyEntries());
-    }
-    // Each pasted column goes to the member of its name; without any name
-    // in common, the columns pair up in order.
-    std::vector<std::pair<AmbrelColumn*, AmbrelColumn*>> pairs;
-    for (const auto& p : *pasted)
-        for (AmbrelColumn* t : targets)
-            if (p->name() && p->name() == t->name()) {
-                pairs.emplace_back(p.get(), t);
-                break;
-            }
-    if (pairs.empty())
-        for (size_t i = 0; i < pasted->size() && i < targets.size(); ++i) pairs.emplace_back((*pasted)[i].get(), targets[i]);
-    if (pairs.empty()) return false;
-    table_.endEditing();
-    group_.startingAnUndoStream();
-    for (const auto& [from, to] : pairs) {
-        const int64_t position = table_.indexOfColumn(to);
-        for (int64_t r = 0; r < from->howManyEntries(); ++r)
-            table_.setObjectValueForColumnRowReloadData(
-                platform::PropertyList::string(from->stringVersionForRow(r).value_or(std::string())), position,
-                firstRow + r, false);
-    }
-    table_.syncDataTable();
-    table_.setActionName("Append rows");
-    group_.endingAnUndoStream();
-    return true;
+    for (AmbrelColumn* c : targets)
+        if (c->collapserType() == 0 && c->canBeModified() && (c->isNumberColumn() || c->isStringColumn()))
+            firstRow = std::max(firstRow, c->howManyEntries());
+    // The merge sheet pairs the pasted columns with the group's: at once when
+    // they match by position and name, else through the user's connections.
+    return table_.askColumnMerge(*pasted, {firstRow}, targets);
 }
 
 void KRColumnGroupMenus::copyColumnsInGroupToClipboard() {
@@ -223,16 +215,10 @@ void KRColumnGroupMenus::performAction(const std::string& action, platform::Acti
             link->createConnectedColumns(rows ? *rows : std::vector<int64_t>{});
     } else if (action == "openDataObject:") {
         auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
-        if (link && dataObjectOpener()) dataObjectOpener()(link->connectedToURL());
-    } else if (action == "selectDataObject:") {
-        auto* menuItem = dynamic_cast<MenuItem*>(&sender);
-        const auto* path = menuItem ? std::any_cast<std::string>(&menuItem->representedObject()) : nullptr;
-        if (path) selectDataObject(*path);
-    } else if (action == "saveDataObject:") {
-        auto* menuItem = dynamic_cast<MenuItem*>(&sender);
-        const auto* path = menuItem ? std::any_cast<std::string>(&menuItem->representedObject()) : nullptr;
-        if (path) exportAsDataObject(*path);
-    }
+        if (linkedObjectIsOnDisk() && dataObjectOpener()) dataObjectOpener()(link->connectedToURL());
+    } else if (action == "selectDataObject:") selectDataObjectFromPanel();
+    else if (action == "showDataObject:") showDataObject();
+    else if (action == "saveDataObject:") saveDataObject();
     else if (action == "scaleWithColumn:") {
         auto* menuItem = dynamic_cast<MenuItem*>(&sender);
         auto* const* divisor = menuItem ? std::any_cast<AmbrelColumn*>(&menuItem->representedObject()) : nullptr;
@@ -243,6 +229,14 @@ void KRColumnGroupMenus::performAction(const std::string& action, platform::Acti
 // ---- data objects ----------------------------------------------------------------------------
 
 void KRColumnGroupMenus::setDataObjectOpener(PackageOpener opener) { dataObjectOpener() = std::move(opener); }
+
+bool KRColumnGroupMenus::openDataObjectAndEditColumnRow(const std::string& column, int64_t row) {
+    auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
+    if (!linkedObjectIsOnDisk() || !dataObjectOpener()) return false;
+    KRDataObjectDocument* document = dataObjectOpener()(link->connectedToURL());
+    return document && document->displayElementNumberEditColumnRow(std::max<int64_t>(link->elementNumber(), 0),
+                                                                  column, row);
+}
 
 void KRColumnGroupMenus::addDataStoreEntries(Menu& menu) {
     menu.addItem(item("Export as Data Object", "saveDataObject:", canExportAsDataObject()));
@@ -257,8 +251,9 @@ std::shared_ptr<Menu> KRColumnGroupMenus::linkPanelMenu(const std::vector<int64_
     menu->setAutoenablesItems(false);
     auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
     const bool linked = link && link->isLinked();
-    const bool onDisk = linked && link->connectedToURL().rfind("http://", 0) != 0;
+    const bool onDisk = linkedObjectIsOnDisk();
     menu->addItem(item("Select from disk...", "selectDataObject:", link != nullptr));
+    menu->addItem(item("Show Data Object", "showDataObject:", onDisk));
     menu->addItem(item("Open Data Object", "openDataObject:", onDisk && dataObjectOpener() != nullptr));
     auto create = item(selectedStructureRows.empty() ? "Create All Columns" : "Create Selected Columns",
                        "createConnectedColumns:", linked);
@@ -291,6 +286,50 @@ void KRColumnGroupMenus::selectDataObject(const std::string& path) {
     group_.startingAnUndoStream();
     field->setStringValueRecordUndo(path, true);
     group_.endingAnUndoStream();
+}
+
+void KRColumnGroupMenus::selectDataObjectFromPanel() {
+    if (!group_.urlNameField()) return;
+    auto panel = platform::OpenPanel::openPanel();
+    panel->setAllowedFileTypes({"dobject", "dsrealtime"});
+    // Packages are folders here.
+    panel->setCanChooseDirectories(true);
+    KRDocumentLink* document = table_.document();
+    panel->beginSheetForWindow(document ? document->window() : nullptr,
+                               [group = laterMenus(group_)](platform::OpenPanel& chosen, int code) {
+                                   if (code != platform::OpenPanel::kOK || chosen.filenames().empty()) return;
+                                   if (auto menus = group()) menus->selectDataObject(chosen.filenames().front());
+                               });
+}
+
+bool KRColumnGroupMenus::linkedObjectIsOnDisk() {
+    auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
+    return link && link->isLinked() && link->connectedToURL().rfind("http://", 0) != 0;
+}
+
+bool KRColumnGroupMenus::showDataObject() {
+    if (!linkedObjectIsOnDisk()) return false;
+    return platform::Workspace::revealFile(dynamic_cast<KRGroupDataLink*>(group_.dataLink())->connectedToURL());
+}
+
+void KRColumnGroupMenus::saveDataObject() {
+    if (!canExportAsDataObject()) return;
+    auto panel = platform::SavePanel::savePanel();
+    panel->setAllowedFileTypes({"dobject"});
+    panel->setNameFieldStringValue(group_.name().value_or("Data") + ".dobject");
+    KRDocumentLink* document = table_.document();
+    panel->beginSheetForWindow(document ? document->window() : nullptr,
+                               [group = laterMenus(group_)](platform::SavePanel& chosen, int code) {
+                                   if (auto menus = group()) menus->writeDataObjectPanelDidEnd(code, chosen.filename());
+                               });
+}
+
+bool KRColumnGroupMenus::writeDataObjectPanelDidEnd(int returnCode, const std::string& path) {
+    if (returnCode != platform::SavePanel::kOK || path.empty()) return false;
+    std::vector<AmbrelColumn*> inside = group_.columnsInsideThisGroup();
+    if (!dataStoreSaveColumns(inside, path, false)) return false;
+    if (dataObjectOpener()) dataObjectOpener()(path);
+    return true;
 }
 
 bool KRColumnGroupMenus::canExportAsDataObject() {

@@ -19,6 +19,7 @@
 class AmbrelColumn;
 class DataDocumentTable;
 class KRDataColumnCollapserOpen;
+class KRDataObjectDocument;
 
 class KRColumnGroupMenus : public platform::ControlTarget {
 public:
@@ -40,8 +41,9 @@ public:
     // The pasteboard's columns as the group's last members; false (nothing
     // changed) when it holds nothing usable or the document is read-only.
     bool pasteDataIntoColumns();
-    // The pasted columns' rows below the longest editable member, each into
-    // the member of its name (or, without any name in common, in order).
+    // The pasted columns' rows below the longest editable member, through
+    // the table's column-merge sheet (merged at once when the columns match
+    // the members by position and name, else the sheet is left open).
     bool appendDataFromClipboard();
     void copyColumnsInGroupToClipboard();
 
@@ -77,8 +79,22 @@ public:
     // missing or repeated, no element can be made or saving failed.
     static bool dataStoreSaveColumns(const std::vector<AmbrelColumn*>& columns, const std::string& path,
                                      bool insideDataStore);
-    using PackageOpener = std::function<void(const std::string& path)>;
+    // "Export as Data Object": a save panel for a ".dobject" package as a
+    // sheet on the document's window; confirmed, the columns strictly inside
+    // the group (nested markers skipped) are saved there through the data
+    // store's classes and the package is opened. Nothing without exportable names.
+    void saveDataObject();
+    // The save panel's end: false when cancelled or nothing was written.
+    bool writeDataObjectPanelDidEnd(int returnCode, const std::string& path);
+    // Opens a data-object package as a document and shows it; the document,
+    // or none (reported) when it could not be opened.
+    using PackageOpener = std::function<KRDataObjectDocument*(const std::string& path)>;
     static void setDataObjectOpener(PackageOpener opener);
+    // The linked object opened as a document showing the element the
+    // Sequence chooses, editing the cell of the element column `column` at
+    // `row`: what a data-object column asks on a double click. False when
+    // nothing is linked on disk or the object could not be opened.
+    bool openDataObjectAndEditColumnRow(const std::string& column, int64_t row);
     // The menu of the link panel's gear button: choose a package, open it,
     // make its columns (the structure table's selected rows, or all).
     std::shared_ptr<platform::Menu> linkPanelMenu(const std::vector<int64_t>& selectedStructureRows);
@@ -87,6 +103,15 @@ public:
     void disconnectDataObject();
     // The package at the path becomes the URL Name, with undo.
     void selectDataObject(const std::string& path);
+    // "Select from disk...": an open panel for one "dobject" or "dsrealtime"
+    // package as a sheet on the document's window; the chosen one is selected.
+    void selectDataObjectFromPanel();
+    // Whether the linked object is a file (not online): what "Show Data
+    // Object" and "Open Data Object" need.
+    bool linkedObjectIsOnDisk();
+    // The linked object's file shown in the file manager; false when there
+    // is none on disk or the file manager did not take it.
+    bool showDataObject();
 
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 

@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataSource/DSObject.h"
 #include "app/DataTable/DataSource/DSServer.h"
@@ -152,6 +155,60 @@ std::optional<double> KRGroupDataLink::sequenceValue() const {
 
 // ---- the link ----------------------------------------------------------------------------------
 
+void KRGroupDataLink::connectToDataFile(const std::string& path) {
+    group_.setConnectionType(1);
+    std::string name = path;
+    const fs::path normal = fs::path(path).lexically_normal();
+    if (startsWith(normal.string(), (DSServer::objectsFolder() + "/").c_str()))
+        name = std::string(kStorePrefix) + normal.filename().string();
+    if (KRTextInputController* field = group_.urlNameField()) field->setStringValueNoNotification(name);
+}
+
+void KRGroupDataLink::overwriteColumnRecordUndo(AmbrelColumn& column, bool recordUndo) {
+    const std::string name = column.name().value_or(std::string());
+    std::optional<std::vector<double>> numbers = numbersForColumn(name);
+    std::optional<std::vector<std::string>> texts = numbers ? std::nullopt : stringsForColumn(name);
+    if (!numbers && !texts) return;
+    DataDocumentTable* t = table();
+    auto keepForUndo = [&] {
+        if (!recordUndo || !t) return;
+        const int64_t position = t->indexOfColumn(&column);
+        platform::PropertyList snapshot = column.versionForCopy();
+        t->registerUndo([position, snapshot](DataDocumentTable& d) { d.overwriteColumnNumberWithData(position, snapshot); });
+    };
+    auto* binary = dynamic_cast<KRDataColumnBinary*>(&column);
+    if (numbers && binary) {
+        const int64_t rows = int64_t(numbers->size());
+        const AmbrelColumn::Numbers held = column.numberVersion();
+        const double* v = held ? held->constDoublePointer() : nullptr;
+        bool same = column.howManyEntries() == rows && (rows == 0 || v);
+        for (int64_t r = 0; same && r < rows; ++r) {
+            const double a = v[r], b = (*numbers)[size_t(r)];
+            same = a == b || (std::isnan(a) && std::isnan(b));
+        }
+        if (same) {
+            if (recordUndo) VQMessageCenter::addMessage(std::nullopt);
+            return;
+        }
+        keepForUndo();
+        auto mask = krcol::makeMask(rows, 1);
+        for (int64_t r = 0; r < rows; ++r)
+            if (std::isnan((*numbers)[size_t(r)])) mask->setValueAtIndex(0, uint64_t(r));
+        binary->overwriteDataMask(krcol::numbersFrom(*numbers), mask);
+    } else if (auto* text = dynamic_cast<KRDataColumnString*>(&column); texts && text) {
+        if (text->stringList() == *texts) {
+            if (recordUndo) VQMessageCenter::addMessage(std::nullopt);
+            return;
+        }
+        keepForUndo();
+        text->replaceData(&*texts);
+    } else {
+        VQMessageCenter::addMessage(std::nullopt);
+        return;
+    }
+    if (t) t->redrawDataColumn(&column);
+}
+
 void KRGroupDataLink::connectToDataType(int64_t kind) {
     const int64_t previous = group_.connectionType();
     if (kind == previous) return;
@@ -186,14 +243,14 @@ void KRGroupDataLink::connectToURL() {
     if (!location) return;
     connectedToURL_ = *location;
     if (!startsWith(*location, kHttpPrefix)) {
-        // A store object is read through the store's registry; a folder that
-        // does not open as one may still be a package.
+        // An object on disk is read through the store's registry, which hands
+        // every user (an open data-object window too) the same object and
+        // counts them; a folder that does not open as one may still be a package.
         std::optional<Object> object;
-        if (startsWith(field->stringValue(), kStorePrefix))
-            if (std::shared_ptr<DSObject> stored = DSServer::sharedServer().objectWithURL(*location)) {
-                object = KRDataObjectPackage::fromStoreObject(*stored);
-                if (object) followStoreObject(std::move(stored));
-            }
+        if (std::shared_ptr<DSObject> stored = DSServer::sharedServer().objectWithURL(*location)) {
+            object = KRDataObjectPackage::fromStoreObject(*stored);
+            if (object) followStoreObject(std::move(stored));
+        }
         if (!object) object = KRDataObjectPackage::read(KRDataObjectPackage::fetchFromFolder(*location));
         takeObject(std::move(object));
         return;

@@ -18,6 +18,7 @@
 #include "app/DataTable/Columns/KRGroupDataSource.h"
 #include "app/DataTable/KRDataObjectPackage.h"
 
+class AmbrelColumn;
 class DataDocumentTable;
 class DSObject;
 class KRDataColumnCollapserOpen;
@@ -43,6 +44,10 @@ public:
     static int64_t elementIndex(const std::optional<double>& sequence, int64_t count);
 
     // ---- the link ----
+    // Asks for the link to the package at the path, put into the URL Name
+    // without a change notice; an object folder of the data store becomes
+    // its "dstore://" link.
+    void connectToDataFile(const std::string& path);
     int64_t connectionMade() const { return connectionMade_; }
     // With undo: the kind asked for, and the link made.
     void connectToDataType(int64_t kind);
@@ -63,6 +68,11 @@ public:
     // "Name", "Type", "Include" ("MinusInButton" when the group holds the
     // column already, else none); "?" for any other identifier.
     std::optional<std::string> tableViewObjectValue(const std::string& identifier, int64_t row);
+    // A member column refreshed from the chosen element's column of its
+    // name: numbers into a binary number column (NaN rows masked out),
+    // texts into a text column; undo puts the old cells back. Nothing when
+    // the element has no such column or it holds the same cells already.
+    void overwriteColumnRecordUndo(AmbrelColumn& column, bool recordUndo);
     // Data-object columns for the structure rows (all without rows), right
     // after the group start, in one undo step "Add Columns"; the count made.
     int64_t createConnectedColumns(const std::vector<int64_t>& rows);

@@ -7,6 +7,8 @@
 
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRAnimationControls.h"
+#include "app/InputControllers/KRButtonInputController.h"
 #include "app/Variables/Kinds/KRParameterSlider.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
@@ -25,7 +27,30 @@ std::string shortestText(double v, int digits, double tolerance) {
     }
 }
 
+// A change the animation makes is an expected one: the dependency graph does
+// not report it. A bracket already open stays open after it.
+template <class Change>
+void asExpectedChange(Change&& change) {
+    const bool open = !KRDependencyBase::expectingChanges();
+    if (open) KRDependencyBase::setShouldExpectChanges(true);
+    change();
+    if (open) KRDependencyBase::setShouldExpectChanges(false);
+}
+
 }  // namespace
+
+void AmbrelDocument::makeAnimationSlider() {
+    // Whole numbers off, the range 0 to 1, as every new document starts.
+    ownAnimationSlider_ = KRParameterSlider::createSliderFor(this);
+    ownAnimationSlider_->integerOption()->setSelectionRecordUndo(false, false);
+    ownAnimationSlider_->setRangeStringRecordUndo("0,1", false);
+    ownAnimationSlider_->finishConnections();
+    ownAnimationSlider_->setReturnValue();
+    // Its slider, value and range fields, beside the animation's controls.
+    ownAnimationSlider_->containingView();
+    animationSlider_ = ownAnimationSlider_.get();
+    animationControls_ = std::make_unique<KRAnimationControls>(*this);
+}
 
 void AmbrelDocument::setAnimationController(KRParameterSlider* slider) {
     if (slider == animationSlider_) return;
@@ -51,9 +76,11 @@ double AmbrelDocument::animationDurationValue() {
 
 void AmbrelDocument::setAnimationDurationString(const std::optional<std::string>& text) {
     animationDurationText_ = text.value_or(std::string());
+    if (animationControls_) animationControls_->refresh();
 }
 
 void AmbrelDocument::animationDurationChanged(const std::string& fieldText) {
+    // A read-only document shows the stored text again (the controls refresh).
     if (isReadOnly() || fieldText == animationDurationText_) return;
     StreamScope stream(*this);
     registerDocumentUndo("setAnimationDurationText:", platform::PropertyList::string(animationDurationText_));
@@ -64,6 +91,7 @@ void AmbrelDocument::setAnimationDurationText(const std::string& text) {
     if (!commandLine())
         registerDocumentUndo("setAnimationDurationText:", platform::PropertyList::string(animationDurationText_));
     animationDurationText_ = text;
+    if (animationControls_) animationControls_->refresh();
 }
 
 void AmbrelDocument::setAnimationRange(const std::optional<std::string>& range) {
@@ -83,6 +111,7 @@ void AmbrelDocument::toggleAnimationLoop(bool newState) {
 void AmbrelDocument::manuallyToggleAnimationLoop() {
     registerDocumentUndo("manuallyToggleAnimationLoop:", platform::PropertyList());
     animationLoop_ = !animationLoop_;
+    if (animationControls_) animationControls_->refresh();
 }
 
 // ---- playing ----
@@ -102,10 +131,11 @@ void AmbrelDocument::startAnimation() {
     if (!(d > 0) || !std::isfinite(d)) return;
     if (slider.valueOfVariable() == slider.maxValue()) {
         // From the end: it starts over from the minimum.
-        slider.setNumberRecordUndo(slider.minValue(), false);
+        asExpectedChange([&] { slider.setNumberRecordUndo(slider.minValue(), false); });
         if (!std::isfinite(slider.valueOfVariable())) return;
     }
     currentlyAnimating_ = true;
+    if (animationControls_) animationControls_->refresh();
     animationStarted();
     platform::RunLoop& loop = platform::RunLoop::main();
     lastTimerFire_ = loop.now();
@@ -119,6 +149,7 @@ void AmbrelDocument::stopAnimation() {
     platform::RunLoop::main().cancel(animationTimer_);
     animationTimer_ = 0;
     currentlyAnimating_ = false;
+    if (animationControls_) animationControls_->refresh();
     animationStopped();
 }
 
@@ -154,7 +185,7 @@ bool AmbrelDocument::timerFired() {
     }
     const double frame = range / (d * 60);
     const int digits = std::max(3, int(std::ceil(-std::log10(frame / (frame + std::fabs(v))))));
-    slider->setValueStringRecordUndo(shortestText(v, digits, 0.02 * frame), false);
+    asExpectedChange([&] { slider->setValueStringRecordUndo(shortestText(v, digits, 0.02 * frame), false); });
     if (slider->rawValueOfVariable() >= maximum && !animationLoop_) stopAnimation();
     table_->performUpdateColumnExpressions();
     table_->performDataTableSync();

@@ -4,11 +4,13 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRExportAccessory.h"
+#include "app/Utilities/DraggableFile/VQDraggableFilePanel.h"
 #include "app/Utilities/Folders/VQZipArchive.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Views/KRDrawingView.h"
 #include "app/Views/KRFlaggedExportPaths.h"
 #include "app/Views/KRGraphExporter.h"
+#include "platform/ImageIO/ImageIO.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
 #include "shared/Variables/0D/FileName/VQContainerFolder.h"
@@ -31,14 +33,6 @@ KRGraphDrawing drawingOf(const KRGraphEntry& graph) {
     return result;
 }
 
-// The exporter of a graph that no view shows: the graph's drawing for the
-// screen is what a qxg file describes and what JPEG 2000 files are drawn
-// from, as for a view that shows the graph.
-KRGraphExporter exporterOf(const KRGraphEntry& graph) {
-    const KRGraphDrawing drawing = drawingOf(graph);
-    return KRGraphExporter(KRGraphExportSource::ofGraph(drawing.delegate, drawing.size));
-}
-
 std::vector<std::string> namesOf(const std::vector<KRGraphEntry*>& graphs) {
     std::vector<std::string> names;
     for (const KRGraphEntry* graph : graphs) names.push_back(graph->name());
@@ -46,6 +40,13 @@ std::vector<std::string> namesOf(const std::vector<KRGraphEntry*>& graphs) {
 }
 
 }  // namespace
+
+// The graph's drawing for the screen is what a qxg file describes and what
+// JPEG 2000 files are drawn from, as for a view that shows the graph.
+KRGraphExporter AmbrelDocument::exporterOf(const KRGraphEntry& graph) {
+    const KRGraphDrawing drawing = drawingOf(graph);
+    return KRGraphExporter(KRGraphExportSource::ofGraph(drawing.delegate, drawing.size));
+}
 
 KRExportAccessory& AmbrelDocument::exportSettings() {
     if (!exportSettings_) exportSettings_ = KRExportAccessory::create();
@@ -141,5 +142,9 @@ std::optional<AmbrelDocument::SharedArchive> AmbrelDocument::shareAsZipArchive()
     std::error_code ec;
     if (const auto thumbnail = source / "QuickLook" / "Thumbnail.png"; std::filesystem::is_regular_file(thumbnail, ec))
         shared.picture = thumbnail.string();
+    // Without a thumbnail the panel shows the file's own icon.
+    std::shared_ptr<platform::BitmapImage> picture = shared.picture ? platform::ImageIO::decodeFile(*shared.picture) : nullptr;
+    sharePanel_ = VQDraggableFilePanel::openWindowForFolder(folder, VQContainerFileName::createWithName(shared.archive),
+                                                            picture);
     return shared;
 }

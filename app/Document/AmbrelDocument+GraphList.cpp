@@ -10,7 +10,14 @@
 #include "app/Document/KRRangeString.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
 #include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/UI/Application.h"
@@ -160,6 +167,41 @@ KRGraphEntry* AmbrelDocument::cloneThisGraph(DataDocumentDrawingProtocol* source
     selectGraphNumber(*at + 1, true);
     setListOfGraphsNeedsToBeUpdated();
     setActionNameForUndo("Clone Graph");
+    return graph.get();
+}
+
+KRGraphEntry* AmbrelDocument::addNewCompositionGraph() {
+    if (isReadOnly()) return nullptr;
+    StreamScope stream(*this);
+    auto at = locationOfGraphOrGroup(currentEntry());
+    const int64_t place = at ? *at + 1 : numberOfGraphs();
+    auto graph = makeGraph(true);
+    insertEntries(place, {graph});
+    // A canvas for pictures of other graphs: no frame, grid, margins or labels.
+    if (auto* drawing = dynamic_cast<DataDocumentDrawingGraph*>(graph->drawing())) {
+        if (KRStyleSettings* style = drawing->styleSettingsCommand()) {
+            if (auto* box = dynamic_cast<KRMenuInputController*>(style->objectWithName("Box Style")))
+                box->setTagNoNotification(2);  // only the axes
+            if (auto* grid = dynamic_cast<KRMenuInputController*>(style->objectWithName("Grid X and/or Y")))
+                grid->setTagNoNotification(4);  // none
+        }
+        if (KRCanvasSettings* canvas = drawing->canvasSettingsCommand())
+            for (const char* margin : {"Left", "Right", "Above", "Below"})
+                if (auto* number = dynamic_cast<KRNumberInputController*>(canvas->objectWithName(margin)))
+                    number->setNumberStringRecordUndo("0", false);
+        if (KRAxisSettings* axis = drawing->mainAxisCommand())
+            for (const char* labels : {"Draw X Labels", "Draw Y Labels"})
+                if (auto* button = dynamic_cast<KRButtonInputController*>(axis->objectWithName(labels)))
+                    button->setSelectionRecordUndo(false, false);
+    }
+    registerDocumentUndo("removeGraphNumberForUndo:", platform::PropertyList::integer(place));
+    selectGraphNumber(place, true);
+    if (auto image = KRAnchoredImageCommand::createNewFor(graph->drawing())) {
+        graph->drawing()->finishCommand(image);
+        image->setOpen(true);
+    }
+    updateListOfGraphs();
+    setActionNameForUndo("Add Composite Graph");
     return graph.get();
 }
 

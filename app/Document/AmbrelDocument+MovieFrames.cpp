@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRAnimationControls.h"
 #include "app/Document/KRDocumentMovieFrames.h"
 #include "app/Utilities/Movies/KRMovieFileGeneration.h"
 #include "app/Utilities/Movies/KRMovieFramesController.h"
@@ -60,7 +61,7 @@ bool AmbrelDocument::saveMovieFrames(const platform::View* sender) {
 
 bool AmbrelDocument::createQTMovie(const platform::View*) {
     const std::optional<std::string> path = newTemporaryFramesPath();
-    if (!path || !movieFramesController().saveMovieIntoFile(*path)) {
+    if (!path || !movieFramesController().saveMovieIntoFile(*path, &animationControls_->progress())) {
         std::error_code ignored;
         if (path) std::filesystem::remove(*path, ignored);
         platform::Application::beep();

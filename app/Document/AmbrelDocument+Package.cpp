@@ -26,9 +26,11 @@
 #include "app/DataTable/Paste/KRColumnMergeController.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
+#include "app/Document/KRAnimationControls.h"
 #include "app/Document/KRDocumentFiles.h"
 #include "app/DrawCenters/Polar/DataDocumentDrawingPolar.h"
 #include "app/Variables/KRVariable.h"
+#include "app/Variables/Kinds/KRParameterSlider.h"
 #include "platform/Digest/Digest.h"
 #include "platform/Digest/UUID.h"
 #include "platform/Files/AtomicFile.h"
@@ -93,11 +95,9 @@ platform::PropertyList AmbrelDocument::parameterDescription() const {
     }
     p.set("List", std::move(list));
     if (viewOnLeftOpen_) p.set("Parameters Open", platform::PropertyList::boolean(true));
-    p.set("Animation", animation_.isNone() ? platform::PropertyList::dictionary() : animation_);
-    const platform::PropertyList* duration = layout_.get("Animation Duration");
-    p.set("Animation Duration", duration ? *duration : platform::PropertyList::string("5"));
-    const platform::PropertyList* loop = layout_.get("Loop Animation");
-    p.set("Loop Animation", loop ? *loop : platform::PropertyList::boolean(false));
+    p.set("Animation", ownAnimationSlider_->propertyList(platform::PropertyList()));
+    p.set("Animation Duration", platform::PropertyList::string(animationDurationText_));
+    p.set("Loop Animation", platform::PropertyList::boolean(animationLoop_));
     return p;
 }
 
@@ -108,10 +108,16 @@ void AmbrelDocument::setParametersFromContent(const platform::PropertyList& cont
         // The list balances its groups, reporting a damaged one.
         definedObjects_->fillFromPropertyList(*list);
     }
-    if (const platform::PropertyList* a = p->get("Animation")) animation_ = *a;
-    if (const platform::PropertyList* d = p->get("Animation Duration"); d && d->isString()) layout_.set("Animation Duration", *d);
+    if (const platform::PropertyList* a = p->get("Animation"); a && a->isDictionary()) {
+        ownAnimationSlider_->fillFromPropertyList(*a);
+        ownAnimationSlider_->setReturnValue();
+        ownAnimationSlider_->adjustSliderRange();
+    }
+    if (const platform::PropertyList* d = p->get("Animation Duration"); d && d->isString())
+        animationDurationText_ = d->asString();
     if (const platform::PropertyList* l = p->get("Loop Animation"); l && (l->isNumber() || l->isBoolean()))
-        layout_.set("Loop Animation", *l);
+        animationLoop_ = l->asBool();
+    if (animationControls_) animationControls_->refresh();
     if (p->contains("Parameters Open")) viewOnLeftOpen_ = true;
     names_.markOutOfDate();
 }
@@ -132,6 +138,11 @@ void AmbrelDocument::storeLayoutKeys(platform::PropertyList& content) const {
     // The Import Special converters of the document, as they stand now.
     if (auto* special = DataDocumentTable_Import::existingControllerOf(*table_))
         content.set(DataDocumentTable_Import::kDocumentKey, special->propertyListDescription());
+    // A window's size is what it is now, not what was read.
+    if (windowModel_) {
+        const platform::GraphicsSize size = windowModel_->contentSize();
+        content.set("Window Size", platform::PropertyList::string(sizeText(size.width, size.height)));
+    }
     for (const char* key : {"Show Data in Full Screen", "Show Graph"})
         if (!content.contains(key)) content.set(key, platform::PropertyList::boolean(true));
     for (const char* key : {"Show Thumbnails", "Show Definitions"})

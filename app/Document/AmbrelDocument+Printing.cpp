@@ -22,11 +22,12 @@ std::vector<uint8_t> AmbrelDocument::printedDocument() {
     return KRPrintingView::printedDocument(graph, printedGraphSize(), printInfo_);
 }
 
-std::optional<int> AmbrelDocument::printDocument(const std::string& printer, std::string* error) {
+std::optional<int> AmbrelDocument::printDocument(const std::string& printer, std::string* error,
+                                                 const platform::Printer::Options& options) {
     auto* graph = dynamic_cast<KRDrawingViewDelegate*>(currentGraph());
     if (!graph) {
         if (error) *error = "There is no graph to print";
         return std::nullopt;
     }
-    return KRPrintingView::printGraph(graph, printedGraphSize(), printInfo_, printer, error);
+    return KRPrintingView::printGraph(graph, printedGraphSize(), printInfo_, printer, error, options);
 }

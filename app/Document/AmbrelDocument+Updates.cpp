@@ -4,8 +4,10 @@
 
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRAnimationControls.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "app/Variables/KRVariable.h"
+#include "app/Variables/Kinds/KRParameterSlider.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -100,6 +102,7 @@ void AmbrelDocument::updateContentThatNeedsComputation() {
 void AmbrelDocument::forceViewReset() {
     for (auto& g : graphs_) g->forceViewReset();
     for (KRVariable* v : definedVariables()) v->forceViewReset();
+    if (animationSlider_) animationSlider_->forceViewReset();
     sendNotice(KRDocumentNotice::UpdateViewIfNeeded, [](KRDocumentListener& l) { l.updateViewIfNeeded(); });
     platform::NotificationCenter::defaultCenter().post("MBForceViewReset", this);
 }

@@ -13,6 +13,8 @@ void AmbrelDocument::setDocumentWindow(KRWindow* window) {
     if (window_) window_->setDelegate(this);
 }
 
+void AmbrelDocument::setWindowModel(std::unique_ptr<KRDocumentWindowModel> model) { windowModel_ = std::move(model); }
+
 void AmbrelDocument::recalculateKeyViewLoop() {
     if (window_) window_->recalculateKeyViewLoop();
 }

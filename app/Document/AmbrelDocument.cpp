@@ -7,6 +7,7 @@
 
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
 #include "app/Document/AmbrelDocumentDelegate.h"
+#include "app/Document/KRAnimationControls.h"
 #include "app/Document/KRDocumentMovieFrames.h"
 #include "app/Document/KRExportAccessory.h"
 #include "app/DataTable/Export/KRExportDataAccessory.h"
@@ -19,12 +20,21 @@
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Variables/KRVariable.h"
+#include "app/Variables/Kinds/KRParameterSlider.h"
 #include "platform/Digest/UUID.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
+
+// No graph of the list but the one kept keeps a selected command.
+void deselectCommandsOfGraphs(const std::vector<KRGraphEntryPtr>& graphs, const void* kept) {
+    for (const KRGraphEntryPtr& entry : graphs)
+        if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing() && graph->drawing() != kept)
+            graph->drawing()->deselectAllCommands();
+}
+
 // Never destroyed: documents held by other statics (the document
 // controller's) leave this list at the program's end, after the statics of
 // this file would otherwise have gone.
@@ -55,9 +65,12 @@ AmbrelDocument::AmbrelDocument() : serial_(uniqueSerialNumber()), uuid_(platform
     table_ = std::make_unique<DataDocumentTable>(this);
     makeDefinitionsList();
     quickLook_ = std::make_unique<AmbrelDocumentCreateQuickLook>(serial_);
+    makeAnimationSlider();
 }
 
 AmbrelDocument::~AmbrelDocument() {
+    // The window's model refers to the document: it goes first.
+    windowModel_.reset();
     std::erase(openDocuments(), this);
     setDocumentWindow(nullptr);
     // Undo steps hold objects that left the document (a removed command, its
@@ -71,6 +84,9 @@ AmbrelDocument::~AmbrelDocument() {
     current_ = nullptr;
     graphs_.clear();
     closeDefinitionsList();
+    animationSlider_ = nullptr;
+    animationControls_.reset();
+    ownAnimationSlider_.reset();
     table_.reset();
 }
 
@@ -166,9 +182,35 @@ void AmbrelDocument::performOnAllDocuments(KRDocumentNotice notice, const std::f
 void AmbrelDocument::deselectAll() {
     table_->deselectAll();
     definedObjects_->deselectAll();
-    for (const KRGraphEntryPtr& entry : graphs_)
-        if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing())
-            graph->drawing()->deselectAllCommands();
+    deselectCommandsOfGraphs(graphs_, nullptr);
+}
+
+void AmbrelDocument::deselectEntriesOutsideDataTable() {
+    definedObjects_->deselectAll();
+    table_->deselectAllColumnControllers();
+    deselectCommandsOfGraphs(graphs_, nullptr);
+}
+
+void AmbrelDocument::deselectEverythingExcept(const void* object) {
+    table_->deselectEverythingExcept(object);
+    if (DataDocumentDrawing* graph = currentGraph(); graph && graph != object) graph->deselectAllCommands();
+    definedObjects_->deselectAll();
+}
+
+void AmbrelDocument::selectionInside(const void* object) {
+    table_->deselectEverythingExcept(nullptr);
+    // A selection inside one graph's commands leaves the other graphs with none.
+    deselectCommandsOfGraphs(graphs_, object);
+}
+
+void AmbrelDocument::startingASelect(const VQDraggableViewsController* list) {
+    if (list == definedObjects_.get()) {
+        if (DataDocumentDrawing* graph = currentGraph()) graph->deselectAllCommands();
+        table_->deselectAll();
+    } else if (list && list == &table_->columnController()) {
+        definedObjects_->deselectAll();
+        if (DataDocumentDrawing* graph = currentGraph()) graph->deselectAllCommands();
+    }
 }
 
 void AmbrelDocument::removingDrawingCommand(KRCommandLink& command) {
@@ -187,7 +229,7 @@ KRDataTableLink* AmbrelDocument::table() { return table_.get(); }
 // ---- definitions and names ----
 
 void AmbrelDocument::parameterListChanged() {
-    KRParameterListChange change = names_.rebuild(definedVariables(), nullptr);
+    KRParameterListChange change = names_.rebuild(definedVariables(), animationSlider_);
     if (!change.added.empty() || !change.removed.empty())
         sendNotice(KRDocumentNotice::ParameterListChanged,
                    [&](KRDocumentListener& l) { l.parameterListChanged(change); });
@@ -195,42 +237,42 @@ void AmbrelDocument::parameterListChanged() {
 }
 
 KRParameterController* AmbrelDocument::parameterWithNameRelativeTo(const std::string& name, const KRVariableLink*) {
-    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     return names_.parameterWithName(name);
 }
 
 std::vector<std::string> AmbrelDocument::listOfNumericalParameters() {
-    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     return names_.listOfNumericalParameters();
 }
 
 std::optional<double> AmbrelDocument::valueForParameter(const std::string& name) {
-    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     return names_.valueForParameter(name);
 }
 
 std::optional<std::string> AmbrelDocument::stringForParameter(const std::string& name) {
-    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     return names_.stringForParameter(name);
 }
 
 bool AmbrelDocument::valueParameterIsValid(const std::string& name) {
-    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     return names_.valueParameterIsValid(name);
 }
 
 KRParameterController* AmbrelDocument::valueParameterForName(const std::string& name) {
-    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     return names_.valueParameterForName(name);
 }
 
 std::optional<std::string> AmbrelDocument::fullNameOfVariable(const KRVariableLink* variable) {
-    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     return names_.fullNameOfVariable(KRVariable::from(variable));
 }
 
 bool AmbrelDocument::changeParameterWithValue(const std::string& name, const std::string& value) {
-    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     startingAChangeEvent();
     int changed = names_.changeParameterWithValue(name, value);
     endingAChangeEvent();

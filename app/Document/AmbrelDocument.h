@@ -23,10 +23,13 @@
 #include "app/Utilities/Dependency/KRColumnShortcutsLink.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Utilities/Dependency/KRDocumentListeners.h"
+#include "app/Utilities/Examples/KRAmbrelExampleController.h"
 #include "app/Variables/KRParameterNameTable.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Views/KRDrawingViewDelegate.h"
+#include "app/Document/KRDocumentWindowModel.h"
 #include "app/Views/KRWindow.h"
+#include "platform/Printer/Printer.h"
 #include "platform/UI/PrintOperation.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -46,12 +49,17 @@ class KRColorMap;
 class KRColorScheme;
 class KRMarkerScheme;
 class KRParameterSlider;
+class KRAnimationControls;
 class KRColumnMenus;
 class DataDrawingCommand;
 class KRDocumentMovieFrames;
 class KRMovieFileGeneration;
 class KRMovieFramesController;
+class KRGraphExporter;
 namespace platform {
+class BitmapImage;
+class MenuItem;
+struct SharingItem;
 class View;
 }
 
@@ -181,6 +189,10 @@ public:
     // Not owned; the document is its delegate while it is set.
     void setDocumentWindow(KRWindow* window);
     KRWindow* documentWindow() const { return window_; }
+    // The model of the window, owned; documents opened in the application
+    // have one, command-line and embedded ones none.
+    void setWindowModel(std::unique_ptr<KRDocumentWindowModel> model);
+    KRDocumentWindowModel* windowModel() const { return windowModel_.get(); }
     // Escape ends every presentation of graphs (consumed) when one runs;
     // with none the key goes on to the window's views.
     bool captureEscapeKey(const platform::Event& event) override;
@@ -200,6 +212,12 @@ public:
 
     // ---- relays of selection and appearance events to the listeners ----
     void deselectAll() override;
+    // Selection relays: a selection in one place clears the others.
+    void deselectEntriesOutsideDataTable();
+    void deselectEverythingExcept(const void* object);
+    void selectionInside(const void* object);
+    // A list starts a selection: the definitions list or the table's column list.
+    void startingASelect(const VQDraggableViewsController* list);
     void removingDrawingCommand(KRCommandLink& command) override;
 
     // ---- editors and failures ----
@@ -383,6 +401,10 @@ public:
     // A copy after the graph, with its name and flag, made current ("Clone Graph").
     KRGraphEntry* cloneThisGraph(DataDocumentDrawingProtocol* graph);
     KRGraphEntry* cloneGraph() { return isReadOnly() ? nullptr : cloneThisGraph(currentEntry()); }
+    // A graph made to hold pictures of other graphs ("Add Composite Graph"):
+    // after the current one, with its style, no frame, grid, margins or axis
+    // labels, and an anchored image whose settings are open.
+    KRGraphEntry* addNewCompositionGraph();
     // Polar graphs come only from older documents: a message, nothing added.
     void addNewPolarGraph();
     // Removes the graph ("Remove Graph"); the only graph, when it is first, beeps.
@@ -551,7 +573,36 @@ public:
         std::string archive;
         std::optional<std::string> picture;
     };
+    // The archive is shown in a draggable file panel, kept until the next share.
     std::optional<SharedArchive> shareAsZipArchive();
+    const std::shared_ptr<platform::Window>& sharePanel() const { return sharePanel_; }
+
+    // ---- sharing services (AmbrelDocument+Sharing.cpp) ----
+    // The share menu: one item per service of the desktop ("selectSharingServiceImage:",
+    // the service as the item's represented object).
+    std::shared_ptr<platform::Menu> shareMenu();
+    // Shares the current graph through the item's service: its title (the
+    // graph's name, else the document's) as a text, and for e-mail the
+    // graph as a PDF file named by the title, for other services its
+    // picture at twice the size. False when nothing was shared.
+    bool selectSharingServiceImage(const platform::MenuItem& item);
+    void shareUsingService() {}
+    // The promotional text of a short-message post: "Created with" and the handle.
+    static constexpr const char* kSocialHandleSetting = "Social Media Handle";
+    static std::string promotionalText();
+    // The picture being shared; none after a failed share.
+    const std::shared_ptr<platform::BitmapImage>& sharingImage() const { return sharingImage_; }
+    // Where the shared picture starts on the screen: the picture's size
+    // centred in the current graph (an empty rectangle for a text).
+    platform::GraphicsRect sharingSourceFrameOnScreen(const platform::SharingItem& item);
+    std::shared_ptr<platform::BitmapImage> sharingTransitionImage(const platform::SharingItem& item) const;
+    KRWindow* sharingSourceWindow() const { return window_; }
+    // The document as an online example (false, with a beep, when it cannot
+    // be shared); what the example service gets: its file and UUID, the
+    // text of the table's first non-empty text block as the index, the
+    // current graph as a thumbnail fitted into 170 x 110 points.
+    bool shareAsExampleFile();
+    KRAmbrelExampleController::Source exampleSource();
 
     // ---- column actions (AmbrelDocument+ColumnActions.cpp) ----
     // "addDataColumn:", "addNumberColumn:", "addExpressionColumn:",
@@ -575,8 +626,13 @@ public:
     // no undo.
     static constexpr double kAnimationStepSeconds = 1.0 / 60;
     static constexpr double kLongestAnimation = 10000;
-    // Not owned; none stops a running animation.
+    // The document's own slider is the one animated unless another is set
+    // (not owned); none stops a running animation.
     void setAnimationController(KRParameterSlider* slider);
+    // The slider the document made for its animation ("Animation" of the saved file).
+    KRParameterSlider& ownAnimationSlider() { return *ownAnimationSlider_; }
+    // The play button, loop box, duration field and progress bar.
+    KRAnimationControls& animationControls() { return *animationControls_; }
     KRParameterSlider* animationSlider() const { return animationSlider_; }
     KRVariableLink* animationController() override;
     // The duration expression: the document's variables may appear in it.
@@ -624,7 +680,8 @@ public:
     std::vector<uint8_t> printedDocument();
     // The print command: that page handed to the printer (the default one
     // for an empty name); the job number, or none with *error saying why.
-    std::optional<int> printDocument(const std::string& printer, std::string* error = nullptr);
+    std::optional<int> printDocument(const std::string& printer, std::string* error = nullptr,
+                                     const platform::Printer::Options& options = {});
 
     // ---- movie frames of the animation (AmbrelDocument+MovieFrames.cpp) ----
     // The save action: the frames controller's answer (true: its save panel
@@ -799,12 +856,16 @@ private:
     std::unique_ptr<KRExportDataAccessory> exportDataAccessory_;
     std::string lastExportDataName_;
     std::shared_ptr<VQContainerFolder> sharingFolder_;
+    std::shared_ptr<platform::BitmapImage> sharingImage_;
+    std::shared_ptr<platform::Window> sharePanel_;
+    class SharingDelegate;
+    std::shared_ptr<SharingDelegate> sharingDelegate_;
+    // The exporter of a graph that no view shows.
+    static KRGraphExporter exporterOf(const KRGraphEntry& graph);
     std::unique_ptr<AmbrelDocumentCreateQuickLook> quickLook_;
     bool saveIsAutosave_ = false;
-    // Window layout, full-screen flags and animation settings: kept as read
-    // and written back unchanged.
+    // Window layout and full-screen flags: kept as read and written back unchanged.
     platform::PropertyList layout_ = platform::PropertyList::dictionary();
-    platform::PropertyList animation_;
     bool viewOnLeftOpen_ = false;
     bool parameterDrawerOpen_ = false;
     // Data of columns whose kind this build does not know, written back unchanged.
@@ -813,7 +874,8 @@ private:
     // The sorting items of the last gear menu act through it.
     std::unique_ptr<KRColumnMenus> gearColumnMenus_;
     KRParameterSlider* animationSlider_ = nullptr;
-    std::string animationDurationText_;
+    // New documents animate over five seconds.
+    std::string animationDurationText_ = "5";
     bool animationLoop_ = false;
     bool currentlyAnimating_ = false;
     uint64_t animationTimer_ = 0;
@@ -823,6 +885,10 @@ private:
     std::unique_ptr<KRDocumentMovieFrames> movieSource_;
     std::unique_ptr<KRMovieFramesController> movieFrames_;
     std::vector<std::unique_ptr<KRMovieFileGeneration>> movieWindows_;
+    std::unique_ptr<KRDocumentWindowModel> windowModel_;
+    std::shared_ptr<KRParameterSlider> ownAnimationSlider_;
+    std::unique_ptr<KRAnimationControls> animationControls_;
+    void makeAnimationSlider();
 };
 
 // The single data file form.

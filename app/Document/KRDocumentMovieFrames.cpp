@@ -1,6 +1,7 @@
 #include "app/Document/KRDocumentMovieFrames.h"
 
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRAnimationControls.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/Shell/KRBatchExport.h"
@@ -37,3 +38,5 @@ void KRDocumentMovieFrames::suspendDrawing() { document_.setDrawingSuspended(tru
 void KRDocumentMovieFrames::resumeDrawing() { document_.setDrawingSuspended(false); }
 void KRDocumentMovieFrames::startingAChangeEvent() { document_.startingAChangeEvent(); }
 void KRDocumentMovieFrames::endingAChangeEvent() { document_.endingAChangeEvent(); }
+
+KRProgressBar* KRDocumentMovieFrames::progressBar() { return &document_.animationControls().progress(); }

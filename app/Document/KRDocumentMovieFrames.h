@@ -27,6 +27,7 @@ public:
     void resumeDrawing() override;
     void startingAChangeEvent() override;
     void endingAChangeEvent() override;
+    KRProgressBar* progressBar() override;
 
 private:
     AmbrelDocument& document_;

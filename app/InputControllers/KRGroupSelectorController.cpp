@@ -74,6 +74,11 @@ void KRGroupSelectorController::takeGroupFromPosition() {
     if (auto* node = dynamic_cast<KRDependencyBase*>(entry)) connectAsSupplier(node);
 }
 
+void KRGroupSelectorController::removeSupplier(KRDependencyBase* node) {
+    if (node && node == dynamic_cast<KRDependencyBase*>(selectedGroup_)) selectedGroup_ = nullptr;
+    KRInputController::removeSupplier(node);
+}
+
 void KRGroupSelectorController::setSelectedGroup(KRColumnLink* group) {
     const std::optional<int64_t> at = positionOf(group);
     if (!at || group->collapserType() != 1) return;

@@ -45,6 +45,8 @@ public:
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
+    // A group that goes away by other means than a column removal (the document closing) is let go.
+    void removeSupplier(KRDependencyBase* node) override;
     void columnsWereReordered() override;
     void columnsWillBeRemoved(const std::set<int64_t>& positions) override;
     void updateAllColumnMenus() override;

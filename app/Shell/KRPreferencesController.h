@@ -27,6 +27,8 @@ public:
     static void setHooks(Hooks hooks);
     // Saves every later change to `path` (the program names the user's file).
     static void usePreferencesFile(const std::string& path);
+    // Writes the settings to that file now (nothing without one).
+    void store();
 
     // Reads the stored settings into the controller and applies the point limit.
     void loadSettings();
@@ -53,7 +55,6 @@ public:
     void resetForTesting();
 
 private:
-    void store();
 
     bool hideThumbnailForSingleGraph_ = false;
     bool openFilesInFocusMode_ = false;

@@ -68,6 +68,7 @@ bool KRPreferences_Functions::acceptDrop(const EntryPtr& into, int index, bool o
         const size_t at = (from == &library_ && p < k) ? k + 1 : k;
         from->erase(from->begin() + static_cast<std::ptrdiff_t>(at));
     }
+    reloadOutline();
     saveToPreferences();
     return true;
 }

@@ -64,9 +64,15 @@ void KRPreferences_Functions::menuNeedsUpdate(platform::Menu& menu) {
 }
 
 void KRPreferences_Functions::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action == "import:") return import();
+    if (action == "export:") return exportSheet();
     if (action == "editFunctionLibrary:") {
         if (presenter_) presenter_();
-        if (!library_.empty()) selected_ = library_.front();
+        if (!library_.empty()) {
+            selected_ = library_.front();
+            reloadOutline();
+            if (const auto window = outline_->window()) window->makeFirstResponder(outline_.get());
+        }
         return;
     }
     if (action != "addFunctionToLibrary:") return;
@@ -75,6 +81,7 @@ void KRPreferences_Functions::performAction(const std::string& action, platform:
     if (!context || !*context || (*context)->contribute.empty()) return;
     EntryList& into = (*context)->item ? (*context)->item->entries : library_;
     into.push_back(Entry::function(std::string(), (*context)->contribute));
+    reloadOutline();
     // Kept at once: a function added from a menu is not lost when no edit follows.
     saveToPreferences();
 }

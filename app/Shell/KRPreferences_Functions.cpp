@@ -102,9 +102,10 @@ void KRPreferences_Functions::useLibraryFile(const std::string& path) {
     library_.clear();
     selected_.reset();
     const std::optional<PropertyList> stored = readSmallFile(path);
-    if (!stored || !stored->isArray()) return;
-    for (const PropertyList& value : stored->asArray())
-        if (EntryPtr entry = Entry::fromPropertyList(value)) library_.push_back(std::move(entry));
+    if (stored && stored->isArray())
+        for (const PropertyList& value : stored->asArray())
+            if (EntryPtr entry = Entry::fromPropertyList(value)) library_.push_back(std::move(entry));
+    reloadOutline();
 }
 
 bool KRPreferences_Functions::saveToPreferences() {
@@ -135,6 +136,7 @@ int KRPreferences_Functions::importFiles(const std::vector<std::string>& paths) 
             ++added;
         }
     }
+    reloadOutline();
     if (added > 0) saveToPreferences();
     return added;
 }
@@ -142,7 +144,7 @@ int KRPreferences_Functions::importFiles(const std::vector<std::string>& paths) 
 bool KRPreferences_Functions::exportSelection(const std::string& path) {
     if (!selected_) return false;
     if (codec::writeFile(path, selected_->propertyList())) return true;
-    KRFloatingAlert::createAlertWithStringForView("Couldn't write the file", nullptr);
+    KRFloatingAlert::createAlertWithStringForView("Couldn't write the file", outline_.get());
     return false;
 }
 
@@ -161,7 +163,9 @@ KRPreferences_Functions::EntryList* KRPreferences_Functions::listHolding(const E
 }
 
 void KRPreferences_Functions::setExpanded(const EntryPtr& group, bool expanded) {
-    if (group && group->isGroup) group->expanded = expanded;
+    if (!group || !group->isGroup) return;
+    group->expanded = expanded;
+    reloadOutline();
 }
 
 KRPreferences_Functions::EntryPtr KRPreferences_Functions::addEntry(bool isGroup) {
@@ -175,6 +179,10 @@ KRPreferences_Functions::EntryPtr KRPreferences_Functions::addEntry(bool isGroup
         library_.push_back(entry);
     }
     selected_ = entry;
+    reloadOutline();
+    // The new entry's name is edited at once.
+    if (const int64_t row = outline_->selectedRow(); row >= 0)
+        outline_->editColumnRowWithEventSelect(static_cast<int64_t>(Column::Name), row, nullptr, true);
     saveToPreferences();
     return entry;
 }
@@ -200,7 +208,8 @@ void KRPreferences_Functions::setObjectValue(const EntryPtr& entry, Column colum
         entry->expression = clean;
     } else if (column == Column::Name) {
         if (entry->isGroup && clean.empty()) {
-            KRFloatingAlert::createAlertWithStringForView("Name can not be empty, hit delete to delete entry", nullptr);
+            KRFloatingAlert::createAlertWithStringForView("Name can not be empty, hit delete to delete entry",
+                                                          outline_.get());
             return;
         }
         entry->name = clean;
@@ -208,14 +217,15 @@ void KRPreferences_Functions::setObjectValue(const EntryPtr& entry, Column colum
     saveToPreferences();
 }
 
-void KRPreferences_Functions::deleteOutlineSelection() {
-    if (!selected_) return;
-    EntryList* holder = listHolding(selected_);
-    if (!holder) return;
+bool KRPreferences_Functions::deleteOutlineSelection() {
+    EntryList* holder = selected_ ? listHolding(selected_) : nullptr;
+    if (!holder) return true;
     const EntryPtr gone = selected_;
     std::erase_if(*holder, [&](const EntryPtr& e) { return e == gone || e->sameAs(*gone); });
     selected_.reset();
+    reloadOutline();
     saveToPreferences();
+    return true;
 }
 
 void KRPreferences_Functions::resetForTesting() {
@@ -225,4 +235,5 @@ void KRPreferences_Functions::resetForTesting() {
     file_.clear();
     presenter_ = nullptr;
     groupMenus_.clear();
+    reloadOutline();
 }

@@ -20,11 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "app/Views/KROutlineView.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/UI/Control.h"
 #include "platform/UI/Menu.h"
 
-class KRPreferences_Functions : public platform::ControlTarget, public platform::MenuDelegate {
+class KRPreferences_Functions : public platform::ControlTarget,
+                                public platform::MenuDelegate,
+                                public KROutlineViewDelegate {
 public:
     struct Entry;
     using EntryPtr = std::shared_ptr<Entry>;
@@ -52,6 +55,9 @@ public:
     // The outline's columns.
     enum class Column { Name, Icon, Description };
 
+    KRPreferences_Functions();
+    ~KRPreferences_Functions() override;
+
     // ---- the library and its file ----
     EntryList& groupStructureArray() { return library_; }
     // Where the library is kept; reads it at once (a file that is missing or
@@ -65,7 +71,10 @@ public:
     static EntryPtr functionsFromData(const void* bytes, size_t length);
 
     // ---- the editor ----
-    void selectEntry(EntryPtr entry) { selected_ = std::move(entry); }
+    void selectEntry(EntryPtr entry) {
+        selected_ = std::move(entry);
+        reloadOutline();
+    }
     const EntryPtr& selectedEntry() const { return selected_; }
     // Expanding sets "Expanded", collapsing removes it.
     void setExpanded(const EntryPtr& group, bool expanded);
@@ -81,8 +90,22 @@ public:
     // An edited cell, trimmed of spaces and tabs. A group's name may not be
     // empty: the floating alert says so and nothing changes.
     void setObjectValue(const EntryPtr& entry, Column column, const std::string& text);
-    // The selected entry's list loses every entry equal to it.
-    void deleteOutlineSelection();
+    // The selected entry's list loses every entry equal to it (always handled).
+    bool deleteOutlineSelection() override;
+
+    // ---- the outline ----
+    // Its rows: the top level, each expanded group followed by its members.
+    std::vector<EntryPtr> visibleRows() const;
+    KROutlineView& outlineView() { return *outline_; }
+    // The outline shows the rows again, the selected entry's row selected.
+    void reloadOutline();
+    void outlineSelectionDidChange(int64_t row) override;
+    // The editor's gear menu: "Import From File..." and "Export Selection..."
+    // (enabled only with a selected entry).
+    std::shared_ptr<platform::Menu> gearMenu();
+    // An open panel for "mbfunctions" files, several at once, as a sheet on
+    // the outline's window; the chosen files are imported.
+    void import();
 
     // ---- dragging ----
     // The dragged entry and its chain from the top level ("MBFE").
@@ -111,6 +134,12 @@ public:
     // The selected entry, written whole; "Couldn't write the file" in the
     // floating alert when that fails.
     bool exportSelection(const std::string& path);
+    // The export's save sheet on the outline's window (with a selected
+    // entry only): the ending it asks for while shown, and its end — with a
+    // path the selected entry is written there.
+    void exportSheet();
+    const std::optional<std::string>& exportSheetShown() const { return exportSheet_; }
+    bool endExportSheet(const std::optional<std::string>& path);
 
     void resetForTesting();
 
@@ -120,6 +149,8 @@ private:
     void addItems(platform::Menu& menu, const EntryList& entries, const std::shared_ptr<GroupMenu>& context);
 
     EntryList library_;
+    std::shared_ptr<KROutlineView> outline_;
+    std::optional<std::string> exportSheet_;
     EntryPtr selected_;
     EntryPtr dragging_;
     std::string file_;

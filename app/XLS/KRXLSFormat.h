@@ -2,13 +2,28 @@
 // A cell format of a workbook: its number format, font, alignment, fill and
 // borders, and the texts of numbers and dates it formats.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/GraphicsContext/GraphicsGeometry.h"
 #include "platform/Spreadsheet/Spreadsheet.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
+namespace platform {
+class GraphicsContext;
+}
 class KRXLSDocument;
 class KRXLSFont;
+
+// How a cell's text is drawn: its font (with the cell's italic and bold),
+// the lines through or under it, and its colour when the font names one.
+struct KRXLSTextAttributes {
+    platform::GraphicsFont::Ptr font;
+    bool strikethrough = false;
+    bool underline = false;
+    std::optional<VQColor> color;
+};
 
 class KRXLSFormat {
 public:
@@ -28,6 +43,17 @@ public:
     int bottomBorder() const { return format_.bottom.style; }
     VQColor foregroundColor(bool defaultIsWhite) const;
     VQColor backgroundColor(bool defaultIsWhite) const;
+
+    // Drawing in the coordinates of the sheet preview (y downwards). The
+    // fill: only solid fills are drawn, others are logged as missing.
+    void fillBackground(platform::GraphicsContext& context, const platform::GraphicsRect& rect) const;
+    // The four sides, each on the pixel line after its edge: left, right,
+    // bottom, top.
+    void drawBorder(platform::GraphicsContext& context, const platform::GraphicsRect& rect) const;
+    void leftBorderAtXMinYMaxY(platform::GraphicsContext& context, double x, double minY, double maxY) const;
+    void rightBorderAtXMinYMaxY(platform::GraphicsContext& context, double x, double minY, double maxY) const;
+    void bottomBorderAtYMinXMaxX(platform::GraphicsContext& context, double y, double minX, double maxX) const;
+    void topBorderAtYMinXMaxX(platform::GraphicsContext& context, double y, double minX, double maxX) const;
 
     // The display text of a number: the program's 15-digit text for
     // built-in formats and "General", the custom format's own text otherwise.
@@ -51,7 +77,17 @@ public:
     int size() const { return font_.size; }
     VQColor color() const;
 
+    // The installed font of that name and size; none names "Calibri". A
+    // missing Calibri is taken as Carlito (its metric twin), then Arial;
+    // failing all, the user font. Never none.
+    static platform::GraphicsFont::Ptr fontWithNameSize(const std::optional<std::string>& name, double size);
+    // Made on the first call and kept.
+    const KRXLSTextAttributes& fontAttribute() const;
+    // What a cell without a format or font is drawn with: Calibri at 11 points, black.
+    static const KRXLSTextAttributes& defaultAttribute();
+
 private:
     const platform::Spreadsheet::Font& font_;
     const KRXLSDocument& document_;
+    mutable std::unique_ptr<KRXLSTextAttributes> attributes_;
 };

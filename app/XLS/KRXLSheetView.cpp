@@ -1,7 +1,13 @@
 #include "app/XLS/KRXLSheetView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+
+#include "app/XLS/KRXLSDocument.h"
+#include "app/XLS/KRXLSFormat.h"
+#include "platform/UI/Event.h"
+#include "platform/UI/ScrollView.h"
 
 namespace {
 
@@ -24,13 +30,18 @@ void KRXLSheetView::setSheet(std::unique_ptr<KRXLSSheet> sheet) {
     if (!sheet_) return;
     selectionActive_ = false;
     minRegionRow_ = maxRegionRow_ = minRegionCol_ = maxRegionCol_ = 0;
+    // The fonts are made now, not in the middle of the first drawing.
+    const KRXLSDocument& book = sheet_->document();
+    for (int i = 0; i < book.numberOfFormats(); ++i)
+        if (const KRXLSFormat* format = book.formatNumber(i))
+            if (const KRXLSFont* font = format->font()) font->fontAttribute();
     // The rows and columns before the used area are laid out too.
     const platform::Spreadsheet::Sheet& cells = sheet_->sheetHandle();
     const KRXLSRange r = sheet_->rowRange(), c = sheet_->columnRange();
     rows_ = layOut(r.location + r.length, [&](int i) { return cells.rowHeight(i); });
     columns_ = layOut(c.location + c.length, [&](int i) { return cells.columnWidth(i) * 10; });
-    height_ = (rows_.empty() ? 0 : rows_.back().end) + 1;
-    width_ = (columns_.empty() ? 0 : columns_.back().end) + 1;
+    setFrameSize((columns_.empty() ? 0 : columns_.back().end) + 1, (rows_.empty() ? 0 : rows_.back().end) + 1);
+    setNeedsDisplay();
 }
 
 KRXLSRange KRXLSheetView::rowRange() const {
@@ -170,6 +181,42 @@ void KRXLSheetView::mouseDown(double x, double y, Modifiers modifiers) {
         startNewSelection(*R, *C);
     }
     dragging_ = true;
+}
+
+void KRXLSheetView::mouseDown(const platform::Event& event) {
+    using platform::ModifierFlags;
+    const platform::GraphicsPoint at = convertPointFromView(event.locationInWindow, nullptr);
+    mouseDown(at.x, at.y,
+              {event.has(ModifierFlags::kShift), event.has(ModifierFlags::kControl), event.has(ModifierFlags::kCommand)});
+    if (!dragging_) return;
+    for (;;) {
+        const std::optional<platform::Event> next = platform::EventTracking::nextEvent(std::chrono::milliseconds(20));
+        if (!next) continue;
+        if (next->type == platform::EventType::LeftMouseUp) break;
+        if (next->type != platform::EventType::LeftMouseDragged) continue;
+        const platform::GraphicsPoint p = convertPointFromView(next->locationInWindow, nullptr);
+        autoscroll(p);
+        mouseDragged(p.x, p.y);
+    }
+    mouseUp();
+}
+
+void KRXLSheetView::rightMouseDown(const platform::Event& event) {
+    if (event.type == platform::EventType::LeftMouseDown) return mouseDown(event);
+    platform::View::rightMouseDown(event);
+}
+
+// Near an edge of the clip view that the sheet goes on beyond, the square
+// around the pointer is brought into sight.
+void KRXLSheetView::autoscroll(platform::GraphicsPoint p) {
+    if (!dynamic_cast<platform::ClipView*>(superview())) return;
+    constexpr double kEdge = 20;
+    const platform::GraphicsRect v = visibleRect();
+    const bool up = p.y < v.y + kEdge && v.y > 0;
+    const bool left = p.x < v.x + kEdge && v.x > 0;
+    const bool down = p.y > maxY(v) - kEdge && maxY(v) < height();
+    const bool right = p.x > maxX(v) - kEdge && maxX(v) < width();
+    if (up || left || down || right) scrollRectToVisible({p.x - kEdge / 2, p.y - kEdge / 2, kEdge, kEdge});
 }
 
 void KRXLSheetView::mouseDragged(double x, double y) {

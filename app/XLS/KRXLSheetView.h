@@ -8,16 +8,18 @@
 //
 // A press on an edge or corner of the selection moves that edge or corner,
 // Shift extends, Control clears, Command clears or starts anew; any other
-// press starts a new selection at its cell. Drawing the cells is left to a
-// view of a toolkit.
+// press starts a new selection at its cell. The view draws the cells with
+// their fills, borders, fonts and number formats, the selection over them
+// in translucent blue; inside a scroll view a drag near an edge scrolls.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "app/XLS/KRXLSSheet.h"
+#include "platform/UI/View.h"
 
-class KRXLSheetView {
+class KRXLSheetView : public platform::View {
 public:
     struct Modifiers {
         bool shift = false, control = false, command = false;
@@ -28,16 +30,22 @@ public:
     };
 
     // The sheet shown; none lets go of it (and changes nothing else).
-    // Otherwise the selection is cleared and the rows and columns up to the
-    // end of the used area are laid out: row heights in points and column
-    // widths in characters times 10, each rounded.
+    // Otherwise the selection is cleared, the fonts of all the workbook's
+    // formats are made, and the rows and columns up to the end of the used
+    // area are laid out: row heights in points and column widths in
+    // characters times 10, each rounded. The frame is the laid-out sizes
+    // plus one.
     void setSheet(std::unique_ptr<KRXLSSheet> sheet);
     const KRXLSSheet* sheet() const { return sheet_.get(); }
     const std::vector<Span>& rowHeights() const { return rows_; }
     const std::vector<Span>& columnWidths() const { return columns_; }
-    // The laid-out sizes plus one.
-    double width() const { return width_; }
-    double height() const { return height_; }
+
+    bool isFlipped() const override { return true; }
+    static bool isCompatibleWithResponsiveScrolling() { return false; }
+    // White, the cells of the rows that meet the rectangle (all their
+    // columns, so that a text running over from the left is drawn), and the
+    // selection.
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
 
     bool selectionActive() const { return selectionActive_; }
     // The selected block (rows and columns inclusive, as a start and a
@@ -50,7 +58,15 @@ public:
     void clearSelection();
 
     // ---- the pointer ----
-    // A press at a point of the view; a drag follows until release().
+    // A press from the window: the press below, then its drags tracked
+    // until the button is let go (each drag near an edge of a clip view
+    // scrolls it), then the release.
+    void mouseDown(const platform::Event& event) override;
+    // A press with Control held (which the window sends as a request for
+    // the context menu) is a press that clears the selection.
+    void rightMouseDown(const platform::Event& event) override;
+    using platform::View::mouseDragged;
+    // A press at a point of the view; a drag follows until mouseUp().
     void mouseDown(double x, double y, Modifiers modifiers);
     void mouseDown(double x, double y) { mouseDown(x, y, Modifiers{}); }
     void mouseDragged(double x, double y);
@@ -72,13 +88,20 @@ private:
     bool startNewSelection(int row, int column);
     void chooseDragRule(int row, int column, bool shift);
     void setBounds(int minRow, int maxRow, int minColumn, int maxColumn);
+    void autoscroll(platform::GraphicsPoint pointer);
+    void drawCells(platform::GraphicsContext& context, const platform::GraphicsRect& dirty, size_t firstRow,
+                   size_t endRow, bool borderAndText);
+    void drawText(platform::GraphicsContext& context, const platform::GraphicsRect& dirty, const KRXLSFormat* format,
+                  const platform::GraphicsRect& cell, const std::string& text);
+    std::string textOfCell(const KRXLSFormat* format, int row, int column) const;
+    // Redisplay, and the importer told.
     void changed() {
+        setNeedsDisplay();
         if (selectionChanged_) selectionChanged_();
     }
 
     std::unique_ptr<KRXLSSheet> sheet_;
     std::vector<Span> rows_, columns_;
-    double width_ = 1, height_ = 1;
     bool selectionActive_ = false;
     int minRegionRow_ = 0, maxRegionRow_ = 0, minRegionCol_ = 0, maxRegionCol_ = 0;
     bool dragging_ = false;

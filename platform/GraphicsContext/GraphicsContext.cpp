@@ -12,6 +12,7 @@
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/Threads/MemoryRoom.h"
 
 namespace platform {
 
@@ -102,6 +103,9 @@ std::unique_ptr<GraphicsContext> GraphicsContext::createBitmap(int pixelsWide, i
     if (pixelsWide < 1 || pixelsHigh < 1 || static_cast<int64_t>(pixelsWide) * pixelsHigh > BitmapImage::kMaxPixels)
         return nullptr;
     if (!usableDocumentSize(pointWidth, pointHeight)) return nullptr;
+    // Under an address-space limit the pixels must leave room for the threads
+    // the text layout starts while drawing: it ends the process when it cannot.
+    if (!roomForLargeBlock(int64_t(pixelsWide) * pixelsHigh * 4)) return nullptr;
     std::unique_ptr<GraphicsContext> c(new GraphicsContext(Output::Bitmap, pointWidth, pointHeight));
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh);
     cairo_surface_set_device_scale(s, pixelsWide / pointWidth, pixelsHigh / pointHeight);

@@ -77,7 +77,7 @@ std::optional<std::string> Printer::defaultPrinterName() {
 }
 
 std::optional<int> Printer::printPDF(const std::vector<uint8_t>& pdf, const std::string& printer,
-                                     const std::string& title, std::string* error) {
+                                     const std::string& title, std::string* error, const Options& jobOptions) {
     if (pdf.empty()) {
         fail(error, "Nothing to print");
         return std::nullopt;
@@ -97,7 +97,8 @@ std::optional<int> Printer::printPDF(const std::vector<uint8_t>& pdf, const std:
         return std::nullopt;
     }
     cups_option_t* options = nullptr;
-    const int count = cupsAddOption("document-format", "application/pdf", 0, &options);
+    int count = cupsAddOption("document-format", "application/pdf", 0, &options);
+    for (const auto& [key, value] : jobOptions) count = cupsAddOption(key.c_str(), value.c_str(), count, &options);
     const int job = cupsPrintFile(name.c_str(), file.path().c_str(), title.c_str(), count, options);
     cupsFreeOptions(count, options);
     if (job <= 0) {
@@ -114,7 +115,7 @@ bool Printer::available() { return false; }
 std::vector<std::string> Printer::printerNames() { return {}; }
 std::optional<std::string> Printer::defaultPrinterName() { return std::nullopt; }
 std::optional<int> Printer::printPDF(const std::vector<uint8_t>&, const std::string&, const std::string&,
-                                     std::string* error) {
+                                     std::string* error, const Options&) {
     fail(error, "Printing is not available in this build");
     return std::nullopt;
 }

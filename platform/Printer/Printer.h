@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -18,10 +19,13 @@ public:
     static std::vector<std::string> printerNames();
     // The default printer's name, none without one.
     static std::optional<std::string> defaultPrinterName();
+    // Job options by their print-service names ("copies", "page-ranges", "media").
+    using Options = std::vector<std::pair<std::string, std::string>>;
     // Queues the PDF on the named printer (the default one when the name is
-    // empty). The job number, or none with *error saying why.
+    // empty) with the options. The job number, or none with *error saying why.
     static std::optional<int> printPDF(const std::vector<uint8_t>& pdf, const std::string& printer,
-                                       const std::string& title, std::string* error = nullptr);
+                                       const std::string& title, std::string* error = nullptr,
+                                       const Options& options = {});
 };
 
 }  // namespace platform

@@ -184,6 +184,10 @@ bool Book::isDate(const Sheet& sheet, int row, int column) const {
     return c->format < dateFormats_.size() && dateFormats_[c->format];
 }
 
+bool Book::isDateFormatIndex(uint32_t index) const {
+    return index < formats_.size() && isDateFormat(formats_[index].numFormat, customNumberFormat(formats_[index].numFormat));
+}
+
 void Book::setFormats(std::vector<Format> formats, std::vector<Font> fonts,
                       std::vector<std::pair<int, std::string>> custom) {
     formats_ = std::move(formats);
@@ -198,7 +202,7 @@ void Book::setFormats(std::vector<Format> formats, std::vector<Font> fonts,
 void Book::finish() {
     dateFormats_.assign(formats_.size(), 0);
     for (size_t i = 0; i < formats_.size(); ++i)
-        dateFormats_[i] = isDateFormat(formats_[i].numFormat, customNumberFormat(formats_[i].numFormat));
+        dateFormats_[i] = isDateFormatIndex(uint32_t(i));
     for (auto& s : sheets_) {
         // Cells naming a format that does not exist use the default one.
         for (auto& row : s.rows_)

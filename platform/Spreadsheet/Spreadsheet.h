@@ -135,6 +135,8 @@ public:
     // The text of a custom number format, none for a built-in or unknown id.
     const std::string* customNumberFormat(int id) const;
     bool isDate(const Sheet& sheet, int row, int column) const;
+    // Whether the format of that index shows a date (false for none).
+    bool isDateFormatIndex(uint32_t index) const;
 
     // ---- building (the readers) ----
     std::vector<Sheet>& sheets() { return sheets_; }

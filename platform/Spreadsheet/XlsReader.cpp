@@ -7,16 +7,82 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <vector>
 
 #include "platform/Spreadsheet/Spreadsheet.h"
+#include "platform/Spreadsheet/XlsStyles.h"
 
 namespace platform::Spreadsheet {
 
 namespace {
 
 // Formats given to the cells freexl reports as dates, times or both
-// (built-in number formats 14, 21 and 22).
-enum : uint32_t { kPlain = 0, kDateFormat = 1, kTimeFormat = 2, kDateTimeFormat = 3 };
+// (built-in number formats 14, 21 and 22), when the workbook's own styles
+// cannot be read; with them, these three follow the workbook's formats.
+struct DateFormats {
+    uint32_t date = 1, time = 2, dateTime = 3;
+};
+
+// The largest file whose styles are read; larger ones keep their values only.
+constexpr std::streamoff kMaxStyledFile = std::streamoff(1) << 28;
+
+std::optional<XlsStyles> stylesOfFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (!in || size <= 0 || size > kMaxStyledFile) return std::nullopt;
+    std::string bytes(size_t(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return std::nullopt;
+    return readXlsFileStyles(bytes);
+}
+
+// The cells' formats of one sheet in row and column order (the last record
+// of a cell wins), found by halving; each marked once a value took it.
+class CellFormats {
+public:
+    explicit CellFormats(std::vector<XlsStyles::CellFormat> cells) : cells_(std::move(cells)) {
+        std::stable_sort(cells_.begin(), cells_.end(), [](const auto& a, const auto& b) {
+            return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+        });
+        taken_.assign(cells_.size(), false);
+    }
+    // The index of the cell's last record; none without one.
+    std::optional<size_t> find(int row, int column) const {
+        auto at = std::upper_bound(cells_.begin(), cells_.end(), std::pair(row, column),
+                                   [](const std::pair<int, int>& p, const auto& c) { return p < std::pair(c.row, c.column); });
+        if (at == cells_.begin()) return std::nullopt;
+        --at;
+        if (at->row != row || at->column != column) return std::nullopt;
+        return size_t(at - cells_.begin());
+    }
+    uint32_t format(size_t index) const { return cells_[index].format; }
+    void take(size_t index) { taken_[index] = true; }
+    // The cells no value took, each once (its last record).
+    template <class F>
+    void eachUntaken(F&& f) const {
+        for (size_t i = 0; i < cells_.size(); ++i) {
+            const bool last = i + 1 == cells_.size() || cells_[i + 1].row != cells_[i].row ||
+                              cells_[i + 1].column != cells_[i].column;
+            if (last && !taken_[i]) f(cells_[i]);
+        }
+    }
+
+private:
+    std::vector<XlsStyles::CellFormat> cells_;
+    std::vector<bool> taken_;
+};
+
+// The sheet's row heights and column widths, and its cells' formats.
+CellFormats applySheetStyles(const XlsStyles::SheetStyles& styles, Sheet& sheet) {
+    for (const auto& [row, height] : styles.rowHeights) sheet.setRowHeight(row, height);
+    for (const auto& w : styles.columnWidths) sheet.setColumnWidth(w.first, w.last, w.width);
+    sheet.setDefaults(styles.defaultRowHeight.value_or(15), styles.defaultColumnWidth.value_or(8.43));
+    return CellFormats(styles.cells);
+}
 
 class Handle {
 public:
@@ -62,7 +128,8 @@ bool serialOf(const char* text, int type, bool date1904, double& serial) {
     return true;
 }
 
-bool readSheet(const void* xls, Book& book, unsigned short index, std::string& error) {
+bool readSheet(const void* xls, Book& book, unsigned short index, const XlsStyles::SheetStyles* styles,
+               const DateFormats& dates, std::string& error) {
     Sheet& sheet = book.sheets().emplace_back();
     const char* name = nullptr;
     if (freexl_get_worksheet_name(xls, index, &name) == FREEXL_OK && name) sheet.name = std::string(name);
@@ -77,12 +144,15 @@ bool readSheet(const void* xls, Book& book, unsigned short index, std::string& e
         error = "its sheet " + std::to_string(index) + " declares more rows or columns than allowed";
         return false;
     }
+    CellFormats formats = styles ? applySheetStyles(*styles, sheet) : CellFormats({});
     for (unsigned r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
             if (freexl_get_cell_value(xls, r, c, &value) != FREEXL_OK) continue;
             Sheet::Cell cell;
             cell.column = c;
+            const std::optional<size_t> styled = formats.find(int(r), int(c));
+            if (styled) cell.format = formats.format(*styled);
             switch (value.type) {
             case FREEXL_CELL_INT:
                 cell.type = CellType::Number;
@@ -106,16 +176,28 @@ bool readSheet(const void* xls, Book& book, unsigned short index, std::string& e
                     break;
                 }
                 cell.type = CellType::Number;
-                cell.format = value.type == FREEXL_CELL_DATE   ? kDateFormat
-                              : value.type == FREEXL_CELL_TIME ? kTimeFormat
-                                                               : kDateTimeFormat;
+                // A date keeps the workbook's own format when that shows a date.
+                if (!styled || !book.isDateFormatIndex(cell.format))
+                    cell.format = value.type == FREEXL_CELL_DATE   ? dates.date
+                                  : value.type == FREEXL_CELL_TIME ? dates.time
+                                                                   : dates.dateTime;
                 break;
             default:
                 continue;
             }
             sheet.addCell(int(r), cell);
+            if (styled) formats.take(*styled);
         }
     }
+    // Cells with a style and no value, so that their fills and borders are drawn.
+    formats.eachUntaken([&](const XlsStyles::CellFormat& at) {
+        if (at.row < 0 || unsigned(at.row) >= rows || at.column >= columns) return;
+        Sheet::Cell cell;
+        cell.column = uint16_t(at.column);
+        cell.type = CellType::Blank;
+        cell.format = at.format;
+        sheet.addCell(at.row, cell);
+    });
     return true;
 }
 
@@ -145,10 +227,23 @@ std::unique_ptr<Book> Book::loadXls(const std::filesystem::path& path, std::stri
     date.numFormat = 14;
     time.numFormat = 21;
     dateTime.numFormat = 22;
-    book->setFormats({Format{}, date, time, dateTime}, {}, {});
+    // Styles that cannot be read leave the values without them.
+    std::optional<XlsStyles> styles = stylesOfFile(path);
+    if (styles && styles->sheets.size() != count) styles.reset();
+    DateFormats dates;
+    if (styles) {
+        std::vector<Format> formats = std::move(styles->formats);
+        if (formats.empty()) formats.push_back(Format{});
+        dates = {uint32_t(formats.size()), uint32_t(formats.size() + 1), uint32_t(formats.size() + 2)};
+        formats.insert(formats.end(), {date, time, dateTime});
+        book->setFormats(std::move(formats), std::move(styles->fonts), std::move(styles->custom));
+    } else {
+        book->setFormats({Format{}, date, time, dateTime}, {}, {});
+    }
     book->sheets().reserve(count);
     for (unsigned i = 0; i < count && i <= 0xFFFF; ++i) {
-        if (!readSheet(xls.handle_, *book, static_cast<unsigned short>(i), why)) {
+        const XlsStyles::SheetStyles* sheetStyles = styles ? &styles->sheets[i] : nullptr;
+        if (!readSheet(xls.handle_, *book, static_cast<unsigned short>(i), sheetStyles, dates, why)) {
             if (error) *error = why;
             return nullptr;
         }

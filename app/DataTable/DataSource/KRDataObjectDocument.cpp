@@ -1,5 +1,7 @@
 #include "app/DataTable/DataSource/KRDataObjectDocument.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -74,6 +76,17 @@ void KRDataObjectDocument::windowControllerDidLoadNib() {
     if (object_ && object_->numberOfVersions() > 0) selectVersionRow(object_->numberOfVersions() - 1);
     nameField_ = object_ ? object_->name() : "";
     descriptionField_ = object_ ? object_->shortInfo() : "";
+}
+
+bool KRDataObjectDocument::displayElementNumberEditColumnRow(int64_t n, const std::string& column, int64_t row) {
+    selectTableRow(n);
+    ++broughtToFront_;
+    if (column.empty() || std::find(cellColumns_.begin(), cellColumns_.end(), column) == cellColumns_.end()) {
+        VQMessageCenter::addMessage("Could not find column, please report");
+        return false;
+    }
+    editedCell_ = std::make_pair(column, row);
+    return true;
 }
 
 std::shared_ptr<DSElementTable> KRDataObjectDocument::elementAt(int64_t n) const {

@@ -72,6 +72,14 @@ public:
     const std::shared_ptr<DSElementTable>& displayedElement() const { return displayed_; }
     int32_t maxNumberOfRows() const { return maxRows_; }
     int64_t beeps() const { return beeps_; }
+    // Shows the element at `n`, brings the window to the front and starts
+    // editing the cell of `column` at `row`; false, with "Could not find
+    // column, please report", when the column is not shown.
+    bool displayElementNumberEditColumnRow(int64_t n, const std::string& column, int64_t row);
+    // The cell being edited (column identifier, row), none when none is.
+    const std::optional<std::pair<std::string, int64_t>>& editedCell() const { return editedCell_; }
+    // How often the window was brought to the front.
+    int64_t timesBroughtToFront() const { return broughtToFront_; }
 
     // ---- what describes the object ----
     void nameChanged(const std::string& text);
@@ -146,6 +154,8 @@ private:
     std::vector<std::string> cellColumns_;
     std::string nameField_, descriptionField_;
     int64_t beeps_ = 0;
+    std::optional<std::pair<std::string, int64_t>> editedCell_;
+    int64_t broughtToFront_ = 0;
     bool edited_ = false;
     platform::UndoManager undo_;
 };

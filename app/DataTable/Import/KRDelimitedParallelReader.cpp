@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +27,7 @@
 #include "core/Support/QXParallelChunks.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Text/AsciiCase.h"
+#include "platform/Threads/MemoryRoom.h"
 #include "platform/Threads/Thread.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
@@ -180,33 +180,6 @@ int64_t releaseText(char* text, int64_t from, int64_t to) {
     if (end <= start) return from;
     ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
     return int64_t(end - base);
-}
-
-// The memory the system has available, and under an address-space limit
-// no more than the room left below it.
-int64_t memoryAvailable() {
-    int64_t available = -1;
-    {
-        std::ifstream in("/proc/meminfo");
-        std::string key;
-        int64_t kb = 0;
-        std::string unit;
-        while (in >> key >> kb >> unit)
-            if (key == "MemAvailable:") {
-                available = kb * 1024;
-                break;
-            }
-    }
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-        std::ifstream statm("/proc/self/statm");
-        int64_t pages = 0;
-        if (statm >> pages) {
-            const int64_t room = std::max<int64_t>(int64_t(limit.rlim_cur) - pages * ::sysconf(_SC_PAGESIZE), 0);
-            available = available < 0 ? room : std::min(available, room);
-        }
-    }
-    return available;
 }
 
 std::string megabytes(int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
@@ -464,7 +437,7 @@ private:
 // ---- settings --------------------------------------------------------------------------------
 
 int64_t KRDelimitedParallelReader::availableMemory() {
-    return tuning().availableMemory >= 0 ? tuning().availableMemory : memoryAvailable();
+    return tuning().availableMemory >= 0 ? tuning().availableMemory : platform::memoryAvailable();
 }
 
 int64_t KRDelimitedParallelReader::largestText() {

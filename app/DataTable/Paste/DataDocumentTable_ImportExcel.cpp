@@ -3,6 +3,7 @@
 #include "app/DataTable/Paste/KRTablePaste.h"
 #include "app/XLS/KRXLSDocument.h"
 #include "app/XLS/KRXLSheetView.h"
+#include "app/XLS/KRXLSheetViewScroller.h"
 #include "platform/UI/OpenPanel.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -80,7 +81,7 @@ void DataDocumentTable_ImportExcel::popTheQuestionWithFile(const std::string& pa
         titles_.setState(platform::Button::kOff);
         transpose_.setState(platform::Button::kOff);
     }
-    if (previews_.empty()) previews_.push_back(std::make_unique<KRXLSheetView>());
+    if (previews_.empty()) addPreview();
     // One tab per worksheet with cells; its identifier is the sheet's number.
     auto tabs = std::make_unique<platform::TabView>();
     size_t used = 0;
@@ -88,17 +89,24 @@ void DataDocumentTable_ImportExcel::popTheQuestionWithFile(const std::string& pa
         if (!workbook_->sheetIsStandard(j)) continue;
         std::unique_ptr<KRXLSSheet> sheet = workbook_->sheetNumber(j);
         if (!sheet || sheet->rowRange().length <= 0 || sheet->columnRange().length <= 0) continue;
-        if (used == previews_.size()) previews_.push_back(std::make_unique<KRXLSheetView>());
+        if (used == previews_.size()) addPreview();
         KRXLSheetView& preview = *previews_[used++];
         preview.setSelectionChanged([this] { selectionChanged(); });
         tabs->addTab(std::to_string(j), sheet->name());
         preview.setSheet(std::move(sheet));
     }
     previews_.resize(used);
+    scrollers_.resize(used);
     tabs_ = std::move(tabs);
     tabs_->selectTabAtIndex(0);
     sheetShown_ = true;
     updateSelectImportButton();
+}
+
+void DataDocumentTable_ImportExcel::addPreview() {
+    previews_.push_back(std::make_shared<KRXLSheetView>());
+    scrollers_.push_back(std::make_shared<KRXLSheetViewScroller>());
+    scrollers_.back()->setDocumentView(previews_.back());
 }
 
 KRXLSheetView* DataDocumentTable_ImportExcel::previewOfSelectedTab() const {
@@ -209,12 +217,15 @@ std::vector<KRColumnDescription> DataDocumentTable_ImportExcel::descriptionsOf(c
 }
 
 void DataDocumentTable_ImportExcel::cleanUp() {
-    previews_.clear();  // their sheets go with them, before the workbook they read
+    // The sheets go before the workbook they read.
+    scrollers_.clear();
+    previews_.clear();
     workbook_.reset();
 }
 
 void DataDocumentTable_ImportExcel::sheetEnded() {
     sheetShown_ = false;
+    scrollers_.clear();
     previews_.clear();
     tabs_ = std::make_unique<platform::TabView>();
     importSelectionButton_.setEnabled(false);

@@ -24,6 +24,7 @@
 
 class KRXLSDocument;
 class KRXLSheetView;
+class KRXLSheetViewScroller;
 
 class DataDocumentTable_ImportExcel : public KRDataTableTool {
 public:
@@ -48,8 +49,10 @@ public:
     const platform::Button& importSelectionButton() const { return importSelectionButton_; }
     platform::TabView& tabView() { return *tabs_; }
     // The previews, one per tab in the same order.
-    const std::vector<std::unique_ptr<KRXLSheetView>>& previews() const { return previews_; }
+    const std::vector<std::shared_ptr<KRXLSheetView>>& previews() const { return previews_; }
     KRXLSheetView* previewOfSelectedTab() const;
+    // The scroll view each preview is shown in, in the same order.
+    const std::vector<std::shared_ptr<KRXLSheetViewScroller>>& scrollers() const { return scrollers_; }
 
     // The sheet list's data source and delegate.
     int64_t numberOfRowsInTableView() const { return static_cast<int64_t>(previews_.size()); }
@@ -84,7 +87,10 @@ public:
 private:
     DataDocumentTable& table_;
     std::unique_ptr<KRXLSDocument> workbook_;
-    std::vector<std::unique_ptr<KRXLSheetView>> previews_;
+    void addPreview();
+
+    std::vector<std::shared_ptr<KRXLSheetView>> previews_;
+    std::vector<std::shared_ptr<KRXLSheetViewScroller>> scrollers_;
     bool sheetShown_ = false;
     platform::Button titles_, transpose_, importSelectionButton_;
     // Made anew with each workbook: a view is not copied or moved.

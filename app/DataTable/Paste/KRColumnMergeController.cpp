@@ -30,6 +30,13 @@ const KRColumnMergeController* KRColumnMergeController::existingMergeControllerO
     return dynamic_cast<const KRColumnMergeController*>(table.tool(kToolKey));
 }
 
+void KRColumnMergeController::install() {
+    DataDocumentTable::setColumnMerger([](DataDocumentTable& table, const std::vector<ColumnPtr>& inputs,
+                                          const IndexSet& rows, const std::vector<AmbrelColumn*>& targets) {
+        return mergeControllerOf(table).askWithInputColumnsRowNumbersInsertIntoColumns(inputs, rows, targets);
+    });
+}
+
 KRColumnMergeController& KRColumnMergeController::mergeControllerOf(DataDocumentTable& table) {
     if (auto* existing = dynamic_cast<KRColumnMergeController*>(table.tool(kToolKey))) return *existing;
     return static_cast<KRColumnMergeController&>(table.setTool(kToolKey, std::make_unique<KRColumnMergeController>(table)));

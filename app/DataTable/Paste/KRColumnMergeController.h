@@ -33,6 +33,8 @@ public:
     ~KRColumnMergeController() override;
     // The table's merge controller (made on first use; it lives as long as the table).
     static KRColumnMergeController& mergeControllerOf(DataDocumentTable& table);
+    // Makes the tables' column merge (DataDocumentTable::askColumnMerge) this sheet.
+    static void install();
     // The one the table has, none before its first use.
     static const KRColumnMergeController* existingMergeControllerOf(const DataDocumentTable& table);
 

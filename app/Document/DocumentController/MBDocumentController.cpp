@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/DataSource/KRDataObjectDocument.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/Document/AmbrelDocument.h"
@@ -101,19 +102,35 @@ std::optional<std::string> MBDocumentController::templateFile() {
 
 // ---- opening ----
 
-AmbrelDocument* MBDocumentController::adopt(std::unique_ptr<AmbrelDocument> document) {
+MBDocumentController::WindowMaker& MBDocumentController::windowMaker() {
+    static WindowMaker maker;
+    return maker;
+}
+
+void MBDocumentController::setWindowMaker(WindowMaker maker) { windowMaker() = std::move(maker); }
+
+AmbrelDocument* MBDocumentController::adopt(std::unique_ptr<AmbrelDocument> document, bool display, bool newWindow) {
     if (!document) return nullptr;
+    // Shown documents get their window; the document keeps working the same
+    // without graph views (commandLine() follows those, not the window).
+    if (display && windowMaker()) windowMaker()(*document, newWindow);
     documents_.push_back(std::move(document));
-    return documents_.back().get();
+    current_ = documents_.back().get();
+    return current_;
 }
 
 AmbrelDocument* MBDocumentController::openThroughTheFramework(const std::string& path, std::string* error) {
     const auto type = typeForContentsOfURL(path);
-    if (!type || *type == kDataStoreType) {
+    if (type && *type == kDataStoreType) {
+        // Opened in its own editor: no table document comes of it.
+        openDataObjectWithContentsOfURL(path, error);
+        return nullptr;
+    }
+    if (!type) {
         if (error) *error = "The file \"" + path + "\" is not a kind of document this program opens.";
         return nullptr;
     }
-    AmbrelDocument* document = adopt(AmbrelDocument::openDocument(path, error));
+    AmbrelDocument* document = adopt(AmbrelDocument::openDocument(path, error), true, false);
     if (document) noteNewRecentDocument(path);
     return document;
 }
@@ -121,7 +138,11 @@ AmbrelDocument* MBDocumentController::openThroughTheFramework(const std::string&
 AmbrelDocument* MBDocumentController::openDocumentWithContentsOfURL(const std::string& path, bool display,
                                                                    std::string* error) {
     const std::string ending = endingOf(path);
-    if (ending == "ambrl" || ending == "vesk" || ending == "dobject" || ending == "ambrls") {
+    if (typeForContentsOfURL(path) == std::optional<std::string>(kDataStoreType)) {
+        if (openDataObjectWithContentsOfURL(path, error)) addInfoForFile(path);
+        return nullptr;
+    }
+    if (ending == "ambrl" || ending == "vesk" || ending == "ambrls") {
         AmbrelDocument* document = openThroughTheFramework(path, error);
         if (document) addInfoForFile(path);
         return document;
@@ -145,6 +166,42 @@ AmbrelDocument* MBDocumentController::openDocumentWithURL(const std::string& pat
     AmbrelDocument* document = openThroughTheFramework(path, error);
     ignoreNewDocuments_ = false;
     return document;
+}
+
+KRDataObjectDocument* MBDocumentController::openDataObjectWithContentsOfURL(const std::string& path,
+                                                                            std::string* error) {
+    std::error_code ec;
+    const bool exists = fs::exists(path, ec);
+    if (!exists || !fs::is_directory(path, ec)) {
+        if (error) *error = "The data object \"" + path + (exists ? "\" is not a folder." : "\" could not be read");
+        return nullptr;
+    }
+    // An object already open comes to the front again.
+    for (const OpenDataObject& open : dataObjects_)
+        if (open.path == path || fs::equivalent(open.path, path, ec)) {
+            open.document->windowControllerDidLoadNib();
+            return open.document.get();
+        }
+    auto document = std::make_unique<KRDataObjectDocument>();
+    if (!document->readFromURL(path) || !document->object()) {
+        if (error) *error = "The data object \"" + path + "\" could not be read";
+        return nullptr;
+    }
+    document->windowControllerDidLoadNib();
+    // An object kept inside the data store is reached through the store, not the recent list.
+    if (!(document->object() && document->object()->savedInsideDataStore())) noteNewRecentDocument(path);
+    dataObjects_.push_back({path, std::move(document)});
+    return dataObjects_.back().document.get();
+}
+
+std::vector<KRDataObjectDocument*> MBDocumentController::dataObjectDocuments() const {
+    std::vector<KRDataObjectDocument*> list;
+    for (const OpenDataObject& open : dataObjects_) list.push_back(open.document.get());
+    return list;
+}
+
+void MBDocumentController::closeDataObjectDocument(KRDataObjectDocument* document) {
+    std::erase_if(dataObjects_, [&](const OpenDataObject& open) { return open.document.get() == document; });
 }
 
 AmbrelDocument* MBDocumentController::documentForURL(const std::string& path) const {
@@ -187,15 +244,21 @@ AmbrelDocument* MBDocumentController::openUntitledDocumentAndDisplay(bool displa
         if (copy) {
             copy->makeUntitled();
             if (error) error->clear();
-            return adopt(std::move(copy));
+            return adopt(std::move(copy), display, true);
         }
         // A damaged template: the empty document, with the reason kept.
     }
-    return adopt(AmbrelDocument::makeEmpty(false));
+    return adopt(AmbrelDocument::makeEmpty(false), display, true);
 }
 
 void MBDocumentController::closeDocument(AmbrelDocument* document) {
     std::erase_if(documents_, [&](const auto& d) { return d.get() == document; });
+    if (current_ == document) current_ = documents_.empty() ? nullptr : documents_.back().get();
+}
+
+void MBDocumentController::documentBecameKey(AmbrelDocument* document) {
+    for (const auto& d : documents_)
+        if (d.get() == document) current_ = document;
 }
 
 std::vector<AmbrelDocument*> MBDocumentController::documents() const {

@@ -5,6 +5,7 @@
 // from the user's template, chooses the default save format and keeps the
 // recent-documents list, which template openings stay out of. The open
 // documents belong to it until they are closed. Main thread only.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@ namespace platform {
 class Menu;
 }
 class AmbrelDocument;
+class KRDataObjectDocument;
 
 class MBDocumentController : public platform::ControlTarget {
 public:
@@ -46,6 +48,14 @@ public:
     // Opens a document, or a data file as a new untitled document with its
     // data imported; none (with *error) when nothing could be opened.
     AmbrelDocument* openDocumentWithContentsOfURL(const std::string& path, bool display, std::string* error);
+    // A data-store object (a ".dobject" folder, or any folder holding
+    // "DataObject.plist") opens in its own editor, kept beside the documents
+    // (the same folder twice: the editor already open). It enters the recent
+    // list unless its object is kept inside the data store. A folder that
+    // holds no readable object still opens, empty.
+    KRDataObjectDocument* openDataObjectWithContentsOfURL(const std::string& path, std::string* error);
+    std::vector<KRDataObjectDocument*> dataObjectDocuments() const;
+    void closeDataObjectDocument(KRDataObjectDocument* document);
     // Opened through the framework: packages and data-store documents enter
     // the recent list, anything else stays out of it.
     AmbrelDocument* openDocumentWithURL(const std::string& path, std::string* error);
@@ -55,6 +65,12 @@ public:
     AmbrelDocument* openUntitledDocumentAndDisplay(bool display, std::string* error);
     void closeDocument(AmbrelDocument* document);
     std::vector<AmbrelDocument*> documents() const;
+    // The document in front, which the application's menu items act on: the
+    // one whose window became key last, else the newest opened or made;
+    // after it closes, the newest of those left. None without documents.
+    AmbrelDocument* currentDocument() const { return current_; }
+    // Its window became key (a document the controller does not hold is ignored).
+    void documentBecameKey(AmbrelDocument* document);
     // "Ambrel/New.ambrl" in the user's application-support folder.
     static std::optional<std::string> templateFile();
 
@@ -79,6 +95,11 @@ public:
     void addInfoForFile(const std::string& path);
     std::optional<std::string> resolveBookmarkedFile(const std::string& path) const;
 
+    // What gives a shown document its window's model; the program sets the
+    // window module's maker. Without one, documents are shown without a model.
+    using WindowMaker = std::function<void(AmbrelDocument& document, bool newWindow)>;
+    static void setWindowMaker(WindowMaker maker);
+
     // A menu "Ambrel" with "New File" (action "newDocument:", aimed at the controller).
     std::shared_ptr<platform::Menu> applicationDockMenu();
     void performAction(const std::string& action, platform::ActionSender& sender) override;
@@ -87,12 +108,19 @@ public:
     static void resetForTesting();
 
 private:
-    AmbrelDocument* adopt(std::unique_ptr<AmbrelDocument> document);
+    static WindowMaker& windowMaker();
+    AmbrelDocument* adopt(std::unique_ptr<AmbrelDocument> document, bool display, bool newWindow);
     AmbrelDocument* openThroughTheFramework(const std::string& path, std::string* error);
     AmbrelDocument* openTableFile(const std::string& path, bool spreadsheet, std::string* error);
     void saveRecentDocuments() const;
 
     std::vector<std::unique_ptr<AmbrelDocument>> documents_;
+    struct OpenDataObject {
+        std::string path;
+        std::unique_ptr<KRDataObjectDocument> document;
+    };
+    std::vector<OpenDataObject> dataObjects_;
+    AmbrelDocument* current_ = nullptr;
     std::vector<std::string> recent_;
     std::map<std::string, std::string> bookmarkForFiles_;
     bool ignoreNewDocuments_ = false;

@@ -6,6 +6,7 @@
 #include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRBracketCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRColorRampLegendCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRCustomLegendCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRLegendCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPieCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRConnectionCommand.h"
@@ -71,6 +72,9 @@ KRCommandRegistry::KRCommandRegistry() {
     kinds_["Pivot"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPivotCommand>(g); };
     kinds_["Bars"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRBarsCommand>(g); };
     kinds_["Legend"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRLegendCommand>(g); };
+    kinds_["Custom Legend"] = [](DataDocumentDrawing* g) {
+        return DataDrawingCommand::createNewFor<KRCustomLegendCommand>(g);
+    };
     kinds_["Pie"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPieCommand>(g); };
     kinds_["Simple Bars"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRSimpleBarsCommand>(g);

@@ -8,6 +8,7 @@
 #include "app/Utilities/Tasks/KROperationQueue.h"
 #include "platform/OperationQueue/OperationQueue.h"
 #include "platform/UI/Application.h"
+#include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 int64_t KRMovieFileGeneration::renderLimitFor(int64_t processors) { return std::max<int64_t>(1, processors - 2); }
@@ -91,7 +92,7 @@ bool KRMovieFileGeneration::createMovieWithName(const std::string& path) {
         previous = frames.back().presentation;
     }
     writeURL_ = path;
-    progress_ = 0;
+    progress_ = {.maximum = double(frames.size()), .value = 0, .animating = true, .hidden = false};
     lastResult_.reset();
     std::weak_ptr<int> alive = alive_;
     job_ = std::make_shared<KRMovieWriteJob>(
@@ -107,8 +108,11 @@ bool KRMovieFileGeneration::createMovieWithName(const std::string& path) {
 }
 
 void KRMovieFileGeneration::writingEnded(std::string failure) {
-    if (!failure.empty()) VQMessageCenter::addMessage("Could not write the movie " + writeURL_ + ": " + failure);
+    if (failure.empty())
+        platform::Workspace::revealFile(writeURL_);  // the new movie, selected in the file viewer
+    else
+        VQMessageCenter::addMessage("Could not write the movie " + writeURL_ + ": " + failure);
     lastResult_ = std::move(failure);
     writeURL_.clear();
-    progress_ = 0;
+    progress_ = {};
 }

@@ -109,6 +109,11 @@ void KRMovieFileGeneration::updateSizeField() {
     sizeFieldText_ = VQNumberFormatter::convert(frame_.width * k) + "," + VQNumberFormatter::convert(frame_.height * k);
 }
 
+platform::GraphicsFont::Ptr KRMovieFileGeneration::frameNumberFont() {
+    if (platform::GraphicsFont::Ptr mono = platform::GraphicsFont::named("Liberation Mono", 11)) return mono;
+    return platform::GraphicsFont::userFont(11);
+}
+
 void KRMovieFileGeneration::redisplay() {
     static const auto sixDigits = VQNumberFormatter::createWithSignificantDigits(6);
     timeFieldText_ = sixDigits->convertNumber(currentTime_);

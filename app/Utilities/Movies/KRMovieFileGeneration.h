@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/GraphicsContext/GraphicsGeometry.h"
 #include "platform/MovieWriter/MovieWriter.h"
 #include "platform/UI/ScrollView.h"
@@ -101,6 +102,10 @@ public:
     double sliderMaximum() const { return sliderMaximum_; }
     const std::string& timeFieldText() const { return timeFieldText_; }
     const std::string& frameNumberText() const { return frameNumberText_; }
+    // The frame number's font: monospaced digits (Liberation Mono) at 11
+    // points, so the field does not jitter while the movie plays; the user
+    // font where that face is missing.
+    static platform::GraphicsFont::Ptr frameNumberFont();
     const std::string& sizeFieldText() const { return sizeFieldText_; }
     // The view that shows the frame, in its scroll view.
     KRMovieView& view() { return *view_; }
@@ -116,7 +121,14 @@ public:
     const std::string& writeURL() const { return writeURL_; }
     // The last movie's outcome once written: empty for success, else why.
     const std::optional<std::string>& lastWriteResult() const { return lastResult_; }
-    double progressValue() const { return progress_; }
+    double progressValue() const { return progress_.value; }
+    // The progress indicator while a movie is written: shown and animating,
+    // counting the frames appended up to the frame count.
+    struct ProgressIndicator {
+        double maximum = 0, value = 0;
+        bool animating = false, hidden = true;
+    };
+    const ProgressIndicator& progressIndicator() const { return progress_; }
     // Refuses (with a beep) while a movie is written; otherwise stops playback.
     bool windowShouldClose();
 
@@ -144,7 +156,7 @@ private:
     void redisplay();
     void updateSizeField();
     void writingEnded(std::string result);
-    void incrementProgress() { progress_ += 1; }
+    void incrementProgress() { progress_.value += 1; }
 
     std::string path_;
     bool temporary_ = false;
@@ -168,7 +180,7 @@ private:
 
     std::string writeURL_;
     std::optional<std::string> lastResult_;
-    double progress_ = 0;
+    ProgressIndicator progress_;
     std::shared_ptr<KRMovieWriteJob> job_;
     // Calls the job hands to the main loop find the window still there.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -90,16 +90,33 @@ bool KRMovieFramesController::saveMovieFrames(const platform::View* sender) {
         frameOption_->addItemWithTitle("24 frames per second", kTag24);
     }
     if (!frameOption_->selectItemWithTag(frameChoice_)) frameOption_->selectItemWithTag(kTag30);
+    savePanel_ = {.shown = true,
+                  .sheetWindow = sender ? sender->window() : nullptr,
+                  .allowedFileTypes = {kFileType},
+                  .accessory = frameOption_.get()};
     return true;
 }
 
+bool KRMovieFramesController::userSaves(const std::string& path) {
+    if (!savePanel_.shown) return false;
+    std::filesystem::path chosen(path);
+    if (chosen.extension() != std::string(".") + kFileType) chosen.replace_extension(kFileType);
+    return savePanelDidEnd(true, chosen.string());
+}
+
+void KRMovieFramesController::userCancels() {
+    if (savePanel_.shown) savePanelDidEnd(false, std::string());
+}
+
 bool KRMovieFramesController::savePanelDidEnd(bool confirmed, const std::string& path) {
+    // The accessory leaves the panel and the sheet ends.
+    savePanel_ = {};
     if (frameOption_) frameChoice_ = frameOption_->selectedTag();
     if (!confirmed) {
         frameOption_.reset();  // loaded again next time
         return false;
     }
-    return saveMovieIntoFile(path);
+    return saveMovieIntoFile(path, source_ ? source_->progressBar() : nullptr);
 }
 
 KRMovieFramesController::Steps KRMovieFramesController::stepsFor(double P0, double P1, double sigma, double D,

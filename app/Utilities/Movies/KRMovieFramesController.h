@@ -48,6 +48,21 @@ public:
     bool saveMovieFrames(const platform::View* sender);
     // The accessory's frame-rate pop-up (made by saveMovieFrames).
     platform::PopUpButton* frameOption() { return frameOption_.get(); }
+    // The save panel saveMovieFrames opens, headless: a sheet on the window
+    // of the sender view, taking only "dframes" files, with the pop-up as
+    // its accessory, until the user saves or cancels.
+    struct SavePanel {
+        bool shown = false;
+        std::shared_ptr<platform::Window> sheetWindow;
+        std::vector<std::string> allowedFileTypes;
+        platform::PopUpButton* accessory = nullptr;
+    };
+    const SavePanel& savePanel() const { return savePanel_; }
+    // The user saves to the path (given the ending "dframes" when it has
+    // another) or cancels; nothing happens while no panel is shown.
+    bool userSaves(const std::string& path);
+    void userCancels();
+    static constexpr const char* kFileType = "dframes";
     // The save panel ended: the pop-up's choice is remembered; a confirmed
     // path gets the frames. The answer of saveMovieIntoFile, false when
     // cancelled.
@@ -70,4 +85,5 @@ private:
     KRMovieFramesSource* source_;
     int frameChoice_ = kTag30;
     std::unique_ptr<platform::PopUpButton> frameOption_;
+    SavePanel savePanel_;
 };

@@ -12,6 +12,7 @@
 namespace platform {
 class View;
 }
+class KRProgressBar;
 
 class KRMovieFramesSource {
 public:
@@ -41,5 +42,7 @@ public:
     virtual void suspendDrawing() {}
     virtual void resumeDrawing() {}
     virtual void startingAChangeEvent() {}
+    // The document's progress bar the frames are counted on; none: no progress shown.
+    virtual KRProgressBar* progressBar() { return nullptr; }
     virtual void endingAChangeEvent() {}
 };

@@ -6,7 +6,7 @@
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/Variables/Derived/KRAttachedParameter.h"
-#include "app/Variables/Derived/KRDataGroupReference.h"
+#include "app/InputControllers/KRGroupSelectorController.h"
 #include "app/InputControllers/KRDynamicMenuInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -45,7 +45,7 @@ std::shared_ptr<KRParameterFromDataFile> KRParameterFromDataFile::createForFileV
 
 void KRParameterFromDataFile::finishConnections() {
     if (!dataFile_) {
-        dataFile_ = std::make_shared<KRDataGroupReference>();
+        dataFile_ = std::make_shared<KRGroupSelectorController>();
         property_ = std::make_shared<KRDynamicMenuInputController>();
         overwriteTime_ = std::make_shared<KRNumberInputController>("1");
         timeOption_ = std::make_shared<KRMenuInputController>(kFollowGroupTime);

@@ -12,7 +12,7 @@
 
 #include "app/Variables/KRVariable.h"
 
-class KRDataGroupReference;
+class KRGroupSelectorController;
 class KRDataColumnQXBinFile;
 class KRDynamicMenuInputController;
 class KRMenuInputController;
@@ -31,7 +31,7 @@ public:
     bool localValidity() const override;
     std::optional<std::string> whyIsThisInvalid() const override;
 
-    KRDataGroupReference& dataFile() const { return *dataFile_; }
+    KRGroupSelectorController& dataFile() const { return *dataFile_; }
     KRDynamicMenuInputController& property() const { return *property_; }
     KRNumberInputController& overwriteTime() const { return *overwriteTime_; }
     KRMenuInputController& timeOption() const { return *timeOption_; }
@@ -65,7 +65,7 @@ protected:
     void recomputeValues() const;
 
 private:
-    std::shared_ptr<KRDataGroupReference> dataFile_;
+    std::shared_ptr<KRGroupSelectorController> dataFile_;
     std::shared_ptr<KRDynamicMenuInputController> property_;
     std::shared_ptr<KRNumberInputController> overwriteTime_;
     std::shared_ptr<KRMenuInputController> timeOption_;

@@ -6,7 +6,7 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRGroupDataSource.h"
 #include "app/Variables/Derived/KRAttachedParameter.h"
-#include "app/Variables/Derived/KRDataGroupReference.h"
+#include "app/InputControllers/KRGroupSelectorController.h"
 #include "app/InputControllers/KRDynamicMenuInputController.h"
 
 using platform::PropertyList;
@@ -21,7 +21,7 @@ std::shared_ptr<KRParameterStringFromDataGroup> KRParameterStringFromDataGroup::
 
 void KRParameterFromDataGroup::finishConnections() {
     if (!whichGroup_) {
-        whichGroup_ = std::make_shared<KRDataGroupReference>();
+        whichGroup_ = std::make_shared<KRGroupSelectorController>();
         whichProperty_ = std::make_shared<KRDynamicMenuInputController>();
         connectWithName(whichGroup_, "Group");
         connectWithName(whichProperty_, "Property");

@@ -12,7 +12,7 @@
 
 #include "app/Variables/KRVariable.h"
 
-class KRDataGroupReference;
+class KRGroupSelectorController;
 class KRDataColumnCollapserOpen;
 class KRDynamicMenuInputController;
 class KRGroupDataSource;
@@ -28,7 +28,7 @@ public:
     // 0 number, 1 text: the "Type" of the records this variant reads.
     virtual int64_t kindCode() const = 0;
 
-    KRDataGroupReference& whichGroup() const { return *whichGroup_; }
+    KRGroupSelectorController& whichGroup() const { return *whichGroup_; }
     KRDynamicMenuInputController& whichProperty() const { return *whichProperty_; }
     // The group and the parameter's name, without undo.
     void selectGroupProperty(KRColumnLink* group, const std::string& property);
@@ -63,7 +63,7 @@ private:
     std::optional<platform::PropertyList> recordNamed(const std::vector<platform::PropertyList>& records,
                                                       const std::string& name) const;
 
-    std::shared_ptr<KRDataGroupReference> whichGroup_;
+    std::shared_ptr<KRGroupSelectorController> whichGroup_;
     std::shared_ptr<KRDynamicMenuInputController> whichProperty_;
     std::string displayed_;
 };

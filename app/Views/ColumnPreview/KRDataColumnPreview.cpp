@@ -1,5 +1,6 @@
 #include "app/Views/ColumnPreview/KRDataColumnPreview.h"
 
+#include "app/Application/VQAmbrelApp.h"
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
@@ -10,6 +11,10 @@
 
 void KRDataColumnPreviewPanel::keyDown(const platform::Event& event) {
     if (event.keyCode == platform::KeyCode::kSpace && delegate_) delegate_->toggleQuickLook(nullptr);
+}
+
+void KRDataColumnPreview::installInApplication() {
+    VQAmbrelApp::setQuickLookMaker([] { return std::make_unique<KRDataColumnPreview>(); });
 }
 
 KRDataColumnPreview::KRDataColumnPreview() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Application/VQQuickLook.h"
 #include "app/Views/ColumnPreview/KRColumnLook.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/UI/Button.h"
@@ -37,23 +38,25 @@ private:
     KRDataColumnPreview* delegate_ = nullptr;
 };
 
-class KRDataColumnPreview {
+class KRDataColumnPreview : public VQQuickLook {
 public:
     static constexpr platform::GraphicsRect kWindowFrame{100, 100, 400, 300};
+    // The application's quick look is one of these.
+    static void installInApplication();
 
     // Listens for "ClosingDataDocument", and for the table's space bar and
     // new column selections.
     KRDataColumnPreview();
-    ~KRDataColumnPreview();
+    ~KRDataColumnPreview() override;
     KRDataColumnPreview(const KRDataColumnPreview&) = delete;
     KRDataColumnPreview& operator=(const KRDataColumnPreview&) = delete;
 
     // Closes an open preview; otherwise opens it for the document (none:
     // the one shown last), when it has columns to show other than the row
     // numbers alone.
-    void toggleQuickLook(AmbrelDocument* document);
+    void toggleQuickLook(AmbrelDocument* document) override;
     // Fills an open preview for the document (none: the one shown last).
-    void updateQuickLook(AmbrelDocument* document);
+    void updateQuickLook(AmbrelDocument* document) override;
     // Copies the columns into the template's columns after the row numbers;
     // true when every one fitted (a misfit's template column is emptied).
     bool copyDataIntoController(const std::vector<AmbrelColumn*>& columns);

@@ -74,11 +74,11 @@ std::vector<uint8_t> KRPrintingView::printedDocument(KRDrawingViewDelegate* grap
 
 std::optional<int> KRPrintingView::printGraph(KRDrawingViewDelegate* graph, KRSize size,
                                               const platform::PrintInfo& info, const std::string& printer,
-                                              std::string* error) {
+                                              std::string* error, const platform::Printer::Options& options) {
     const std::vector<uint8_t> pdf = printedDocument(graph, size, info);
     if (pdf.empty()) {
         if (error) *error = "The graph could not be laid out for printing";
         return std::nullopt;
     }
-    return platform::Printer::printPDF(pdf, printer, "Graph", error);
+    return platform::Printer::printPDF(pdf, printer, "Graph", error, options);
 }

@@ -3,6 +3,7 @@
 // a frame 20 points larger than the drawing, with crop marks at the
 // drawing's corners when the print job asks for them ("MBPrintCropMarks" in
 // its print information).
+#include "platform/Printer/Printer.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,7 +43,8 @@ public:
     // printedDocument handed to a printer (the default one for an empty
     // name): the job number, or none with *error saying why.
     static std::optional<int> printGraph(KRDrawingViewDelegate* graph, KRSize size, const platform::PrintInfo& info,
-                                         const std::string& printer, std::string* error = nullptr);
+                                         const std::string& printer, std::string* error = nullptr,
+                                         const platform::Printer::Options& options = {});
     // The print information the print command starts from: zero margins.
     static platform::PrintInfo printInfoWithoutMargins(const platform::PrintInfo& info);
 

@@ -27,12 +27,6 @@ struct Switches : ::testing::Test {
 
 TEST_F(Switches, KeptShownAndAnnounced) {
     VQAmbrelApp& app = VQAmbrelApp::createMainApp();
-    int newDocuments = 0;
-    app.setNewDocumentMaker([&] { ++newDocuments; });
-    EXPECT_TRUE(app.showHelpPostIts());
-    EXPECT_EQ(newDocuments, 1);
-    EXPECT_FALSE(app.showHelpPostIts());
-    EXPECT_EQ(newDocuments, 1) << "switched off: no document";
     auto notes = item("showHelpPostIts:");
     EXPECT_EQ(app.validateMenuItem(*notes), true);
     EXPECT_EQ(notes->state(), platform::MenuItem::kOff);
@@ -81,9 +75,40 @@ TEST_F(Switches, TheLoupeItemsGoToTheSharedLoupeSettings) {
     EXPECT_DOUBLE_EQ(app.magnificationLargeRadius(), 103);
     EXPECT_DOUBLE_EQ(app.magnificationSmallRadius(), 20 / 1.03);
     EXPECT_EQ(resized, 2);
+    // The radii's items are enabled only while the loupe is shown.
+    const char* radii[] = {"loupeIncreaseDestination:", "loupeDecreaseDestination:", "loupeIncreaseSource:",
+                           "loupeDecreaseSource:"};
+    for (const char* action : radii) EXPECT_EQ(app.validateMenuItem(*item(action)), !before) << action;
     app.toggleLoupeTool();
     app.validateMenuItem(*loupe);
     EXPECT_EQ(loupe->title(), before ? "Hide Loupe Tool" : "Show Loupe Tool");
+    for (const char* action : radii) EXPECT_EQ(app.validateMenuItem(*item(action)), before) << action;
     center.removeObserver(t1);
     center.removeObserver(t2);
+}
+
+// Items without a target for printing and the movie actions go to the front
+// document through the router; items with a target and other actions do not.
+TEST_F(Switches, DocumentWindowActionsTravelThroughTheRouter) {
+    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    auto print = platform::MenuItem::createWithAction("Print...", nullptr, "printDocument:");
+    EXPECT_FALSE(app.sendToFrontDocument(*print));  // no router yet
+    std::vector<std::string> routed;
+    app.setDocumentActionRouter([&](platform::MenuItem& item) {
+        routed.push_back(item.action());
+        return true;
+    });
+    for (const char* action : {"printDocument:", "saveMovieFrames:", "createQTMovie:"}) {
+        auto item = platform::MenuItem::createWithAction(action, nullptr, action);
+        EXPECT_TRUE(app.sendToFrontDocument(*item)) << action;
+    }
+    auto other = platform::MenuItem::createWithAction("Snap", nullptr, "toggleSnapToGrid:");
+    EXPECT_FALSE(app.sendToFrontDocument(*other));
+    struct Aim : platform::ControlTarget {
+        void performAction(const std::string&, platform::ActionSender&) override {}
+    } aim;
+    auto aimed = platform::MenuItem::createWithAction("Print...", &aim, "printDocument:");
+    EXPECT_FALSE(app.sendToFrontDocument(*aimed));
+    EXPECT_EQ(routed, (std::vector<std::string>{"printDocument:", "saveMovieFrames:", "createQTMovie:"}));
+    app.setDocumentActionRouter(nullptr);
 }

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/Application/VQAmbrelApp.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/DataSource/DSServer.h"
 #include "app/DataTable/DataSource/KRDataObjectDocument.h"
+#include "app/DataTable/KRColumnGroupMenus.h"
+#include "app/InputControllers/KRTextInputController.h"
 #include "platform/UI/Menu.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -71,4 +75,42 @@ TEST_F(DataObjectMenus, ItemsAreEnabledWhereTheStructureTakesTheSelection) {
     auto add = platform::MenuItem::create("second", 1);
     EXPECT_TRUE(VQAmbrelApp::addDataObjectToTable(*add, table(), documents));
     EXPECT_GT(table().numberOfColumns(), before);
+}
+
+TEST_F(DataObjectMenus, DataObjectsOpenOncePerPackageAndAGroupsLinkEditsTheirCells) {
+    texts("s", {"x", "y"});
+    auto made = object("first.dobject", {1});
+    made.reset();
+    const std::string path = (dir / "first.dobject").string();
+    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    KRDataObjectDocument* document = app.openDataObjectDocument(path);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(app.openDataObjectDocument(path), document);
+    EXPECT_EQ(app.dataObjectDocuments(), (std::vector<KRDataObjectDocument*>{document}));
+    const std::shared_ptr<DSObject> object = document->object();
+    EXPECT_EQ(DSServer::sharedServer().useCount(object.get()), 1);
+    EXPECT_FALSE(app.openDataObjectDocument((dir / "none.dobject").string()));
+    EXPECT_TRUE(app_test::received("The data object \"" + (dir / "none.dobject").string() + "\" could not be read"));
+
+    // A group linked to the package opens it through the application and
+    // starts editing the cell a double click asked for.
+    KRColumnGroupMenus::setDataObjectOpener([&app](const std::string& p) { return app.openDataObjectDocument(p); });
+    auto g = KRDataColumnCollapserOpen::createEmptyFor(&doc);
+    table().addDataColumnAtLocation(g, table().numberOfColumns());
+    table().addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(&doc), table().numberOfColumns());
+    g->urlNameField()->setStringValueNoNotification(path);
+    KRColumnGroupMenus menus(table(), *g);
+    EXPECT_FALSE(menus.openDataObjectAndEditColumnRow("s", 1));  // not linked yet
+    menus.connectDataObject();
+    ASSERT_TRUE(menus.openDataObjectAndEditColumnRow("s", 1));
+    EXPECT_EQ(document->editedCell(), std::make_optional(std::make_pair(std::string("s"), int64_t(1))));
+    EXPECT_EQ(app.dataObjectDocuments().size(), 1u);
+    EXPECT_FALSE(menus.openDataObjectAndEditColumnRow("missing", 0));
+    EXPECT_TRUE(app_test::received("Could not find column, please report"));
+    menus.disconnectDataObject();
+    KRColumnGroupMenus::setDataObjectOpener(nullptr);
+
+    app.closeDataObjectDocument(document);
+    EXPECT_TRUE(app.dataObjectDocuments().empty());
+    EXPECT_EQ(DSServer::sharedServer().useCount(object.get()), 0);
 }

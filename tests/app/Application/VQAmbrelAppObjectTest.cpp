@@ -118,8 +118,10 @@ TEST_F(AppObject, TheBuildMarksTellAPreReleaseFromARelease) {
         int started = 0;
         VQAmbrelApp::setListenerStarter([&] { ++started; });
         auto menu = mainMenu();
+        app.openingFileWindow().makeKeyAndOrderFront();  // a document opening at launch
         app.applicationDidFinishLaunching(*menu);
         EXPECT_EQ(started, c.beta ? 1 : 0) << c.buildDate;
+        EXPECT_FALSE(app.openingFileWindow().isVisible());
     }
     EXPECT_EQ(VQAmbrelApp::myBuildNumber(), 69);
 }

@@ -154,12 +154,20 @@ TEST_F(StartUp, EveryKindOfTheDefinitionsListCanBeAdded) {
                                    "addParameterNumberFromColumn:", "addParameterNumberExpression:",
                                    "addParameterTextFromColumn:",   "addParameterTwoSampleTTest:",
                                    "addParameterOneSampleTTest:",   "addParameterPairedTTest:",
+                                   "addParameterNumberFromDataGroup:", "addParameterStringFromDataGroup:",
                                    "addColorScheme:",               "addColorRamp:",
                                    "addMarkerScheme:",              "addFontStyle:",
                                    "addTextSetFromCommand:",        "addParameterGroup:"};
     int64_t count = doc->howManyVariables();
     for (const char* action : actions) {
-        EXPECT_NE(doc->performDefinitionAction(action), nullptr) << action;
+        KRVariable* added = doc->performDefinitionAction(action);
+        ASSERT_NE(added, nullptr) << action;
+        if (std::string(action) == "addParameterNumberFromDataGroup:") {
+            EXPECT_EQ(added->className(), "KRParameterNumberFromDataGroup");
+        }
+        if (std::string(action) == "addParameterStringFromDataGroup:") {
+            EXPECT_EQ(added->className(), "KRParameterStringFromDataGroup");
+        }
         EXPECT_EQ(doc->howManyVariables(), ++count + (std::string(action) == "addParameterGroup:" ? 1 : 0)) << action;
     }
     doc->disconnectBeforeClosing();

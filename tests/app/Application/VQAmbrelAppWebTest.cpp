@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/Application/VQAmbrelApp.h"
+#include "app/Shell/KRPreferencesController.h"
 #include "app/Utilities/TemplateMenus/MBScriptTemplateController.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
@@ -221,7 +222,16 @@ TEST_F(Web, SnoozeChoices) {
         app.slectedSnoozeOption(t.identifier);
         EXPECT_EQ(platform::Settings::number("Snooze Beta Until"), now + t.seconds) << t.identifier;
     }
+    // The update window's snooze closes it and writes the date to the preferences file at once.
+    const fs::path preferences = dir / "preferences.plist";
+    KRPreferencesController::usePreferencesFile(preferences.string());
+    app.updateWindow().makeKeyAndOrderFront();
     app.snooze();
+    KRPreferencesController::usePreferencesFile(std::string());
+    EXPECT_EQ(platform::Settings::number("Snooze"), now + 604800);
+    EXPECT_FALSE(app.updateWindow().isVisible());
+    platform::Settings::setNumber("Snooze", 0);
+    ASSERT_TRUE(platform::Settings::loadFile(preferences.string()));
     EXPECT_EQ(platform::Settings::number("Snooze"), now + 604800);
 }
 

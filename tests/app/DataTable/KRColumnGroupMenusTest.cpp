@@ -4,6 +4,8 @@
 // subgroups, each with undo.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
@@ -23,23 +25,14 @@ using platform::PropertyList;
 using table_test::findItem;
 
 struct GroupMenus : table_test::Fixture {
-    std::shared_ptr<KRDataColumnCollapserOpen> open(const std::string& name, const std::string& type = "") {
-        auto g = KRDataColumnCollapserOpen::createEmptyFor(&doc);
-        g->setName(name);
-        table().addDataColumnAtLocation(g, table().numberOfColumns());
-        return g;
-    }
-    void close() {
-        table().addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(&doc), table().numberOfColumns());
-    }
     // Group "G" with subgroups "first" (x: 3 rows, t) and "second" (x: 2 rows, and t unless `onlyX`).
     std::shared_ptr<KRDataColumnCollapserOpen> twoSubgroups(bool onlyX) {
-        auto g = open("G");
-        open("first");
+        auto g = group("G");
+        group("first");
         numbers("x", {"1", "2", "3"});
         texts("t", {"a", "b", "c"});
         close();
-        open("second");
+        group("second");
         numbers("x", {"4", "5"});
         if (!onlyX) texts("t", {"d", "e"});
         close();
@@ -85,6 +78,40 @@ TEST_F(GroupMenus, AppendingSubgroupsCombinesThemAfterTheGroupInOneUndoStep) {
     }
 }
 
+TEST_F(GroupMenus, AppendedSubgroupsPadShortColumnsAndKeepDatesAndMultibyteTexts) {
+    auto date = [&](const std::string& name, const Strings& texts) {
+        auto d = KRDataColumnDate::createFromListForDocument(texts, &doc);
+        d->setName(name);
+        table().addDataColumnAtLocation(d, table().numberOfColumns());
+        return d;
+    };
+    auto g = group("G");
+    group("first");
+    numbers("x", {"1", "2", "3"});
+    texts("t", {"ä"});  // shorter than its subgroup: rows 1 and 2 stay empty
+    auto d1 = date("d", {"1/2/2020", "1/3/2020"});
+    close();
+    group("second");
+    numbers("x", {"4", ""});
+    texts("t", {"€", "z"});
+    date("d", {"5/6/2021"});
+    close();
+    close();
+    KRColumnGroupMenus menus(table(), *g);
+    ASSERT_TRUE(menus.appendSubgroups());
+    EXPECT_EQ(cells(*named("x", 2)), (Strings{"1", "2", "3", "4", ""}));
+    EXPECT_EQ(cells(*named("t", 2)), (Strings{"ä", "", "", "€", "z"}));
+    AmbrelColumn* d = named("d", 2);
+    ASSERT_TRUE(d && d->isDateColumn());
+    EXPECT_EQ(d->howManyEntries(), 4);
+    const auto own = d1->numberVersion();
+    const auto combined = d->numberVersion();
+    EXPECT_FALSE(std::isnan(own->constDoublePointer()[1]));
+    EXPECT_EQ(combined->constDoublePointer()[1], own->constDoublePointer()[1]);
+    EXPECT_FALSE(d->whichAreIncluded()->constCharPointer()[2]);  // the padded row
+    EXPECT_TRUE(d->whichAreIncluded()->constCharPointer()[3]);
+}
+
 TEST_F(GroupMenus, TheStructureTestRefusesOtherNamesTypesExtrasAndLinkedFollowers) {
     auto g = twoSubgroups(false);
     KRColumnGroupMenus menus(table(), *g);
@@ -125,7 +152,7 @@ TEST_F(GroupMenus, TheStructureTestRefusesOtherNamesTypesExtrasAndLinkedFollower
 }
 
 TEST_F(GroupMenus, NormalizeAndScaleMakeExpressionSubgroupsAsTheLastMember) {
-    auto g = open("G");
+    auto g = group("G");
     numbers("a", {"1", "2"});
     numbers("my b", {"3", "4"});
     texts("t", {"q"});
@@ -155,7 +182,7 @@ TEST_F(GroupMenus, NormalizeAndScaleMakeExpressionSubgroupsAsTheLastMember) {
     EXPECT_EQ(normalized->expressionString(), "(\"my b\"-\"my b.min\")/\"my b.range\"");
 
     // A nested group has no "Background"; one scalable column, no "Scale with column".
-    auto inner = open("inner");
+    auto inner = group("inner");
     numbers("c", {"1"});
     close();
     table().moveColumnFromTo(table().indexOfColumn(inner.get()), table().indexOfColumn(g.get()) + 1);
@@ -165,7 +192,7 @@ TEST_F(GroupMenus, NormalizeAndScaleMakeExpressionSubgroupsAsTheLastMember) {
 }
 
 TEST_F(GroupMenus, PastedColumnsOfOtherProgramsAreReadStrictly) {
-    auto g = open("G");
+    auto g = group("G");
     numbers("a", {"1"});
     close();
     KRColumnGroupMenus menus(table(), *g);
@@ -212,20 +239,13 @@ TEST_F(GroupMenus, PastedColumnsOfOtherProgramsAreReadStrictly) {
     EXPECT_FALSE(findItem(*menus.gearMenuFor(), "Paste columns")->isEnabled());
 }
 
-TEST_F(GroupMenus, OurOwnCopiesPasteIntoTheGroupAndAppendBelowItsRows) {
-    auto g = open("G");
-    auto x = numbers("x", {"1", "2"});
-    auto t = texts("t", {"a"});
+TEST_F(GroupMenus, OurOwnCopiesPasteIntoTheGroupAsItsLastMembers) {
+    auto g = group("G");
+    numbers("x", {"1", "2"});
+    texts("t", {"a"});
     close();
     KRColumnGroupMenus menus(table(), *g);
     menus.copyColumnsInGroupToClipboard();
-    ASSERT_TRUE(menus.appendDataFromClipboard());
-    EXPECT_EQ(cells(*x), (Strings{"1", "2", "1", "2"}));
-    EXPECT_EQ(cells(*t), (Strings{"a", "", "a"}));
-    doc.undo.undo();
-    EXPECT_EQ(cells(*x), (Strings{"1", "2"}));
-    EXPECT_EQ(cells(*t), (Strings{"a"}));
-
     ASSERT_TRUE(menus.pasteDataIntoColumns());
     EXPECT_EQ(names(), (Strings{"#", "G", "x", "t", "x", "t", "Close Collapser"}));
     doc.undo.undo();

@@ -34,15 +34,6 @@ struct RowActions : table_test::Fixture {
         b->setOpenCollapser(true);
         table().syncDataTable();
     }
-    std::shared_ptr<KRDataColumnCollapserOpen> group(const std::string& name) {
-        auto g = KRDataColumnCollapserOpen::createEmptyFor(&doc);
-        g->setName(name);
-        table().addDataColumnAtLocation(g, table().numberOfColumns());
-        return g;
-    }
-    void close() {
-        table().addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(&doc), table().numberOfColumns());
-    }
     std::shared_ptr<KRDataColumnCollapserOpen> a, b;
     std::shared_ptr<KRDataColumnSpecified> x, z;
     std::shared_ptr<KRDataColumnString> y;

@@ -17,6 +17,7 @@
 #include "app/DataTable/DataSource/DSServer.h"
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/DataTable/KRDataObjectPackage.h"
+#include "platform/UI/SavePanel.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
 namespace {
@@ -33,7 +34,10 @@ struct DataObjectPackage : table_test::Fixture {
     DataObjectPackage() : dir(fs::temp_directory_path() / ("ambrel-dobject-" + std::to_string(::getpid()))) {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        KRColumnGroupMenus::setDataObjectOpener([this](const std::string& p) { opened.push_back(p); });
+        KRColumnGroupMenus::setDataObjectOpener([this](const std::string& p) -> KRDataObjectDocument* {
+            opened.push_back(p);
+            return nullptr;
+        });
     }
     ~DataObjectPackage() override {
         KRColumnGroupMenus::setDataObjectOpener(nullptr);
@@ -156,6 +160,68 @@ TEST_F(DataObjectPackage, DamagedPackagesAreRefusedWithAMessage) {
     fs::remove(element / "2.little");
     fs::create_symlink("/etc/passwd", element / "2.little");
     EXPECT_FALSE(KRDataObjectPackage::read(KRDataObjectPackage::fetchFromFolder(package.string())));
+}
+
+TEST_F(DataObjectPackage, TheMenuExportAsksForAPlaceAndSavesThroughTheStore) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string restore = oldHome ? oldHome : "";
+    ::setenv("HOME", dir.c_str(), 1);
+    DSServer::sharedServer().resetForTesting();
+    auto g = group();
+    KRColumnGroupMenus menus(table(), *g);
+    auto menu = menus.gearMenuFor();
+    auto entry = table_test::findItem(*menu, "Export as Data Object");
+    ASSERT_TRUE(entry && entry->isEnabled());
+
+    // Cancelled: nothing written or opened.
+    entry->choose();
+    std::shared_ptr<platform::SavePanel> panel = platform::SavePanel::shownSheet();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->allowedFileTypes(), (Strings{"dobject"}));
+    panel->userCancels();
+    EXPECT_TRUE(opened.empty());
+
+    // Confirmed without the extension: the package gets it, is written and opened.
+    entry->choose();
+    platform::SavePanel::shownSheet()->userChooses((dir / "menu").string());
+    const fs::path package = dir / "menu.dobject";
+    EXPECT_EQ(opened, (Strings{package.string()}));
+    // Read back through the store's classes, which wrote it.
+    DSServer::sharedServer().resetForTesting();
+    std::shared_ptr<DSObject> object = DSServer::sharedServer().objectWithURL(package.string());
+    ASSERT_TRUE(object);
+    std::shared_ptr<DSElement> element = object->latestVersion()->elementNumber(0);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->columnNames(), (Strings{"t", "b"}));
+    EXPECT_EQ(*element->stringsForColumn("t"), (Strings{"a", "b", "c"}));
+    EXPECT_EQ(*element->numbersForColumn("b"), (std::vector<double>{1.5, -2, 1e300}));
+    object.reset();
+    element.reset();
+
+    // A place where nothing can be written: reported, nothing opened.
+    std::ofstream(dir / "file") << "x";
+    opened.clear();
+    app_test::clearMessages();
+    entry->choose();
+    platform::SavePanel::shownSheet()->userChooses((dir / "file" / "x.dobject").string());
+    EXPECT_TRUE(app_test::received("Write error"));
+    EXPECT_TRUE(opened.empty());
+
+    // Repeated names: the entry is not offered.
+    table().columnWithName("b")->setName("t");
+    EXPECT_FALSE(table_test::findItem(*menus.gearMenuFor(), "Export as Data Object")->isEnabled());
+
+    // A group taken out of the table while its panel is shown exports nothing.
+    table().columnWithName("t")->setName("b2");
+    entry = table_test::findItem(*menus.gearMenuFor(), "Export as Data Object");
+    ASSERT_TRUE(entry->isEnabled());
+    entry->choose();
+    table().removeColumnNumber(table().indexOfColumn(g.get()));
+    platform::SavePanel::shownSheet()->userChooses((dir / "late").string());
+    EXPECT_FALSE(fs::exists(dir / "late.dobject"));
+    EXPECT_TRUE(opened.empty());
+    DSServer::sharedServer().resetForTesting();
+    ::setenv("HOME", restore.c_str(), 1);
 }
 
 TEST_F(DataObjectPackage, ExportIntoTheDataStoreReadsBackThroughTheStore) {

@@ -21,12 +21,15 @@
 #include "app/DataTable/KRDataObjectPackage.h"
 #include "app/DataTable/KRGroupDataLink.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "platform/UI/OpenPanel.h"
+#include "platform/Workspace/Workspace.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
+using table_test::findItem;
 
 struct GroupDataLink : table_test::Fixture {
     GroupDataLink() : dir(fs::temp_directory_path() / ("ambrel-link-" + std::to_string(::getpid()))) {
@@ -154,8 +157,8 @@ TEST_F(GroupDataLink, ALinkedGroupShowsItsStructureAndMakesItsColumns) {
     EXPECT_EQ(cells(*existing), (Strings{"a", "b"}));
     EXPECT_EQ(link.tableViewObjectValue("Include", 0), "MinusInButton");
     auto panel = menus.linkPanelMenu({});
-    ASSERT_EQ(panel->items()[2]->title(), "Create All Columns");
-    panel->items()[2]->choose();
+    ASSERT_EQ(panel->items()[3]->title(), "Create All Columns");
+    panel->items()[3]->choose();
     EXPECT_EQ(names(), (Strings{"#", "G", "b", "t", "Close Collapser"}));
     EXPECT_EQ(cells(*table().entryAt(2)), (Strings{"4", "5"}));
     EXPECT_FALSE(table().entryAt(2)->canBeModified());
@@ -225,6 +228,132 @@ TEST_F(GroupDataLink, AStoreLinkReadsTheObjectThroughTheStore) {
     EXPECT_FALSE(linkOf(*missing).isLinked());
     EXPECT_TRUE(app_test::received("The data store has no object \"ABC00000-1111-4222-8333-444444444444\""));
     DSServer::sharedServer().resetForTesting();
+    ::setenv("HOME", keptHome.c_str(), 1);
+}
+
+TEST_F(GroupDataLink, APackageOnDiskIsCountedOnceAndShownChosenAndOpened) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    ::setenv("HOME", dir.c_str(), 1);
+    DSServer::sharedServer().resetForTesting();
+    writePackage();
+    const std::string package = (dir / "data.dobject").string();
+    Strings seen;
+    platform::Workspace::setRevealHandler([&](const std::string& p) {
+        seen.push_back("reveal " + p);
+        return true;
+    });
+    KRColumnGroupMenus::setDataObjectOpener([&](const std::string& p) -> KRDataObjectDocument* {
+        seen.push_back("open " + p);
+        return nullptr;
+    });
+
+    auto first = linkedGroup("./data.dobject");
+    KRColumnGroupMenus menus(table(), *first);
+    menus.connectDataObject();
+    ASSERT_TRUE(linkOf(*first).isLinked());
+    // The store's registry holds the one object every user shares.
+    std::shared_ptr<DSObject> stored = DSServer::sharedServer().objectWithURL(package);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(DSServer::sharedServer().useCount(stored.get()), 1);
+    auto second = linkedGroup("./data.dobject");
+    KRColumnGroupMenus(table(), *second).connectDataObject();
+    EXPECT_EQ(DSServer::sharedServer().useCount(stored.get()), 2);
+    menus.disconnectDataObject();
+    EXPECT_EQ(DSServer::sharedServer().useCount(stored.get()), 1);
+    menus.disconnectDataObject();  // a second time lowers nothing
+    EXPECT_EQ(DSServer::sharedServer().useCount(stored.get()), 1);
+    // A group start that goes away ends its link once.
+    table().removeColumnNumber(table().indexOfColumn(second.get()));
+    doc.undo.removeAllActions();
+    second.reset();
+    EXPECT_EQ(DSServer::sharedServer().useCount(stored.get()), 0);
+
+    // "Show Data Object" and "Open Data Object" act on a linked file only.
+    auto panel = menus.linkPanelMenu({});
+    EXPECT_FALSE(findItem(*panel, "Show Data Object")->isEnabled());
+    EXPECT_FALSE(menus.showDataObject());
+    menus.connectDataObject();
+    ASSERT_TRUE(linkOf(*first).isLinked());
+    // The last user gone, the registry had let the object go: it is read anew.
+    EXPECT_NE(DSServer::sharedServer().objectWithURL(package), stored);
+    EXPECT_EQ(DSServer::sharedServer().useCount(DSServer::sharedServer().objectWithURL(package).get()), 1);
+    panel = menus.linkPanelMenu({});
+    findItem(*panel, "Show Data Object")->choose();
+    findItem(*panel, "Open Data Object")->choose();
+    EXPECT_EQ(seen, (Strings{"reveal " + package, "open " + package}));
+
+    // "Select from disk..." asks for one package in an open panel; the
+    // chosen one becomes the URL Name, with undo; a cancelled panel changes nothing.
+    writePackage();
+    fs::rename(dir / "data.dobject", dir / "other.dobject");
+    findItem(*panel, "Select from disk...")->choose();
+    std::shared_ptr<platform::OpenPanel> open = platform::OpenPanel::shownSheet();
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->allowedFileTypes(), (Strings{"dobject", "dsrealtime"}));
+    open->userCancels();
+    EXPECT_EQ(first->urlNameField()->stringValue(), "./data.dobject");
+    findItem(*panel, "Select from disk...")->choose();
+    platform::OpenPanel::shownSheet()->userChooses({(dir / "other.dobject").string()});
+    EXPECT_EQ(first->urlNameField()->stringValue(), (dir / "other.dobject").string());
+    EXPECT_EQ(linkOf(*first).connectedToURL(), (dir / "other.dobject").string());
+    EXPECT_TRUE(linkOf(*first).isLinked());
+    doc.undo.undo();
+    EXPECT_EQ(first->urlNameField()->stringValue(), "./data.dobject");
+
+    platform::Workspace::setRevealHandler(nullptr);
+    KRColumnGroupMenus::setDataObjectOpener(nullptr);
+    menus.disconnectDataObject();
+    DSServer::sharedServer().resetForTesting();
+    ::setenv("HOME", keptHome.c_str(), 1);
+}
+
+TEST_F(GroupDataLink, MemberColumnsAreRefreshedFromTheElementWithUndo) {
+    writePackage();
+    auto g = linkedGroup("./data.dobject");
+    KRColumnGroupMenus(table(), *g).connectDataObject();
+    KRGroupDataLink& link = linkOf(*g);
+    ASSERT_TRUE(link.isLinked());
+    auto b = KRDataColumnBinary::createWithNumbersMaskLength(krcol::numbersFrom({1, 2, 3}), krcol::makeMask(3, 1), 3, &doc);
+    b->setName("b");
+    table().addDataColumnAtLocation(b, table().indexOfColumn(g.get()) + 1);
+    auto t = texts("t", {"x"});
+    auto other = texts("zz", {"kept"});
+
+    for (AmbrelColumn* column : {static_cast<AmbrelColumn*>(b.get()), static_cast<AmbrelColumn*>(t.get())}) {
+        doc.startingAnUndoStream();
+        link.overwriteColumnRecordUndo(*column, true);
+        doc.endingAnUndoStream();
+    }
+    EXPECT_EQ(cells(*b), (Strings{"4", "5"}));
+    EXPECT_EQ(cells(*t), (Strings{"a", "b"}));
+    // The same cells again: nothing changes and no step is recorded.
+    app_test::clearMessages();
+    link.overwriteColumnRecordUndo(*b, true);
+    link.overwriteColumnRecordUndo(*other, true);  // no such column in the element
+    EXPECT_EQ(cells(*other), (Strings{"kept"}));
+    // Undo puts the old cells back (in columns of their own, at the same places).
+    const int64_t bAt = table().indexOfColumn(b.get()), tAt = table().indexOfColumn(t.get());
+    doc.undo.undo();
+    EXPECT_EQ(cells(*table().entryAt(tAt)), (Strings{"x"}));
+    doc.undo.undo();
+    EXPECT_EQ(cells(*table().entryAt(bAt)), (Strings{"1", "2", "3"}));
+    EXPECT_EQ(table().entryAt(bAt)->name(), "b");
+    KRColumnGroupMenus(table(), *g).disconnectDataObject();
+}
+
+TEST_F(GroupDataLink, AnObjectFolderOfTheStoreIsLinkedByItsIdentifier) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    ::setenv("HOME", dir.c_str(), 1);
+    auto g = linkedGroup("");
+    KRGroupDataLink& link = linkOf(*g);
+    const std::string id = "ABC00000-1111-4222-8333-444444444444";
+    link.connectToDataFile(DSServer::objectsFolder() + "/ABC/" + id);
+    EXPECT_EQ(g->urlNameField()->stringValue(), "dstore://" + id);
+    EXPECT_EQ(g->connectionType(), 1);
+    link.connectToDataFile((dir / "data.dobject").string());
+    EXPECT_EQ(g->urlNameField()->stringValue(), (dir / "data.dobject").string());
     ::setenv("HOME", keptHome.c_str(), 1);
 }
 

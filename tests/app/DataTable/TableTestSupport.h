@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
@@ -68,6 +69,16 @@ struct Fixture : ::testing::Test {
         c->setName(name);
         table().addDataColumnAtLocation(c, table().numberOfColumns());
         return c;
+    }
+    // A group start named `name` at the end of the table; close() ends the group.
+    std::shared_ptr<KRDataColumnCollapserOpen> group(const std::string& name) {
+        auto g = KRDataColumnCollapserOpen::createEmptyFor(&doc);
+        g->setName(name);
+        table().addDataColumnAtLocation(g, table().numberOfColumns());
+        return g;
+    }
+    void close() {
+        table().addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(&doc), table().numberOfColumns());
     }
     std::vector<std::string> names() {
         std::vector<std::string> out;

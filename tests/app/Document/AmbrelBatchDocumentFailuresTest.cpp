@@ -237,7 +237,11 @@ TEST_F(BatchFailures, AGraphWithoutTheMemoryToDrawItIsNotWritten) {
         const std::string printed = bytesOf(said);
         ASSERT_TRUE(WIFEXITED(status)) << name << ": the job was ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 3) << name << ": " << printed;
-        EXPECT_TRUE(contains(printed, "the file could not be written: there is not enough memory to draw the graph"))
+        // A bitmap may already be refused for its pixels, which would leave no
+        // room below the limit for the threads the text layout starts.
+        EXPECT_TRUE(contains(printed, "the file could not be written: there is not enough memory to draw the graph") ||
+                    (output.extension() == ".png" &&
+                     contains(printed, "the file could not be written: there is not enough memory for an image of")))
             << name << ": " << printed;
         EXPECT_FALSE(fs::exists(output)) << name;
     }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/Document/KRAnimationControls.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Variables/Kinds/KRParameterSlider.h"
@@ -133,6 +134,7 @@ TEST_F(Animation, SettingsAreUndoableStepsThatAReadOnlyDocumentRefuses) {
 }
 
 TEST_F(Animation, NoAnimationWithoutAValidSliderAndClosingStopsIt) {
+    doc->setAnimationController(nullptr);
     doc->startAnimation();
     EXPECT_FALSE(doc->currentlyAnimating());
     KRParameterSlider& s = slider("s", "0,1", 0.5);
@@ -142,4 +144,91 @@ TEST_F(Animation, NoAnimationWithoutAValidSliderAndClosingStopsIt) {
     doc->disconnectBeforeClosing();
     EXPECT_FALSE(doc->currentlyAnimating());
     EXPECT_EQ(clock.advance(kStep * 3), 0u);
+}
+
+namespace {
+
+// Notes whether each change it hears of was an expected one.
+class ExpectationProbe : public KRDependencyBase {
+public:
+    void entryChangedAlreadySentFor(KRDependencyBase* s, KRVisitedSet& v) override {
+        if (!v.contains(this)) (KRDependencyBase::expectingChanges() ? expected : unexpected)++;
+        KRDependencyBase::entryChangedAlreadySentFor(s, v);
+    }
+    int expected = 0, unexpected = 0;
+};
+
+}  // namespace
+
+// The document's own slider is animated by its play button: the controls
+// show the state, each step is an expected change, and the slider, duration
+// and loop come back from the saved file into the controls.
+TEST_F(Animation, TheOwnSliderPlaysFromItsControlsAndComesBackFromTheFile) {
+    KRParameterSlider& own = doc->ownAnimationSlider();
+    EXPECT_EQ(doc->animationSlider(), &own);
+    EXPECT_EQ(own.valueOfRange(), "0,1");
+    EXPECT_FALSE(own.restrictedToInteger());
+    KRAnimationControls& controls = doc->animationControls();
+    EXPECT_EQ(controls.durationField()->stringValue(), "5");
+    EXPECT_EQ(controls.playButton().imageName(), "Play Button");
+
+    // Named, it is valid and tells what reads it.
+    own.setName("t");
+    doc->parameterListChanged();
+    EXPECT_EQ(doc->parameterWithNameRelativeTo("t", nullptr), &own);
+    own.setRangeStringRecordUndo("0,10", false);
+    own.adjustSliderRange();
+    own.setNumberRecordUndo(4, false);
+    controls.durationField()->setStringValue("2");
+    controls.durationField()->sendAction();
+    EXPECT_EQ(doc->animationDurationText(), "2");
+    controls.loopBox().click();
+    EXPECT_TRUE(doc->animationLoop());
+    EXPECT_EQ(controls.loopBox().state(), platform::Button::kOn);
+
+    auto probe = std::make_shared<ExpectationProbe>();
+    probe->setDocument(doc.get());
+    probe->connectAsSupplier(&own);
+    controls.playButton().click();
+    ASSERT_TRUE(doc->currentlyAnimating());
+    EXPECT_EQ(controls.playButton().imageName(), "Stop Button");
+    clock.advance(kStep * 3);
+    EXPECT_GT(own.valueOfVariable(), 4);
+    EXPECT_GT(probe->expected, 0);
+    EXPECT_EQ(probe->unexpected, 0);
+    EXPECT_FALSE(KRDependencyBase::expectingChanges());
+    controls.playButton().click();
+    EXPECT_FALSE(doc->currentlyAnimating());
+    EXPECT_EQ(controls.playButton().imageName(), "Play Button");
+    probe->disconnectAsSupplier(&own);
+    const std::string value = own.valueContent();
+
+    const std::string path = (folder / "animated.ambrl").string();
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
+    std::unique_ptr<AmbrelDocument> back = AmbrelDocument::openDocument(path, &error);
+    ASSERT_NE(back, nullptr) << error;
+    KRParameterSlider& read = back->ownAnimationSlider();
+    EXPECT_EQ(read.valueOfRange(), "0,10");
+    EXPECT_EQ(read.valueContent(), value);
+    EXPECT_DOUBLE_EQ(read.maxValue(), 10);
+    EXPECT_EQ(back->animationDurationText(), "2");
+    EXPECT_TRUE(back->animationLoop());
+    EXPECT_EQ(back->animationControls().durationField()->stringValue(), "2");
+    EXPECT_EQ(back->animationControls().loopBox().state(), platform::Button::kOn);
+
+    // An embedding program brings its own duration field, which shows the
+    // duration and sends its changes to the document, and takes it away again.
+    KRAnimationControls& embedded = back->animationControls();
+    auto field = std::make_shared<platform::TextField>();
+    embedded.setDurationField(field);
+    EXPECT_EQ(field->stringValue(), "2");
+    field->setStringValue("7");
+    field->sendAction();
+    EXPECT_EQ(back->animationDurationText(), "7");
+    embedded.disconnectAsTargetFor(*field);
+    EXPECT_EQ(embedded.durationField(), nullptr);
+    EXPECT_EQ(field->target(), nullptr);
+    back->setAnimationDurationString(std::string("3"));
+    EXPECT_EQ(field->stringValue(), "7");
 }

@@ -11,6 +11,8 @@
 #include "app/DataTable/Export/KRExportDataAccessory.h"
 #include "app/DataTable/Export/KRTableExporter.h"
 #include "app/Document/KRExportAccessory.h"
+#include "app/Utilities/DraggableFile/VQDraggableFileController.h"
+#include "app/Utilities/DraggableFile/VQDraggableFilePanel.h"
 #include "app/Views/KRExportFormats.h"
 #include "platform/Settings/Settings.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -103,6 +105,10 @@ TEST_F(DocumentExport, ASavedDocumentIsSharedAsAZipArchiveInAFolderOfItsOwn) {
     auto first = opened->shareAsZipArchive();
     ASSERT_TRUE(first);
     EXPECT_EQ(fs::path(first->archive).filename(), "Shared.ambrl.zip");
+    // The panel offers the archive for dragging out.
+    auto* panel = dynamic_cast<VQDraggableFilePanel*>(opened->sharePanel().get());
+    ASSERT_TRUE(panel && panel->controller());
+    EXPECT_EQ(panel->controller()->fileNameField()->stringValue(), "Shared.ambrl.zip");
     const std::string listing = run("/usr/bin/unzip -l " + first->archive).output;
     EXPECT_TRUE(contains(listing, "Shared.ambrl/Content.plist")) << listing;
     // A new share replaces the last one's folder.

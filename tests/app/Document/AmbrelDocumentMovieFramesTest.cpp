@@ -3,6 +3,8 @@
 // slider, no range, a drawing size that follows the slider).
 #include <filesystem>
 
+#include "app/Document/KRAnimationControls.h"
+#include "app/Utilities/Tasks/KRProgressBar.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
@@ -33,6 +35,10 @@ TEST_F(MovieFrames, TheMovieHasAFrameOfTheGraphPerStepAndTheSliderComesBack) {
     EXPECT_TRUE(doc->saveMovieFrames(nullptr));
     ASSERT_TRUE(doc->createQTMovie(nullptr));
     ASSERT_EQ(doc->movieWindows().size(), 1u);
+    // The frames were counted on the document's progress bar, gone at the end.
+    EXPECT_EQ(doc->animationControls().progress().title(), "Creating Movie frames");
+    EXPECT_DOUBLE_EQ(doc->animationControls().progress().fraction(), 1);
+    EXPECT_FALSE(doc->animationControls().progress().isShown());
     KRMovieFileGeneration& movie = *doc->movieWindows().front();
     // 0 to 1 in one second at 30 frames a second, both ends included.
     ASSERT_EQ(movie.frameCount(), 31u);
@@ -52,6 +58,7 @@ TEST_F(MovieFrames, TheMovieHasAFrameOfTheGraphPerStepAndTheSliderComesBack) {
 }
 
 TEST_F(MovieFrames, WithoutAnAnimationThereIsABeepAndNoFile) {
+    doc->setAnimationController(nullptr);
     EXPECT_FALSE(doc->saveMovieFrames(nullptr));
     EXPECT_EQ(platform::Application::beepCount(), 1);
     slider("2,2", 2);  // no range to move over

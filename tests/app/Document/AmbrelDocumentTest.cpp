@@ -1,6 +1,13 @@
 // The document's identity, permission, brackets, update cycle, redraw
 // coalescing, listeners, graph list and command-line colour schemes.
+#include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Shared/KRCanvasSettings.h"
+#include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "platform/UI/Application.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -217,6 +224,51 @@ TEST_F(Fixture, NamingFlaggingMovingCloningAndRemovingGraphs) {
     doc->undo();
     EXPECT_EQ(doc->numberOfGraphs(), 2);
     EXPECT_EQ(static_cast<KRGraphEntry*>(doc->graphNumber(1))->name(), "Main");
+}
+
+// A composite graph follows the current one: a bare canvas (frame of the
+// axes only, no grid, no margins, no axis labels) holding an anchored image
+// with its settings open, one undo step; nothing in a read-only document.
+TEST_F(Fixture, ACompositeGraphIsABareCanvasWithAnAnchoredImage) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    doc->addNewGraph();
+    doc->selectGraphNumber(0);
+    KRGraphEntry* composite = doc->addNewCompositionGraph();
+    ASSERT_NE(composite, nullptr);
+    ASSERT_EQ(doc->numberOfGraphs(), 3);
+    EXPECT_EQ(doc->graphNumber(1), composite);
+    EXPECT_EQ(doc->currentEntry(), composite);
+    EXPECT_EQ(doc->undoManager()->undoActionName(), "Add Composite Graph");
+    auto* drawing = dynamic_cast<DataDocumentDrawingGraph*>(composite->drawing());
+    ASSERT_TRUE(drawing);
+    auto* box = dynamic_cast<KRMenuInputController*>(drawing->styleSettingsCommand()->objectWithName("Box Style"));
+    auto* grid = dynamic_cast<KRMenuInputController*>(drawing->styleSettingsCommand()->objectWithName("Grid X and/or Y"));
+    ASSERT_TRUE(box && grid);
+    EXPECT_EQ(box->whichTagSelected(), 2);
+    EXPECT_EQ(grid->whichTagSelected(), 4);
+    for (const char* margin : {"Left", "Right", "Above", "Below"}) {
+        auto* number = dynamic_cast<KRNumberInputController*>(drawing->canvasSettingsCommand()->objectWithName(margin));
+        ASSERT_TRUE(number) << margin;
+        EXPECT_EQ(number->stringValue(), "0") << margin;
+    }
+    for (const char* labels : {"Draw X Labels", "Draw Y Labels"}) {
+        auto* button = dynamic_cast<KRButtonInputController*>(drawing->mainAxisCommand()->objectWithName(labels));
+        ASSERT_TRUE(button) << labels;
+        EXPECT_FALSE(button->selected()) << labels;
+    }
+    int images = 0;
+    for (int64_t i = 0; i < drawing->numberOfCommandsInList(); ++i)
+        if (auto* image = dynamic_cast<KRAnchoredImageCommand*>(drawing->drawingCommandLinkNumber(i))) {
+            ++images;
+            EXPECT_TRUE(image->isOpen());
+        }
+    EXPECT_EQ(images, 1);
+    doc->undo();
+    EXPECT_EQ(doc->numberOfGraphs(), 2);
+    doc->banChanges();
+    EXPECT_EQ(doc->addNewCompositionGraph(), nullptr);
+    EXPECT_EQ(doc->numberOfGraphs(), 2);
+    doc->allowChangesAgain();
 }
 
 TEST_F(Fixture, CurrentGraphRemovedBehindTheDocumentsBackIsRepairedOnce) {

@@ -7,8 +7,11 @@
 
 #include "app/Shell/KRPreferences_Functions.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/OpenPanel.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -270,4 +273,62 @@ TEST_F(Functions, FunctionFilesTravelToAndFromPlistlib) {
     EXPECT_FALSE(library.exportSelection((dir / "no" / "such" / "folder" / "x.mbfunctions").string()));
     ASSERT_TRUE(KRFloatingAlert::alertDisplayed());
     EXPECT_EQ(KRFloatingAlert::text(), "Couldn't write the file");
+}
+
+TEST_F(Functions, TheOutlineShowsExpandedGroupsAndActsOnItsSelection) {
+    EntryPtr group = library.addGroup();
+    EXPECT_EQ(library.outlineView().editedRow(), 0) << "the new entry's name is edited at once";
+    EXPECT_EQ(library.outlineView().editedColumn(), static_cast<int64_t>(Library::Column::Name));
+    library.setExpanded(group, true);
+    EntryPtr inner = library.addFunction();
+    library.selectEntry(nullptr);
+    EntryPtr last = library.addFunction();
+    EXPECT_EQ(library.visibleRows(), (std::vector<EntryPtr>{group, inner, last}));
+    EXPECT_EQ(library.outlineView().numberOfRows(), 3);
+    EXPECT_EQ(library.outlineView().selectedRow(), 2);
+    library.setExpanded(group, false);
+    EXPECT_EQ(library.visibleRows(), (std::vector<EntryPtr>{group, last}));
+    EXPECT_EQ(library.outlineView().selectedRow(), 1) << "the selection follows its entry";
+
+    // A press on a row selects its entry; the delete key removes it.
+    library.outlineSelectionDidChange(0);
+    EXPECT_EQ(library.selectedEntry(), group);
+    library.outlineView().keyDown(platform::Event::key(platform::KeyCode::kDelete));
+    EXPECT_EQ(library.groupStructureArray(), (Library::EntryList{last}));
+    EXPECT_EQ(library.outlineView().numberOfRows(), 1);
+    EXPECT_EQ(library.outlineView().selectedRow(), -1);
+}
+
+TEST_F(Functions, TheGearMenuImportsThroughAPanel) {
+    auto menu = library.gearMenu();
+    EXPECT_EQ(titles(*menu), (std::vector<std::string>{"Import From File...", "Export Selection..."}));
+    EXPECT_FALSE(menu->itemAtIndex(1)->isEnabled()) << "nothing selected to export";
+    library.addFunction();
+    EXPECT_TRUE(library.gearMenu()->itemAtIndex(1)->isEnabled());
+
+    const std::string file = (dir / "sine.mbfunctions").string();
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(file, Library::Entry::function("sine", "sin(x)")->propertyList()));
+    ASSERT_TRUE(menu->itemAtIndex(0)->choose());
+    auto panel = platform::OpenPanel::shownSheet();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->allowedFileTypes(), (std::vector<std::string>{"mbfunctions"}));
+    EXPECT_TRUE(panel->allowsMultipleSelection());
+    panel->userChooses({file, (dir / "missing.mbfunctions").string()});
+    EXPECT_EQ(names(library.groupStructureArray()), (std::vector<std::string>{"f", "sine"}));
+    EXPECT_EQ(library.outlineView().numberOfRows(), 2);
+
+    // Export: the sheet asks for the ending; a name without it gets it.
+    library.selectEntry(library.groupStructureArray().back());
+    ASSERT_TRUE(library.gearMenu()->itemAtIndex(1)->choose());
+    EXPECT_EQ(library.exportSheetShown(), "mbfunctions");
+    EXPECT_FALSE(library.endExportSheet(std::nullopt)) << "cancelled";
+    EXPECT_FALSE(library.exportSheetShown());
+    library.exportSheet();
+    ASSERT_TRUE(library.endExportSheet((dir / "copy").string()));
+    const auto written = Library::readFunctionsFile((dir / "copy.mbfunctions").string());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->expression, "sin(x)");
+    library.selectEntry(nullptr);
+    library.exportSheet();
+    EXPECT_FALSE(library.exportSheetShown()) << "nothing selected to export";
 }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/Document/DocumentController/MBDocumentController.h"
+#include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Streaming/KRStreamingDebugWindow.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "tests/app/Streaming/StreamingTestSupport.h"
@@ -48,7 +50,13 @@ TEST_F(Fixture, ClearUndoAndShowKeepTheirTextsWithoutADocument) {
     EXPECT_EQ(resultOf("show variables"), "error: Invalid argument for show");
     EXPECT_EQ(resultOf("stream on"), "Set streaming to on (constant)");
     EXPECT_TRUE(engine->dataIsStreamed());
+    // Opened "displayed": the document owns its window's model, yet without
+    // graph views it is still driven as a document without a window.
+    MBDocumentController::setWindowMaker([](AmbrelDocument& d, bool newWindow) { DataDocument::openFor(d, newWindow); });
     ASSERT_EQ(resultOf("new file"), "Created a new file");
+    MBDocumentController::setWindowMaker(nullptr);
+    EXPECT_NE(document()->windowModel(), nullptr);
+    EXPECT_TRUE(document()->commandLine());
     EXPECT_EQ(resultOf("show definitions"), "showed definitions");
     EXPECT_TRUE(document()->parameterDrawerOpen());
 }

@@ -5,23 +5,11 @@
 
 #include "app/XLS/KRXLSDocument.h"
 #include "app/XLS/KRXLSheetView.h"
+#include "tests/app/XLS/GridWorkbook.h"
 #include "tests/platform/Spreadsheet/WorkbookFixtures.h"
 
 namespace {
 
-// Five rows of 20 points and five columns 5 characters wide (50 units).
-const char* kBook = R"(
-import openpyxl
-wb = openpyxl.Workbook()
-ws = wb.active
-for r in range(1, 6):
-    ws.row_dimensions[r].height = 20
-    for c in range(1, 6):
-        ws.cell(r, c, r * 10 + c)
-for letter in "ABCDE":
-    ws.column_dimensions[letter].width = 5
-wb.save("grid.xlsx")
-)";
 
 struct Block {
     int minRow, maxRow, minColumn, maxColumn;
@@ -34,7 +22,7 @@ std::ostream& operator<<(std::ostream& out, const Block& b) {
 
 struct SheetView : ::testing::Test {
     SheetView() {
-        EXPECT_TRUE(books.python(kBook));
+        EXPECT_TRUE(books.python(ambrel_test::kGridWorkbookScript));
         book = KRXLSDocument::createWithPath((books / "grid.xlsx").string());
         view.setSheet(book->sheetNumber(0));
         view.setSelectionChanged([this] { ++told; });

@@ -127,6 +127,20 @@ TEST(Printer, APdfReachesTheDefaultQueueWholeWithItsTitle) {
         if (attributes.find("Graph – 1") == std::string::npos) ::usleep(50'000);
     }
     EXPECT_NE(attributes.find("Graph – 1"), std::string::npos) << "the job's title";
+    EXPECT_EQ(attributes.find("page-ranges"), std::string::npos);
+
+    // The print panel's choices travel as the job's options.
+    const auto withOptions =
+        platform::Printer::printPDF(pdf, "", "Graph – 2", &error, {{"copies", "3"}, {"page-ranges", "1-1"}});
+    ASSERT_TRUE(withOptions) << error;
+    attributes.clear();
+    for (int i = 0; i < 200 && attributes.find("Graph – 2") == std::string::npos; ++i) {
+        const std::vector<uint8_t> control = bytesOf(service.controlOf(*withOptions));
+        attributes.assign(control.begin(), control.end());
+        if (attributes.find("Graph – 2") == std::string::npos) ::usleep(50'000);
+    }
+    EXPECT_NE(attributes.find("page-ranges"), std::string::npos) << "the page range option";
+    EXPECT_NE(attributes.find("copies"), std::string::npos) << "the copies option";
 
     // A queue the service does not have: refused with its reason.
     error.clear();

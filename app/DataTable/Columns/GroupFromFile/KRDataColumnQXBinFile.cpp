@@ -3,6 +3,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinMesh2D.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinText.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
@@ -136,13 +139,33 @@ void KRDataColumnQXBinFile::tellMembers() {
     if (KRDocumentLink* doc = document()) doc->updateGraphicWhenPossible();
 }
 
+// A time change reaches the members only when some of what they show has
+// time steps: in a table file the table "Var", else any of the variables
+// of a member directly in the group (subgroups follow their own table).
+bool KRDataColumnQXBinFile::timeMattersToMembers() {
+    const KRQXBinFileContents& c = contents();
+    if (c.isATable()) return !c.timeForVariable("Var").empty();
+    auto variableOf = [](AmbrelColumn* member) -> const std::string* {
+        if (auto* n = dynamic_cast<KRDataColumnQXBinNumber*>(member)) return &n->variableName();
+        if (auto* t = dynamic_cast<KRDataColumnQXBinText*>(member)) return &t->variableName();
+        if (auto* m = dynamic_cast<KRDataColumnQXBinMesh2D*>(member)) return &m->variableName();
+        return nullptr;
+    };
+    for (AmbrelColumn* member : columnsInsideThisGroup()) {
+        const std::string* variable = variableOf(member);
+        if (!variable) continue;
+        if (const KRQXBinFileContents::Variable* v = c.variable(*variable); v && !v->timeValues.empty()) return true;
+    }
+    return false;
+}
+
 void KRDataColumnQXBinFile::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     if (supplier && supplier == fileName_.get()) {
         // A name that opens nothing new changes nothing further.
         if (!loadInFile()) return;
         tellMembers();
     } else if (supplier && supplier == timeValue_.get()) {
-        tellMembers();
+        if (timeMattersToMembers()) tellMembers();
     }
     KRDataColumnCollapserOpen::entryChangedAlreadySentFor(supplier, visited);
 }

@@ -5,14 +5,20 @@
 // values, and names the entry that holds a variable at the current time.
 // Its members read from it: the table refreshes them through its data
 // sources whenever the file or the time changes.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/DataTable/Columns/GroupFromFile/KRQXBinFileContents.h"
 #include "app/DataTable/Columns/GroupFromFile/KRQXBinFileWatch.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 
+namespace platform {
+class Menu;
+}
 class KRNumberInputController;
 class KRTextInputController;
 class VQDataFile;
@@ -32,6 +38,12 @@ public:
     // reloadDataFile afterwards).
     std::string dataFileName() const;
     void setDataFileName(const std::string& path);
+    // Right after the table inserted the new group and its end: an open
+    // panel for one "qxbin" or "qxtable" file as a sheet on the document's
+    // window. A chosen file names the group (its name without folder and
+    // ending), is opened and fills the group with all its children, in one
+    // undo stream; cancelling opens the group's settings for editing.
+    void initializeWithDataFile();
     // "File Name" set with undo; the file loads from the change.
     void openDataFile(const std::string& path);
     // The path the text names: relative paths from the document's folder
@@ -60,6 +72,33 @@ public:
     std::optional<std::string> nameForElementOverwriteTimeWithTime(const std::string& element, bool overwriteTime,
                                                                    double time);
 
+    // ---- the group's children ----
+    // A column, subgroup or parameter for every variable of the file (for a
+    // table file, every column of its table) that one can show, inserted
+    // before the group's end in one undo stream; a subgroup is filled with
+    // its table's columns.
+    void createAllSubEntries();
+    // The gear menu's picks: variables by name (nothing for a table file),
+    // or the columns of a table file by their position in its table. A
+    // subgroup made so is left empty.
+    void createEntry(const std::vector<std::string>& names);
+    void createTableEntry(const std::vector<int64_t>& positions);
+    // Makes the data-file parameter of one of the group's single values and
+    // adds it to the document's variables. The parameters live above the
+    // columns, so the program registers this at start-up; without it no
+    // parameter is made.
+    // The contents table: a row per variable (per column of a table file's
+    // table); the columns "Name", "Info" (the type in a table file, else the
+    // count of time values) and "Image" (the name of the type's icon).
+    int64_t numberOfRowsInTableView();
+    std::optional<std::string> objectValueForTableColumnRow(const std::string& identifier, int64_t row);
+    // One item per variable (per column of a table file's table), each
+    // making its child when chosen; then "Help".
+    std::shared_ptr<platform::Menu> gearMenuFor();
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    using ParameterMaker = std::function<void(KRDataColumnQXBinFile& group, const std::string& variable)>;
+    static void setParameterMaker(ParameterMaker maker);
+
     // The watch of the linked file (following it while another program writes it).
     KRQXBinFileWatch& watch() { return watch_; }
     // Leaving the document ends the watch.
@@ -71,6 +110,7 @@ public:
 private:
     // The members bring themselves up to date through the table's data sources.
     void tellMembers();
+    bool timeMattersToMembers();
     // Entries appended to the open file up to the byte count (-1: its end).
     int readAppended(int64_t untilLocation);
 

@@ -29,7 +29,7 @@ void KRDataColumnQXBinNumber::setFromPropertyList(const platform::PropertyList& 
 bool KRDataColumnQXBinNumber::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
     KRDataColumnQXBinFile* group = KRLinkedElementCache::groupAmong(sources);
     if (!group || variableName_.empty()) return false;
-    auto cells = cache_.refresh(*group, variableName_, KRLinkedValues::numberCells, KRLinkedValues::noNumbers);
+    auto cells = cache_.refresh(*group, *this, variableName_, KRLinkedValues::numberCells, KRLinkedValues::noNumbers);
     if (!cells) return false;
     takeImportedCells(*cells);
     return true;

@@ -29,7 +29,7 @@ void KRDataColumnQXBinText::setFromPropertyList(const platform::PropertyList& li
 bool KRDataColumnQXBinText::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
     KRDataColumnQXBinFile* group = KRLinkedElementCache::groupAmong(sources);
     if (!group || variableName_.empty()) return false;
-    auto cells = cache_.refresh(*group, variableName_, KRLinkedValues::textCells, KRLinkedValues::noTexts);
+    auto cells = cache_.refresh(*group, *this, variableName_, KRLinkedValues::textCells, KRLinkedValues::noTexts);
     if (!cells) return false;
     takeImportedCells(*cells);
     return true;

@@ -9,6 +9,7 @@
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinDate.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinMesh2D.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinText.h"
@@ -29,6 +30,7 @@ void KRLinkedColumns::registerKinds() {
         r.registerKind("QXBin Number", factory<KRDataColumnQXBinNumber>(), factory<KRDataColumnQXBinNumber>());
         r.registerKind("QXBin Date", factory<KRDataColumnQXBinDate>(), factory<KRDataColumnQXBinDate>());
         r.registerKind("QXBin Text", factory<KRDataColumnQXBinText>(), factory<KRDataColumnQXBinText>());
+        r.registerKind("QXBin Mesh 2D", factory<KRDataColumnQXBinMesh2D>(), factory<KRDataColumnQXBinMesh2D>());
         r.registerKind("QXBin File Number", factory<KRDataColumnFromFileNumber>(), factory<KRDataColumnFromFileNumber>());
         r.registerKind("QXBin File Date", factory<KRDataColumnFromFileDate>(), factory<KRDataColumnFromFileDate>());
         r.registerKind("QXBin File Text", factory<KRDataColumnFromFileText>(), factory<KRDataColumnFromFileText>());

@@ -1,6 +1,7 @@
 #include "app/DataTable/Columns/GroupFromFile/KRLinkedElementCache.h"
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
 #include "app/Utilities/Caches/KRCacheController.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQArrayContainer.h"
@@ -55,12 +56,20 @@ void KRLinkedElementCache::clearCache(KRCacheCleanRequest& request) {
     }
 }
 
-std::optional<KRImportedCells> KRLinkedElementCache::refresh(KRDataColumnQXBinFile& group, const std::string& variable,
+std::optional<std::string> KRLinkedElementCache::entryFor(KRDataColumnQXBinFile& group, const AmbrelColumn& member,
+                                                          const std::string& variable) {
+    if (auto* table = dynamic_cast<KRDataColumnQXBinTable*>(member.parentGroupColumn()))
+        return table->nameForElement(variable, group);
+    return group.nameForElementOverwriteTimeWithTime(variable, false, 0);
+}
+
+std::optional<KRImportedCells> KRLinkedElementCache::refresh(KRDataColumnQXBinFile& group, const AmbrelColumn& member,
+                                                             const std::string& variable,
                                                              const Reader& read,
                                                              const std::function<KRImportedCells()>& empty) {
     Source source;
     source.file = group.dataFile();
-    source.entry = source.file ? group.nameForElementOverwriteTimeWithTime(variable, false, 0) : std::nullopt;
+    source.entry = source.file ? entryFor(group, member, variable) : std::nullopt;
     source.generation = group.fileGeneration();
     source.document = group.document();
     return refreshFrom(source, read, empty);

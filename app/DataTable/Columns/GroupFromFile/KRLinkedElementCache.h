@@ -46,7 +46,12 @@ public:
     // The cells of the entry that holds `variable` now, when that is not
     // what the column shows already; an entry the file lacks (or no entry
     // at this time) gives empty cells made by `empty`.
-    std::optional<KRImportedCells> refresh(KRDataColumnQXBinFile& group, const std::string& variable,
+    // The entry that holds `variable` of the member now: of the group's
+    // file, or of the table of the subgroup the member lies in.
+    static std::optional<std::string> entryFor(KRDataColumnQXBinFile& group, const AmbrelColumn& member,
+                                               const std::string& variable);
+    std::optional<KRImportedCells> refresh(KRDataColumnQXBinFile& group, const AmbrelColumn& member,
+                                           const std::string& variable,
                                            const Reader& read, const std::function<KRImportedCells()>& empty);
     std::optional<KRImportedCells> refreshFrom(const Source& source, const Reader& read,
                                                const std::function<KRImportedCells()>& empty);

@@ -239,3 +239,9 @@ KRBarsCommand::Group KRBarsCommand::updateIcon() {
     icon_ = icon;
     return icon_;
 }
+
+std::shared_ptr<VQDrawingBasic> KRBarsCommand::imageForLegendTypeLocationRectScaleInformationEntry(
+    const std::string& option, int64_t i, const VQRect& rect, double scale, platform::PropertyList* information,
+    KRCustomLegendCommandEntry*) {
+    return imageForLegendTypeLocation(option, i, rect, scale, nullptr, information);
+}

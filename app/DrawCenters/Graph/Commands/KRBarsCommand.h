@@ -196,6 +196,9 @@ public:
     std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocation(const std::string& option, int64_t i, const VQRect& r,
                                                                double scale, const VQDrawingInfo* info,
                                                                platform::PropertyList* information);
+    std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocationRectScaleInformationEntry(
+        const std::string& option, int64_t i, const VQRect& rect, double scale, platform::PropertyList* information,
+        KRCustomLegendCommandEntry* entry) override;
     // The 32 x 32 icon, redrawn when marked changed.
     Group updateIcon();
 

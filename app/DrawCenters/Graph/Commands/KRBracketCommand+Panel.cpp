@@ -8,7 +8,6 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
 
 void KRBracketCommand::containingView() {
     if (panelExists()) return;
@@ -37,12 +36,8 @@ void KRBracketCommand::containingView() {
 }
 
 void KRBracketCommand::moveUIFrom(KRDependencyBase* other) {
-    auto* twin = dynamic_cast<KRBracketCommand*>(other);
-    if (!twin) {
-        VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
-        return;
-    }
-    if (twin == this) return;
+    auto* twin = KRPanelTwin(*this, other);
+    if (!twin || twin == this) return;
     KRMoveInputViews(*this, *twin);
     panelView_ = std::move(twin->panelView_);
     iconChangedFlag_ = true;

@@ -32,6 +32,7 @@
 
 class KRAxisSelectorController;
 class KRCallerCache;
+class KRCustomLegendCommandEntry;
 class KRDrawingCommandSelector;
 class KRInputController;
 class KRMenuInputController;
@@ -214,6 +215,14 @@ public:
     virtual std::string nameForLegendTypeLocation(const std::string& option, int64_t i,
                                                   KRInputController** responsible) {
         return {};
+    }
+    // The icon of entry `i` of an option inside the rectangle for a custom
+    // legend's entry; a double-click record of it goes to "Double Click" of
+    // the information when one is given. None in the base.
+    virtual std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocationRectScaleInformationEntry(
+        const std::string& option, int64_t i, const VQRect& rect, double scale, platform::PropertyList* information,
+        KRCustomLegendCommandEntry* entry) {
+        return nullptr;
     }
     // The rows whose marks lie inside a rectangle of the drawing; none in the base.
     virtual std::vector<int64_t> rowsDisplayedInRect(const VQRect& rect) const { return {}; }

@@ -108,3 +108,16 @@ bool KRFitCommand::yUsesDateAxis() const {
     KRColumnLink* c = yColumn_->selectedColumn();
     return c && c->isDateColumn();
 }
+
+// ---- in a custom legend ----
+
+std::string KRFitCommand::nameForLegendTypeLocation(const std::string&, int64_t, KRInputController** responsible) {
+    if (responsible) *responsible = legend_.get();
+    return legendName();
+}
+
+std::shared_ptr<VQDrawingBasic> KRFitCommand::imageForLegendTypeLocationRectScaleInformationEntry(
+    const std::string& option, int64_t, const VQRect& rect, double scale, platform::PropertyList* information,
+    KRCustomLegendCommandEntry*) {
+    return imageForLegendType(option, rect, scale, information);
+}

@@ -404,6 +404,11 @@ public:
     std::shared_ptr<VQDrawingGroup> drawLegendSample(const VQRect& rect, platform::PropertyList* information);
     std::shared_ptr<VQDrawingGroup> imageForLegendType(const std::string& type, const VQRect& rect, double scale,
                                                        platform::PropertyList* information);
+    // A custom legend's entry shows the legend text and the sample.
+    std::string nameForLegendTypeLocation(const std::string& option, int64_t i, KRInputController** responsible) override;
+    std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocationRectScaleInformationEntry(
+        const std::string& option, int64_t i, const VQRect& rect, double scale, platform::PropertyList* information,
+        KRCustomLegendCommandEntry* entry) override;
     bool propertyIsAText(const std::string& label) override;
     bool xUsesDateAxis() const override;
     bool yUsesDateAxis() const override;

@@ -236,6 +236,11 @@ public:
     // "Double Click" of the information receives the sample's rectangle.
     std::shared_ptr<VQDrawingGroup> imageForLegendType(const std::string& type, const VQRect& rect, double scale,
                                                        platform::PropertyList* information);
+    // A custom legend's entry shows the legend text and the sample.
+    std::string nameForLegendTypeLocation(const std::string& option, int64_t i, KRInputController** responsible) override;
+    std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocationRectScaleInformationEntry(
+        const std::string& option, int64_t i, const VQRect& rect, double scale, platform::PropertyList* information,
+        KRCustomLegendCommandEntry* entry) override;
     std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
                                                    const platform::PropertyList& information) override;
     std::shared_ptr<VQDrawingGroup> drawLegendSample(const VQRect& rect, const VQDrawingInfo* info, double scale,

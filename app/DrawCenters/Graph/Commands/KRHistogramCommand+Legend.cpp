@@ -215,3 +215,16 @@ std::shared_ptr<VQDrawingGroup> KRHistogramCommand::updateIcon() {
     iconChangedFlag_ = false;
     return icon_;
 }
+
+// ---- in a custom legend ----
+
+std::string KRHistogramCommand::nameForLegendTypeLocation(const std::string&, int64_t, KRInputController** responsible) {
+    if (responsible) *responsible = legend_.get();
+    return legendName();
+}
+
+std::shared_ptr<VQDrawingBasic> KRHistogramCommand::imageForLegendTypeLocationRectScaleInformationEntry(
+    const std::string& option, int64_t, const VQRect& rect, double scale, platform::PropertyList* information,
+    KRCustomLegendCommandEntry*) {
+    return imageForLegendType(option, rect, scale, information);
+}

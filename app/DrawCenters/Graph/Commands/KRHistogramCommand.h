@@ -220,6 +220,11 @@ public:
                                                                  const VQDrawingInfo* info);
     std::shared_ptr<VQDrawingGroup> imageForLegendType(const std::string& type, const VQRect& rect, double scale,
                                                        platform::PropertyList* information);
+    // A custom legend's entry shows the legend text and the sample.
+    std::string nameForLegendTypeLocation(const std::string& option, int64_t i, KRInputController** responsible) override;
+    std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocationRectScaleInformationEntry(
+        const std::string& option, int64_t i, const VQRect& rect, double scale, platform::PropertyList* information,
+        KRCustomLegendCommandEntry* entry) override;
     // The 32 x 32 icon, redrawn when marked changed.
     std::shared_ptr<VQDrawingGroup> updateIcon();
     bool iconMarkedChanged() const { return iconChangedFlag_; }

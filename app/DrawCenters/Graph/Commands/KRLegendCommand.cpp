@@ -67,9 +67,11 @@ void KRLegendCommand::finishConnections() {
     connectWithName(graphPosition_, "Graph Position");
     connectWithName(legendSize_, "Legend Size");
     connectWithName(legendTitle_, "Legend Title");
-    connectWithName(includePosition_, "Include Position");
-    connectWithName(order_, "Order");
-    connectWithName(reverse_, "Reverse");
+    if (choosesEntries()) {
+        connectWithName(includePosition_, "Include Position");
+        connectWithName(order_, "Order");
+        connectWithName(reverse_, "Reverse");
+    }
     connectWithName(horizontalPosition_, "Horizontal Position");
     connectLengthMeasureWithName(horizontalXOffset_, "Horizontal X Offset");
     connectLengthMeasureWithName(horizontalYOffset_, "Horizontal Y Offset");

@@ -34,6 +34,9 @@ public:
 
     KRLegendCommand();
     ~KRLegendCommand() override;
+    // Whether the legend picks its entries from the graph ("Include
+    // Position", "Order" and "Reverse"); a legend built by hand does not.
+    virtual bool choosesEntries() const { return true; }
     std::string className() const override { return "KRLegendCommand"; }
     std::string type() const override { return "Legend"; }
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Legend"); }
@@ -51,7 +54,7 @@ public:
     // (reversed when "Reverse" is on).
     std::vector<Element> controllersInLegend() const;
     // Spread over "Layout" columns: down each column ("Order" 1) or across.
-    std::vector<Column> controllersByColumn() const;
+    virtual std::vector<Column> controllersByColumn() const;
     static std::vector<Column> spreadOverColumns(const std::vector<Element>& elements, int64_t columns,
                                                  int32_t order);
     // The columns' largest count of text lines (an empty text counts one).

@@ -214,3 +214,13 @@ void KRPieCommand::pickedColorSchemeFromPicker(const std::vector<VQColor>& color
     thisControllerChanged();
     doc->endingAnUndoStream();
 }
+
+std::shared_ptr<VQDrawingBasic> KRPieCommand::imageForLegendTypeLocationRectScaleInformationEntry(
+    const std::string& option, int64_t i, const VQRect& rect, double scale, platform::PropertyList* information,
+    KRCustomLegendCommandEntry*) {
+    // The rows of its own legend, one per slice.
+    if (option != "Default") return nullptr;
+    const auto entries = legendControllers();
+    if (!entries || i < 0 || i >= static_cast<int64_t>(entries->size())) return nullptr;
+    return (*entries)[size_t(i)]->drawLegendInto(rect, nullptr, scale, information ? *information : platform::PropertyList());
+}

@@ -132,6 +132,9 @@ public:
     int64_t howManyLegendEntriesFor(const std::string& option) const override;
     std::string nameForLegendTypeLocation(const std::string& option, int64_t k,
                                           KRInputController** responsible) override;
+    std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocationRectScaleInformationEntry(
+        const std::string& option, int64_t i, const VQRect& rect, double scale, platform::PropertyList* information,
+        KRCustomLegendCommandEntry* entry) override;
     bool answers(KROwnerQuestion question) const override;
     VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,

@@ -128,3 +128,16 @@ KRPlotCommand::GroupPtr KRPlotCommand::imageForLegendType(const std::string& kin
 }
 
 KRDependencyBase* KRPlotCommand::legendDoubleClickController() const { return legend_.get(); }
+
+// ---- in a custom legend ----
+
+std::string KRPlotCommand::nameForLegendTypeLocation(const std::string&, int64_t, KRInputController** responsible) {
+    if (responsible) *responsible = legend_.get();
+    return legendName();
+}
+
+std::shared_ptr<VQDrawingBasic> KRPlotCommand::imageForLegendTypeLocationRectScaleInformationEntry(
+    const std::string& option, int64_t, const VQRect& rect, double scale, platform::PropertyList* information,
+    KRCustomLegendCommandEntry*) {
+    return imageForLegendType(option, rect, scale, information);
+}

@@ -313,6 +313,11 @@ public:
                                                    const platform::PropertyList& information) override;
     GroupPtr imageForLegendType(const std::string& kind, const VQRect& rect, double scale,
                                 platform::PropertyList* information);
+    // A custom legend's entry shows the legend text and the sample.
+    std::string nameForLegendTypeLocation(const std::string& option, int64_t i, KRInputController** responsible) override;
+    std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocationRectScaleInformationEntry(
+        const std::string& option, int64_t i, const VQRect& rect, double scale, platform::PropertyList* information,
+        KRCustomLegendCommandEntry* entry) override;
 
     // ---- menus and the mini panel (+Menus.cpp) ----
     // "Use in Fit command" (enabled where the build has the fit command) and

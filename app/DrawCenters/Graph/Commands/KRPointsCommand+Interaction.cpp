@@ -287,3 +287,9 @@ std::shared_ptr<VQDrawingBasic> KRPointsCommand::imageForLegendTypeLocation(cons
     VQMessageCenter::addMessage(std::string());
     return nullptr;
 }
+
+std::shared_ptr<VQDrawingBasic> KRPointsCommand::imageForLegendTypeLocationRectScaleInformationEntry(
+    const std::string& option, int64_t i, const VQRect& rect, double scale, platform::PropertyList* information,
+    KRCustomLegendCommandEntry*) {
+    return imageForLegendTypeLocation(option, i, rect, scale, information);
+}

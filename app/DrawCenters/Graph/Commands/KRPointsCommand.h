@@ -180,6 +180,9 @@ public:
     // what a double click on the image edits.
     std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocation(const std::string& option, int64_t i, const VQRect& r,
                                                                double scale, platform::PropertyList* information);
+    std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocationRectScaleInformationEntry(
+        const std::string& option, int64_t i, const VQRect& rect, double scale, platform::PropertyList* information,
+        KRCustomLegendCommandEntry* entry) override;
 
     // ---- menus and actions (+Interaction.cpp) ----
     // "Use in Fit command" (enabled where the build has the fit command) when

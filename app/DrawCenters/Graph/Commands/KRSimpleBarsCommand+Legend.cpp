@@ -118,3 +118,9 @@ std::optional<platform::PropertyList> KRSimpleBarsCommand::performHitTest(_Point
     hit.set("Simple Bars Column", platform::PropertyList::integer(*column));
     return hit;
 }
+
+std::shared_ptr<VQDrawingBasic> KRSimpleBarsCommand::imageForLegendTypeLocationRectScaleInformationEntry(
+    const std::string& option, int64_t i, const VQRect& rect, double scale, platform::PropertyList* information,
+    KRCustomLegendCommandEntry*) {
+    return imageForLegendTypeLocation(option, i, rect);
+}

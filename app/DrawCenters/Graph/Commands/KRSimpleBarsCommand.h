@@ -203,6 +203,9 @@ public:
     std::string nameForLegendTypeLocation(const std::string& option, int64_t k,
                                           KRInputController** responsible) override;
     std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocation(const std::string& option, int64_t k, const VQRect& rect);
+    std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocationRectScaleInformationEntry(
+        const std::string& option, int64_t i, const VQRect& rect, double scale, platform::PropertyList* information,
+        KRCustomLegendCommandEntry* entry) override;
     // {"Simple Bars Row": the category row, "Simple Bars Column": the bar row}
     // of the bar under a point of the last drawing; none off the bars.
     std::optional<platform::PropertyList> performHitTest(_Point2D point);

@@ -8,6 +8,7 @@
 //   KRStockCommand.cpp           settings, changes, tokens, sliders, the record cache and its ranges
 //   +Drawing.cpp                 marks inside the visible window, assembly, the magnified redraw's data
 //   +Legend.cpp                  legend sample, hover read-out, nearest record
+//   +Panel.cpp                   the settings view "Stocks" as a model
 //
 // The cache holds one record of five values per accepted row (date, low,
 // high, open, close; +inf for a missing open or close), shared with the
@@ -22,6 +23,9 @@
 #include "app/InputControllers/KRMenuInputController.h"
 
 class KRColorSelectorController;
+namespace platform {
+class View;
+}  // namespace platform
 class KRColumnSelectorController;
 class KRMaskInputController;
 class KRNumberInputController;
@@ -116,6 +120,14 @@ public:
     int64_t rowClosestTo(double v) const;
     int64_t tableRowClosestTo(double v) const;
 
+    // ---- the settings view (+Panel.cpp) ----
+    // Made on first use from a fresh twin whose controls the command takes over.
+    void containingView();
+    bool panelExists() const { return panelView_ != nullptr; }
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView();
+
 private:
     std::shared_ptr<KRColumnSelectorController> dateColumn_, lowColumn_, highColumn_, openColumn_, closeColumn_;
     std::shared_ptr<KRColorSelectorController> fillPositive_, fillNegative_;
@@ -130,4 +142,5 @@ private:
     int64_t serials_[6] = {0, 0, 0, 0, 0, 0};
     std::shared_ptr<const KRStockRecords> records_;
     VQBoundingRange xRange_ = VQBoundingRangeCreateInvalid(), yRange_ = VQBoundingRangeCreateInvalid();
+    std::shared_ptr<platform::View> panelView_;
 };

@@ -168,9 +168,7 @@ void KRPresentationController::selectedScreen(const platform::MenuItem& item) {
     }
     moveDocumentWindowsOff(*target, *mouse);
     auto view = std::make_shared<KRViewForPresentation>();
-    view->setFrame(target->frame);
     auto window = std::make_shared<platform::Window>();
-    window->setFrame(target->frame);
     window->setContentView(view);
     view->setWindow(window);
     if (KRPresentedGraph* graph = currentGraph_ ? currentGraph_() : nullptr) {

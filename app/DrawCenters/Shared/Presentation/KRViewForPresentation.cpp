@@ -10,6 +10,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/Screen.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Quartz/VQDrawingContext.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -36,6 +37,29 @@ private:
 };
 
 }  // namespace
+
+bool KRViewForPresentation::enterFullScreenMode(int64_t screen) {
+    for (const platform::Screen& s : platform::Screen::screens()) {
+        if (s.number != screen) continue;
+        if (!isInFullScreenMode()) {
+            frameBeforeFullScreen_ = frame();
+            if (auto w = window()) windowFrameBeforeFullScreen_ = w->frame();
+        }
+        if (auto w = window()) w->setFrame(s.frame);
+        setFrame({0, 0, s.frame.width, s.frame.height});
+        fullScreenOn_ = screen;
+        setNeedsDisplay();
+        return true;
+    }
+    return false;
+}
+
+void KRViewForPresentation::exitFullScreenMode() {
+    if (!isInFullScreenMode()) return;
+    fullScreenOn_ = 0;
+    if (auto w = window()) w->setFrame(windowFrameBeforeFullScreen_);
+    setFrame(frameBeforeFullScreen_);
+}
 
 void KRViewForPresentation::setDrawingDelegate(KRPresentedGraph* graph) {
     tracking_ = true;

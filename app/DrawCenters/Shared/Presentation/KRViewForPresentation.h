@@ -21,9 +21,12 @@ public:
     void drawingWasRemoved(const KRPresentedGraph* graph);
     void updateThumbnail();
 
-    // Full-screen mode on a screen (headless: the state).
-    void enterFullScreenMode(int64_t screen) { fullScreenOn_ = screen; }
-    void exitFullScreenMode() { fullScreenOn_ = 0; }
+    // Full-screen mode on the screen with that number, without taking over
+    // the other screens: the view's window covers the screen and the view
+    // fills it. False (nothing changes) for a screen that is not there.
+    // Leaving puts the window and the view back where they were.
+    bool enterFullScreenMode(int64_t screen);
+    void exitFullScreenMode();
     bool isInFullScreenMode() const { return fullScreenOn_ != 0; }
     int64_t fullScreenScreen() const { return fullScreenOn_; }
     bool hasTrackingArea() const { return tracking_; }
@@ -52,6 +55,7 @@ public:
 private:
     KRPresentedGraph* graph_ = nullptr;
     int64_t fullScreenOn_ = 0;
+    platform::GraphicsRect frameBeforeFullScreen_{}, windowFrameBeforeFullScreen_{};
     bool tracking_ = false;
     int pressesForWindow_ = 0;
     std::shared_ptr<platform::Menu> lastMenu_;

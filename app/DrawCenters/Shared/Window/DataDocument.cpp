@@ -1,4 +1,6 @@
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "app/DrawCenters/Shared/Window/KRDocumentPresentedGraph.h"
+#include "app/Views/Printing/KRPrintPanel.h"
 
 #include <algorithm>
 #include <chrono>

@@ -17,11 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "app/Document/KRDocumentWindowModel.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Geometry.h"
 #include "platform/UI/View.h"
 
 class VQMagnificationWindow;
+class KRPresentedGraph;
+class KRPrintPanel;
+class KRDocumentPresentedGraph;
 class VQMagnifiedView;
 
 class AmbrelDocument;
@@ -36,7 +40,7 @@ struct DataDocumentSplit {
     double dividerThickness = 1;
 };
 
-class DataDocument {
+class DataDocument : public KRDocumentWindowModel {
 public:
     enum class SplitKind { Top, Left, Commands, Other };
     enum class ListKind { Definitions, Columns, Other };
@@ -54,12 +58,16 @@ public:
     // Makes the views of an empty window of the given size; `document` is
     // not owned and outlives the model.
     DataDocument(AmbrelDocument& document, platform::GraphicsSize contentSize);
-    ~DataDocument();
+    ~DataDocument() override;
     DataDocument(const DataDocument&) = delete;
     DataDocument& operator=(const DataDocument&) = delete;
 
     // ---- the views ----
     platform::View& contentView() { return *window_->contentView(); }
+    platform::GraphicsSize contentSize() const override {
+        const platform::GraphicsRect frame = window_->contentView()->frame();
+        return {frame.width, frame.height};
+    }
     platform::Window& mainWindow() { return *window_; }
     const std::shared_ptr<platform::View>& thumbnailStrip() const { return strip_; }
     const std::shared_ptr<platform::View>& viewOnTheLeft() const { return left_; }
@@ -75,6 +83,11 @@ public:
     // The window's size for a new document: 1300 x 770 at its origin when
     // the screen is wider than 1200 points; the left panel opens.
     void setUpNewWindow(double screenWidth);
+    // The window of a document opened in the application, handed to the
+    // document: the stored window size or, for a new window, the main
+    // screen's; the loupe and hover switches of the application; the loupe
+    // over the current graph's view; a focus move deselecting the document.
+    static DataDocument& openFor(AmbrelDocument& document, bool newWindow);
 
     // ---- arranging ----
     // The strip (hidden for a single graph with "HideThumbnailForSingleGraph"),
@@ -208,6 +221,16 @@ public:
     // Enables the item by the document's state and sets the titles and check
     // marks that follow it; an action this window does not validate: none.
     std::optional<bool> validateMenuItem(platform::MenuItem& item);
+    // The menu actions the window carries out itself: printing through the
+    // print panel, saving the animation's frames and making a movie of
+    // them. False for other actions and for items that are disabled.
+    bool performMenuAction(platform::MenuItem& item);
+    // The current graph as presentations show it (none when it is not a
+    // Cartesian graph); one per graph, kept while the window lives.
+    KRPresentedGraph* presentedCurrentGraph();
+    // The print panel of the last "printDocument:", shown until the user ends it.
+    KRPrintPanel* printPanel() const { return printPanel_.get(); }
+    const std::shared_ptr<platform::Window>& window() const { return window_; }
     // The data table can be seen: the data tab in the full-screen layout,
     // else the table's view is in the window.
     bool dataTableIsVisible() const;
@@ -259,6 +282,8 @@ private:
     std::shared_ptr<VQMagnificationWindow> loupe_;
     void dropLoupe();
     int loupeScrolls_ = 0;
+    std::vector<std::unique_ptr<KRDocumentPresentedGraph>> presented_;
+    std::unique_ptr<KRPrintPanel> printPanel_;
     // Plot area and margins captured at the start of an Option resize.
     double ux_ = 0, uy_ = 0, ax_ = 0, ay_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
+#include "tests/app/DataTable/Columns/GroupFromFile/DataFileTestSupport.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
 namespace {
@@ -33,23 +34,10 @@ struct LinkedFiles : table_test::Fixture {
     // Numbers "x", texts "s", a single number and a table "T" of one number column "y".
     std::string binaryFile() {
         auto path = (dir / "measured.qxbin").string();
-        auto f = VQDataFile::openNewFileWithName(path);
-        EXPECT_TRUE(f);
-        EXPECT_TRUE(f->writeString("List of Numbers", "Seq_x") && f->writeDoubleArray(*krcol::numbersFrom({1, 2}), "x"));
-        EXPECT_TRUE(f->writeString("List of Strings", "Seq_s") &&
-                    f->writeCharacterArray(*krcol::bytesFrom(std::string("a\0b\0", 4)), "s"));
-        EXPECT_TRUE(f->writeString("Single Number", "Seq_one") && f->writeNumber(3.0, "one"));
-        writeTable(*f, "SeqInfo_T");
-        EXPECT_TRUE(f->writeString("Table", "Seq_T") && f->writeDoubleArray(*krcol::numbersFrom({7}), "y"));
-        f->addIndexBlock();
-        f->closeFile();
+        data_file_test::writeMeasuredFile(path, "Single Number");
         return path;
     }
-    static void writeTable(VQDataFile& f, const std::string& base) {
-        EXPECT_TRUE(f.writeNumber(2.0, base + "_N"));
-        EXPECT_TRUE(f.writeString("y", base + "_1N") && f.writeString("List of Numbers", base + "_1T"));
-        EXPECT_TRUE(f.writeString("z", base + "_2N") && f.writeString("Single Number", base + "_2T"));
-    }
+    static void writeTable(VQDataFile& f, const std::string& base) { data_file_test::writeTableDescription(f, base); }
     static Strings titles(const std::vector<DataDocumentTable::ColumnPtr>& columns) {
         Strings out;
         for (const auto& c : columns) out.push_back(c->collapserType() == 2 ? "end" : c->name().value_or("?"));

@@ -11,8 +11,12 @@
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/DataSource/DSObject.h"
+#include "app/DataTable/DataSource/DSServer.h"
+#include "app/DataTable/DataSource/KRDataObjectDocument.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
+#include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
@@ -20,6 +24,7 @@
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/platform/Spreadsheet/WorkbookFixtures.h"
 
 namespace fs = std::filesystem;
 using Controller = MBDocumentController;
@@ -241,4 +246,120 @@ TEST_F(DocumentController, RecentDocumentsAndBookmarksOutliveTheController) {
     std::ofstream(dir / "support" / "Ambrel" / "recent.plist") << "garbage";
     Controller::resetForTesting();
     EXPECT_TRUE(Controller::sharedDocumentController().recentDocuments().empty());
+}
+
+// Documents the application shows own their window's model; they still have
+// no graph views, so they keep behaving as documents without a window (the
+// streamed language opens its documents this way). Documents read outside
+// the controller (command line, batch) get none. The window's size is saved
+// and comes back with the file.
+TEST_F(DocumentController, ShownDocumentsOwnTheirWindowAndKeepItsSize) {
+    Controller::setWindowMaker([](AmbrelDocument& d, bool newWindow) { DataDocument::openFor(d, newWindow); });
+    Controller& controller = Controller::sharedDocumentController();
+    AmbrelDocument* shown = controller.openUntitledDocumentAndDisplay(true, nullptr);
+    ASSERT_NE(shown, nullptr);
+    auto* window = dynamic_cast<DataDocument*>(shown->windowModel());
+    ASSERT_NE(window, nullptr);
+    // A new window on the default screen, wider than 1200 points.
+    EXPECT_EQ(window->contentSize().width, 1300);
+    EXPECT_EQ(window->contentSize().height, 770);
+    EXPECT_TRUE(shown->commandLine());
+    AmbrelDocument* hidden = controller.openUntitledDocumentAndDisplay(false, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->windowModel(), nullptr);
+
+    window->mainWindow().contentView()->setFrame({0, 0, 900, 640});
+    const std::string path = (dir / "sized.ambrl").string();
+    std::string error;
+    ASSERT_TRUE(shown->writeToPath(path, &error)) << error;
+    std::unique_ptr<AmbrelDocument> batch = AmbrelDocument::openDocument(path, &error);
+    ASSERT_NE(batch, nullptr) << error;
+    EXPECT_EQ(batch->windowModel(), nullptr);
+    ASSERT_NE(batch->layoutValue("Window Size"), nullptr);
+    EXPECT_EQ(batch->layoutValue("Window Size")->asString(), "{900, 640}");
+
+    AmbrelDocument* opened = controller.openDocumentWithContentsOfURL(path, true, &error);
+    ASSERT_NE(opened, nullptr) << error;
+    auto* reopened = dynamic_cast<DataDocument*>(opened->windowModel());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->contentSize().width, 900);
+    EXPECT_EQ(reopened->contentSize().height, 640);
+    Controller::setWindowMaker(nullptr);
+    EXPECT_EQ(controller.openUntitledDocumentAndDisplay(true, nullptr)->windowModel(), nullptr);
+}
+
+// A workbook opens as a new document: one group around its columns gives the
+// columns alone; more than one group keeps every marker.
+TEST_F(DocumentController, AWorkbookOpensWithoutTheGroupOfItsOnlySheet) {
+    ambrel_test::WorkbookFolder workbooks;
+    ASSERT_TRUE(workbooks.python(R"(
+import openpyxl
+wb = openpyxl.Workbook()
+wb.active.title = "Run"
+wb.active.append(["t", "v"])
+for i in range(3):
+    wb.active.append([i, i * 2.5])
+wb.save("one.xlsx")
+wb.create_sheet("Second").append(["w"])
+wb["Second"].append([7])
+wb.save("two.xlsx")
+)"));
+    std::string error;
+    AmbrelDocument* one =
+        Controller::sharedDocumentController().openDocumentWithContentsOfURL((workbooks / "one.xlsx").string(), true, &error);
+    ASSERT_NE(one, nullptr) << error;
+    EXPECT_EQ(columnNames(*one), (std::vector<std::string>{"t", "v"}));
+    EXPECT_TRUE(one->fileName().empty());
+    EXPECT_FALSE(one->canUndo());
+    AmbrelDocument* two =
+        Controller::sharedDocumentController().openDocumentWithContentsOfURL((workbooks / "two.xlsx").string(), true, &error);
+    ASSERT_NE(two, nullptr) << error;
+    const std::vector<std::string> names = columnNames(*two);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "end"), 2) << ::testing::PrintToString(names);
+    EXPECT_NE(std::find(names.begin(), names.end(), "w"), names.end());
+}
+
+// A data-store object opens in its own editor, by its ending or by the
+// "DataObject.plist" inside its folder; opened twice it is the same editor,
+// and it is remembered among the recent documents and bookmarks.
+TEST_F(DocumentController, ADataObjectFolderOpensInItsOwnEditor) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    fs::create_directories(dir / "home" / "Data.datastorage" / "Objects");
+    fs::create_directories(dir / "home" / "Data.datastorage" / "Elements");
+    ::setenv("HOME", (dir / "home").c_str(), 1);
+    DSServer::sharedServer().resetForTesting();
+    auto element = DSElementTable::createWithColumns({std::vector<double>{1, 2, 3}}, {"x"});
+    auto object = DSObject::createWithInstance(DSObjectInstanceSequence::createWith(element, nullptr), "");
+    object->setName("Run 7");
+    const fs::path named = dir / "Run.dobject";
+    const fs::path plain = dir / "Run copy";
+    ASSERT_TRUE(object->saveWithName(named.string(), false));
+    fs::copy(named, plain, fs::copy_options::recursive);
+
+    Controller& controller = Controller::sharedDocumentController();
+    for (const fs::path& folder : {named, plain}) {
+        std::string error;
+        EXPECT_EQ(controller.openDocumentWithContentsOfURL(folder.string(), true, &error), nullptr);
+        EXPECT_TRUE(error.empty()) << error;
+    }
+    const std::vector<KRDataObjectDocument*> open = controller.dataObjectDocuments();
+    ASSERT_EQ(open.size(), 2u);
+    ASSERT_TRUE(open[0]->object());
+    EXPECT_EQ(open[0]->nameField(), "Run 7");
+    EXPECT_EQ(open[0]->cellColumnIdentifiers(), (std::vector<std::string>{"", "x"}));
+    EXPECT_TRUE(controller.documents().empty());
+    EXPECT_EQ(controller.openDataObjectWithContentsOfURL(named.string(), nullptr), open[0]);
+    EXPECT_EQ(controller.recentDocuments(), (std::vector<std::string>{plain.string(), named.string()}));
+    EXPECT_EQ(controller.resolveBookmarkedFile(named.string()), named.string());
+    controller.closeDataObjectDocument(open[0]);
+    EXPECT_EQ(controller.dataObjectDocuments(), std::vector<KRDataObjectDocument*>{open[1]});
+    // A file of that ending is no object folder.
+    write("loose.dobject", "text");
+    std::string error;
+    EXPECT_EQ(controller.openDataObjectWithContentsOfURL((dir / "loose.dobject").string(), &error), nullptr);
+    EXPECT_NE(error.find("is not a folder"), std::string::npos);
+    Controller::resetForTesting();
+    DSServer::sharedServer().resetForTesting();
+    ::setenv("HOME", keptHome.c_str(), 1);
 }

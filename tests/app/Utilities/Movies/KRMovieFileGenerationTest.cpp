@@ -5,6 +5,8 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/Workspace/Workspace.h"
 #include "app/Utilities/Movies/KRMovieFileGeneration.h"
 #include "app/Utilities/Movies/KRMovieFramesController.h"
 #include "platform/ImageIO/ImageIO.h"
@@ -74,6 +76,13 @@ TEST(KRMovieFileGeneration, OpensAFramesFileWithItsBoxAndTimes) {
     EXPECT_EQ(window->sliderMaximum(), window->maximumTime());
     EXPECT_EQ(window->sizeFieldText(), "400,300");
     EXPECT_EQ(window->frameNumberText(), "1/31");
+    // Its digits all take one width, so the number does not jitter.
+    const platform::GraphicsFont::Ptr font = KRMovieFileGeneration::frameNumberFont();
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->familyName(), "Liberation Mono");
+    EXPECT_EQ(font->pointSize(), 11);
+    EXPECT_DOUBLE_EQ(platform::GraphicsContext::measureText("11/31", *font).width,
+                     platform::GraphicsContext::measureText("88/31", *font).width);
     window->toggleRetina(true);
     EXPECT_EQ(window->sizeFieldText(), "800,600");
     ASSERT_TRUE(window->currentDrawingContent());
@@ -294,8 +303,17 @@ TEST(KRMovieFileGeneration, WritesAnH264MovieAtTheFramesTimes) {
     ASSERT_TRUE(window);
     window->openWindow();
     const auto movie = ambrel_test::freshDir("gen-movie-out") / "m.mp4";
+    std::vector<std::string> revealed;
+    platform::Workspace::setRevealHandler([&](const std::string& path) {
+        revealed.push_back(path);
+        return true;
+    });
     ASSERT_TRUE(window->saveToFile(movie.string()));
     EXPECT_TRUE(window->isWriting());
+    // The progress indicator counts the 11 frames while the movie is written.
+    EXPECT_EQ(window->progressIndicator().maximum, 11);
+    EXPECT_FALSE(window->progressIndicator().hidden);
+    EXPECT_TRUE(window->progressIndicator().animating);
     // While it is written, saving again and closing beep.
     platform::Application::resetForTesting();
     EXPECT_FALSE(window->saveToFile(movie.string()));
@@ -305,7 +323,12 @@ TEST(KRMovieFileGeneration, WritesAnH264MovieAtTheFramesTimes) {
     ASSERT_TRUE(window->lastWriteResult());
     EXPECT_EQ(*window->lastWriteResult(), "");
     EXPECT_EQ(window->progressValue(), 0);
+    EXPECT_TRUE(window->progressIndicator().hidden);
+    EXPECT_FALSE(window->progressIndicator().animating);
     EXPECT_TRUE(window->windowShouldClose());
+    // The finished movie is shown selected in the file viewer.
+    EXPECT_EQ(revealed, (std::vector<std::string>{movie.string()}));
+    platform::Workspace::setRevealHandler(nullptr);
 
     EXPECT_EQ(probe(movie, "-show_entries stream=codec_name,profile,width,height,has_b_frames"), "h264,High,400,300,0");
     EXPECT_EQ(probe(movie, "-count_frames -show_entries stream=nb_read_frames"), "11");

@@ -205,4 +205,33 @@ TEST(KRMovieFramesController, TheSaveActionRefusesAGraphWhoseSizeFollowsTheParam
     EXPECT_EQ(controller.frameOption()->selectedTag(), KRMovieFramesController::kTag24);
 }
 
+// The save panel: a sheet on the sender's window for "dframes" files with
+// the frame-rate pop-up, ended once by the user's choice.
+TEST(KRMovieFramesController, TheSavePanelTakesOnlyFramesFilesAndEndsOnce) {
+    AnimatedGraph graph;
+    KRMovieFramesController controller(&graph);
+    EXPECT_FALSE(controller.userSaves("/nowhere.dframes"));  // no panel shown
+    auto window = std::make_shared<platform::Window>();
+    auto view = std::make_shared<platform::View>();
+    window->setContentView(view);
+    ASSERT_TRUE(controller.saveMovieFrames(view.get()));
+    const KRMovieFramesController::SavePanel& panel = controller.savePanel();
+    EXPECT_TRUE(panel.shown);
+    EXPECT_EQ(panel.sheetWindow, window);
+    EXPECT_EQ(panel.allowedFileTypes, (std::vector<std::string>{"dframes"}));
+    EXPECT_EQ(panel.accessory, controller.frameOption());
+
+    const auto dir = ambrel_test::freshDir("frames-panel");
+    ASSERT_TRUE(controller.userSaves((dir / "clip.txt").string()));
+    EXPECT_FALSE(controller.savePanel().shown);
+    EXPECT_TRUE(std::filesystem::exists(dir / "clip.dframes"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "clip.txt"));
+    EXPECT_FALSE(controller.userSaves((dir / "again.dframes").string()));
+
+    ASSERT_TRUE(controller.saveMovieFrames(view.get()));
+    controller.userCancels();
+    EXPECT_FALSE(controller.savePanel().shown);
+    EXPECT_FALSE(controller.frameOption());  // made again next time
+}
+
 }  // namespace

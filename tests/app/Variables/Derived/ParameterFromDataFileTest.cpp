@@ -15,7 +15,7 @@
 #include "app/InputControllers/KRDynamicMenuInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
-#include "app/Variables/Derived/KRDataGroupReference.h"
+#include "app/InputControllers/KRGroupSelectorController.h"
 #include "app/Variables/Derived/KRParameterFromDataFile.h"
 #include "app/Variables/KRVariableRegistry.h"
 #include "platform/RunLoop/RunLoop.h"

@@ -14,7 +14,7 @@
 #include "app/DataTable/DataSource/DSServer.h"
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/DataTable/KRGroupDataLink.h"
-#include "app/Variables/Derived/KRDataGroupReference.h"
+#include "app/InputControllers/KRGroupSelectorController.h"
 #include "app/InputControllers/KRDynamicMenuInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Variables/Derived/KRParameterFromDataGroup.h"
@@ -169,12 +169,15 @@ TEST_F(DataGroupTest, WithoutGroupObjectOrRecordTheParameterSaysWhy) {
     EXPECT_EQ(p->valueOfVariable(), 1);
     EXPECT_EQ(doc.rebuilds, rebuilds + 1);
 
-    // Only group starts can be chosen.
+    // Only group starts can be chosen: another column changes nothing, and a
+    // parameter made for one has no group.
     auto column = KRDataColumnNumber::createEmptyFor(&doc);
     doc.dataTable.addDataColumnAtLocation(column, 1);
     p->selectGroupProperty(column.get(), "gain");
-    EXPECT_FALSE(p->whichGroup().selectedGroup());
-    EXPECT_EQ(p->whyIsThisInvalid(), "No group selected");
+    EXPECT_EQ(p->whichGroup().selectedGroup(), g.get());
+    auto noGroup = parameter<KRParameterNumberFromDataGroup>("e", column.get(), "gain");
+    EXPECT_FALSE(noGroup->whichGroup().selectedGroup());
+    EXPECT_EQ(noGroup->whyIsThisInvalid(), "No group selected");
 }
 
 TEST_F(DataGroupTest, StoredWithTheKindCodeAndReadBackAsTheRealKind) {
@@ -186,7 +189,10 @@ TEST_F(DataGroupTest, StoredWithTheKindCodeAndReadBackAsTheRealKind) {
     EXPECT_EQ(saved.get("Type")->asInteger(), 0);
     EXPECT_TRUE(saved.get("Open")->isInteger());
     EXPECT_EQ(saved.get("Property")->asString(), "gain");
-    EXPECT_EQ(saved.get("Group")->asInteger(), position);
+    // Kept in the running document (no save options): the position with the group's name.
+    ASSERT_TRUE(saved.get("Group")->isDictionary());
+    EXPECT_EQ(saved.get("Group")->get("Number")->asInteger(), position);
+    EXPECT_EQ(number->propertyList(PropertyList::dictionary()).get("Group")->asInteger(), position);
 
     auto back = std::dynamic_pointer_cast<KRParameterNumberFromDataGroup>(
         KRVariableRegistry::controllerForPropertyList(&doc, saved));

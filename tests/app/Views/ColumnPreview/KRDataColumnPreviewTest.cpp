@@ -222,4 +222,40 @@ TEST_F(PreviewTest, ClosingTheShownDocumentKeepsTheWindowButEmptiesIt) {
     EXPECT_FALSE(preview->isOpen());
 }
 
+// The application's quick look: made once by the maker installed, acting
+// on the document controller's current document.
+TEST_F(PreviewTest, TheApplicationsQuickLookShowsTheCurrentDocument) {
+    VQAmbrelApp::resetForTesting();
+    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    VQAmbrelApp::setQuickLookMaker(nullptr);
+    EXPECT_EQ(app.quickLook(), nullptr);
+    app.toggleQuickLook();  // nothing to show it with: nothing happens
+    KRDataColumnPreview::installInApplication();
+    std::string error;
+    AmbrelDocument* current =
+        MBDocumentController::sharedDocumentController().openUntitledDocumentAndDisplay(true, &error);
+    ASSERT_TRUE(current) << error;
+    numbers(*current, "speed", {"3", "1", "2"});
+    current->dataTable().selectColumnNumbers({1});
+    VQQuickLook* look = app.quickLook();
+    ASSERT_TRUE(look);
+    EXPECT_EQ(app.quickLook(), look) << "one preview for the whole run";
+    auto* shown = dynamic_cast<KRDataColumnPreview*>(look);
+    ASSERT_TRUE(shown);
+    app.toggleQuickLook();
+    ASSERT_TRUE(shown->isOpen());
+    EXPECT_EQ(shown->theDoc(), current);
+    ASSERT_TRUE(shown->nameOfController());
+    EXPECT_NE(shown->nameOfController()->find("Histogram"), std::string::npos);
+    texts(*current, "name", {"a", "b", "c"});
+    current->dataTable().selectColumnNumbers({2});
+    app.updateQuickLook();
+    ASSERT_TRUE(shown->nameOfController());
+    EXPECT_NE(shown->nameOfController()->find("Text"), std::string::npos);
+    app.toggleQuickLook();
+    EXPECT_FALSE(shown->isOpen());
+    VQAmbrelApp::resetForTesting();
+    VQAmbrelApp::setQuickLookMaker(nullptr);
+}
+
 }  // namespace

@@ -162,6 +162,7 @@ TEST_F(Presentation, ChoosingAScreenTwiceStartsAndStopsItsPresentation) {
     EXPECT_TRUE(controller->viewForScreen(2)->currentlyDrawing(&graph));
     EXPECT_EQ(controller->fullScreenWindowFor(2)->frame().x, 1920);
     EXPECT_EQ(controller->viewForScreen(2)->width(), 1920);
+    EXPECT_EQ(controller->viewForScreen(2)->frame().x, 0);  // it fills its window
     EXPECT_EQ(documentWindow->frame().x, 0);  // moved to the screen under the mouse
     EXPECT_EQ(documentWindow->frame().width, 800);
     EXPECT_TRUE(controller->currentlyDrawing(&graph));
@@ -366,3 +367,29 @@ TEST_F(PresentationView, TheTitleBarShowsNearTheTop) {
 }
 
 }  // namespace
+
+// Full screen on a screen: the view's window covers that screen and the view
+// fills it; leaving puts both back. A screen that is not there is refused.
+TEST_F(Presentation, AViewInFullScreenCoversItsScreenAndLeavingPutsItBack) {
+    threeScreens();
+    auto view = std::make_shared<KRViewForPresentation>();
+    auto window = std::make_shared<platform::Window>();
+    window->setFrame({100, 100, 800, 600});
+    window->setContentView(view);
+    view->setWindow(window);
+    view->setFrame({0, 0, 800, 600});
+    EXPECT_FALSE(view->enterFullScreenMode(9));
+    EXPECT_FALSE(view->isInFullScreenMode());
+    EXPECT_EQ(window->frame().width, 800);
+    ASSERT_TRUE(view->enterFullScreenMode(3));
+    EXPECT_EQ(view->fullScreenScreen(), 3);
+    EXPECT_EQ(window->frame().y, 1080);
+    EXPECT_EQ(window->frame().width, 1920);
+    EXPECT_EQ(view->frame().x, 0);
+    EXPECT_EQ(view->height(), 1080);
+    view->exitFullScreenMode();
+    EXPECT_FALSE(view->isInFullScreenMode());
+    EXPECT_EQ(window->frame().x, 100);
+    EXPECT_EQ(window->frame().width, 800);
+    EXPECT_EQ(view->width(), 800);
+}

@@ -4,6 +4,7 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/AmbrelDocumentDelegate.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
@@ -12,6 +13,12 @@
 #include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
 #include "shared/Drawing/Support/VQMagnificationWindow.h"
+#include "shared/Drawing/Support/VQMagnificationWindowDefaults.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/app/AppTestSupport.h"
+#include "platform/UI/Menu.h"
+#include "app/DrawCenters/Shared/Window/KRDocumentPresentedGraph.h"
+#include "app/Views/Printing/KRPrintPanel.h"
 
 namespace {
 
@@ -127,4 +134,79 @@ TEST_F(Pointer, TheLoupeOpensOverTheGraphViewAndGoesWhenAnotherOpens) {
     EXPECT_EQ(window->loupe(), nullptr);
     EXPECT_FALSE(window->hasMagnificationWindow());
     other->disconnect();
+}
+
+// The window the application gives a document finds the loupe's view in the
+// graph that is current when the pointer comes in, and a focus move in the
+// window deselects the document's commands.
+TEST(OpenedWindow, TheLoupeTakesTheCurrentGraphsViewAndFocusMovesDeselect) {
+    KRVariableKinds::registerBuiltIn();
+    platform::RunLoop::TestClock clock;
+    auto doc = AmbrelDocument::makeEmpty(false);
+    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
+    ASSERT_NE(graph, nullptr);
+    KRDrawingView view(KRSize{400, 300});
+    view.setScreenPlacement(KRDrawingView::ScreenPlacement{{100, 100}, VQRect{0, 0, 1920, 1080}});
+    DataDocument& window = DataDocument::openFor(*doc, true);
+    EXPECT_EQ(doc->windowModel(), &window);
+    VQMagnificationWindowDefaults& loupe = VQMagnificationWindowDefaults::createShared();
+    loupe.toggleLoupeTool();
+    // No graph view yet: the loupe is wanted but has nothing to show.
+    window.updateMagnificationTracker();
+    window.mouseEntered(true);
+    EXPECT_TRUE(window.hasMagnificationWindow());
+    EXPECT_EQ(window.loupe(), nullptr);
+    window.mouseExited();
+    graph->setDrawView(&view);
+    window.mouseEntered(true);
+    ASSERT_NE(window.loupe(), nullptr);
+    EXPECT_EQ(window.loupe()->forView().get(), &view);
+    window.mouseExited();
+    EXPECT_EQ(window.loupe(), nullptr);
+    graph->setDrawView(nullptr);
+    VQMagnificationWindowDefaults::createShared();
+
+    auto command = graph->addCommandWithType("plot");
+    ASSERT_NE(command, nullptr);
+    graph->selectCommandWithEvent(command.get());
+    ASSERT_EQ(graph->selectedCommand(), command.get());
+    window.removeViewOnLeft();
+    EXPECT_EQ(graph->selectedCommand(), nullptr);
+    doc.reset();
+    platform::RunLoop::main().drain();
+}
+
+// The window's own menu actions: printing opens the print panel and a
+// refused choice prints nothing and says why; the movie actions reach the
+// document; presentations get one stand-in per graph, gone with its graph.
+TEST(OpenedWindow, MenuActionsPrintThroughThePanelAndPresentTheCurrentGraph) {
+    KRVariableKinds::registerBuiltIn();
+    VQMessageCenter::resetForTesting();
+    platform::Application::resetForTesting();
+    auto doc = AmbrelDocument::makeEmpty(false);
+    DataDocument& window = DataDocument::openFor(*doc, true);
+    auto other = platform::MenuItem::createWithAction("Other", nullptr, "toggleSnapToGrid:");
+    EXPECT_FALSE(window.performMenuAction(*other));
+
+    auto print = platform::MenuItem::createWithAction("Print...", nullptr, "printDocument:");
+    ASSERT_TRUE(window.performMenuAction(*print));
+    ASSERT_NE(window.printPanel(), nullptr);
+    EXPECT_TRUE(window.printPanel()->isShown());
+    ASSERT_TRUE(window.printPanel()->setPageRange(2, 2));
+    window.printPanel()->userPrints();
+    EXPECT_TRUE(app_test::received("The pages 2 to 2 are not in the document, which has 1 page"));
+
+    // Without a usable animation the movie actions beep.
+    doc->setAnimationController(nullptr);
+    auto frames = platform::MenuItem::createWithAction("Save Movie Frames...", nullptr, "saveMovieFrames:");
+    EXPECT_FALSE(window.performMenuAction(*frames));
+    EXPECT_EQ(platform::Application::beepCount(), 1);
+
+    KRPresentedGraph* presented = window.presentedCurrentGraph();
+    ASSERT_NE(presented, nullptr);
+    EXPECT_EQ(window.presentedCurrentGraph(), presented);
+    EXPECT_EQ(&presented->drawingDelegate(), dynamic_cast<KRDrawingViewDelegate*>(doc->currentGraph()));
+    EXPECT_EQ(presented->undoManager(), doc->documentUndoManager());
+    doc.reset();
+    platform::RunLoop::main().drain();
 }

@@ -1,0 +1,72 @@
+// What the application's menu items act on: the document in front (the
+// document controller's current document) and the companions the
+// application keeps or makes on first use — the quick look, the
+// preferences, the online image service's window and the scratch pad.
+#include "app/Application/VQAmbrelApp.h"
+#include "app/Application/VQQuickLook.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Document/DocumentController/MBDocumentController.h"
+#include "app/Shell/KRPreferencesController.h"
+#include "app/Utilities/Cloud/KRAmbrelCloudController.h"
+#include "app/Utilities/KRAmbrelScratch.h"
+#include "platform/UI/TextField.h"
+
+AmbrelDocument* VQAmbrelApp::currentDocument() {
+    return MBDocumentController::sharedDocumentController().currentDocument();
+}
+
+platform::TextField& VQAmbrelApp::selectRowNumberField() {
+    if (!selectRowNumberField_) selectRowNumberField_ = std::make_shared<platform::TextField>();
+    return *selectRowNumberField_;
+}
+
+bool VQAmbrelApp::selectRowNumber() {
+    AmbrelDocument* document = currentDocument();
+    if (!document) return false;
+    platform::TextField& field = selectRowNumberField();
+    return selectRowNumber(document->dataTable(), field.stringValue(), &field);
+}
+
+namespace {
+std::function<std::unique_ptr<VQQuickLook>()>& quickLookMaker() {
+    static std::function<std::unique_ptr<VQQuickLook>()> maker;
+    return maker;
+}
+}  // namespace
+
+void VQAmbrelApp::setQuickLookMaker(std::function<std::unique_ptr<VQQuickLook>()> maker) {
+    quickLookMaker() = std::move(maker);
+}
+
+VQQuickLook* VQAmbrelApp::quickLook() {
+    if (!quickLook_ && quickLookMaker()) quickLook_ = quickLookMaker()();
+    return quickLook_.get();
+}
+
+void VQAmbrelApp::toggleQuickLook() {
+    if (VQQuickLook* preview = quickLook()) preview->toggleQuickLook(currentDocument());
+}
+
+void VQAmbrelApp::updateQuickLook() {
+    if (VQQuickLook* preview = quickLook()) preview->updateQuickLook(currentDocument());
+}
+
+KRPreferencesController& VQAmbrelApp::preferences() const { return KRPreferencesController::sharedPreferences(); }
+
+std::shared_ptr<KRAmbrelCloudController> VQAmbrelApp::cloudController() const {
+    return KRAmbrelCloudController::loadShared();
+}
+
+void VQAmbrelApp::bringUpCloudWindow() const { cloudController()->bringToFront(); }
+
+KRAmbrelScratch& VQAmbrelApp::scratch() const { return KRAmbrelScratch::shared(); }
+
+void VQAmbrelApp::deactivateAllColorWells() {
+    for (AmbrelDocument* document : MBDocumentController::sharedDocumentController().documents())
+        document->deactivateAllColorWells();
+}
+
+void VQAmbrelApp::addInfoForFile(const std::string& path) {
+    MBDocumentController::sharedDocumentController().addInfoForFile(path);
+}

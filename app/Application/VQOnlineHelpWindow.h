@@ -1,0 +1,68 @@
+#pragma once
+// The online help window as a model: the page its web view shows, the
+// pages it can go back and forward to, its title, the progress indicator and
+// the back and forward buttons. The web engine (or a test) drives it through
+// the delegate calls a web view makes for its frames; every request passes
+// the application's rules first (downloads open in the default application,
+// plain "http" becomes "https", the forum's sign-up page is replaced). Only
+// the main frame changes what the window shows. Main thread only.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/UI/Button.h"
+#include "platform/UI/View.h"
+
+class VQAmbrelApp;
+
+class VQOnlineHelpWindow {
+public:
+    explicit VQOnlineHelpWindow(VQAmbrelApp& app);
+
+    // Asks the web view to load the address. False when the rules keep it
+    // out of the view (a download or a data file); the request sent may
+    // differ from the address.
+    bool loadAddress(const std::string& address);
+    void goBack();
+    void goForward();
+    // The page shown (or being loaded) again, without a new history entry.
+    void reloadWebView();
+    // The page of the window in the default browser.
+    void openPageInBrowser() const;
+    // A page asks for a window of its own: none opens here.
+    void newWindowAction(const std::string& address);
+
+    // ---- the web view's delegate ----
+    void didStartProvisionalLoad(const std::string& request, bool mainFrame);
+    void didReceiveTitle(const std::string& title, bool mainFrame);
+    void didFinishLoad(bool mainFrame);
+    // Network failures only stop the indicator; nothing is reported.
+    void didFailProvisionalLoad(bool mainFrame);
+
+    // ---- what the window shows ----
+    const std::optional<std::string>& presentURL() const { return presentURL_; }
+    const platform::Window& window() const { return *window_; }
+    bool indicatorAnimating() const { return indicatorAnimating_; }
+    const platform::Button& backButton() const { return backButton_; }
+    const platform::Button& forwardButton() const { return forwardButton_; }
+    bool canGoBack() const { return current_ > 0; }
+    bool canGoForward() const { return current_ + 1 < history_.size(); }
+    // The pages loaded, oldest first, and the one shown among them.
+    const std::vector<std::string>& history() const { return history_; }
+
+private:
+    // A load of a page of the history moves in it instead of adding to it.
+    void startLoad(const std::string& request, std::optional<size_t> historyEntry);
+
+    VQAmbrelApp& app_;
+    std::shared_ptr<platform::Window> window_;
+    platform::Button backButton_;
+    platform::Button forwardButton_;
+    std::optional<std::string> presentURL_;
+    bool indicatorAnimating_ = false;
+    std::vector<std::string> history_;
+    size_t current_ = 0;
+    // The entry of the history the provisional load goes to, when it does.
+    std::optional<size_t> pendingEntry_;
+};

@@ -1,0 +1,80 @@
+// Starting a data-file group from a chosen file, and the table listing
+// what its file holds.
+#include <filesystem>
+
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRQXBinTypeNames.h"
+#include "platform/UI/OpenPanel.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/VariableClasses/VQVariableStructure.h"
+
+namespace {
+
+// The icon of a type: a table file's columns have single values besides the lists.
+std::string imageForType(const std::string& t, bool tableFile) {
+    if (KRQXBinTypeIsOneOf(t, {"Mesh2D", "TriangularMesh2D", "StructuredMesh2D"})) return "mesh";
+    if (t == "Table") return "table";
+    if (tableFile) {
+        if (t == "Number") return "number";
+        if (t == "Date") return "date";
+        if (t == "Text") return "text";
+        if (KRQXBinTypeIsOneOf(t, {"Single Number", "Single Date"})) return "single number";
+        if (t == "Single Text") return "single text";
+        return "other";
+    }
+    if (KRQXBinTypeIsOneOf(t, {"NumberList", "List of Numbers"})) return "number";
+    if (KRQXBinTypeIsOneOf(t, {"Date", "List of Dates"})) return "date";
+    if (KRQXBinTypeIsOneOf(t, {"StringList", "List of Strings"})) return "text";
+    return "other";
+}
+
+}  // namespace
+
+void KRDataColumnQXBinFile::initializeWithDataFile() {
+    KRDocumentLink* doc = document();
+    auto panel = platform::OpenPanel::openPanel();
+    panel->setAllowedFileTypes({"qxbin", "qxtable"});
+    panel->setAllowsMultipleSelection(false);
+    // A group deleted while the sheet is shown is left alone.
+    std::weak_ptr<KRDependencyBase> self = weak_from_this();
+    panel->beginSheetForWindow(doc ? doc->window() : nullptr, [this, self](platform::OpenPanel& chosen, int code) {
+        if (self.expired()) return;
+        KRDocumentLink* d = document();
+        if (code != platform::OpenPanel::kOK || chosen.filenames().empty() || !d) {
+            setUpForEditing(true);
+            return;
+        }
+        const std::string path = chosen.filenames().front();
+        d->startingAnUndoStream();
+        setNameRecordUndo(std::filesystem::path(path).stem().string(), false);
+        openDataFile(path);
+        createAllSubEntries();
+        d->endingAnUndoStream();
+    });
+}
+
+int64_t KRDataColumnQXBinFile::numberOfRowsInTableView() {
+    const KRQXBinFileContents& c = contents();
+    return int64_t(c.isATable() ? c.tableNames().size() : c.variables().size());
+}
+
+std::optional<std::string> KRDataColumnQXBinFile::objectValueForTableColumnRow(const std::string& identifier,
+                                                                                int64_t row) {
+    if (row < 0 || row >= numberOfRowsInTableView()) return std::nullopt;
+    const KRQXBinFileContents& c = contents();
+    const size_t r = size_t(row);
+    if (c.isATable()) {
+        if (identifier == "Name") return c.tableNames()[r];
+        if (identifier == "Info") return c.tableType(r);
+        if (identifier == "Image") return imageForType(c.tableType(r), true);
+        return std::nullopt;
+    }
+    const KRQXBinFileContents::Variable& v = c.variables()[r];
+    if (identifier == "Name") return v.name;
+    if (identifier == "Info") {
+        if (v.timeValues.size() <= 1) return std::string("1 value");
+        return VQNumberFormatter::convertToLocalizedCount(int64_t(v.timeValues.size())) + " values";
+    }
+    if (identifier == "Image") return imageForType(v.structure ? v.structure->type() : std::string(), false);
+    return std::nullopt;
+}

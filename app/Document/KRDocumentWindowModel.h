@@ -1,0 +1,13 @@
+#pragma once
+// The model of a document's window as the document sees it. Documents opened
+// in the application own one; command-line, batch and embedded documents
+// have none. The model lives in a module above the document (the window's
+// own module), so the document holds it only through this base.
+#include "platform/UI/Geometry.h"
+
+class KRDocumentWindowModel {
+public:
+    virtual ~KRDocumentWindowModel() = default;
+    // The size of the window's content view, stored as the document's "Window Size".
+    virtual platform::GraphicsSize contentSize() const = 0;
+};

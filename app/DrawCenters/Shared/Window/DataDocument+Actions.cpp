@@ -1,0 +1,53 @@
+// The menu actions the document window carries out: printing the current
+// graph through the print panel, the animation's frames and movie, and the
+// current graph handed to presentations.
+#include <algorithm>
+
+#include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "app/DrawCenters/Shared/Window/KRDocumentPresentedGraph.h"
+#include "app/Views/Printing/KRPrintPanel.h"
+#include "platform/UI/Application.h"
+#include "platform/UI/Menu.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+// The printed document is the current graph on one page.
+constexpr int kPrintedPages = 1;
+}  // namespace
+
+bool DataDocument::performMenuAction(platform::MenuItem& item) {
+    const std::string& action = item.action();
+    if (action != "printDocument:" && action != "saveMovieFrames:" && action != "createQTMovie:") return false;
+    if (!validateMenuItem(item).value_or(true)) return false;
+    if (action == "saveMovieFrames:") return document_.saveMovieFrames(scroll_.get());
+    if (action == "createQTMovie:") return document_.createQTMovie(scroll_.get());
+    if (!dynamic_cast<KRDrawingViewDelegate*>(document_.currentGraph())) {
+        platform::Application::beep();
+        return false;
+    }
+    printPanel_ = std::make_unique<KRPrintPanel>(document_.printInfo());
+    printPanel_->beginSheet([this](KRPrintPanel& panel, bool print) {
+        if (!print) return;
+        if (std::optional<std::string> problem = panel.problemForPageCount(kPrintedPages)) {
+            VQMessageCenter::addMessage(*problem);
+            return;
+        }
+        std::string error;
+        if (!document_.printDocument(panel.printer(), &error, panel.jobOptions()))
+            VQMessageCenter::addMessage("The graph was not printed: " + error);
+    });
+    return true;
+}
+
+KRPresentedGraph* DataDocument::presentedCurrentGraph() {
+    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(document_.currentGraph());
+    if (!graph) return nullptr;
+    // Graphs that left the document are forgotten.
+    std::erase_if(presented_, [](const auto& p) { return !p->graph(); });
+    for (const auto& p : presented_)
+        if (p->graph() == graph) return p.get();
+    presented_.push_back(std::make_unique<KRDocumentPresentedGraph>(document_, *graph));
+    return presented_.back().get();
+}

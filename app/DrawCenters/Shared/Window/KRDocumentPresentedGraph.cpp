@@ -1,0 +1,36 @@
+#include "app/DrawCenters/Shared/Window/KRDocumentPresentedGraph.h"
+
+#include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Shared/Presentation/KRPresentationController.h"
+
+KRDocumentPresentedGraph::KRDocumentPresentedGraph(AmbrelDocument& document, DataDocumentDrawingGraph& graph)
+    : document_(document), graph_(&graph) {
+    document_.addListenerForNotice(this, KRDocumentNotice::RemovingGraph);
+}
+
+KRDocumentPresentedGraph::~KRDocumentPresentedGraph() {
+    endPresentations();
+    document_.removeListenerForNotice(this, KRDocumentNotice::RemovingGraph);
+}
+
+void KRDocumentPresentedGraph::endPresentations() {
+    if (KRPresentationController* presentations = KRPresentationController::shared())
+        presentations->removingDrawing(this);
+}
+
+KRSize KRDocumentPresentedGraph::drawingViewSize() const {
+    if (!graph_) return {};
+    const auto [w, h] = graph_->drawingViewSize();
+    return {w, h};
+}
+
+KRDrawingViewDelegate& KRDocumentPresentedGraph::drawingDelegate() { return *graph_; }
+
+platform::UndoManager* KRDocumentPresentedGraph::undoManager() { return document_.documentUndoManager(); }
+
+void KRDocumentPresentedGraph::removingGraph(KRGraphLink& graph) {
+    if (!graph_ || static_cast<KRGraphLink*>(graph_) != &graph) return;
+    endPresentations();
+    graph_ = nullptr;
+}

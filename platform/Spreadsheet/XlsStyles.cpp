@@ -1,0 +1,208 @@
+#include "platform/Spreadsheet/XlsStyles.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/Spreadsheet/CompoundFile.h"
+
+namespace platform::Spreadsheet {
+
+namespace {
+
+enum : uint16_t {
+    kBOF = 0x0809, kEOF = 0x000A, kFont = 0x0031, kFormat = 0x041E, kXF = 0x00E0, kPalette = 0x0092,
+    kBoundSheet = 0x0085, kRow = 0x0208, kColInfo = 0x007D, kDefColWidth = 0x0055, kDefaultRowHeight = 0x0225,
+    kMulRK = 0x00BD, kMulBlank = 0x00BE,
+};
+
+// The records that start with a row, a column and the cell's format.
+bool isCellRecord(uint16_t type) {
+    switch (type) {
+    case 0x0203: case 0x027E: case 0x00FD: case 0x0204: case 0x0201: case 0x0205: case 0x0006: case 0x00D6:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct Record {
+    uint16_t type;
+    std::string_view data;
+    uint16_t u16(size_t at) const {
+        if (at + 2 > data.size()) return 0;
+        uint16_t v;
+        std::memcpy(&v, data.data() + at, 2);
+        return v;
+    }
+    uint32_t u32(size_t at) const {
+        if (at + 4 > data.size()) return 0;
+        uint32_t v;
+        std::memcpy(&v, data.data() + at, 4);
+        return v;
+    }
+    uint8_t u8(size_t at) const { return at < data.size() ? uint8_t(data[at]) : 0; }
+};
+
+// The records from `at` to the end of their substream (or of the bytes).
+template <class F>
+void eachRecord(std::string_view stream, size_t at, F&& f) {
+    while (at + 4 <= stream.size()) {
+        uint16_t type, length;
+        std::memcpy(&type, stream.data() + at, 2);
+        std::memcpy(&length, stream.data() + at + 2, 2);
+        if (at + 4 + length > stream.size()) return;
+        const Record r{type, stream.substr(at + 4, length)};
+        at += 4 + size_t(length);
+        if (r.type == kEOF || !f(r)) return;
+    }
+}
+
+void appendUtf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// A BIFF8 unicode string of `count` characters whose option byte is at
+// `at`: single bytes (Latin-1) or UTF-16 units, as UTF-8. Surrogate pairs
+// and characters cut off by the record's end are dropped.
+std::string unicodeString(const Record& r, size_t at, size_t count) {
+    const uint8_t options = r.u8(at++);
+    if (options & 0x08) at += 2;  // rich-text run count
+    if (options & 0x04) at += 4;  // phonetic block size
+    std::string out;
+    const bool wide = options & 0x01;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t p = at + (wide ? 2 * i : i);
+        if (p + (wide ? 2 : 1) > r.data.size()) break;
+        const uint32_t c = wide ? r.u16(p) : r.u8(p);
+        if (c >= 0xD800 && c < 0xE000) continue;
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+Font fontOf(const Record& r) {
+    Font f;
+    f.size = r.u16(0) / 20;
+    f.italic = r.u16(2) & 0x02;
+    f.strikeOut = r.u16(2) & 0x08;
+    f.color = r.u16(4);
+    f.bold = r.u16(6) >= 700;
+    f.underline = r.u8(10) != 0;
+    f.name = unicodeString(r, 15, r.u8(14));
+    return f;
+}
+
+Format formatOf(const Record& r) {
+    Format f;
+    const int font = r.u16(0);
+    f.font = font < 4 ? font : font - 1;  // font index 4 is never written
+    f.numFormat = r.u16(2);
+    f.alignH = r.u8(6) & 0x07;
+    f.alignV = (r.u8(6) >> 4) & 0x07;
+    const uint16_t lines = r.u16(10), sideColors = r.u16(12), patternColors = r.u16(18);
+    const uint32_t more = r.u32(14);
+    f.left = {lines & 0x0F, sideColors & 0x7F};
+    f.right = {(lines >> 4) & 0x0F, (sideColors >> 7) & 0x7F};
+    f.top = {(lines >> 8) & 0x0F, int(more & 0x7F)};
+    f.bottom = {(lines >> 12) & 0x0F, int((more >> 7) & 0x7F)};
+    f.fillPattern = int((more >> 26) & 0x3F);
+    f.patternForeground = patternColors & 0x7F;
+    f.patternBackground = (patternColors >> 7) & 0x7F;
+    return f;
+}
+
+// `budget`: the bytes all sheets may still read, so that many sheets
+// naming one long substream cost no more than a few passes over the stream.
+void readSheet(std::string_view stream, size_t at, XlsStyles::SheetStyles& sheet, size_t& budget) {
+    bool first = true;
+    eachRecord(stream, at, [&](const Record& r) {
+        if (budget < r.data.size() + 4) return false;
+        budget -= r.data.size() + 4;
+        if (first) {
+            first = false;
+            return r.type == kBOF;
+        }
+        if (isCellRecord(r.type) && r.data.size() >= 6) {
+            sheet.cells.push_back({r.u16(0), r.u16(2), r.u16(4)});
+        } else if (r.type == kMulRK && r.data.size() >= 6) {
+            for (size_t i = 0; 4 + 6 * i + 6 <= r.data.size(); ++i)
+                sheet.cells.push_back({r.u16(0), r.u16(2) + int(i), r.u16(4 + 6 * i)});
+        } else if (r.type == kMulBlank && r.data.size() >= 6) {
+            for (size_t i = 0; 4 + 2 * i + 4 <= r.data.size(); ++i)
+                sheet.cells.push_back({r.u16(0), r.u16(2) + int(i), r.u16(4 + 2 * i)});
+        } else if (r.type == kRow && r.data.size() >= 8) {
+            sheet.rowHeights.emplace_back(r.u16(0), (r.u16(6) & 0x7FFF) / 20.0);
+        } else if (r.type == kColInfo && r.data.size() >= 6) {
+            sheet.columnWidths.push_back({r.u16(0), r.u16(2), r.u16(4) / 256.0});
+        } else if (r.type == kDefColWidth && r.data.size() >= 2) {
+            sheet.defaultColumnWidth = r.u16(0);
+        } else if (r.type == kDefaultRowHeight && r.data.size() >= 4) {
+            sheet.defaultRowHeight = (r.u16(2) & 0x7FFF) / 20.0;
+        }
+        return true;
+    });
+}
+
+}  // namespace
+
+std::optional<XlsStyles> readXlsStyles(std::string_view stream) {
+    XlsStyles styles;
+    std::vector<uint32_t> sheetStarts;
+    std::vector<std::array<uint8_t, 3>> palette;
+    bool first = true, biff8 = false;
+    eachRecord(stream, 0, [&](const Record& r) {
+        if (first) {
+            first = false;
+            biff8 = r.type == kBOF && r.u16(0) == 0x0600 && r.u16(2) == 0x0005;
+            return biff8;
+        }
+        switch (r.type) {
+        case kFont: styles.fonts.push_back(fontOf(r)); break;
+        case kXF: styles.formats.push_back(formatOf(r)); break;
+        case kFormat: styles.custom.emplace_back(r.u16(0), unicodeString(r, 4, r.u16(2))); break;
+        case kBoundSheet: sheetStarts.push_back(r.u32(0)); break;
+        case kPalette:
+            palette.clear();
+            for (size_t i = 0; i < r.u16(0) && 2 + 4 * i + 3 <= r.data.size(); ++i)
+                palette.push_back({r.u8(2 + 4 * i), r.u8(3 + 4 * i), r.u8(4 + 4 * i)});
+            break;
+        default: break;
+        }
+        return true;
+    });
+    if (!biff8) return std::nullopt;
+    // A palette of the workbook's own replaces the standard colours from index 8 on.
+    auto recolor = [&](int& value) {
+        if (value >= 8 && size_t(value - 8) < palette.size()) {
+            const auto& c = palette[size_t(value - 8)];
+            value = packColor(c[0], c[1], c[2]);
+        }
+    };
+    for (Font& f : styles.fonts) recolor(f.color);
+    for (Format& f : styles.formats)
+        for (int* v : {&f.left.color, &f.right.color, &f.top.color, &f.bottom.color, &f.patternForeground,
+                       &f.patternBackground})
+            recolor(*v);
+    size_t budget = 4 * stream.size();
+    for (uint32_t at : sheetStarts) readSheet(stream, at, styles.sheets.emplace_back(), budget);
+    return styles;
+}
+
+std::optional<XlsStyles> readXlsFileStyles(std::string_view file) {
+    std::optional<std::string> stream = compoundFileStream(file, "Workbook");
+    if (!stream) stream = compoundFileStream(file, "Book");
+    if (!stream) return std::nullopt;
+    return readXlsStyles(*stream);
+}
+
+}  // namespace platform::Spreadsheet

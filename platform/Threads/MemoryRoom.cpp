@@ -1,0 +1,47 @@
+#include "platform/Threads/MemoryRoom.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+
+int64_t addressSpaceLeft() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    const int64_t mapped = int64_t(pages) * ::sysconf(_SC_PAGESIZE);
+    return std::max<int64_t>(int64_t(limit.rlim_cur) - mapped, 0);
+}
+
+int64_t memoryAvailable() {
+    int64_t available = -1;
+    if (std::FILE* meminfo = std::fopen("/proc/meminfo", "r")) {
+        char key[64];
+        long long kb = 0;
+        char unit[16];
+        while (std::fscanf(meminfo, "%63s %lld %15s", key, &kb, unit) == 3)
+            if (std::strcmp(key, "MemAvailable:") == 0) {
+                available = int64_t(kb) * 1024;
+                break;
+            }
+        std::fclose(meminfo);
+    }
+    const int64_t room = addressSpaceLeft();
+    if (room >= 0) available = available < 0 ? room : std::min(available, room);
+    return available;
+}
+
+bool roomForLargeBlock(int64_t bytes) {
+    const int64_t room = addressSpaceLeft();
+    return room < 0 || (bytes >= 0 && bytes <= room - kAddressSpaceReserve);
+}
+
+}  // namespace platform

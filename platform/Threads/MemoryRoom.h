@@ -1,0 +1,23 @@
+#pragma once
+// How much memory the process can still take: what the system has
+// available and, under an address-space limit, no more than the room left
+// below it. A large block is taken only with room to spare, because the
+// libraries start threads of their own later (each needs its stack mapped)
+// and some of them end the process when that fails.
+#include <cstdint>
+
+namespace platform {
+
+// Bytes the process can still allocate; -1 when the system does not say.
+int64_t memoryAvailable();
+// Bytes left below the address-space limit; -1 without a limit.
+int64_t addressSpaceLeft();
+
+// What a large block leaves free under an address-space limit, for thread
+// stacks and the libraries' own small needs.
+constexpr int64_t kAddressSpaceReserve = int64_t(64) << 20;
+// False when a block of the size would leave less than the reserve below
+// the address-space limit (always true without one).
+bool roomForLargeBlock(int64_t bytes);
+
+}  // namespace platform
