@@ -2,6 +2,7 @@
 // magic), and keyed archives over them. Besides not crashing, a value read
 // from a file must survive being written as a binary property list and read
 // back, since documents are saved that way.
+#include "platform/PropertyList/BinaryPlistScan.h"
 #include "platform/PropertyList/KeyedArchive.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -96,7 +98,19 @@ void exerciseUnarchiver(const platform::KeyedUnarchiver& archive) {
 
 } // namespace
 
+// Binary files whose shared objects expand past this many values are only
+// walked by the pre-scan: one read of a tree of millions of values (within the
+// reader's limits) takes longer under the sanitizers than a run may; the
+// limits themselves are held by the codec's own tests.
+constexpr uint64_t kLargestRead = 500'000;
+
+bool expandsPastWhatIsRead(const uint8_t* data, size_t size) {
+    return size >= 8 && std::memcmp(data, "bplist00", 8) == 0 &&
+           platform::checkBinaryPlistTree(data, size, 512, kLargestRead) == platform::BinaryPlistTree::TooLarge;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (expandsPastWhatIsRead(data, size)) return 0;
     std::optional<platform::PropertyList> value = platform::PropertyListCodec::fromData(data, size);
     if (value && valuesUpTo(*value, kLargestChecked + 1) > kLargestChecked) return 0;
     if (value) {

@@ -64,6 +64,12 @@ void AmbrelDocument::reportChangeInInfo(KRCommandLink* command, const platform::
 
 void AmbrelDocument::accumulateChangeReport(ChangeReport report) {
     if (reportingChange_) return;
+    // An entry's change can pass through its command more than once before
+    // delivery (when it is made and again while the document updates); the
+    // delegate hears of it once.
+    auto node = report.command.lock();
+    for (const ChangeReport& pending : changeReportForDelegate_)
+        if (pending.command.lock() == node && pending.info == report.info) return;
     changeReportForDelegate_.push_back(std::move(report));
 }
 

@@ -246,6 +246,11 @@ std::vector<std::string> AmbrelDocument::listOfNumericalParameters() {
     return names_.listOfNumericalParameters();
 }
 
+std::vector<std::string> AmbrelDocument::listOfParameterNames() {
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    return names_.listOfParameterNames();
+}
+
 std::optional<double> AmbrelDocument::valueForParameter(const std::string& name) {
     if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     return names_.valueForParameter(name);

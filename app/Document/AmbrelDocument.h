@@ -313,6 +313,8 @@ public:
     void parameterListChanged() override;
     KRParameterController* parameterWithNameRelativeTo(const std::string& name, const KRVariableLink* relativeTo) override;
     std::vector<std::string> listOfNumericalParameters() override;
+    // Every parameter's name, as the names table sorts them.
+    std::vector<std::string> listOfParameterNames();
     std::optional<double> valueForParameter(const std::string& name) override;
     std::optional<std::string> stringForParameter(const std::string& name) override;
     bool valueParameterIsValid(const std::string& name) override;

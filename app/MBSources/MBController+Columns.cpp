@@ -92,6 +92,23 @@ std::shared_ptr<MBDataColumn> MBController::stringColumnWithName(const std::stri
     return columnWithNameOfType(name, "String", "findStringColumnWithName:@\"" + name + "\"" + kOffMain);
 }
 
+std::shared_ptr<MBDataColumn> MBController::findStringColumnWithName(const std::string& name) {
+    errorMessage("findStringColumnWithName: obsolete, use stringColumnWithName: instead");
+    return stringColumnWithName(name);
+}
+
+std::shared_ptr<MBDataColumn> MBController::findBinaryColumnWithName(const std::string& name) {
+    errorMessage("findBinaryColumnWithName: obsolete, use binaryColumnWithName: instead");
+    return binaryColumnWithName(name);
+}
+
+void MBController::recomputeExpressionsNow() {
+    lists_.performOrRecord(shared_from_this(), [](MBController& self) {
+        // Nothing when no recomputation is pending.
+        self.data_->dataTable().performUpdateColumnExpressions();
+    });
+}
+
 std::shared_ptr<MBDataColumn> MBController::dateColumnWithName(const std::string& name) {
     return columnWithNameOfType(name, "Date", "dateColumnWithName:@\"" + name + "\"" + kOffMain);
 }

@@ -8,6 +8,8 @@
 #include "app/MBSources/MBController.h"
 #include "app/Views/KRDrawingView.h"
 #include "app/Views/KRGraphExporter.h"
+#include "platform/GraphicsContext/GraphicsPDFDocument.h"
+#include "platform/ImageIO/BitmapImage.h"
 
 double MBController::scaleForResolution(double dotsPerInch) {
     const double scale = dotsPerInch / 72;
@@ -59,6 +61,11 @@ std::optional<std::vector<uint8_t>> MBController::epsData() {
     std::optional<std::vector<uint8_t>> data;
     throughView(1, [&](KRDrawingView& view) { return (data = view.epsDataForFile()).has_value(); });
     return data;
+}
+
+std::shared_ptr<const platform::GraphicsPDFDocument> MBController::pdf() {
+    auto data = pdfData();
+    return data ? platform::GraphicsPDFDocument::fromData(std::move(*data)) : nullptr;
 }
 
 std::shared_ptr<platform::BitmapImage> MBController::bitmapWithAlpha(bool alpha) {
@@ -115,4 +122,21 @@ std::optional<platform::PropertyList> MBController::qxgGraphic() {
 bool MBController::writeQXG(const std::string& path) {
     auto exporter = drawingExporter(currentGraphView());
     return exporter && exporter->saveQXG(path);
+}
+
+namespace {
+
+std::shared_ptr<platform::BitmapImage> onWhite(const std::optional<KRGraphExporter>& exporter) {
+    auto bitmap = exporter ? exporter->image(1, true) : nullptr;
+    return bitmap ? bitmap->opaqueCopyOnWhite() : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<platform::BitmapImage> MBController::image() { return onWhite(drawingExporter(currentGraphView())); }
+
+std::shared_ptr<platform::BitmapImage> MBController::imageWithSize(double width, double height) {
+    DataDocumentDrawingGraph* graph = currentGraphView();
+    if (!graph) return nullptr;
+    return onWhite(KRGraphExporter(KRGraphExportSource::ofGraph(graph, KRSize{width, height})));
 }

@@ -9,12 +9,16 @@
 #include "app/MBSources/Variables/MBColorScheme.h"
 #include "app/MBSources/Variables/MBVariable.h"
 #include "app/Variables/KRVariable.h"
+#include "app/Variables/Kinds/KRParameterSlider.h"
 #include "app/Variables/Kinds/KRParameterValue.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
 
 std::shared_ptr<MBVariable> MBController::variableFrom(KRVariable* variable) {
-    // Only variables of this controller's document get a wrapper.
-    if (!variable || !data_->indexOfVariable(variable)) return nullptr;
+    // Only variables of this controller's document get a wrapper: those of
+    // its list and the slider its animation moves, which may be its own.
+    if (!variable) return nullptr;
+    const KRVariable* animated = data_->animationSlider();
+    if (!data_->indexOfVariable(variable) && variable != animated) return nullptr;
     auto shared = std::dynamic_pointer_cast<KRVariable>(variable->weak_from_this().lock());
     if (!shared) return nullptr;
     const int64_t key = variable->serialNumber();
@@ -39,6 +43,14 @@ std::shared_ptr<MBVariable> MBController::variableNumber(int64_t index) {
 
 std::shared_ptr<MBVariable> MBController::variableByName(const std::string& name) {
     return variableFrom(data_->variableWithName(name));
+}
+
+std::vector<std::string> MBController::parameterNames() {
+    if (!runningInMainThread()) {
+        errorMessage("parameterNames Not thread safe, please call this in the main thread.");
+        return {};
+    }
+    return data_->listOfParameterNames();
 }
 
 std::shared_ptr<MBParameter> MBController::parameterWithName(const std::string& name) {

@@ -33,7 +33,9 @@
 
 namespace platform {
 class BitmapImage;
+class GraphicsPDFDocument;
 class Menu;
+class TextField;
 class UndoManager;
 }  // namespace platform
 class AmbrelColumn;
@@ -95,7 +97,7 @@ public:
     // document's current graph. The view is the host's: it must outlive its binding.
     void setDrawingView(KRDrawingView* view);
     // The view of the document's current graph.
-    KRDrawingView* drawingView();
+    KRDrawingView* drawingView() override;
     void setHideBackground(bool flag);
 
     // ---- restoring and the change streams ----
@@ -178,6 +180,12 @@ public:
     std::shared_ptr<MBDataColumn> dateColumnWithName(const std::string& name);
     std::shared_ptr<MBDataColumn> binaryColumnWithName(const std::string& name);
     std::shared_ptr<MBDataColumn> expressionColumnWithName(const std::string& name);
+    // The obsolete names of two of them: a report, then the same answer.
+    std::shared_ptr<MBDataColumn> findStringColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> findBinaryColumnWithName(const std::string& name);
+    // A pending recomputation of the expression columns at once rather than
+    // on the next turn of the run loop; recorded off the main thread.
+    void recomputeExpressionsNow();
     // An empty column of a type ("Ascii", "Expression", "Date", "String",
     // "Binary", "String Expression") appended with undo; other types are
     // refused. Main thread only (reported and none elsewhere).
@@ -306,6 +314,13 @@ public:
     std::optional<std::vector<uint8_t>> pdfData();
     std::optional<std::vector<uint8_t>> epsData();
     std::shared_ptr<platform::BitmapImage> bitmapWithAlpha(bool alpha);
+    // pdfData as a document of its one page; none when that gives none.
+    std::shared_ptr<const platform::GraphicsPDFDocument> pdf();
+    // The drawing as an opaque bitmap on white at scale 1: at the drawing
+    // size (the bound view's drawing when there is one), or made anew at
+    // the given size. None without a drawing.
+    std::shared_ptr<platform::BitmapImage> image();
+    std::shared_ptr<platform::BitmapImage> imageWithSize(double width, double height);
     bool writePDF(const std::string& path);
     bool writeEPS(const std::string& path);
     bool writeJPEGResolutionQuality(const std::string& path, double dotsPerInch, double quality);
@@ -327,6 +342,7 @@ public:
     // other entries (silently) and out of range (reported).
     std::shared_ptr<MBVariable> variableNumber(int64_t index);
     std::shared_ptr<MBVariable> variableByName(const std::string& name);
+    std::vector<std::string> parameterNames();
     // Reported when there is no parameter of that name.
     std::shared_ptr<MBParameter> parameterWithName(const std::string& name);
     std::shared_ptr<MBConstantNumberVariable> constantNumberVariable(const std::string& name);
@@ -343,6 +359,18 @@ public:
     // Both with undo; recorded off the main thread; refusals are reported.
     void removeVariable(const std::shared_ptr<MBVariable>& variable);
     void moveVariableToIndex(const std::shared_ptr<MBVariable>& variable, int64_t index);
+
+    // ---- animation (MBController+Animation.cpp) ----
+    // The slider that the document's animation moves; none when it has none.
+    std::shared_ptr<MBParameter> animationParameter();
+    bool currentlyAnimating() const;
+    void startAnimation();
+    void stopAnimation();
+    // Recorded off the main thread.
+    void setAnimationDurationString(const std::string& text);
+    // The host's field becomes the input of the animation's duration; its
+    // former target is first told to let go of it.
+    void connectAnimationDurationField(const std::shared_ptr<platform::TextField>& field);
 
     // ---- the action queue ----
     static bool runningInMainThread();

@@ -6,6 +6,7 @@
 #include <memory>
 
 class AmbrelColumn;
+class KRDrawingView;
 class MBDataColumn;
 
 class MBControllerLink {
@@ -16,4 +17,6 @@ public:
     virtual void startingAChangeEvent() = 0;
     virtual void endingAChangeEvent() = 0;
     virtual std::shared_ptr<MBDataColumn> columnFrom(AmbrelColumn* column) = 0;
+    // The host's view of the current graph; none when none is bound.
+    virtual KRDrawingView* drawingView() = 0;
 };

@@ -33,6 +33,7 @@ class MBControllerLink;
 class MBDataColumn;
 class MBFillSettings;
 class MBLineStyleSettings;
+class MBColorScheme;
 class MBCommandDelegate;
 class MBMaskSettings;
 
@@ -122,6 +123,11 @@ public:
     void selectColumnForEntry(const std::shared_ptr<MBDataColumn>& column, const std::string& entry);
     // The controller's wrapper of the selected column; none when nothing is selected.
     std::shared_ptr<MBDataColumn> columnSelectedForEntry(const std::string& entry);
+    // Whether the column wrapper is this wrapper's controller's own (false for none).
+    bool ownsColumn(const std::shared_ptr<MBDataColumn>& column) const;
+    // Variable selectors: the scheme's variable (none clears it), in an
+    // undo stream; recorded off the main thread.
+    void setColorSchemeForEntry(const std::shared_ptr<MBColorScheme>& scheme, const std::string& entry);
 
     // ---- host controls (MBCommand+Binding.cpp) ----
     // The input under the entry takes the control and keeps it and the

@@ -4,12 +4,14 @@
 // says it answers it (answers() with the callback's name, asked each time).
 // A delegate that answers nothing keeps the defaults of each question.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "shared/Classes/PointRecords.h"
 
 class MBCommand;
+class MBDataColumn;
 
 class MBCommandDelegate {
 public:
@@ -36,4 +38,10 @@ public:
     virtual void clickedInPlotRowIndicies(MBCommand&, const std::set<int64_t>& rows) {}
     virtual void clickedInPlotLineSegmentFromTo(MBCommand&, int64_t from, int64_t to) {}
     virtual void clickedInPointsCoordinatePointClosestRow(MBCommand&, _Point2D click, _Point2D closest, int64_t row) {}
+
+    // ---- simple bars ----
+    virtual void barsCommandTypeChanged(MBCommand&, int32_t barType) {}
+    // The bar's value column (none when the row has none), the bar number and the category row.
+    virtual void clickedInBarsColumnBarRow(MBCommand&, const std::shared_ptr<MBDataColumn>& column, int64_t bar,
+                                           int64_t row) {}
 };

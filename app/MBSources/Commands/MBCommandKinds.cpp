@@ -2,15 +2,23 @@
 
 #include "app/MBSources/Commands/MBAxisCommand.h"
 #include "app/MBSources/Commands/MBBarCommand.h"
+#include "app/MBSources/Commands/MBBarsCommand.h"
 #include "app/MBSources/Commands/MBBoxCommand.h"
 #include "app/MBSources/Commands/MBCanvasCommand.h"
 #include "app/MBSources/Commands/MBFitCommand.h"
 #include "app/MBSources/Commands/MBFunctionCommand.h"
+#include "app/MBSources/Commands/MBGraphicCommand.h"
 #include "app/MBSources/Commands/MBHistogramCommand.h"
 #include "app/MBSources/Commands/MBLabelCommand.h"
+#include "app/MBSources/Commands/MBLegendCommand.h"
+#include "app/MBSources/Commands/MBLinesCommand.h"
+#include "app/MBSources/Commands/MBMagnifyCommand.h"
 #include "app/MBSources/Commands/MBPlotCommand.h"
+#include "app/MBSources/Commands/MBPlotsCommand.h"
 #include "app/MBSources/Commands/MBPointsCommand.h"
 #include "app/MBSources/Commands/MBRangeCommand.h"
+#include "app/MBSources/Commands/MBScalarFieldCommand.h"
+#include "app/MBSources/Commands/MBStockCommand.h"
 #include "app/MBSources/Commands/MBStylesCommand.h"
 #include "app/MBSources/Commands/MBTextCommand.h"
 
@@ -41,4 +49,16 @@ void MBCommandKinds::registerStandardWrappers() {
     // No row of the interface's table leads to the box wrapper; it is given
     // here so that a box command gets its own accessors.
     MBCommand::registerWrapperForType("Box", factory<MBBoxCommand>());
+    MBCommand::registerWrapperForType("Legend", factory<MBLegendCommand>());
+    MBCommand::registerWrapperForType("Plots", factory<MBPlotsCommand>());
+    MBCommand::registerWrapperForType("Lines", factory<MBLinesCommand>());
+    MBCommand::registerWrapperForType("Simple Bars", factory<MBBarsCommand>());
+    MBCommand::registerWrapperForType("Stock", factory<MBStockCommand>());
+    // A zoom box goes by either name.
+    MBCommand::registerWrapperForType("Magnify", factory<MBMagnifyCommand>());
+    MBCommand::registerWrapperForType("Zoom", factory<MBMagnifyCommand>());
+    // Scalar fields are made only through a graph wrapper.
+    MBCommand::registerWrapperForType("Scalar Field", factory<MBScalarFieldCommand>(), MBCommand::Tables::Graph);
+    // As with the box, no row of the table names the anchored image; it gets its accessors here.
+    MBCommand::registerWrapperForType("Anchored Image", factory<MBGraphicCommand>());
 }

@@ -1,10 +1,15 @@
 #include "app/MBSources/Commands/MBPointsCommand.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
+#include "app/MBSources/Actions/MBControllerLink.h"
 #include "app/MBSources/Commands/MBCommandDelegate.h"
+#include "app/Views/KRDrawingView.h"
 
 void MBPointsCommand::setLineColor(const VQColor& color) {
     if (auto* c = dynamic_cast<KRColorSelectorController*>(entry("Point Color"))) c->setColorRecordUndo(color, true);
@@ -32,6 +37,20 @@ std::set<int64_t> MBPointsCommand::rowsInXRangeYRange(MBRange x, MBRange y) {
     if (!points) return {};
     const auto rows = points->rowsInsideXRangeYRange(VQBoundingRangeCreate(x.lower, x.upper),
                                                      VQBoundingRangeCreate(y.lower, y.upper));
+    return {rows.begin(), rows.end()};
+}
+
+std::set<int64_t> MBPointsCommand::rowsDisplayedInRect(const VQRect& rect) {
+    auto* points = dynamic_cast<KRPointsCommand*>(command().get());
+    auto link = controller();
+    KRDrawingView* view = link ? link->drawingView() : nullptr;
+    if (!points || !view) return {};
+    const _Point2D a = view->mapViewPointToGraphicPoint({rect.x, rect.y});
+    const _Point2D b = view->mapViewPointToGraphicPoint({rect.x + rect.width, rect.y + rect.height});
+    // The view's y axis runs the other way round from the graph's: the
+    // mapped rectangle is put back in order so that it holds its points.
+    const VQRect inGraph{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    const auto rows = points->rowsDisplayedInRect(inGraph);
     return {rows.begin(), rows.end()};
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/MBSources/Commands/MBXYColumnsCommand.h"
 #include "app/MBSources/Commands/MBRange.h"
+#include "shared/Classes/VQRect.h"
 
 class MBColorScheme;
 
@@ -35,6 +36,10 @@ public:
 
     // The rows inside the two ranges (ends in either order); none when detached.
     std::set<int64_t> rowsInXRangeYRange(MBRange x, MBRange y);
+    // The rows drawn inside a rectangle of the controller's drawing view
+    // (its corners mapped to the graph's coordinates); none when detached
+    // or without a view.
+    std::set<int64_t> rowsDisplayedInRect(const VQRect& rect);
 
     bool checkForHitInThisCommand() override;
     // Tells clickedInPoints:coordinate:pointClosest:row: ("Closest X", "Closest Y", "Row Index"); taken.

@@ -24,12 +24,29 @@ MBRange MBRangeCommand::interval(bool x) {
     return MBRange::ordered(r.minR, r.maxR);
 }
 
+void MBRangeCommand::fillFromData() {
+    auto* fill = dynamic_cast<KRFillStyleInputController*>(entry("Fill"));
+    if (fill && fill->fillStyle().whichTagSelected() != kColorSchemeFill)
+        inUndoStream([&] { fill->fillStyle().setTagRecordUndo(kColorSchemeFill, true); });
+}
+
 void MBRangeCommand::setFillColorColumn(const std::shared_ptr<MBDataColumn>& column) {
     performOrRecord(std::static_pointer_cast<MBRangeCommand>(shared_from_this()), [column](MBRangeCommand& self) {
-        auto* fill = dynamic_cast<KRFillStyleInputController*>(self.entry("Fill"));
-        if (fill && fill->fillStyle().whichTagSelected() != kColorSchemeFill)
-            self.inUndoStream([&] { fill->fillStyle().setTagRecordUndo(kColorSchemeFill, true); });
+        self.fillFromData();
         self.selectColumnForEntry(column, "Color From");
+    });
+}
+
+void MBRangeCommand::setFillColorScheme(const std::shared_ptr<MBColorScheme>& scheme) {
+    performOrRecord(std::static_pointer_cast<MBRangeCommand>(shared_from_this()), [scheme](MBRangeCommand& self) {
+        self.fillFromData();
+        self.setColorSchemeForEntry(scheme, "Color Scheme");
+    });
+}
+
+void MBRangeCommand::setRoundToNearestPixelBdry(bool flag) {
+    performOrRecord(std::static_pointer_cast<MBRangeCommand>(shared_from_this()), [flag](MBRangeCommand& self) {
+        if (auto* range = dynamic_cast<KRRangeCommand*>(self.command().get())) range->setRoundToNearestPixelBdry(flag);
     });
 }
 

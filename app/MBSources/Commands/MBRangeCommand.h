@@ -36,6 +36,10 @@ public:
     // The fill switches to its colour-scheme style (tag 100) when it shows
     // another, then the column goes to "Color From". Recorded off the main thread.
     void setFillColorColumn(const std::shared_ptr<MBDataColumn>& column);
+    // The same switch of the fill, then the scheme goes to "Color Scheme".
+    void setFillColorScheme(const std::shared_ptr<MBColorScheme>& scheme);
+    // Band edges on whole pixels; recorded off the main thread.
+    void setRoundToNearestPixelBdry(bool flag);
     std::shared_ptr<MBFillSettings> fill() { return fillSettingsForEntry("Fill"); }
     std::shared_ptr<MBLineStyleSettings> line() { return lineSettingsForEntry("Line Style"); }
     void setDisableInteractiveChange(bool flag) { disableInteractiveChange_ = flag; }
@@ -49,5 +53,7 @@ public:
 
 private:
     MBRange interval(bool x);
+    // Switches the fill to its colour-scheme style when it shows another.
+    void fillFromData();
     bool disableInteractiveChange_ = false;
 };

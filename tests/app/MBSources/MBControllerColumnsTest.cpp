@@ -8,6 +8,7 @@
 #include "app/MBSources/Columns/MBDataColumn.h"
 #include "app/MBSources/MBController.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
@@ -71,6 +72,34 @@ TEST_F(MBControllerColumnsTest, AddingByTypeAndByCopying) {
     platform::Pasteboard::resetForTesting();
     controller->copyColumns({values, nullptr});
     EXPECT_TRUE(platform::Pasteboard::generalPasteboard()->dataForType(DataDocumentTable::kColumnDataType).has_value());
+}
+
+TEST_F(MBControllerColumnsTest, ObsoleteLookupsAnswerAsTheirNewNames) {
+    auto text = controller->addStringColumnWithName("t");
+    auto binary = controller->addBinaryColumnWithName("b");
+    EXPECT_EQ(controller->findStringColumnWithName("t"), text);
+    EXPECT_EQ(controller->findBinaryColumnWithName("b"), binary);
+    EXPECT_EQ(controller->findBinaryColumnWithName("t"), nullptr);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"findStringColumnWithName: obsolete, use stringColumnWithName: instead",
+                                                   "findBinaryColumnWithName: obsolete, use binaryColumnWithName: instead",
+                                                   "findBinaryColumnWithName: obsolete, use binaryColumnWithName: instead"}));
+}
+
+TEST_F(MBControllerColumnsTest, ExpressionsRecomputedNowRatherThanOnTheNextTurn) {
+    auto values = controller->addStandardColumnWithName("v");
+    values->setDataFromArrayRecordUndo({"1", "2"}, false);
+    auto twice = controller->addExpressionColumnWithNameExpression("twice", "2*v");
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(twice->stringList(), (std::vector<std::string>{"2", "4"}));
+    DataDocumentTable& table = controller->document().dataTable();
+    table.updateColumnExpressions();  // scheduled for the next turn of the run loop
+    ASSERT_TRUE(table.columnExpressionsPending());
+    controller->recomputeExpressionsNow();
+    EXPECT_FALSE(table.columnExpressionsPending());
+    EXPECT_EQ(platform::RunLoop::main().drain(), 0u);  // the scheduled turn was taken back
+    EXPECT_EQ(twice->stringList(), (std::vector<std::string>{"2", "4"}));
+    controller->recomputeExpressionsNow();  // nothing pending: nothing happens
+    EXPECT_TRUE(reports().empty());
 }
 
 TEST_F(MBControllerColumnsTest, MovingAndRemoving) {

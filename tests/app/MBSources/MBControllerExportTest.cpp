@@ -6,6 +6,8 @@
 #include "app/MBSources/Commands/MBCanvasCommand.h"
 #include "app/MBSources/MBController.h"
 #include "app/Views/KRDrawingView.h"
+#include "platform/GraphicsContext/GraphicsPDFDocument.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -100,6 +102,47 @@ TEST_F(MBControllerExportTest, ABoundViewExportsWhatItShows) {
     const std::string shown = pixels(path("view.png"));
     EXPECT_EQ(shown, std::to_string(int(view.drawingSize().width)) + " " + std::to_string(int(view.drawingSize().height)) + " RGBA\n");
     controller->setDrawingView(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether any pixel of the bitmap is far from white.
+bool somethingDrawn(const platform::BitmapImage& image) {
+    uint8_t p[4];
+    for (int y = 0; y < image.pixelsHigh(); ++y)
+        for (int x = 0; x < image.pixelsWide(); ++x) {
+            image.rgbaAt(x, y, p);
+            if (p[0] < 128 || p[1] < 128 || p[2] < 128) return true;
+        }
+    return false;
+}
+
+TEST_F(MBControllerExportTest, ImagesOnWhiteAndThePDFDocument) {
+    auto pdf = controller->pdf();
+    ASSERT_NE(pdf, nullptr);
+    EXPECT_EQ(pdf->pageCount(), 1);
+    EXPECT_EQ(pdf->pageBounds(0).width, 360);
+    EXPECT_EQ(pdf->pageBounds(0).height, 216);
+
+    auto image = controller->image();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixelsWide(), 360);
+    EXPECT_EQ(image->pixelsHigh(), 216);
+    EXPECT_FALSE(image->hasAlpha());
+    uint8_t corner[4];
+    image->rgbaAt(0, 0, corner);  // the page's margin: white, even where the drawing leaves it clear
+    EXPECT_EQ((std::vector<int>{corner[0], corner[1], corner[2], corner[3]}), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_TRUE(somethingDrawn(*image));  // the axes are drawn
+
+    auto sized = controller->imageWithSize(200, 120);
+    ASSERT_NE(sized, nullptr);
+    EXPECT_EQ(sized->pixelsWide(), 200);
+    EXPECT_EQ(sized->pixelsHigh(), 120);
+    EXPECT_TRUE(somethingDrawn(*sized));
+    // The graph keeps its own size.
+    EXPECT_EQ(controller->image()->pixelsWide(), 360);
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 // Variables and parameters added, found, moved and removed through the controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/MBSources/MBController.h"
+#include "app/MBSources/MBControllerDelegate.h"
 #include "app/MBSources/Variables/MBColorScheme.h"
 #include "app/MBSources/Variables/MBVariable.h"
 #include "app/Variables/Derived/KRDerivedVariableKinds.h"
+#include "app/Variables/Kinds/KRParameterSlider.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/TextField.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
@@ -86,6 +92,87 @@ TEST_F(MBControllerVariablesTest, ColourSchemesMovingAndRemoving) {
     EXPECT_EQ(other->numberOfVariables(), 1);
     controller->removeVariable(a);
     EXPECT_EQ(names(), (std::vector<std::string>{"heat"}));
+}
+
+}  // namespace
+
+namespace {
+
+struct AnimationNotices : MBControllerDelegate {
+    std::vector<std::string> heard;
+    bool answers(const std::string& callback) const override {
+        return callback == "animationStarted:" || callback == "animationStopped:";
+    }
+    void animationStarted(MBController&) override { heard.push_back("started"); }
+    void animationStopped(MBController&) override { heard.push_back("stopped"); }
+};
+
+TEST_F(MBControllerVariablesTest, ParameterNamesListEveryParameter) {
+    EXPECT_TRUE(controller->parameterNames().empty());
+    controller->addParameterWithTypeName("Slider", "speed");
+    controller->addParameterWithTypeName("String", "label");
+    controller->addColorSchemeWithName("bands");  // not a parameter
+    auto names = controller->parameterNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"label", "speed"}));
+}
+
+TEST_F(MBControllerVariablesTest, AnimationMovesTheSliderAndTellsTheDelegate) {
+    // Every document starts with an animation slider of its own, outside its list of variables.
+    auto own = controller->animationParameter();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->variable().get(), &controller->document().ownAnimationSlider());
+    EXPECT_EQ(own->type(), "Slider");
+    EXPECT_EQ(controller->numberOfVariables(), 0);
+
+    auto slider = controller->addParameterWithTypeName("Slider", "t");
+    slider->setRange("0,10");
+    slider->setDoubleValue(0);
+    auto* parameter = dynamic_cast<KRParameterSlider*>(slider->variable().get());
+    ASSERT_NE(parameter, nullptr);
+    // The slider's ends are those of its control, made when it is shown.
+    parameter->containingView();
+    parameter->adjustSliderRange();
+    controller->document().setAnimationController(parameter);
+    EXPECT_EQ(controller->animationParameter(), slider);
+
+    platform::RunLoop::TestClock clock;
+    auto delegate = std::make_shared<AnimationNotices>();
+    controller->setDelegate(delegate);
+    controller->setAnimationDurationString("0.5");
+    EXPECT_EQ(controller->document().animationDurationValue(), 0.5);
+    controller->startAnimation();
+    EXPECT_TRUE(controller->currentlyAnimating());
+    // Three steps of the main run loop's timer, a 30th of the half second each.
+    const auto step = std::chrono::duration_cast<platform::RunLoop::Clock::duration>(
+        std::chrono::duration<double>(AmbrelDocument::kAnimationStepSeconds));
+    for (int i = 0; i < 3; ++i) clock.advance(step);
+    EXPECT_NEAR(parameter->valueOfVariable(), 1.0, 0.01);
+    controller->stopAnimation();
+    EXPECT_FALSE(controller->currentlyAnimating());
+    EXPECT_EQ(delegate->heard, (std::vector<std::string>{"started", "stopped"}));
+}
+
+struct FieldOwner : platform::ControlTarget {
+    int letGo = 0;
+    void performAction(const std::string&, platform::ActionSender&) override {}
+    void disconnectAsTargetFor(platform::ActionSender& control) override {
+        ++letGo;
+        static_cast<platform::Control&>(control).setTarget(nullptr);
+    }
+};
+
+TEST_F(MBControllerVariablesTest, AHostFieldTypesTheAnimationDuration) {
+    auto field = std::make_shared<platform::TextField>();
+    FieldOwner owner;
+    field->setTarget(&owner);
+    controller->setAnimationDurationString("3");
+    controller->connectAnimationDurationField(field);
+    EXPECT_EQ(owner.letGo, 1);
+    EXPECT_EQ(field->stringValue(), "3");  // the field shows the present duration
+    field->setStringValue("2.5");
+    ASSERT_TRUE(field->sendAction());
+    EXPECT_EQ(controller->document().animationDurationValue(), 2.5);
 }
 
 }  // namespace

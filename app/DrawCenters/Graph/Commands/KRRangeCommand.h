@@ -114,6 +114,7 @@ public:
     std::optional<platform::PropertyList> numericalValueFor(const std::string& name) override;
     KRDerivedDataGuard& lockForDerivedData() { return derivedDataGuard_; }
     void setRoundToNearestPixelBdry(bool flag) { roundToNearestPixelBdry_ = flag; }
+    bool roundToNearestPixelBdry() const { return roundToNearestPixelBdry_; }
 
     // ---- intervals (+Intervals.cpp) ----
     // Brings the column intervals up to date for the axes' kinds.

@@ -13,6 +13,7 @@
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -181,6 +182,13 @@ void KRSimpleBarsCommand::entryChangedAlreadySentFor(KRDependencyBase* c, KRVisi
         adjustView();
         iconChangedFlag_ = true;
     }
+    // Hosts embedding the document are told of a new bar type.
+    if (is(barType_))
+        if (KRDocumentLink* doc = document()) {
+            platform::PropertyList info = platform::PropertyList::dictionary();
+            info.set("Change", platform::PropertyList::string("Bar Type"));
+            doc->reportChangeInInfo(this, info);
+        }
     if (images) {
         updateAllLineImages();
         iconChangedFlag_ = true;

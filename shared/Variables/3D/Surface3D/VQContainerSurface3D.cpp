@@ -1,6 +1,8 @@
 #include "shared/Variables/3D/Surface3D/VQContainerSurface3D.h"
 
 #include <cstring>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "shared/Classes/ArrayOfConversions.h"
@@ -37,7 +39,13 @@ bool readNumbers(FILE* stream, long count, std::vector<T>& out) {
     for (long i = 0; i < count; ++i) {
         double v;
         if (!VQScanDouble(stream, v)) return false;
-        out.push_back(static_cast<T>(v));
+        if constexpr (std::is_integral_v<T>) {
+            // A corner number that is no positive integer of the range names
+            // no point: 0, which the form (counting from 1) never uses.
+            out.push_back(v >= 1 && v <= double(std::numeric_limits<T>::max()) ? static_cast<T>(v) : T(0));
+        } else {
+            out.push_back(static_cast<T>(v));
+        }
     }
     return true;
 }

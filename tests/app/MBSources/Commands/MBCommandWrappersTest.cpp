@@ -40,38 +40,14 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/app/MBSources/Commands/MBWrapperTestSupport.h"
 
 namespace {
 
-struct MBCommandWrappersTest : document_test::Fixture {
-    std::shared_ptr<MBController> controller = MBController::createEmpty();
-    MBCommandWrappersTest() { platform::SystemLog::clearForTesting(); }
-    std::vector<std::string> reports() { return platform::SystemLog::recentLines(); }
-    template <class W>
-    std::shared_ptr<W> as(const std::shared_ptr<MBCommand>& wrapper) {
-        auto typed = std::dynamic_pointer_cast<W>(wrapper);
-        EXPECT_NE(typed, nullptr);
-        return typed;
-    }
-    template <class T>
-    T* input(const std::shared_ptr<MBCommand>& wrapper, const char* entry) {
-        return dynamic_cast<T*>(wrapper->command()->objectWithName(entry));
-    }
-};
+using mb_wrapper_test::Case;
+using mb_wrapper_test::check;
 
-// One accessor, the entry it reaches and how that entry reads back.
-struct Case {
-    const char* what;
-    std::function<void()> set;
-    std::function<bool()> holds;
-};
-
-void check(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        c.set();
-        EXPECT_TRUE(c.holds()) << c.what;
-    }
-}
+struct MBCommandWrappersTest : mb_wrapper_test::Fixture {};
 
 TEST_F(MBCommandWrappersTest, AxisHalvesReachTheirOwnEntries) {
     auto x = controller->xAxisNumber(0);

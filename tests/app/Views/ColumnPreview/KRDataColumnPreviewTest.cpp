@@ -183,6 +183,8 @@ TEST_F(PreviewTest, ASearchFilterCarriesOnlyTheRowsFoundIntoThePreviewAndTheOpen
     EXPECT_EQ(numbersIn(*preview->controller()->dataColumnAtIndex(1)),
               (std::vector<double>{5, 15, 25, 35, 45, 55, 65, 75, 85, 95}));
 
+    // The recent list lives in the shared test home: other test programs may have filled it.
+    const std::vector<std::string> recent = MBDocumentController::sharedDocumentController().recentDocuments();
     AmbrelDocument* opened = preview->openScript();
     ASSERT_NE(opened, nullptr);
     EXPECT_TRUE(opened->fileName().empty());  // untitled: saving asks for a place
@@ -192,7 +194,7 @@ TEST_F(PreviewTest, ASearchFilterCarriesOnlyTheRowsFoundIntoThePreviewAndTheOpen
     EXPECT_EQ(column->displayName(), "n");
     EXPECT_EQ(column->howManyEntries(), 10);
     EXPECT_EQ(column->valueAtRow(9), 95);
-    EXPECT_TRUE(MBDocumentController::sharedDocumentController().recentDocuments().empty());
+    EXPECT_EQ(MBDocumentController::sharedDocumentController().recentDocuments(), recent);
     // Without a template the button only beeps.
     platform::Application::resetForTesting();
     EXPECT_EQ(preview->openScript(), nullptr);

@@ -205,6 +205,16 @@ TEST_F(VQContainerSurface3DTest, TextFormRoundTripAndBadTexts) {
     ASSERT_TRUE(skipped);
     EXPECT_TRUE(skipped->isEmpty());
     expectMessages({"Reading a 3D surface text : Skipped 1 triangles whose corners lie outside the point list."});
+
+    // Corner numbers beyond any integer, or not numbers at all, name no point either.
+    t = std::tmpfile();
+    std::fputs("3 3 3\n0 0 0\n1 0 0\n0 1 0\n-1e30 2 3\n1 nan 3\n1 2 1e300\n0 0 1\n0 0 1\n0 0 1\n", t);
+    std::rewind(t);
+    auto huge = S::createFromTextFile(t);
+    std::fclose(t);
+    ASSERT_TRUE(huge);
+    EXPECT_TRUE(huge->isEmpty());
+    expectMessages({"Reading a 3D surface text : Skipped 3 triangles whose corners lie outside the point list."});
 }
 
 TEST_F(VQContainerSurface3DTest, ArchiveRoundTripAndWrongKinds) {
