@@ -387,6 +387,7 @@ KRVariable* AmbrelDocument::addNewMarkerSchemeToEnd() { return insertedAfterSele
 KRVariableLink* AmbrelDocument::addNewSchemeOfTypeToEnd(const std::string& type) {
     if (type == KRColorScheme::kType) return addNewColorSchemeToEnd();
     if (type == KRMarkerScheme::kType) return addNewMarkerSchemeToEnd();
+    if (type == KRColorMapDiscrete::kType) return addNewDiscreteColorMapToEnd();
     return nullptr;
 }
 

@@ -301,7 +301,7 @@ public:
 
     // The definitions panel (a model: whether it is shown); the window's
     // arrangement opens the left panel with it.
-    void openParameterDrawer() {
+    void openParameterDrawer() override {
         parameterDrawerOpen_ = true;
         viewOnLeftOpen_ = true;
     }

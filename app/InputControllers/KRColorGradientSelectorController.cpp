@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/UI/Menu.h"
+#include "platform/UI/PopUpButton.h"
 #include "shared/Quartz/VQDrawingGradient.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
@@ -168,4 +169,22 @@ void KRColorGradientSelectorController::disconnectUI() {
 
 bool KRColorGradientSelectorController::hasConnectedUI() const {
     return type_->hasConnectedUI() || first_->hasConnectedUI() || second_->hasConnectedUI();
+}
+
+// ---- The mini panel -----------------------------------------------------------------
+
+void KRColorGradientSelectorController::connectMiniGradient(
+    const std::shared_ptr<platform::PopUpButton>& menu, const std::shared_ptr<platform::TabView>& tabView,
+    const std::array<std::shared_ptr<KRColorSelectorView>, 5>& swatches,
+    const std::shared_ptr<platform::TextField>& switchForThree) {
+    if (menu) {
+        if (menu->numberOfItems() == 0) type_->copyMenuItemsInto(*menu->menu());
+        substituteItemsInMenu(*menu->menu());
+    }
+    type_->connectToMini(menu);
+    type_->connectToMiniTab(tabView);
+    const std::shared_ptr<KRColorSelectorController> colours[5] = {first_, second_, firstOfThree_, secondOfThree_,
+                                                                    thirdOfThree_};
+    for (size_t i = 0; i < 5; ++i) colours[i]->connectToMini(swatches[i]);
+    location_->connectToMiniField(switchForThree);
 }

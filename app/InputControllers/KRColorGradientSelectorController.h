@@ -7,6 +7,7 @@
 //
 // Saved as {"Type", "First Color", "Second Color", "First of Three",
 // "Second of Three", "Third of Three", "Location of Middle"}.
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -72,6 +73,13 @@ public:
                                                double proposed) override;
 
     // User interface.
+    // The mini panel's gradient controls: the type pop-up (with the preset
+    // pictures) and its tabs, the five colour swatches in field order and the
+    // middle location's field. All none detaches them.
+    void connectMiniGradient(const std::shared_ptr<platform::PopUpButton>& menu,
+                             const std::shared_ptr<platform::TabView>& tabView,
+                             const std::array<std::shared_ptr<KRColorSelectorView>, 5>& swatches,
+                             const std::shared_ptr<platform::TextField>& switchForThree);
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
     bool hasConnectedUI() const override;

@@ -12,7 +12,9 @@ public:
     static constexpr const char* kSchemeType = "Color Scheme";
 
     KRColorSchemeInputController()
-        : KRSchemeInputController(kSchemeType, "New Color Scheme...", "Color Scheme Change") {}
+        : KRSchemeInputController(kSchemeType, "New Color Scheme...", "Color Scheme Change") {
+        setPointsAtNewScheme(true);
+    }
     std::string className() const override { return "KRColorSchemeInputController"; }
 
     KRVariableLink* colorScheme() const { return chosenScheme(); }

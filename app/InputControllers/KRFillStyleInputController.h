@@ -9,6 +9,7 @@
 //
 // Saved as {"Type", "Color", "Gradient", "Pattern", ["Graphic", "Position"],
 // "Texture Background", "Texture Foreground", "Texture Weight", "Texture Grain"}.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -85,6 +86,27 @@ public:
     void validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
                                             int32_t previousTag) override;
 
+    // ---- The mini panel (KRFillStyleInputController+Mini.cpp) ----
+    // The mini panel's fill controls: a type pop-up with a tab per type, the
+    // solid colour swatch, the pattern's and the gradient's controls (the
+    // image and the texture have none).
+    struct MiniControls {
+        std::shared_ptr<platform::View> view;
+        std::shared_ptr<platform::PopUpButton> typeMenu;
+        std::shared_ptr<platform::TabView> tabView;
+        std::shared_ptr<KRColorSelectorView> solidColor, patternBackground, patternForeground;
+        std::shared_ptr<platform::TextField> patternLineWidth;
+        std::shared_ptr<platform::PopUpButton> patternType;
+        std::shared_ptr<platform::PopUpButton> gradientMenu;
+        std::shared_ptr<platform::TabView> gradientTabView;
+        std::array<std::shared_ptr<KRColorSelectorView>, 5> gradientSwatches;
+        std::shared_ptr<platform::TextField> gradientSwitchForThree;
+    };
+    // With a view: the fill controls go into it and the sub-inputs connect
+    // to them; with none: they leave their view and are detached.
+    void connectToMini(const std::shared_ptr<platform::View>& placement);
+    const std::optional<MiniControls>& miniControls() const { return mini_; }
+
 private:
     void dropCache() { cachedPicture_.reset(); }
     VQDrawingBasic::Ptr solidFill(const VQRect& R);
@@ -107,6 +129,7 @@ private:
     std::shared_ptr<KRColorSelectorController> textureForeground_;
     std::shared_ptr<KRNumberInputController> textureWeight_;
     std::shared_ptr<KRNumberInputController> textureGrain_;
+    std::optional<MiniControls> mini_;
     VQDrawingBasic::Ptr cachedPicture_;
     VQDrawingBasic::Ptr cachedCroppedPicture_;
     VQRect cachedRect_;

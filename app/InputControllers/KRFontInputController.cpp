@@ -129,10 +129,6 @@ KRFontInputController::KRFontInputController(int32_t defaultTag) : KRFontInputCo
 
 KRFontInputController::~KRFontInputController() {
     if (haveAddedCallback_) platform::RunLoop::main().cancelPrevious(this);
-    if (listeningTo_) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ForceColumnSelectorUpdate);
-    }
     for (auto* s : {fontSample_.get(), miniFontSample_.get()})
         if (s && s->target() == this) {
             s->setTarget(nullptr);
@@ -201,16 +197,7 @@ void KRFontInputController::updateInlineView() {
 KRInputController* KRFontInputController::subInput(const std::string& name) const { return objectWithName(name); }
 
 void KRFontInputController::setDocument(KRDocumentLink* document) {
-    if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ForceColumnSelectorUpdate);
-        listeningTo_ = nullptr;
-    }
-    if (document && !listeningTo_) {
-        document->addListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
-        document->addListenerForNotice(this, KRDocumentNotice::ForceColumnSelectorUpdate);
-        listeningTo_ = document;
-    }
+    notices_.follow(document);
     if (!document) {
         for (auto* s : {fontSample_.get(), miniFontSample_.get()})
             if (s) {

@@ -19,6 +19,7 @@
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
+#include "app/Utilities/Dependency/KRNoticeFollowing.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "shared/Quartz/VQDrawingStyleFont.h"
 
@@ -156,5 +157,7 @@ private:
     std::shared_ptr<KRColorSelectorController> overwriteColor_;
     platform::GraphicsFont::Ptr fontBeforeOverwrite_, fontAfterOverwrite_;
     int32_t defaultTag_ = 0;
-    KRDocumentLink* listeningTo_ = nullptr;
+    KRNoticeFollowing notices_{this,
+                                  {KRDocumentNotice::ParameterVariablesMightHaveChanged,
+                                   KRDocumentNotice::ForceColumnSelectorUpdate}};
 };

@@ -5,6 +5,8 @@
 
 #include "app/InputControllers/KRGeometryText.h"
 #include "app/InputControllers/KRImageInputController.h"
+#include "app/InputControllers/KRImageSaveScope.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/Digest/Digest.h"
 #include "platform/Files/FolderMember.h"
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
@@ -99,6 +101,10 @@ bool KRImageInputController::makeSureStoredFileExists() {
 // ---- Writing ------------------------------------------------------------------------
 
 PL KRImageInputController::propertyList(const PL& context) {
+    if (context.isNone())
+        if (KRImageSaveScope* save = KRImageSaveScope::current()) {
+            if (std::optional<PL> inDocument = propertyListForSave(*save)) return std::move(*inDocument);
+        }
     PL out = PL::dictionary();
     writeCropAndAnchors(out);
     if (context.isNone()) {
@@ -115,6 +121,34 @@ PL KRImageInputController::propertyList(const PL& context) {
     if (pdf_) out.set("Data - PDF", archivedImageData("NSPDFImageRep", pdf_->data()));
     if (drawing_)
         if (std::optional<PL> description = drawing_->qxgDescription()) out.set("Data - Graphic", std::move(*description));
+    return out;
+}
+
+std::optional<PL> KRImageInputController::propertyListForSave(KRImageSaveScope& save) {
+    if (save.dataFile()) return propertyListForDataFile(*save.dataFile());
+    PL* context = save.saveContext();
+    const PL* wrapper = context ? context->get("Wrapper") : nullptr;
+    if (!wrapper || !wrapper->isString()) return std::nullopt;
+    KRImagePackageSave package;
+    package.wrapper = wrapper->asString();
+    package.graphicsCreated = context->contains("GraphicsCreated");
+    if (const PL* next = context->get("Next Graphics Number"); next && next->isNumber())
+        package.nextGraphicsNumber = std::max<int64_t>(1, next->asInteger());
+    std::string failure;
+    std::optional<PL> out = propertyListForPackage(package, failure);
+    if (package.graphicsCreated) context->set("GraphicsCreated", PL::string(""));
+    context->set("Next Graphics Number", PL::integer(package.nextGraphicsNumber));
+    if (!package.createdDictionaries.empty()) {
+        PL created = context->contains("Created Dictionaries") ? *context->get("Created Dictionaries") : PL::array();
+        if (!created.isArray()) created = PL::array();
+        for (const std::string& name : package.createdDictionaries) created.push(PL::string(name));
+        context->set("Created Dictionaries", std::move(created));
+    }
+    if (!out) {
+        VQMessageCenter::addMessage("The document was not saved: " + failure + ".");
+        save.fail(failure);
+        return PL::dictionary();
+    }
     return out;
 }
 
@@ -208,13 +242,18 @@ void KRImageInputController::setFromPropertyList(const PL& value) {
             VQMessageCenter::addMessage("The picture file name \"" + file->asString() + "\" was refused.");
             return;
         }
-        if (!packagePath_) return;
+        std::optional<fs::path> package = packagePath_;
+        if (KRDocumentLink* doc = document(); !package && doc && !doc->documentFilePath().empty()) {
+            std::error_code ec;
+            if (fs::is_directory(doc->documentFilePath(), ec)) package = fs::path(doc->documentFilePath());
+        }
+        if (!package) return;
         const std::string relative = "Graphics/" + *name;
-        if (auto problem = platform::FolderMember::problem(*packagePath_, relative, kLargestPictureFile)) {
+        if (auto problem = platform::FolderMember::problem(*package, relative, kLargestPictureFile)) {
             VQMessageCenter::addMessage("The picture \"" + relative + "\" " + *problem + ".");
             return;
         }
-        takeFileOver(*packagePath_ / relative);
+        takeFileOver(*package / relative);
         return;
     }
     std::optional<Picture> picture;

@@ -143,6 +143,7 @@ void KRImageInputController::clearPicture() {
     size_ = _Point2D{0, 0};
     data_.clear();
     sha_.clear();
+    updateImageView();
 }
 
 void KRImageInputController::takePicture(Picture picture) {
@@ -153,6 +154,7 @@ void KRImageInputController::takePicture(Picture picture) {
     size_ = picture.size;
     data_ = std::move(picture.data);
     if (!data_.empty()) sha_ = platform::Digest::sha256Hex(data_.data(), data_.size());
+    updateImageView();
 }
 
 std::optional<fs::path> KRImageInputController::storedFile() const {
@@ -271,6 +273,15 @@ bool KRImageInputController::setImageFromFile(const std::optional<fs::path>& pat
         }
         copy = VQContainerFileName::createWithTemporaryFile(name);
     }
+    fileUndoForCurrentImage();
+    storedFile_ = copy;
+    if (picture) takePicture(std::move(*picture));
+    else clearPicture();
+    thisControllerChanged();
+    return true;
+}
+
+void KRImageInputController::fileUndoForCurrentImage() {
     // The undo step reloads the earlier picture from its stored file.
     if (makeSureStoredFileExists() && storedFile_) {
         retiredFiles_.push_back(storedFile_);
@@ -278,11 +289,6 @@ bool KRImageInputController::setImageFromFile(const std::optional<fs::path>& pat
     } else {
         recordUndoWithMethodArgument("setImageFromFile", PL());
     }
-    storedFile_ = copy;
-    if (picture) takePicture(std::move(*picture));
-    else clearPicture();
-    thisControllerChanged();
-    return true;
 }
 
 bool KRImageInputController::setImage(const std::optional<PL>& value) {
@@ -296,10 +302,22 @@ bool KRImageInputController::setImage(const std::optional<PL>& value) {
 }
 
 bool KRImageInputController::answersOperation(const std::string& operation) const {
-    return operation == "setImageFromFile" || KRInputController::answersOperation(operation);
+    return operation == "setImageFromFile" || operation == "setCroppingRect:" || operation == "setXAnchorValue:" ||
+           operation == "setYAnchorValue:" || KRInputController::answersOperation(operation);
 }
 
 bool KRImageInputController::performOperation(const std::string& operation, const PL& argument) {
+    if (operation == "setCroppingRect:") {
+        std::optional<VQRect> r = argument.isString() ? KRGeometryText::rectFromText(argument.asString()) : std::nullopt;
+        setCroppingRectRecordUndo(r ? *r : VQRect{0, 0, 1, 1});
+        return true;
+    }
+    if (operation == "setXAnchorValue:" || operation == "setYAnchorValue:") {
+        const double v = argument.isNumber() ? argument.asReal() : 0;
+        if (operation == "setXAnchorValue:") setXAnchorValueRecordUndo(v);
+        else setYAnchorValueRecordUndo(v);
+        return true;
+    }
     if (operation != "setImageFromFile") return KRInputController::performOperation(operation, argument);
     if (argument.isString()) return setImageFromFile(fs::path(argument.asString()));
     return setImageFromFile(std::nullopt);

@@ -4,6 +4,7 @@
 // of them: answers() says which, and the input takes the stated default for
 // a question its owner does not answer.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ class KRDrawingCommandSelector;
 class KRVariableLink;
 class KRCommandLink;
 class KRGraphLink;
+class VQContainer;
 
 enum class KROwnerQuestion {
     RecordUndo,
@@ -87,6 +89,8 @@ enum class KROwnerQuestion {
     ChangeViewForMappingTable,
     // Dynamic menus: the names the owner offers now.
     NamesForDynamicMenu,
+    // Colour-map settings: the values the ramp will colour.
+    ContainerToDraw,
 };
 
 class KRInputOwner {
@@ -199,4 +203,8 @@ public:
     virtual std::optional<std::vector<std::string>> namesForDynamicMenu(KRDynamicMenuInputController& input) {
         return std::nullopt;
     }
+
+    // Colour-map settings: the values the chosen ramp will colour (a discrete
+    // map suggests its split points from them); none when the owner cannot say.
+    virtual std::shared_ptr<VQContainer> containerToDraw() { return nullptr; }
 };

@@ -225,3 +225,18 @@ bool KRPatternInputController::hasConnectedUI() const {
     return background_->hasConnectedUI() && foreground_->hasConnectedUI() &&
            (lineWidth_->hasConnectedUI() || patternType_->hasConnectedUI());
 }
+
+// ---- The mini panel -----------------------------------------------------------------
+
+void KRPatternInputController::connectMiniBackgroundForegroundLineWidthPatternType(
+    const std::shared_ptr<KRColorSelectorView>& background, const std::shared_ptr<KRColorSelectorView>& foreground,
+    const std::shared_ptr<platform::TextField>& lineWidth, const std::shared_ptr<platform::PopUpButton>& patternType) {
+    background_->connectToMini(background);
+    foreground_->connectToMini(foreground);
+    lineWidth_->connectToMiniField(lineWidth);
+    if (patternType) {
+        if (patternType->numberOfItems() == 0) patternType_->copyMenuItemsInto(*patternType->menu());
+        overwriteMenuContent(patternType.get());
+    }
+    patternType_->connectToMini(patternType);
+}

@@ -74,6 +74,11 @@ public:
                                                   const std::shared_ptr<KRColorWell>& foreground,
                                                   const std::shared_ptr<KRColorWell>& background,
                                                   const std::shared_ptr<platform::TextField>& field);
+    // The mini panel's controls (the pop-up gets the pattern pictures); all none detaches them.
+    void connectMiniBackgroundForegroundLineWidthPatternType(const std::shared_ptr<KRColorSelectorView>& background,
+                                                             const std::shared_ptr<KRColorSelectorView>& foreground,
+                                                             const std::shared_ptr<platform::TextField>& lineWidth,
+                                                             const std::shared_ptr<platform::PopUpButton>& patternType);
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
     bool hasConnectedUI() const override;

@@ -5,6 +5,9 @@
 
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/InputControllers/KRVariableLink.h"
+#include "app/Utilities/Dependency/KRTrackedObject.h"
+#include "app/Views/KRFloatingArrow.h"
+#include "platform/UI/View.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/Undo/UndoManager.h"
 
@@ -23,12 +26,12 @@ KRSchemeInputController::KRSchemeInputController(std::string schemeType, std::st
                                                  std::string undoActionName)
     : schemeType_(std::move(schemeType)),
       newSchemeTitle_(std::move(newSchemeTitle)),
-      undoActionName_(std::move(undoActionName)) {
+      undoActionName_(std::move(undoActionName)),
+      variables_(this, {KRDocumentNotice::ParameterVariablesMightHaveChanged}) {
     setAcceptableTypes({schemeType_});
 }
 
 KRSchemeInputController::~KRSchemeInputController() {
-    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
     if (menu_ && menu_->target() == this) menu_->setTarget(nullptr);
 }
 
@@ -188,6 +191,8 @@ void KRSchemeInputController::menuEntryChanged(platform::PopUpButton& popUp) {
 void KRSchemeInputController::chooseNewScheme() {
     KRDocumentLink* doc = document();
     const int64_t before = variable() ? index_ : -1;
+    // The new scheme appears in the variables panel, where its name is ready for editing.
+    if (doc) doc->openParameterDrawer();
     startingAnUndoStream();
     KRVariableLink* made = doc ? doc->addNewSchemeOfTypeToEnd(schemeType_) : nullptr;
     if (made) {
@@ -196,10 +201,20 @@ void KRSchemeInputController::chooseNewScheme() {
         thisControllerChanged();
         recordUndoWithMethodArgument(kSetEntryNumber, platform::PropertyList::integer(before));
         if (platform::UndoManager* undo = undoManager()) undo->setActionName(undoActionName_);
+        if (pointsAtNewScheme_) pointAt(*made);
     } else {
         selectMenuItem();
     }
     endingAnUndoStream();
+}
+
+void KRSchemeInputController::pointAt(KRVariableLink& scheme) {
+    auto* tracked = dynamic_cast<KRTrackedObject*>(&scheme);
+    platform::View* row = tracked ? tracked->trackedRowView() : nullptr;
+    if (!row) return;
+    row->scrollRectToVisible(row->bounds());
+    if (KRFloatingArrowWindow* arrow = KRFloatingArrow::createArrowForView(tracked->trackedPointView()))
+        arrow->closeAfter(kArrowSeconds);
 }
 
 // ---- The preview --------------------------------------------------------------------
@@ -231,14 +246,7 @@ void KRSchemeInputController::parameterVariablesMightHaveChanged() {
 }
 
 void KRSchemeInputController::setDocument(KRDocumentLink* document) {
-    if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
-        listeningTo_ = nullptr;
-    }
-    if (document && !listeningTo_) {
-        document->addListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
-        listeningTo_ = document;
-    }
+    variables_.follow(document);
     if (!document) {
         // Leaving the document is no removal of the scheme: nothing to undo later.
         if (menu_ && menu_->target() == this) menu_->setTarget(nullptr);

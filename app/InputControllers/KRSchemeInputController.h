@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Utilities/Dependency/KRNoticeFollowing.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
@@ -36,6 +37,8 @@ public:
     // The type of the schemes, the title of the new-scheme item and the name of the undo action.
     KRSchemeInputController(std::string schemeType, std::string newSchemeTitle, std::string undoActionName);
     ~KRSchemeInputController() override;
+    // How long the arrow at a new scheme's name stays.
+    static constexpr double kArrowSeconds = 3;
 
     const std::string& schemeType() const { return schemeType_; }
     // The chosen scheme, none when none.
@@ -82,6 +85,10 @@ public:
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
+protected:
+    // A new scheme made from the pop-up gets a floating arrow at its name.
+    void setPointsAtNewScheme(bool flag) { pointsAtNewScheme_ = flag; }
+
 private:
     std::vector<KRVariableLink*> schemes();
     int64_t positionOf(const KRVariableLink* scheme);
@@ -90,15 +97,19 @@ private:
     void selectMenuItem();
     void rebuildMenuItems(const std::vector<KRVariableLink*>& list);
 
-    // The new-scheme item: the document makes the scheme, which is then chosen.
+    // The new-scheme item: the document opens its variables panel and makes
+    // the scheme, which is then chosen.
     void chooseNewScheme();
+    // Scrolls the new scheme's row into sight and points a floating arrow at its name.
+    void pointAt(KRVariableLink& scheme);
 
     std::string schemeType_;
     std::string newSchemeTitle_;
     std::string undoActionName_;
+    bool pointsAtNewScheme_ = false;
     uint64_t previewChangeNumber_ = 0;
     std::shared_ptr<platform::PopUpButton> menu_;
-    KRDocumentLink* listeningTo_ = nullptr;
+    KRNoticeFollowing variables_;
     // The index of the chosen scheme as last seen in the list (so a scheme
     // that has left the list can be chosen again by undo); -1 for none.
     int64_t index_ = -1;

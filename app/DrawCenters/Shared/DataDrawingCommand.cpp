@@ -10,6 +10,7 @@
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRImageSaveScope.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
 #include "platform/SystemLog/SystemLog.h"
@@ -186,6 +187,16 @@ platform::PropertyList DataDrawingCommand::propertyList(const platform::Property
     list.set("Open", platform::PropertyList::boolean(toggleIsOpen_));
     if (comment_ && !comment_->empty()) list.set("Comment Note", platform::PropertyList::string(*comment_));
     return list;
+}
+
+platform::PropertyList DataDrawingCommand::propertyListForSave(const platform::PropertyList& saveInformation,
+                                                               platform::PropertyList* saveContext,
+                                                               VQDataStorage* dataFile) {
+    if (!saveContext && !dataFile) return propertyList(saveInformation);
+    KRImageSaveScope pictures(saveContext, dataFile);
+    platform::PropertyList list = propertyList(saveInformation);
+    // A picture missing from the saved document would be lost: the save fails instead.
+    return pictures.failed() ? platform::PropertyList() : list;
 }
 
 void DataDrawingCommand::fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) {

@@ -165,11 +165,10 @@ public:
     // The list a document save writes. `saveContext` (none outside a
     // document save) carries what the writers of one save share, such as
     // counters of file names; `dataFile` is a single-file document's data
-    // file. The base writes propertyList(saveInformation).
+    // file. The base writes propertyList(saveInformation), with the pictures
+    // of its settings placed in the document (none when one cannot be placed).
     virtual platform::PropertyList propertyListForSave(const platform::PropertyList& saveInformation,
-                                                       platform::PropertyList* saveContext, VQDataStorage* dataFile) {
-        return propertyList(saveInformation);
-    }
+                                                       platform::PropertyList* saveContext, VQDataStorage* dataFile);
     virtual void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file);
     // Replaces the settings by those of the list, with undo.
     void setFromPropertyListRecordUndo(const platform::PropertyList& list);

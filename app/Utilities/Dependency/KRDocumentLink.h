@@ -368,9 +368,11 @@ public:
     virtual KRVariableLink* addNewNumberFromCommandToEnd(KRCommandLink& command, const std::string& valueName) {
         return nullptr;
     }
+    // Shows the document's variables panel (where a variable just made appears).
+    virtual void openParameterDrawer() {}
     // Makes a new scheme variable of the type ("Color Scheme", "Marker
-    // Scheme"), puts it after the selected variable with undo and selects
-    // its name; none when the document cannot make one.
+    // Scheme", "Color Map - Discrete"), puts it after the selected variable
+    // with undo and selects its name; none when the document cannot make one.
     virtual KRVariableLink* addNewSchemeOfTypeToEnd(const std::string& type) { return nullptr; }
 
     // What the style and column settings ask; neutral answers by default.

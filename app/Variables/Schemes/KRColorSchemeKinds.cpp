@@ -1,5 +1,6 @@
 #include "app/Variables/Schemes/KRColorSchemeKinds.h"
 
+#include "app/InputControllers/KRColorMapInputController.h"
 #include "app/Variables/Schemes/KRColorMapDiscrete.h"
 #include "app/Variables/Schemes/KRColorRampVariable.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
@@ -16,4 +17,20 @@ void KRColorSchemeKinds::registerKinds() {
         "Markers", [](KRDocumentLink* d, const platform::PropertyList& p) { return KRMarkerScheme::createFor(d, p); });
     registry.registerVariableKey(
         "First Line", [](KRDocumentLink* d, const platform::PropertyList& p) { return KRColorMapDiscrete::createFor(d, p); });
+    // The colour-map setting's ramps: grey and rainbow either way, or the chosen map's.
+    KRColorMapInputController::setRampMaker(
+        [](int32_t tag, KRVariableLink* map, const VQBoundingRange& range) -> KRColorRamp::Ptr {
+            if (map) {
+                auto* colorMap = dynamic_cast<KRColorMap*>(map);
+                return colorMap ? colorMap->colorRamp() : nullptr;
+            }
+            switch (tag) {
+                case KRColorMapInputController::kGray: return KRColorRampGray::createMinMax(range.minR, range.maxR);
+                case KRColorMapInputController::kGrayReversed: return KRColorRampGray::createMinMax(range.maxR, range.minR);
+                case KRColorMapInputController::kRainbow: return KRColorRampHot::createMinMax(range.minR, range.maxR);
+                case KRColorMapInputController::kRainbowReversed:
+                    return KRColorRampHot::createMinMax(range.maxR, range.minR);
+                default: return nullptr;
+            }
+        });
 }

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRColorSelectorView.h"
 #include "app/InputControllers/KRPatternHighQuality.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TextField.h"
 #include "shared/Quartz/VQDrawingGradient.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingTwoColorNoise.h"
@@ -206,4 +209,36 @@ TEST_F(Fills, TextureIsMadeForTheVisiblePartAndReused) {
     EXPECT_NE(f->graphicForRectangle(R, V, false, false, true), vector);
     // No visible part: none, even cropped.
     EXPECT_FALSE(f->graphicForRectangle(R, VQRect{500, 500, 10, 10}, false, true, false));
+}
+
+// The mini panel's fill controls connect the type, the solid colour, the
+// pattern and the gradient; none detaches them and takes the controls away.
+TEST_F(Fills, TheMiniPanelControlsConnectToTheSubSettings) {
+    auto f = fill(2);
+    auto placement = std::make_shared<platform::View>();
+    f->connectToMini(placement);
+    ASSERT_TRUE(f->miniControls());
+    const auto& c = *f->miniControls();
+    EXPECT_EQ(c.view->superview(), placement.get());
+    EXPECT_EQ(c.typeMenu->numberOfItems(), 4);
+    EXPECT_EQ(c.typeMenu->selectedTag(), 2);
+    EXPECT_EQ(c.typeMenu->target(), &f->fillStyle());
+    EXPECT_EQ(c.solidColor->colorSelector(), &f->fillColor());
+    EXPECT_EQ(c.patternBackground->colorSelector(), &f->pattern().background());
+    EXPECT_EQ(c.gradientSwatches[4]->colorSelector(), &f->fillGradient().thirdOfThreeColor());
+    EXPECT_EQ(c.gradientSwitchForThree->target(), &f->fillGradient().locationOfMiddleColor());
+    EXPECT_EQ(c.patternLineWidth->target(), &f->pattern().lineWidth());
+    EXPECT_GT(c.patternType->numberOfItems(), 0);
+    // The gradient pop-up shows the preset pictures.
+    EXPECT_FALSE(c.gradientMenu->itemAtIndex(0)->imageName().empty());
+
+    // Choosing in the mini pop-up changes the fill.
+    c.typeMenu->userSelects(c.typeMenu->indexOfItemWithTag(5));
+    EXPECT_EQ(f->fillStyle().whichTagSelected(), 5);
+
+    auto solid = c.solidColor;
+    f->connectToMini(nullptr);
+    EXPECT_FALSE(f->miniControls());
+    EXPECT_TRUE(placement->subviews().empty());
+    EXPECT_EQ(solid->colorSelector(), nullptr);
 }

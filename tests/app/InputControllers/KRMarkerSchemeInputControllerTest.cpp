@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/Views/KRFloatingArrow.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/View.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -18,6 +20,11 @@ public:
     Scheme(std::string name, std::string type) : type_(std::move(type)) { setName(std::move(name)); }
     std::string type() const override { return type_; }
     std::string returnType() const override { return type_; }
+    // Its row in the variables list and the name field in it, when shown.
+    platform::View* trackedRowView() override { return row; }
+    platform::View* trackedPointView() override { return nameView; }
+    platform::View* row = nullptr;
+    platform::View* nameView = nullptr;
 
 private:
     std::string type_;
@@ -31,10 +38,16 @@ public:
         if (!makesSchemes) return nullptr;
         made.push_back(std::make_shared<Scheme>("Scheme " + std::to_string(made.size() + 1), type));
         made.back()->setDocument(this);
+        made.back()->row = newRow;
+        made.back()->nameView = newName;
         list.push_back(made.back().get());
         return made.back().get();
     }
+    void openParameterDrawer() override { ++drawerOpened; }
     bool makesSchemes = false;
+    int drawerOpened = 0;
+    platform::View* newRow = nullptr;
+    platform::View* newName = nullptr;
     std::vector<std::shared_ptr<Scheme>> made;
     void variablesMightHaveChanged() {
         auto copy = listeners[KRDocumentNotice::ParameterVariablesMightHaveChanged];
@@ -276,8 +289,48 @@ TEST_F(MarkerSchemes, TheNewSchemeItemMakesAndChoosesAScheme) {
     EXPECT_EQ(owner->changes, changes + 1);
     EXPECT_EQ(doc.undo.undoCount(), steps + 1);
     EXPECT_EQ(doc.undo.undoActionName(), "Marker Scheme Change");
+    EXPECT_EQ(doc.drawerOpened, 1);
+    // Only a new colour scheme gets the arrow at its name.
+    EXPECT_FALSE(KRFloatingArrow::arrowDisplayed());
     doc.undo.undo();
     EXPECT_EQ(input->markerScheme(), nullptr);
+}
+
+TEST_F(MarkerSchemes, ANewColourSchemeGetsAnArrowAtItsNameInTheVariablesPanel) {
+    KRFloatingArrow::resetForTesting();
+    auto window = std::make_shared<platform::Window>();
+    window->setFrame({100, 200, 600, 400});
+    auto content = std::make_shared<platform::View>();
+    window->setContentView(content);
+    auto row = std::make_shared<platform::View>();
+    row->setFrame({0, 40, 300, 30});
+    auto name = std::make_shared<platform::View>();
+    name->setFrame({20, 5, 120, 20});
+    content->addSubview(row);
+    row->addSubview(name);
+    doc.makesSchemes = true;
+    doc.newRow = row.get();
+    doc.newName = name.get();
+
+    auto colours = std::make_shared<KRColorSchemeInputController>();
+    owner->connectWithName(colours, "Color Scheme");
+    auto colourPopUp = std::make_shared<platform::PopUpButton>();
+    colours->setMenu(colourPopUp);
+    colourPopUp->userSelects(2);  // "New Color Scheme..."
+    ASSERT_EQ(doc.made.size(), 1u);
+    EXPECT_EQ(colours->colorScheme(), doc.made[0].get());
+    EXPECT_EQ(doc.drawerOpened, 1);
+    ASSERT_TRUE(KRFloatingArrow::arrowDisplayed());
+    EXPECT_EQ(KRFloatingArrow::pointsAt(), name.get());
+    EXPECT_TRUE(KRFloatingArrow::arrowWindow()->hasAClosingTimer());
+    KRFloatingArrow::resetForTesting();
+
+    // A scheme without a row in the list gets no arrow.
+    doc.newRow = nullptr;
+    colourPopUp->userSelects(colourPopUp->numberOfItems() - 1);
+    EXPECT_EQ(doc.made.size(), 2u);
+    EXPECT_FALSE(KRFloatingArrow::arrowDisplayed());
+    colours->setDocument(nullptr);
 }
 
 TEST_F(MarkerSchemes, ColourSchemesAreChosenTheSameWay) {

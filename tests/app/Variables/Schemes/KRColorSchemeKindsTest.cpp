@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRColorMapInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/Variables/Schemes/KRColorMapDiscrete.h"
 #include "app/Variables/Schemes/KRColorRampVariable.h"
@@ -46,4 +47,52 @@ TEST(KRColorSchemeKinds, OpacityEditsAreUndone) {
     EXPECT_EQ(scheme->globalAlpha(), 0.5);
     doc.undo.undo();
     EXPECT_EQ(scheme->globalAlpha(), 1);
+}
+
+namespace {
+double redOf(const VQColor& c) {
+    double r = 0, g = 0, b = 0, a = 0;
+    c.getColorComponents(r, g, b, a);
+    return r;
+}
+}  // namespace
+
+// The colour-map setting gets its ramps from here: grey and rainbow either
+// way over the range, or the chosen map's own ramp.
+TEST(KRColorSchemeKinds, TheColourMapSettingsRampsRunOverTheRange) {
+    KRColorSchemeKinds::registerKinds();
+    app_test::TestDocument doc;
+    auto owner = std::make_shared<app_test::TestOwner>();
+    owner->setDocument(&doc);
+    auto input = std::make_shared<KRColorMapInputController>();
+    owner->connectWithName(input, "Ramp");
+    const VQBoundingRange range{2, 12, false, true};
+    struct Case {
+        int32_t tag;
+        const char* className;
+        double atMin;  // the red component at the range's minimum
+    };
+    for (const Case c : {Case{1, "KRColorRampGray", 1}, Case{2, "KRColorRampGray", 0}, Case{3, "KRColorRampHot", -1},
+                         Case{4, "KRColorRampHot", -1}}) {
+        input->setWhichColorRampTag(c.tag);
+        KRColorRamp::Ptr ramp = input->currentRamp(range);
+        ASSERT_TRUE(ramp) << c.tag;
+        EXPECT_EQ(ramp->className(), c.className);
+        // Reversed tags swap the ends.
+        const bool reversed = c.tag % 2 == 0;
+        EXPECT_EQ(ramp->minV(), reversed ? 12 : 2) << c.tag;
+        EXPECT_EQ(ramp->maxV(), reversed ? 2 : 12) << c.tag;
+        if (c.atMin >= 0) {
+            EXPECT_NEAR(redOf(ramp->colorForValue(2)), c.atMin, 1e-9) << c.tag;
+        }
+    }
+    // The rainbow reversed gives at the minimum what the rainbow gives at the maximum.
+    input->setWhichColorRampTag(3);
+    const VQColor top = input->currentRamp(range)->colorForValue(12);
+    input->setWhichColorRampTag(4);
+    EXPECT_TRUE(input->currentRamp(range)->colorForValue(2) == top);
+    input->setWhichColorRampTag(99);
+    EXPECT_FALSE(input->currentRamp(range));
+    input->setDocument(nullptr);
+    owner->setDocument(nullptr);
 }
