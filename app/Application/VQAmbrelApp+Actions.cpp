@@ -82,7 +82,8 @@ bool VQAmbrelApp::showHelpPostIts() {
 }
 
 bool VQAmbrelApp::isDocumentWindowAction(const std::string& action) {
-    static const std::set<std::string> actions{"printDocument:", "saveMovieFrames:", "createQTMovie:"};
+    static const std::set<std::string> actions{"printDocument:", "saveMovieFrames:", "createQTMovie:",
+                                               "addNewCompositionGraph:"};
     return actions.count(action) > 0;
 }
 

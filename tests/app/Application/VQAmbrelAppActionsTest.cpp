@@ -98,7 +98,7 @@ TEST_F(Switches, DocumentWindowActionsTravelThroughTheRouter) {
         routed.push_back(item.action());
         return true;
     });
-    for (const char* action : {"printDocument:", "saveMovieFrames:", "createQTMovie:"}) {
+    for (const char* action : {"printDocument:", "saveMovieFrames:", "createQTMovie:", "addNewCompositionGraph:"}) {
         auto item = platform::MenuItem::createWithAction(action, nullptr, action);
         EXPECT_TRUE(app.sendToFrontDocument(*item)) << action;
     }
@@ -109,6 +109,7 @@ TEST_F(Switches, DocumentWindowActionsTravelThroughTheRouter) {
     } aim;
     auto aimed = platform::MenuItem::createWithAction("Print...", &aim, "printDocument:");
     EXPECT_FALSE(app.sendToFrontDocument(*aimed));
-    EXPECT_EQ(routed, (std::vector<std::string>{"printDocument:", "saveMovieFrames:", "createQTMovie:"}));
+    EXPECT_EQ(routed, (std::vector<std::string>{"printDocument:", "saveMovieFrames:", "createQTMovie:",
+                                                "addNewCompositionGraph:"}));
     app.setDocumentActionRouter(nullptr);
 }

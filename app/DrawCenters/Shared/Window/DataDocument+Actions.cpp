@@ -19,8 +19,11 @@ constexpr int kPrintedPages = 1;
 
 bool DataDocument::performMenuAction(platform::MenuItem& item) {
     const std::string& action = item.action();
-    if (action != "printDocument:" && action != "saveMovieFrames:" && action != "createQTMovie:") return false;
+    if (action != "printDocument:" && action != "saveMovieFrames:" && action != "createQTMovie:" &&
+        action != "addNewCompositionGraph:")
+        return false;
     if (!validateMenuItem(item).value_or(true)) return false;
+    if (action == "addNewCompositionGraph:") return document_.addNewCompositionGraph() != nullptr;
     if (action == "saveMovieFrames:") return document_.saveMovieFrames(scroll_.get());
     if (action == "createQTMovie:") return document_.createQTMovie(scroll_.get());
     if (!dynamic_cast<KRDrawingViewDelegate*>(document_.currentGraph())) {

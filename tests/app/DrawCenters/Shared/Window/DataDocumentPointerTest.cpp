@@ -202,6 +202,12 @@ TEST(OpenedWindow, MenuActionsPrintThroughThePanelAndPresentTheCurrentGraph) {
     EXPECT_FALSE(window.performMenuAction(*frames));
     EXPECT_EQ(platform::Application::beepCount(), 1);
 
+    // A composite graph is added to the window's document.
+    const int64_t graphs = doc->numberOfGraphs();
+    auto composite = platform::MenuItem::createWithAction("New Composite Graph", nullptr, "addNewCompositionGraph:");
+    ASSERT_TRUE(window.performMenuAction(*composite));
+    EXPECT_EQ(doc->numberOfGraphs(), graphs + 1);
+
     KRPresentedGraph* presented = window.presentedCurrentGraph();
     ASSERT_NE(presented, nullptr);
     EXPECT_EQ(window.presentedCurrentGraph(), presented);
