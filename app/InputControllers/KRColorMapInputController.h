@@ -52,7 +52,7 @@ public:
     // The ramp to use over the range; none for the add item and unknown tags.
     std::shared_ptr<KRColorRamp> currentRamp(const VQBoundingRange& range);
     // The values the owner will colour, when it can say.
-    std::shared_ptr<VQContainer> containerToDraw();
+    std::shared_ptr<VQContainer> containerToDraw() override;
     // The document's colour maps, in order.
     std::vector<KRVariableLink*> listOfColorMaps();
 

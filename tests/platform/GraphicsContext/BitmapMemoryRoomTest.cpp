@@ -20,6 +20,7 @@
 #endif
 #endif
 
+#ifndef BITMAP_TEST_SANITIZED
 namespace {
 
 // Closes the address space at what is mapped now and `moreMegabytes` more.
@@ -49,6 +50,7 @@ int underLimit(int moreMegabytes, F check) {
 }
 
 }  // namespace
+#endif
 
 TEST(BitmapMemoryRoom, PixelsThatWouldLeaveNoRoomForThreadsAreRefused) {
 #ifdef BITMAP_TEST_SANITIZED

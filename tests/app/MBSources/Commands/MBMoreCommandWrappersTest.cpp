@@ -76,7 +76,9 @@ TEST_F(MBMoreCommandWrappersTest, EachNewKindGetsItsWrapper) {
     // A scalar field is a graph wrapper's kind only; the controller's table gives a plain wrapper.
     auto field = graph->createScalarFieldCommand();
     EXPECT_NE(std::dynamic_pointer_cast<MBScalarFieldCommand>(field), nullptr);
-    EXPECT_EQ(typeid(*controller->commandFrom(field->command().get())), typeid(MBCommand));
+    const auto plain = controller->commandFrom(field->command().get());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(typeid(*plain), typeid(MBCommand));
     // A zoom copied through the controller stays a zoom with its own wrapper.
     auto zoom = controller->magnifyCommand(0);
     auto copy = controller->addDrawingCommandByCopying(zoom);
