@@ -78,7 +78,8 @@ TEST_F(MBMoreCommandWrappersTest, EachNewKindGetsItsWrapper) {
     EXPECT_NE(std::dynamic_pointer_cast<MBScalarFieldCommand>(field), nullptr);
     const auto plain = controller->commandFrom(field->command().get());
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(typeid(*plain), typeid(MBCommand));
+    const MBCommand& plainWrapper = *plain;
+    EXPECT_EQ(typeid(plainWrapper), typeid(MBCommand));
     // A zoom copied through the controller stays a zoom with its own wrapper.
     auto zoom = controller->magnifyCommand(0);
     auto copy = controller->addDrawingCommandByCopying(zoom);
