@@ -77,8 +77,10 @@ void KRTemplateEntry::takeInfo(const PropertyList& info) {
     updated_ = number(info, "Updated");
     created_ = number(info, "Created");
     if (created_ == 0) created_ = updated_;
-    categoryType_ = static_cast<int32_t>(number(info, "Type"));
-    size_ = static_cast<int64_t>(number(info, "Size"));
+    // Numbers from a listing: one that fits no integer counts as none.
+    const double type = number(info, "Type"), size = number(info, "Size");
+    categoryType_ = type > -2147483649.0 && type < 2147483648.0 ? static_cast<int32_t>(type) : 0;
+    size_ = size >= 0 && size < 9.0e18 ? static_cast<int64_t>(size) : 0;
 }
 
 KRTemplateEntry KRTemplateEntry::initWithFile(const std::string& path) {

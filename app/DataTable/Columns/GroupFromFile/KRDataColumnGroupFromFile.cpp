@@ -142,7 +142,8 @@ std::vector<int64_t> KRDataColumnGroupFromFile::readTableRows(VQDataStorage& fil
     auto count = [&](const std::string& entry) -> int64_t {
         auto n = file.readNumber(entry);
         const double d = n ? n->doubleValue() : 0;
-        return std::isfinite(d) && d > 0 ? int64_t(d) : 0;
+        // A count that fits no integer is no count (a damaged file).
+        return d > 0 && d < 9.0e18 ? int64_t(d) : 0;
     };
     if (steps <= 0) return {};
     if (steps == 1 && file.contains(name + "_R")) return {count(name + "_R")};
