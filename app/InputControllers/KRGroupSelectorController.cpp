@@ -16,9 +16,6 @@ const KROperationTable<KRGroupSelectorController>& groupOperations() {
     return table;
 }
 
-constexpr KRDocumentNotice kNotices[] = {KRDocumentNotice::ColumnsWereReordered,
-                                         KRDocumentNotice::UpdateAllColumnMenus,
-                                         KRDocumentNotice::ColumnsWillBeRemoved};
 }  // namespace
 
 void KRGroupSelectorMenu::press() {
@@ -28,15 +25,12 @@ void KRGroupSelectorMenu::press() {
 KRGroupSelectorController::~KRGroupSelectorController() { listenTo(nullptr); }
 
 void KRGroupSelectorController::listenTo(KRDocumentLink* document) {
-    if (listeningTo_ == document) return;
-    if (listeningTo_) {
-        for (KRDocumentNotice n : kNotices) listeningTo_->removeListenerForNotice(this, n);
-        if (menuNeedsToBeUpdated_) listeningTo_->columnMenuGone(this);
-        menuNeedsToBeUpdated_ = false;
-    }
-    listeningTo_ = document;
-    if (document)
-        for (KRDocumentNotice n : kNotices) document->addListenerForNotice(this, n);
+    KRDocumentLink* old = notices_.document();
+    if (old == document) return;
+    // A rebuild still pending is handed back to the document being left.
+    if (old && menuNeedsToBeUpdated_) old->columnMenuGone(this);
+    if (old) menuNeedsToBeUpdated_ = false;
+    notices_.follow(document);
 }
 
 void KRGroupSelectorController::setDocument(KRDocumentLink* document) {

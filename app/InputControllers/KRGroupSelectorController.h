@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/InputControllers/KRInputController.h"
+#include "app/Utilities/Dependency/KRNoticeFollowing.h"
 #include "platform/UI/PopUpButton.h"
 
 class KRColumnLink;
@@ -81,5 +82,6 @@ private:
     int64_t whichColumnSelected_ = kNothing;
     KRColumnLink* selectedGroup_ = nullptr;
     bool menuNeedsToBeUpdated_ = false;
-    KRDocumentLink* listeningTo_ = nullptr;
+    KRNoticeFollowing notices_{this, {KRDocumentNotice::ColumnsWereReordered, KRDocumentNotice::UpdateAllColumnMenus,
+                                      KRDocumentNotice::ColumnsWillBeRemoved}};
 };
