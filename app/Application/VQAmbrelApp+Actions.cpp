@@ -82,8 +82,9 @@ bool VQAmbrelApp::showHelpPostIts() {
 }
 
 bool VQAmbrelApp::isDocumentWindowAction(const std::string& action) {
-    static const std::set<std::string> actions{"printDocument:", "saveMovieFrames:", "createQTMovie:",
-                                               "addNewCompositionGraph:"};
+    static const std::set<std::string> actions{"printDocument:",    "saveMovieFrames:",   "createQTMovie:",
+                                               "addNewCompositionGraph:", "importFile:", "importFilePortion:",
+                                               "importSpecial:",    "importExcelSheet:"};
     return actions.count(action) > 0;
 }
 

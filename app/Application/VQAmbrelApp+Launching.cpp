@@ -10,6 +10,7 @@
 #include "app/Application/VQAmbrelApp.h"
 #include "app/Application/VQOnlineHelpWindow.h"
 #include "app/Application/VQQuickLook.h"
+#include "app/DataTable/KRColumnMenus.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Menu.h"
@@ -90,6 +91,7 @@ void VQAmbrelApp::awakeFromNib() {
     if (awoken_) return;
     awoken_ = true;
     const bool beta = thisIsABetaVersion();
+    KRColumnMenus::setPreReleaseBuild(beta);
     nameLabel_ = std::string("Ambrel ") + kShortVersion + (beta ? "\xCE\xB2" : "");
     aboutWindow().setText(nameLabel_);
     auto center = VQMessageCenter::sharedMessageCenter();

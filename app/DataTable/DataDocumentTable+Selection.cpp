@@ -137,6 +137,18 @@ DataDocumentTable::IndexSet DataDocumentTable::displayedColumnIndexesExceptRowNu
     return out;
 }
 
+DataDocumentTable::IndexSet DataDocumentTable::specialInputTargets() {
+    IndexSet targets = selectedColumnIndexes();
+    if (targets.empty() && maximumRowNumberDisplayed() == 0) targets = displayedAndEditableColumnIndexes();
+    return targets;
+}
+
+bool DataDocumentTable::anyColumnLocked(const IndexSet& positions) {
+    for (int64_t p : positions)
+        if (AmbrelColumn* c = columnNumber(p); c && c->isLocked()) return true;
+    return false;
+}
+
 DataDocumentTable::IndexSet DataDocumentTable::displayedAndEditableColumnIndexes() {
     IndexSet out;
     for (int64_t p : displayedColumnIndexesExceptRowNumber())

@@ -307,6 +307,11 @@ public:
     IndexSet displayedColumnIndexes();
     IndexSet displayedColumnIndexesExceptRowNumber();
     IndexSet displayedAndEditableColumnIndexes();
+    // What Paste Special and Import Special write into: the selected
+    // columns, or with none selected in a table showing no rows, the shown
+    // editable ones.
+    IndexSet specialInputTargets();
+    bool anyColumnLocked(const IndexSet& positions);
     bool allColumnsVisible();
 
     // ---- export ----

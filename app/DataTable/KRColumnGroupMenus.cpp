@@ -103,8 +103,7 @@ std::shared_ptr<Menu> KRColumnGroupMenus::gearMenuFor() {
     addCommonDataGroupEntries(*menu);
     if (!endsWithSeparator(*menu)) menu->addItem(MenuItem::separatorItem());
     if (!group_.commentForComputation()) menu->addItem(item("Add Note", "addNote:", true));
-    // The online help has no address in this program: the entry is shown, not offered.
-    menu->addItem(item("Help", "showHelp:", false));
+    menu->addItem(item("Help", "showHelp:", true));
     return menu;
 }
 
@@ -206,6 +205,7 @@ void KRColumnGroupMenus::performAction(const std::string& action, platform::Acti
     else if (action == "appendSubgroups:") appendSubgroups();
     else if (action == "normalizeColumns:") normalizeColumns();
     else if (action == "addNote:") group_.addNote();
+    else if (action == "showHelp:") group_.showHelp();
     else if (action == "connectDataObject:") connectDataObject();
     else if (action == "disconnectDataObject:") disconnectDataObject();
     else if (action == "createConnectedColumns:") {
@@ -261,7 +261,7 @@ std::shared_ptr<Menu> KRColumnGroupMenus::linkPanelMenu(const std::vector<int64_
     menu->addItem(create);
     menu->addItem(MenuItem::separatorItem());
     if (!group_.commentForComputation()) menu->addItem(item("Add Note", "addNote:", true));
-    menu->addItem(item("Help", "showHelp:", false));
+    menu->addItem(item("Help", "showHelp:", true));
     return menu;
 }
 

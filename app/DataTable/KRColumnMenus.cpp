@@ -1,5 +1,6 @@
 #include "app/DataTable/KRColumnMenus.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -254,11 +255,17 @@ void KRColumnMenus::addMenuForClientsFromGearButton(Menu& menu, bool fromGearBut
                                     : item("Lock Column", "lockColumn:", true));
     if (!fromGearButton) menu.addItem(item("Hide Column", "hideColumn:", true));
     else if (!column_.commentForComputation()) menu.addItem(item("Add Note", "addNote:", true));
-    // The online help has no address in this program: the entry is shown, not offered.
-    menu.addItem(item("Help", "showHelp:", false));
+    menu.addItem(item("Help", "showHelp:", true));
 }
 
 // ---- the number column's menu ----------------------------------------------------------------
+
+namespace {
+std::atomic<bool> preRelease{false};
+}  // namespace
+
+void KRColumnMenus::setPreReleaseBuild(bool flag) { preRelease = flag; }
+bool KRColumnMenus::preReleaseBuild() { return preRelease; }
 
 std::shared_ptr<Menu> KRColumnMenus::gearMenuFor(bool fromGearButton) {
     if (column_.className() == "KRDataColumnString") return textGearMenuFor(fromGearButton);
@@ -273,7 +280,8 @@ std::shared_ptr<Menu> KRColumnMenus::numberGearMenuFor(bool fromGearButton) {
     menu->addItem(item("Convert to Text column", "convertToStringColumn:", true));
     menu->addItem(item("Convert to Date column", "convertToDateColumn:", true));
     menu->addItem(item("Convert to Binary column", "convertToBinaryColumn:", true));
-    if (auto* number = dynamic_cast<KRDataColumnSpecified*>(&column_); number && number->useUnitConversion()) {
+    if (auto* number = dynamic_cast<KRDataColumnSpecified*>(&column_);
+        preReleaseBuild() && number && number->useUnitConversion()) {
         menu->addItem(MenuItem::separatorItem());
         menu->addItem(number->useUnitConversion()->selected() ? item("Do not convert units", "turnUnitsOff:", true)
                                                               : item("Convert units", "turnUnitsOn:", true));
@@ -391,13 +399,6 @@ void KRColumnMenus::selectThisColumnInTable() {
     if (position != DataDocumentTable::kNotFound) table_.selectColumnIndexesByExtendingSelection({position}, false);
 }
 
-std::string KRColumnMenus::helpPageForType(const std::string& type) {
-    std::string page = platform::asciiLowercase(type);
-    for (char& c : page)
-        if (c == ' ') c = '-';
-    return "column-" + page;
-}
-
 // ---- actions ---------------------------------------------------------------------------------
 
 void KRColumnMenus::performAction(const std::string& action, platform::ActionSender& sender) {
@@ -441,6 +442,8 @@ void KRColumnMenus::performAction(const std::string& action, platform::ActionSen
         column_.hideColumn();
     } else if (action == "addNote:") {
         column_.addNote();
+    } else if (action == "showHelp:") {
+        column_.showHelp();
     } else if (action == "turnUnitsOn:" || action == "turnUnitsOff:") {
         setConvertUnits(action == "turnUnitsOn:");
     } else if (action == "convertToStringColumn:") {

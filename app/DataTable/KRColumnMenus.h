@@ -66,9 +66,6 @@ public:
     void addGroupAfterThisOne();
     // The grid selects this column alone.
     void selectThisColumnInTable();
-    // The name of the online help page of a column type ("column-" and the
-    // type lower-cased, blanks as "-").
-    static std::string helpPageForType(const std::string& type);
 
     // ---- row actions ----
     // The menu of a click in a grid row: copy the cell, use the row for
@@ -92,6 +89,10 @@ public:
     // Empty shown rows take the last non-empty text above them; one undo step.
     void fillWithNonEmptyRows();
     static void copyThisEntry(const std::string& text);
+    // Pre-release builds offer turning a number column's unit conversion on
+    // and off in its gear menu; the application says which build it is.
+    static void setPreReleaseBuild(bool preRelease);
+    static bool preReleaseBuild();
 
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 

@@ -21,6 +21,8 @@ std::shared_ptr<OpenPanel> OpenPanel::shownSheet() { return shown(); }
 
 void OpenPanel::userChooses(std::vector<std::string> paths) {
     if (shown().get() != this) return;
+    std::erase_if(paths, [this](const std::string& path) { return !shouldEnablePath(path); });
+    if (paths.empty()) return userCancels();
     if (!multiple_ && paths.size() > 1) paths.resize(1);
     chosen_ = std::move(paths);
     end(kOK);

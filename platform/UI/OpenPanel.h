@@ -26,6 +26,10 @@ public:
     void setAllowsMultipleSelection(bool flag) { multiple_ = flag; }
     bool canChooseDirectories() const { return directories_; }
     void setCanChooseDirectories(bool flag) { directories_ = flag; }
+    // Which paths the panel lets the user pick (none set: every path).
+    using PathFilter = std::function<bool(const std::string& path)>;
+    void setShouldEnablePath(PathFilter filter) { filter_ = std::move(filter); }
+    bool shouldEnablePath(const std::string& path) const { return !filter_ || filter_(path); }
     // The chosen files (full paths), once the user confirmed.
     const std::vector<std::string>& filenames() const { return chosen_; }
 
@@ -37,8 +41,9 @@ public:
 
     // The sheet shown now, or none.
     static std::shared_ptr<OpenPanel> shownSheet();
-    // The user confirms with these files (cut to one without multiple
-    // selection), or cancels. Nothing happens when the panel is not shown.
+    // The user confirms with these files (those the panel does not enable
+    // left out, then cut to one without multiple selection; none left
+    // cancels), or cancels. Nothing happens when the panel is not shown.
     void userChooses(std::vector<std::string> paths);
     void userCancels();
 
@@ -49,6 +54,7 @@ private:
     std::vector<std::string> chosen_;
     std::weak_ptr<Window> window_;
     Completion completion_;
+    PathFilter filter_;
     bool multiple_ = false;
     bool directories_ = false;
 };

@@ -7,10 +7,14 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "platform/Text/AsciiCase.h"
 #include "platform/UI/Button.h"
+#include "platform/Workspace/Workspace.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDragImage.h"
 #include "shared/Support/DragSupport/VQDragView.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/VQHelpSite.h"
 #include "shared/Support/ViewList/VQViewList.h"
 
 namespace {
@@ -202,7 +206,19 @@ void AmbrelColumn::setUpForEditing(bool open) {
 void AmbrelColumn::performAction(const std::string& action, platform::ActionSender&) {
     if (action == "toggleDisclosure:") toggleDisclosure();
     if (action == "toggleNodePopUp:") toggleNodePopUp();
-    // "showHelp:": the online help has no address in this program.
+    if (action == "showHelp:") showHelp();
+}
+
+std::string AmbrelColumn::helpPageForType(const std::string& type) {
+    std::string page = platform::asciiLowercase(type);
+    for (char& c : page)
+        if (c == ' ') c = '-';
+    return "column-" + page;
+}
+
+void AmbrelColumn::showHelp() {
+    const std::string address = VQHelpSite::knowledgeBaseAddress(helpPageForType(type()));
+    if (!platform::Workspace::openURL(address)) VQMessageCenter::addMessage("Could not open " + address);
 }
 
 // ---- the note ----------------------------------------------------------------------------------

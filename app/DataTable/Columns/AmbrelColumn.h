@@ -261,6 +261,11 @@ public:
 
     // ---- kind ----
     virtual std::string type() const;
+    // The name of the online help page of a column type ("column-" and the
+    // type lower-cased, blanks as "-").
+    static std::string helpPageForType(const std::string& type);
+    // Opens the page of this column's kind in the default browser.
+    void showHelp();
     int32_t collapserType() const override { return 0; }
     virtual bool isNumberColumn() { return true; }
     virtual bool isStringColumn() { return false; }

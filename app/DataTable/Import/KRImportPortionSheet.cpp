@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Import/KRProgressBarScope.h"
 #include "app/DataTable/Import/KRTableImporter.h"
@@ -21,10 +22,16 @@ bool isRichText(const std::string& path) {
 
 }  // namespace
 
-KRImportPortionSheet::KRImportPortionSheet(KRTableImporter& importer) : importer_(importer) {}
+KRImportPortionSheet::KRImportPortionSheet(DataDocumentTable& table) : table_(table) {}
+
+KRImportPortionSheet& KRImportPortionSheet::portionSheetOf(DataDocumentTable& table) {
+    static constexpr const char* kKey = "Import Portion";
+    if (auto* existing = dynamic_cast<KRImportPortionSheet*>(table.tool(kKey))) return *existing;
+    return static_cast<KRImportPortionSheet&>(table.setTool(kKey, std::make_unique<KRImportPortionSheet>(table)));
+}
 
 bool KRImportPortionSheet::open(const std::string& path) {
-    KRDocumentLink* document = importer_.table().document();
+    KRDocumentLink* document = table_.document();
     if (path.empty() || (document && document->isReadOnly())) return false;
     textFile_.setKeepFileOpen(true);
     std::error_code ec;
@@ -48,18 +55,19 @@ void KRImportPortionSheet::acceptImportSheet() {
     if (!shown_) return;
     std::vector<std::string> lines = textFile_.selectedLinesOrEverything();
     importSheetEnded();
-    DataDocumentTable& table = importer_.table();
+    DataDocumentTable& table = table_;
+    KRTableImporter importer(table_);
     KRProgressBarScope bar(lines.size() >= kProgressFromLines ? "Importing" : "");
     if (!table.selectedRows().empty() && table.maximumRowNumberDisplayed() > 0) {
         const auto columns = KRTableImporter::columnsOfLines(lines, bar.progress());
-        if (!columns.empty()) importer_.overwriteRowsWithColumns(table.selectedRows(), columns);
+        if (!columns.empty()) importer.overwriteRowsWithColumns(table.selectedRows(), columns);
         return;
     }
     KRDocumentLink* document = table.document();
     if (document) document->startingAnUndoStream();
     const DataDocumentTable::IndexSet selected = table.selectedColumnIndexes();
     try {
-        importer_.insertLines(lines, true,
+        importer.insertLines(lines, true,
                               selected.empty() ? std::nullopt : std::optional<DataDocumentTable::IndexSet>(selected), -1,
                               false, true, true, bar.progress());
     } catch (const std::exception& e) {
@@ -72,10 +80,10 @@ void KRImportPortionSheet::acceptImportSheet() {
 void KRImportPortionSheet::cancelImportSheet() { importSheetEnded(); }
 
 void KRImportPortionSheet::convertFromPortionToSpecial() {
+    if (!shown_) return;
+    const std::string path = fileNameField_;
     importSheetEnded();
-    VQMessageCenter::addMessageLongVersion("Import Special is not available",
-                                           "Rule-based import of structured text is not part of this version; pick "
-                                           "the lines to import on the sheet instead.");
+    DataDocumentTable_Import::importSpecialControllerOf(table_).popTheQuestionWithFiles({path});
 }
 
 void KRImportPortionSheet::importSheetEnded() {

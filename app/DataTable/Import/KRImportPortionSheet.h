@@ -7,13 +7,14 @@
 // the operations of its buttons.
 #include <string>
 
+#include "app/DataTable/DataDocumentTable.h"
 #include "app/Utilities/TextViewer/VQBigTextFile.h"
 
-class KRTableImporter;
-
-class KRImportPortionSheet {
+class KRImportPortionSheet : public KRDataTableTool {
 public:
-    explicit KRImportPortionSheet(KRTableImporter& importer);
+    explicit KRImportPortionSheet(DataDocumentTable& table);
+    // The table's sheet, made on first use.
+    static KRImportPortionSheet& portionSheetOf(DataDocumentTable& table);
 
     // Shows the file; false (nothing shown) for a read-only document, or a
     // path that is missing, a folder or unreadable.
@@ -27,13 +28,13 @@ public:
     // "Import": the lines into the table; the sheet closes first.
     void acceptImportSheet();
     void cancelImportSheet();
-    // "Import Special…": closes the sheet and says that rule-based import is not available.
+    // "Import Special…": closes the sheet and opens the Import Special sheet on the file.
     void convertFromPortionToSpecial();
 
 private:
     void importSheetEnded();
 
-    KRTableImporter& importer_;
+    DataDocumentTable& table_;
     VQBigTextFile textFile_;
     std::string fileNameField_;
     bool shown_ = false;

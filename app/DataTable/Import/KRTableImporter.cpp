@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <set>
 #include <sstream>
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
@@ -22,9 +23,11 @@
 #include "app/DataTable/Import/KRTextLinesToColumns.h"
 #include "app/Utilities/TextViewer/VQBigTextFile.h"
 #include "app/Utilities/TextViewer/VQRTFText.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "app/XLS/KRConvertXLSDocument.h"
 #include "platform/Text/AsciiCase.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/OpenPanel.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -78,12 +81,13 @@ int64_t fileSize(const std::string& path) {
 
 }  // namespace
 
-KRTableImporter::KRTableImporter(DataDocumentTable& table)
-    : table_(table), portionSheet_(std::make_unique<KRImportPortionSheet>(*this)) {}
+KRTableImporter::KRTableImporter(DataDocumentTable& table) : table_(table) {}
 
 KRTableImporter::~KRTableImporter() = default;
 
-bool KRTableImporter::importPortionOfBinary(const std::string& path, bool) { return portionSheet_->open(path); }
+KRImportPortionSheet& KRTableImporter::portionSheet() const { return KRImportPortionSheet::portionSheetOf(table_); }
+
+bool KRTableImporter::importPortionOfBinary(const std::string& path, bool) { return portionSheet().open(path); }
 
 // ---- files by their ending -------------------------------------------------------------------
 
@@ -274,6 +278,71 @@ void KRTableImporter::importFileWithNameBinary(const std::string& path, bool bin
     if (document) document->endingAnUndoStream();
     // The user picks the lines to import by hand.
     if (!done) importPortionOfBinary(path, binary);
+}
+
+// ---- menu actions -----------------------------------------------------------------------------
+
+namespace {
+
+bool readOnly(DataDocumentTable& table) {
+    KRDocumentLink* document = table.document();
+    return !document || document->isReadOnly();
+}
+
+std::shared_ptr<platform::Window> windowOf(DataDocumentTable& table) {
+    KRDocumentLink* document = table.document();
+    return document ? document->window() : nullptr;
+}
+
+std::string lowerEnding(const std::string& path) {
+    std::string ending = platform::asciiLowercase(std::filesystem::path(path).extension().string());
+    if (!ending.empty()) ending.erase(0, 1);
+    return ending;
+}
+
+}  // namespace
+
+void KRTableImporter::importFile() {
+    if (readOnly(table_)) return;
+    auto panel = platform::OpenPanel::openPanel();
+    panel->beginSheetForWindow(windowOf(table_), [&table = table_](platform::OpenPanel& chosen, int code) {
+        if (code == platform::OpenPanel::kOK && !chosen.filenames().empty())
+            KRTableImporter(table).importFileWithNameBinary(chosen.filenames().front(), false);
+    });
+}
+
+bool KRTableImporter::portionPanelShouldEnablePath(const std::string& path) {
+    // Files whose lines mean nothing as text: workbooks, documents, archives, pictures, movies.
+    static const std::set<std::string> kNotText = {"xlsx", "xls", "qxtable", "pelk", "ambrl", "ambrls",
+                                                   "nc",   "mp4", "zip",     "qxbin", "tiff", "tif",
+                                                   "gif",  "jpg", "jpeg",    "png",   "dmg"};
+    return !kNotText.contains(lowerEnding(path));
+}
+
+void KRTableImporter::importFilePortion() {
+    if (readOnly(table_)) return;
+    auto panel = platform::OpenPanel::openPanel();
+    panel->setShouldEnablePath(&KRTableImporter::portionPanelShouldEnablePath);
+    panel->beginSheetForWindow(windowOf(table_), [&table = table_](platform::OpenPanel& chosen, int code) {
+        if (code != platform::OpenPanel::kOK || chosen.filenames().empty()) return;
+        const std::string& path = chosen.filenames().front();
+        static const std::set<std::string> kRefused = {"xlsx", "xls", "qxtable", "nc", "ambrl", "ambrls"};
+        if (!kRefused.contains(lowerEnding(path))) KRTableImporter(table).importPortionOfBinary(path, false);
+    });
+}
+
+void KRTableImporter::importSpecial() {
+    if (readOnly(table_)) return;
+    if (table_.anyColumnLocked(table_.specialInputTargets())) {
+        KRFloatingAlert::createAlertWithStringForView("A column is locked", nullptr);
+        return;
+    }
+    auto panel = platform::OpenPanel::openPanel();
+    panel->setAllowsMultipleSelection(true);
+    panel->beginSheetForWindow(windowOf(table_), [&table = table_](platform::OpenPanel& chosen, int code) {
+        if (code == platform::OpenPanel::kOK && !chosen.filenames().empty())
+            DataDocumentTable_Import::importSpecialControllerOf(table).popTheQuestionWithFiles(chosen.filenames());
+    });
 }
 
 std::optional<KRTableImporter::IndexSet> KRTableImporter::importTableFile(const std::string& path,

@@ -101,7 +101,20 @@ public:
     // the lines to import; false (the sheet stays closed) for a read-only
     // document or a file that cannot be read.
     bool importPortionOfBinary(const std::string& path, bool binary);
-    KRImportPortionSheet& portionSheet() const { return *portionSheet_; }
+    // The table's portion sheet (one per table: it outlives the importer that opened it).
+    KRImportPortionSheet& portionSheet() const;
+
+    // ---- menu actions (nothing in a read-only document) ----
+    // "Import File...": an open panel for one file on the document's
+    // window; the chosen file is imported as one dropped on the table.
+    void importFile();
+    // "Import File Portion...": one file whose lines the portion sheet can
+    // show (the panel enables no others); the sheet opens on it.
+    void importFilePortion();
+    static bool portionPanelShouldEnablePath(const std::string& path);
+    // "Import Special...": files for the Import Special sheet; refused with
+    // "A column is locked" when one of the columns it writes into is.
+    void importSpecial();
 
     // ---- data files ----
     // The number vectors of a binary or MATLAB data file into the targets,
@@ -194,5 +207,4 @@ private:
     KRImportReport report_;
     std::string failure_;
     bool cut_ = false;
-    std::unique_ptr<KRImportPortionSheet> portionSheet_;
 };

@@ -59,11 +59,12 @@ DataDocumentTable_ImportExcel& DataDocumentTable_ImportExcel::importExcelControl
 }
 
 void DataDocumentTable_ImportExcel::importExcelSheet() {
-    if (KRDocumentLink* document = table_.document(); !document || document->isReadOnly()) return;
+    KRDocumentLink* document = table_.document();
+    if (!document || document->isReadOnly()) return;
     auto panel = platform::OpenPanel::openPanel();
     panel->setAllowedFileTypes({"xls", "xlsx"});
     panel->setAllowsMultipleSelection(false);
-    panel->beginSheetForWindow(nullptr, [this](platform::OpenPanel& chosen, int code) {
+    panel->beginSheetForWindow(document->window(), [this](platform::OpenPanel& chosen, int code) {
         if (code == platform::OpenPanel::kOK && !chosen.filenames().empty())
             popTheQuestionWithFile(chosen.filenames().front());
     });

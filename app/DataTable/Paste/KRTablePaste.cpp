@@ -117,19 +117,6 @@ bool KRTablePaste::rowsAreSelected() {
     return table_.maximumRowNumberDisplayed() != 0 && table_.numberOfSelectedRows() != 0;
 }
 
-bool KRTablePaste::anyLocked(const IndexSet& positions) {
-    for (int64_t p : positions)
-        if (AmbrelColumn* c = table_.columnNumber(p); c && c->isLocked()) return true;
-    return false;
-}
-
-KRTablePaste::IndexSet KRTablePaste::displayedEditableColumns() {
-    IndexSet editable;
-    for (int64_t p : table_.displayedColumnIndexesExceptRowNumber())
-        if (AmbrelColumn* c = table_.columnNumber(p); c && c->canBeModified()) editable.push_back(p);
-    return editable;
-}
-
 bool KRTablePaste::undoStep(const std::optional<std::string>& action, const std::string& failure,
                             const std::function<bool()>& work) {
     KRDocumentLink* document = table_.document();
@@ -153,7 +140,7 @@ bool KRTablePaste::pasteColumnCopies(const std::vector<uint8_t>& data) {
     if (table_.numberOfSelectedRows() != 0 && !table_.displayedColumnIndexesExceptRowNumber().empty())
         return overwriteRowsWithCopies(table_.selectedRows(), copies);
     const IndexSet targets = table_.selectedColumnIndexes();
-    if (anyLocked(targets)) {
+    if (table_.anyColumnLocked(targets)) {
         KRFloatingAlert::createAlertWithStringForView("Can't overwrite a locked column", nullptr);
         platform::Application::beep();
         return false;
@@ -201,9 +188,8 @@ bool KRTablePaste::pasteText(const std::string& text, bool tabular) {
 
 bool KRTablePaste::pasteSpecial() {
     if (!table_.allowChange()) return false;
-    IndexSet targets = table_.selectedColumnIndexes();
-    if (targets.empty() && table_.maximumRowNumberDisplayed() == 0) targets = displayedEditableColumns();
-    if (anyLocked(targets)) {
+    const IndexSet targets = table_.specialInputTargets();
+    if (table_.anyColumnLocked(targets)) {
         KRFloatingAlert::createAlertWithStringForView("A column is locked", nullptr);
         return false;
     }
@@ -297,7 +283,7 @@ void KRTablePaste::overwriteSelectionWithStringContent(const std::vector<KRColum
         }
         if (document) document->endingAnUndoStream();
     };
-    const IndexSet editable = displayedEditableColumns();
+    const IndexSet editable = table_.displayedAndEditableColumnIndexes();
     if (editable.empty()) return inStream(std::nullopt, true);
     if (table_.numberOfSelectedRows() != 0) {
         std::vector<PL> copies;
@@ -317,7 +303,7 @@ void KRTablePaste::overwriteSelectionWithStringContent(const std::vector<KRColum
     }
     IndexSet targets = table_.selectedColumnIndexes();
     if (targets.empty() && table_.maximumRowNumberDisplayed() == 0) targets = editable;
-    if (anyLocked(targets)) {
+    if (table_.anyColumnLocked(targets)) {
         KRFloatingAlert::createAlertWithStringForView("A column is locked", nullptr);
         return;
     }

@@ -78,14 +78,11 @@ private:
     bool pasteText(const std::string& text, bool tabular);
     // New columns, or over the selected columns (one undo step "Paste").
     bool insertDescriptions(const KRColumnDescriptionList& info);
-    // Copy dictionaries (as 35.104's row overwrite takes them) over the
+    // Copy dictionaries (as the table's row overwrite takes them) over the
     // selected rows; false when one of them is computed.
     bool overwriteRowsWithCopies(const IndexSet& rows, const std::vector<platform::PropertyList>& copies);
     bool overwriteRowsWithLines(std::vector<std::string>& lines, bool moveSelection);
     bool insertLines(std::vector<std::string>& lines, bool knownToBeTab);
-    bool anyLocked(const IndexSet& positions);
-    // The displayed columns that can be modified (the row numbers left out).
-    IndexSet displayedEditableColumns();
     bool rowsAreSelected();
     // Calls the work in one undo stream named `action` (none: no name);
     // an exception is reported under `failure`.

@@ -19,13 +19,13 @@
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/VQHelpSite.h"
 
 namespace {
 
 void bareReport() { VQMessageCenter::addMessage(std::nullopt); }
 
 constexpr const char* kRedDot = "RedDot";
-constexpr const char* kHelpSite = "https://help.ambrel.app/";
 constexpr const char* kColumnDragExplanation =
     "When you drop a column group onto a command,\nall columns with matching names will be replaced.\nFor example, if "
     "a column with the name \"x\" is selected, and there is an \"x\" column inside the group, that selection is "
@@ -232,7 +232,7 @@ void DataDrawingCommand::commentWindowClosed() {
 }
 
 std::string DataDrawingCommand::helpAddress() const {
-    return std::string(kHelpSite) + "ambrel/knowledge-base/command-" + helpPageName();
+    return VQHelpSite::knowledgeBaseAddress("command-" + helpPageName());
 }
 
 void DataDrawingCommand::performAction(const std::string& action, platform::ActionSender& sender) {

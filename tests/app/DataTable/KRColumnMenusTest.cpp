@@ -8,7 +8,9 @@
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/DataTable/KRColumnMenus.h"
+#include "platform/Workspace/Workspace.h"
 #include "app/Utilities/Dependency/KRColumnShortcutsLink.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
@@ -27,6 +29,7 @@ struct ColumnMenus : table_test::Fixture {};
 TEST_F(ColumnMenus, NumberColumnGearAndContextMenusInOrder) {
     auto x = numbers("x", {"3", "1", "2"});
     KRColumnMenus menus(table(), *x);
+    KRColumnMenus::setPreReleaseBuild(true);
     auto gear = menus.gearMenuFor(true);
     EXPECT_EQ(titles(*gear), (Strings{"Convert to Text column", "Convert to Date column", "Convert to Binary column", "-",
                                       "Convert units", "-", "Sort (Increasing)", "Sort (Decreasing)", "-",
@@ -37,6 +40,10 @@ TEST_F(ColumnMenus, NumberColumnGearAndContextMenusInOrder) {
                        "Sort all columns"}));
     EXPECT_FALSE(find(*gear, "Sort all columns in the same group")->isEnabled());
     EXPECT_EQ(titles(*find(*gear, "Expression shortcuts")->submenu()).size(), 10u);
+    // Turning units on and off is offered by pre-release builds only.
+    KRColumnMenus::setPreReleaseBuild(false);
+    EXPECT_FALSE(find(*menus.gearMenuFor(true), "Convert units"));
+    EXPECT_FALSE(find(*menus.gearMenuFor(true), "Do not convert units"));
 
     // The context menu: the row items act only on selected rows.
     auto context = menus.gearMenuFor(false);
@@ -132,7 +139,31 @@ TEST_F(ColumnMenus, ColumnsAndGroupsAddedNextToThisOneInOneUndoStep) {
     doc.undo.undo();
     doc.undo.undo();
     EXPECT_EQ(table().numberOfColumns(), 3);
-    EXPECT_EQ(KRColumnMenus::helpPageForType("Map Text"), "column-map-text");
+    EXPECT_EQ(AmbrelColumn::helpPageForType("Map Text"), "column-map-text");
+}
+
+TEST_F(ColumnMenus, HelpOpensThePageOfTheColumnsKindAndSaysWhenItCannot) {
+    auto x = numbers("x", {"1"});
+    auto group = KRDataColumnCollapserOpen::createEmptyFor(&doc);
+    std::vector<std::string> opened;
+    bool takes = true;
+    platform::Workspace::setOpenHandler([&](const std::string& address, const std::string&) {
+        opened.push_back(address);
+        return takes;
+    });
+    for (bool gear : {true, false}) find(*KRColumnMenus(table(), *x).gearMenuFor(gear), "Help")->choose();
+    find(*KRColumnGroupMenus(table(), *group).gearMenuFor(), "Help")->choose();
+    const std::string base = "https://help.ambrel.app/ambrel/knowledge-base/";
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0], base + AmbrelColumn::helpPageForType(x->type()));
+    EXPECT_EQ(opened[1], opened[0]);
+    EXPECT_EQ(opened[2], base + AmbrelColumn::helpPageForType(group->type()));
+    EXPECT_NE(opened[2], opened[0]);
+    takes = false;
+    app_test::clearMessages();
+    find(*KRColumnMenus(table(), *x).gearMenuFor(true), "Help")->choose();
+    EXPECT_EQ(app_test::messages(), std::vector<std::string>{"Could not open " + opened[0]});
+    platform::Workspace::setOpenHandler(nullptr);
 }
 
 TEST_F(ColumnMenus, TheTailLocksAndUnlocksWithUndo) {

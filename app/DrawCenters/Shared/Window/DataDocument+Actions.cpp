@@ -1,8 +1,10 @@
-// The menu actions the document window carries out: printing the current
-// graph through the print panel, the animation's frames and movie, and the
-// current graph handed to presentations.
+// The menu actions the document window carries out: the table's imports,
+// printing the current graph through the print panel, the animation's
+// frames and movie, and the current graph handed to presentations.
 #include <algorithm>
 
+#include "app/DataTable/Import/KRTableImporter.h"
+#include "app/DataTable/Paste/DataDocumentTable_ImportExcel.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
@@ -17,8 +19,21 @@ namespace {
 constexpr int kPrintedPages = 1;
 }  // namespace
 
+bool DataDocument::performImportAction(const std::string& action) {
+    DataDocumentTable& table = document_.dataTable();
+    if (action == "importFile:") KRTableImporter(table).importFile();
+    else if (action == "importFilePortion:") KRTableImporter(table).importFilePortion();
+    else if (action == "importSpecial:") KRTableImporter(table).importSpecial();
+    else if (action == "importExcelSheet:") DataDocumentTable_ImportExcel::importExcelControllerOf(table).importExcelSheet();
+    else return false;
+    return true;
+}
+
 bool DataDocument::performMenuAction(platform::MenuItem& item) {
     const std::string& action = item.action();
+    if (action == "importFile:" || action == "importFilePortion:" || action == "importSpecial:" ||
+        action == "importExcelSheet:")
+        return validateMenuItem(item).value_or(true) && performImportAction(action);
     if (action != "printDocument:" && action != "saveMovieFrames:" && action != "createQTMovie:" &&
         action != "addNewCompositionGraph:")
         return false;

@@ -17,6 +17,7 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "tests/app/AppTestSupport.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/OpenPanel.h"
 #include "app/DrawCenters/Shared/Window/KRDocumentPresentedGraph.h"
 #include "app/Views/Printing/KRPrintPanel.h"
 
@@ -216,3 +217,26 @@ TEST(OpenedWindow, MenuActionsPrintThroughThePanelAndPresentTheCurrentGraph) {
     doc.reset();
     platform::RunLoop::main().drain();
 }
+
+// The table's import items open their panels as sheets on the window; the
+// Excel item's panel takes workbooks only.
+TEST(OpenedWindow, TheImportItemsOpenTheirPanelsOnTheWindow) {
+    KRVariableKinds::registerBuiltIn();
+    auto doc = AmbrelDocument::makeEmpty(false);
+    DataDocument& window = DataDocument::openFor(*doc, true);
+    for (const char* action : {"importFile:", "importFilePortion:", "importSpecial:", "importExcelSheet:"}) {
+        auto item = platform::MenuItem::createWithAction("Import", nullptr, action);
+        ASSERT_TRUE(window.performMenuAction(*item)) << action;
+        auto panel = platform::OpenPanel::shownSheet();
+        ASSERT_TRUE(panel) << action;
+        EXPECT_EQ(panel->sheetWindow(), doc->window()) << action;
+        EXPECT_EQ(panel->allowsMultipleSelection(), std::string(action) == "importSpecial:") << action;
+        if (std::string(action) == "importExcelSheet:") {
+            EXPECT_EQ(panel->allowedFileTypes(), (std::vector<std::string>{"xls", "xlsx"}));
+        }
+        panel->userCancels();
+    }
+    doc.reset();
+    platform::RunLoop::main().drain();
+}
+
