@@ -84,7 +84,7 @@ bool VQAmbrelApp::showHelpPostIts() {
 bool VQAmbrelApp::isDocumentWindowAction(const std::string& action) {
     static const std::set<std::string> actions{"printDocument:",    "saveMovieFrames:",   "createQTMovie:",
                                                "addNewCompositionGraph:", "importFile:", "importFilePortion:",
-                                               "importSpecial:",    "importExcelSheet:"};
+                                               "importSpecial:",    "importExcelSheet:", "exportData:"};
     return actions.count(action) > 0;
 }
 

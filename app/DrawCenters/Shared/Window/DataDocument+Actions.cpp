@@ -1,8 +1,9 @@
-// The menu actions the document window carries out: the table's imports,
+// The menu actions the document window carries out: the table's imports and export,
 // printing the current graph through the print panel, the animation's
 // frames and movie, and the current graph handed to presentations.
 #include <algorithm>
 
+#include "app/DataTable/Export/KRExportDataAccessory.h"
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/DataTable/Paste/DataDocumentTable_ImportExcel.h"
 #include "app/Document/AmbrelDocument.h"
@@ -12,6 +13,7 @@
 #include "app/Views/Printing/KRPrintPanel.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/SavePanel.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -29,8 +31,21 @@ bool DataDocument::performImportAction(const std::string& action) {
     return true;
 }
 
+bool DataDocument::exportData() {
+    const std::string proposed = document_.exportData();
+    auto panel = platform::SavePanel::savePanel();
+    panel->setAllowedFileTypes(document_.exportDataAccessory().allowedFileTypes());
+    panel->setNameFieldStringValue(proposed);
+    panel->beginSheetForWindow(document_.window(), [&document = document_](platform::SavePanel& shown, int code) {
+        if (code == platform::SavePanel::kOK) document.saveDataPanelDidEnd(shown.filename());
+        else document.saveDataPanelDidEnd(std::nullopt);
+    });
+    return true;
+}
+
 bool DataDocument::performMenuAction(platform::MenuItem& item) {
     const std::string& action = item.action();
+    if (action == "exportData:") return validateMenuItem(item).value_or(true) && exportData();
     if (action == "importFile:" || action == "importFilePortion:" || action == "importSpecial:" ||
         action == "importExcelSheet:")
         return validateMenuItem(item).value_or(true) && performImportAction(action);

@@ -221,7 +221,7 @@ public:
     // Enables the item by the document's state and sets the titles and check
     // marks that follow it; an action this window does not validate: none.
     std::optional<bool> validateMenuItem(platform::MenuItem& item);
-    // The menu actions the window carries out itself: the table's imports,
+    // The menu actions the window carries out itself: the table's imports and export,
     // printing through the print panel, saving the animation's frames and
     // making a movie of them. False for other actions and for items that
     // are disabled.
@@ -229,6 +229,9 @@ public:
     // "importFile:", "importFilePortion:", "importSpecial:" and
     // "importExcelSheet:" on the document's table; false for other actions.
     bool performImportAction(const std::string& action);
+    // "exportData:": a save panel on the window for the document's data
+    // export, restricted to the accessory's format, proposing the last name.
+    bool exportData();
     // The current graph as presentations show it (none when it is not a
     // Cartesian graph); one per graph, kept while the window lives.
     KRPresentedGraph* presentedCurrentGraph();

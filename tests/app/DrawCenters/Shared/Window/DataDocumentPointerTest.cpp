@@ -2,6 +2,10 @@
 // key changes and pointer movements.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/AmbrelDocumentDelegate.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
@@ -18,6 +22,11 @@
 #include "tests/app/AppTestSupport.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/OpenPanel.h"
+#include "platform/UI/SavePanel.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Export/KRExportDataAccessory.h"
+#include "app/DataTable/Export/KRTableExporter.h"
 #include "app/DrawCenters/Shared/Window/KRDocumentPresentedGraph.h"
 #include "app/Views/Printing/KRPrintPanel.h"
 
@@ -218,9 +227,9 @@ TEST(OpenedWindow, MenuActionsPrintThroughThePanelAndPresentTheCurrentGraph) {
     platform::RunLoop::main().drain();
 }
 
-// The table's import items open their panels as sheets on the window; the
-// Excel item's panel takes workbooks only.
-TEST(OpenedWindow, TheImportItemsOpenTheirPanelsOnTheWindow) {
+// The table's import and export items open their panels as sheets on the
+// window; the Excel item's panel takes workbooks only.
+TEST(OpenedWindow, TheImportAndExportItemsOpenTheirPanelsOnTheWindow) {
     KRVariableKinds::registerBuiltIn();
     auto doc = AmbrelDocument::makeEmpty(false);
     DataDocument& window = DataDocument::openFor(*doc, true);
@@ -236,6 +245,31 @@ TEST(OpenedWindow, TheImportItemsOpenTheirPanelsOnTheWindow) {
         }
         panel->userCancels();
     }
+
+    // The data export: disabled without a column to export, else a save
+    // panel on the window restricted to the accessory's format.
+    auto exportItem = platform::MenuItem::createWithAction("Export Data", nullptr, "exportData:");
+    EXPECT_FALSE(window.performMenuAction(*exportItem));
+    EXPECT_FALSE(platform::SavePanel::shownSheet());
+    auto x = KRDataColumnSpecified::createFromListForDocument({"1", "2"}, doc.get());
+    x->setName("x");
+    doc->dataTable().appendColumnRecordUndo(x, false);
+    doc->exportDataAccessory().format().selectItemWithTag(2);
+    doc->exportDataAccessory().formatChanged();
+    ASSERT_TRUE(window.performMenuAction(*exportItem));
+    auto save = platform::SavePanel::shownSheet();
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->sheetWindow(), doc->window());
+    EXPECT_EQ(save->allowedFileTypes(), std::vector<std::string>{"csv"});
+    EXPECT_TRUE(doc->exportDataAccessory().hasPanel());
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("ambrel-window-export-" + std::to_string(::getpid()));
+    save->userChooses(out.string());
+    doc->dataTable().exporter().waitUntilFinished();
+    EXPECT_FALSE(doc->exportDataAccessory().hasPanel());
+    std::ifstream in(out.string() + ".csv");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "x\n1\n2\n");
+    std::filesystem::remove(out.string() + ".csv");
     doc.reset();
     platform::RunLoop::main().drain();
 }
