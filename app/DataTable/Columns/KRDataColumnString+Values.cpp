@@ -302,6 +302,18 @@ void KRDataColumnString::editMapCell(int64_t row, const std::string& key, const 
     endingAnUndoStream();
 }
 
+std::string KRDataColumnString::objectValueForTableColumnRow(const std::string& identifier, int64_t row) const {
+    if (row < 0 || row >= int64_t(tableContent_.size())) return std::string();
+    const platform::PropertyList* cell = tableContent_[size_t(row)].get(identifier);
+    return cell && cell->isString() ? cell->asString() : std::string();
+}
+
+bool KRDataColumnString::rowIsRed(int64_t row) const {
+    if (row < 0 || row >= int64_t(tableContent_.size())) return false;
+    const platform::PropertyList* valid = tableContent_[size_t(row)].get("Valid");
+    return valid && valid->isBoolean() && !valid->asBool();
+}
+
 void KRDataColumnString::enforceAllEntriesMapped() {
     Strings unique = uniqueStringValues();
     std::set<std::string> have;

@@ -127,6 +127,15 @@ public:
     void replaceMapLine(const platform::PropertyList& record);
     void removeAMapLine(int64_t row);
     void editMapCell(int64_t row, const std::string& key, const std::string& value);
+    // The map table's data source: one row per entry and the adding row
+    // (empty) after them; cells by the table column's identifier ("Key",
+    // "Value"); an entry whose value gives no number is drawn in red.
+    int64_t numberOfRowsInTableView() const { return int64_t(tableContent_.size()) + 1; }
+    std::string objectValueForTableColumnRow(const std::string& identifier, int64_t row) const;
+    void setObjectValueForTableColumnRow(const std::string& text, const std::string& identifier, int64_t row) {
+        editMapCell(row, identifier, text);
+    }
+    bool rowIsRed(int64_t row) const;
     void enforceAllEntriesMapped();
     void sortByValue();
     void sortAlphabetically();

@@ -136,6 +136,24 @@ TEST_F(Text, ValueTypesAndTheMapTable) {
     EXPECT_EQ(c->tableContent().size(), 4u);
     doc.undo.undo();
     EXPECT_EQ(c->tableContent().size(), 3u);
+
+    // The map table as its view reads it: the entries, then the adding row.
+    EXPECT_EQ(c->numberOfRowsInTableView(), 4);
+    EXPECT_EQ(c->objectValueForTableColumnRow("Value", 0), "2*3");
+    EXPECT_EQ(c->objectValueForTableColumnRow("Value", 2), "");
+    EXPECT_EQ(c->objectValueForTableColumnRow("Key", 3), "");
+    EXPECT_EQ(c->objectValueForTableColumnRow("Key", 99), "");
+    EXPECT_EQ((std::vector<bool>{c->rowIsRed(0), c->rowIsRed(1), c->rowIsRed(2), c->rowIsRed(3)}),
+              (std::vector<bool>{false, true, false, false}));
+    // Typing into the adding row makes an entry and a new adding row; one undo removes it.
+    c->setObjectValueForTableColumnRow("q", "Key", 3);
+    EXPECT_EQ(c->numberOfRowsInTableView(), 5);
+    EXPECT_EQ(c->objectValueForTableColumnRow("Key", 3), "q");
+    doc.undo.undo();
+    EXPECT_EQ(c->numberOfRowsInTableView(), 4);
+    // Clearing the only text of the last entry removes it: the table shrinks by one row.
+    c->setObjectValueForTableColumnRow("", "Key", 2);
+    EXPECT_EQ(c->numberOfRowsInTableView(), 3);
 }
 
 TEST_F(Text, NarrowIndexWidthsAndDamagedIndexes) {
