@@ -6,6 +6,7 @@
 
 #include "app/Shell/KRPreferences_Functions.h"
 #include "platform/UI/OpenPanel.h"
+#include "platform/UI/SavePanel.h"
 
 KRPreferences_Functions::KRPreferences_Functions() : outline_(std::make_shared<KROutlineView>()) {
     outline_->setColumnWidths({160, 20, 260});  // "Name", "Icon", "Description"
@@ -59,14 +60,10 @@ void KRPreferences_Functions::import() {
 }
 
 void KRPreferences_Functions::exportSheet() {
-    if (selected_) exportSheet_ = "mbfunctions";
-}
-
-bool KRPreferences_Functions::endExportSheet(const std::optional<std::string>& path) {
-    if (!exportSheet_) return false;
-    exportSheet_.reset();
-    if (!path) return false;
-    // The ending the sheet asks for is put on a name typed without it.
-    const std::string file = path->ends_with(".mbfunctions") ? *path : *path + ".mbfunctions";
-    return exportSelection(file);
+    if (!selected_) return;
+    auto panel = platform::SavePanel::savePanel();
+    panel->setAllowedFileTypes({"mbfunctions"});
+    panel->beginSheetForWindow(outline_->window(), [this](platform::SavePanel& shown, int code) {
+        if (code == platform::SavePanel::kOK) exportSelection(shown.filename());
+    });
 }

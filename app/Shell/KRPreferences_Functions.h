@@ -134,12 +134,10 @@ public:
     // The selected entry, written whole; "Couldn't write the file" in the
     // floating alert when that fails.
     bool exportSelection(const std::string& path);
-    // The export's save sheet on the outline's window (with a selected
-    // entry only): the ending it asks for while shown, and its end — with a
-    // path the selected entry is written there.
+    // The export's save panel as a sheet on the outline's window (with a
+    // selected entry only), taking "mbfunctions" files; the chosen file
+    // gets the selected entry.
     void exportSheet();
-    const std::optional<std::string>& exportSheetShown() const { return exportSheet_; }
-    bool endExportSheet(const std::optional<std::string>& path);
 
     void resetForTesting();
 
@@ -150,7 +148,6 @@ private:
 
     EntryList library_;
     std::shared_ptr<KROutlineView> outline_;
-    std::optional<std::string> exportSheet_;
     EntryPtr selected_;
     EntryPtr dragging_;
     std::string file_;

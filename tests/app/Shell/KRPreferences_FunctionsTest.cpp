@@ -3,6 +3,7 @@
 // read and written by Python's plistlib.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/Shell/KRPreferences_Functions.h"
@@ -12,6 +13,7 @@
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/OpenPanel.h"
+#include "platform/UI/SavePanel.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -320,15 +322,18 @@ TEST_F(Functions, TheGearMenuImportsThroughAPanel) {
     // Export: the sheet asks for the ending; a name without it gets it.
     library.selectEntry(library.groupStructureArray().back());
     ASSERT_TRUE(library.gearMenu()->itemAtIndex(1)->choose());
-    EXPECT_EQ(library.exportSheetShown(), "mbfunctions");
-    EXPECT_FALSE(library.endExportSheet(std::nullopt)) << "cancelled";
-    EXPECT_FALSE(library.exportSheetShown());
+    auto save = platform::SavePanel::shownSheet();
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->allowedFileTypes(), (std::vector<std::string>{"mbfunctions"}));
+    EXPECT_EQ(save->sheetWindow(), library.outlineView().window());
+    save->userCancels();
+    EXPECT_FALSE(std::filesystem::exists(dir / "copy.mbfunctions")) << "cancelled";
     library.exportSheet();
-    ASSERT_TRUE(library.endExportSheet((dir / "copy").string()));
+    platform::SavePanel::shownSheet()->userChooses((dir / "copy").string());
     const auto written = Library::readFunctionsFile((dir / "copy.mbfunctions").string());
     ASSERT_TRUE(written);
     EXPECT_EQ(written->expression, "sin(x)");
     library.selectEntry(nullptr);
     library.exportSheet();
-    EXPECT_FALSE(library.exportSheetShown()) << "nothing selected to export";
+    EXPECT_FALSE(platform::SavePanel::shownSheet()) << "nothing selected to export";
 }
