@@ -17,7 +17,6 @@ const KROperationTable<KRDrawingCommandSelector>& selectorOperations() {
     return table;
 }
 
-constexpr KRDocumentNotice kNotices[] = {KRDocumentNotice::RemovingDrawingCommand, KRDocumentNotice::RemovingGraph};
 
 const platform::PropertyList* numberAt(const platform::PropertyList& reference, const char* key) {
     const platform::PropertyList* value = reference.isDictionary() ? reference.get(key) : nullptr;
@@ -31,15 +30,12 @@ KRDrawingCommandSelector::~KRDrawingCommandSelector() {
 }
 
 void KRDrawingCommandSelector::listenTo(KRDocumentLink* document) {
-    if (listeningTo_ == document) return;
-    if (listeningTo_) {
-        for (KRDocumentNotice n : kNotices) listeningTo_->removeListenerForNotice(this, n);
-        if (menuNeedsToBeUpdated_) listeningTo_->columnMenuGone(this);
-        menuNeedsToBeUpdated_ = false;
-    }
-    listeningTo_ = document;
-    if (document)
-        for (KRDocumentNotice n : kNotices) document->addListenerForNotice(this, n);
+    KRDocumentLink* old = notices_.document();
+    if (old == document) return;
+    // A rebuild still pending is handed back to the document being left.
+    if (old && menuNeedsToBeUpdated_) old->columnMenuGone(this);
+    if (old) menuNeedsToBeUpdated_ = false;
+    notices_.follow(document);
 }
 
 KRCommandLink* KRDrawingCommandSelector::selectedCommand() const {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/InputControllers/KRInputController.h"
+#include "app/Utilities/Dependency/KRNoticeFollowing.h"
 #include "platform/UI/Menu.h"
 
 class KRGraphLink;
@@ -157,7 +158,7 @@ private:
     bool allowAllCommands_ = false;
     bool allowCircular_ = false;
     std::optional<platform::PropertyList> requestedInfo_;
-    KRDocumentLink* listeningTo_ = nullptr;
+    KRNoticeFollowing notices_{this, {KRDocumentNotice::RemovingDrawingCommand, KRDocumentNotice::RemovingGraph}};
     std::shared_ptr<KRDrawingCommandSelectorMenu> selectionMenu_;
     bool menuNeedsToBeUpdated_ = false;
 };

@@ -21,20 +21,11 @@ const KROperationTable<KRGraphSelectorController>& graphOperations() {
     return table;
 }
 
-constexpr KRDocumentNotice kNotices[] = {KRDocumentNotice::GraphsWereReordered, KRDocumentNotice::RemovingGraph,
-                                         KRDocumentNotice::UpdateListOfGraphs};
 }  // namespace
 
-KRGraphSelectorController::~KRGraphSelectorController() { listenTo(nullptr); }
+KRGraphSelectorController::~KRGraphSelectorController() = default;
 
-void KRGraphSelectorController::listenTo(KRDocumentLink* document) {
-    if (listeningTo_ == document) return;
-    if (listeningTo_)
-        for (KRDocumentNotice n : kNotices) listeningTo_->removeListenerForNotice(this, n);
-    listeningTo_ = document;
-    if (document)
-        for (KRDocumentNotice n : kNotices) document->addListenerForNotice(this, n);
-}
+void KRGraphSelectorController::listenTo(KRDocumentLink* document) { notices_.follow(document); }
 
 void KRGraphSelectorController::setDocument(KRDocumentLink* document) {
     listenTo(document);

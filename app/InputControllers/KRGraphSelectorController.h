@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/InputControllers/KRInputController.h"
+#include "app/Utilities/Dependency/KRNoticeFollowing.h"
 
 namespace platform {
 class View;
@@ -100,5 +101,6 @@ private:
     std::weak_ptr<KRDependencyBase> drawingSelected_;
     std::set<int64_t> groupsThatAreClosed_;
     std::vector<int64_t> indexListFromPropertyList_;
-    KRDocumentLink* listeningTo_ = nullptr;
+    KRNoticeFollowing notices_{this, {KRDocumentNotice::GraphsWereReordered, KRDocumentNotice::RemovingGraph,
+                                      KRDocumentNotice::UpdateListOfGraphs}};
 };

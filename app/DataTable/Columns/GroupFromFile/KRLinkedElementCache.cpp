@@ -15,10 +15,7 @@ KRDataColumnQXBinFile* KRLinkedElementCache::groupAmong(const std::vector<Ambrel
     return nullptr;
 }
 
-KRLinkedElementCache::~KRLinkedElementCache() {
-    dropAll();
-    listenTo(nullptr);
-}
+KRLinkedElementCache::~KRLinkedElementCache() { dropAll(); }
 
 int64_t KRLinkedElementCache::sizeOf(const KRImportedCells& cells) {
     int64_t bytes = 0;
@@ -33,13 +30,6 @@ void KRLinkedElementCache::dropAll() {
     KRCacheController::removeFromCache(bytesHeld_);
     bytesHeld_ = 0;
     cells_.clear();
-}
-
-void KRLinkedElementCache::listenTo(KRDocumentLink* document) {
-    if (document == listeningTo_) return;
-    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ClearCache);
-    listeningTo_ = document;
-    if (listeningTo_) listeningTo_->addListenerForNotice(this, KRDocumentNotice::ClearCache);
 }
 
 void KRLinkedElementCache::clearCache(KRCacheCleanRequest& request) {
@@ -77,7 +67,7 @@ std::optional<KRImportedCells> KRLinkedElementCache::refresh(KRDataColumnQXBinFi
 
 std::optional<KRImportedCells> KRLinkedElementCache::refreshFrom(const Source& source, const Reader& read,
                                                                  const std::function<KRImportedCells()>& empty) {
-    if (source.document) listenTo(source.document);
+    if (source.document) notices_.follow(source.document);
     if (source.generation != generation_) {
         dropAll();
         generation_ = source.generation;

@@ -16,6 +16,7 @@
 
 #include "app/DataTable/Columns/KRImportedCells.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRNoticeFollowing.h"
 
 class AmbrelColumn;
 class KRDataColumnQXBinFile;
@@ -72,11 +73,10 @@ private:
         double lastUsed = 0;
     };
     void dropAll();
-    void listenTo(KRDocumentLink* document);
 
     std::map<std::string, Entry> cells_;
     int64_t bytesHeld_ = 0;
-    KRDocumentLink* listeningTo_ = nullptr;
+    KRNoticeFollowing notices_{this, {KRDocumentNotice::ClearCache}};
     std::optional<std::string> shown_;
     int64_t generation_ = -1;
     bool showsSomething_ = false;
