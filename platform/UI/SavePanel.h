@@ -10,6 +10,7 @@
 
 namespace platform {
 
+class View;
 class Window;
 
 class SavePanel : public std::enable_shared_from_this<SavePanel> {
@@ -25,6 +26,9 @@ public:
     void setAllowedFileTypes(std::vector<std::string> types) { types_ = std::move(types); }
     const std::string& nameFieldStringValue() const { return proposedName_; }
     void setNameFieldStringValue(std::string name) { proposedName_ = std::move(name); }
+    // A view shown below the panel's own controls (not owned).
+    View* accessoryView() const { return accessory_; }
+    void setAccessoryView(View* view) { accessory_ = view; }
     // The chosen path (full), once the user confirmed; empty otherwise.
     const std::string& filename() const { return chosen_; }
 
@@ -50,6 +54,7 @@ private:
     std::string chosen_;
     std::weak_ptr<Window> window_;
     Completion completion_;
+    View* accessory_ = nullptr;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/SavePanel.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -77,6 +78,11 @@ std::unique_ptr<KRMovieFramesController> KRMovieFramesController::createFor(KRMo
     return std::make_unique<KRMovieFramesController>(source);
 }
 
+KRMovieFramesController::~KRMovieFramesController() {
+    // A panel still shown is cancelled before its accessory goes.
+    if (auto panel = savePanel()) panel->userCancels();
+}
+
 bool KRMovieFramesController::saveMovieFrames(const platform::View* sender) {
     if (!source_) return false;
     if (source_->sizeDependsOnAnimationParameter()) {
@@ -90,27 +96,25 @@ bool KRMovieFramesController::saveMovieFrames(const platform::View* sender) {
         frameOption_->addItemWithTitle("24 frames per second", kTag24);
     }
     if (!frameOption_->selectItemWithTag(frameChoice_)) frameOption_->selectItemWithTag(kTag30);
-    savePanel_ = {.shown = true,
-                  .sheetWindow = sender ? sender->window() : nullptr,
-                  .allowedFileTypes = {kFileType},
-                  .accessory = frameOption_.get()};
+    savePanel_ = platform::SavePanel::savePanel();
+    savePanel_->setAllowedFileTypes({kFileType});
+    savePanel_->setAccessoryView(frameOption_.get());
+    savePanel_->beginSheetForWindow(sender ? sender->window() : nullptr,
+                                    [this, alive = std::weak_ptr<int>(alive_)](platform::SavePanel& panel, int code) {
+                                        // Only the panel shown last speaks for the controller.
+                                        if (alive.expired() || &panel != savePanel_.get()) return;
+                                        savePanelDidEnd(code == platform::SavePanel::kOK, panel.filename());
+                                    });
     return true;
 }
 
-bool KRMovieFramesController::userSaves(const std::string& path) {
-    if (!savePanel_.shown) return false;
-    std::filesystem::path chosen(path);
-    if (chosen.extension() != std::string(".") + kFileType) chosen.replace_extension(kFileType);
-    return savePanelDidEnd(true, chosen.string());
-}
-
-void KRMovieFramesController::userCancels() {
-    if (savePanel_.shown) savePanelDidEnd(false, std::string());
+std::shared_ptr<platform::SavePanel> KRMovieFramesController::savePanel() const {
+    return savePanel_ && platform::SavePanel::shownSheet() == savePanel_ ? savePanel_ : nullptr;
 }
 
 bool KRMovieFramesController::savePanelDidEnd(bool confirmed, const std::string& path) {
     // The accessory leaves the panel and the sheet ends.
-    savePanel_ = {};
+    if (std::shared_ptr<platform::SavePanel> panel = std::move(savePanel_)) panel->setAccessoryView(nullptr);
     if (frameOption_) frameChoice_ = frameOption_->selectedTag();
     if (!confirmed) {
         frameOption_.reset();  // loaded again next time

@@ -23,6 +23,7 @@ class KRMovieFramesSource;
 class KRProgressBar;
 
 namespace platform {
+class SavePanel;
 class View;
 }
 
@@ -34,6 +35,9 @@ public:
     // One per document; the source is not owned and outlives the controller.
     static std::unique_ptr<KRMovieFramesController> createFor(KRMovieFramesSource* source);
     explicit KRMovieFramesController(KRMovieFramesSource* source) : source_(source) {}
+    ~KRMovieFramesController();
+    KRMovieFramesController(const KRMovieFramesController&) = delete;
+    KRMovieFramesController& operator=(const KRMovieFramesController&) = delete;
 
     // The remembered frame-rate choice: 2 means 24 frames per second,
     // every other value 30.
@@ -48,20 +52,10 @@ public:
     bool saveMovieFrames(const platform::View* sender);
     // The accessory's frame-rate pop-up (made by saveMovieFrames).
     platform::PopUpButton* frameOption() { return frameOption_.get(); }
-    // The save panel saveMovieFrames opens, headless: a sheet on the window
-    // of the sender view, taking only "dframes" files, with the pop-up as
-    // its accessory, until the user saves or cancels.
-    struct SavePanel {
-        bool shown = false;
-        std::shared_ptr<platform::Window> sheetWindow;
-        std::vector<std::string> allowedFileTypes;
-        platform::PopUpButton* accessory = nullptr;
-    };
-    const SavePanel& savePanel() const { return savePanel_; }
-    // The user saves to the path (given the ending "dframes" when it has
-    // another) or cancels; nothing happens while no panel is shown.
-    bool userSaves(const std::string& path);
-    void userCancels();
+    // The save panel saveMovieFrames opened while it is shown (else none):
+    // a sheet on the window of the sender view, taking only "dframes"
+    // files, with the pop-up as its accessory.
+    std::shared_ptr<platform::SavePanel> savePanel() const;
     static constexpr const char* kFileType = "dframes";
     // The save panel ended: the pop-up's choice is remembered; a confirmed
     // path gets the frames. The answer of saveMovieIntoFile, false when
@@ -85,5 +79,7 @@ private:
     KRMovieFramesSource* source_;
     int frameChoice_ = kTag30;
     std::unique_ptr<platform::PopUpButton> frameOption_;
-    SavePanel savePanel_;
+    std::shared_ptr<platform::SavePanel> savePanel_;
+    // The panel's end reaches the controller only while it lives.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -9,6 +9,7 @@
 #include "app/Utilities/Movies/KRMovieFramesController.h"
 #include "app/Utilities/Movies/KRMovieFramesFile.h"
 #include "app/Utilities/Tasks/KRProgressBar.h"
+#include "platform/UI/SavePanel.h"
 #include "platform/Digest/Digest.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
@@ -210,28 +211,37 @@ TEST(KRMovieFramesController, TheSaveActionRefusesAGraphWhoseSizeFollowsTheParam
 TEST(KRMovieFramesController, TheSavePanelTakesOnlyFramesFilesAndEndsOnce) {
     AnimatedGraph graph;
     KRMovieFramesController controller(&graph);
-    EXPECT_FALSE(controller.userSaves("/nowhere.dframes"));  // no panel shown
+    EXPECT_FALSE(controller.savePanel());  // no panel shown
     auto window = std::make_shared<platform::Window>();
     auto view = std::make_shared<platform::View>();
     window->setContentView(view);
     ASSERT_TRUE(controller.saveMovieFrames(view.get()));
-    const KRMovieFramesController::SavePanel& panel = controller.savePanel();
-    EXPECT_TRUE(panel.shown);
-    EXPECT_EQ(panel.sheetWindow, window);
-    EXPECT_EQ(panel.allowedFileTypes, (std::vector<std::string>{"dframes"}));
-    EXPECT_EQ(panel.accessory, controller.frameOption());
+    std::shared_ptr<platform::SavePanel> panel = controller.savePanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(platform::SavePanel::shownSheet(), panel);
+    EXPECT_EQ(panel->sheetWindow(), window);
+    EXPECT_EQ(panel->allowedFileTypes(), (std::vector<std::string>{"dframes"}));
+    EXPECT_EQ(panel->accessoryView(), controller.frameOption());
 
     const auto dir = ambrel_test::freshDir("frames-panel");
-    ASSERT_TRUE(controller.userSaves((dir / "clip.txt").string()));
-    EXPECT_FALSE(controller.savePanel().shown);
+    panel->userChooses((dir / "clip").string());
+    EXPECT_FALSE(controller.savePanel());
+    EXPECT_EQ(panel->accessoryView(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(dir / "clip.dframes"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "clip.txt"));
-    EXPECT_FALSE(controller.userSaves((dir / "again.dframes").string()));
+    panel->userChooses((dir / "again.dframes").string());  // ended once
+    EXPECT_FALSE(std::filesystem::exists(dir / "again.dframes"));
 
     ASSERT_TRUE(controller.saveMovieFrames(view.get()));
-    controller.userCancels();
-    EXPECT_FALSE(controller.savePanel().shown);
+    controller.savePanel()->userCancels();
+    EXPECT_FALSE(controller.savePanel());
     EXPECT_FALSE(controller.frameOption());  // made again next time
+
+    // A controller that goes while its panel is shown cancels it first.
+    {
+        KRMovieFramesController gone(&graph);
+        ASSERT_TRUE(gone.saveMovieFrames(view.get()));
+    }
+    EXPECT_FALSE(platform::SavePanel::shownSheet());
 }
 
 }  // namespace
