@@ -13,7 +13,9 @@
 void KRMoveInputViews(DataDrawingCommand& to, const DataDrawingCommand& from) {
     for (const std::string& name : to.objectNames())
         if (KRInputController* mine = to.objectWithName(name))
-            if (KRInputController* theirs = from.objectWithName(name)) mine->moveUIFrom(theirs);
+            // Inputs the twin made no controls for have nothing to hand over.
+            if (KRInputController* theirs = from.objectWithName(name); theirs && theirs->hasConnectedUI())
+                mine->moveUIFrom(theirs);
 }
 
 void KRDisconnectInputViews(DataDrawingCommand& command) {

@@ -9,6 +9,7 @@ class DataDrawingCommand;
 class KRDependencyBase;
 class KRInputController;
 
+// Only the inputs whose twin holds controls move.
 void KRMoveInputViews(DataDrawingCommand& to, const DataDrawingCommand& from);
 void KRDisconnectInputViews(DataDrawingCommand& command);
 // Fresh controls for a twin's input: a pop-up for a menu, a field for a

@@ -90,7 +90,13 @@ void KRRangeCommand::finishConnections() {
     connectWithName(yEnd_, "Y End");
     connectWithName(excludeFromRange_, "Exclude from Range");
     connectWithName(drawBelowGrid_, "Draw Below Grid");
+    // Texts and row numbers can choose colours too.
+    colorBasedOn_->shouldAllowRowNumberColumn();
+    colorBasedOn_->shouldAllowStringColumns();
     connectWithName(colorBasedOn_, "Color From");
+    colorSchemeNew_->setAcceptableTypes({"Color Scheme", "Color Ramp"});
+    colorSchemeNew_->setCanCreate({"Color Scheme"});
+    colorSchemeNew_->setUndefinedType("Color Scheme");
     connectWithName(colorSchemeNew_, "Color Scheme");
     connectWithName(maskController_, "Mask");
     connectWithName(xDateRangeType_, "X Date Range Type");
@@ -175,11 +181,18 @@ void KRRangeCommand::fillFromPropertyListDataFile(const platform::PropertyList& 
 }
 
 void KRRangeCommand::updateAxisSelector() {
+    updateMaskTab();
     KRAxisSelectorController* selector = axisSelector();
     if (!selector) return;
     // A direction that covers everything does not depend on that axis.
     selector->setAffectsAllColumns(xKind() == kEverything);
     selector->setAffectsAllRows(yKind() == kEverything);
+}
+
+void KRRangeCommand::establishDependencyConnections() {
+    KRDrawingCommand::establishDependencyConnections();
+    // A scheme read with the document was chosen before: no alert for it.
+    schemeSeen_ = colorSchemeNew_ ? colorSchemeNew_->variable() : nullptr;
 }
 
 void KRRangeCommand::dropColumnIntervals(bool xDirection) {
@@ -209,6 +222,7 @@ void KRRangeCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVi
         supplier == xType_.get() || supplier == yType_.get())
         iconChangedFlag_ = true;
     if (supplier == xType_.get() || supplier == yType_.get()) updateAxisSelector();
+    if (supplier == colorSchemeNew_.get()) schemeChoiceChanged();
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
     if (KRDocumentLink* doc = document()) {
         if (supplier == xminmax_.get())
