@@ -42,3 +42,9 @@ void KRGiveInputViews(DataDrawingCommand& twin) {
     for (const std::string& name : twin.objectNames())
         if (KRInputController* input = twin.objectWithName(name)) KRGiveInputViews(*input);
 }
+
+KRMenuDescription KRMagnifyOptionMenu() {
+    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"Everywhere", 1}, {"Not in Magnify", 2}, {"Only in Magnify", 3}, {"Only in loupe", 4}});
+    return m;
+}

@@ -49,8 +49,10 @@ void KRRangeCommand::moveUIFrom(KRDependencyBase* other) {
         mine->setPopUpMenu(theirs->popUpMenu());
         theirs->setPopUpMenu(nullptr);
     }
+    // The fill's type menu first: the fill itself hands over nothing.
+    if (KRMenuInputController& theirs = twin->fillType_->fillStyle(); theirs.hasConnectedUI())
+        fillType_->fillStyle().moveUIFrom(&theirs);
     KRMoveInputViews(*this, *twin);
-    if (twin->fillType_->fillStyle().hasConnectedUI()) fillType_->fillStyle().moveUIFrom(&twin->fillType_->fillStyle());
     panelView_ = std::move(twin->panelView_);
     viewForMask_ = std::move(twin->viewForMask_);
     viewForColorPicker_ = std::move(twin->viewForColorPicker_);

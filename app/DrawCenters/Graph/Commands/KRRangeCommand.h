@@ -77,6 +77,10 @@ public:
 
     // The fill menu built in code, with tag 100 "Color Scheme".
     static KRMenuDescription fillMenu();
+    // The kind, calendar-unit and alternation menus (titles ours, tags fixed).
+    static KRMenuDescription kindMenu();
+    static KRMenuDescription calendarUnitMenu();
+    static KRMenuDescription alternationMenu();
 
     void createForCommandLine() override;
     void finishConnections() override;

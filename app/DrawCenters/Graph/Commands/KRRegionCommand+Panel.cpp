@@ -31,8 +31,9 @@ void KRRegionCommand::containingView() {
 void KRRegionCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin || twin == this) return;
-    KRMoveInputViews(*this, *twin);
+    // The fill's type menu first: the fill itself hands over nothing.
     if (twin->fill_->fillStyle().hasConnectedUI()) fill_->fillStyle().moveUIFrom(&twin->fill_->fillStyle());
+    KRMoveInputViews(*this, *twin);
     panelView_ = std::move(twin->panelView_);
     viewListForEntries_ = std::move(twin->viewListForEntries_);
     currentSizeOfView_ = 0;

@@ -37,7 +37,7 @@ TEST_F(RangePanel, TheSettingsViewFollowsTheKindsAndTheFill) {
     app_test::clearMessages();
     range->containingView();
     ASSERT_TRUE(range->panelExists());
-    EXPECT_TRUE(app_test::messages().empty()) << app_test::messages().front();
+    EXPECT_EQ(app_test::messages(), std::vector<std::string>{});
     EXPECT_TRUE(range->xminmax().hasConnectedUI());
     EXPECT_TRUE(range->xType().hasConnectedUI());
     EXPECT_TRUE(range->xStart().hasConnectedUI());

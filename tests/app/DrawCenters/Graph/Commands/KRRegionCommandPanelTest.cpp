@@ -64,7 +64,7 @@ TEST_F(RegionPanel, TheSettingsViewTakesOverTheControlsAndShowsTheRows) {
     region->containingView();
     ASSERT_TRUE(region->panelExists());
     // Inputs without controls of their own (fill, font) are left alone, not reported.
-    EXPECT_TRUE(app_test::messages().empty()) << app_test::messages().front();
+    EXPECT_EQ(app_test::messages(), std::vector<std::string>{});
     EXPECT_TRUE(region->xRange().hasConnectedUI());
     EXPECT_TRUE(region->yRange().hasConnectedUI());
     EXPECT_TRUE(region->regionType().hasConnectedUI());
@@ -133,10 +133,11 @@ TEST(RegionMaskColumn, AddColumnOpensTheDefinitionsAndPointsAtTheNewColumn) {
     auto region = DataDrawingCommand::createNewFor<KRRegionCommand>(graph.get());
     graph->appendCommand(region);
 
+    const int64_t before = doc.shown.numberOfColumns();
     region->masks()[0]->addMaskColumn();
     EXPECT_EQ(doc.drawerOpened, 1);
-    ASSERT_EQ(doc.shown.numberOfColumns(), 1);
-    AmbrelColumn* column = doc.shown.columnNumber(0);
+    ASSERT_EQ(doc.shown.numberOfColumns(), before + 1);
+    AmbrelColumn* column = doc.shown.columnNumber(before);
     ASSERT_TRUE(column && column->imageView());
     EXPECT_EQ(column->name(), "Mask");
     ASSERT_TRUE(KRFloatingArrow::arrowDisplayed());
@@ -146,12 +147,12 @@ TEST(RegionMaskColumn, AddColumnOpensTheDefinitionsAndPointsAtTheNewColumn) {
 
     // One undo step takes the column away again.
     doc.undo.undo();
-    EXPECT_EQ(doc.shown.numberOfColumns(), 0);
+    EXPECT_EQ(doc.shown.numberOfColumns(), before);
 
     // A read-only document makes no column and opens nothing.
     doc.readOnly = true;
     region->masks()[0]->addMaskColumn();
-    EXPECT_EQ(doc.shown.numberOfColumns(), 0);
+    EXPECT_EQ(doc.shown.numberOfColumns(), before);
     EXPECT_EQ(doc.drawerOpened, 1);
     EXPECT_FALSE(KRFloatingArrow::arrowDisplayed());
 }
