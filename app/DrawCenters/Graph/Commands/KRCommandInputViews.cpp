@@ -13,7 +13,9 @@
 void KRMoveInputViews(DataDrawingCommand& to, const DataDrawingCommand& from) {
     for (const std::string& name : to.objectNames())
         if (KRInputController* mine = to.objectWithName(name))
-            if (KRInputController* theirs = from.objectWithName(name)) mine->moveUIFrom(theirs);
+            // Inputs the twin made no controls for have nothing to hand over.
+            if (KRInputController* theirs = from.objectWithName(name); theirs && theirs->hasConnectedUI())
+                mine->moveUIFrom(theirs);
 }
 
 void KRDisconnectInputViews(DataDrawingCommand& command) {
@@ -39,4 +41,10 @@ void KRGiveInputViews(KRInputController& input) {
 void KRGiveInputViews(DataDrawingCommand& twin) {
     for (const std::string& name : twin.objectNames())
         if (KRInputController* input = twin.objectWithName(name)) KRGiveInputViews(*input);
+}
+
+KRMenuDescription KRMagnifyOptionMenu() {
+    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"Everywhere", 1}, {"Not in Magnify", 2}, {"Only in Magnify", 3}, {"Only in loupe", 4}});
+    return m;
 }

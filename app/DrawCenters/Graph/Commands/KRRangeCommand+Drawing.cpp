@@ -254,6 +254,7 @@ std::shared_ptr<VQDrawingGroup> KRRangeCommand::updateIcon() {
     for (const auto& [y0, y1] : spans(yk))
         for (const auto& [x0, x1] : spans(xk)) cells.push_back(VQRect{x0, y0, x1 - x0, y1 - y0});
     icon_ = VQDrawingGroup::create();
+    if (std::shared_ptr<VQDrawingBasic> background = iconBackground()) icon_->addObject(background);
     const VQRect frame{0, 0, 32, 32};
     const int32_t fillTag = fillType_->fillStyle().whichTagSelected();
     if (fillTag == kSchemeFill) {

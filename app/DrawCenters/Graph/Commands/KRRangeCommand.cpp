@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
+#include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
@@ -38,6 +39,26 @@ KRMenuDescription KRRangeCommand::fillMenu() {
     static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
         {"Nothing", 1}, KRMenuEntry::separator(), {"Solid color", 2}, {"Pattern", 3}, {"Gradient \u21D5", 7},
         {"Gradient \u21D4", 8}, {"Noise", 6}, KRMenuEntry::separator(), {"Color Scheme", kSchemeFill}});
+    return m;
+}
+
+KRMenuDescription KRRangeCommand::kindMenu() {
+    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"Everything", kEverything}, {"Min, max", kMinMax}, {"On/off stride", kStartStride},
+        {"From columns", kColumns}, {"Calendar", kCalendar}});
+    return m;
+}
+
+KRMenuDescription KRRangeCommand::calendarUnitMenu() {
+    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"Years", 1}, {"Months", 2}, {"Weeks (Sunday)", 3}, {"Weeks (Monday)", 4}, {"Days", 5}, {"Hours", 6},
+        {"Decades", 7}, {"Centuries", 8}});
+    return m;
+}
+
+KRMenuDescription KRRangeCommand::alternationMenu() {
+    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(
+        std::vector<KRMenuEntry>{{"Odd", 1}, {"Even", 2}});
     return m;
 }
 
@@ -75,6 +96,11 @@ void KRRangeCommand::createForCommandLine() {
 }
 
 void KRRangeCommand::finishConnections() {
+    for (KRMenuInputController* kind : {xType_.get(), yType_.get()}) kind->setSharedMenuDescription(kindMenu());
+    for (KRMenuInputController* unit : {xDateRangeType_.get(), yDateRangeType_.get()})
+        unit->setSharedMenuDescription(calendarUnitMenu());
+    for (KRMenuInputController* parity : {xDateRangeEvenOdd_.get(), yDateRangeEvenOdd_.get()})
+        parity->setSharedMenuDescription(alternationMenu());
     connectWithName(xminmax_, "Xmin Xmax");
     connectWithName(yminmax_, "Ymin Ymax");
     connectWithName(xstartstride_, "X Start Stride");
@@ -90,7 +116,13 @@ void KRRangeCommand::finishConnections() {
     connectWithName(yEnd_, "Y End");
     connectWithName(excludeFromRange_, "Exclude from Range");
     connectWithName(drawBelowGrid_, "Draw Below Grid");
+    // Texts and row numbers can choose colours too.
+    colorBasedOn_->shouldAllowRowNumberColumn();
+    colorBasedOn_->shouldAllowStringColumns();
     connectWithName(colorBasedOn_, "Color From");
+    colorSchemeNew_->setAcceptableTypes({"Color Scheme", "Color Ramp"});
+    colorSchemeNew_->setCanCreate({"Color Scheme"});
+    colorSchemeNew_->setUndefinedType("Color Scheme");
     connectWithName(colorSchemeNew_, "Color Scheme");
     connectWithName(maskController_, "Mask");
     connectWithName(xDateRangeType_, "X Date Range Type");
@@ -109,6 +141,7 @@ void KRRangeCommand::finishConnections() {
     xstartstride_->setParameters(units);
     ystartstride_->setParameters(units);
     serialXStart_ = serialXEnd_ = serialYStart_ = serialYEnd_ = -1;
+    if (magnificationChoice_) magnificationChoice_->setSharedMenuDescription(KRMagnifyOptionMenu());
     KRDrawingCommand::finishConnections();
     updateAxisSelector();
 }
@@ -175,11 +208,18 @@ void KRRangeCommand::fillFromPropertyListDataFile(const platform::PropertyList& 
 }
 
 void KRRangeCommand::updateAxisSelector() {
+    updateMaskTab();
     KRAxisSelectorController* selector = axisSelector();
     if (!selector) return;
     // A direction that covers everything does not depend on that axis.
     selector->setAffectsAllColumns(xKind() == kEverything);
     selector->setAffectsAllRows(yKind() == kEverything);
+}
+
+void KRRangeCommand::establishDependencyConnections() {
+    KRDrawingCommand::establishDependencyConnections();
+    // A scheme read with the document was chosen before: no alert for it.
+    schemeSeen_ = colorSchemeNew_ ? colorSchemeNew_->variable() : nullptr;
 }
 
 void KRRangeCommand::dropColumnIntervals(bool xDirection) {
@@ -209,6 +249,7 @@ void KRRangeCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVi
         supplier == xType_.get() || supplier == yType_.get())
         iconChangedFlag_ = true;
     if (supplier == xType_.get() || supplier == yType_.get()) updateAxisSelector();
+    if (supplier == colorSchemeNew_.get()) schemeChoiceChanged();
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
     if (KRDocumentLink* doc = document()) {
         if (supplier == xminmax_.get())

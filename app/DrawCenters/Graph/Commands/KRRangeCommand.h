@@ -10,6 +10,8 @@
 //   +Intervals.cpp                 the column intervals and the lists of one drawing
 //   +Drawing.cpp                   the bands, the whole-area cross and the cropping path
 //   +Mouse.cpp                     dragging the edges of a min/max interval
+//   +Notices.cpp                   the alerts about the colour-scheme fill
+//   +Panel.cpp                     the settings view "Range Command" as a model
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,8 +34,14 @@ class KRMaskInputController;
 class KRMenuInputController;
 class KRPointInputController;
 class KRRangeInputController;
+class KRVariable;
+class KRVariableLink;
 class KRVariableSelectorController;
 class VQDrawingStyleCurve;
+namespace platform {
+class TabView;
+class View;
+}  // namespace platform
 
 class KRRangeCommand : public KRDrawingCommand {
 public:
@@ -47,6 +55,8 @@ public:
     static constexpr const char* kSchemeFillNeedsColumns =
         "You have selected a color scheme for the fill, but that only works if the x or y range is specified using columns.";
     static constexpr const char* kRampNeedsNumbers = "This color scheme only works for numerical columns.";
+    static constexpr const char* kRampIgnoredForText =
+        "Since this is not a numerical columnn the color scheme will be ignored.";
 
     // The interval lists of one drawing: 2 rows (start, end), or 3 with the
     // table row for column intervals, one column per interval.
@@ -67,6 +77,10 @@ public:
 
     // The fill menu built in code, with tag 100 "Color Scheme".
     static KRMenuDescription fillMenu();
+    // The kind, calendar-unit and alternation menus (titles ours, tags fixed).
+    static KRMenuDescription kindMenu();
+    static KRMenuDescription calendarUnitMenu();
+    static KRMenuDescription alternationMenu();
 
     void createForCommandLine() override;
     void finishConnections() override;
@@ -88,6 +102,8 @@ public:
     KRButtonInputController& excludeFromRangeInput() const { return *excludeFromRange_; }
     KRButtonInputController& overlapXNumbers() const { return *overlapXNumbers_; }
     KRButtonInputController& overlapYNumbers() const { return *overlapYNumbers_; }
+    KRColumnSelectorController& colorFrom() const { return *colorBasedOn_; }
+    KRVariableSelectorController& colorScheme() const { return *colorSchemeNew_; }
     KRFillStyleInputController& fill() const { return *fillType_; }
     KRLineStyleInputController& lineStyle() const { return *lineStyle_; }
     int32_t xKind() const;
@@ -99,8 +115,10 @@ public:
     static platform::PropertyList convertOldPropertyList(const platform::PropertyList& list);
     void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
-    // The axis choice is told which directions cover everything (and so depend on no axis).
+    // The axis choice is told which directions cover everything (and so
+    // depend on no axis); the mask tab follows the kinds.
     void updateAxisSelector();
+    void establishDependencyConnections() override;
     void createdAxisSelector() override { updateAxisSelector(); }
 
     // ---- ranges and values ----
@@ -146,6 +164,12 @@ public:
     void newColumnSelected(KRColumnSelectorController& selector) override;
     // The "Color From" column for the "Color Scheme" setting.
     KRColumnLink* columnUsedWithScheme(KRInputController& input) override;
+    // A scheme made from the "Color Scheme" menu starts with suggestions
+    // from the "Color From" column; other kinds are not made here.
+    void variableSelectorCreated(KRVariableSelectorController& selector, KRVariable* variable);
+    // A colour ramp newly chosen in "Color Scheme" while "Color From" holds
+    // a column that is not of numbers gets an alert at the column's menu.
+    void schemeChoiceChanged();
     void changeFillColor(KRColorWell& control);
     // Selects the text of the "Xmin Xmax" field when it is shown in a window.
     void selectText();
@@ -160,6 +184,20 @@ public:
     void startingADrag() override;
     void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     void mouseUpWithData(platform::PropertyList& dragRecord) override;
+
+    // ---- the settings view (+Panel.cpp) ----
+    // Made on first use from a fresh twin whose controls the command takes
+    // over, with the mask tabs ("Column", "Constant") and the colour-scheme
+    // view that the fill menu shows for tag 100.
+    void containingView();
+    bool panelExists() const { return panelView_ != nullptr; }
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView();
+    const std::shared_ptr<platform::TabView>& viewForMask() const { return viewForMask_; }
+    const std::shared_ptr<platform::View>& viewForColorPicker() const { return viewForColorPicker_; }
+    // "Column" while a direction takes its intervals from columns, else "Constant".
+    void updateMaskTab();
 
 private:
     struct ColumnPair;
@@ -210,4 +248,8 @@ private:
     KRDerivedDataGuard derivedDataGuard_;
     bool iconChangedFlag_ = true;
     std::shared_ptr<VQDrawingGroup> icon_;
+    // The scheme choice last seen, so that only a new choice brings its alert.
+    const KRVariableLink* schemeSeen_ = nullptr;
+    std::shared_ptr<platform::View> panelView_, viewForColorPicker_;
+    std::shared_ptr<platform::TabView> viewForMask_;
 };

@@ -114,6 +114,7 @@ std::shared_ptr<VQDrawingGroup> KRRegionCommand::updateIcon() {
     const VQRect box{x0, y0, x1 - x0, y1 - y0};
     const double radius = std::min(getRoundingRadius(), 8.0);
     icon_ = VQDrawingGroup::create();
+    if (std::shared_ptr<VQDrawingBasic> background = iconBackground()) icon_->addObject(background);
     addFillAndOutline(*icon_, box, [&] { return shapeInBox(box, radius, nullptr); }, true, kIconWidestLine);
     icon_->setGroupFrame(VQRect{0, 0, 32, 32});
     iconChangedFlag_ = false;

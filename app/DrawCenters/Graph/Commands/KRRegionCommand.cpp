@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
+#include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/DrawCenters/Graph/Commands/KRRangeIntervals.h"
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand_SingleMask.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -34,6 +35,19 @@ KRMenuDescription KRRegionCommand::fillMenu() {
     static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
         {"Nothing", 1}, KRMenuEntry::separator(), {"Solid color", 2}, {"Pattern", 3}, {"Gradient \u21D5", 7},
         {"Gradient \u21D4", 8}, {"Noise", 6}});
+    return m;
+}
+
+KRMenuDescription KRRegionCommand::regionTypeMenu() {
+    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"Ellipse", kRegionEllipse}, {"Rectangle", kRegionRectangle}, {"Rounded rectangle", kRegionRounded},
+        {"Tilted ellipse", kRegionTilted}});
+    return m;
+}
+
+KRMenuDescription KRRegionCommand::labelAlignmentMenu() {
+    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(
+        std::vector<KRMenuEntry>{{"Above", 1}, {"Left", 2}, {"Right", 3}, {"Below", 4}, {"Centered", 5}});
     return m;
 }
 
@@ -79,11 +93,13 @@ void KRRegionCommand::finishConnections() {
     connectWithName(yRange_, "Y Range");
     connectWithName(roundingRadius_, "Rounding Radius");
     connectWithName(ellipseRotation_, "Ellipse Rotation");
+    labelAlignment_->setSharedMenuDescription(labelAlignmentMenu());
     connectWithName(labelAlignment_, "Label Alignment");
     connectWithName(includeInRange_, "Include in Range");
     connectWithName(clipWithAxis_, "Clip With Axis");
     connectWithName(label_, "Label");
     connectWithName(labelOffset_, "Label Offset");
+    regionType_->setSharedMenuDescription(regionTypeMenu());
     connectWithName(regionType_, "Region Type");
     connectWithName(lineStyle_, "Line Style");
     font_->setDefaultTagMenuDescription(4, fontMenu());
@@ -91,6 +107,7 @@ void KRRegionCommand::finishConnections() {
     fill_->setSharedMenuDescription(fillMenu());
     connectWithName(fill_, "Fill");
     makeRowList();
+    if (magnificationChoice_) magnificationChoice_->setSharedMenuDescription(KRMagnifyOptionMenu());
     KRDrawingCommand::finishConnections();
 }
 

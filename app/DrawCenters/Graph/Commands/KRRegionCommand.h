@@ -11,6 +11,7 @@
 //   +Masks.cpp                   the row list, its undo and the derived columns
 //   +Drawing.cpp                 the shape, the drawing and the cropping path
 //   +Mouse.cpp                   moving and resizing with the mouse
+//   +Panel.cpp                   the settings view "Region Command" as a model
 //   KRRegionCommand_SingleMask   one mask row and its derived column
 #include <functional>
 #include <memory>
@@ -34,6 +35,10 @@ class KRPointInputController;
 class KRRangeInputController;
 class KRRegionCommand_SingleMask;
 class KRTokenInputController;
+class VQViewList;
+namespace platform {
+class View;
+}
 
 class KRRegionCommand : public KRDrawingCommand, public KRLineListOwner {
 public:
@@ -51,6 +56,9 @@ public:
     // The menus built in code, shared by all regions (the font's default tag is 4 "Label").
     static KRMenuDescription fillMenu();
     static KRMenuDescription fontMenu();
+    // The shape and label-position menus (their titles are ours; the tags are fixed).
+    static KRMenuDescription regionTypeMenu();
+    static KRMenuDescription labelAlignmentMenu();
 
     void createForCommandLine() override;
     void finishConnections() override;
@@ -169,6 +177,22 @@ public:
     void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     void mouseUpWithData(platform::PropertyList& dragRecord) override;
 
+    // ---- the settings view (+Panel.cpp) ----
+    // Made on first use from a fresh twin whose controls and mask-row list
+    // the command takes over; the rows show in that list.
+    void containingView();
+    bool panelExists() const { return panelView_ != nullptr; }
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView();
+    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
+    const std::shared_ptr<VQViewList>& viewListForEntries() const { return viewListForEntries_; }
+    // The row list's height at the last layout.
+    double currentSizeOfView() const { return currentSizeOfView_; }
+    // The rows' minus buttons follow the list (off at one row) and the
+    // settings view grows and shrinks with it.
+    void adjustView() override;
+
 private:
     // KRLineListOwner
     KRDependencyBase& listNode() override { return *this; }
@@ -200,4 +224,7 @@ private:
     bool iconChangedFlag_ = true;
     std::shared_ptr<VQDrawingGroup> icon_;
     KRDocumentLink* listeningTo_ = nullptr;
+    std::shared_ptr<platform::View> panelView_;
+    std::shared_ptr<VQViewList> viewListForEntries_;
+    double currentSizeOfView_ = 0;
 };

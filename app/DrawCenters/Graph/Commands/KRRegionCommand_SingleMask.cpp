@@ -4,6 +4,7 @@
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
+#include "app/InputControllers/KRDrawingCommandSelectorMenu.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
@@ -12,6 +13,7 @@
 #include "app/Views/KRFloatingArrow.h"
 #include "shared/Support/DragSupport/VQDragImage.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -61,9 +63,14 @@ void KRRegionCommand_SingleMask::setDocument(KRDocumentLink* document) {
     if (document) connectAsSupplier(maskPointsCommand_.get());
 }
 
+bool KRRegionCommand_SingleMask::inputTextAllowStringReason(KRInputController& input, const std::string& text,
+                                                            std::string& reason) {
+    return &input != maskName_.get() || allowName(text, &reason);
+}
+
 bool KRRegionCommand_SingleMask::answers(KROwnerQuestion question) const {
     return question == KROwnerQuestion::CommandSelectorShouldAllow || question == KROwnerQuestion::NewCommandSelected ||
-           KRInputController::answers(question);
+           question == KROwnerQuestion::InputTextAllowString || KRInputController::answers(question);
 }
 
 void KRRegionCommand_SingleMask::newCommandSelectedPreviousSelection(KRDrawingCommandSelector& selector,
@@ -117,6 +124,8 @@ void KRRegionCommand_SingleMask::addMaskColumn() {
     KRDocumentLink* doc = document();
     KRDataTableLink* table = doc && !doc->isReadOnly() ? doc->table() : nullptr;
     if (!parent_ || !table) return;
+    // The new column shows in the definitions panel, where the arrow finds it.
+    doc->openParameterDrawer();
     // The region stays alive while the stream's update sequence runs.
     auto keep = parent_->weak_from_this().lock();
     doc->startingAnUndoStream();
@@ -137,6 +146,7 @@ void KRRegionCommand_SingleMask::addMaskColumn() {
 std::shared_ptr<platform::View> KRRegionCommand_SingleMask::containingListView() {
     if (view_) return view_;
     view_ = std::make_shared<platform::View>();
+    view_->setFrameSize(kRowWidth, kRowHeight);
     auto button = [this](const char* action) {
         auto b = std::make_shared<platform::Button>();
         b->setTarget(this);
@@ -146,10 +156,19 @@ std::shared_ptr<platform::View> KRRegionCommand_SingleMask::containingListView()
     plusButton_ = button("addLine:");
     minusButton_ = button("removeLine:");
     addMaskColumnButton_ = button("addMaskColumn:");
+    minusButton_->setEnabled(minusButtonEnabled());
+    maskName_->setField(std::make_shared<platform::TextField>());
+    maskPointsCommand_->setSelectionMenu(std::make_shared<KRDrawingCommandSelectorMenu>());
     return view_;
 }
 
+void KRRegionCommand_SingleMask::showMinusButtonState() {
+    if (minusButton_ && minusButton_->isEnabled() != minusButtonEnabled()) minusButton_->setEnabled(minusButtonEnabled());
+}
+
 void KRRegionCommand_SingleMask::disconnectUI() {
+    if (maskName_) maskName_->disconnectUI();
+    if (maskPointsCommand_) maskPointsCommand_->disconnectUI();
     for (auto* b : {plusButton_.get(), minusButton_.get(), addMaskColumnButton_.get()})
         if (b && b->target() == this) b->setTarget(nullptr);
     plusButton_.reset();

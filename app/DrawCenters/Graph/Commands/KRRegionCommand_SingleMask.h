@@ -56,6 +56,8 @@ public:
     bool somethingSelected() const;
     // Empty names and names of other rows are refused with their reason.
     bool allowName(const std::string& text, std::string* reason) const;
+    // The name typed in the row's field is held to the same rule.
+    bool inputTextAllowStringReason(KRInputController& input, const std::string& text, std::string& reason) override;
 
     void setDocument(KRDocumentLink* document) override;
     bool answers(KROwnerQuestion question) const override;
@@ -85,20 +87,26 @@ public:
     void addLine();
     // Minus: asks the region to remove this row, unless the document is read-only.
     void removeLine();
-    // A "From Command" column of the table that reads this mask, with undo;
-    // a floating arrow points at it for a few seconds when it is shown.
+    // A "From Command" column of the table that reads this mask, with undo,
+    // after the definitions panel is opened; a floating arrow points at it
+    // (or at the nearest group shown) for a few seconds.
     void addMaskColumn();
     static constexpr double kArrowSeconds = 3;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
-    // ---- the row view (its model): the three buttons aimed at the row ----
+    // ---- the row view (its model): the three buttons aimed at the row, the
+    // name field and the command pop-up ----
     std::shared_ptr<platform::View> containingListView() override;
+    static constexpr double kRowWidth = 320, kRowHeight = 28;
     bool viewExists() override { return view_ != nullptr; }
     void clearView() override;
     void disconnectUI() override;
     const std::shared_ptr<platform::Button>& plusButton() const { return plusButton_; }
     const std::shared_ptr<platform::Button>& minusButton() const { return minusButton_; }
     const std::shared_ptr<platform::Button>& addMaskColumnButton() const { return addMaskColumnButton_; }
+    // The minus button shows whether the row may be removed (off while it is
+    // the only row); changed only when it differs.
+    void showMinusButtonState();
 
     // The column; empty (no cells) for missing inputs, circular while the row computes.
     KRDerivedColumn derivedColumn();
