@@ -313,7 +313,8 @@ void KRImageInputController::setImageMenu(const std::shared_ptr<platform::Menu>&
 
 void KRImageInputController::menuNeedsUpdate(platform::Menu& menu) {
     menu.removeAllItems();
-    for (const auto& item : gearMenu()->items()) menu.addItem(item);
+    const std::shared_ptr<platform::Menu> items = gearMenu();
+    for (const auto& item : items->items()) menu.addItem(item);
 }
 
 void KRImageInputController::addToContextMenuWithTitle(platform::Menu& menu, const std::string& title) {

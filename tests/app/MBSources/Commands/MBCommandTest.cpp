@@ -174,7 +174,7 @@ TEST_F(MBCommandTest, AnImageWellAndMenuBindToAPictureSetting) {
     auto* fill = dynamic_cast<KRFillStyleInputController*>(canvas->command()->objectWithName("Background"));
     ASSERT_TRUE(fill && fill->imageSelector());
     EXPECT_EQ(fill->imageSelector()->imageWell(), well);
-    EXPECT_EQ(well->imageTarget(), static_cast<KRImageViewTarget*>(fill->imageSelector()));
+    EXPECT_EQ(well->target(), static_cast<platform::ControlTarget*>(fill->imageSelector()));
     // The menu opens with the picture's items; without a picture only choosing a file is on.
     menu->open();
     ASSERT_EQ(menu->numberOfItems(), 8);
