@@ -26,6 +26,7 @@ namespace platform {
 class PopUpButton;
 }
 class KRColorRamp;
+class KRColumnLink;
 class KRVariableLink;
 class VQContainer;
 
@@ -53,6 +54,9 @@ public:
     std::shared_ptr<KRColorRamp> currentRamp(const VQBoundingRange& range);
     // The values the owner will colour, when it can say.
     std::shared_ptr<VQContainer> containerToDraw() override;
+    // The column the ramp colours, asked of settings held inside this one:
+    // it holds none, so none.
+    KRColumnLink* columnUsedWithRamp(KRInputController&) const { return nullptr; }
     // The document's colour maps, in order.
     std::vector<KRVariableLink*> listOfColorMaps();
 

@@ -14,6 +14,7 @@ public:
     KRColorSchemeInputController()
         : KRSchemeInputController(kSchemeType, "New Color Scheme...", "Color Scheme Change") {
         setPointsAtNewScheme(true);
+        setEndsEditingOnChoice(true);
     }
     std::string className() const override { return "KRColorSchemeInputController"; }
 

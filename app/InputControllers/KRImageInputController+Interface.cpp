@@ -305,6 +305,18 @@ std::shared_ptr<platform::Menu> KRImageInputController::gearMenu() {
 
 std::shared_ptr<platform::Menu> KRImageInputController::gearMenuFor(KRGearButton&) { return gearMenu(); }
 
+void KRImageInputController::setImageMenu(const std::shared_ptr<platform::Menu>& menu) {
+    if (auto old = imageMenu_.lock(); old && old != menu && old->delegate() == this) old->setDelegate(nullptr);
+    imageMenu_ = menu;
+    if (menu) menu->setDelegate(this);
+}
+
+void KRImageInputController::menuNeedsUpdate(platform::Menu& menu) {
+    menu.removeAllItems();
+    const std::shared_ptr<platform::Menu> items = gearMenu();
+    for (const auto& item : items->items()) menu.addItem(item);
+}
+
 void KRImageInputController::addToContextMenuWithTitle(platform::Menu& menu, const std::string& title) {
     auto item = platform::MenuItem::create(title);
     item->setSubmenu(gearMenu());

@@ -157,6 +157,11 @@ void KRImageInputController::takePicture(Picture picture) {
     updateImageView();
 }
 
+KRImageInputController::~KRImageInputController() {
+    // A host's menu outlives its settings: it must not ask a gone input to fill it.
+    if (auto menu = imageMenu_.lock(); menu && menu->delegate() == this) menu->setDelegate(nullptr);
+}
+
 std::optional<fs::path> KRImageInputController::storedFile() const {
     if (!storedFile_) return std::nullopt;
     return fs::path(storedFile_->fileName());
@@ -250,6 +255,24 @@ void KRImageInputController::writeCropAndAnchors(PL& out) const {
 
 // ---- Setting the picture ------------------------------------------------------------
 
+namespace {
+
+// The temporary file among those an input holds that has the path, if any.
+std::shared_ptr<VQContainerFileName> heldTemporaryFile(const fs::path& path,
+                                                       const std::shared_ptr<VQContainerFileName>& stored,
+                                                       const std::vector<std::shared_ptr<VQContainerFileName>>& retired) {
+    const fs::path wanted = path.lexically_normal();
+    auto matches = [&](const std::shared_ptr<VQContainerFileName>& file) {
+        return file && file->isTemporaryFile() && fs::path(file->fileName()).lexically_normal() == wanted;
+    };
+    if (matches(stored)) return stored;
+    for (const auto& file : retired)
+        if (matches(file)) return file;
+    return nullptr;
+}
+
+}  // namespace
+
 bool KRImageInputController::setImageFromFile(const std::optional<fs::path>& path) {
     std::optional<Picture> picture;
     std::shared_ptr<VQContainerFileName> copy;
@@ -261,17 +284,23 @@ bool KRImageInputController::setImageFromFile(const std::optional<fs::path>& pat
             VQMessageCenter::addMessage("The picture \"" + path->filename().string() + "\" was not used: " + why + ".");
             return false;
         }
-        // The stored file is a copy in the temporary area, so undo can bring it back.
-        const std::string ext = lowercaseExtension(*path);
-        const std::string name = VQContainerFileName::checkOutTemporaryNameWithExtension(ext.empty() ? "bin" : ext);
-        std::error_code error;
-        if (!fs::copy_file(*path, name, fs::copy_options::overwrite_existing, error)) {
-            VQContainerFileName::stoppedUsingTemporaryFile(name);
-            VQMessageCenter::addMessage("The picture \"" + path->filename().string() +
-                                        "\" was not used: it could not be copied (" + error.message() + ").");
-            return false;
+        // A temporary file this input already holds (the stored file an undo
+        // step brings back) is used as it is; any other file is copied into the
+        // temporary area, so undo can bring it back whatever happens to it.
+        copy = heldTemporaryFile(*path, storedFile_, retiredFiles_);
+        if (!copy) {
+            const std::string ext = lowercaseExtension(*path);
+            const std::string name =
+                VQContainerFileName::checkOutTemporaryNameWithExtension(ext.empty() ? "bin" : ext);
+            std::error_code error;
+            if (!fs::copy_file(*path, name, fs::copy_options::overwrite_existing, error)) {
+                VQContainerFileName::stoppedUsingTemporaryFile(name);
+                VQMessageCenter::addMessage("The picture \"" + path->filename().string() +
+                                            "\" was not used: it could not be copied (" + error.message() + ").");
+                return false;
+            }
+            copy = VQContainerFileName::createWithTemporaryFile(name);
         }
-        copy = VQContainerFileName::createWithTemporaryFile(name);
     }
     fileUndoForCurrentImage();
     storedFile_ = copy;

@@ -57,7 +57,10 @@ struct KRImagePackageSave {
     std::vector<std::string> createdDictionaries;
 };
 
-class KRImageInputController : public KRInputController, public KRImageViewTarget, public KRGearButtonDelegate {
+class KRImageInputController : public KRInputController,
+                               public KRImageViewTarget,
+                               public KRGearButtonDelegate,
+                               public platform::MenuDelegate {
 public:
     using Ptr = std::shared_ptr<KRImageInputController>;
     using Bytes = std::vector<uint8_t>;
@@ -66,6 +69,7 @@ public:
     static constexpr uint64_t kLargestPictureFile = uint64_t(1) << 30;
 
     KRImageInputController() = default;
+    ~KRImageInputController() override;
     std::string className() const override { return "KRImageInputController"; }
 
     // ---- Read by owners ----
@@ -176,6 +180,10 @@ public:
     std::shared_ptr<platform::Menu> gearMenuFor(KRGearButton& button) override;
     std::shared_ptr<platform::Menu> gearMenu();
     void addToContextMenuWithTitle(platform::Menu& menu, const std::string& title);
+    // A host's image menu: this input becomes its delegate (until the input
+    // goes), and the menu opens holding the gear menu's items.
+    void setImageMenu(const std::shared_ptr<platform::Menu>& menu);
+    void menuNeedsUpdate(platform::Menu& menu) override;
     bool validateMenuItem(const platform::MenuItem& item);
 
     // The mini panel shows a well of its own.
@@ -254,6 +262,7 @@ private:
     std::shared_ptr<KRImageView> imageWell_, miniImageWell_;
     std::shared_ptr<platform::Button> cropButton_;
     std::shared_ptr<KRGearButton> gearButton_;
+    std::weak_ptr<platform::Menu> imageMenu_;
     std::shared_ptr<const KRShownImage> displayedImage_;
 
     // The crop sheet.

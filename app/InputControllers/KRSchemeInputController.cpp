@@ -162,6 +162,12 @@ void KRSchemeInputController::menuEntryChanged(platform::PopUpButton& popUp) {
         selectMenuItem();
         return;
     }
+    if (endsEditingOnChoice_) {
+        KRDocumentLink* doc = document();
+        std::shared_ptr<platform::Window> window = doc ? doc->window() : nullptr;
+        if (!window) window = popUp.window();
+        if (window) window->makeFirstResponder(nullptr);
+    }
     const int k = popUp.indexOfSelectedItem();
     const auto list = schemes();
     if (k >= 2 && k == popUp.numberOfItems() - 1) {

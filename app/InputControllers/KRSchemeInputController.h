@@ -88,6 +88,9 @@ public:
 protected:
     // A new scheme made from the pop-up gets a floating arrow at its name.
     void setPointsAtNewScheme(bool flag) { pointsAtNewScheme_ = flag; }
+    // A choice in the pop-up first ends any editing in the document's window,
+    // so a half-typed value elsewhere is taken before the scheme changes.
+    void setEndsEditingOnChoice(bool flag) { endsEditingOnChoice_ = flag; }
 
 private:
     std::vector<KRVariableLink*> schemes();
@@ -107,6 +110,7 @@ private:
     std::string newSchemeTitle_;
     std::string undoActionName_;
     bool pointsAtNewScheme_ = false;
+    bool endsEditingOnChoice_ = false;
     uint64_t previewChangeNumber_ = 0;
     std::shared_ptr<platform::PopUpButton> menu_;
     KRNoticeFollowing variables_;

@@ -1,7 +1,7 @@
 // What the canvas draws into a graph: its three fills and the plot title.
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
-#include "app/DrawCenters/Shared/KRStoredValueInputController.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
@@ -10,34 +10,32 @@
 
 namespace {
 
-// The fill kind that is one colour; kinds up to 1 are no fill.
-constexpr int64_t kColorFill = 2;
-
-std::shared_ptr<VQDrawingBasic> fillOf(const KRStoredValueInputController* setting, const VQRect& rect) {
-    if (!setting || rect.width <= 0 || rect.height <= 0) return nullptr;
-    const platform::PropertyList& fill = setting->value();
-    const platform::PropertyList* kind = fill.get("Type");
-    const platform::PropertyList* color = fill.get("Color");
-    if (!kind || !kind->isNumber() || kind->asInteger() != kColorFill || !color) return nullptr;
-    VQColor c = VQColor::fromPropertyList(*color);
-    if (c.alpha() <= 0) return nullptr;
-    auto node = VQDrawingPathRectangle::createWithRect(rect);
-    node->setCurveStyle(VQDrawingStyleCurve::fillWithColor(c));
-    return node;
+std::shared_ptr<VQDrawingBasic> fillOf(KRFillStyleInputController* setting, const VQRect& rect,
+                                       bool resolutionIndependent) {
+    if (!setting || rect.width <= 0 || rect.height <= 0 || !setting->fillSpecified()) return nullptr;
+    if (setting->solidColor()) {
+        const std::optional<VQColor> c = setting->fillColor().color();
+        if (!c || c->alpha() == 0) return nullptr;
+        auto node = VQDrawingPathRectangle::createWithRect(rect);
+        node->setCurveStyle(VQDrawingStyleCurve::fillWithColor(*c));
+        return node;
+    }
+    return setting->graphicForRectangle(rect, rect, true, true, resolutionIndependent);
 }
 
 }  // namespace
 
-std::shared_ptr<VQDrawingBasic> KRCanvasSettings::addBackground(const VQRect& rect, bool) const {
-    return fillOf(fullBackground_.get(), rect);
+std::shared_ptr<VQDrawingBasic> KRCanvasSettings::addBackground(const VQRect& rect, bool resolutionIndependent) const {
+    return fillOf(fullBackground_.get(), rect, resolutionIndependent);
 }
 
-std::shared_ptr<VQDrawingBasic> KRCanvasSettings::addAxisBackground(const VQRect& rect, bool) const {
-    return fillOf(axisBackground_.get(), rect);
+std::shared_ptr<VQDrawingBasic> KRCanvasSettings::addAxisBackground(const VQRect& rect,
+                                                                    bool resolutionIndependent) const {
+    return fillOf(axisBackground_.get(), rect, resolutionIndependent);
 }
 
-std::shared_ptr<VQDrawingBasic> KRCanvasSettings::addForeground(const VQRect& rect, bool) const {
-    return fillOf(foreground_.get(), rect);
+std::shared_ptr<VQDrawingBasic> KRCanvasSettings::addForeground(const VQRect& rect, bool resolutionIndependent) const {
+    return fillOf(foreground_.get(), rect, resolutionIndependent);
 }
 
 std::shared_ptr<VQDrawingBasic> KRCanvasSettings::plotTitleForGraphRegion(const VQRect& graphRegion,

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/KRStoredValueInputController.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -26,6 +26,28 @@ KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
 KRMenuDescription titleFontMenu() {
     static const KRMenuDescription m =
         menu({{"Main", 1}, {"X/Y Title", 2}, {"Local", 5}, KRMenuEntry::separator(), {"Specify...", 10}});
+    return m;
+}
+
+// The backgrounds may hold a picture; the foreground, laid over the graph, may not.
+KRMenuDescription backgroundMenu() {
+    static const KRMenuDescription m = menu({{"Nothing", KRFillStyleInputController::kNothing},
+                                             KRMenuEntry::separator(),
+                                             {"Color", KRFillStyleInputController::kSolid},
+                                             {"Gradient \u21D5", KRFillStyleInputController::kGradientUp},
+                                             {"Gradient \u21D4", KRFillStyleInputController::kGradientAcross},
+                                             {"Graphic", KRFillStyleInputController::kGraphic},
+                                             {"Noise", KRFillStyleInputController::kNoise}});
+    return m;
+}
+
+KRMenuDescription foregroundMenu() {
+    static const KRMenuDescription m = menu({{"Nothing", KRFillStyleInputController::kNothing},
+                                             KRMenuEntry::separator(),
+                                             {"Color", KRFillStyleInputController::kSolid},
+                                             {"Gradient \u21D5", KRFillStyleInputController::kGradientUp},
+                                             {"Gradient \u21D4", KRFillStyleInputController::kGradientAcross},
+                                             {"Noise", KRFillStyleInputController::kNoise}});
     return m;
 }
 
@@ -63,9 +85,11 @@ const std::map<std::string, double>& KRCanvasSettings::knownLengthConstants() {
 }
 
 void KRCanvasSettings::createForCommandLine() {
-    fullBackground_ = std::make_shared<KRStoredValueInputController>();
-    axisBackground_ = std::make_shared<KRStoredValueInputController>();
-    foreground_ = std::make_shared<KRStoredValueInputController>();
+    const VQColor white = VQColor::rgb(1, 1, 1);
+    fullBackground_ = std::make_shared<KRFillStyleInputController>(KRFillStyleInputController::kNothing, white);
+    axisBackground_ = std::make_shared<KRFillStyleInputController>(KRFillStyleInputController::kNothing, white);
+    foreground_ = std::make_shared<KRFillStyleInputController>(KRFillStyleInputController::kNothing,
+                                                               VQColor::rgb(1, 1, 1, 0.36));
     titleFontStyle_ = std::make_shared<KRFontInputController>(1);
     includeBackgroundWhenExporting_ = std::make_shared<KRButtonInputController>(true);
     drawingSize_ = std::make_shared<KRPointInputController>("5in,3in");
@@ -89,6 +113,15 @@ void KRCanvasSettings::finishConnections() {
     connectWithName(spaceAboveTitle_, "Above Title");
     connectWithName(spaceBelowTitle_, "Below Title");
     connectWithName(spaceBelowTitleExactly_, "Below Title Exactly");
+    // The backgrounds follow the style sheet's default background (the entry
+    // after its "Color 14") and are white of their own.
+    for (KRFillStyleInputController* fill : {fullBackground_.get(), axisBackground_.get()}) {
+        fill->setSharedMenuDescription(backgroundMenu());
+        fill->setInitialFillColorType(KRColorSelectorController::kDefaultBackground);
+        fill->setDefaultFillColor(VQColor::rgb(1, 1, 1));
+    }
+    foreground_->setSharedMenuDescription(foregroundMenu());
+    foreground_->setDefaultFillColor(VQColor::grey(1, 0));
     connectWithName(fullBackground_, "Background");
     connectWithName(includeBackgroundWhenExporting_, "Export Background");
     connectWithName(axisBackground_, "Axis Background");

@@ -12,11 +12,11 @@
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 
 class KRButtonInputController;
+class KRFillStyleInputController;
 class KRFontInputController;
 class KRMenuInputController;
 class KRNumberInputController;
 class KRPointInputController;
-class KRStoredValueInputController;
 class KRTokenInputController;
 class VQDrawingBasic;
 struct VQRect;
@@ -83,9 +83,10 @@ public:
 
     // ---- the canvas's drawings (KRCanvasSettings+Drawing.cpp) ----
     // The full background, the axis background and the foreground of a
-    // rectangle: a filled rectangle for a colour fill; none when no fill is
-    // chosen, its colour is fully transparent or the fill is of a kind
-    // drawn elsewhere.
+    // rectangle: a filled rectangle for a colour fill, none when no fill is
+    // chosen or its colour is fully transparent; any other kind (gradients,
+    // a picture, noise) is the fill setting's own drawing cropped to the
+    // rectangle.
     std::shared_ptr<VQDrawingBasic> addBackground(const VQRect& rect, bool resolutionIndependent) const;
     std::shared_ptr<VQDrawingBasic> addAxisBackground(const VQRect& rect, bool resolutionIndependent) const;
     std::shared_ptr<VQDrawingBasic> addForeground(const VQRect& rect, bool resolutionIndependent) const;
@@ -103,7 +104,7 @@ public:
 private:
     double modifySpace(KRNumberInputController& input, double m, std::pair<double, double> drawingSize);
 
-    std::shared_ptr<KRStoredValueInputController> fullBackground_, axisBackground_, foreground_;
+    std::shared_ptr<KRFillStyleInputController> fullBackground_, axisBackground_, foreground_;
     std::shared_ptr<KRFontInputController> titleFontStyle_;
     std::shared_ptr<KRButtonInputController> includeBackgroundWhenExporting_;
     std::shared_ptr<KRPointInputController> drawingSize_;

@@ -3,6 +3,8 @@
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColorWell.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRImageInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRTextFieldInputController.h"
@@ -75,6 +77,22 @@ bool MBCommand::connectColorWellToEntry(const std::shared_ptr<KRColorWell>& well
         return false;
     }
     color->connectColorWell(well);
+    return true;
+}
+
+bool MBCommand::connectImageViewImageMenuToEntry(const std::shared_ptr<KRImageView>& view,
+                                                 const std::shared_ptr<platform::Menu>& menu, const std::string& name) {
+    const char* op = "connectImageView:imageMenu:toEntry:";
+    KRInputController* input = entry(name);
+    if (!input) return MBEntrySettings::missingEntry(op, name), false;
+    auto* image = dynamic_cast<KRImageInputController*>(input);
+    if (auto* fill = dynamic_cast<KRFillStyleInputController*>(input); fill && !image) image = fill->imageSelector();
+    if (!image || !view) {
+        wrongKind(op, name, "needs to be an image input");
+        return false;
+    }
+    image->setImageWell(view);
+    if (menu) image->setImageMenu(menu);
     return true;
 }
 

@@ -23,11 +23,13 @@
 
 namespace platform {
 class Button;
+class Menu;
 class PopUpButton;
 class TextField;
 }
 class DataDrawingCommand;
 class KRColorWell;
+class KRImageView;
 class KRInputController;
 class MBControllerLink;
 class MBDataColumn;
@@ -136,6 +138,10 @@ public:
     bool connectMenuToEntry(const std::shared_ptr<platform::PopUpButton>& menu, const std::string& entry);
     bool connectButtonToEntry(const std::shared_ptr<platform::Button>& button, const std::string& entry);
     bool connectColorWellToEntry(const std::shared_ptr<KRColorWell>& well, const std::string& entry);
+    // A picture setting (or a fill's picture) takes the well; a menu given
+    // opens with the setting's image items.
+    bool connectImageViewImageMenuToEntry(const std::shared_ptr<KRImageView>& view,
+                                          const std::shared_ptr<platform::Menu>& menu, const std::string& entry);
     // Whether any entry's input has a control bound.
     bool hasConnectedUI() const;
 

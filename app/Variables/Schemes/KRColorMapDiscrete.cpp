@@ -3,9 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "app/InputControllers/KRColorMapInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Variables/Schemes/KRColorSchemeSuggestions.h"
+#include "app/Variables/Schemes/KRContainerValueRange.h"
+#include "platform/UI/Menu.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -179,6 +182,39 @@ void KRColorMapDiscrete::selectMarkerScheme(const platform::PropertyList& sugges
     clearCache();
     announceChange();
     endingAnUndoStream();
+}
+
+// ---- the gear menu ----
+
+VQBoundingRange KRColorMapDiscrete::rangeOfClientValues() const {
+    VQBoundingRange range = VQBoundingRangeCreateEmpty();
+    const KRNodeSet* readers = clients();
+    if (!readers) return range;
+    for (KRDependencyBase* client : readers->members()) {
+        auto* setting = dynamic_cast<KRColorMapInputController*>(client);
+        if (!setting) continue;
+        const VQBoundingRange values = KRContainerValueRange(setting->containerToDraw().get());
+        if (values.couldBeFound) range = VQBoundingRangeUnion(range, values);
+    }
+    return range;
+}
+
+std::shared_ptr<platform::Menu> KRColorMapDiscrete::gearMenuFor() {
+    auto menu = std::make_shared<platform::Menu>();
+    menuSuggestions_ = suggestionsBasedOnRange(rangeOfClientValues()).value_or(std::vector<platform::PropertyList>{});
+    for (size_t i = 0; i < menuSuggestions_.size(); ++i) {
+        const platform::PropertyList* title = menuSuggestions_[i].get("Title");
+        menu->addItem(platform::MenuItem::createWithAction(title && title->isString() ? title->asString() : "",
+                                                           this, "selectMarkerScheme:", int(i)));
+    }
+    addClientSupplierMenus(*menu);
+    return menu;
+}
+
+void KRColorMapDiscrete::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action != "selectMarkerScheme:") return KRSchemeVariable<KRColorMap>::performAction(action, sender);
+    const int which = sender.tag();
+    if (which >= 0 && size_t(which) < menuSuggestions_.size()) selectMarkerScheme(menuSuggestions_[size_t(which)]);
 }
 
 platform::PropertyList KRColorMapDiscrete::propertyList(const platform::PropertyList& context) {

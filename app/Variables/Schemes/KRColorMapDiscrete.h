@@ -111,6 +111,14 @@ public:
     static std::optional<std::vector<platform::PropertyList>> suggestionsBasedOnRange(const VQBoundingRange& range);
     // The suggestion's values and titles go to the entry lines in one undo step.
     void selectMarkerScheme(const platform::PropertyList& suggestion);
+    // The range of the values this map will colour: the union of what the
+    // owners of its colour-map settings will draw (empty when none can say).
+    VQBoundingRange rangeOfClientValues() const;
+    // The suggestions for that range (an item each, tagged by its place),
+    // then the client and supplier menus.
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
+    const std::vector<platform::PropertyList>& menuSuggestions() const { return menuSuggestions_; }
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     void fillFromPropertyList(const platform::PropertyList& value) override;
@@ -129,5 +137,7 @@ protected:
 private:
     KRColorMapDiscreteSingleLine::Ptr firstLine_;
     KRColorRamp::Ptr cachedResult_;
+    // The suggestions of the gear menu last made.
+    std::vector<platform::PropertyList> menuSuggestions_;
     bool connectionsFinished_ = false;
 };

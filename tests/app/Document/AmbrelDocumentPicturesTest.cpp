@@ -7,6 +7,8 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
+#include "app/DrawCenters/Shared/KRCanvasSettings.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRImageInputController.h"
 #include "platform/Digest/Digest.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -138,4 +140,48 @@ TEST_F(PicturesTest, APictureNameLeavingGraphicsIsRefused) {
     ASSERT_TRUE(picture);
     EXPECT_FALSE(picture->hasPicture());
     EXPECT_TRUE(app_test::received("The picture file name \"../Content.plist\" was refused."));
+}
+
+// The canvas's backgrounds offer a picture fill (its foreground does not); a
+// background picture is drawn into the graph and saved with the package like
+// any other picture.
+TEST_F(PicturesTest, TheCanvasBackgroundHoldsAPictureThroughASave) {
+    auto doc = withPicture();
+    auto* graph = static_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
+    KRCanvasSettings* canvas = graph->canvasSettingsCommand();
+    auto* background = dynamic_cast<KRFillStyleInputController*>(canvas->objectWithName("Background"));
+    auto* axis = dynamic_cast<KRFillStyleInputController*>(canvas->objectWithName("Axis Background"));
+    auto* foreground = dynamic_cast<KRFillStyleInputController*>(canvas->objectWithName("FG"));
+    ASSERT_TRUE(background && axis && foreground);
+    EXPECT_TRUE(background->fillStyle().containsTag(KRFillStyleInputController::kGraphic));
+    EXPECT_TRUE(axis->imageSelector());
+    EXPECT_FALSE(foreground->fillStyle().containsTag(KRFillStyleInputController::kGraphic));
+    EXPECT_FALSE(foreground->imageSelector());
+
+    ASSERT_TRUE(background->imageSelector());
+    ASSERT_TRUE(background->imageSelector()->setImageFromFile(folder / "green.png"));
+    background->fillStyle().setTagRecordUndo(KRFillStyleInputController::kGraphic, false);
+    // Position 2 fits the 40 x 30 picture into the rectangle, centred.
+    background->imagePosition()->setTagRecordUndo(2, false);
+    const VQRect rect{0, 0, 400, 200};
+    auto drawn = canvas->addBackground(rect, false);
+    ASSERT_TRUE(drawn);
+    const VQRect box = drawn->boundingRectangle();
+    EXPECT_NEAR(box.width, 800.0 / 3, 1e-6);
+    EXPECT_NEAR(box.height, 200, 1e-6);
+    EXPECT_NEAR(box.x, 200 - 400.0 / 3, 1e-6);
+
+    const fs::path path = folder / "canvas.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
+    EXPECT_TRUE(fs::exists(path / "Graphics" / "Graphic 1.png"));
+    EXPECT_TRUE(fs::exists(path / "Graphics" / "Graphic 2.png"));
+    auto reopened = AmbrelDocument::openDocument(path.string(), &error);
+    ASSERT_TRUE(reopened) << error;
+    KRCanvasSettings* again = static_cast<DataDocumentDrawingGraph*>(reopened->currentGraph())->canvasSettingsCommand();
+    auto* readBack = dynamic_cast<KRFillStyleInputController*>(again->objectWithName("Background"));
+    ASSERT_TRUE(readBack && readBack->imageSelector());
+    EXPECT_EQ(readBack->fillStyle().whichTagSelected(), KRFillStyleInputController::kGraphic);
+    EXPECT_EQ(readBack->imageSelector()->imageData(), png);
+    EXPECT_TRUE(again->addBackground(rect, false));
 }

@@ -186,12 +186,19 @@ TEST_F(Images, PicturesOfEveryKindAndBadOnesKeepTheOld) {
 TEST_F(Images, UndoRestoresThePreviousPicture) {
     auto image = input();
     ASSERT_TRUE(image->setImageFromFile(pillow("first.png", 30, 10)));
+    const std::optional<fs::path> firstStored = image->storedFile();
+    ASSERT_TRUE(firstStored);
+    EXPECT_NE(firstStored->parent_path(), dir) << "a chosen file is copied into the temporary area";
     ASSERT_TRUE(image->setImageFromFile(pillow("second.png", 50, 10)));
+    const std::optional<fs::path> secondStored = image->storedFile();
     EXPECT_EQ(image->uncroppedGraphicSize().x, 50);
     doc.undo.undo();
     EXPECT_EQ(image->uncroppedGraphicSize().x, 30);
+    // The stored file the undo step names is taken as it is, not copied again.
+    EXPECT_EQ(image->storedFile(), firstStored);
     doc.undo.redo();
     EXPECT_EQ(image->uncroppedGraphicSize().x, 50);
+    EXPECT_EQ(image->storedFile(), secondStored);
     image->deleteImage();
     EXPECT_FALSE(image->hasPicture());
     doc.undo.undo();

@@ -345,7 +345,17 @@ TEST_F(MarkerSchemes, ColourSchemesAreChosenTheSameWay) {
     ASSERT_EQ(colourPopUp->numberOfItems(), 6);
     EXPECT_EQ(colourPopUp->itemAtIndex(2)->title(), "warm");
     EXPECT_EQ(colourPopUp->itemAtIndex(5)->title(), "New Color Scheme...");
+    // A field of the same window is being edited: the choice ends that first.
+    auto window = std::make_shared<platform::Window>();
+    auto content = std::make_shared<platform::View>();
+    window->setContentView(content);
+    auto field = std::make_shared<platform::View>();
+    content->addSubview(colourPopUp);
+    content->addSubview(field);
+    window->makeFirstResponder(field.get());
+    ASSERT_EQ(window->firstResponder(), field.get());
     colourPopUp->userSelects(2);
+    EXPECT_EQ(window->firstResponder(), nullptr);
     EXPECT_EQ(colours->colorScheme(), warm);
     EXPECT_EQ(doc.undo.undoActionName(), "Color Scheme Change");
     EXPECT_EQ(colours->propertyList(platform::PropertyList()), platform::PropertyList::integer(0));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
+#include "shared/Quartz/VQDrawingGradient.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPath.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
 
@@ -35,6 +37,27 @@ TEST(KRCanvasSettingsDrawing, ColourFillsCoverTheirRectangle) {
     EXPECT_FALSE(f.canvas.addAxisBackground(rect, false)) << "fully transparent";
     f.fill("FG", 1, VQColor::rgb(0, 0, 0));
     EXPECT_FALSE(f.canvas.addForeground(rect, false)) << "kind 1 is no fill";
+}
+
+// Kinds other than a colour are the fill setting's own drawing, cropped to
+// the rectangle: a gradient from bottom to top framed by it.
+TEST(KRCanvasSettingsDrawing, GradientFillsAreCroppedToTheirRectangle) {
+    Fixture f;
+    const VQRect rect{10, 20, 300, 200};
+    f.fill("Axis Background", 7, VQColor::rgb(1, 0, 0));
+    auto drawn = std::dynamic_pointer_cast<VQDrawingGroup>(f.canvas.addAxisBackground(rect, false));
+    ASSERT_TRUE(drawn);
+    ASSERT_TRUE(drawn->croppingPath());
+    EXPECT_EQ(drawn->croppingPath()->boundingRectangle(), rect);
+    ASSERT_EQ(drawn->count(), 1u);
+    auto gradient = std::dynamic_pointer_cast<VQDrawingGradient>(drawn->objectAtIndex(0));
+    ASSERT_TRUE(gradient);
+    EXPECT_EQ(gradient->startPoint().y, 20);
+    EXPECT_EQ(gradient->endPoint().y, 220);
+    EXPECT_EQ(gradient->startPoint().x, gradient->endPoint().x);
+    // The foreground offers no picture: its kind 4 draws nothing.
+    f.fill("FG", 4, VQColor::rgb(0, 0, 0));
+    EXPECT_FALSE(f.canvas.addForeground(rect, false));
 }
 
 TEST(KRCanvasSettingsDrawing, PlotTitleFollowsItsAlignment) {

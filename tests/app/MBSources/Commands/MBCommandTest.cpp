@@ -7,9 +7,13 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/InputControllers/KRColorWell.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRImageInputController.h"
+#include "app/InputControllers/KRImageView.h"
 #include "app/MBSources/MBController.h"
 #include "app/MBSources/MBGraph.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/Menu.h"
 #include "platform/UI/TextField.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/SystemLog/SystemLog.h"
@@ -157,6 +161,34 @@ TEST_F(MBCommandTest, HostControlsFollowTheirSettings) {
                              "connectButton:toEntry:  \"X Prefix\" needs to be a check box",
                              "connectColorWell:toEntry:  \"X Prefix\" needs to be a color input",
                              "connectField:toEntry:  Could not find the entry \"Nope\""}));
+}
+
+// A host's image well and menu bind to a picture setting; the canvas's
+// background fill is found through its picture.
+TEST_F(MBCommandTest, AnImageWellAndMenuBindToAPictureSetting) {
+    auto canvas = controller->canvasSettings();
+    ASSERT_NE(canvas, nullptr);
+    auto well = std::make_shared<KRImageView>();
+    auto menu = std::make_shared<platform::Menu>();
+    ASSERT_TRUE(canvas->connectImageViewImageMenuToEntry(well, menu, "Background"));
+    auto* fill = dynamic_cast<KRFillStyleInputController*>(canvas->command()->objectWithName("Background"));
+    ASSERT_TRUE(fill && fill->imageSelector());
+    EXPECT_EQ(fill->imageSelector()->imageWell(), well);
+    EXPECT_EQ(well->target(), static_cast<platform::ControlTarget*>(fill->imageSelector()));
+    // The menu opens with the picture's items; without a picture only choosing a file is on.
+    menu->open();
+    ASSERT_EQ(menu->numberOfItems(), 8);
+    EXPECT_EQ(menu->itemAtIndex(0)->title(), "Select Image On Disk...");
+    EXPECT_TRUE(menu->itemAtIndex(0)->isEnabled());
+    EXPECT_FALSE(menu->itemAtIndex(3)->isEnabled()) << "Copy Image without a picture";
+    menu->open();
+    EXPECT_EQ(menu->numberOfItems(), 8) << "filled anew, not appended to";
+
+    EXPECT_FALSE(canvas->connectImageViewImageMenuToEntry(well, nullptr, "FG"));  // no picture in the foreground
+    EXPECT_FALSE(canvas->connectImageViewImageMenuToEntry(well, nullptr, "Nope"));
+    EXPECT_EQ(reports(), (std::vector<std::string>{
+                             "connectImageView:imageMenu:toEntry:  \"FG\" needs to be an image input",
+                             "connectImageView:imageMenu:toEntry:  Could not find the entry \"Nope\""}));
 }
 
 TEST_F(MBCommandTest, HidingExcludingAndCopyingSettings) {

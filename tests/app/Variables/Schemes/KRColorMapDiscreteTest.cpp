@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRColorMapInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Variables/Schemes/KRColorMapDiscrete.h"
+#include "platform/UI/Menu.h"
 #include "platform/Undo/UndoManager.h"
+#include "shared/Variables/2D/Point2DValue/VQContainerPoint2DValue.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -126,4 +129,70 @@ TEST_F(DiscreteFixture, PropertyList) {
     EXPECT_EQ(copy->colors(), (std::vector<VQColor>{kBlue, kRed, kGreen}));
     KRColorMap base;
     EXPECT_FALSE(base.colorRamp());
+}
+
+namespace {
+
+// A document whose variables are the maps given, and an owner that says which
+// values its colour-map setting will colour.
+class MapsDocument : public app_test::TestDocument {
+public:
+    std::vector<KRVariableLink*> definedObjects() override { return maps; }
+    std::vector<KRVariableLink*> maps;
+};
+
+class ValuesOwner : public app_test::TestOwner {
+public:
+    ValuesOwner() { extraAnswers.insert(KROwnerQuestion::ContainerToDraw); }
+    std::shared_ptr<VQContainer> containerToDraw() override { return values; }
+    std::shared_ptr<VQContainer> values;
+};
+
+
+}  // namespace
+
+// The gear menu suggests splits for what the settings that chose the map will
+// colour: the union of their owners' values.
+TEST(KRColorMapDiscreteGearMenu, SuggestionsComeFromTheValuesOfTheSettingsThatUseTheMap) {
+    MapsDocument doc;
+    auto map = KRColorMapDiscrete::createColorMapDiscreteFor(&doc);
+    doc.maps = {map.get()};
+    auto first = std::make_shared<ValuesOwner>(), second = std::make_shared<ValuesOwner>();
+    auto unused = std::make_shared<ValuesOwner>();
+    std::vector<std::shared_ptr<KRColorMapInputController>> settings;
+    for (auto* owner : {first.get(), second.get(), unused.get()}) {
+        owner->setDocument(&doc);
+        settings.push_back(std::make_shared<KRColorMapInputController>());
+        owner->connectWithName(settings.back(), "Ramp");
+    }
+    settings[0]->setColorMap(map.get());
+    settings[1]->setColorMap(map.get());
+    ASSERT_EQ(settings[0]->colorRamp(), map.get());
+
+    // Nothing can say what it colours: only the client and supplier menus.
+    EXPECT_TRUE(map->gearMenuFor()->numberOfItems() > 0);
+    EXPECT_TRUE(map->menuSuggestions().empty());
+
+    first->values = VQContainerPoint2DValue::pointXYValue(0, 0, 0.5);
+    second->values = VQContainerPoint2DValue::pointXYValue(1, 1, 7);
+    unused->values = VQContainerPoint2DValue::pointXYValue(2, 2, 5000);  // its setting shows grey, not this map
+    EXPECT_TRUE(VQBoundingRangeEqual(map->rangeOfClientValues(), VQBoundingRange{0.5, 7, false, true}));
+    auto menu = map->gearMenuFor();
+    ASSERT_EQ(map->menuSuggestions().size(), 3u);
+    EXPECT_EQ(menu->itemAtIndex(0)->title(), "With stride 1");
+    EXPECT_EQ(menu->itemAtIndex(1)->title(), "With stride 2");
+    EXPECT_EQ(menu->itemAtIndex(1)->tag(), 1);
+
+    // Choosing an item applies that suggestion as one undo step.
+    doc.undo.removeAllActions();
+    const int64_t linesBefore = map->numberOfLines();
+    ASSERT_TRUE(menu->itemAtIndex(1)->choose());
+    ASSERT_EQ(map->numberOfLines(), 4);
+    EXPECT_EQ(map->allLines()[3]->value()->currentString(), "6");
+    EXPECT_EQ(map->allLines()[0]->titleValue(), "[0,2)");
+    doc.undo.undo();
+    EXPECT_EQ(map->numberOfLines(), linesBefore);
+
+    for (auto& setting : settings) setting->setDocument(nullptr);
+    for (auto* owner : {first.get(), second.get(), unused.get()}) owner->setDocument(nullptr);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DrawCenters/Graph/Commands/KRCanvasSettingsGraph.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
@@ -98,7 +99,14 @@ TEST(KRCanvasSettingsGraph, OlderFillsBecomeRecords) {
     f.canvas().fillFromPropertyListDataFile(stored, nullptr);
     platform::PropertyList written = f.canvas().propertyList(platform::PropertyList::dictionary());
     ASSERT_NE(written.get("FG"), nullptr);
-    EXPECT_EQ(*written.get("FG"), *fg);
+    EXPECT_EQ(*written.get("FG")->get("Type"), *fg->get("Type"));
+    auto* foreground = dynamic_cast<KRFillStyleInputController*>(f.canvas().objectWithName("FG"));
+    ASSERT_TRUE(foreground);
+    EXPECT_TRUE(foreground->solidColor());
+    EXPECT_TRUE(foreground->fillColor().color() == VQColor::rgb(1, 0, 0));
+    auto* axisFill = dynamic_cast<KRFillStyleInputController*>(f.canvas().objectWithName("Axis Background"));
+    ASSERT_TRUE(axisFill && axisFill->imagePosition()) << "the axis background offers a picture";
+    EXPECT_EQ(axisFill->imagePosition()->whichTagSelected(), 4);
 }
 
 TEST(KRCanvasSettingsGraph, FixCurrentSizeStoresTheViewSizeInOneUndoStep) {
