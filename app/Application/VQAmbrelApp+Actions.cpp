@@ -45,8 +45,10 @@ void VQAmbrelApp::toggleSnapToGrid() {
 
 void VQAmbrelApp::toggleHoverTool() {
     hoverInformationOn_ = !hoverInformationOn_;
-    platform::NotificationCenter::defaultCenter().post("KRToggledHover", nullptr);
+    // Stored first: the listeners (the loupe's bubbles, the document's hover
+    // window) read the switch from the settings when they hear of it.
     platform::Settings::setBool("Hover On", hoverInformationOn_);
+    platform::NotificationCenter::defaultCenter().post("KRToggledHover", nullptr);
 }
 
 void VQAmbrelApp::toggleLoupeTool() { VQMagnificationWindowDefaults::sharedDefaults().toggleLoupeTool(); }

@@ -193,13 +193,7 @@ void AmbrelDocument::paste() {
 }
 
 void AmbrelDocument::copyCoordinate(const std::string& itemTitle) {
-    // "(x,y) = (" is 9 characters, the context menu's number forms such as
-    // "(x1,y1) = (" 11; the closing parenthesis goes too.
-    const size_t head = itemTitle.size() > 2 && itemTitle[2] == ',' ? 9 : 11;
-    if (itemTitle.size() < head + 1) return;
-    auto pasteboard = platform::Pasteboard::generalPasteboard();
-    pasteboard->declareTypes({platform::Pasteboard::kStringType});
-    pasteboard->setStringForType(itemTitle.substr(head, itemTitle.size() - head - 1), platform::Pasteboard::kStringType);
+    DataDocumentDrawingGraph::copyCoordinateOfMenuTitle(itemTitle);
 }
 
 void AmbrelDocument::group(bool tableVisible, bool definitionsVisible) {

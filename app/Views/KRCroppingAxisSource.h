@@ -2,9 +2,16 @@
 // What the floating cropping window asks of a graph about one of its axes
 // (x or y, by axis number). The graph answers through its axis commands.
 #include <cstdint>
+#include <memory>
 
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Classes/VQRect.h"
+
+class VQAxis;
+struct _Point2D;
+namespace platform {
+class Menu;
+}
 
 class KRCroppingAxisSource {
 public:
@@ -24,6 +31,18 @@ public:
     // never drawn to a view (nothing changes then).
     virtual bool setCropFromWindow(bool x, int64_t axis, double low, double high, bool firstOfGesture) = 0;
     virtual int64_t numberOfSplitAxes(bool x) = 0;
+    // The axis's ticks and labels for the range over a slider of the given
+    // length, as the axis itself would place them; none without an axis.
+    virtual std::shared_ptr<VQAxis> croppingAxisTicks(bool x, int64_t axis, const VQBoundingRange& range,
+                                                      double length) {
+        return nullptr;
+    }
+    // The window's "don't crop" button: the axis shows all its data again,
+    // as one undo step.
+    virtual void uncropAxis(bool x, int64_t axis) {}
+    // A right or Control press in the window: the graph's context menu for
+    // that place of its view (view coordinates); none when it has none.
+    virtual std::shared_ptr<platform::Menu> contextMenuForViewPoint(const _Point2D& viewPoint) { return nullptr; }
     // The window closed over this screen rectangle: the hover area under it
     // must not open it again before the pointer has left.
     virtual void croppingWindowClosedOver(const VQRect& screenFrame) {}

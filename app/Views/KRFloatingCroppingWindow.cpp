@@ -112,6 +112,7 @@ KRFloatingCroppingWindow* KRFloatingCroppingWindow::createFor(KRCroppingAxisSour
         gCurrent->closeFloatingWindow();
     }
     auto* window = new KRFloatingCroppingWindow(graph, record, F, A);
+    window->viewOrigin_ = screen->viewOrigin;
     gCurrent = window;
     window->timer_ = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(500),
                                                              [window] { window->checkMousePosition(); }, true);
@@ -207,6 +208,12 @@ bool KRFloatingCroppingWindow::mouseDown(_Point2D p) {
     firstChange_ = true;
     mouseIsDown_ = true;
     return true;
+}
+
+std::shared_ptr<platform::Menu> KRFloatingCroppingWindow::contextMenuAt(_Point2D p) {
+    if (!graph_ || closing_) return nullptr;
+    const _Point2D screen{frame_.x + p.x, frame_.y + p.y};
+    return graph_->contextMenuForViewPoint({screen.x - viewOrigin_.x, screen.y - viewOrigin_.y});
 }
 
 void KRFloatingCroppingWindow::mouseDragged(double d) {

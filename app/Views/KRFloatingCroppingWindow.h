@@ -13,10 +13,16 @@
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Classes/PointRecords.h"
+#include "shared/Classes/VQBoundingRange.h"
 #include "shared/Classes/VQRect.h"
 
 class KRCroppingAxisSource;
 class KRDrawingView;
+class VQDrawingGroup;
+namespace platform {
+class GraphicsContext;
+class Menu;
+}
 
 class KRFloatingCroppingWindow {
 public:
@@ -53,6 +59,9 @@ public:
     void mouseDragged(double travel);
     void mouseUp();
     bool mouseIsDown() const { return mouseIsDown_; }
+    // A right press, or a left one with Control: the graph's context menu
+    // for the place of its view under the pointer.
+    std::shared_ptr<platform::Menu> contextMenuAt(_Point2D p);
     // One scroll event: across the axis it pans, along it (the other amount)
     // it widens or narrows the part about its middle. endScrolling ends the
     // gesture (the next scroll opens a new undo step).
@@ -70,6 +79,25 @@ public:
     void closeFloatingWindow();
     bool isClosing() const { return closing_; }
 
+    // ---- drawing (KRFloatingCroppingWindow+Drawing.cpp), window coordinates ----
+    // The dark rounded background, the slider framed with its cropped part
+    // filled, the ticks and numbers beside it, and the two buttons.
+    void drawIntoContentWindow(platform::GraphicsContext& context);
+    // The ticks and numbers in white; made again only when the data range
+    // or the axis type changed since the last time. None for an empty range.
+    const std::shared_ptr<VQDrawingGroup>& axisGraphic();
+    // The graph gave its view a new drawing: the current window redraws.
+    static void graphicChanged();
+    int redrawRequests() const { return redrawRequests_; }
+
+    // ---- the buttons, in the window's upper left corner ----
+    enum class Button { DontCrop, Close };
+    VQRect buttonFrame(Button button) const;
+    std::optional<Button> buttonAt(_Point2D p) const;
+    // "dontCrop:": the axis shows all its data; "closeWindow:": the window
+    // closes and the band under it stays quiet until the pointer leaves it.
+    void pressButton(Button button);
+
 private:
     KRFloatingCroppingWindow(KRCroppingAxisSource& graph, const platform::PropertyList& record, const VQRect& frame,
                              const VQRect& axisRect);
@@ -84,9 +112,14 @@ private:
     int64_t axis_;
     bool flipped_;
     VQRect frame_, axisRect_;
+    _Point2D viewOrigin_{0, 0};  // where the graph view's origin lies on the screen
     bool closing_ = false, mouseIsDown_ = false, firstChange_ = true;
     Drag drag_ = Drag::None;
     double start_ = 0, length_ = 0;  // the dragged part, not clamped
     _Point2D pointer_{0, 0};
     platform::RunLoop::Token timer_ = 0;
+    std::shared_ptr<VQDrawingGroup> axisGraphic_;
+    VQBoundingRange rangeForAxis_ = VQBoundingRangeCreateInvalid();
+    bool axisLogarithmic_ = false, axisReversed_ = false;
+    int redrawRequests_ = 0;
 };

@@ -2,6 +2,30 @@
 
 #include "app/Views/KRDrawingView.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "app/Views/KRHoverView.h"
+#include "shared/Quartz/VQDrawingContext.h"
+
+KRHoverWindow::KRHoverWindow(KRDrawingView& view, const VQRect& frame)
+    : forView_(&view), frame_(frame), content_(std::make_shared<KRHoverView>(this)) {
+    content_->setFrame(platform::GraphicsRect{0, 0, frame.width, frame.height});
+}
+
+KRHoverWindow::~KRHoverWindow() { content_->windowGone(); }
+
+void KRHoverView::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) {
+    platform::View::drawRect(context, dirty);
+    if (window_) window_->drawIntoContentWindow(context);
+}
+
+void KRHoverWindow::forceRedraw() {
+    ++displayRequests_;
+    content_->setNeedsDisplay();
+}
+
+void KRHoverWindow::drawIntoContentWindow(platform::GraphicsContext& context) const {
+    if (!open_ || !cachedDrawContent_) return;
+    if (auto drawing = VQDrawingContext::createWithContext(&context)) cachedDrawContent_->drawThisObject(*drawing);
+}
 
 std::unique_ptr<KRHoverWindow> KRHoverWindow::createWindowFor(KRDrawingView& view, _Point2D pointer) {
     const auto& screen = view.screenPlacement();

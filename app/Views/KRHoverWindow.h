@@ -13,12 +13,19 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 
 class KRDrawingView;
+class KRHoverView;
+namespace platform {
+class GraphicsContext;
+}
 
 class KRHoverWindow {
 public:
     // A window over the whole screen of the view, showing the bubble at the
     // pointer's screen location; none while the view is on no screen.
     static std::unique_ptr<KRHoverWindow> createWindowFor(KRDrawingView& view, _Point2D pointer);
+    ~KRHoverWindow();
+    KRHoverWindow(const KRHoverWindow&) = delete;
+    KRHoverWindow& operator=(const KRHoverWindow&) = delete;
 
     const VQRect& frame() const { return frame_; }
     bool isOpen() const { return open_; }
@@ -30,10 +37,16 @@ public:
     // bubble shown changed (a new item, or an answer without "Serial").
     bool recreateGraphic(_Point2D pointer);
     void mouseMoved(_Point2D pointer);
-    void forceRedraw() { ++displayRequests_; }
+    void forceRedraw();
     // A press (left or right) closes the floating alert first.
     void mouseDown();
     void disconnect();
+    // The content view, of the window's size at (0, 0); it draws the bubble
+    // through drawIntoContentWindow.
+    const std::shared_ptr<KRHoverView>& contentView() const { return content_; }
+    // Draws the cached bubble; its coordinates are relative to the screen's
+    // lower left corner, which is the window's, so it lands by the item.
+    void drawIntoContentWindow(platform::GraphicsContext& context) const;
 
     const VQDrawingGroup::Ptr& cachedDrawContent() const { return cachedDrawContent_; }
     const std::optional<std::string>& cachedSerial() const { return cachedSerial_; }
@@ -41,10 +54,11 @@ public:
     int displayRequests() const { return displayRequests_; }
 
 private:
-    explicit KRHoverWindow(KRDrawingView& view, const VQRect& frame) : forView_(&view), frame_(frame) {}
+    KRHoverWindow(KRDrawingView& view, const VQRect& frame);
 
     KRDrawingView* forView_;  // not owned; the document drops the window before the view
     VQRect frame_;
+    std::shared_ptr<KRHoverView> content_;
     bool open_ = true;
     VQDrawingGroup::Ptr cachedDrawContent_;
     std::optional<std::string> cachedSerial_;

@@ -8,6 +8,7 @@
 
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRAxisFloaterAreas.h"
+#include "app/Views/KRFloatingCroppingWindow.h"
 #include "app/DrawCenters/Graph/KRGraphAssembler.h"
 #include "app/DrawCenters/Graph/KRGraphLayout.h"
 #include "app/DrawCenters/Graph/KRGraphPassParts.h"
@@ -31,6 +32,7 @@ VQDrawingGroup::Ptr DataDocumentDrawingGraph::assembleGraphic(const KRGraphLayou
     if (sendToDrawView && drawView_) {
         if (layout.valid) installTrackingAreas(parts, input.drawRect);
         drawView_->setGraphic(result);
+        KRFloatingCroppingWindow::graphicChanged();
     }
     if (timing && layout.valid) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -1,11 +1,16 @@
 // What the floating cropping window asks of a Cartesian graph, and its
 // opening when the pointer enters the band over a cropped axis.
+#include <limits>
+
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRAxisCrop.h"
+#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Views/KRDrawingView.h"
 #include "app/Views/KRFloatingCroppingWindow.h"
+#include "platform/Undo/UndoManager.h"
+#include "shared/Drawing/Support/VQAxis.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 
 void DataDocumentDrawingGraph::mouseEnteredTrackingRectangle(const platform::PropertyList& info) {
@@ -64,4 +69,24 @@ bool DataDocumentDrawingGraph::setCropFromWindow(bool x, int64_t axis, double lo
     KRAxisCrop::set(command, x, VQBoundingRangeCreate(low, high), first);
     if (doc) first ? doc->endingAnUndoStream() : doc->endingAChangeEvent();
     return true;
+}
+
+std::shared_ptr<VQAxis> DataDocumentDrawingGraph::croppingAxisTicks(bool x, int64_t axis, const VQBoundingRange& range,
+                                                                    double length) {
+    KRLayoutAxis* layout = x ? layoutXAxis(axis) : layoutYAxis(axis);
+    return layout ? layout->computeTicksForRange(range, false, length) : nullptr;
+}
+
+void DataDocumentDrawingGraph::uncropAxis(bool x, int64_t axis) {
+    KRDocumentLink* doc = document();
+    DataDrawingCommand* command = x ? xAxisController(axis) : yAxisController(axis);
+    if (!command || (doc && doc->isReadOnly())) return;
+    if (KRAxisCrop::wholeLine(KRAxisCrop::current(command, x))) return;
+    if (doc) doc->startingAnUndoStream();
+    KRAxisCrop::set(command, x, VQBoundingRangeCreate(-std::numeric_limits<double>::infinity(),
+                                                      std::numeric_limits<double>::infinity()), true);
+    if (doc) {
+        if (platform::UndoManager* undo = doc->undoManager()) undo->setActionName("Do Not Crop");
+        doc->endingAnUndoStream();
+    }
 }

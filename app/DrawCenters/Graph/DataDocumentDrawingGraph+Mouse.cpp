@@ -8,6 +8,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRCanvasSettingsGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
@@ -16,6 +17,7 @@
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Utilities/Dependency/KRUndoStreamScope.h"
+#include "app/Utilities/KRAmbrelScratch.h"
 #include "app/Views/KRDrawingView.h"
 #include "platform/Undo/UndoManager.h"
 #include "platform/UI/Menu.h"
@@ -50,6 +52,18 @@ std::string shortNumber(double v) {
 void addSeparator(platform::Menu& menu) {
     if (menu.numberOfItems() == 0 || menu.items().back()->isSeparator()) return;
     menu.addItem(platform::MenuItem::separatorItem());
+}
+
+// A drawing command's legend sample drawn in an 18 x 14 box; none when it draws none.
+std::shared_ptr<VQDrawingGroup> legendSampleOf(DataDrawingCommand& c) {
+    auto* command = dynamic_cast<KRDrawingCommand*>(&c);
+    if (!command) return nullptr;
+    const VQRect box{0, 0, 18, 14};
+    std::shared_ptr<VQDrawingGroup> sample = command->drawLegendInto(box, command->lastInfo().get(), 1, PL());
+    if (!sample || sample->count() == 0) return nullptr;
+    auto framed = VQDrawingGroup::createWithDrawingObject(sample);
+    framed->setGroupFrame(box);
+    return framed;
 }
 
 void nameUndoAction(KRDocumentLink* doc, const std::string& name) {
@@ -341,15 +355,15 @@ void DataDocumentDrawingGraph::addCoordinateItems(platform::Menu& menu, _Point2D
                                                                        info->shiftY());
                 yText = VQNumberFormatter::convertFromDate(c.y);
             }
-            auto item = platform::MenuItem::create("(x,y) = (" + xText + "," + yText + ")");
-            item->setAction("copyCoordinate:");
+            auto item = platform::MenuItem::createWithAction("(x,y) = (" + xText + "," + yText + ")", this,
+                                                             "copyCoordinate:");
             item->setEnabled(true);
             menu.addItem(item);
             const auto [lastX, lastY] = lastMouseClickInCoordinates_;
             if (std::isfinite(lastX) && std::isfinite(lastY) && std::isfinite(c.x) && std::isfinite(c.y)) {
-                auto delta = platform::MenuItem::create("(\u0394x,\u0394y) = (" + shortNumber(c.x - lastX) + "," +
-                                                        shortNumber(c.y - lastY) + ")");
-                delta->setAction("copyCoordinate:");
+                auto delta = platform::MenuItem::createWithAction("(\u0394x,\u0394y) = (" + shortNumber(c.x - lastX) +
+                                                                      "," + shortNumber(c.y - lastY) + ")",
+                                                                  this, "copyCoordinate:");
                 delta->setEnabled(true);
                 menu.addItem(delta);
             }
@@ -366,7 +380,9 @@ void DataDocumentDrawingGraph::addSelectItems(platform::Menu& menu, _Point2D p) 
         const std::string name = c->name().empty() ? std::string("Untitled") : c->name();
         auto item = platform::MenuItem::createWithAction("Select " + name, this, "selectDrawingCommand:",
                                                          static_cast<int>(n));
-        item->setImageName(c->imageName());
+        // The command's legend sample in an 18 x 14 box, else its icon.
+        if (auto legend = legendSampleOf(*c)) item->setRepresentedObject(legend);
+        else item->setImageName(c->imageName());
         item->setEnabled(true);
         menu.addItem(item);
     }
@@ -394,9 +410,28 @@ std::shared_ptr<platform::Menu> DataDocumentDrawingGraph::menuAtPoint(_Point2D p
     addSeparator(*menu);
     addSelectItems(*menu, p);
     addSeparator(*menu);
+    for (const auto& c : commandsThatAreNotHiddenOrExcluded()) c->addToContextMenuIfPointMatches(*menu, p);
+    addSeparator(*menu);
     if (KRStyleSettingsGraph* style = styleSettingsCommandForGraph()) style->addToContextMenu(*menu);
     if (KRCanvasSettingsGraph* canvas = canvasSettingsCommandForGraph()) canvas->addToContextMenu(*menu);
     menuPoint_ = p;
+    if (infoUnder(p)) {
+        addSeparator(*menu);
+        auto label = platform::MenuItem::createWithAction("Add Text Label", this, "addTextLabelAtPoint:");
+        label->setImageName("Label12");
+        label->setEnabled(true);
+        menu->addItem(label);
+    }
+    KRAmbrelScratch::addSubMenuIfNeeded(*menu);
+    auto copy = platform::MenuItem::create("Copy");
+    // Its first item stands for the menu's title; the graph fills the rest when it opens.
+    auto copyMenu = std::make_shared<platform::Menu>("Copy");
+    copyMenu->addItem(platform::MenuItem::create("Copy"));
+    copyMenu->setDelegate(this);
+    copy->setSubmenu(copyMenu);
+    copy->setEnabled(true);
+    menu->addItem(copy);
+    setContextPointClicked(p);
     while (menu->numberOfItems() > 0 && menu->items().back()->isSeparator()) menu->removeItemAtIndex(menu->numberOfItems() - 1);
     if (KRDocumentLink* doc = document()) doc->modifyContextMenu(*menu);
     return menu;
@@ -415,6 +450,12 @@ void DataDocumentDrawingGraph::performAction(const std::string& action, platform
         uncropAll();
     } else if (action == "selectDrawingCommand:") {
         if (DataDrawingCommand* c = drawingCommandNumber(sender.tag())) selectCommandWithEvent(c);
+    } else if (action == "addTextLabelAtPoint:") {
+        addTextLabelAtPoint();
+    } else if (action == "copySingleContent:") {
+        copySingleContent(sender.tag());
+    } else if (action == "copyCoordinate:") {
+        if (auto* item = dynamic_cast<platform::MenuItem*>(&sender)) copyCoordinateOfMenuTitle(item->title());
     } else {
         performGraphAction(action, sender);
     }

@@ -30,6 +30,7 @@
 #include "app/Views/KRCroppingAxisSource.h"
 #include "app/Views/KRTrackingAreaOwner.h"
 #include "platform/UI/Control.h"
+#include "platform/UI/Menu.h"
 #include "shared/Classes/VQBoundingRange.h"
 
 namespace platform {
@@ -52,7 +53,8 @@ class DataDocumentDrawingGraph : public DataDocumentDrawing,
                                  public KRTrackingAreaOwner,
                                  public KRCroppingAxisSource,
                                  public KRDragTarget,
-                                 public platform::ControlTarget {
+                                 public platform::ControlTarget,
+                                 public platform::MenuDelegate {
 public:
     DataDocumentDrawingGraph();
     ~DataDocumentDrawingGraph() override;
@@ -329,9 +331,21 @@ public:
     // menuForViewPoint.
     std::shared_ptr<platform::Menu> menuAtPoint(_Point2D point);
     std::shared_ptr<platform::Menu> menuForViewPoint(_Point2D viewPoint);
-    // Menu actions: "doNotCrop:", "uncropAll:", "selectDrawingCommand:" (tag: drawing command number).
+    // Menu actions: "doNotCrop:", "uncropAll:", "selectDrawingCommand:" (tag: drawing command number),
+    // "addTextLabelAtPoint:", "copySingleContent:" (tag: list position), "copyCoordinate:".
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     const std::optional<_Point2D>& pointWhereMenuWasAsked() const { return menuPoint_; }
+    // A text label at the point where the menu was asked, as one undo step
+    // "Add Text Label"; nothing outside every graph region or when read-only.
+    void addTextLabelAtPoint();
+    // One command's drawing, computed afresh from the last layout and moved
+    // to the origin, onto the pasteboard as figure and bitmap.
+    void copySingleContent(int64_t listPosition);
+    // The numbers of a context-menu coordinate item ("(x,y) = (1,2)",
+    // "(\u0394x,\u0394y) = (…)") onto the pasteboard as text; nothing for another title.
+    static void copyCoordinateOfMenuTitle(const std::string& title);
+    // The context menu's "Copy" submenu is filled when it opens.
+    void menuNeedsUpdate(platform::Menu& menu) override { fillCopyMenu(menu); }
 
     // ---- the floating cropping window's questions (+CroppingWindow) ----
     VQBoundingRange croppingDataRange(bool x, int64_t axis) override;
@@ -341,6 +355,12 @@ public:
     bool allowCropChange(bool x, int64_t axis, bool width) override;
     bool setCropFromWindow(bool x, int64_t axis, double low, double high, bool firstOfGesture) override;
     int64_t numberOfSplitAxes(bool x) override { return x ? numberOfXAxisControllers() : numberOfYAxisControllers(); }
+    std::shared_ptr<VQAxis> croppingAxisTicks(bool x, int64_t axis, const VQBoundingRange& range,
+                                              double length) override;
+    void uncropAxis(bool x, int64_t axis) override;
+    std::shared_ptr<platform::Menu> contextMenuForViewPoint(const _Point2D& viewPoint) override {
+        return menuForViewPoint(viewPoint);
+    }
 
     // ---- hover (+Hover) ----
     // The bubble of the nearest drawn item within 60 screen units of a point

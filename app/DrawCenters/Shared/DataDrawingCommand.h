@@ -205,6 +205,9 @@ public:
     // The entries of the context menu over one of the command's hit areas of
     // the last pass (hitType is the area's "Type"); none in the base.
     virtual void addToContextMenuInfo(platform::Menu& menu, const std::string& hitType) {}
+    // The command's own entries of the graph's context menu when the point
+    // (drawing units) lies on what it drew; YES when it added any.
+    virtual bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) { return false; }
 
     // ---- visibility and open state ----
     virtual bool hide() const;

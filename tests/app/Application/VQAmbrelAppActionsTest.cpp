@@ -2,6 +2,8 @@
 // hover announced, and the help notes opening a new document when switched on.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/Application/VQAmbrelApp.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/Settings/Settings.h"
@@ -32,11 +34,17 @@ TEST_F(Switches, KeptShownAndAnnounced) {
     EXPECT_EQ(notes->state(), platform::MenuItem::kOff);
 
     int hovers = 0;
+    std::optional<bool> heard;
     auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        &hovers, "KRToggledHover", nullptr, [&](const platform::Notification&) { ++hovers; });
+        &hovers, "KRToggledHover", nullptr, [&](const platform::Notification&) {
+            ++hovers;
+            heard = platform::Settings::boolean("Hover On");
+        });
     const bool hoverBefore = app.hoverInformationOn();
     app.toggleHoverTool();
     EXPECT_EQ(hovers, 1);
+    // Listeners read the new switch from the settings when they hear of it.
+    EXPECT_EQ(heard, !hoverBefore);
     EXPECT_EQ(platform::Settings::boolean("Hover On"), !hoverBefore);
     auto hover = item("toggleHoverTool:");
     app.validateMenuItem(*hover);

@@ -150,7 +150,8 @@ TEST_F(Clipboard, ACoordinateOfTheContextMenuIsCopiedWithoutItsParentheses) {
     struct Case {
         std::string title, copied;
     };
-    for (const Case& c : {Case{"(x,y) = (1.5,2)", "1.5,2"}, Case{"(x1,y1) = (3,-4e-2)", "3,-4e-2"}}) {
+    for (const Case& c : {Case{"(x,y) = (1.5,2)", "1.5,2"}, Case{"(x1,y1) = (3,-4e-2)", "3,-4e-2"},
+                         Case{"(\u0394x,\u0394y) = (0.5,-1)", "0.5,-1"}}) {
         doc->copyCoordinate(c.title);
         EXPECT_EQ(platform::Pasteboard::generalPasteboard()->stringForType(platform::Pasteboard::kStringType), c.copied)
             << c.title;

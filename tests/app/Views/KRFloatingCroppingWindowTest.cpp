@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <vector>
 
 #include "app/Views/KRCroppingAxisSource.h"
 #include "app/Views/KRDrawingView.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "shared/Drawing/Support/VQAxis.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 
 namespace {
 
@@ -26,7 +31,7 @@ public:
         return VQBoundingRangeCreate(std::max(r.minR, crop.minR), std::min(r.maxR, crop.maxR));
     }
     bool croppingAxisLogarithmic(bool, int64_t) override { return false; }
-    bool croppingAxisReversed(bool, int64_t) override { return false; }
+    bool croppingAxisReversed(bool, int64_t) override { return reversed; }
     bool allowCropChange(bool, int64_t, bool width) override { return width ? allowWidth : allowMove; }
     bool setCropFromWindow(bool, int64_t, double low, double high, bool first) override {
         crop = VQBoundingRangeCreate(low, high);
@@ -34,6 +39,19 @@ public:
         return true;
     }
     int64_t numberOfSplitAxes(bool) override { return splits; }
+    std::shared_ptr<VQAxis> croppingAxisTicks(bool, int64_t, const VQBoundingRange&, double length) override {
+        ++ticksAsked;
+        lengthAsked = length;
+        return VQAxis::createWithMajorMinor(VQAxis::List{0, 25, 50, 75, 100}, std::nullopt);
+    }
+    void uncropAxis(bool x, int64_t number) override { uncropped.push_back({x, number}); }
+    void croppingWindowClosedOver(const VQRect& frame) override { closedOver.push_back(frame); }
+
+    bool reversed = false;
+    int ticksAsked = 0;
+    double lengthAsked = 0;
+    std::vector<std::pair<bool, int64_t>> uncropped;
+    std::vector<VQRect> closedOver;
 
     VQBoundingRange crop = VQBoundingRangeCreate(40, 60);
     bool allowWidth = true, allowMove = true;
@@ -214,3 +232,87 @@ TEST(KRFloatingCroppingWindow, ItClosesWhenItsGraphOrItsAxisGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+std::array<uint8_t, 4> pixelOf(const platform::BitmapImage& image, int height, int x, int y) {
+    std::array<uint8_t, 4> rgba{};
+    image.rgbaAt(x, height - 1 - y, rgba.data());  // the context's y goes up
+    return rgba;
+}
+
+}  // namespace
+
+// The window draws its dark background (square on the axis side), the
+// slider with the crop filled, a tick for each major value beside it, the
+// numbers and the two buttons; the ticks are made once per range and type.
+TEST(KRFloatingCroppingWindow, ItDrawsTheSliderTicksNumbersAndButtons) {
+    Fixture f;
+    KRFloatingCroppingWindow* w = f.xWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->frame(), (VQRect{35, 180, 285, 50}));
+    EXPECT_EQ(w->sliderRect(), (VQRect{65, 35, 200, 10}));
+    const int W = 285, H = 50;
+    auto context = platform::GraphicsContext::createBitmap(W, H, W, H);
+    w->drawIntoContentWindow(*context);
+    auto image = context->bitmapImage();
+    ASSERT_TRUE(image);
+    auto px = [&](int x, int y) { return pixelOf(*image, H, x, y); };
+
+    EXPECT_EQ(px(165, 40), (std::array<uint8_t, 4>{255, 255, 255, 255})) << "the cropped part, 40 to 60, is filled";
+    EXPECT_NEAR(px(100, 40)[3], 128, 2) << "the rest of the slider shows the background";
+    EXPECT_LT(px(100, 40)[0], 10);
+    EXPECT_EQ(px(115, 33)[0], 255) << "the tick of 25 under the slider";
+    EXPECT_LT(px(90, 33)[0], 40) << "between the ticks";
+    EXPECT_EQ(px(1, 1)[3], 0) << "a rounded corner away from the axis";
+    EXPECT_EQ(px(0, H - 1)[3], 255) << "no rounded corner on the axis side";
+    int bright = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 60; x < 270; ++x)
+            if (px(x, y)[0] > 200 && px(x, y)[3] > 200) ++bright;
+    EXPECT_GT(bright, 20) << "the numbers below the ticks";
+    const VQRect button = w->buttonFrame(KRFloatingCroppingWindow::Button::DontCrop);
+    const int cx = int(button.x + button.width / 2), cy = int(button.y + button.height / 2);
+    EXPECT_GT(px(cx, cy)[0], 200) << "the cross of the button";
+    EXPECT_EQ(w->buttonAt({button.x + 2, button.y + 2}), KRFloatingCroppingWindow::Button::DontCrop);
+    EXPECT_FALSE(w->buttonAt({150, 40}));
+
+    // Made once; again when the axis turns round.
+    ASSERT_EQ(f.axis.ticksAsked, 1);
+    EXPECT_EQ(f.axis.lengthAsked, 200);
+    const auto first = w->axisGraphic();
+    EXPECT_EQ(w->axisGraphic(), first);
+    EXPECT_EQ(f.axis.ticksAsked, 1);
+    f.axis.reversed = true;
+    EXPECT_NE(w->axisGraphic(), first);
+    EXPECT_EQ(f.axis.ticksAsked, 2);
+
+    // A new drawing of the graph redraws the open window.
+    const int redraws = w->redrawRequests();
+    KRFloatingCroppingWindow::graphicChanged();
+    EXPECT_EQ(w->redrawRequests(), redraws + 1);
+}
+
+// "Don't crop" uncrops the window's axis and closes it; the other button
+// only closes it, and the band under it stays quiet.
+TEST(KRFloatingCroppingWindow, TheButtonsUncropOrJustClose) {
+    {
+        Fixture f;
+        KRFloatingCroppingWindow* w = KRFloatingCroppingWindow::createFor(
+            f.axis, f.view, record(2, {400, 100, 30, 200}, "Left", 1));
+        ASSERT_NE(w, nullptr);
+        w->pressButton(KRFloatingCroppingWindow::Button::DontCrop);
+        ASSERT_EQ(f.axis.uncropped.size(), 1u);
+        EXPECT_EQ(f.axis.uncropped[0], (std::pair<bool, int64_t>{false, 1}));
+        EXPECT_TRUE(w->isClosing());
+        EXPECT_FALSE(KRFloatingCroppingWindow::croppingWindowExists());
+    }
+    Fixture f;
+    KRFloatingCroppingWindow* w = f.xWindow();
+    ASSERT_NE(w, nullptr);
+    w->pressButton(KRFloatingCroppingWindow::Button::Close);
+    EXPECT_TRUE(f.axis.uncropped.empty());
+    ASSERT_EQ(f.axis.closedOver.size(), 1u);
+    EXPECT_EQ(f.axis.closedOver[0], w->frame());
+    EXPECT_FALSE(KRFloatingCroppingWindow::croppingWindowExists());
+}

@@ -10,6 +10,7 @@
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRMiniPanel.h"
 #include "app/InputControllers/KRRangeInputController.h"
@@ -17,6 +18,7 @@
 #include "platform/UI/Menu.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 
@@ -193,6 +195,15 @@ void KRAxisSettings::addToContextMenuInfo(platform::Menu& menu, const std::strin
         xLabelHeight_->addToContextMenuWithTitle(menu, "X Space");
     else if (hitType == "Change Y Space")
         yLabelWidth_->addToContextMenuWithTitle(menu, "Y Space");
+    else if (hitType == "Change Label Font")
+        if (KRStyleSettings* s = style())
+            if (KRFontInputController* font = s->titleFont())
+                if (KRMenuInputController* choice = font->fontStyle()) choice->addToContextMenuWithTitle(menu, "X/Y Title font");
+}
+
+std::shared_ptr<VQDrawingGroup> KRAxisSettings::drawingForBbox(const VQRect&, int64_t, int64_t) {
+    VQMessageCenter::addMessage(std::string("Where is this used?"));
+    return nullptr;
 }
 
 void KRAxisSettings::performAction(const std::string& action, platform::ActionSender& sender) {

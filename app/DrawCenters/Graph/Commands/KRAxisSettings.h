@@ -216,8 +216,12 @@ public:
     bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
     void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     // The entries for the area's "Type" ("X Axis", "Y Axis Click", "Change
-    // X Space", "Change Y Space"); nothing when the document refuses changes.
+    // X Space", "Change Y Space", "Change Label Font": the style sheet's
+    // title font); nothing when the document refuses changes.
     void addToContextMenuInfo(platform::Menu& menu, const std::string& hitType) override;
+    // The main axis draws nothing through the commands' drawing entry: it
+    // reports that it was asked and answers none.
+    std::shared_ptr<VQDrawingGroup> drawingForBbox(const VQRect& bbox, int64_t xAxis, int64_t yAxis);
     // "addDoubleClickXTitle:" and "addDoubleClickYTitle:" open the mini panel on the title field.
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 

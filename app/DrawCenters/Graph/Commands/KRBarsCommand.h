@@ -208,7 +208,7 @@ public:
     bool hitsABar(_Point2D point, double scale) const;
     bool handleDoubleClickAtScale(_Point2D point, double scale) override;
     // Only asks the document for permission; adds nothing.
-    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override;
     void addToContextMenu(platform::Menu& menu);
 
     // ---- panels (+Panel.cpp) ----

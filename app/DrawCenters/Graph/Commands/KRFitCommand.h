@@ -422,7 +422,7 @@ public:
                       const platform::PropertyList& extraData) const override;
     // Adds the command's entry (its legend sample, name and "Fit with")
     // when the point hits the curve; whether it did.
-    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override;
     // What the command offers the scratch pad: an empty entry, {"Line",
     // "Description"} for each table row with a value, an empty entry; none
     // without values.

@@ -219,7 +219,7 @@ public:
     std::vector<KRFunctionCommand*> otherFunctions() const;
     bool handleDoubleClickAtScale(_Point2D point, double scale) override;
     // Adds the command's entry when the point hits the curve; whether it did.
-    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override;
     // "Function Library", a separator, then the common end of every command's menu.
     std::shared_ptr<platform::Menu> gearMenuFor() override;
     // A library entry chosen: its expression becomes the function, with undo.

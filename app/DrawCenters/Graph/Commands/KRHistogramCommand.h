@@ -268,7 +268,7 @@ public:
     // Selects the table rows of the values in the bin.
     void selectRowsBehindBin(int64_t bin, bool extend);
     // The command's entries when the point lies on a bar (or on the line); true on a match.
-    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override;
     VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
                                                double proposed) override;

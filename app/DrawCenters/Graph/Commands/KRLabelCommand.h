@@ -203,7 +203,7 @@ public:
     void addToContextMenu(platform::Menu& menu);
     // On the text: the font choices under "Font"; the text (symbols
     // substituted) goes to the scratch list. Whether the point hit the text.
-    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override;
     // The lines the context menu last offered to the scratch pad: an array of
     // {"Line", "Description"} (empty when none).
     const platform::PropertyList& scratchLines() const { return scratchLines_; }

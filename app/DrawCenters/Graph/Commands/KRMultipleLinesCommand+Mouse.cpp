@@ -190,9 +190,9 @@ bool KRMultipleLinesCommand::handleDoubleClickAtScale(_Point2D point, double) {
     return false;
 }
 
-void KRMultipleLinesCommand::addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) {
+bool KRMultipleLinesCommand::addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) {
     scratchLines_ = PL::array();
-    if (!layout_ || !layout_->drawingBox || !VQDrawingRectContainsPoint(*layout_->drawingBox, point)) return;
+    if (!layout_ || !layout_->drawingBox || !VQDrawingRectContainsPoint(*layout_->drawingBox, point)) return false;
     KRDocumentLink* doc = document();
     const bool allowed = !doc || doc->allowInteractiveChangeFor(this, PL());
     if (menu.numberOfItems() > 0 && !menu.items().back()->isSeparator())
@@ -222,6 +222,7 @@ void KRMultipleLinesCommand::addToContextMenuIfPointMatches(platform::Menu& menu
         else if (position >= 4 && position <= 6) topBottomAnchor_->addToContextMenuWithTitle(menu, "Anchor");
     }
     if (KRMenuInputController* font = fontStyle_->fontStyle()) font->addToContextMenuWithTitle(menu, "Font");
+    return true;
 }
 
 // ---- the placement menu ----

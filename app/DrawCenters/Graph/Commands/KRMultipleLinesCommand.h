@@ -226,7 +226,7 @@ public:
     bool handleDoubleClickAtScale(_Point2D point, double scale) override;
     // The placement, alignment, anchor and font choices; the lines under the
     // point to the scratch list. Nothing outside the box.
-    void addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override;
     const platform::PropertyList& scratchLines() const { return scratchLines_; }
     // The placement menu for the settings view's placement button (or none):
     // other axis pairs, axis titles, above the plot; else the common menu.

@@ -331,7 +331,7 @@ public:
     // clicked points offered to the scratch pad, and the style settings'
     // entries when the document allows interactive changes. True when
     // something was added.
-    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override;
     bool validateMenuItem(const std::string& action) const;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     // A points (fit) command on the plot's columns, axes and mask, placed

@@ -195,7 +195,7 @@ public:
     // with "Copy Marker", "Select Used Rows", "Select Displayed Rows" and the
     // column entries, "Select Point in Table", and the marker and colour
     // settings' entries. True when something was added.
-    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override;
     // The scratch pad's lines of the cached points within 4 points of a
     // screen point ({"Line", "Description"}: "x\ty" and "x,y", then the
     // point's label); no point is added once kMostScratchLines are held;

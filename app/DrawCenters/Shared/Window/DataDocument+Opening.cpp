@@ -51,6 +51,10 @@ DataDocument& DataDocument::openFor(AmbrelDocument& document, bool newWindow) {
         if (!view) return nullptr;
         return std::shared_ptr<VQMagnifiedView>(std::shared_ptr<void>(), view);
     });
+    window.setHoverViewSource([doc]() -> KRDrawingView* {
+        DataDocumentDrawing* graph = doc->currentGraph();
+        return graph ? graph->drawingViewOfGraph() : nullptr;
+    });
     window.setDeselectAll([doc] { doc->deselectAll(); });
     window.setNumberOfScreens(int(platform::Screen::screens().size()));
     if (newWindow && !stored)

@@ -3,7 +3,18 @@
 // whenever they no longer fit the switches or the window stops being key.
 #include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "app/Views/KRHoverWindow.h"
+#include "platform/UI/Application.h"
 #include "shared/Drawing/Support/VQMagnificationWindow.h"
+
+namespace {
+
+_Point2D pointerOnScreen() {
+    const auto [x, y] = platform::Application::mouseLocation();
+    return {x, y};
+}
+
+}  // namespace
 
 bool DataDocument::magnifierWanted() {
     const bool application = pointerTools_ && pointerTools_().magnificationOn;
@@ -18,9 +29,15 @@ void DataDocument::dropLoupe() {
     if (loupe) loupe->disconnect();
 }
 
+void DataDocument::dropHover() {
+    hover_ = false;
+    if (hoverWindow_) hoverWindow_->disconnect();
+    hoverWindow_.reset();
+}
+
 void DataDocument::dropBoth() {
     dropLoupe();
-    hover_ = false;
+    dropHover();
 }
 
 void DataDocument::updateMagnificationTracker() {
@@ -28,11 +45,11 @@ void DataDocument::updateMagnificationTracker() {
     const bool H = pointerTools_ && pointerTools_().hoverInformationOn;
     tracking_ = M || H;
     if (M) {
-        hover_ = false;
+        dropHover();
         return;
     }
     dropLoupe();
-    if (!H) hover_ = false;
+    if (!H) dropHover();
 }
 
 void DataDocument::magnificationWindowToggled(bool windowIsKey, bool acceptsMouseMoved, bool pointerOverGraph) {
@@ -74,6 +91,8 @@ void DataDocument::mouseEntered(bool graphInKeyWindow) {
         magnifier_ = true;
         magnifierWindow_ = window_.get();
     } else if (hoverWanted) {
+        if (hoverView_)
+            if (KRDrawingView* view = hoverView_()) hoverWindow_ = KRHoverWindow::createWindowFor(*view, pointerOnScreen());
         hover_ = true;
     }
 }
@@ -82,6 +101,7 @@ void DataDocument::mouseExited() { dropBoth(); }
 
 void DataDocument::mouseMoved(const platform::Event& event) {
     if (loupe_) loupe_->mouseMoved(event);
+    if (hoverWindow_) hoverWindow_->mouseMoved(pointerOnScreen());
 }
 
 void DataDocument::windowResignedKey(const platform::Window* window) {

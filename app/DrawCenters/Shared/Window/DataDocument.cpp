@@ -9,6 +9,7 @@
 #include "app/Shell/KRPreferencesController.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/UI/Application.h"
+#include "app/Views/KRHoverWindow.h"
 #include "shared/Drawing/Support/VQMagnificationWindow.h"
 
 using platform::GraphicsRect;
@@ -59,11 +60,16 @@ DataDocument::DataDocument(AmbrelDocument& document, GraphicsSize contentSize)
         this, VQMagnificationWindow::kCloseLoupeNotification, nullptr, [this](const platform::Notification&) {
             if (loupe_) dropLoupe();
         });
+    // The hover switch going off takes the hover window with it.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, VQMagnificationWindow::kToggledHoverNotification, nullptr,
+        [this](const platform::Notification&) { updateMagnificationTracker(); });
 }
 
 DataDocument::~DataDocument() {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     if (loupe_) loupe_->disconnect();
+    dropHover();
     if (slide_) platform::RunLoop::main().cancel(slide_);
 }
 

@@ -27,6 +27,8 @@ class KRPresentedGraph;
 class KRPrintPanel;
 class KRDocumentPresentedGraph;
 class VQMagnifiedView;
+class KRDrawingView;
+class KRHoverWindow;
 
 class AmbrelDocument;
 namespace platform {
@@ -198,6 +200,10 @@ public:
         magnifiedView_ = std::move(source);
     }
     VQMagnificationWindow* loupe() const { return loupe_.get(); }
+    // The current graph's view, which the hover window serves when the
+    // pointer enters it (without it the document only records that one is wanted).
+    void setHoverViewSource(std::function<KRDrawingView*()> source) { hoverView_ = std::move(source); }
+    KRHoverWindow* hoverWindow() const { return hoverWindow_.get(); }
     // Keeps at most one of each window, never a loupe while it is not wanted
     // and never a hover window beside a loupe or while hover is off; the
     // graph tracks the mouse while either is wanted.
@@ -288,6 +294,9 @@ private:
     std::function<std::shared_ptr<VQMagnifiedView>()> magnifiedView_;
     std::shared_ptr<VQMagnificationWindow> loupe_;
     void dropLoupe();
+    std::function<KRDrawingView*()> hoverView_;
+    std::unique_ptr<KRHoverWindow> hoverWindow_;
+    void dropHover();
     int loupeScrolls_ = 0;
     std::vector<std::unique_ptr<KRDocumentPresentedGraph>> presented_;
     std::unique_ptr<KRPrintPanel> printPanel_;

@@ -4,10 +4,17 @@
 // settings; the tick labels of a cropped main axis drag its crop window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
+#include "app/DrawCenters/Graph/KRHoverSearch.h"
+#include "app/InputControllers/KRPointInputController.h"
+#include "platform/Pasteboard/Pasteboard.h"
+#include "shared/Drawing/Support/VQAxis.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -17,6 +24,8 @@
 #include "app/Views/KRFloatingCroppingWindow.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Menu.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/app/DrawCenters/Graph/CartesianTestSupport.h"
 
 namespace {
@@ -248,7 +257,8 @@ TEST(DataDocumentDrawingGraphMouse, TheXTickLabelsOfferTheAxisMenusAndTheTitleIt
     f.main->axis(0).title->setStringValueRecordUndo("Time", false);
     f.draw();
     auto titled = titles(*f.graph->menuAtPoint(labels));
-    EXPECT_EQ(titled.front(), "X Axis");
+    EXPECT_EQ(std::find(titled.begin(), titled.end(), "Add X title"), titled.end());
+    EXPECT_NE(std::find(titled.begin(), titled.end(), "X Axis"), titled.end());
 }
 
 TEST(DataDocumentDrawingGraphMouse, DraggingTheLabelsOfACroppedMainAxisSlidesTheCropInOneUndoStep) {
@@ -335,3 +345,188 @@ TEST(DataDocumentDrawingGraphMouse, ThePointerOverACroppedAxisOpensTheCroppingWi
 }
 
 }  // namespace
+
+namespace {
+
+// A command that adds its own entry to the context menu and draws a small
+// bubble away from the origin.
+class WithEntries : public cartesian_test::StandInCommand {
+public:
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override {
+        asked.push_back(point);
+        menu.addItem(platform::MenuItem::create("Own Entry"));
+        return true;
+    }
+    std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr&, KRDrawingScratch&) override {
+        ++computed;
+        return KRHoverSearch::bubble({60.4, 40.7}, "copied", std::numeric_limits<double>::infinity());
+    }
+    std::vector<_Point2D> asked;
+    int computed = 0;
+};
+
+}  // namespace
+
+// After the select items the commands add their entries; a point in a graph
+// region offers "Add Text Label"; the menu ends with the "Copy" submenu the
+// graph fills, and the point is handed to the graph base.
+TEST(DataDocumentDrawingGraphMouse, TheContextMenuGivesCommandEntriesAddTextLabelAndCopy) {
+    Fixture f;
+    auto own = DataDrawingCommand::createNewFor<WithEntries>(f.graph.get());
+    f.graph->appendCommand(own);
+    f.draw();
+    const _Point2D p = f.at(5, 5);
+    auto menu = f.graph->menuAtPoint(p);
+    const auto t = titles(*menu);
+    ASSERT_EQ(own->asked.size(), 1u);
+    EXPECT_EQ(own->asked[0].x, p.x);
+    const auto entry = std::find(t.begin(), t.end(), "Own Entry");
+    const auto label = std::find(t.begin(), t.end(), "Add Text Label");
+    ASSERT_NE(entry, t.end());
+    ASSERT_NE(label, t.end());
+    EXPECT_LT(entry, label);
+    EXPECT_EQ(t.back(), "Copy");
+    auto copy = menu->itemAtIndex(menu->numberOfItems() - 1);
+    ASSERT_TRUE(copy->submenu());
+    EXPECT_EQ(copy->submenu()->title(), "Copy");
+    EXPECT_EQ(copy->submenu()->delegate(), f.graph.get());
+    copy->submenu()->delegate()->menuNeedsUpdate(*copy->submenu());
+    copy->submenu()->delegate()->menuNeedsUpdate(*copy->submenu());
+    ASSERT_GE(copy->submenu()->numberOfItems(), 5);
+    EXPECT_EQ(copy->submenu()->itemAtIndex(1)->title(), "Copy Figure");
+    const auto copyTitles = titles(*copy->submenu());
+    EXPECT_EQ(std::count(copyTitles.begin(), copyTitles.end(), "Copy Figure"), 1) << "opened twice, filled once";
+    const auto labelItem = menu->itemAtIndex(int64_t(label - t.begin()));
+    EXPECT_EQ(labelItem->imageName(), "Label12");
+    EXPECT_EQ(labelItem->target(), f.graph.get());
+    EXPECT_EQ(DataDocumentDrawing::contextPointClicked().x, p.x);
+    // Outside every graph region there is no label to add.
+    const auto outside = titles(*f.graph->menuAtPoint({1, 1}));
+    EXPECT_EQ(std::find(outside.begin(), outside.end(), "Add Text Label"), outside.end());
+    // Hidden commands add nothing.
+    own->asked.clear();
+    own->setHidden(true);
+    f.graph->menuAtPoint(p);
+    EXPECT_TRUE(own->asked.empty());
+}
+
+// "Add Text Label" puts a label whose tip is where the menu was asked, as
+// one undo step; a coordinate item copies its numbers, the difference too.
+TEST(DataDocumentDrawingGraphMouse, AddTextLabelAndTheCoordinateItemsAct) {
+    Fixture f;
+    const _Point2D p = f.at(4, 6);
+    f.graph->menuAtPoint(f.at(1, 1));
+    auto menu = f.graph->menuAtPoint(p);
+    const size_t before = f.graph->commandList().size();
+    const int64_t at = menu->indexOfItemWithTitle("Add Text Label");
+    ASSERT_GE(at, 0);
+    ASSERT_TRUE(menu->itemAtIndex(at)->choose());
+    ASSERT_EQ(f.graph->commandList().size(), before + 1);
+    KRLabelCommand* label = nullptr;
+    for (const auto& c : f.graph->commandList())
+        if (auto* l = dynamic_cast<KRLabelCommand*>(c.get())) label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->anchor().currentString(), label->stringFromPixelPoint(p, *f.info()));
+    EXPECT_EQ(f.doc.undo.undoActionName(), "Add Text Label");
+    f.doc.undo.undo();
+    EXPECT_EQ(f.graph->commandList().size(), before);
+
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    ASSERT_GE(menu->numberOfItems(), 2);
+    ASSERT_TRUE(menu->itemAtIndex(0)->choose());
+    EXPECT_EQ(pasteboard->stringForType(platform::Pasteboard::kStringType), "4,6");
+    ASSERT_TRUE(menu->itemAtIndex(1)->choose());
+    EXPECT_EQ(pasteboard->stringForType(platform::Pasteboard::kStringType), "3,5") << menu->itemAtIndex(1)->title();
+
+    f.doc.readOnly = true;
+    f.graph->addTextLabelAtPoint();
+    EXPECT_EQ(f.graph->commandList().size(), before);
+}
+
+// One command's drawing is computed afresh and copied moved to the origin
+// by whole points; a position outside the list copies nothing.
+TEST(DataDocumentDrawingGraphMouse, CopySingleContentMovesTheDrawingToTheOrigin) {
+    Fixture f;
+    auto own = DataDrawingCommand::createNewFor<WithEntries>(f.graph.get());
+    f.graph->appendCommand(own);
+    f.draw();
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    pasteboard->clearContents();
+    f.graph->copySingleContent(int64_t(f.graph->commandList().size()));
+    EXPECT_FALSE(pasteboard->dataForType(KRDrawingView::kGraphicType));
+    const int computed = own->computed;
+    f.graph->copySingleContent(int64_t(f.graph->commandList().size()) - 1);
+    EXPECT_EQ(own->computed, computed + 1);
+    const auto bytes = pasteboard->dataForType(KRDrawingView::kGraphicType);
+    ASSERT_TRUE(bytes);
+    auto copied = VQDrawingGroup::createFromPasteboardData(*bytes);
+    ASSERT_TRUE(copied);
+    // Drawn at (60.4, 40.7), the copy starts at the origin (its outline's
+    // box takes in the line width).
+    const VQRect box = copied->boundingRectangle();
+    EXPECT_GT(box.width, 10);
+    EXPECT_LE(std::abs(box.x), 2) << box.x;
+    EXPECT_LE(std::abs(box.y), 2) << box.y;
+    EXPECT_GT(pasteboard->types().size(), 1u) << "a bitmap too";
+}
+
+// Over the real main axis the window's ticks are the axis's own for the
+// whole data range, and its "don't crop" button uncrops the axis as one undo step.
+TEST(DataDocumentDrawingGraphMouse, TheCroppingWindowShowsTheAxisTicksAndItsButtonUncrops) {
+    platform::RunLoop::TestClock clock;
+    Fixture f;
+    f.view.setScreenPlacement(KRDrawingView::ScreenPlacement{{0, 0}, {0, 0, 1920, 1080}});
+    f.main->axis(0).crop->setRangeStringRecordUndo("2,4", false);
+    f.draw();
+    const KRTrackingArea* band = cartesian_test::trackingAreaOfType(f.view, 1);
+    ASSERT_TRUE(band);
+    f.view.pointerEnteredAt({band->rect.x + band->rect.width / 2, band->rect.y + band->rect.height / 2});
+    KRFloatingCroppingWindow* window = KRFloatingCroppingWindow::current();
+    ASSERT_TRUE(window);
+    auto ticks = f.graph->croppingAxisTicks(true, 0, VQBoundingRangeCreate(0, 10), window->sliderRect().width);
+    ASSERT_TRUE(ticks);
+    ASSERT_TRUE(ticks->majorTickMarks());
+    EXPECT_GE(ticks->majorTickMarks()->size(), 2u);
+    EXPECT_LE(ticks->majorTickMarks()->front(), 0 + 1e-9);
+    EXPECT_TRUE(window->axisGraphic());
+    EXPECT_GT(window->axisGraphic()->count(), 1u) << "numbers and the tick marks";
+
+    // A right press in the window asks the graph's menu for that place of its view.
+    const _Point2D inWindow{window->sliderRect().x + 10, window->sliderRect().y + 5};
+    ASSERT_TRUE(window->contextMenuAt(inWindow));
+    const _Point2D onScreen{window->frame().x + inWindow.x, window->frame().y + inWindow.y};
+    ASSERT_TRUE(f.graph->pointWhereMenuWasAsked());
+    const _Point2D asked = f.view.mapToPointInGraphic(onScreen);  // the view lies at the screen's origin
+    EXPECT_DOUBLE_EQ(f.graph->pointWhereMenuWasAsked()->x, asked.x);
+    EXPECT_DOUBLE_EQ(f.graph->pointWhereMenuWasAsked()->y, asked.y);
+
+    // A redraw of the graph redraws the window.
+    const int redraws = window->redrawRequests();
+    f.draw();
+    EXPECT_GT(window->redrawRequests(), redraws);
+
+    window->pressButton(KRFloatingCroppingWindow::Button::DontCrop);
+    EXPECT_TRUE(std::isinf(f.cropX().minR));
+    EXPECT_TRUE(std::isinf(f.cropX().maxR));
+    EXPECT_EQ(f.doc.undo.undoActionName(), "Do Not Crop");
+    f.doc.undo.undo();
+    EXPECT_DOUBLE_EQ(f.cropX().minR, 2);
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_FALSE(KRFloatingCroppingWindow::croppingWindowExists());
+}
+
+// Over a title the main axis offers the style sheet's title font; its
+// commands' drawing entry answers nothing and says it was asked.
+TEST(DataDocumentDrawingGraphMouse, TheTitleAreaOffersTheTitleFont) {
+    Fixture f;
+    platform::Menu menu("Context");
+    f.main->addToContextMenuInfo(menu, "Change Label Font");
+    const auto t = titles(menu);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0], "X/Y Title font");
+    EXPECT_TRUE(menu.itemAtIndex(0)->submenu()) << "the font's choices";
+
+    VQMessageCenter::resetForTesting();
+    EXPECT_FALSE(f.main->drawingForBbox({0, 0, 10, 10}, 0, 0));
+    EXPECT_TRUE(app_test::received("Where is this used?"));
+}

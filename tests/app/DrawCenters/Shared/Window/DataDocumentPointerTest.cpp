@@ -12,7 +12,16 @@
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/Views/KRDrawingView.h"
+#include "app/Views/KRHoverView.h"
+#include "app/Views/KRHoverWindow.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/Settings/Settings.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
@@ -274,3 +283,108 @@ TEST(OpenedWindow, TheImportAndExportItemsOpenTheirPanelsOnTheWindow) {
     platform::RunLoop::main().drain();
 }
 
+
+namespace {
+
+// A drawn item at a settable point, named by a settable serial.
+class HoverItem : public KRDrawingCommand {
+public:
+    std::string className() const override { return "HoverItem"; }
+    std::string type() const override { return "HoverItem"; }
+    platform::PropertyList hoverInfoForPoint(_Point2D, double, const VQ1DAdezDrawingInfo&) override {
+        auto a = platform::PropertyList::dictionary();
+        a.set("Point", platform::PropertyList::string(KRSingleAxisCommand::pointText(at)));
+        a.set("Info", platform::PropertyList::string("y = 42"));
+        a.set("Distance", platform::PropertyList::real(1));
+        a.set("Serial", platform::PropertyList::string(serial));
+        return a;
+    }
+    _Point2D at{0, 0};
+    std::string serial = "row 1";
+};
+
+}  // namespace
+
+// With hover information on, entering the graph's view makes the hover
+// window over the view's screen; it follows the pointer, draws the bubble
+// by the item (checked by pixels) and goes when the pointer leaves, the
+// loupe is switched on, or the switch goes off.
+TEST_F(Pointer, TheHoverWindowShowsTheNearestItemsBubbleWhileThePointerIsOverTheGraph) {
+    platform::Settings::setBool("Hover On", true);
+    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
+    ASSERT_NE(graph, nullptr);
+    auto item = DataDrawingCommand::createNewFor<HoverItem>(graph);
+    graph->appendCommand(item);
+    KRDrawingView view{{400, 300}};
+    view.setDrawingDelegate(graph);
+    graph->setDrawView(&view);
+    graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr);
+    ASSERT_TRUE(graph->lastDrawInfo());
+    const VQRect axis = graph->lastDrawInfo()->objectAtIJ(0, 0)->axisRect();
+    item->at = {axis.x + 20, axis.y + 20};
+    view.setScreenPlacement(KRDrawingView::ScreenPlacement{{100, 200}, VQRect{0, 0, 1920, 1080}});
+    window->setHoverViewSource([&view] { return &view; });
+
+    // Without the switch nothing is made.
+    window->mouseEntered(true);
+    EXPECT_EQ(window->hoverWindow(), nullptr);
+    window->mouseExited();
+
+    tools.hoverInformationOn = true;
+    platform::Application::setMouseLocation(100 + item->at.x + 3, 200 + item->at.y + 2);
+    window->mouseEntered(true);
+    KRHoverWindow* hover = window->hoverWindow();
+    ASSERT_NE(hover, nullptr);
+    EXPECT_EQ(hover->frame(), (VQRect{0, 0, 1920, 1080}));
+    ASSERT_TRUE(hover->cachedDrawContent());
+    EXPECT_EQ(hover->cachedSerial(), "row 1");
+
+    auto context = platform::GraphicsContext::createBitmap(1920, 1080, 1920, 1080);
+    hover->contentView()->drawRect(*context, hover->contentView()->bounds());
+    auto image = context->bitmapImage();
+    ASSERT_TRUE(image);
+    auto pixel = [&](double x, double y) {  // the context's y goes up
+        std::array<uint8_t, 4> rgba{};
+        image->rgbaAt(int(x), 1080 - 1 - int(y), rgba.data());
+        return rgba;
+    };
+    // The tip at the item's place on the screen, the body above it.
+    const _Point2D tip{100 + item->at.x, 200 + item->at.y};
+    const auto body = pixel(tip.x + 2, tip.y + 14);
+    EXPECT_NEAR(body[3], 128, 2) << "black at half alpha";
+    EXPECT_LT(body[0], 10);
+    EXPECT_EQ(pixel(tip.x - 4, tip.y + 14)[3], 0) << "left of the bubble the screen shows through";
+    EXPECT_EQ(pixel(tip.x + 2, tip.y - 4)[3], 0) << "below the tip too";
+    const VQRect text = hover->cachedDrawContent()->objectAtIndex(1)->boundingRectangle();
+    int white = 0;
+    for (int y = int(text.y); y < int(text.y + text.height); ++y)
+        for (int x = int(text.x); x < int(text.x + text.width); ++x)
+            if (const auto p = pixel(x, y); p[0] > 200 && p[1] > 200 && p[3] > 200) ++white;
+    EXPECT_GT(white, 10) << "the text in white";
+
+    // Moving over the same item asks no redraw; another item does.
+    hover->contentView()->clearDirtyRects();
+    platform::Application::setMouseLocation(tip.x + 4, tip.y + 2);
+    window->mouseMoved(platform::Event::mouse(platform::EventType::MouseMoved, {0, 0}));
+    EXPECT_TRUE(hover->contentView()->dirtyRects().empty());
+    item->serial = "row 2";
+    window->mouseMoved(platform::Event::mouse(platform::EventType::MouseMoved, {0, 0}));
+    EXPECT_FALSE(hover->contentView()->dirtyRects().empty());
+    EXPECT_EQ(hover->cachedSerial(), "row 2");
+
+    window->mouseExited();
+    EXPECT_EQ(window->hoverWindow(), nullptr);
+    window->mouseEntered(true);
+    ASSERT_NE(window->hoverWindow(), nullptr);
+    tools.magnificationOn = true;
+    window->updateMagnificationTracker();
+    EXPECT_EQ(window->hoverWindow(), nullptr) << "never beside the loupe";
+    tools.magnificationOn = false;
+    window->mouseEntered(true);
+    ASSERT_NE(window->hoverWindow(), nullptr);
+    tools.hoverInformationOn = false;
+    platform::NotificationCenter::defaultCenter().post("KRToggledHover", nullptr);
+    EXPECT_EQ(window->hoverWindow(), nullptr) << "the switch going off takes it";
+    graph->setDrawView(nullptr);
+    view.setDrawingDelegate(nullptr);
+}
