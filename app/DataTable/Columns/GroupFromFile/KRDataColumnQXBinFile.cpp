@@ -214,6 +214,8 @@ void KRDataColumnQXBinFile::entryChangedAlreadySentFor(KRDependencyBase* supplie
         tellAllDescendantsAboutFileChange();
     } else if (supplier && supplier == timeValue_.get()) {
         if (timeMattersToMembers()) tellMembers();
+        for (AmbrelColumn* member : childrenWithTypeDontGoInto({"QXBin Table"}, {"QXBin Table", "QXBin File"}))
+            if (auto* subgroup = dynamic_cast<KRDataColumnQXBinTable*>(member)) subgroup->timeSelectionChanged();
         updateViewIfNeeded();
     }
     KRDataColumnCollapserOpen::entryChangedAlreadySentFor(supplier, visited);

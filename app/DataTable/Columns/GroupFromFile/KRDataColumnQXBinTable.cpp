@@ -238,6 +238,13 @@ void KRDataColumnQXBinTable::entryChangedAlreadySentFor(KRDependencyBase* suppli
     KRDataColumnCollapserOpen::entryChangedAlreadySentFor(supplier, visited);
 }
 
+void KRDataColumnQXBinTable::timeSelectionChanged() {
+    if (timeOption_->whichTagSelected() != kFollowParentTime) return;
+    for (AmbrelColumn* member : childrenWithTypeDontGoInto({"QXBin Table"}, {"QXBin Table", "QXBin File"}))
+        if (auto* nested = dynamic_cast<KRDataColumnQXBinTable*>(member)) nested->timeSelectionChanged();
+    if (hasClients()) thisControllerChanged();
+}
+
 void KRDataColumnQXBinTable::qxBinFileChanged() {
     tableName_->checkSelection();
     if (hasClients()) thisControllerChanged();

@@ -107,6 +107,10 @@ public:
     void establishDependencyConnections() override;
     // The group's file changed: the table name is checked again.
     void qxBinFileChanged();
+    // The parent's time changed: while the subgroup follows it, its own
+    // subgroups hear of it and its clients (parameters of its single values)
+    // are told that it changed.
+    void timeSelectionChanged();
     // Moved into another group, the table name is checked again.
     void columnsWereReordered() override;
     void setDocument(KRDocumentLink* document) override;
