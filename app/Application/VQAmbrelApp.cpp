@@ -8,6 +8,7 @@
 #include "app/DataTable/Columns/JSON/KRJSONColumns.h"
 #include "app/DataTable/Columns/KRColumnInsertion.h"
 #include "app/DataTable/Columns/GroupFromFile/KRGroupCommonEntries.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/GroupFromFile/KRQXBinChildren.h"
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/DataTable/DataDocumentTable.h"
