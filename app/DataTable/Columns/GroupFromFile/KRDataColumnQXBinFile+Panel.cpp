@@ -1,7 +1,7 @@
 // The data-file group's part of its settings panel as a model: the file's
 // name, typed or chosen, "Refresh", the file's size, the time, the step
 // shown in a table file, and the contents table read through the group.
-#include <filesystem>
+#include <vector>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -44,11 +44,9 @@ void KRDataColumnQXBinFile::makeSettingsView() {
     s->summary->setEditable(false);
     s->choose = button("Choose…", *this, "setDataFile:");
     s->refresh = button("Refresh", *this, "refresh:");
-    for (const auto& v : {std::static_pointer_cast<platform::View>(s->fileName), std::static_pointer_cast<platform::View>(s->choose),
-                          std::static_pointer_cast<platform::View>(s->refresh), std::static_pointer_cast<platform::View>(s->time),
-                          std::static_pointer_cast<platform::View>(s->information),
-                          std::static_pointer_cast<platform::View>(s->summary)})
-        s->view->addSubview(v);
+    const std::vector<std::shared_ptr<platform::View>> parts = {s->fileName, s->choose,      s->refresh,
+                                                                 s->time,     s->information, s->summary};
+    for (const auto& v : parts) s->view->addSubview(v);
     fileName_->connectField(s->fileName);
     timeValue_->connectField(s->time);
     settings_ = std::move(s);

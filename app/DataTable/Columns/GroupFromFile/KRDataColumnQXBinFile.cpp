@@ -11,19 +11,18 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
-#include "platform/NotificationCenter/NotificationCenter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 KRDataColumnQXBinFile::KRDataColumnQXBinFile(KRDocumentLink* document)
     : KRDataColumnCollapserOpen(document),
       watch_({[this] { reloadDataFile(); }, [this](int64_t until) { return readAppended(until); }}) {
-    platform::NotificationCenter::defaultCenter().addObserver(this, kDataFileWritten, nullptr,
-                                                              [this](const platform::Notification& n) {
-                                                                  if (const auto* path = std::any_cast<std::string>(&n.userInfo))
-                                                                      reloadQXBinFile(*path);
-                                                              });
+    auto reload = [this](const platform::Notification& n) {
+        if (const auto* path = std::any_cast<std::string>(&n.userInfo)) reloadQXBinFile(*path);
+    };
+    platform::NotificationCenter::defaultCenter().addObserver(this, kDataFileWritten, nullptr, reload);
 }
 
 KRDataColumnQXBinFile::~KRDataColumnQXBinFile() {
