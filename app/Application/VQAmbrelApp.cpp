@@ -7,7 +7,10 @@
 #include "app/DataTable/Columns/Database/KRDatabaseColumns.h"
 #include "app/DataTable/Columns/JSON/KRJSONColumns.h"
 #include "app/DataTable/Columns/KRColumnInsertion.h"
-#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRGroupCommonEntries.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/GroupFromFile/KRQXBinChildren.h"
+#include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Paste/KRColumnMergeController.h"
 #include "app/DataTable/Paste/KRTablePaste.h"
@@ -61,11 +64,20 @@ void VQAmbrelApp::registerKinds() {
         return dataTable != nullptr;
     });
     // A data-file group's single values become parameters among the document's variables.
-    KRDataColumnQXBinFile::setParameterMaker([](KRDataColumnQXBinFile& group, const std::string& variable) {
-        auto* document = dynamic_cast<AmbrelDocument*>(group.document());
+    KRQXBinChildren::setParameterMaker([](KRDataColumnCollapserOpen& owner, const std::string& variable) {
+        auto* document = dynamic_cast<AmbrelDocument*>(owner.document());
         if (!document) return;
-        if (auto parameter = KRParameterFromDataFile::createForFileVariable(document, group, variable))
+        if (auto parameter = KRParameterFromDataFile::createForFileVariable(document, owner, variable))
             document->addVariableAfterSelection(parameter);
+    });
+    // The linked groups' gear menus carry the entries every group has.
+    KRGroupCommonEntries::setMaker([](KRDataColumnCollapserOpen& group, platform::Menu& menu) {
+        KRDocumentLink* document = group.document();
+        auto* table = document ? dynamic_cast<DataDocumentTable*>(document->table()) : nullptr;
+        if (!table) return std::shared_ptr<platform::ControlTarget>();
+        auto menus = std::make_shared<KRColumnGroupMenus>(*table, group);
+        menus->addCommonDataGroupEntries(menu);
+        return std::shared_ptr<platform::ControlTarget>(menus);
     });
     AmbrelBatchDocument::registerOpener();
     DataDocumentTable::setPaster([](DataDocumentTable& table) { return KRTablePaste(table).paste(); });

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
 #include "app/Variables/Derived/KRAttachedParameter.h"
 #include "app/InputControllers/KRGroupSelectorController.h"
 #include "app/InputControllers/KRDynamicMenuInputController.h"
@@ -26,18 +27,21 @@ std::shared_ptr<KRParameterFromDataFileText> KRParameterFromDataFileText::create
 }
 
 std::shared_ptr<KRParameterFromDataFile> KRParameterFromDataFile::createForFileVariable(KRDocumentLink* document,
-                                                                                     KRDataColumnQXBinFile& group,
+                                                                                     KRDataColumnCollapserOpen& owner,
                                                                                      const std::string& variable) {
     const auto offers = [&](const std::vector<std::string>& names) {
         return std::find(names.begin(), names.end(), variable) != names.end();
     };
+    auto* group = dynamic_cast<KRDataColumnQXBinFile*>(&owner);
+    auto* subgroup = dynamic_cast<KRDataColumnQXBinTable*>(&owner);
+    if (!group && !subgroup) return nullptr;
     std::shared_ptr<KRParameterFromDataFile> made;
-    if (offers(group.contents().numberVariablesInFile()))
+    if (offers(group ? group->contents().numberVariablesInFile() : subgroup->numberVariablesInTable()))
         made = KRParameterFromDataFileNumber::createValueFor(document);
-    else if (offers(group.contents().textVariablesInFile()))
+    else if (offers(group ? group->contents().textVariablesInFile() : subgroup->textVariablesInTable()))
         made = KRParameterFromDataFileText::createValueFor(document);
     if (!made) return nullptr;
-    made->setSelectedGroup(&group);
+    made->setSelectedGroup(&owner);
     made->setSelectedVariable(variable);
     made->setVariableName(variable);
     return made;
@@ -80,18 +84,25 @@ void KRParameterFromDataFile::setSelectedVariable(const std::string& name) {
 }
 
 KRDataColumnQXBinFile* KRParameterFromDataFile::selectedGroup() const {
+    if (KRDataColumnQXBinTable* subgroup = selectedSubgroup()) return subgroup->fileGroup();
     return dynamic_cast<KRDataColumnQXBinFile*>(dataFile_->selectedGroup());
 }
 
+KRDataColumnQXBinTable* KRParameterFromDataFile::selectedSubgroup() const {
+    return dynamic_cast<KRDataColumnQXBinTable*>(dataFile_->selectedGroup());
+}
+
 std::optional<std::vector<std::string>> KRParameterFromDataFile::namesForDynamicMenu(KRDynamicMenuInputController&) {
-    KRDataColumnQXBinFile* group = selectedGroup();
-    return group ? variableNames(*group) : std::vector<std::string>();
+    auto* owner = dynamic_cast<KRDataColumnCollapserOpen*>(dataFile_->selectedGroup());
+    return owner && selectedGroup() ? variableNames(*owner) : std::vector<std::string>();
 }
 
 std::optional<std::string> KRParameterFromDataFile::nameOfVariableInFile() const {
     KRDataColumnQXBinFile* group = selectedGroup();
     if (!group) return std::nullopt;
     const std::string& name = property_->selectedEntry();
+    // A subgroup names its entries at its own time.
+    if (KRDataColumnQXBinTable* subgroup = selectedSubgroup()) return subgroup->nameForElement(name, *group);
     if (timeOption_->whichTagSelected() == kFollowGroupTime)
         return group->nameForElementOverwriteTimeWithTime(name, false, 0);
     double time = overwriteTime_->number().value_or(std::numeric_limits<double>::quiet_NaN());
@@ -123,10 +134,14 @@ std::optional<std::string> KRParameterFromDataFile::whyIsThisInvalid() const {
     return KRParameterController::whyIsThisInvalid();
 }
 
-VQBoundingRange KRParameterFromDataFile::rangeOfSliderFor(KRNumberInputController&) {
+std::vector<double> KRParameterFromDataFile::timeValues() const {
+    if (KRDataColumnQXBinTable* subgroup = selectedSubgroup()) return subgroup->timeForVariable();
     KRDataColumnQXBinFile* group = selectedGroup();
-    if (!group) return VQBoundingRangeCreateEmpty();
-    const std::vector<double>& times = group->contents().timeForVariable(property_->selectedEntry());
+    return group ? group->contents().timeForVariable(property_->selectedEntry()) : std::vector<double>{};
+}
+
+VQBoundingRange KRParameterFromDataFile::rangeOfSliderFor(KRNumberInputController&) {
+    const std::vector<double> times = timeValues();
     if (times.empty()) return VQBoundingRangeCreateEmpty();
     return VQBoundingRange{0, times.back(), false, true};
 }
@@ -135,9 +150,8 @@ double KRParameterFromDataFile::valueForSliderForRangeProposedValue(KRNumberInpu
                                                                     double proposed) {
     // The right end of the slider stands for the last step, however far the file grows.
     if (proposed == range.maxR && range.maxR > range.minR) return std::numeric_limits<double>::infinity();
-    KRDataColumnQXBinFile* group = selectedGroup();
-    if (!group) return 0;
-    const std::vector<double>& times = group->contents().timeForVariable(property_->selectedEntry());
+    if (!selectedGroup()) return 0;
+    const std::vector<double> times = timeValues();
     if (times.empty()) return 0;
     const int64_t below = KRQXBinFileContents::indexAtOrBelow(times, proposed);
     const size_t next = size_t(below + 1);
@@ -171,8 +185,10 @@ void KRParameterFromDataFile::establishDependencyConnections() {
 
 // ---- the two variants ------------------------------------------------------------------
 
-std::vector<std::string> KRParameterFromDataFileNumber::variableNames(KRDataColumnQXBinFile& group) const {
-    return group.contents().numberVariablesInFile();
+std::vector<std::string> KRParameterFromDataFileNumber::variableNames(KRDataColumnCollapserOpen& owner) const {
+    if (auto* subgroup = dynamic_cast<KRDataColumnQXBinTable*>(&owner)) return subgroup->numberVariablesInTable();
+    auto* group = dynamic_cast<KRDataColumnQXBinFile*>(&owner);
+    return group ? group->contents().numberVariablesInFile() : std::vector<std::string>{};
 }
 
 void KRParameterFromDataFileNumber::readEntry(KRDataColumnQXBinFile& group, const std::string& entry) const {
@@ -190,8 +206,10 @@ std::optional<std::string> KRParameterFromDataFileNumber::valueDescription() con
     return VQNumberFormatter::createWithSignificantDigitsRemoveTrailingZeros(9, true)->convertNumber(*cachedValue_);
 }
 
-std::vector<std::string> KRParameterFromDataFileText::variableNames(KRDataColumnQXBinFile& group) const {
-    return group.contents().textVariablesInFile();
+std::vector<std::string> KRParameterFromDataFileText::variableNames(KRDataColumnCollapserOpen& owner) const {
+    if (auto* subgroup = dynamic_cast<KRDataColumnQXBinTable*>(&owner)) return subgroup->textVariablesInTable();
+    auto* group = dynamic_cast<KRDataColumnQXBinFile*>(&owner);
+    return group ? group->contents().textVariablesInFile() : std::vector<std::string>{};
 }
 
 void KRParameterFromDataFileText::readEntry(KRDataColumnQXBinFile& group, const std::string& entry) const {

@@ -3,7 +3,9 @@
 // a file-linked column group: the group ("Data File"), the variable's name
 // in the file ("Variable Name"), and the time it is read at: the group's
 // current time ("Time Option" tag 1) or "Overwrite Time" (any other tag;
-// negative or not a number reads at 0). The value is read when first wanted
+// negative or not a number reads at 0). The group may also be a table
+// subgroup of such a group: the variable is then a single value of its
+// table, read where the subgroup names it (at the subgroup's time). The value is read when first wanted
 // and kept until a setting, the group or its file changes.
 #include <memory>
 #include <optional>
@@ -13,19 +15,21 @@
 #include "app/Variables/KRVariable.h"
 
 class KRGroupSelectorController;
+class KRDataColumnCollapserOpen;
 class KRDataColumnQXBinFile;
+class KRDataColumnQXBinTable;
 class KRDynamicMenuInputController;
 class KRMenuInputController;
 class KRNumberInputController;
 
 class KRParameterFromDataFile : public KRParameterController {
 public:
-    // The variable a file-linked group offers for a picked file variable: a
-    // number for a single number (or date), a text for a single text, named
-    // after the variable and reading it; none for any other variable. The
-    // caller adds it to the document's list.
+    // The variable a file-linked group (or a table subgroup of one) offers
+    // for a picked single value: a number for a single number (or date), a
+    // text for a single text, named after the value and reading it; none for
+    // anything else. The caller adds it to the document's list.
     static std::shared_ptr<KRParameterFromDataFile> createForFileVariable(KRDocumentLink* document,
-                                                                          KRDataColumnQXBinFile& group,
+                                                                          KRDataColumnCollapserOpen& owner,
                                                                           const std::string& variable);
     bool isDate() const override { return false; }
     bool localValidity() const override;
@@ -38,7 +42,10 @@ public:
     // The group and the variable, without undo (the parameter is new).
     void setSelectedGroup(KRColumnLink* group);
     void setSelectedVariable(const std::string& name);
+    // The group whose file is read (that of a chosen subgroup), and the
+    // chosen subgroup, if it is one.
     KRDataColumnQXBinFile* selectedGroup() const;
+    KRDataColumnQXBinTable* selectedSubgroup() const;
     // The entry of the file that holds the variable at the time chosen; none
     // without a group or when the file has no such entry.
     std::optional<std::string> nameOfVariableInFile() const;
@@ -56,13 +63,17 @@ public:
     void establishDependencyConnections() override;
 
 protected:
-    // The names of the group's single values of this variant's kind.
-    virtual std::vector<std::string> variableNames(KRDataColumnQXBinFile& group) const = 0;
+    // The names of the single values of this variant's kind that the
+    // chosen group or subgroup offers.
+    virtual std::vector<std::string> variableNames(KRDataColumnCollapserOpen& owner) const = 0;
     // Reads the entry into the cached value (dropped before).
     virtual void readEntry(KRDataColumnQXBinFile& group, const std::string& entry) const = 0;
     virtual void dropValue() const = 0;
     virtual bool hasValue() const = 0;
     void recomputeValues() const;
+    // The time values the overwrite time's slider runs over: the variable's,
+    // or those of a chosen subgroup's table.
+    std::vector<double> timeValues() const;
 
 private:
     std::shared_ptr<KRGroupSelectorController> dataFile_;
@@ -83,7 +94,7 @@ public:
     std::optional<std::string> valueDescription() const override;
 
 protected:
-    std::vector<std::string> variableNames(KRDataColumnQXBinFile& group) const override;
+    std::vector<std::string> variableNames(KRDataColumnCollapserOpen& owner) const override;
     void readEntry(KRDataColumnQXBinFile& group, const std::string& entry) const override;
     void dropValue() const override { cachedValue_.reset(); }
     bool hasValue() const override { return cachedValue_.has_value(); }
@@ -104,7 +115,7 @@ public:
     std::optional<std::string> valueDescription() const override;
 
 protected:
-    std::vector<std::string> variableNames(KRDataColumnQXBinFile& group) const override;
+    std::vector<std::string> variableNames(KRDataColumnCollapserOpen& owner) const override;
     void readEntry(KRDataColumnQXBinFile& group, const std::string& entry) const override;
     void dropValue() const override { cachedValue_.reset(); }
     bool hasValue() const override { return cachedValue_.has_value(); }

@@ -163,15 +163,19 @@ TEST_F(Drawing, TheSelectionIsTranslucentBlueOverItsCells) {
     EXPECT_EQ(at(25, 30), (RGBA{255, 128, 0, 255}));
 }
 
-TEST(SheetFonts, NamedFontsAreFoundAndAMissingCalibriFallsBackToTheUserFont) {
-    // The tests see only the Liberation and STIX faces.
+TEST(SheetFonts, NamedFontsAreFoundAndAMissingCalibriIsDrawnWithCarlito) {
+    // The tests see the Liberation, STIX and Carlito faces, and no Calibri.
     const auto serif = KRXLSFont::fontWithNameSize("Liberation Serif", 12);
     EXPECT_EQ(serif->familyName(), "Liberation Serif");
     EXPECT_EQ(serif->pointSize(), 12);
+    ASSERT_TRUE(platform::GraphicsFont::named("Carlito", 9)) << "fonts-crosextra-carlito is not installed";
+    EXPECT_FALSE(platform::GraphicsFont::named("Calibri", 9));
     const auto calibri = KRXLSFont::fontWithNameSize(std::nullopt, 9);
-    const auto user = platform::GraphicsFont::userFont(9);
-    EXPECT_EQ(calibri->fontName(), user->fontName());
+    EXPECT_EQ(calibri->familyName(), "Carlito");
     EXPECT_EQ(calibri->pointSize(), 9);
+    EXPECT_EQ(KRXLSFont::fontWithNameSize("Calibri", 14)->familyName(), "Carlito");
+    // Only Calibri has a stand-in; another missing face is the user font.
+    const auto user = platform::GraphicsFont::userFont(10);
     EXPECT_EQ(KRXLSFont::fontWithNameSize("No Such Face", 10)->fontName(), user->fontName());
     EXPECT_TRUE(KRXLSFont::fontWithNameSize("Liberation Sans", 0));
 }

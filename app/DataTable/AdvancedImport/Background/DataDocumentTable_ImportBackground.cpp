@@ -15,6 +15,7 @@
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/DataTable/Paste/KRTablePaste.h"
 #include "core/Support/QXParallelChunks.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/OperationQueue/OperationQueue.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -286,6 +287,8 @@ void DataDocumentTable_ImportBackground::exportToQXBinFinished(const std::shared
         VQMessageCenter::addMessage("The data file \"" + fileNameOf(path) + "\" could not be written; nothing was saved.");
         return;
     }
+    // Groups of any open document linked to this file read it again.
+    platform::NotificationCenter::defaultCenter().post("KRDataFileWritten", this, path);
     KRDocumentLink* document = controller_.table().document();
     if (document) document->startingAnUndoStream();
     KRTableImporter(controller_.table()).importTableFile(path, -1);

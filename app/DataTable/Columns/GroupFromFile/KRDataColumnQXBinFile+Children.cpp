@@ -6,120 +6,16 @@
 // values, which become parameters.
 #include <any>
 
-#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinDate.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
-#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinMesh2D.h"
-#include "app/DataTable/Columns/GroupFromFile/KRQXBinTypeNames.h"
-#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
-#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
-#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinText.h"
-#include "app/DataTable/Columns/KRColumnInsertion.h"
+#include "app/DataTable/Columns/GroupFromFile/KRGroupCommonEntries.h"
+#include "app/DataTable/Columns/GroupFromFile/KRQXBinChildren.h"
 #include "platform/UI/Menu.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/VariableClasses/VQVariableStructure.h"
 
-namespace {
-
-enum class Way { AllInTableFile, AllInPlainFile, Pick, TablePick };
-enum class Kind { None, Table, Number, Date, Text, Mesh, Parameter };
-
-Kind kindOf(const std::string& type, Way way) {
-    if (type == "Table") return Kind::Table;
-    switch (way) {
-    case Way::AllInTableFile:
-    case Way::AllInPlainFile:
-        if (KRQXBinTypeIsOneOf(type, {"Number", "List of Numbers"}) || (way == Way::AllInPlainFile && type == "NumberList"))
-            return Kind::Number;
-        if (KRQXBinTypeIsOneOf(type, {"Date", "List of Dates"})) return Kind::Date;
-        if (KRQXBinTypeIsOneOf(type, {"Text", "List of Strings"})) return Kind::Text;
-        return Kind::None;
-    case Way::Pick:
-        if (KRQXBinTypeIsOneOf(type, {"NumberList", "List of Numbers"})) return Kind::Number;
-        if (type == "List of Dates") return Kind::Date;
-        if (type == "List of Strings") return Kind::Text;
-        if (KRQXBinTypeIsOneOf(type, {"Real Number", "String"})) return Kind::Parameter;
-        if (KRQXBinTypeIsOneOf(type, {"Mesh2D", "TriangularMesh2D", "StructuredMesh2D"})) return Kind::Mesh;
-        return Kind::None;
-    case Way::TablePick:
-        if (type == "Number") return Kind::Number;
-        if (type == "Date") return Kind::Date;
-        if (type == "Text") return Kind::Text;
-        if (KRQXBinTypeIsOneOf(type, {"Single Number", "Single Date", "Single Text"})) return Kind::Parameter;
-        return Kind::None;
-    }
-    return Kind::None;
-}
-
-KRDataColumnQXBinFile::ParameterMaker& parameterMaker() {
-    static KRDataColumnQXBinFile::ParameterMaker maker;
-    return maker;
-}
-
-// Inserting children one after the other from a position of the table.
-class Creation {
-public:
-    Creation(KRDataColumnQXBinFile& group, KRDataTableLink& table, VQDataFile& file)
-        : group_(group), table_(table), file_(file), position_(group.endOfGroupContent()) {}
-
-    void make(Kind kind, const std::string& name, const VQVariableStructure* structure, bool fillTables) {
-        switch (kind) {
-        case Kind::Number: return column<KRDataColumnQXBinNumber>(name);
-        case Kind::Date: return column<KRDataColumnQXBinDate>(name);
-        case Kind::Text: return column<KRDataColumnQXBinText>(name);
-        case Kind::Mesh: return mesh(name);
-        case Kind::Parameter:
-            if (parameterMaker()) parameterMaker()(group_, name);
-            return;
-        case Kind::Table: return table(name, fillTables ? structure : nullptr);
-        case Kind::None: return;
-        }
-    }
-
-private:
-    template <class T>
-    void column(const std::string& name) {
-        auto c = T::createEmptyFor(group_.document());
-        c->setNameRecordUndo(name, false);
-        c->setColumnNamePartOfCreation(name);
-        c->readValuesFrom(file_);
-        if (KRColumnInsertion::insert(table_, c, position_)) ++position_;
-    }
-
-    // A mesh is read when the table brings its columns up to date.
-    void mesh(const std::string& name) {
-        auto c = KRDataColumnQXBinMesh2D::createEmptyFor(group_.document());
-        c->setNameRecordUndo(name, false);
-        c->setColumnNamePartOfCreation(name);
-        if (KRColumnInsertion::insert(table_, c, position_)) ++position_;
-    }
-
-    // A subgroup and its end; given its structure, its columns inside it.
-    void table(const std::string& name, const VQVariableStructure* structure) {
-        auto start = KRDataColumnQXBinTable::createEmptyFor(group_.document());
-        start->setNameRecordUndo(name, false);
-        start->setTableNamePartOfCreation(name);
-        if (!KRColumnInsertion::insert(table_, start, position_)) return;
-        KRColumnInsertion::insert(table_, KRDataColumnCollapserClose::createEmptyFor(group_.document()), position_ + 1);
-        ++position_;
-        const auto names = structure ? structure->tableNames() : std::nullopt;
-        const auto types = structure ? structure->tableTypes() : std::nullopt;
-        for (size_t i = 0; names && types && i < names->size() && i < types->size(); ++i) {
-            const Kind kind = (*types)[i] ? kindOf((*types)[i]->type(), Way::AllInTableFile) : Kind::None;
-            // A table inside a table is left out, as the subgroup's own list leaves it.
-            if (kind != Kind::Table && kind != Kind::Parameter) make(kind, (*names)[i], nullptr, false);
-        }
-        ++position_;  // past the subgroup's end
-    }
-
-    KRDataColumnQXBinFile& group_;
-    KRDataTableLink& table_;
-    VQDataFile& file_;
-    int64_t position_;
-};
-
-}  // namespace
-
-void KRDataColumnQXBinFile::setParameterMaker(ParameterMaker maker) { parameterMaker() = std::move(maker); }
+using KRQXBinChildren::Creation;
+using KRQXBinChildren::kindOf;
+using KRQXBinChildren::Way;
 
 void KRDataColumnQXBinFile::createAllSubEntries() {
     KRDocumentLink* doc = document();
@@ -132,10 +28,10 @@ void KRDataColumnQXBinFile::createAllSubEntries() {
     if (c.isATable()) {
         const std::vector<std::string> names = c.tableNames();
         for (size_t i = 0; i < names.size(); ++i)
-            creation.make(kindOf(c.tableType(i), Way::AllInTableFile), names[i], nullptr, true);
+            creation.make(kindOf(c.tableType(i), Way::AllInTableFile), names[i], true);
     } else {
         for (const auto& v : c.variables())
-            if (v.structure) creation.make(kindOf(v.structure->type(), Way::AllInPlainFile), v.name, v.structure.get(), true);
+            if (v.structure) creation.make(kindOf(v.structure->type(), Way::AllInPlainFile), v.name, true);
     }
     doc->endingAnUndoStream();
 }
@@ -149,7 +45,7 @@ void KRDataColumnQXBinFile::createEntry(const std::vector<std::string>& names) {
     Creation creation(*this, *t, *file);
     for (const std::string& name : names)
         if (const KRQXBinFileContents::Variable* v = contents().variable(name); v && v->structure)
-            creation.make(kindOf(v->structure->type(), Way::Pick), name, nullptr, false);
+            creation.make(kindOf(v->structure->type(), Way::Pick), name, false);
     doc->endingAnUndoStream();
 }
 
@@ -163,7 +59,7 @@ void KRDataColumnQXBinFile::createTableEntry(const std::vector<int64_t>& positio
     Creation creation(*this, *t, *file);
     for (int64_t p : positions)
         if (p >= 0 && size_t(p) < names.size())
-            creation.make(kindOf(contents().tableType(size_t(p)), Way::TablePick), names[size_t(p)], nullptr, false);
+            creation.make(kindOf(contents().tableType(size_t(p)), Way::TablePick), names[size_t(p)], false);
     doc->endingAnUndoStream();
 }
 
@@ -184,7 +80,9 @@ std::shared_ptr<platform::Menu> KRDataColumnQXBinFile::gearMenuFor() {
             menu->addItem(item);
         }
     }
-    if (menu->numberOfItems() > 0) menu->addItem(platform::MenuItem::separatorItem());
+    commonEntries_ = KRGroupCommonEntries::addTo(*this, *menu);
+    if (menu->numberOfItems() > 0 && !menu->items().back()->isSeparator())
+        menu->addItem(platform::MenuItem::separatorItem());
     menu->addItem(platform::MenuItem::createWithAction("Help", this, "showHelp:"));
     return menu;
 }
@@ -196,6 +94,10 @@ void KRDataColumnQXBinFile::performAction(const std::string& action, platform::A
     } else if (action == "createTableEntry:" && item) {
         if (const auto* positions = std::any_cast<std::vector<int64_t>>(&item->representedObject()))
             createTableEntry(*positions);
+    } else if (action == "setDataFile:") {
+        setDataFile();
+    } else if (action == "refresh:") {
+        refresh();
     } else {
         KRDataColumnCollapserOpen::performAction(action, sender);
     }

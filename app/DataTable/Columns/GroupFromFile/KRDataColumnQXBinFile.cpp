@@ -2,22 +2,38 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinMesh2D.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinText.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 KRDataColumnQXBinFile::KRDataColumnQXBinFile(KRDocumentLink* document)
     : KRDataColumnCollapserOpen(document),
-      watch_({[this] { reloadDataFile(); }, [this](int64_t until) { return readAppended(until); }}) {}
+      watch_({[this] { reloadDataFile(); }, [this](int64_t until) { return readAppended(until); }}) {
+    auto reload = [this](const platform::Notification& n) {
+        if (const auto* path = std::any_cast<std::string>(&n.userInfo)) reloadQXBinFile(*path);
+    };
+    platform::NotificationCenter::defaultCenter().addObserver(this, kDataFileWritten, nullptr, reload);
+}
 
-KRDataColumnQXBinFile::~KRDataColumnQXBinFile() { watch_.disconnectStream(); }
+KRDataColumnQXBinFile::~KRDataColumnQXBinFile() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    watch_.disconnectStream();
+}
+
+void KRDataColumnQXBinFile::reloadQXBinFile(const std::string& path) {
+    // Applied as a change event of the document, outside undo.
+    if (document() && !path.empty() && nameOfFileInField() == path) reloadDataFile();
+}
 
 void KRDataColumnQXBinFile::setDocument(KRDocumentLink* document) {
     if (!document) watch_.disconnectStream();
@@ -30,7 +46,8 @@ int KRDataColumnQXBinFile::readAppended(int64_t untilLocation) {
     if (answer != 1) return answer;
     contents_ = KRQXBinFileContents::read(*dataFile_, nameOfFileInField());
     ++generation_;
-    tellMembers();
+    updateInformationField();
+    tellAllDescendantsAboutFileChange();
     return 1;
 }
 
@@ -99,6 +116,10 @@ bool KRDataColumnQXBinFile::loadInFile() {
         ++generation_;
     }
     watch_.monitorFile(path);
+    if (changed) {
+        updateInformationField();
+        updateViewIfNeeded();
+    }
     return changed;
 }
 
@@ -106,7 +127,7 @@ void KRDataColumnQXBinFile::reloadDataFile() {
     if (!loadInFile()) return;
     KRDocumentLink* doc = document();
     if (doc) doc->startingAChangeEvent();
-    tellMembers();
+    tellAllDescendantsAboutFileChange();
     if (doc) doc->endingAChangeEvent();
 }
 
@@ -139,9 +160,32 @@ void KRDataColumnQXBinFile::tellMembers() {
     if (KRDocumentLink* doc = document()) doc->updateGraphicWhenPossible();
 }
 
+void KRDataColumnQXBinFile::tellAllDescendantsAboutFileChange() {
+    // Nested groups of their own files are left to themselves.
+    for (AmbrelColumn* member : childrenWithTypeDontGoInto({"QXBin Table"}, {"QXBin File"}))
+        if (auto* subgroup = dynamic_cast<KRDataColumnQXBinTable*>(member)) subgroup->qxBinFileChanged();
+    tellMembers();
+}
+
+bool KRDataColumnQXBinFile::answers(KROwnerQuestion question) const {
+    if (question == KROwnerQuestion::RangeOfSlider || question == KROwnerQuestion::ValueForSlider) return true;
+    return KRDataColumnCollapserOpen::answers(question);
+}
+
+VQBoundingRange KRDataColumnQXBinFile::rangeOfSliderFor(KRNumberInputController&) {
+    const auto [low, high] = contents().sliderRange();
+    return VQBoundingRange{low, high, false, true};
+}
+
+double KRDataColumnQXBinFile::valueForSliderForRangeProposedValue(KRNumberInputController&, const VQBoundingRange& range,
+                                                                  double proposed) {
+    return contents().valueForSlider(proposed, range.minR, range.maxR);
+}
+
 // A time change reaches the members only when some of what they show has
-// time steps: in a table file the table "Var", else any of the variables
-// of a member directly in the group (subgroups follow their own table).
+// time steps: in a table file the table "Var", else the variable of one of
+// the group's own members or the table of one of its own subgroups
+// (members of a subgroup follow that subgroup's table).
 bool KRDataColumnQXBinFile::timeMattersToMembers() {
     const KRQXBinFileContents& c = contents();
     if (c.isATable()) return !c.timeForVariable("Var").empty();
@@ -149,9 +193,12 @@ bool KRDataColumnQXBinFile::timeMattersToMembers() {
         if (auto* n = dynamic_cast<KRDataColumnQXBinNumber*>(member)) return &n->variableName();
         if (auto* t = dynamic_cast<KRDataColumnQXBinText*>(member)) return &t->variableName();
         if (auto* m = dynamic_cast<KRDataColumnQXBinMesh2D*>(member)) return &m->variableName();
+        if (auto* t = dynamic_cast<KRDataColumnQXBinTable*>(member)) return &t->selectedName();
         return nullptr;
     };
-    for (AmbrelColumn* member : columnsInsideThisGroup()) {
+    static const std::set<std::string> kinds = {"QXBin Table", "QXBin Date", "QXBin Text", "QXBin Number",
+                                                "QXBin Mesh 2D"};
+    for (AmbrelColumn* member : childrenWithTypeDontGoInto(kinds, {"QXBin Table", "QXBin File"})) {
         const std::string* variable = variableOf(member);
         if (!variable) continue;
         if (const KRQXBinFileContents::Variable* v = c.variable(*variable); v && !v->timeValues.empty()) return true;
@@ -163,9 +210,12 @@ void KRDataColumnQXBinFile::entryChangedAlreadySentFor(KRDependencyBase* supplie
     if (supplier && supplier == fileName_.get()) {
         // A name that opens nothing new changes nothing further.
         if (!loadInFile()) return;
-        tellMembers();
+        tellAllDescendantsAboutFileChange();
     } else if (supplier && supplier == timeValue_.get()) {
         if (timeMattersToMembers()) tellMembers();
+        for (AmbrelColumn* member : childrenWithTypeDontGoInto({"QXBin Table"}, {"QXBin Table", "QXBin File"}))
+            if (auto* subgroup = dynamic_cast<KRDataColumnQXBinTable*>(member)) subgroup->timeSelectionChanged();
+        updateViewIfNeeded();
     }
     KRDataColumnCollapserOpen::entryChangedAlreadySentFor(supplier, visited);
 }

@@ -6,7 +6,6 @@
 // Its members read from it: the table refreshes them through its data
 // sources whenever the file or the time changes.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +16,10 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 
 namespace platform {
+class Button;
 class Menu;
+class TextField;
+class View;
 }
 class KRNumberInputController;
 class KRTextInputController;
@@ -56,6 +58,19 @@ public:
     bool loadInFile();
     // loadInFile, and the members refreshed when it changed something.
     void reloadDataFile();
+    // A data file was written at the path (an import, another document): a
+    // group linked to it reads it again and the document applies the change
+    // outside undo. Posted as the notification kDataFileWritten with the
+    // path as its information.
+    static constexpr const char* kDataFileWritten = "KRDataFileWritten";
+    void reloadQXBinFile(const std::string& path);
+
+    // The "Time Value" slider: 0 to the last time of any variable; its right
+    // end means the last step, else the nearest time of a variable.
+    bool answers(KROwnerQuestion question) const override;
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
 
     // The open data file (loaded on first use), or none.
     std::shared_ptr<VQDataFile> dataFile();
@@ -83,21 +98,37 @@ public:
     // subgroup made so is left empty.
     void createEntry(const std::vector<std::string>& names);
     void createTableEntry(const std::vector<int64_t>& positions);
-    // Makes the data-file parameter of one of the group's single values and
-    // adds it to the document's variables. The parameters live above the
-    // columns, so the program registers this at start-up; without it no
-    // parameter is made.
     // The contents table: a row per variable (per column of a table file's
     // table); the columns "Name", "Info" (the type in a table file, else the
     // count of time values) and "Image" (the name of the type's icon).
     int64_t numberOfRowsInTableView();
     std::optional<std::string> objectValueForTableColumnRow(const std::string& identifier, int64_t row);
     // One item per variable (per column of a table file's table), each
-    // making its child when chosen; then "Help".
+    // making its child when chosen; the common entries of a group; "Help".
     std::shared_ptr<platform::Menu> gearMenuFor();
     void performAction(const std::string& action, platform::ActionSender& sender) override;
-    using ParameterMaker = std::function<void(KRDataColumnQXBinFile& group, const std::string& variable)>;
-    static void setParameterMaker(ParameterMaker maker);
+
+    // ---- the settings view (+Panel.cpp) ----
+    // The kind's part of the settings panel, a model: the file's name (typed,
+    // or chosen with "Choose…" through an open panel), "Refresh", the file's
+    // size, the time, the step shown in a table file ("k/n", or "empty"), and
+    // a count of the contents table's reloads (its rows are read through
+    // the group).
+    struct SettingsView {
+        std::shared_ptr<platform::View> view;
+        std::shared_ptr<platform::TextField> fileName, time, information, summary;
+        std::shared_ptr<platform::Button> choose, refresh;
+        int64_t contentsReloads = 0;
+    };
+    const SettingsView* settingsView() const { return settings_.get(); }
+    std::shared_ptr<platform::View> containingListView() override;
+    // Only another data-file group's view can be taken over.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void updateViewIfNeeded() override;
+    // The choose button: the chosen file opens in one undo stream.
+    void setDataFile();
+    void refresh();
 
     // The watch of the linked file (following it while another program writes it).
     KRQXBinFileWatch& watch() { return watch_; }
@@ -110,7 +141,12 @@ public:
 private:
     // The members bring themselves up to date through the table's data sources.
     void tellMembers();
+    // The file changed: the subgroups check their tables, then the members.
+    void tellAllDescendantsAboutFileChange();
     bool timeMattersToMembers();
+    void makeSettingsView();
+    // The file's size and the contents table, after a load.
+    void updateInformationField();
     // Entries appended to the open file up to the byte count (-1: its end).
     int readAppended(int64_t untilLocation);
 
@@ -122,4 +158,6 @@ private:
     int64_t generation_ = 0;
     std::string reportedPath_;  // the path last reported as not opening
     KRQXBinFileWatch watch_;
+    std::shared_ptr<platform::ControlTarget> commonEntries_;
+    std::unique_ptr<SettingsView> settings_;
 };

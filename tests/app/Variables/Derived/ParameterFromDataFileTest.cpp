@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/InputControllers/KRDynamicMenuInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -195,6 +196,61 @@ TEST_F(DataFileTest, StoredAndReadBackAsTheRealKind) {
     ASSERT_TRUE(textBack);
     EXPECT_EQ(textBack->valueOfString(), "hello");
     textBack->setDocument(nullptr);
+}
+
+// A table subgroup offers the single values of its table; they are read
+// where the subgroup names its table, at the group's time or its own.
+TEST_F(DataFileTest, ASubgroupsSingleValuesAreReadAtTheSubgroupsTime) {
+    const std::string path = (dir / "steps.qxbin").string();
+    {
+        auto f = VQDataFile::openNewFileWithName(path);
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->writeNumber(2.0, "SeqInfo_S_N"));
+        ASSERT_TRUE(f->writeString("one", "SeqInfo_S_1N") && f->writeString("Single Number", "SeqInfo_S_1T"));
+        ASSERT_TRUE(f->writeString("label", "SeqInfo_S_2N") && f->writeString("Single Text", "SeqInfo_S_2T"));
+        ASSERT_TRUE(f->writeString("Table", "Seq_S"));
+        for (int k = 0; k < 2; ++k) {
+            const std::string step = "S_" + std::to_string(k);
+            ASSERT_TRUE(f->writeNumber(0, step) && f->writeNumber(double(k), step + "_time"));
+            ASSERT_TRUE(f->writeNumber(20.0 + k, step + "_1V") && f->writeString("at " + std::to_string(k), step + "_2V"));
+        }
+        f->addIndexBlock();
+        f->closeFile();
+    }
+    auto stepped = KRDataColumnQXBinFile::createEmptyFor(&doc);
+    auto subgroup = KRDataColumnQXBinTable::createEmptyFor(&doc);
+    subgroup->setTableNamePartOfCreation("S");
+    doc.dataTable.insertColumObjectsAtIndex({stepped, subgroup, KRDataColumnCollapserClose::createEmptyFor(&doc),
+                                             KRDataColumnCollapserClose::createEmptyFor(&doc)},
+                                            1);
+    stepped->openDataFile(path);
+
+    auto number = KRParameterFromDataFile::createForFileVariable(&doc, *subgroup, "one");
+    auto text = KRParameterFromDataFile::createForFileVariable(&doc, *subgroup, "label");
+    ASSERT_TRUE(std::dynamic_pointer_cast<KRParameterFromDataFileNumber>(number));
+    ASSERT_TRUE(std::dynamic_pointer_cast<KRParameterFromDataFileText>(text));
+    EXPECT_FALSE(KRParameterFromDataFile::createForFileVariable(&doc, *subgroup, "S"));
+    EXPECT_EQ(number->selectedGroup(), stepped.get());
+    EXPECT_EQ(number->selectedSubgroup(), subgroup.get());
+    EXPECT_EQ(number->namesForDynamicMenu(number->property()), Strings{"one"});
+    EXPECT_EQ(text->namesForDynamicMenu(text->property()), Strings{"label"});
+    EXPECT_EQ(number->valueOfVariable(), 20);
+    EXPECT_EQ(text->valueOfString(), "at 0");
+
+    stepped->setTimeValueRecordUndo(1, false);
+    EXPECT_EQ(number->nameOfVariableInFile(), "S_1_1V");
+    EXPECT_EQ(number->valueOfVariable(), 21);
+    // The subgroup's own time counts once it holds one.
+    subgroup->timeOption().setTagRecordUndo(KRDataColumnQXBinTable::kOwnTime, false);
+    subgroup->overwriteTime().setNumberStringRecordUndo("0", false);
+    EXPECT_EQ(number->nameOfVariableInFile(), "S_0_1V");
+    EXPECT_EQ(number->valueOfVariable(), 20);
+    // The overwrite time's slider runs over the subgroup's table's times.
+    const VQBoundingRange range = number->rangeOfSliderFor(number->overwriteTime());
+    EXPECT_EQ(range.minR, 0);
+    EXPECT_EQ(range.maxR, 1);
+    number->setDocument(nullptr);
+    text->setDocument(nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSaveToDataFile.h"
 #include "core/Support/QXParallelChunks.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/DataTable/AdvancedImport/ImportEngineTestSupport.h"
@@ -124,9 +125,17 @@ TEST_F(BackgroundImport, TwoFilesIntoADataFileAreTheMembersOfATable) {
     auto& controller = sheet({write("a.txt", "\xE2\x88\x92" "3.5\tp\n12abc\tq\n\tr\n4  \ts\n"), write("b.txt", "1\tz\n2\tw\n")},
                              kTwoFields);
     const std::string path = (folder / "out.qxtable").string();
+    // Groups of open documents linked to the file hear that it was written.
+    std::vector<std::string> written;
+    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        this, "KRDataFileWritten", nullptr, [&](const platform::Notification& n) {
+            if (const auto* p = std::any_cast<std::string>(&n.userInfo)) written.push_back(*p);
+        });
     auto& background = DataDocumentTable_ImportBackground::of(table());
     ASSERT_TRUE(background.hitSaveDataFile(path));
     waitUntilDone(background);
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(written, std::vector<std::string>{path});
     EXPECT_TRUE(controller.allFiles().empty());
     // The new file joins the table as a linked group.
     EXPECT_GT(table().numberOfColumns(), 1);

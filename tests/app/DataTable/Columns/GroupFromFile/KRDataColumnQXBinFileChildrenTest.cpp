@@ -9,6 +9,7 @@
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinMesh2D.h"
+#include "app/DataTable/Columns/GroupFromFile/KRQXBinChildren.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "platform/UI/Menu.h"
@@ -32,11 +33,13 @@ struct GroupChildren : Fixture {
         installColumnInserter();
         dir = std::filesystem::temp_directory_path() / ("ambrel-group-children-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        KRDataColumnQXBinFile::setParameterMaker(
-            [this](KRDataColumnQXBinFile&, const std::string& variable) { parameters.push_back(variable); });
+        KRQXBinChildren::setParameterMaker([this](KRDataColumnCollapserOpen& owner, const std::string& variable) {
+            parameters.push_back(variable);
+            parameterOwners.push_back(owner.name().value_or("?"));
+        });
     }
     ~GroupChildren() override {
-        KRDataColumnQXBinFile::setParameterMaker(nullptr);
+        KRQXBinChildren::setParameterMaker(nullptr);
         std::filesystem::remove_all(dir);
     }
     static void writeTable(VQDataFile& f, const std::string& base) { data_file_test::writeTableDescription(f, base); }
@@ -73,6 +76,7 @@ struct GroupChildren : Fixture {
 
     std::filesystem::path dir;
     Strings parameters;
+    Strings parameterOwners;
 };
 
 TEST_F(GroupChildren, AllOfThemGoBeforeTheGroupsEndWithSubgroupsFilled) {

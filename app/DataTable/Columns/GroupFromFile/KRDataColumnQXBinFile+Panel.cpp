@@ -1,0 +1,122 @@
+// The data-file group's part of its settings panel as a model: the file's
+// name, typed or chosen, "Refresh", the file's size, the time, the step
+// shown in a table file, and the contents table read through the group.
+#include <vector>
+
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/OpenPanel.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+constexpr double kWidth = 260, kHeight = 150;
+
+std::shared_ptr<platform::Button> button(const char* title, KRDataColumnQXBinFile& group, const char* action) {
+    auto b = std::make_shared<platform::Button>();
+    b->setTitle(title);
+    b->setTarget(&group);
+    b->setAction(action);
+    return b;
+}
+}  // namespace
+
+std::shared_ptr<platform::View> KRDataColumnQXBinFile::containingListView() {
+    auto panel = KRDataColumnCollapserOpen::containingListView();
+    if (!settings_) makeSettingsView();
+    return panel;
+}
+
+void KRDataColumnQXBinFile::makeSettingsView() {
+    auto s = std::make_unique<SettingsView>();
+    s->view = std::make_shared<platform::View>();
+    s->view->setFrameSize(kWidth, kHeight);
+    s->fileName = std::make_shared<platform::TextField>();
+    s->time = std::make_shared<platform::TextField>();
+    s->information = std::make_shared<platform::TextField>();
+    s->summary = std::make_shared<platform::TextField>();
+    s->information->setEditable(false);
+    s->summary->setEditable(false);
+    s->choose = button("Choose…", *this, "setDataFile:");
+    s->refresh = button("Refresh", *this, "refresh:");
+    const std::vector<std::shared_ptr<platform::View>> parts = {s->fileName, s->choose,      s->refresh,
+                                                                 s->time,     s->information, s->summary};
+    for (const auto& v : parts) s->view->addSubview(v);
+    fileName_->connectField(s->fileName);
+    timeValue_->connectField(s->time);
+    settings_ = std::move(s);
+    setViewInsideToggleView(settings_->view);
+    updateInformationField();
+    updateViewIfNeeded();
+}
+
+void KRDataColumnQXBinFile::moveUIFrom(KRDependencyBase* other) {
+    auto* from = dynamic_cast<KRDataColumnQXBinFile*>(other);
+    if (!from) {
+        VQMessageCenter::seriousErrorMessage("Wrong type - " + (other ? other->className() : std::string("nil")));
+        return;
+    }
+    if (from == this || !from->settings_) return;
+    settings_ = std::move(from->settings_);
+    settings_->choose->setTarget(this);
+    settings_->refresh->setTarget(this);
+    fileName_->connectField(settings_->fileName);
+    timeValue_->connectField(settings_->time);
+    from->fileName_->setField(nullptr);
+    from->timeValue_->setField(nullptr);
+    updateInformationField();
+    updateViewIfNeeded();
+}
+
+void KRDataColumnQXBinFile::disconnectUI() {
+    settings_.reset();
+    KRDataColumnCollapserOpen::disconnectUI();
+}
+
+void KRDataColumnQXBinFile::updateInformationField() {
+    if (!settings_) return;
+    settings_->information->setStringValue(dataFile_ ? VQNumberFormatter::sizeString(int64_t(dataFile_->fileSizeInBytes()))
+                                                     : std::string());
+    ++settings_->contentsReloads;
+}
+
+// The step shown: in a table file the position of the current time among
+// the table's times; set only when it differs.
+void KRDataColumnQXBinFile::updateViewIfNeeded() {
+    if (!settings_) return;
+    std::string text;
+    const KRQXBinFileContents& c = contents();
+    if (c.isATable()) {
+        const std::vector<double>& times = c.timeForVariable("Var");
+        if (times.empty()) {
+            text = "empty";
+        } else {
+            const int64_t k = KRQXBinFileContents::indexAtOrBelow(times, currentTimeValue());
+            text = VQNumberFormatter::convertToLocalizedCount(k + 1) + "/" +
+                   VQNumberFormatter::convertToLocalizedCount(int64_t(times.size()));
+        }
+    }
+    if (settings_->summary->stringValue() != text) settings_->summary->setStringValue(text);
+}
+
+void KRDataColumnQXBinFile::setDataFile() {
+    KRDocumentLink* doc = document();
+    auto panel = platform::OpenPanel::openPanel();
+    panel->setAllowedFileTypes({"qxbin", "qxtable"});
+    panel->setAllowsMultipleSelection(false);
+    std::weak_ptr<KRDependencyBase> self = weak_from_this();
+    panel->beginSheetForWindow(doc ? doc->window() : nullptr, [this, self](platform::OpenPanel& chosen, int code) {
+        KRDocumentLink* d = self.expired() ? nullptr : document();
+        if (!d || code != platform::OpenPanel::kOK || chosen.filenames().empty()) return;
+        d->startingAnUndoStream();
+        openDataFile(chosen.filenames().front());
+        d->endingAnUndoStream();
+    });
+}
+
+void KRDataColumnQXBinFile::refresh() { reloadDataFile(); }
