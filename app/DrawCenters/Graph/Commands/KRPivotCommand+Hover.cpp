@@ -17,8 +17,6 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/KRVariable.h"
-#include "app/Variables/Kinds/KRParameterDate.h"
-#include "app/Variables/Kinds/KRParameterString.h"
 #include "platform/UI/Menu.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -160,21 +158,13 @@ bool KRPivotCommand::clickOptionIsActive() const {
 
 namespace {
 
-// Writes a group's value or label into the chosen variable; YES when a variable took it.
-bool writeGroup(KRVariableSelectorController& chosen, const std::optional<double>& value, bool isDate,
-                const std::string& label) {
+// Writes a group's value (a number or date variable) or its label (any
+// other) into the chosen variable; YES when a variable took it.
+bool writeGroup(KRVariableSelectorController& chosen, const std::optional<double>& value, const std::string& label) {
     KRParameterController* target = KRParameterController::from(chosen.variable());
     if (!target) return false;
-    if (value && target->isNumber()) {
-        if (auto* date = dynamic_cast<KRParameterDate*>(target); date && isDate) date->setNumber(*value);
-        else target->setDoubleValue(*value);
-        return true;
-    }
-    if (auto* text = dynamic_cast<KRParameterString*>(target)) {
-        text->setStringRecordUndo(label, true);
-        return true;
-    }
-    target->setValue(label);
+    if (value && (target->isNumber() || target->isDate())) target->setDoubleValue(*value);
+    else target->setValue(label);
     return true;
 }
 
@@ -199,19 +189,18 @@ bool KRPivotCommand::hitTestWithEvent(_Point2D point, const platform::Event& eve
         if (doc) doc->startingAnUndoStream();
         bool wrote = false;
         const auto side = [&](size_t first, int64_t index, int64_t count, const std::vector<std::string>& labels,
-                              const Side& s, const GroupLists& lists, const KRColumnLink* column) {
+                              const Side& s, const GroupLists& lists) {
             if (index >= count || index >= static_cast<int64_t>(labels.size())) return;
             if (clickBoxes_[first]->selected()) {
                 std::optional<double> value;
                 if (!s.areCategories->selected() && lists.values && index < lists.values->length())
                     value = lists.values->valueAtIndex(static_cast<uint64_t>(index));
-                wrote |= writeGroup(*clickVariables_[first], value, column && column->isDateColumn(),
-                                    labels[static_cast<size_t>(index)]);
+                wrote |= writeGroup(*clickVariables_[first], value, labels[static_cast<size_t>(index)]);
             }
             if (clickBoxes_[first + 1]->selected()) wrote |= writeNumber(*clickVariables_[first + 1], double(index + 1));
         };
-        side(0, r, rowLists_.count(), rowLabelsNatural(), rowSide_, rowLists_, rows_->selectedColumn());
-        side(2, k, columnLists_.count(), columnLabelsNatural(), columnSide_, columnLists_, columns_->selectedColumn());
+        side(0, r, rowLists_.count(), rowLabelsNatural(), rowSide_, rowLists_);
+        side(2, k, columnLists_.count(), columnLabelsNatural(), columnSide_, columnLists_);
         if (doc) doc->endingAnUndoStream();
         if (wrote) {
             if (!hitInfo.isDictionary()) hitInfo = PL::dictionary();

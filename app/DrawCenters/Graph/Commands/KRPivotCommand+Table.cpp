@@ -52,6 +52,9 @@ int64_t unmapped(const std::optional<std::vector<int32_t>>& map, int64_t natural
     return natural;
 }
 
+// The row-title column: "Row", or "-1" as the panel's table names its column 0.
+bool isRowTitles(const std::string& identifier) { return identifier == "Row" || std::atoll(identifier.c_str()) < 0; }
+
 bool isDateKeeping(int32_t tag) {
     return tag == 3 || tag == 5 || tag == 6 || tag == 7 || tag == 13 || tag == 14 || tag == 16 || tag == 22;
 }
@@ -107,7 +110,7 @@ std::optional<std::string> KRPivotCommand::objectValueForTableColumnRow(const st
                                                                         bool editing) {
     if (currentlyUpdatingTable_) return std::nullopt;
     if (!dataTableUpToDate_) reportOnce("not up to date (object value)");
-    if (identifier == "Row") {
+    if (isRowTitles(identifier)) {
         const std::vector<std::string> labels = rowLabelsDisplayed();
         return t >= 0 && t < static_cast<int64_t>(labels.size()) ? labels[static_cast<size_t>(t)] : std::string();
     }
@@ -178,7 +181,7 @@ std::vector<PL> KRPivotCommand::columnDescriptions(const std::vector<std::string
     const std::vector<std::string> rowLabels = rowLabelsDisplayed(), columnLabels = columnLabelsDisplayed();
     for (const std::string& identifier : identifiers) {
         PL column = PL::dictionary();
-        if (identifier == "Row") {
+        if (isRowTitles(identifier)) {
             column.set("Name", PL::string("Row"));
             if (!rowLabels.empty()) {
                 PL::Array strings;
@@ -190,7 +193,8 @@ std::vector<PL> KRPivotCommand::columnDescriptions(const std::vector<std::string
             continue;
         }
         const int64_t c = std::atoll(identifier.c_str());
-        PL::Array numbers;
+        // The raw bytes of the doubles, as the table's own column copies hold them.
+        std::vector<double> numbers;
         for (int64_t t = 0; t < R; ++t) {
             const int64_t r = naturalRow(t);
             double v;
@@ -202,9 +206,10 @@ std::vector<PL> KRPivotCommand::columnDescriptions(const std::vector<std::string
             } else {
                 v = valueRowsCache_ ? at(*valueRowsCache_, r) : std::nan("");
             }
-            numbers.push_back(PL::real(v));
+            numbers.push_back(v);
         }
-        column.set("Numbers", PL::array(std::move(numbers)));
+        const auto* bytes = reinterpret_cast<const uint8_t*>(numbers.data());
+        column.set("Numbers", PL::data(std::vector<uint8_t>(bytes, bytes + numbers.size() * sizeof(double))));
         column.set("Convert to text", PL::boolean(true));
         if (c < C && c < static_cast<int64_t>(columnLabels.size()))
             column.set("Name", PL::string(columnLabels[static_cast<size_t>(c)]));

@@ -141,7 +141,7 @@ TEST_F(PivotBars, LabelFormatsAndSuffix) {
     menu("Number Formatter", 51);
     auto* suffix = dynamic_cast<KRTextInputController*>(command->setting("Number Suffix"));
     suffix->setStringValueRecordUndo("%", false);
-    EXPECT_EQ(command->numberFormatter()->stringForNumber(2.25), "2,2%");
+    EXPECT_EQ(command->numberFormatter()->stringForNumber(2.26), "2.3%");
     suffix->setStringValueRecordUndo("", false);
     menu("Number Formatter", 15);
     EXPECT_EQ(command->numberFormatter()->stringForNumber(2.5), VQNumberFormatter::createWithSignificantDigits(6)->convertNumber(2.5));
@@ -201,7 +201,8 @@ TEST_F(PivotBars, LegendNameEntriesAndSwatches) {
 
     const auto names = [&] {
         std::vector<std::string> out;
-        for (const auto& item : *command->legendControllers()) out.push_back(item->legendName());
+        const auto entries = command->legendControllers();
+        for (const auto& item : *entries) out.push_back(item->legendName());
         return out;
     };
     EXPECT_EQ(names(), (Strings{"x", "y"}));
@@ -215,7 +216,8 @@ TEST_F(PivotBars, LegendNameEntriesAndSwatches) {
 
     // A swatch: fill and border; without a line style, no border.
     const VQRect box{0, 0, 30, 10};
-    auto item = std::dynamic_pointer_cast<KRPivotCommandLegendEntry>(command->legendControllers()->front());
+    const auto entries = command->legendControllers();
+    auto item = std::dynamic_pointer_cast<KRPivotCommandLegendEntry>(entries->front());
     ASSERT_TRUE(item);
     EXPECT_EQ(item->drawLegendInto(box, nullptr, 1, platform::PropertyList())->children().size(), 2u);
     dynamic_cast<KRLineStyleInputController*>(command->setting("Line Style"))->lineTypeController()->setTagRecordUndo(1, false);

@@ -61,7 +61,7 @@ TEST_F(PivotResult, MeanWithSigmaShowsBothNumbers) {
     menu("Value Type", 13);
     update();
     command->showPanel();
-    EXPECT_EQ(cell("0", 0), "12,5 (2,5)") << "mean and sigma as number texts, never counts";
+    EXPECT_EQ(cell("0", 0), "12.5 (2.5)") << "mean and sigma as number texts, never counts";
     EXPECT_EQ(command->numberOfRowsInTableView(), 2) << "a mean has no totals";
 
 }
@@ -203,8 +203,10 @@ TEST_F(PivotResult, HoverTextsAndTheRowsBehindACell) {
     EXPECT_EQ(hover.get("Serial")->asString(),
               "PivotTable-" + std::to_string(command->serialNumber()) + "-" +
                   std::to_string(command->cacheNumberForRectangles()) + "-0-0");
-    // The border between A's two bars hits neither.
-    EXPECT_FALSE(command->cellAt(1.0, 1));
+    // The border between B's two bars (x 2) hits neither; each bar on its own side is found.
+    EXPECT_FALSE(command->cellAt(2.0, 1));
+    EXPECT_EQ(command->cellAt(1.9, 1), (std::pair<int64_t, int64_t>{1, 0}));
+    EXPECT_EQ(command->cellAt(2.1, 1), (std::pair<int64_t, int64_t>{1, 1}));
 
     // Rows behind a cell: A/X are table rows 0 and 1; an empty cell gives none.
     EXPECT_EQ(command->underlyingRows(0), (std::vector<int64_t>{0, 1}));

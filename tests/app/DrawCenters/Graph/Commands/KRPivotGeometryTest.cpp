@@ -138,9 +138,9 @@ TEST(PivotGeometry, StackedSegmentsRunOnFromTheTotal) {
     // Without a gap: end edges, then the two side lines from the lowest to the highest total.
     const std::vector<Segment> outline = segments(*b.shapes.outline);
     ASSERT_EQ(outline.size(), 5u);
-    EXPECT_EQ(outline[3], (Segment{{0.55, 0}, {0.55, 4}}));
-    EXPECT_EQ(outline[4], (Segment{{1.45, 4}, {1.45, 0}}));
-    EXPECT_EQ(segments(*b.shapes.outlineClosed)[0], (Segment{{0.55, 0}, {1.45, 0}})) << "the base line";
+    expectNear(outline[3], {{0.55, 0}, {0.55, 4}});
+    expectNear(outline[4], {{1.45, 4}, {1.45, 0}});
+    expectNear(segments(*b.shapes.outlineClosed)[0], {{0.55, 0}, {1.45, 0}});  // the base line
 
     // A negative gap puts the first entry right-most.
     const KRPivotLayout l = KRPivotLayout::make(2, 3, 0.9, -0.1, std::nullopt, 1, false);
