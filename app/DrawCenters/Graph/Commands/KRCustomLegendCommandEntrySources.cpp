@@ -33,8 +33,8 @@ void KRCustomLegendCommandEntryCommand::finishConnections() {
 }
 
 bool KRCustomLegendCommandEntryCommand::allowsType(const std::string& type) {
-    static const std::set<std::string> types = {"Scatter", "Plot",        "Pie",  "Function",
-                                                "Fit",     "Simple Bars", "Bars", "Histogram"};
+    static const std::set<std::string> types = {"Scatter",     "Plot", "Pie",       "Function", "Fit",
+                                                "Simple Bars", "Bars", "Histogram", "Analysis"};
     return types.contains(type);
 }
 

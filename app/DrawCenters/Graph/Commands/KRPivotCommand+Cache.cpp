@@ -129,7 +129,10 @@ void KRPivotCommand::clearDataCache() {
     clearOutlineCache();
 }
 
-void KRPivotCommand::clearOutlineCache() { ++outlineGeneration_; }
+void KRPivotCommand::clearOutlineCache() {
+    ++outlineGeneration_;
+    geometry_.reset();
+}
 
 // ---- the update sequence ----
 

@@ -225,7 +225,9 @@ void KRPivotCommand::setRowColumnColumnColumnValueColumn(int64_t row, int64_t co
 }
 
 bool KRPivotCommand::answers(KROwnerQuestion question) const {
-    return question == KROwnerQuestion::NamesForDynamicMenu || KRDrawingCommand::answers(question);
+    return question == KROwnerQuestion::NamesForDynamicMenu || question == KROwnerQuestion::PassthroughColorFor ||
+           question == KROwnerQuestion::RangeOfSlider || question == KROwnerQuestion::ValueForSlider ||
+           question == KROwnerQuestion::FormatValue || KRDrawingCommand::answers(question);
 }
 
 std::optional<std::vector<std::string>> KRPivotCommand::namesForDynamicMenu(KRDynamicMenuInputController& input) {

@@ -22,6 +22,15 @@
 //   KRPivotOrder.cpp              the order of the groups by value
 //   KRPivotDataToDraw.cpp         the series and extremes the bars are drawn from
 //   +Panel.cpp                    the result table's layout, the summary line, the grouping pages
+//   KRPivotGeometry.cpp           the bars, outlines, error bars and hit rectangles in data space
+//   +Bars.cpp                     the geometry cache and the drawing of fills, outlines and error bars
+//   +Labels.cpp                   value labels on the bars
+//   +Fills.cpp                    colour, pattern, gradient and label format per value number
+//   +Table.cpp                    the result table's cell texts and copying
+//   +Legend.cpp                   legend name, entries, swatches and custom-legend tiles
+//   +Extraction.cpp               derived columns, single values and the extraction actions
+//   +Hover.cpp                    hover texts, the context-menu item, clicks into variables
+//   +Sliders.cpp                  palettes and the sliders of the number settings
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,11 +40,15 @@
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotDataToDraw.h"
+#include "app/DrawCenters/Graph/Commands/KRPivotGeometry.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotGrouping.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotMatrix.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotPanel.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotStatistics.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
+#include "app/InputControllers/KRColorGradient.h"
+#include "app/InputControllers/KRPattern.h"
+#include "app/Variables/Schemes/KRColorSchemePicker.h"
 
 class KRButtonInputController;
 class KRColorSelectorController;
@@ -43,6 +56,8 @@ class KRColumnSelectorController;
 class KRDynamicMenuInputController;
 class KRFontInputController;
 class KRInputController;
+class KRLabelFormatterInstance;
+class KRVariableLink;
 class KRLineStyleInputController;
 class KRMaskInputController;
 class KRMenuInputController;
@@ -54,8 +69,13 @@ class VQColor;
 class VQDoubleArrayContainer;
 class VQIntArrayContainer;
 
-class KRPivotCommand : public KRDrawingCommand {
+class KRPivotCommand : public KRDrawingCommand, public KRColorSchemePickerDelegate {
 public:
+    using Group = std::shared_ptr<VQDrawingGroup>;
+    static constexpr int32_t kSolid = 1, kGradient = 10, kPattern = 20, kNoise = 30, kScheme = 40;
+    static constexpr int kSolidColors = 24, kGradientColors = 12, kPatterns = 6;
+    // The most labels of one side offered as derived columns and extracted as columns.
+    static constexpr int64_t kMostExtractedLabels = 200;
     // The grouping settings of one side; their keys begin with "Row" or "Column".
     struct Side {
         std::string prefix;  // "Row" or "Column"
@@ -93,6 +113,7 @@ public:
     std::string className() const override { return "KRPivotCommand"; }
     std::string type() const override { return "Analysis"; }
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Pivot"); }
+    std::string imageName() const override { return "Pivot"; }
 
     // ---- settings (KRPivotCommand.cpp) ----
     void createForCommandLine() override;
@@ -213,6 +234,116 @@ public:
     // While set, the table's data source does not report the table out of date.
     bool currentlyUpdatingTable() const { return currentlyUpdatingTable_; }
 
+    // ---- terms of the result (+Table.cpp) ----
+    // The labels in display order (the remapped lists first) and in natural order.
+    std::vector<std::string> rowLabelsDisplayed() const;
+    std::vector<std::string> columnLabelsDisplayed() const;
+    std::vector<std::string> rowLabelsNatural() const;
+    std::vector<std::string> columnLabelsNatural() const;
+    // The natural index of a display position (the position itself without a category order).
+    int64_t naturalRow(int64_t display) const;
+    int64_t naturalColumn(int64_t display) const;
+    int64_t displayRow(int64_t natural) const;
+    int64_t displayColumn(int64_t natural) const;
+    // The tag of "Text Value Type", "Value Type" or "Count Value Type", by the value column's kind.
+    int32_t valueTypeInForce() const;
+    bool valueTypeFromValueMenu() const;
+    bool valueTypeHasSecond() const;
+    // The statistics are dates: a date value column and a date-keeping "Value Type".
+    bool statisticsAreDates() const;
+
+    // ---- the result table's data source (+Table.cpp) ----
+    int64_t numberOfRowsInTableView();
+    // The cell's text; none while the table's columns are rebuilt. `editing`: the cell is being edited.
+    std::optional<std::string> objectValueForTableColumnRow(const std::string& identifier, int64_t row,
+                                                            bool editing = false);
+    // Rows selected: every table column; else the selected table columns.
+    bool copyFromTable(const std::vector<std::string>& selectedColumns, const std::vector<int64_t>& selectedRows);
+    // Whole columns as text and column data on the pasteboard; NO (a beep) without totals.
+    bool copyColumnsRows(const std::vector<std::string>& identifiers, const std::vector<int64_t>& rows);
+    // The column descriptions copyColumnsRows hands to the data table.
+    std::vector<platform::PropertyList> columnDescriptions(const std::vector<std::string>& identifiers);
+
+    // ---- fills by value number (+Fills.cpp) ----
+    std::optional<VQColor> fillColorForNumber(int64_t n);
+    std::optional<VQColor> patternFillColorForNumber(int64_t n);
+    KRPattern::Ptr patternForNumber(int64_t n, const std::optional<VQColor>& lineColor);
+    std::optional<VQColor> colorForGradient(int64_t k);
+    KRColorGradient::Ptr gradientForNumber(int64_t n);
+    std::optional<VQColor> passthroughColorFor(KRColorSelectorController& input) override;
+    // None: the bars carry no value labels.
+    std::shared_ptr<KRLabelFormatterInstance> numberFormatter() const;
+    // The names a colour scheme chosen in "Row Color Scheme" or "Column Color Scheme" can offer colours for.
+    std::optional<std::vector<std::string>> entriesForScheme(const KRVariableLink* scheme);
+    // The colour-scheme fill ("Style" 40) of value number n; none without a colour.
+    std::optional<VQColor> schemeColorForNumber(int64_t n);
+    int32_t styleTag() const;
+
+    // ---- the bars (+Bars.cpp, +Labels.cpp) ----
+    Group computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch& scratch) override;
+    // Brings the geometry cache up to date for the information and draws it.
+    Group computeBarGraphObjectForScale(const InfoPtr& info);
+    KRPivotLayout layoutFor(bool categoryAxisLogarithmic) const;
+    const std::optional<KRPivotShapes>& geometry() const { return geometry_; }
+    bool geometryDomainLog() const { return cachedOutlineDomainLog_; }
+    int64_t cacheNumberForRectangles() const { return cacheNumberForRectangles_; }
+    double outlineWidth() const;
+    double errorLineWidth() const;
+    Group labelGroup(const VQ1DAdezDrawingInfo& info, double outlineWidth);
+
+    // ---- legend (+Legend.cpp) ----
+    bool partOfLegend() override;
+    std::optional<std::vector<std::shared_ptr<KRLegendItem>>> legendControllers() override;
+    std::string legendName() const override;
+    Group drawLegendIntoForLineNumber(const VQRect& rect, const VQDrawingInfo* info, double scale,
+                                      const platform::PropertyList& information, int64_t n);
+    const std::vector<std::string>& customLegendOptions() const override;
+    int64_t howManyLegendEntriesFor(const std::string& option) const override;
+    std::string nameForLegendTypeLocation(const std::string& option, int64_t i, KRInputController** responsible) override;
+    std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocationRectScaleInformationEntry(
+        const std::string& option, int64_t i, const VQRect& rect, double scale, platform::PropertyList* information,
+        KRCustomLegendCommandEntry* entry) override;
+
+    // ---- derived columns, values and extraction (+Extraction.cpp) ----
+    std::vector<std::string> columnNamesExtractedFromCommand() override;
+    KRDerivedColumn::Info derivedColumnInfoForName(const std::string& name) override;
+    std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) override;
+    KRDerivedColumn returnEmpty(const std::string& name) const;
+    std::vector<std::string> numericalValueNames() override;
+    std::optional<platform::PropertyList> numericalValueFor(const std::string& name) override;
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    void extractFlattened();
+    void extractAllColumns();
+    void extractAllRows();
+
+    // ---- hover, context menu and clicks (+Hover.cpp) ----
+    // The cell (display row, display column) whose bar holds the point in graph coordinates.
+    std::optional<std::pair<int64_t, int64_t>> cellAt(double x, double y) const;
+    platform::PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance, const VQ1DAdezDrawingInfo& info) override;
+    // Adds "Select underlying rows" when the point (view coordinates) is on a cell; YES when added.
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
+    // The data-table rows of the cell at r + R × k (natural indexes).
+    std::vector<int64_t> underlyingRows(int64_t tag) const;
+    void selectUnderlyingRows(int64_t tag, bool extend);
+    bool hitTestWithEvent(_Point2D point, const platform::Event& event, platform::PropertyList& extra,
+                          platform::PropertyList& hitInfo) override;
+    bool clickOptionIsActive() const;
+
+    // ---- palettes and sliders (+Sliders.cpp) ----
+    int64_t howManyColorsToPick(KRColorSchemePicker& picker) override;
+    void pickedColorSchemeFromPicker(const std::vector<VQColor>& colors, KRColorSchemePicker& picker) override;
+    bool answersColorPickerColorRange() const override { return true; }
+    std::optional<std::pair<VQColor, VQColor>> colorPickerColorRange(KRColorSchemePicker& picker) override;
+    bool answersCurrentColorList() const override { return true; }
+    std::optional<std::vector<VQColor>> currentColorList(KRColorSchemePicker& picker) override;
+    KRDocumentLink* pickerDocument() override { return document(); }
+    void setGradientColorSchemePicker(KRColorSchemePicker* picker) { gradientColorSchemePicker_ = picker; }
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+    std::optional<std::string> formatValueForInput(double value, KRNumberInputController& input) override;
+
 private:
     void createSide(Side& side, const std::string& prefix);
     void connectSide(Side& side);
@@ -272,4 +403,9 @@ private:
     bool currentlyUpdatingTable_ = false;
     std::optional<KRPivotPanel> panel_;
     KRDerivedDataGuard derivedDataGuard_;
+    // The geometry cache (dropped by clearOutlineCache).
+    std::optional<KRPivotShapes> geometry_;
+    bool cachedOutlineDomainLog_ = false;
+    int64_t cacheNumberForRectangles_ = 0;
+    KRColorSchemePicker* gradientColorSchemePicker_ = nullptr;
 };

@@ -1,0 +1,257 @@
+// The pivot command's bars: the geometry cache, built from the data to draw
+// once per change of data or layout settings (and again when the category
+// axis turns logarithmic or linear), then every draw maps it into the graph
+// with the fill of each value number, the outlines, the error bars and the
+// labels, cropped to the axis rectangle.
+#include <algorithm>
+#include <cmath>
+
+#include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRPatternHighQuality.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/VQDrawingGradient.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Quartz/VQDrawingTwoColorNoise.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
+#include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
+
+namespace {
+
+using Path = std::shared_ptr<VQContainerPath2D>;
+
+Path mapped(const DoubleArray& a, const VQ1DAdezDrawingInfo& info) {
+    if (a.IsEmpty()) return nullptr;
+    auto plot = VQContainerPlot1D::createFromObject(Plot1D(a, false));
+    return plot ? plot->pathVersion(info) : nullptr;
+}
+
+struct Noise {
+    double weight, grain;
+};
+
+Noise noiseFor(int32_t tag) {
+    switch (tag) {
+        case 2: return {0.6, 5};
+        case 3: return {1.0, 20};
+        default: return {0.3, 2};
+    }
+}
+
+// What every shape of one draw shares.
+struct Frame {
+    const VQ1DAdezDrawingInfo& info;
+    double tolerance;
+    bool vertical;
+    double width;
+    VQDrawingStyleCurve::Ptr lineStyle;
+    bool flush;
+
+    std::shared_ptr<VQDrawingPathFromObj> node(const DoubleArray& a, bool simplify = true) const {
+        Path path = mapped(a, info);
+        if (path && simplify) {
+            path = path->simplifyOutside(VQContainerRegion2D::createWithRect(info.graphRegion()));
+            if (path) path = path->simplifyAllowingError(tolerance);
+        }
+        if (!path || path->isEmpty()) return nullptr;
+        return KRDrawingCommand::mappedPathNode(path, info);
+    }
+    void addLine(VQDrawingGroup& into, const DoubleArray& open, const DoubleArray& closed,
+                 const VQDrawingStyleCurve::Ptr& style) const {
+        if (width == 0) return;
+        auto n = node(flush ? open : closed);
+        if (!n) return;
+        n->setCurveStyle(style);
+        into.addObject(n);
+    }
+};
+
+}  // namespace
+
+double KRPivotCommand::outlineWidth() const {
+    auto* style = dynamic_cast<KRLineStyleInputController*>(setting("Line Style"));
+    if (style && !style->lineStyleSpecified()) return 0;
+    auto* width = dynamic_cast<KRNumberInputController*>(setting("Line Width"));
+    const double v = width ? width->number().value_or(0.5) : 0.5;
+    return std::clamp(std::isfinite(v) ? v : 0.5, 0.0, 300.0);
+}
+
+double KRPivotCommand::errorLineWidth() const {
+    auto* size = dynamic_cast<KRNumberInputController*>(setting("Error Bar Size"));
+    const std::optional<double> n = size ? size->number() : std::nullopt;
+    double w = n && std::isfinite(*n) ? std::fabs(*n) : 0.5;
+    if (w == 0) w = 0.5;
+    return std::min(w, 50.0);
+}
+
+KRPivotLayout KRPivotCommand::layoutFor(bool logarithmic) const {
+    const int32_t type = barType_->whichTagSelected();
+    const int64_t entries = dataToDraw_ ? static_cast<int64_t>(dataToDraw_->entries.size()) : 0;
+    std::optional<std::vector<double>> positions;
+    double factor = 1;
+    if (dataToDraw_ && dataToDraw_->width && dataToDraw_->labelValues && !categorySideAreCategories()) {
+        const auto& values = *dataToDraw_->labelValues;
+        positions.emplace();
+        for (int64_t i = 0; i < values.length(); ++i) positions->push_back(values.valueAtIndex(static_cast<uint64_t>(i)));
+        factor = *dataToDraw_->width;
+    }
+    return KRPivotLayout::make(type, entries, combineWidthValue(), betweenBarsValue(), std::move(positions), factor,
+                               logarithmic);
+}
+
+KRPivotCommand::Group KRPivotCommand::computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch&) {
+    if (!info || info->isEmpty()) return nullptr;
+    updateCacheXLinearYLinear(info->xLinear(), info->yLinear());
+    if (!dataToDraw_) return nullptr;
+    return computeBarGraphObjectForScale(info);
+}
+
+KRPivotCommand::Group KRPivotCommand::computeBarGraphObjectForScale(const InfoPtr& info) {
+    if (!valueCache_ || !dataToDraw_ || combineWidthValue() == 0 || !info) return nullptr;
+    const int32_t type = barType_->whichTagSelected();
+    const bool vertical = type <= 9;
+    const bool logarithmic = !(vertical ? info->xLinear() : info->yLinear());
+    if (geometry_ && geometry_->outline && cachedOutlineDomainLog_ != logarithmic) geometry_.reset();
+    if (!geometry_) {
+        KRPivotGeometryInput in;
+        in.barType = type;
+        in.errorStyle = errorStyle_->whichTagSelected();
+        in.hasSecondValues = secondValueCache_ != nullptr;
+        in.seriesPerRow = columnsOrRows_->whichTagSelected() == 1;
+        in.R = rowLists_.count();
+        in.K = columnLists_.count();
+        in.layout = layoutFor(logarithmic);
+        in.data = &*dataToDraw_;
+        geometry_ = KRPivotBuildShapes(in);
+        cachedOutlineDomainLog_ = logarithmic;
+        ++cacheNumberForRectangles_;
+        if (geometry_->explanation) {
+            if (geometry_->graphicError) errorWhenCreatingGraphic_ = geometry_->explanation;
+            setErrorExplanation(geometry_->explanation);
+        }
+    }
+
+    const VQRect g = info->graphRegion(), a = info->axisRegion();
+    const double width = outlineWidth();
+    auto* lineColor = dynamic_cast<KRColorSelectorController*>(setting("Line Color"));
+    auto style = VQDrawingStyleCurve::color(lineColor ? lineColor->color() : std::nullopt, false)
+                     ->changeLineCap(2)
+                     ->changeLineWidth(width);
+    const bool independent = info->destinationIsResolutionIndependent();
+    const Frame frame{*info,
+                      independent && info->resolutionScale() > 0 ? 0.1 / info->resolutionScale() : 0.1,
+                      vertical,
+                      width,
+                      style,
+                      vertical ? std::fabs(g.y - a.y) <= 0.1 : std::fabs(g.x - a.x) <= 0.1};
+
+    auto bars = VQDrawingGroup::createWithCapacity(4);
+    int32_t tag = styleTag();
+    if (tag >= 5 && tag <= 7) tag = kNoise;
+    auto* patternLine = dynamic_cast<KRColorSelectorController*>(setting("Pattern Line Color"));
+    const std::optional<VQColor> patternLineColor = patternLine ? patternLine->color() : std::nullopt;
+    for (size_t i = 0; i < geometry_->areas.size(); ++i) {
+        const DoubleArray& shape = geometry_->areas[i];
+        const int64_t n = static_cast<int64_t>(i);
+        auto crop = shape.IsEmpty() ? nullptr : frame.node(shape);
+        if (crop) {
+            if (tag == kSolid || tag == kScheme) {
+                const std::optional<VQColor> c = tag == kSolid ? fillColorForNumber(n) : schemeColorForNumber(n);
+                if (c && c->alpha() > 0) {
+                    crop->setCurveStyle(tag == kSolid ? VQDrawingStyleCurve::color(c, true) : VQDrawingStyleCurve::fillWithColor(c));
+                    bars->addObject(crop);
+                }
+            } else if (tag == kPattern) {
+                if (KRPattern::Ptr p = patternForNumber(n, patternLineColor)) {
+                    auto holder = VQDrawingGroup::createWithCapacity(2);
+                    if (auto graphic = p->patternGraphicForRect(g)) holder->addObject(graphic);
+                    holder->setHigherQualityCallback(KRPatternHighQuality::createWithPattern(p));
+                    if (Group cropped = holder->cropWith(crop)) bars->addObject(cropped);
+                }
+            } else if (tag == kGradient) {
+                KRColorGradient::Ptr gradient = gradientForNumber(n);
+                const _Point2D start{g.x, g.y};
+                const _Point2D end = vertical ? _Point2D{g.x, g.y + g.height} : _Point2D{g.x + g.width, g.y};
+                if (gradient && gradient->gradientArray())
+                    if (auto leaf = VQDrawingGradient::createWithColors(gradient->gradientArray()->doubleArray(),
+                                                                        gradient->colorSpaceName(), start, end, g)) {
+                        auto holder = VQDrawingGroup::createWithCapacity(1);
+                        holder->setCrop(crop);
+                        holder->addObject(leaf);
+                        bars->addObject(holder);
+                    }
+            } else if (tag == kNoise) {
+                auto* noiseSize = dynamic_cast<KRMenuInputController*>(setting("Noise Size"));
+                const Noise noise = noiseFor(noiseSize ? noiseSize->whichTagSelected() : 0);
+                const std::optional<VQColor> foreground = fillColorForNumber(n);
+                auto holder = VQDrawingGroup::createWithCapacity(1);
+                holder->setCrop(crop);
+                auto add = [&](const VQRect& r) {
+                    const VQRect inside = VQRectIntersection(r, g);
+                    if (VQRectIsEmpty(inside)) return;
+                    const double x = std::floor(inside.x), y = std::floor(inside.y);
+                    const VQRect rounded{x, y, std::ceil(inside.width) + 1, std::ceil(inside.height) + 1};
+                    if (auto leaf = VQDrawingTwoColorNoise::createInsideRectangle(
+                            rounded, foreground.value_or(VQColor::grey(0)), VQColor::grey(0), noise.weight, noise.grain,
+                            1.0, _Point2D{x, y}))
+                        holder->addObject(leaf);
+                };
+                if (KRPivotLayout::kindFor(type) == KRPivotBarKind::Areas) {
+                    add(crop->path()->boundingRectangle());
+                } else {
+                    // One texture per bar rectangle; a segment of another size ends the entry's noise.
+                    const double* p = shape.Pointer();
+                    bool stop = false;
+                    ForEachPlot1DSegment(shape, [&](const Plot1DSegment& s) {
+                        if (stop || s.count != 5) {
+                            stop = true;
+                            return;
+                        }
+                        const long c0 = s.first(), c2 = s.first() + 2;
+                        const double x0 = info->transformX(p[2 * c0]), y0 = info->transformY(p[2 * c0 + 1]);
+                        const double x1 = info->transformX(p[2 * c2]), y1 = info->transformY(p[2 * c2 + 1]);
+                        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+                        add(VQRect{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)});
+                    });
+                }
+                bars->addObject(holder);
+            }
+        }
+        // Overlapping bars: each entry's outline right after its fill, so later entries cover it.
+        if (geometry_->outlines && i < geometry_->outlines->size()) {
+            auto own = tag == kPattern ? VQDrawingStyleCurve::color(patternLineColor, false)->changeLineWidth(width) : style;
+            frame.addLine(*bars, (*geometry_->outlines)[i], (*geometry_->outlinesClosed)[i], own);
+        }
+    }
+    if (geometry_->outline) frame.addLine(*bars, *geometry_->outline, *geometry_->outlineClosed, style);
+    if (!geometry_->errors.IsEmpty())
+        if (auto node = frame.node(geometry_->errors, false)) {
+            auto* errorColor = dynamic_cast<KRColorSelectorController*>(setting("Error Color"));
+            node->setCurveStyle(VQDrawingStyleCurve::color(errorColor ? errorColor->color() : std::nullopt, false)
+                                    ->changeLineCap(2)
+                                    ->changeLineWidth(errorLineWidth()));
+            bars->addObject(node);
+        }
+
+    Group result = bars->cropWith(VQDrawingPathRectangle::createWithRect(info->axisRect()));
+    if (!result) result = bars;
+    if (!independent) result->setUseLayerHint(true);
+    if (Group labels = labelGroup(*info, width); labels && !labels->children().empty()) {
+        auto both = VQDrawingGroup::createWithCapacity(2);
+        both->addObject(result);
+        Group cropped = labels->cropWith(VQDrawingPathRectangle::createWithRect(info->axisRect()));
+        both->addObject(cropped ? cropped : labels);
+        result = both;
+    }
+    result->setGroupFrame(g);
+    return result;
+}
