@@ -231,7 +231,8 @@ TEST(KRAnchoredImageCommandQR, MatchesTheReferenceEncoder) {
         "text = sys.argv[1]; lv = levels[int(sys.argv[2])]\n"
         "c = q.QrCode.encode_segments(q.QrSegment.make_segments(text), lv, 1, 40, 3, True)\n"
         "print('\\n'.join(''.join('1' if c.get_module(x, y) else '0' for x in range(c.get_size())) for y in range(c.get_size())))\n";
-    const fs::path file = fs::temp_directory_path() / "ambrel-qr-reference.py";
+    // One script per process: suites of other builds run beside this one.
+    const fs::path file = fs::temp_directory_path() / ("ambrel-qr-reference-" + std::to_string(::getpid()) + ".py");
     std::ofstream(file) << script;
     struct Case {
         const char* text;
@@ -270,7 +271,7 @@ TEST_F(AnchoredImageFixture, DrawnCodeReadsBackWithZbar) {
     ASSERT_FALSE(images.empty());
     auto png = platform::ImageIO::encodePNG(*images[0]);
     ASSERT_TRUE(png);
-    const fs::path file = fs::temp_directory_path() / "ambrel-qr-drawn.png";
+    const fs::path file = fs::temp_directory_path() / ("ambrel-qr-drawn-" + std::to_string(::getpid()) + ".png");
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
     EXPECT_EQ(run("zbarimg --quiet --raw " + file.string()), "Ambrel test 42\n");
     fs::remove(file);
@@ -279,7 +280,7 @@ TEST_F(AnchoredImageFixture, DrawnCodeReadsBackWithZbar) {
 // ---- stored forms ----
 
 TEST_F(AnchoredImageFixture, DictionaryFormKeepsTheEncodedBytes) {
-    const fs::path file = fs::temp_directory_path() / "ambrel-anchored.png";
+    const fs::path file = fs::temp_directory_path() / ("ambrel-anchored-" + std::to_string(::getpid()) + ".png");
     auto png = platform::ImageIO::encodePNG(*bitmap(30, 20));
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
     image->setImageFromFile(file);
