@@ -120,6 +120,7 @@ DataDocumentDrawingGraph* MBController::currentGraphView() {
 
 void MBController::setDrawingView(KRDrawingView* view) {
     if (view == drawingView_) return;
+    closeLoupe();
     DataDocumentDrawingGraph* graph = currentGraphView();
     if (drawingView_) {
         drawingView_->setGraphic(nullptr);
