@@ -75,6 +75,10 @@ bool AmbrelDocument::embeddingAllowsTrackingAreaForAxis(int type, int64_t number
            delegate_->allowAddingTrackingAreaForAxisTypeAxisNumber(type, number);
 }
 
+bool AmbrelDocument::embeddingAllowsAddingCommandInteractively(const std::string& type) {
+    return !delegateAnswers(Op::CanAddCommandInteractively) || delegate_->canAddDrawingCommandInteractively(type);
+}
+
 std::optional<platform::GraphicsColor> AmbrelDocument::embeddingMagnifierBackgroundFor(KRGraphLink& graph) {
     if (!delegateAnswers(Op::MagnifierBackground)) return std::nullopt;
     const std::optional<VQColor> color = delegate_->backgroundColorMagnificationWindowFor(graph);

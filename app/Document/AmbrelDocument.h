@@ -140,6 +140,7 @@ public:
     void embeddingDrawOverlayForRect(const VQRect& rect) override;
     bool embeddingPrintsTimingResults() override;
     bool embeddingAllowsTrackingAreaForAxis(int type, int64_t number) override;
+    bool embeddingAllowsAddingCommandInteractively(const std::string& type) override;
     std::optional<platform::GraphicsColor> embeddingMagnifierBackgroundFor(KRGraphLink& graph) override;
     bool allowInteractiveChangeForVariable(KRVariableLink& variable);
     bool allowUserToChangeVariable(KRVariableLink& variable);

@@ -6,6 +6,7 @@
 // a fixed answer without a delegate.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/PointRecords.h"
@@ -43,6 +44,7 @@ enum class AmbrelDocumentDelegateOperation {
     DrawOverlay,
     PrintTimingResults,
     AllowTrackingAreaForAxis,
+    CanAddCommandInteractively,
     MagnifierBackground,
 };
 
@@ -87,5 +89,6 @@ public:
     virtual void drawOverlayForRect(const VQRect& rect) {}
     virtual bool shouldPrintTimingResults() const { return false; }
     virtual bool allowAddingTrackingAreaForAxisTypeAxisNumber(int type, int64_t number) { return true; }
+    virtual bool canAddDrawingCommandInteractively(const std::string& type) { return true; }
     virtual std::optional<VQColor> backgroundColorMagnificationWindowFor(KRGraphLink& graph) { return std::nullopt; }
 };

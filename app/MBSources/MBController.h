@@ -158,7 +158,7 @@ public:
     bool allowAddingTrackingAreaForAxisTypeAxisNumber(int type, int64_t number) override;
 
     // What the graph and its view ask.
-    bool canAddDrawingCommandInteractively(const std::string& type);
+    bool canAddDrawingCommandInteractively(const std::string& type) override;
     bool checkForHitInCommand(DataDrawingCommand* command);
     bool checkForHitInCommand(KRCommandLink& command) override;
     bool handleMouseClickInAtPointHitInfo(DataDrawingCommand* command, _Point2D point, const platform::PropertyList& hit);

@@ -5,6 +5,8 @@
 // axes from getting their cropping areas and colours the magnifier.
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
@@ -29,6 +31,20 @@ const char* eventTypeName(platform::EventType type) {
     case platform::EventType::Other: break;
     }
     return "Other";
+}
+
+// Whether the command is hit at the point, with what it tells of the hit:
+// plots and points name the point or segment hit, other commands nothing.
+bool hitWithInfo(DataDrawingCommand& command, _Point2D point, const platform::Event& event, const PL& record,
+                 double scale, PL& hitInfo) {
+    PL extra = PL::dictionary();
+    extra.set("Scale", PL::real(scale));
+    if (auto* plot = dynamic_cast<KRPlotCommand*>(&command))
+        if (plot->hitTestEventExtraDataHitInfo(point, record, extra, &hitInfo)) return true;
+    if (auto* points = dynamic_cast<KRPointsCommand*>(&command))
+        if (points->hitTestEventExtraDataHitInfo(point, extra, &hitInfo)) return true;
+    hitInfo = PL::dictionary();
+    return command.hitTestWithEvent(point, event, extra, hitInfo);
 }
 
 }  // namespace
@@ -66,17 +82,15 @@ std::optional<PL> DataDocumentDrawingGraph::backgroundClickInfo(_Point2D point, 
 bool DataDocumentDrawingGraph::embeddingTakesPressAt(_Point2D point, const platform::Event& event, double scale) {
     KRDocumentLink* doc = document();
     KREmbeddingGraphHooks* hooks = KREmbeddingGraphHooks::of(doc);
-    if (!hooks) return false;
+    if (!hooks || doc->isReadOnly()) return false;
     const PL record = eventRecord(event);
     if (doc->allowCheckHitTestingForCommands()) {
         const CommandList commands = commandsThatAreNotHiddenOrExcluded();
         for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
             DataDrawingCommand& command = **it;
-            if (!hooks->embeddingChecksHitInCommand(command)) continue;
-            PL extra = PL::dictionary();
-            extra.set("Scale", PL::real(scale));
+            if (!command.shouldDrawInStandardView() || !hooks->embeddingChecksHitInCommand(command)) continue;
             PL hitInfo = PL::dictionary();
-            if (!command.hitTestWithEvent(point, event, extra, hitInfo)) continue;
+            if (!hitWithInfo(command, point, event, record, scale, hitInfo)) continue;
             if (hooks->embeddingHandlesClickInCommand(command, point, record, hitInfo)) return true;
         }
     }

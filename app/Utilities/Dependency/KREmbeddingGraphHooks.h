@@ -45,6 +45,9 @@ public:
     virtual void embeddingDrawOverlayForRect(const VQRect& rect) {}
     // Whether drawing the graph reports how long it took.
     virtual bool embeddingPrintsTimingResults() { return false; }
+    // Whether the graph may offer to add a command of the type where the
+    // user clicked (a label from its context menu).
+    virtual bool embeddingAllowsAddingCommandInteractively(const std::string& type) { return true; }
     // Whether the graph sets up the cropping area of an axis (1 x, 2 y).
     virtual bool embeddingAllowsTrackingAreaForAxis(int type, int64_t number) { return true; }
     // The colour behind the graph in its magnifier; none: the graph's own.
