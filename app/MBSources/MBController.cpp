@@ -135,6 +135,8 @@ void MBController::setDrawingView(KRDrawingView* view) {
         view->setDrawingDelegate(graph);
     }
     data_->updateGraphic();
+    // A loupe wanted before the view came opens over it now.
+    if (view && displayLoupe_) setDisplayLoupe(true);
 }
 
 KRDrawingView* MBController::drawingView() {

@@ -125,8 +125,8 @@ public:
     void setIgnoreMouseClicks(bool flag) { ignoreMouseClicks_ = flag; }
     bool ignoreMouseClicks() const { return ignoreMouseClicks_; }
     // With a bound view on a screen the flag opens a loupe over the view, or
-    // closes the open one; without a view it is only kept. The loupe goes
-    // when the view is unbound.
+    // closes the open one; without a view it is only kept (a view bound
+    // later gets the loupe). The loupe goes when the view is unbound.
     void setDisplayLoupe(bool flag);
     bool displayLoupe() const { return displayLoupe_; }
     VQMagnificationWindow* loupe() const { return loupe_.get(); }

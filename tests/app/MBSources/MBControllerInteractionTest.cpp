@@ -202,8 +202,7 @@ TEST_F(MBControllerInteractionTest, TheLoupeFollowsTheFlagOverTheBoundView) {
     EXPECT_TRUE(controller->displayLoupe());
     EXPECT_EQ(controller->loupe(), nullptr);
 
-    controller->setDrawingView(&view);
-    controller->setDisplayLoupe(true);
+    controller->setDrawingView(&view);  // the loupe wanted opens over the view that comes
     VQMagnificationWindow* loupe = controller->loupe();
     ASSERT_NE(loupe, nullptr);
     EXPECT_EQ(loupe->forView().get(), &view);
@@ -217,6 +216,9 @@ TEST_F(MBControllerInteractionTest, TheLoupeFollowsTheFlagOverTheBoundView) {
     controller->setDisplayLoupe(true);
     ASSERT_NE(controller->loupe(), nullptr);
     controller->setDrawingView(nullptr);  // the loupe goes with the view
+    EXPECT_EQ(controller->loupe(), nullptr);
+    controller->setDisplayLoupe(false);
+    controller->setDrawingView(&view);
     EXPECT_EQ(controller->loupe(), nullptr);
 }
 
