@@ -165,19 +165,21 @@ TEST_F(MBControllerInteractionTest, OverlaysAndDrawingTimes) {
     ASSERT_EQ(host->overlays.size(), 1u);
     EXPECT_EQ(host->overlays[0].width, 360);
 
-    auto timed = [&] {
+    // The graph reports each layout, the view each drawing.
+    auto timed = [&](const char* start) {
         int n = 0;
-        for (const std::string& line : platform::SystemLog::recentLines())
-            n += line.rfind("Computing graphic (", 0) == 0 || line.rfind("Drawing time (", 0) == 0;
+        for (const std::string& line : platform::SystemLog::recentLines()) n += line.rfind(start, 0) == 0;
         return n;
     };
     controller->redrawNow();
     view.drawRect(*context, {0, 0, 360, 216});
-    EXPECT_EQ(timed(), 0);
+    EXPECT_EQ(timed("Computing graphic ("), 0);
+    EXPECT_EQ(timed("Drawing time ("), 0);
     controller->setDisplayTimingResults(true);
     controller->redrawNow();
     view.drawRect(*context, {0, 0, 360, 216});
-    EXPECT_EQ(timed(), 2);
+    EXPECT_GE(timed("Computing graphic ("), 1);
+    EXPECT_EQ(timed("Drawing time ("), 1);
 }
 
 TEST_F(MBControllerInteractionTest, AxisChangesRefusedLeaveNoCroppingAreas) {
