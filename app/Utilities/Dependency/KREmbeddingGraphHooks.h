@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/PointRecords.h"
@@ -15,7 +16,6 @@
 
 class KRCommandLink;
 class KRGraphLink;
-class KRDocumentLink;
 
 class KREmbeddingGraphHooks {
 public:
