@@ -263,7 +263,6 @@ TEST_F(MBControllerInteractionTest, TheSaveItemWritesACopyThatTheApplicationOpen
     EXPECT_EQ(panel->allowedFileTypes(), (std::vector<std::string>{"ambrl"}));
     const std::string chosen = (folder / "copy").string();
     panel->userChooses(chosen);
-    platform::Workspace::setOpenHandler(nullptr);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], (std::pair<std::string, std::string>{chosen + ".ambrl", "Ambrel"}));
     auto reopened = MBController::controllerWithContentsOfFile(chosen + ".ambrl");
@@ -275,6 +274,17 @@ TEST_F(MBControllerInteractionTest, TheSaveItemWritesACopyThatTheApplicationOpen
     save->target()->performAction(save->action(), *save);
     platform::SavePanel::shownSheet()->userCancels();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+
+    // A copy that cannot be written is reported, not opened.
+    platform::SystemLog::clearForTesting();
+    save->target()->performAction(save->action(), *save);
+    platform::SavePanel::shownSheet()->userChooses((folder / "missing" / "copy").string());
+    const auto lines = platform::SystemLog::recentLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("writeScript: could not write \"" + (folder / "missing" / "copy.ambrl").string() + "\"", 0), 0u)
+        << lines[0];
+    EXPECT_EQ(opened.size(), 1u);
+    platform::Workspace::setOpenHandler(nullptr);
 }
 
 TEST_F(MBControllerInteractionTest, AddingCommandsFromTheGraphFollowsTheHostsUndoSupport) {
