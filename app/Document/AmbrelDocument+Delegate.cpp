@@ -5,6 +5,7 @@
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
 #include "app/Document/AmbrelDocumentDelegate.h"
 #include "app/InputControllers/KRCommandLink.h"
+#include "shared/Quartz/VQColorAdditions.h"
 
 using Op = AmbrelDocumentDelegateOperation;
 
@@ -41,6 +42,47 @@ bool AmbrelDocument::delegateAllowsCropInAxis(bool xAxis, int64_t axis) {
 
 void AmbrelDocument::modifyContextMenu(platform::Menu& menu) {
     if (delegateAnswers(Op::ModifyContextMenu)) delegate_->modifyContextMenu(menu);
+}
+
+bool AmbrelDocument::embeddingTakesMouseDown(const platform::PropertyList& event) {
+    return delegateAnswers(Op::InterceptMouseDown) && delegate_->handleMouseDown(event);
+}
+
+bool AmbrelDocument::embeddingChecksHitInCommand(KRCommandLink& command) {
+    return delegateAnswers(Op::CheckHitInCommand) && delegate_->checkForHitInCommand(command);
+}
+
+bool AmbrelDocument::embeddingHandlesClickInCommand(KRCommandLink& command, _Point2D point,
+                                                    const platform::PropertyList&, const platform::PropertyList& hitInfo) {
+    return delegateAnswers(Op::HandleClickInCommand) && delegate_->handleMouseClickInAtPointHitInfo(command, point, hitInfo);
+}
+
+bool AmbrelDocument::embeddingHandlesClickInBackground(_Point2D, const platform::PropertyList&,
+                                                       const platform::PropertyList& clickInfo) {
+    return delegateAnswers(Op::HandleClickInBackground) && delegate_->handleMouseClickInBackgroundHitInfo(clickInfo);
+}
+
+void AmbrelDocument::embeddingDrawOverlayForRect(const VQRect& rect) {
+    if (delegateAnswers(Op::DrawOverlay)) delegate_->drawOverlayForRect(rect);
+}
+
+bool AmbrelDocument::embeddingPrintsTimingResults() {
+    return delegateAnswers(Op::PrintTimingResults) && delegate_->shouldPrintTimingResults();
+}
+
+bool AmbrelDocument::embeddingAllowsTrackingAreaForAxis(int type, int64_t number) {
+    return !delegateAnswers(Op::AllowTrackingAreaForAxis) ||
+           delegate_->allowAddingTrackingAreaForAxisTypeAxisNumber(type, number);
+}
+
+bool AmbrelDocument::embeddingAllowsAddingCommandInteractively(const std::string& type) {
+    return !delegateAnswers(Op::CanAddCommandInteractively) || delegate_->canAddDrawingCommandInteractively(type);
+}
+
+std::optional<platform::GraphicsColor> AmbrelDocument::embeddingMagnifierBackgroundFor(KRGraphLink& graph) {
+    if (!delegateAnswers(Op::MagnifierBackground)) return std::nullopt;
+    const std::optional<VQColor> color = delegate_->backgroundColorMagnificationWindowFor(graph);
+    return color ? std::optional(VQColorGraphics(*color)) : std::nullopt;
 }
 
 bool AmbrelDocument::allowInteractiveChangeForVariable(KRVariableLink& variable) {

@@ -23,6 +23,7 @@
 #include "app/Utilities/Dependency/KRColumnShortcutsLink.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Utilities/Dependency/KRDocumentListeners.h"
+#include "app/Utilities/Dependency/KREmbeddingGraphHooks.h"
 #include "app/Utilities/Examples/KRAmbrelExampleController.h"
 #include "app/Variables/KRParameterNameTable.h"
 #include "app/Variables/KRVariable.h"
@@ -63,7 +64,10 @@ struct SharingItem;
 class View;
 }
 
-class AmbrelDocument : public KRDocumentLink, public KRColumnShortcutsLink, public KRWindowDelegate {
+class AmbrelDocument : public KRDocumentLink,
+                       public KRColumnShortcutsLink,
+                       public KRWindowDelegate,
+                       public KREmbeddingGraphHooks {
 public:
     // The save operations, numbered as the document framework numbers them.
     enum class SaveOperation { Save = 0, SaveAs = 1, SaveTo = 2, AutosaveElsewhere = 3, AutosaveInPlace = 4,
@@ -126,6 +130,18 @@ public:
     bool hasEmbeddingDelegate() override;
     bool delegateAllowsCropInAxis(bool xAxis, int64_t axis) override;
     void modifyContextMenu(platform::Menu& menu) override;
+    // The graph's questions about the pointer and its drawing, to the delegate.
+    bool embeddingTakesMouseDown(const platform::PropertyList& event) override;
+    bool embeddingChecksHitInCommand(KRCommandLink& command) override;
+    bool embeddingHandlesClickInCommand(KRCommandLink& command, _Point2D point, const platform::PropertyList& event,
+                                        const platform::PropertyList& hitInfo) override;
+    bool embeddingHandlesClickInBackground(_Point2D point, const platform::PropertyList& event,
+                                           const platform::PropertyList& clickInfo) override;
+    void embeddingDrawOverlayForRect(const VQRect& rect) override;
+    bool embeddingPrintsTimingResults() override;
+    bool embeddingAllowsTrackingAreaForAxis(int type, int64_t number) override;
+    bool embeddingAllowsAddingCommandInteractively(const std::string& type) override;
+    std::optional<platform::GraphicsColor> embeddingMagnifierBackgroundFor(KRGraphLink& graph) override;
     bool allowInteractiveChangeForVariable(KRVariableLink& variable);
     bool allowUserToChangeVariable(KRVariableLink& variable);
     // YES only when the delegate takes reports and wants them for the command.

@@ -5,8 +5,13 @@
 // The document asks only for the operations the delegate answers; each has
 // a fixed answer without a delegate.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/PropertyList/PropertyList.h"
+#include "shared/Classes/PointRecords.h"
+#include "shared/Classes/VQRect.h"
+#include "shared/Support/Misc/Container/VQColor.h"
 
 namespace platform {
 class Menu;
@@ -14,6 +19,7 @@ class UndoManager;
 }  // namespace platform
 class AmbrelDocument;
 class KRCommandLink;
+class KRGraphLink;
 class KRVariableLink;
 
 enum class AmbrelDocumentDelegateOperation {
@@ -30,6 +36,16 @@ enum class AmbrelDocumentDelegateOperation {
     AllowContextMenu,
     AllowCropInAxis,
     ModifyContextMenu,
+    // The graph-side questions of KREmbeddingGraphHooks.
+    InterceptMouseDown,
+    CheckHitInCommand,
+    HandleClickInCommand,
+    HandleClickInBackground,
+    DrawOverlay,
+    PrintTimingResults,
+    AllowTrackingAreaForAxis,
+    CanAddCommandInteractively,
+    MagnifierBackground,
 };
 
 class AmbrelDocumentDelegate {
@@ -60,4 +76,19 @@ public:
     virtual bool allowContextMenu() { return true; }
     virtual bool allowCropInAxis(bool xAxis, int64_t axis) { return true; }
     virtual void modifyContextMenu(platform::Menu& menu) {}
+    // A press on a graph's view before the graph sees it (true: taken); the
+    // commands the delegate looks at first, and presses on them and in an
+    // axes region that no command took (true: taken).
+    virtual bool handleMouseDown(const platform::PropertyList& event) { return false; }
+    virtual bool checkForHitInCommand(KRCommandLink& command) { return false; }
+    virtual bool handleMouseClickInAtPointHitInfo(KRCommandLink& command, _Point2D point,
+                                                  const platform::PropertyList& hitInfo) {
+        return false;
+    }
+    virtual bool handleMouseClickInBackgroundHitInfo(const platform::PropertyList& clickInfo) { return false; }
+    virtual void drawOverlayForRect(const VQRect& rect) {}
+    virtual bool shouldPrintTimingResults() const { return false; }
+    virtual bool allowAddingTrackingAreaForAxisTypeAxisNumber(int type, int64_t number) { return true; }
+    virtual bool canAddDrawingCommandInteractively(const std::string& type) { return true; }
+    virtual std::optional<VQColor> backgroundColorMagnificationWindowFor(KRGraphLink& graph) { return std::nullopt; }
 };

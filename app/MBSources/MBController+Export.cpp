@@ -8,6 +8,7 @@
 #include "app/MBSources/MBController.h"
 #include "app/Views/KRDrawingView.h"
 #include "app/Views/KRGraphExporter.h"
+#include "platform/GraphicsContext/GraphicsEPSDocument.h"
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
 #include "platform/ImageIO/BitmapImage.h"
 
@@ -66,6 +67,11 @@ std::optional<std::vector<uint8_t>> MBController::epsData() {
 std::shared_ptr<const platform::GraphicsPDFDocument> MBController::pdf() {
     auto data = pdfData();
     return data ? platform::GraphicsPDFDocument::fromData(std::move(*data)) : nullptr;
+}
+
+std::shared_ptr<const platform::GraphicsEPSDocument> MBController::eps() {
+    auto data = epsData();
+    return data ? platform::GraphicsEPSDocument::fromData(std::move(*data)) : nullptr;
 }
 
 std::shared_ptr<platform::BitmapImage> MBController::bitmapWithAlpha(bool alpha) {

@@ -12,8 +12,10 @@
 #include "app/MBSources/MBControllerDelegate.h"
 #include "app/MBSources/MBGraph.h"
 #include "app/Variables/KRVariable.h"
+#include "app/Views/KRDrawingView.h"
 #include "platform/UI/Menu.h"
 #include "platform/Undo/UndoManager.h"
+#include "shared/Drawing/Support/VQMagnificationWindow.h"
 
 bool MBController::answersDelegateOperation(AmbrelDocumentDelegateOperation operation) const {
     // Every question has an answer here, with or without a host delegate.
@@ -100,9 +102,24 @@ void MBController::animationStoppedForDocument(AmbrelDocument&) {
 }
 
 void MBController::setDisplayLoupe(bool flag) {
-    // The headless document keeps no magnifier tracking of its own: the flag
-    // is what shouldDisplayLoop answers.
     displayLoupe_ = flag;
+    // An embedded document has no window of its own to follow the pointer:
+    // the controller keeps the loupe over the host's view.
+    if (!drawingView_) return;
+    if (!flag) {
+        closeLoupe();
+        return;
+    }
+    if (loupe_ && loupe_->forView().get() == drawingView_) return;
+    closeLoupe();
+    // The host owns the view and unbinds it before it goes; the loupe closes then.
+    std::shared_ptr<VQMagnifiedView> view(std::shared_ptr<VQMagnifiedView>(), drawingView_);
+    loupe_ = VQMagnificationWindow::createWindowFor(view);
+}
+
+void MBController::closeLoupe() {
+    const std::shared_ptr<VQMagnificationWindow> loupe = std::move(loupe_);
+    if (loupe) loupe->disconnect();
 }
 
 bool MBController::allowCheckHitTestingForCommands() {
@@ -141,6 +158,13 @@ bool MBController::canAddDrawingCommandInteractively(const std::string&) {
     return delegate->answers("undoManager");
 }
 
+bool MBController::checkForHitInCommand(KRCommandLink& command) { return checkForHitInCommand(drawingCommandOf(command)); }
+
+bool MBController::handleMouseClickInAtPointHitInfo(KRCommandLink& command, _Point2D point,
+                                                     const platform::PropertyList& hit) {
+    return handleMouseClickInAtPointHitInfo(drawingCommandOf(command), point, hit);
+}
+
 bool MBController::checkForHitInCommand(DataDrawingCommand* command) {
     auto wrapper = cachedWrapper(accessLock_, commandsThatHaveBeenCreated_, command);
     return wrapper && wrapper->checkForHitInThisCommand();
@@ -169,26 +193,42 @@ void MBController::drawOverlayForRect(const VQRect& rect) {
     if (delegate && delegate->answers("ambrel:drawOverlayForRect:")) delegate->drawOverlayForRect(*this, rect);
 }
 
+std::optional<VQColor> MBController::backgroundColorMagnificationWindowFor(KRGraphLink& graph) {
+    return backgroundColorMagnificationWindowFor(dynamic_cast<DataDocumentDrawing*>(&graph));
+}
+
 std::optional<VQColor> MBController::backgroundColorMagnificationWindowFor(DataDocumentDrawing* graph) {
     auto wrapper = graphFrom(graph);
     return wrapper ? wrapper->colorForBackground() : std::nullopt;
 }
 
 void MBController::modifyContextMenu(platform::Menu& menu) {
+    auto add = [&](const char* title, const char* action) {
+        auto item = platform::MenuItem::createWithAction(title, this, action);
+        item->setEnabled(validateMenuItem(*item));
+        menu.addItem(item);
+    };
     if (localUndoManager_) {
         menu.addItem(platform::MenuItem::separatorItem());
-        auto undo = platform::MenuItem::createWithAction("Undo", this, "undoAction:");
-        undo->setEnabled(localUndoManager_->canUndo());
-        menu.addItem(undo);
-        auto redo = platform::MenuItem::createWithAction("Redo", this, "redoAction:");
-        redo->setEnabled(localUndoManager_->canRedo());
-        menu.addItem(redo);
+        add("Undo", "undoAction:");
+        add("Redo", "redoAction:");
     }
+    menu.addItem(platform::MenuItem::separatorItem());
+    add("Save as Ambrel File...", "writeScript:");
     auto delegate = delegate_.lock();
     if (delegate && delegate->answers("ambrel:modifyContextMenu:")) delegate->modifyContextMenu(*this, menu);
 }
 
+bool MBController::validateMenuItem(const platform::MenuItem& item) {
+    const std::string& action = item.action();
+    if (action == "writeScript:") return data_ != nullptr;
+    if (action == "undoAction:") return localUndoManager_ && localUndoManager_->canUndo();
+    if (action == "redoAction:") return localUndoManager_ && localUndoManager_->canRedo();
+    return true;
+}
+
 void MBController::performAction(const std::string& action, platform::ActionSender&) {
+    if (action == "writeScript:") writeScript();
     if (!localUndoManager_) return;
     if (action == "undoAction:" && localUndoManager_->canUndo()) localUndoManager_->undo();
     if (action == "redoAction:" && localUndoManager_->canRedo()) localUndoManager_->redo();

@@ -120,6 +120,7 @@ DataDocumentDrawingGraph* MBController::currentGraphView() {
 
 void MBController::setDrawingView(KRDrawingView* view) {
     if (view == drawingView_) return;
+    closeLoupe();
     DataDocumentDrawingGraph* graph = currentGraphView();
     if (drawingView_) {
         drawingView_->setGraphic(nullptr);
@@ -134,6 +135,8 @@ void MBController::setDrawingView(KRDrawingView* view) {
         view->setDrawingDelegate(graph);
     }
     data_->updateGraphic();
+    // A loupe wanted before the view came opens over it now.
+    if (view && displayLoupe_) setDisplayLoupe(true);
 }
 
 KRDrawingView* MBController::drawingView() {

@@ -33,8 +33,11 @@
 
 namespace platform {
 class BitmapImage;
+class GraphicsEPSDocument;
 class GraphicsPDFDocument;
 class Menu;
+class MenuItem;
+class SavePanel;
 class TextField;
 class UndoManager;
 }  // namespace platform
@@ -56,6 +59,7 @@ class MBControllerDelegate;
 class KRVariableLink;
 class MBXAxisCommand;
 class MBYAxisCommand;
+class VQMagnificationWindow;
 class DataDocumentDrawing;
 
 class MBController : public AmbrelDocumentDelegate,
@@ -120,12 +124,15 @@ public:
     void setDelegate(std::weak_ptr<MBControllerDelegate> delegate) { delegate_ = std::move(delegate); }
     void setIgnoreMouseClicks(bool flag) { ignoreMouseClicks_ = flag; }
     bool ignoreMouseClicks() const { return ignoreMouseClicks_; }
-    // With a bound view the document is told that the magnifier was toggled.
+    // With a bound view on a screen the flag opens a loupe over the view, or
+    // closes the open one; without a view it is only kept (a view bound
+    // later gets the loupe). The loupe goes when the view is unbound.
     void setDisplayLoupe(bool flag);
     bool displayLoupe() const { return displayLoupe_; }
+    VQMagnificationWindow* loupe() const { return loupe_.get(); }
     void setDisplayTimingResults(bool flag) { displayTimingResults_ = flag; }
     bool displayTimingResults() const { return displayTimingResults_; }
-    bool shouldPrintTimingResults() const { return displayTimingResults_; }
+    bool shouldPrintTimingResults() const override { return displayTimingResults_; }
 
     // What the document asks.
     bool shouldReportChangeInControllerForCommand(AmbrelDocument& document, KRCommandLink& command) override;
@@ -148,23 +155,35 @@ public:
     // Yes without a delegate; no when it refuses axis changes; else its
     // answer for that axis, yes when it has none.
     bool allowCropInAxis(bool xAxis, int64_t axis) override;
-    bool allowAddingTrackingAreaForAxisTypeAxisNumber(int type, int64_t number);
+    bool allowAddingTrackingAreaForAxisTypeAxisNumber(int type, int64_t number) override;
 
     // What the graph and its view ask.
-    bool canAddDrawingCommandInteractively(const std::string& type);
+    bool canAddDrawingCommandInteractively(const std::string& type) override;
     bool checkForHitInCommand(DataDrawingCommand* command);
+    bool checkForHitInCommand(KRCommandLink& command) override;
     bool handleMouseClickInAtPointHitInfo(DataDrawingCommand* command, _Point2D point, const platform::PropertyList& hit);
-    bool handleMouseClickInBackgroundHitInfo(const platform::PropertyList& clickInfo);
+    bool handleMouseClickInAtPointHitInfo(KRCommandLink& command, _Point2D point,
+                                          const platform::PropertyList& hit) override;
+    bool handleMouseClickInBackgroundHitInfo(const platform::PropertyList& clickInfo) override;
     // True: the host took the press.
-    bool handleMouseDown(const platform::PropertyList& event);
-    void drawOverlayForRect(const VQRect& rect);
+    bool handleMouseDown(const platform::PropertyList& event) override;
+    void drawOverlayForRect(const VQRect& rect) override;
     std::optional<VQColor> backgroundColorMagnificationWindowFor(DataDocumentDrawing* graph);
+    std::optional<VQColor> backgroundColorMagnificationWindowFor(KRGraphLink& graph) override;
     // The graph's context menu: "Undo" and "Redo" of the controller's own
     // undo manager (when it has one, enabled as it can undo and redo), then
     // whatever the delegate's ambrel:modifyContextMenu: adds or changes.
     void modifyContextMenu(platform::Menu& menu) override;
-    // "undoAction:" and "redoAction:" of those items.
+    // "undoAction:" and "redoAction:" of those items, and "writeScript:".
     void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // "writeScript:" with a document; "Undo" and "Redo" as the controller's
+    // own undo manager can undo and redo (never without one); others yes.
+    bool validateMenuItem(const platform::MenuItem& item);
+    // A save panel for "ambrl" files as a sheet on the window of the current
+    // graph's view (reported without one, or when it is closed); the chosen
+    // file gets a copy of the document, which the application then opens.
+    void writeScript();
+    void writePanelDidEnd(platform::SavePanel& panel, int returnCode);
     // ---- columns ----
     // The one wrapper of a column of this document; none for none.
     std::shared_ptr<MBDataColumn> columnFrom(AmbrelColumn* column) override;
@@ -316,6 +335,8 @@ public:
     std::shared_ptr<platform::BitmapImage> bitmapWithAlpha(bool alpha);
     // pdfData as a document of its one page; none when that gives none.
     std::shared_ptr<const platform::GraphicsPDFDocument> pdf();
+    // epsData as an EPS document; none when that gives none.
+    std::shared_ptr<const platform::GraphicsEPSDocument> eps();
     // The drawing as an opaque bitmap on white at scale 1: at the drawing
     // size (the bound view's drawing when there is one), or made anew at
     // the given size. None without a drawing.
@@ -444,6 +465,9 @@ private:
 
     std::unique_ptr<AmbrelDocument> data_;
     KRDrawingView* drawingView_ = nullptr;
+    // Over the host's view, which it does not own.
+    std::shared_ptr<VQMagnificationWindow> loupe_;
+    void closeLoupe();
     std::unique_ptr<platform::UndoManager> localUndoManager_;
     std::function<platform::UndoManager*()> undoSource_;
     std::mutex accessLock_;

@@ -93,7 +93,14 @@ std::shared_ptr<MBCommand> MBGraph::addDrawingCommandWithType(const std::string&
     return cartesian ? commandFrom(appendCommandOfType(*cartesian, *type).get()) : nullptr;
 }
 
-void MBGraph::setDrawingView(KRDrawingView* view) {
+void MBGraph::setDrawingView(VQMagnifiedView* host) {
+    auto* view = dynamic_cast<KRDrawingView*>(host);
+    if (host && !view) {
+        MBController::errorMessage(
+            "setDrawingView: The view needs to be a KRDrawingView.  KRDrawingView is derived from NSView, simple "
+            "change in interface builder.");
+        return;
+    }
     auto* cartesian = dynamic_cast<DataDocumentDrawingGraph*>(graph().get());
     if (!cartesian || view == cartesian->drawView()) return;
     cartesian->setDrawView(view);

@@ -21,6 +21,7 @@ class KRDrawingView;
 class MBCommand;
 class MBController;
 class MBGraphDelegate;
+class VQMagnifiedView;
 
 class MBGraph {
 public:
@@ -55,7 +56,8 @@ public:
                                                                   const std::string& type);
 
     // The graph draws into the view (none unbinds); the view is the host's.
-    void setDrawingView(KRDrawingView* view);
+    // Only a graph view draws a graph: another view is refused with a report.
+    void setDrawingView(VQMagnifiedView* view);
     void setDelegate(std::weak_ptr<MBGraphDelegate> delegate) { delegate_ = std::move(delegate); }
     void setBackgroundColor(std::optional<VQColor> color) { backgroundColor_ = std::move(color); }
     // The colour set, else the delegate's backgroundForMagnification:, else none.

@@ -31,6 +31,7 @@ class BitmapImage;
 class GraphicsContext;
 class Menu;
 class MenuItem;
+class Window;
 struct DraggingInfo;
 struct Event;
 }  // namespace platform
@@ -204,6 +205,9 @@ public:
     // ---- input (KRDrawingView+Mouse.cpp, KRDrawingView+Input.cpp) ----
     // Where the view's lower left corner lies in its window.
     void setOriginInWindow(_Point2D origin) { originInWindow_ = origin; }
+    // The window that shows the view (its owner's); none while in no window.
+    void setWindow(std::weak_ptr<platform::Window> window) { window_ = std::move(window); }
+    std::shared_ptr<platform::Window> window() const { return window_.lock(); }
     _Point2D convertPointFromWindow(_Point2D p) const { return {p.x - originInWindow_.x, p.y - originInWindow_.y}; }
     // A press: a click or a drag for the delegate and the object it names,
     // run to its release on the events of platform::EventTracking.
@@ -334,5 +338,6 @@ private:
     std::optional<VQRect> blockingRectangle_;
     bool viewTrackingArea_ = false;
     _Point2D originInWindow_{0, 0};
+    std::weak_ptr<platform::Window> window_;
     std::optional<ScreenPlacement> screen_;
 };

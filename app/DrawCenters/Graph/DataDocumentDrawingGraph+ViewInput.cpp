@@ -18,8 +18,10 @@ bool DataDocumentDrawingGraph::handleDoubleClickAt(_Point2D point, double scale,
     return handleDoubleClickAtScale(point, scale);
 }
 
-KRDragTarget* DataDocumentDrawingGraph::mouseDownAtEvent(_Point2D point, const platform::Event&,
+KRDragTarget* DataDocumentDrawingGraph::mouseDownAtEvent(_Point2D point, const platform::Event& event,
                                                          platform::PropertyList& dragRecord) {
+    const platform::PropertyList* scale = dragRecord.isDictionary() ? dragRecord.get("Scale") : nullptr;
+    if (embeddingTakesPressAt(point, event, scale ? scale->asReal() : 1.0)) return nullptr;
     const PressTaker taker = mouseDownAt(point, dragRecord);
     commandDrag_.command = taker.command;
     if (taker.command) return &commandDrag_;

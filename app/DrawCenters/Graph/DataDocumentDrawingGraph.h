@@ -254,8 +254,8 @@ public:
     const std::shared_ptr<KRDrawingInfoArray>& lastYAxisDrawInfo() const { return lastYInfos_; }
     // The information of the current pass, handed to every command.
     KRDrawingElements& informationAboutDrawingElements() { return drawingElements_; }
-    // The graph allows a cropping area on every axis (1 x, 2 y).
-    bool allowAddingTrackingAreaForAxisTypeAxisNumber(int type, int64_t number) const { return true; }
+    // A cropping area on an axis (1 x, 2 y) unless an embedding program refuses it.
+    bool allowAddingTrackingAreaForAxisTypeAxisNumber(int type, int64_t number) const;
 
     // ---- the view and the last layout's margins ----
     KRDrawingView* drawView() const { return drawView_; }
@@ -322,6 +322,21 @@ public:
     std::optional<std::shared_ptr<platform::Menu>> menuForEvent(const platform::Event& event,
                                                                 KRDrawingView& view) override;
     void croppingWindowClosedOver(const VQRect& screenFrame) override;
+
+    // ---- an embedding program's say over the pointer and the drawing (+Embedding) ----
+    // Its look at a press before the graph's (true: it took the press).
+    bool handleMouseDown(const platform::Event& event) override;
+    // Then the commands it looks at, last drawn first, when hit at the
+    // point, and a press in an axes region (true: it took the press).
+    bool embeddingTakesPressAt(_Point2D point, const platform::Event& event, double scale);
+    // The click information of a press in an axes region ({"X", "Y",
+    // "Point", "X Axis", "Y Axis", "Event"}); none outside every region.
+    std::optional<platform::PropertyList> backgroundClickInfo(_Point2D point, const platform::Event& event,
+                                                              double scale) const;
+    static platform::PropertyList eventRecord(const platform::Event& event);
+    bool shouldPrintTimingResults() const override;
+    void drawOverlayForRect(const VQRect& rect) override;
+    std::optional<platform::GraphicsColor> backgroundColorForMagnification() override;
     // "Do Not Crop" for the axes of a menu tag (x + y * number of x axes).
     void doNotCrop(int64_t tag);
     // "Zoom out": every axis uncropped, as one undo step.

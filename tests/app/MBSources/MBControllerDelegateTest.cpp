@@ -184,9 +184,9 @@ TEST_F(MBControllerDelegateTest, ContextMenuItemsOfTheControllerAndTheHost) {
     auto host = std::make_shared<HostDelegate>(std::set<std::string>{"ambrel:modifyContextMenu:"});
     controller->setDelegate(host);
     const auto menu = titles();
-    ASSERT_GE(menu.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(menu.end() - 4, menu.end()),
-              (std::vector<std::string>{"-", "Undo", "Redo", "Host Item"}));
+    ASSERT_GE(menu.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(menu.end() - 6, menu.end()),
+              (std::vector<std::string>{"-", "Undo", "Redo", "-", "Save as Ambrel File...", "Host Item"}));
 
     controller->setIgnoreMouseClicks(true);
     EXPECT_EQ(graph.menuForViewPoint({150, 100}), nullptr);

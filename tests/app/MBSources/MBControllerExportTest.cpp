@@ -6,6 +6,7 @@
 #include "app/MBSources/Commands/MBCanvasCommand.h"
 #include "app/MBSources/MBController.h"
 #include "app/Views/KRDrawingView.h"
+#include "platform/GraphicsContext/GraphicsEPSDocument.h"
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Pasteboard/Pasteboard.h"
@@ -90,6 +91,7 @@ TEST_F(MBControllerExportTest, NothingToExportWithoutADrawingSize) {
     EXPECT_FALSE(empty->writePNGIncludeAlpha(path("none.png"), false));
     EXPECT_FALSE(empty->writePDF(path("none.pdf")));
     EXPECT_FALSE(empty->pdfData().has_value());
+    EXPECT_EQ(empty->eps(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(path("none.png")));
     EXPECT_EQ(pasteboard->types(), (std::vector<std::string>{platform::Pasteboard::kStringType}));
 }
@@ -143,6 +145,29 @@ TEST_F(MBControllerExportTest, ImagesOnWhiteAndThePDFDocument) {
     EXPECT_TRUE(somethingDrawn(*sized));
     // The graph keeps its own size.
     EXPECT_EQ(controller->image()->pixelsWide(), 360);
+}
+
+TEST_F(MBControllerExportTest, TheEPSDocumentPlacesTheDrawing) {
+    auto eps = controller->eps();
+    ASSERT_NE(eps, nullptr);
+    EXPECT_EQ(eps->data(), controller->epsData());
+    EXPECT_EQ(eps->boundingBox().width, 360);
+    EXPECT_EQ(eps->boundingBox().height, 216);
+    // Ghostscript reads it and finds the drawing inside the box it names.
+    const std::string file = path("graph.eps");
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(eps->data().data(), 1, eps->data().size(), out);
+    std::fclose(out);
+    const auto bbox = ambrel_test::run("/usr/bin/gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox " + file + " 2>&1");
+    EXPECT_EQ(bbox.status, 0) << bbox.output;
+    int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+    ASSERT_EQ(std::sscanf(bbox.output.c_str(), "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1), 4) << bbox.output;
+    EXPECT_GE(x0, 0);
+    EXPECT_GE(y0, 0);
+    EXPECT_LE(x1, 360);
+    EXPECT_LE(y1, 216);
+    EXPECT_GT(x1 - x0, 100);  // the axes
 }
 
 }  // namespace

@@ -20,6 +20,17 @@ std::vector<KRFitCommand::ConstantPtr> KRFitCommand::constants() const {
     return VQEntriesOfType<KRFitSingleConstant>(specifiedFunctionController_.get());
 }
 
+void KRFitCommand::setInitialGuessForParameterRecordUndo(const std::string& text, const std::string& name,
+                                                          bool recordUndo) {
+    for (const ConstantPtr& constant : constants())
+        if (constant->name() == name) constant->setInitialGuessRecordUndo(text, recordUndo);
+}
+
+void KRFitCommand::setOptimizeForParameterRecordUndo(bool flag, const std::string& name, bool recordUndo) {
+    for (const ConstantPtr& constant : constants())
+        if (constant->name() == name) constant->setOptimizedRecordUndo(flag, recordUndo);
+}
+
 KRFitCommand::ConstantPtr KRFitCommand::makeConstant(const std::string& name) {
     return KRFitSingleConstant::createWithNameForCommand(name, this);
 }

@@ -198,6 +198,12 @@ public:
     // The undo step of a rebuild: the memory as it was.
     void resetMemory(const platform::PropertyList& memory);
     std::vector<ConstantPtr> constants() const;
+    // The parameters of the arbitrary expression (theConstants), and the
+    // starting value text and optimise switch of one by name; nothing for a
+    // name that is none of them.
+    std::vector<std::string> arbitraryFitParameterNames() const { return theConstants_; }
+    void setInitialGuessForParameterRecordUndo(const std::string& text, const std::string& name, bool recordUndo);
+    void setOptimizeForParameterRecordUndo(bool flag, const std::string& name, bool recordUndo);
     VQDraggableViewsController& constantsController() const { return *specifiedFunctionController_; }
     // The list's delegate.
     bool answersListOperation(VQListDelegateOperation operation) const override;
