@@ -112,6 +112,11 @@ std::optional<platform::GraphicsColor> DataDocumentDrawingGraph::backgroundColor
     return hooks ? hooks->embeddingMagnifierBackgroundFor(*this) : std::nullopt;
 }
 
+bool DataDocumentDrawingGraph::allowsAddingCommandInteractively(const std::string& type) const {
+    KREmbeddingGraphHooks* hooks = KREmbeddingGraphHooks::of(document());
+    return !hooks || hooks->embeddingAllowsAddingCommandInteractively(type);
+}
+
 bool DataDocumentDrawingGraph::allowAddingTrackingAreaForAxisTypeAxisNumber(int type, int64_t number) const {
     KREmbeddingGraphHooks* hooks = KREmbeddingGraphHooks::of(document());
     return !hooks || hooks->embeddingAllowsTrackingAreaForAxis(type, number);

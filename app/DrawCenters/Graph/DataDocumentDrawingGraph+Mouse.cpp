@@ -415,7 +415,7 @@ std::shared_ptr<platform::Menu> DataDocumentDrawingGraph::menuAtPoint(_Point2D p
     if (KRStyleSettingsGraph* style = styleSettingsCommandForGraph()) style->addToContextMenu(*menu);
     if (KRCanvasSettingsGraph* canvas = canvasSettingsCommandForGraph()) canvas->addToContextMenu(*menu);
     menuPoint_ = p;
-    if (infoUnder(p)) {
+    if (allowsAddingCommandInteractively("Label") && infoUnder(p)) {
         addSeparator(*menu);
         auto label = platform::MenuItem::createWithAction("Add Text Label", this, "addTextLabelAtPoint:");
         label->setImageName("Label12");

@@ -256,6 +256,9 @@ public:
     KRDrawingElements& informationAboutDrawingElements() { return drawingElements_; }
     // A cropping area on an axis (1 x, 2 y) unless an embedding program refuses it.
     bool allowAddingTrackingAreaForAxisTypeAxisNumber(int type, int64_t number) const;
+    // Whether the context menu may offer adding a command of the type ("Label")
+    // where the user clicked: yes unless an embedding program refuses it.
+    bool allowsAddingCommandInteractively(const std::string& type) const;
 
     // ---- the view and the last layout's margins ----
     KRDrawingView* drawView() const { return drawView_; }

@@ -289,10 +289,18 @@ TEST_F(MBControllerInteractionTest, TheSaveItemWritesACopyThatTheApplicationOpen
 
 TEST_F(MBControllerInteractionTest, AddingCommandsFromTheGraphFollowsTheHostsUndoSupport) {
     AmbrelDocument& doc = controller->document();
+    auto& drawing = dynamic_cast<DataDocumentDrawingGraph&>(*doc.currentGraph());
+    const _Point2D middle{180, 108};  // inside the graph region of the drawn layout
+    const auto offersLabel = [&] {
+        auto menu = drawing.menuAtPoint(middle);
+        return menu && menu->indexOfItemWithTitle("Add Text Label") >= 0;
+    };
     EXPECT_FALSE(doc.embeddingAllowsAddingCommandInteractively("Label"));  // embedded, no host
+    EXPECT_FALSE(offersLabel());
     auto host = std::make_shared<Host>(std::set<std::string>{"undoManager"});
     controller->setDelegate(host);
     EXPECT_TRUE(doc.embeddingAllowsAddingCommandInteractively("Label"));
+    EXPECT_TRUE(offersLabel());
     // A document of its own, without an embedding program, always offers it.
     auto plain = AmbrelDocument::makeEmpty(true);
     EXPECT_TRUE(plain->embeddingAllowsAddingCommandInteractively("Label"));
