@@ -105,6 +105,12 @@ void KRCollapserCommandOpen::updateWidth() { resizeRowTo(rowView(), rowWidth());
 
 void KRCollapserCommandClose::loadRowTemplate(Row& row) {
     layOutRow(row, rowWidth(), false);
+    // Only the row band: the end of a group shows no settings and does not open.
+    auto band = std::make_shared<KRCommandView>(platform::GraphicsRect{0, 0, rowWidth(), kRowHeight});
+    row.inlined->removeFromSuperview();
+    row.inlined->setFrameOrigin({0, 0});
+    band->addSubview(row.inlined);
+    row.view = std::move(band);
     row.disclosure->removeFromSuperview();
     row.disclosure.reset();
     row.nameField->setStringValue("End of group");

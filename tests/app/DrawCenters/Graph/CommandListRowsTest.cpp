@@ -10,12 +10,12 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/ScrollView.h"
-#include "platform/UI/Window.h"
 #include "shared/Support/ViewList/VQViewList.h"
 #include "tests/app/DrawCenters/Graph/CartesianTestSupport.h"
 
 namespace {
 using cartesian_test::GraphFixture;
+using cartesian_test::StandInCommand;
 
 // The graph's list shown in a short scroll view of a window.
 struct ShownCommandList : ::testing::Test, GraphFixture {

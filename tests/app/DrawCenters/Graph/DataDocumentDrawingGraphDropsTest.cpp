@@ -20,7 +20,6 @@
 #include "platform/UI/Dragging.h"
 #include "platform/UI/ScrollView.h"
 #include "platform/UI/View.h"
-#include "platform/UI/Window.h"
 #include "shared/Support/ViewList/VQViewList.h"
 #include "tests/app/DrawCenters/Graph/CartesianTestSupport.h"
 
