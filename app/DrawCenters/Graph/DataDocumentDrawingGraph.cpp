@@ -10,12 +10,17 @@
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/DrawCenters/Graph/KRMainAxisLayout.h"
+#include "app/Views/KRDrawingView.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 DataDocumentDrawingGraph::DataDocumentDrawingGraph()
     : mainXAdapter_(std::make_unique<KRMainAxisLayout>(*this, true)),
-      mainYAdapter_(std::make_unique<KRMainAxisLayout>(*this, false)) {}
+      mainYAdapter_(std::make_unique<KRMainAxisLayout>(*this, false)) {
+    // Rows of the list move by dragging; files and pictures dropped on it become commands.
+    commandController().setAcceptableDraggedTypes(
+        {"KRCommand", KRDrawingView::kFileNamesType, KRDrawingView::kPDFType, KRDrawingView::kTIFFType});
+}
 
 DataDocumentDrawingGraph::~DataDocumentDrawingGraph() {
     if (KRFloatingCroppingWindow* window = KRFloatingCroppingWindow::current()) window->graphWillClose(this);

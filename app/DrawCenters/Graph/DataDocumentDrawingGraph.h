@@ -198,6 +198,9 @@ public:
     // reads from this one.
     std::vector<std::shared_ptr<DataDrawingCommand>> commandsForDrop(const std::shared_ptr<platform::Pasteboard>& pasteboard,
                                                                      const platform::View* source);
+    std::vector<std::shared_ptr<DataDrawingCommand>> commandsDroppedOnList(const VQViewListDrop& drop) override {
+        return commandsForDrop(drop.pasteboard, drop.whatEntry);
+    }
     // A drop on the graph's view: a PDF picture placed where it was dropped,
     // or an anchored image for every dropped picture file; false for a
     // read-only document.

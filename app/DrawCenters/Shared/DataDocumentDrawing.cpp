@@ -6,6 +6,7 @@
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
+#include "app/DrawCenters/Shared/KRCommandListOwner.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "platform/UI/EventQueue.h"
@@ -18,9 +19,13 @@ std::atomic<bool> gPrintTiming{false};
 enum Filter { kNotExcluded, kForRange, kNotHiddenOrExcluded };
 }  // namespace
 
-DataDocumentDrawing::DataDocumentDrawing() : serialNumber_(KRDocumentLink::uniqueSerialNumber()) {}
+DataDocumentDrawing::DataDocumentDrawing()
+    : serialNumber_(KRDocumentLink::uniqueSerialNumber()), listOwner_(std::make_unique<KRCommandListOwner>(*this)) {
+    commandController_.setDelegate(listOwner_.get());
+}
 
 DataDocumentDrawing::~DataDocumentDrawing() {
+    commandController_.setDelegate(nullptr);
     for (const auto& c : commands_)
         if (c && c->insideDrawing() == this) c->setInsideDrawing(nullptr);
 }
@@ -32,6 +37,12 @@ void DataDocumentDrawing::setCommandList(CommandList commands) {
     for (const auto& c : commands_)
         if (c) c->setInsideDrawing(this);
     if (selected_ && !commandWithSerialNumber(selected_->serialNumber())) selected_ = nullptr;
+    refreshCommandList();
+}
+
+void DataDocumentDrawing::refreshCommandList() {
+    std::vector<VQEntryPtr> entries(commands_.begin(), commands_.end());
+    commandController_.showEntriesKeptByOwner(std::move(entries));
 }
 
 void DataDocumentDrawing::appendCommand(const std::shared_ptr<DataDrawingCommand>& command) {
@@ -39,6 +50,7 @@ void DataDocumentDrawing::appendCommand(const std::shared_ptr<DataDrawingCommand
     command->setInsideDrawing(this);
     connectAsSupplier(command.get());
     commands_.push_back(command);
+    refreshCommandList();
 }
 
 std::optional<int64_t> DataDocumentDrawing::whereDrawingCommandsStart() const {
@@ -161,6 +173,15 @@ void DataDocumentDrawing::selectCommandWithEvent(DataDrawingCommand* command) {
     if (!platform::EventQueue::currentModifiers().shift) selection_.clear();
     if (std::find(selection_.begin(), selection_.end(), command) == selection_.end()) selection_.push_back(command);
     selected_ = command;
+    // Its row too, scrolled into sight, while the list shows rows.
+    if (!commandController_.viewListDefined()) return;
+    if (!platform::EventQueue::currentModifiers().shift) commandController_.deselectAll();
+    for (const auto& c : commands_)
+        if (c.get() == command) {
+            commandController_.makeSureEntryIsVisible(c);
+            commandController_.forceViewReset();
+            commandController_.selectControllerMakeFirstResponderScroll(c, false, true);
+        }
 }
 
 // ---- filters ----
@@ -268,6 +289,7 @@ void DataDocumentDrawing::placeCommand(const std::shared_ptr<DataDrawingCommand>
         commands_.pop_back();
         commands_.insert(commands_.begin() + *index, moved);
         final = *index;
+        refreshCommandList();
     }
     fileUndo([final](DataDocumentDrawing& graph) { graph.deleteCommandNumber(final); });
     command->establishDependencyConnections();
@@ -315,6 +337,7 @@ void DataDocumentDrawing::moveCommandOldPlaceNewPlace(int64_t from, int64_t to) 
     auto command = commands_[static_cast<size_t>(from)];
     commands_.erase(commands_.begin() + from);
     commands_.insert(commands_.begin() + to, command);
+    refreshCommandList();
     fileUndo([from, to](DataDocumentDrawing& graph) { graph.moveCommandOldPlaceNewPlace(to, from); });
     for (const auto& c : commands_) c->drawingCommandsWereReordered();
     needToResetMask_ = true;
@@ -371,7 +394,9 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawing::removeCommandAtIndexRec
     auto command = commands_[static_cast<size_t>(index)];
     if (KRDocumentLink* doc = document()) doc->removingDrawingCommand(*command);
     commands_.erase(commands_.begin() + index);
+    refreshCommandList();
     if (selected_ == command.get()) selected_ = nullptr;
+    selection_.erase(std::remove(selection_.begin(), selection_.end(), command.get()), selection_.end());
     disconnectAsSupplier(command.get());
     command->setInsideDrawing(nullptr);
     fileUndo([command, index](DataDocumentDrawing& graph) { graph.insertCommandAtIndexRecordUndo(command, index); });
@@ -395,6 +420,7 @@ void DataDocumentDrawing::insertCommandAtIndexRecordUndo(const std::shared_ptr<D
     command->setInsideDrawing(this);
     connectAsSupplier(command.get());
     commands_.insert(commands_.begin() + index, command);
+    refreshCommandList();
     fileUndo([index](DataDocumentDrawing& graph) { graph.deleteCommandNumber(index); });
     needToResetMask_ = true;
     updateAxisSelectors();
@@ -405,7 +431,9 @@ void DataDocumentDrawing::insertCommandAtIndexRecordUndo(const std::shared_ptr<D
 void DataDocumentDrawing::removeAllDrawingCommands() {
     auto commands = std::move(commands_);
     commands_.clear();
+    refreshCommandList();
     selected_ = nullptr;
+    selection_.clear();
     for (const auto& c : commands) {
         c->setDocument(nullptr);
         c->setInsideDrawing(nullptr);

@@ -35,6 +35,7 @@ struct Event;
 }  // namespace platform
 
 class DataDrawingCommand;
+class KRCommandListOwner;
 class KRDrawingView;
 class KRStyleSettings;
 class KRCanvasSettings;
@@ -101,7 +102,17 @@ public:
     // The index of a group opener's matching closer (the list end when missing).
     int64_t endOfGroupAt(int64_t opener) const;
 
+    // The command list's entries follow the list: one row per command, in
+    // list order, shown by the list's view list when it has one.
+    void refreshCommandList();
+    // Commands made of files, pictures or a graph dropped on the command
+    // list, not yet placed (the list places them); none in the base.
+    virtual std::vector<std::shared_ptr<DataDrawingCommand>> commandsDroppedOnList(const VQViewListDrop& drop) {
+        return {};
+    }
+
     // ---- selection ----
+    // Selects the command, and its row in the list (scrolled into sight).
     virtual void selectCommandWithEvent(DataDrawingCommand* command);
     DataDrawingCommand* selectedCommand() const { return selected_; }
     // No command stays selected, in the graph or in its command list.
@@ -339,6 +350,7 @@ private:
     std::optional<platform::PropertyList> cloudInformation_;
 
     CommandList commands_;
+    std::unique_ptr<KRCommandListOwner> listOwner_;  // before the list, which goes first
     VQDraggableViewsController commandController_;
     DataDrawingCommand* selected_ = nullptr;
     std::vector<const DataDrawingCommand*> selection_;  // compared only: a member of commands_ when used

@@ -11,6 +11,8 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
+#include "app/InputControllers/KRVariableLink.h"
+#include "app/Views/CommandView/KRCommandView.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "app/Views/KRFloatingArrow.h"
 #include "platform/Pasteboard/Pasteboard.h"
@@ -67,19 +69,7 @@ void copyToPasteboard(KRInputController& setting, const char* type) {
 
 // ---- the row ----
 
-void DataDrawingCommand::containingView() {
-    if (row_) return;
-    row_ = std::make_unique<Row>();
-    setDragAndDrop();
-    row_->noteButton = comment_ && !comment_->empty();
-    if (errorExplanation_) {
-        row_->hasDot = true;
-        row_->dotImage = kRedDot;
-        row_->dotToolTip = *errorExplanation_;
-    }
-}
-
-void DataDrawingCommand::disconnectUI() { row_.reset(); }
+// Building and letting go of the row: DataDrawingCommand+RowView.cpp.
 
 void DataDrawingCommand::setDragAndDrop() {
     if (!row_) return;
@@ -91,6 +81,12 @@ void DataDrawingCommand::setDragAndDrop() {
             break;
         }
     row_->dragTypes = std::move(types);
+    if (row_->view) {
+        if (row_->dragTypes.empty())
+            row_->view->unregisterDraggedTypes();
+        else
+            row_->view->registerForDraggedTypes(row_->dragTypes);
+    }
 }
 
 // ---- the error dot ----
@@ -99,7 +95,10 @@ void DataDrawingCommand::setErrorExplanation(const std::optional<std::string>& t
     if (text == errorExplanation_) return;
     errorExplanation_ = text;
     if (!row_) return;
-    if (text) row_->hasDot = true;
+    if (text) {
+        row_->hasDot = true;
+        addDotView();
+    }
     row_->dotImage = text ? kRedDot : "";
     row_->dotToolTip = text.value_or("");
 }
@@ -217,18 +216,21 @@ void DataDrawingCommand::selectAllColumnsFromContextMenu() {
 void DataDrawingCommand::addNote() {
     containingView();
     row_->noteButton = true;
+    placeNoteButton();
     if (!controllerForComment_) toggleNodePopUp();
 }
 
 void DataDrawingCommand::toggleNodePopUp() {
     // The row is a model without views: the window shows without an anchor.
-    MBCommentController::toggleForOwner(controllerForComment_, this, nullptr);
+    MBCommentController::toggleForOwner(controllerForComment_, this, row_ ? row_->note.get() : nullptr);
+    placeNoteButton();
 }
 
 void DataDrawingCommand::commentWindowClosed() {
     // The window telling may go now: it uses nothing of itself afterwards.
     controllerForComment_.reset();
     if (row_) row_->noteButton = comment_ && !comment_->empty();
+    placeNoteButton();
 }
 
 std::string DataDrawingCommand::helpAddress() const {
@@ -256,6 +258,10 @@ void DataDrawingCommand::performAction(const std::string& action, platform::Acti
         selectAllColumnsFromContextMenu();
     } else if (action == "addNote:") {
         addNote();
+    } else if (action == "toggleNodePopUp:") {
+        toggleNodePopUp();
+    } else if (action == "toggleDisclosure:") {
+        if (KRCommandView* view = rowView()) toggleDisclosure(*view);
     } else if (action == "showHelp:") {
         // The command's page of the help site, in the default browser.
         const std::string address = helpAddress();
@@ -271,11 +277,13 @@ bool DataDrawingCommand::contextMenuExtractVariable(int64_t index) {
     const std::vector<std::string> names = numericalValueNames();
     if (index < 0 || index >= static_cast<int64_t>(names.size()) || names[size_t(index)].empty()) return false;
     auto keep = weak_from_this().lock();
+    doc->openParameterDrawer();
     doc->startingAnUndoStream();
     KRVariableLink* made = doc->addNewNumberFromCommandToEnd(*this, names[size_t(index)]);
     if (made)
         if (platform::UndoManager* undo = undoManager()) undo->setActionName("Add Number from Command");
     doc->endingAnUndoStream();
+    if (made) pointAtExtracted(dynamic_cast<KRTrackedObject*>(made));
     return made != nullptr;
 }
 

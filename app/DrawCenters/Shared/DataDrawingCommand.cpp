@@ -13,6 +13,7 @@
 #include "app/InputControllers/KRImageSaveScope.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
+#include "app/Views/KRFloatingArrow.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "platform/Text/AsciiCase.h"
 #include "platform/Undo/UndoManager.h"
@@ -36,6 +37,7 @@ const KROperationTable<DataDrawingCommand>& operations() {
 DataDrawingCommand::DataDrawingCommand() : serialNumber_(KRDocumentLink::uniqueSerialNumber()) {}
 
 DataDrawingCommand::~DataDrawingCommand() {
+    releaseRow();
     for (const auto& input : allObjects_)
         if (input && input->usedInside() == this) input->setUsedInside(nullptr);
 }
@@ -452,10 +454,25 @@ AmbrelColumn* DataDrawingCommand::contextMenuExtractColumn(int64_t index) {
     if (!table) return nullptr;
     // Keep the command alive while the stream's update sequence runs.
     auto keep = weak_from_this().lock();
+    doc->openParameterDrawer();
     doc->startingAnUndoStream();
     AmbrelColumn* column = table->appendColumnFromCommand(*this, names[size_t(index)]);
     doc->endingAnUndoStream();
+    // The new column is the table's last.
+    if (column && table->numberOfColumns() > 0)
+        pointAtExtracted(dynamic_cast<KRTrackedObject*>(table->columnNumber(table->numberOfColumns() - 1)));
     return column;
+}
+
+void DataDrawingCommand::pointAtExtracted(KRTrackedObject* made) {
+    // Its row, or the row of the nearest group around it that shows one.
+    KRTrackedObject* shown = made;
+    while (shown && !shown->trackedRowView()) shown = shown->trackedGroup();
+    if (!shown) return;
+    platform::View* row = shown->trackedRowView();
+    row->scrollRectToVisible(row->bounds());
+    const platform::View* at = made->trackedPointView() ? made->trackedPointView() : shown->trackedPointView();
+    if (KRFloatingArrowWindow* arrow = at ? KRFloatingArrow::createArrowForView(at) : nullptr) arrow->closeAfter(3);
 }
 
 int64_t DataDrawingCommand::memoryUsed() const {

@@ -27,15 +27,23 @@
 #include "app/InputControllers/KRInputController.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "app/Utilities/Dependency/KRDependencyTracker.h"
+#include "app/Views/CommandView/KRCommandViewCommand.h"
 #include "app/Views/MBCommentController.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/UI/Control.h"
 #include "platform/UI/Menu.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
+#include "shared/Support/DragSupport/VQDraggableEntry.h"
 
+namespace platform {
+class Button;
+class TextField;
+class ToolTipOwner;
+}  // namespace platform
 class AmbrelColumn;
 class KRButtonInputController;
+class KRCommandView;
 class KRFontInputController;
 class KRMaskInputController;
 class KRNumberInputController;
@@ -56,7 +64,9 @@ struct KRRowDrop {
 class DataDrawingCommand : public KRCommandLink,
                            public KRTrackedObject,
                            public platform::ControlTarget,
-                           public MBCommentControllerDelegate {
+                           public MBCommentControllerDelegate,
+                           public VQDraggableEntry,
+                           public KRCommandViewCommand {
 public:
     using Ptr = std::shared_ptr<DataDrawingCommand>;
 
@@ -123,6 +133,9 @@ public:
     bool trackedInCurrentGraph() override;
     // Makes its graph the current one when needed, then selects it there.
     void trackedSelect() override;
+    // Its row in the command list, and the row's icon.
+    platform::View* trackedRowView() override;
+    platform::View* trackedPointView() override;
 
     // ---- the graph ----
     // Ties the command to its graph (which takes it as a supplier) and to the
@@ -225,7 +238,8 @@ public:
     virtual bool drawInTopLayer() const { return false; }
     virtual bool drawInBottomLayer() const { return false; }
     bool isOpen() const { return toggleIsOpen_; }
-    virtual void setOpen(bool flag) { toggleIsOpen_ = flag; }
+    // Stores the open state; an existing row opens or closes with it.
+    virtual void setOpen(bool flag);
     bool iconChanged() const { return iconChanged_; }
 
     // ---- note and click action ----
@@ -270,6 +284,10 @@ public:
     // undo in one undo stream. Nothing for a read-only document, an index
     // outside the list or a separator. The new column, or none.
     AmbrelColumn* contextMenuExtractColumn(int64_t index);
+    // After an extraction: the new column's or variable's row (or its
+    // nearest group's that shows one) scrolled into sight, and a floating
+    // arrow at its icon or name for 3 seconds.
+    static void pointAtExtracted(KRTrackedObject* made);
     virtual std::optional<std::string> stringForSpotLight() const { return std::nullopt; }
     // The command's text (for the file search); none when it has none.
     virtual std::optional<std::string> stringVersion() const { return std::nullopt; }
@@ -330,14 +348,52 @@ public:
         std::string dotImage;                // "RedDot", or empty with no explanation
         std::string dotToolTip;
         bool noteButton = false;             // the note's button (a note, or one being written)
+        // The row box and the controls of its template.
+        std::shared_ptr<KRCommandView> view;
+        std::shared_ptr<platform::View> inlined, iconView, dotView;
+        std::shared_ptr<platform::Button> disclosure, exclude, hide, gear, help, note;
+        std::shared_ptr<platform::TextField> nameField;
+        std::shared_ptr<platform::ToolTipOwner> toolTips;  // the texts of the row's tool tips
     };
+    // Builds the row box from the kind's template when there is none (kinds
+    // with a panel model of their own build that in a function of this name).
     void containingView();
     bool viewExists() const { return row_ != nullptr; }
     const Row* row() const { return row_.get(); }
+    KRCommandView* rowView() const { return row_ ? row_->view.get() : nullptr; }
     void disconnectUI() override;
-    void clearView() {
+    void clearView() override {
         if (row_) disconnectUI();
     }
+    // The row scrolls itself into sight in the list.
+    void scrollToMakeVisible();
+
+    // ---- an entry of the graph's command list ----
+    bool answersEntryOperation(VQEntryOperation operation) const override;
+    std::string entryClassName() const override { return className(); }
+    bool viewExists() override { return row_ != nullptr; }
+    std::shared_ptr<platform::View> containingListView() override;
+    bool collapserOpen() const override { return isOpen(); }
+    void setOpenCollapser(bool open) override;
+    bool entryIsOpen() const override { return isOpen(); }
+    void setEntryOpen(bool open) override { setOpenCollapser(open); }
+    std::shared_ptr<platform::TextField> listNameField() override;
+    std::optional<std::string> nameToDrag() override { return commandName(); }
+    // The list's compress action closes an open row.
+    void compressTheView(VQDraggableViewsController& controller) override;
+    void removeAllConnections() override { KRDependencyBase::removeAllConnections(); }
+
+    // ---- what the row box asks of its command ----
+    // The settings area shown while the row is open: the base lists the
+    // command's settings by name, one line each.
+    std::shared_ptr<platform::View> insideToggleView() override;
+    void disconnectInsideView() override {}
+    // The row opens or closes; the list lays its rows out again.
+    void toggleDisclosure(KRCommandView& view) override;
+    unsigned dragEntered(platform::DraggingInfo& info) override;
+    void dragExited(platform::DraggingInfo& info) override;
+    void dragReleased(platform::DraggingInfo& info) override;
+    void recalculateKeyViewLoop() override;
     // Registers the drag types on the row: the kind's own, and
     // "KRColumnsGroup-<document serial>" when a setting is a column selector.
     void setDragAndDrop();
@@ -350,11 +406,15 @@ public:
     const std::optional<std::string>& errorExplanation() const { return errorExplanation_; }
     // A click on the dot shows the explanation in a floating alert.
     void mouseDownInDot();
+    // The note button of the row follows the row's note flag.
+    void placeNoteButton();
+    // The error dot, added to the row when an explanation arrives.
+    void addDotView();
 
     // The gear menu (and the row's context menu): the kind's own entries,
     // then the common end.
     virtual std::shared_ptr<platform::Menu> gearMenuFor();
-    std::shared_ptr<platform::Menu> contextMenu() { return gearMenuFor(); }
+    std::shared_ptr<platform::Menu> contextMenu() override { return gearMenuFor(); }
     virtual void commonEndToContextMenu(platform::Menu& menu);
     void addMenuForClients(platform::Menu& menu);
     void addCommentToGearMenu(platform::Menu& menu);
@@ -398,6 +458,8 @@ public:
     virtual bool allowDrag(const KRRowDrop& drop) const { return true; }
     virtual void bringUpDragExplanation(const KRRowDrop& drop);
     virtual bool dragReleased(const KRRowDrop& drop);
+    // What a drag over the row brings, as the row's own drop handling reads it.
+    static KRRowDrop rowDropFrom(const platform::DraggingInfo& info);
     virtual bool handleCommandDrag(const KRRowDrop& drop);
     // Column-list entries dropped on the command: every setting showing a
     // column whose name is among them takes that column, the group-qualified
@@ -417,6 +479,16 @@ public:
     bool allowChangeToUIAlreadySentFor(KRDependencyBase*, KRVisitedSet&) override { return !locked_; }
 
 protected:
+    // The kind's row template: the base lays out the icon, the name, the
+    // exclude and hide switches, the gear and help buttons and the
+    // disclosure triangle in the row band of a box of the given width.
+    virtual void loadRowTemplate(Row& row);
+    // The common layout of the templates: a box of the width with the row
+    // band at its top and room below for one line per setting; the switches
+    // only when asked for.
+    void layOutRow(Row& row, double width, bool switches);
+    static constexpr double kRowWidth = 300;
+    static constexpr double kRowHeight = 28;
     // The switches (none for kinds without them).
     const std::shared_ptr<KRButtonInputController>& excludeButton() const { return excludeButton_; }
     const std::shared_ptr<KRButtonInputController>& hideButton() const { return hideButton_; }
@@ -425,6 +497,9 @@ protected:
     void presentSettingFailure(const std::exception& e, const std::string& key);
 
 private:
+    // The row goes: its views, which the list may still hold, keep no way
+    // back to the command (box, tool tips, targets).
+    void releaseRow();
     int64_t serialNumber_;
     KRDependencyTrackers trackers_{*this};
     std::string type_;

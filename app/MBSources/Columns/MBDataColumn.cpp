@@ -6,12 +6,15 @@
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/InputControllers/KRInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
 #include "app/MBSources/Actions/MBEntrySettings.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 
 namespace {
 
@@ -200,6 +203,51 @@ void MBDataColumn::setDataFromArrayRecordUndo(const std::vector<std::string>& te
         c->updateSerialNumber();
         if (c->hasClients()) c->thisControllerChanged();
     });
+}
+
+void MBDataColumn::setStringListIndex(const std::vector<std::string>& list, const std::vector<int32_t>& index) {
+    performOrRecord(shared_from_this(), [list, index](MBDataColumn& self) {
+        auto c = self.column();
+        if (!c) return;
+        auto* texts = dynamic_cast<KRDataColumnString*>(c.get());
+        if (!texts) return MBErrorChannel::errorMessage("setStringList:index: Only works for text columns");
+        VQIntArrayContainer::Ptr rows = VQIntArrayContainer::createArrayOfLength(int64_t(index.size()));
+        if (!index.empty()) std::copy(index.begin(), index.end(), rows->mutableIntPointer());
+        texts->replaceStringsFromUniqueIndex(list, rows);
+        c->updateSerialNumber();
+        if (c->hasClients()) c->thisControllerChanged();
+    });
+}
+
+void MBDataColumn::selectTagForEntry(int32_t tag, const std::string& name) {
+    performOrRecord(shared_from_this(), [tag, name](MBDataColumn& self) {
+        auto c = self.column();
+        if (!c) return;
+        KRInputController* input = c->objectWithName(name);
+        if (!input) return MBEntrySettings::missingEntry("selectTag:forEntry:", name);
+        auto* menu = dynamic_cast<KRMenuInputController*>(input);
+        if (!menu) return MBErrorChannel::errorMessage("selectTag:forEntry: Only works for menu inputs");
+        menu->setTagRecordUndo(tag, false);
+    });
+}
+
+std::optional<int32_t> MBDataColumn::selectedTagForEntry(const std::string& name) {
+    if (!runningInMainThread()) {
+        MBErrorChannel::errorMessage(std::string("selectedTagForEntry:") + kOffMain);
+        return std::nullopt;
+    }
+    auto c = column();
+    KRInputController* input = c ? c->objectWithName(name) : nullptr;
+    if (!input) {
+        if (c) MBEntrySettings::missingEntry("selectedTagForEntry:", name);
+        return std::nullopt;
+    }
+    auto* menu = dynamic_cast<KRMenuInputController*>(input);
+    if (!menu) {
+        MBErrorChannel::errorMessage("selectedTagForEntry: Only works for menu inputs");
+        return std::nullopt;
+    }
+    return menu->whichTagSelected();
 }
 
 void MBDataColumn::setNumberForEntry(double value, const std::string& name) {

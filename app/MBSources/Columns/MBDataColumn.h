@@ -55,6 +55,10 @@ public:
     // Replaces every row by the texts; with `recordUndo` one undo step restores the old rows.
     void setDataFromArrayRecordUndo(const std::vector<std::string>& texts, bool recordUndo);
     void emptyTheColumn() { setDataFromArrayRecordUndo({}, false); }
+    // A text column from a list of texts and one index per row into it,
+    // without undo; an index outside the list gives an empty row. A column
+    // that keeps no texts that way is reported and left alone.
+    void setStringListIndex(const std::vector<std::string>& list, const std::vector<int32_t>& index);
 
     // ---- settings by entry name ----
     // Recorded off the main thread; a missing entry is silent.
@@ -63,6 +67,11 @@ public:
     // Main thread only.
     std::optional<double> getNumberForEntry(const std::string& entry);
     std::optional<std::string> getStringForEntry(const std::string& entry);
+    // The tag of a menu setting ("Return Type"): set without undo (recorded
+    // off the main thread); read on the main thread. A setting that is no
+    // menu is reported.
+    void selectTagForEntry(int32_t tag, const std::string& entry);
+    std::optional<int32_t> selectedTagForEntry(const std::string& entry);
 
 protected:
     // One undo step that puts the column's present rows back.

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
-#include "app/InputControllers/KRMenuInputController.h"
 #include "app/MBSources/Columns/MBDataColumn.h"
 #include "app/MBSources/MBController.h"
 #include "app/Views/ColumnPreview/KRDataColumnPreview.h"
@@ -15,6 +15,7 @@
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 
 namespace {
 
@@ -22,10 +23,19 @@ constexpr int32_t kDateReturnType = 2;
 
 using Rows = std::optional<DataDocumentTable::IndexSet>;
 
-std::vector<std::string> textsOf(AmbrelColumn& source, const Rows& rows) {
-    // Texts kept as a unique list go whole: their indices are taken as they stand.
-    if (rows && !source.uniqueStringValuesExist()) return source.stringVersionForRowsAt(*rows);
-    return source.stringVersionForRows().value_or(std::vector<std::string>{});
+// Texts kept as a unique list go whole, as the list and its indices;
+// others as texts, only the found rows during a search.
+void copyTexts(AmbrelColumn& source, MBDataColumn& target, const Rows& rows) {
+    if (source.uniqueStringValuesExist() && dynamic_cast<KRDataColumnString*>(target.column().get())) {
+        const AmbrelColumn::Offsets index = source.numberOfStringInUniqueList();
+        const int32_t* at = index ? index->constIntPointer() : nullptr;
+        const std::vector<int32_t> indices = at ? std::vector<int32_t>(at, at + index->length()) : std::vector<int32_t>();
+        target.setStringListIndex(source.uniqueStringValues(), indices);
+        return;
+    }
+    target.setDataFromArrayRecordUndo(rows ? source.stringVersionForRowsAt(*rows)
+                                           : source.stringVersionForRows().value_or(std::vector<std::string>{}),
+                                      false);
 }
 
 void copyNumbers(AmbrelColumn& source, MBBinaryDataColumn& target, const Rows& rows) {
@@ -48,10 +58,7 @@ void copyNumbers(AmbrelColumn& source, MBBinaryDataColumn& target, const Rows& r
     }
     target.setDataFromPointerMaskFromPointerLength(cutValues.data(), cutMask.empty() ? nullptr : cutMask.data(),
                                                    int64_t(cutValues.size()));
-    if (!source.isDateColumn()) return;
-    auto column = target.column();
-    if (auto* type = column ? dynamic_cast<KRMenuInputController*>(column->objectWithName("Return Type")) : nullptr)
-        type->setTagRecordUndo(kDateReturnType, false);
+    if (source.isDateColumn()) target.selectTagForEntry(kDateReturnType, "Return Type");
 }
 
 // The column into the wrapper of the same kind; false (the copy emptied)
@@ -59,7 +66,7 @@ void copyNumbers(AmbrelColumn& source, MBBinaryDataColumn& target, const Rows& r
 bool copyColumn(AmbrelColumn& source, MBDataColumn& target, const Rows& rows) {
     target.setColumnName(source.displayName());
     if (target.isStringColumn() && source.isStringColumn()) {
-        target.setDataFromArrayRecordUndo(textsOf(source, rows), false);
+        copyTexts(source, target, rows);
         return true;
     }
     auto* numbers = dynamic_cast<MBBinaryDataColumn*>(&target);

@@ -234,6 +234,14 @@ void VQDraggableViewsController::detachAll() {
     selectedControllers_.clear();
 }
 
+void VQDraggableViewsController::showEntriesKeptByOwner(std::vector<VQEntryPtr> entries) {
+    if (entries == controllers_) return;
+    for (const auto& e : controllers_)
+        if (std::find(entries.begin(), entries.end(), e) == entries.end()) eraseFromSelection(e.get());
+    controllers_ = std::move(entries);
+    resetViews();
+}
+
 void VQDraggableViewsController::removeAllControllers() {
     detachAll();
     cancelScheduledResets();

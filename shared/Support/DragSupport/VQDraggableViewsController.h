@@ -222,6 +222,10 @@ public:
     void removeEntry(const VQEntryPtr& entry);
     void removeEntryNumbers(const std::vector<int64_t>& positions);
     void removeAllControllers();
+    // For an owner that keeps the list itself: the entries become these, in
+    // this order, without undo records or notices; entries that leave lose
+    // their selection, and the views are laid out again.
+    void showEntriesKeptByOwner(std::vector<VQEntryPtr> entries);
 
     // ---- replacing and moving ----
     void replaceControllerAtPositionRecordUndo(const VQEntryPtr& entry, int64_t position, bool recordUndo);

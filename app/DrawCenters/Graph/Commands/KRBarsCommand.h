@@ -224,7 +224,7 @@ public:
     bool panelExists() const { return panelView_ != nullptr; }
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
-    void clearView();
+    void clearView() override;
     // The error views hidden exactly for Error Style 1; the panel's toggle
     // area grows (shrinks) by 24 points when they appear (disappear).
     void updateErrorView();

@@ -315,7 +315,7 @@ public:
     // "Wrong type - %@" for a panel of another kind.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
-    void clearView();
+    void clearView() override;
     // Page 0 of the second type view for probability histograms, page 1 otherwise.
     void updateTypeView();
     // Which of the point size, pen width and the two colours the display type uses.

@@ -141,7 +141,7 @@ public:
     // "Wrong type - %@" for a twin of another kind.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
-    void clearView();
+    void clearView() override;
 
 private:
     struct Settings;

@@ -93,7 +93,8 @@ public:
     // ---- the settings view (+Panel.cpp) ----
     void containingView();
     bool viewExists() const { return panelView_ != nullptr; }
-    void clearView();
+    bool viewExists() override { return panelView_ != nullptr; }
+    void clearView() override;
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
     void adjustView();

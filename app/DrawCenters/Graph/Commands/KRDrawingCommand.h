@@ -56,7 +56,7 @@ public:
     bool allowAxisSelector() const override { return true; }
     bool canBeDragged() const override { return true; }
     // The drag types of a command row: "KRCommand".
-    virtual std::vector<std::string> draggingTypes() const { return {"KRCommand"}; }
+    std::vector<std::string> draggingTypes() override { return {"KRCommand"}; }
 
     // Attaches "Axis", the base's settings, then "Magnify Option" and "Crop
     // With" when the kind made them.

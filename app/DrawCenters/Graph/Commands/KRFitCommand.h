@@ -473,7 +473,7 @@ public:
     // "Wrong type - %@" for a twin of another kind.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
-    void clearView();
+    void clearView() override;
     // Shows and hides the areas for the model, the residual toggle and "Remove Outliers".
     void updateViews();
     void toggleResidual(bool on);

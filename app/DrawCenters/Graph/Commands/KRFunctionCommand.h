@@ -266,7 +266,7 @@ public:
     // "Wrong type - %@" for a twin of another kind.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
-    void clearView();
+    void clearView() override;
     void updateViews() {}
     // The constants' view list changed height by h: shown, hidden, and the
     // panel's toggle area resized.

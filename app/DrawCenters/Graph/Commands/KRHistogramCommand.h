@@ -328,7 +328,7 @@ public:
     // "Wrong type - %@" for a template of another kind.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
-    void clearView();
+    void clearView() override;
     void updateLineView();
     void updateMiniTab();
     const CompactRow& compactRow() const { return compactRow_; }

@@ -248,7 +248,7 @@ public:
     // "Wrong type - %@" for a twin of another kind.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
-    void clearView();
+    void clearView() override;
     const std::shared_ptr<platform::Button>& setAllButton() const { return setAllButton_; }
 
 private:

@@ -244,7 +244,7 @@ public:
     bool panelExists() const { return panelView_ != nullptr; }
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
-    void clearView();
+    void clearView() override;
     const std::shared_ptr<platform::Button>& placementButton() const { return placementButton_; }
     const std::shared_ptr<platform::TextField>& previewField() const { return previewField_; }
     double toggleViewHeight() const { return toggleViewHeight_; }

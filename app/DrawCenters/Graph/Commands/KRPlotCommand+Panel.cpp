@@ -9,6 +9,7 @@
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "shared/Quartz/VQPolylinePath.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
+#include "app/Views/CommandView/KRCommandView.h"
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
 #include "app/InputControllers/KRYAxisSelectorController.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -126,7 +127,7 @@ void KRPlotCommand::makeIconView() {
     iconView_->setDelegate(iconDelegate_.get());
 }
 
-void KRPlotCommand::insideToggleView() {
+std::shared_ptr<platform::View> KRPlotCommand::insideToggleView() {
     auto twin = panelTwin();
     PanelViews& v = twin->panelViews_;
     v.inside = std::make_shared<platform::View>();
@@ -135,7 +136,9 @@ void KRPlotCommand::insideToggleView() {
     v.viewWhenPointSelected = std::make_shared<platform::View>();
     v.betweenView = std::make_shared<platform::View>();
     v.toggleHeight = kInsideHeight;
+    v.inside->setFrameSize(rowView() ? rowView()->width() : kRowWidth, kInsideHeight);
     moveUIInsideToggleFrom(twin.get());
+    return panelViews_.inside;
 }
 
 KRPlotCommand* KRPlotCommand::twinFrom(KRDependencyBase* other) const {

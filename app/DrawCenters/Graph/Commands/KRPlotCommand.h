@@ -369,14 +369,14 @@ public:
     // The row's top part (x, y, line and marker settings) and its fold-out
     // part (everything else), made on a fresh twin whose controls move here.
     void containingView();
-    void insideToggleView();
+    std::shared_ptr<platform::View> insideToggleView() override;
     // The controls of all, the top or the inside settings taken over from
     // another plot ("Wrong type - ..." for another kind).
     void moveUIFrom(KRDependencyBase* other) override;
     void moveUITopFrom(KRDependencyBase* other);
     void moveUIInsideToggleFrom(KRDependencyBase* other);
     void disconnectUI() override;
-    void disconnectInsideView();
+    void disconnectInsideView() override;
     // Hides both error views exactly for "Error Style" tag 1, changing the
     // fold-out height by the error view's height when that changes.
     void updateErrorView();

@@ -126,7 +126,7 @@ public:
     bool panelExists() const { return panelView_ != nullptr; }
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
-    void clearView();
+    void clearView() override;
 
 private:
     std::shared_ptr<KRColumnSelectorController> dateColumn_, lowColumn_, highColumn_, openColumn_, closeColumn_;

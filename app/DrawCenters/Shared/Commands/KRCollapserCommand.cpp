@@ -5,6 +5,7 @@
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRFontInputController.h"
+#include "app/Views/CommandView/KRCommandView.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/Undo/UndoManager.h"
@@ -81,6 +82,41 @@ double KRCollapserCommandOpen::rowWidth() const {
     if (!viewExists()) return 0;
     return isOpen() ? (axisShown_ ? 650 : 570) : (axisShown_ ? 630 : 550);
 }
+
+// ---- the rows ("Open Command", "Close Command") ----
+
+namespace {
+void resizeRowTo(KRCommandView* view, double width) {
+    if (view && width > 0 && view->width() != width) view->setFrameSize(width, view->height());
+}
+}  // namespace
+
+void KRCollapserCommandOpen::loadRowTemplate(Row& row) {
+    layOutRow(row, rowWidth(), false);
+    row.view->setToggleViewHasSameWidth(true);
+}
+
+void KRCollapserCommandOpen::setOpen(bool flag) {
+    KRDrawingCommand::setOpen(flag);
+    updateWidth();
+}
+
+void KRCollapserCommandOpen::updateWidth() { resizeRowTo(rowView(), rowWidth()); }
+
+void KRCollapserCommandClose::loadRowTemplate(Row& row) {
+    layOutRow(row, rowWidth(), false);
+    // Only the row band: the end of a group shows no settings and does not open.
+    auto band = std::make_shared<KRCommandView>(platform::GraphicsRect{0, 0, rowWidth(), kRowHeight});
+    row.inlined->removeFromSuperview();
+    row.inlined->setFrameOrigin({0, 0});
+    band->addSubview(row.inlined);
+    row.view = std::move(band);
+    row.disclosure->removeFromSuperview();
+    row.disclosure.reset();
+    row.nameField->setStringValue("End of group");
+}
+
+void KRCollapserCommandClose::updateWidth() { resizeRowTo(rowView(), rowWidth()); }
 
 void KRCollapserCommandOpen::setHidden(bool flag) {
     if (flag)

@@ -47,10 +47,6 @@ public:
     bool excludeFromRange() const override;
     void setHidden(bool flag) override;
     void setExclude(bool flag) override;
-    bool collapserOpen() const { return isOpen(); }
-    void setOpenCollapser(bool flag) {
-        if (flag != isOpen()) setOpen(flag);
-    }
     // The plain commands of the group in list order, nested groups included.
     std::vector<DataDrawingCommand*> commandsInThisGroup() const;
 
@@ -68,9 +64,13 @@ public:
     // A column group dropped on the opener is dropped on the opener itself
     // and on every command of the group, nested openers included.
     void bringUpDragExplanation(const KRRowDrop& drop) override;
+    using KRDrawingCommand::dragReleased;
     bool dragReleased(const KRRowDrop& drop) override;
     bool axisShown() const { return axisShown_; }
-    void setAxisWithXCountYCount(int64_t xCount, int64_t yCount) override { axisShown_ = xCount != 0 || yCount != 0; }
+    void setAxisWithXCountYCount(int64_t xCount, int64_t yCount) override {
+        axisShown_ = xCount != 0 || yCount != 0;
+        updateWidth();
+    }
     int64_t whichXAxis() const override { return 0; }
     int64_t whichYAxis() const override { return 0; }
     int64_t memoryUsed() const override { return 0; }
@@ -81,6 +81,14 @@ public:
     // settings area is as wide as the row.
     static constexpr const char* kRowTemplate = "Open Command";
     double rowWidth() const;
+    // Opening and closing the group also widens or narrows its row.
+    void setOpen(bool flag) override;
+    void updateWidth();
+
+protected:
+    // "Open Command": the group's name and its settings, no switches; the
+    // settings area as wide as the row.
+    void loadRowTemplate(Row& row) override;
 
 private:
     bool logicalIsTrue() const;
@@ -105,7 +113,10 @@ public:
     void createForCommandLine() override {}
     bool canHide() const override { return false; }
     bool canExclude() const override { return false; }
-    void setAxisWithXCountYCount(int64_t xCount, int64_t yCount) override { axisShown_ = xCount != 0 || yCount != 0; }
+    void setAxisWithXCountYCount(int64_t xCount, int64_t yCount) override {
+        axisShown_ = xCount != 0 || yCount != 0;
+        updateWidth();
+    }
     int64_t whichXAxis() const override { return 0; }
     int64_t whichYAxis() const override { return 0; }
     int64_t memoryUsed() const override { return 0; }
@@ -114,6 +125,11 @@ public:
     // split axes, 570 without (0 without a row).
     static constexpr const char* kRowTemplate = "Close Command";
     double rowWidth() const { return viewExists() ? (axisShown_ ? 650 : 570) : 0; }
+    void updateWidth();
+
+protected:
+    // "Close Command": the end of the group, one row band without settings.
+    void loadRowTemplate(Row& row) override;
 
 private:
     bool axisShown_ = false;

@@ -54,9 +54,10 @@ public:
     // ---- row ----
     KRTextBlockView* containingView();
     bool viewExists() const { return view_ != nullptr; }
+    bool viewExists() override { return view_ != nullptr; }
     KRTextBlockView* view() const { return view_.get(); }
     void disconnectUI() override;
-    void clearView();
+    void clearView() override;
 
     // ---- undo addressing: the block view is "Text View" ----
     KRDependencyBase* targetForKey(const std::string& key) override;

@@ -18,7 +18,9 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Dragging.h"
+#include "platform/UI/ScrollView.h"
 #include "platform/UI/View.h"
+#include "shared/Support/ViewList/VQViewList.h"
 #include "tests/app/DrawCenters/Graph/CartesianTestSupport.h"
 
 namespace {
@@ -131,6 +133,40 @@ TEST_F(DropFixture, DropsOnTheCommandListMakeCommandsForTheListToPlace) {
     auto* image = dynamic_cast<KRAnchoredImageCommand*>(made[0].get());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->graphicSizeFromFile().x, 9);
+}
+
+TEST_F(DropFixture, FilesDroppedOnTheShownCommandListBecomeItsRowsInOneUndoStep) {
+    auto window = std::make_shared<platform::Window>();
+    auto scroll = std::make_shared<platform::ScrollView>();
+    auto viewList = std::make_shared<VQViewList>();
+    window->setFrame({100, 100, 320, 600});
+    window->setContentView(scroll);
+    scroll->setFrame({0, 0, 320, 600});
+    scroll->setContentSize(320, 600);
+    scroll->setDocumentView(viewList);
+    VQDraggableViewsController& list = graph->commandController();
+    list.connectViewList(viewList);
+    list.forceViewReset();
+    auto foreign = std::make_shared<platform::Pasteboard>("elsewhere");
+    nameFiles(*foreign, {plain, picture, rich});
+    // The drop line under the last row.
+    platform::DragSession::playForeignDrag(foreign, {{viewList.get(), viewList->convertPointToView({10, viewList->height() - 1}, nullptr)}});
+    ASSERT_EQ(graph->commandList().size(), start + 2) << "the text file is not taken";
+    EXPECT_NE(imageAt(start), nullptr);
+    EXPECT_NE(dynamic_cast<KRTextBlockController*>(graph->commandList()[start + 1].get()), nullptr);
+    ASSERT_EQ(list.numberOfControllers(), static_cast<int64_t>(start + 2));
+    for (size_t i = 0; i < start + 2; ++i)
+        EXPECT_EQ(list.controllerAtIndex(static_cast<int64_t>(i)).get(),
+                  static_cast<VQDraggableEntry*>(graph->commandList()[i].get()));
+    doc.undo.undo();
+    EXPECT_EQ(graph->commandList().size(), start) << "both go with one undo";
+    EXPECT_EQ(list.numberOfControllers(), static_cast<int64_t>(start));
+
+    // A read-only document takes nothing.
+    doc.readOnly = true;
+    platform::DragSession::playForeignDrag(foreign, {{viewList.get(), viewList->convertPointToView({10, viewList->height() - 1}, nullptr)}});
+    EXPECT_EQ(graph->commandList().size(), start);
+    list.disconnectViewList();
 }
 
 TEST_F(DropFixture, ADraggedGraphIsShownUnlessItWouldReadItself) {

@@ -4,6 +4,8 @@
 
 #include "app/Application/VQAmbrelApp.h"
 #include "app/Application/VQDataApp.h"
+#include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
 #include "app/MBSources/Columns/MBDataColumn.h"
 #include "app/MBSources/MBController.h"
@@ -11,6 +13,8 @@
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Support/ViewList/VQViewList.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
@@ -199,6 +203,57 @@ TEST_F(PreviewTest, ASearchFilterCarriesOnlyTheRowsFoundIntoThePreviewAndTheOpen
     platform::Application::resetForTesting();
     EXPECT_EQ(preview->openScript(), nullptr);
     EXPECT_EQ(platform::Application::beepCount(), 1);
+}
+
+TEST_F(PreviewTest, TextsKeptAsAUniqueListGoWholeDuringASearchAsTheListAndItsIndices) {
+    // 40 rows of three categories, -1 an empty row.
+    const std::vector<std::string> unique = {"red", "green", "blue"};
+    auto refs = VQIntArrayContainer::createArrayOfLength(40);
+    for (int i = 0; i < 40; ++i) refs->mutableIntPointer()[i] = i % 7 == 6 ? -1 : i % 3;
+    auto categories = KRDataColumnString::createFromListReferencesForDocument(unique, refs, doc);
+    categories->setName("colour");
+    table().appendColumnRecordUndo(categories, false);
+    ASSERT_TRUE(categories->uniqueStringValuesExist());
+    table().setSearchRule([](DataDocumentTable&) { return DataDocumentTable::IndexSet{1, 2, 3}; });
+    table().selectColumnNumbers({1});
+    preview->toggleQuickLook(doc);
+    ASSERT_TRUE(preview->nameOfController());
+    EXPECT_NE(preview->nameOfController()->find("Column Look/Text.ambrl"), std::string::npos);
+    auto copied = preview->controller()->dataColumnAtIndex(1);
+    ASSERT_TRUE(copied);
+    auto* copy = dynamic_cast<KRDataColumnString*>(copied->column().get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->uniqueStringValuesExist()) << "set as a list with indices";
+    EXPECT_EQ(copy->uniqueStringValues(), unique);
+    ASSERT_EQ(copied->numberOfRows(), 40) << "every row, the search does not cut it";
+    for (int32_t r : {0, 4, 6, 13, 39})
+        EXPECT_EQ(copied->stringForRow(r).value_or("?"), r % 7 == 6 ? "" : unique[size_t(r % 3)]) << r;
+
+    // The same through the wrapper: an index outside the list is an empty row;
+    // a number column refuses and keeps its rows.
+    copied->setStringListIndex({"a", "b"}, {1, 5, 0, -1});
+    ASSERT_EQ(copied->numberOfRows(), 4);
+    EXPECT_EQ(copied->stringForRow(0), "b");
+    EXPECT_EQ(copied->stringForRow(1).value_or(""), "");
+    EXPECT_EQ(copied->stringForRow(2), "a");
+    auto numbersColumn = MBDataColumn::withControllerColumn(numbers(*doc, "n", {"1", "2"}));
+    numbersColumn->setStringListIndex({"a"}, {0, 0, 0});
+    EXPECT_EQ(numbersColumn->numberOfRows(), 2);
+}
+
+TEST_F(PreviewTest, AMenuSettingOfAColumnIsSetAndReadByItsTagThroughTheWrapper) {
+    auto binary = KRDataColumnBinary::createEmptyFor(doc);
+    binary->setName("when");
+    table().appendColumnRecordUndo(binary, false);
+    auto dates = MBDataColumn::withControllerColumn(binary);
+    ASSERT_TRUE(dates);
+    ASSERT_TRUE(dates->selectedTagForEntry("Return Type"));
+    dates->selectTagForEntry(2, "Return Type");
+    EXPECT_EQ(dates->selectedTagForEntry("Return Type"), 2);
+    EXPECT_FALSE(dates->selectedTagForEntry("No Such Setting"));
+    VQMessageCenter::resetForTesting();
+    dates->selectTagForEntry(3, "No Such Setting");
+    EXPECT_EQ(dates->selectedTagForEntry("Return Type"), 2) << "nothing else changes";
 }
 
 TEST_F(PreviewTest, ClosingTheShownDocumentKeepsTheWindowButEmptiesIt) {
