@@ -214,7 +214,7 @@ public:
     void deselectAll() override;
     // Selection relays: a selection in one place clears the others.
     void deselectEntriesOutsideDataTable();
-    void deselectEverythingExcept(const void* object);
+    void deselectEverythingExcept(const void* object) override;
     void selectionInside(const void* object);
     // A list starts a selection: the definitions list or the table's column list.
     void startingASelect(const VQDraggableViewsController* list);
@@ -745,6 +745,8 @@ private:
     void makeDefinitionsList();
     // Every entry leaves the document; the list's undo steps go.
     void closeDefinitionsList();
+    // The listeners' lists let go of their selections, the keeper's (none: no one's) aside.
+    void tellListenersToDeselectExcept(const void* keeper);
     KRVariable* addDefinitionWithUndo(const std::string& actionName, const std::shared_ptr<KRVariable>& entry,
                                       bool afterLookedAt);
     KRVariable* createNamed(const std::shared_ptr<KRVariable>& entry, const std::string& name, KRVariable* after,
