@@ -83,7 +83,7 @@ bool VQAmbrelApp::showHelpPostIts() {
 
 bool VQAmbrelApp::isDocumentWindowAction(const std::string& action) {
     static const std::set<std::string> actions{"printDocument:", "saveMovieFrames:", "createQTMovie:",
-                                               "addNewCompositionGraph:"};
+                                               "addNewCompositionGraph:", "selectSharingServiceImage:"};
     return actions.count(action) > 0;
 }
 

@@ -1,6 +1,6 @@
 // The menu actions the document window carries out: printing the current
-// graph through the print panel, the animation's frames and movie, and the
-// current graph handed to presentations.
+// graph through the print panel, the animation's frames and movie, the share
+// menu's services, and the current graph handed to presentations.
 #include <algorithm>
 
 #include "app/Document/AmbrelDocument.h"
@@ -20,10 +20,11 @@ constexpr int kPrintedPages = 1;
 bool DataDocument::performMenuAction(platform::MenuItem& item) {
     const std::string& action = item.action();
     if (action != "printDocument:" && action != "saveMovieFrames:" && action != "createQTMovie:" &&
-        action != "addNewCompositionGraph:")
+        action != "addNewCompositionGraph:" && action != "selectSharingServiceImage:")
         return false;
     if (!validateMenuItem(item).value_or(true)) return false;
     if (action == "addNewCompositionGraph:") return document_.addNewCompositionGraph() != nullptr;
+    if (action == "selectSharingServiceImage:") return document_.selectSharingServiceImage(item);
     if (action == "saveMovieFrames:") return document_.saveMovieFrames(scroll_.get());
     if (action == "createQTMovie:") return document_.createQTMovie(scroll_.get());
     if (!dynamic_cast<KRDrawingViewDelegate*>(document_.currentGraph())) {

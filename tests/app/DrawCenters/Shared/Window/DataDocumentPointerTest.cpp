@@ -19,6 +19,7 @@
 #include "platform/UI/Menu.h"
 #include "app/DrawCenters/Shared/Window/KRDocumentPresentedGraph.h"
 #include "app/Views/Printing/KRPrintPanel.h"
+#include "platform/Sharing/SharingService.h"
 
 namespace {
 
@@ -207,6 +208,25 @@ TEST(OpenedWindow, MenuActionsPrintThroughThePanelAndPresentTheCurrentGraph) {
     auto composite = platform::MenuItem::createWithAction("New Composite Graph", nullptr, "addNewCompositionGraph:");
     ASSERT_TRUE(window.performMenuAction(*composite));
     EXPECT_EQ(doc->numberOfGraphs(), graphs + 1);
+
+    // An item of the share menu shares the current graph through its service.
+    std::vector<std::vector<platform::SharingItem>> handed;
+    auto service = std::make_shared<platform::SharingService>(
+        platform::SharingService::Kind::PostOnTwitter, "Post",
+        [&](const std::vector<platform::SharingItem>& items) -> std::optional<std::string> {
+            handed.push_back(items);
+            return std::nullopt;
+        });
+    auto share = platform::MenuItem::createWithAction("Post", nullptr, "selectSharingServiceImage:");
+    share->setRepresentedObject(service);
+    ASSERT_TRUE(window.performMenuAction(*share));
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_FALSE(handed[0].empty());
+    // An item without a service shares nothing.
+    auto bare = platform::MenuItem::createWithAction("Post", nullptr, "selectSharingServiceImage:");
+    EXPECT_FALSE(window.performMenuAction(*bare));
+    EXPECT_EQ(handed.size(), 1u);
+    platform::SharingService::resetForTesting();
 
     KRPresentedGraph* presented = window.presentedCurrentGraph();
     ASSERT_NE(presented, nullptr);
