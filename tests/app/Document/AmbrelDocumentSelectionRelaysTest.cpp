@@ -27,11 +27,12 @@ struct Relays : Fixture {
         command = graph->addCommandWithType("plot");
         variable = doc->createNumberVariable("v", nullptr);
     }
-    // Everything selected: a table column, the variable, the plot.
+    // Everything selected: the plot (a selection in the graph clears the
+    // others, so it comes first), a table column, the variable.
     void selectAll() {
+        graph->selectCommandWithEvent(command.get());
         doc->dataTable().selectColumnNumbers({1});
         doc->definedObjectsController().selectEntry(std::dynamic_pointer_cast<VQDraggableEntry>(variable->shared_from_this()));
-        graph->selectCommandWithEvent(command.get());
     }
     bool column() const { return !doc->dataTable().selectedColumnIndexes().empty(); }
     bool definition() const { return doc->definedObjectsController().howManySelected() > 0; }
@@ -127,8 +128,11 @@ TEST_F(Lists, ASelectionInOneListClearsEveryOtherSelectionButItsOwn) {
         senderList->deselectAll();
         senderList->selectionInside(senderList->controllerAtIndex(0));
         EXPECT_EQ(senderList->howManySelected(), 1) << sender << " lost its own selection";
-        for (auto& [name, list] : lists)
-            if (list != senderList) EXPECT_EQ(list->howManySelected(), 0) << name << " kept its selection beside " << sender;
+        for (auto& [name, list] : lists) {
+            if (list != senderList) {
+                EXPECT_EQ(list->howManySelected(), 0) << name << " kept its selection beside " << sender;
+            }
+        }
         EXPECT_FALSE(column()) << sender;
         EXPECT_FALSE(definition()) << sender;
         EXPECT_FALSE(plot()) << sender;
