@@ -4,6 +4,7 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/AmbrelDocumentDelegate.h"
+#include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Shell/KRPreferencesController.h"
@@ -203,13 +204,8 @@ TEST(OpenedWindow, MenuActionsPrintThroughThePanelAndPresentTheCurrentGraph) {
     EXPECT_FALSE(window.performMenuAction(*frames));
     EXPECT_EQ(platform::Application::beepCount(), 1);
 
-    // A composite graph is added to the window's document.
-    const int64_t graphs = doc->numberOfGraphs();
-    auto composite = platform::MenuItem::createWithAction("New Composite Graph", nullptr, "addNewCompositionGraph:");
-    ASSERT_TRUE(window.performMenuAction(*composite));
-    EXPECT_EQ(doc->numberOfGraphs(), graphs + 1);
-
     // An item of the share menu shares the current graph through its service.
+    doc->currentGraphEntry()->drawing()->setDrawingViewSize(300, 200);
     std::vector<std::vector<platform::SharingItem>> handed;
     auto service = std::make_shared<platform::SharingService>(
         platform::SharingService::Kind::PostOnTwitter, "Post",
@@ -227,6 +223,12 @@ TEST(OpenedWindow, MenuActionsPrintThroughThePanelAndPresentTheCurrentGraph) {
     EXPECT_FALSE(window.performMenuAction(*bare));
     EXPECT_EQ(handed.size(), 1u);
     platform::SharingService::resetForTesting();
+
+    // A composite graph is added to the window's document.
+    const int64_t graphs = doc->numberOfGraphs();
+    auto composite = platform::MenuItem::createWithAction("New Composite Graph", nullptr, "addNewCompositionGraph:");
+    ASSERT_TRUE(window.performMenuAction(*composite));
+    EXPECT_EQ(doc->numberOfGraphs(), graphs + 1);
 
     KRPresentedGraph* presented = window.presentedCurrentGraph();
     ASSERT_NE(presented, nullptr);
