@@ -146,6 +146,7 @@ int runApplication() {
     pthread_sigmask(SIG_BLOCK, &ending, nullptr);
     ::signal(SIGPIPE, SIG_IGN);  // a reader of the output that went away is not fatal
     const int signals = ::signalfd(-1, &ending, SFD_CLOEXEC);
+    VQTemporaryArea::setOrphanCheckCallback(&VQAmbrelApp::callbackFromOrphanCheck);
     VQTemporaryArea::initializeTemporary();
     VQAmbrelApp::registerKinds();
     KRRegisterStreamingListeners();

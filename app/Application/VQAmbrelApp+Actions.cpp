@@ -84,9 +84,9 @@ bool VQAmbrelApp::showHelpPostIts() {
 }
 
 bool VQAmbrelApp::isDocumentWindowAction(const std::string& action) {
-    static const std::set<std::string> actions{"printDocument:",    "saveMovieFrames:",   "createQTMovie:",
-                                               "addNewCompositionGraph:", "importFile:", "importFilePortion:",
-                                               "importSpecial:",    "importExcelSheet:", "exportData:"};
+    static const std::set<std::string> actions{
+        "printDocument:",    "saveMovieFrames:",  "createQTMovie:", "addNewCompositionGraph:", "selectSharingServiceImage:",
+        "importFile:",       "importFilePortion:", "importSpecial:", "importExcelSheet:",      "exportData:"};
     return actions.count(action) > 0;
 }
 

@@ -114,6 +114,7 @@ VQAmbrelApp::VQAmbrelApp() {
         snapToGridOn_ = std::get<bool>(*snap);
     if (auto hover = platform::Settings::value("Hover On"); hover && std::holds_alternative<bool>(*hover))
         hoverInformationOn_ = std::get<bool>(*hover);
+    VQTemporaryArea::setOrphanCheckCallback(&VQAmbrelApp::callbackFromOrphanCheck);
     VQTemporaryArea::initializeTemporary();
 }
 

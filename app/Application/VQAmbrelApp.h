@@ -309,6 +309,24 @@ public:
     // Every document redraws everything ("KRDeepRedraw").
     void redrawEverything();
 
+    // ---- the desktop's requests (VQAmbrelApp+Files.cpp) ----
+    // A file handed over by the desktop (opened with the program, dropped on
+    // its icon): the document controller opens and shows it. False, with
+    // the reason given to the message centre, when it cannot.
+    bool applicationOpenFile(const std::string& path);
+    // What to do with a document that has unsaved changes when the program
+    // is asked to quit; the program's review asks the user.
+    enum class UnsavedChoice { Save, Discard, Cancel };
+    using UnsavedReview = std::function<UnsavedChoice(AmbrelDocument& document)>;
+    void setUnsavedReview(UnsavedReview review) { unsavedReview_ = std::move(review); }
+    // Whether the program may quit now: each open document with unsaved
+    // changes is reviewed in turn; a cancel, a save that fails, or a
+    // document with changes and no review to ask keeps the program running.
+    bool applicationShouldTerminate();
+
+    // The temporary area's orphan check ran: noted in the system log.
+    static void callbackFromOrphanCheck();
+
     ~VQAmbrelApp() override;
 
 private:
@@ -328,6 +346,7 @@ private:
     bool eulaLoaded_ = false;
     std::optional<ErrorAlert> presentedError_;
     DocumentActionRouter documentActions_;
+    UnsavedReview unsavedReview_;
     std::string nameLabel_;
     std::string userTemplates_;
 };

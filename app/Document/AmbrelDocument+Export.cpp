@@ -132,6 +132,14 @@ bool AmbrelDocument::copyImageFromGraph(KRGraphEntry& graph) {
 
 std::optional<AmbrelDocument::SharedArchive> AmbrelDocument::shareAsZipArchive() {
     if (filePath_.empty()) return std::nullopt;
+    // The archive holds what the user sees: unsaved changes are saved first.
+    if (hasUnautosavedChanges()) {
+        std::string error;
+        if (!saveDocument(&error)) {
+            VQMessageCenter::addMessage("The document was not shared: it could not be saved first. " + error);
+            return std::nullopt;
+        }
+    }
     auto folder = VQContainerFolder::createWithTemporaryFolder(VQContainerFileName::checkOutTemporaryFolder());
     if (!folder) return std::nullopt;
     sharingFolder_ = folder;

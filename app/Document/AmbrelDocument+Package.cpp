@@ -538,6 +538,15 @@ void AmbrelDocument::finishReading(const platform::PropertyList& content) {
 
 // ---- the save operations ----
 
+bool AmbrelDocument::saveDocument(std::string* error) {
+    if (filePath_.empty()) {
+        if (error) *error = "The document has not been saved to a file yet.";
+        return false;
+    }
+    const bool single = fs::path(filePath_).extension() == ".ambrls";
+    return writeToPathOfType(filePath_, single ? "Ambrel File" : "Ambrel Document", SaveOperation::Save, error);
+}
+
 bool AmbrelDocument::writeToPath(const std::string& path, std::string* error) {
     const bool single = fs::path(path).extension() == ".ambrls";
     return writeToPathOfType(path, single ? "Ambrel File" : "Ambrel Document", SaveOperation::SaveTo, error);
@@ -564,6 +573,10 @@ bool AmbrelDocument::writeToPathOfType(const std::string& path, const std::strin
         });
     }
     if (!ok) return false;
+    if (operation == SaveOperation::Save || operation == SaveOperation::SaveAs ||
+        operation == SaveOperation::AutosaveInPlace || operation == SaveOperation::AutosaveAs)
+        editsSinceSave_ = 0;
+    if (operation == SaveOperation::SaveAs) filePath_ = path;
     const bool changed = operation == SaveOperation::Save || operation == SaveOperation::AutosaveAs;
     platform::NotificationCenter::defaultCenter().post(
         "KRDocumentSaved", this, std::map<std::string, std::string>{{changed ? "Changed URL" : "New URL", path}});
@@ -573,16 +586,20 @@ bool AmbrelDocument::writeToPathOfType(const std::string& path, const std::strin
 bool AmbrelDocument::readFromPath(const std::string& path, std::string* error) {
     std::error_code ec;
     if (fs::path(path).extension() == ".ambrlticket") return readWorkTicket(path, error);
+    bool read;
     if (fs::is_directory(path, ec)) {
         filePath_ = path;
-        return KRDocumentPackage(*this, path, std::nullopt).read(path, error);
-    }
-    if (!fs::is_regular_file(path, ec)) {
+        read = KRDocumentPackage(*this, path, std::nullopt).read(path, error);
+    } else if (!fs::is_regular_file(path, ec)) {
         if (error) *error = "The document \"" + path + "\" could not be found.";
         return false;
+    } else {
+        filePath_ = path;
+        read = KRDocumentSingleFile::read(*this, path, error);
     }
-    filePath_ = path;
-    return KRDocumentSingleFile::read(*this, path, error);
+    // What was just read is what the file holds.
+    if (read) editsSinceSave_ = 0;
+    return read;
 }
 
 std::unique_ptr<AmbrelDocument> AmbrelDocument::openDocument(const std::string& path, std::string* error) {

@@ -43,6 +43,7 @@ void AmbrelDocument::endingAnUndoStream() {
             VQMessageCenter::seriousErrorMessage("called endingAnUndoStream without startingAnUndoStream");
     } else {
         endStackRecorded_ = true;
+        ++editsSinceSave_;
     }
     updateContentThatNeedsComputation();
     platform::UndoManager* m = documentUndoManager();

@@ -179,38 +179,51 @@ void AmbrelDocument::performOnAllDocuments(KRDocumentNotice notice, const std::f
 
 // ---- relays ----
 
+void AmbrelDocument::tellListenersToDeselectExcept(const void* keeper) {
+    sendNotice(KRDocumentNotice::DeselectEverythingExcept,
+               [keeper](KRDocumentListener& l) { l.deselectEverythingExcept(keeper); });
+}
+
 void AmbrelDocument::deselectAll() {
     table_->deselectAll();
     definedObjects_->deselectAll();
     deselectCommandsOfGraphs(graphs_, nullptr);
+    tellListenersToDeselectExcept(nullptr);
 }
 
 void AmbrelDocument::deselectEntriesOutsideDataTable() {
     definedObjects_->deselectAll();
     table_->deselectAllColumnControllers();
     deselectCommandsOfGraphs(graphs_, nullptr);
+    tellListenersToDeselectExcept(nullptr);
 }
 
 void AmbrelDocument::deselectEverythingExcept(const void* object) {
     table_->deselectEverythingExcept(object);
     if (DataDocumentDrawing* graph = currentGraph(); graph && graph != object) graph->deselectAllCommands();
     definedObjects_->deselectAll();
+    tellListenersToDeselectExcept(object);
 }
 
 void AmbrelDocument::selectionInside(const void* object) {
     table_->deselectEverythingExcept(nullptr);
     // A selection inside one graph's commands leaves the other graphs with none.
     deselectCommandsOfGraphs(graphs_, object);
+    tellListenersToDeselectExcept(nullptr);
 }
 
 void AmbrelDocument::startingASelect(const VQDraggableViewsController* list) {
+    const void* keeper = nullptr;
     if (list == definedObjects_.get()) {
         if (DataDocumentDrawing* graph = currentGraph()) graph->deselectAllCommands();
         table_->deselectAll();
+        keeper = list;
     } else if (list && list == &table_->columnController()) {
         definedObjects_->deselectAll();
         if (DataDocumentDrawing* graph = currentGraph()) graph->deselectAllCommands();
+        keeper = table_.get();
     }
+    tellListenersToDeselectExcept(keeper);
 }
 
 void AmbrelDocument::removingDrawingCommand(KRCommandLink& command) {

@@ -91,9 +91,16 @@ public:
     bool isReadOnly() const override { return writeLock_ > 0; }
     std::string documentFilePath() const override { return filePath_; }
     bool allowChange() const { return !isReadOnly(); }
-    void updateChangeCountDone() override { ++changesDone_; }
+    void updateChangeCountDone() override {
+        ++changesDone_;
+        ++editsSinceSave_;
+    }
     // How many changes outside the undo steps were noted.
     int changesDone() const { return changesDone_; }
+    // Whether the document changed (an undo step, undo and redo included, or
+    // a change noted outside them) since it was last saved or autosaved in
+    // place; a save to another file leaves it as it is.
+    bool hasUnautosavedChanges() const { return editsSinceSave_ > 0; }
     void banChanges() { ++writeLock_; }
     void allowChangesAgain();
     void shouldIgnoreChanges() { ignoreChanges_ = true; }
@@ -230,7 +237,7 @@ public:
     void deselectAll() override;
     // Selection relays: a selection in one place clears the others.
     void deselectEntriesOutsideDataTable();
-    void deselectEverythingExcept(const void* object);
+    void deselectEverythingExcept(const void* object) override;
     void selectionInside(const void* object);
     // A list starts a selection: the definitions list or the table's column list.
     void startingASelect(const VQDraggableViewsController* list);
@@ -515,6 +522,9 @@ public:
     bool writeToPath(const std::string& path, std::string* error);
     bool writeToPathOfType(const std::string& path, const std::string& type, SaveOperation operation,
                            std::string* error);
+    // Saves the document in its own file, in the form its ending names;
+    // false with a reason for a document without a file or a failed write.
+    bool saveDocument(std::string* error);
     bool readFromPath(const std::string& path, std::string* error);
     // Reads the stored document again in place of what it holds now; the
     // undo manager forgets everything. A file that cannot be read changes
@@ -751,6 +761,8 @@ private:
 
     // The list changed: the entries know the document, listeners hear of it.
     void reordered();
+    // The listeners' lists let go of their selections, the keeper's (none: no one's) aside.
+    void tellListenersToDeselectExcept(const void* keeper);
     // An undo step of the document: the operation's name and its argument,
     // replayed through performDocumentOperation.
     void registerDocumentUndo(const std::string& operation, platform::PropertyList argument);
@@ -834,6 +846,7 @@ private:
     std::string uuid_;
     int32_t writeLock_ = 0;
     int changesDone_ = 0;
+    int64_t editsSinceSave_ = 0;
     bool ignoreChanges_ = false;
     bool closingScript_ = false;
     bool beingRead_ = false;

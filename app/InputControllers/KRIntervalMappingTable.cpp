@@ -25,6 +25,7 @@ void KRIntervalMappingTable::finishConnections() {
 
 void KRIntervalMappingTable::setDocument(KRDocumentLink* document) {
     KRInputController::setDocument(document);
+    followSelectionsOf(document);
     for (const auto& line : allLines()) {
         line->setDocument(document);
         if (document) connectLine(*line);
@@ -53,7 +54,7 @@ void KRIntervalMappingTable::announceChange() {
 
 KRIntervalMappingTableSingleLine::Ptr KRIntervalMappingTable::addLineAfter(const KRIntervalMappingTableSingleLine* after) {
     auto line = std::static_pointer_cast<KRIntervalMappingTableSingleLine>(insertNewLine(positionAfter(after)));
-    deselectEverythingExcept(nullptr);
+    lineList().deselectAll();
     return line;
 }
 
@@ -102,10 +103,6 @@ void KRIntervalMappingTable::moveUIFrom(KRDependencyBase* other) {
 void KRIntervalMappingTable::disconnectUI() {
     hasViewList_ = false;
     missingValue_->disconnectUI();
-}
-
-void KRIntervalMappingTable::deselectEverythingExcept(const void* object) {
-    if (object != this) lineList().deselectAll();
 }
 
 // ---- property lists ------------------------------------------------------------------

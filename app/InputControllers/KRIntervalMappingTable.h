@@ -71,7 +71,6 @@ public:
     void forceViewReset();
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
-    void deselectEverythingExcept(const void* object);
 
     // ---- property lists ----
     platform::PropertyList propertyList(const platform::PropertyList& context) override;

@@ -29,6 +29,7 @@ void KRLineListOwner::connectLine(KRListLine& line) {
 }
 
 void KRLineListOwner::setLinesDocument(KRDocumentLink* document) {
+    followSelectionsOf(document);
     const auto lines = linesOfType<KRListLine>();
     for (const auto& line : lines) line->lineNode().setDocument(document);
     if (document)
@@ -180,10 +181,16 @@ bool KRLineListOwner::answersListOperation(VQListDelegateOperation operation) co
         case VQListDelegateOperation::CanRemoveEntries:
         case VQListDelegateOperation::UndoForDragController:
         case VQListDelegateOperation::UserActionStarted:
-        case VQListDelegateOperation::UserActionEnded: return true;
+        case VQListDelegateOperation::UserActionEnded:
+        case VQListDelegateOperation::StartingASelect:
+        case VQListDelegateOperation::SelectionInside: return true;
         default: return false;
     }
 }
+
+void KRLineListOwner::startingASelect(VQDraggableViewsController&) { selection_.selectionStarted(); }
+
+void KRLineListOwner::selectionInside(VQDraggableViewsController&) { selection_.selectionStarted(); }
 
 std::string KRLineListOwner::delegateClassName() const { return listNode().className(); }
 

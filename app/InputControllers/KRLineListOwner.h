@@ -14,7 +14,9 @@
 //     document and links again, new lines their connections; every change
 //     drops what the owner derived from its lines and is announced;
 //   - a line's own undo steps are kept by the owner, addressed by the line's
-//     place, and the list's user actions are one undo stream each.
+//     place, and the list's user actions are one undo stream each;
+//   - a selection started among the lines clears the document's other
+//     selections, and one started elsewhere in the document clears the lines'.
 // The owner says what node it is, makes its lines and announces its changes.
 #include <cstdint>
 #include <memory>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "app/InputControllers/KRListLine.h"
+#include "app/Utilities/Dependency/KRSelectionFollower.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "shared/Support/DragSupport/VQTypedEntries.h"
@@ -92,6 +95,9 @@ public:
                                              const VQListUndoArgument& argument) override;
     void userActionStartedForDragController(VQDraggableViewsController& controller) override;
     void userActionEndedForDragController(VQDraggableViewsController& controller) override;
+    // The document's other selections let go.
+    void startingASelect(VQDraggableViewsController& controller) override;
+    void selectionInside(VQDraggableViewsController& controller) override;
 
 protected:
     // A new line with the defaults, its owner and document set.
@@ -126,8 +132,10 @@ protected:
     LinePtr addFirstLine(bool shownInRow);
     // The line becomes the owner's: its parent, and a supplier of the owner.
     void connectLine(KRListLine& line);
-    // Every line gets the document (and, with one, its links again).
+    // Every line gets the document (and, with one, its links again); the
+    // lines' selection follows the document's (followSelectionsOf).
     void setLinesDocument(KRDocumentLink* document);
+    void followSelectionsOf(KRDocumentLink* document) { selection_.follow(document); }
     void establishLinesConnections();
     // The position after a line: 1 for none or a line not in the list.
     int64_t positionAfter(const VQDraggableEntry* line) const;
@@ -152,4 +160,7 @@ protected:
 private:
     std::unique_ptr<VQDraggableViewsController> lineList_;
     int64_t howManyLinesInView_ = 0;
+    KRSelectionFollower selection_{this, [this] {
+        if (lineList_) lineList_->deselectAll();
+    }};
 };

@@ -169,6 +169,9 @@ DataDrawingCommand* DataDocumentDrawing::groupForCommand(const DataDrawingComman
 
 void DataDocumentDrawing::selectCommandWithEvent(DataDrawingCommand* command) {
     if (!command) return;
+    // A selection starting in the graph: the table, the definitions list and
+    // the lists inside commands and variables let go of theirs.
+    if (KRDocumentLink* doc = document()) doc->deselectEverythingExcept(this);
     // As a click on its row selects a command: Shift extends the selection.
     if (!platform::EventQueue::currentModifiers().shift) selection_.clear();
     if (std::find(selection_.begin(), selection_.end(), command) == selection_.end()) selection_.push_back(command);

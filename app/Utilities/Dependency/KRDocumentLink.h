@@ -71,6 +71,8 @@ enum class KRDocumentNotice {
     DarkModeChanged,
     // The cache budget asks for cached data to be dropped.
     ClearCache,
+    // A list of the document took the selection: the other lists let theirs go.
+    DeselectEverythingExcept,
 };
 
 // "parameterListChanged:": the variable names that appeared and went.
@@ -112,6 +114,10 @@ public:
     // freed stay within what it still asks for; the listener lowers that by
     // what it freed (and tells the cache budget).
     virtual void clearCache(KRCacheCleanRequest& request) {}
+    // A selection started elsewhere in the document: every listener but the
+    // sender (the object that keeps its selection; none for no one) clears
+    // the selection of its own list.
+    virtual void deselectEverythingExcept(const void* sender) {}
 };
 
 // A read-only view of one array of a column's rows, read in place: no copy.
@@ -378,6 +384,9 @@ public:
     // What the style and column settings ask; neutral answers by default.
     // Clears the selection of the table, the variable list and the graphs.
     virtual void deselectAll() {}
+    // Clears every selection of the document but the object's (none: all of
+    // them) and tells the listeners, so that one list holds the selection.
+    virtual void deselectEverythingExcept(const void* object) {}
     // Redraws the shown graphs now.
     virtual void updateGraphic() {}
     // Remembers the setting and, once per turn of the main run loop, sends

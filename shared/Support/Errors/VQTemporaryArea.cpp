@@ -268,14 +268,25 @@ std::string VQTemporaryArea::nameOfGlobalTemporaryDirectory() {
     s.directory = own;
 
     auto orphans = findOrphans(filesAndFolders, lastComponent(own));
-    if (!orphans.empty()) {
-        VQContainerFileRemoveFolders removal(std::move(orphans));
-        if (platform::Thread::isMainThread())
-            platform::Thread::detach([removal] { removal.removeTheFolder(); });
-        else
-            removal.removeTheFolder();
-    }
+    std::function<void()> done = s.orphanCheckDone;
+    if (orphans.empty() && !done) return own;
+    VQContainerFileRemoveFolders removal(std::move(orphans));
+    auto check = [removal, done] {
+        removal.removeTheFolder();
+        if (done) done();
+    };
+    // Removing many leftovers takes time the main thread does not wait for.
+    if (platform::Thread::isMainThread())
+        platform::Thread::detach(check);
+    else
+        check();
     return own;
+}
+
+void VQTemporaryArea::setOrphanCheckCallback(std::function<void()> callback) {
+    auto& s = state();
+    std::lock_guard<std::mutex> guard(s.directoryLock);
+    s.orphanCheckDone = std::move(callback);
 }
 
 void VQContainerFileRemoveFolders::removeTheFolder() const {
@@ -352,6 +363,7 @@ void VQTemporaryArea::resetForTesting() {
     {
         std::lock_guard<std::mutex> guard(s.directoryLock);
         s.directory.reset();
+        s.orphanCheckDone = nullptr;
     }
     std::lock_guard<std::mutex> guard(s.conversionLock);
     s.poolsReady = false;

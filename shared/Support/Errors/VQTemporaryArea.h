@@ -10,6 +10,7 @@
 // All operations may be called from any thread.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ public:
     // The process's temporary directory, made (and earlier runs' leftovers
     // found) on the first call.
     static std::string nameOfGlobalTemporaryDirectory();
+    // Told once the leftovers of earlier runs were removed (on the thread
+    // that removed them, perhaps one of its own); set before the directory
+    // is first asked for to hear of it.
+    static void setOrphanCheckCallback(std::function<void()> callback);
     // Prepares the name pools once; runs before the first check-out.
     static void initializeTemporary();
     static bool hasBeenInitialized();

@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide state of the temporary area, shared by its source files.
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -9,8 +10,9 @@
 namespace vqtemporary {
 
 struct State {
-    std::mutex directoryLock;               // guards directory
+    std::mutex directoryLock;               // guards directory and orphanCheckDone
     std::optional<std::string> directory;   // the process's temporary directory
+    std::function<void()> orphanCheckDone;  // told when the leftovers were removed
 
     std::mutex conversionLock;              // guards everything below
     bool poolsReady = false;

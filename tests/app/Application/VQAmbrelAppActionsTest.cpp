@@ -106,7 +106,8 @@ TEST_F(Switches, DocumentWindowActionsTravelThroughTheRouter) {
         routed.push_back(item.action());
         return true;
     });
-    for (const char* action : {"printDocument:", "saveMovieFrames:", "createQTMovie:", "addNewCompositionGraph:"}) {
+    for (const char* action : {"printDocument:", "saveMovieFrames:", "createQTMovie:", "addNewCompositionGraph:",
+                               "selectSharingServiceImage:"}) {
         auto item = platform::MenuItem::createWithAction(action, nullptr, action);
         EXPECT_TRUE(app.sendToFrontDocument(*item)) << action;
     }
@@ -118,6 +119,6 @@ TEST_F(Switches, DocumentWindowActionsTravelThroughTheRouter) {
     auto aimed = platform::MenuItem::createWithAction("Print...", &aim, "printDocument:");
     EXPECT_FALSE(app.sendToFrontDocument(*aimed));
     EXPECT_EQ(routed, (std::vector<std::string>{"printDocument:", "saveMovieFrames:", "createQTMovie:",
-                                                "addNewCompositionGraph:"}));
+                                                "addNewCompositionGraph:", "selectSharingServiceImage:"}));
     app.setDocumentActionRouter(nullptr);
 }

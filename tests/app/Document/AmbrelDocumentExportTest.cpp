@@ -118,6 +118,31 @@ TEST_F(DocumentExport, ASavedDocumentIsSharedAsAZipArchiveInAFolderOfItsOwn) {
     EXPECT_FALSE(fs::exists(first->archive));
 }
 
+// A document edited since it was saved is saved before it is archived, so
+// that the archive holds what the user sees; a save to another file leaves
+// the document's own file behind and the changes unsaved.
+TEST_F(DocumentExport, UnsavedChangesAreSavedBeforeTheArchiveIsMade) {
+    requireTool("/usr/bin/unzip");
+    const fs::path package = folder / "Edited.ambrl";
+    std::string error;
+    ASSERT_TRUE(AmbrelDocument::makeEmpty(false)->writeToPath(package.string(), &error)) << error;
+    auto opened = AmbrelDocument::openDocument(package.string(), &error);
+    ASSERT_TRUE(opened) << error;
+    EXPECT_FALSE(opened->hasUnautosavedChanges());
+    opened->startingAnUndoStream();
+    opened->createNumberVariable("added", nullptr);
+    opened->endingAnUndoStream();
+    EXPECT_TRUE(opened->hasUnautosavedChanges());
+    ASSERT_TRUE(opened->writeToPath((folder / "Copy.ambrl").string(), &error)) << error;
+    EXPECT_TRUE(opened->hasUnautosavedChanges());
+
+    ASSERT_TRUE(opened->shareAsZipArchive());
+    EXPECT_FALSE(opened->hasUnautosavedChanges());
+    auto reread = AmbrelDocument::openDocument(package.string(), &error);
+    ASSERT_TRUE(reread) << error;
+    EXPECT_NE(reread->parameterWithNameRelativeTo("added", nullptr), nullptr);
+}
+
 // The writer of the exports per parameter value: the name's own extension
 // chooses the format, and a name without one gets the chosen format's ending.
 TEST_F(DocumentExport, OneGraphWriterTakesTheFormatFromTheName) {

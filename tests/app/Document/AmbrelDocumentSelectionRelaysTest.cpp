@@ -1,9 +1,18 @@
 // A selection started in one place of the document clears the others: the
-// table's columns, the definitions list and the graphs' commands.
+// table's columns, the definitions list, the graphs' commands and the lists
+// inside commands and variables that follow the document's selection.
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DrawCenters/Graph/Commands/KRCustomLegendCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/InputControllers/KRLineListOwner.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 using document_test::Fixture;
@@ -18,11 +27,12 @@ struct Relays : Fixture {
         command = graph->addCommandWithType("plot");
         variable = doc->createNumberVariable("v", nullptr);
     }
-    // Everything selected: a table column, the variable, the plot.
+    // Everything selected: the plot (a selection in the graph clears the
+    // others, so it comes first), a table column, the variable.
     void selectAll() {
+        graph->selectCommandWithEvent(command.get());
         doc->dataTable().selectColumnNumbers({1});
         doc->definedObjectsController().selectEntry(std::dynamic_pointer_cast<VQDraggableEntry>(variable->shared_from_this()));
-        graph->selectCommandWithEvent(command.get());
     }
     bool column() const { return !doc->dataTable().selectedColumnIndexes().empty(); }
     bool definition() const { return doc->definedObjectsController().howManySelected() > 0; }
@@ -68,4 +78,100 @@ TEST_F(Relays, EachRelayKeepsOnlyTheSelectionWhereItStarted) {
         EXPECT_EQ(plot(), c.plot) << c.relay;
         EXPECT_EQ(column(), c.column) << c.relay;
     }
+}
+
+namespace {
+
+// The lists that follow the document's selection, each holding one entry.
+struct Lists : Relays {
+    Lists() {
+        auto* scheme = dynamic_cast<KRLineListOwner*>(doc->addNewSchemeOfTypeToEnd("Color Scheme"));
+        auto region = std::dynamic_pointer_cast<KRRegionCommand>(graph->addCommandWithType("region"));
+        auto legend = std::dynamic_pointer_cast<KRCustomLegendCommand>(graph->addCommandWithType("custom legend"));
+        auto fit = std::dynamic_pointer_cast<KRMultidimensionalFitCommand>(graph->addCommandWithType("multivariate fit"));
+        auto bars = std::dynamic_pointer_cast<KRSimpleBarsCommand>(graph->addCommandWithType("bars"));
+        auto* text = dynamic_cast<KRLineListOwner*>(graph->addCommandWithType("text").get());
+        auto* plots = dynamic_cast<KRLineListOwner*>(graph->addCommandWithType("plots").get());
+        if (!scheme || !region || !legend || !fit || !bars || !text || !plots) {
+            ADD_FAILURE() << "a list holder could not be made";
+            return;
+        }
+        if (region->masks().empty()) region->addLineAfter(nullptr);
+        if (legend->entryList().numberOfControllers() == 0) legend->addColorEntry();
+        if (fit->rowsController().numberOfControllers() == 0) fit->addLineAfter(nullptr);
+        if (bars->numberOfLines() == 0) bars->addNewBar();
+        lists = {{"colour scheme", &scheme->lineList()},
+                 {"region", &region->lineList()},
+                 {"custom legend", &legend->entryList()},
+                 {"multivariate fit", &fit->rowsController()},
+                 {"simple bars", &bars->lineList()},
+                 {"text", &text->lineList()},
+                 {"plots", &plots->lineList()}};
+    }
+    void selectEveryList() {
+        selectAll();
+        for (auto& [name, list] : lists) {
+            ASSERT_GT(list->numberOfControllers(), 0) << name;
+            list->selectEntry(list->controllerAtIndex(0));
+        }
+    }
+    std::vector<std::pair<std::string, VQDraggableViewsController*>> lists;
+};
+
+}  // namespace
+
+TEST_F(Lists, ASelectionInOneListClearsEveryOtherSelectionButItsOwn) {
+    ASSERT_EQ(lists.size(), 7u);
+    for (auto& [sender, senderList] : lists) {
+        selectEveryList();
+        // The user selects the first entry of the sender's list anew.
+        senderList->deselectAll();
+        senderList->selectionInside(senderList->controllerAtIndex(0));
+        EXPECT_EQ(senderList->howManySelected(), 1) << sender << " lost its own selection";
+        for (auto& [name, list] : lists) {
+            if (list != senderList) {
+                EXPECT_EQ(list->howManySelected(), 0) << name << " kept its selection beside " << sender;
+            }
+        }
+        EXPECT_FALSE(column()) << sender;
+        EXPECT_FALSE(definition()) << sender;
+        EXPECT_FALSE(plot()) << sender;
+    }
+}
+
+TEST_F(Lists, TheDocumentsRelaysAndAGraphsSelectionClearTheLists) {
+    ASSERT_EQ(lists.size(), 7u);
+    const std::vector<std::pair<std::string, std::function<void()>>> relays = {
+        {"deselect all", [&] { doc->deselectAll(); }},
+        {"outside the data table", [&] { doc->deselectEntriesOutsideDataTable(); }},
+        {"the column list starts a selection", [&] { doc->startingASelect(&doc->dataTable().columnController()); }},
+        {"the definitions list starts a selection", [&] { doc->startingASelect(&doc->definedObjectsController()); }},
+        {"a command selected in the graph", [&] { graph->selectCommandWithEvent(command.get()); }},
+    };
+    for (const auto& [relay, run] : relays) {
+        selectEveryList();
+        run();
+        for (auto& [name, list] : lists) EXPECT_EQ(list->howManySelected(), 0) << name << " after " << relay;
+    }
+    // The graph keeps the command it selected; the table and the definitions let theirs go.
+    selectEveryList();
+    graph->selectCommandWithEvent(command.get());
+    EXPECT_TRUE(plot());
+    EXPECT_FALSE(column());
+    EXPECT_FALSE(definition());
+}
+
+TEST_F(Lists, AListThatLeavesTheDocumentNoLongerListens) {
+    const size_t before = doc->listenerCount(KRDocumentNotice::DeselectEverythingExcept);
+    EXPECT_GE(before, lists.size());
+    {
+        auto region = std::dynamic_pointer_cast<KRRegionCommand>(graph->addCommandWithType("region"));
+        ASSERT_NE(region, nullptr);
+        region->addLineAfter(nullptr);
+        EXPECT_EQ(doc->listenerCount(KRDocumentNotice::DeselectEverythingExcept), before + 1);
+        region->setDocument(nullptr);
+        EXPECT_EQ(doc->listenerCount(KRDocumentNotice::DeselectEverythingExcept), before);
+        region->setDocument(doc.get());
+    }
+    doc->deselectAll();  // a listener of a command the graph still holds
 }

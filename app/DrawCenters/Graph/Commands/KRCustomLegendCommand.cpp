@@ -294,6 +294,7 @@ void KRCustomLegendCommand::setDocument(KRDocumentLink* document) {
         entry->setDocument(document);
         if (document) connectAsSupplier(entry.get());
     }
+    selection_.follow(document);
     KRLegendCommand::setDocument(document);
 }
 
@@ -307,16 +308,7 @@ void KRCustomLegendCommand::drawingCommandsWereReordered() {
     for (const EntryPtr& entry : entries()) entry->drawingCommandsWereReordered();
 }
 
-void KRCustomLegendCommand::deselectEverythingExcept(const KRDependencyBase* sender) {
-    if (sender != this && entries_) entries_->deselectAll();
-}
-
-void KRCustomLegendCommand::selectionInside(VQDraggableViewsController&) {
-    DataDocumentDrawing* graph = insideDrawing();
-    if (!graph) return;
-    for (const auto& command : graph->commandList())
-        if (auto* other = dynamic_cast<KRCustomLegendCommand*>(command.get())) other->deselectEverythingExcept(this);
-}
+void KRCustomLegendCommand::selectionInside(VQDraggableViewsController&) { selection_.selectionStarted(); }
 
 // ---- the entry list's delegate ----
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRLegendCommand.h"
+#include "app/Utilities/Dependency/KRSelectionFollower.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
 namespace platform {
@@ -83,7 +84,6 @@ public:
     void setDocument(KRDocumentLink* document) override;
     void establishDependencyConnections() override;
     void drawingCommandsWereReordered() override;
-    void deselectEverythingExcept(const KRDependencyBase* sender);
 
     // ---- dropped variables (+Panel.cpp) ----
     // "Color Scheme - <serial>" and "Marker Scheme - <serial>".
@@ -131,6 +131,10 @@ private:
     void reportChange();
 
     std::unique_ptr<VQDraggableViewsController> entries_;
+    // One selection in the document: the entries' or another list's.
+    KRSelectionFollower selection_{this, [this] {
+        if (entries_) entries_->deselectAll();
+    }};
     // The double-click records of the icons of the drawing being made.
     mutable std::vector<KRClickRegion> iconClicks_;
 

@@ -105,7 +105,8 @@ bool KRMultidimensionalFitCommand::answersListOperation(VQListDelegateOperation 
            operation == VQListDelegateOperation::EntriesWereRemoved ||
            operation == VQListDelegateOperation::EntriesMoved ||
            operation == VQListDelegateOperation::CanRemoveEntries ||
-           operation == VQListDelegateOperation::UndoForDragController;
+           operation == VQListDelegateOperation::UndoForDragController ||
+           operation == VQListDelegateOperation::StartingASelect || operation == VQListDelegateOperation::SelectionInside;
 }
 
 VQEntryPtr KRMultidimensionalFitCommand::controllerForPropertyList(VQDraggableViewsController& controller,

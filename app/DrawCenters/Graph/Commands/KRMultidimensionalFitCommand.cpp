@@ -106,6 +106,7 @@ void KRMultidimensionalFitCommand::finishConnections() {
 
 void KRMultidimensionalFitCommand::setDocument(KRDocumentLink* document) {
     KRDrawingCommand::setDocument(document);
+    selection_.follow(document);
     for (const RowPtr& row : rows()) row->setDocument(document);
     for (const ConstantPtr& c : constants()) c->setDocument(document);
 }

@@ -28,6 +28,7 @@
 #include "app/DrawCenters/Shared/KRDerivedColumn.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/Utilities/Dependency/KRSelectionFollower.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
@@ -147,6 +148,9 @@ public:
     void entriesMoved(VQDraggableViewsController& controller) override;
     void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,
                                              const VQListUndoArgument& argument) override;
+    // A selection in the rows or the constants: the document's other lists let theirs go.
+    void startingASelect(VQDraggableViewsController&) override { selection_.selectionStarted(); }
+    void selectionInside(VQDraggableViewsController&) override { selection_.selectionStarted(); }
     void sendToController(const platform::PropertyList& record);
     void sendToSpecifiedController(const platform::PropertyList& record);
     // "Line-%d" for a row, "Constant-%d" for a constant.
@@ -198,6 +202,10 @@ private:
     std::shared_ptr<KRMenuInputController> valueErrorType_;
     std::unique_ptr<VQDraggableViewsController> specifiedFunctionController_;
     std::unique_ptr<VQDraggableViewsController> dragController_;
+    // Another list of the document took the selection: the rows let theirs go.
+    KRSelectionFollower selection_{this, [this] {
+        if (dragController_) dragController_->deselectAll();
+    }};
     int64_t whichIsSelected_ = 0;
     std::shared_ptr<KRColumnSelectorController> yColumn_, weightColumn_;
     std::shared_ptr<KRMaskInputController> maskController_;

@@ -148,18 +148,6 @@ bool KRMultipleLinesCommand::canRemoveEntriesFromControllerError(const std::vect
     return false;
 }
 
-void KRMultipleLinesCommand::deselectEverythingExcept(const KRDependencyBase* object) {
-    if (object != this) lineList().deselectAll();
-}
-
-void KRMultipleLinesCommand::selectionInside(VQDraggableViewsController&) {
-    DataDocumentDrawing* graph = insideDrawing();
-    if (!graph) return;
-    for (const auto& entry : graph->commandList())
-        if (auto* other = dynamic_cast<KRMultipleLinesCommand*>(entry.get())) other->deselectEverythingExcept(this);
-}
-
-void KRMultipleLinesCommand::startingASelect(VQDraggableViewsController& controller) { selectionInside(controller); }
 
 void KRMultipleLinesCommand::undoForDragControllerActionArgument(VQDraggableViewsController&, const std::string& action,
                                                                  const VQListUndoArgument& argument) {

@@ -207,10 +207,6 @@ public:
     bool answersListOperation(VQListDelegateOperation operation) const override;
     bool canRemoveEntriesFromControllerError(const std::vector<VQEntryPtr>& entries,
                                              VQDraggableViewsController& controller, std::string& message) override;
-    void selectionInside(VQDraggableViewsController& controller) override;
-    void startingASelect(VQDraggableViewsController& controller) override;
-    // A document listener's request: the rows lose their selection unless the object is the command.
-    void deselectEverythingExcept(const KRDependencyBase* object);
     // Undo steps of a row's text name it "%d", of a row "line %d" (1-based).
     std::optional<std::string> findKeyFor(const KRDependencyBase& object) override;
     KRDependencyBase* targetForKey(const std::string& key) override;

@@ -175,15 +175,3 @@ bool KRRegionCommand::canRemoveEntriesFromControllerError(const std::vector<VQEn
     return false;
 }
 
-void KRRegionCommand::deselectEverythingExcept(const KRDependencyBase* object) {
-    if (object != this && hasLineList()) lineList().deselectAll();
-}
-
-void KRRegionCommand::selectionInside(VQDraggableViewsController&) {
-    DataDocumentDrawing* graph = insideDrawing();
-    if (!graph) return;
-    for (const auto& entry : graph->commandList())
-        if (auto* other = dynamic_cast<KRRegionCommand*>(entry.get())) other->deselectEverythingExcept(this);
-}
-
-void KRRegionCommand::startingASelect(VQDraggableViewsController& controller) { selectionInside(controller); }

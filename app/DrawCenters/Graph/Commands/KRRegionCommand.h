@@ -141,9 +141,6 @@ public:
                                              VQDraggableViewsController& controller, std::string& message) override;
     void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,
                                              const VQListUndoArgument& argument) override;
-    void selectionInside(VQDraggableViewsController& controller) override;
-    void startingASelect(VQDraggableViewsController& controller) override;
-    void deselectEverythingExcept(const KRDependencyBase* object);
     static constexpr const char* kRemoveAllRefusal = "Can't delete all of the entries.  Need to leave at least one.";
 
     // ---- drawing (+Drawing.cpp) ----

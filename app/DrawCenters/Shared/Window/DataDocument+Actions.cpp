@@ -1,6 +1,7 @@
-// The menu actions the document window carries out: the table's imports and export,
-// printing the current graph through the print panel, the animation's
-// frames and movie, and the current graph handed to presentations.
+// The menu actions the document window carries out: the table's imports and
+// export, printing the current graph through the print panel, the
+// animation's frames and movie, the share menu's services, and the current
+// graph handed to presentations.
 #include <algorithm>
 
 #include "app/DataTable/Export/KRExportDataAccessory.h"
@@ -50,10 +51,11 @@ bool DataDocument::performMenuAction(platform::MenuItem& item) {
         action == "importExcelSheet:")
         return validateMenuItem(item).value_or(true) && performImportAction(action);
     if (action != "printDocument:" && action != "saveMovieFrames:" && action != "createQTMovie:" &&
-        action != "addNewCompositionGraph:")
+        action != "addNewCompositionGraph:" && action != "selectSharingServiceImage:")
         return false;
     if (!validateMenuItem(item).value_or(true)) return false;
     if (action == "addNewCompositionGraph:") return document_.addNewCompositionGraph() != nullptr;
+    if (action == "selectSharingServiceImage:") return document_.selectSharingServiceImage(item);
     if (action == "saveMovieFrames:") return document_.saveMovieFrames(scroll_.get());
     if (action == "createQTMovie:") return document_.createQTMovie(scroll_.get());
     if (!dynamic_cast<KRDrawingViewDelegate*>(document_.currentGraph())) {

@@ -1,5 +1,6 @@
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
+#include <atomic>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -293,8 +294,17 @@ TEST_F(VQTemporaryOrphanTest, MakingTheDirectoryRemovesOrphansInTheBackground) {
     std::string savedValue = saved ? saved : "";
     ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     VQTemporaryArea::resetForTesting();
+    // Whoever asked to hear of it is told once the leftovers are gone.
+    std::atomic<int> told{0};
+    std::atomic<bool> orphanGoneWhenTold{false};
+    VQTemporaryArea::setOrphanCheckCallback([&] {
+        orphanGoneWhenTold = !fs::exists(orphan);
+        ++told;
+    });
     std::string made = VQTemporaryArea::nameOfGlobalTemporaryDirectory();
     EXPECT_TRUE(platform::Thread::waitForDetached());
+    EXPECT_EQ(told.load(), 1);
+    EXPECT_TRUE(orphanGoneWhenTold.load());
     EXPECT_EQ(fs::path(made).parent_path(), filesAndFolders);
     EXPECT_FALSE(fs::exists(orphan));
     EXPECT_TRUE(fs::exists(keep));

@@ -8,6 +8,7 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/AmbrelDocumentDelegate.h"
+#include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Shell/KRPreferencesController.h"
@@ -38,6 +39,7 @@
 #include "app/DataTable/Export/KRTableExporter.h"
 #include "app/DrawCenters/Shared/Window/KRDocumentPresentedGraph.h"
 #include "app/Views/Printing/KRPrintPanel.h"
+#include "platform/Sharing/SharingService.h"
 
 namespace {
 
@@ -220,6 +222,26 @@ TEST(OpenedWindow, MenuActionsPrintThroughThePanelAndPresentTheCurrentGraph) {
     auto frames = platform::MenuItem::createWithAction("Save Movie Frames...", nullptr, "saveMovieFrames:");
     EXPECT_FALSE(window.performMenuAction(*frames));
     EXPECT_EQ(platform::Application::beepCount(), 1);
+
+    // An item of the share menu shares the current graph through its service.
+    doc->currentGraphEntry()->drawing()->setDrawingViewSize(300, 200);
+    std::vector<std::vector<platform::SharingItem>> handed;
+    auto service = std::make_shared<platform::SharingService>(
+        platform::SharingService::Kind::PostOnTwitter, "Post",
+        [&](const std::vector<platform::SharingItem>& items) -> std::optional<std::string> {
+            handed.push_back(items);
+            return std::nullopt;
+        });
+    auto share = platform::MenuItem::createWithAction("Post", nullptr, "selectSharingServiceImage:");
+    share->setRepresentedObject(service);
+    ASSERT_TRUE(window.performMenuAction(*share));
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_FALSE(handed[0].empty());
+    // An item without a service shares nothing.
+    auto bare = platform::MenuItem::createWithAction("Post", nullptr, "selectSharingServiceImage:");
+    EXPECT_FALSE(window.performMenuAction(*bare));
+    EXPECT_EQ(handed.size(), 1u);
+    platform::SharingService::resetForTesting();
 
     // A composite graph is added to the window's document.
     const int64_t graphs = doc->numberOfGraphs();

@@ -1,0 +1,125 @@
+// What the desktop asks of the program: files it hands over are opened as
+// shown documents, and quitting reviews every document with unsaved changes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Application/VQAmbrelApp.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Document/DocumentController/MBDocumentController.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/Settings/Settings.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DesktopRequests : ::testing::Test {
+    DesktopRequests() {
+        platform::Settings::resetForTesting();
+        VQAmbrelApp::resetForTesting();
+        VQAmbrelApp::registerKinds();
+        app_test::clearMessages();
+        folder = fs::temp_directory_path() / ("ambrel-desktop-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        closeAll();
+    }
+    ~DesktopRequests() override {
+        closeAll();
+        platform::RunLoop::main().drain();
+        VQAmbrelApp::resetForTesting();
+        platform::Settings::resetForTesting();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    static void closeAll() {
+        MBDocumentController& controller = MBDocumentController::sharedDocumentController();
+        for (AmbrelDocument* d : controller.documents()) controller.closeDocument(d);
+    }
+    std::string savedPackage(const std::string& name) {
+        auto doc = AmbrelDocument::makeEmpty(false);
+        const fs::path path = folder / name;
+        std::string error;
+        EXPECT_TRUE(doc->writeToPath(path.string(), &error)) << error;
+        return path.string();
+    }
+    // An undo step that changes the document.
+    static void edit(AmbrelDocument& doc) {
+        doc.startingAnUndoStream();
+        doc.createNumberVariable("edited", nullptr);
+        doc.endingAnUndoStream();
+    }
+    fs::path folder;
+};
+
+}  // namespace
+
+TEST_F(DesktopRequests, AHandedFileOpensAsAShownDocumentAndAMissingOneSaysWhy) {
+    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    const std::string package = savedPackage("Handed.ambrl");
+    ASSERT_TRUE(app.applicationOpenFile(package));
+    const std::vector<AmbrelDocument*> open = MBDocumentController::sharedDocumentController().documents();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->documentFilePath(), package);
+    EXPECT_FALSE(open[0]->hasUnautosavedChanges());
+
+    EXPECT_FALSE(app.applicationOpenFile((folder / "Gone.ambrl").string()));
+    EXPECT_FALSE(app_test::messages().empty());
+    EXPECT_EQ(MBDocumentController::sharedDocumentController().documents().size(), 1u);
+}
+
+TEST_F(DesktopRequests, QuittingReviewsOnlyDocumentsWithUnsavedChanges) {
+    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    ASSERT_TRUE(app.applicationOpenFile(savedPackage("Calm.ambrl")));
+    ASSERT_TRUE(app.applicationOpenFile(savedPackage("Busy.ambrl")));
+    const std::vector<AmbrelDocument*> open = MBDocumentController::sharedDocumentController().documents();
+    ASSERT_EQ(open.size(), 2u);
+    AmbrelDocument* busy = fs::path(open[0]->documentFilePath()).filename() == "Busy.ambrl" ? open[0] : open[1];
+
+    std::vector<std::string> reviewed;
+    auto review = [&](VQAmbrelApp::UnsavedChoice choice) {
+        app.setUnsavedReview([&reviewed, choice](AmbrelDocument& d) {
+            reviewed.push_back(fs::path(d.documentFilePath()).filename().string());
+            return choice;
+        });
+    };
+    // Nothing unsaved: the program quits without asking.
+    review(VQAmbrelApp::UnsavedChoice::Cancel);
+    EXPECT_TRUE(app.applicationShouldTerminate());
+    EXPECT_TRUE(reviewed.empty());
+
+    edit(*busy);
+    ASSERT_TRUE(busy->hasUnautosavedChanges());
+    EXPECT_FALSE(app.applicationShouldTerminate());
+    EXPECT_EQ(reviewed, std::vector<std::string>{"Busy.ambrl"});
+    review(VQAmbrelApp::UnsavedChoice::Discard);
+    EXPECT_TRUE(app.applicationShouldTerminate());
+    EXPECT_TRUE(busy->hasUnautosavedChanges());
+    app.setUnsavedReview(nullptr);
+    EXPECT_FALSE(app.applicationShouldTerminate());  // no one to ask: nothing thrown away
+
+    // Saving: the change reaches the file and the program may quit.
+    review(VQAmbrelApp::UnsavedChoice::Save);
+    EXPECT_TRUE(app.applicationShouldTerminate());
+    EXPECT_FALSE(busy->hasUnautosavedChanges());
+    std::string error;
+    auto reread = AmbrelDocument::openDocument(busy->documentFilePath(), &error);
+    ASSERT_TRUE(reread) << error;
+    EXPECT_NE(reread->parameterWithNameRelativeTo("edited", nullptr), nullptr);
+}
+
+TEST_F(DesktopRequests, AnUntitledDocumentThatCannotBeSavedKeepsTheProgramRunning) {
+    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    std::string error;
+    AmbrelDocument* untitled = MBDocumentController::sharedDocumentController().openUntitledDocumentAndDisplay(true, &error);
+    ASSERT_NE(untitled, nullptr) << error;
+    edit(*untitled);
+    app.setUnsavedReview([](AmbrelDocument&) { return VQAmbrelApp::UnsavedChoice::Save; });
+    EXPECT_FALSE(app.applicationShouldTerminate());
+    EXPECT_TRUE(app_test::received("The program keeps running: a document could not be saved. "
+                                   "The document has not been saved to a file yet."));
+}
