@@ -131,9 +131,10 @@ void KRRegionCommand_SingleMask::addMaskColumn() {
     doc->startingAnUndoStream();
     AmbrelColumn* column = table->appendColumnFromCommand(*parent_, columnName());
     doc->endingAnUndoStream();
-    // Point at the new column's image, or at that of the nearest group shown.
+    // Point at the new column's image, ready to be edited, or at that of the nearest group shown.
     for (AmbrelColumn* c = column; c; c = c->parentGroup()) {
         if (!c->imageView()) continue;
+        if (c == column) c->setUpForEditing(true);
         c->imageView()->scrollRectToVisible({0, 0, c->imageView()->frame().width, c->imageView()->frame().height});
         if (KRFloatingArrowWindow* arrow = KRFloatingArrow::createArrowForView(c->imageView().get()))
             arrow->closeAfter(kArrowSeconds);

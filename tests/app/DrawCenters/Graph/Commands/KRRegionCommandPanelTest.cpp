@@ -140,6 +140,7 @@ TEST(RegionMaskColumn, AddColumnOpensTheDefinitionsAndPointsAtTheNewColumn) {
     AmbrelColumn* column = doc.shown.columnNumber(before);
     ASSERT_TRUE(column && column->imageView());
     EXPECT_EQ(column->name(), "Mask");
+    EXPECT_TRUE(column->isOpen()) << "prepared for editing";
     ASSERT_TRUE(KRFloatingArrow::arrowDisplayed());
     EXPECT_EQ(KRFloatingArrow::pointsAt(), column->imageView().get());
     EXPECT_TRUE(KRFloatingArrow::arrowWindow()->hasAClosingTimer());
