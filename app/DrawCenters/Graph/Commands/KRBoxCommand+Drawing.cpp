@@ -13,6 +13,7 @@
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Graph/Commands/KRNumberMenuFormatter.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRFontInputController.h"
@@ -23,8 +24,6 @@
 #include "app/Variables/Schemes/KRColorRampVariable.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
-#include "shared/Inputs/VQCurrencyFormatter.h"
-#include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
@@ -137,31 +136,8 @@ void KRBoxCommand::addFillPath(const std::shared_ptr<VQDrawingPathFromObj>& path
 }
 
 std::shared_ptr<KRLabelFormatterInstance> KRBoxCommand::numberFormatter() const {
-    const int32_t tag = numberFormat_->whichTagSelected();
-    if (tag == 1) return nullptr;
-    const KRStyleSettings* style = insideDrawing() ? insideDrawing()->styleSettingsCommand() : nullptr;
-    std::shared_ptr<VQNumberFormatter> number;
-    std::shared_ptr<VQCurrencyFormatter> currency;
-    if (tag == 12 || tag == 13 || tag == 14 || tag == 18) number = VQNumberFormatter::createWithSignificantDigits(tag - 10);
-    else if (tag >= 50 && tag <= 56) number = VQNumberFormatter::createWithFixedDigitsAfterDecimal(tag - 50);
-    else if (tag == 102 || tag == 104 || tag == 108 || tag == 115)
-        number = VQNumberFormatter::createWithScientificNotationDigits(tag - 100);
-    else if (tag >= 201 && tag <= 204) currency = VQCurrencyFormatter::createForCurrencyType(0);
-    if (number) {
-        number->setFancyExponent(true);
-        number->setUseUnicodeMinus(true);
-        if (style) number->setDecimalSeparator(style->decimalSeparator());
-    }
-    if (currency) {
-        currency->setDrawCents(tag == 202 || tag == 204);
-        if (style) {
-            currency->setThousandsSeparator(style->thousandsSeparator());
-            currency->setFractionSeparator(style->decimalSeparator());
-        }
-    }
-    return std::make_shared<KRLabelFormatterInstance>(KRLabelFormatterInstance::kNumberColumn, tag,
-                                                      KRLabelFormatterInstance::Formatters{number, currency, {}, {}},
-                                                      "", "", false);
+    return KRNumberMenuFormatter(numberFormat_->whichTagSelected(),
+                                 insideDrawing() ? insideDrawing()->styleSettingsCommand() : nullptr, "");
 }
 
 std::shared_ptr<VQDrawingGroup> KRBoxCommand::boxAndWhiskerInfo(const KRBoxGroupEntry& entry, double L,

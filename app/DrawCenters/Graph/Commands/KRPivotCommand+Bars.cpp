@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRBarDrawingPieces.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -29,24 +30,6 @@ namespace {
 
 using Path = std::shared_ptr<VQContainerPath2D>;
 
-Path mapped(const DoubleArray& a, const VQ1DAdezDrawingInfo& info) {
-    if (a.IsEmpty()) return nullptr;
-    auto plot = VQContainerPlot1D::createFromObject(Plot1D(a, false));
-    return plot ? plot->pathVersion(info) : nullptr;
-}
-
-struct Noise {
-    double weight, grain;
-};
-
-Noise noiseFor(int32_t tag) {
-    switch (tag) {
-        case 2: return {0.6, 5};
-        case 3: return {1.0, 20};
-        default: return {0.3, 2};
-    }
-}
-
 // What every shape of one draw shares.
 struct Frame {
     const VQ1DAdezDrawingInfo& info;
@@ -57,7 +40,7 @@ struct Frame {
     bool flush;
 
     std::shared_ptr<VQDrawingPathFromObj> node(const DoubleArray& a, bool simplify = true) const {
-        Path path = mapped(a, info);
+        Path path = KRMappedBarOutline(a, info);
         if (path && simplify) {
             path = path->simplifyOutside(VQContainerRegion2D::createWithRect(info.graphRegion()));
             if (path) path = path->simplifyAllowingError(tolerance);
@@ -191,7 +174,7 @@ KRPivotCommand::Group KRPivotCommand::computeBarGraphObjectForScale(const InfoPt
                     }
             } else if (tag == kNoise) {
                 auto* noiseSize = dynamic_cast<KRMenuInputController*>(setting("Noise Size"));
-                const Noise noise = noiseFor(noiseSize ? noiseSize->whichTagSelected() : 0);
+                const KRBarNoise noise = KRBarNoise::forSizeTag(noiseSize ? noiseSize->whichTagSelected() : 0);
                 const std::optional<VQColor> foreground = fillColorForNumber(n);
                 auto holder = VQDrawingGroup::createWithCapacity(1);
                 holder->setCrop(crop);

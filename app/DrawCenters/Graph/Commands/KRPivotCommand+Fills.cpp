@@ -7,6 +7,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Graph/Commands/KRNumberMenuFormatter.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -16,8 +17,6 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
-#include "shared/Inputs/VQCurrencyFormatter.h"
-#include "shared/Inputs/VQNumberFormatter.h"
 
 namespace {
 
@@ -92,32 +91,10 @@ std::optional<VQColor> KRPivotCommand::passthroughColorFor(KRColorSelectorContro
 }
 
 std::shared_ptr<KRLabelFormatterInstance> KRPivotCommand::numberFormatter() const {
-    const int32_t tag = tagOf(*this, "Number Formatter");
-    if (tag == 1) return nullptr;
-    const KRStyleSettings* style = insideDrawing() ? insideDrawing()->styleSettingsCommand() : nullptr;
-    std::shared_ptr<VQNumberFormatter> number;
-    std::shared_ptr<VQCurrencyFormatter> currency;
-    if (tag == 12 || tag == 13 || tag == 14 || tag == 18) number = VQNumberFormatter::createWithSignificantDigits(tag - 10);
-    else if (tag >= 50 && tag <= 56) number = VQNumberFormatter::createWithFixedDigitsAfterDecimal(tag - 50);
-    else if (tag == 102 || tag == 104 || tag == 108 || tag == 115)
-        number = VQNumberFormatter::createWithScientificNotationDigits(tag - 100);
-    else if (tag >= 201 && tag <= 204) currency = VQCurrencyFormatter::createForCurrencyType(0);
-    if (number) {
-        number->setFancyExponent(true);
-        number->setUseUnicodeMinus(true);
-        if (style) number->setDecimalSeparator(style->decimalSeparator());
-    }
-    if (currency) {
-        currency->setDrawCents(tag == 202 || tag == 204);
-        if (style) {
-            currency->setThousandsSeparator(style->thousandsSeparator());
-            currency->setFractionSeparator(style->decimalSeparator());
-        }
-    }
     auto* suffix = as<KRTextInputController>(setting("Number Suffix"));
-    return std::make_shared<KRLabelFormatterInstance>(KRLabelFormatterInstance::kNumberColumn, tag,
-                                                      KRLabelFormatterInstance::Formatters{number, currency, {}, {}},
-                                                      suffix ? suffix->stringValue() : std::string(), "", false);
+    return KRNumberMenuFormatter(tagOf(*this, "Number Formatter"),
+                                 insideDrawing() ? insideDrawing()->styleSettingsCommand() : nullptr,
+                                 suffix ? suffix->stringValue() : std::string());
 }
 
 std::optional<std::vector<std::string>> KRPivotCommand::entriesForScheme(const KRVariableLink* scheme) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRBarDrawingPieces.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsSingleController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -27,25 +28,6 @@ namespace {
 
 using Path = std::shared_ptr<VQContainerPath2D>;
 
-// The plot of a data-space array mapped to the screen; none when empty.
-Path mapped(const DoubleArray& a, const VQ1DAdezDrawingInfo& info) {
-    if (a.IsEmpty()) return nullptr;
-    auto plot = VQContainerPlot1D::createFromObject(Plot1D(a, false));
-    return plot ? plot->pathVersion(info) : nullptr;
-}
-
-struct Noise {
-    double weight, grain;
-};
-
-Noise noiseFor(int32_t tag) {
-    switch (tag) {
-        case 2: return {0.6, 5};
-        case 3: return {1.0, 20};
-        default: return {0.3, 2};
-    }
-}
-
 }  // namespace
 
 struct KRSimpleBarsCommand::Frame {
@@ -58,7 +40,7 @@ struct KRSimpleBarsCommand::Frame {
 
     // The screen path reduced to the graph region and the tolerance, as a node.
     std::shared_ptr<VQDrawingPathFromObj> node(const DoubleArray& a, bool simplify = true) const {
-        Path path = mapped(a, info);
+        Path path = KRMappedBarOutline(a, info);
         if (path && simplify) {
             path = path->simplifyOutside(VQContainerRegion2D::createWithRect(info.graphRegion()));
             if (path) path = path->simplifyAllowingError(tolerance);
@@ -191,7 +173,7 @@ void KRSimpleBarsCommand::addNoise(VQDrawingGroup& into, const Frame& frame, siz
     const VQ1DAdezDrawingInfo& info = frame.info;
     const VQRect g = info.graphRegion();
     const std::optional<VQColor> foreground = fillColorForNumber(static_cast<int64_t>(i));
-    const Noise noise = noiseFor(noiseSize_->whichTagSelected());
+    const KRBarNoise noise = KRBarNoise::forSizeTag(noiseSize_->whichTagSelected());
     auto holder = VQDrawingGroup::createWithCapacity(1);
     holder->setCrop(crop);
     auto add = [&](const VQRect& r) {
