@@ -322,7 +322,7 @@ public:
     std::optional<std::pair<int64_t, int64_t>> cellAt(double x, double y) const;
     platform::PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance, const VQ1DAdezDrawingInfo& info) override;
     // Adds "Select underlying rows" when the point (view coordinates) is on a cell; YES when added.
-    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override;
     // The data-table rows of the cell at r + R × k (natural indexes).
     std::vector<int64_t> underlyingRows(int64_t tag) const;
     void selectUnderlyingRows(int64_t tag, bool extend);

@@ -193,7 +193,7 @@ public:
     bool panelExists() const { return panelView_ != nullptr; }
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
-    void clearView();
+    void clearView() override;
     const std::shared_ptr<platform::TabView>& viewForMask() const { return viewForMask_; }
     const std::shared_ptr<platform::View>& viewForColorPicker() const { return viewForColorPicker_; }
     // "Column" while a direction takes its intervals from columns, else "Constant".

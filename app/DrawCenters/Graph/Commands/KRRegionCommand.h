@@ -181,7 +181,7 @@ public:
     bool panelExists() const { return panelView_ != nullptr; }
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
-    void clearView();
+    void clearView() override;
     const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     const std::shared_ptr<VQViewList>& viewListForEntries() const { return viewListForEntries_; }
     // The row list's height at the last layout.
