@@ -30,24 +30,31 @@ std::string imageForType(const std::string& t, bool tableFile) {
 
 }  // namespace
 
-void KRDataColumnQXBinFile::initializeWithDataFile() {
+void KRDataColumnQXBinFile::askForDataFile(std::function<void(const std::string* path)> then) {
     KRDocumentLink* doc = document();
     auto panel = platform::OpenPanel::openPanel();
     panel->setAllowedFileTypes({"qxbin", "qxtable"});
     panel->setAllowsMultipleSelection(false);
     // A group deleted while the sheet is shown is left alone.
     std::weak_ptr<KRDependencyBase> self = weak_from_this();
-    panel->beginSheetForWindow(doc ? doc->window() : nullptr, [this, self](platform::OpenPanel& chosen, int code) {
-        if (self.expired()) return;
+    panel->beginSheetForWindow(doc ? doc->window() : nullptr,
+                               [self, then = std::move(then)](platform::OpenPanel& chosen, int code) {
+                                   if (self.expired()) return;
+                                   const bool chose = code == platform::OpenPanel::kOK && !chosen.filenames().empty();
+                                   then(chose ? &chosen.filenames().front() : nullptr);
+                               });
+}
+
+void KRDataColumnQXBinFile::initializeWithDataFile() {
+    askForDataFile([this](const std::string* path) {
         KRDocumentLink* d = document();
-        if (code != platform::OpenPanel::kOK || chosen.filenames().empty() || !d) {
+        if (!path || !d) {
             setUpForEditing(true);
             return;
         }
-        const std::string path = chosen.filenames().front();
         d->startingAnUndoStream();
-        setNameRecordUndo(std::filesystem::path(path).stem().string(), false);
-        openDataFile(path);
+        setNameRecordUndo(std::filesystem::path(*path).stem().string(), false);
+        openDataFile(*path);
         createAllSubEntries();
         d->endingAnUndoStream();
     });

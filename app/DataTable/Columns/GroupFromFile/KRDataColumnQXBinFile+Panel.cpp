@@ -7,7 +7,6 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "platform/UI/Button.h"
-#include "platform/UI/OpenPanel.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -105,16 +104,11 @@ void KRDataColumnQXBinFile::updateViewIfNeeded() {
 }
 
 void KRDataColumnQXBinFile::setDataFile() {
-    KRDocumentLink* doc = document();
-    auto panel = platform::OpenPanel::openPanel();
-    panel->setAllowedFileTypes({"qxbin", "qxtable"});
-    panel->setAllowsMultipleSelection(false);
-    std::weak_ptr<KRDependencyBase> self = weak_from_this();
-    panel->beginSheetForWindow(doc ? doc->window() : nullptr, [this, self](platform::OpenPanel& chosen, int code) {
-        KRDocumentLink* d = self.expired() ? nullptr : document();
-        if (!d || code != platform::OpenPanel::kOK || chosen.filenames().empty()) return;
+    askForDataFile([this](const std::string* path) {
+        KRDocumentLink* d = document();
+        if (!path || !d) return;
         d->startingAnUndoStream();
-        openDataFile(chosen.filenames().front());
+        openDataFile(*path);
         d->endingAnUndoStream();
     });
 }

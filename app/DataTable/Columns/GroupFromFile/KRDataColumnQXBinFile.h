@@ -6,6 +6,7 @@
 // Its members read from it: the table refreshes them through its data
 // sources whenever the file or the time changes.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,6 +140,10 @@ public:
     void setFromPropertyList(const platform::PropertyList& list) override;
 
 private:
+    // An open panel for one data or table file as a sheet on the document's
+    // window; its end reaches the group only while the group lives (no path:
+    // cancelled).
+    void askForDataFile(std::function<void(const std::string* path)> then);
     // The members bring themselves up to date through the table's data sources.
     void tellMembers();
     // The file changed: the subgroups check their tables, then the members.

@@ -4,11 +4,26 @@
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
 
-std::shared_ptr<VQContainerPath2D> KRMappedBarOutline(const DoubleArray& outline, const VQ1DAdezDrawingInfo& info) {
+namespace {
+
+std::shared_ptr<VQContainerPath2D> mapped(const DoubleArray& outline, const VQ1DAdezDrawingInfo& info) {
     if (outline.IsEmpty()) return nullptr;
     auto plot = VQContainerPlot1D::createFromObject(Plot1D(outline, false));
     return plot ? plot->pathVersion(info) : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<VQContainerPath2D> KRReducedBarOutline(const DoubleArray& outline, const VQ1DAdezDrawingInfo& info,
+                                                       double tolerance, bool simplify) {
+    std::shared_ptr<VQContainerPath2D> path = mapped(outline, info);
+    if (path && simplify) {
+        path = path->simplifyOutside(VQContainerRegion2D::createWithRect(info.graphRegion()));
+        if (path) path = path->simplifyAllowingError(tolerance);
+    }
+    return path;
 }
 
 KRBarNoise KRBarNoise::forSizeTag(int32_t tag) {

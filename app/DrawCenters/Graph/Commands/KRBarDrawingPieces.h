@@ -9,8 +9,11 @@ class DoubleArray;
 class VQ1DAdezDrawingInfo;
 class VQContainerPath2D;
 
-// The outline's plot mapped to the screen; none for an empty array.
-std::shared_ptr<VQContainerPath2D> KRMappedBarOutline(const DoubleArray& outline, const VQ1DAdezDrawingInfo& info);
+// The outline's plot mapped to the screen, cut to the graph region and
+// simplified within the tolerance when asked; none for an empty array or
+// when nothing is left.
+std::shared_ptr<VQContainerPath2D> KRReducedBarOutline(const DoubleArray& outline, const VQ1DAdezDrawingInfo& info,
+                                                       double tolerance, bool simplify);
 
 struct KRBarNoise {
     double weight, grain;

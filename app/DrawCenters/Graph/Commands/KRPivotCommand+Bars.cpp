@@ -40,11 +40,7 @@ struct Frame {
     bool flush;
 
     std::shared_ptr<VQDrawingPathFromObj> node(const DoubleArray& a, bool simplify = true) const {
-        Path path = KRMappedBarOutline(a, info);
-        if (path && simplify) {
-            path = path->simplifyOutside(VQContainerRegion2D::createWithRect(info.graphRegion()));
-            if (path) path = path->simplifyAllowingError(tolerance);
-        }
+        Path path = KRReducedBarOutline(a, info, tolerance, simplify);
         if (!path || path->isEmpty()) return nullptr;
         return KRDrawingCommand::mappedPathNode(path, info);
     }

@@ -40,11 +40,7 @@ struct KRSimpleBarsCommand::Frame {
 
     // The screen path reduced to the graph region and the tolerance, as a node.
     std::shared_ptr<VQDrawingPathFromObj> node(const DoubleArray& a, bool simplify = true) const {
-        Path path = KRMappedBarOutline(a, info);
-        if (path && simplify) {
-            path = path->simplifyOutside(VQContainerRegion2D::createWithRect(info.graphRegion()));
-            if (path) path = path->simplifyAllowingError(tolerance);
-        }
+        Path path = KRReducedBarOutline(a, info, tolerance, simplify);
         if (!path) path = VQContainerPath2D::createEmpty();
         return KRDrawingCommand::mappedPathNode(path, info);
     }
