@@ -4,6 +4,9 @@
 // application starts without windows and serves the streamed command
 // language on standard input and to the connector tool until it is told to
 // end (SIGTERM, SIGINT); a release build says how to use the batch mode.
+// Being told to end is a request to quit like the desktop's: documents with
+// unsaved changes are kept first (nobody can be asked without windows), and
+// when that fails the program keeps running until told a second time.
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -25,6 +28,7 @@
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/Presentation/KRPresentationController.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "app/Shell/KRBatchMessages.h"
 #include "app/Shell/KRCommandLine.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Shell/KRPreferences_Functions.h"
@@ -111,6 +115,19 @@ void connectDocumentOpeners() {
     VQMagnificationWindow::setMouseDownHook([] { KRFloatingAlert::removeAlert(); });
 }
 
+// A request to end (a signal): whether the program may quit now. What the
+// review did, or why it could not, is printed on the error output, as no
+// message window shows it. A second request quits whatever is unsaved.
+bool mayEndNow(int& requests) {
+    if (++requests > 1) return true;
+    VQAmbrelApp* app = VQAmbrelApp::mainApp();
+    if (!app) return true;
+    KRBatchMessages report(std::cerr);
+    if (app->applicationShouldTerminate()) return true;
+    std::cerr << "ambrel: not quitting, so that no unsaved change is lost; send the signal again to quit anyway\n";
+    return false;
+}
+
 // The window of the document in front, none without one.
 DataDocument* frontWindow() {
     AmbrelDocument* current = MBDocumentController::sharedDocumentController().currentDocument();
@@ -156,14 +173,16 @@ int runApplication() {
     DSServer::sharedServer().startWatchingStore();
     platform::RunLoop& loop = platform::RunLoop::main();
     platform::RunLoop::Token signalWatch = 0;
+    int endRequests = 0;
     if (signals >= 0)
-        signalWatch = loop.watchDescriptor(signals, platform::RunLoop::Readable, [&loop](int fd, unsigned) {
+        signalWatch = loop.watchDescriptor(signals, platform::RunLoop::Readable, [&loop, &endRequests](int fd, unsigned) {
             // Read, so that the level-triggered watch is not called again at once.
             signalfd_siginfo info;
             [[maybe_unused]] const ssize_t got = ::read(fd, &info, sizeof info);
-            loop.stop();
+            if (mayEndNow(endRequests)) loop.stop();
         });
     VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    app.setUnsavedReview(&VQAmbrelApp::keepUnsavedChanges);
     app.awakeFromNib();
     KRPresentationController presentations;
     presentations.awakeFromNib(platform::MenuItem::createWithAction("Presentation", nullptr, ""));

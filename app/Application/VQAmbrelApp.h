@@ -323,6 +323,14 @@ public:
     // changes is reviewed in turn; a cancel, a save that fails, or a
     // document with changes and no review to ask keeps the program running.
     bool applicationShouldTerminate();
+    // The review of the program without windows, where nobody can be asked:
+    // nothing is thrown away. A document with a file of its own is saved
+    // there; an untitled one is written into the recovered-documents folder
+    // (the user is told where) and then let go; one that cannot be written
+    // keeps the program running.
+    static UnsavedChoice keepUnsavedChanges(AmbrelDocument& document);
+    // "<application support>/Ambrel/Recovered Documents".
+    static std::string recoveredDocumentsFolder();
 
     // The temporary area's orphan check ran: noted in the system log.
     static void callbackFromOrphanCheck();

@@ -11,6 +11,7 @@
 #include "app/Views/KRFlaggedExportPaths.h"
 #include "app/Views/KRGraphExporter.h"
 #include "platform/ImageIO/ImageIO.h"
+#include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
 #include "shared/Variables/0D/FileName/VQContainerFolder.h"
@@ -150,8 +151,13 @@ std::optional<AmbrelDocument::SharedArchive> AmbrelDocument::shareAsZipArchive()
     std::error_code ec;
     if (const auto thumbnail = source / "QuickLook" / "Thumbnail.png"; std::filesystem::is_regular_file(thumbnail, ec))
         shared.picture = thumbnail.string();
-    // Without a thumbnail the panel shows the file's own icon.
     std::shared_ptr<platform::BitmapImage> picture = shared.picture ? platform::ImageIO::decodeFile(*shared.picture) : nullptr;
+    // Without a thumbnail (or with one that cannot be read) the panel shows
+    // the desktop's icon of the document's file.
+    if (!picture) {
+        shared.picture = platform::Workspace::iconFileForFile(filePath_, 128);
+        if (shared.picture) picture = platform::ImageIO::decodeFile(*shared.picture);
+    }
     sharePanel_ = VQDraggableFilePanel::openWindowForFolder(folder, VQContainerFileName::createWithName(shared.archive),
                                                             picture);
     return shared;

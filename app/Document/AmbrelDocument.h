@@ -599,6 +599,7 @@ public:
     // failed archive. What the draggable file panel would offer.
     struct SharedArchive {
         std::string archive;
+        // The package's thumbnail, else the desktop's icon file of the document.
         std::optional<std::string> picture;
     };
     // The archive is shown in a draggable file panel, kept until the next share.

@@ -11,6 +11,13 @@
 // unless a handler is registered: tests register one as their recording
 // backend.
 //
+// A file's icon is the desktop's: the icon names GIO gives for the file's
+// content type (from the shared MIME database; a file that does not exist
+// is judged by its name), looked up as PNG files of the icon themes in the
+// data folders ($XDG_DATA_HOME, $XDG_DATA_DIRS): the Adwaita theme, then
+// the hicolor theme every desktop has, the smallest size at least as large
+// as asked for (else the largest there is), then the plain pixmaps folder.
+//
 // The user's application-support folder is where the program keeps its
 // own files beside the preferences (templates, bookmarks): $XDG_DATA_HOME,
 // else ~/.local/share.
@@ -45,6 +52,10 @@ public:
     // Moves the file or folder to the user's trash; the completion gets
     // whether it moved, before the call returns.
     static void moveToTrash(const std::string& path, const std::function<void(bool moved)>& completion);
+
+    // The PNG file of the file's icon, about `pixels` wide; none when no
+    // installed theme has one for its type.
+    static std::optional<std::string> iconFileForFile(const std::string& path, int pixels);
 
     // None when neither $XDG_DATA_HOME nor $HOME names an absolute folder.
     static std::optional<std::string> applicationSupportFolder();

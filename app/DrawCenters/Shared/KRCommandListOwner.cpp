@@ -25,7 +25,9 @@ bool KRCommandListOwner::answersListOperation(VQListDelegateOperation operation)
         case VQListDelegateOperation::UserActionEnded:
         case VQListDelegateOperation::ControllerForDragAndDrop:
         case VQListDelegateOperation::RestrictDragRangeControllers:
-        case VQListDelegateOperation::RestrictDragRangeDraggingInfo: return true;
+        case VQListDelegateOperation::RestrictDragRangeDraggingInfo:
+        case VQListDelegateOperation::StartingASelect:
+        case VQListDelegateOperation::SelectionInside: return true;
         default: return false;
     }
 }
@@ -70,6 +72,12 @@ void KRCommandListOwner::entriesMoved(VQDraggableViewsController& controller) {
 bool KRCommandListOwner::allowChange() {
     KRDocumentLink* doc = graph_.document();
     return !doc || !doc->isReadOnly();
+}
+
+// Rows selected in the list are the graph's selection: the table, the
+// definitions list and every other list of the document let theirs go.
+void KRCommandListOwner::startingASelect(VQDraggableViewsController&) {
+    if (KRDocumentLink* doc = graph_.document()) doc->deselectEverythingExcept(&graph_);
 }
 
 void KRCommandListOwner::userActionStartedForDragController(VQDraggableViewsController&) {

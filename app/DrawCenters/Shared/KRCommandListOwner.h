@@ -34,6 +34,8 @@ public:
     void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,
                                              const VQListUndoArgument& argument) override {}
     bool allowChange() override;
+    void startingASelect(VQDraggableViewsController& controller) override;
+    void selectionInside(VQDraggableViewsController& controller) override { startingASelect(controller); }
     void userActionStartedForDragController(VQDraggableViewsController& controller) override;
     void userActionEndedForDragController(VQDraggableViewsController& controller) override;
     std::vector<VQEntryPtr> controllerForDragAndDrop(VQDraggableViewsController& controller,

@@ -78,9 +78,20 @@ void KRStyleSettings::insertLine(const std::shared_ptr<KRStyleSettingsSingleLine
 }
 
 void KRStyleSettings::eraseLine(int64_t index) {
+    std::erase(selectedLines_, lines_[static_cast<size_t>(index)].get());
     lines_.erase(lines_.begin() + index);
     for (size_t i = 0; i < lines_.size(); ++i)
         if (lines_[i]->isSelected()) whichIsSelected_ = static_cast<int64_t>(i);
+}
+
+void KRStyleSettings::selectStyleLineRows(const std::vector<const KRStyleSettingsSingleLine*>& rows, bool extend) {
+    if (!extend) selectedLines_.clear();
+    for (const KRStyleSettingsSingleLine* row : rows) {
+        const bool held = std::any_of(lines_.begin(), lines_.end(), [row](const auto& l) { return l.get() == row; });
+        if (held && std::find(selectedLines_.begin(), selectedLines_.end(), row) == selectedLines_.end())
+            selectedLines_.push_back(row);
+    }
+    if (!selectedLines_.empty()) selection_.selectionStarted();
 }
 
 void KRStyleSettings::addLineAfter(KRStyleSettingsSingleLine* after) {

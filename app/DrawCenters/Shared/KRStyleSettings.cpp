@@ -178,6 +178,7 @@ void KRStyleSettings::finishConnections() {
 }
 
 void KRStyleSettings::setDocument(KRDocumentLink* document) {
+    selection_.follow(document);
     for (const auto& line : lines_) line->setDocument(document);
     DataDrawingCommand::setDocument(document);
 }
@@ -210,6 +211,7 @@ void KRStyleSettings::readStyleSets(const platform::PropertyList& list) {
     if (styles && styles->isArray()) {
         for (const auto& line : lines_) line->setDocument(nullptr);
         lines_.clear();
+        selectedLines_.clear();
         for (const auto& entry : styles->asArray()) {
             auto line = newLine();
             line->fillFromPropertyList(entry);

@@ -18,6 +18,7 @@
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/DrawCenters/Shared/KRStyleSettingsInputSource.h"
+#include "app/Utilities/Dependency/KRSelectionFollower.h"
 
 class KRButtonInputController;
 class KRColorSelectorController;
@@ -154,6 +155,13 @@ public:
     void addLineAfter(KRStyleSettingsSingleLine* line);
     // Refused (bare report) for the only set and the active set.
     void removeLine(KRStyleSettingsSingleLine* line);
+    // The rows selected in the sets' list, in the order selected. Selecting
+    // rows (Shift extends) is a selection of this sheet: every other list of
+    // the document lets its selection go, and another list's selection
+    // clears these rows. Sets the sheet does not hold are passed over.
+    const std::vector<const KRStyleSettingsSingleLine*>& selectedStyleLines() const { return selectedLines_; }
+    void selectStyleLineRows(const std::vector<const KRStyleSettingsSingleLine*>& rows, bool extend);
+    void deselectStyleLineRows() { selectedLines_.clear(); }
     KRDependencyBase* targetForKey(const std::string& key) override;
     std::optional<std::string> findKeyFor(const KRDependencyBase& object) override;
     bool answersOperation(const std::string& operation) const override;
@@ -182,5 +190,7 @@ private:
 
     std::vector<std::shared_ptr<KRStyleSettingsSingleLine>> lines_;
     int64_t whichIsSelected_ = 0;
+    std::vector<const KRStyleSettingsSingleLine*> selectedLines_;  // members of lines_ only
+    KRSelectionFollower selection_{this, [this] { selectedLines_.clear(); }};
     KRStyleSettingsInputSource inputSource_{*this};
 };

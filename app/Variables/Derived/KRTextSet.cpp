@@ -97,6 +97,7 @@ void KRTextSetFromColumn::makeSureContentIsUpToDate() {
     KRParameterStringFromMenu::sortNaturally(entries_);
     entrySet_ = std::set<std::string>(entries_.begin(), entries_.end());
     entriesSerial_ = serial;
+    selectedRows_.clear();  // the rows now show other texts
     included_.reset();
     updateVersionNumber();
 }
@@ -119,6 +120,20 @@ std::set<std::string> KRTextSetFromColumn::includedSet() {
 int64_t KRTextSetFromColumn::currentVersionNumber() {
     makeSureContentIsUpToDate();
     return versionNumber();
+}
+
+void KRTextSetFromColumn::setDocument(KRDocumentLink* document) {
+    selection_.follow(document);
+    KRTextSet::setDocument(document);
+}
+
+void KRTextSetFromColumn::selectRowsInTable(const std::vector<int64_t>& rows) {
+    const int64_t count = static_cast<int64_t>(entries().size());
+    selectedRows_.clear();
+    for (int64_t r : rows)
+        if (r >= 0 && r < count && std::find(selectedRows_.begin(), selectedRows_.end(), r) == selectedRows_.end())
+            selectedRows_.push_back(r);
+    if (!selectedRows_.empty()) selection_.selectionStarted();
 }
 
 // ---- checking ----

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Utilities/Dependency/KRSelectionFollower.h"
 #include "app/Variables/KRVariable.h"
 
 class KRColumnSelectorController;
@@ -55,6 +56,9 @@ public:
     // The buttons: the entries of the selected rows (all rows without a selection).
     void addChecks(const std::vector<int64_t>& selectedRows);
     void removeChecks(const std::vector<int64_t>& selectedRows);
+    // The buttons acting on the table's own selection.
+    void addChecks() { addChecks(std::vector<int64_t>(selectedRows_)); }
+    void removeChecks() { removeChecks(std::vector<int64_t>(selectedRows_)); }
     // The column becomes the set's, and all its texts are checked.
     void overwriteContentFromColumn(KRColumnLink* column);
 
@@ -64,6 +68,14 @@ public:
     std::optional<platform::PropertyList> objectValueForRow(const std::string& tableColumn, int64_t row);
     void setCheckedForRow(bool checked, int64_t row);
     bool tableNeedsReload() const { return reloadTable_; }
+    // The table's row selection, in the order selected. Selecting rows is a
+    // selection of the set: every other list of the document lets its
+    // selection go, and another list's selection clears these rows (so does
+    // reading the entries anew). Rows outside the entries are passed over.
+    const std::vector<int64_t>& selectedRows() const { return selectedRows_; }
+    void selectRowsInTable(const std::vector<int64_t>& rows);
+    // Follows the document's selection while it has one.
+    void setDocument(KRDocumentLink* document) override;
 
     // Text columns only ("Has to be a text column").
     int32_t columnSelectorAllowColumnReason(KRColumnSelectorController& selector, KRColumnLink& column,
@@ -94,4 +106,6 @@ private:
     int64_t entriesSerial_ = 0;
     std::optional<std::set<std::string>> included_;
     bool reloadTable_ = false;
+    std::vector<int64_t> selectedRows_;
+    KRSelectionFollower selection_{this, [this] { selectedRows_.clear(); }};
 };

@@ -2,7 +2,9 @@
 // shown documents, and quitting reviews every document with unsaved changes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -122,4 +124,50 @@ TEST_F(DesktopRequests, AnUntitledDocumentThatCannotBeSavedKeepsTheProgramRunnin
     EXPECT_FALSE(app.applicationShouldTerminate());
     EXPECT_TRUE(app_test::received("The program keeps running: a document could not be saved. "
                                    "The document has not been saved to a file yet."));
+}
+
+// The program without windows has nobody to ask: a document with its own file
+// is saved there, an untitled one kept in the recovered-documents folder.
+TEST_F(DesktopRequests, WithoutWindowsUnsavedChangesAreSavedOrKeptNeverDropped) {
+    const auto told = [](const std::string& part) {
+        for (const std::string& m : app_test::messages())
+            if (m.find(part) != std::string::npos) return true;
+        return false;
+    };
+    const fs::path support = folder / "support";
+    ::setenv("XDG_DATA_HOME", support.c_str(), 1);
+    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    app.setUnsavedReview(&VQAmbrelApp::keepUnsavedChanges);
+    ASSERT_TRUE(app.applicationOpenFile(savedPackage("Own.ambrl")));
+    AmbrelDocument* own = MBDocumentController::sharedDocumentController().documents().at(0);
+    std::string error;
+    AmbrelDocument* untitled = MBDocumentController::sharedDocumentController().openUntitledDocumentAndDisplay(true, &error);
+    ASSERT_NE(untitled, nullptr) << error;
+    const fs::path recovered = support / "Ambrel" / "Recovered Documents";
+    EXPECT_EQ(VQAmbrelApp::recoveredDocumentsFolder(), recovered.string());
+
+    // A folder that cannot be made (a file is in its way): the program keeps running.
+    fs::create_directories(recovered.parent_path());
+    std::ofstream(recovered.string()) << "in the way";
+    edit(*own);
+    edit(*untitled);
+    EXPECT_FALSE(app.applicationShouldTerminate());
+    EXPECT_TRUE(told("an untitled document with unsaved changes could not be kept"));
+    fs::remove(recovered);
+
+    EXPECT_TRUE(app.applicationShouldTerminate());
+    EXPECT_FALSE(own->hasUnautosavedChanges());
+    std::vector<fs::path> kept;
+    for (const auto& item : fs::directory_iterator(recovered)) kept.push_back(item.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].extension(), ".ambrl");
+    EXPECT_TRUE(told(kept[0].string()));
+    for (const std::string& path : {own->documentFilePath(), kept[0].string()}) {
+        auto reread = AmbrelDocument::openDocument(path, &error);
+        ASSERT_TRUE(reread) << path << ": " << error;
+        EXPECT_NE(reread->parameterWithNameRelativeTo("edited", nullptr), nullptr) << path;
+    }
+    // The untitled document stays untitled: the kept copy is not its file.
+    EXPECT_TRUE(untitled->documentFilePath().empty());
+    ::unsetenv("XDG_DATA_HOME");
 }

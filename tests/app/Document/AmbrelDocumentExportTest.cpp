@@ -14,6 +14,9 @@
 #include "app/Utilities/DraggableFile/VQDraggableFileController.h"
 #include "app/Utilities/DraggableFile/VQDraggableFilePanel.h"
 #include "app/Views/KRExportFormats.h"
+#include "app/Utilities/DraggableFile/VQDraggableFileView.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "platform/ImageIO/ImageIO.h"
 #include "platform/Settings/Settings.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Views/ViewsTestSupport.h"
@@ -194,3 +197,37 @@ TEST_F(DocumentExport, TheDataExportPanelProposesANameAndWritesTheTableWhereChos
 }
 
 }  // namespace
+
+// The share panel shows the package's thumbnail; a package without one shows
+// the desktop's icon of the document's file (a folder's, as a package is one).
+TEST_F(DocumentExport, TheSharePanelShowsTheThumbnailElseTheFilesIcon) {
+    requireTool("/usr/bin/unzip");
+    const fs::path package = folder / "Pictured.ambrl";
+    std::string error;
+    ASSERT_TRUE(AmbrelDocument::makeEmpty(false)->writeToPath(package.string(), &error)) << error;
+    const fs::path thumbnail = package / "QuickLook" / "Thumbnail.png";
+    for (const bool withThumbnail : {true, false}) {
+        std::error_code ec;
+        fs::remove(thumbnail, ec);
+        if (withThumbnail) {
+            fs::create_directories(thumbnail.parent_path());
+            auto png = platform::ImageIO::encodePNG(*platform::BitmapImage::createRGBA(12, 8));
+            ASSERT_TRUE(png);
+            std::ofstream(thumbnail, std::ios::binary).write(reinterpret_cast<const char*>(png->data()),
+                                                             static_cast<std::streamsize>(png->size()));
+        }
+        auto opened = AmbrelDocument::openDocument(package.string(), &error);
+        ASSERT_TRUE(opened) << error;
+        auto shared = opened->shareAsZipArchive();
+        ASSERT_TRUE(shared && shared->picture) << withThumbnail;
+        if (withThumbnail) {
+            EXPECT_EQ(*shared->picture, thumbnail.string());
+        } else {
+            const std::string name = fs::path(*shared->picture).filename().string();
+            EXPECT_TRUE(name == "folder.png" || name == "inode-directory.png") << *shared->picture;
+        }
+        auto* panel = dynamic_cast<VQDraggableFilePanel*>(opened->sharePanel().get());
+        ASSERT_TRUE(panel && panel->controller() && panel->controller()->view());
+        EXPECT_NE(panel->controller()->view()->imageToDraw(), nullptr) << withThumbnail;
+    }
+}

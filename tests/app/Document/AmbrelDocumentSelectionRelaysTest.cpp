@@ -3,6 +3,8 @@
 // inside commands and variables that follow the document's selection.
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,11 @@
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/DrawCenters/Shared/KRStyleSettingsSingleLine.h"
 #include "app/InputControllers/KRLineListOwner.h"
+#include "app/Variables/Derived/KRDerivedVariableKinds.h"
+#include "app/Variables/Derived/KRTextSet.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 using document_test::Fixture;
@@ -174,4 +180,68 @@ TEST_F(Lists, AListThatLeavesTheDocumentNoLongerListens) {
         region->setDocument(doc.get());
     }
     doc->deselectAll();  // a listener of a command the graph still holds
+}
+
+// The style sheet's sets, a text set's table and the graph's own command
+// list take part in the one selection of the document like the other lists.
+TEST_F(Lists, TheStyleSetsATextSetAndTheCommandListKeepOnlyTheirOwnSelection) {
+    KRStyleSettings* style = graph->styleSettingsCommand();
+    ASSERT_NE(style, nullptr);
+    style->addLineAfter(nullptr);
+    ASSERT_EQ(style->styleLines().size(), 2u);
+    // The first set: the new one is the active set, which cannot be removed.
+    const KRStyleSettingsSingleLine* styleRow = style->styleLines()[0].get();
+    KRDerivedVariableKinds::registerBuiltIn();
+    auto* textSet = dynamic_cast<KRTextSetFromColumn*>(doc->performDefinitionAction("addTextSetFromCommand:"));
+    ASSERT_NE(textSet, nullptr);
+    textSet->overwriteContentFromColumn(texts(*doc, "kind", {"b", "a", "b"}).get());
+    ASSERT_EQ(textSet->entries().size(), 2u);
+    graph->refreshCommandList();
+    VQDraggableViewsController& commandList = graph->commandController();
+    const std::optional<int64_t> plotRow = graph->numberOfCommand(command.get());
+    ASSERT_TRUE(plotRow.has_value());
+
+    const auto selectEverything = [&] {
+        selectEveryList();
+        commandList.deselectAll();
+        style->selectStyleLineRows({styleRow}, false);
+        textSet->selectRowsInTable({1});
+        commandList.selectEntry(commandList.controllerAtIndex(*plotRow));
+    };
+    struct Case {
+        const char* sender;
+        std::function<void()> select;
+        bool style, textSet, commandList;
+    };
+    const std::vector<Case> cases = {
+        {"style sets", [&] { style->selectStyleLineRows({styleRow}, false); }, true, false, false},
+        {"text set", [&] { textSet->selectRowsInTable({0, 7, 0}); }, false, true, false},
+        {"command list",
+         [&] {
+             // The user selects the plot's row anew.
+             commandList.deselectAll();
+             commandList.selectionInside(commandList.controllerAtIndex(*plotRow));
+         },
+         false, false, true},
+        {"definitions list", [&] { doc->startingASelect(&doc->definedObjectsController()); }, false, false, false},
+    };
+    for (const Case& c : cases) {
+        selectEverything();
+        c.select();
+        EXPECT_EQ(!style->selectedStyleLines().empty(), c.style) << c.sender;
+        EXPECT_EQ(!textSet->selectedRows().empty(), c.textSet) << c.sender;
+        EXPECT_EQ(commandList.howManySelected() > 0, c.commandList) << c.sender;
+        for (auto& [name, list] : lists) EXPECT_EQ(list->howManySelected(), 0) << name << " beside " << c.sender;
+        EXPECT_FALSE(column()) << c.sender;
+    }
+    // Rows outside the entries are passed over; the kept rows are what the buttons act on.
+    textSet->selectRowsInTable({0, 7, 0});
+    EXPECT_EQ(textSet->selectedRows(), std::vector<int64_t>{0});
+    ASSERT_EQ(textSet->checked(), (std::set<std::string>{"a", "b"}));
+    textSet->removeChecks();
+    EXPECT_EQ(textSet->checked(), std::set<std::string>{"b"});
+    // A set that goes leaves the selection.
+    style->selectStyleLineRows({styleRow}, false);
+    style->removeLine(const_cast<KRStyleSettingsSingleLine*>(styleRow));
+    EXPECT_TRUE(style->selectedStyleLines().empty());
 }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "connector/Tool/ConnectorLink.h"
 #include "connector/Tool/ConnectorSession.h"
@@ -275,3 +276,24 @@ TEST_F(ConnectorEndToEnd, ListenerOfAnotherUserGetsNothing) {
 }
 
 }  // namespace
+
+// Told to end, the application quits only once what the user made is kept:
+// an untitled document with changes goes to the recovered-documents folder.
+TEST_F(ConnectorEndToEnd, ToldToEndTheApplicationKeepsAnUntitledDocumentWithChanges) {
+    startApplication();
+    const Outcome o = tool("-atomic new file, new graph, echo made");
+    ASSERT_EQ(o.out, "made");
+    ::kill(application, SIGTERM);
+    int status = -1;
+    for (int i = 0; i < 600 && ::waitpid(application, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(WIFEXITED(status)) << "the application did not end when told to";
+    application = -1;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const fs::path recovered = root / "home" / "Ambrel" / "Recovered Documents";
+    std::vector<fs::path> kept;
+    std::error_code ec;
+    for (const auto& item : fs::directory_iterator(recovered, ec)) kept.push_back(item.path());
+    ASSERT_EQ(kept.size(), 1u) << recovered;
+    EXPECT_TRUE(fs::is_regular_file(kept[0] / "Content.plist")) << kept[0];
+}
