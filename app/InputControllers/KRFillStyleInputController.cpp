@@ -32,12 +32,14 @@ void KRFillStyleInputController::finishConnections() {
         if (!imagePosition_) imagePosition_ = std::make_shared<KRMenuInputController>(3);
         connectWithName(imageSelector_, std::string("Graphic"));
         connectWithName(imagePosition_, std::string("Position"));
+        if (inlinedView_ && !panel_.graphicView) makeGraphicView();
     }
     connectWithName(textureBackground_, std::string("Texture Background"));
     textureForeground_->initialColorPicker(VQColor::rgb(152 / 255.0, 169 / 255.0, 234 / 255.0));
     connectWithName(textureForeground_, std::string("Texture Foreground"));
     connectWithName(textureWeight_, std::string("Texture Weight"));
     connectWithName(textureGrain_, std::string("Texture Grain"));
+    updateTopView();
 }
 
 VQDrawingBasic::Ptr KRFillStyleInputController::graphicForRectangle(const VQRect& R, const VQRect& V, bool orientation,
@@ -187,6 +189,7 @@ VQDrawingBasic::Ptr KRFillStyleInputController::textureFill(const VQRect& R, con
 
 void KRFillStyleInputController::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     if (!visited.contains(this)) {
+        if (supplier == type_.get()) updateTopView();
         dropCache();
         cachedCroppedPicture_.reset();
     }
@@ -198,6 +201,7 @@ void KRFillStyleInputController::setFromPropertyList(const platform::PropertyLis
     dropCache();
     cachedCroppedPicture_.reset();
     cachedRect_ = VQRect{};
+    updateTopView();
 }
 
 void KRFillStyleInputController::setFromPropertyListDataFile(const platform::PropertyList& value, VQDataStorage* file) {
@@ -205,6 +209,7 @@ void KRFillStyleInputController::setFromPropertyListDataFile(const platform::Pro
     dropCache();
     cachedCroppedPicture_.reset();
     cachedRect_ = VQRect{};
+    updateTopView();
 }
 
 bool KRFillStyleInputController::answers(KROwnerQuestion question) const {

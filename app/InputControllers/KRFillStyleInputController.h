@@ -63,7 +63,8 @@ public:
     KRMenuInputController* imagePosition() const { return imagePosition_.get(); }
     // Present only when the type menu offers tag 4.
     KRImageInputController* imageSelector() const { return imageSelector_.get(); }
-    bool hasConnectedUI() const override { return type_->hasConnectedUI(); }
+    bool hasConnectedUI() const override { return type_->hasConnectedUI() || inlinedView_ != nullptr; }
+    std::shared_ptr<platform::Window> window() const { return type_->window(); }
 
     // ---- Drawing ----
     // R the area to fill, V the part of the output that can be seen; the
@@ -85,6 +86,32 @@ public:
                                                double proposed) override;
     void validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
                                             int32_t previousTag) override;
+
+    // ---- The settings panel (KRFillStyleInputController+Panel.cpp) ----
+    // The owner's panel holds the type pop-up and a container that shows
+    // the controls of the chosen type: the solid colour's well; the
+    // gradient's type pop-up, five wells and middle-location field; the
+    // pattern's pop-up, two wells and width field; the picture's well and
+    // position pop-up (only with tag 4 in the type menu); the texture's two
+    // wells and its weight and grain fields. Tag 1 shows nothing, an owner's
+    // own tag the view set for it.
+    struct PanelViews {
+        std::shared_ptr<platform::View> filledColorView, gradientView, patternView, graphicView, textureView;
+    };
+    // The type pop-up of the owner's panel (the type keeps the pop-up's own choice).
+    void setPopUpButton(const std::shared_ptr<platform::PopUpButton>& button);
+    // The container; the controls are made and connected on first use.
+    void setInlinedView(const std::shared_ptr<platform::View>& view);
+    const std::shared_ptr<platform::View>& inlinedView() const { return inlinedView_; }
+    const PanelViews& panelViews() const { return panel_; }
+    void setViewForTag(const std::shared_ptr<platform::View>& view, int32_t tag);
+    void updateTopView();
+    // Takes a fill's container and type pop-up (and its controls, or new ones
+    // when it has none); another class gets "Wrong type - %@".
+    void moveUIFrom(KRDependencyBase* other) override;
+    // Every sub-setting but the type lets go of its controls; the
+    // container and the sub-views are forgotten.
+    void disconnectUI() override;
 
     // ---- The mini panel (KRFillStyleInputController+Mini.cpp) ----
     // The mini panel's fill controls: a type pop-up with a tab per type, the
@@ -117,6 +144,9 @@ private:
     // cached texture serves and cacheable false when nothing may be cached.
     VQDrawingBasic::Ptr textureFill(const VQRect& R, const VQRect& V, bool resolutionIndependent, bool& reused,
                                     bool& cacheable);
+    // Makes the sub-views with their controls and connects the sub-settings to them.
+    void makePanelViews();
+    void makeGraphicView();
     static std::shared_ptr<VQDrawingGroup> croppedTo(const VQDrawingBasic::Ptr& fill, const VQRect& R);
 
     std::shared_ptr<KRMenuInputController> type_;
@@ -130,6 +160,8 @@ private:
     std::shared_ptr<KRNumberInputController> textureWeight_;
     std::shared_ptr<KRNumberInputController> textureGrain_;
     std::optional<MiniControls> mini_;
+    std::shared_ptr<platform::View> inlinedView_;
+    PanelViews panel_;
     VQDrawingBasic::Ptr cachedPicture_;
     VQDrawingBasic::Ptr cachedCroppedPicture_;
     VQRect cachedRect_;

@@ -27,6 +27,13 @@ void releaseFromTarget(platform::Control& control) {
     if (platform::ControlTarget* target = control.target()) target->disconnectAsTargetFor(control);
 }
 
+// A picture setting, or the picture of a fill setting; none for other kinds.
+KRImageInputController* pictureInput(KRInputController* input) {
+    if (auto* image = dynamic_cast<KRImageInputController*>(input)) return image;
+    if (auto* fill = dynamic_cast<KRFillStyleInputController*>(input)) return fill->imageSelector();
+    return nullptr;
+}
+
 }  // namespace
 
 bool MBCommand::connectFieldToEntry(const std::shared_ptr<platform::TextField>& field, const std::string& name) {
@@ -85,8 +92,7 @@ bool MBCommand::connectImageViewImageMenuToEntry(const std::shared_ptr<KRImageVi
     const char* op = "connectImageView:imageMenu:toEntry:";
     KRInputController* input = entry(name);
     if (!input) return MBEntrySettings::missingEntry(op, name), false;
-    auto* image = dynamic_cast<KRImageInputController*>(input);
-    if (auto* fill = dynamic_cast<KRFillStyleInputController*>(input); fill && !image) image = fill->imageSelector();
+    KRImageInputController* image = pictureInput(input);
     if (!image || !view) {
         wrongKind(op, name, "needs to be an image input");
         return false;
@@ -94,6 +100,18 @@ bool MBCommand::connectImageViewImageMenuToEntry(const std::shared_ptr<KRImageVi
     image->setImageWell(view);
     if (menu) image->setImageMenu(menu);
     return true;
+}
+
+bool MBCommand::setImageForEntry(const std::optional<platform::PropertyList>& image, const std::string& name) {
+    const char* op = "setImage:forEntry:";
+    KRInputController* input = entry(name);
+    if (!input) return MBEntrySettings::missingEntry(op, name), false;
+    KRImageInputController* picture = pictureInput(input);
+    if (!picture) {
+        wrongKind(op, name, "needs to be an image input");
+        return false;
+    }
+    return picture->setImage(image);
 }
 
 bool MBCommand::hasConnectedUI() const {

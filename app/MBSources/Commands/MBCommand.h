@@ -142,6 +142,9 @@ public:
     // opens with the setting's image items.
     bool connectImageViewImageMenuToEntry(const std::shared_ptr<KRImageView>& view,
                                           const std::shared_ptr<platform::Menu>& menu, const std::string& entry);
+    // A picture setting (or a fill's picture) given a drawing {"Size",
+    // "Graphic"}, none clearing it; the setting's answer, false after a report.
+    bool setImageForEntry(const std::optional<platform::PropertyList>& image, const std::string& entry);
     // Whether any entry's input has a control bound.
     bool hasConnectedUI() const;
 

@@ -191,9 +191,16 @@ VQBoundingRange KRColorMapDiscrete::rangeOfClientValues() const {
     const KRNodeSet* readers = clients();
     if (!readers) return range;
     for (KRDependencyBase* client : readers->members()) {
-        auto* setting = dynamic_cast<KRColorMapInputController*>(client);
-        if (!setting) continue;
-        const VQBoundingRange values = KRContainerValueRange(setting->containerToDraw().get());
+        std::shared_ptr<VQContainer> drawn;
+        if (auto* setting = dynamic_cast<KRColorMapInputController*>(client)) {
+            drawn = setting->containerToDraw();
+        } else if (auto* chooser = dynamic_cast<KRInputController*>(client)) {
+            // Another kind of setting holding this map (a variable selector
+            // that takes colour maps) counts when its owner says what it colours.
+            if (KRInputOwner* owner = chooser->ownerAnswering(KROwnerQuestion::ContainerToDraw))
+                drawn = owner->containerToDraw();
+        }
+        const VQBoundingRange values = KRContainerValueRange(drawn.get());
         if (values.couldBeFound) range = VQBoundingRangeUnion(range, values);
     }
     return range;

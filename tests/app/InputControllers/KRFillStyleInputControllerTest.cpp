@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/InputControllers/KRColorSelectorView.h"
+#include "app/InputControllers/KRColorWell.h"
+#include "app/InputControllers/KRImageView.h"
 #include "app/InputControllers/KRPatternHighQuality.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
@@ -241,4 +243,77 @@ TEST_F(Fills, TheMiniPanelControlsConnectToTheSubSettings) {
     EXPECT_FALSE(f->miniControls());
     EXPECT_TRUE(placement->subviews().empty());
     EXPECT_EQ(solid->colorSelector(), nullptr);
+}
+
+// The settings panel: the container shows the controls of the chosen type,
+// the sub-settings are bound to them, and another fill can take them over.
+TEST_F(Fills, ThePanelShowsTheControlsOfTheChosenType) {
+    auto f = std::make_shared<KRFillStyleInputController>(2, VQColor::rgb(0.2, 0.4, 0.6));
+    f->setMenuDescription(std::make_shared<std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"Nothing", 1}, {"Solid color", 2}, {"Pattern", 3}, {"Graphic", 4}, {"Gradient", 5}, {"Gradient ⇕", 7},
+        {"Noise", 6}, {"Scheme", 100}}));
+    auto popUp = std::make_shared<platform::PopUpButton>();
+    f->fillStyle().copyMenuItemsInto(*popUp->menu());
+    popUp->selectItemWithTag(2);
+    f->setPopUpButton(popUp);
+    auto container = std::make_shared<platform::View>();
+    f->setInlinedView(container);
+    EXPECT_TRUE(f->hasConnectedUI());
+    inPlot(f, "Fill");
+    const KRFillStyleInputController::PanelViews& views = f->panelViews();
+    ASSERT_TRUE(views.filledColorView && views.gradientView && views.patternView && views.textureView);
+    ASSERT_TRUE(views.graphicView) << "the type menu offers the picture";
+    EXPECT_TRUE(f->fillColor().colorWell());
+    EXPECT_TRUE(f->textureForeground().colorWell());
+    EXPECT_TRUE(f->fillGradient().thirdOfThreeColor().colorWell());
+    EXPECT_TRUE(f->pattern().foreground().colorWell());
+    EXPECT_TRUE(f->imageSelector()->imageWell());
+    ASSERT_TRUE(f->imagePosition()->popUpMenu());
+    EXPECT_EQ(f->imagePosition()->popUpMenu()->numberOfItems(), 6);
+    EXPECT_EQ(f->imagePosition()->popUpMenu()->selectedTag(), 3);
+
+    auto shown = [&]() -> platform::View* {
+        return container->subviews().size() == 1 ? container->subviews()[0].get() : nullptr;
+    };
+    auto owners = std::make_shared<platform::View>();
+    f->setViewForTag(owners, 100);
+    struct Case {
+        int32_t tag;
+        platform::View* view;
+    } cases[] = {{2, views.filledColorView.get()}, {3, views.patternView.get()}, {4, views.graphicView.get()},
+                 {5, views.gradientView.get()},    {7, views.gradientView.get()}, {6, views.textureView.get()},
+                 {100, owners.get()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        popUp->userSelects(popUp->indexOfItemWithTag(c.tag));
+        EXPECT_EQ(f->fillStyle().whichTagSelected(), c.tag);
+        EXPECT_EQ(shown(), c.view);
+    }
+    f->fillStyle().setTagRecordUndo(1, false);
+    EXPECT_TRUE(container->subviews().empty()) << "no fill shows nothing";
+    // Reading a stored form shows its type.
+    f->setFromPropertyList(platform::PropertyList::dictionary({{"Type", platform::PropertyList::integer(6)}}));
+    EXPECT_EQ(shown(), views.textureView.get());
+
+    // Another fill takes the container, the pop-up and the controls; this one keeps none.
+    platform::View* texture = views.textureView.get();
+    auto other = std::make_shared<KRFillStyleInputController>(6, VQColor::rgb(0, 0, 0));
+    other->setMenuDescription(f->fillStyle().currentMenuDescription());
+    inPlot(other, "Other");
+    other->moveUIFrom(f.get());
+    EXPECT_EQ(other->inlinedView(), container);
+    EXPECT_EQ(other->panelViews().textureView.get(), texture);
+    EXPECT_EQ(other->fillStyle().popUpMenu(), popUp);
+    EXPECT_TRUE(other->textureForeground().colorWell());
+    EXPECT_FALSE(f->inlinedView());
+    EXPECT_FALSE(f->textureForeground().colorWell());
+    EXPECT_EQ(shown(), other->panelViews().textureView.get());
+    other->moveUIFrom(plot.get());
+    EXPECT_TRUE(app_test::received("Wrong type - KRFillStyleInputController"));
+
+    other->disconnectUI();
+    EXPECT_FALSE(other->inlinedView());
+    EXPECT_FALSE(other->textureForeground().colorWell());
+    EXPECT_FALSE(other->imageSelector()->imageWell());
+    EXPECT_TRUE(container->subviews().empty());
 }

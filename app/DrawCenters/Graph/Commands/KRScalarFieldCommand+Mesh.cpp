@@ -154,6 +154,12 @@ std::shared_ptr<VQContainer> KRScalarFieldCommand::containerForAxes(bool xLinear
     return cache_.mesh.meshes[size_t(KRScalarFieldMeshCache::indexFor(xLinear, yLinear))];
 }
 
+std::shared_ptr<VQContainer> KRScalarFieldCommand::containerToDraw() {
+    const bool xLinear = axisIsLinear(true), yLinear = axisIsLinear(false);
+    updateCacheXLinearYLinear(xLinear, yLinear);
+    return containerForAxes(xLinear, yLinear);
+}
+
 VQBoundingRange KRScalarFieldCommand::domainRangeXLinearYLinear(bool xLinear, bool yLinear) const {
     const std::optional<VQBoundingBox2D>& box = cache_.mesh.extents[size_t(KRScalarFieldMeshCache::indexFor(xLinear, yLinear))];
     if (!box || !box->couldBeFound || box->isEmpty) return VQBoundingRangeCreateInvalid();

@@ -193,7 +193,8 @@ bool KRScalarFieldCommand::answers(KROwnerQuestion question) const {
     return question == KROwnerQuestion::RangeOfSlider || question == KROwnerQuestion::ValueForSlider ||
            question == KROwnerQuestion::ColumnSelectorAllowColumn ||
            question == KROwnerQuestion::ColumnSelectorAllowVariable ||
-           question == KROwnerQuestion::DefaultStringForRange || KRDrawingCommand::answers(question);
+           question == KROwnerQuestion::DefaultStringForRange || question == KROwnerQuestion::ContainerToDraw ||
+           KRDrawingCommand::answers(question);
 }
 
 VQBoundingRange KRScalarFieldCommand::rangeOfSliderFor(KRNumberInputController& input) {

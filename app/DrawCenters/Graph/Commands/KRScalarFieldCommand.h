@@ -144,6 +144,9 @@ public:
     VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
     // The cached mesh for the axis kinds, none when it is not cached.
     std::shared_ptr<VQContainer> containerForAxes(bool xLinear, bool yLinear) const;
+    // What a colour map chosen for this field colours: the mesh for the
+    // graph's axes, brought up to date; none without values.
+    std::shared_ptr<VQContainer> containerToDraw() override;
     std::optional<platform::PropertyList> xCategoryInfo() const override;
     std::optional<platform::PropertyList> yCategoryInfo() const override;
     // From the grid the data step built (a query never rebuilds it).

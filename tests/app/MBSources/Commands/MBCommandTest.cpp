@@ -13,6 +13,8 @@
 #include "app/MBSources/MBController.h"
 #include "app/MBSources/MBGraph.h"
 #include "platform/UI/Button.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/TextField.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -189,6 +191,37 @@ TEST_F(MBCommandTest, AnImageWellAndMenuBindToAPictureSetting) {
     EXPECT_EQ(reports(), (std::vector<std::string>{
                              "connectImageView:imageMenu:toEntry:  \"FG\" needs to be an image input",
                              "connectImageView:imageMenu:toEntry:  Could not find the entry \"Nope\""}));
+}
+
+TEST_F(MBCommandTest, APictureIsSetByEntryNameFromADrawing) {
+    auto canvas = controller->canvasSettings();
+    ASSERT_NE(canvas, nullptr);
+    auto* fill = dynamic_cast<KRFillStyleInputController*>(canvas->command()->objectWithName("Background"));
+    ASSERT_TRUE(fill && fill->imageSelector());
+    KRImageInputController& picture = *fill->imageSelector();
+    auto drawing = VQDrawingGroup::createWithDrawingObject(VQDrawingPathRectangle::createWithRect(VQRect{0, 0, 40, 30}));
+    std::optional<platform::PropertyList> form = KRImageInputController::drawingFileForm(*drawing, _Point2D{40, 30});
+    ASSERT_TRUE(form);
+
+    EXPECT_TRUE(canvas->setImageForEntry(form, "Background"));
+    EXPECT_EQ(picture.kind(), KRImageInputController::Kind::Drawing);
+    EXPECT_EQ(picture.uncroppedGraphicSize().x, 40);
+    EXPECT_EQ(picture.uncroppedGraphicSize().y, 30);
+    // A dictionary that is no drawing is the setting's own refusal (and leaves no picture).
+    EXPECT_FALSE(canvas->setImageForEntry(platform::PropertyList::dictionary({{"Size", platform::PropertyList::string("{1, 2}")}}),
+                                          "Background"));
+    EXPECT_NE(picture.kind(), KRImageInputController::Kind::Drawing);
+    EXPECT_TRUE(canvas->setImageForEntry(form, "Background"));
+    EXPECT_TRUE(canvas->setImageForEntry(std::nullopt, "Background"));  // none clears
+    EXPECT_EQ(picture.uncroppedGraphicSize().x, 0);
+    EXPECT_TRUE(reports().empty()) << "the setting's own answers are no misuse";
+
+    EXPECT_FALSE(canvas->setImageForEntry(form, "FG"));  // the foreground fill holds no picture
+    EXPECT_FALSE(axis->setImageForEntry(form, "X Prefix"));
+    EXPECT_FALSE(canvas->setImageForEntry(form, "Nope"));
+    EXPECT_EQ(reports(), (std::vector<std::string>{"setImage:forEntry:  \"FG\" needs to be an image input",
+                                                   "setImage:forEntry:  \"X Prefix\" needs to be an image input",
+                                                   "setImage:forEntry:  Could not find the entry \"Nope\""}));
 }
 
 TEST_F(MBCommandTest, HidingExcludingAndCopyingSettings) {

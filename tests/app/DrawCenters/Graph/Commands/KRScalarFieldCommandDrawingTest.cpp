@@ -5,6 +5,7 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/Schemes/KRColorMapDiscrete.h"
+#include "platform/UI/Menu.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRScalarFieldTestSupport.h"
@@ -134,6 +135,27 @@ TEST_F(FieldFixture, DiscreteColourMapSaysItDrawsNoImage) {
     command->rampVariable().setVariableRecordUndo(nullptr, false);
     draw(bars_test::window(-0.5, 1.5, -0.5, 1.5));
     EXPECT_FALSE(command->errorExplanation());
+}
+
+TEST_F(FieldFixture, AColourMapChosenForTheFieldSuggestsSplitsFromItsValues) {
+    uniform("0,0", "2,2", "1", {"0.5", "1", "2", "7"});
+    auto mesh = std::dynamic_pointer_cast<VQContainerMesh2D>(command->containerToDraw());
+    ASSERT_TRUE(mesh) << "the field says what a map would colour, its cache brought up to date";
+    EXPECT_EQ(mesh->m(), 2u);
+
+    auto map = KRColorMapDiscrete::createColorMapDiscreteFor(&doc);
+    map->gearMenuFor();
+    EXPECT_TRUE(map->menuSuggestions().empty()) << "no setting holds the map yet";
+    command->rampVariable().setVariableRecordUndo(map.get(), false);
+    EXPECT_TRUE(VQBoundingRangeEqual(map->rangeOfClientValues(), VQBoundingRange{0.5, 7, false, true}));
+    auto menu = map->gearMenuFor();
+    ASSERT_FALSE(map->menuSuggestions().empty());
+    EXPECT_EQ(menu->itemAtIndex(0)->title(), "With stride 1");
+    // The values follow the field's column.
+    command->value().setSelectionRecordUndo(numbers("w", {"100", "200", "300", "400"}), false);
+    EXPECT_TRUE(VQBoundingRangeEqual(map->rangeOfClientValues(), VQBoundingRange{100, 400, false, true}));
+    command->rampVariable().setVariableRecordUndo(nullptr, false);
+    EXPECT_TRUE(map->rangeOfClientValues().isEmpty) << "a field that lets go of the map is no longer asked";
 }
 
 TEST_F(FieldFixture, ContourLevelsByOption) {
