@@ -16,6 +16,7 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Drawing/Support/VQAxis.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
 namespace {
@@ -301,7 +302,8 @@ TEST(KRFloatingCroppingWindow, ItDrawsTheSliderTicksNumbersAndButtons) {
 std::vector<std::string> labelTexts(const std::shared_ptr<VQDrawingGroup>& group) {
     std::vector<std::string> out;
     for (size_t i = 0; group && i < group->count(); ++i)
-        if (std::string t = group->objectAtIndex(i)->textDescription(); !t.empty()) out.push_back(t);
+        if (auto* text = dynamic_cast<const VQDrawingExpressionText*>(group->objectAtIndex(i).get()))
+            out.push_back(text->textDescription());
     return out;
 }
 
@@ -317,7 +319,7 @@ TEST(KRFloatingCroppingWindow, TheNumbersSuitTheRangeAndADateAxisShowsItsOwnLabe
         ASSERT_EQ(texts.size(), 4u);
         EXPECT_EQ(texts[0].substr(0, 3), "\u2212") << texts[0] << ": the minus sign, not a hyphen";
         EXPECT_EQ(texts[1], "0");
-        EXPECT_NE(texts[2].find("500"), std::string::npos) << texts[2];
+        EXPECT_EQ(texts[3], "5,000") << "thousands grouped";
     }
     {
         // Values of 10^8 and more are written with a power of ten.
