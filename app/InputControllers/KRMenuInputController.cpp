@@ -1,4 +1,5 @@
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRMenuDescriptionPopUp.h"
 
 #include <cctype>
 #include <cstdio>
@@ -665,4 +666,10 @@ bool KRMenuInputController::answersOperation(const std::string& operation) const
 bool KRMenuInputController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return menuOperations().perform(*this, operation, argument) ||
            KRInputController::performOperation(operation, argument);
+}
+
+void KRMenuDescriptionFillPopUp(platform::PopUpButton& popUp, const std::vector<KRMenuEntry>& entries) {
+    for (const KRMenuEntry& entry : entries)
+        popUp.menu()->addItem(entry.isSeparator() ? platform::MenuItem::separatorItem()
+                                                  : platform::MenuItem::create(*entry.title, entry.tag));
 }

@@ -3,6 +3,9 @@
 // (x or y, by axis number). The graph answers through its axis commands.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Classes/VQRect.h"
@@ -12,6 +15,12 @@ struct _Point2D;
 namespace platform {
 class Menu;
 }
+
+// A label of a date axis: its text at its instant.
+struct KRCroppingDatedLabel {
+    std::string text;
+    double time = 0;
+};
 
 class KRCroppingAxisSource {
 public:
@@ -36,6 +45,10 @@ public:
     virtual std::shared_ptr<VQAxis> croppingAxisTicks(bool x, int64_t axis, const VQBoundingRange& range,
                                                       double length) {
         return nullptr;
+    }
+    // The first line of labels when the ticks are those of a date axis; none for any other axis.
+    virtual std::optional<std::vector<KRCroppingDatedLabel>> croppingAxisDatedLabels(const VQAxis& ticks) {
+        return std::nullopt;
     }
     // The window's "don't crop" button: the axis shows all its data again,
     // as one undo step.

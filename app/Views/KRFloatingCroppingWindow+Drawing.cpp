@@ -16,6 +16,9 @@
 #include "platform/GraphicsContext/GraphicsPath.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Drawing/Support/VQAxis.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Inputs/VQNumberFormatterScientific.h"
+#include "shared/Inputs/VQNumberFormatterThousands.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingContext.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -49,6 +52,30 @@ std::string label(double v) {
     std::string text(buffer, end);
     if (!text.empty() && text[0] == '-') text.replace(0, 1, "\u2212");
     return text;
+}
+
+// The numbers beside the slider: exact for the ticks of a logarithmic axis
+// (12 digits for decades), scientific for large values — set 2 points lower
+// under an x slider — and grouped thousands otherwise.
+std::shared_ptr<VQNumberFormatterBase> numberFormatter(const std::vector<double>& majors, const VQBoundingRange& R,
+                                                       bool logarithmic, double& lower) {
+    std::shared_ptr<VQNumberFormatterBase> f;
+    if (logarithmic) {
+        if (majors.size() >= 2 && std::abs(majors[1] / majors[0] - 10) < 0.0001)
+            f = VQNumberFormatter::initWithSignificantDigitsRemoveTrails(12, true);
+        else
+            f = VQNumberFormatter::formatterForListAfterScaleBy(majors, 1);
+    } else if (std::max(std::abs(R.minR), std::abs(R.maxR)) >= 1e8) {
+        f = VQNumberFormatterScientific::formatterForList(majors);
+        lower = 2;
+    } else {
+        f = VQNumberFormatterThousands::formatterForListType(majors, VQNumberFormatterThousands::kMeasured);
+    }
+    if (f) {
+        f->setFancyExponent(true);
+        f->setUseUnicodeMinus(true);
+    }
+    return f;
 }
 
 }  // namespace
@@ -122,31 +149,40 @@ const std::shared_ptr<VQDrawingGroup>& KRFloatingCroppingWindow::axisGraphic() {
     }
 
     const auto font = VQDrawingStyleFont::styleWithFont(platform::GraphicsFont::userFont(9), VQColor::grey(1));
+    // One label: the report in its place when the value is off the axis.
+    auto addLabel = [&](double v, std::string text, const char* which, double lower) {
+        if (!std::isfinite(fractionOfValue(v, R.minR, R.maxR, lg, rev))) {
+            VQMessageCenter::addMessage(std::string(x_ ? "XCrop" : "YCrop") + " error (" + which + ") : " + label(v) +
+                                        " in [" + label(R.minR) + ", " + label(R.maxR) + "]");
+            return;
+        }
+        const double at = place(v);
+        VQDrawingBasic::Ptr t;
+        if (x_) {
+            const _Point2D p{at, flipped_ ? s.y + s.height + 5 : s.y - 3 - lower};
+            t = VQDrawingExpressionText::multiLineString(text, p, font, 2, 2, flipped_ ? 2 : 0);
+        } else {
+            const _Point2D p{flipped_ ? s.x + s.width + 5 : s.x - 3, at};
+            const int align = flipped_ ? 0 : 1;
+            t = VQDrawingExpressionText::multiLineString(text, p, font, align, align, 1);
+        }
+        if (t) group->addObject(t);
+    };
     const auto& positions = ticks->labelPositions();
     const auto& texts = ticks->labelValues();
-    if (positions)
+    if (auto dated = graph_->croppingAxisDatedLabels(*ticks)) {
+        for (const KRCroppingDatedLabel& d : *dated) addLabel(d.time, d.text, "1", 0);
+    } else if (positions) {
+        double lower = 0;
+        std::shared_ptr<VQNumberFormatterBase> formatter;
+        if (!texts) formatter = numberFormatter(ticks->majorTickMarks().value_or(VQAxis::List{}), R, lg, lower);
+        if (x_ && flipped_) lower = 0;
         for (size_t k = 0; k < positions->size(); ++k) {
             const double v = (*positions)[k];
-            const double u = fractionOfValue(v, R.minR, R.maxR, lg, rev);
-            std::string text = texts && k < texts->size() ? (*texts)[k] : label(v);
-            if (!std::isfinite(u)) {
-                text = std::string(x_ ? "XCrop" : "YCrop") + " error (2) : " + label(v) + " in [" + label(R.minR) +
-                       ", " + label(R.maxR) + "]";
-                VQMessageCenter::addMessage(text);
-                continue;
-            }
-            const double at = place(v);
-            if (x_) {
-                const _Point2D p{at, flipped_ ? s.y + s.height + 5 : s.y - 3};
-                if (auto t = VQDrawingExpressionText::multiLineString(text, p, font, 2, 2, flipped_ ? 2 : 0))
-                    group->addObject(t);
-            } else {
-                const _Point2D p{flipped_ ? s.x + s.width + 5 : s.x - 3, at};
-                const int align = flipped_ ? 0 : 1;
-                if (auto t = VQDrawingExpressionText::multiLineString(text, p, font, align, align, 1))
-                    group->addObject(t);
-            }
+            addLabel(v, texts && k < texts->size() ? (*texts)[k] : formatter ? formatter->convertNumber(v) : label(v),
+                     "2", lower);
         }
+    }
 
     if (!marks.empty()) {
         MutableDoubleArray segments(4, static_cast<long>(marks.size()), 1);

@@ -7,6 +7,7 @@
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Utilities/KRDateAxis.h"
 #include "app/Views/KRDrawingView.h"
 #include "app/Views/KRFloatingCroppingWindow.h"
 #include "platform/Undo/UndoManager.h"
@@ -75,6 +76,14 @@ std::shared_ptr<VQAxis> DataDocumentDrawingGraph::croppingAxisTicks(bool x, int6
                                                                     double length) {
     KRLayoutAxis* layout = x ? layoutXAxis(axis) : layoutYAxis(axis);
     return layout ? layout->computeTicksForRange(range, false, length) : nullptr;
+}
+
+std::optional<std::vector<KRCroppingDatedLabel>> DataDocumentDrawingGraph::croppingAxisDatedLabels(const VQAxis& ticks) {
+    const auto* dates = dynamic_cast<const KRDateAxis*>(&ticks);
+    if (!dates) return std::nullopt;
+    std::vector<KRCroppingDatedLabel> labels;
+    for (const KRDateAxisLabel& label : dates->firstLineOfLabels()) labels.push_back({label.value, label.time});
+    return labels;
 }
 
 void DataDocumentDrawingGraph::uncropAxis(bool x, int64_t axis) {

@@ -378,6 +378,7 @@ public:
     int64_t numberOfSplitAxes(bool x) override { return x ? numberOfXAxisControllers() : numberOfYAxisControllers(); }
     std::shared_ptr<VQAxis> croppingAxisTicks(bool x, int64_t axis, const VQBoundingRange& range,
                                               double length) override;
+    std::optional<std::vector<KRCroppingDatedLabel>> croppingAxisDatedLabels(const VQAxis& ticks) override;
     void uncropAxis(bool x, int64_t axis) override;
     std::shared_ptr<platform::Menu> contextMenuForViewPoint(const _Point2D& viewPoint) override {
         return menuForViewPoint(viewPoint);

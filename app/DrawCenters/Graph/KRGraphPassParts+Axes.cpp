@@ -1,6 +1,7 @@
 // The parts of every axis: titles from the axis commands, numbers and tick
 // marks from the style sheet, click areas and label information kept by
 // the axis commands, and the labels that redraw when magnified.
+#include <cmath>
 #include <numbers>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
@@ -10,8 +11,10 @@
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRGraphLayout.h"
 #include "app/DrawCenters/Graph/KRGraphPassParts.h"
+#include "app/InputControllers/KRFontInputController.h"
 #include "app/Utilities/HighQuality/KRHighQualityXLabels.h"
 #include "app/Utilities/HighQuality/KRHighQualityYLabels.h"
+#include "shared/Drawing/Space2D/VQDrawHighQuality2D.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 
 namespace {
@@ -35,9 +38,16 @@ VQDrawingBasic::Ptr KRGraphPassParts::title(bool xAxis, long k, _Point2D center,
     if (auto* main = dynamic_cast<KRAxisSettings*>(command)) text = xAxis ? main->xLabel() : main->yLabel();
     if (auto* split = dynamic_cast<KRSingleAxisCommand*>(command)) text = split->xLabel();
     if (text.empty()) return nullptr;
-    auto font = style_->axisFontStyle();
+    KRFontInputController* titleFont = style_->titleFont();
+    auto font = titleFont ? titleFont->drawingStyle() : nullptr;
     if (!font) return nullptr;
-    font = font->withFontSize(style_->titleFontSize());
+    // A transparent title is not drawn, and so cannot be clicked either.
+    if (font->color() && font->color()->alpha() == 0) return nullptr;
+    if (xAxis) {
+        // Kept on the pixel grid, so the title's text stays sharp.
+        const double scale = layout_.pixelScale() > 0 ? layout_.pixelScale() : 1;
+        center = {std::round(center.x * scale) / scale, std::round(center.y * scale) / scale};
+    }
     // The title reads away from its numbers: below (left of) them, or above
     // (right of) them for an axis on the other side.
     const int32_t vAlignment = otherSide ? 0 : 2;
@@ -47,7 +57,8 @@ VQDrawingBasic::Ptr KRGraphPassParts::title(bool xAxis, long k, _Point2D center,
     // A main axis title can be clicked: its font, and a double click edits it.
     if (auto* main = dynamic_cast<KRAxisSettings*>(command); main && drawn)
         main->addTitleHitRects(graph_.informationAboutDrawingElements().regions, drawn->boundingRectangle(), xAxis);
-    return drawn;
+    // Redrawn enlarged in the loupe instead of scaling its picture.
+    return drawn ? VQDrawHighQuality2D::graphicThatMagnifies(drawn) : nullptr;
 }
 
 void KRGraphPassParts::addHitRects(bool xAxis, long k, bool otherSide, double position) {

@@ -16,6 +16,7 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Drawing/Support/VQAxis.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
 namespace {
@@ -26,7 +27,7 @@ using namespace std::chrono_literals;
 // An axis with data 0..100 and a crop; records every change it is asked for.
 class Axis : public KRCroppingAxisSource {
 public:
-    VQBoundingRange croppingDataRange(bool, int64_t) override { return VQBoundingRangeCreate(0, 100); }
+    VQBoundingRange croppingDataRange(bool, int64_t) override { return data; }
     VQBoundingRange croppedDataRange(bool, int64_t, const VQBoundingRange& r) override {
         return VQBoundingRangeCreate(std::max(r.minR, crop.minR), std::min(r.maxR, crop.maxR));
     }
@@ -42,11 +43,15 @@ public:
     std::shared_ptr<VQAxis> croppingAxisTicks(bool, int64_t, const VQBoundingRange&, double length) override {
         ++ticksAsked;
         lengthAsked = length;
-        return VQAxis::createWithMajorMinor(VQAxis::List{0, 25, 50, 75, 100}, std::nullopt);
+        return VQAxis::createWithMajorMinor(majors, std::nullopt);
     }
+    std::optional<std::vector<KRCroppingDatedLabel>> croppingAxisDatedLabels(const VQAxis&) override { return dated; }
     void uncropAxis(bool x, int64_t number) override { uncropped.push_back({x, number}); }
     void croppingWindowClosedOver(const VQRect& frame) override { closedOver.push_back(frame); }
 
+    VQBoundingRange data = VQBoundingRangeCreate(0, 100);
+    VQAxis::List majors{0, 25, 50, 75, 100};
+    std::optional<std::vector<KRCroppingDatedLabel>> dated;
     bool reversed = false;
     int ticksAsked = 0;
     double lengthAsked = 0;
@@ -291,6 +296,52 @@ TEST(KRFloatingCroppingWindow, ItDrawsTheSliderTicksNumbersAndButtons) {
     const int redraws = w->redrawRequests();
     KRFloatingCroppingWindow::graphicChanged();
     EXPECT_EQ(w->redrawRequests(), redraws + 1);
+}
+
+// The texts of the labels beside the slider, in drawing order.
+std::vector<std::string> labelTexts(const std::shared_ptr<VQDrawingGroup>& group) {
+    std::vector<std::string> out;
+    for (size_t i = 0; group && i < group->count(); ++i)
+        if (auto* text = dynamic_cast<const VQDrawingExpressionText*>(group->objectAtIndex(i).get()))
+            out.push_back(text->textDescription());
+    return out;
+}
+
+TEST(KRFloatingCroppingWindow, TheNumbersSuitTheRangeAndADateAxisShowsItsOwnLabels) {
+    {
+        Fixture f;
+        f.axis.data = VQBoundingRangeCreate(-5000, 5000);
+        f.axis.crop = VQBoundingRangeCreate(-1000, 1000);
+        f.axis.majors = {-5000, 0, 2500, 5000};
+        KRFloatingCroppingWindow* w = f.xWindow();
+        ASSERT_NE(w, nullptr);
+        const auto texts = labelTexts(w->axisGraphic());
+        ASSERT_EQ(texts.size(), 4u);
+        EXPECT_EQ(texts[0].substr(0, 3), "\u2212") << texts[0] << ": the minus sign, not a hyphen";
+        EXPECT_EQ(texts[1], "0");
+        EXPECT_EQ(texts[3], "5,000") << "thousands grouped";
+    }
+    {
+        // Values of 10^8 and more are written with a power of ten.
+        Fixture f;
+        f.axis.data = VQBoundingRangeCreate(0, 4e8);
+        f.axis.crop = VQBoundingRangeCreate(1e8, 2e8);
+        f.axis.majors = {0, 2e8, 4e8};
+        KRFloatingCroppingWindow* w = f.xWindow();
+        ASSERT_NE(w, nullptr);
+        const auto texts = labelTexts(w->axisGraphic());
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_EQ(texts[1].find("200000000"), std::string::npos) << texts[1];
+        EXPECT_NE(texts[1].find('8'), std::string::npos) << texts[1];
+    }
+    {
+        // A date axis labels its slider with its first line of labels, at their times.
+        Fixture f;
+        f.axis.dated = std::vector<KRCroppingDatedLabel>{{"Jan", 10}, {"Feb", 50}, {"Mar", 90}};
+        KRFloatingCroppingWindow* w = f.xWindow();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(labelTexts(w->axisGraphic()), (std::vector<std::string>{"Jan", "Feb", "Mar"}));
+    }
 }
 
 // "Don't crop" uncrops the window's axis and closes it; the other button

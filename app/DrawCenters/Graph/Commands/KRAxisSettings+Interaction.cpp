@@ -15,6 +15,7 @@
 #include "app/InputControllers/KRMiniPanel.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -211,6 +212,11 @@ void KRAxisSettings::performAction(const std::string& action, platform::ActionSe
         KRMiniPanel::connectToInput(x_.title.get(), platform::PropertyList());
     else if (action == "addDoubleClickYTitle:")
         KRMiniPanel::connectToInput(y_.title.get(), platform::PropertyList());
-    else
+    else if (action == "doNotCropX:" || action == "doNotCropY:") {
+        const bool xAxis = action == "doNotCropX:";
+        xAxis ? doNotCropX() : doNotCropY();
+        // Nothing is left to remove.
+        if (miniViews_ && miniViews_->xAxis == xAxis) miniViews_->reset->setHidden((xAxis ? x_ : y_).crop->allValues());
+    } else
         DataDrawingCommand::performAction(action, sender);
 }

@@ -20,6 +20,12 @@
 #include "shared/Classes/VQRect.h"
 #include "shared/Drawing/Support/VQAxis.h"
 
+namespace platform {
+class Button;
+class PopUpButton;
+class TextField;
+class View;
+}  // namespace platform
 class KRButtonInputController;
 class KRColumnLink;
 class KRColumnSelectorController;
@@ -222,8 +228,24 @@ public:
     // The main axis draws nothing through the commands' drawing entry: it
     // reports that it was asked and answers none.
     std::shared_ptr<VQDrawingGroup> drawingForBbox(const VQRect& bbox, int64_t xAxis, int64_t yAxis);
-    // "addDoubleClickXTitle:" and "addDoubleClickYTitle:" open the mini panel on the title field.
+    // "addDoubleClickXTitle:" and "addDoubleClickYTitle:" open the mini panel on the title field;
+    // "doNotCropX:" and "doNotCropY:" are the mini panel's reset button.
     void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+    // ---- the small axis-settings panel ("Mini Axis Settings", +MiniPanel) ----
+    // A double click on the tick labels shows the include field, padding
+    // menu and crop field of that axis ("X"; anything else the y axis) and a
+    // reset button, hidden while the axis is not cropped.
+    struct MiniViews {
+        bool xAxis = true;
+        std::shared_ptr<platform::View> view;
+        std::shared_ptr<platform::TextField> include, crop;
+        std::shared_ptr<platform::PopUpButton> padding;
+        std::shared_ptr<platform::Button> reset;
+    };
+    void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override;
+    void disconnectFromMiniView() override;
+    const std::optional<MiniViews>& miniViews() const { return miniViews_; }
 
     // The settings by axis (x 0, y 1).
     struct AxisFields {
@@ -268,6 +290,7 @@ private:
     AxisFields x_, y_;
     KRCropLabelBand xBand_, yBand_;
     const KRAxisTickCaller* tickCaller_ = nullptr;  // during a tick computation
+    std::optional<MiniViews> miniViews_;
     std::shared_ptr<KRMenuInputController> xLabelHeight_, yLabelWidth_;
     std::shared_ptr<KRNumberInputController> xLabelHeightExactly_, yLabelWidthExactly_;
     std::shared_ptr<KRButtonInputController> aspectRatio1_;

@@ -16,6 +16,7 @@
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/InputControllers/KRMenuDescriptionPopUp.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMiniPanel.h"
@@ -520,9 +521,7 @@ void KRHistogramCommand::connectToMiniViewArgument(KRMiniPanel& panel, const Pro
     views.view = std::make_shared<platform::View>();
     views.lineStyle = std::make_shared<platform::PopUpButton>();
     views.barType = std::make_shared<platform::PopUpButton>();
-    for (const KRMenuEntry& entry : *barTypeMenu())
-        views.barType->menu()->addItem(entry.isSeparator() ? platform::MenuItem::separatorItem()
-                                                           : platform::MenuItem::create(*entry.title, entry.tag));
+    KRMenuDescriptionFillPopUp(*views.barType, *barTypeMenu());
     substituteItemsInTypeMenu(*views.barType->menu());
     views.stepSize = std::make_shared<platform::TextField>();
     views.widthField = std::make_shared<platform::TextField>();

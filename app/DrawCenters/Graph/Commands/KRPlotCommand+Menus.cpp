@@ -6,6 +6,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/InputControllers/KRMenuDescriptionPopUp.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColorSelectorView.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -165,9 +166,7 @@ void KRPlotCommand::connectToMiniViewArgument(KRMiniPanel& panel, const platform
     views.view = std::make_shared<platform::View>();
     views.spaceForLineStyle = std::make_shared<platform::PopUpButton>();
     views.pointType = std::make_shared<platform::PopUpButton>();
-    for (const KRMenuEntry& entry : *pointStyleMenu())
-        views.pointType->menu()->addItem(entry.isSeparator() ? platform::MenuItem::separatorItem()
-                                                             : platform::MenuItem::create(*entry.title, entry.tag));
+    KRMenuDescriptionFillPopUp(*views.pointType, *pointStyleMenu());
     views.pointSize = std::make_shared<platform::TextField>();
     auto colorView = std::make_shared<KRColorSelectorView>();
     views.pointColor = colorView;

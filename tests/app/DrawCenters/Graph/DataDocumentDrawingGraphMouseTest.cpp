@@ -17,7 +17,15 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRMiniPanel.h"
+#include "app/InputControllers/KRNumberListInputController.h"
+#include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TextField.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Views/KRDrawingView.h"
@@ -530,3 +538,78 @@ TEST(DataDocumentDrawingGraphMouse, TheTitleAreaOffersTheTitleFont) {
     EXPECT_FALSE(f.main->drawingForBbox({0, 0, 10, 10}, 0, 0));
     EXPECT_TRUE(app_test::received("Where is this used?"));
 }
+
+namespace {
+
+TEST(DataDocumentDrawingGraphMouse, DoubleClickingTheTickLabelsOpensTheAxisSettingsOfThatAxis) {
+    KRMiniPanel::resetForTesting();
+    Fixture f;
+    f.main->axis(0).crop->setRangeStringRecordUndo("2,4", false);
+    f.main->axis(0).pad->setTagRecordUndo(KRAxisSettings::kPad5Percent, false);
+    f.draw();
+    const VQRect g = f.region();
+    ASSERT_TRUE(f.graph->handleDoubleClickAtScale({g.x + g.width / 2, g.y - 5}, 1));
+    KRMiniPanel* panel = KRMiniPanel::sharedPanel();
+    ASSERT_TRUE(panel && panel->miniWindow());
+    EXPECT_EQ(panel->miniWindow()->title(), "Axis Settings");
+    EXPECT_EQ(panel->currentTarget(), f.main);
+    ASSERT_TRUE(f.main->miniViews());
+    const KRAxisSettings::MiniViews x = *f.main->miniViews();  // kept past the panel's next use
+    EXPECT_TRUE(x.xAxis);
+    EXPECT_EQ(x.crop->stringValue(), "2,4");
+    EXPECT_EQ(x.padding->selectedTag(), KRAxisSettings::kPad5Percent);
+    EXPECT_EQ(x.include->stringValue(), f.main->axis(0).include->currentString());
+    EXPECT_FALSE(x.reset->isHidden()) << "the axis is cropped";
+
+    // The reset button removes the crop in one undo step and hides itself.
+    ASSERT_TRUE(x.reset->sendAction());
+    EXPECT_TRUE(f.main->axis(0).crop->allValues());
+    EXPECT_EQ(x.crop->stringValue(), f.main->axis(0).crop->currentString());
+    EXPECT_TRUE(x.reset->isHidden());
+    f.doc.undo.undo();
+    EXPECT_EQ(f.main->axis(0).crop->currentString(), "2,4");
+
+    // The y labels show the y settings; the x fields are let go.
+    f.draw();
+    const double yLabels = g.x - 5;
+    ASSERT_TRUE(f.graph->handleDoubleClickAtScale({yLabels, g.y + g.height / 2}, 1));
+    ASSERT_TRUE(f.main->miniViews());
+    const KRAxisSettings::MiniViews y = *f.main->miniViews();
+    EXPECT_FALSE(y.xAxis);
+    EXPECT_EQ(y.crop->stringValue(), f.main->axis(1).crop->currentString());
+    EXPECT_TRUE(y.reset->isHidden()) << "the y axis is not cropped";
+    EXPECT_EQ(y.reset->action(), "doNotCropY:");
+    f.main->axis(0).crop->setRangeStringRecordUndo("5,6", false);
+    EXPECT_EQ(x.crop->stringValue(), "2,4") << "the x field no longer shows the x crop";
+    f.main->axis(1).crop->setRangeStringRecordUndo("1,3", false);
+    EXPECT_EQ(y.crop->stringValue(), "1,3");
+
+    KRMiniPanel::resetForTesting();
+    EXPECT_FALSE(f.main->miniViews());
+    f.main->axis(1).crop->setRangeStringRecordUndo("0,2", false);
+    EXPECT_EQ(y.crop->stringValue(), "1,3") << "closing the panel lets go of its fields";
+}
+
+TEST(DataDocumentDrawingGraphMouse, ATransparentTitleIsNeitherDrawnNorClickable) {
+    Fixture f;
+    f.main->axis(0).title->setStringValueRecordUndo("Time", false);
+    f.draw();
+    auto titleAreas = [&f] {
+        int n = 0;
+        for (const auto& r : f.graph->informationAboutDrawingElements().regions.hitRects)
+            n += r.type == "Change Label Font";
+        return n;
+    };
+    EXPECT_EQ(titleAreas(), 1);
+    KRFontInputController* font = f.graph->styleSettingsCommand()->titleFont();
+    ASSERT_TRUE(font);
+    for (const char* name : {"Color", "Standard Color", "LaTeX Color", "Overwrite Color"})
+        if (auto* color = dynamic_cast<KRColorSelectorController*>(font->subInput(name)))
+            color->setColorRecordUndo(VQColor::rgb(0, 0, 0, 0), false);
+    ASSERT_TRUE(font->color());
+    ASSERT_EQ(font->color()->alpha(), 0);
+    f.draw();
+    EXPECT_EQ(titleAreas(), 0);
+}
+
+}  // namespace
