@@ -176,14 +176,18 @@ void DataDocumentDrawing::selectCommandWithEvent(DataDrawingCommand* command) {
     if (!platform::EventQueue::currentModifiers().shift) selection_.clear();
     if (std::find(selection_.begin(), selection_.end(), command) == selection_.end()) selection_.push_back(command);
     selected_ = command;
-    // Its row too, scrolled into sight, while the list shows rows.
+    // Its row too, scrolled into sight, while the list shows rows. A command
+    // inside a closed group has no row: the innermost enclosing group that
+    // has one stands for it, and the groups stay as the user left them.
     if (!commandController_.viewListDefined()) return;
     if (!platform::EventQueue::currentModifiers().shift) commandController_.deselectAll();
+    const DataDrawingCommand* shown = command;
+    for (const DataDrawingCommand* group = groupForCommand(command); group; group = groupForCommand(group))
+        if (!group->collapserOpen()) shown = group;
     for (const auto& c : commands_)
-        if (c.get() == command) {
-            commandController_.makeSureEntryIsVisible(c);
+        if (c.get() == shown) {
             commandController_.forceViewReset();
-            commandController_.selectControllerMakeFirstResponderScroll(c, false, true);
+            commandController_.selectControllerMakeFirstResponderScroll(c, true, true);
         }
 }
 

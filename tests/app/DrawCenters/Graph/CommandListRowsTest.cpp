@@ -199,4 +199,38 @@ TEST_F(ShownCommandList, GroupRowsTakeTheirWidthsAndAClosedGroupHidesItsRows) {
     EXPECT_EQ(list().numberOfShownViews(), shown - 2) << "the command inside and the closer";
 }
 
+TEST_F(ShownCommandList, ACommandInsideAClosedGroupSelectsTheGroupsRowAndLeavesItClosed) {
+    auto group = [this] {
+        auto opener = DataDrawingCommand::createNewFor<KRCollapserCommandOpen>(graph.get());
+        graph->appendCommand(opener);
+        return opener;
+    };
+    auto end = [this] { graph->appendCommand(DataDrawingCommand::createNewFor<KRCollapserCommandClose>(graph.get())); };
+    // outer { inner { deep } }
+    auto outer = group();
+    auto inner = group();
+    auto deep = command();
+    end();
+    end();
+    struct Case {
+        bool outerOpen, innerOpen;
+        std::shared_ptr<DataDrawingCommand> row;
+    };
+    for (const Case& c : {Case{false, true, outer}, Case{false, false, outer}, Case{true, false, inner},
+                          Case{true, true, deep}}) {
+        outer->setOpenCollapser(c.outerOpen);
+        inner->setOpenCollapser(c.innerOpen);
+        list().forceViewReset();
+        graph->selectCommandWithEvent(deep.get());
+        EXPECT_EQ(graph->selectedCommand(), deep.get()) << "the graph still selects the command itself";
+        ASSERT_EQ(list().howManySelected(), 1);
+        EXPECT_EQ(list().selectedControllersListOrder().front().get(), static_cast<VQDraggableEntry*>(c.row.get()))
+            << c.outerOpen << c.innerOpen;
+        EXPECT_EQ(outer->isOpen(), c.outerOpen) << "the groups stay as they were";
+        EXPECT_EQ(inner->isOpen(), c.innerOpen);
+        ASSERT_NE(box(c.row), nullptr);
+        EXPECT_TRUE(box(c.row)->entryIsSelected());
+    }
+}
+
 }  // namespace
