@@ -390,5 +390,6 @@ void KRPivotCommand::performAction(const std::string& action, platform::ActionSe
     else if (action == "extractAllColumns:") extractAllColumns();
     else if (action == "extractAllRows:") extractAllRows();
     else if (action == "selectUnderlyingRows:") selectUnderlyingRows(sender.tag(), platform::EventQueue::currentModifiers().shift);
+    else if (action == "clickVariableChosen:") clickVariableChosen(sender);
     else KRDrawingCommand::performAction(action, sender);
 }

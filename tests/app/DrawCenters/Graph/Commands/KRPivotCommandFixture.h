@@ -31,6 +31,13 @@ namespace pivot_test {
 using Strings = std::vector<std::string>;
 using Doubles = std::vector<double>;
 
+// A document whose definitions list holds the variables a test puts there.
+class PivotDocument : public points_test::PointsDocument {
+public:
+    std::vector<KRVariableLink*> definedObjects() override { return variables; }
+    std::vector<KRVariableLink*> variables;
+};
+
 struct PivotFixture : ::testing::Test {
     PivotFixture() {
         app_test::clearMessages();
@@ -68,7 +75,7 @@ struct PivotFixture : ::testing::Test {
     void update() { command->updateCacheXLinearYLinear(true, true); }
     Doubles cells() { return values(command->valueCache()); }
 
-    points_test::PointsDocument doc;
+    PivotDocument doc;
     std::shared_ptr<DataDocumentDrawingGraph> graph;
     std::shared_ptr<KRPivotCommand> command;
 };
