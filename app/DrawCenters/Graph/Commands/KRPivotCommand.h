@@ -321,6 +321,11 @@ public:
     void extractFlattened();
     void extractAllColumns();
     void extractAllRows();
+    // Shows a column of the table: its view opened for editing (or the view of
+    // the nearest enclosing group that has one) scrolled into sight, with a
+    // floating arrow at its icon for kArrowSeconds.
+    static void selectColumn(AmbrelColumn* column);
+    static constexpr double kArrowSeconds = 3;
 
     // ---- hover, context menu and clicks (+Hover.cpp) ----
     // The cell (display row, display column) whose bar holds the point in graph coordinates.
