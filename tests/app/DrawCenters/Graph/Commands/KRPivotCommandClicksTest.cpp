@@ -28,8 +28,18 @@ public:
     }
     std::string type() const override { return returns_; }
     std::string returnType() const override { return returns_; }
-    void setDoubleValue(double value) override { number = value, ++writes; }
-    void setValue(const std::optional<std::string>& value) override { text = value.value_or(""), ++writes; }
+    // The undoable setters a click reaches by name: numbers and texts for a number, texts for a text.
+    bool answersOperation(const std::string& operation) const override {
+        if (kind == Kind::Other) return false;
+        return operation == "setString:recordUndo:" || (kind == Kind::Number && operation == "setNumber:recordUndo:");
+    }
+    bool performOperation(const std::string& operation, const platform::PropertyList& value) override {
+        if (!answersOperation(operation)) return false;
+        if (value.isString()) text = value.asString();
+        else number = value.asReal();
+        ++writes;
+        return true;
+    }
     int writes = 0;
 
 private:
@@ -158,9 +168,22 @@ TEST_F(PivotClicks, AClickWritesTheNaturalRowAndColumnOfTheCell) {
     EXPECT_EQ(count->number, 1) << "the left bar is column X";
 
     // Between the two categories nothing is hit and nothing written.
-    const int writes = label->writes + count->writes + rowNumber->writes;
+    int writes = label->writes + count->writes + rowNumber->writes;
     EXPECT_FALSE(clickAt(1.5, 0.5, hit));
     EXPECT_EQ(label->writes + count->writes + rowNumber->writes, writes);
+
+    // The same label again is not written again, yet the click is handled.
+    writes = label->writes;
+    ASSERT_TRUE(clickAt(0.8, 0.5, hit));
+    EXPECT_EQ(label->writes, writes);
+
+    // A variable without a setter of the kind leaves the click to the command's own hit test.
+    box("Overwrite Row Number").setSelectionRecordUndo(false, false);
+    box("Overwrite Column Number").setSelectionRecordUndo(false, false);
+    auto other = std::make_shared<Written>("other", Written::Kind::Other, "String");
+    chosen("Overwrite Row Label").setVariableRecordUndo(other.get(), false);
+    EXPECT_FALSE(clickAt(2.2, 0.5, hit));
+    EXPECT_FALSE(hit.get("Handled click"));
 }
 
 }  // namespace
