@@ -20,6 +20,8 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const KROperationTable<KRParameterSlider>& operations() {
     static const KROperationTable<KRParameterSlider> table{
         {"changeValueState:", [](KRParameterSlider& p, const platform::PropertyList& a) { p.changeValueState(a); }},
+        {"setNumber:recordUndo:", [](KRParameterSlider& p, const platform::PropertyList& a) { p.setNumberRecordUndo(a.asReal(), true); }},
+        {"setString:recordUndo:", [](KRParameterSlider& p, const platform::PropertyList& a) { p.setStringRecordUndo(a.asString(), true); }},
     };
     return table;
 }

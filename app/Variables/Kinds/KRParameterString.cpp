@@ -7,6 +7,7 @@ namespace {
 const KROperationTable<KRParameterString>& operations() {
     static const KROperationTable<KRParameterString> table{
         {"setStringValue:", [](KRParameterString& p, const platform::PropertyList& a) { p.setStringValue(a.asString()); }},
+        {"setString:recordUndo:", [](KRParameterString& p, const platform::PropertyList& a) { p.setStringRecordUndo(a.asString(), true); }},
     };
     return table;
 }

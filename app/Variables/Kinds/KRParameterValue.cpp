@@ -13,6 +13,9 @@ namespace {
 const KROperationTable<KRParameterValue>& operations() {
     static const KROperationTable<KRParameterValue> table{
         {"changeValueState:", [](KRParameterValue& p, const platform::PropertyList& a) { p.changeValueState(a); }},
+        {"setNumber:recordUndo:", [](KRParameterValue& p, const platform::PropertyList& a) { p.setNumberRecordUndo(a.asReal(), true); }},
+        {"setDate:recordUndo:", [](KRParameterValue& p, const platform::PropertyList& a) { p.setDateRecordUndo(a.asReal(), true); }},
+        {"setString:recordUndo:", [](KRParameterValue& p, const platform::PropertyList& a) { p.setStringRecordUndo(a.asString(), true); }},
     };
     return table;
 }

@@ -30,6 +30,35 @@ namespace {
 
 using Path = std::shared_ptr<VQContainerPath2D>;
 
+// Bars drawn into pixels go to the rasteriser in runs of at most this many
+// rectangles or outlines per path: its cost grows much faster than the number
+// of edges a scan line crosses, and tens of thousands of thin bars put that
+// many edges on every line of the lower part of the graph. Bars of one colour
+// do not overlap, and an opaque outline drawn over another looks the same in
+// one path or in several, so the picture is unchanged.
+constexpr long kBarsPerPath = 256;
+
+// The plot array cut into arrays of at most `most` segments each (the array itself when it is short).
+std::vector<DoubleArray> runsOf(const DoubleArray& a, long most) {
+    if (a.IsEmpty()) return {};
+    std::vector<DoubleArray> runs;
+    const double* p = a.Pointer();
+    long start = 0, count = 0;
+    const auto cut = [&](long end) {
+        MutableDoubleArray run(2, end - start, 1);
+        std::copy(p + 2 * start, p + 2 * end, run.Pointer());
+        runs.push_back(run);
+        start = end;
+    };
+    ForEachPlot1DSegment(a, [&](const Plot1DSegment& s) {
+        if (count == most) cut(s.header), count = 0;
+        ++count;
+    });
+    if (runs.empty()) return {a};
+    cut(a.n());
+    return runs;
+}
+
 // What every shape of one draw shares.
 struct Frame {
     const VQ1DAdezDrawingInfo& info;
@@ -38,19 +67,28 @@ struct Frame {
     double width;
     VQDrawingStyleCurve::Ptr lineStyle;
     bool flush;
+    // Drawing into pixels: long runs of bars are split (kBarsPerPath).
+    bool inRuns;
 
     std::shared_ptr<VQDrawingPathFromObj> node(const DoubleArray& a, bool simplify = true) const {
         Path path = KRReducedBarOutline(a, info, tolerance, simplify);
         if (!path || path->isEmpty()) return nullptr;
         return KRDrawingCommand::mappedPathNode(path, info);
     }
+    // The shape as one node, or one node per run of bars.
+    std::vector<std::shared_ptr<VQDrawingPathFromObj>> nodes(const DoubleArray& a) const {
+        std::vector<std::shared_ptr<VQDrawingPathFromObj>> out;
+        for (const DoubleArray& run : inRuns ? runsOf(a, kBarsPerPath) : std::vector<DoubleArray>{a})
+            if (auto n = run.IsEmpty() ? nullptr : node(run)) out.push_back(n);
+        return out;
+    }
     void addLine(VQDrawingGroup& into, const DoubleArray& open, const DoubleArray& closed,
                  const VQDrawingStyleCurve::Ptr& style) const {
         if (width == 0) return;
-        auto n = node(flush ? open : closed);
-        if (!n) return;
-        n->setCurveStyle(style);
-        into.addObject(n);
+        for (auto& n : nodes(flush ? open : closed)) {
+            n->setCurveStyle(style);
+            into.addObject(n);
+        }
     }
 };
 
@@ -131,7 +169,8 @@ KRPivotCommand::Group KRPivotCommand::computeBarGraphObjectForScale(const InfoPt
                       vertical,
                       width,
                       style,
-                      vertical ? std::fabs(g.y - a.y) <= 0.1 : std::fabs(g.x - a.x) <= 0.1};
+                      vertical ? std::fabs(g.y - a.y) <= 0.1 : std::fabs(g.x - a.x) <= 0.1,
+                      !independent};
 
     auto bars = VQDrawingGroup::createWithCapacity(4);
     int32_t tag = styleTag();
@@ -141,15 +180,19 @@ KRPivotCommand::Group KRPivotCommand::computeBarGraphObjectForScale(const InfoPt
     for (size_t i = 0; i < geometry_->areas.size(); ++i) {
         const DoubleArray& shape = geometry_->areas[i];
         const int64_t n = static_cast<int64_t>(i);
-        auto crop = shape.IsEmpty() ? nullptr : frame.node(shape);
-        if (crop) {
-            if (tag == kSolid || tag == kScheme) {
-                const std::optional<VQColor> c = tag == kSolid ? fillColorForNumber(n) : schemeColorForNumber(n);
-                if (c && c->alpha() > 0) {
-                    crop->setCurveStyle(tag == kSolid ? VQDrawingStyleCurve::color(c, true) : VQDrawingStyleCurve::fillWithColor(c));
-                    bars->addObject(crop);
+        if (tag == kSolid || tag == kScheme) {
+            const std::optional<VQColor> c = tag == kSolid ? fillColorForNumber(n) : schemeColorForNumber(n);
+            if (c && c->alpha() > 0) {
+                const auto fill = tag == kSolid ? VQDrawingStyleCurve::color(c, true) : VQDrawingStyleCurve::fillWithColor(c);
+                for (auto& run : frame.nodes(shape)) {
+                    run->setCurveStyle(fill);
+                    bars->addObject(run);
                 }
-            } else if (tag == kPattern) {
+            }
+        }
+        auto crop = shape.IsEmpty() || tag == kSolid || tag == kScheme ? nullptr : frame.node(shape);
+        if (crop) {
+            if (tag == kPattern) {
                 if (KRPattern::Ptr p = patternForNumber(n, patternLineColor)) {
                     auto holder = VQDrawingGroup::createWithCapacity(2);
                     if (auto graphic = p->patternGraphicForRect(g)) holder->addObject(graphic);

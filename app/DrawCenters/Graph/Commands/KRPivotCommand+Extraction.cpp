@@ -12,8 +12,10 @@
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/Views/KRFloatingArrow.h"
 #include "platform/UI/EventQueue.h"
 #include "platform/UI/Menu.h"
+#include "shared/Support/DragSupport/VQDragImage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -288,19 +290,22 @@ std::optional<PL> KRPivotCommand::numericalValueFor(const std::string& name) {
 
 namespace {
 
-// Appends columns that read the command, in one undo stream, and shows the first.
+// Appends columns that read the command, in one undo stream, with the
+// definitions panel open where they appear, and shows the first.
 class Extraction {
 public:
     explicit Extraction(KRPivotCommand& command) : command_(command) {
         KRDocumentLink* doc = command.document();
         table_ = doc && !doc->isReadOnly() ? doc->table() : nullptr;
-        if (table_) doc->startingAnUndoStream();
+        if (!table_) return;
+        doc->openParameterDrawer();
+        doc->startingAnUndoStream();
     }
     ~Extraction() {
         if (!table_) return;
-        KRDocumentLink* doc = command_.document();
-        if (first_) table_->selectColumnInList(first_);
-        doc->endingAnUndoStream();
+        command_.document()->endingAnUndoStream();
+        // After the stream: its update sequence gives the new columns their views.
+        if (first_) KRPivotCommand::selectColumn(first_);
     }
     bool usable() const { return table_ != nullptr; }
     int64_t added() const { return added_; }
@@ -363,6 +368,18 @@ void KRPivotCommand::extractAllRows() {
     }
 }
 
+void KRPivotCommand::selectColumn(AmbrelColumn* column) {
+    // The column's own view, ready to be edited, or that of the nearest group around it that has one.
+    for (AmbrelColumn* c = column; c; c = c->parentGroup()) {
+        const auto& image = c->imageView();
+        if (!image) continue;
+        if (c == column) c->setUpForEditing(true);
+        image->scrollRectToVisible({0, 0, image->frame().width, image->frame().height});
+        if (KRFloatingArrowWindow* arrow = KRFloatingArrow::createArrowForView(image.get())) arrow->closeAfter(kArrowSeconds);
+        return;
+    }
+}
+
 std::shared_ptr<platform::Menu> KRPivotCommand::gearMenuFor() {
     updateMatrixStructure();
     auto menu = std::make_shared<platform::Menu>();
@@ -390,5 +407,6 @@ void KRPivotCommand::performAction(const std::string& action, platform::ActionSe
     else if (action == "extractAllColumns:") extractAllColumns();
     else if (action == "extractAllRows:") extractAllRows();
     else if (action == "selectUnderlyingRows:") selectUnderlyingRows(sender.tag(), platform::EventQueue::currentModifiers().shift);
+    else if (action == "clickVariableChosen:") clickVariableChosen(sender);
     else KRDrawingCommand::performAction(action, sender);
 }

@@ -158,20 +158,17 @@ bool KRPivotCommand::clickOptionIsActive() const {
 
 namespace {
 
-// Writes a group's value (a number or date variable) or its label (any
-// other) into the chosen variable; YES when a variable took it.
-bool writeGroup(KRVariableSelectorController& chosen, const std::optional<double>& value, const std::string& label) {
-    KRParameterController* target = KRParameterController::from(chosen.variable());
-    if (!target) return false;
-    if (value && (target->isNumber() || target->isDate())) target->setDoubleValue(*value);
-    else target->setValue(label);
-    return true;
-}
-
-bool writeNumber(KRVariableSelectorController& chosen, double number) {
-    KRParameterController* target = KRParameterController::from(chosen.variable());
-    if (!target) return false;
-    target->setDoubleValue(number);
+// Writes a clicked value into the chosen variable through the variable's own
+// undoable setter for that kind ("setNumber:recordUndo:", "setDate:recordUndo:",
+// "setString:recordUndo:"), as one step; YES when the click is handled. A
+// variable without that setter leaves the click unhandled; a text equal to the
+// variable's current one is not set again but still counts.
+bool clickOverwrite(KRDocumentLink* doc, KRVariableLink* variable, const char* setter, const PL& value) {
+    if (!variable || !variable->answersOperation(setter)) return false;
+    if (value.isString() && variable->isString() && variable->valueOfString() == value.asString()) return true;
+    if (doc) doc->startingAnUndoStream();
+    variable->performOperation(setter, value);
+    if (doc) doc->endingAnUndoStream();
     return true;
 }
 
@@ -189,18 +186,25 @@ bool KRPivotCommand::hitTestWithEvent(_Point2D point, const platform::Event& eve
         if (doc) doc->startingAnUndoStream();
         bool wrote = false;
         const auto side = [&](size_t first, int64_t index, int64_t count, const std::vector<std::string>& labels,
-                              const Side& s, const GroupLists& lists) {
+                              const Side& s, const GroupLists& lists, const KRColumnLink* column) {
             if (index >= count || index >= static_cast<int64_t>(labels.size())) return;
             if (clickBoxes_[first]->selected()) {
-                std::optional<double> value;
-                if (!s.areCategories->selected() && lists.values && index < lists.values->length())
-                    value = lists.values->valueAtIndex(static_cast<uint64_t>(index));
-                wrote |= writeGroup(*clickVariables_[first], value, labels[static_cast<size_t>(index)]);
+                // A number variable takes the group's value (a date for a date column), any other the label.
+                KRVariableLink* target = clickVariables_[first]->variable();
+                if (target && target->isNumber() && !s.areCategories->selected() && lists.values &&
+                    index < lists.values->length()) {
+                    const double value = lists.values->valueAtIndex(static_cast<uint64_t>(index));
+                    const bool date = column && column->isDateColumn();
+                    wrote |= clickOverwrite(doc, target, date ? "setDate:recordUndo:" : "setNumber:recordUndo:", PL::real(value));
+                } else {
+                    wrote |= clickOverwrite(doc, target, "setString:recordUndo:", PL::string(labels[static_cast<size_t>(index)]));
+                }
             }
-            if (clickBoxes_[first + 1]->selected()) wrote |= writeNumber(*clickVariables_[first + 1], double(index + 1));
+            if (clickBoxes_[first + 1]->selected())
+                wrote |= clickOverwrite(doc, clickVariables_[first + 1]->variable(), "setNumber:recordUndo:", PL::real(double(index + 1)));
         };
-        side(0, r, rowLists_.count(), rowLabelsNatural(), rowSide_, rowLists_);
-        side(2, k, columnLists_.count(), columnLabelsNatural(), columnSide_, columnLists_);
+        side(0, r, rowLists_.count(), rowLabelsNatural(), rowSide_, rowLists_, rows_->selectedColumn());
+        side(2, k, columnLists_.count(), columnLabelsNatural(), columnSide_, columnLists_, columns_->selectedColumn());
         if (doc) doc->endingAnUndoStream();
         if (wrote) {
             if (!hitInfo.isDictionary()) hitInfo = PL::dictionary();

@@ -30,6 +30,7 @@
 //   +Legend.cpp                   legend name, entries, swatches and custom-legend tiles
 //   +Extraction.cpp               derived columns, single values and the extraction actions
 //   +Hover.cpp                    hover texts, the context-menu item, clicks into variables
+//   +Clicks.cpp                   the click-option view: check boxes and their variable pop-ups
 //   +Sliders.cpp                  palettes and the sliders of the number settings
 #include <cstdint>
 #include <map>
@@ -50,6 +51,10 @@
 #include "app/InputControllers/KRPattern.h"
 #include "app/Variables/Schemes/KRColorSchemePicker.h"
 
+namespace platform {
+class PopUpButton;
+class View;
+}  // namespace platform
 class KRButtonInputController;
 class KRColorSelectorController;
 class KRColumnSelectorController;
@@ -316,6 +321,11 @@ public:
     void extractFlattened();
     void extractAllColumns();
     void extractAllRows();
+    // Shows a column of the table: its view opened for editing (or the view of
+    // the nearest enclosing group that has one) scrolled into sight, with a
+    // floating arrow at its icon for kArrowSeconds.
+    static void selectColumn(AmbrelColumn* column);
+    static constexpr double kArrowSeconds = 3;
 
     // ---- hover, context menu and clicks (+Hover.cpp) ----
     // The cell (display row, display column) whose bar holds the point in graph coordinates.
@@ -329,6 +339,20 @@ public:
     bool hitTestWithEvent(_Point2D point, const platform::Event& event, platform::PropertyList& extra,
                           platform::PropertyList& hitInfo) override;
     bool clickOptionIsActive() const;
+
+    // ---- the click-option view (+Clicks.cpp) ----
+    // The name of the view, as the command's click options are shown.
+    static constexpr const char* kClickOptionsViewName = "Pivot Command - Clicks";
+    bool allowClickAction() const override { return true; }
+    // Makes the view and connects the four options to its check boxes (tags
+    // 100, 102, 200, 202) and their variables to the pop-ups with the tag after.
+    void loadViewForClickOptions();
+    void disconnectViewForClickOptions();
+    const std::shared_ptr<platform::View>& viewForClickOptions() const { return clickOptionsView_; }
+    // The control of the view with the tag; none without the view or such a control.
+    std::shared_ptr<platform::View> clickOptionControl(int tag) const;
+    // The tag of the check box of option 0 … 3 (row label, row number, column label, column number).
+    static int clickBoxTag(size_t option);
 
     // ---- palettes and sliders (+Sliders.cpp) ----
     int64_t howManyColorsToPick(KRColorSchemePicker& picker) override;
@@ -351,6 +375,10 @@ private:
     KRPivotGroupingOptions optionsFor(const Side& side) const;
     bool regroupFor(const Side& side, KRColumnSelectorController& chosen, KRDependencyBase* changed) const;
     void checkOrderFor(const Side& side, KRColumnSelectorController& chosen, KRDependencyBase* changed, bool dropped);
+    void connectViewForClickOptions();
+    // The option's pop-up lists "Nothing" and the variables its chooser accepts, the chosen one selected.
+    void updateClickChooser(size_t option);
+    void clickVariableChosen(platform::ActionSender& sender);
     // Steps of the matrix structure.
     bool groupSides(const KRColumnLink* rowColumn, const KRColumnLink* columnColumn, int64_t n,
                     const VQCharacterArrayContainer* mask);
@@ -375,6 +403,8 @@ private:
     // Click options: the four check boxes and their variable selectors.
     std::vector<std::shared_ptr<KRButtonInputController>> clickBoxes_;
     std::vector<std::shared_ptr<KRVariableSelectorController>> clickVariables_;
+    std::shared_ptr<platform::View> clickOptionsView_;
+    std::vector<std::shared_ptr<platform::PopUpButton>> clickChoosers_;
     // Every setting by key, in the order they are connected.
     std::map<std::string, std::shared_ptr<KRInputController>> settings_;
     std::vector<std::string> keys_;

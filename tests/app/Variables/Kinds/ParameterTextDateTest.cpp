@@ -4,6 +4,7 @@
 
 #include "app/Variables/Kinds/KRParameterDate.h"
 #include "app/Variables/Kinds/KRParameterString.h"
+#include "app/Variables/Kinds/KRParameterValue.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "tests/app/Variables/Kinds/VariableTestSupport.h"
 
@@ -95,4 +96,37 @@ TEST_F(VariableFixture, ReleasingADateCancelsItsPendingUndoStep) {
         d->setDocument(nullptr);
     }
     EXPECT_EQ(platform::RunLoop::main().drain(), 0u);
+}
+
+// A command that writes into a variable it knows only as a variable (a click
+// on a graph) reaches the kind's undoable setters by name; a kind without the
+// setter does not answer it.
+TEST_F(VariableFixture, SettersByNameAreUndoableSteps) {
+    auto number = doc.add(KRParameterValue::createValueFor(&doc), "n");
+    number->setValue("1");
+    auto text = doc.add(KRParameterString::createStringFor(&doc), "s");
+    text->setValue("old");
+    doc.undo.removeAllActions();
+    using PL = platform::PropertyList;
+    const struct {
+        KRVariableLink* variable;
+        const char* setter;
+        bool answers;
+    } cases[] = {{number.get(), "setNumber:recordUndo:", true}, {number.get(), "setDate:recordUndo:", true},
+                 {number.get(), "setString:recordUndo:", true}, {text.get(), "setString:recordUndo:", true},
+                 {text.get(), "setNumber:recordUndo:", false}, {text.get(), "setDate:recordUndo:", false}};
+    for (const auto& c : cases) EXPECT_EQ(c.variable->answersOperation(c.setter), c.answers) << c.setter;
+
+    doc.startingAnUndoStream();
+    number->performOperation("setNumber:recordUndo:", PL::real(4));
+    doc.endingAnUndoStream();
+    EXPECT_EQ(number->valueOfVariable(), 4);
+    doc.startingAnUndoStream();
+    text->performOperation("setString:recordUndo:", PL::string("B"));
+    doc.endingAnUndoStream();
+    EXPECT_EQ(text->valueOfString(), "B");
+    doc.undo.undo();
+    EXPECT_EQ(text->valueOfString(), "old");
+    doc.undo.undo();
+    EXPECT_EQ(number->valueOfVariable(), 1);
 }

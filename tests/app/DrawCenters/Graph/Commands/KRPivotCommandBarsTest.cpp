@@ -5,6 +5,9 @@
 // palettes of its settings.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <numeric>
+
 #include "app/DrawCenters/Graph/Commands/KRPivotCommandLegendEntry.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLabelFormatterInstance.h"
@@ -187,6 +190,44 @@ TEST_F(PivotBars, FillStylesMakeTheirNodes) {
     EXPECT_EQ(points, 12u) << "three open 4-point outlines";
 }
 
+// Many bars drawn into pixels go out as several paths of at most 256 bars;
+// every bar is in exactly one of them, and a vector output keeps one path.
+TEST_F(PivotBars, ManyBarsIntoPixelsAreDrawnInRunsWithoutLosingAny) {
+    Strings teams;
+    Doubles amounts;
+    for (int i = 0; i < 600; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "t%03d", i);
+        teams.push_back(name);
+        amounts.push_back(1 + i % 7);
+    }
+    choose(command->rowsColumn(), texts("team", teams));
+    choose(command->valuesColumn(), numbers("amount", amounts));
+    menu("Value Type", 1);
+    update();
+    const auto loops = [](const std::vector<std::shared_ptr<VQDrawingPathFromObj>>& nodes, bool fills) {
+        std::vector<long> out;
+        for (const auto& p : nodes)
+            if (p->curveStyle() && p->curveStyle()->fillCurve() == fills) out.push_back(p->path()->numberOfLoops());
+        return out;
+    };
+    const auto sum = [](const std::vector<long>& v) { return std::accumulate(v.begin(), v.end(), 0L); };
+
+    auto pixels = function_test::windowInfo(0, 601, 0, 8);
+    const auto inPixels = all<VQDrawingPathFromObj>(draw(pixels));
+    const std::vector<long> fills = loops(inPixels, true), outlines = loops(inPixels, false);
+    EXPECT_EQ(fills, (std::vector<long>{256, 256, 88}));
+    EXPECT_EQ(sum(outlines), 600) << "one open outline per bar";
+    EXPECT_EQ(outlines.size(), 3u);
+
+    command->clearOutlineCache();
+    auto vector = function_test::windowInfo(0, 601, 0, 8);
+    vector->setDestinationIsResolutionIndependentResolutionScale(true, 1);
+    const auto inVector = all<VQDrawingPathFromObj>(draw(vector));
+    EXPECT_EQ(loops(inVector, true), (std::vector<long>{600}));
+    EXPECT_EQ(loops(inVector, false), (std::vector<long>{600}));
+}
+
 TEST_F(PivotBars, LegendNameEntriesAndSwatches) {
     EXPECT_EQ(command->legendName(), "Not set up");
     const int64_t region = texts("Region", {"north", "south", "north"});
@@ -279,6 +320,38 @@ TEST_F(PivotBars, PalettesKeepAlphaInOneUndoStep) {
     EXPECT_NE(color("Gradient Color 1").color(), VQColor::rgb(0, 0, 1));
     command->pickedColorSchemeFromPicker(thirty, *gradients);
     EXPECT_EQ(color("Gradient Color 12").color(), VQColor::rgb(0, 0, 1));
+}
+
+TEST_F(PivotBars, UndoOfAPaletteRestoresEveryColourInOneStep) {
+    counts();
+    auto picker = KRColorSchemePicker::pickerWithDelegate(command.get());
+    auto gradients = KRColorSchemePicker::pickerWithDelegate(command.get());
+    command->setGradientColorSchemePicker(gradients.get());
+    std::vector<std::optional<VQColor>> before;
+    for (int i = 1; i <= 24; ++i) before.push_back(color("Solid Color " + std::to_string(i)).color());
+    const auto gradientBefore = color("Gradient Color 1").color();
+    doc.undo.removeAllActions();
+
+    command->pickedColorSchemeFromPicker({VQColor::rgb(0, 0, 1), VQColor::rgb(0, 1, 0), VQColor::rgb(1, 0, 0)}, *picker);
+    ASSERT_EQ(color("Solid Color 3").color(), VQColor::rgb(1, 0, 0));
+    EXPECT_EQ(doc.undo.undoActionName(), "Color Scheme");
+    command->pickedColorSchemeFromPicker(std::vector<VQColor>(12, VQColor::rgb(0, 1, 1)), *gradients);
+
+    doc.undo.undo();
+    EXPECT_EQ(color("Gradient Color 1").color(), gradientBefore) << "the gradient palette was its own step";
+    EXPECT_EQ(color("Solid Color 3").color(), VQColor::rgb(1, 0, 0)) << "the solid palette is still applied";
+    doc.undo.undo();
+    for (int i = 1; i <= 24; ++i) EXPECT_EQ(color("Solid Color " + std::to_string(i)).color(), before[size_t(i - 1)]) << i;
+    EXPECT_FALSE(doc.undo.canUndo()) << "one step for the palette";
+    doc.undo.redo();
+    EXPECT_EQ(color("Solid Color 1").color(), VQColor::rgb(0, 0, 1));
+    EXPECT_EQ(color("Solid Color 3").color(), VQColor::rgb(1, 0, 0));
+
+    // A read-only document keeps its colours and records nothing.
+    doc.readOnly = true;
+    command->pickedColorSchemeFromPicker(std::vector<VQColor>(3, VQColor::rgb(1, 1, 0)), *picker);
+    EXPECT_EQ(color("Solid Color 1").color(), VQColor::rgb(0, 0, 1));
+    doc.readOnly = false;
 }
 
 }  // namespace

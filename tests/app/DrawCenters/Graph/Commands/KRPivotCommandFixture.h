@@ -20,6 +20,7 @@
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/View.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRFunctionCommandTestSupport.h"
@@ -30,6 +31,40 @@ namespace pivot_test {
 
 using Strings = std::vector<std::string>;
 using Doubles = std::vector<double>;
+
+// A table that shows each column the command adds at once in a view, as
+// the definitions panel shows it, when it is given one.
+class ShownTable : public DataDocumentTable {
+public:
+    using DataDocumentTable::DataDocumentTable;
+    AmbrelColumn* appendColumnFromCommand(KRCommandLink& command, const std::string& name) override {
+        AmbrelColumn* column = DataDocumentTable::appendColumnFromCommand(command, name);
+        if (column && content) content->addSubview(column->containingListView());
+        return column;
+    }
+    std::shared_ptr<platform::View> content;
+};
+
+// A document whose definitions list holds the variables a test puts there,
+// and that counts the openings of its definitions panel.
+class PivotDocument : public graph_test::GraphDocument {
+public:
+    PivotDocument() : dataTable(this) {}
+    ~PivotDocument() override {
+        graphs.clear();
+        dataTable.setDocument(nullptr);
+    }
+    KRDataTableLink* table() override { return &dataTable; }
+    void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) override {
+        auto list = listeners[notice];
+        for (auto* l : list) send(*l);
+    }
+    std::vector<KRVariableLink*> definedObjects() override { return variables; }
+    void openParameterDrawer() override { ++drawerOpened; }
+    ShownTable dataTable;
+    std::vector<KRVariableLink*> variables;
+    int drawerOpened = 0;
+};
 
 struct PivotFixture : ::testing::Test {
     PivotFixture() {
@@ -68,7 +103,7 @@ struct PivotFixture : ::testing::Test {
     void update() { command->updateCacheXLinearYLinear(true, true); }
     Doubles cells() { return values(command->valueCache()); }
 
-    points_test::PointsDocument doc;
+    PivotDocument doc;
     std::shared_ptr<DataDocumentDrawingGraph> graph;
     std::shared_ptr<KRPivotCommand> command;
 };

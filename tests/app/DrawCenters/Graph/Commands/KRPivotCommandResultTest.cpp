@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/Computed/KRDataColumnFromCommand.h"
+#include "app/Views/KRFloatingArrow.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Support/DragSupport/VQDragImage.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPivotCommandFixture.h"
@@ -170,6 +173,42 @@ TEST_F(PivotResult, ExtractedColumnsPastTheFirstHundredLabelsReadTheirValues) {
     EXPECT_EQ(last->howManyEntries(), 2);
     last->makeSureThingsAreUpToDate();
     EXPECT_EQ(last->valueAtRow(1), 1.0) << "r1199 is odd";
+}
+
+TEST_F(PivotResult, ExtractionOpensTheDefinitionsAndPointsAtTheFirstColumn) {
+    KRFloatingArrow::resetForTesting();
+    auto window = std::make_shared<platform::Window>();
+    window->setFrame({100, 200, 600, 400});
+    doc.dataTable.content = std::make_shared<platform::View>();
+    window->setContentView(doc.dataTable.content);
+    teams();
+    const int64_t before = doc.dataTable.numberOfColumns();
+    doc.undo.removeAllActions();
+
+    command->extractAllColumns();
+    EXPECT_EQ(doc.drawerOpened, 1);
+    ASSERT_EQ(doc.dataTable.numberOfColumns(), before + 3) << "Row Labels, h1, h2";
+    AmbrelColumn* first = doc.dataTable.columnNumber(before);
+    ASSERT_TRUE(first && first->imageView());
+    EXPECT_EQ(first->name(), "Row Labels");
+    EXPECT_TRUE(first->isOpen()) << "opened for editing";
+    ASSERT_TRUE(KRFloatingArrow::arrowDisplayed());
+    EXPECT_EQ(KRFloatingArrow::pointsAt(), first->imageView().get());
+    EXPECT_TRUE(KRFloatingArrow::arrowWindow()->hasAClosingTimer());
+    KRFloatingArrow::resetForTesting();
+
+    // One undo step takes all of them away.
+    doc.undo.undo();
+    EXPECT_EQ(doc.dataTable.numberOfColumns(), before);
+
+    // A read-only document gets no column and no panel.
+    doc.readOnly = true;
+    command->extractFlattened();
+    EXPECT_EQ(doc.dataTable.numberOfColumns(), before);
+    EXPECT_EQ(doc.drawerOpened, 1);
+    EXPECT_FALSE(KRFloatingArrow::arrowDisplayed());
+    doc.readOnly = false;
+    doc.dataTable.content.reset();
 }
 
 TEST_F(PivotResult, SingleValuesByLabel) {
