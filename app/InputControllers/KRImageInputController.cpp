@@ -1,5 +1,7 @@
 #include "app/InputControllers/KRImageInputController.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -7,6 +9,7 @@
 
 #include "app/InputControllers/KRGeometryText.h"
 #include "platform/Digest/Digest.h"
+#include "platform/GraphicsContext/GraphicsEPSDocument.h"
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -26,6 +29,8 @@ bool startsWith(const std::vector<uint8_t>& bytes, std::string_view prefix) {
 }
 
 bool looksLikePDF(const std::vector<uint8_t>& bytes) { return startsWith(bytes, "%PDF-"); }
+
+constexpr double kEPSPixelsPerPoint = 4;
 
 bool looksLikePropertyList(const std::vector<uint8_t>& bytes) {
     return startsWith(bytes, "bplist") || startsWith(bytes, "<?xml") || startsWith(bytes, "<plist");
@@ -106,6 +111,23 @@ std::optional<KRImageInputController::Picture> KRImageInputController::readPictu
         return picture;
     }
     Picture picture;
+    if (auto eps = platform::GraphicsEPSDocument::fromData(bytes)) {
+        // Kept as its picture at four pixels per point (fewer for a box too
+        // large for that), which is then what is saved: the PostScript is not
+        // run again when the document is read.
+        const platform::GraphicsRect& box = eps->boundingBox();
+        const double fits = std::sqrt(double(platform::BitmapImage::kMaxPixels) / (box.width * box.height)) * 0.99;
+        std::string error;
+        auto bitmap = eps->bitmap(std::min(kEPSPixelsPerPoint, fits), &error);
+        if (!bitmap) {
+            // Within the message's sentence.
+            why = error.empty() ? error : char(std::tolower(static_cast<unsigned char>(error[0]))) + error.substr(1);
+            return std::nullopt;
+        }
+        picture.size = _Point2D{bitmap->pointWidth(), bitmap->pointHeight()};
+        picture.bitmap = std::move(bitmap);
+        return picture;
+    }
     if (looksLikePDF(bytes)) {
         picture.pdf = platform::GraphicsPDFDocument::fromData(bytes);
         if (!picture.pdf) {
@@ -117,7 +139,7 @@ std::optional<KRImageInputController::Picture> KRImageInputController::readPictu
     } else {
         auto bitmap = platform::ImageIO::decode(bytes);
         if (!bitmap) {
-            why = "it is not a picture that can be read (PNG, TIFF, JPEG or PDF), or it is damaged or too large";
+            why = "it is not a picture that can be read (PNG, TIFF, JPEG, PDF or EPS), or it is damaged or too large";
             return std::nullopt;
         }
         picture.size = _Point2D{bitmap->pointWidth(), bitmap->pointHeight()};

@@ -25,6 +25,7 @@
 #include "app/MBSources/Actions/MBActionList.h"
 #include "app/MBSources/Actions/MBControllerLink.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
+#include "app/MBSources/MBControllerDelegate.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/UI/Control.h"
 #include "shared/Classes/PointRecords.h"
@@ -55,7 +56,6 @@ class MBConstantNumberVariable;
 class MBStringParameter;
 class MBColorScheme;
 class MBGraph;
-class MBControllerDelegate;
 class KRVariableLink;
 class MBXAxisCommand;
 class MBYAxisCommand;
@@ -63,6 +63,8 @@ class VQMagnificationWindow;
 class DataDocumentDrawing;
 
 class MBController : public AmbrelDocumentDelegate,
+                     public MBControllerDelegate,
+                     public MBErrorCallback,
                      public MBControllerLink,
                      public platform::ControlTarget,
                      public std::enable_shared_from_this<MBController> {
@@ -184,6 +186,43 @@ public:
     // file gets a copy of the document, which the application then opens.
     void writeScript();
     void writePanelDidEnd(platform::SavePanel& panel, int returnCode);
+
+    // ---- the controller where a host expects a delegate (MBController+Protocol.cpp) ----
+    // A host may hand a controller (this one or another) to setDelegate: or
+    // to setErrorCallbackDelegate:. It answers the whole protocol with fixed
+    // values: changes of variables and adding commands allowed; axis and
+    // command changes, crops, intercepted presses and caught clicks refused;
+    // its context menu unless it ignores clicks; no undo manager of its
+    // own for the asking controller; notices and reports ignored.
+    bool answers(const std::string& callback) const override;
+    platform::UndoManager* undoManagerForMB(MBController&) override { return nullptr; }
+    void animationStarted(MBController&) override {}
+    void animationStopped(MBController&) override {}
+    bool allowChangeInVariable(MBController&, MBVariable*) override { return true; }
+    bool allowChangeInCommandFullInformation(MBController&) override { return true; }
+    bool allowChangeInCommand(MBController&) override { return true; }
+    bool catchUserClickInBackgroundWithClickInfo(const platform::PropertyList&) override { return false; }
+    bool catchUserClickInDrawingContent(const platform::PropertyList&, const platform::PropertyList&) override {
+        return false;
+    }
+    bool allowContextMenu(MBController&) override { return !ignoreMouseClicks_; }
+    void modifyContextMenu(MBController&, platform::Menu&) override {}
+    bool interceptMouseDown(MBController&, const platform::PropertyList&) override { return false; }
+    void drawOverlayForRect(MBController&, const VQRect&) override {}
+    bool allowCommandChanges(MBController&) override { return false; }
+    bool allowAxisChanges(MBController&) override { return false; }
+    bool allowInteractiveCropInXAxis(MBController&, int64_t) override { return false; }
+    bool allowInteractiveCropInYAxis(MBController&, int64_t) override { return false; }
+    void allowContextMenuFor(MBController&) override {}
+    void MBerrorCallback(const std::string&) override {}
+    // The movie hooks of a drawing view: a controller makes no movies of
+    // its own, so each does nothing and no frame is started; interactive
+    // modification of the document is refused.
+    void createMovie(platform::ActionSender&) {}
+    void drawingControllerNumberOfFramesTimePerFrame(KRDrawingView&, int64_t, double) {}
+    void drawingControllerFinishedMovie(KRDrawingView&, const std::string&) {}
+    bool drawingControllerStartingMovieFrameOutOf(KRDrawingView&, int64_t, int64_t) { return false; }
+    bool allowInteractiveModification(AmbrelDocument&) { return false; }
     // ---- columns ----
     // The one wrapper of a column of this document; none for none.
     std::shared_ptr<MBDataColumn> columnFrom(AmbrelColumn* column) override;

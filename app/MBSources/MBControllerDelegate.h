@@ -38,4 +38,11 @@ public:
     virtual bool allowAxisChanges(MBController&) { return true; }
     virtual bool allowInteractiveCropInXAxis(MBController&, int64_t axis) { return true; }
     virtual bool allowInteractiveCropInYAxis(MBController&, int64_t axis) { return true; }
+    // A click on a picture's content ("catchUserClickInDrawingContent:clickInfo:"); yes takes it.
+    virtual bool catchUserClickInDrawingContent(const platform::PropertyList& content,
+                                                const platform::PropertyList& clickInfo) {
+        return false;
+    }
+    // "allowContextMenuFor:": a notice before a context menu of a view of the host's.
+    virtual void allowContextMenuFor(MBController&) {}
 };

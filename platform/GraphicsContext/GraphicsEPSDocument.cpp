@@ -94,7 +94,8 @@ std::shared_ptr<const GraphicsEPSDocument> GraphicsEPSDocument::fromData(std::ve
     std::optional<GraphicsRect> box = resolve(header.fine, trailer.fine);
     if (!box) box = resolve(header.plain, trailer.plain);
     if (!box) return nullptr;
-    return std::shared_ptr<const GraphicsEPSDocument>(new GraphicsEPSDocument(std::move(bytes), *box));
+    const size_t start = size_t(ps->data() - reinterpret_cast<const char*>(bytes.data())), length = ps->size();
+    return std::shared_ptr<const GraphicsEPSDocument>(new GraphicsEPSDocument(std::move(bytes), *box, start, length));
 }
 
 }  // namespace platform

@@ -16,6 +16,9 @@
 
 namespace platform {
 
+class BitmapImage;
+class GraphicsContext;
+
 class GraphicsEPSDocument {
 public:
     // None for bytes that are not EPS, or without a usable bounding box.
@@ -24,13 +27,38 @@ public:
     const std::vector<uint8_t>& data() const { return bytes_; }
     // The bounding box in points: its lower left corner and its size.
     const GraphicsRect& boundingBox() const { return bounds_; }
+    // The PostScript itself (for the binary layout, its PostScript section).
+    std::string_view postScript() const {
+        return {reinterpret_cast<const char*>(bytes_.data()) + postScriptStart_, postScriptLength_};
+    }
+
+    struct RenderLimits {
+        uint64_t addressBytes = uint64_t(1) << 30;  // beyond what this process already maps
+        int seconds = 30;
+    };
+    // The limits children start with from now on (tests narrow them).
+    static void setRenderLimits(const RenderLimits& limits);
+    static RenderLimits renderLimits();
+
+    // The bounding box drawn at `scale` pixels per point on a transparent
+    // background: 8-bit RGBA, its size in points the box's, the box's lower
+    // left corner at the picture's lower left. None, with the reason in
+    // `error`, when the scale is not a positive number, the picture would
+    // exceed BitmapImage::kMaxPixels or the PostScript could not be drawn.
+    std::shared_ptr<BitmapImage> bitmap(double scale, std::string* error = nullptr) const;
+    // The box drawn into the rectangle (user space of the context) as a
+    // picture of as many pixels as the rectangle covers, given the page's
+    // pixels per point (2 for a bitmap of twice the points); nothing when
+    // it cannot be drawn.
+    void draw(GraphicsContext& context, const GraphicsRect& rect, double pixelsPerPoint) const;
 
 private:
-    GraphicsEPSDocument(std::vector<uint8_t> bytes, GraphicsRect bounds)
-        : bytes_(std::move(bytes)), bounds_(bounds) {}
+    GraphicsEPSDocument(std::vector<uint8_t> bytes, GraphicsRect bounds, size_t psStart, size_t psLength)
+        : bytes_(std::move(bytes)), bounds_(bounds), postScriptStart_(psStart), postScriptLength_(psLength) {}
 
     std::vector<uint8_t> bytes_;
     GraphicsRect bounds_;
+    size_t postScriptStart_ = 0, postScriptLength_ = 0;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/PropertyList/SequentialArchive.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "shared/Quartz/VQDrawingPDF.h"
@@ -181,6 +182,39 @@ TEST_F(Images, PicturesOfEveryKindAndBadOnesKeepTheOld) {
         EXPECT_EQ(image->imageSha(), sha) << path;
         EXPECT_EQ(image->kind(), KRImageInputController::Kind::Bitmap);
     }
+}
+
+TEST_F(Images, AnEPSFileIsTakenAsItsPicture) {
+    auto eps = platform::GraphicsContext::createPostScript(100, 50, true);
+    eps->setFillColor({1, 0, 0, 1});
+    eps->fillRect({0, 0, 50, 50});
+    auto image = input();
+    ASSERT_TRUE(image->setImageFromFile(writeBytes("figure.eps", eps->finishDocument())));
+    EXPECT_EQ(image->kind(), KRImageInputController::Kind::Bitmap);
+    EXPECT_EQ(image->uncroppedGraphicSize().x, 100);
+    EXPECT_EQ(image->uncroppedGraphicSize().y, 50);
+    auto group = std::dynamic_pointer_cast<VQDrawingGroup>(image->imageInsideUncropped({0, 0, 100, 50}));
+    ASSERT_TRUE(group);
+    auto drawn = std::dynamic_pointer_cast<VQDrawingBitmap>(group->objectAtIndex(0));
+    ASSERT_TRUE(drawn);
+    const platform::BitmapImage& bitmap = *drawn->bitmap();
+    EXPECT_EQ(bitmap.pixelsWide(), 400);  // four pixels per point
+    uint8_t left[4], right[4];
+    bitmap.rgbaAt(100, 100, left);
+    bitmap.rgbaAt(300, 100, right);
+    EXPECT_EQ(left[0], 255);
+    EXPECT_EQ(left[3], 255);
+    EXPECT_EQ(right[3], 0);
+
+    // PostScript that fails: the interpreter's reason, and the old picture.
+    const std::string sha = image->imageSha();
+    const std::string bad = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n%%EndComments\nnosuchoperator\n";
+    app_test::clearMessages();
+    EXPECT_FALSE(image->setImageFromFile(writeBytes("bad.eps", {bad.begin(), bad.end()})));
+    ASSERT_FALSE(app_test::messages().empty());
+    EXPECT_NE(app_test::messages().back().find("the PostScript has an error"), std::string::npos)
+        << app_test::messages().back();
+    EXPECT_EQ(image->imageSha(), sha);
 }
 
 TEST_F(Images, UndoRestoresThePreviousPicture) {

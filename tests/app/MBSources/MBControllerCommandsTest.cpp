@@ -7,6 +7,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/MBSources/Commands/MBAxisCommand.h"
+#include "app/MBSources/Commands/MBBarsCommand.h"
 #include "app/MBSources/Commands/MBCanvasCommand.h"
 #include "app/MBSources/Commands/MBPointsCommand.h"
 #include "app/MBSources/Commands/MBStylesCommand.h"
@@ -134,6 +135,17 @@ TEST_F(MBControllerCommandsTest, CopiesKeepTheirOwnKindAndSettings) {
     EXPECT_EQ(copy->type(), "Bars");
     EXPECT_EQ(copy->getStringForEntry("Legend"), "grouped");
     EXPECT_EQ(types(), (std::vector<std::string>{"Bars", "Bars"}));
+    // Simple bars, made by the creation name "Bars", stay simple bars with their own wrapper.
+    auto simple = controller->createBarsCommand();
+    ASSERT_TRUE(simple->setStringForEntry("0.4", "Combined Width"));
+    auto simpleCopy = controller->addDrawingCommandByCopying(simple);
+    ASSERT_NE(simpleCopy, nullptr);
+    EXPECT_EQ(simpleCopy->type(), "Simple Bars");
+    EXPECT_NE(std::dynamic_pointer_cast<MBBarsCommand>(simpleCopy), nullptr);
+    EXPECT_EQ(simpleCopy->getNumberForEntry("Combined Width"), 0.4);
+    EXPECT_EQ(types(), (std::vector<std::string>{"Bars", "Bars", "Simple Bars", "Simple Bars"}));
+    controller->removeDrawingCommand(simple);
+    controller->removeDrawingCommand(simpleCopy);
 
     EXPECT_EQ(controller->addDrawingCommandByCopying(nullptr), nullptr);
     controller->removeDrawingCommand(bars);

@@ -192,4 +192,51 @@ TEST_F(MBControllerDelegateTest, ContextMenuItemsOfTheControllerAndTheHost) {
     EXPECT_EQ(graph.menuForViewPoint({150, 100}), nullptr);
 }
 
+TEST_F(MBControllerDelegateTest, AnotherControllerStandsInForTheHostsDelegate) {
+    auto standIn = MBController::createEmpty();
+    // Every selector of the protocol has its answer; others none.
+    for (const char* selector :
+         {"undoManager", "undoManagerForMB:", "animationStarted:", "animationStopped:", "ambrel:allowChangeInVariable:",
+          "ambrel:allowChangeInCommand:fullInformation:", "ambrel:allowChangeInCommand:",
+          "catchUserClickInBackgroundWithClickInfo:", "catchUserClickInDrawingContent:clickInfo:",
+          "ambrelAllowContextMenu:", "ambrel:modifyContextMenu:", "ambrel:interceptMouseDown:",
+          "ambrel:drawOverlayForRect:", "ambrelAllowCommandChanges:", "ambrelAllowAxisChanges:",
+          "ambrel:allowInteractiveCropInXAxis:", "ambrel:allowInteractiveCropInYAxis:", "allowContextMenuFor:",
+          "MBerrorCallback:"})
+        EXPECT_TRUE(standIn->answers(selector)) << selector;
+    for (const char* other : {"backgroundForMagnification:", "undoManagerFor:", ""}) EXPECT_FALSE(standIn->answers(other));
+
+    controller->setDelegate(standIn);
+    // Its fixed answers, as the document and the graph get them.
+    EXPECT_EQ(controller->undoManager(), nullptr);  // none for the asking controller
+    EXPECT_TRUE(controller->canAddDrawingCommandInteractively("Label"));
+    auto parameter = KRParameterValue::createValueFor(&doc);
+    EXPECT_TRUE(doc.allowInteractiveChangeForVariable(*parameter));
+    EXPECT_TRUE(doc.allowInteractiveChangeFor(nullptr, {}));
+    EXPECT_FALSE(doc.allowCheckHitTestingForCommands());
+    EXPECT_FALSE(doc.delegateAllowsCropInAxis(true, 0));
+    EXPECT_FALSE(doc.delegateAllowsCropInAxis(false, 1));
+    EXPECT_FALSE(controller->allowAddingTrackingAreaForAxisTypeAxisNumber(1, 0));
+    EXPECT_FALSE(controller->handleMouseClickInBackgroundHitInfo(platform::PropertyList::dictionary()));
+    // Presses and the context menu follow the stand-in's flag, not the asking controller's.
+    controller->setIgnoreMouseClicks(true);
+    EXPECT_FALSE(controller->handleMouseDown({}));
+    EXPECT_TRUE(doc.allowContextMenu());
+    standIn->setIgnoreMouseClicks(true);
+    EXPECT_FALSE(doc.allowContextMenu());
+    controller->setIgnoreMouseClicks(false);
+    standIn->setIgnoreMouseClicks(false);
+    auto& graph = dynamic_cast<DataDocumentDrawingGraph&>(*doc.currentGraph());
+    graph.createGraphic({300, 200}, 1, true, nullptr, nullptr, nullptr);
+    const auto menu = app_test::menuTitles(*graph.menuAtPoint({150, 100}));
+    ASSERT_FALSE(menu.empty());
+    EXPECT_EQ(menu.back(), "Save as Ambrel File...");  // the stand-in adds nothing
+
+    // As the process's error callback it takes the reports and shows none.
+    MBController::setErrorCallbackDelegate(standIn.get());
+    MBController::errorMessage("a report nobody sees");
+    MBController::setErrorCallbackDelegate(nullptr);
+    EXPECT_TRUE(platform::SystemLog::recentLines().empty());
+}
+
 }  // namespace

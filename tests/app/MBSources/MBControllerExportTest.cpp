@@ -170,4 +170,45 @@ TEST_F(MBControllerExportTest, TheEPSDocumentPlacesTheDrawing) {
     EXPECT_GT(x1 - x0, 100);  // the axes
 }
 
+TEST_F(MBControllerExportTest, TheEPSDocumentDrawsAsTheGraphDoes) {
+    auto eps = controller->eps();
+    ASSERT_NE(eps, nullptr);
+    std::string error;
+    auto drawn = eps->bitmap(1, &error);
+    ASSERT_NE(drawn, nullptr) << error;
+    auto image = controller->image();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(drawn->pixelsWide(), image->pixelsWide());
+    ASSERT_EQ(drawn->pixelsHigh(), image->pixelsHigh());
+    // Put on white like the image. The two renderers smooth thin lines and
+    // letters differently, so ink is compared within a pixel: each dark
+    // pixel of either must have ink next to it in the other.
+    auto onWhite = drawn->opaqueCopyOnWhite();
+    auto dark = [](const platform::BitmapImage& in, int x, int y, int level) {
+        uint8_t p[4];
+        in.rgbaAt(x, y, p);
+        return p[0] < level && p[1] < level && p[2] < level;
+    };
+    auto unmatched = [&](const platform::BitmapImage& from, const platform::BitmapImage& in, int64_t& ink) {
+        int64_t misses = 0;
+        for (int y = 1; y + 1 < from.pixelsHigh(); ++y)
+            for (int x = 1; x + 1 < from.pixelsWide(); ++x) {
+                if (!dark(from, x, y, 128)) continue;
+                ++ink;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx) near = dark(in, x + dx, y + dy, 224);
+                misses += !near;
+            }
+        return misses;
+    };
+    int64_t inkOfImage = 0, inkOfEPS = 0;
+    const int64_t missingInEPS = unmatched(*image, *onWhite, inkOfImage);
+    const int64_t extraInEPS = unmatched(*onWhite, *image, inkOfEPS);
+    EXPECT_GT(inkOfImage, 1000);  // the axes and their labels are there to compare
+    EXPECT_GT(inkOfEPS, 1000);
+    EXPECT_LT(missingInEPS, inkOfImage / 50) << missingInEPS << " of " << inkOfImage;
+    EXPECT_LT(extraInEPS, inkOfEPS / 50) << extraInEPS << " of " << inkOfEPS;
+}
+
 }  // namespace
