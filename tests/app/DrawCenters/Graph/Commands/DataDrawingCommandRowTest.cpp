@@ -3,7 +3,9 @@
 // pasting its mask and font through the general pasteboard with undo, the
 // error dot, the drag types of the row and a column group dropped on it.
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStockCommand.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
@@ -42,6 +44,13 @@ struct RowFixture : PointsFixture {
 // row's settings area, across the width of the row, and takes it back out
 // when the row closes.
 template <class Kind>
+std::shared_ptr<platform::View> panelOf(Kind& c) {
+    return c.panelView();
+}
+std::shared_ptr<platform::View> panelOf(KRHistogramCommand& c) { return c.panel() ? c.panel()->view : nullptr; }
+std::shared_ptr<platform::View> panelOf(KRFitCommand& c) { return c.panel() ? c.panel()->main : nullptr; }
+
+template <class Kind>
 void expectThePanelIsTheOpenRowsSettings(DataDocumentDrawingGraph& graph) {
     auto c = DataDrawingCommand::createNewFor<Kind>(&graph);
     SCOPED_TRACE(c->className());
@@ -51,19 +60,19 @@ void expectThePanelIsTheOpenRowsSettings(DataDocumentDrawingGraph& graph) {
     c->setOpen(false);
     EXPECT_EQ(box->viewToToggle(), nullptr);
     c->setOpen(true);
-    ASSERT_TRUE(c->panelView());
-    EXPECT_EQ(box->viewToToggle(), c->panelView());
-    EXPECT_EQ(c->panelView()->superview(), box);
-    EXPECT_EQ(c->panelView()->width(), box->width());
+    ASSERT_TRUE(panelOf(*c));
+    EXPECT_EQ(box->viewToToggle(), panelOf(*c));
+    EXPECT_EQ(panelOf(*c)->superview(), box);
+    EXPECT_EQ(panelOf(*c)->width(), box->width());
     EXPECT_GT(box->height(), KRCommandView::kDefaultClosedHeight);
-    const std::shared_ptr<platform::View> panel = c->panelView();
+    const std::shared_ptr<platform::View> panel = panelOf(*c);
     c->setOpen(false);
     EXPECT_EQ(box->viewToToggle(), nullptr);
     EXPECT_EQ(panel->superview(), nullptr);
     EXPECT_EQ(box->height(), KRCommandView::kDefaultClosedHeight);
     c->setOpen(true);
-    EXPECT_EQ(box->viewToToggle(), c->panelView());
-    EXPECT_EQ(c->panelView()->superview(), box);
+    EXPECT_EQ(box->viewToToggle(), panelOf(*c));
+    EXPECT_EQ(panelOf(*c)->superview(), box);
 }
 
 }  // namespace
@@ -72,6 +81,8 @@ TEST_F(RowFixture, KindsWithPanelsShowThemInTheirOpenRows) {
     expectThePanelIsTheOpenRowsSettings<KRFunctionCommand>(*graph);
     expectThePanelIsTheOpenRowsSettings<KRStockCommand>(*graph);
     expectThePanelIsTheOpenRowsSettings<KRRangeCommand>(*graph);
+    expectThePanelIsTheOpenRowsSettings<KRHistogramCommand>(*graph);
+    expectThePanelIsTheOpenRowsSettings<KRFitCommand>(*graph);
     // A kind without one keeps the list of its settings.
     graph->appendCommand(command);
     command->containingListView();
