@@ -221,6 +221,8 @@ public:
     void disconnectFromMiniView() override;
     const std::optional<MiniViews>& miniViews() const { return miniViews_; }
     void containingView();
+    // The panel once made; its row shows it while open.
+    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     bool panelExists() const { return panelView_ != nullptr; }
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;

@@ -2,6 +2,7 @@
 // twin whose controls the command takes over, with the statistics table
 // whose data source is the command) and its compact row in the command list.
 #include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
+#include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
@@ -15,6 +16,16 @@
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+// The row of a histogram command shows the main part of its panel while open.
+[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::add([](DataDrawingCommand& command) {
+    auto* kind = dynamic_cast<KRHistogramCommand*>(&command);
+    if (!kind) return std::shared_ptr<platform::View>();
+    kind->containingView();
+    return kind->panel()->view;
+});
+}  // namespace
 
 void KRHistogramCommand::containingView() {
     if (panelExists()) return;

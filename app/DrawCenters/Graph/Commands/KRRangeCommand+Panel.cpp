@@ -4,6 +4,7 @@
 // scheme entry.
 #include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
+#include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
@@ -11,6 +12,11 @@
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
+
+namespace {
+// The row of a range command shows this panel while open.
+[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRRangeCommand>();
+}  // namespace
 
 namespace {
 // The mask tabs: the row mask for intervals from columns, none otherwise.

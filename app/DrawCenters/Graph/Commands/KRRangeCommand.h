@@ -190,6 +190,8 @@ public:
     // over, with the mask tabs ("Column", "Constant") and the colour-scheme
     // view that the fill menu shows for tag 100.
     void containingView();
+    // The panel once made; its row shows it while open.
+    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     bool panelExists() const { return panelView_ != nullptr; }
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
