@@ -636,11 +636,6 @@ void KRColumnSelectorController::updateValidityOfSelection() {
     updateMenu();
 }
 
-void KRColumnSelectorController::updateMenuContent() {
-    menuNeedsToBeUpdated_ = false;
-    ++menuRebuilds_;
-    if (viewsNeedToBeUpdated_) updateViews();
-}
 
 // ---- Undo --------------------------------------------------------------------------
 
