@@ -5,6 +5,7 @@
 #include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorMenu.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -41,7 +42,7 @@ void KRHistogramCommand::containingView() {
     panel.statisticsTable = std::make_shared<platform::View>();
     twin->panel_ = std::move(panel);
     for (KRColumnSelectorController* c : {twin->data_.get(), twin->weight_.get(), twin->hoverNames_.get()})
-        c->setPopUpMenu(std::make_shared<platform::PopUpButton>());
+        c->setPopUpMenu(std::make_shared<KRColumnSelectorMenu>());
     moveUIFrom(twin.get());
 }
 
@@ -57,10 +58,7 @@ void KRHistogramCommand::moveUIFrom(KRDependencyBase* other) {
     const std::pair<KRColumnSelectorController*, KRColumnSelectorController*> columns[] = {
         {data_.get(), twin->data_.get()}, {weight_.get(), twin->weight_.get()},
         {hoverNames_.get(), twin->hoverNames_.get()}};
-    for (auto [mine, theirs] : columns) {
-        mine->setPopUpMenu(theirs->popUpMenu());
-        theirs->setPopUpMenu(nullptr);
-    }
+    for (auto [mine, theirs] : columns) mine->moveUIFrom(theirs);
     const std::pair<KRInputController*, KRInputController*> inputs[] = {
         {&fill_->fillStyle(), &twin->fill_->fillStyle()},
         {lineStyle_.get(), twin->lineStyle_.get()},
@@ -90,7 +88,7 @@ void KRHistogramCommand::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRHistogramCommand::disconnectUI() {
-    for (KRColumnSelectorController* c : {data_.get(), weight_.get(), hoverNames_.get()}) c->setPopUpMenu(nullptr);
+    for (KRColumnSelectorController* c : {data_.get(), weight_.get(), hoverNames_.get()}) c->disconnectUI();
     for (KRDependencyBase* input : std::initializer_list<KRDependencyBase*>{
              &fill_->fillStyle(), lineStyle_.get(), barType_.get(), spacedBarWidth_.get(), orientation_.get(),
              spacing_.get(), stepSize_.get(), cropValues_.get(), units_.get(), cdf_.get(), legend_.get(),
