@@ -377,6 +377,13 @@ TEST_F(Subgroups, TheGroupsSettingsViewShowsTheFileAndTheStep) {
     EXPECT_EQ(g.settingsView(), view);
     const Strings messages = data_file_test::shownMessages();
     EXPECT_NE(std::find(messages.begin(), messages.end(), "Wrong type - KRDataColumnCollapserOpen"), messages.end());
+
+    // The buttons may outlive the view in the column list; they no longer reach the group.
+    const std::shared_ptr<platform::Button> choose = view->choose, refresh = view->refresh;
+    g.disconnectUI();
+    EXPECT_FALSE(g.settingsView());
+    EXPECT_EQ(choose->target(), nullptr);
+    EXPECT_EQ(refresh->target(), nullptr);
 }
 
 }  // namespace
