@@ -186,6 +186,7 @@ void AmbrelColumn::disconnectSettingsPanel() {
     dotView_.reset();
     lockView_.reset();
     if (helpButton_ && helpButton_->target() == this) helpButton_->setTarget(nullptr);
+    if (gotoColumnButton_ && gotoColumnButton_->target() == this) gotoColumnButton_->setTarget(nullptr);
     gearButton_.reset();
     helpButton_.reset();
     gotoColumnButton_.reset();
