@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "platform/Text/AsciiCase.h"
 #include "platform/UI/Button.h"
@@ -38,10 +39,81 @@ std::shared_ptr<platform::Button> headerButton(double x, const char* imageName) 
 
 // ---- the panel -----------------------------------------------------------------------------
 
-std::shared_ptr<platform::View> AmbrelColumn::containingListView() {
-    if (!panel_) makeSettingsPanel();
+std::shared_ptr<platform::View> AmbrelColumn::containingListView() { return containingView(); }
+
+std::shared_ptr<platform::View> AmbrelColumn::containingView() {
+    if (panel_) return panel_;
+    if (std::shared_ptr<AmbrelColumn> model = templateForSettingsView()) {
+        // The kind's views are built once on a column of its own, as an
+        // interface file would be loaded, and this column takes them over.
+        model->loadSettingsView();
+        moveUIFrom(model.get());
+        model->disconnectUI();
+    } else {
+        loadSettingsView();
+    }
     return panel_;
 }
+
+void AmbrelColumn::loadSettingsView() {
+    makeSettingsPanel();
+    auto name = std::make_shared<platform::TextField>();
+    name->setFrame({34, 3, 112, 18});
+    name->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
+    panel_->addSubview(name);
+    if (nameField_) nameField_->connectField(name);
+    auto show = std::make_shared<platform::Button>();
+    show->setTitle("Show");
+    show->setFrame({150, 3, 20, 18});
+    show->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
+    panel_->addSubview(show);
+    if (displayBox_) displayBox_->connectButton(show);
+}
+
+void AmbrelColumn::moveUIFrom(KRDependencyBase* other) {
+    auto* from = dynamic_cast<AmbrelColumn*>(other);
+    if (!from) {
+        VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
+        return;
+    }
+    if (from == this || !from->panel_) return;
+    if (panel_) disconnectSettingsPanel();
+    from->removeNoteButton();
+    from->controllerForComment_.reset();
+    if (nameField_ && from->nameField_) nameField_->moveUIFrom(from->nameField_.get());
+    if (displayBox_ && from->displayBox_) displayBox_->moveUIFrom(from->displayBox_.get());
+    panel_ = std::move(from->panel_);
+    toggleView_ = std::move(from->toggleView_);
+    dotView_ = std::move(from->dotView_);
+    lockView_ = std::move(from->lockView_);
+    gearButton_ = std::move(from->gearButton_);
+    imageView_ = std::move(from->imageView_);
+    if (imageView_) {
+        imageView_->removeAllToolTips();
+        imageView_->addToolTipRect(imageView_->bounds(), this);
+    }
+    helpButton_ = std::move(from->helpButton_);
+    if (helpButton_) {
+        helpButton_->setTarget(this);
+        if (helpButton_->action().empty()) helpButton_->setAction("showHelp:");
+    }
+    gotoColumnButton_ = std::move(from->gotoColumnButton_);
+    if (gotoColumnButton_) {
+        gotoColumnButton_->setTarget(this);
+        gotoColumnButton_->setHidden(!isVisible());
+    }
+    if (lockView_) lockView_->setHidden(!isLocked());
+    disclosureButton_ = std::move(from->disclosureButton_);
+    if (disclosureButton_) {
+        disclosureButton_->setTarget(this);
+        disclosureButton_->setAction("toggleDisclosure:");
+        disclosureButton_->setState(columnSettingOpen_ ? platform::Button::kOn : platform::Button::kOff);
+    }
+    updateDisclosure();
+    if (commentForComputation_ && !commentForComputation_->empty() && !commentButton_) createNoteButton();
+}
+
+platform::GraphicsColor AmbrelColumn::mainTextColorForTable() { return {0, 0, 0, 1}; }
 
 void AmbrelColumn::makeSettingsPanel() {
     auto panel = std::make_shared<VQDragView>();
@@ -114,6 +186,7 @@ void AmbrelColumn::disconnectSettingsPanel() {
     dotView_.reset();
     lockView_.reset();
     if (helpButton_ && helpButton_->target() == this) helpButton_->setTarget(nullptr);
+    if (gotoColumnButton_ && gotoColumnButton_->target() == this) gotoColumnButton_->setTarget(nullptr);
     gearButton_.reset();
     helpButton_.reset();
     gotoColumnButton_.reset();

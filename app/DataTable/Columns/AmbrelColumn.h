@@ -46,6 +46,7 @@ class VQDragView;
 namespace platform {
 class BitmapImage;
 class Button;
+struct GraphicsColor;
 }  // namespace platform
 
 // A named statistic or derived list of a number column.
@@ -175,6 +176,15 @@ public:
     // The panel in the column list, made on first request: a header row and,
     // under it while open, the toggle view with the kind's own settings.
     std::shared_ptr<platform::View> containingListView() override;
+    // The panel with the kind's own settings in its toggle view: on the first
+    // request a template column of the kind loads the views and this column
+    // takes them over (moveUIFrom).
+    virtual std::shared_ptr<platform::View> containingView();
+    // Takes over another column's views: the name and show controls, the
+    // panel and its header parts (the other keeps none).
+    void moveUIFrom(KRDependencyBase* other) override;
+    // The text colour of valid rows in the kinds' settings tables.
+    static platform::GraphicsColor mainTextColorForTable();
     bool viewExists() override { return panel_ != nullptr; }
     const std::shared_ptr<VQDragView>& settingsPanel() const { return panel_; }
     // The keyboard's open and close, and the name field of the list.
@@ -470,6 +480,14 @@ protected:
     // Registers a step of the table (with this column's position) on the document's undo manager.
     void registerTableUndo(std::function<void(KRDataTableLink&, int64_t position)> step);
     void emptyReport() const;
+    // A column of this kind without document whose views this one takes
+    // over; none for kinds whose settings are the base's alone.
+    virtual std::shared_ptr<AmbrelColumn> templateForSettingsView() { return nullptr; }
+    // Builds the views (on the template): the base the panel, the name field
+    // and the show box; kinds add theirs into the toggle view.
+    virtual void loadSettingsView();
+    // The panel's list re-stacks its entries after a size change.
+    void tellPanelSizeChanged();
     std::shared_ptr<KRButtonInputController> displayBox_;
     std::shared_ptr<KRTextInputController> nameField_;
     std::vector<KRDependencyBase*> suppliersThatItWantsToConnectTo_;
@@ -501,7 +519,6 @@ private:
     void makeSettingsPanel();
     void disconnectSettingsPanel();
     void removeNoteButton();
-    void tellPanelSizeChanged();
     std::shared_ptr<VQDragView> panel_;
     std::shared_ptr<platform::View> toggleView_;
     std::shared_ptr<platform::Button> disclosureButton_;

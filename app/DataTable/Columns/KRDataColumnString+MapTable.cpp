@@ -3,6 +3,7 @@
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/InputControllers/KRMapTablePasteboard.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "shared/Support/DragSupport/VQDragView.h"
 #include "platform/Undo/UndoManager.h"
 
 namespace {
@@ -21,11 +22,13 @@ platform::PropertyList entryWith(const std::string& key, const std::optional<std
 }  // namespace
 
 void KRDataColumnString::selectMapRows(std::set<int64_t> rows) {
+    if (table_) return table_->selectRowIndexes(std::move(rows), false);
     selectedMapRows_ = std::move(rows);
     selectedMapColumns_.clear();
 }
 
 void KRDataColumnString::selectMapColumns(std::set<std::string> identifiers) {
+    if (table_) return table_->selectColumnIdentifiers(std::move(identifiers));
     selectedMapColumns_ = std::move(identifiers);
     selectedMapRows_.clear();
 }
@@ -34,7 +37,7 @@ bool KRDataColumnString::mapTableRefusesEdits() {
     KRDocumentLink* doc = document();
     if (doc && doc->isReadOnly()) return true;
     if (!isLocked()) return false;
-    KRFloatingAlert::createAlertWithStringForViewWidth("Locked", nullptr, 70);
+    KRFloatingAlert::createAlertWithStringForViewWidth("Locked", settingsPanel().get(), 70);
     return true;
 }
 
@@ -49,6 +52,7 @@ void KRDataColumnString::removeSelectedMapRows() {
     refreshMap();
     if (platform::UndoManager* undo = undoManager()) undo->setActionName("Remove From Map Table");
     selectedMapRows_.clear();
+    if (table_) table_->deselectAll();
     endingAnUndoStream();
 }
 

@@ -241,6 +241,7 @@ void KRDataColumnString::refreshMap() {
     removeEmptyTail();
     recomputeUpdateTable();
     if (hasClients()) thisControllerChanged();
+    if (table_) table_->reloadData();
     if (shouldShow() && displayValues())
         if (KRDataTableLink* t = table()) t->redrawDataColumn(this);
 }
@@ -324,6 +325,7 @@ void KRDataColumnString::enforceAllEntriesMapped() {
         if (!have.count(u)) missing.push_back(u);
     if (missing.empty() || mapTableRefusesEdits()) return;
     std::stable_sort(missing.begin(), missing.end(), KRLessCaseInsensitive);
+    if (table_) table_->endEditing();
     startingAnUndoStream();
     recordUndoFor(*this, "setMapList:", platform::PropertyList::array(tableContent_));
     if (platform::UndoManager* undo = undoManager()) undo->setActionName("Add missing entries");
@@ -346,6 +348,7 @@ int compareKeys(const platform::PropertyList& a, const platform::PropertyList& b
 
 void KRDataColumnString::sortByValue() {
     if (mapTableRefusesEdits()) return;
+    if (table_) table_->endEditing();
     startingAnUndoStream();
     recordUndoFor(*this, "setMapList:", platform::PropertyList::array(tableContent_));
     std::stable_sort(tableContent_.begin(), tableContent_.end(), [](const platform::PropertyList& a, const platform::PropertyList& b) {
@@ -358,6 +361,7 @@ void KRDataColumnString::sortByValue() {
 
 void KRDataColumnString::sortAlphabetically() {
     if (mapTableRefusesEdits()) return;
+    if (table_) table_->endEditing();
     startingAnUndoStream();
     recordUndoFor(*this, "setMapList:", platform::PropertyList::array(tableContent_));
     std::stable_sort(tableContent_.begin(), tableContent_.end(), [](const platform::PropertyList& a, const platform::PropertyList& b) {
@@ -370,6 +374,7 @@ void KRDataColumnString::sortAlphabetically() {
 
 void KRDataColumnString::setValuesTo123() {
     if (mapTableRefusesEdits()) return;
+    if (table_) table_->endEditing();
     startingAnUndoStream();
     recordUndoFor(*this, "setMapList:", platform::PropertyList::array(tableContent_));
     if (platform::UndoManager* undo = undoManager()) undo->setActionName("Set values to 1,2,3,...");
@@ -392,6 +397,7 @@ void KRDataColumnString::entryChangedAlreadySentFor(KRDependencyBase* supplier, 
         valueIsNumeric_ = numeric;
         updateSerialNumberDataUnchanged();
         if (t) t->updateColumnExpressions();
+        updateTableView();
     }
     AmbrelColumn::entryChangedAlreadySentFor(supplier, visited);
 }

@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
+#include "platform/UI/TableView.h"
 
 class KRMenuInputController;
 class KRButtonInputController;
 
-class KRDataColumnString : public AmbrelColumn {
+class KRDataColumnString : public AmbrelColumn, public platform::TableViewDataSource {
 public:
     explicit KRDataColumnString(KRDocumentLink* document);
     std::string className() const override { return "KRDataColumnString"; }
@@ -157,6 +158,31 @@ public:
     // Every entry.
     void copyMapping();
 
+    // ---- the settings view (+SettingsView.cpp) ----
+    // Value Type, Display and, while Value Type is Map, the map table.
+    // Only another text column's views can be taken over.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    // Shows the map table view exactly while Value Type is Map.
+    void updateTableView();
+    // Whether a choice in the input changes the views (the map table's showing).
+    bool viewWillBeChangedByMenuInput(const KRInputController* input,
+                                      const std::vector<const platform::View*>& views) const;
+    // Starts editing the clicked cell.
+    void doubleClickedOnTable(platform::TableView& sender);
+    const std::shared_ptr<platform::View>& mapTableView() const { return tableView_; }
+    const std::shared_ptr<platform::TableView>& mapTable() const { return table_; }
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    int64_t numberOfRowsInTableView(platform::TableView&) override { return numberOfRowsInTableView(); }
+    std::string tableViewObjectValue(platform::TableView&, const std::string& column, int64_t row) override {
+        return objectValueForTableColumnRow(column, row);
+    }
+    void tableViewSetObjectValue(platform::TableView&, const std::string& text, const std::string& column,
+                                 int64_t row) override;
+    void tableViewWillDisplayCell(platform::TableView&, platform::TableCell& cell, const std::string& column,
+                                  int64_t row) override;
+    void tableViewSelectionDidChange(platform::TableView& table) override;
+
     // ---- editing ----
     void setStringFromStructure(KRColSetStringStruct& edit) override;
     void addEmptyLinesIntoRow(int64_t count, int64_t row) override;
@@ -184,6 +210,10 @@ public:
     void setFromCopyInfo(const platform::PropertyList& copy) override;
     KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag) override;
     KRRecreateDataColumn::Ptr contentOfRows(const KRIndexSet& rows) override;
+
+protected:
+    std::shared_ptr<AmbrelColumn> templateForSettingsView() override;
+    void loadSettingsView() override;
 
 private:
     void dropAllForms();
@@ -219,4 +249,7 @@ private:
     std::set<std::string> selectedMapColumns_;
     std::map<std::string, double> tableMap_;
     std::map<std::string, std::string> tableValueMap_;
+    // The map table's view and the table in it (while there is a settings view).
+    std::shared_ptr<platform::View> tableView_;
+    std::shared_ptr<platform::TableView> table_;
 };

@@ -25,13 +25,9 @@ std::shared_ptr<platform::Button> button(const char* title, KRDataColumnQXBinFil
 }
 }  // namespace
 
-std::shared_ptr<platform::View> KRDataColumnQXBinFile::containingListView() {
-    auto panel = KRDataColumnCollapserOpen::containingListView();
-    if (!settings_) makeSettingsView();
-    return panel;
-}
-
-void KRDataColumnQXBinFile::makeSettingsView() {
+// The base's panel, with the group's settings in its toggle view.
+void KRDataColumnQXBinFile::loadSettingsView() {
+    KRDataColumnCollapserOpen::loadSettingsView();
     auto s = std::make_unique<SettingsView>();
     s->view = std::make_shared<platform::View>();
     s->view->setFrameSize(kWidth, kHeight);
@@ -43,15 +39,23 @@ void KRDataColumnQXBinFile::makeSettingsView() {
     s->summary->setEditable(false);
     s->choose = button("Choose…", *this, "setDataFile:");
     s->refresh = button("Refresh", *this, "refresh:");
-    const std::vector<std::shared_ptr<platform::View>> parts = {s->fileName, s->choose,      s->refresh,
-                                                                 s->time,     s->information, s->summary};
+    s->contents = std::make_unique<KRContentsTable>(nullptr, nullptr);
+    const std::vector<std::shared_ptr<platform::View>> parts = {s->fileName,    s->choose,  s->refresh,
+                                                                 s->time,        s->information,
+                                                                 s->summary,     s->contents->table()};
     for (const auto& v : parts) s->view->addSubview(v);
     fileName_->connectField(s->fileName);
     timeValue_->connectField(s->time);
     settings_ = std::move(s);
+    bindContents();
     setViewInsideToggleView(settings_->view);
     updateInformationField();
     updateViewIfNeeded();
+}
+
+void KRDataColumnQXBinFile::bindContents() {
+    settings_->contents->bind([this] { return numberOfRowsInTableView(); },
+                              [this](const std::string& id, int64_t row) { return objectValueForTableColumnRow(id, row); });
 }
 
 void KRDataColumnQXBinFile::moveUIFrom(KRDependencyBase* other) {
@@ -68,11 +72,17 @@ void KRDataColumnQXBinFile::moveUIFrom(KRDependencyBase* other) {
     timeValue_->connectField(settings_->time);
     from->fileName_->setField(nullptr);
     from->timeValue_->setField(nullptr);
+    bindContents();
+    KRDataColumnCollapserOpen::moveUIFrom(other);
     updateInformationField();
     updateViewIfNeeded();
 }
 
 void KRDataColumnQXBinFile::disconnectUI() {
+    if (settings_) {
+        settings_->choose->setTarget(nullptr);
+        settings_->refresh->setTarget(nullptr);
+    }
     settings_.reset();
     KRDataColumnCollapserOpen::disconnectUI();
 }
@@ -81,7 +91,7 @@ void KRDataColumnQXBinFile::updateInformationField() {
     if (!settings_) return;
     settings_->information->setStringValue(dataFile_ ? VQNumberFormatter::sizeString(int64_t(dataFile_->fileSizeInBytes()))
                                                      : std::string());
-    ++settings_->contentsReloads;
+    settings_->contents->reload();
 }
 
 // The step shown: in a table file the position of the current time among

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataTable/Columns/GroupFromFile/KRContentsTable.h"
 #include "app/DataTable/Columns/GroupFromFile/KRQXBinFileContents.h"
 #include "app/DataTable/Columns/GroupFromFile/KRQXBinFileWatch.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
@@ -113,16 +114,14 @@ public:
     // The kind's part of the settings panel, a model: the file's name (typed,
     // or chosen with "Choose…" through an open panel), "Refresh", the file's
     // size, the time, the step shown in a table file ("k/n", or "empty"), and
-    // a count of the contents table's reloads (its rows are read through
-    // the group).
+    // the contents table (its rows are read through the group).
     struct SettingsView {
         std::shared_ptr<platform::View> view;
         std::shared_ptr<platform::TextField> fileName, time, information, summary;
         std::shared_ptr<platform::Button> choose, refresh;
-        int64_t contentsReloads = 0;
+        std::unique_ptr<KRContentsTable> contents;
     };
     const SettingsView* settingsView() const { return settings_.get(); }
-    std::shared_ptr<platform::View> containingListView() override;
     // Only another data-file group's view can be taken over.
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
@@ -149,7 +148,8 @@ private:
     // The file changed: the subgroups check their tables, then the members.
     void tellAllDescendantsAboutFileChange();
     bool timeMattersToMembers();
-    void makeSettingsView();
+    void loadSettingsView() override;
+    void bindContents();
     // The file's size and the contents table, after a load.
     void updateInformationField();
     // Entries appended to the open file up to the byte count (-1: its end).

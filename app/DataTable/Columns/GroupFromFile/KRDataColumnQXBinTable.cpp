@@ -87,7 +87,9 @@ void KRDataColumnQXBinTable::setDocument(KRDocumentLink* document) {
 }
 
 void KRDataColumnQXBinTable::columnsWereReordered() {
-    if (!waitForDependencyConnection_) tableName_->checkSelection();
+    if (waitForDependencyConnection_) return;
+    updateParent();
+    tableName_->checkSelection();
 }
 
 std::string KRDataColumnQXBinTable::tableName() const { return tableName_->selectedEntry(); }
@@ -230,6 +232,7 @@ void KRDataColumnQXBinTable::entryChangedAlreadySentFor(KRDependencyBase* suppli
         for (AmbrelColumn* member : columnsInsideThisGroup())
             if (auto* nested = dynamic_cast<KRDataColumnQXBinTable*>(member)) nested->qxBinFileChanged();
         tellMembers();
+        updateParent();
     } else if (supplier && supplier == overwriteTime_.get()) {
         if (timeOption_->whichTagSelected() == kOwnTime) tellMembers();
     } else if (supplier && supplier == timeOption_.get()) {
@@ -247,6 +250,7 @@ void KRDataColumnQXBinTable::timeSelectionChanged() {
 
 void KRDataColumnQXBinTable::qxBinFileChanged() {
     tableName_->checkSelection();
+    updateParent();
     if (hasClients()) thisControllerChanged();
 }
 
@@ -261,4 +265,5 @@ void KRDataColumnQXBinTable::setFromPropertyList(const platform::PropertyList& l
 void KRDataColumnQXBinTable::establishDependencyConnections() {
     waitForDependencyConnection_ = false;
     KRDataColumnCollapserOpen::establishDependencyConnections();
+    updateParent();
 }

@@ -12,12 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "app/DataTable/Columns/GroupFromFile/KRContentsTable.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRNoticeRegistration.h"
 
 namespace platform {
 class Menu;
-}
+class PopUpButton;
+class TextField;
+class View;
+}  // namespace platform
+class KRDynamicMenu;
 class KRDataColumnQXBinFile;
 class KRDynamicMenuInputController;
 class KRMenuInputController;
@@ -95,6 +100,24 @@ public:
     int64_t numberOfRowsInTableView();
     std::optional<std::string> objectValueForTableColumnRow(const std::string& identifier, int64_t row);
 
+    // ---- the settings view (+Panel.cpp) ----
+    // The subgroup's part of its settings panel, a model: "Time Option",
+    // "Overwrite time", "Table name" and the contents table (its rows read
+    // through the subgroup).
+    struct SettingsView {
+        std::shared_ptr<platform::View> view;
+        std::shared_ptr<platform::PopUpButton> timeOption;
+        std::shared_ptr<KRDynamicMenu> tableName;
+        std::shared_ptr<platform::TextField> overwriteTime;
+        std::unique_ptr<KRContentsTable> contents;
+    };
+    const SettingsView* settingsView() const { return settings_.get(); }
+    // Only another subgroup's view can be taken over.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    // Reloads the contents table.
+    void updateParent();
+
     // ---- what its inputs ask ----
     bool answers(KROwnerQuestion question) const override;
     std::optional<std::vector<std::string>> namesForDynamicMenu(KRDynamicMenuInputController& input) override;
@@ -116,6 +139,8 @@ public:
     void setDocument(KRDocumentLink* document) override;
 
 private:
+    void loadSettingsView() override;
+    void bindContents();
     void tellMembers();
     // Runs `make` inside one undo stream when the subgroup can make children.
     void creating(const std::function<void(KRQXBinChildren::Creation&)>& make);
@@ -125,5 +150,6 @@ private:
     std::shared_ptr<KRDynamicMenuInputController> tableName_;
     std::shared_ptr<platform::ControlTarget> commonEntries_;
     bool waitForDependencyConnection_ = false;
+    std::unique_ptr<SettingsView> settings_;
     KRNoticeRegistration notices_{*this, {KRDocumentNotice::ColumnsWereReordered}};
 };

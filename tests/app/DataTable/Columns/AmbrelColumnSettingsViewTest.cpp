@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/InputControllers/KRTextInputController.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDragImage.h"
 #include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -140,3 +142,43 @@ TEST_F(ColumnPanel, ToolTipsNameTheColumnAndShowTheNote) {
 }
 
 }  // namespace
+
+TEST_F(ColumnPanel, AnotherColumnsPanelIsTakenOverWithTheTakersStateAndLetGoCleanly) {
+    auto from = doc.add(KRDataColumnSpecified::createEmptyFor(&doc));
+    auto to = doc.add(KRDataColumnSpecified::createEmptyFor(&doc));
+    from->setName("from");
+    to->setName("to");
+    to->changeCommentStringWithUndo("a note");
+    to->openToggle();
+    const std::shared_ptr<platform::View> panel = from->containingView();
+    const std::shared_ptr<platform::Button> disclosure = from->disclosureButton(), help = from->helpButton(),
+                                            gotoColumn = from->gotoColumnButton();
+    to->moveUIFrom(from.get());
+    EXPECT_FALSE(from->viewExists());
+    EXPECT_FALSE(from->disclosureButton());
+    EXPECT_FALSE(from->listNameField());
+    EXPECT_EQ(to->settingsPanel(), panel);
+    EXPECT_EQ(to->listNameField()->stringValue(), "to");
+    EXPECT_EQ(disclosure->target(), to.get());
+    EXPECT_EQ(disclosure->state(), platform::Button::kOn);  // the taker is open
+    EXPECT_EQ(help->target(), to.get());
+    EXPECT_EQ(help->action(), "showHelp:");
+    EXPECT_EQ(gotoColumn->target(), to.get());
+    EXPECT_TRUE(gotoColumn->isHidden());  // not shown in the grid
+    ASSERT_TRUE(to->commentButton());      // the taker's note
+    EXPECT_EQ(to->commentButton()->superview(), panel.get());
+
+    // Something that is not a column gives nothing over.
+    app_test::clearMessages();
+    to->moveUIFrom(to->nameField());
+    EXPECT_TRUE(received("Wrong type - KRDataColumnSpecified"));
+    EXPECT_EQ(to->settingsPanel(), panel);
+
+    // Let go, the controls still held elsewhere no longer reach the column.
+    to->disconnectUI();
+    EXPECT_FALSE(to->viewExists());
+    EXPECT_EQ(disclosure->target(), nullptr);
+    EXPECT_EQ(help->target(), nullptr);
+    EXPECT_EQ(gotoColumn->target(), nullptr);
+    EXPECT_EQ(to->name(), "to");
+}

@@ -9,6 +9,8 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSaveToDataFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "core/Support/QXParallelChunks.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -215,4 +217,30 @@ TEST(ImportSaveToDataFile, NumberTextsArePresentOnlyWhenWhollyANumber) {
     }
     EXPECT_TRUE(std::isnan(Save::numberFromText("").value));
     EXPECT_FALSE(Save::numberFromText("").present);
+}
+
+TEST_F(BackgroundImport, AGroupLinkedToTheWrittenDataFileReadsItAgainWhenTheImportFinishes) {
+    const std::string path = (folder / "linked.qxtable").string();
+    {
+        auto earlier = VQDataFile::openNewFileWithName(path);
+        ASSERT_TRUE(earlier);
+        ASSERT_TRUE(earlier->writeString("List of Numbers", "Seq_x"));
+        ASSERT_TRUE(earlier->writeDoubleArray(*VQDoubleArrayContainer::createArrayOfLength(1), "x"));
+        earlier->addIndexBlock();
+        earlier->closeFile();
+    }
+    auto group = KRDataColumnQXBinFile::createEmptyFor(&doc);
+    table().addDataColumnAtLocation(group, table().numberOfColumns());
+    table().addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(&doc), table().numberOfColumns());
+    group->setDataFileName(path);
+    ASSERT_FALSE(group->isATable());
+    ASSERT_EQ(group->numberOfRowsInTableView(), 1);
+
+    sheet({write("c.txt", "1\tz\n2\tw\n")}, kTwoFields);
+    auto& background = DataDocumentTable_ImportBackground::of(table());
+    ASSERT_TRUE(background.hitSaveDataFile(path));
+    waitUntilDone(background);
+    // The group reads the new file: a table of the two imported columns.
+    EXPECT_TRUE(group->isATable());
+    EXPECT_EQ(group->numberOfRowsInTableView(), 2);
 }

@@ -349,13 +349,13 @@ TEST_F(Subgroups, TheGroupsSettingsViewShowsTheFileAndTheStep) {
     EXPECT_EQ(view->summary->stringValue(), "3/3");
 
     // A typed name opens that file; a plain file shows no step.
-    const int64_t reloads = view->contentsReloads;
+    const int64_t reloads = view->contents->reloadCount();
     view->fileName->setStringValue((dir / "steps.qxbin").string());
     view->fileName->sendAction();
     EXPECT_EQ(g.dataFileName(), (dir / "steps.qxbin").string());
     EXPECT_FALSE(g.isATable());
     EXPECT_EQ(view->summary->stringValue(), "");
-    EXPECT_GT(view->contentsReloads, reloads);
+    EXPECT_GT(view->contents->reloadCount(), reloads);
 
     // "Choose…" opens the chosen file, "Refresh" reads the file again.
     view->choose->sendAction();
@@ -377,6 +377,67 @@ TEST_F(Subgroups, TheGroupsSettingsViewShowsTheFileAndTheStep) {
     EXPECT_EQ(g.settingsView(), view);
     const Strings messages = data_file_test::shownMessages();
     EXPECT_NE(std::find(messages.begin(), messages.end(), "Wrong type - KRDataColumnCollapserOpen"), messages.end());
+
+    // The buttons may outlive the view in the column list; they no longer reach the group.
+    const std::shared_ptr<platform::Button> choose = view->choose, refresh = view->refresh;
+    g.disconnectUI();
+    EXPECT_FALSE(g.settingsView());
+    EXPECT_EQ(choose->target(), nullptr);
+    EXPECT_EQ(refresh->target(), nullptr);
 }
 
 }  // namespace
+
+TEST_F(Subgroups, TheSubgroupsSettingsViewShowsItsTimeItsTableAndItsEntries) {
+    KRDataColumnQXBinTable& s = subgroup();
+    EXPECT_FALSE(s.settingsView());
+    ASSERT_TRUE(s.containingView());
+    const KRDataColumnQXBinTable::SettingsView* view = s.settingsView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->view->superview(), s.toggleView().get());
+    // The time option: the group's time, or the subgroup's own typed one.
+    EXPECT_EQ(view->timeOption->selectedTag(), KRDataColumnQXBinTable::kFollowParentTime);
+    view->timeOption->userSelects(view->timeOption->indexOfItemWithTag(KRDataColumnQXBinTable::kOwnTime));
+    EXPECT_EQ(s.timeOption().whichTagSelected(), KRDataColumnQXBinTable::kOwnTime);
+    view->overwriteTime->setStringValue("4");
+    view->overwriteTime->sendAction();
+    EXPECT_EQ(s.currentTimeValue(), 4);
+    // The table name's pop-up lists the group's tables when it opens.
+    view->tableName->mouseDown();
+    Strings names;
+    for (const auto& item : view->tableName->menu()->items())
+        if (!item->isSeparator()) names.push_back(item->title());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Plain"), names.end());
+    EXPECT_EQ(view->tableName->titleOfSelectedItem(), "S");
+
+    // The contents table reads the subgroup's entries and reloads when the file changes.
+    platform::TableView& contents = *view->contents->table();
+    EXPECT_EQ(contents.dataSource(), view->contents.get());
+    ASSERT_EQ(contents.numberOfRows(), 5);
+    EXPECT_EQ(contents.preparedCell(0, 0).text, "y");
+    EXPECT_EQ(contents.preparedCell(1, 4).text, "Table");
+    EXPECT_EQ(contents.preparedCell(2, 3).text, "date");
+    const int reloads = contents.reloadCount();
+    s.qxBinFileChanged();
+    EXPECT_GT(contents.reloadCount(), reloads);
+    s.setTableNamePartOfCreation("Plain");
+    s.updateParent();
+    EXPECT_EQ(contents.numberOfRows(), 1);
+
+    // Only another subgroup's view is taken over; the taker's inputs then show in it.
+    auto plain = KRDataColumnCollapserOpen::createEmptyFor(&doc);
+    s.moveUIFrom(plain.get());
+    EXPECT_EQ(s.settingsView(), view);
+    const Strings messages = data_file_test::shownMessages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Wrong type - KRDataColumnCollapserOpen"), messages.end());
+    auto other = doc.add(KRDataColumnQXBinTable::createEmptyFor(&doc));
+    other->moveUIFrom(&s);
+    EXPECT_FALSE(s.settingsView());
+    EXPECT_FALSE(s.viewExists());
+    ASSERT_EQ(other->settingsView(), view);
+    EXPECT_EQ(view->timeOption->selectedTag(), KRDataColumnQXBinTable::kFollowParentTime);
+    EXPECT_EQ(view->contents->table()->numberOfRows(), 0);  // outside a group it lists nothing
+    other->disconnectUI();
+    EXPECT_FALSE(other->settingsView());
+    EXPECT_FALSE(other->viewExists());
+}
