@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace platform::strokebands {
@@ -27,18 +28,36 @@ struct Parts {
     };
     std::vector<Unit> units;
     size_t segments = 0;
+    // Whether some segment runs neither along x nor along y on the device,
+    // which decides how cairo rasterises a crisp stroke.
+    bool slanted = false;
+    bool closedOrCurved = false;
 };
 
 struct Mapping {
     cairo_matrix_t ctm;
     double scale = 1, offset = 0;       // device x to the bitmap's pixels
     double deviceX(double x, double y) const { return ctm.xx * x + ctm.xy * y + ctm.x0; }
+    double deviceY(double x, double y) const { return ctm.yx * x + ctm.yy * y + ctm.y0; }
     double pixel(double x, double y) const { return deviceX(x, y) * scale + offset; }
 };
 
 // Splits the copied path; false when it holds something not understood.
 bool split(const cairo_path_t* path, const Mapping& m, Parts& parts) {
     constexpr int kShortest = 32;  // segments of an open subpath cut into pieces
+    double lastX = 0, lastY = 0;
+    for (int k = 0; k < path->num_data && !parts.slanted; k += std::max(path->data[k].header.length, 1)) {
+        const cairo_path_data_t& e = path->data[k];
+        if (e.header.type == CAIRO_PATH_CLOSE_PATH) continue;
+        if (e.header.type == CAIRO_PATH_CURVE_TO) {
+            parts.slanted = true;
+            break;
+        }
+        const double x = m.deviceX(path->data[k + 1].point.x, path->data[k + 1].point.y);
+        const double y = m.deviceY(path->data[k + 1].point.x, path->data[k + 1].point.y);
+        if (e.header.type == CAIRO_PATH_LINE_TO && x != lastX && y != lastY) parts.slanted = true;
+        lastX = x, lastY = y;
+    }
     int i = 0;
     while (i < path->num_data) {
         const int start = i;
@@ -53,6 +72,7 @@ bool split(const cairo_path_t* path, const Mapping& m, Parts& parts) {
             if (path->data[i].header.length < 1) return false;
         }
         if (points == 0) continue;
+        parts.closedOrCurved = parts.closedOrCurved || curved || closed;
         if (curved || closed || points <= kShortest) {
             Parts::Unit unit{start, i - start, HUGE_VAL, -HUGE_VAL};
             for (int k = start; k < i; k += path->data[k].header.length)
@@ -187,23 +207,119 @@ double marginOf(cairo_t* cr, const cairo_path_t* path, const Mapping& m) {
     return reach * std::hypot(m.ctm.xx, m.ctm.xy) * std::fabs(m.scale) + 1;
 }
 
+// A band redraws the path as read back from cairo (in user space), which
+// is cairo's own only when going to the bitmap's fixed-point pixels and back
+// is exact: scales by powers of two, translations by whole 256ths of a pixel.
+// Smooth edges hide a 256th of a pixel; crisp ones may not.
+bool exactRoundTrip(const cairo_matrix_t& ctm, double scaleX, double scaleY, double offsetX, double offsetY) {
+    const auto powerOfTwo = [](double v) {
+        int exponent = 0;
+        return v != 0 && std::fabs(std::frexp(v, &exponent)) == 0.5;
+    };
+    const auto fixedExact = [](double v) { return std::isfinite(v) && std::ldexp(v, 8) == std::round(std::ldexp(v, 8)); };
+    return ctm.xy == 0 && ctm.yx == 0 && powerOfTwo(ctm.xx) && powerOfTwo(ctm.yy) && powerOfTwo(scaleX) &&
+           powerOfTwo(scaleY) && fixedExact(ctm.x0 * scaleX) && fixedExact(ctm.y0 * scaleY) && fixedExact(offsetX) &&
+           fixedExact(offsetY);
+}
+
+// Where the bands of one stroke are drawn.
+struct Target {
+    cairo_t* cr;
+    cairo_surface_t* surface;
+    Mapping m;
+    double scaleY = 1, offsetY = 0;
+    int width = 0, height = 0;
+    // The top and bottom of the bitmap in device space.
+    double top() const { return (0 - offsetY) / scaleY; }
+    double bottom() const { return (height - offsetY) / scaleY; }
+    double deviceX(int pixel) const { return (pixel - m.offset) / m.scale; }
+};
+
+// Crisp edges are rounded to pixels differently where the polygon is cut at
+// a clip's edge, so a crisp band is stroked unclipped into a bitmap of its
+// own, wider by a few pixels that take that rounding, and its middle is
+// copied into place through the context (and so through its clip).
+constexpr int kCrispApron = 4;  // pixels
+
+void strokeCrispBand(const Target& t, int left, int right, bool slanted, const std::function<void(cairo_t*)>& append) {
+    const int x0 = left - kCrispApron, w = right - left + 2 * kCrispApron;
+    cairo_surface_t* band = cairo_surface_create_similar_image(t.surface, cairo_image_surface_get_format(t.surface), w,
+                                                               t.height);
+    cairo_surface_set_device_scale(band, t.m.scale, t.scaleY);
+    cairo_surface_set_device_offset(band, t.m.offset - x0, t.offsetY);
+    cairo_t* b = cairo_create(band);
+    cairo_set_matrix(b, &t.m.ctm);
+    cairo_set_source(b, cairo_get_source(t.cr));
+    cairo_set_antialias(b, CAIRO_ANTIALIAS_NONE);
+    cairo_set_tolerance(b, cairo_get_tolerance(t.cr));
+    cairo_set_line_width(b, cairo_get_line_width(t.cr));
+    cairo_set_line_cap(b, cairo_get_line_cap(t.cr));
+    cairo_set_line_join(b, cairo_get_line_join(t.cr));
+    cairo_set_miter_limit(b, cairo_get_miter_limit(t.cr));
+    append(b);
+    if (slanted) {
+        // Cairo rasterises a stroke of only horizontal and vertical lines by
+        // another rule than a slanted one: a band keeps the whole stroke's
+        // rule through a slanted line beyond its own pixels.
+        double x = (x0 - 100 - t.m.offset) / t.m.scale, y = t.top();
+        cairo_matrix_t inverse = t.m.ctm;
+        if (cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS) {
+            double x1 = x - 10, y1 = y + 10;
+            cairo_matrix_transform_point(&inverse, &x, &y);
+            cairo_matrix_transform_point(&inverse, &x1, &y1);
+            cairo_move_to(b, x, y);
+            cairo_line_to(b, x1, y1);
+        }
+    }
+    cairo_stroke(b);
+    cairo_destroy(b);
+    cairo_t* cr = t.cr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, band, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, t.deviceX(left), t.top(), t.deviceX(right) - t.deviceX(left), t.bottom() - t.top());
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(band);
+}
+
+void strokeSmoothBand(const Target& t, int left, int right, const std::function<void(cairo_t*)>& append) {
+    cairo_t* cr = t.cr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, t.deviceX(left), t.top(), t.deviceX(right) - t.deviceX(left), t.bottom() - t.top());
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &t.m.ctm);
+    append(cr);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 }  // namespace
 
 bool strokeInBands(cairo_t* cr, size_t segmentsAdded) {
-    // A dash pattern would restart at every piece; crisp edges are rounded
-    // to whole pixels differently beside a clip's edge.
-    if (segmentsAdded < kLeastSegments || cairo_get_dash_count(cr) > 0 ||
-        cairo_get_antialias(cr) == CAIRO_ANTIALIAS_NONE)
+    // A dash pattern would restart at every piece.
+    if (segmentsAdded < kLeastSegments || cairo_get_dash_count(cr) > 0) return false;
+    const bool crisp = cairo_get_antialias(cr) == CAIRO_ANTIALIAS_NONE;
+    // A crisp band is copied into place, which only a plain colour drawn
+    // over what is there allows.
+    if (crisp && (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER ||
+                  cairo_pattern_get_type(cairo_get_source(cr)) != CAIRO_PATTERN_TYPE_SOLID))
         return false;
-    cairo_surface_t* target = cairo_get_group_target(cr);
-    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
-    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
-    Mapping m;
+    Target t{cr, cairo_get_group_target(cr), {}};
+    if (!t.surface || cairo_surface_get_type(t.surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    // Copied into a layer, a crisp translucent band is composited with a
+    // rounding of its own.
+    if (crisp && t.surface != cairo_get_target(cr)) return false;
+    t.width = cairo_image_surface_get_width(t.surface);
+    t.height = cairo_image_surface_get_height(t.surface);
+    Mapping& m = t.m;
     cairo_get_matrix(cr, &m.ctm);
-    double scaleY = 1, offsetY = 0;
-    cairo_surface_get_device_scale(target, &m.scale, &scaleY);
-    cairo_surface_get_device_offset(target, &m.offset, &offsetY);
-    if (!(m.scale > 0) || !(scaleY > 0) || width < 2 * kNarrowestBand) return false;
+    cairo_surface_get_device_scale(t.surface, &m.scale, &t.scaleY);
+    cairo_surface_get_device_offset(t.surface, &m.offset, &t.offsetY);
+    if (!(m.scale > 0) || !(t.scaleY > 0) || t.width < 2 * kNarrowestBand) return false;
+    if (crisp && !exactRoundTrip(m.ctm, m.scale, t.scaleY, m.offset, t.offsetY)) return false;
 
     cairo_path_t* path = cairo_copy_path(cr);
     Parts parts;
@@ -212,32 +328,36 @@ bool strokeInBands(cairo_t* cr, size_t segmentsAdded) {
         if (path) cairo_path_destroy(path);
         return false;
     }
-    const double margin = marginOf(cr, path, m);
-    const size_t wanted = std::max<size_t>(parts.segments / kSegmentsPerBand, 1);
-    const int bandWidth = std::max(kNarrowestBand, static_cast<int>((static_cast<size_t>(width) + wanted - 1) / wanted));
-    if (!std::isfinite(margin) || bandWidth >= width) {
+    // Crisp bands of closed or curved subpaths, or of long lines cut into
+    // pieces, did not come out pixel for pixel as the whole stroke: those are
+    // drawn whole. (Many short open lines, as bar outlines and error bars,
+    // are banded.)
+    if (crisp && (parts.closedOrCurved || !parts.x.empty())) {
         cairo_path_destroy(path);
         return false;
     }
-    Bands bands(width, bandWidth, margin);
+    const double margin = marginOf(cr, path, m);
+    const size_t wanted = std::max<size_t>(parts.segments / kSegmentsPerBand, 1);
+    const int bandWidth =
+        std::max(kNarrowestBand, static_cast<int>((static_cast<size_t>(t.width) + wanted - 1) / wanted));
+    if (!std::isfinite(margin) || bandWidth >= t.width) {
+        cairo_path_destroy(path);
+        return false;
+    }
+    Bands bands(t.width, bandWidth, margin);
     bands.add(parts, m);
 
-    // The clip of a band is whole pixels of the bitmap, given in device space
-    // (the surface's own scale and offset map it to the pixels).
-    const double top = (0 - offsetY) / scaleY, bottom = (height - offsetY) / scaleY;
+    // A band is whole pixels of the bitmap, given in device space (the
+    // surface's own scale and offset map it to the pixels).
     cairo_new_path(cr);
     for (int band = 0; band < bands.count(); ++band) {
         if (bands.empty(band)) continue;
-        const double x0 = (bands.left(band) - m.offset) / m.scale;
-        const double x1 = (std::min(bands.left(band) + bandWidth, width) - m.offset) / m.scale;
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_rectangle(cr, x0, top, x1 - x0, bottom - top);
-        cairo_clip(cr);
-        cairo_set_matrix(cr, &m.ctm);
-        bands.appendBand(cr, band, parts, path);
-        cairo_stroke(cr);
-        cairo_restore(cr);
+        const int left = bands.left(band), right = std::min(left + bandWidth, t.width);
+        const auto append = [&](cairo_t* into) { bands.appendBand(into, band, parts, path); };
+        if (crisp)
+            strokeCrispBand(t, left, right, parts.slanted, append);
+        else
+            strokeSmoothBand(t, left, right, append);
     }
     cairo_path_destroy(path);
     return true;

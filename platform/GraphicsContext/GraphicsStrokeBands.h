@@ -11,7 +11,7 @@
 // of the path that reach it, with the neighbouring segments that shape their
 // joins. Every pixel is still painted once by all the geometry that covers
 // it, so the result is that of one stroke, translucent colours included.
-// Dashed and crisp (not antialiased) strokes are drawn whole.
+// Dashed strokes are drawn whole.
 #include <cairo.h>
 
 #include <cstddef>

@@ -91,6 +91,10 @@ const Case kCases[] = {
      {1, 0, 0, 1, 0, 0}, 1},
     {"bar spikes, translucent, square caps", barSpikes, CAIRO_ANTIALIAS_DEFAULT, 0.4, 1, CAIRO_LINE_JOIN_MITER,
      CAIRO_LINE_CAP_SQUARE, {1, 0, 0, 1, 0, 0}, 1},
+    {"bar spikes, crisp, translucent", barSpikes, CAIRO_ANTIALIAS_NONE, 0.4, 1, CAIRO_LINE_JOIN_MITER,
+     CAIRO_LINE_CAP_SQUARE, {1, 0, 0, -1, 0, kHeight}, 1},
+    {"bar spikes, crisp, twice the pixels", barSpikes, CAIRO_ANTIALIAS_NONE, 1, 1.5, CAIRO_LINE_JOIN_MITER,
+     CAIRO_LINE_CAP_BUTT, {1, 0, 0, -1, 0, kHeight}, 2},
     {"wandering line, translucent miters", wanderingLine, CAIRO_ANTIALIAS_DEFAULT, 0.5, 2.5, CAIRO_LINE_JOIN_MITER,
      CAIRO_LINE_CAP_ROUND, {1, 0, 0, -1, 0, kHeight}, 1},
     {"wandering line, stretched, twice the pixels", wanderingLine, CAIRO_ANTIALIAS_DEFAULT, 0.7, 1.5,
@@ -177,7 +181,9 @@ TEST(StrokeBands, EveryPixelIsThatOfOneStroke) {
         for (bool inGroup : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (inGroup ? ", in a layer" : ""));
             Drawn whole = draw(c, false, inGroup), banded = draw(c, true, inGroup);
-            EXPECT_TRUE(banded.banded);
+            // Crisp bands are copied into place, which in a layer would
+            // composite with a rounding of its own.
+            EXPECT_EQ(banded.banded, !(inGroup && c.antialias == CAIRO_ANTIALIAS_NONE));
             // Something of the stroke is there to compare.
             EXPECT_GT(inkedPixels(whole.surface), kWidth * kHeight / 20);
             const auto [largest, differing] = compare(whole.surface, banded.surface);
@@ -194,7 +200,7 @@ TEST(StrokeBands, EveryPixelIsThatOfOneStroke) {
         }
 }
 
-TEST(StrokeBands, SmallDashedCrispOrVectorStrokesAreLeftToOneStroke) {
+TEST(StrokeBands, SmallDashedOrVectorStrokesAreLeftToOneStroke) {
     cairo_surface_t* bitmap = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cairo_t* cr = cairo_create(bitmap);
     cairo_move_to(cr, 0, 0);
@@ -208,11 +214,36 @@ TEST(StrokeBands, SmallDashedCrispOrVectorStrokesAreLeftToOneStroke) {
     // Bands would restart the pattern at every piece.
     EXPECT_FALSE(strokeInBands(cr, segments));
     cairo_set_dash(cr, nullptr, 0, 0);
-    // Crisp edges are rounded to pixels differently beside a clip's edge.
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    // Crisp bands of closed or curved subpaths, or of a long line cut into
+    // pieces, did not come out as the whole stroke pixel for pixel.
     EXPECT_FALSE(strokeInBands(cr, segments));
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-    EXPECT_TRUE(strokeInBands(cr, segments));
+    cairo_new_path(cr);
+    const size_t closed = closedAndCurved(cr);
+    EXPECT_FALSE(strokeInBands(cr, closed));
+    cairo_new_path(cr);
+    // Crisp bands are copied into place, which only a plain colour drawn
+    // over the bitmap allows.
+    const size_t spikes = barSpikes(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    EXPECT_FALSE(strokeInBands(cr, spikes));
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, kWidth, 0);
+    cairo_set_source(cr, gradient);
+    EXPECT_FALSE(strokeInBands(cr, spikes));
+    cairo_pattern_destroy(gradient);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    EXPECT_TRUE(strokeInBands(cr, spikes));
+    // Nor do crisp bands where the path read back from cairo is not exactly
+    // its own: pixels that are not whole points.
+    cairo_surface_set_device_scale(bitmap, 1.5625, 1.5625);
+    cairo_t* scaled = cairo_create(bitmap);
+    cairo_set_antialias(scaled, CAIRO_ANTIALIAS_NONE);
+    const size_t scaledSpikes = barSpikes(scaled);
+    EXPECT_FALSE(strokeInBands(scaled, scaledSpikes));
+    cairo_set_antialias(scaled, CAIRO_ANTIALIAS_DEFAULT);
+    EXPECT_TRUE(strokeInBands(scaled, scaledSpikes));
+    cairo_destroy(scaled);
     cairo_destroy(cr);
     cairo_surface_destroy(bitmap);
 
