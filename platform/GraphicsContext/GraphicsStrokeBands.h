@@ -11,7 +11,10 @@
 // of the path that reach it, with the neighbouring segments that shape their
 // joins. Every pixel is still painted once by all the geometry that covers
 // it, so the result is that of one stroke, translucent colours included.
-// Dashed strokes are drawn whole.
+// Dashed strokes are drawn whole. Crisp (not antialiased) strokes are banded
+// only where that was found exact: many short open lines of a plain colour
+// straight into the bitmap, with scales by powers of two; each crisp band is
+// drawn beside the bitmap, a few pixels wider, and copied in.
 #include <cairo.h>
 
 #include <cstddef>
