@@ -10,6 +10,7 @@
 // layout and drawing, the encoding and the file) and the peak resident
 // memory in MB. Filling the table is not timed.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -41,6 +42,11 @@ std::shared_ptr<KRDataColumnSpecified> columnOf(BenchDocument& doc, const std::v
 
 std::vector<double> readDoubles(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        // A missing file would be read as a size of -1.
+        std::fprintf(stderr, "bench_bars: cannot read %s\n", path.c_str());
+        std::exit(2);
+    }
     const auto bytes = static_cast<size_t>(in.tellg());
     std::vector<double> v(bytes / 8);
     in.seekg(0);

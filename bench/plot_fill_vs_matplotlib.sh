@@ -18,9 +18,13 @@ runs=${PLOT_BENCH_RUNS:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
-      -DAMBREL_HEADER_CHECK=OFF >/dev/null
-cmake --build "$build" -j "${AMBREL_BENCH_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target bench_plot_fill >/dev/null
+# PLOT_BENCH_NO_BUILD=1 uses the program already built in $build (a build
+# folder configured with -DAMBREL_BENCH=ON, tests included or not).
+if [ -z "${PLOT_BENCH_NO_BUILD:-}" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
+        -DAMBREL_HEADER_CHECK=OFF >/dev/null
+  cmake --build "$build" -j "${AMBREL_BENCH_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target bench_plot_fill >/dev/null
+fi
 program="$build/bench/bench_plot_fill"
 
 # The rows of all three tools: (x, y, b) doubles, as Ambrel's table holds them.

@@ -18,6 +18,8 @@ int QXProcessorsAvailable() {
 int QXChunkCountFor(int64_t count, int64_t minimumPerChunk) {
     if (count <= 0 || minimumPerChunk <= 0) return 1;
     const int64_t byCount = count / minimumPerChunk;
+    // Short runs (most of them) need not ask the system for the processors.
+    if (byCount <= 1) return 1;
     return static_cast<int>(std::clamp<int64_t>(byCount, 1, QXProcessorsAvailable()));
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
+#include "platform/GraphicsContext/GraphicsStrokeBands.h"
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Threads/MemoryRoom.h"
@@ -307,16 +308,21 @@ GraphicsAffine GraphicsContext::currentCTM() const {
 // ---- paths ----
 
 void GraphicsContext::beginPath() {
+    impl_->pathSegments = 0;
     if (impl_->usable()) cairo_new_path(impl_->cr);
 }
 void GraphicsContext::moveTo(double x, double y) {
     if (impl_->usable()) cairo_move_to(impl_->cr, x, y);
 }
 void GraphicsContext::lineTo(double x, double y) {
-    if (impl_->usable()) cairo_line_to(impl_->cr, x, y);
+    if (!impl_->usable()) return;
+    cairo_line_to(impl_->cr, x, y);
+    ++impl_->pathSegments;
 }
 void GraphicsContext::curveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
-    if (impl_->usable()) cairo_curve_to(impl_->cr, c1x, c1y, c2x, c2y, x, y);
+    if (!impl_->usable()) return;
+    cairo_curve_to(impl_->cr, c1x, c1y, c2x, c2y, x, y);
+    ++impl_->pathSegments;
 }
 
 void GraphicsContext::quadCurveTo(double cx, double cy, double x, double y) {
@@ -365,6 +371,7 @@ void GraphicsContext::addLines(const GraphicsPoint* points, size_t count) {
     if (!impl_->usable() || count == 0) return;
     cairo_move_to(impl_->cr, points[0].x, points[0].y);
     for (size_t i = 1; i < count; ++i) cairo_line_to(impl_->cr, points[i].x, points[i].y);
+    impl_->pathSegments += count - 1;
 }
 
 void GraphicsContext::addPath(const GraphicsPath& path) {
@@ -381,6 +388,7 @@ void GraphicsContext::addPath(const GraphicsPath& path) {
         case GraphicsPath::ElementType::Close: cairo_close_path(impl_->cr); break;
         }
     }
+    impl_->pathSegments += path.elements().size();
 }
 
 bool GraphicsContext::hasCurrentPoint() const { return impl_->cr && cairo_has_current_point(impl_->cr); }
@@ -395,12 +403,14 @@ void GraphicsContext::fillPath(bool evenOdd) {
     paintSource(impl_->state().fill);
     cairo_set_fill_rule(impl_->cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_fill(impl_->cr);
+    impl_->pathSegments = 0;
 }
 
 void GraphicsContext::strokePath() {
     if (!impl_->usable()) return;
     paintSource(impl_->state().stroke);
-    cairo_stroke(impl_->cr);
+    if (!strokebands::strokeInBands(impl_->cr, impl_->pathSegments)) cairo_stroke(impl_->cr);
+    impl_->pathSegments = 0;
 }
 
 void GraphicsContext::clip(bool evenOdd) {
@@ -408,6 +418,7 @@ void GraphicsContext::clip(bool evenOdd) {
     impl_->applyAntialias();
     cairo_set_fill_rule(impl_->cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_clip(impl_->cr);
+    impl_->pathSegments = 0;
 }
 
 void GraphicsContext::strokeLineSegments(const GraphicsPoint* points, size_t count) {
@@ -417,6 +428,7 @@ void GraphicsContext::strokeLineSegments(const GraphicsPoint* points, size_t cou
         cairo_move_to(impl_->cr, points[i].x, points[i].y);
         cairo_line_to(impl_->cr, points[i + 1].x, points[i + 1].y);
     }
+    impl_->pathSegments = count / 2;
     strokePath();
 }
 

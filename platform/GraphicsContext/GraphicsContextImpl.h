@@ -43,6 +43,9 @@ struct GraphicsContext::Impl {
     std::vector<cairo_surface_t*> keptImages;
     bool allowsAntialiasing = true;
     bool finished = false;
+    // Segments added to the current path since it was last begun or used
+    // (what may make a stroke large enough to draw in bands).
+    size_t pathSegments = 0;
     // Why a part could not be drawn (an image cairo could not hold, memory
     // that ran out); empty while everything was drawn.
     std::string failure;

@@ -1,0 +1,366 @@
+#include "platform/GraphicsContext/GraphicsStrokeBands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace platform::strokebands {
+
+namespace {
+
+// Below this many segments one stroke is as fast; about this many segments
+// go into a band.
+constexpr size_t kLeastSegments = 8192;
+constexpr size_t kSegmentsPerBand = 6000;
+constexpr int kNarrowestBand = 2;  // pixels
+
+// The path in the form the bands are cut from: the points of open straight
+// subpaths in order, and every other subpath (closed, curved or short) as
+// one unit of the copied path's data.
+struct Parts {
+    std::vector<double> x, y;           // user space
+    std::vector<uint32_t> subpathEnd;   // per point: one past its subpath's last point
+    struct Unit {
+        int first, count;               // a range of the copied path's data
+        double lowX, highX;             // device x of its points
+    };
+    std::vector<Unit> units;
+    size_t segments = 0;
+    // Whether some segment runs neither along x nor along y on the device,
+    // which decides how cairo rasterises a crisp stroke.
+    bool slanted = false;
+    bool closedOrCurved = false;
+};
+
+struct Mapping {
+    cairo_matrix_t ctm;
+    double scale = 1, offset = 0;       // device x to the bitmap's pixels
+    double deviceX(double x, double y) const { return ctm.xx * x + ctm.xy * y + ctm.x0; }
+    double deviceY(double x, double y) const { return ctm.yx * x + ctm.yy * y + ctm.y0; }
+    double pixel(double x, double y) const { return deviceX(x, y) * scale + offset; }
+};
+
+// Splits the copied path; false when it holds something not understood.
+bool split(const cairo_path_t* path, const Mapping& m, Parts& parts) {
+    constexpr int kShortest = 32;  // segments of an open subpath cut into pieces
+    double lastX = 0, lastY = 0;
+    for (int k = 0; k < path->num_data && !parts.slanted; k += std::max(path->data[k].header.length, 1)) {
+        const cairo_path_data_t& e = path->data[k];
+        if (e.header.type == CAIRO_PATH_CLOSE_PATH) continue;
+        if (e.header.type == CAIRO_PATH_CURVE_TO) {
+            parts.slanted = true;
+            break;
+        }
+        const double x = m.deviceX(path->data[k + 1].point.x, path->data[k + 1].point.y);
+        const double y = m.deviceY(path->data[k + 1].point.x, path->data[k + 1].point.y);
+        if (e.header.type == CAIRO_PATH_LINE_TO && x != lastX && y != lastY) parts.slanted = true;
+        lastX = x, lastY = y;
+    }
+    int i = 0;
+    while (i < path->num_data) {
+        const int start = i;
+        bool curved = false, closed = false;
+        int points = 0;
+        for (; i < path->num_data; i += path->data[i].header.length) {
+            const cairo_path_data_type_t type = path->data[i].header.type;
+            if (type == CAIRO_PATH_MOVE_TO && i != start) break;
+            if (type == CAIRO_PATH_CURVE_TO) curved = true;
+            if (type == CAIRO_PATH_CLOSE_PATH) closed = true;
+            points += type == CAIRO_PATH_CURVE_TO ? 3 : type == CAIRO_PATH_CLOSE_PATH ? 0 : 1;
+            if (path->data[i].header.length < 1) return false;
+        }
+        if (points == 0) continue;
+        parts.closedOrCurved = parts.closedOrCurved || curved || closed;
+        if (curved || closed || points <= kShortest) {
+            Parts::Unit unit{start, i - start, HUGE_VAL, -HUGE_VAL};
+            for (int k = start; k < i; k += path->data[k].header.length)
+                for (int p = 1; p < path->data[k].header.length; ++p) {
+                    const double px = m.pixel(path->data[k + p].point.x, path->data[k + p].point.y);
+                    unit.lowX = std::min(unit.lowX, px);
+                    unit.highX = std::max(unit.highX, px);
+                }
+            parts.units.push_back(unit);
+            parts.segments += static_cast<size_t>(points);
+            continue;
+        }
+        const auto end = static_cast<uint32_t>(parts.x.size() + static_cast<size_t>(points));
+        for (int k = start; k < i; k += path->data[k].header.length) {
+            parts.x.push_back(path->data[k + 1].point.x);
+            parts.y.push_back(path->data[k + 1].point.y);
+            parts.subpathEnd.push_back(end);
+        }
+        parts.segments += static_cast<size_t>(points - 1);
+    }
+    return true;
+}
+
+class Bands {
+public:
+    Bands(int width, int bandWidth, double margin)
+        : bandWidth_(bandWidth), margin_(margin), count_((width + bandWidth - 1) / bandWidth),
+          segments_(static_cast<size_t>(count_)), units_(static_cast<size_t>(count_)) {}
+
+    int count() const { return count_; }
+    int left(int band) const { return band * bandWidth_; }
+
+    // The bands a piece spanning the pixels [low, high] reaches with its
+    // joins and caps; empty when it lies outside the bitmap.
+    std::pair<int, int> reach(double low, double high) const {
+        const double a = std::floor((low - margin_) / bandWidth_), b = std::floor((high + margin_) / bandWidth_);
+        if (!(b >= 0) || !(a < count_)) return {1, 0};
+        return {static_cast<int>(std::max(a, 0.0)), static_cast<int>(std::min<double>(b, count_ - 1))};
+    }
+
+    void add(const Parts& parts, const Mapping& m) {
+        for (size_t p = 0; p + 1 < parts.x.size(); ++p) {
+            if (parts.subpathEnd[p] == p + 1) continue;  // the last point of its subpath
+            const double a = m.pixel(parts.x[p], parts.y[p]), b = m.pixel(parts.x[p + 1], parts.y[p + 1]);
+            const auto [first, last] = reach(std::min(a, b), std::max(a, b));
+            for (int k = first; k <= last; ++k) segments_[static_cast<size_t>(k)].push_back(static_cast<uint32_t>(p));
+        }
+        for (size_t u = 0; u < parts.units.size(); ++u) {
+            const auto [first, last] = reach(parts.units[u].lowX, parts.units[u].highX);
+            for (int k = first; k <= last; ++k) units_[static_cast<size_t>(k)].push_back(static_cast<uint32_t>(u));
+        }
+    }
+
+    // Adds to the current path what reaches the band: runs of consecutive
+    // segments, each with the segment before and after it, whose joins with
+    // the run lie in the band while their own far ends lie beyond its reach.
+    void appendBand(cairo_t* cr, int band, const Parts& parts, const cairo_path_t* path) const {
+        const std::vector<uint32_t>& s = segments_[static_cast<size_t>(band)];
+        for (size_t i = 0; i < s.size();) {
+            size_t j = i;
+            while (j + 1 < s.size() && s[j + 1] == s[j] + 1) ++j;
+            const uint32_t end = parts.subpathEnd[s[i]];
+            uint32_t first = s[i], last = s[j] + 1;  // points
+            if (first > 0 && parts.subpathEnd[first - 1] == end) --first;
+            if (last + 1 < end) ++last;
+            cairo_move_to(cr, parts.x[first], parts.y[first]);
+            for (uint32_t p = first + 1; p <= last; ++p) cairo_line_to(cr, parts.x[p], parts.y[p]);
+            i = j + 1;
+        }
+        for (uint32_t u : units_[static_cast<size_t>(band)]) {
+            const Parts::Unit& unit = parts.units[u];
+            cairo_path_t piece{CAIRO_STATUS_SUCCESS, path->data + unit.first, unit.count};
+            cairo_append_path(cr, &piece);
+        }
+    }
+
+    bool empty(int band) const {
+        return segments_[static_cast<size_t>(band)].empty() && units_[static_cast<size_t>(band)].empty();
+    }
+
+private:
+    int bandWidth_;
+    double margin_;
+    int count_;
+    std::vector<std::vector<uint32_t>> segments_, units_;
+};
+
+// The largest miter of the path's joins as a multiple of half the line
+// width (1 when no miter is drawn), or the miter limit when the device
+// transformation changes angles. Sharp turns (the outline of a thin bar
+// goes up and comes back) are bevelled and reach no farther than the line.
+double miterReach(cairo_t* cr, const cairo_path_t* path, const cairo_matrix_t& ctm) {
+    const double limit = std::max(cairo_get_miter_limit(cr), 1.0);
+    if (cairo_get_line_join(cr) != CAIRO_LINE_JOIN_MITER) return 1;
+    const bool conformal = ctm.xx * ctm.xy + ctm.yx * ctm.yy == 0 &&
+                           ctm.xx * ctm.xx + ctm.yx * ctm.yx == ctm.xy * ctm.xy + ctm.yy * ctm.yy;
+    if (!conformal) return limit;
+    double largest = 1, px = 0, py = 0, dx = 0, dy = 0;
+    bool haveDirection = false;
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& e = path->data[i];
+        if (e.header.type != CAIRO_PATH_LINE_TO) {
+            if (e.header.type == CAIRO_PATH_CURVE_TO) return limit;
+            if (e.header.type == CAIRO_PATH_CLOSE_PATH) return limit;  // the closing join is not looked at
+            px = path->data[i + 1].point.x, py = path->data[i + 1].point.y;
+            haveDirection = false;
+            continue;
+        }
+        const double x = path->data[i + 1].point.x, y = path->data[i + 1].point.y;
+        const double length = std::hypot(x - px, y - py);
+        if (!(length > 0)) continue;
+        const double nx = (x - px) / length, ny = (y - py) / length;
+        if (haveDirection) {
+            // The miter is 1 / sin(half the inner angle) half widths long.
+            const double half = (1 + dx * nx + dy * ny) / 2;
+            if (half > 0) {
+                const double ratio = 1 / std::sqrt(half);
+                if (ratio <= limit) largest = std::max(largest, ratio);
+            }
+        }
+        dx = nx, dy = ny, px = x, py = y;
+        haveDirection = true;
+    }
+    return largest;
+}
+
+// How far a stroke's joins and caps reach beyond its points, in pixels.
+double marginOf(cairo_t* cr, const cairo_path_t* path, const Mapping& m) {
+    const double cap = cairo_get_line_cap(cr) == CAIRO_LINE_CAP_SQUARE ? std::sqrt(2.0) : 1;
+    const double halfWidth = cairo_get_line_width(cr) / 2;
+    const double reach = halfWidth * std::max(cap, miterReach(cr, path, m.ctm));
+    return reach * std::hypot(m.ctm.xx, m.ctm.xy) * std::fabs(m.scale) + 1;
+}
+
+// A band redraws the path as read back from cairo (in user space), which
+// is cairo's own only when going to the bitmap's fixed-point pixels and back
+// is exact: scales by powers of two, translations by whole 256ths of a pixel.
+// Smooth edges hide a 256th of a pixel; crisp ones may not.
+bool exactRoundTrip(const cairo_matrix_t& ctm, double scaleX, double scaleY, double offsetX, double offsetY) {
+    const auto powerOfTwo = [](double v) {
+        int exponent = 0;
+        return v != 0 && std::fabs(std::frexp(v, &exponent)) == 0.5;
+    };
+    const auto fixedExact = [](double v) { return std::isfinite(v) && std::ldexp(v, 8) == std::round(std::ldexp(v, 8)); };
+    return ctm.xy == 0 && ctm.yx == 0 && powerOfTwo(ctm.xx) && powerOfTwo(ctm.yy) && powerOfTwo(scaleX) &&
+           powerOfTwo(scaleY) && fixedExact(ctm.x0 * scaleX) && fixedExact(ctm.y0 * scaleY) && fixedExact(offsetX) &&
+           fixedExact(offsetY);
+}
+
+// Where the bands of one stroke are drawn.
+struct Target {
+    cairo_t* cr;
+    cairo_surface_t* surface;
+    Mapping m;
+    double scaleY = 1, offsetY = 0;
+    int width = 0, height = 0;
+    // The top and bottom of the bitmap in device space.
+    double top() const { return (0 - offsetY) / scaleY; }
+    double bottom() const { return (height - offsetY) / scaleY; }
+    double deviceX(int pixel) const { return (pixel - m.offset) / m.scale; }
+};
+
+// Crisp edges are rounded to pixels differently where the polygon is cut at
+// a clip's edge, so a crisp band is stroked unclipped into a bitmap of its
+// own, wider by a few pixels that take that rounding, and its middle is
+// copied into place through the context (and so through its clip).
+constexpr int kCrispApron = 4;  // pixels
+
+void strokeCrispBand(const Target& t, int left, int right, bool slanted, const std::function<void(cairo_t*)>& append) {
+    const int x0 = left - kCrispApron, w = right - left + 2 * kCrispApron;
+    cairo_surface_t* band = cairo_surface_create_similar_image(t.surface, cairo_image_surface_get_format(t.surface), w,
+                                                               t.height);
+    cairo_surface_set_device_scale(band, t.m.scale, t.scaleY);
+    cairo_surface_set_device_offset(band, t.m.offset - x0, t.offsetY);
+    cairo_t* b = cairo_create(band);
+    cairo_set_matrix(b, &t.m.ctm);
+    cairo_set_source(b, cairo_get_source(t.cr));
+    cairo_set_antialias(b, CAIRO_ANTIALIAS_NONE);
+    cairo_set_tolerance(b, cairo_get_tolerance(t.cr));
+    cairo_set_line_width(b, cairo_get_line_width(t.cr));
+    cairo_set_line_cap(b, cairo_get_line_cap(t.cr));
+    cairo_set_line_join(b, cairo_get_line_join(t.cr));
+    cairo_set_miter_limit(b, cairo_get_miter_limit(t.cr));
+    append(b);
+    if (slanted) {
+        // Cairo rasterises a stroke of only horizontal and vertical lines by
+        // another rule than a slanted one: a band keeps the whole stroke's
+        // rule through a slanted line beyond its own pixels.
+        double x = (x0 - 100 - t.m.offset) / t.m.scale, y = t.top();
+        cairo_matrix_t inverse = t.m.ctm;
+        if (cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS) {
+            double x1 = x - 10, y1 = y + 10;
+            cairo_matrix_transform_point(&inverse, &x, &y);
+            cairo_matrix_transform_point(&inverse, &x1, &y1);
+            cairo_move_to(b, x, y);
+            cairo_line_to(b, x1, y1);
+        }
+    }
+    cairo_stroke(b);
+    cairo_destroy(b);
+    cairo_t* cr = t.cr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, band, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, t.deviceX(left), t.top(), t.deviceX(right) - t.deviceX(left), t.bottom() - t.top());
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(band);
+}
+
+void strokeSmoothBand(const Target& t, int left, int right, const std::function<void(cairo_t*)>& append) {
+    cairo_t* cr = t.cr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, t.deviceX(left), t.top(), t.deviceX(right) - t.deviceX(left), t.bottom() - t.top());
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &t.m.ctm);
+    append(cr);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+bool strokeInBands(cairo_t* cr, size_t segmentsAdded) {
+    // A dash pattern would restart at every piece.
+    if (segmentsAdded < kLeastSegments || cairo_get_dash_count(cr) > 0) return false;
+    const bool crisp = cairo_get_antialias(cr) == CAIRO_ANTIALIAS_NONE;
+    // A crisp band is copied into place, which only a plain colour drawn
+    // over what is there allows.
+    if (crisp && (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER ||
+                  cairo_pattern_get_type(cairo_get_source(cr)) != CAIRO_PATTERN_TYPE_SOLID))
+        return false;
+    Target t{cr, cairo_get_group_target(cr), {}};
+    if (!t.surface || cairo_surface_get_type(t.surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    // Copied into a layer, a crisp translucent band is composited with a
+    // rounding of its own.
+    if (crisp && t.surface != cairo_get_target(cr)) return false;
+    t.width = cairo_image_surface_get_width(t.surface);
+    t.height = cairo_image_surface_get_height(t.surface);
+    Mapping& m = t.m;
+    cairo_get_matrix(cr, &m.ctm);
+    cairo_surface_get_device_scale(t.surface, &m.scale, &t.scaleY);
+    cairo_surface_get_device_offset(t.surface, &m.offset, &t.offsetY);
+    if (!(m.scale > 0) || !(t.scaleY > 0) || t.width < 2 * kNarrowestBand) return false;
+    if (crisp && !exactRoundTrip(m.ctm, m.scale, t.scaleY, m.offset, t.offsetY)) return false;
+
+    cairo_path_t* path = cairo_copy_path(cr);
+    Parts parts;
+    if (!path || path->status != CAIRO_STATUS_SUCCESS || !split(path, m, parts) ||
+        parts.segments < kLeastSegments) {
+        if (path) cairo_path_destroy(path);
+        return false;
+    }
+    // Crisp bands of closed or curved subpaths, or of long lines cut into
+    // pieces, did not come out pixel for pixel as the whole stroke: those are
+    // drawn whole. (Many short open lines, as bar outlines and error bars,
+    // are banded.)
+    if (crisp && (parts.closedOrCurved || !parts.x.empty())) {
+        cairo_path_destroy(path);
+        return false;
+    }
+    const double margin = marginOf(cr, path, m);
+    const size_t wanted = std::max<size_t>(parts.segments / kSegmentsPerBand, 1);
+    const int bandWidth =
+        std::max(kNarrowestBand, static_cast<int>((static_cast<size_t>(t.width) + wanted - 1) / wanted));
+    if (!std::isfinite(margin) || bandWidth >= t.width) {
+        cairo_path_destroy(path);
+        return false;
+    }
+    Bands bands(t.width, bandWidth, margin);
+    bands.add(parts, m);
+
+    // A band is whole pixels of the bitmap, given in device space (the
+    // surface's own scale and offset map it to the pixels).
+    cairo_new_path(cr);
+    for (int band = 0; band < bands.count(); ++band) {
+        if (bands.empty(band)) continue;
+        const int left = bands.left(band), right = std::min(left + bandWidth, t.width);
+        const auto append = [&](cairo_t* into) { bands.appendBand(into, band, parts, path); };
+        if (crisp)
+            strokeCrispBand(t, left, right, parts.slanted, append);
+        else
+            strokeSmoothBand(t, left, right, append);
+    }
+    cairo_path_destroy(path);
+    return true;
+}
+
+}  // namespace platform::strokebands

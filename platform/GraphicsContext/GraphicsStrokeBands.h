@@ -1,0 +1,30 @@
+#pragma once
+// Strokes of very large paths into bitmaps (inside the module only).
+//
+// Cairo's scan converters walk every edge of a stroke that is active on a
+// pixel row, on every row. A path of hundreds of thousands of segments side
+// by side (the outline of 100,000 bars, a dense line plot) keeps so many
+// edges active at once that the walk, out of the processor's caches, costs
+// seconds, where the same segments stroked a few pixels at a time cost a
+// tenth of that. So a large stroke into a bitmap is cut into bands of whole
+// pixels across x: each band strokes, clipped to its pixels, only the pieces
+// of the path that reach it, with the neighbouring segments that shape their
+// joins. Every pixel is still painted once by all the geometry that covers
+// it, so the result is that of one stroke, translucent colours included.
+// Dashed strokes are drawn whole. Crisp (not antialiased) strokes are banded
+// only where that was found exact: many short open lines of a plain colour
+// straight into the bitmap, with scales by powers of two; each crisp band is
+// drawn beside the bitmap, a few pixels wider, and copied in.
+#include <cairo.h>
+
+#include <cstddef>
+
+namespace platform::strokebands {
+
+// Strokes and clears the current path of `cr` in bands when that pays and
+// keeps the result; returns false (the path left as it was) otherwise.
+// `segmentsAdded` is what the caller counted into the path, so that small
+// paths are not copied to be looked at.
+bool strokeInBands(cairo_t* cr, size_t segmentsAdded);
+
+}  // namespace platform::strokebands
