@@ -384,10 +384,18 @@ KRVariable* AmbrelDocument::addNewColorRampToEnd() { return insertedAfterSelecti
 
 KRVariable* AmbrelDocument::addNewMarkerSchemeToEnd() { return insertedAfterSelection(KRMarkerScheme::createMarkerSchemeFor(this)); }
 
+// Also the other kinds a variable setting offers to create ("Color Ramp",
+// "Text", "Text Menu", "Text Set from Column").
 KRVariableLink* AmbrelDocument::addNewSchemeOfTypeToEnd(const std::string& type) {
     if (type == KRColorScheme::kType) return addNewColorSchemeToEnd();
     if (type == KRMarkerScheme::kType) return addNewMarkerSchemeToEnd();
     if (type == KRColorMapDiscrete::kType) return addNewDiscreteColorMapToEnd();
+    if (type == KRColorRampVariable::kType) return addNewColorRampToEnd();
+    if (type == "Text") return addNewStringToEnd();
+    if (type == "Text Menu") return insertedAfterSelection(parameterOfType(this, "String from Menu"));
+    if (type == "Text Set from Column")
+        return insertedAfterSelection(KRVariableRegistry::shared().makeVariableOfType(
+            "Text Set from Column", this, platform::PropertyList::dictionary()));
     return nullptr;
 }
 

@@ -497,6 +497,8 @@ void KRColumnSelectorController::setDocument(KRDocumentLink* document) {
         menuNeedsToBeUpdated_ = false;
     }
     KRInputController::setDocument(document);
+    // Only columns of this document can be dropped on the pop-up.
+    if (document && popUpMenu_) popUpMenu_->registerForDraggedTypes(dragTypes());
     if (document && !selectedColumn_ && !(document->beingRead())) {
         setSelectedColumnFromWhichColumn();
         updateMenu();
@@ -636,11 +638,6 @@ void KRColumnSelectorController::updateValidityOfSelection() {
     updateMenu();
 }
 
-void KRColumnSelectorController::updateMenuContent() {
-    menuNeedsToBeUpdated_ = false;
-    ++menuRebuilds_;
-    if (viewsNeedToBeUpdated_) updateViews();
-}
 
 // ---- Undo --------------------------------------------------------------------------
 

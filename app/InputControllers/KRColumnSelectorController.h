@@ -22,11 +22,29 @@
 #include <string>
 
 #include "app/InputControllers/KRInputController.h"
+#include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/View.h"
 
+namespace platform {
+class TabView;
+}
 class KRColumnLink;
+class KRColumnSelectorMenu;
 
-class KRColumnSelectorController : public KRInputController, public KRTrackedSelector {
+// With a pop-up (KRColumnSelectorMenu), the setting shows the table's
+// columns: the none entry and a separator, then every top-level entry,
+// groups collapsed into submenus filled when they open, except the
+// outermost group around the chosen column, whose content is spread out
+// under disabled headers with indentation marks. Columns the filter refuses
+// show in red with the reason as tool tip (and can be chosen); columns that
+// read the setting show greyed with " (Circular)" and cannot. Columns are
+// dragged out with the command key and dropped on the pop-up, as
+// ".column.doc-%@" and "KRColumn-%@" of the document's serial number.
+class KRColumnSelectorController : public KRInputController,
+                                   public KRTrackedSelector,
+                                   public platform::MenuDelegate,
+                                   public platform::ToolTipOwner {
 public:
     using Ptr = std::shared_ptr<KRColumnSelectorController>;
     static constexpr int64_t kNothing = -2;
@@ -112,9 +130,60 @@ public:
     void updateMenuContent() override;
     bool menuNeedsToBeUpdated() const { return menuNeedsToBeUpdated_; }
     int menuRebuilds() const { return menuRebuilds_; }
-    void setPopUpMenu(const std::shared_ptr<platform::PopUpButton>& popUp) { popUpMenu_ = popUp; }
     const std::shared_ptr<platform::PopUpButton>& popUpMenu() const { return popUpMenu_; }
     bool hasConnectedUI() const override { return popUpMenu_ != nullptr; }
+
+    // ---- The user interface ----
+    // A panel's pop-up: refused with a message unless it is a
+    // KRColumnSelectorMenu; its items but the first go and nothing is chosen.
+    // None lets the pop-up go.
+    void setPopUpMenu(const std::shared_ptr<platform::PopUpButton>& popUp);
+    // A pop-up an owner made: the same without touching the choice; keeps its tool tip.
+    void connectPopUpMenu(const std::shared_ptr<platform::PopUpButton>& popUp);
+    // Takes a template's pop-up and optional views; "Wrong type - %@" for another class.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    std::shared_ptr<platform::Window> window() const { return popUpMenu_ ? popUpMenu_->window() : nullptr; }
+    // The full menu before the pop-up opens; with none, the menu closed.
+    void updatePopUpMenu(platform::PopUpButton* popUp);
+    // Builds the full menu; the item position of the held column, -1 when not listed.
+    int updateMenuReturnSelection(platform::Menu& menu);
+    // Items for the list entries from start to end (excluded) at the position.
+    int addToMenu(platform::Menu& menu, int& position, int64_t start, int64_t end, KRVisitedSet& known);
+    // Styles a column's item: red with the reason, circular, or plain.
+    void updateItemBasedOnColumn(platform::MenuItem& item, KRColumnLink& column, KRVisitedSet& known);
+    // A context-menu item with the title holding the setting's submenu "Context Menu".
+    std::shared_ptr<platform::Menu> addToContextMenu(platform::Menu& menu, const std::string& title);
+    void menuNeedsUpdate(platform::Menu& menu) override;
+    void menuWillHighlightItem(platform::Menu& menu, platform::MenuItem* item) override;
+    // The user's choice ("columnSelected:"): an item, or the pop-up with its chosen item.
+    void columnSelected(platform::ActionSender& sender);
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // The pop-up's tool tip: the stored one and the chosen column's group path.
+    std::string viewStringForToolTip(platform::View& view, int tag, platform::GraphicsPoint point,
+                                     int userData) override;
+    std::string toolTipText();
+    const std::string& storedToolTip() const { return storedToolTip_; }
+    void setStoredToolTip(std::string tip) { storedToolTip_ = std::move(tip); }
+    // The owner's views that follow the choice: hidden while something is
+    // chosen; hidden while nothing is; tabs "First" and "Other"; a tab per kind.
+    void setFirstView(std::shared_ptr<platform::View> view) { firstView_ = std::move(view); }
+    void setOtherThanFirstView(std::shared_ptr<platform::View> view) { otherThanFirstView_ = std::move(view); }
+    void setFirstOrOtherViews(std::shared_ptr<platform::TabView> view) { firstOrOtherViews_ = std::move(view); }
+    void setTypeSpecificViews(std::shared_ptr<platform::TabView> view);
+    void updateViewsNow();
+    // "Nothing", "Variable", "Date", "StringAndNumber", "Number", "StringOnly" or empty.
+    std::string typeKeyOfHeldColumn() const;
+    // Drags and drops.
+    std::vector<std::string> dragTypes();
+    void dragColumnOutOf(KRColumnSelectorMenu& popUp);
+    bool acceptsDroppedColumn(KRColumnLink* column);
+    bool dropColumn(KRColumnLink* column);
+    // The hover arrow at the column of a lingering item (1.5 seconds).
+    static constexpr double kArrowDelay = 1.5;
+    void displayArrow(platform::MenuItem* item);
+    void enableArrow();
+    bool shouldShowArrow() const { return shouldShowArrow_; }
 
     // Neutral answers, so that a selector can own an input that asks them.
     bool answers(KROwnerQuestion question) const override;
@@ -134,11 +203,28 @@ private:
     void setSelectedColumnFromWhichColumn();
     void disconnectHeldColumn();
     void holdColumn(KRColumnLink* column);
-    void updateViews() { viewsNeedToBeUpdated_ = false; }
+    void updateViews() { updateViewsNow(); }
+    std::shared_ptr<platform::MenuItem> itemAt(platform::Menu& menu, int position);
+    void styleGroupItem(platform::MenuItem& item, const std::string& title, int64_t opener);
+    void addGroupMembers(platform::Menu& menu, int& position, int64_t opener, KRVisitedSet& known);
+    int64_t pastGroupEnd(int64_t opener);
+    bool groupHoldsSelection(int64_t opener);
+    void attachPopUp(const std::shared_ptr<platform::PopUpButton>& popUp);
+    void stopHover();
+    void showAlertsAfterChoice();
     std::vector<std::string> groupPathOf(int64_t position);
     KRColumnLink* resolveByGroupPath(const std::vector<std::string>& path, const std::string& name);
 
     std::shared_ptr<platform::PopUpButton> popUpMenu_;
+    std::shared_ptr<platform::Menu> contextMenu_;
+    std::string storedToolTip_;
+    int toolTipTag_ = 0;
+    std::shared_ptr<platform::View> firstView_, otherThanFirstView_;
+    std::shared_ptr<platform::TabView> firstOrOtherViews_, typeSpecificViews_;
+    std::map<std::string, int> typeToViewIndex_;
+    uint64_t callbackTimer_ = 0;
+    platform::MenuItem* waitingForItem_ = nullptr;
+    bool shouldShowArrow_ = false;
     bool allowStrings_ = false;
     bool allowDates_ = true;
     bool allowVariable_ = false;

@@ -53,6 +53,7 @@ KRMaskInputController::LinePtr KRMaskInputController::makeLine() {
 void KRMaskInputController::insertLine(const LinePtr& line, int64_t position) {
     position = std::clamp<int64_t>(position, 1, int64_t(listOfLines_.size()));
     listOfLines_.insert(listOfLines_.begin() + position, line);
+    if (inlineView_) insertLinesIntoView({line}, position);
 }
 
 void KRMaskInputController::addLineAfter(const Line* after) {
@@ -88,6 +89,7 @@ void KRMaskInputController::removeLineNumber(int64_t number) {
     info.set("Prop", line->propertyList(PropertyList()));
     info.set("Position", PropertyList::integer(number));
     recordUndoWithMethodArgument("addLineInfo:", info);
+    takeOutRowView(*line);
     disconnect(line.get());
     listOfLines_.erase(listOfLines_.begin() + number);
     dropResult();
@@ -156,6 +158,7 @@ void KRMaskInputController::convertOlderEntry(PropertyList& list) {
 
 void KRMaskInputController::removeLinesFrom(size_t position) {
     while (listOfLines_.size() > std::max<size_t>(position, 1)) {
+        takeOutRowView(*listOfLines_.back());
         disconnect(listOfLines_.back().get());
         listOfLines_.pop_back();
     }

@@ -22,6 +22,10 @@
 
 #include "app/InputControllers/KRInputController.h"
 
+namespace platform {
+class PopUpButton;
+class View;
+}  // namespace platform
 class KRCacheOnDiskIfNeeded;
 class KRColumnSelectorController;
 class KRMaskInputControllerSingleEntry;
@@ -102,7 +106,25 @@ public:
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
+    // ---- the user interface (see +Views) ----
+    // What a panel template brings: the view the first line's detail view goes
+    // into, the view that grows with the lines, the mask's own view and the
+    // first line's column pop-up.
+    void setInlineView(std::shared_ptr<platform::View> view) { inlineView_ = std::move(view); }
+    void setViewToResizeForMaskEntry(std::shared_ptr<platform::View> view) { viewToResize_ = std::move(view); }
+    void setViewForDetail(std::shared_ptr<platform::View> view) { viewForDetail_ = std::move(view); }
+    void setPopUpMenu(std::shared_ptr<platform::PopUpButton> popUp) { popUpMenu_ = std::move(popUp); }
+    const std::shared_ptr<platform::View>& inlineView() const { return inlineView_; }
+    const std::shared_ptr<platform::View>& viewForDetail() const { return viewForDetail_; }
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    bool hasConnectedUI() const override { return inlineView_ != nullptr; }
+    // Each extra line is a row kLineHeight points high below the first line's view.
+    void insertLinesIntoView(const std::vector<LinePtr>& lines, int64_t position);
+    void changeSuperViewBy(double change, double dividingLine);
+
 private:
+    void takeOutRowView(Line& line);
     LinePtr makeLine();
     void insertLine(const LinePtr& line, int64_t position);
     void updateAndOrStrings();
@@ -125,6 +147,8 @@ private:
     // is about to compute with the current lines, so computing gives no newer one.
     bool numberGivenWhileStale_ = false;
     std::vector<LinePtr> listOfLines_;
+    std::shared_ptr<platform::View> inlineView_, viewToResize_, viewForDetail_;
+    std::shared_ptr<platform::PopUpButton> popUpMenu_;
     std::shared_ptr<KRCacheOnDiskIfNeeded> cachedResultObject_;
     platform::PropertyList unknownKeys_;
     // The parent's change number the kept result was narrowed with.

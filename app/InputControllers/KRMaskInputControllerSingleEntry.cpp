@@ -8,8 +8,10 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRVariableLink.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/InputControllers/KRVariableSelectorMenu.h"
 #include "app/Utilities/Caches/KRCacheOnDiskIfNeeded.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
@@ -92,7 +94,35 @@ int64_t KRMaskInputControllerSingleEntry::memoryUsed() const {
 }
 
 bool KRMaskInputControllerSingleEntry::answers(KROwnerQuestion question) const {
-    return question == KROwnerQuestion::UsedInsideCommand || KRInputController::answers(question);
+    return question == KROwnerQuestion::UsedInsideCommand || question == KROwnerQuestion::UserSelectedANewColumn ||
+           question == KROwnerQuestion::ValidateMenu || KRInputController::answers(question);
+}
+
+namespace {
+KRMaskInputControllerSingleEntry::CreatedVariableFiller& createdVariableFiller() {
+    static KRMaskInputControllerSingleEntry::CreatedVariableFiller filler;
+    return filler;
+}
+}  // namespace
+
+void KRMaskInputControllerSingleEntry::variableSelectorCreated(KRVariableSelectorController& selector,
+                                                               KRVariableLink* variable) {
+    if (!variable) return;
+    KRColumnLink* column = column_->selectedColumn();
+    const CreatedVariableFiller& fill = createdVariableFiller();
+    if (&selector == textVariable_.get() && variable->type() == "String from Menu") {
+        if (fill) fill(*variable, "match", column);
+    } else if (&selector == setVariable_.get() && variable->type() == "Text Set from Column") {
+        const bool fromText = column && column->isStringColumn();
+        if (fill) fill(*variable, "match", fromText ? column : nullptr);
+        if (!fromText)
+            KRFloatingAlert::createAlertWithStringForView("The Text Set variable only works for a Text Column",
+                                                          selector.selectionMenu().get());
+    }
+}
+
+void KRMaskInputControllerSingleEntry::setCreatedVariableFiller(CreatedVariableFiller filler) {
+    createdVariableFiller() = std::move(filler);
 }
 
 KRCommandLink* KRMaskInputControllerSingleEntry::usedInsideCommand() { return insideDrawingCommand(); }
@@ -144,6 +174,7 @@ bool KRMaskInputControllerSingleEntry::passesChangeFrom(const KRDependencyBase* 
 }
 
 void KRMaskInputControllerSingleEntry::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    if (supplier == column_.get()) updateTopView();
     if (!passesChangeFrom(supplier)) return;
     if (supplier != column_.get()) {
         // Settings of a line without a column cannot change the mask.

@@ -18,6 +18,7 @@
 // the mask), valid while the column's change number and the settings the
 // test reads stay as they were.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,7 +26,14 @@
 #include <vector>
 
 #include "app/InputControllers/KRInputController.h"
+#include "app/InputControllers/KRVariableSelectorOwner.h"
 
+namespace platform {
+class Button;
+class PopUpButton;
+class TextField;
+class View;
+}  // namespace platform
 class KRCacheOnDiskIfNeeded;
 class KRColumnLink;
 class KRColumnSelectorController;
@@ -38,7 +46,7 @@ class KRTextInputController;
 class KRVariableSelectorController;
 class VQCharacterArrayContainer;
 
-class KRMaskInputControllerSingleEntry : public KRInputController {
+class KRMaskInputControllerSingleEntry : public KRInputController, public KRVariableSelectorOwner {
 public:
     using Ptr = std::shared_ptr<KRMaskInputControllerSingleEntry>;
     static constexpr uint8_t kPending = 255;
@@ -73,12 +81,51 @@ public:
     bool isStringBased() const;
     std::string structureString();
     const std::string& andOrString() const { return andOrString_; }
-    void setEndOrFieldString(const std::string& text) { andOrString_ = text; }
+    void setEndOrFieldString(const std::string& text);
     bool answers(KROwnerQuestion question) const override;
+    // A text menu made from the "Text Variable" selector, or a text set made
+    // from the "Set Variable" selector, is named "match" and takes its
+    // content from the line's column (a text set only from a text column).
+    void variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) override;
+    // Names a variable just made and fills it from the column (none: names
+    // it only); installed at start-up by the module of those kinds.
+    using CreatedVariableFiller = std::function<void(KRVariableLink& variable, const std::string& name,
+                                                     KRColumnLink* column)>;
+    static void setCreatedVariableFiller(CreatedVariableFiller filler);
     KRCommandLink* usedInsideCommand() override;
     int64_t memoryUsed() const;
     // The line's own result per row; none while not computed.
     std::shared_ptr<VQCharacterArrayContainer> cachedResult() const;
+
+    // ---- the user interface ----
+    // The first line: the column pop-up (when given) and the view its detail view goes into.
+    void setPopUpMenuInlinedView(const std::shared_ptr<platform::PopUpButton>& popUp,
+                                 const std::shared_ptr<platform::View>& inlineView);
+    // The first line's controls: detail view, view to hide, plus button, operator pop-up.
+    void setAsTopEntry();
+    // An extra line's row view (column pop-up and detail view), built when missing.
+    std::shared_ptr<platform::View> containingView();
+    // The view to hide (and the first line's plus button) hidden while no column is chosen.
+    void updateTopView();
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    bool hasConnectedUI() const override { return detailView_ != nullptr; }
+    // Alerts next to the type pop-up when the column's kind does not suit the test.
+    void displayErrorIfNeeded();
+    // "clickedPlus:" and "clickedMinus:".
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    void userSelectedANewColumn(KRColumnSelectorController& selector) override { displayErrorIfNeeded(); }
+    void validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
+                                            int32_t previousTag) override {
+        displayErrorIfNeeded();
+    }
+    const std::shared_ptr<platform::View>& detailView() const { return detailView_; }
+    const std::shared_ptr<platform::View>& viewToHide() const { return viewToHide_; }
+    const std::shared_ptr<platform::Button>& plusButton() const { return plusButton_; }
+    const std::shared_ptr<platform::Button>& minusButton() const { return minusButton_; }
+    const std::shared_ptr<platform::TextField>& andOrField() const { return andOrField_; }
+    const std::shared_ptr<platform::PopUpButton>& andOrPopUpMenu() const { return andOrPopUpMenu_; }
+    const std::shared_ptr<platform::View>& inlineView() const { return inlineView_; }
 
     void setFromPropertyList(const platform::PropertyList& value) override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
@@ -102,7 +149,14 @@ private:
     void failEverything(Pass& pass);
     void applyToMask(Pass& pass);
 
+    // The controls of the value inputs, made for a line's view.
+    void giveValueControls();
+
     KRMaskInputController* controller_;
+    std::shared_ptr<platform::View> detailView_, viewToHide_, rowView_, inlineView_;
+    std::shared_ptr<platform::Button> plusButton_, minusButton_;
+    std::shared_ptr<platform::TextField> andOrField_, valueField_;
+    std::shared_ptr<platform::PopUpButton> andOrPopUpMenu_;
     std::string andOrString_ = "and:";
     std::shared_ptr<KRColumnSelectorController> column_;
     std::shared_ptr<KRMenuInputController> type_;

@@ -1,7 +1,10 @@
 #include "app/InputControllers/KRVariableSelectorController.h"
 
+#include <algorithm>
+
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/InputControllers/KRVariableLink.h"
+#include "app/InputControllers/KRVariableSelectorMenu.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -41,9 +44,15 @@ void KRVariableSelectorController::hold(KRVariableLink* variable) {
 void KRVariableSelectorController::setVariableRecordUndo(KRVariableLink* variable, bool recordUndo) {
     if (variable && !accepts(*variable)) return;
     if (variable == variable_) return;
-    if (recordUndo) recordUndoWithMethodArgument(kSetSelection, propertyList(platform::PropertyList()));
+    if (recordUndo) recordSelectionUndo();
     hold(variable);
     thisControllerChanged();
+    updateMenuContent();
+    updateNotSelectedView();
+}
+
+void KRVariableSelectorController::recordSelectionUndo() {
+    recordUndoWithMethodArgument(kSetSelection, propertyList(platform::PropertyList()));
 }
 
 platform::PropertyList KRVariableSelectorController::propertyList(const platform::PropertyList&) {
@@ -90,7 +99,11 @@ void KRVariableSelectorController::setFromPropertyList(const platform::PropertyL
 
 void KRVariableSelectorController::establishDependencyConnections() {
     KRInputController::establishDependencyConnections();
-    if (whichVariableFromFile_ < 0) return;
+    if (whichVariableFromFile_ < 0) {
+        updateMenuContent();
+        updateNotSelectedView();
+        return;
+    }
     const int64_t wanted = whichVariableFromFile_;
     whichVariableFromFile_ = -1;
     std::vector<KRVariableLink*> candidates;
@@ -98,17 +111,54 @@ void KRVariableSelectorController::establishDependencyConnections() {
         const bool match = typeFromFile_ ? v->returnType() == *typeFromFile_ : accepts(*v);
         if (match) candidates.push_back(v);
     }
-    if (candidates.empty()) return;
-    if (!typeFromFile_) {
-        hold(candidates[std::min<size_t>(size_t(wanted), candidates.size() - 1)]);
-    } else if (size_t(wanted) < candidates.size()) {
-        hold(candidates[size_t(wanted)]);
+    if (!candidates.empty()) {
+        if (!typeFromFile_)
+            hold(candidates[std::min<size_t>(size_t(wanted), candidates.size() - 1)]);
+        else if (size_t(wanted) < candidates.size())
+            hold(candidates[size_t(wanted)]);
     }
+    updateMenuContent();
+    updateNotSelectedView();
 }
 
 void KRVariableSelectorController::setDocument(KRDocumentLink* document) {
     if (!document) hold(nullptr);
+    variableNotices_.follow(document);
     KRInputController::setDocument(document);
+    if (document && selectionMenu_) selectionMenu_->registerForDraggedTypes({dragType()});
+}
+
+void KRVariableSelectorController::setUsedInside(KRDependencyBase* owner) {
+    if (!owner) hold(nullptr);
+    KRInputController::setUsedInside(owner);
+}
+
+// The variable list changed: a chosen variable that left it is no longer
+// chosen (one undo step brings it back); a renamed one keeps its place.
+void KRVariableSelectorController::parameterVariablesMightHaveChanged() {
+    if (variable_) {
+        const std::vector<KRVariableLink*> all = variablesInOrder();
+        auto at = std::find(all.begin(), all.end(), variable_);
+        if (at == all.end()) {
+            recordSelectionUndo();
+            hold(nullptr);
+            variableLocationInList_ = -1;
+            ++previewChangeNumber_;
+            thisControllerChanged();
+            updateNotSelectedView();
+        } else {
+            variableLocationInList_ = at - all.begin();
+        }
+    }
+    updateMenuContent();
+}
+
+void KRVariableSelectorController::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    if (supplier && supplier == variable_) {
+        ++previewChangeNumber_;
+        updateMenuContent();
+    }
+    KRInputController::entryChangedAlreadySentFor(supplier, visited);
 }
 
 bool KRVariableSelectorController::answersOperation(const std::string& operation) const {

@@ -13,6 +13,7 @@
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/DrawCenters/Shared/KRInsideEntriesCommand.h"
 #include "app/InputControllers/KRMaskInputController.h"
+#include "app/InputControllers/KRMaskInputControllerSingleEntry.h"
 #include "app/Streaming/KRStreamingCommunication.h"
 #include "app/Streaming/KRStreamingText.h"
 #include "app/Variables/KRVariable.h"
@@ -151,12 +152,24 @@ void KRStreamingCommunication::handleAddCommand(const KRStreamingEntry& entry) {
     if (KRBeginsWith(a, "mask")) {
         auto* mask = dynamic_cast<KRMaskInputController*>(f.setting("Mask"));
         if (!mask) return recordError(entry, "error: no mask for this command");
-        const int64_t count = int64_t(mask->maskEntries().size());
-        if (a == "mask") return recordError(entry, "error: Not finished yet.");
-        if (!KRBeginsWith(a, "mask ")) return recordError(entry, "error: Invalid argument to add.");
-        const int32_t n = KRLeadingInteger(a.substr(4));
-        if (n < 1 || n > count + 1) return recordError(entry, "error: index out of bounds");
-        return recordError(entry, "error: Not finished yet.");
+        const std::vector<KRInputController*> lines = mask->maskEntries();
+        const int64_t count = int64_t(lines.size());
+        int64_t at = count;  // the new line's place, from 0
+        if (a != "mask") {
+            if (!KRBeginsWith(a, "mask ")) return recordError(entry, "error: Invalid argument to add.");
+            const int32_t n = KRLeadingInteger(a.substr(4));
+            if (n < 1 || n > count + 1) return recordError(entry, "error: index out of bounds");
+            // The first line holds the mask's operator: new lines go after it.
+            if (n == 1) return recordError(entry, "error: the first mask line stays first");
+            at = n - 1;
+        }
+        auto* before = at >= 1 ? dynamic_cast<KRMaskInputControllerSingleEntry*>(lines[size_t(at - 1)]) : nullptr;
+        if (!before) return recordError(entry, "error: the first mask line stays first");
+        if (AmbrelDocument* document = currentFile()) document->startingAnUndoStream();
+        mask->addLineAfter(before);
+        if (AmbrelDocument* document = currentFile()) document->endingAnUndoStream();
+        // The focus stays on the command, so that further lines can be added.
+        return record(entry, "Added a mask line", true);
     }
     recordError(entry, "error: Invalid add command");
 }

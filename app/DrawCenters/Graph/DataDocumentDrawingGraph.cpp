@@ -14,12 +14,22 @@
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
+namespace {
+// What the command list takes: its own rows, files and pictures, and the
+// graphs of the document's graph strip (shown as images of those graphs).
+std::vector<std::string> commandListDragTypes(KRDocumentLink* document) {
+    std::vector<std::string> types{"KRCommand", KRDrawingView::kFileNamesType, KRDrawingView::kPDFType,
+                                   KRDrawingView::kTIFFType};
+    if (document) types.push_back("KRGraphForCommand-" + std::to_string(document->documentSerialNumber()));
+    return types;
+}
+}  // namespace
+
 DataDocumentDrawingGraph::DataDocumentDrawingGraph()
     : mainXAdapter_(std::make_unique<KRMainAxisLayout>(*this, true)),
       mainYAdapter_(std::make_unique<KRMainAxisLayout>(*this, false)) {
     // Rows of the list move by dragging; files and pictures dropped on it become commands.
-    commandController().setAcceptableDraggedTypes(
-        {"KRCommand", KRDrawingView::kFileNamesType, KRDrawingView::kPDFType, KRDrawingView::kTIFFType});
+    commandController().setAcceptableDraggedTypes(commandListDragTypes(nullptr));
 }
 
 DataDocumentDrawingGraph::~DataDocumentDrawingGraph() {
@@ -29,6 +39,7 @@ DataDocumentDrawingGraph::~DataDocumentDrawingGraph() {
 std::shared_ptr<DataDocumentDrawingGraph> DataDocumentDrawingGraph::createWithDocument(KRDocumentLink* document) {
     auto graph = std::make_shared<DataDocumentDrawingGraph>();
     graph->setDocument(document);
+    graph->commandController().setAcceptableDraggedTypes(commandListDragTypes(document));
     graph->setTopCommands();
     return graph;
 }

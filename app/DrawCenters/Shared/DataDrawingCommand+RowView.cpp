@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRGearButton.h"
 #include "app/Views/CommandView/KRCommandView.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Pasteboard/Pasteboard.h"
@@ -47,6 +49,26 @@ private:
     const DataDrawingCommand& command_;
 };
 
+// The row's gear button pops up its command's gear menu, built when pressed;
+// a row let go of its command pops up nothing.
+class RowGearButton : public KRGearButton {
+public:
+    RowGearButton() { setDelegate(menus_); }
+    void setCommand(DataDrawingCommand* command) { menus_->command = command; }
+
+private:
+    struct Menus : KRGearButtonDelegate {
+        std::shared_ptr<platform::Menu> gearMenuFor(KRGearButton&) override {
+            return command ? command->gearMenuFor() : nullptr;
+        }
+        void gearMenuClosed(KRGearButton& button) override {
+            if (command) command->performAction("gearMenuClosed:", button);
+        }
+        DataDrawingCommand* command = nullptr;
+    };
+    std::shared_ptr<Menus> menus_ = std::make_shared<Menus>();
+};
+
 std::shared_ptr<platform::Button> rowButton(const platform::GraphicsRect& frame, const char* image, unsigned mask) {
     auto button = std::make_shared<platform::Button>();
     button->setFrame(frame);
@@ -86,6 +108,7 @@ void DataDrawingCommand::containingView() {
     } else if (row.hide) {
         row.hide->setHidden(true);
     }
+    if (auto* gear = dynamic_cast<RowGearButton*>(row.gear.get())) gear->setCommand(this);
     if (row.help) {
         row.help->setTarget(this);
         row.help->setAction("showHelp:");
@@ -135,7 +158,12 @@ void DataDrawingCommand::layOutRow(Row& row, double width, bool switches) {
     row.nameField = std::make_shared<platform::TextField>();
     row.nameField->setFrame({nameAt, 5, width - nameAt - 50, 18});
     row.nameField->setEditable(false);
-    row.gear = rowButton({width - 46, 5, 18, 18}, "Gear", kTopRight);
+    auto gear = std::make_shared<RowGearButton>();
+    gear->setFrame({width - 46, 5, 18, 18});
+    gear->setImageName("Gear");
+    gear->setBordered(false);
+    gear->setAutoresizingMask(kTopRight);
+    row.gear = std::move(gear);
     row.help = rowButton({width - 24, 5, 18, 18}, "Help", kTopRight);
     for (const std::shared_ptr<platform::View>& control :
          {std::static_pointer_cast<platform::View>(row.disclosure), row.iconView,
@@ -193,14 +221,20 @@ void DataDrawingCommand::releaseRow() {
         if (view) view->removeAllToolTips();
     for (const auto& button : {row_->disclosure, row_->help, row_->note, row_->exclude, row_->hide, row_->clickIndicator})
         if (button) button->setTarget(nullptr);
+    if (auto* gear = dynamic_cast<RowGearButton*>(row_->gear.get())) gear->setCommand(nullptr);
     if (row_->view) row_->view->setDrawingCommand(nullptr);
     row_.reset();
 }
 
 std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
-    // One line per setting, named as it is saved.
-    const std::vector<std::string> names = objectNames();
     const double width = rowView() ? rowView()->width() : kRowWidth;
+    if (std::shared_ptr<platform::View> panel = KRKindSettingsPanels::panelFor(*this)) {
+        // The box gives it the settings area's height.
+        panel->setFrame({0, 0, width, panel->height()});
+        return panel;
+    }
+    // Otherwise one line per setting, named as it is saved.
+    const std::vector<std::string> names = objectNames();
     auto area = std::make_shared<platform::View>();
     area->setFrame({0, 0, width, static_cast<double>(names.size()) * kSettingLineHeight});
     double y = area->height();

@@ -18,6 +18,8 @@
 #include "platform/Text/AsciiCase.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Support/DragSupport/VQDragImage.h"
+#include "shared/Support/DragSupport/VQDraggableEntry.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -464,14 +466,31 @@ AmbrelColumn* DataDrawingCommand::contextMenuExtractColumn(int64_t index) {
     return column;
 }
 
+namespace {
+// An entry of a list that names no row of its own (a column) is shown by
+// its list's panel once made, and the arrow points at the panel's icon.
+platform::View* rowViewOf(KRTrackedObject& object) {
+    if (platform::View* row = object.trackedRowView()) return row;
+    auto* entry = dynamic_cast<VQDraggableEntry*>(&object);
+    return entry && entry->viewExists() ? entry->containingListView().get() : nullptr;
+}
+const platform::View* pointViewOf(KRTrackedObject& object) {
+    if (const platform::View* at = object.trackedPointView()) return at;
+    if (platform::View* row = rowViewOf(object))
+        for (const auto& view : row->subviews())
+            if (dynamic_cast<const VQDragImage*>(view.get())) return view.get();
+    return nullptr;
+}
+}  // namespace
+
 void DataDrawingCommand::pointAtExtracted(KRTrackedObject* made) {
     // Its row, or the row of the nearest group around it that shows one.
     KRTrackedObject* shown = made;
-    while (shown && !shown->trackedRowView()) shown = shown->trackedGroup();
+    while (shown && !rowViewOf(*shown)) shown = shown->trackedGroup();
     if (!shown) return;
-    platform::View* row = shown->trackedRowView();
+    platform::View* row = rowViewOf(*shown);
     row->scrollRectToVisible(row->bounds());
-    const platform::View* at = made->trackedPointView() ? made->trackedPointView() : shown->trackedPointView();
+    const platform::View* at = pointViewOf(*made) ? pointViewOf(*made) : pointViewOf(*shown);
     if (KRFloatingArrowWindow* arrow = at ? KRFloatingArrow::createArrowForView(at) : nullptr) arrow->closeAfter(3);
 }
 

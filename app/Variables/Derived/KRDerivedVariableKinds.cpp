@@ -1,5 +1,6 @@
 #include "app/Variables/Derived/KRDerivedVariableKinds.h"
 
+#include "app/InputControllers/KRMaskInputControllerSingleEntry.h"
 #include "app/Variables/Derived/KRParameterCurrentTime.h"
 #include "app/Variables/Derived/KRParameterFromDataFile.h"
 #include "app/Variables/Derived/KRParameterFromDataGroup.h"
@@ -44,4 +45,16 @@ void KRDerivedVariableKinds::registerBuiltIn() {
     registry.registerParameterKind("Text From DataFile",
                                    [](KRDocumentLink* d) { return KRParameterFromDataFileText::createValueFor(d); });
     KRSchemePreviews::install();
+    // A row-mask line names the text menu or text set made from its selectors
+    // and fills it from the line's column.
+    KRMaskInputControllerSingleEntry::setCreatedVariableFiller(
+        [](KRVariableLink& v, const std::string& name, KRColumnLink* column) {
+            auto* variable = dynamic_cast<KRVariable*>(&v);
+            if (!variable) return;
+            variable->setNameField(name);
+            if (auto* menu = dynamic_cast<KRParameterStringFromMenu*>(variable); menu && column)
+                menu->overwriteContentFromColumn(column);
+            else if (auto* set = dynamic_cast<KRTextSetFromColumn*>(variable); set && column)
+                set->overwriteContentFromColumn(column);
+        });
 }

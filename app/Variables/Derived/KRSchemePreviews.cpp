@@ -6,6 +6,7 @@
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/InputControllers/KRColorSchemeInputController.h"
 #include "app/InputControllers/KRMarkerSchemeInputController.h"
+#include "app/Variables/Schemes/KRColorRampVariable.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
 #include "app/Variables/Schemes/KRMarkerScheme.h"
 
@@ -46,6 +47,23 @@ void install() {
                                                   auto* scheme = dynamic_cast<KRMarkerScheme*>(&v);
                                                   return scheme ? markerTiles(scheme->markerList(), frame) : nullptr;
                                               });
+    // Variable settings show each variable's icon and preview the schemes and ramps they point at.
+    KRVariableSelectorController::setIconNamer([](KRVariableLink& v) {
+        auto* variable = dynamic_cast<KRVariable*>(&v);
+        return variable ? variable->imageName() : std::string();
+    });
+    KRVariableSelectorController::setPreviewDrawerForType(
+        KRColorScheme::kType, [](KRVariableLink& v, const VQRect& frame) -> VQDrawingGroup::Ptr {
+            auto* scheme = dynamic_cast<KRColorScheme*>(&v);
+            return scheme ? KRColorScheme::tileGroup(scheme->colors(), frame) : nullptr;
+        });
+    KRVariableSelectorController::setPreviewDrawerForType(
+        KRColorRampVariable::kType, [](KRVariableLink& v, const VQRect& frame) -> VQDrawingGroup::Ptr {
+            auto* ramp = dynamic_cast<KRColorRampVariable*>(&v);
+            VQDrawingGroup::Ptr drawing = ramp ? ramp->previewForSize(frame.width, frame.height) : nullptr;
+            if (drawing) drawing->shiftByAndScale(_Point2D{frame.x, frame.y}, 1);
+            return drawing;
+        });
 }
 
 }  // namespace KRSchemePreviews

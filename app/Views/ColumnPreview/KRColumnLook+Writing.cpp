@@ -1,10 +1,12 @@
 // The template documents of the column preview, made through the embedding
 // interface: a new document (its row-number column "#" first), the data
-// columns of the template's kinds, and the commands that draw them.
+// columns of the template's kinds, and the commands that draw them (a bars
+// command draws a bar row for each number column after its categories).
 #include <filesystem>
 #include <utility>
 
 #include "app/MBSources/Columns/MBDataColumn.h"
+#include "app/MBSources/Commands/MBBarsCommand.h"
 #include "app/MBSources/Commands/MBCommand.h"
 #include "app/MBSources/MBController.h"
 #include "app/Views/ColumnPreview/KRColumnLook.h"
@@ -64,6 +66,12 @@ bool writeTemplate(const Template& t, const std::filesystem::path& folder, std::
             return false;
         }
         for (const auto& [entry, index] : c.columns) command->selectColumnForEntry(controller->dataColumnAtIndex(index), entry);
+        // A bars command has one bar row for each column after its categories.
+        if (auto bars = std::dynamic_pointer_cast<MBBarsCommand>(command); bars && t.columnTypes.size() > 1) {
+            std::vector<std::shared_ptr<MBDataColumn>> values;
+            for (size_t i = 2; i <= t.columnTypes.size(); ++i) values.push_back(controller->dataColumnAtIndex(int64_t(i)));
+            bars->setColumns(values);
+        }
     }
     return controller->writeToPath((folder / (t.name + ".ambrl")).string(), error);
 }

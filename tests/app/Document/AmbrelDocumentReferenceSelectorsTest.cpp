@@ -1,14 +1,27 @@
 // The settings that name graphs and commands of a document with groups of
 // graphs: the graph setting's positions, closed groups, blue dot, removal
-// and reordering; the menu of a drawing-command setting over all graphs.
+// and reordering; the menu of a drawing-command setting over all graphs;
+// variables made from a variable setting's menu in a real document.
 #include <gtest/gtest.h>
 
 #include "app/Document/KRGraphListEntry.h"
+#include "app/DrawCenters/Graph/Commands/KRBarsCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRCommandLink.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRDrawingCommandSelectorMenu.h"
 #include "app/InputControllers/KRGraphSelectorController.h"
+#include "app/InputControllers/KRMaskInputController.h"
+#include "app/InputControllers/KRMaskInputControllerSingleEntry.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/InputControllers/KRVariableSelectorMenu.h"
+#include "app/Variables/Derived/KRDerivedVariableKinds.h"
+#include "app/Variables/Derived/KRTextSet.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "platform/Undo/UndoManager.h"
 #include "platform/UI/Application.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
@@ -154,4 +167,97 @@ TEST_F(Fixture, AllGraphsCommandMenusShowGroupsOfGraphsAndThePathToTheChoice) {
     const platform::PropertyList copy = platform::PropertyList::dictionary({{"For a Dictionary", platform::PropertyList::boolean(true)}});
     EXPECT_EQ(sel->propertyList(copy).get("Graph")->asInteger(), 3);
     EXPECT_EQ(sel->propertyList(copy).get("Location")->asInteger(), 2);
+}
+
+// ---- variables made from a variable setting's menu ----
+
+namespace {
+std::vector<std::string> typesOf(AmbrelDocument& doc) {
+    std::vector<std::string> out;
+    for (KRVariableLink* v : doc.definedObjects()) out.push_back(v->type());
+    return out;
+}
+}  // namespace
+
+TEST_F(Fixture, ABarsSchemeMadeFromItsMenuTakesTheColumnAndIsChosenInOneStep) {
+    std::unique_ptr<AmbrelDocument> doc = AmbrelDocument::makeEmpty(false);
+    numbers(*doc, "c", {"3", "1", "3", "2"});
+    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
+    ASSERT_NE(graph, nullptr);
+    auto bars = DataDrawingCommand::createNewFor<KRBarsCommand>(graph);
+    graph->appendCommand(bars);
+    bars->colorFrom().setSelectionRecordUndo(1, false);
+    KRVariableSelectorController& scheme = bars->colorScheme();
+    auto popUp = std::make_shared<KRVariableSelectorMenu>();
+    ASSERT_TRUE(scheme.connectSelectionMenu(popUp));
+    const std::vector<std::string> before = typesOf(*doc);
+
+    popUp->click(platform::Event());
+    const int create = popUp->menu()->indexOfItemWithTitle("Create Color Scheme");
+    ASSERT_GT(create, 0);
+    popUp->userSelects(create);
+    auto* made = dynamic_cast<KRColorScheme*>(scheme.variable());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->numberOfLines(), 3);  // one line per distinct value of the column
+    EXPECT_EQ(typesOf(*doc).size(), before.size() + 1);
+    EXPECT_EQ(doc->undoManager()->undoActionName(), "Variable Change");
+
+    doc->undoManager()->undo();  // the scheme and the choice go together
+    EXPECT_FALSE(scheme.somethingSelected());
+    EXPECT_EQ(typesOf(*doc), before);
+    scheme.disconnectUI();
+}
+
+TEST_F(Fixture, EveryKindASettingOffersIsMadeAfterTheSelection) {
+    KRDerivedVariableKinds::registerBuiltIn();
+    std::unique_ptr<AmbrelDocument> doc = AmbrelDocument::makeEmpty(false);
+    const struct {
+        const char* kind;
+        const char* type;
+    } cases[] = {{"Color Scheme", "Color Scheme"}, {"Color Ramp", "Color Ramp"}, {"Text", "String"},
+                 {"Text Menu", "String from Menu"}, {"Text Set from Column", "Text Set from Column"}};
+    for (const auto& c : cases) {
+        KRVariableLink* made = doc->addNewSchemeOfTypeToEnd(c.kind);
+        ASSERT_NE(made, nullptr) << c.kind;
+        EXPECT_EQ(made->type(), c.type);
+        EXPECT_EQ(doc->definedObjects().back(), made);
+    }
+    EXPECT_EQ(doc->addNewSchemeOfTypeToEnd("Marker Table"), nullptr);
+}
+
+TEST_F(Fixture, AMaskLinesTextSetIsNamedMatchAndFilledOnlyFromATextColumn) {
+    KRDerivedVariableKinds::registerBuiltIn();
+    KRFloatingAlert::resetForTesting();
+    std::unique_ptr<AmbrelDocument> doc = AmbrelDocument::makeEmpty(false);
+    numbers(*doc, "n", {"1", "2"});
+    texts(*doc, "t", {"b", "a", "b"});
+    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
+    auto points = std::dynamic_pointer_cast<KRPointsCommand>(graph->addCommandWithType("points"));
+    ASSERT_NE(points, nullptr);
+    auto* line = dynamic_cast<KRMaskInputControllerSingleEntry*>(points->mask()->maskEntries().front());
+    ASSERT_NE(line, nullptr);
+    auto popUp = std::make_shared<KRVariableSelectorMenu>();
+    line->setVariable().connectSelectionMenu(popUp);
+    auto create = [&] {
+        popUp->click(platform::Event());
+        popUp->userSelects(popUp->menu()->indexOfItemWithTitle("Create Text Set from Column"));
+        return dynamic_cast<KRTextSetFromColumn*>(line->setVariable().variable());
+    };
+
+    line->maskColumn().shouldAllowStringColumns();
+    line->maskColumn().setSelectionRecordUndo(2, false);  // the text column
+    KRTextSetFromColumn* set = create();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->name(), "match");
+    EXPECT_EQ(set->checked(), (std::set<std::string>{"a", "b"}));  // every text of the column
+    EXPECT_FALSE(KRFloatingAlert::isShown());
+
+    line->maskColumn().setSelectionRecordUndo(1, false);  // a number column
+    KRTextSetFromColumn* empty = create();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_NE(empty, set);
+    EXPECT_EQ(KRFloatingAlert::text(), "The Text Set variable only works for a Text Column");
+    EXPECT_EQ(empty->name(), "match");
+    EXPECT_TRUE(empty->checked().empty());
+    line->setVariable().disconnectUI();
 }

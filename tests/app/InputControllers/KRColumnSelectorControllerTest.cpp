@@ -4,6 +4,7 @@
 // resolving a copied reference by serial number, group path, position and
 // name, columns dropped by name, cycles, and the initial selection.
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorMenu.h"
 #include "app/InputControllers/KRGroupSelectorController.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,19 @@
 #include <limits>
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRDataColumnDivider.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
 #include "platform/PropertyList/PropertyListCodec.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "app/Views/KRFloatingArrow.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Application.h"
+#include "platform/UI/Dragging.h"
+#include "platform/UI/TabView.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
@@ -385,7 +393,7 @@ TEST_F(Columns, InitialSelectionAndMenuRebuilds) {
     EXPECT_EQ(owner->recorded, 0);
 
     // Rebuilds are asked of the document once until it runs them.
-    sel->setPopUpMenu(std::make_shared<platform::PopUpButton>());
+    sel->setPopUpMenu(std::make_shared<KRColumnSelectorMenu>());
     doc.pendingMenus.clear();
     sel->updateMenu();
     sel->updateMenu();
@@ -505,4 +513,285 @@ TEST_F(Groups, StoredFormsAndPositionsThatNameNoGroup) {
     sel->setFromPropertyList(platform::PropertyList::integer(400));
     sel->updateMenuContent();
     EXPECT_EQ(popUp->titleOfSelectedItem(), " ");
+}
+
+// ---- the pop-up: menus, choices, views, drags ----
+
+namespace {
+struct ColumnMenus : Columns {
+    ColumnMenus() {
+        platform::Application::resetForTesting();
+        KRFloatingAlert::resetForTesting();
+        sel = selector();
+        popUp->menu()->addItem(platform::MenuItem::create("Choose"));
+        sel->setPopUpMenu(popUp);
+        rowNumber = table().entryAtPosition(0)->displayNameForToken();
+    }
+    void add(const std::shared_ptr<AmbrelColumn>& entry) { table().addDataColumnAtLocation(entry, table().numberOfColumns()); }
+    // Titles, "/mark" for an indentation mark, "!" for a disabled item, "*" for a red one, "-" a separator.
+    std::vector<std::string> titles(const platform::Menu& menu) {
+        std::vector<std::string> out;
+        for (const auto& item : menu.items()) {
+            if (item->isSeparator()) {
+                out.push_back("-");
+                continue;
+            }
+            std::string t = item->title() + (item->imageName().empty() ? "" : "/" + item->imageName());
+            if (!item->isEnabled()) t += "!";
+            if (item->attributedTitle()) t += "*";
+            out.push_back(t);
+        }
+        return out;
+    }
+    std::vector<std::string> titles() { return titles(*popUp->menu()); }
+    void choose(const std::string& title) {
+        popUp->click(platform::Event());
+        const int at = popUp->menu()->indexOfItemWithTitle(title);
+        ASSERT_GE(at, 0) << title;
+        popUp->userSelects(at);
+        popUp->menuClosed();
+    }
+    std::shared_ptr<KRColumnSelectorMenu> popUp = std::make_shared<KRColumnSelectorMenu>();
+    std::shared_ptr<KRColumnSelectorController> sel;
+    std::string rowNumber;
+};
+}  // namespace
+
+TEST_F(ColumnMenus, AFlatTableListsEveryColumnOnceWithSeparatorsAndRefusalsInRed) {
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Choose", "-", "Empty"}));
+    EXPECT_EQ(popUp->itemAtIndex(0)->tag(), -2);
+    EXPECT_EQ(popUp->registeredDraggedTypes(), (std::vector<std::string>{"KRColumn-0", "org.ambrel.column.doc-0"}));
+    add(KRDataColumnDivider::createEmptyFor(&doc));
+    add(KRDataColumnTextBlock::createEmptyFor(&doc));
+    add(KRDataColumnDivider::createEmptyFor(&doc));
+    auto y = numbers("y", {"3"});
+    add(KRDataColumnDivider::createEmptyFor(&doc));
+    popUp->click(platform::Event());
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Choose", "-", rowNumber + "*", "x", "s*", "d", "-", "y"}));
+    EXPECT_EQ(popUp->itemAtIndex(4)->toolTip(), "Needs to be a numerical column");
+    EXPECT_TRUE(popUp->itemAtIndex(4)->isEnabled());  // refused, but can be chosen
+    EXPECT_EQ(popUp->itemAtIndex(3)->tag(), 1);
+    EXPECT_EQ(popUp->itemAtIndex(3)->action(), "columnSelected:");
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
+
+    // A column that reads the setting's owner: greyed, disabled, circular.
+    x->connectAsSupplier(owner.get());
+    popUp->click(platform::Event());
+    std::shared_ptr<platform::MenuItem> circular = popUp->itemAtIndex(3);
+    ASSERT_TRUE(circular->attributedTitle());
+    EXPECT_EQ(circular->attributedTitle()->text, "x (Circular)");
+    EXPECT_FALSE(circular->isEnabled());
+    EXPECT_EQ(circular->toolTip(), "Can not be selected because it would cause a circular reference.");
+    EXPECT_FALSE(popUp->draggingEntered(x.get(), nullptr));
+    x->disconnectAsSupplier(owner.get());
+
+    // Any other pop-up is refused.
+    sel->setPopUpMenu(std::make_shared<platform::PopUpButton>());
+    EXPECT_TRUE(received("setPopUpMenu: needs to have the type KRColumnSelectorMenu"));
+    EXPECT_EQ(sel->popUpMenu(), popUp);
+}
+
+TEST_F(ColumnMenus, TheChosenColumnsGroupPathIsSpreadOutAndOtherGroupsAreSubmenus) {
+    // # x s d [A: a [B: b] [C: c] ] [: u] e
+    auto a = groupStart("A");
+    numbers("a", {"1"});
+    groupStart("B");
+    auto b = numbers("b", {"1"});
+    groupEnd();
+    auto c = groupStart("C");
+    numbers("c", {"1"});
+    groupEnd();
+    groupEnd();
+    groupStart("");
+    numbers("u", {"1"});
+    groupEnd();
+    numbers("e", {"1"});
+    popUp->click(platform::Event());
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Choose", "-", rowNumber + "*", "x", "s*", "d", "A", "Group of columns",
+                                                  "e"}));
+    std::shared_ptr<platform::MenuItem> group = popUp->itemAtIndex(6);
+    ASSERT_TRUE(group->submenu());
+    EXPECT_EQ(group->submenu()->title(), std::to_string(table().indexOfColumn(a.get())));
+    group->submenu()->open();  // its direct members, nested groups collapsed
+    EXPECT_EQ(titles(*group->submenu()), (std::vector<std::string>{"a", "B", "C"}));
+
+    sel->setSelectedColumn(b.get());
+    popUp->click(platform::Event());
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Choose", "-", rowNumber + "*", "x", "s*", "d", "-", "A!",
+                                                  "a/Indent 1", "B/Indent 1!", "b/Indent 2", "C/Indent 1", "-",
+                                                  "Group of columns", "e"}));
+    EXPECT_EQ(popUp->titleOfSelectedItem(), "b");
+    EXPECT_TRUE(popUp->itemAtIndex(11)->submenu());
+    EXPECT_EQ(popUp->itemAtIndex(11)->tag(), table().indexOfColumn(c.get()));
+
+    // Closed, the pop-up shows the column alone, marked as inside a group; the
+    // tool tip gives its group path.
+    popUp->menuClosed();
+    EXPECT_EQ(popUp->titleOfSelectedItem(), "b");
+    EXPECT_EQ(popUp->selectedItem()->imageName(), "Indent 1");
+    sel->setStoredToolTip("The values");
+    EXPECT_EQ(sel->toolTipText(), "The values\nA\n    B\n        b");
+
+    // The context submenu lists "Nothing" first and checks the chosen column.
+    platform::Menu context("Context");
+    std::shared_ptr<platform::Menu> sub = sel->addToContextMenu(context, "Values");
+    EXPECT_EQ(context.itemAtIndex(0)->submenu(), sub);
+    EXPECT_EQ(sub->title(), "Context Menu");
+    sub->open();
+    ASSERT_GT(sub->numberOfItems(), 2);
+    EXPECT_EQ(sub->itemAtIndex(0)->title(), "Nothing");
+    const int checked = sub->indexOfItemWithTitle("b");
+    EXPECT_EQ(sub->itemAtIndex(checked)->state(), 1);
+    EXPECT_EQ(sub->itemAtIndex(0)->state(), 0);
+}
+
+TEST_F(ColumnMenus, TheToolTipNamesUntitledGroups) {
+    groupStart("");
+    groupStart("Inner");
+    auto in = numbers("x2", {"1"});
+    groupEnd();
+    groupEnd();
+    sel->setSelectedColumn(in.get());
+    EXPECT_EQ(sel->toolTipText(), "(Untitled Group)\n    Inner\n        x2");
+    sel->setStoredToolTip("Tip");
+    EXPECT_EQ(sel->toolTipText(), "Tip\n(Untitled Group)\n    Inner\n        x2");
+    sel->setSelectedColumn(nullptr);
+    EXPECT_EQ(sel->toolTipText(), "Tip");
+}
+
+TEST_F(ColumnMenus, ChoicesRecordOneStepAndExplainRefusedColumns) {
+    const int changes = owner->changes;
+    choose("x");
+    EXPECT_EQ(sel->selectedColumn(), x.get());
+    EXPECT_EQ(owner->changes, changes + 1);
+    EXPECT_EQ(doc.undo.undoActionName(), "Column Change");
+    EXPECT_EQ(popUp->titleOfSelectedItem(), "x");
+    const int recorded = owner->recorded;
+    choose("x");  // already chosen: nothing
+    EXPECT_EQ(owner->recorded, recorded);
+
+    // A text column is chosen (red) and explained; so is the row number.
+    choose("s");
+    EXPECT_EQ(sel->storedIndex(), 2);
+    EXPECT_EQ(sel->selectedColumn(), nullptr);
+    EXPECT_TRUE(KRFloatingAlert::text().starts_with("This column is a text column."));
+    choose(rowNumber);
+    EXPECT_EQ(KRFloatingAlert::text(),
+              "This column is the row number, and is not allowed as a selection here.\nThis column is different from "
+              "other columns in that it does not have a length.");
+    doc.undo.undo();
+    EXPECT_EQ(sel->storedIndex(), 2);
+
+    // Locked by a client, or read-only: the old choice shows again.
+    owner->locked = true;
+    choose("d");
+    EXPECT_EQ(KRFloatingAlert::text(), "Locked");
+    EXPECT_EQ(KRFloatingAlert::width(), 70);
+    EXPECT_EQ(sel->storedIndex(), 2);
+    owner->locked = false;
+    doc.readOnly = true;
+    choose("d");
+    EXPECT_EQ(sel->storedIndex(), 2);
+    EXPECT_EQ(popUp->titleOfSelectedItem(), "s");
+}
+
+TEST_F(ColumnMenus, TheOwnersViewsFollowTheChosenColumnsKind) {
+    auto first = std::make_shared<platform::View>();
+    auto other = std::make_shared<platform::View>();
+    auto kinds = std::make_shared<platform::TabView>();
+    for (const char* tab : {"Rest", "Date", "String"}) kinds->addTab(std::string(tab));
+    auto firstOrOther = std::make_shared<platform::TabView>();
+    firstOrOther->addTab(std::string("First"));
+    firstOrOther->addTab(std::string("Other"));
+    auto panelTemplate = std::make_shared<KRColumnSelectorController>();
+    panelTemplate->setFirstView(first);
+    panelTemplate->setOtherThanFirstView(other);
+    panelTemplate->setTypeSpecificViews(kinds);
+    panelTemplate->setFirstOrOtherViews(firstOrOther);
+    panelTemplate->setPopUpMenu(popUp);
+    sel->moveUIFrom(panelTemplate.get());
+    EXPECT_EQ(popUp->target(), sel.get());
+    sel->updateViewsNow();
+    EXPECT_FALSE(first->isHidden());
+    EXPECT_TRUE(other->isHidden());
+    EXPECT_EQ(firstOrOther->indexOfSelectedTab(), 0);
+    EXPECT_EQ(kinds->indexOfSelectedTab(), 0);  // "Nothing": the rest
+
+    sel->shouldAllowStringColumns();
+    const struct {
+        KRColumnLink* column;
+        int tab;
+    } cases[] = {{x.get(), 0}, {s.get(), 2}, {d.get(), 1}};
+    for (const auto& c : cases) {
+        sel->setSelectedColumn(c.column);
+        EXPECT_EQ(kinds->indexOfSelectedTab(), c.tab) << c.column->name();
+        EXPECT_TRUE(first->isHidden());
+        EXPECT_FALSE(other->isHidden());
+        EXPECT_EQ(firstOrOther->indexOfSelectedTab(), 1);
+    }
+    // A kind without a tab.
+    auto onlyDates = std::make_shared<platform::TabView>();
+    onlyDates->addTab(std::string("Date"));
+    sel->setTypeSpecificViews(onlyDates);
+    sel->setSelectedColumn(x.get());
+    EXPECT_TRUE(received("Type not found"));
+
+    // Another class's template is refused; letting go takes the pop-up and the views.
+    auto notAColumnSetting = std::make_shared<KRGroupSelectorController>();
+    sel->moveUIFrom(notAColumnSetting.get());
+    EXPECT_TRUE(received("Wrong type - KRColumnSelectorController"));
+    sel->disconnectUI();
+    EXPECT_FALSE(sel->hasConnectedUI());
+    EXPECT_EQ(popUp->numberOfItems(), 0);
+    EXPECT_EQ(popUp->target(), nullptr);
+}
+
+TEST_F(ColumnMenus, ColumnsAreDraggedOutAndDroppedOn) {
+    // Out: a beep without a column; the column's drag type otherwise, cleared afterwards.
+    platform::Event commandPress;
+    commandPress.modifierFlags = platform::ModifierFlags::kCommand;
+    popUp->click(commandPress);
+    EXPECT_EQ(platform::Application::beepCount(), 1);
+    sel->setSelectedColumn(x.get());
+    const int drags = platform::DragSession::dragCount();
+    EXPECT_FALSE(popUp->click(commandPress));
+    EXPECT_EQ(platform::DragSession::dragCount(), drags + 1);
+    EXPECT_TRUE(platform::Pasteboard::dragPasteboard()->types().empty());
+
+    // In: from another column pop-up or the list; never from itself.
+    auto otherPopUp = std::make_shared<KRColumnSelectorMenu>();
+    EXPECT_FALSE(popUp->draggingEntered(d.get(), popUp.get()));
+    EXPECT_TRUE(popUp->draggingEntered(d.get(), otherPopUp.get()));
+    EXPECT_TRUE(popUp->drawDragBorder());
+    EXPECT_EQ(popUp->dragBorderRect().x, 4);
+    popUp->draggingExited();
+    EXPECT_FALSE(popUp->drawDragBorder());
+    const int recorded = owner->recorded;
+    EXPECT_TRUE(popUp->performDragOperation(x.get(), otherPopUp.get()));  // already chosen
+    EXPECT_EQ(owner->recorded, recorded);
+    EXPECT_TRUE(popUp->performDragOperation(d.get(), otherPopUp.get()));
+    EXPECT_EQ(sel->selectedColumn(), d.get());
+    EXPECT_EQ(doc.undo.undoActionName(), "Change Column");
+    EXPECT_EQ(popUp->titleOfSelectedItem(), "d");
+    doc.undo.undo();
+    EXPECT_EQ(sel->selectedColumn(), x.get());
+    doc.readOnly = true;
+    EXPECT_FALSE(popUp->performDragOperation(d.get(), otherPopUp.get()));
+    EXPECT_EQ(sel->selectedColumn(), x.get());
+}
+
+TEST_F(ColumnMenus, LingeringOnAnItemShowsTheArrowAfterAPause) {
+    platform::RunLoop::TestClock clock;
+    popUp->click(platform::Event());
+    platform::Menu& menu = *popUp->menu();
+    sel->menuWillHighlightItem(menu, menu.itemAtIndex(3).get());
+    clock.advance(std::chrono::milliseconds(1000));
+    sel->menuWillHighlightItem(menu, menu.itemAtIndex(5).get());  // moved before the pause ended: waits again
+    clock.advance(std::chrono::milliseconds(1000));
+    EXPECT_FALSE(sel->shouldShowArrow());
+    clock.advance(std::chrono::milliseconds(600));
+    EXPECT_TRUE(sel->shouldShowArrow());
+    popUp->menuClosed();  // closing ends the hover
+    EXPECT_FALSE(sel->shouldShowArrow());
+    EXPECT_FALSE(KRFloatingArrow::isShown());
 }

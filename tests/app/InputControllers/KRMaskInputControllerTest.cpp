@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorMenu.h"
 #include "app/InputControllers/KRFunctionInputController.h"
 #include "app/InputControllers/KRMaskInputControllerSingleEntry.h"
 #include "app/InputControllers/KRMaskOperation.h"
@@ -15,7 +16,11 @@
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Utilities/Caches/KRCacheOnDiskIfNeeded.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
@@ -453,4 +458,100 @@ TEST_F(Masks, TheFuzzSeedsReadComputeAndSaveAgain) {
         ++seeds;
     }
     EXPECT_GE(seeds, 6);
+}
+
+// ---- the settings panel ----
+
+namespace {
+// A panel: the mask's inline view in a holder with a label above it and a
+// view that grows with the lines.
+struct MaskPanel : Masks {
+    MaskPanel() {
+        KRFloatingAlert::resetForTesting();
+        holder->setFrame({0, 0, 400, 200});
+        inlineView->setFrame({250, 100, 150, 40});
+        label->setFrame({0, 160, 100, 20});
+        holder->addSubview(inlineView);
+        holder->addSubview(label);
+        grows->setFrame({0, 0, 400, 300});
+        auto panelTemplate = std::make_shared<KRMaskInputController>();
+        panelTemplate->setInlineView(inlineView);
+        panelTemplate->setViewToResizeForMaskEntry(grows);
+        panelTemplate->setPopUpMenu(popUp);
+        mask->moveUIFrom(panelTemplate.get());
+    }
+    std::shared_ptr<platform::View> holder = std::make_shared<platform::View>();
+    std::shared_ptr<platform::View> inlineView = std::make_shared<platform::View>();
+    std::shared_ptr<platform::View> label = std::make_shared<platform::View>();
+    std::shared_ptr<platform::View> grows = std::make_shared<platform::View>();
+    std::shared_ptr<KRColumnSelectorMenu> popUp = std::make_shared<KRColumnSelectorMenu>();
+    std::shared_ptr<KRDataColumnSpecified> x = numbers("x", {"1", "2"});
+    std::shared_ptr<KRDataColumnString> s = texts("s", {"a"});
+};
+}  // namespace
+
+TEST_F(MaskPanel, EachLineIsARowBelowTheFirstAndThePanelFollowsTheirNumber) {
+    KRMaskInputControllerSingleEntry& first = line(0);
+    ASSERT_TRUE(first.detailView());
+    EXPECT_EQ(first.tag(), 1);  // the type pop-up keeps the test
+    EXPECT_EQ(first.maskType().popUpMenu()->selectedTag(), 1);
+    EXPECT_EQ(first.detailView()->superview(), inlineView.get());
+    EXPECT_EQ(popUp->target(), &first.maskColumn());
+    EXPECT_TRUE(first.viewToHide()->isHidden());  // no column yet
+    EXPECT_TRUE(first.plusButton()->isHidden());
+    first.maskColumn().setSelectionRecordUndo(at(*x), false);
+    EXPECT_FALSE(first.viewToHide()->isHidden());
+    EXPECT_FALSE(first.plusButton()->isHidden());
+
+    first.plusButton()->click();  // a line after the first
+    ASSERT_EQ(mask->lines().size(), 2u);
+    KRMaskInputControllerSingleEntry& second = line(1);
+    std::shared_ptr<platform::View> row = second.containingView();
+    EXPECT_EQ(row->superview(), holder.get());
+    EXPECT_EQ(row->frame().x, inlineView->frame().x - 210);
+    EXPECT_EQ(row->frame().y, inlineView->frame().y - 24);
+    EXPECT_EQ(grows->frame().height, 324);
+    EXPECT_EQ(label->frame().y, 184);  // above the dividing line: moved up
+    EXPECT_EQ(second.andOrField()->stringValue(), "and:");
+    EXPECT_TRUE(second.viewToHide()->isHidden());
+
+    second.minusButton()->click();
+    ASSERT_EQ(mask->lines().size(), 1u);
+    EXPECT_EQ(row->superview(), nullptr);
+    EXPECT_EQ(grows->frame().height, 300);
+    EXPECT_EQ(label->frame().y, 160);
+    undo();  // the line and its row come back
+    ASSERT_EQ(mask->lines().size(), 2u);
+    EXPECT_EQ(line(1).containingView()->superview(), holder.get());
+    EXPECT_EQ(grows->frame().height, 324);
+
+    // Read-only: the buttons do nothing. Letting go of the panel keeps the lines.
+    doc.readOnly = true;
+    line(1).minusButton()->click();
+    EXPECT_EQ(mask->lines().size(), 2u);
+    mask->disconnectUI();
+    EXPECT_FALSE(line(0).hasConnectedUI());
+    EXPECT_FALSE(line(1).hasConnectedUI());
+    EXPECT_EQ(mask->lines().size(), 2u);
+}
+
+TEST_F(MaskPanel, AColumnOfTheWrongKindIsExplainedNextToTheTypeMenu) {
+    KRMaskInputControllerSingleEntry& first = line(0);
+    first.maskType().setTagRecordUndo(1, false);  // a range test
+    first.maskColumn().setSelectionRecordUndo(at(*s), false);
+    first.userSelectedANewColumn(first.maskColumn());
+    EXPECT_EQ(KRFloatingAlert::text(),
+              "The current mask type requires the column to a numerical column.  The column is a text column, so all "
+              "entries will be masked out.");
+    first.maskType().setTagRecordUndo(4, false);  // a pattern suits a text column
+    KRFloatingAlert::resetForTesting();
+    first.validateMenuForInputTagWasSelected(nullptr, first.maskType(), 1);
+    EXPECT_FALSE(KRFloatingAlert::isShown()) << KRFloatingAlert::text();
+
+    // Another class gives its views to no line.
+    auto other = std::make_shared<KRMenuInputController>();
+    first.moveUIFrom(other.get());
+    EXPECT_TRUE(app_test::received("Wrong type - KRMaskInputControllerSingleEntry"));
+    mask->moveUIFrom(other.get());
+    EXPECT_TRUE(app_test::received("Wrong type - KRMaskInputController"));
 }

@@ -10,6 +10,7 @@
 #include "app/DrawCenters/Graph/Commands/KRMultipleLinesSingleLine.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/InputControllers/KRInputController.h"
+#include "app/InputControllers/KRMaskInputController.h"
 #include "app/Streaming/KRStreamingDebugWindow.h"
 #include "app/Streaming/KRStreamingSettings.h"
 #include "app/Variables/KRVariable.h"
@@ -217,10 +218,21 @@ TEST_F(Commands, AddNeedsACommandWithEntries) {
     documentWithPlot();
     runSteps({
         {"add line", "error: Invalid add command"},
-        {"add mask", "error: Not finished yet."},
         {"add mask 3", "error: index out of bounds"},
+        {"add mask 1", "error: the first mask line stays first"},
         {"add masks", "error: Invalid argument to add."},
+        {"add mask", "Added a mask line"},
+        {"add mask 2", "Added a mask line"},
+        {"add mask 4", "Added a mask line"},
+        {"add mask 6", "error: index out of bounds"},
     });
+    // Three lines more, undone by the document's undo; the focus stays on the command.
+    auto* mask = dynamic_cast<KRMaskInputController*>(engine->currentCommand()->objectWithName("Mask"));
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->maskEntries().size(), 4u);
+    EXPECT_EQ(resultOf("focus on mask 4"), "Set focus inside command");
+    document()->undoManager()->undo();
+    EXPECT_LT(mask->maskEntries().size(), 4u);
     send("focus on column x\n");
     EXPECT_EQ(resultOf("add mask"), "error: no mask for this command");
 }

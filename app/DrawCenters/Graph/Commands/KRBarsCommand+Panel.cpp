@@ -3,6 +3,7 @@
 // show only while error bars are drawn) and the mini panel with the line
 // style, the bar type and the fill.
 #include "app/DrawCenters/Graph/Commands/KRBarsCommand.h"
+#include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -18,6 +19,11 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+// The row of a bars command shows this panel while open.
+[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRBarsCommand>();
+}  // namespace
 
 namespace {
 // The height of the two error views together.

@@ -205,7 +205,7 @@ double KRBarsCommand::valueForSliderForRangeProposedValue(KRNumberInputControlle
 
 KRColumnLink* KRBarsCommand::columnUsedWithScheme(KRInputController&) { return colorBasedOn_->selectedColumn(); }
 
-void KRBarsCommand::variableSelectorCreated(KRVariableSelectorController& selector, KRVariable* variable) {
+void KRBarsCommand::variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) {
     if (&selector != colorScheme_.get() || !variable) return;
     if (auto* scheme = dynamic_cast<KRColorScheme*>(variable)) {
         scheme->setContentFromColumn(dynamic_cast<AmbrelColumn*>(colorBasedOn_->selectedColumn()));

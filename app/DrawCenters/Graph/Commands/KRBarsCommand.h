@@ -25,6 +25,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRBarsGeometry.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/InputControllers/KRVariableSelectorOwner.h"
 #include "app/InputControllers/KRMenuInputController.h"
 
 namespace platform {
@@ -48,7 +49,7 @@ class KRVariableSelectorController;
 class VQContainerPlot1D;
 class VQDrawingStyleCurve;
 
-class KRBarsCommand : public KRDrawingCommand {
+class KRBarsCommand : public KRDrawingCommand, public KRVariableSelectorOwner {
 public:
     using PlotPtr = std::shared_ptr<VQContainerPlot1D>;
     using Group = std::shared_ptr<VQDrawingGroup>;
@@ -84,7 +85,7 @@ public:
     KRColumnLink* columnUsedWithScheme(KRInputController& input) override;
     // A variable the Color Scheme selector made: a colour scheme is filled
     // from the Color From column; another kind is reported.
-    void variableSelectorCreated(KRVariableSelectorController& selector, KRVariable* variable);
+    void variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) override;
     void userSelectedANewColumn(KRColumnSelectorController& selector) override;
     bool usesMask() const;
     bool barsAlongX() const;
@@ -221,6 +222,8 @@ public:
     void disconnectFromMiniView() override;
     const std::optional<MiniViews>& miniViews() const { return miniViews_; }
     void containingView();
+    // The panel once made; its row shows it while open.
+    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     bool panelExists() const { return panelView_ != nullptr; }
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;

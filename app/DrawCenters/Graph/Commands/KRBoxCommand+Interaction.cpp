@@ -271,7 +271,7 @@ KRColumnLink* KRBoxCommand::columnUsedWithScheme(const KRVariableLink* variable)
     return variable && variable == fillScheme_->variable() ? fillVariable_->selectedColumn() : nullptr;
 }
 
-void KRBoxCommand::variableSelectorCreated(KRVariableSelectorController& selector, KRVariable* variable) {
+void KRBoxCommand::variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) {
     if (&selector != fillScheme_.get()) {
         VQMessageCenter::addMessage(std::nullopt);
         return;

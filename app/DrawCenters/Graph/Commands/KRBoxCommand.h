@@ -28,6 +28,7 @@
 #include "app/DrawCenters/Graph/Commands/KRBoxGroups.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
+#include "app/InputControllers/KRVariableSelectorOwner.h"
 #include "app/InputControllers/KRMenuInputController.h"
 
 class KRButtonInputController;
@@ -51,7 +52,7 @@ class VQDrawingPathFromObj;
 class VQDrawingStyleCurve;
 class VQ1DAdezDrawingInfo;
 
-class KRBoxCommand : public KRDrawingCommand {
+class KRBoxCommand : public KRDrawingCommand, public KRVariableSelectorOwner {
 public:
     // "Box Type" tags.
     enum BoxType : int32_t { kBoxAndWhisker = 1, kHistogram = 2, kProbabilityHistogram = 3, kPoints = 4,
@@ -291,7 +292,7 @@ public:
     using KRDrawingCommand::columnUsedWithScheme;
     KRColumnLink* columnUsedWithScheme(const KRVariableLink* variable) const;
     // A colour scheme made from the "Fill Scheme" selector takes its entries from the "Fill Color Variable" column.
-    void variableSelectorCreated(KRVariableSelectorController& selector, KRVariable* variable);
+    void variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) override;
     // The warning when the interval's point does not match its method.
     void validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
                                             int32_t previousTag) override;

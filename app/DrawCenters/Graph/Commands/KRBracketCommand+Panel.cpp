@@ -2,12 +2,18 @@
 // use from a fresh twin whose controls the bracket takes over.
 #include "app/DrawCenters/Graph/Commands/KRBracketCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
+#include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
+
+namespace {
+// The row of a bracket command shows this panel while open.
+[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRBracketCommand>();
+}  // namespace
 
 void KRBracketCommand::containingView() {
     if (panelExists()) return;

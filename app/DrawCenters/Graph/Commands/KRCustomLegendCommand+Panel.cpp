@@ -4,6 +4,7 @@
 #include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntrySources.h"
+#include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRVariableLink.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "platform/UI/Button.h"
@@ -11,6 +12,11 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 #include "shared/Support/ViewList/VQViewList.h"
+
+namespace {
+// The row of a customlegend command shows this panel while open.
+[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRCustomLegendCommand>();
+}  // namespace
 
 namespace {
 // The add actions of the pop-up's items 2 to 7, in that order.

@@ -92,6 +92,8 @@ public:
 
     // ---- the settings view (+Panel.cpp) ----
     void containingView();
+    // The panel once made; its row shows it while open.
+    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     bool viewExists() const { return panelView_ != nullptr; }
     bool viewExists() override { return panelView_ != nullptr; }
     void clearView() override;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
+#include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -25,6 +26,16 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+// The row of a fit command shows the main part of its panel while open.
+[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::add([](DataDrawingCommand& command) {
+    auto* kind = dynamic_cast<KRFitCommand*>(&command);
+    if (!kind) return std::shared_ptr<platform::View>();
+    kind->containingView();
+    return kind->panel()->main;
+});
+}  // namespace
 
 namespace {
 

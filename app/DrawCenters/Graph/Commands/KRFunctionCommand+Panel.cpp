@@ -4,6 +4,7 @@
 // panel with the line type, the interval and the function.
 #include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFunctionSingleConstant.h"
+#include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRFunctionInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
@@ -13,6 +14,11 @@
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+// The row of a function command shows this panel while open.
+[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRFunctionCommand>();
+}  // namespace
 
 namespace {
 // The height of an empty list of rows, which is hidden.

@@ -2,8 +2,10 @@
 // twin whose controls the command takes over, with the statistics table
 // whose data source is the command) and its compact row in the command list.
 #include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
+#include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorMenu.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -15,6 +17,16 @@
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+// The row of a histogram command shows the main part of its panel while open.
+[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::add([](DataDrawingCommand& command) {
+    auto* kind = dynamic_cast<KRHistogramCommand*>(&command);
+    if (!kind) return std::shared_ptr<platform::View>();
+    kind->containingView();
+    return kind->panel()->view;
+});
+}  // namespace
 
 void KRHistogramCommand::containingView() {
     if (panelExists()) return;
@@ -30,7 +42,7 @@ void KRHistogramCommand::containingView() {
     panel.statisticsTable = std::make_shared<platform::View>();
     twin->panel_ = std::move(panel);
     for (KRColumnSelectorController* c : {twin->data_.get(), twin->weight_.get(), twin->hoverNames_.get()})
-        c->setPopUpMenu(std::make_shared<platform::PopUpButton>());
+        c->setPopUpMenu(std::make_shared<KRColumnSelectorMenu>());
     moveUIFrom(twin.get());
 }
 
@@ -46,10 +58,7 @@ void KRHistogramCommand::moveUIFrom(KRDependencyBase* other) {
     const std::pair<KRColumnSelectorController*, KRColumnSelectorController*> columns[] = {
         {data_.get(), twin->data_.get()}, {weight_.get(), twin->weight_.get()},
         {hoverNames_.get(), twin->hoverNames_.get()}};
-    for (auto [mine, theirs] : columns) {
-        mine->setPopUpMenu(theirs->popUpMenu());
-        theirs->setPopUpMenu(nullptr);
-    }
+    for (auto [mine, theirs] : columns) mine->moveUIFrom(theirs);
     const std::pair<KRInputController*, KRInputController*> inputs[] = {
         {&fill_->fillStyle(), &twin->fill_->fillStyle()},
         {lineStyle_.get(), twin->lineStyle_.get()},
@@ -79,7 +88,7 @@ void KRHistogramCommand::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRHistogramCommand::disconnectUI() {
-    for (KRColumnSelectorController* c : {data_.get(), weight_.get(), hoverNames_.get()}) c->setPopUpMenu(nullptr);
+    for (KRColumnSelectorController* c : {data_.get(), weight_.get(), hoverNames_.get()}) c->disconnectUI();
     for (KRDependencyBase* input : std::initializer_list<KRDependencyBase*>{
              &fill_->fillStyle(), lineStyle_.get(), barType_.get(), spacedBarWidth_.get(), orientation_.get(),
              spacing_.get(), stepSize_.get(), cropValues_.get(), units_.get(), cdf_.get(), legend_.get(),

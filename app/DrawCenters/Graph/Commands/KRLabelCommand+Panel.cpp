@@ -6,6 +6,7 @@
 #include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColorSelectorView.h"
 #include "app/InputControllers/KRFontInputController.h"
@@ -16,6 +17,11 @@
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+// The row of a label command shows this panel while open.
+[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRLabelCommand>();
+}  // namespace
 
 namespace {
 // A pop-up with the menu's items, the current one selected.

@@ -11,6 +11,7 @@
 #include "app/DrawCenters/Graph/Commands/KRStoredValueCheck.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
+#include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -26,6 +27,11 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/ViewList/VQViewList.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
+
+namespace {
+// The row of a multiplelines command shows this panel while open.
+[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRMultipleLinesCommand>();
+}  // namespace
 
 namespace {
 

@@ -237,6 +237,8 @@ public:
 
     // ---- the settings panel (KRMultipleLinesCommand.cpp) ----
     void containingView();
+    // The panel once made; its row shows it while open.
+    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     bool panelExists() const { return panelView_ != nullptr; }
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;

@@ -52,7 +52,7 @@ KRColumnLink* KRRangeCommand::columnUsedWithScheme(KRInputController& input) {
     return &input == colorSchemeNew_.get() ? colorBasedOn_->selectedColumn() : nullptr;
 }
 
-void KRRangeCommand::variableSelectorCreated(KRVariableSelectorController& selector, KRVariable* variable) {
+void KRRangeCommand::variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) {
     if (&selector != colorSchemeNew_.get()) {
         VQMessageCenter::addMessage(std::nullopt);
         return;

@@ -4,13 +4,20 @@
 // scheme entry.
 #include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
+#include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorMenu.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
+
+namespace {
+// The row of a range command shows this panel while open.
+[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRRangeCommand>();
+}  // namespace
 
 namespace {
 // The mask tabs: the row mask for intervals from columns, none otherwise.
@@ -28,7 +35,7 @@ void KRRangeCommand::containingView() {
     KRGiveInputViews(twin->fillType_->fillStyle());
     for (KRColumnSelectorController* c : {twin->xStart_.get(), twin->xEnd_.get(), twin->yStart_.get(),
                                           twin->yEnd_.get(), twin->colorBasedOn_.get()})
-        c->setPopUpMenu(std::make_shared<platform::PopUpButton>());
+        c->setPopUpMenu(std::make_shared<KRColumnSelectorMenu>());
     twin->panelView_ = std::make_shared<platform::View>();
     twin->viewForMask_ = std::make_shared<platform::TabView>();
     twin->viewForMask_->addTab(std::string("Column"), "Column");
@@ -45,10 +52,7 @@ void KRRangeCommand::moveUIFrom(KRDependencyBase* other) {
         {xStart_.get(), twin->xStart_.get()}, {xEnd_.get(), twin->xEnd_.get()},
         {yStart_.get(), twin->yStart_.get()}, {yEnd_.get(), twin->yEnd_.get()},
         {colorBasedOn_.get(), twin->colorBasedOn_.get()}};
-    for (auto [mine, theirs] : columns) {
-        mine->setPopUpMenu(theirs->popUpMenu());
-        theirs->setPopUpMenu(nullptr);
-    }
+    for (auto [mine, theirs] : columns) mine->moveUIFrom(theirs);
     // The fill's type menu first: the fill itself hands over nothing.
     if (KRMenuInputController& theirs = twin->fillType_->fillStyle(); theirs.hasConnectedUI())
         fillType_->fillStyle().moveUIFrom(&theirs);
@@ -66,7 +70,7 @@ void KRRangeCommand::disconnectUI() {
     KRDisconnectInputViews(*this);
     fillType_->fillStyle().disconnectUI();
     for (KRColumnSelectorController* c : {xStart_.get(), xEnd_.get(), yStart_.get(), yEnd_.get(), colorBasedOn_.get()})
-        c->setPopUpMenu(nullptr);
+        c->disconnectUI();
     panelView_.reset();
     viewForMask_.reset();
     viewForColorPicker_.reset();

@@ -20,6 +20,7 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRangeIntervals.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
+#include "app/InputControllers/KRVariableSelectorOwner.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Support/Misc/Container/VQColor.h"
@@ -43,7 +44,7 @@ class TabView;
 class View;
 }  // namespace platform
 
-class KRRangeCommand : public KRDrawingCommand {
+class KRRangeCommand : public KRDrawingCommand, public KRVariableSelectorOwner {
 public:
     enum Kind : int32_t { kEverything = 1, kMinMax = 2, kStartStride = 3, kColumns = 4, kCalendar = 5 };
     static constexpr int64_t kMaxRectangles = 600000;
@@ -166,7 +167,7 @@ public:
     KRColumnLink* columnUsedWithScheme(KRInputController& input) override;
     // A scheme made from the "Color Scheme" menu starts with suggestions
     // from the "Color From" column; other kinds are not made here.
-    void variableSelectorCreated(KRVariableSelectorController& selector, KRVariable* variable);
+    void variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) override;
     // A colour ramp newly chosen in "Color Scheme" while "Color From" holds
     // a column that is not of numbers gets an alert at the column's menu.
     void schemeChoiceChanged();
@@ -190,6 +191,8 @@ public:
     // over, with the mask tabs ("Column", "Constant") and the colour-scheme
     // view that the fill menu shows for tag 100.
     void containingView();
+    // The panel once made; its row shows it while open.
+    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
     bool panelExists() const { return panelView_ != nullptr; }
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;

@@ -4,11 +4,17 @@
 #include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand_SingleMask.h"
+#include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "shared/Support/ViewList/VQViewList.h"
+
+namespace {
+// The row of a region command shows this panel while open.
+[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRRegionCommand>();
+}  // namespace
 
 namespace {
 // The list keeps this much room on either side of its rows.

@@ -2,7 +2,13 @@
 // from a fresh twin whose controls the command takes over.
 #include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/DrawCenters/Graph/Commands/KRStockCommand.h"
+#include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "platform/UI/View.h"
+
+namespace {
+// The row of a stock command shows this panel while open.
+[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRStockCommand>();
+}  // namespace
 
 void KRStockCommand::containingView() {
     if (panelExists()) return;

@@ -170,9 +170,11 @@ void KRViewOfGraph::carryOutButton(Button button) {
 }
 
 std::vector<std::string> KRViewOfGraph::graphDragTypes() const {
-    const AmbrelDocument* doc = document();
+    AmbrelDocument* doc = document();
     const std::string s = doc ? std::to_string(doc->serialNumber()) : std::string("0");
-    return {"KRSingleGraph-" + s, "KRGraphForCommand-" + s};
+    // The graphs' command lists name their document as its link does.
+    const std::string link = doc ? std::to_string(static_cast<KRDocumentLink*>(doc)->documentSerialNumber()) : "0";
+    return {"KRSingleGraph-" + s, "KRGraphForCommand-" + link};
 }
 
 void KRViewOfGraph::startGraphDrag(const platform::Event& event) {

@@ -169,6 +169,52 @@ TEST_F(DropFixture, FilesDroppedOnTheShownCommandListBecomeItsRowsInOneUndoStep)
     list.disconnectViewList();
 }
 
+// A graph of the strip dragged onto the shown command list becomes an image
+// of that graph at the drop line, in one undo step.
+TEST_F(DropFixture, AGraphDraggedFromTheStripOntoTheShownCommandListBecomesItsImage) {
+    auto other = doc.addGraph();
+    auto window = std::make_shared<platform::Window>();
+    auto scroll = std::make_shared<platform::ScrollView>();
+    auto viewList = std::make_shared<VQViewList>();
+    window->setFrame({100, 100, 320, 600});
+    window->setContentView(scroll);
+    scroll->setFrame({0, 0, 320, 600});
+    scroll->setContentSize(320, 600);
+    scroll->setDocumentView(viewList);
+    VQDraggableViewsController& list = graph->commandController();
+    list.connectViewList(viewList);
+    list.forceViewReset();
+
+    // The types a thumbnail of this document puts on its drag pasteboard.
+    const std::string serial = std::to_string(doc.documentSerialNumber());
+    auto drag = platform::Pasteboard::dragPasteboard();
+    drag->declareTypes({"KRSingleGraph-" + serial, "KRGraphForCommand-" + serial});
+    drag->setStringForType("Graph", "KRGraphForCommand-" + serial);
+    struct Source : platform::DraggingSource {
+        unsigned draggingSourceOperationMaskForLocal(bool) override { return platform::DragOperation::kEvery; }
+    } source;
+    DraggedThumbnail thumbnail(other.get());
+    auto play = [&] {
+        platform::DragSession::scriptNextDrag(
+            {{viewList.get(), viewList->convertPointToView({10, viewList->height() - 1}, nullptr)}},
+            platform::DragEnding::Drop);
+        platform::DragSession::run(thumbnail, &source, nullptr, {0, 0}, drag);
+    };
+    play();
+    ASSERT_EQ(graph->commandList().size(), start + 1);
+    ASSERT_NE(imageAt(start), nullptr);
+    EXPECT_EQ(imageAt(start)->selectedGraph(), other.get());
+    EXPECT_EQ(list.numberOfControllers(), static_cast<int64_t>(start + 1));
+    doc.undo.undo();
+    EXPECT_EQ(graph->commandList().size(), start);
+
+    // Another document's graph types are not taken.
+    drag->declareTypes({"KRGraphForCommand-" + std::to_string(doc.documentSerialNumber() + 1)});
+    play();
+    EXPECT_EQ(graph->commandList().size(), start);
+    list.disconnectViewList();
+}
+
 TEST_F(DropFixture, ADraggedGraphIsShownUnlessItWouldReadItself) {
     auto other = doc.addGraph();
     auto drag = platform::Pasteboard::dragPasteboard();

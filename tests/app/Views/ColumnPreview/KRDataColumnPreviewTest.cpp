@@ -8,6 +8,7 @@
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
 #include "app/MBSources/Columns/MBDataColumn.h"
+#include "app/MBSources/Commands/MBBarsCommand.h"
 #include "app/MBSources/MBController.h"
 #include "app/Views/KRDrawingView.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
@@ -171,6 +172,30 @@ TEST_F(PreviewTest, RowNumbersAndNumberColumnsShowTheLineTemplateSkippingText) {
     EXPECT_TRUE(preview->openButton().isEnabled());
     EXPECT_EQ(preview->controller()->dataColumnAtIndex(2)->name(), "b");
     EXPECT_EQ(numbersIn(*preview->controller()->dataColumnAtIndex(3)), (std::vector<double>{5, 6}));
+}
+
+// A text column and k number columns: the bars template with one bar row
+// per number column, each reading its copied column.
+TEST_F(PreviewTest, ATextAndNumberColumnsShowBarsWithOneRowPerNumberColumn) {
+    texts(*doc, "name", {"a", "b", "c"});
+    for (int k = 1; k <= 3; ++k) numbers(*doc, "v" + std::to_string(k), {"1", "2", std::to_string(k)});
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        std::vector<int64_t> selected{1};
+        for (int i = 1; i <= k; ++i) selected.push_back(1 + i);
+        table().selectColumnNumbers(selected);
+        if (!preview->isOpen()) preview->toggleQuickLook(doc);
+        ASSERT_TRUE(preview->nameOfController());
+        EXPECT_NE(preview->nameOfController()->find("Column Look/Bars " + std::to_string(k) + ".ambrl"), std::string::npos);
+        EXPECT_TRUE(preview->openButton().isEnabled());
+        std::shared_ptr<MBBarsCommand> bars;
+        for (const auto& command : preview->controller()->drawingCommands())
+            if (auto b = std::dynamic_pointer_cast<MBBarsCommand>(command)) bars = b;
+        ASSERT_NE(bars, nullptr);
+        EXPECT_EQ(bars->howManyBars(), k);
+        EXPECT_EQ(numbersIn(*preview->controller()->dataColumnAtIndex(1 + k)),
+                  (std::vector<double>{1, 2, double(k)}));
+    }
 }
 
 TEST_F(PreviewTest, ASearchFilterCarriesOnlyTheRowsFoundIntoThePreviewAndTheOpenedDocument) {

@@ -3,9 +3,19 @@
 // pasting its mask and font through the general pasteboard with undo, the
 // error dot, the drag types of the row and a column group dropped on it.
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRStockCommand.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
 #include "app/InputControllers/KRFontInputController.h"
+#include "app/InputControllers/KRGearButton.h"
+#include "app/Views/CommandView/KRCommandView.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "app/Views/KRFloatingArrow.h"
+#include "platform/UI/PopUpMenus.h"
+#include "shared/Support/DragSupport/VQDragImage.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
@@ -30,7 +40,114 @@ struct RowFixture : PointsFixture {
     }
 };
 
+// A kind with a settings panel of its own shows that panel as the open
+// row's settings area, across the width of the row, and takes it back out
+// when the row closes.
+template <class Kind>
+std::shared_ptr<platform::View> panelOf(Kind& c) {
+    return c.panelView();
+}
+std::shared_ptr<platform::View> panelOf(KRHistogramCommand& c) { return c.panel() ? c.panel()->view : nullptr; }
+std::shared_ptr<platform::View> panelOf(KRFitCommand& c) { return c.panel() ? c.panel()->main : nullptr; }
+
+template <class Kind>
+void expectThePanelIsTheOpenRowsSettings(DataDocumentDrawingGraph& graph) {
+    auto c = DataDrawingCommand::createNewFor<Kind>(&graph);
+    SCOPED_TRACE(c->className());
+    graph.appendCommand(c);
+    ASSERT_NE(c->containingListView(), nullptr);
+    KRCommandView* box = c->rowView();
+    c->setOpen(false);
+    EXPECT_EQ(box->viewToToggle(), nullptr);
+    c->setOpen(true);
+    ASSERT_TRUE(panelOf(*c));
+    EXPECT_EQ(box->viewToToggle(), panelOf(*c));
+    EXPECT_EQ(panelOf(*c)->superview(), box);
+    EXPECT_EQ(panelOf(*c)->width(), box->width());
+    EXPECT_GT(box->height(), KRCommandView::kDefaultClosedHeight);
+    const std::shared_ptr<platform::View> panel = panelOf(*c);
+    c->setOpen(false);
+    EXPECT_EQ(box->viewToToggle(), nullptr);
+    EXPECT_EQ(panel->superview(), nullptr);
+    EXPECT_EQ(box->height(), KRCommandView::kDefaultClosedHeight);
+    c->setOpen(true);
+    EXPECT_EQ(box->viewToToggle(), panelOf(*c));
+    EXPECT_EQ(panelOf(*c)->superview(), box);
+}
+
 }  // namespace
+
+TEST_F(RowFixture, KindsWithPanelsShowThemInTheirOpenRows) {
+    expectThePanelIsTheOpenRowsSettings<KRFunctionCommand>(*graph);
+    expectThePanelIsTheOpenRowsSettings<KRStockCommand>(*graph);
+    expectThePanelIsTheOpenRowsSettings<KRRangeCommand>(*graph);
+    expectThePanelIsTheOpenRowsSettings<KRHistogramCommand>(*graph);
+    expectThePanelIsTheOpenRowsSettings<KRFitCommand>(*graph);
+    // A kind without one keeps the list of its settings.
+    graph->appendCommand(command);
+    command->containingListView();
+    command->setOpen(true);
+    ASSERT_NE(command->rowView()->viewToToggle(), nullptr);
+    EXPECT_EQ(command->rowView()->viewToToggle()->subviews().size(), command->objectNames().size());
+}
+
+TEST_F(RowFixture, TheRowsGearButtonPopsUpTheGearMenu) {
+    graph->appendCommand(command);
+    command->containingListView();
+    auto* gear = dynamic_cast<KRGearButton*>(command->row()->gear.get());
+    ASSERT_NE(gear, nullptr);
+    platform::PopUpMenus::resetForTesting();
+    std::vector<std::string> shown;
+    platform::PopUpMenus::setUser([&](platform::Menu& menu) {
+        shown = app_test::menuTitles(menu);
+        itemTitled(menu, "Enable click action")->choose();
+    });
+    const std::vector<std::string> expected = app_test::menuTitles(*command->gearMenuFor());
+    gear->mouseDown({});
+    EXPECT_EQ(platform::PopUpMenus::count(), 1);
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(command->includeClickAction()) << "the chosen entry acts on the command";
+    EXPECT_FALSE(gear->isHighlighted()) << "closed again";
+    platform::PopUpMenus::resetForTesting();
+    // A row let go of its command pops up nothing.
+    command->clearView();
+    platform::PopUpMenus::setUser([](platform::Menu&) {});
+}
+
+TEST_F(RowFixture, AnExtractedColumnOrCommandIsPointedAtInItsRow) {
+    auto window = std::make_shared<platform::Window>();
+    auto content = std::make_shared<platform::View>();
+    window->setFrame({100, 100, 400, 400});
+    window->setContentView(content);
+    KRFloatingArrow::resetForTesting();
+
+    // A column shown in the column list: the arrow points at its icon.
+    auto* shownColumn = dynamic_cast<AmbrelColumn*>(doc.dataTable.columnNumber(numbers("shown", {"1", "2"})));
+    ASSERT_NE(shownColumn, nullptr);
+    std::shared_ptr<platform::View> panel = shownColumn->containingListView();
+    ASSERT_NE(panel, nullptr);
+    content->addSubview(panel);
+    DataDrawingCommand::pointAtExtracted(shownColumn);
+    EXPECT_TRUE(KRFloatingArrow::isShown());
+    ASSERT_NE(shownColumn->imageView(), nullptr);
+    EXPECT_EQ(KRFloatingArrow::pointsAt(), shownColumn->imageView().get());
+    KRFloatingArrow::removeArrow();
+
+    // A column without a row in sight gets no arrow.
+    auto* hidden = dynamic_cast<AmbrelColumn*>(doc.dataTable.columnNumber(numbers("hidden", {"1"})));
+    DataDrawingCommand::pointAtExtracted(hidden);
+    EXPECT_FALSE(KRFloatingArrow::isShown());
+    DataDrawingCommand::pointAtExtracted(nullptr);
+    EXPECT_FALSE(KRFloatingArrow::isShown());
+
+    // A command's row: the arrow points at the row's icon.
+    graph->appendCommand(command);
+    content->addSubview(command->containingListView());
+    DataDrawingCommand::pointAtExtracted(command.get());
+    EXPECT_TRUE(KRFloatingArrow::isShown());
+    EXPECT_EQ(KRFloatingArrow::pointsAt(), command->row()->iconView.get());
+    KRFloatingArrow::resetForTesting();
+}
 
 TEST_F(RowFixture, GearMenuEndsWithTheCommonEntries) {
     graph->appendCommand(command);
