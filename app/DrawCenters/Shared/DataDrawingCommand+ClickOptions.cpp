@@ -74,3 +74,11 @@ void DataDrawingCommand::showClickOptions(platform::View* anchor) {
 void DataDrawingCommand::closeClickOptions() {
     if (std::shared_ptr<platform::Popover> popover = clickOptionsPopover_) popover->close();
 }
+
+std::shared_ptr<platform::View> DataDrawingCommand::clickOptionControl(int tag) const {
+    const std::shared_ptr<platform::View> view = viewForPopOver();
+    if (!view) return nullptr;
+    for (const auto& v : view->subviews())
+        if (auto* control = dynamic_cast<platform::Control*>(v.get()); control && control->tag() == tag) return v;
+    return nullptr;
+}

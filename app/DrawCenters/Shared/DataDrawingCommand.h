@@ -261,6 +261,8 @@ public:
     virtual void loadViewForClickOptions();
     virtual void disconnectViewForClickOptions() {}
     virtual std::shared_ptr<platform::View> viewForPopOver() const { return nullptr; }
+    // The control of the options view with the tag; none without the view or such a control.
+    std::shared_ptr<platform::View> clickOptionControl(int tag) const;
     // Shows the options in a popover at the view, or closes them when they
     // show; the view exists only while the popover does.
     void showClickOptions(platform::View* anchor);

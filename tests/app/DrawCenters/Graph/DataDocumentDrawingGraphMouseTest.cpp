@@ -269,6 +269,19 @@ TEST(DataDocumentDrawingGraphMouse, TheXTickLabelsOfferTheAxisMenusAndTheTitleIt
     EXPECT_NE(std::find(titled.begin(), titled.end(), "X Axis"), titled.end());
 }
 
+TEST(DataDocumentDrawingGraphMouse, ACategoryAxisOffersItsLabelColumnInTheMenu) {
+    Fixture f;
+    for (int axis : {0, 1}) {
+        f.main->axis(axis).ticksChoice->setTagRecordUndo(KRAxisSettings::kTicksCategories, false);
+        platform::Menu menu("Context");
+        f.main->addToContextMenuInfo(menu, axis == 0 ? "X Axis" : "Y Axis Click");
+        ASSERT_FALSE(menu.items().empty());
+        const auto& last = menu.items().back();
+        EXPECT_EQ(last->title(), "Category Labels") << axis;
+        EXPECT_TRUE(last->submenu()) << "the column choices";
+    }
+}
+
 TEST(DataDocumentDrawingGraphMouse, DraggingTheLabelsOfACroppedMainAxisSlidesTheCropInOneUndoStep) {
     Fixture f;
     f.main->axis(0).crop->setRangeStringRecordUndo("2,4", false);
