@@ -87,6 +87,8 @@ public:
 
     // ---- identity and permission ----
     int64_t serialNumber() const { return serial_; }
+    // Drag types carry it, so a drag from one document is told from another's.
+    int64_t documentSerialNumber() const override { return serial_; }
     const std::string& uuid() const { return uuid_; }
     bool isReadOnly() const override { return writeLock_ > 0; }
     std::string documentFilePath() const override { return filePath_; }

@@ -12,6 +12,7 @@
 
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Event.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Classes/VQRect.h"
@@ -67,6 +68,16 @@ public:
     // gesture (the next scroll opens a new undo step).
     void scrollWheel(double dx, double dy);
     void endScrolling() { firstChange_ = true; }
+
+    // ---- the gestures as the window receives them (+Tracking.cpp) ----
+    // A press: a right (or Control) press gives the graph's context menu; a
+    // press on the slider takes the following events until the button comes
+    // up, each drag moving the part or its end. Released outside the
+    // window, it closes (an entering event held back goes back to the queue).
+    std::shared_ptr<platform::Menu> mouseDownEvent(const platform::Event& event);
+    // A scroll and the scrolls after it are one gesture (one undo step);
+    // any other event ends it, and the window closes when the pointer left it.
+    void scrollWheelEvent(const platform::Event& event);
 
     // The half-second check: the pointer's screen location.
     void setPointerLocation(_Point2D screenPoint) { pointer_ = screenPoint; }

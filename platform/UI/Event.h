@@ -19,7 +19,19 @@
 
 namespace platform {
 
-enum class EventType { LeftMouseDown, LeftMouseUp, LeftMouseDragged, RightMouseDown, KeyDown, Other, ScrollWheel, MouseMoved };
+enum class EventType {
+    LeftMouseDown,
+    LeftMouseUp,
+    LeftMouseDragged,
+    RightMouseDown,
+    KeyDown,
+    Other,
+    ScrollWheel,
+    MouseMoved,
+    MouseEntered,
+    MouseExited,
+    FlagsChanged  // a modifier key went down or up
+};
 
 // The modifier flags, with the toolkit's bit values.
 struct ModifierFlags {

@@ -75,7 +75,8 @@ bool DataDocumentDrawingGraph::setCropFromWindow(bool x, int64_t axis, double lo
 std::shared_ptr<VQAxis> DataDocumentDrawingGraph::croppingAxisTicks(bool x, int64_t axis, const VQBoundingRange& range,
                                                                     double length) {
     KRLayoutAxis* layout = x ? layoutXAxis(axis) : layoutYAxis(axis);
-    return layout ? layout->computeTicksForRange(range, false, length) : nullptr;
+    // The slider's numbers are 9 points high, whatever the axis's own font.
+    return layout ? layout->computeTicksForRangeFontSize(range, false, length, 9) : nullptr;
 }
 
 std::optional<std::vector<KRCroppingDatedLabel>> DataDocumentDrawingGraph::croppingAxisDatedLabels(const VQAxis& ticks) {

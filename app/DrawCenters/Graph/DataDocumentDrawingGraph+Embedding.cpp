@@ -28,6 +28,9 @@ const char* eventTypeName(platform::EventType type) {
     case platform::EventType::KeyDown: return "Key Down";
     case platform::EventType::ScrollWheel: return "Scroll Wheel";
     case platform::EventType::MouseMoved: return "Mouse Moved";
+    case platform::EventType::MouseEntered: return "Mouse Entered";
+    case platform::EventType::MouseExited: return "Mouse Exited";
+    case platform::EventType::FlagsChanged: return "Flags Changed";
     case platform::EventType::Other: break;
     }
     return "Other";

@@ -82,6 +82,13 @@ VQAxis::Ptr KRMainAxisLayout::computeTicksForRange(const VQBoundingRange& range,
     return x_ ? a->computeXAxisTicksForRange(range, allowMultipleLines, length)
               : a->computeYAxisTicksForRange(range, allowMultipleLines, length);
 }
+VQAxis::Ptr KRMainAxisLayout::computeTicksForRangeFontSize(const VQBoundingRange& range, bool allowMultipleLines,
+                                                           double length, double fontSize) {
+    KRAxisSettings* a = axis();
+    if (!a) return VQAxis::createEmpty();
+    return x_ ? a->computeXAxisTicksForRangeFontSize(range, allowMultipleLines, length, fontSize)
+              : a->computeYAxisTicksForRangeFontSize(range, allowMultipleLines, length, fontSize);
+}
 // The main axis has no settings panel of its own to bring up to date.
 void KRMainAxisLayout::updateViews() {}
 

@@ -28,6 +28,8 @@ public:
     double spaceForXNumbers(bool twoLines) const override;
     double spaceForYNumbers() const override;
     VQAxis::Ptr computeTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double length) override;
+    VQAxis::Ptr computeTicksForRangeFontSize(const VQBoundingRange& range, bool allowMultipleLines, double length,
+                                             double fontSize) override;
     void updateViews() override;
 
     // The least room on the left and below, and the padding below the x titles.

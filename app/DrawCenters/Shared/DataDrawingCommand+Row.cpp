@@ -240,6 +240,8 @@ std::string DataDrawingCommand::helpAddress() const {
 void DataDrawingCommand::performAction(const std::string& action, platform::ActionSender& sender) {
     if (action == "toggleClickAction:") {
         toggleClickAction();
+    } else if (action == "showClickOptions:") {
+        showClickOptions(dynamic_cast<platform::View*>(&sender));
     } else if (action == "contextMenuExtractVariable:") {
         contextMenuExtractVariable(sender.tag());
     } else if (action == "contextMenuExtractColumn:") {

@@ -120,6 +120,7 @@ void DataDrawingCommand::containingView() {
         view.setDisclosureTriangle(row.disclosure);
     }
     if (row.nameField && row.nameField->stringValue().empty()) row.nameField->setStringValue(commandName());
+    addClickIndicator(row);
     iconChanged_ = true;
     view.setOpen(toggleIsOpen_);
     setDragAndDrop();
@@ -212,12 +213,13 @@ void DataDrawingCommand::disconnectUI() {
 
 void DataDrawingCommand::releaseRow() {
     if (!row_) return;
+    closeClickOptions();
     for (const auto& view : {std::static_pointer_cast<platform::View>(row_->exclude),
                              std::static_pointer_cast<platform::View>(row_->hide),
                              std::static_pointer_cast<platform::View>(row_->help),
                              std::static_pointer_cast<platform::View>(row_->note), row_->dotView})
         if (view) view->removeAllToolTips();
-    for (const auto& button : {row_->disclosure, row_->help, row_->note, row_->exclude, row_->hide})
+    for (const auto& button : {row_->disclosure, row_->help, row_->note, row_->exclude, row_->hide, row_->clickIndicator})
         if (button) button->setTarget(nullptr);
     if (auto* gear = dynamic_cast<RowGearButton*>(row_->gear.get())) gear->setCommand(nullptr);
     if (row_->view) row_->view->setDrawingCommand(nullptr);

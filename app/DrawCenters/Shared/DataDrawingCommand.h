@@ -38,6 +38,7 @@
 
 namespace platform {
 class Button;
+class Popover;
 class TextField;
 class ToolTipOwner;
 }  // namespace platform
@@ -249,8 +250,24 @@ public:
     std::string commentForPopupWindow() const override { return comment_.value_or(std::string()); }
     void changeCommentStringWithUndo(const std::string& text);
     bool includeClickAction() const { return includeClickAction_; }
-    void toggleClickAction() { includeClickAction_ = !includeClickAction_; }
     virtual bool allowClickAction() const { return false; }
+
+    // ---- the click action's options (+ClickOptions) ----
+    // Turns the click action on or off; turned on, its options show at the
+    // row's indicator, which shows only while the action is on.
+    void toggleClickAction();
+    // The kinds that offer click actions build their options view into
+    // viewForPopOver and let go of it again; the base has none (a report).
+    virtual void loadViewForClickOptions();
+    virtual void disconnectViewForClickOptions() {}
+    virtual std::shared_ptr<platform::View> viewForPopOver() const { return nullptr; }
+    // The control of the options view with the tag; none without the view or such a control.
+    std::shared_ptr<platform::View> clickOptionControl(int tag) const;
+    // Shows the options in a popover at the view, or closes them when they
+    // show; the view exists only while the popover does.
+    void showClickOptions(platform::View* anchor);
+    const std::shared_ptr<platform::Popover>& clickOptionsPopover() const { return clickOptionsPopover_; }
+    void closeClickOptions();
 
     // ---- changes ----
     // The command's result changed: cached drawing dropped, graph told.
@@ -352,6 +369,7 @@ public:
         std::shared_ptr<KRCommandView> view;
         std::shared_ptr<platform::View> inlined, iconView, dotView;
         std::shared_ptr<platform::Button> disclosure, exclude, hide, gear, help, note;
+        std::shared_ptr<platform::Button> clickIndicator;  // kinds with click actions
         std::shared_ptr<platform::TextField> nameField;
         std::shared_ptr<platform::ToolTipOwner> toolTips;  // the texts of the row's tool tips
     };
@@ -410,6 +428,8 @@ public:
     void placeNoteButton();
     // The error dot, added to the row when an explanation arrives.
     void addDotView();
+    // The click-action indicator beside the gear, for kinds that offer click actions.
+    void addClickIndicator(Row& row);
 
     // The gear menu (and the row's context menu): the kind's own entries,
     // then the common end.
@@ -517,6 +537,7 @@ private:
     bool toggleIsOpen_ = false;
     bool iconChanged_ = false;
     bool includeClickAction_ = false;
+    std::shared_ptr<platform::Popover> clickOptionsPopover_;
     bool locked_ = false;
     std::optional<std::string> comment_;
     std::optional<std::string> errorExplanation_;

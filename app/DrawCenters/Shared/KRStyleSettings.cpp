@@ -179,6 +179,7 @@ void KRStyleSettings::finishConnections() {
 
 void KRStyleSettings::setDocument(KRDocumentLink* document) {
     selection_.follow(document);
+    dashPreviews_.follow(document);
     for (const auto& line : lines_) line->setDocument(document);
     DataDrawingCommand::setDocument(document);
 }
@@ -236,6 +237,8 @@ void KRStyleSettings::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRV
         supplier == localization_.get()) {
         if (KRDocumentLink* doc = document()) doc->commaSeparatorMightHaveChanged(visited);
     }
+    for (const auto& dashes : dashLines_)
+        if (supplier == dashes.get()) dashPreviews_.redraw();
     KRDependencyBase::entryChangedAlreadySentFor(supplier, visited);
     entryChanged(this);
 }

@@ -18,6 +18,7 @@
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/DrawCenters/Shared/KRStyleSettingsInputSource.h"
+#include "app/DrawCenters/Shared/KRStyleDashPreviews.h"
 #include "app/Utilities/Dependency/KRSelectionFollower.h"
 
 class KRButtonInputController;
@@ -104,6 +105,8 @@ public:
     // NaN entries left out; none when nothing is left or n is not 1 to 4
     // ("Invalid index").
     std::optional<std::vector<double>> dashPatternForLine(int64_t n) const;
+    // The previews of the four dash definitions in the settings row.
+    KRStyleDashPreviews& dashPreviews() { return dashPreviews_; }
     static std::vector<double> usableDashes(const std::vector<double>& values);
 
     // ---- drawing styles of the settings (KRStyleSettings+DrawingStyles.cpp) ----
@@ -192,5 +195,6 @@ private:
     int64_t whichIsSelected_ = 0;
     std::vector<const KRStyleSettingsSingleLine*> selectedLines_;  // members of lines_ only
     KRSelectionFollower selection_{this, [this] { selectedLines_.clear(); }};
+    KRStyleDashPreviews dashPreviews_{*this};
     KRStyleSettingsInputSource inputSource_{*this};
 };

@@ -41,6 +41,9 @@ TEST_F(Fixture, SerialNumbersComeFromOneCounter) {
     EXPECT_LT(first->serialNumber(), column->columnSerialNumber());
     EXPECT_LT(column->columnSerialNumber(), second->serialNumber());
     EXPECT_NE(first->uuid(), second->uuid());
+    // The number drag types carry, so a drag tells its document from another.
+    EXPECT_EQ(first->documentSerialNumber(), first->serialNumber());
+    EXPECT_NE(first->documentSerialNumber(), second->documentSerialNumber());
 }
 
 TEST_F(Fixture, ReadOnlyLockCountsAndReportsTooManyReleases) {

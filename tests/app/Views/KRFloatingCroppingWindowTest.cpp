@@ -203,6 +203,71 @@ TEST(KRFloatingCroppingWindow, ScrollingAlongPansAndAcrossWidens) {
     EXPECT_TRUE(f.axis.firsts.back()) << "a new gesture, a new undo step";
 }
 
+// The gestures as event sequences: a press is followed by its drags to the
+// release, a scroll by the scrolls that make one gesture with it.
+TEST(KRFloatingCroppingWindow, APressOrAScrollTakesTheEventsOfItsGesture) {
+    using platform::Event;
+    using platform::EventTracking;
+    using platform::EventType;
+    auto mouse = [](EventType type, double x, double y) { return Event::mouse(type, {x, y}); };
+    {
+        // Drag the whole part 20 points right in two steps, released inside: one undo step.
+        platform::EventTracking::resetForTesting();
+        Fixture f;
+        auto* w = f.xWindow();
+        ASSERT_TRUE(w);
+        EventTracking::post(mouse(EventType::LeftMouseDragged, 175, 40));
+        EventTracking::postTimeOut();
+        EventTracking::post(mouse(EventType::FlagsChanged, 175, 40));
+        EventTracking::post(mouse(EventType::LeftMouseDragged, 185, 40));
+        EventTracking::post(mouse(EventType::LeftMouseUp, 185, 40));
+        EXPECT_FALSE(w->mouseDownEvent(mouse(EventType::LeftMouseDown, 165, 40)));
+        EXPECT_NEAR(f.axis.crop.minR, 50, 1e-9);
+        EXPECT_NEAR(f.axis.crop.maxR, 70, 1e-9);
+        EXPECT_EQ(f.axis.firsts, (std::vector<bool>{true, false}));
+        EXPECT_FALSE(w->mouseIsDown());
+        EXPECT_EQ(KRFloatingCroppingWindow::current(), w) << "released inside";
+    }
+    {
+        // Released outside: the window closes and the entering event it held goes back.
+        platform::EventTracking::resetForTesting();
+        Fixture f;
+        auto* w = f.xWindow();
+        ASSERT_TRUE(w);
+        EventTracking::post(mouse(EventType::LeftMouseDragged, 175, 60));
+        EventTracking::post(mouse(EventType::MouseEntered, 175, 80));
+        EventTracking::post(mouse(EventType::LeftMouseUp, 175, 80));
+        w->mouseDownEvent(mouse(EventType::LeftMouseDown, 165, 40));
+        EXPECT_EQ(KRFloatingCroppingWindow::current(), nullptr);
+        ASSERT_EQ(EventTracking::pendingCount(), 1u);
+        EXPECT_EQ(EventTracking::nextEvent(std::chrono::milliseconds(20))->type, EventType::MouseEntered);
+    }
+    {
+        // Scrolls with a modifier change between them are one gesture; a press ends it.
+        platform::EventTracking::resetForTesting();
+        Fixture f;
+        auto* w = f.xWindow();
+        ASSERT_TRUE(w);
+        f.axis.crop = VQBoundingRangeCreate(25, 50);
+        EventTracking::post(mouse(EventType::FlagsChanged, 100, 40));
+        EventTracking::post(Event::scrollWheel({100, 40}, 10, 0));
+        EventTracking::post(mouse(EventType::LeftMouseDown, 100, 40));
+        EventTracking::post(Event::scrollWheel({100, 40}, 10, 0));
+        w->scrollWheelEvent(Event::scrollWheel({100, 40}, 10, 0));
+        EXPECT_NEAR(f.axis.crop.minR, 22.5, 1e-9) << "two scrolls of 1.25 each, the third left in the queue";
+        EXPECT_EQ(f.axis.firsts, (std::vector<bool>{true, false}));
+        EXPECT_EQ(EventTracking::pendingCount(), 1u);
+        EXPECT_EQ(KRFloatingCroppingWindow::current(), w);
+        // The next scroll is a gesture of its own; a move outside ends it and is handed back.
+        EventTracking::post(mouse(EventType::MouseMoved, 900, 900));
+        w->scrollWheelEvent(*EventTracking::nextEvent(std::chrono::milliseconds(20)));
+        EXPECT_EQ(f.axis.firsts.back(), true);
+        EXPECT_EQ(EventTracking::pendingCount(), 1u) << "the move, put back";
+        EXPECT_EQ(KRFloatingCroppingWindow::current(), w) << "handed back: only an entering pointer closes it";
+    }
+    platform::EventTracking::resetForTesting();
+}
+
 TEST(KRFloatingCroppingWindow, ItClosesWhenThePointerLeavesButNotDuringADrag) {
     Fixture f;
     auto* w = f.xWindow();

@@ -10,6 +10,7 @@
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRMiniPanel.h"
@@ -176,6 +177,8 @@ void KRAxisSettings::addAxisMenus(platform::Menu& menu, bool xAxis) {
             a.currencyNegative->addToSubmenu(sub, "Negative numbers in ()");
             a.currencyNegativeRed->addToSubmenu(sub, "Negative numbers red");
         });
+    } else if (choice == kTicksCategories) {
+        a.categories->addToContextMenu(menu, "Category Labels");
     } else if (choice == kTicksAngles) {
         // The x axis keeps the angle unit in a submenu; the y axis puts it straight in.
         if (xAxis)

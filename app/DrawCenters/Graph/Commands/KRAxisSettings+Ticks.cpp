@@ -198,14 +198,24 @@ VQAxis::Ptr KRAxisSettings::computeYAxisTicks(const VQBoundingRange& range, cons
 
 VQAxis::Ptr KRAxisSettings::computeXAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines,
                                                       double width) {
-    return computeXAxisTicks(range, VQBoundingRangeCreateInvalid(), allowMultipleLines, xLinear(), xLocations(),
-                             width, xIsDateAxis(), xIsIntegerAxis(), 0);
+    return computeXAxisTicksForRangeFontSize(range, allowMultipleLines, width, 0);
 }
 
 VQAxis::Ptr KRAxisSettings::computeYAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines,
                                                       double height) {
+    return computeYAxisTicksForRangeFontSize(range, allowMultipleLines, height, 0);
+}
+
+VQAxis::Ptr KRAxisSettings::computeXAxisTicksForRangeFontSize(const VQBoundingRange& range, bool allowMultipleLines,
+                                                              double width, double fontSize) {
+    return computeXAxisTicks(range, VQBoundingRangeCreateInvalid(), allowMultipleLines, xLinear(), xLocations(),
+                             width, xIsDateAxis(), xIsIntegerAxis(), fontSize);
+}
+
+VQAxis::Ptr KRAxisSettings::computeYAxisTicksForRangeFontSize(const VQBoundingRange& range, bool allowMultipleLines,
+                                                              double height, double fontSize) {
     return computeYAxisTicks(range, VQBoundingRangeCreateInvalid(), allowMultipleLines, yLinear(), yLocations(),
-                             height, yIsDateAxis(), yIsIntegerAxis(), 0);
+                             height, yIsDateAxis(), yIsIntegerAxis(), fontSize);
 }
 
 VQAxis::Ptr KRAxisSettings::computeTicks(bool xAxis, const VQBoundingRange& range,

@@ -182,6 +182,11 @@ public:
                                   const KRAxisTickCaller* caller = nullptr);
     VQAxis::Ptr computeXAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double width);
     VQAxis::Ptr computeYAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double height);
+    // The cropping window's requests, at a font size of its own.
+    VQAxis::Ptr computeXAxisTicksForRangeFontSize(const VQBoundingRange& range, bool allowMultipleLines, double width,
+                                                  double fontSize);
+    VQAxis::Ptr computeYAxisTicksForRangeFontSize(const VQBoundingRange& range, bool allowMultipleLines, double height,
+                                                  double fontSize);
 
     // ---- label formats ----
     void setAutomaticFormatForXAxis(VQAxis& axis) const override;

@@ -49,6 +49,9 @@ public:
     // ---- ticks ----
     // The tick set for a drawn range (empty range: an empty set) over `length` points.
     virtual VQAxis::Ptr computeTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double length) = 0;
+    // The same for labels of another font size (the cropping window's slider).
+    virtual VQAxis::Ptr computeTicksForRangeFontSize(const VQBoundingRange& range, bool allowMultipleLines,
+                                                     double length, double fontSize) = 0;
     // Brings its settings panel up to date before a pass.
     virtual void updateViews() {}
 };

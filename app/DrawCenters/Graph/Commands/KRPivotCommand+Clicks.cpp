@@ -81,12 +81,6 @@ void KRPivotCommand::disconnectViewForClickOptions() {
     clickOptionsView_.reset();
 }
 
-std::shared_ptr<platform::View> KRPivotCommand::clickOptionControl(int tag) const {
-    if (!clickOptionsView_) return nullptr;
-    for (const auto& v : clickOptionsView_->subviews())
-        if (auto* control = dynamic_cast<platform::Control*>(v.get()); control && control->tag() == tag) return v;
-    return nullptr;
-}
 
 void KRPivotCommand::updateClickChooser(size_t option) {
     if (option >= clickChoosers_.size() || !clickChoosers_[option]) return;

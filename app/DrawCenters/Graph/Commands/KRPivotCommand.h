@@ -346,11 +346,10 @@ public:
     bool allowClickAction() const override { return true; }
     // Makes the view and connects the four options to its check boxes (tags
     // 100, 102, 200, 202) and their variables to the pop-ups with the tag after.
-    void loadViewForClickOptions();
-    void disconnectViewForClickOptions();
+    void loadViewForClickOptions() override;
+    void disconnectViewForClickOptions() override;
+    std::shared_ptr<platform::View> viewForPopOver() const override { return clickOptionsView_; }
     const std::shared_ptr<platform::View>& viewForClickOptions() const { return clickOptionsView_; }
-    // The control of the view with the tag; none without the view or such a control.
-    std::shared_ptr<platform::View> clickOptionControl(int tag) const;
     // The tag of the check box of option 0 … 3 (row label, row number, column label, column number).
     static int clickBoxTag(size_t option);
 

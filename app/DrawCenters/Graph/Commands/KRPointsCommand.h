@@ -68,6 +68,15 @@ public:
     bool allowClickAction() const override { return true; }
     bool onlyDrawInLoupeTool() const override { return KRDrawingCommand::onlyDrawInLoupeTool(); }
 
+    // ---- the click options (+ClickOptions.cpp) ----
+    // "Points Command - Clicks": the "Click Option" box (tag 100) and the
+    // variable it writes (101), the "Click Option Set" box (102), its set
+    // (103) and the label column (104).
+    static constexpr const char* kClickOptionsViewName = "Points Command - Clicks";
+    void loadViewForClickOptions() override;
+    void disconnectViewForClickOptions() override;
+    std::shared_ptr<platform::View> viewForPopOver() const override { return clickOptionsView_; }
+
     // ---- settings (KRPointsCommand.cpp, +Settings.cpp) ----
     void createForCommandLine() override;
     void finishConnections() override;
@@ -322,6 +331,7 @@ private:
     std::shared_ptr<KRButtonInputController> clickOptionSet_;
     std::shared_ptr<KRVariableSelectorController> overwriteSetVariable_;
     std::shared_ptr<KRColumnSelectorController> overwriteSetVariableLabel_;
+    std::shared_ptr<platform::View> clickOptionsView_;
     std::shared_ptr<KRVariableSelectorController> fillColorMethod_;
     std::shared_ptr<KRColumnSelectorController> pointStyleVariable_;
     std::shared_ptr<KRMarkerSchemeInputController> pointMarkerScheme_;

@@ -107,6 +107,11 @@ public:
         return isXAxis() ? computeXAxisTicksForRange(range, allowMultipleLines, length)
                          : computeYAxisTicksForRange(range, allowMultipleLines, length);
     }
+    VQAxis::Ptr computeTicksForRangeFontSize(const VQBoundingRange& range, bool allowMultipleLines, double length,
+                                             double fontSize) override {
+        return isXAxis() ? computeXAxisTicksForRangeFontSize(range, allowMultipleLines, length, fontSize)
+                         : computeYAxisTicksForRangeFontSize(range, allowMultipleLines, length, fontSize);
+    }
 
     // ---- kind of axis by direction (the other direction's form files a bare report) ----
     bool xLinear() const override;

@@ -84,6 +84,9 @@ public:
     VQAxis::Ptr computeTicksForRange(const VQBoundingRange&, bool, double) override {
         return VQAxis::createEmpty();
     }
+    VQAxis::Ptr computeTicksForRangeFontSize(const VQBoundingRange&, bool, double, double) override {
+        return VQAxis::createEmpty();
+    }
 
     bool linear = true, labels = false, onRight = false;
     double numbers = 0, relative = 1, before = 0;

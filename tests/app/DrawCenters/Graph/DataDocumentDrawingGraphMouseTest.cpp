@@ -12,6 +12,7 @@
 #include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
 #include "app/DrawCenters/Graph/KRHoverSearch.h"
 #include "app/InputControllers/KRPointInputController.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "shared/Drawing/Support/VQAxis.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -267,6 +268,34 @@ TEST(DataDocumentDrawingGraphMouse, TheXTickLabelsOfferTheAxisMenusAndTheTitleIt
     auto titled = titles(*f.graph->menuAtPoint(labels));
     EXPECT_EQ(std::find(titled.begin(), titled.end(), "Add X title"), titled.end());
     EXPECT_NE(std::find(titled.begin(), titled.end(), "X Axis"), titled.end());
+}
+
+TEST(DataDocumentDrawingGraphMouse, TheCroppingWindowsTicksAreSpacedForItsSmallNumbers) {
+    Fixture f;
+    KRFontInputController* font = f.graph->styleSettingsCommand()->axisFont();
+    ASSERT_TRUE(font && font->fontStyle());
+    font->fontStyle()->setTagRecordUndo(KRFontInputController::kUserFont, false);
+    font->setFontRecordUndo(platform::GraphicsFont::userFont(48), false);
+    ASSERT_EQ(font->fontSize(), 48);
+    const VQBoundingRange range = VQBoundingRangeCreate(0, 1000);
+    auto own = f.main->computeXAxisTicksForRange(range, false, 200);
+    auto slider = f.graph->croppingAxisTicks(true, 0, range, 200);
+    ASSERT_TRUE(own && slider && own->majorTickMarks() && slider->majorTickMarks());
+    EXPECT_GT(slider->majorTickMarks()->size(), own->majorTickMarks()->size())
+        << "9-point numbers leave room for more ticks than the axis's 48-point ones";
+}
+
+TEST(DataDocumentDrawingGraphMouse, ACategoryAxisOffersItsLabelColumnInTheMenu) {
+    Fixture f;
+    for (int axis : {0, 1}) {
+        f.main->axis(axis).ticksChoice->setTagRecordUndo(KRAxisSettings::kTicksCategories, false);
+        platform::Menu menu("Context");
+        f.main->addToContextMenuInfo(menu, axis == 0 ? "X Axis" : "Y Axis Click");
+        ASSERT_FALSE(menu.items().empty());
+        const auto& last = menu.items().back();
+        EXPECT_EQ(last->title(), "Category Labels") << axis;
+        EXPECT_TRUE(last->submenu()) << "the column choices";
+    }
 }
 
 TEST(DataDocumentDrawingGraphMouse, DraggingTheLabelsOfACroppedMainAxisSlidesTheCropInOneUndoStep) {

@@ -11,6 +11,9 @@
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathCollections.h"
+#include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Support/Misc/VQCalendar.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
 
@@ -220,4 +223,55 @@ TEST(KRCanvasSettings, TitleSpacingMarginsAndOldFills) {
     EXPECT_EQ(written.get("Background")->get("Type")->asInteger(), 7);
     EXPECT_EQ(written.get("FG")->get("Type")->asInteger(), 2);
     EXPECT_DOUBLE_EQ(KRCanvasSettings::knownLengthConstants().at("mm"), 72 / 25.4);
+}
+
+namespace {
+
+// The line a dash preview shows: its style, none without a drawing.
+VQDrawingStyleCurve::Ptr previewLine(const MBGraphicView& view) {
+    if (!view.graphic() || view.graphic()->count() != 1) return nullptr;
+    auto* line = dynamic_cast<const VQDrawingPathLineCollection*>(view.graphic()->objectAtIndex(0).get());
+    return line ? line->curveStyle() : nullptr;
+}
+
+}  // namespace
+
+TEST(KRStyleSettings, TheDashPreviewsDrawTheirDefinitionAndRedrawWhenItOrTheAppearanceChanges) {
+    Fixture f;
+    KRStyleDashPreviews& previews = f.style.dashPreviews();
+    EXPECT_FALSE(previews.preview(0));
+    EXPECT_FALSE(previews.preview(5));
+    MBGraphicView* one = previews.preview(1);
+    MBGraphicView* two = previews.preview(2);
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(previews.preview(1), one) << "made once";
+    previews.updateMBGraphicView(*one);
+    auto style = previewLine(*one);
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->lineWidth(), 2);
+    EXPECT_EQ(style->dashPattern(), (std::vector<double>{2, 4}));
+    // A definition without usable values draws a solid line.
+    f.style.definitionForLineType(2)->setFromPropertyList(S("-1,inf"));
+    previews.updateMBGraphicView(*two);
+    ASSERT_TRUE(previewLine(*two));
+    EXPECT_TRUE(previewLine(*two)->dashPattern().empty());
+
+    // A changed definition and a changed appearance redraw them.
+    const int before = one->redrawRequests();
+    f.doc.inStream([&] { f.style.definitionForLineType(1)->setStringValue("3,1"); });
+    EXPECT_GT(one->redrawRequests(), before);
+    previews.updateMBGraphicView(*one);
+    EXPECT_EQ(previewLine(*one)->dashPattern(), (std::vector<double>{3, 1}));
+    previews.updateMBGraphicView(*two);
+    const int beforeDark = one->redrawRequests(), twoBeforeDark = two->redrawRequests();
+    ASSERT_FALSE(f.doc.listeners[KRDocumentNotice::DarkModeChanged].empty());
+    for (KRDocumentListener* listener : f.doc.listeners[KRDocumentNotice::DarkModeChanged]) listener->darkModeChanged();
+    EXPECT_GT(one->redrawRequests(), beforeDark);
+    EXPECT_GT(two->redrawRequests(), twoBeforeDark);
+
+    MBGraphicView other(10, 10);
+    app_test::clearMessages();
+    previews.updateMBGraphicView(other);
+    EXPECT_TRUE(app_test::received("Not expected"));
+    EXPECT_FALSE(other.graphic());
 }

@@ -10,6 +10,7 @@
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/Popover.h"
 #include "platform/UI/View.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPivotCommandFixture.h"
@@ -184,6 +185,57 @@ TEST_F(PivotClicks, AClickWritesTheNaturalRowAndColumnOfTheCell) {
     chosen("Overwrite Row Label").setVariableRecordUndo(other.get(), false);
     EXPECT_FALSE(clickAt(2.2, 0.5, hit));
     EXPECT_FALSE(hit.get("Handled click"));
+}
+
+}  // namespace
+
+namespace {
+
+// The row's indicator and the popover that holds the options view.
+TEST_F(PivotClicks, TurningTheClickActionOnShowsItsOptionsAtTheRowsIndicator) {
+    command->containingView();
+    ASSERT_TRUE(command->row());
+    const std::shared_ptr<platform::Button> indicator = command->row()->clickIndicator;
+    ASSERT_TRUE(indicator);
+    EXPECT_TRUE(indicator->isHidden()) << "the action is off";
+    EXPECT_LE(indicator->frame().x + indicator->frame().width, command->row()->gear->frame().x);
+
+    platform::MenuItem sender;
+    command->performAction("toggleClickAction:", sender);
+    EXPECT_TRUE(command->includeClickAction());
+    EXPECT_FALSE(indicator->isHidden());
+    ASSERT_TRUE(command->clickOptionsPopover());
+    const platform::Popover& popover = *command->clickOptionsPopover();
+    EXPECT_TRUE(popover.isShown());
+    EXPECT_EQ(popover.positioningView(), indicator.get());
+    EXPECT_EQ(popover.preferredEdge(), platform::Popover::Edge::MinX);
+    EXPECT_EQ(popover.behavior(), platform::Popover::Behavior::SemiTransient);
+    ASSERT_TRUE(command->viewForClickOptions());
+    EXPECT_EQ(popover.contentView(), command->viewForClickOptions());
+    EXPECT_TRUE(control<platform::Button>(100)) << "the options view";
+
+    // The indicator toggles the popover; the view exists only while it shows.
+    ASSERT_TRUE(indicator->sendAction());
+    EXPECT_FALSE(command->clickOptionsPopover());
+    EXPECT_FALSE(command->viewForClickOptions());
+    ASSERT_TRUE(indicator->sendAction());
+    ASSERT_TRUE(command->clickOptionsPopover());
+    // Closed from outside (a click elsewhere): the view is let go as well.
+    command->clickOptionsPopover()->close();
+    EXPECT_FALSE(command->clickOptionsPopover());
+    EXPECT_FALSE(command->viewForClickOptions());
+
+    // Dropping the row closes an open popover.
+    ASSERT_TRUE(indicator->sendAction());
+    command->clearView();
+    EXPECT_FALSE(command->clickOptionsPopover());
+    EXPECT_FALSE(command->viewForClickOptions());
+    EXPECT_EQ(indicator->target(), nullptr);
+
+    // Turned off: the switch only.
+    command->performAction("toggleClickAction:", sender);
+    EXPECT_FALSE(command->includeClickAction());
+    EXPECT_FALSE(command->clickOptionsPopover());
 }
 
 }  // namespace

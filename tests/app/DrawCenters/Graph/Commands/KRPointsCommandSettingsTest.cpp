@@ -10,7 +10,11 @@
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/InputControllers/KRVariableSelectorMenu.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/Popover.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
@@ -207,6 +211,39 @@ TEST_F(PointsFixture, ClickSettingsDoNotRedraw) {
     EXPECT_TRUE(command->clickOptionIsActive());
     setTag("Point Style", 4);
     EXPECT_GT(command->changeCount(), count);
+}
+
+TEST_F(PointsFixture, TheClickOptionsShowInThePopoverBoundToTheirSettings) {
+    auto& option = dynamic_cast<KRButtonInputController&>(setting("Click Option"));
+    auto& variable = dynamic_cast<KRVariableSelectorController&>(setting("Overwrite Variable"));
+    auto& set = dynamic_cast<KRButtonInputController&>(setting("Click Option Set"));
+    auto& setVariable = dynamic_cast<KRVariableSelectorController&>(setting("Overwrite Set Variable"));
+    auto& label = dynamic_cast<KRColumnSelectorController&>(setting("Overwrite Set Variable Label"));
+    command->showClickOptions(nullptr);
+    ASSERT_TRUE(command->clickOptionsPopover());
+    ASSERT_EQ(command->clickOptionsPopover()->contentView(), command->viewForPopOver());
+    auto box = std::dynamic_pointer_cast<platform::Button>(command->clickOptionControl(100));
+    auto setBox = std::dynamic_pointer_cast<platform::Button>(command->clickOptionControl(102));
+    ASSERT_TRUE(box && setBox);
+    box->click();
+    EXPECT_TRUE(option.selected());
+    EXPECT_TRUE(command->clickOptionIsActive());
+    setBox->click();
+    EXPECT_TRUE(set.selected());
+    auto shown = [](const auto& control) { return static_cast<const platform::View*>(control.get()); };
+    EXPECT_EQ(shown(variable.selectionMenu()), shown(command->clickOptionControl(101)));
+    EXPECT_EQ(shown(setVariable.selectionMenu()), shown(command->clickOptionControl(103)));
+    EXPECT_EQ(shown(label.popUpMenu()), shown(command->clickOptionControl(104)));
+
+    // Closing lets every setting go of its control.
+    command->closeClickOptions();
+    EXPECT_FALSE(command->viewForPopOver());
+    EXPECT_FALSE(option.hasConnectedUI());
+    EXPECT_FALSE(variable.hasConnectedUI());
+    EXPECT_FALSE(setVariable.hasConnectedUI());
+    EXPECT_FALSE(label.popUpMenu());
+    box->click();
+    EXPECT_TRUE(option.selected()) << "a let-go box changes nothing";
 }
 
 TEST_F(PointsFixture, DefaultXThrowsTheCacheAwayOnlyWithoutAColumn) {
