@@ -61,6 +61,19 @@ bool isTextBlock(KRColumnLink& entry) { return entryIsA(entry, "KRDataColumnText
 
 // ---- attaching the pop-up ----
 
+// The pop-up keeps only its first item, the none entry (its title is the
+// layout's), followed by a separator.
+void KRColumnSelectorController::keepOnlyTheNoneEntry(Menu& menu) {
+    while (menu.numberOfItems() > 1) menu.removeItemAtIndex(1);
+    if (menu.numberOfItems() == 0) menu.addItem(MenuItem::create(""));
+    std::shared_ptr<MenuItem> none = menu.itemAtIndex(0);
+    none->setTarget(this);
+    none->setAction(kChoose);
+    none->setEnabled(true);
+    none->setTag(static_cast<int>(kNothing));
+    menu.addItem(MenuItem::separatorItem());
+}
+
 void KRColumnSelectorController::attachPopUp(const std::shared_ptr<platform::PopUpButton>& popUp) {
     popUpMenu_ = popUp;
     popUp->setTarget(this);
@@ -80,14 +93,7 @@ void KRColumnSelectorController::setPopUpMenu(const std::shared_ptr<platform::Po
     }
     attachPopUp(popUp);
     Menu& menu = *popUp->menu();
-    while (menu.numberOfItems() > 1) menu.removeItemAtIndex(1);
-    if (menu.numberOfItems() == 0) menu.addItem(MenuItem::create(""));
-    std::shared_ptr<MenuItem> none = menu.itemAtIndex(0);
-    none->setTarget(this);
-    none->setAction(kChoose);
-    none->setEnabled(true);
-    none->setTag(static_cast<int>(kNothing));
-    menu.addItem(MenuItem::separatorItem());
+    keepOnlyTheNoneEntry(menu);
     whichColumnSelected_ = kNothing;
     popUp->selectItemAtIndex(0);
     menu.addItem(MenuItem::create("Empty"));
@@ -105,14 +111,7 @@ void KRColumnSelectorController::connectPopUpMenu(const std::shared_ptr<platform
     }
     attachPopUp(popUp);
     Menu& menu = *popUp->menu();
-    while (menu.numberOfItems() > 1) menu.removeItemAtIndex(1);
-    if (menu.numberOfItems() == 0) menu.addItem(MenuItem::create(""));
-    std::shared_ptr<MenuItem> none = menu.itemAtIndex(0);
-    none->setTarget(this);
-    none->setAction(kChoose);
-    none->setEnabled(true);
-    none->setTag(static_cast<int>(kNothing));
-    menu.addItem(MenuItem::separatorItem());
+    keepOnlyTheNoneEntry(menu);
     updateMenu();
 }
 

@@ -209,6 +209,7 @@ private:
     void addGroupMembers(platform::Menu& menu, int& position, int64_t opener, KRVisitedSet& known);
     int64_t pastGroupEnd(int64_t opener);
     bool groupHoldsSelection(int64_t opener);
+    void keepOnlyTheNoneEntry(platform::Menu& menu);
     void attachPopUp(const std::shared_ptr<platform::PopUpButton>& popUp);
     void stopHover();
     void showAlertsAfterChoice();

@@ -2,20 +2,13 @@
 // type, the solid colour, the pattern's and the gradient's controls.
 #include "app/InputControllers/KRColorSelectorView.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
+#include "platform/UI/PlacedSubview.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TextField.h"
 
 namespace {
 constexpr double kMiniWidth = 220, kMiniHeight = 60;
-
-template <class T>
-std::shared_ptr<T> placed(platform::View& into, platform::GraphicsRect frame) {
-    auto view = std::make_shared<T>();
-    view->setFrame(frame);
-    into.addSubview(view);
-    return view;
-}
 }  // namespace
 
 void KRFillStyleInputController::connectToMini(const std::shared_ptr<platform::View>& placement) {
@@ -34,19 +27,19 @@ void KRFillStyleInputController::connectToMini(const std::shared_ptr<platform::V
     MiniControls c;
     c.view = std::make_shared<platform::View>();
     c.view->setFrame({0, 0, kMiniWidth, kMiniHeight});
-    c.typeMenu = placed<platform::PopUpButton>(*c.view, {0, 36, 100, 22});
+    c.typeMenu = platform::addPlacedSubview<platform::PopUpButton>(*c.view, {0, 36, 100, 22});
     type_->copyMenuItemsInto(*c.typeMenu->menu());
-    c.tabView = placed<platform::TabView>(*c.view, {104, 0, kMiniWidth - 104, kMiniHeight});
+    c.tabView = platform::addPlacedSubview<platform::TabView>(*c.view, {104, 0, kMiniWidth - 104, kMiniHeight});
     for (int i = 0; i < c.typeMenu->numberOfItems(); ++i) c.tabView->addTab(std::to_string(i));
-    c.solidColor = placed<KRColorSelectorView>(*c.tabView, {0, 20, 40, 20});
-    c.patternBackground = placed<KRColorSelectorView>(*c.tabView, {0, 20, 30, 20});
-    c.patternForeground = placed<KRColorSelectorView>(*c.tabView, {34, 20, 30, 20});
-    c.patternLineWidth = placed<platform::TextField>(*c.tabView, {68, 20, 40, 20});
-    c.patternType = placed<platform::PopUpButton>(*c.tabView, {0, 0, 80, 20});
-    c.gradientMenu = placed<platform::PopUpButton>(*c.tabView, {0, 38, 80, 20});
-    c.gradientTabView = placed<platform::TabView>(*c.tabView, {0, 0, kMiniWidth - 104, 36});
-    for (auto& swatch : c.gradientSwatches) swatch = placed<KRColorSelectorView>(*c.gradientTabView, {0, 0, 30, 20});
-    c.gradientSwitchForThree = placed<platform::TextField>(*c.gradientTabView, {0, 0, 40, 20});
+    c.solidColor = platform::addPlacedSubview<KRColorSelectorView>(*c.tabView, {0, 20, 40, 20});
+    c.patternBackground = platform::addPlacedSubview<KRColorSelectorView>(*c.tabView, {0, 20, 30, 20});
+    c.patternForeground = platform::addPlacedSubview<KRColorSelectorView>(*c.tabView, {34, 20, 30, 20});
+    c.patternLineWidth = platform::addPlacedSubview<platform::TextField>(*c.tabView, {68, 20, 40, 20});
+    c.patternType = platform::addPlacedSubview<platform::PopUpButton>(*c.tabView, {0, 0, 80, 20});
+    c.gradientMenu = platform::addPlacedSubview<platform::PopUpButton>(*c.tabView, {0, 38, 80, 20});
+    c.gradientTabView = platform::addPlacedSubview<platform::TabView>(*c.tabView, {0, 0, kMiniWidth - 104, 36});
+    for (auto& swatch : c.gradientSwatches) swatch = platform::addPlacedSubview<KRColorSelectorView>(*c.gradientTabView, {0, 0, 30, 20});
+    c.gradientSwitchForThree = platform::addPlacedSubview<platform::TextField>(*c.gradientTabView, {0, 0, 40, 20});
     placement->addSubview(c.view);
 
     type_->connectToMini(c.typeMenu);

@@ -5,6 +5,7 @@
 #include "app/InputControllers/KRColorWell.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRImageView.h"
+#include "platform/UI/PlacedSubview.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -13,13 +14,6 @@ namespace {
 
 constexpr double kViewWidth = 240, kViewHeight = 60;
 
-template <class T>
-std::shared_ptr<T> placed(platform::View& into, platform::GraphicsRect frame) {
-    auto view = std::make_shared<T>();
-    view->setFrame(frame);
-    into.addSubview(view);
-    return view;
-}
 
 std::shared_ptr<platform::View> subView() {
     auto view = std::make_shared<platform::View>();
@@ -54,11 +48,11 @@ void KRFillStyleInputController::setInlinedView(const std::shared_ptr<platform::
 
 void KRFillStyleInputController::makePanelViews() {
     panel_.filledColorView = subView();
-    fillColor_->connectColorWell(placed<KRColorWell>(*panel_.filledColorView, {0, 20, 44, 24}));
+    fillColor_->connectColorWell(platform::addPlacedSubview<KRColorWell>(*panel_.filledColorView, {0, 20, 44, 24}));
 
     panel_.gradientView = subView();
     KRColorGradientSelectorController& g = *gradientSelector_;
-    auto gradientMenu = placed<platform::PopUpButton>(*panel_.gradientView, {0, 36, 90, 22});
+    auto gradientMenu = platform::addPlacedSubview<platform::PopUpButton>(*panel_.gradientView, {0, 36, 90, 22});
     g.gradientType().copyMenuItemsInto(*gradientMenu->menu());
     KRColorGradientSelectorController::substituteItemsInMenu(*gradientMenu->menu());
     g.gradientType().connectPopUpMenu(gradientMenu);
@@ -66,32 +60,32 @@ void KRFillStyleInputController::makePanelViews() {
                                             &g.secondOfThreeColor(), &g.thirdOfThreeColor()};
     double x = 0;
     for (KRColorSelectorController* colour : colours) {
-        colour->connectColorWell(placed<KRColorWell>(*panel_.gradientView, {x, 0, 30, 24}));
+        colour->connectColorWell(platform::addPlacedSubview<KRColorWell>(*panel_.gradientView, {x, 0, 30, 24}));
         x += 34;
     }
-    g.locationOfMiddleColor().connectField(placed<platform::TextField>(*panel_.gradientView, {x, 0, 40, 22}));
+    g.locationOfMiddleColor().connectField(platform::addPlacedSubview<platform::TextField>(*panel_.gradientView, {x, 0, 40, 22}));
 
     panel_.patternView = subView();
     patternSelector_->connectMenuForegroundBackgroundLineWidth(
-        placed<platform::PopUpButton>(*panel_.patternView, {0, 36, 90, 22}),
-        placed<KRColorWell>(*panel_.patternView, {0, 0, 30, 24}), placed<KRColorWell>(*panel_.patternView, {34, 0, 30, 24}),
-        placed<platform::TextField>(*panel_.patternView, {68, 0, 40, 22}));
+        platform::addPlacedSubview<platform::PopUpButton>(*panel_.patternView, {0, 36, 90, 22}),
+        platform::addPlacedSubview<KRColorWell>(*panel_.patternView, {0, 0, 30, 24}), platform::addPlacedSubview<KRColorWell>(*panel_.patternView, {34, 0, 30, 24}),
+        platform::addPlacedSubview<platform::TextField>(*panel_.patternView, {68, 0, 40, 22}));
 
     panel_.textureView = subView();
-    textureBackground_->connectColorWell(placed<KRColorWell>(*panel_.textureView, {0, 0, 30, 24}));
-    textureForeground_->connectColorWell(placed<KRColorWell>(*panel_.textureView, {34, 0, 30, 24}));
-    textureWeight_->connectField(placed<platform::TextField>(*panel_.textureView, {68, 0, 40, 22}));
-    textureGrain_->connectField(placed<platform::TextField>(*panel_.textureView, {112, 0, 40, 22}));
+    textureBackground_->connectColorWell(platform::addPlacedSubview<KRColorWell>(*panel_.textureView, {0, 0, 30, 24}));
+    textureForeground_->connectColorWell(platform::addPlacedSubview<KRColorWell>(*panel_.textureView, {34, 0, 30, 24}));
+    textureWeight_->connectField(platform::addPlacedSubview<platform::TextField>(*panel_.textureView, {68, 0, 40, 22}));
+    textureGrain_->connectField(platform::addPlacedSubview<platform::TextField>(*panel_.textureView, {112, 0, 40, 22}));
 
     if (imageSelector_) makeGraphicView();
 }
 
 void KRFillStyleInputController::makeGraphicView() {
     panel_.graphicView = subView();
-    imageSelector_->setImageWell(placed<KRImageView>(*panel_.graphicView, {0, 0, 56, 56}));
+    imageSelector_->setImageWell(platform::addPlacedSubview<KRImageView>(*panel_.graphicView, {0, 0, 56, 56}));
     if (imagePosition_) {
         imagePosition_->setMenuDescription(positionMenu());
-        auto position = placed<platform::PopUpButton>(*panel_.graphicView, {60, 34, 140, 22});
+        auto position = platform::addPlacedSubview<platform::PopUpButton>(*panel_.graphicView, {60, 34, 140, 22});
         imagePosition_->copyMenuItemsInto(*position->menu());
         imagePosition_->connectPopUpMenu(position);
     }

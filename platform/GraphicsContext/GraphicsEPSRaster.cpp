@@ -24,6 +24,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsEPSDocument.h"
 #include "platform/ImageIO/ImageIO.h"
+#include "platform/Threads/MemoryRoom.h"
 
 // Set by a sanitizer runtime when one is linked in (checked builds).
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
@@ -44,15 +45,6 @@ std::string number(double value) {
     std::array<char, 64> text{};
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
     return std::string(text.data(), result.ptr);
-}
-
-uint64_t mappedBytes() {
-    unsigned long long pages = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%llu", &pages) != 1) pages = 0;
-        std::fclose(f);
-    }
-    return uint64_t(pages) * uint64_t(::sysconf(_SC_PAGESIZE));
 }
 
 int GSDLLCALL noInput(void*, char*, int) { return 0; }
@@ -91,9 +83,7 @@ constexpr std::string_view kEpilogue =
         ::dup2(devnull, STDERR_FILENO);
     }
     ::close_range(3, ~0U, 0);
-    struct rlimit rl;
-    rl.rlim_cur = rl.rlim_max = rlim_t(mappedBytes() + addressBytes);
-    ::setrlimit(RLIMIT_AS, &rl);
+    platform::limitAddressSpaceTo(addressBytes);
 
     void* gs = nullptr;
     if (gsapi_new_instance(&gs, nullptr) < 0) ::_exit(2);

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/Threads/MemoryRoom.h"
+
 // Set by a sanitizer runtime when one is linked in (fuzzing and checked
 // builds); see isolate().
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
@@ -121,15 +123,6 @@ bool receiveBlocking(int fd, void* into, size_t n) {
     return true;
 }
 
-uint64_t mappedBytes() {
-    unsigned long long pages = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%llu", &pages) != 1) pages = 0;
-        std::fclose(f);
-    }
-    return uint64_t(pages) * uint64_t(::sysconf(_SC_PAGESIZE));
-}
-
 // The child keeps only its end of the connection and writes no diagnostics
 // where the user would see them (the HDF5 library prints its error stacks).
 void isolate(int& fd, uint64_t addressBytes) {
@@ -148,10 +141,7 @@ void isolate(int& fd, uint64_t addressBytes) {
         fd = 3;
     }
     ::close_range(4, ~0U, 0);
-    const uint64_t limit = mappedBytes() + addressBytes;
-    struct rlimit rl;
-    rl.rlim_cur = rl.rlim_max = rlim_t(limit);
-    ::setrlimit(RLIMIT_AS, &rl);
+    platform::limitAddressSpaceTo(addressBytes);
 }
 
 void describe(int id, MessageWriter& w) {

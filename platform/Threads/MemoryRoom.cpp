@@ -9,16 +9,25 @@
 
 namespace platform {
 
-int64_t addressSpaceLeft() {
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
+int64_t mappedBytes() {
     long pages = 0;
     if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
         std::fclose(statm);
     }
-    const int64_t mapped = int64_t(pages) * ::sysconf(_SC_PAGESIZE);
-    return std::max<int64_t>(int64_t(limit.rlim_cur) - mapped, 0);
+    return int64_t(pages) * ::sysconf(_SC_PAGESIZE);
+}
+
+void limitAddressSpaceTo(uint64_t bytesMore) {
+    struct rlimit limit {};
+    limit.rlim_cur = limit.rlim_max = rlim_t(uint64_t(mappedBytes()) + bytesMore);
+    ::setrlimit(RLIMIT_AS, &limit);
+}
+
+int64_t addressSpaceLeft() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
+    return std::max<int64_t>(int64_t(limit.rlim_cur) - mappedBytes(), 0);
 }
 
 int64_t memoryAvailable() {

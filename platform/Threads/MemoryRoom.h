@@ -12,6 +12,12 @@ namespace platform {
 int64_t memoryAvailable();
 // Bytes left below the address-space limit; -1 without a limit.
 int64_t addressSpaceLeft();
+// Bytes of address space the process has mapped now.
+int64_t mappedBytes();
+// Caps the address space at what is mapped now and the given bytes more: a
+// child process that runs a library over outside input fails its
+// allocations instead of taking the machine's memory.
+void limitAddressSpaceTo(uint64_t bytesMore);
 
 // What a large block leaves free under an address-space limit, for thread
 // stacks and the libraries' own small needs.

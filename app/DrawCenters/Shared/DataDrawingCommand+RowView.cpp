@@ -204,6 +204,10 @@ void DataDrawingCommand::placeNoteButton() {
     if (row_->note) row_->note->setImageName(controllerForComment_ ? "MBCommentOn" : "MBCommentOff");
 }
 
+void DataDrawingCommand::changeToggleViewSizeBy(double delta) {
+    if (row_ && row_->view) row_->view->changeToggleViewSizeBy(delta);
+}
+
 void DataDrawingCommand::disconnectUI() {
     if (!row_) return;
     if (excludeButton_) excludeButton_->disconnectUI();

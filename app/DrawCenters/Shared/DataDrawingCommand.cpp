@@ -550,6 +550,7 @@ bool DataDrawingCommand::answers(KROwnerQuestion question) const {
         case KROwnerQuestion::NameForObject:
         case KROwnerQuestion::RangeOfSlider:
         case KROwnerQuestion::ValueForSlider:
+        case KROwnerQuestion::ChangeViewForMappingTable:
             return true;
         default:
             return false;

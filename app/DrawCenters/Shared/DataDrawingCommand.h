@@ -385,6 +385,12 @@ public:
     }
     // The row scrolls itself into sight in the list.
     void scrollToMakeVisible();
+    // The settings section of the open row grows or shrinks by the amount;
+    // a mask or a table of lines in it asks so as it gains or loses lines.
+    void changeToggleViewSizeBy(double delta);
+    void changeViewForMappingTableBy(KRInputController& table, double height) override {
+        changeToggleViewSizeBy(height);
+    }
 
     // ---- an entry of the graph's command list ----
     bool answersEntryOperation(VQEntryOperation operation) const override;

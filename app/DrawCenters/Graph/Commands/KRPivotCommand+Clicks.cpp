@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kRowHeight = 24, kViewWidth = 380, kBoxWidth = 190, kPopUpWidth = 170, kMargin = 10;
+constexpr double kOptionRowHeight = 24, kViewWidth = 380, kBoxWidth = 190, kPopUpWidth = 170, kMargin = 10;
 constexpr int kNothingTag = -1;
 constexpr const char* kChooseAction = "clickVariableChosen:";
 
@@ -42,17 +42,17 @@ int KRPivotCommand::clickBoxTag(size_t option) { return (option < 2 ? 100 : 200)
 void KRPivotCommand::loadViewForClickOptions() {
     if (clickOptionsView_) disconnectViewForClickOptions();
     auto view = std::make_shared<platform::View>();
-    view->setFrameSize(kViewWidth, kRowHeight * 4 + 2 * kMargin);
+    view->setFrameSize(kViewWidth, kOptionRowHeight * 4 + 2 * kMargin);
     for (size_t i = 0; i < clickBoxes_.size(); ++i) {
-        const double y = kMargin + kRowHeight * static_cast<double>(clickBoxes_.size() - 1 - i);
+        const double y = kMargin + kOptionRowHeight * static_cast<double>(clickBoxes_.size() - 1 - i);
         auto box = std::make_shared<platform::Button>();
         box->setTitle(kOptionTitles[i]);
         box->setTag(clickBoxTag(i));
-        box->setFrame({kMargin, y, kBoxWidth, kRowHeight - 4});
+        box->setFrame({kMargin, y, kBoxWidth, kOptionRowHeight - 4});
         view->addSubview(box);
         auto chooser = std::make_shared<platform::PopUpButton>();
         chooser->setTag(clickBoxTag(i) + 1);
-        chooser->setFrame({kMargin + kBoxWidth, y, kPopUpWidth, kRowHeight - 4});
+        chooser->setFrame({kMargin + kBoxWidth, y, kPopUpWidth, kOptionRowHeight - 4});
         view->addSubview(chooser);
     }
     clickOptionsView_ = view;

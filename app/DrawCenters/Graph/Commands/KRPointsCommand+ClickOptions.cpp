@@ -13,17 +13,17 @@
 
 namespace {
 
-constexpr double kRowHeight = 24, kBoxWidth = 170, kPopUpWidth = 170, kMargin = 10;
+constexpr double kOptionRowHeight = 24, kBoxWidth = 170, kPopUpWidth = 170, kMargin = 10;
 
 }  // namespace
 
 void KRPointsCommand::loadViewForClickOptions() {
     if (clickOptionsView_) disconnectViewForClickOptions();
     auto view = std::make_shared<platform::View>();
-    view->setFrameSize(2 * kMargin + kBoxWidth + kPopUpWidth, 3 * kRowHeight + 2 * kMargin);
+    view->setFrameSize(2 * kMargin + kBoxWidth + kPopUpWidth, 3 * kOptionRowHeight + 2 * kMargin);
     auto place = [&view](const std::shared_ptr<platform::Control>& control, int tag, double x, int row) {
         control->setTag(tag);
-        control->setFrame({x, kMargin + kRowHeight * (2 - row), x == kMargin ? kBoxWidth : kPopUpWidth, kRowHeight - 4});
+        control->setFrame({x, kMargin + kOptionRowHeight * (2 - row), x == kMargin ? kBoxWidth : kPopUpWidth, kOptionRowHeight - 4});
         view->addSubview(control);
     };
     auto option = std::make_shared<platform::Button>();

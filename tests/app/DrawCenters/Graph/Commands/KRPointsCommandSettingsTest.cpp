@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/Views/CommandView/KRCommandView.h"
+#include "app/InputControllers/KRMaskInputControllerSingleEntry.h"
+#include "app/InputControllers/KRMaskInputController.h"
 
 #include <cmath>
 #include <limits>
@@ -11,6 +14,7 @@
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorMenu.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/InputControllers/KRVariableSelectorMenu.h"
 #include "platform/UI/Button.h"
@@ -244,6 +248,37 @@ TEST_F(PointsFixture, TheClickOptionsShowInThePopoverBoundToTheirSettings) {
     EXPECT_FALSE(label.popUpMenu());
     box->click();
     EXPECT_TRUE(option.selected()) << "a let-go box changes nothing";
+}
+
+TEST_F(PointsFixture, TheOpenRowGrowsAndShrinksWithTheMaskLines) {
+    const int64_t x = numbers("x", {"1", "2"});
+    KRMaskInputController* mask = command->maskController();
+    ASSERT_TRUE(mask);
+    // The mask's views as a settings panel would hand them over.
+    auto holder = std::make_shared<platform::View>();
+    holder->setFrame({0, 0, 400, 200});
+    auto inlineView = std::make_shared<platform::View>();
+    inlineView->setFrame({250, 100, 150, 40});
+    holder->addSubview(inlineView);
+    auto panelTemplate = std::make_shared<KRMaskInputController>();
+    panelTemplate->setInlineView(inlineView);
+    panelTemplate->setPopUpMenu(std::make_shared<KRColumnSelectorMenu>());
+    mask->moveUIFrom(panelTemplate.get());
+    command->containingView();
+    KRCommandView* row = command->rowView();
+    ASSERT_TRUE(row);
+    row->setOpen(true);
+    const double open = row->height();
+
+    KRMaskInputControllerSingleEntry& first = *mask->lines().front();
+    first.maskColumn().setSelectionRecordUndo(x, false);
+    ASSERT_TRUE(first.plusButton());
+    first.plusButton()->click();
+    ASSERT_EQ(mask->lines().size(), 2u);
+    EXPECT_EQ(row->height(), open + 24) << "one more line row in the settings";
+    mask->lines().back()->minusButton()->click();
+    ASSERT_EQ(mask->lines().size(), 1u);
+    EXPECT_EQ(row->height(), open);
 }
 
 TEST_F(PointsFixture, DefaultXThrowsTheCacheAwayOnlyWithoutAColumn) {
