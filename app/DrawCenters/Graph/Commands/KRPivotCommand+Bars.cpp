@@ -19,7 +19,6 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
-#include "shared/Quartz/VQDrawingTwoColorNoise.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
@@ -214,38 +213,8 @@ KRPivotCommand::Group KRPivotCommand::computeBarGraphObjectForScale(const InfoPt
             } else if (tag == kNoise) {
                 auto* noiseSize = dynamic_cast<KRMenuInputController*>(setting("Noise Size"));
                 const KRBarNoise noise = KRBarNoise::forSizeTag(noiseSize ? noiseSize->whichTagSelected() : 0);
-                const std::optional<VQColor> foreground = fillColorForNumber(n);
-                auto holder = VQDrawingGroup::createWithCapacity(1);
-                holder->setCrop(crop);
-                auto add = [&](const VQRect& r) {
-                    const VQRect inside = VQRectIntersection(r, g);
-                    if (VQRectIsEmpty(inside)) return;
-                    const double x = std::floor(inside.x), y = std::floor(inside.y);
-                    const VQRect rounded{x, y, std::ceil(inside.width) + 1, std::ceil(inside.height) + 1};
-                    if (auto leaf = VQDrawingTwoColorNoise::createInsideRectangle(
-                            rounded, foreground.value_or(VQColor::grey(0)), VQColor::grey(0), noise.weight, noise.grain,
-                            1.0, _Point2D{x, y}))
-                        holder->addObject(leaf);
-                };
-                if (KRPivotLayout::kindFor(type) == KRPivotBarKind::Areas) {
-                    add(crop->path()->boundingRectangle());
-                } else {
-                    // One texture per bar rectangle; a segment of another size ends the entry's noise.
-                    const double* p = shape.Pointer();
-                    bool stop = false;
-                    ForEachPlot1DSegment(shape, [&](const Plot1DSegment& s) {
-                        if (stop || s.count != 5) {
-                            stop = true;
-                            return;
-                        }
-                        const long c0 = s.first(), c2 = s.first() + 2;
-                        const double x0 = info->transformX(p[2 * c0]), y0 = info->transformY(p[2 * c0 + 1]);
-                        const double x1 = info->transformX(p[2 * c2]), y1 = info->transformY(p[2 * c2 + 1]);
-                        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
-                        add(VQRect{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)});
-                    });
-                }
-                bars->addObject(holder);
+                bars->addObject(noise.fillFor(shape, KRPivotLayout::kindFor(type) == KRPivotBarKind::Areas, crop,
+                                              *info, fillColorForNumber(n)));
             }
         }
         // Overlapping bars: each entry's outline right after its fill, so later entries cover it.
@@ -264,16 +233,5 @@ KRPivotCommand::Group KRPivotCommand::computeBarGraphObjectForScale(const InfoPt
             bars->addObject(node);
         }
 
-    Group result = bars->cropWith(VQDrawingPathRectangle::createWithRect(info->axisRect()));
-    if (!result) result = bars;
-    if (!independent) result->setUseLayerHint(true);
-    if (Group labels = labelGroup(*info, width); labels && !labels->children().empty()) {
-        auto both = VQDrawingGroup::createWithCapacity(2);
-        both->addObject(result);
-        Group cropped = labels->cropWith(VQDrawingPathRectangle::createWithRect(info->axisRect()));
-        both->addObject(cropped ? cropped : labels);
-        result = both;
-    }
-    result->setGroupFrame(g);
-    return result;
+    return KRBarsWithLabels(bars, labelGroup(*info, width), *info);
 }

@@ -18,8 +18,6 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
-#include "shared/Quartz/VQDrawingTwoColorNoise.h"
-#include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
@@ -106,18 +104,7 @@ KRSimpleBarsCommand::Group KRSimpleBarsCommand::computeDrawingObjectForScale(con
     if (geometry_->outline) frame.addOutline(*main, *geometry_->outline, *geometry_->outlineClosed);
     addErrors(*main, frame);
 
-    Group result = main->cropWith(VQDrawingPathRectangle::createWithRect(info->axisRect()));
-    if (!result) result = main;
-    if (!info->destinationIsResolutionIndependent()) result->setUseLayerHint(true);
-    if (Group labels = labelGroup(*info, width); labels && !labels->children().empty()) {
-        auto both = VQDrawingGroup::createWithCapacity(2);
-        both->addObject(result);
-        Group croppedLabels = labels->cropWith(VQDrawingPathRectangle::createWithRect(info->axisRect()));
-        both->addObject(croppedLabels ? croppedLabels : labels);
-        result = both;
-    }
-    result->setGroupFrame(g);
-    return result;
+    return KRBarsWithLabels(main, labelGroup(*info, width), *info);
 }
 
 void KRSimpleBarsCommand::addFill(VQDrawingGroup& into, const Frame& frame, size_t i) {
@@ -166,41 +153,9 @@ void KRSimpleBarsCommand::addFill(VQDrawingGroup& into, const Frame& frame, size
 
 void KRSimpleBarsCommand::addNoise(VQDrawingGroup& into, const Frame& frame, size_t i,
                                    const std::shared_ptr<VQDrawingPathFromObj>& crop) {
-    const VQ1DAdezDrawingInfo& info = frame.info;
-    const VQRect g = info.graphRegion();
-    const std::optional<VQColor> foreground = fillColorForNumber(static_cast<int64_t>(i));
     const KRBarNoise noise = KRBarNoise::forSizeTag(noiseSize_->whichTagSelected());
-    auto holder = VQDrawingGroup::createWithCapacity(1);
-    holder->setCrop(crop);
-    auto add = [&](const VQRect& r) {
-        const VQRect inside = VQRectIntersection(r, g);
-        if (VQRectIsEmpty(inside)) return;
-        const double x = std::floor(inside.x), y = std::floor(inside.y);
-        const VQRect rounded{x, y, std::ceil(inside.width) + 1, std::ceil(inside.height) + 1};
-        if (auto leaf = VQDrawingTwoColorNoise::createInsideRectangle(rounded, foreground.value_or(VQColor::grey(0)),
-                                                                       VQColor::grey(0), noise.weight, noise.grain, 1.0,
-                                                                       _Point2D{x, y}))
-            holder->addObject(leaf);
-    };
-    const DoubleArray& shape = geometry_->areas[i];
-    if (areaType(barType())) {
-        add(crop->path()->boundingRectangle());
-    } else {
-        // One texture per rectangle: a segment of any other length ends the row's noise.
-        const double* p = shape.Pointer();
-        ForEachPlot1DSegment(shape, [&, stop = false](const Plot1DSegment& s) mutable {
-            if (stop || s.count != 5) {
-                stop = true;
-                return;
-            }
-            const long a = s.first(), c = s.first() + 2;
-            const double x0 = info.transformX(p[2 * a]), y0 = info.transformY(p[2 * a + 1]);
-            const double x1 = info.transformX(p[2 * c]), y1 = info.transformY(p[2 * c + 1]);
-            if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
-            add(VQRect{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)});
-        });
-    }
-    into.addObject(holder);
+    into.addObject(noise.fillFor(geometry_->areas[i], areaType(barType()), crop, frame.info,
+                                 fillColorForNumber(static_cast<int64_t>(i))));
 }
 
 void KRSimpleBarsCommand::addErrors(VQDrawingGroup& into, const Frame& frame) {

@@ -52,6 +52,21 @@ struct DropFixture : ::testing::Test, GraphFixture {
     static std::vector<uint8_t> pngBytes(int w, int h) {
         return *platform::ImageIO::encodePNG(*platform::BitmapImage::createRGBA(w, h));
     }
+    // The graph's command list shown in a scroll view of a window.
+    VQDraggableViewsController& showCommandList() {
+        window->setFrame({100, 100, 320, 600});
+        window->setContentView(scroll);
+        scroll->setFrame({0, 0, 320, 600});
+        scroll->setContentSize(320, 600);
+        scroll->setDocumentView(viewList);
+        VQDraggableViewsController& list = graph->commandController();
+        list.connectViewList(viewList);
+        list.forceViewReset();
+        return list;
+    }
+    std::shared_ptr<platform::Window> window = std::make_shared<platform::Window>();
+    std::shared_ptr<platform::ScrollView> scroll = std::make_shared<platform::ScrollView>();
+    std::shared_ptr<VQViewList> viewList = std::make_shared<VQViewList>();
     KRAnchoredImageCommand* imageAt(size_t at) const {
         return dynamic_cast<KRAnchoredImageCommand*>(graph->commandList().at(at).get());
     }
@@ -136,17 +151,7 @@ TEST_F(DropFixture, DropsOnTheCommandListMakeCommandsForTheListToPlace) {
 }
 
 TEST_F(DropFixture, FilesDroppedOnTheShownCommandListBecomeItsRowsInOneUndoStep) {
-    auto window = std::make_shared<platform::Window>();
-    auto scroll = std::make_shared<platform::ScrollView>();
-    auto viewList = std::make_shared<VQViewList>();
-    window->setFrame({100, 100, 320, 600});
-    window->setContentView(scroll);
-    scroll->setFrame({0, 0, 320, 600});
-    scroll->setContentSize(320, 600);
-    scroll->setDocumentView(viewList);
-    VQDraggableViewsController& list = graph->commandController();
-    list.connectViewList(viewList);
-    list.forceViewReset();
+    VQDraggableViewsController& list = showCommandList();
     auto foreign = std::make_shared<platform::Pasteboard>("elsewhere");
     nameFiles(*foreign, {plain, picture, rich});
     // The drop line under the last row.
@@ -173,17 +178,7 @@ TEST_F(DropFixture, FilesDroppedOnTheShownCommandListBecomeItsRowsInOneUndoStep)
 // of that graph at the drop line, in one undo step.
 TEST_F(DropFixture, AGraphDraggedFromTheStripOntoTheShownCommandListBecomesItsImage) {
     auto other = doc.addGraph();
-    auto window = std::make_shared<platform::Window>();
-    auto scroll = std::make_shared<platform::ScrollView>();
-    auto viewList = std::make_shared<VQViewList>();
-    window->setFrame({100, 100, 320, 600});
-    window->setContentView(scroll);
-    scroll->setFrame({0, 0, 320, 600});
-    scroll->setContentSize(320, 600);
-    scroll->setDocumentView(viewList);
-    VQDraggableViewsController& list = graph->commandController();
-    list.connectViewList(viewList);
-    list.forceViewReset();
+    VQDraggableViewsController& list = showCommandList();
 
     // The types a thumbnail of this document puts on its drag pasteboard.
     const std::string serial = std::to_string(doc.documentSerialNumber());

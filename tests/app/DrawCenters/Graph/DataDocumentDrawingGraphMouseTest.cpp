@@ -74,6 +74,17 @@ struct Fixture : cartesian_test::GraphFixture {
         return record;
     }
     VQBoundingRange cropX() const { return main->currentXCroppingRange(); }
+    // The x axis cropped to 2..4 and drawn on a screen, the pointer entering
+    // its cropping band: the window that opens, none without one.
+    KRFloatingCroppingWindow* pointerOverTheCroppedXAxis() {
+        view.setScreenPlacement(KRDrawingView::ScreenPlacement{{0, 0}, {0, 0, 1920, 1080}});
+        main->axis(0).crop->setRangeStringRecordUndo("2,4", false);
+        draw();
+        const KRTrackingArea* band = cartesian_test::trackingAreaOfType(view, 1);
+        if (!band) return nullptr;
+        view.pointerEnteredAt({band->rect.x + band->rect.width / 2, band->rect.y + band->rect.height / 2});
+        return KRFloatingCroppingWindow::current();
+    }
     VQBoundingRange cropY() const { return main->currentYCroppingRange(); }
 };
 
@@ -349,13 +360,7 @@ namespace {
 TEST(DataDocumentDrawingGraphMouse, ThePointerOverACroppedAxisOpensTheCroppingWindowThatSetsTheCrop) {
     platform::RunLoop::TestClock clock;
     Fixture f;
-    f.view.setScreenPlacement(KRDrawingView::ScreenPlacement{{0, 0}, {0, 0, 1920, 1080}});
-    f.main->axis(0).crop->setRangeStringRecordUndo("2,4", false);
-    f.draw();
-    const KRTrackingArea* band = cartesian_test::trackingAreaOfType(f.view, 1);
-    ASSERT_TRUE(band);
-    f.view.pointerEnteredAt({band->rect.x + band->rect.width / 2, band->rect.y + band->rect.height / 2});
-    KRFloatingCroppingWindow* window = KRFloatingCroppingWindow::current();
+    KRFloatingCroppingWindow* window = f.pointerOverTheCroppedXAxis();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isXAxis());
 
@@ -512,13 +517,7 @@ TEST(DataDocumentDrawingGraphMouse, CopySingleContentMovesTheDrawingToTheOrigin)
 TEST(DataDocumentDrawingGraphMouse, TheCroppingWindowShowsTheAxisTicksAndItsButtonUncrops) {
     platform::RunLoop::TestClock clock;
     Fixture f;
-    f.view.setScreenPlacement(KRDrawingView::ScreenPlacement{{0, 0}, {0, 0, 1920, 1080}});
-    f.main->axis(0).crop->setRangeStringRecordUndo("2,4", false);
-    f.draw();
-    const KRTrackingArea* band = cartesian_test::trackingAreaOfType(f.view, 1);
-    ASSERT_TRUE(band);
-    f.view.pointerEnteredAt({band->rect.x + band->rect.width / 2, band->rect.y + band->rect.height / 2});
-    KRFloatingCroppingWindow* window = KRFloatingCroppingWindow::current();
+    KRFloatingCroppingWindow* window = f.pointerOverTheCroppedXAxis();
     ASSERT_TRUE(window);
     auto ticks = f.graph->croppingAxisTicks(true, 0, VQBoundingRangeCreate(0, 10), window->sliderRect().width);
     ASSERT_TRUE(ticks);

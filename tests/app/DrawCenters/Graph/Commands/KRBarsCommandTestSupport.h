@@ -24,6 +24,7 @@
 #include "tests/app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersTestSupport.h"
 #include "tests/app/Views/ViewsTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/app/DrawCenters/Graph/DrawingNodesTestSupport.h"
 
 namespace bars_test {
 
@@ -90,19 +91,8 @@ inline std::shared_ptr<VQ1DAdezDrawingInfo> window(double x0, double x1, double 
     return info;
 }
 
-// Every node of a kind below a drawing, in order.
-template <class T>
-void collect(const VQDrawingBasic::Ptr& node, std::vector<std::shared_ptr<T>>& out) {
-    if (auto leaf = std::dynamic_pointer_cast<T>(node)) out.push_back(leaf);
-    if (auto group = std::dynamic_pointer_cast<VQDrawingGroup>(node))
-        for (const auto& child : group->children()) collect(child, out);
-}
-template <class T>
-std::vector<std::shared_ptr<T>> all(const VQDrawingBasic::Ptr& node) {
-    std::vector<std::shared_ptr<T>> out;
-    collect(node, out);
-    return out;
-}
+using drawing_test::all;
+using drawing_test::collect;
 
 // The loops of a path leaf as point lists.
 inline std::vector<std::vector<_Point2D>> loopsOf(const std::shared_ptr<VQDrawingPathFromObj>& leaf) {

@@ -20,24 +20,15 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRHistogramCommandTestSupport.h"
 #include "tests/app/Views/ViewsTestSupport.h"
+#include "tests/app/DrawCenters/Graph/DrawingNodesTestSupport.h"
 
 namespace {
 
 using namespace histogram_test;
 
 // Every node of a drawing tree of a kind, in drawing order.
-template <class T>
-void collect(const VQDrawingBasic::Ptr& node, std::vector<std::shared_ptr<T>>& out) {
-    if (auto leaf = std::dynamic_pointer_cast<T>(node)) out.push_back(leaf);
-    if (auto group = std::dynamic_pointer_cast<VQDrawingGroup>(node))
-        for (const auto& child : group->children()) collect(child, out);
-}
-template <class T>
-std::vector<std::shared_ptr<T>> all(const VQDrawingBasic::Ptr& node) {
-    std::vector<std::shared_ptr<T>> out;
-    collect(node, out);
-    return out;
-}
+using drawing_test::all;
+using drawing_test::collect;
 
 // The points of a glyph's path, subpath by subpath.
 std::vector<std::vector<_Point2D>> subpaths(const VQDrawingPathBezier& path) {

@@ -20,23 +20,14 @@
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingTwoColorNoise.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPivotCommandFixture.h"
+#include "tests/app/DrawCenters/Graph/DrawingNodesTestSupport.h"
 
 namespace {
 
 using namespace pivot_test;
 
-template <class T>
-void collect(const VQDrawingBasic::Ptr& node, std::vector<std::shared_ptr<T>>& out) {
-    if (auto leaf = std::dynamic_pointer_cast<T>(node)) out.push_back(leaf);
-    if (auto group = std::dynamic_pointer_cast<VQDrawingGroup>(node))
-        for (const auto& child : group->children()) collect(child, out);
-}
-template <class T>
-std::vector<std::shared_ptr<T>> all(const VQDrawingBasic::Ptr& node) {
-    std::vector<std::shared_ptr<T>> out;
-    collect(node, out);
-    return out;
-}
+using drawing_test::all;
+using drawing_test::collect;
 
 struct PivotBars : PivotFixture {
     // Counts of three teams (a: 2, b: 1, c: 3), one series.
