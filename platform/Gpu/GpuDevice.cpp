@@ -138,6 +138,29 @@ std::shared_ptr<GpuTexture> GpuDevice::newTexture(int width, int height, const u
     return std::make_shared<GpuTexture>(shared_from_this(), name, width, height);
 }
 
+std::shared_ptr<GpuTexture> GpuDevice::newTexelView(std::shared_ptr<GpuBuffer> buffer, TexelFormat format) {
+    if (!buffer) return nullptr;
+    const size_t size = format == TexelFormat::UInt8 ? 1 : format == TexelFormat::UInt16 ? 2 : 4;
+    const GLenum internal = format == TexelFormat::UInt8 ? GL_R8UI : format == TexelFormat::UInt16 ? GL_R16UI : GL_R32F;
+    const int64_t texels = static_cast<int64_t>(buffer->length() / size);
+    Scope scope(*this);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &largest);
+    if (texels < 1 || texels > largest) return nullptr;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_BUFFER, name);
+    glTexBuffer(GL_TEXTURE_BUFFER, internal, buffer->glName());
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &name);
+        return nullptr;
+    }
+    return std::make_shared<GpuTexture>(shared_from_this(), name, texels, std::move(buffer));
+}
+
 std::unique_ptr<GpuRenderTarget> GpuDevice::newRenderTarget(int width, int height, std::string* error) {
     GLint largest = 0;
     {

@@ -62,6 +62,11 @@ public:
     enum class PixelOrder { RGBA, BGRA };
     std::shared_ptr<GpuTexture> newTexture(int width, int height, const uint8_t* pixels, int64_t bytesPerRow,
                                            PixelOrder order = PixelOrder::RGBA);
+    // A view of a buffer as a row of single-channel texels that fragment
+    // functions fetch by index (a texture buffer); the view keeps the buffer.
+    // None when the buffer holds more texels than the device's limit.
+    enum class TexelFormat { UInt8, UInt16, Float32 };
+    std::shared_ptr<GpuTexture> newTexelView(std::shared_ptr<GpuBuffer> buffer, TexelFormat format);
     // 4-sample colour and depth with a resolved colour texture.
     std::unique_ptr<GpuRenderTarget> newRenderTarget(int width, int height, std::string* error = nullptr);
     // The pipeline of the descriptor, compiled and linked on first request and
@@ -109,14 +114,21 @@ class GpuTexture : public GpuResource {
 public:
     GpuTexture(std::shared_ptr<GpuDevice> device, unsigned name, int width, int height)
         : GpuResource(std::move(device)), name_(name), width_(width), height_(height) {}
+    // A texel view of the buffer, `width` texels long.
+    GpuTexture(std::shared_ptr<GpuDevice> device, unsigned name, int64_t width, std::shared_ptr<GpuBuffer> buffer)
+        : GpuResource(std::move(device)), name_(name), width_(static_cast<int>(width)), height_(1),
+          buffer_(std::move(buffer)) {}
     ~GpuTexture() override;
     unsigned glName() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // The buffer a texel view shows; none for an image.
+    const GpuBuffer* buffer() const { return buffer_.get(); }
 
 private:
     unsigned name_;
     int width_, height_;
+    std::shared_ptr<GpuBuffer> buffer_;
 };
 
 // A linked program; its device owns it (and deletes it when it goes).

@@ -37,24 +37,20 @@ VQMetalMaxProjection::Functions VQMetalMaxProjection::functions() const {
     return table[row][mask_ ? 0 : reverse_ ? 2 : 1];
 }
 
-std::shared_ptr<platform::GpuBuffer> VQMetalMaxProjection::maskBuffer(platform::GpuDevice& device) {
-    if (!mask_) return nullptr;
-    return bufferFor(device, mask_->constCharPointer(), static_cast<size_t>(mask_->length()), maskBuffer_);
-}
-
 void VQMetalMaxProjection::renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                                            const VQGLDrawingInformation& information) {
-    const auto intensities = intensityBuffer(device);
-    const auto mask = maskBuffer(device);
-    if (!intensities || (mask_ && !mask)) return;
-    const int count = beginDraw(device, encoder, information, functions());
+    if (!prepareIntensities(device)) return;
+    if (mask_ && !prepare(device, mask_->constCharPointer(), static_cast<size_t>(mask_->length()), 8, maskArray_))
+        return;
+    const bool words = readAsWords(intensities()) || (mask_ && readAsWords(maskArray_));
+    const int count = beginDraw(device, encoder, information, functions(), words);
     if (count == 0) return;
     const platform::GpuTexture* depth = encoder.resolvedDepthTexture();
     const auto block = uniformBlock(information, depth != nullptr);
     encoder.setFragmentBytes(block.data(), block.size(), 1);
     encoder.setFragmentBytes(&information.transform(), sizeof(QXMatrix4f), 2);
-    encoder.setFragmentBuffer(*intensities, 0);
-    if (mask) encoder.setFragmentBuffer(*mask, 3);
+    bindArray(encoder, intensities(), words, 0, 1);
+    if (mask_) bindArray(encoder, maskArray_, words, 3, 4);
     if (depth) encoder.setFragmentTexture(*depth, 0);
     encoder.drawPrimitives(platform::GpuPrimitive::Triangle, 0, count);
 }

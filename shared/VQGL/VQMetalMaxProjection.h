@@ -37,9 +37,7 @@ public:
     static std::shared_ptr<VQGLDrawObject> createFromDict(const platform::PropertyList& dict, VQDataFile& file);
 
 private:
-    std::shared_ptr<platform::GpuBuffer> maskBuffer(platform::GpuDevice& device);
-
     std::shared_ptr<VQCharacterArrayContainer> mask_;
     bool reverse_ = false;
-    std::shared_ptr<platform::GpuBuffer> maskBuffer_;
+    GpuArray maskArray_;
 };

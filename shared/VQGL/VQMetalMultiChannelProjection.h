@@ -58,12 +58,12 @@ private:
         double minR, maxR;
         VQColor color;
         bool reverse;
-        std::shared_ptr<platform::GpuBuffer> buffer;
+        GpuArray gpu;
     };
     bool reverse1_ = false;
     std::vector<Other> others_;
     std::shared_ptr<VQCharacterArrayContainer> mask_;
-    std::shared_ptr<platform::GpuBuffer> maskBuffer_;
+    GpuArray maskArray_;
 };
 
 class VQMetalMaxProjectionTwo : public VQMetalMultiChannelProjection {

@@ -12,15 +12,15 @@ bool VQMetalVolumeRendering::setUp(std::shared_ptr<VQArrayContainer> array, _Poi
 
 void VQMetalVolumeRendering::renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                                              const VQGLDrawingInformation& information) {
-    const auto intensities = intensityBuffer(device);
-    if (!intensities) return;
-    const int count = beginDraw(device, encoder, information, functions());
+    if (!prepareIntensities(device)) return;
+    const bool words = readAsWords(intensities());
+    const int count = beginDraw(device, encoder, information, functions(), words);
     if (count == 0) return;
     const platform::GpuTexture* depth = encoder.resolvedDepthTexture();
     const auto block = oneChannelBlock(information, minR(), maxR(), depth != nullptr);
     encoder.setFragmentBytes(block.data(), block.size(), 1);
     encoder.setFragmentBytes(&information.transform(), sizeof(QXMatrix4f), 2);
-    encoder.setFragmentBuffer(*intensities, 0);
+    bindArray(encoder, intensities(), words, 0, 1);
     if (depth) encoder.setFragmentTexture(*depth, 0);
     encoder.drawPrimitives(platform::GpuPrimitive::Triangle, 0, count);
 }
