@@ -45,7 +45,7 @@ std::vector<std::shared_ptr<VQArrayContainer>> VQMetalMultiChannelProjection::ch
     return arrays;
 }
 
-VQMetalVolume::Functions VQMetalMultiChannelProjection::functions() const {
+VQMetalVolume::Functions VQMetalMultiChannelProjection::functionsFor(size_t count, bool masked, int bits) {
     // "fragmentShaderMaxProjection[Mask]<bits><Two|Three>"; kept for the process.
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
@@ -55,9 +55,13 @@ VQMetalVolume::Functions VQMetalMultiChannelProjection::functions() const {
                     list.push_back(std::string("fragmentShaderMaxProjection") + mask + bits + count);
         return list;
     }();
-    const size_t row = bits() == 8 ? 0 : bits() == 16 ? 1 : 2;
-    const size_t index = (channelCount() == 2 ? 0 : 6) + (mask_ ? 3 : 0) + row;
+    const size_t row = bits == 8 ? 0 : bits == 16 ? 1 : 2;
+    const size_t index = (count == 2 ? 0 : 6) + (masked ? 3 : 0) + row;
     return {"vertexShaderMaxProjection", names[index].c_str(), "Max projection"};
+}
+
+VQMetalVolume::Functions VQMetalMultiChannelProjection::functions() const {
+    return functionsFor(channelCount(), mask_ != nullptr, bits());
 }
 
 std::vector<uint8_t> VQMetalMultiChannelProjection::uniformBlock(const VQGLDrawingInformation& information,

@@ -209,13 +209,18 @@ void VQMetalVolume::bindArray(platform::GpuRenderEncoder& encoder, const GpuArra
         encoder.setFragmentTexture(*array.view, unit);
 }
 
+std::shared_ptr<platform::GpuPipeline> VQMetalVolume::volumePipeline(platform::GpuDevice& device,
+                                                                     const Functions& functions) {
+    return VQGLPipeline(device, functions.label, functions.vertex, functions.fragment,
+                        platform::GpuBlending::SourceAlpha);
+}
+
 int VQMetalVolume::beginDraw(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                              const VQGLDrawingInformation& information, const Functions& functions, bool words) {
     const std::vector<float> vertices = proxyVertices(information);
     if (vertices.empty()) return 0;
-    const auto pipeline =
-        VQGLPipeline(device, functions.label, functions.vertex, std::string(functions.fragment) + (words ? "Words" : ""),
-                     platform::GpuBlending::SourceAlpha);
+    const std::string fragment = std::string(functions.fragment) + (words ? "Words" : "");
+    const auto pipeline = volumePipeline(device, {functions.vertex, fragment.c_str(), functions.label});
     if (!pipeline) return 0;
     encoder.setRenderPipelineState(*pipeline);
     encoder.setVertexBytes(vertices.data(), vertices.size() * sizeof(float), 0);

@@ -93,6 +93,10 @@ protected:
     // the fragment buffer index.
     static void bindArray(platform::GpuRenderEncoder& encoder, const GpuArray& array, bool words, int bufferIndex,
                           int unit);
+    // The pipeline of the functions with the volumes' blending (the source's
+    // alpha over the rest), compiled once per device.
+    static std::shared_ptr<platform::GpuPipeline> volumePipeline(platform::GpuDevice& device,
+                                                                 const Functions& functions);
     // Sets the pipeline (the "Words" variant of the fragment function when
     // the arrays are read as words) and the vertex data (proxy at 0,
     // transform at 1); the number of vertices to draw, 0 when there is

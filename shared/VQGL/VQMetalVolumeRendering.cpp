@@ -32,20 +32,24 @@ std::optional<platform::PropertyList> VQMetalVolumeRendering::writeToDataFile(VQ
     return oneChannelDictionary(typeName(), file, baseName, counter, cache);
 }
 
-VQMetalVolume::Functions VQMetalVolumetric::functions() const {
+VQMetalVolume::Functions VQMetalVolumetric::functions() const { return functionsFor(bits()); }
+
+VQMetalVolume::Functions VQMetalVolumetric::functionsFor(int bits) {
     static const Functions table[3] = {
         {"vertexShaderVolumetric", "fragmentShaderVolumetric8", "Max projection"},
         {"vertexShaderVolumetric", "fragmentShaderVolumetric16", "Max projection"},
         {"vertexShaderVolumetric", "fragmentShaderVolumetric32", "Max projection"},
     };
-    return table[bits() == 8 ? 0 : bits() == 16 ? 1 : 2];
+    return table[bits == 8 ? 0 : bits == 16 ? 1 : 2];
 }
 
-VQMetalVolume::Functions VQMetalAverageProjection::functions() const {
+VQMetalVolume::Functions VQMetalAverageProjection::functions() const { return functionsFor(bits()); }
+
+VQMetalVolume::Functions VQMetalAverageProjection::functionsFor(int bits) {
     static const Functions table[3] = {
         {"vertexShaderAverageProjection", "fragmentShaderAverageProjection8", "Max projection"},
         {"vertexShaderAverageProjection", "fragmentShaderAverageProjection16", "Max projection"},
         {"vertexShaderAverageProjection", "fragmentShaderAverageProjection32", "Max projection"},
     };
-    return table[bits() == 8 ? 0 : bits() == 16 ? 1 : 2];
+    return table[bits == 8 ? 0 : bits == 16 ? 1 : 2];
 }

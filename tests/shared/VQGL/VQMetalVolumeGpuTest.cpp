@@ -1,7 +1,8 @@
-// How the volume renderings read their voxels: through texel views or as
-// words of their buffers, along a run of one axis or step by step along an
-// oblique ray. Every way must give the same picture, and a view along each
-// axis the maximum over that axis.
+// The volume renderings on the GPU: their named pipelines, and how they
+// read their voxels (through texel views or as words of their buffers,
+// along a run of one axis or step by step along an oblique ray). Every way
+// must give the same picture, and a view along each axis the maximum over
+// that axis.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -146,6 +147,54 @@ TEST(VQMetalVolumeReading, AlongEachAxisTheMaximumOverThatAxis) {
         EXPECT_LE(std::stoi(compared.output), 1) << "axis " << view.axis << ": " << compared.output;
     }
     fs::remove_all(dir);
+}
+
+// Each named getter gives the pipeline of its functions and label, the same
+// one on every call.
+TEST(VQMetalVolumePipelines, NamedGettersGiveTheirFunctionsOnce) {
+    const auto device = VQGLDefaultDevice();
+    ASSERT_TRUE(device);
+    using Getter = std::function<std::shared_ptr<platform::GpuPipeline>()>;
+    auto& d = *device;
+    const struct {
+        Getter get;
+        const char *vertex, *fragment, *label;
+    } cases[] = {
+        {[&] { return VQMetalMaxProjection::pipelineStateMask8(d); }, "vertexShaderMaxProjection",
+         "fragmentShaderMaxProjectionMask8", "Max projection"},
+        {[&] { return VQMetalMaxProjection::pipelineStateMask16(d); }, "vertexShaderMaxProjection",
+         "fragmentShaderMaxProjectionMask16", "Max projection"},
+        {[&] { return VQMetalMaxProjection::pipelineStateMask32(d); }, "vertexShaderMaxProjection",
+         "fragmentShaderMaxProjectionMask32", "Max projection"},
+        {[&] {
+             return VQMetalMaxProjection::renderPipeline(d, "vertexShaderMaxProjection", "fragmentShaderMinProjection16",
+                                                         "Min 16 bit");
+         },
+         "vertexShaderMaxProjection", "fragmentShaderMinProjection16", "Min 16 bit"},
+        {[&] { return VQMetalMaxProjectionTwo::pipelineState8(d); }, "vertexShaderMaxProjection",
+         "fragmentShaderMaxProjection8Two", "Max projection"},
+        {[&] { return VQMetalMaxProjectionTwo::pipelineStateMask32(d); }, "vertexShaderMaxProjection",
+         "fragmentShaderMaxProjectionMask32Two", "Max projection"},
+        {[&] { return VQMetalMaxProjectionThree::pipelineState16(d); }, "vertexShaderMaxProjection",
+         "fragmentShaderMaxProjection16Three", "Max projection"},
+        {[&] { return VQMetalMaxProjectionThree::pipelineStateMask8(d); }, "vertexShaderMaxProjection",
+         "fragmentShaderMaxProjectionMask8Three", "Max projection"},
+        {[&] { return VQMetalVolumetric::pipelineState32(d); }, "vertexShaderVolumetric", "fragmentShaderVolumetric32",
+         "Max projection"},
+        {[&] { return VQMetalAverageProjection::pipelineState16(d, {1, 0, 0, 1}); }, "vertexShaderAverageProjection",
+         "fragmentShaderAverageProjection16", "Max projection"},
+        {[&] { return VQMetalAverageProjection::pipelineState8(d); }, "vertexShaderAverageProjection",
+         "fragmentShaderAverageProjection8", "Max projection"},
+    };
+    for (const auto& c : cases) {
+        const auto pipeline = c.get();
+        ASSERT_TRUE(pipeline) << c.fragment;
+        EXPECT_EQ(pipeline->descriptor().vertexFunction, c.vertex);
+        EXPECT_EQ(pipeline->descriptor().fragmentFunction, c.fragment);
+        EXPECT_EQ(pipeline->descriptor().label, c.label);
+        EXPECT_EQ(pipeline->descriptor().blending, platform::GpuBlending::SourceAlpha);
+        EXPECT_EQ(c.get(), pipeline) << c.fragment;
+    }
 }
 
 }  // namespace
