@@ -68,6 +68,13 @@ std::shared_ptr<GpuDevice> GpuDevice::create(const GpuFunctionLibrary& library, 
 }
 
 GpuDevice::~GpuDevice() {
+    // What was committed still completes; then the completion thread ends.
+    {
+        std::lock_guard guard(completionLock_);
+        stopping_ = true;
+    }
+    completionChanged_.notify_all();
+    if (completionThread_.joinable()) completionThread_.join();
     if (context_) {
         Scope scope(*this);
         for (const auto& entry : pipelines_) glDeleteProgram(entry.second->glProgram());
@@ -76,6 +83,51 @@ GpuDevice::~GpuDevice() {
     if (context_) eglDestroyContext(display_, context_);
     // The display is shared by every device of the process: EGL hands out one
     // per platform, so it is not terminated here.
+}
+
+void GpuDevice::addCompletedHandler(std::function<void()> handler) {
+    void* fence = nullptr;
+    {
+        Scope scope(*this);
+        // A fence after the commands so far; without one, they are finished
+        // here and the handler follows at once.
+        EGLSync sync = eglCreateSync(display_, EGL_SYNC_FENCE, nullptr);
+        if (sync == EGL_NO_SYNC)
+            glFinish();
+        else
+            glFlush(), fence = sync;
+    }
+    std::lock_guard guard(completionLock_);
+    completions_.push_back({fence, std::move(handler)});
+    ++completionsAdded_;
+    if (!completionThread_.joinable()) completionThread_ = std::thread([this] { completionLoop(); });
+    completionChanged_.notify_all();
+}
+
+void GpuDevice::completionLoop() {
+    std::unique_lock guard(completionLock_);
+    for (;;) {
+        completionChanged_.wait(guard, [this] { return stopping_ || !completions_.empty(); });
+        if (completions_.empty()) return;
+        Completion next = std::move(completions_.front());
+        completions_.pop_front();
+        guard.unlock();
+        if (next.fence) {
+            // Waiting on an EGL fence needs no current context.
+            eglClientWaitSync(display_, static_cast<EGLSync>(next.fence), 0, EGL_FOREVER);
+            eglDestroySync(display_, static_cast<EGLSync>(next.fence));
+        }
+        if (next.handler) next.handler();
+        guard.lock();
+        ++completionsRun_;
+        completionChanged_.notify_all();
+    }
+}
+
+void GpuDevice::waitUntilCompleted() {
+    std::unique_lock guard(completionLock_);
+    const uint64_t target = completionsAdded_;
+    completionChanged_.wait(guard, [&] { return completionsRun_ >= target; });
 }
 
 GpuDevice::Scope::Scope(GpuDevice& device) : device_(device), lock_(device.lock_) {

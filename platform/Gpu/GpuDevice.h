@@ -4,12 +4,16 @@
 // objects). All GL work on a device runs inside a Scope, which holds the
 // device's lock and keeps its context current on the calling thread, so a
 // device can be used from any thread, one at a time.
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Gpu/GpuFunctionLibrary.h"
@@ -73,9 +77,21 @@ public:
     // kept for the device's life; none with the compiler's log in error.
     std::shared_ptr<GpuPipeline> pipeline(const GpuPipelineDescriptor& descriptor, std::string* error = nullptr);
 
+    // Runs the handler on the device's completion thread once the GPU has
+    // finished every command issued on the device so far; handlers run one
+    // at a time, in the order they were added.
+    void addCompletedHandler(std::function<void()> handler);
+    // Waits until every handler added so far has run. Never from a handler.
+    void waitUntilCompleted();
+
 private:
     GpuDevice() = default;
     friend class GpuResource;
+    void completionLoop();
+    struct Completion {
+        void* fence;  // none when the commands were finished at once
+        std::function<void()> handler;
+    };
 
     void* display_ = nullptr;
     void* context_ = nullptr;
@@ -84,6 +100,12 @@ private:
     std::string renderer_;
     GpuFunctionLibrary library_;
     std::map<std::string, std::shared_ptr<GpuPipeline>> pipelines_;
+    std::mutex completionLock_;
+    std::condition_variable completionChanged_;
+    std::deque<Completion> completions_;
+    uint64_t completionsAdded_ = 0, completionsRun_ = 0;
+    bool stopping_ = false;
+    std::thread completionThread_;
 };
 
 // A GL object of a device; released under the device's scope.
