@@ -68,6 +68,13 @@ std::shared_ptr<GpuDevice> GpuDevice::create(const GpuFunctionLibrary& library, 
 }
 
 GpuDevice::~GpuDevice() {
+    // What was committed still completes; then the completion thread ends.
+    {
+        std::lock_guard guard(completionLock_);
+        stopping_ = true;
+    }
+    completionChanged_.notify_all();
+    if (completionThread_.joinable()) completionThread_.join();
     if (context_) {
         Scope scope(*this);
         for (const auto& entry : pipelines_) glDeleteProgram(entry.second->glProgram());
@@ -76,6 +83,51 @@ GpuDevice::~GpuDevice() {
     if (context_) eglDestroyContext(display_, context_);
     // The display is shared by every device of the process: EGL hands out one
     // per platform, so it is not terminated here.
+}
+
+void GpuDevice::addCompletedHandler(std::function<void()> handler) {
+    void* fence = nullptr;
+    {
+        Scope scope(*this);
+        // A fence after the commands so far; without one, they are finished
+        // here and the handler follows at once.
+        EGLSync sync = eglCreateSync(display_, EGL_SYNC_FENCE, nullptr);
+        if (sync == EGL_NO_SYNC)
+            glFinish();
+        else
+            glFlush(), fence = sync;
+    }
+    std::lock_guard guard(completionLock_);
+    completions_.push_back({fence, std::move(handler)});
+    ++completionsAdded_;
+    if (!completionThread_.joinable()) completionThread_ = std::thread([this] { completionLoop(); });
+    completionChanged_.notify_all();
+}
+
+void GpuDevice::completionLoop() {
+    std::unique_lock guard(completionLock_);
+    for (;;) {
+        completionChanged_.wait(guard, [this] { return stopping_ || !completions_.empty(); });
+        if (completions_.empty()) return;
+        Completion next = std::move(completions_.front());
+        completions_.pop_front();
+        guard.unlock();
+        if (next.fence) {
+            // Waiting on an EGL fence needs no current context.
+            eglClientWaitSync(display_, static_cast<EGLSync>(next.fence), 0, EGL_FOREVER);
+            eglDestroySync(display_, static_cast<EGLSync>(next.fence));
+        }
+        if (next.handler) next.handler();
+        guard.lock();
+        ++completionsRun_;
+        completionChanged_.notify_all();
+    }
+}
+
+void GpuDevice::waitUntilCompleted() {
+    std::unique_lock guard(completionLock_);
+    const uint64_t target = completionsAdded_;
+    completionChanged_.wait(guard, [&] { return completionsRun_ >= target; });
 }
 
 GpuDevice::Scope::Scope(GpuDevice& device) : device_(device), lock_(device.lock_) {
@@ -136,6 +188,29 @@ std::shared_ptr<GpuTexture> GpuDevice::newTexture(int width, int height, const u
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     return std::make_shared<GpuTexture>(shared_from_this(), name, width, height);
+}
+
+std::shared_ptr<GpuTexture> GpuDevice::newTexelView(std::shared_ptr<GpuBuffer> buffer, TexelFormat format) {
+    if (!buffer) return nullptr;
+    const size_t size = format == TexelFormat::UInt8 ? 1 : format == TexelFormat::UInt16 ? 2 : 4;
+    const GLenum internal = format == TexelFormat::UInt8 ? GL_R8UI : format == TexelFormat::UInt16 ? GL_R16UI : GL_R32F;
+    const int64_t texels = static_cast<int64_t>(buffer->length() / size);
+    Scope scope(*this);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &largest);
+    if (texels < 1 || texels > largest) return nullptr;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_BUFFER, name);
+    glTexBuffer(GL_TEXTURE_BUFFER, internal, buffer->glName());
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &name);
+        return nullptr;
+    }
+    return std::make_shared<GpuTexture>(shared_from_this(), name, texels, std::move(buffer));
 }
 
 std::unique_ptr<GpuRenderTarget> GpuDevice::newRenderTarget(int width, int height, std::string* error) {

@@ -4,12 +4,16 @@
 // objects). All GL work on a device runs inside a Scope, which holds the
 // device's lock and keeps its context current on the calling thread, so a
 // device can be used from any thread, one at a time.
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Gpu/GpuFunctionLibrary.h"
@@ -62,15 +66,32 @@ public:
     enum class PixelOrder { RGBA, BGRA };
     std::shared_ptr<GpuTexture> newTexture(int width, int height, const uint8_t* pixels, int64_t bytesPerRow,
                                            PixelOrder order = PixelOrder::RGBA);
+    // A view of a buffer as a row of single-channel texels that fragment
+    // functions fetch by index (a texture buffer); the view keeps the buffer.
+    // None when the buffer holds more texels than the device's limit.
+    enum class TexelFormat { UInt8, UInt16, Float32 };
+    std::shared_ptr<GpuTexture> newTexelView(std::shared_ptr<GpuBuffer> buffer, TexelFormat format);
     // 4-sample colour and depth with a resolved colour texture.
     std::unique_ptr<GpuRenderTarget> newRenderTarget(int width, int height, std::string* error = nullptr);
     // The pipeline of the descriptor, compiled and linked on first request and
     // kept for the device's life; none with the compiler's log in error.
     std::shared_ptr<GpuPipeline> pipeline(const GpuPipelineDescriptor& descriptor, std::string* error = nullptr);
 
+    // Runs the handler on the device's completion thread once the GPU has
+    // finished every command issued on the device so far; handlers run one
+    // at a time, in the order they were added.
+    void addCompletedHandler(std::function<void()> handler);
+    // Waits until every handler added so far has run. Never from a handler.
+    void waitUntilCompleted();
+
 private:
     GpuDevice() = default;
     friend class GpuResource;
+    void completionLoop();
+    struct Completion {
+        void* fence;  // none when the commands were finished at once
+        std::function<void()> handler;
+    };
 
     void* display_ = nullptr;
     void* context_ = nullptr;
@@ -79,6 +100,12 @@ private:
     std::string renderer_;
     GpuFunctionLibrary library_;
     std::map<std::string, std::shared_ptr<GpuPipeline>> pipelines_;
+    std::mutex completionLock_;
+    std::condition_variable completionChanged_;
+    std::deque<Completion> completions_;
+    uint64_t completionsAdded_ = 0, completionsRun_ = 0;
+    bool stopping_ = false;
+    std::thread completionThread_;
 };
 
 // A GL object of a device; released under the device's scope.
@@ -109,14 +136,21 @@ class GpuTexture : public GpuResource {
 public:
     GpuTexture(std::shared_ptr<GpuDevice> device, unsigned name, int width, int height)
         : GpuResource(std::move(device)), name_(name), width_(width), height_(height) {}
+    // A texel view of the buffer, `width` texels long.
+    GpuTexture(std::shared_ptr<GpuDevice> device, unsigned name, int64_t width, std::shared_ptr<GpuBuffer> buffer)
+        : GpuResource(std::move(device)), name_(name), width_(static_cast<int>(width)), height_(1),
+          buffer_(std::move(buffer)) {}
     ~GpuTexture() override;
     unsigned glName() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // The buffer a texel view shows; none for an image.
+    const GpuBuffer* buffer() const { return buffer_.get(); }
 
 private:
     unsigned name_;
     int width_, height_;
+    std::shared_ptr<GpuBuffer> buffer_;
 };
 
 // A linked program; its device owns it (and deletes it when it goes).

@@ -232,7 +232,7 @@ void GpuRenderEncoder::setFragmentBytes(const void* bytes, size_t length, int in
 
 void GpuRenderEncoder::setFragmentTexture(const GpuTexture& texture, int index) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(index));
-    glBindTexture(GL_TEXTURE_2D, texture.glName());
+    glBindTexture(texture.buffer() ? GL_TEXTURE_BUFFER : GL_TEXTURE_2D, texture.glName());
     glActiveTexture(GL_TEXTURE0);
 }
 

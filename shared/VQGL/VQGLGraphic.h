@@ -151,6 +151,12 @@ public:
     // twice its reference size. False (reported) without a reference size.
     bool copyToClipboard();
 
+    // A dictionary kept for each drawing context (a device, a view), made
+    // on the first request and shared by every scene drawn in it; dropped
+    // when the context goes.
+    static std::shared_ptr<platform::PropertyList> dictionaryForContext(const void* context);
+    static void contextIsRemoved(const void* context);
+
     // ---- storage in data files ----
     // The scene dictionary as a binary property list under the base name,
     // the objects' and transparent arrays' entries before it and the bounds

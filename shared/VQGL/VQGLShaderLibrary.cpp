@@ -507,26 +507,41 @@ void main() { result = vertexColor; }
 
 // Intensity projections: the proxy faces (up to six triangles, vertex
 // bytes 0) give each fragment its line of sight, which it marches through
-// the volume one voxel a step, sampling the nearest voxel. The volume is
-// read as 32-bit words.
-// The readers of one channel's intensities from the fragment buffer at the
-// binding, as voxel<suffix>(index).
-std::string voxelReader(int bits, const std::string& suffix, int binding) {
+// the volume one voxel a step, sampling the nearest voxel.
+// The intensities are fetched through texel views of their buffers (channel
+// c at texture unit c, the mask at unit 4): the CPU rasteriser fetches
+// texels for all lanes of a fragment batch at once, while it reads storage
+// buffers lane by lane. A volume past the device's texel-view limit is read
+// from its buffer as 32-bit words instead, by the "Words" functions.
+// The readers of one channel's intensities, as rawVoxel<suffix>(index)
+// (unsigned for the integer types, so that reductions need not convert each
+// value) and as voxel<suffix>(index), a float.
+std::string voxelReader(int bits, const std::string& suffix, int binding, bool words) {
     const std::string b = std::to_string(binding);
-    if (bits == 8)
-        return "layout(std430, binding = " + b + ") readonly buffer Intensities" + suffix + " { uint words" + suffix +
-               "[]; };\nfloat voxel" + suffix + "(int i) { return float((words" + suffix +
-               "[i >> 2] >> (8u * uint(i & 3))) & 255u); }\n";
-    if (bits == 16)
-        return "layout(std430, binding = " + b + ") readonly buffer Intensities" + suffix + " { uint words" + suffix +
-               "[]; };\nfloat voxel" + suffix + "(int i) { return float((words" + suffix +
-               "[i >> 1] >> (16u * uint(i & 1))) & 65535u); }\n";
-    return "layout(std430, binding = " + b + ") readonly buffer Intensities" + suffix + " { float values" + suffix +
-           "[]; };\nfloat voxel" + suffix + "(int i) { return values" + suffix + "[i]; }\n";
+    const std::string type = bits == 32 ? "float" : "uint";
+    std::string raw;
+    if (!words) {
+        const std::string unit = std::to_string(suffix.empty() ? 1 : std::stoi(suffix));
+        raw = "layout(binding = " + unit + ") uniform highp " + (bits == 32 ? "samplerBuffer" : "usamplerBuffer") +
+              " texels" + suffix + ";\n" + type + " rawVoxel" + suffix + "(int i) { return texelFetch(texels" +
+              suffix + ", i).r; }\n";
+    } else if (bits == 32) {
+        raw = "layout(std430, binding = " + b + ") readonly buffer Intensities" + suffix + " { float values" +
+              suffix + "[]; };\nfloat rawVoxel" + suffix + "(int i) { return values" + suffix + "[i]; }\n";
+    } else {
+        const std::string shift = bits == 8 ? "2" : "1", mask = bits == 8 ? "3" : "1";
+        raw = "layout(std430, binding = " + b + ") readonly buffer Intensities" + suffix + " { uint words" + suffix +
+              "[]; };\nuint rawVoxel" + suffix + "(int i) { return (words" + suffix + "[i >> " + shift + "] >> (" +
+              std::to_string(bits) + "u * uint(i & " + mask + "))) & " + (bits == 8 ? "255u" : "65535u") + "; }\n";
+    }
+    return raw + "float voxel" + suffix + "(int i) { return float(rawVoxel" + suffix + "(i)); }\n";
 }
 
-std::string maskReader(int binding) {
+std::string maskReader(int binding, bool words) {
     if (binding < 0) return "bool kept(int i) { return true; }\n";
+    if (!words)
+        return "layout(binding = 4) uniform highp usamplerBuffer maskTexels;\n"
+               "bool kept(int i) { return texelFetch(maskTexels, i).r != 0u; }\n";
     return "layout(std430, binding = " + std::to_string(binding) +
            ") readonly buffer Mask { uint maskWords[]; };\n"
            "bool kept(int i) { return ((maskWords[i >> 2] >> (8u * uint(i & 3))) & 255u) != 0u; }\n";
@@ -603,11 +618,30 @@ bool rayThroughVolume(float depthBound, out Ray r) {
     return r.tFar > r.tNear;
 }
 int raySteps(Ray r) { return int(ceil(r.tFar - r.tNear)); }
+// The voxel around the point at t along the ray.
+ivec3 cellAt(Ray r, float t) { return clamp(ivec3(floor(r.from + r.dir * t + 0.5)), ivec3(0), sizes.xyz - 1); }
 // The voxel of one step of a voxel's length along the ray.
-int voxelAt(Ray r, int s) {
-    vec3 p = r.from + r.dir * min(r.tNear + float(s) + 0.5, r.tFar);
-    ivec3 v = clamp(ivec3(floor(p + 0.5)), ivec3(0), sizes.xyz - 1);
-    return v.x + sizes.x * (v.y + sizes.y * v.z);
+ivec3 voxelCell(Ray r, int s) { return cellAt(r, min(r.tNear + float(s) + 0.5, r.tFar)); }
+int voxelIndex(ivec3 v) { return v.x + sizes.x * (v.y + sizes.y * v.z); }
+int voxelAt(Ray r, int s) { return voxelIndex(voxelCell(r, s)); }
+// Where the ray enters: a view whose near plane runs through a layer of
+// voxel centres starts there, and its first step's middle lies on the
+// border of the next layer, so the steps alone would miss that layer.
+int entryVoxel(Ray r) { return voxelIndex(cellAt(r, r.tNear)); }
+// A ray that keeps two of its voxel coordinates from where it enters to
+// where it leaves (as every ray of a view along an axis does) passes a run
+// of voxels one stride apart along the third: they are read by index
+// alone, without working out each step's cell. The run holds every voxel
+// the ray passes through.
+bool axisRun(Ray r, out int first, out int stride, out int count) {
+    ivec3 a = cellAt(r, r.tNear), b = cellAt(r, r.tFar);
+    ivec3 lo = min(a, b), d = abs(b - a);
+    if (d.x == 0 && d.y == 0) { stride = sizes.x * sizes.y; count = d.z + 1; }
+    else if (d.x == 0 && d.z == 0) { stride = sizes.x; count = d.y + 1; }
+    else if (d.y == 0 && d.z == 0) { stride = 1; count = d.x + 1; }
+    else return false;
+    first = voxelIndex(lo);
+    return true;
 }
 // Where a value lies in a range; a range given high end first turns it over.
 float levelIn(float value, vec4 r) { return clamp((value - r.x) / (r.y - r.x), 0.0, 1.0); }
@@ -618,17 +652,32 @@ void main() {
     Ray r;
     if (!rayThroughVolume(range.z, r)) discard;
     bool found = false;
-    float best = 0.0;
-    int steps = raySteps(r);
-    for (int s = 0; s < steps; ++s) {
-        int i = voxelAt(r, s);
-        if (!kept(i)) continue;
-        float value = voxel(i);
-        if (!found) { best = value; found = true; }
-        else best = REDUCE(best, value);
+    // Starting from the reduction's neutral value, so that the loops need
+    // not ask whether a voxel is the first.
+    RAWTYPE best = START;
+    int first, stride, count;
+    if (axisRun(r, first, stride, count)) {
+        // Four voxels a turn: the rasteriser's loops pay for each turn.
+        int i = first, k = 0;
+        for (; k + 4 <= count; k += 4, i += 4 * stride) {
+            if (kept(i)) { best = REDUCE(best, rawVoxel(i)); found = true; }
+            if (kept(i + stride)) { best = REDUCE(best, rawVoxel(i + stride)); found = true; }
+            if (kept(i + 2 * stride)) { best = REDUCE(best, rawVoxel(i + 2 * stride)); found = true; }
+            if (kept(i + 3 * stride)) { best = REDUCE(best, rawVoxel(i + 3 * stride)); found = true; }
+        }
+        for (; k < count; ++k, i += stride)
+            if (kept(i)) { best = REDUCE(best, rawVoxel(i)); found = true; }
+    } else {
+        int e = entryVoxel(r);
+        if (kept(e)) { best = REDUCE(best, rawVoxel(e)); found = true; }
+        int steps = raySteps(r);
+        for (int s = 0; s < steps; ++s) {
+            int i = voxelAt(r, s);
+            if (kept(i)) { best = REDUCE(best, rawVoxel(i)); found = true; }
+        }
     }
     if (!found) discard;
-    result = vec4(color.rgb, color.a * levelIn(best, range));
+    result = vec4(color.rgb, color.a * levelIn(float(best), range));
 }
 )";
     const std::string average = R"(
@@ -665,13 +714,18 @@ void main() {
         std::string text = "void main() {\n    Ray r;\n    if (!rayThroughVolume(range1.z, r)) discard;\n"
                            "    bool found = false;\n";
         for (int c = 1; c <= count; ++c) text += "    float best" + std::to_string(c) + " = 0.0;\n";
-        text += "    int steps = raySteps(r);\n    for (int s = 0; s < steps; ++s) {\n"
-                "        int i = voxelAt(r, s);\n        if (!kept(i)) continue;\n        found = true;\n";
+        std::string step = "        if (!kept(i)) continue;\n        found = true;\n";
         for (int c = 1; c <= count; ++c) {
             const std::string k = std::to_string(c);
-            text += "        best" + k + " = max(best" + k + ", levelIn(voxel" + k + "(i), range" + k + "));\n";
+            step += "        best" + k + " = max(best" + k + ", levelIn(voxel" + k + "(i), range" + k + "));\n";
         }
-        text += "    }\n    if (!found) discard;\n    vec3 rgb = vec3(0.0);\n    float alpha = 0.0;\n";
+        // A ray along an axis reads its run of voxels by index, as one channel does.
+        text += "    int first, stride, count;\n    if (axisRun(r, first, stride, count)) {\n"
+                "      for (int k = 0; k < count; ++k) {\n        int i = first + k * stride;\n" +
+                step + "      }\n    } else {\n      int steps = raySteps(r);\n"
+                "      for (int s = -1; s < steps; ++s) {\n        int i = s < 0 ? entryVoxel(r) : voxelAt(r, s);\n" + step +
+                "      }\n    }\n";
+        text += "    if (!found) discard;\n    vec3 rgb = vec3(0.0);\n    float alpha = 0.0;\n";
         for (int c = 1; c <= count; ++c) {
             const std::string k = std::to_string(c);
             text += "    rgb += best" + k + " * color" + k + ".a * color" + k + ".rgb;\n";
@@ -680,36 +734,42 @@ void main() {
         text += "    if (alpha <= 0.0) discard;\n    result = vec4(min(rgb / alpha, vec3(1.0)), alpha);\n}\n";
         return text;
     };
-    auto body = [&](const char* reduce) {
+    // The reduction over the raw values from its neutral start: for floats
+    // -infinity for a maximum and +infinity for a minimum, for unsigned
+    // values 0 and the largest.
+    auto body = [&](const std::string& reduce, int bits) {
         std::string text = reduced;
-        text.replace(text.find("REDUCE"), 6, reduce);
+        const bool most = reduce == "max";
+        const char* start = bits == 32 ? (most ? "uintBitsToFloat(0xff800000u)" : "uintBitsToFloat(0x7f800000u)")
+                                       : (most ? "0u" : "0xffffffffu");
+        text.replace(text.find("RAWTYPE"), 7, bits == 32 ? "float" : "uint");
+        text.replace(text.find("START"), 5, start);
+        for (size_t at; (at = text.find("REDUCE")) != std::string::npos;) text.replace(at, 6, reduce);
         return text;
     };
-    for (int bits : {8, 16, 32}) {
-        const std::string b = std::to_string(bits);
-        const std::string read = voxelReader(bits, "", 8);
-        library.add("fragmentShaderMaxProjection" + b, platform::GpuStage::Fragment,
-                    one + ray + read + maskReader(-1) + body("max"));
-        library.add("fragmentShaderMinProjection" + b, platform::GpuStage::Fragment,
-                    one + ray + read + maskReader(-1) + body("min"));
-        library.add("fragmentShaderMaxProjectionMask" + b, platform::GpuStage::Fragment,
-                    one + ray + read + maskReader(11) + body("max"));
-        library.add("fragmentShaderVolumetric" + b, platform::GpuStage::Fragment, one + ray + read + volumetric);
-        library.add("fragmentShaderAverageProjection" + b, platform::GpuStage::Fragment, one + ray + read + average);
-        // Two channels read their intensities at 0 and 1 and the mask at 4;
-        // three at 0, 1 and 2 and the mask at 5.
-        const std::string two2 = two + ray + voxelReader(bits, "1", 8) + voxelReader(bits, "2", 9);
-        const std::string three3 = three + ray + voxelReader(bits, "1", 8) + voxelReader(bits, "2", 9) +
-                                   voxelReader(bits, "3", 10);
-        library.add("fragmentShaderMaxProjection" + b + "Two", platform::GpuStage::Fragment,
-                    two2 + maskReader(-1) + channels(2));
-        library.add("fragmentShaderMaxProjectionMask" + b + "Two", platform::GpuStage::Fragment,
-                    two2 + maskReader(12) + channels(2));
-        library.add("fragmentShaderMaxProjection" + b + "Three", platform::GpuStage::Fragment,
-                    three3 + maskReader(-1) + channels(3));
-        library.add("fragmentShaderMaxProjectionMask" + b + "Three", platform::GpuStage::Fragment,
-                    three3 + maskReader(13) + channels(3));
-    }
+    for (const bool words : {false, true})
+        for (int bits : {8, 16, 32}) {
+            const std::string b = std::to_string(bits), w = words ? "Words" : "";
+            auto add = [&](const std::string& name, const std::string& source) {
+                library.add(name + w, platform::GpuStage::Fragment, source);
+            };
+            const std::string read = one + ray + voxelReader(bits, "", 8, words);
+            add("fragmentShaderMaxProjection" + b, read + maskReader(-1, words) + body("max", bits));
+            add("fragmentShaderMinProjection" + b, read + maskReader(-1, words) + body("min", bits));
+            add("fragmentShaderMaxProjectionMask" + b, read + maskReader(11, words) + body("max", bits));
+            add("fragmentShaderVolumetric" + b, read + volumetric);
+            add("fragmentShaderAverageProjection" + b, read + average);
+            // As words, two channels read their intensities at 0 and 1 and
+            // the mask at 4; three at 0, 1 and 2 and the mask at 5.
+            const std::string two2 =
+                two + ray + voxelReader(bits, "1", 8, words) + voxelReader(bits, "2", 9, words);
+            const std::string three3 = three + ray + voxelReader(bits, "1", 8, words) +
+                                       voxelReader(bits, "2", 9, words) + voxelReader(bits, "3", 10, words);
+            add("fragmentShaderMaxProjection" + b + "Two", two2 + maskReader(-1, words) + channels(2));
+            add("fragmentShaderMaxProjectionMask" + b + "Two", two2 + maskReader(12, words) + channels(2));
+            add("fragmentShaderMaxProjection" + b + "Three", three3 + maskReader(-1, words) + channels(3));
+            add("fragmentShaderMaxProjectionMask" + b + "Three", three3 + maskReader(13, words) + channels(3));
+        }
 }
 
 // 2D drawings in the scene and over the frame: textured rectangles, the

@@ -21,6 +21,15 @@ public:
     VQMetalMaxProjection() = default;
 
     Functions functions() const;
+    // A pipeline of any vertex and fragment function with the volumes'
+    // blending (through the device's cache: a program compiled for every
+    // draw would cost the CPU rasteriser more than the draw).
+    static std::shared_ptr<platform::GpuPipeline> renderPipeline(platform::GpuDevice& device, const std::string& vertex,
+                                                                 const std::string& fragment, const std::string& label);
+    // The masked pipelines by element type, made once per device.
+    static std::shared_ptr<platform::GpuPipeline> pipelineStateMask8(platform::GpuDevice& device);
+    static std::shared_ptr<platform::GpuPipeline> pipelineStateMask16(platform::GpuDevice& device);
+    static std::shared_ptr<platform::GpuPipeline> pipelineStateMask32(platform::GpuDevice& device);
     // The 160-byte fragment block; whether the scene's depth is bound goes
     // into the padding after the range.
     std::array<uint8_t, 160> uniformBlock(const VQGLDrawingInformation& information, bool sceneDepth) const {
@@ -37,9 +46,7 @@ public:
     static std::shared_ptr<VQGLDrawObject> createFromDict(const platform::PropertyList& dict, VQDataFile& file);
 
 private:
-    std::shared_ptr<platform::GpuBuffer> maskBuffer(platform::GpuDevice& device);
-
     std::shared_ptr<VQCharacterArrayContainer> mask_;
     bool reverse_ = false;
-    std::shared_ptr<platform::GpuBuffer> maskBuffer_;
+    GpuArray maskArray_;
 };

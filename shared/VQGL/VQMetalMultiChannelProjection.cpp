@@ -34,7 +34,7 @@ bool VQMetalMultiChannelProjection::setChannels(const std::vector<Channel>& chan
     reverse1_ = first.reverse;
     for (size_t i = 1; i < channels.size(); ++i) {
         const Channel& c = channels[i];
-        others_.push_back({arrays[i], c.minR, c.maxR, *c.color, c.reverse, nullptr});
+        others_.push_back({arrays[i], c.minR, c.maxR, *c.color, c.reverse, GpuArray{}});
     }
     return true;
 }
@@ -45,7 +45,7 @@ std::vector<std::shared_ptr<VQArrayContainer>> VQMetalMultiChannelProjection::ch
     return arrays;
 }
 
-VQMetalVolume::Functions VQMetalMultiChannelProjection::functions() const {
+VQMetalVolume::Functions VQMetalMultiChannelProjection::functionsFor(size_t count, bool masked, int bits) {
     // "fragmentShaderMaxProjection[Mask]<bits><Two|Three>"; kept for the process.
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
@@ -55,9 +55,13 @@ VQMetalVolume::Functions VQMetalMultiChannelProjection::functions() const {
                     list.push_back(std::string("fragmentShaderMaxProjection") + mask + bits + count);
         return list;
     }();
-    const size_t row = bits() == 8 ? 0 : bits() == 16 ? 1 : 2;
-    const size_t index = (channelCount() == 2 ? 0 : 6) + (mask_ ? 3 : 0) + row;
+    const size_t row = bits == 8 ? 0 : bits == 16 ? 1 : 2;
+    const size_t index = (count == 2 ? 0 : 6) + (masked ? 3 : 0) + row;
     return {"vertexShaderMaxProjection", names[index].c_str(), "Max projection"};
+}
+
+VQMetalVolume::Functions VQMetalMultiChannelProjection::functions() const {
+    return functionsFor(channelCount(), mask_ != nullptr, bits());
 }
 
 std::vector<uint8_t> VQMetalMultiChannelProjection::uniformBlock(const VQGLDrawingInformation& information,
@@ -82,17 +86,19 @@ std::vector<uint8_t> VQMetalMultiChannelProjection::uniformBlock(const VQGLDrawi
 
 void VQMetalMultiChannelProjection::renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                                                     const VQGLDrawingInformation& information) {
-    std::vector<std::shared_ptr<platform::GpuBuffer>> buffers{intensityBuffer(device)};
-    for (Other& other : others_)
-        buffers.push_back(bufferFor(device, other.array->rawBytes(),
-                                    static_cast<size_t>(other.array->length()) * other.array->bytesPerElement(),
-                                    other.buffer));
-    for (const auto& buffer : buffers)
-        if (!buffer) return;
-    const auto mask =
-        mask_ ? bufferFor(device, mask_->constCharPointer(), static_cast<size_t>(mask_->length()), maskBuffer_) : nullptr;
-    if (mask_ && !mask) return;
-    const int vertices = beginDraw(device, encoder, information, functions());
+    if (!prepareIntensities(device)) return;
+    bool words = readAsWords(intensities());
+    for (Other& other : others_) {
+        if (!prepare(device, other.array->rawBytes(),
+                     static_cast<size_t>(other.array->length()) * other.array->bytesPerElement(), bits(), other.gpu))
+            return;
+        words = words || readAsWords(other.gpu);
+    }
+    if (mask_) {
+        if (!prepare(device, mask_->constCharPointer(), static_cast<size_t>(mask_->length()), 8, maskArray_)) return;
+        words = words || readAsWords(maskArray_);
+    }
+    const int vertices = beginDraw(device, encoder, information, functions(), words);
     if (vertices == 0) return;
     // Two channels: block at 2, transform at 3, mask at 4; three: 3, 4, 5.
     const int count = static_cast<int>(channelCount());
@@ -100,8 +106,12 @@ void VQMetalMultiChannelProjection::renderForDevice(platform::GpuDevice& device,
     const auto block = uniformBlock(information, depth != nullptr);
     encoder.setFragmentBytes(block.data(), block.size(), count);
     encoder.setFragmentBytes(&information.transform(), sizeof(QXMatrix4f), count + 1);
-    for (int i = 0; i < count; ++i) encoder.setFragmentBuffer(*buffers[static_cast<size_t>(i)], i);
-    if (mask) encoder.setFragmentBuffer(*mask, count + 2);
+    // As words the channels are buffers 0 to count - 1; as texel views
+    // units 1 to count, the mask unit 4.
+    bindArray(encoder, intensities(), words, 0, 1);
+    for (size_t i = 0; i < others_.size(); ++i)
+        bindArray(encoder, others_[i].gpu, words, static_cast<int>(i) + 1, static_cast<int>(i) + 2);
+    if (mask_) bindArray(encoder, maskArray_, words, count + 2, 4);
     if (depth) encoder.setFragmentTexture(*depth, 0);
     encoder.drawPrimitives(platform::GpuPrimitive::Triangle, 0, vertices);
 }

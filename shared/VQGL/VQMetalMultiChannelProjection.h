@@ -25,6 +25,8 @@ public:
     // The arrays as drawn, channel by channel.
     std::vector<std::shared_ptr<VQArrayContainer>> channelArrays() const;
     Functions functions() const;
+    // The functions of `count` channels, masked or not, by element type.
+    static Functions functionsFor(size_t count, bool masked, int bits);
     // 192 bytes for two channels, 224 for three.
     std::vector<uint8_t> uniformBlock(const VQGLDrawingInformation& information, bool sceneDepth) const;
 
@@ -58,12 +60,12 @@ private:
         double minR, maxR;
         VQColor color;
         bool reverse;
-        std::shared_ptr<platform::GpuBuffer> buffer;
+        GpuArray gpu;
     };
     bool reverse1_ = false;
     std::vector<Other> others_;
     std::shared_ptr<VQCharacterArrayContainer> mask_;
-    std::shared_ptr<platform::GpuBuffer> maskBuffer_;
+    GpuArray maskArray_;
 };
 
 class VQMetalMaxProjectionTwo : public VQMetalMultiChannelProjection {
@@ -72,7 +74,19 @@ public:
                                                            std::shared_ptr<VQCharacterArrayContainer> mask,
                                                            _Point3D origin, _Point3D grid);
     std::string debugDescription() const override { return "VQMetalMaxProjectionTwo"; }
+    // The pipelines by element type, unmasked and masked, made once per device.
+    static std::shared_ptr<platform::GpuPipeline> pipelineState8(platform::GpuDevice& d) { return get(d, false, 8); }
+    static std::shared_ptr<platform::GpuPipeline> pipelineState16(platform::GpuDevice& d) { return get(d, false, 16); }
+    static std::shared_ptr<platform::GpuPipeline> pipelineState32(platform::GpuDevice& d) { return get(d, false, 32); }
+    static std::shared_ptr<platform::GpuPipeline> pipelineStateMask8(platform::GpuDevice& d) { return get(d, true, 8); }
+    static std::shared_ptr<platform::GpuPipeline> pipelineStateMask16(platform::GpuDevice& d) { return get(d, true, 16); }
+    static std::shared_ptr<platform::GpuPipeline> pipelineStateMask32(platform::GpuDevice& d) { return get(d, true, 32); }
     static std::shared_ptr<VQGLDrawObject> createFromDict(const platform::PropertyList& dict, VQDataFile& file);
+
+private:
+    static std::shared_ptr<platform::GpuPipeline> get(platform::GpuDevice& device, bool masked, int bits) {
+        return volumePipeline(device, functionsFor(2, masked, bits));
+    }
 };
 
 class VQMetalMaxProjectionThree : public VQMetalMultiChannelProjection {
@@ -82,5 +96,17 @@ public:
                                                              std::shared_ptr<VQCharacterArrayContainer> mask,
                                                              _Point3D origin, _Point3D grid);
     std::string debugDescription() const override { return "VQMetalMaxProjectionThree"; }
+    // The pipelines by element type, unmasked and masked, made once per device.
+    static std::shared_ptr<platform::GpuPipeline> pipelineState8(platform::GpuDevice& d) { return get(d, false, 8); }
+    static std::shared_ptr<platform::GpuPipeline> pipelineState16(platform::GpuDevice& d) { return get(d, false, 16); }
+    static std::shared_ptr<platform::GpuPipeline> pipelineState32(platform::GpuDevice& d) { return get(d, false, 32); }
+    static std::shared_ptr<platform::GpuPipeline> pipelineStateMask8(platform::GpuDevice& d) { return get(d, true, 8); }
+    static std::shared_ptr<platform::GpuPipeline> pipelineStateMask16(platform::GpuDevice& d) { return get(d, true, 16); }
+    static std::shared_ptr<platform::GpuPipeline> pipelineStateMask32(platform::GpuDevice& d) { return get(d, true, 32); }
     static std::shared_ptr<VQGLDrawObject> createFromDict(const platform::PropertyList& dict, VQDataFile& file);
+
+private:
+    static std::shared_ptr<platform::GpuPipeline> get(platform::GpuDevice& device, bool masked, int bits) {
+        return volumePipeline(device, functionsFor(3, masked, bits));
+    }
 };

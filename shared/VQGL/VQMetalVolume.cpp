@@ -1,6 +1,7 @@
 #include "shared/VQGL/VQMetalVolume.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +14,13 @@
 #include "shared/VQGL/VQGLStoredArrays.h"
 
 using platform::PropertyList;
+
+namespace {
+std::atomic<bool> texelViews{true};
+}
+
+void VQMetalVolume::setTexelViewsAllowed(bool allowed) { texelViews = allowed; }
+bool VQMetalVolume::texelViewsAllowed() { return texelViews; }
 
 std::shared_ptr<VQArrayContainer> VQMetalVolume::asFloat(const VQArrayContainer& array) {
     auto floats = VQFloatArrayContainer::createArrayOfSizeMNO(array.m(), array.n(), array.o());
@@ -169,30 +177,50 @@ std::array<uint8_t, 160> VQMetalVolume::oneChannelBlock(const VQGLDrawingInforma
     return block;
 }
 
-std::shared_ptr<platform::GpuBuffer> VQMetalVolume::bufferFor(platform::GpuDevice& device, const void* bytes,
-                                                              size_t length,
-                                                              std::shared_ptr<platform::GpuBuffer>& slot) {
+bool VQMetalVolume::prepare(platform::GpuDevice& device, const void* bytes, size_t length, int texelBits,
+                            GpuArray& slot) {
     std::lock_guard guard(accessLock_);
-    if (!slot) {
-        // Padded to whole 32-bit words, as the fragment functions read them.
+    if (!slot.buffer) {
+        // Padded to whole 32-bit words, as the word-reading functions read them.
         std::vector<uint8_t> padded((length + 3) / 4 * 4, 0);
         std::memcpy(padded.data(), bytes, length);
-        slot = device.newBuffer(padded.data(), padded.size());
+        slot.buffer = device.newBuffer(padded.data(), padded.size());
     }
-    return slot;
+    if (slot.buffer && !slot.viewTried) {
+        slot.viewTried = true;
+        using Format = platform::GpuDevice::TexelFormat;
+        slot.view = device.newTexelView(slot.buffer, texelBits == 8    ? Format::UInt8
+                                                     : texelBits == 16 ? Format::UInt16
+                                                                       : Format::Float32);
+    }
+    return slot.buffer != nullptr;
 }
 
-std::shared_ptr<platform::GpuBuffer> VQMetalVolume::intensityBuffer(platform::GpuDevice& device) {
-    return bufferFor(device, rawData_->rawBytes(), static_cast<size_t>(rawData_->length()) * rawData_->bytesPerElement(),
-                     intensityBuffer_);
+bool VQMetalVolume::prepareIntensities(platform::GpuDevice& device) {
+    return prepare(device, rawData_->rawBytes(), static_cast<size_t>(rawData_->length()) * rawData_->bytesPerElement(),
+                   bits(), intensity_);
+}
+
+void VQMetalVolume::bindArray(platform::GpuRenderEncoder& encoder, const GpuArray& array, bool words,
+                              int bufferIndex, int unit) {
+    if (words)
+        encoder.setFragmentBuffer(*array.buffer, bufferIndex);
+    else
+        encoder.setFragmentTexture(*array.view, unit);
+}
+
+std::shared_ptr<platform::GpuPipeline> VQMetalVolume::volumePipeline(platform::GpuDevice& device,
+                                                                     const Functions& functions) {
+    return VQGLPipeline(device, functions.label, functions.vertex, functions.fragment,
+                        platform::GpuBlending::SourceAlpha);
 }
 
 int VQMetalVolume::beginDraw(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
-                             const VQGLDrawingInformation& information, const Functions& functions) {
+                             const VQGLDrawingInformation& information, const Functions& functions, bool words) {
     const std::vector<float> vertices = proxyVertices(information);
     if (vertices.empty()) return 0;
-    const auto pipeline = VQGLPipeline(device, functions.label, functions.vertex, functions.fragment,
-                                       platform::GpuBlending::SourceAlpha);
+    const std::string fragment = std::string(functions.fragment) + (words ? "Words" : "");
+    const auto pipeline = volumePipeline(device, {functions.vertex, fragment.c_str(), functions.label});
     if (!pipeline) return 0;
     encoder.setRenderPipelineState(*pipeline);
     encoder.setVertexBytes(vertices.data(), vertices.size() * sizeof(float), 0);

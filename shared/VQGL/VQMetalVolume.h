@@ -17,6 +17,7 @@
 namespace platform {
 class GpuBuffer;
 class GpuPipeline;
+class GpuTexture;
 }  // namespace platform
 
 class VQMetalVolume : public VQGLDrawObject {
@@ -34,6 +35,12 @@ public:
     // From the origin, the spacing and the first channel's sizes; empty for
     // an empty array.
     VQBoundingBox3D computeBoundingBox() override;
+
+    // Whether volumes are fetched through texel views where the device
+    // allows (the default); off, every volume reads its buffers as words, as
+    // volumes past the device's texel limit do.
+    static void setTexelViewsAllowed(bool allowed);
+    static bool texelViewsAllowed();
 
     const std::shared_ptr<VQArrayContainer>& rawData() const { return rawData_; }
     _Point3D origin() const { return origin_; }
@@ -67,15 +74,35 @@ protected:
     std::array<uint8_t, 160> oneChannelBlock(const VQGLDrawingInformation& information, double from, double to,
                                              bool sceneDepth) const;
 
-    // The array's bytes padded to whole 32-bit words on the GPU, made once
-    // under the access lock.
-    std::shared_ptr<platform::GpuBuffer> bufferFor(platform::GpuDevice& device, const void* bytes, size_t length,
-                                                   std::shared_ptr<platform::GpuBuffer>& slot);
-    std::shared_ptr<platform::GpuBuffer> intensityBuffer(platform::GpuDevice& device);
-    // Sets the pipeline and the vertex data (proxy at 0, transform at 1);
-    // the number of vertices to draw, 0 when there is nothing to draw.
+    // An array on the GPU: its buffer, padded to whole 32-bit words, and the
+    // texel view the fragment functions fetch it through (none past the
+    // device's limit, when they read the buffer's words instead).
+    struct GpuArray {
+        std::shared_ptr<platform::GpuBuffer> buffer;
+        std::shared_ptr<platform::GpuTexture> view;
+        bool viewTried = false;
+    };
+    // Makes the buffer and its view once, under the access lock; false when
+    // no buffer can be made. `texelBits` is 8, 16 or 32 (float).
+    bool prepare(platform::GpuDevice& device, const void* bytes, size_t length, int texelBits, GpuArray& slot);
+    bool prepareIntensities(platform::GpuDevice& device);
+    const GpuArray& intensities() const { return intensity_; }
+    // Whether a draw reads this array as words.
+    static bool readAsWords(const GpuArray& array) { return !array.view || !texelViewsAllowed(); }
+    // As a texel view at the texture unit, or with `words` as a buffer at
+    // the fragment buffer index.
+    static void bindArray(platform::GpuRenderEncoder& encoder, const GpuArray& array, bool words, int bufferIndex,
+                          int unit);
+    // The pipeline of the functions with the volumes' blending (the source's
+    // alpha over the rest), compiled once per device.
+    static std::shared_ptr<platform::GpuPipeline> volumePipeline(platform::GpuDevice& device,
+                                                                 const Functions& functions);
+    // Sets the pipeline (the "Words" variant of the fragment function when
+    // the arrays are read as words) and the vertex data (proxy at 0,
+    // transform at 1); the number of vertices to draw, 0 when there is
+    // nothing to draw.
     int beginDraw(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
-                  const VQGLDrawingInformation& information, const Functions& functions);
+                  const VQGLDrawingInformation& information, const Functions& functions, bool words);
 
     // The stored form of one channel: "Type", "Origin", "Grid", "Range",
     // "Color" and the array under "points".
@@ -103,5 +130,5 @@ private:
     _Point3D origin_{0, 0, 0}, gridSize_{1, 1, 1};
     double minR_ = 0, maxR_ = 1;
     VQColor color_ = VQColor::rgb(1, 1, 1);
-    std::shared_ptr<platform::GpuBuffer> intensityBuffer_;
+    GpuArray intensity_;
 };

@@ -50,6 +50,17 @@ public:
         return make<VQMetalVolumetric>(std::move(array), origin, grid, minR, maxR, color);
     }
     Functions functions() const override;
+    static Functions functionsFor(int bits);
+    // The pipelines by element type, made once per device.
+    static std::shared_ptr<platform::GpuPipeline> pipelineState8(platform::GpuDevice& device) {
+        return volumePipeline(device, functionsFor(8));
+    }
+    static std::shared_ptr<platform::GpuPipeline> pipelineState16(platform::GpuDevice& device) {
+        return volumePipeline(device, functionsFor(16));
+    }
+    static std::shared_ptr<platform::GpuPipeline> pipelineState32(platform::GpuDevice& device) {
+        return volumePipeline(device, functionsFor(32));
+    }
     const char* typeName() const override { return "Volumetric"; }
     std::string debugDescription() const override { return "VQMetalVolumetric"; }
     static std::shared_ptr<VQGLDrawObject> createFromDict(const platform::PropertyList& dict, VQDataFile& file) {
@@ -65,6 +76,19 @@ public:
         return make<VQMetalAverageProjection>(std::move(array), origin, grid, minR, maxR, color);
     }
     Functions functions() const override;
+    static Functions functionsFor(int bits);
+    // The pipelines by element type, made once per device; the colour does
+    // not enter the pipeline.
+    static std::shared_ptr<platform::GpuPipeline> pipelineState8(platform::GpuDevice& device) {
+        return volumePipeline(device, functionsFor(8));
+    }
+    static std::shared_ptr<platform::GpuPipeline> pipelineState16(platform::GpuDevice& device,
+                                                                  const std::array<float, 4>& /*color*/) {
+        return volumePipeline(device, functionsFor(16));
+    }
+    static std::shared_ptr<platform::GpuPipeline> pipelineState32(platform::GpuDevice& device) {
+        return volumePipeline(device, functionsFor(32));
+    }
     const char* typeName() const override { return "Average Projection"; }
     std::string debugDescription() const override { return "VQMetalAverageProjection"; }
     static std::shared_ptr<VQGLDrawObject> createFromDict(const platform::PropertyList& dict, VQDataFile& file) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Gpu/GpuDevice.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
 
 namespace {
@@ -228,17 +230,32 @@ void XRMetalDrawingControllerWithObject::drawFrame(XRMetalDrawingView& view, Fra
     const VQGLDrawingInformation information = VQGLDrawingInformation::cameraAt(
         scene->cameraPosition(), scene->drawingCenter(), scene->fieldOfView(), scene.get(),
         {view.width(), view.height()});
-    scene->renderForDevice(*view.device(), {platform::GpuCompare::Less, true}, *pass, information);
+    const std::shared_ptr<platform::GpuDevice> device = view.device();
+    if (std::find(devicesUsed_.begin(), devicesUsed_.end(), device) == devicesUsed_.end())
+        devicesUsed_.push_back(device);
+    scene->renderForDevice(*device, {platform::GpuCompare::Less, true}, *pass, information);
     view.presentDrawable();
-    frameFinished(view, flags);
+    const bool primary = &flags == &primary_;
+    device->addCompletedHandler([this, &flags, primary] { frameFinished(flags, primary); });
+    // Transparent triangles are sorted for this frame's camera: the frame
+    // ends before the next one may sort them again.
+    if (scene->containsTransparency()) device->waitUntilCompleted();
 }
 
-// The GPU has finished the frame: one more when another was asked for.
-void XRMetalDrawingControllerWithObject::frameFinished(XRMetalDrawingView& view, FrameFlags& flags) {
+XRMetalDrawingControllerWithObject::~XRMetalDrawingControllerWithObject() {
+    for (const auto& device : devicesUsed_) device->waitUntilCompleted();
+}
+
+void XRMetalDrawingControllerWithObject::frameFinished(FrameFlags& flags, bool primary) {
     std::lock_guard guard(lockForRunning_);
     flags.computing = false;
-    if (flags.needRedraw) {
-        flags.needRedraw = false;
-        view.setNeedsDisplay();
-    }
+    if (!flags.needRedraw) return;
+    flags.needRedraw = false;
+    platform::RunLoop::main().perform([this, primary, alive = std::weak_ptr<int>(alive_)] {
+        if (!alive.lock()) return;
+        if (primary)
+            needToRedrawPrimary();
+        else
+            needToRedrawSecondary();
+    });
 }

@@ -7,6 +7,7 @@
 // at a time with at most one more asked for meanwhile.
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/VQBoundingBox3D.h"
@@ -20,7 +21,8 @@ struct XRBox3D {
 class XRMetalDrawingControllerWithObject : public XRMetalDrawingViewDelegate {
 public:
     XRMetalDrawingControllerWithObject() = default;
-    ~XRMetalDrawingControllerWithObject() override = default;
+    // Waits for the frames still on the GPU, whose completions touch it.
+    ~XRMetalDrawingControllerWithObject() override;
 
     // Connects the view once: device, white clear colour, drawing on request.
     void setDrawingView(XRMetalDrawingView* view);
@@ -96,7 +98,10 @@ protected:
     double magnify_ = 20, hor_ = 44, ver_ = 11;
 
 private:
-    void frameFinished(XRMetalDrawingView& view, FrameFlags& flags);
+    // Runs on the device's completion thread when the GPU has finished a
+    // frame: the view is idle again, and a redraw asked for meanwhile goes to
+    // the main run loop as one more frame.
+    void frameFinished(FrameFlags& flags, bool primary);
 
     std::shared_ptr<VQGLGraphic> graphic_;
     XRBox3D bbox_;
@@ -105,4 +110,8 @@ private:
     XRMetalDrawingDelegate* drawingDelegate_ = nullptr;
     std::mutex lockForRunning_;
     FrameFlags primary_, secondary_;
+    // The devices frames were committed to, waited for on release.
+    std::vector<std::shared_ptr<platform::GpuDevice>> devicesUsed_;
+    // Gone with the controller: main-thread follow-ups check it first.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

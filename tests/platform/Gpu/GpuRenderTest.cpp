@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/Gpu/GpuDevice.h"
 #include "platform/Gpu/GpuRenderPass.h"
@@ -202,3 +205,35 @@ TEST(GpuRender, TextureRowsFollowTheirLength) {
 }
 
 }  // namespace
+
+// Completion handlers run on a thread of their own, in order, once the
+// frame before them is finished; waiting returns after all have run.
+TEST(GpuRender, CompletedHandlersFollowTheFrameOnTheirOwnThread) {
+    ASSERT_TRUE(fixture().opaque);
+    auto target = fixture().device->newRenderTarget(8, 8);
+    ASSERT_TRUE(target);
+    GpuRenderPassDescriptor pass;
+    pass.target = target.get();
+    std::mutex lock;
+    std::vector<int> order;
+    std::vector<std::thread::id> threads;
+    for (int frame = 0; frame < 3; ++frame) {
+        {
+            GpuRenderEncoder encoder(*fixture().device, pass);
+            draw(encoder, *fixture().opaque, fullTriangle(0.5f), {1, 0, 0, 1});
+            encoder.endEncoding();
+        }
+        fixture().device->addCompletedHandler([&, frame] {
+            // Slow handlers, so that waiting has something to wait for.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::lock_guard guard(lock);
+            order.push_back(frame);
+            threads.push_back(std::this_thread::get_id());
+        });
+    }
+    fixture().device->waitUntilCompleted();
+    std::lock_guard guard(lock);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    for (const auto& id : threads) EXPECT_NE(id, std::this_thread::get_id());
+    EXPECT_EQ(pixel(target->readBGRA(), 8, 4, 4), (std::array<uint8_t, 4>{0, 0, 255, 255}));
+}

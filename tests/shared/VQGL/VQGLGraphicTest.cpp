@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "tests/shared/VQGL/VQGLTestTriangles.h"
 
@@ -157,3 +159,37 @@ TEST_F(VQGLGraphicTest, CopiesShareObjectsAndStripOverlays) {
 }
 
 }  // namespace
+
+// Each context keeps one dictionary until it is removed; contexts asking
+// from several threads at once each get their own.
+TEST(VQGLGraphicContexts, OneDictionaryPerContextUntilItGoes) {
+    int first = 0, second = 0;
+    const auto a = VQGLGraphic::dictionaryForContext(&first);
+    ASSERT_TRUE(a && a->isDictionary());
+    a->set("Shader", platform::PropertyList::string("kept"));
+    EXPECT_EQ(VQGLGraphic::dictionaryForContext(&first), a);
+    EXPECT_NE(VQGLGraphic::dictionaryForContext(&second), a);
+    EXPECT_FALSE(VQGLGraphic::dictionaryForContext(&second)->get("Shader"));
+    VQGLGraphic::contextIsRemoved(&first);
+    VQGLGraphic::contextIsRemoved(&first);  // a second removal does nothing
+    const auto fresh = VQGLGraphic::dictionaryForContext(&first);
+    EXPECT_NE(fresh, a);
+    EXPECT_FALSE(fresh->get("Shader"));
+    EXPECT_EQ(a->get("Shader")->asString(), "kept");  // a holder keeps what it had
+
+    std::vector<int> contexts(16);
+    std::vector<std::thread> threads;
+    std::vector<std::shared_ptr<platform::PropertyList>> seen(contexts.size());
+    for (size_t i = 0; i < contexts.size(); ++i)
+        threads.emplace_back([&, i] {
+            for (int k = 0; k < 200; ++k) seen[i] = VQGLGraphic::dictionaryForContext(&contexts[i]);
+        });
+    for (auto& thread : threads) thread.join();
+    for (size_t i = 0; i < contexts.size(); ++i) {
+        EXPECT_EQ(seen[i], VQGLGraphic::dictionaryForContext(&contexts[i]));
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(seen[i], seen[j]);
+        VQGLGraphic::contextIsRemoved(&contexts[i]);
+    }
+    VQGLGraphic::contextIsRemoved(&first);
+    VQGLGraphic::contextIsRemoved(&second);
+}

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Gpu/GpuDevice.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQGL/VQGLDrawBox.h"
+#include "shared/VQGL/VQGLShaderLibrary.h"
 
 namespace {
 
@@ -24,6 +27,12 @@ struct XRMetalDrawingControllerTest : ::testing::Test {
         platform::PropertyList argument = platform::PropertyList::dictionary();
         controller.sendCameraChange({dx, dy}, Event::mouse(EventType::LeftMouseDragged, {10, 10}, flags), view,
                                     argument);
+    }
+    // Lets the frames in flight complete and runs what their completions
+    // handed to the main run loop.
+    static void settle() {
+        if (const auto device = VQGLDefaultDevice()) device->waitUntilCompleted();
+        platform::RunLoop::main().drain();
     }
     XRMetalDrawingView view;
     XRMetalDrawingControllerWithObject controller;
@@ -109,7 +118,12 @@ TEST_F(XRMetalDrawingControllerTest, FramingAndFrames) {
     controller.setGraphic(scene, scene->boundingBox());
     controller.setDrawingDelegate(&asker);
     EXPECT_TRUE(view.displayIfNeeded());
+    // The one more frame is asked for when the GPU has finished this one,
+    // through the main run loop.
+    EXPECT_FALSE(view.displayIfNeeded());
+    settle();
     EXPECT_TRUE(view.displayIfNeeded());
+    settle();
     EXPECT_FALSE(view.displayIfNeeded());
     EXPECT_EQ(view.framesPresented(), 2);
     EXPECT_EQ(asker.frames, 2);
@@ -151,6 +165,7 @@ TEST_F(XRMetalDrawingControllerTest, SecondViewFromTheSameCamera) {
     view.setNeedsDisplay();
     view.displayIfNeeded();
     second.displayIfNeeded();
+    settle();
     EXPECT_EQ(view.framesPresented(), 1);
     EXPECT_EQ(second.framesPresented(), 0);
     EXPECT_EQ(counter.secondary, 0);
@@ -161,6 +176,7 @@ TEST_F(XRMetalDrawingControllerTest, SecondViewFromTheSameCamera) {
     EXPECT_TRUE(view.displayIfNeeded());
     EXPECT_EQ(scene->referenceSize().x, 64);
     EXPECT_TRUE(second.displayIfNeeded());
+    settle();
     EXPECT_EQ(second.framesPresented(), 1);
     EXPECT_EQ(counter.secondary, 1);
     ASSERT_TRUE(second.presentedImage());
@@ -175,6 +191,7 @@ TEST_F(XRMetalDrawingControllerTest, SecondViewFromTheSameCamera) {
     drag(5, 0);
     EXPECT_TRUE(second.displayIfNeeded());
     EXPECT_TRUE(view.displayIfNeeded());
+    settle();
     controller.needToRedrawSecondary();
     EXPECT_TRUE(second.displayIfNeeded());
     EXPECT_FALSE(view.displayIfNeeded());
