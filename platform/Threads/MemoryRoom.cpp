@@ -1,5 +1,6 @@
 #include "platform/Threads/MemoryRoom.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -46,6 +47,10 @@ int64_t memoryAvailable() {
     const int64_t room = addressSpaceLeft();
     if (room >= 0) available = available < 0 ? room : std::min(available, room);
     return available;
+}
+
+void fitHeapToAddressSpaceLimit() {
+    if (addressSpaceLeft() >= 0) ::mallopt(M_ARENA_MAX, 1);
 }
 
 bool roomForLargeBlock(int64_t bytes) {
