@@ -205,7 +205,7 @@ int runApplication() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::fitHeapToAddressSpaceLimit();
+    platform::fitThreadsToAddressSpaceLimit();
     std::vector<std::string> args(argv, argv + argc);
     KRProgramMode mode = KRChooseProgramMode(args);
     // "-timing" logs how long each graph took to compute, in both modes.

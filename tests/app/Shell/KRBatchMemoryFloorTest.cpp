@@ -55,9 +55,11 @@ struct Finished {
 // The program run under prlimit with an address-space limit, its standard
 // output and error in one file.
 Finished runLimited(const std::string& program, int64_t megabytes, const std::vector<std::string>& args,
-                    const fs::path& folder) {
+                    const fs::path& folder, const std::string& stack = "") {
     const fs::path said = folder / "said.txt";
-    std::vector<std::string> all{"/usr/bin/prlimit", "--as=" + std::to_string(megabytes << 20), program};
+    std::vector<std::string> all{"/usr/bin/prlimit", "--as=" + std::to_string(megabytes << 20)};
+    if (!stack.empty()) all.push_back("--stack=" + stack);
+    all.push_back(program);
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
@@ -86,29 +88,43 @@ Finished runLimited(const std::string& program, int64_t megabytes, const std::ve
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+
+struct Job {
+    std::string program;
+    fs::path examples, folder;
+    Finished into(const std::string& name, int64_t megabytes, const std::string& stack = "") const {
+        const fs::path output = folder / name;
+        fs::remove_all(output);
+        return runLimited(program, megabytes,
+                          {"-cmdline", (examples / "measurements.csv").string(), "-script",
+                           (examples / "signal.ambrls").string(), "-output", output.string()},
+                          folder, stack);
+    }
+};
+
+Job exampleJob(const std::string& folderName) {
+    const char* program = std::getenv("AMBREL_PROGRAM");
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    EXPECT_TRUE(program && fs::exists(program)) << "AMBREL_PROGRAM names no program";
+    EXPECT_TRUE(source) << "AMBREL_SOURCE_DIR is not set";
+    EXPECT_TRUE(fs::exists("/usr/bin/prlimit")) << "prlimit is missing: run scripts/install-deps";
+    return {program ? program : "", fs::path(source ? source : ".") / "examples", ambrel_test::freshDir(folderName)};
+}
+
 }  // namespace
 
 // The example job into a bitmap, a page and a document at limits from far
 // too small to ample, and through the band where the libraries' own thread
 // starts ended the process (about 155 to 190 MB here).
 TEST(BatchMemoryFloor, JobsUnderAnAddressSpaceLimitEndWithAStatusAndAMessage) {
-    const char* program = std::getenv("AMBREL_PROGRAM");
-    ASSERT_TRUE(program && fs::exists(program)) << "AMBREL_PROGRAM names no program";
-    ASSERT_TRUE(fs::exists("/usr/bin/prlimit")) << "prlimit is missing: run scripts/install-deps";
-    const char* source = std::getenv("AMBREL_SOURCE_DIR");
-    ASSERT_TRUE(source);
-    const fs::path examples = fs::path(source) / "examples";
-    const fs::path folder = ambrel_test::freshDir("batch-memory-floor");
+    const Job job = exampleJob("batch-memory-floor");
+    if (HasFailure()) return;
     std::vector<int64_t> limits{64, 100, 150, 300, 600, 1024};
     for (int64_t mb = 152; mb <= 232; mb += 8) limits.push_back(mb);
     for (int64_t mb : limits) {
         for (const char* name : {"graph.png", "graph.pdf", "graph.ambrl"}) {
-            const fs::path output = folder / name;
-            fs::remove_all(output);
-            const Finished done = runLimited(program, mb,
-                                             {"-cmdline", (examples / "measurements.csv").string(), "-script",
-                                              (examples / "signal.ambrls").string(), "-output", output.string()},
-                                             folder);
+            const fs::path output = job.folder / name;
+            const Finished done = job.into(name, mb);
             const std::string where = std::to_string(mb) + " MB, " + name + ": " + done.printed;
             ASSERT_FALSE(done.signalled) << "ended by signal " << done.signal << " at " << where;
             ASSERT_GE(done.status, 0) << where;
@@ -130,6 +146,24 @@ TEST(BatchMemoryFloor, JobsUnderAnAddressSpaceLimitEndWithAStatusAndAMessage) {
             EXPECT_TRUE(loader || refused || noImage) << where;
             if (mb <= 100) {
                 EXPECT_TRUE(loader) << where;
+            }
+        }
+    }
+}
+// A raised or lifted stack limit makes every thread's stack as large: the
+// same job still runs where it runs with the usual 8 MB.
+TEST(BatchMemoryFloor, ARaisedStackLimitLeavesRoomForTheLibrariesThreads) {
+    const Job job = exampleJob("batch-memory-floor-stack");
+    if (HasFailure()) return;
+    for (const char* stack : {"67108864", "unlimited"}) {
+        for (int64_t mb : {232, 264, 300}) {
+            for (const char* name : {"graph.pdf", "graph.png"}) {
+                const Finished done = job.into(name, mb, stack);
+                const std::string where = std::string(stack) + " stack, " + std::to_string(mb) + " MB, " + name +
+                                          ": " + done.printed;
+                ASSERT_FALSE(done.signalled) << "ended by signal " << done.signal << " at " << where;
+                EXPECT_EQ(done.status, 0) << where;
+                EXPECT_TRUE(fs::exists(job.folder / name)) << where;
             }
         }
     }
