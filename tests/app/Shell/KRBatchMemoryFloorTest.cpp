@@ -133,6 +133,10 @@ TEST(BatchMemoryFloor, JobsUnderAnAddressSpaceLimitEndWithAStatusAndAMessage) {
                 EXPECT_TRUE(fs::exists(output)) << where;
                 continue;
             }
+            // Far too little for any job: refused before anything is drawn.
+            if (mb <= 150) {
+                EXPECT_NE(done.status, 0) << where;
+            }
             if (done.status == 0) {
                 EXPECT_TRUE(fs::exists(output)) << where;
                 continue;
@@ -144,12 +148,13 @@ TEST(BatchMemoryFloor, JobsUnderAnAddressSpaceLimitEndWithAStatusAndAMessage) {
             const bool refused = done.status == 1 && contains(done.printed, "ambrl: There is not enough memory to run the job: ");
             const bool noImage = done.status == 1 && contains(done.printed, "there is not enough memory for an image of");
             EXPECT_TRUE(loader || refused || noImage) << where;
-            if (mb <= 100) {
-                EXPECT_TRUE(loader) << where;
+            if (mb <= 150) {
+                EXPECT_TRUE(loader || refused) << where;
             }
         }
     }
 }
+
 // A raised or lifted stack limit makes every thread's stack as large: the
 // same job still runs where it runs with the usual 8 MB.
 TEST(BatchMemoryFloor, ARaisedStackLimitLeavesRoomForTheLibrariesThreads) {
