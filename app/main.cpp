@@ -28,6 +28,7 @@
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/Presentation/KRPresentationController.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "app/Shell/KRBatchMemoryFloor.h"
 #include "app/Shell/KRBatchMessages.h"
 #include "app/Shell/KRCommandLine.h"
 #include "app/Shell/KRPreferencesController.h"
@@ -38,6 +39,7 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Sharing/SharingService.h"
+#include "platform/Threads/MemoryRoom.h"
 #include "platform/Threads/Thread.h"
 #include "platform/UI/Menu.h"
 #include "shared/Drawing/Support/VQMagnificationWindow.h"
@@ -203,10 +205,19 @@ int runApplication() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::fitThreadsToAddressSpaceLimit();
     std::vector<std::string> args(argv, argv + argc);
     KRProgramMode mode = KRChooseProgramMode(args);
     // "-timing" logs how long each graph took to compute, in both modes.
     if (mode.printTiming) DataDocumentDrawing::setIfIShouldPrintTiming(true);
+    // Too little address space for the libraries' own threads ends the
+    // process inside them later: such a job is refused before it starts.
+    if (mode.batch) {
+        if (auto refusal = KRBatchMemoryRefusal()) {
+            std::cout << "ambrl: " << *refusal << "\n";
+            return 1;
+        }
+    }
     loadPreferences();
     if (mode.batch) return runBatch(args) & 0xFF;
     findBundleFolder();

@@ -38,6 +38,9 @@ std::shared_ptr<platform::BitmapImage> greyAndAlpha(const platform::BitmapImage&
     return out;
 }
 
+// The drawing library makes no image wider or higher than this.
+constexpr int kMaxImageSide = 32767;
+
 std::string noMemoryForImage(int pw, int ph) {
     return "there is not enough memory for an image of " + std::to_string(pw) + " × " + std::to_string(ph) + " pixels";
 }
@@ -53,6 +56,9 @@ std::shared_ptr<platform::BitmapImage> KRGraphExporter::render(double scale, boo
             failure_ = "the image would be " + std::to_string(pw) + " × " + std::to_string(ph) +
                        " pixels, more than the " + std::to_string(platform::BitmapImage::kMaxPixels) +
                        " pixels an image may have";
+        else if (pw > kMaxImageSide || ph > kMaxImageSide)
+            failure_ = "the image would be " + std::to_string(pw) + " × " + std::to_string(ph) +
+                       " pixels; an image may be at most " + std::to_string(kMaxImageSide) + " pixels wide and high";
         else if (pw > 0 && ph > 0)
             failure_ = noMemoryForImage(pw, ph);
         else
@@ -154,7 +160,7 @@ std::optional<KRGraphExporter::Bytes> KRGraphExporter::jpegData(double quality, 
                                                                 bool grayScale) const {
     auto image = bitmapImageRep(scale, alias, grayScale);
     if (!image) return std::nullopt;
-    return platform::ImageIO::encodeJPEG(*image, quality);
+    return platform::ImageIO::encodeJPEG(*image, quality, &failure_);
 }
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::jpeg2000Data(double quality, double scale, bool alpha,
@@ -169,7 +175,7 @@ std::optional<KRGraphExporter::Bytes> KRGraphExporter::pngData(double scale, boo
                                                                bool transparent) const {
     auto image = repOn(scale, alias, grayScale, transparent || source_.hideBackground);
     if (!image) return std::nullopt;
-    return platform::ImageIO::encodePNG(*image);
+    return platform::ImageIO::encodePNG(*image, &failure_);
 }
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::tiffData(double scale, bool alias, bool grayScale,

@@ -2,11 +2,14 @@
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "platform/ImageIO/ImageIO.h"
@@ -16,34 +19,88 @@ namespace platform {
 namespace {
 
 // libjpeg reports a fatal error by calling error_exit, which must not
-// return; we jump back to the encoder (no C++ objects live in between).
+// return; we keep its message and jump back to the encoder (no C++ objects
+// live in between).
 struct JPEGErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
 };
 
 [[noreturn]] void jumpOnError(j_common_ptr info) {
     auto* manager = reinterpret_cast<JPEGErrorManager*>(info->err);
+    (*info->err->format_message)(info, manager->message);
     std::longjmp(manager->jump, 1);
 }
 
 void ignoreMessage(j_common_ptr) {}
 
+// The compressed stream, in a block of our own: libjpeg's memory
+// destination frees its first block when it grows and leaves the caller's
+// pointer on it, so after a failed growth the caller cannot tell what to
+// free. This one keeps the block it has until the caller frees it.
+struct JPEGSink {
+    jpeg_destination_mgr base;
+    unsigned char* data = nullptr;
+    size_t capacity = 0;
+    size_t size = 0;
+};
+
+constexpr size_t kFirstSinkBlock = size_t(64) << 10;
+
+JPEGSink& sinkOf(j_compress_ptr info) { return *reinterpret_cast<JPEGSink*>(info->dest); }
+
+void startSink(j_compress_ptr info) {
+    JPEGSink& sink = sinkOf(info);
+    if (!sink.data) {
+        sink.data = static_cast<unsigned char*>(std::malloc(kFirstSinkBlock));
+        if (!sink.data) ERREXIT1(info, JERR_OUT_OF_MEMORY, 10);
+        sink.capacity = kFirstSinkBlock;
+    }
+    sink.base.next_output_byte = sink.data;
+    sink.base.free_in_buffer = sink.capacity;
+}
+
+// Called when the block is full: it doubles, or the library stops with
+// its out-of-memory message (the old block stays the sink's).
+boolean growSink(j_compress_ptr info) {
+    JPEGSink& sink = sinkOf(info);
+    const size_t grown = sink.capacity * 2;
+    auto* larger = grown > sink.capacity ? static_cast<unsigned char*>(std::realloc(sink.data, grown)) : nullptr;
+    if (!larger) ERREXIT1(info, JERR_OUT_OF_MEMORY, 10);
+    sink.data = larger;
+    sink.base.next_output_byte = larger + sink.capacity;
+    sink.base.free_in_buffer = grown - sink.capacity;
+    sink.capacity = grown;
+    return TRUE;
+}
+
+void finishSink(j_compress_ptr info) {
+    JPEGSink& sink = sinkOf(info);
+    sink.size = sink.capacity - sink.base.free_in_buffer;
+}
+
 // Compresses rows that are already in the colour form the encoder was set
-// up with; false on any libjpeg failure. Plain C data only past setjmp.
+// up with; false on any libjpeg failure, with the library's message in
+// `said`. Plain C data only past setjmp.
 bool compress(const uint8_t* pixels, int64_t bytesPerRow, int width, int height, int components, int quality,
-              int dotsPerInchX, int dotsPerInchY, unsigned char** out, unsigned long* outSize) {
+              int dotsPerInchX, int dotsPerInchY, JPEGSink& sink, char (&said)[JMSG_LENGTH_MAX]) {
     jpeg_compress_struct info;
     JPEGErrorManager errors;
+    errors.message[0] = 0;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = jumpOnError;
     errors.base.output_message = ignoreMessage;
     if (setjmp(errors.jump)) {
+        std::memcpy(said, errors.message, sizeof said);
         jpeg_destroy_compress(&info);
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, out, outSize);
+    sink.base.init_destination = startSink;
+    sink.base.empty_output_buffer = growSink;
+    sink.base.term_destination = finishSink;
+    info.dest = &sink.base;
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = components;
@@ -141,21 +198,32 @@ double pointsFor(int pixels, int unit, unsigned density) {
 
 namespace ImageIO {
 
-std::optional<Bytes> encodeJPEG(const BitmapImage& source, double quality) {
+std::optional<Bytes> encodeJPEG(const BitmapImage& source, double quality, std::string* why) {
+    const auto fail = [why](const std::string& reason) {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    const char* const noMemory = "there is not enough memory for the JPEG data";
     // JPEG keeps no alpha: transparent parts are put on white first.
     auto flat = source.opaqueCopyOnWhite();
-    if (!flat) return std::nullopt;
+    if (!flat) return fail(noMemory);
     const double q = std::isfinite(quality) ? std::clamp(quality, 0.0, 1.0) : 1.0;
     const int libjpegQuality = std::max(1, static_cast<int>(std::lround(q * 100)));
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
+    JPEGSink sink;
+    char said[JMSG_LENGTH_MAX] = {};
     const bool ok = compress(flat->bitmapData(), flat->bytesPerRow(), flat->pixelsWide(), flat->pixelsHigh(),
                              flat->samplesPerPixel(), libjpegQuality,
                              densityFor(source.pixelsWide(), source.pointWidth()),
-                             densityFor(source.pixelsHigh(), source.pointHeight()), &buffer, &size);
+                             densityFor(source.pixelsHigh(), source.pointHeight()), sink, said);
     std::optional<Bytes> result;
-    if (ok && buffer && size > 0) result = Bytes(buffer, buffer + size);
-    std::free(buffer);
+    try {
+        if (ok && sink.size > 0) result = Bytes(sink.data, sink.data + sink.size);
+    } catch (const std::bad_alloc&) {
+        std::free(sink.data);
+        return fail(noMemory);
+    }
+    std::free(sink.data);
+    if (!result) return fail("the JPEG encoder failed: " + std::string(said[0] ? said : "it made no data"));
     return result;
 }
 

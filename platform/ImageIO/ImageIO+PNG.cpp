@@ -1,6 +1,7 @@
 #include <png.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <new>
@@ -21,7 +22,17 @@ constexpr int kDeflateLevel = 2;
 struct PNGSink {
     ImageIO::Bytes* out = nullptr;
     bool failed = false;
+    // What the library said when it gave up, and the warning before it:
+    // faults in the header are told as warnings, then the error names only
+    // the header. Plain arrays, as they are filled while the library may
+    // jump away.
+    char error[200] = {};
+    char warning[200] = {};
 };
+
+void keepText(char (&into)[200], png_const_charp text) {
+    std::snprintf(into, sizeof into, "%s", text ? text : "");
+}
 
 void writeToSink(png_structp png, png_bytep data, size_t length) {
     auto* sink = static_cast<PNGSink*>(png_get_io_ptr(png));
@@ -37,7 +48,21 @@ void writeToSink(png_structp png, png_bytep data, size_t length) {
 
 void flushSink(png_structp) {}
 
-void ignoreWarning(png_structp, png_const_charp) {}
+[[noreturn]] void stopOnError(png_structp png, png_const_charp message) {
+    keepText(static_cast<PNGSink*>(png_get_error_ptr(png))->error, message);
+    png_longjmp(png, 1);
+}
+
+void keepWarning(png_structp png, png_const_charp message) {
+    keepText(static_cast<PNGSink*>(png_get_error_ptr(png))->warning, message);
+}
+
+std::string reasonOf(const PNGSink& sink) {
+    if (sink.failed) return "there is not enough memory for the PNG data";
+    std::string said = sink.error[0] ? sink.error : "it stopped without saying why";
+    if (sink.warning[0]) said += " (" + std::string(sink.warning) + ")";
+    return "the PNG encoder failed: " + said;
+}
 
 uint32_t pixelsPerMetre(double perInch) { return static_cast<uint32_t>(std::lround(perInch / 0.0254)); }
 
@@ -49,8 +74,11 @@ int colorTypeOf(const BitmapImage& image) {
 // Everything the library may jump out of is set up by the caller, so no
 // object with a destructor lives between setjmp and the jump.
 bool writePNG(const BitmapImage& image, png_bytep* rows, PNGSink& sink) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignoreWarning);
-    if (!png) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, stopOnError, keepWarning);
+    if (!png) {
+        keepText(sink.error, "there is not enough memory to start it");
+        return false;
+    }
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -85,10 +113,14 @@ bool looksLikePNG(const void* bytes, size_t length) {
     return length >= 8 && std::memcmp(bytes, sig, 8) == 0;
 }
 
-std::optional<Bytes> encodePNG(const BitmapImage& source) {
+std::optional<Bytes> encodePNG(const BitmapImage& source, std::string* why) {
+    const auto noMemory = [why] {
+        if (why) *why = "there is not enough memory for the PNG data";
+        return std::nullopt;
+    };
     std::shared_ptr<BitmapImage> reduced;
     const BitmapImage* image = source.withEightBitSamples(reduced);
-    if (!image) return std::nullopt;
+    if (!image) return noMemory();
     try {
         std::vector<png_bytep> rows(static_cast<size_t>(image->pixelsHigh()));
         for (int y = 0; y < image->pixelsHigh(); ++y) rows[static_cast<size_t>(y)] = const_cast<png_bytep>(image->row(y));
@@ -98,10 +130,13 @@ std::optional<Bytes> encodePNG(const BitmapImage& source) {
         out.reserve(static_cast<size_t>(image->bytesPerPlane() / 4 + 1024));
         PNGSink sink;
         sink.out = &out;
-        if (!writePNG(*image, rows.data(), sink)) return std::nullopt;
+        if (!writePNG(*image, rows.data(), sink)) {
+            if (why) *why = reasonOf(sink);
+            return std::nullopt;
+        }
         return out;
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        return noMemory();
     }
 }
 

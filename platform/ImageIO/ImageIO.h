@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ImageIO/BitmapImage.h"
@@ -23,8 +24,9 @@ enum class TIFFCompression { None, LZW };
 
 // PNG (not interlaced) of the image: 8-bit grey, grey and alpha, RGB or
 // RGBA as the image is (16-bit images are reduced to 8 bits). None when
-// the encoder fails.
-std::optional<Bytes> encodePNG(const BitmapImage& image);
+// the encoder fails; *why then says why in the library's own words (an
+// image wider than it takes, memory it could not get).
+std::optional<Bytes> encodePNG(const BitmapImage& image, std::string* why = nullptr);
 // TIFF of the image, 8 bits per sample, meshed, with unassociated alpha
 // when the image has alpha.
 std::optional<Bytes> encodeTIFF(const BitmapImage& image, TIFFCompression compression = TIFFCompression::LZW);
@@ -32,7 +34,8 @@ std::optional<Bytes> encodeTIFF(const BitmapImage& image, TIFFCompression compre
 // JPEG (JFIF) at a quality from 0 (smallest) to 1 (best), grey for grey
 // images, RGB otherwise. JPEG holds no alpha: an image with alpha is put on
 // opaque white first. A quality outside 0...1 is clamped; NaN counts as 1.
-std::optional<Bytes> encodeJPEG(const BitmapImage& image, double quality);
+// None when the encoder fails, with *why as for PNG.
+std::optional<Bytes> encodeJPEG(const BitmapImage& image, double quality, std::string* why = nullptr);
 // JPEG 2000 in a JP2 file; the alpha sample, when there is one, is marked as
 // opacity. Quality 1 is lossless, lower values compress more (0.5 about
 // 10:1, 0 about 100:1); clamped as for JPEG.

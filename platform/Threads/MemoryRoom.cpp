@@ -1,5 +1,7 @@
 #include "platform/Threads/MemoryRoom.h"
 
+#include <malloc.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -46,6 +48,20 @@ int64_t memoryAvailable() {
     const int64_t room = addressSpaceLeft();
     if (room >= 0) available = available < 0 ? room : std::min(available, room);
     return available;
+}
+
+void fitThreadsToAddressSpaceLimit() {
+    if (addressSpaceLeft() < 0) return;
+    ::mallopt(M_ARENA_MAX, 1);
+    pthread_attr_t defaults;
+    if (::pthread_getattr_default_np(&defaults) != 0) return;
+    size_t stack = 0;
+    // An unlimited stack limit leaves the size unset (0): the system's own
+    // default then applies, which is larger than ours.
+    if (::pthread_attr_getstacksize(&defaults, &stack) == 0 && (stack == 0 || stack > size_t(kThreadStackUnderLimit)) &&
+        ::pthread_attr_setstacksize(&defaults, size_t(kThreadStackUnderLimit)) == 0)
+        ::pthread_setattr_default_np(&defaults);
+    ::pthread_attr_destroy(&defaults);
 }
 
 bool roomForLargeBlock(int64_t bytes) {

@@ -19,6 +19,16 @@ int64_t mappedBytes();
 // allocations instead of taking the machine's memory.
 void limitAddressSpaceTo(uint64_t bytesMore);
 
+// Under an address-space limit, keeps the heap to one arena and thread
+// stacks to kThreadStackUnderLimit: every arena a new thread opens reserves
+// 64 MB of address space that is never given back, and every thread maps a
+// stack as large as the stack limit (a raised one makes each thread cost as
+// much), so a few threads leave no room below the limit for the threads the
+// libraries start later. Without a limit nothing changes. Called once,
+// before any thread starts.
+constexpr int64_t kThreadStackUnderLimit = int64_t(8) << 20;
+void fitThreadsToAddressSpaceLimit();
+
 // What a large block leaves free under an address-space limit, for thread
 // stacks and the libraries' own small needs.
 constexpr int64_t kAddressSpaceReserve = int64_t(64) << 20;

@@ -4,6 +4,7 @@
 // with part of a file imported silently or a crash.
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,6 +143,46 @@ TEST_F(BatchFailures, FailedWritesSayWhy) {
     EXPECT_EQ(job(data, folder / "huge.png", &printed, {"-dpi", "36000"}), 1);
     EXPECT_TRUE(contains(printed, "pixels an image may have")) << printed;
     EXPECT_FALSE(fs::exists(folder / "huge.png"));
+    // Within the pixel limit, but wider than the drawing library makes images.
+    EXPECT_EQ(job(data, folder / "wide.jpg", &printed, {"-width", "40000", "-height", "10"}), 1);
+    EXPECT_TRUE(contains(printed, "the file could not be written: the image would be 40000 × 10 pixels; an image may "
+                                  "be at most 32767 pixels wide and high"))
+        << printed;
+    EXPECT_FALSE(fs::exists(folder / "wide.jpg"));
+}
+
+// A disk that fills while a bitmap is written (the file-size limit of a
+// child process stands in for it): the job fails with the system's reason
+// and the earlier file stays as it was.
+TEST_F(BatchFailures, AFullDiskStopsTheWriteWithTheSystemsReasonAndKeepsTheEarlierFile) {
+    const fs::path data = write("data.csv", rows(400));
+    const fs::path said = folder / "said.txt";
+    for (const char* name : {"graph.png", "graph.jpg"}) {
+        const fs::path output = write(name, "the earlier file");
+        std::cout.flush();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Writes past 1 KB fail with EFBIG instead of ending the process.
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit r {1024, 1024};
+            setrlimit(RLIMIT_FSIZE, &r);
+            std::string printed;
+            const int status = job(data, output, &printed);
+            r = {RLIM_INFINITY, RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &r);
+            std::ofstream(said) << printed;
+            _exit(status);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const std::string printed = bytesOf(said);
+        ASSERT_TRUE(WIFEXITED(status)) << name << ": ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << name << ": " << printed;
+        EXPECT_TRUE(contains(printed, "the file could not be written: ")) << printed;
+        EXPECT_TRUE(contains(printed, "File too large")) << printed;
+        EXPECT_EQ(bytesOf(output), "the earlier file") << name;
+    }
 }
 
 // Under an address-space limit, compressed text that expands far past the

@@ -2,6 +2,9 @@
 // judged by outside tools (djpeg, opj_dump, opj_decompress, pngcheck,
 // tiffinfo; scripts/install-deps installs them).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -200,3 +204,82 @@ TEST(ImageIOEncoders, PNGAndTIFFRecordTheResolution) {
     EXPECT_EQ(platform::ImageIO::pixelsPerInch(40, 0), 72);
     EXPECT_EQ(platform::ImageIO::pixelsPerInch(40, std::nan("")), 72);
 }
+
+// An image wider than an encoder takes is refused in the library's own words.
+TEST(ImageIOEncoders, ImagesTooWideForTheFormatAreRefusedInTheLibrarysWords) {
+    struct Case {
+        int width;
+        bool png;
+        std::string said;
+    } cases[] = {
+        {1'000'001, true, "the PNG encoder failed: Invalid IHDR data (Image width exceeds user limit in IHDR)"},
+        {65'501, false, "the JPEG encoder failed: Maximum supported image dimension is 65500 pixels"},
+    };
+    for (const auto& c : cases) {
+        auto image = platform::BitmapImage::create(c.width, 1, 8, 1, false, platform::BitmapImage::ColorSpace::CalibratedWhite);
+        ASSERT_TRUE(image);
+        std::string why = "left from before";
+        const auto bytes = c.png ? platform::ImageIO::encodePNG(*image, &why) : platform::ImageIO::encodeJPEG(*image, 1, &why);
+        EXPECT_FALSE(bytes) << c.width;
+        EXPECT_EQ(why, c.said);
+        // One pixel narrower is written.
+        auto fits = platform::BitmapImage::create(c.width - 1, 1, 8, 1, false, platform::BitmapImage::ColorSpace::CalibratedWhite);
+        const auto written = c.png ? platform::ImageIO::encodePNG(*fits, &why) : platform::ImageIO::encodeJPEG(*fits, 1, &why);
+        ASSERT_TRUE(written) << why;
+        auto back = platform::ImageIO::decode(*written);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->pixelsWide(), c.width - 1);
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ENCODER_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ENCODER_TEST_SANITIZED 1
+#endif
+#endif
+
+// The sanitizers reserve far more address space than they use: no limit
+// can be tested under them.
+#ifndef ENCODER_TEST_SANITIZED
+// Under an address-space limit the JPEG encoder's own allocation fails while
+// its output grows: the library's message is handed over, in a child
+// process (the limit stays with it).
+TEST(ImageIOEncoders, AnEncoderOutOfMemorySaysSo) {
+    // 4000 × 4000 grey noise: its JPEG at quality 1 is several megabytes.
+    auto image = platform::BitmapImage::create(4000, 4000, 8, 1, false, platform::BitmapImage::ColorSpace::CalibratedWhite);
+    ASSERT_TRUE(image);
+    uint32_t state = 12345;
+    for (int y = 0; y < 4000; ++y)
+        for (int x = 0; x < 4000; ++x) {
+            state = state * 1664525u + 1013904223u;
+            image->mutableRow(y)[x] = uint8_t(state >> 24);
+        }
+    auto dir = ambrel_test::freshDir("encoder-memory");
+    const auto said = dir / "said.txt";
+    std::cout.flush();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for the encoder's flat copy of the pixels (16 MB) and a little
+        // more, not for the output buffer's growth past a few megabytes.
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(24) << 20);
+        struct rlimit r {limit, limit};
+        setrlimit(RLIMIT_AS, &r);
+        std::string why;
+        const bool made = platform::ImageIO::encodeJPEG(*image, 1, &why).has_value();
+        std::ofstream(said) << why;
+        _exit(made ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the JPEG was made within the limit";
+    std::string why;
+    std::getline(std::ifstream(said), why);
+    EXPECT_EQ(why, "the JPEG encoder failed: Insufficient memory (case 10)");
+}
+#endif

@@ -1,0 +1,176 @@
+// Batch jobs under an address-space limit: below what the program and its
+// libraries need, the job is refused with a message and a non-zero status
+// (by the system's loader when even the libraries cannot be mapped, else by
+// the program before it reads anything); no limit ends it with a signal.
+#include "app/Shell/KRBatchMemoryFloor.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/TestSupport.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define FLOOR_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define FLOOR_TEST_SANITIZED 1
+#endif
+#endif
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+TEST(BatchMemoryFloor, TheRefusalSaysWhatIsLeftAndWhatIsNeeded) {
+    EXPECT_FALSE(KRBatchMemoryRefusal(-1));
+    EXPECT_FALSE(KRBatchMemoryRefusal(kKRBatchRoomToStart));
+    EXPECT_FALSE(KRBatchMemoryRefusal(int64_t(1) << 40));
+    const auto refusal = KRBatchMemoryRefusal(int64_t(37) << 20);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(*refusal,
+              "There is not enough memory to run the job: the address-space limit leaves 37 MB free and a job needs "
+              "at least 64 MB (raise the limit, as with \"ulimit -v\")");
+    EXPECT_TRUE(KRBatchMemoryRefusal(0));
+    EXPECT_TRUE(KRBatchMemoryRefusal(kKRBatchRoomToStart - 1));
+}
+
+#ifndef FLOOR_TEST_SANITIZED
+namespace {
+
+struct Finished {
+    bool signalled = false;
+    int signal = 0;
+    int status = -1;
+    std::string printed;
+};
+
+// The program run under prlimit with an address-space limit, its standard
+// output and error in one file.
+Finished runLimited(const std::string& program, int64_t megabytes, const std::vector<std::string>& args,
+                    const fs::path& folder, const std::string& stack = "") {
+    const fs::path said = folder / "said.txt";
+    std::vector<std::string> all{"/usr/bin/prlimit", "--as=" + std::to_string(megabytes << 20)};
+    if (!stack.empty()) all.push_back("--stack=" + stack);
+    all.push_back(program);
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t child = -1;
+    Finished done;
+    const int started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return done;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return done;
+    done.signalled = WIFSIGNALED(status);
+    done.signal = done.signalled ? WTERMSIG(status) : 0;
+    done.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(said);
+    std::ostringstream text;
+    text << in.rdbuf();
+    done.printed = text.str();
+    return done;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+
+struct Job {
+    std::string program;
+    fs::path examples, folder;
+    Finished into(const std::string& name, int64_t megabytes, const std::string& stack = "") const {
+        const fs::path output = folder / name;
+        fs::remove_all(output);
+        return runLimited(program, megabytes,
+                          {"-cmdline", (examples / "measurements.csv").string(), "-script",
+                           (examples / "signal.ambrls").string(), "-output", output.string()},
+                          folder, stack);
+    }
+};
+
+Job exampleJob(const std::string& folderName) {
+    const char* program = std::getenv("AMBREL_PROGRAM");
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    EXPECT_TRUE(program && fs::exists(program)) << "AMBREL_PROGRAM names no program";
+    EXPECT_TRUE(source) << "AMBREL_SOURCE_DIR is not set";
+    EXPECT_TRUE(fs::exists("/usr/bin/prlimit")) << "prlimit is missing: run scripts/install-deps";
+    return {program ? program : "", fs::path(source ? source : ".") / "examples", ambrel_test::freshDir(folderName)};
+}
+
+}  // namespace
+
+// The example job into a bitmap, a page and a document at limits from far
+// too small to ample, and through the band where the libraries' own thread
+// starts ended the process (about 155 to 190 MB here).
+TEST(BatchMemoryFloor, JobsUnderAnAddressSpaceLimitEndWithAStatusAndAMessage) {
+    const Job job = exampleJob("batch-memory-floor");
+    if (HasFailure()) return;
+    std::vector<int64_t> limits{64, 100, 150, 300, 600, 1024};
+    for (int64_t mb = 152; mb <= 232; mb += 8) limits.push_back(mb);
+    for (int64_t mb : limits) {
+        for (const char* name : {"graph.png", "graph.pdf", "graph.ambrl"}) {
+            const fs::path output = job.folder / name;
+            const Finished done = job.into(name, mb);
+            const std::string where = std::to_string(mb) + " MB, " + name + ": " + done.printed;
+            ASSERT_FALSE(done.signalled) << "ended by signal " << done.signal << " at " << where;
+            ASSERT_GE(done.status, 0) << where;
+            if (mb >= 300) {
+                EXPECT_EQ(done.status, 0) << where;
+                EXPECT_TRUE(fs::exists(output)) << where;
+                continue;
+            }
+            // Far too little for any job: refused before anything is drawn.
+            if (mb <= 150) {
+                EXPECT_NE(done.status, 0) << where;
+            }
+            if (done.status == 0) {
+                EXPECT_TRUE(fs::exists(output)) << where;
+                continue;
+            }
+            EXPECT_FALSE(fs::exists(output)) << where;
+            // The loader's refusal when the libraries cannot be mapped, else
+            // the program's own: at its start, or a bitmap without the room.
+            const bool loader = done.status == 127 && contains(done.printed, "error while loading shared libraries");
+            const bool refused = done.status == 1 && contains(done.printed, "ambrl: There is not enough memory to run the job: ");
+            const bool noImage = done.status == 1 && contains(done.printed, "there is not enough memory for an image of");
+            EXPECT_TRUE(loader || refused || noImage) << where;
+            if (mb <= 150) {
+                EXPECT_TRUE(loader || refused) << where;
+            }
+        }
+    }
+}
+
+// A raised or lifted stack limit makes every thread's stack as large: the
+// same job still runs where it runs with the usual 8 MB.
+TEST(BatchMemoryFloor, ARaisedStackLimitLeavesRoomForTheLibrariesThreads) {
+    const Job job = exampleJob("batch-memory-floor-stack");
+    if (HasFailure()) return;
+    for (const char* stack : {"67108864", "unlimited"}) {
+        for (int64_t mb : {232, 264, 300}) {
+            for (const char* name : {"graph.pdf", "graph.png"}) {
+                const Finished done = job.into(name, mb, stack);
+                const std::string where = std::string(stack) + " stack, " + std::to_string(mb) + " MB, " + name +
+                                          ": " + done.printed;
+                ASSERT_FALSE(done.signalled) << "ended by signal " << done.signal << " at " << where;
+                EXPECT_EQ(done.status, 0) << where;
+                EXPECT_TRUE(fs::exists(job.folder / name)) << where;
+            }
+        }
+    }
+}
+#endif
