@@ -9,6 +9,9 @@
 #include "platform/UI/EventQueue.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_column_row_actions_test_file {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -209,3 +212,5 @@ TEST_F(RowActions, SelectionsFindEqualEmptyAndInvalidRows) {
 }
 
 }  // namespace
+
+}  // namespace kr_column_row_actions_test_file

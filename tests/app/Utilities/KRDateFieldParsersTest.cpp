@@ -8,6 +8,9 @@
 
 #include "tests/app/Utilities/DateTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_date_field_parsers_test_file {
+
 using namespace date_test;
 
 namespace {
@@ -297,3 +300,5 @@ TEST(KRDateStringToNumber, ConvertFromStringNeedsNoTerminator) {
 }
 
 }  // namespace
+
+}  // namespace kr_date_field_parsers_test_file

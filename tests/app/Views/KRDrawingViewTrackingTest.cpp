@@ -2,6 +2,9 @@
 
 #include "app/Views/KRDrawingView.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_drawing_view_tracking_test_file {
+
 namespace {
 
 struct Owner : KRTrackingAreaOwner {
@@ -33,3 +36,5 @@ TEST(KRDrawingViewTracking, OwnersHearOfTheAreasThePointerEnters) {
 }
 
 }  // namespace
+
+}  // namespace kr_drawing_view_tracking_test_file

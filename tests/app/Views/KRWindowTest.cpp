@@ -10,6 +10,9 @@
 #include "platform/UI/TextField.h"
 #include "platform/UI/TokenField.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_window_test_file {
+
 namespace {
 
 using platform::Event;
@@ -186,3 +189,5 @@ TEST(KRWindow, ScrollsAndMovesGoToTheDocument) {
 }
 
 }  // namespace
+
+}  // namespace kr_window_test_file

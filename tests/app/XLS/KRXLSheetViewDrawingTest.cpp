@@ -14,6 +14,9 @@
 #include "platform/SystemLog/SystemLog.h"
 #include "tests/platform/Spreadsheet/WorkbookFixtures.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace krxl_sheet_view_drawing_test_file {
+
 namespace {
 
 // Four rows of 20 points, four columns of 50 units: cell (r, c) covers
@@ -181,3 +184,5 @@ TEST(SheetFonts, NamedFontsAreFoundAndAMissingCalibriIsDrawnWithCarlito) {
 }
 
 }  // namespace
+
+}  // namespace krxl_sheet_view_drawing_test_file

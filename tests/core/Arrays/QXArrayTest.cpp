@@ -13,6 +13,9 @@
 #include "core/Arrays/QXUShortIntArray.h"
 #include "tests/core/Arrays/QXErrorsFixture.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace qx_array_test_file {
+
 using QXArrayTest = QXErrorsTest;
 using Strings = std::vector<std::string>;
 
@@ -234,3 +237,5 @@ TEST_F(QXArrayTest, HandlesMayBeCopiedOnSeveralThreads) {
     QXDoubleArray last = shared;
     EXPECT_EQ(last(2), 4.0);  // still alive: every copy gave its reference back
 }
+
+}  // namespace qx_array_test_file

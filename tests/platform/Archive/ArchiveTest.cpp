@@ -10,6 +10,9 @@
 #include <iterator>
 #include <sys/wait.h>
 
+// Its own scope: the test program compiles this file together with others.
+namespace archive_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -239,3 +242,5 @@ TEST_F(ArchiveTest, ErrorsLimitsAndCancelling) {
 }
 
 } // namespace
+
+}  // namespace archive_test_file

@@ -10,6 +10,9 @@
 #include "platform/Archive/Archive.h"
 #include "tests/support/TestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace archive_write_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -94,3 +97,5 @@ TEST_F(ArchiveWriteTest, FailuresLeaveTheDestinationAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace archive_write_test_file

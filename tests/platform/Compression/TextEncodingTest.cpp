@@ -9,6 +9,9 @@
 #include <iterator>
 #include <vector>
 
+// Its own scope: the test program compiles this file together with others.
+namespace text_encoding_test_file {
+
 namespace {
 
 using compression_test::runTool;
@@ -186,3 +189,5 @@ TEST(TextEncoding, ConverterReadsUTF16LikeConvertToUTF8) {
 }
 
 } // namespace
+
+}  // namespace text_encoding_test_file

@@ -14,6 +14,9 @@
 #include "platform/ImageIO/BitmapImage.h"
 #include "tests/support/TestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace graphics_eps_raster_test_file {
+
 namespace {
 
 std::shared_ptr<const platform::GraphicsEPSDocument> eps(const std::string& box, const std::string& program) {
@@ -145,3 +148,5 @@ TEST(GraphicsEPSRaster, FailuresGiveNoPicture) {
 }
 
 }  // namespace
+
+}  // namespace graphics_eps_raster_test_file

@@ -12,6 +12,9 @@
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
 #include "platform/ImageIO/BitmapImage.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace text_shaping_test_file {
+
 using namespace platform;
 
 namespace {
@@ -130,3 +133,5 @@ TEST(TextShaping, PlainTextDrawsAsTheLayoutDoes) {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
+
+}  // namespace text_shaping_test_file

@@ -11,6 +11,9 @@
 
 #include "tests/support/TestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace property_list_json_test_file {
+
 namespace {
 
 const char* kPython = "/usr/bin/python3";
@@ -106,3 +109,5 @@ assert d["big"] == 2**64 - 1 and d["list"][2] is None and d["inner"]["x"] == 1e3
     EXPECT_FALSE(platform::PropertyListJSON::writeFile(dir / "ours.json", platform::PropertyList::real(NAN)));
     EXPECT_TRUE(platform::PropertyListJSON::readFile(dir / "ours.json"));
 }
+
+}  // namespace property_list_json_test_file

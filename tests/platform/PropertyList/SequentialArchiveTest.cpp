@@ -6,6 +6,9 @@
 
 #include "platform/PropertyList/SequentialArchive.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace sequential_archive_test_file {
+
 namespace {
 
 platform::PropertyList sample() {
@@ -144,3 +147,5 @@ TEST(SequentialArchive, LimitsBoundDepthSizeAndExpansion) {
     tight.maxObjects = 2000;
     EXPECT_FALSE(platform::SequentialArchive::decode(bomb, tight));
 }
+
+}  // namespace sequential_archive_test_file

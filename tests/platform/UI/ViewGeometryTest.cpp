@@ -10,6 +10,9 @@
 #include "platform/UI/ScrollView.h"
 #include "platform/UI/View.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace view_geometry_test_file {
+
 namespace {
 
 struct Flipped : platform::View {
@@ -150,3 +153,5 @@ TEST(EventTracking, TimeOutsAdvanceTheGesturesClockAndTheUserLetsGoAtTheEnd) {
 }
 
 }  // namespace
+
+}  // namespace view_geometry_test_file

@@ -8,6 +8,9 @@
 
 #include "tests/shared/Arrays/ArrayTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace mesh_domain_test_file {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -341,3 +344,5 @@ TEST_F(MeshDomainTest, PlainFunctionBridge) {
     delete masked;
     EXPECT_EQ(taken(), Strings{});
 }
+
+}  // namespace mesh_domain_test_file

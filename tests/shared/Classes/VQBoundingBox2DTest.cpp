@@ -7,6 +7,9 @@
 #include "shared/Classes/Box2D.h"
 #include "tests/shared/Classes/ExtentTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_bounding_box2_d_test_file {
+
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
@@ -106,3 +109,5 @@ TEST_F(VQBoundingBox2DTest, PlainBoxes) {
 }
 
 }  // namespace
+
+}  // namespace vq_bounding_box2_d_test_file

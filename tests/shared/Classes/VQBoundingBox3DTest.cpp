@@ -6,6 +6,9 @@
 
 #include "tests/shared/Classes/ExtentTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_bounding_box3_d_test_file {
+
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
@@ -100,3 +103,5 @@ TEST_F(VQBoundingBox3DTest, PlainBoxes) {
 }
 
 }  // namespace
+
+}  // namespace vq_bounding_box3_d_test_file

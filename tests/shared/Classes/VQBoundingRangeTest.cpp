@@ -7,6 +7,9 @@
 
 #include "tests/shared/Classes/ExtentTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_bounding_range_test_file {
+
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
@@ -69,3 +72,5 @@ TEST_F(VQBoundingRangeTest, Equal) {
 }
 
 }  // namespace
+
+}  // namespace vq_bounding_range_test_file

@@ -4,6 +4,9 @@
 
 #include "shared/Support/Errors/VQMessageCenter.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_color_well_test_file {
+
 namespace {
 platform::PropertyList dict(std::initializer_list<std::pair<const char*, platform::PropertyList>> entries) {
     platform::PropertyList p = platform::PropertyList::dictionary();
@@ -62,3 +65,5 @@ TEST(ColorWell, ReadingFallsBackToWhite) {
         reported |= e.shortDescription() == "Can't read the colorspace NSPatternColorSpace";
     EXPECT_TRUE(reported);
 }
+
+}  // namespace vq_color_well_test_file

@@ -7,6 +7,9 @@
 
 #include "shared/Support/Errors/VQMessageCenter.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_currency_formatter_test_file {
+
 namespace {
 
 struct Case {
@@ -86,3 +89,5 @@ TEST(VQCurrencyFormatter, HugeAmountIsReported) {
 }
 
 }  // namespace
+
+}  // namespace vq_currency_formatter_test_file

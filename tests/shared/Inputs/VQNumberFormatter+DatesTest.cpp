@@ -6,6 +6,9 @@
 #include "platform/Formatters/PlatformNumberFormatter.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_number_formatter_dates_test_file {
+
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
@@ -186,3 +189,5 @@ TEST_F(SizeStringTest, LocalizedCount) {
 }
 
 }  // namespace
+
+}  // namespace vq_number_formatter_dates_test_file

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_number_formatter_ns_wrapper_test_file {
+
 namespace {
 
 TEST(VQNumberFormatterNSWrapper, HandsThePlatformFormattersText) {
@@ -21,3 +24,5 @@ TEST(VQNumberFormatterNSWrapper, HandsThePlatformFormattersText) {
 }
 
 }  // namespace
+
+}  // namespace vq_number_formatter_ns_wrapper_test_file

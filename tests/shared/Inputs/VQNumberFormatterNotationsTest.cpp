@@ -8,6 +8,9 @@
 #include "shared/Inputs/VQNumberFormatterScientific.h"
 #include "shared/Inputs/VQNumberFormatterThousands.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_number_formatter_notations_test_file {
+
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
@@ -206,3 +209,5 @@ TEST(VQNumberFormatterThousands, FormatterForList) {
 }
 
 }  // namespace
+
+}  // namespace vq_number_formatter_notations_test_file

@@ -280,6 +280,9 @@ TEST(VQNumberFormatter, FactoryClampsSignificantDigits) {
 #include <charconv>
 #include <random>
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_number_formatter_test_file {
+
 namespace {
 
 // The text read back as a number agrees with the value it stands for, over
@@ -313,3 +316,5 @@ TEST(VQNumberFormatter, TextReadsBackAsTheValueShown) {
 }
 
 }  // namespace
+
+}  // namespace vq_number_formatter_test_file

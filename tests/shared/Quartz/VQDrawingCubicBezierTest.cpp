@@ -11,6 +11,9 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/shared/Quartz/QuartzTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_drawing_cubic_bezier_test_file {
+
 using quartz_test::alphaAt;
 using quartz_test::render;
 
@@ -255,3 +258,5 @@ TEST(VQDrawingCubicBezier, DescriptionsReadBackAndRefuseBadHeaders) {
     noPoints.remove("Points");
     EXPECT_EQ(VQDrawingCubicBezier::createFromQXG(noPoints, nullptr), nullptr);
 }
+
+}  // namespace vq_drawing_cubic_bezier_test_file

@@ -5,6 +5,9 @@
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "tests/shared/Quartz/QuartzTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_drawing_path_quartz_test_file {
+
 namespace {
 
 const VQColor black = VQColor::rgb(0, 0, 0);
@@ -148,3 +151,5 @@ TEST(VQDrawingPathQuartz, DrawingDescriptionForms) {
     EXPECT_EQ(bback->bezierPath().path.elementCount(), 3u);
     EXPECT_EQ(bback->curveStyle()->lineWidth(), 2);
 }
+
+}  // namespace vq_drawing_path_quartz_test_file

@@ -5,6 +5,9 @@
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "tests/shared/Quartz/QuartzTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_drawing_path_shapes_test_file {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -138,3 +141,5 @@ TEST(VQDrawingPathShapes, DrawingFillsOrStrokesAndLeavesTheStateAlone) {
     EXPECT_EQ(quartz_test::alphaAt(*image, 10, 10), 0);
     EXPECT_GT(quartz_test::alphaAt(*image, 14, 9), 200);
 }
+
+}  // namespace vq_drawing_path_shapes_test_file

@@ -19,6 +19,9 @@
 #include <fstream>
 #include <iterator>
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_drawing_qxg_test_file {
+
 namespace {
 
 const VQColor black = VQColor::rgb(0, 0, 0);
@@ -322,3 +325,5 @@ TEST(VQDrawingQXG, SpecialLeavesWrittenByPythonAreRead) {
     ASSERT_TRUE(again);
     for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(again->objectAtIndex(i)->className(), kinds[i]);
 }
+
+}  // namespace vq_drawing_qxg_test_file

@@ -4,6 +4,9 @@
 #include "shared/Quartz/VQDrawingContext.h"
 #include "shared/Quartz/VQDrawingStyleFont.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_drawing_style_font_test_file {
+
 namespace {
 const VQColor black = VQColor::rgb(0, 0, 0);
 }
@@ -83,3 +86,5 @@ TEST(VQDrawingStyleFont, DrawingDescriptionAndSVGAttributes) {
     EXPECT_EQ(attributes, "font-family=\"Evil&quot; onload=&quot;alert(1)&lt;x&gt;&amp;\" font-size=\"10\"");
     EXPECT_EQ(style->svgString(), "font-family=\"Liberation Sans\" font-size=\"11\" fill=\"rgb(255,0,0)\"");
 }
+
+}  // namespace vq_drawing_style_font_test_file

@@ -9,6 +9,9 @@
 
 #include "tests/support/TestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_big_text_file_stream_test_file {
+
 namespace {
 
 class VQBigTextFileStreamTest : public ::testing::Test {
@@ -287,3 +290,5 @@ TEST_F(VQBigTextFileStreamTest, WideTextWithoutOrWithMarks) {
 }
 
 }  // namespace
+
+}  // namespace vq_big_text_file_stream_test_file

@@ -14,6 +14,9 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "tests/support/TestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vqutf8_string_list_limit_test_file {
+
 namespace {
 
 using List = VQUTF8StringList;
@@ -194,3 +197,5 @@ TEST(StringListOffsets, OffsetsThatDoNotFitTheBytesAreRecomputed) {
 }
 
 }  // namespace
+
+}  // namespace vqutf8_string_list_limit_test_file

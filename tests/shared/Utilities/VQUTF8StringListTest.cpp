@@ -176,6 +176,9 @@ TEST_F(VQUTF8StringListTest, CompactMemoryLimit) {
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "tests/support/TestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vqutf8_string_list_test_file {
+
 namespace {
 
 // The stored form: the bytes under N, the offsets under N_offs; without the
@@ -198,3 +201,5 @@ TEST_F(VQUTF8StringListTest, StoredInADataFile) {
 }
 
 }  // namespace
+
+}  // namespace vqutf8_string_list_test_file

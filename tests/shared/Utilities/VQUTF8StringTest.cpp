@@ -9,6 +9,9 @@
 
 #include "shared/Support/Errors/VQMessageCenter.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vqutf8_string_test_file {
+
 namespace {
 
 std::string bytes(std::initializer_list<int> b) {
@@ -254,3 +257,5 @@ TEST_F(VQUTF8StringTest, Searching) {
 }
 
 }  // namespace
+
+}  // namespace vqutf8_string_test_file

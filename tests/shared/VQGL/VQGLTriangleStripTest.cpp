@@ -13,6 +13,9 @@
 #include "shared/VQGL/VQGLShaderLibrary.h"
 #include "tests/support/TestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vqgl_triangle_strip_test_file {
+
 namespace {
 
 using Floats = VQFloatArrayContainer::Ptr;
@@ -147,3 +150,5 @@ TEST(VQGLTriangleStrip, BreakIndexStartsANewStrip) {
 }
 
 }  // namespace
+
+}  // namespace vqgl_triangle_strip_test_file

@@ -18,6 +18,9 @@
 #include "tests/shared/VQGL/VQGLDrawingTestSupport.h"
 #include "tests/shared/VQGL/VQGLSolidsTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_metal_graphic_overlay_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -198,3 +201,5 @@ TEST(VQMetalGraphicOverlay, SceneAsADrawingAndItsCopy) {
     EXPECT_EQ(none->count(), 0u);
     EXPECT_EQ(lastMessage(), "Invalid graphic size (renderAsGraphic)");
 }
+
+}  // namespace vq_metal_graphic_overlay_test_file

@@ -16,6 +16,9 @@
 #include "tests/shared/VQGL/VQGLDrawingTestSupport.h"
 #include "tests/shared/VQGL/VQGLSolidsTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_metal_graphic_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -244,3 +247,5 @@ TEST(VQMetalGraphic, DrawsItsTextureWhereItStands) {
     EXPECT_GT(blueRight, 20);
     EXPECT_GT(whiteMiddle, 10);
 }
+
+}  // namespace vq_metal_graphic_test_file

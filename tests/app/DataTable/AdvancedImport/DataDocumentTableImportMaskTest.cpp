@@ -8,6 +8,9 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
 #include "tests/app/DataTable/AdvancedImport/ImportParserTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace data_document_table_import_mask_test_file {
+
 using namespace importtest;
 using platform::PropertyList;
 
@@ -173,3 +176,5 @@ TEST(DataDocumentTableImportMask, PreviewRowsWithoutNumbersOrTexts) {
 }
 
 }  // namespace
+
+}  // namespace data_document_table_import_mask_test_file

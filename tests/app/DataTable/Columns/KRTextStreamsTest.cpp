@@ -6,6 +6,9 @@
 
 #include "tests/app/DataTable/Columns/ColumnTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_text_streams_test_file {
+
 using namespace column_test;
 using C = AmbrelColumn;
 
@@ -108,3 +111,5 @@ TEST(TextStreams, ReadingAFileWithoutItsLastNulLosesNothing) {
     EXPECT_EQ(bytesOf(C::readUTF8FromFile((dir / "missing").string())), "");
     std::filesystem::remove_all(dir);
 }
+
+}  // namespace kr_text_streams_test_file

@@ -37,6 +37,9 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DrawCenters/Graph/CartesianTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace data_document_drawing_graph_mouse_test_file {
+
 namespace {
 
 using PL = platform::PropertyList;
@@ -641,3 +644,5 @@ TEST(DataDocumentDrawingGraphMouse, ATransparentTitleIsNeitherDrawnNorClickable)
 }
 
 }  // namespace
+
+}  // namespace data_document_drawing_graph_mouse_test_file

@@ -13,6 +13,9 @@
 #include "platform/UI/Menu.h"
 #include "tests/app/DrawCenters/Graph/CartesianTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace data_document_drawing_graph_view_input_test_file {
+
 namespace {
 
 using platform::Event;
@@ -127,3 +130,5 @@ TEST(DataDocumentDrawingGraphViewInput, AClosedCroppingWindowDoesNotOpenAgainUnt
 }
 
 }  // namespace
+
+}  // namespace data_document_drawing_graph_view_input_test_file

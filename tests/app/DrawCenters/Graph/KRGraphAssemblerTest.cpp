@@ -12,6 +12,9 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_graph_assembler_test_file {
+
 namespace {
 
 // A command whose layer is chosen by the test.
@@ -281,3 +284,5 @@ TEST(KRGraphAssembler, MarginsAroundTheGraphRegion) {
 }
 
 }  // namespace
+
+}  // namespace kr_graph_assembler_test_file

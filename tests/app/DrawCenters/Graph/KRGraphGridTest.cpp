@@ -4,6 +4,9 @@
 
 #include "shared/Quartz/VQDrawingPathShapes.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_graph_grid_test_file {
+
 namespace {
 
 using Req = KRGridRequest;
@@ -134,3 +137,5 @@ TEST(KRGraphGrid, BuildMakesACroppedGridOnlyWhenSomethingIsDrawn) {
 }
 
 }  // namespace
+
+}  // namespace kr_graph_grid_test_file

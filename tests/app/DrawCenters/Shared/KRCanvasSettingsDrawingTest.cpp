@@ -6,6 +6,9 @@
 #include "shared/Quartz/VQDrawingPath.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_canvas_settings_drawing_test_file {
+
 namespace {
 
 struct Fixture {
@@ -79,3 +82,5 @@ TEST(KRCanvasSettingsDrawing, PlotTitleFollowsItsAlignment) {
 }
 
 }  // namespace
+
+}  // namespace kr_canvas_settings_drawing_test_file

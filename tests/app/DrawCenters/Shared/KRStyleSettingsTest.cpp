@@ -17,6 +17,9 @@
 #include "shared/Support/Misc/VQCalendar.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_style_settings_test_file {
+
 namespace {
 using graph_test::GraphDocument;
 
@@ -275,3 +278,5 @@ TEST(KRStyleSettings, TheDashPreviewsDrawTheirDefinitionAndRedrawWhenItOrTheAppe
     EXPECT_TRUE(app_test::received("Not expected"));
     EXPECT_FALSE(other.graphic());
 }
+
+}  // namespace kr_style_settings_test_file

@@ -6,6 +6,9 @@
 #include "app/Variables/Derived/KRParameterCurrentTimerWorker.h"
 #include "tests/app/Variables/Derived/DerivedTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace parameter_current_time_test_file {
+
 using namespace derived_test;
 using Worker = KRParameterCurrentTimerWorker;
 using std::chrono::milliseconds;
@@ -135,3 +138,5 @@ TEST_F(CurrentTimeTest, ReadParameterAnswersTheCurrentTimeAtOnce) {
     EXPECT_EQ(back->resolution().whichTagSelected(), 4);
     back->setDocument(nullptr);
 }
+
+}  // namespace parameter_current_time_test_file

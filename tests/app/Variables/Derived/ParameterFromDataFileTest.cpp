@@ -24,6 +24,9 @@
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/app/Variables/Derived/TableDocumentTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace parameter_from_data_file_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -254,3 +257,5 @@ TEST_F(DataFileTest, ASubgroupsSingleValuesAreReadAtTheSubgroupsTime) {
 }
 
 }  // namespace
+
+}  // namespace parameter_from_data_file_test_file

@@ -22,6 +22,9 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "tests/app/Variables/Derived/TableDocumentTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace parameter_from_data_group_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -218,3 +221,5 @@ TEST_F(DataGroupTest, StoredWithTheKindCodeAndReadBackAsTheRealKind) {
 }
 
 }  // namespace
+
+}  // namespace parameter_from_data_group_test_file

@@ -7,6 +7,9 @@
 #include "app/Variables/Derived/KRReentryGuard.h"
 #include "tests/app/Variables/Derived/DerivedTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace parameter_number_from_column_test_file {
+
 using namespace derived_test;
 using P = KRParameterNumberFromColumn;
 
@@ -220,3 +223,5 @@ TEST_F(NumberFromColumnTest, TextFromColumnGivesARowsTextOrTheColumnName) {
     EXPECT_EQ(back->valueOfString(), "names");
     back->setDocument(nullptr);
 }
+
+}  // namespace parameter_number_from_column_test_file

@@ -7,6 +7,9 @@
 #include "app/Views/KRFloatingAlert.h"
 #include "tests/app/Variables/Derived/DerivedTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace parameter_number_from_expression_test_file {
+
 using namespace derived_test;
 using Expr = KRParameterNumberFromExpression;
 
@@ -226,3 +229,5 @@ TEST_F(NumberExpressionTest, CommandParameterTakesTheNewSpellingOfAStoredName) {
     p->selectCommandParameter(nullptr, "");
     p->setDocument(nullptr);
 }
+
+}  // namespace parameter_number_from_expression_test_file

@@ -8,6 +8,9 @@
 #include "platform/Undo/UndoManager.h"
 #include "tests/app/Variables/Derived/DerivedTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace parameter_string_from_menu_test_file {
+
 using namespace derived_test;
 using Menu = KRParameterStringFromMenu;
 
@@ -243,3 +246,5 @@ TEST_F(StringFromMenuExportTest, GearMenuOffersTheExportsOfDependentGraphs) {
     EXPECT_TRUE(has(t, "Export all flagged graphs (1) for all labels (1)"));
     EXPECT_FALSE(has(t, "Export current graph for all labels (1)"));
 }
+
+}  // namespace parameter_string_from_menu_test_file

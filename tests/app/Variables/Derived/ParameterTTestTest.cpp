@@ -4,6 +4,9 @@
 #include "app/Variables/Derived/KRParameterNumberFromTTestKinds.h"
 #include "tests/app/Variables/Derived/DerivedTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace parameter_t_test_test_file {
+
 using namespace derived_test;
 
 // Reference values from scipy.stats 1.10 (/usr/bin/python3) over the samples
@@ -114,3 +117,5 @@ TEST_F(TTestTest, SavedFormRestoresTheSettings) {
     EXPECT_EQ(back->stringToolTipForVariable(), "Two sample t-test\nFirst sample : \na\nSecond sample : \nc");
     back->setDocument(nullptr);
 }
+
+}  // namespace parameter_t_test_test_file

@@ -4,6 +4,9 @@
 #include "platform/Undo/UndoManager.h"
 #include "tests/app/Variables/Derived/DerivedTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace text_set_test_file {
+
 using namespace derived_test;
 
 namespace {
@@ -99,3 +102,5 @@ TEST_F(TextSetTest, ToggleWorksWhileLockedTheTableDoesNot) {
     EXPECT_EQ(set->objectValueForRow("Include", 0)->asBool(), true);
     EXPECT_EQ(set->objectValueForRow("Text", 0)->asString(), "a");
 }
+
+}  // namespace text_set_test_file

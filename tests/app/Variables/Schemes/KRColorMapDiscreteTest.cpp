@@ -10,6 +10,9 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/AppTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_color_map_discrete_test_file {
+
 namespace {
 
 const VQColor kRed = VQColor::rgb(1, 0, 0), kGreen = VQColor::rgb(0, 1, 0), kBlue = VQColor::rgb(0, 0, 1),
@@ -196,3 +199,5 @@ TEST(KRColorMapDiscreteGearMenu, SuggestionsComeFromTheValuesOfTheSettingsThatUs
     for (auto& setting : settings) setting->setDocument(nullptr);
     for (auto* owner : {first.get(), second.get(), unused.get()}) owner->setDocument(nullptr);
 }
+
+}  // namespace kr_color_map_discrete_test_file

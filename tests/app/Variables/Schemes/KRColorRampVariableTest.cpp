@@ -11,6 +11,9 @@
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "tests/app/AppTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_color_ramp_variable_test_file {
+
 namespace {
 
 const VQColor kRed = VQColor::rgb(1, 0, 0), kGreen = VQColor::rgb(0, 1, 0), kBlue = VQColor::rgb(0, 0, 1);
@@ -154,3 +157,5 @@ TEST_F(RampFixture, PickerOffersTheDocumentRamps) {
     ASSERT_EQ(delegate.picked.size(), 6u);
     EXPECT_EQ(delegate.picked.back(), VQColor::calibratedRGB(0, 0, 1, 1));
 }
+
+}  // namespace kr_color_ramp_variable_test_file

@@ -16,6 +16,9 @@
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "tests/app/AppTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_color_scheme_test_file {
+
 namespace {
 
 const VQColor kRed = VQColor::rgb(1, 0, 0), kGreen = VQColor::rgb(0, 1, 0), kBlue = VQColor::rgb(0, 0, 1);
@@ -225,3 +228,5 @@ TEST_F(SchemeFixture, ALinesInputsAreInsideTheScheme) {
         EXPECT_EQ(line->match().insideVariable(), static_cast<KRVariableLink*>(scheme.get()));
     }
 }
+
+}  // namespace kr_color_scheme_test_file

@@ -7,6 +7,9 @@
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "tests/shared/Arrays/ArrayTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace double_array_operators_test_file {
+
 using arraytest::clearMessages;
 using arraytest::messages;
 using arraytest::reported;
@@ -119,3 +122,5 @@ TEST(DoubleArrayOperators, ATemporaryLendsItsStorageOnlyWhenNothingElseSharesIt)
     DoubleArray t = (a + 0) * (b + 0);
     EXPECT_EQ(t, values({10, 40, 90}));
 }
+
+}  // namespace double_array_operators_test_file

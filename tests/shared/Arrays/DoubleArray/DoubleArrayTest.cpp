@@ -12,6 +12,9 @@
 #include <vector>
 #include "tests/shared/Arrays/ArrayTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace double_array_test_file {
+
 using arraytest::clearMessages;
 using arraytest::messages;
 using arraytest::reported;
@@ -345,3 +348,5 @@ TEST(DoubleArray, DebuggingPrintsIgnoreTheLocale) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.pinfo);
     }
 }
+
+}  // namespace double_array_test_file

@@ -15,6 +15,9 @@
 #include "shared/Quartz/Text/VQDrawingExpressionBlockString.h"
 #include "tests/shared/Quartz/Text/TextTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_drawing_expression_block_test_file {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -278,3 +281,5 @@ TEST_F(TypesetBlocks, ANonFiniteShiftIsRefused) {
     EXPECT_EQ(tree->frame(), before);
     EXPECT_TRUE(quartz_test::received("Invalid shift"));
 }
+
+}  // namespace vq_drawing_expression_block_test_file

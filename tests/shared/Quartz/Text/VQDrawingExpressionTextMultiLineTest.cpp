@@ -11,6 +11,9 @@
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "tests/shared/Quartz/Text/TextTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_drawing_expression_text_multi_line_test_file {
+
 namespace {
 
 using Node = VQDrawingExpressionText;
@@ -180,3 +183,5 @@ TEST_F(MultiLine, BackgroundsOutlinesRotationAndCropping) {
     EXPECT_EQ(cropped[0]->stringToCreate(), "b");
     EXPECT_EQ(lineNodes(Node::multiLineString("a\n", {0, 100}, style_, t)).size(), 1u);  // one line: not cropped
 }
+
+}  // namespace vq_drawing_expression_text_multi_line_test_file

@@ -13,6 +13,9 @@
 #include "shared/Quartz/VQDrawingQXG.h"
 #include "tests/shared/Quartz/Text/TextTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_drawing_expression_text_test_file {
+
 namespace {
 
 using Node = VQDrawingExpressionText;
@@ -258,3 +261,5 @@ TEST_F(TypesetText, ChainsOfCommandsWithoutBracesStayWithinTheStack) {
         text_test::renderOnWhite(*node, 40, 40, 1);
     }
 }
+
+}  // namespace vq_drawing_expression_text_test_file

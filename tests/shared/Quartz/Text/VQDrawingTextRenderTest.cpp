@@ -10,6 +10,9 @@
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "tests/shared/Quartz/Text/TextTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_drawing_text_render_test_file {
+
 namespace {
 
 using text_test::style;
@@ -119,3 +122,5 @@ TEST_F(TextRender, MultiLineTextBackgroundsAndOutlinesMatchTheirReference) {
     auto image = text_test::renderOnWhite(*multiLineSheet(), 400, 250);
     text_test::expectMatchesReference(*image, "multi-line-text");
 }
+
+}  // namespace vq_drawing_text_render_test_file

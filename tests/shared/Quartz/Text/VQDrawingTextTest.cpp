@@ -14,6 +14,9 @@
 #include "shared/VQExpression/VQExpressionText.h"
 #include "tests/shared/Quartz/Text/TextTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_drawing_text_test_file {
+
 namespace {
 
 using Node = VQDrawingText;
@@ -226,3 +229,5 @@ TEST_F(PlainText, OneNodeDrawnFromSeveralThreadsAtOnce) {
     for (auto& t : threads) t.join();
     for (const auto& image : images) EXPECT_EQ(text_test::difference(*image, *reference).meanDifference, 0);
 }
+
+}  // namespace vq_drawing_text_test_file

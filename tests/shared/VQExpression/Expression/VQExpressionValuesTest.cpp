@@ -7,6 +7,9 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQExpression/Handlers/VQScalarFunctions.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_expression_values_test_file {
+
 using namespace expr_test;
 
 namespace {
@@ -236,3 +239,5 @@ TEST(VQValueArrays, VectorMathAgreesWithTheScalarFunctions) {
 }
 
 }  // namespace
+
+}  // namespace vq_expression_values_test_file

@@ -8,6 +8,9 @@
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_data_column_plot_action_test_file {
+
 namespace {
 
 // A command of any type string.
@@ -93,3 +96,5 @@ TEST_F(PlotAction, WritesBackWhatItRead) {
 }
 
 }  // namespace
+
+}  // namespace kr_data_column_plot_action_test_file

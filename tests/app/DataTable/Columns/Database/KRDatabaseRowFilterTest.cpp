@@ -5,6 +5,9 @@
 #include "app/DataTable/Columns/Database/KRDatabaseColumnRequest.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_database_row_filter_test_file {
+
 namespace {
 
 using platform::PropertyList;
@@ -126,3 +129,5 @@ TEST(KRDatabaseTableList, FindsPrimaryKeysAndTypesAlsoOfJoinedColumns) {
 }
 
 }  // namespace
+
+}  // namespace kr_database_row_filter_test_file

@@ -9,6 +9,9 @@
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRLabelCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_label_command_drawing_test_file {
+
 namespace {
 
 using namespace label_test;
@@ -300,3 +303,5 @@ TEST_F(LabelDrawing, MagnifiedOnlyTheAnchorMovesTheTextAndArrowKeepTheirSizes) {
 }
 
 }  // namespace
+
+}  // namespace kr_label_command_drawing_test_file

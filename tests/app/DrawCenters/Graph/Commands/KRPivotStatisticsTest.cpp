@@ -10,6 +10,9 @@
 #include "tests/app/DrawCenters/Graph/Commands/KRPivotTestSupport.h"
 #include "tests/shared/Support/Misc/PythonReference.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_pivot_statistics_test_file {
+
 using namespace pivot_test;
 using namespace KRPivotStatistics;
 using Doubles = std::vector<double>;
@@ -231,3 +234,5 @@ TEST(KRPivotStatistics, AgreesWithNumpyAndScipy) {
         EXPECT_EQ(values(run(t, &column, Path::Number, tags[i], 0.9, true).values), got) << "tag " << tags[i];
     }
 }
+
+}  // namespace kr_pivot_statistics_test_file

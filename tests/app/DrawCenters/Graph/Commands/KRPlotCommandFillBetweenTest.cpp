@@ -11,6 +11,9 @@
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotFillTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plot_command_fill_between_test_file {
+
 using plot_test::areaOf;
 using plot_test::linearInfo;
 using plot_test::PlotFixture;
@@ -254,3 +257,5 @@ TEST_F(FillBetween, TheDrawingAndTheCroppingPathAreTheOutline) {
     EXPECT_TRUE(crop->path()->closed());
     EXPECT_NEAR(crop->path()->path2D().BoundingBox().ymin, 75, 1e-9);
 }
+
+}  // namespace kr_plot_command_fill_between_test_file

@@ -5,6 +5,9 @@
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plot_command_geometry_test_file {
+
 namespace {
 using Points = std::vector<std::pair<double, double>>;
 
@@ -68,3 +71,5 @@ TEST(KRPlotCommandGeometry, NoneAndEmptyPlots) {
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->isEmpty());
 }
+
+}  // namespace kr_plot_command_geometry_test_file

@@ -16,6 +16,9 @@
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plot_command_high_quality_test_file {
+
 using plot_test::linearInfo;
 
 namespace {
@@ -245,3 +248,5 @@ TEST(KRPlotHighQualityLabels, LabelsAlongTheirDirectionsAtTheMagnifiedPoint) {
     EXPECT_EQ(textCount(short_->scaleBy(1, {0, 0}, {0, 0}, kLoupe)), 1u);
     EXPECT_TRUE(app_test::received("Label index out of bounds"));
 }
+
+}  // namespace kr_plot_command_high_quality_test_file

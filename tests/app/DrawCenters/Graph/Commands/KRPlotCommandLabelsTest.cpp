@@ -12,6 +12,9 @@
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plot_command_labels_test_file {
+
 using plot_test::linearInfo;
 using plot_test::PlotFixture;
 
@@ -142,3 +145,5 @@ TEST_F(Labels, TheRedrawPlacesTheSameLabelsMagnified) {
     ASSERT_NE(drawing, nullptr);
     EXPECT_EQ(textsOf(drawing).size(), 3u);
 }
+
+}  // namespace kr_plot_command_labels_test_file

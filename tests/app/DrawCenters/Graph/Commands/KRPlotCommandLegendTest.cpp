@@ -7,6 +7,9 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plot_command_legend_test_file {
+
 using plot_test::PlotFixture;
 
 TEST_F(PlotFixture, LegendNamesTheYColumn) {
@@ -50,3 +53,5 @@ TEST_F(PlotFixture, LegendSampleHasFillLineAndMarker) {
     EXPECT_EQ(KRPlotCommand().customLegendOptions().size(), 4u);
     EXPECT_EQ(p->imageForLegendType("Other", r, 1, nullptr), nullptr);
 }
+
+}  // namespace kr_plot_command_legend_test_file

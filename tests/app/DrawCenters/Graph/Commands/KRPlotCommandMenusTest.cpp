@@ -11,6 +11,9 @@
 #include "platform/UI/View.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plot_command_menus_test_file {
+
 using platform::PropertyList;
 using plot_test::linearInfo;
 using Texts = std::vector<std::string>;
@@ -222,3 +225,5 @@ TEST_F(Menus, TheMiniPanelShowsTheMarkerControlsByMarker) {
     plot->disconnectFromMiniView();
     EXPECT_FALSE(plot->miniViews());
 }
+
+}  // namespace kr_plot_command_menus_test_file

@@ -16,6 +16,9 @@
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plot_command_panel_test_file {
+
 using plot_test::nodesOf;
 using plot_test::PlotFixture;
 using Texts = std::vector<std::string>;
@@ -178,3 +181,5 @@ TEST_F(Panel, AHelpInstanceBelongsToTheGraphWithoutBeingListed) {
     EXPECT_TRUE(help->pointColor().allowNoColor());
     EXPECT_EQ(help->pointColor().colorType(), 2);
 }
+
+}  // namespace kr_plot_command_panel_test_file

@@ -13,6 +13,9 @@
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plot_command_spline_drawing_test_file {
+
 using plot_test::linearInfo;
 using plot_test::PlotFixture;
 
@@ -148,3 +151,5 @@ TEST_F(SmoothLine, AnEmptyCropDrawsNothing) {
     p->crop().setRangeStringRecordUndo("5,6", false);
     EXPECT_EQ(p->splineForScale(*linearInfo(0, 2, 0, 1)), nullptr);
 }
+
+}  // namespace kr_plot_command_spline_drawing_test_file

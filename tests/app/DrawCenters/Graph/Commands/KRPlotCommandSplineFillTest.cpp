@@ -12,6 +12,9 @@
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotFillTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plot_command_spline_fill_test_file {
+
 using plot_test::PlotDocument;
 using plot_test::Segment;
 using plot_test::segmentsOf;
@@ -373,3 +376,5 @@ TEST_F(SmoothPlot, HorizontalFillsAreExchangedBack) {
     EXPECT_TRUE(r->fillBetweenRange().couldBeFound);
     EXPECT_NEAR(r->fillBetweenRange().maxR, 3, 1e-9);
 }
+
+}  // namespace kr_plot_command_spline_fill_test_file

@@ -20,6 +20,9 @@
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotFillTestSupport.h"
 #include "tests/shared/Support/Misc/PythonReference.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plot_command_spline_reference_test_file {
+
 using plot_test::Segment;
 using plot_test::segmentsOf;
 
@@ -214,3 +217,5 @@ TEST(KRPlotSplineReference, TheSmoothLineIsTheSplineOnTheScreen) {
         EXPECT_NEAR(Y, info->transformY(ref[5][i]), 1e-9) << "piece " << i;
     }
 }
+
+}  // namespace kr_plot_command_spline_reference_test_file

@@ -20,6 +20,9 @@
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plot_command_test_file {
+
 using plot_test::PlotFixture;
 
 namespace {
@@ -220,3 +223,5 @@ TEST_F(PlotFixture, TheFillAxisFollowsTheGraphsYAxes) {
     p->newNumberOfYAxisControllers(0);
     EXPECT_EQ(p->betweenYAxis().storedY(), 0);
 }
+
+}  // namespace kr_plot_command_test_file

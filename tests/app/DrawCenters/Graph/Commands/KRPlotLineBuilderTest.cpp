@@ -7,6 +7,9 @@
 #include <limits>
 #include <vector>
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plot_line_builder_test_file {
+
 
 namespace {
 using Segments = std::vector<std::vector<std::pair<double, double>>>;
@@ -228,3 +231,5 @@ TEST(KRPlotLineBuilder, PiecesWithoutAnyValidRowGiveNoLine) {
     Table t{{1, 2, 3, 4}, {kNaN, kNaN, 1, 2}, {}, {1, 1, 0, 0}, {}};
     for (int pieces : {1, 2, 4}) EXPECT_TRUE(KRPlotLineBuilder::build(t.rows(), options(1), pieces).plot.IsEmpty());
 }
+
+}  // namespace kr_plot_line_builder_test_file

@@ -8,6 +8,9 @@
 #include "app/DrawCenters/Graph/Commands/KRPlotSlab.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plot_slab_test_file {
+
 namespace {
 
 struct Piece {
@@ -81,3 +84,5 @@ TEST(KRPlotSlab, CuttingToASlabKeepsWhatTheSlabShows) {
     EXPECT_EQ(slab.inX(3, 2).HowManyPoints(), plot.HowManyPoints());
     EXPECT_TRUE(KRPlotSlab(Plot1D()).inX(0, 1).IsEmpty());
 }
+
+}  // namespace kr_plot_slab_test_file

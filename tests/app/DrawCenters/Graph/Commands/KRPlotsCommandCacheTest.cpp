@@ -10,6 +10,9 @@
 #include "app/InputControllers/KRMenuInputController.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotsCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plots_command_cache_test_file {
+
 using plots_test::PlotsFixture;
 using plots_test::Points;
 using plots_test::segmentsOf;
@@ -172,3 +175,5 @@ TEST_F(PlotsFixture, LongRowsAreSimplifiedOnceForNearbyScales) {
     EXPECT_NE(row(0).sparsifiedCachedPlot(), simplified);
     EXPECT_EQ(row(0).scaleUsedToSparsifyCachedPlot(), 3);
 }
+
+}  // namespace kr_plots_command_cache_test_file

@@ -13,6 +13,9 @@
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotsCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plots_command_drawing_test_file {
+
 using plot_test::linearInfo;
 using plot_test::nodesOf;
 using plots_test::PlotsFixture;
@@ -186,3 +189,5 @@ TEST_F(PlotsDrawing, HoverWithoutLocationsAnswersNothing) {
     auto p = plots();
     EXPECT_TRUE(p->hoverInfoForPoint({10, 10}, 50, *linearInfo(0, 10, 0, 10)).isNone());
 }
+
+}  // namespace kr_plots_command_drawing_test_file

@@ -8,6 +8,9 @@
 #include "platform/UI/Application.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotsCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plots_command_test_file {
+
 using plots_test::PlotsFixture;
 
 namespace {
@@ -180,3 +183,5 @@ TEST_F(PlotsFixture, SlidersAndMarkerSizes) {
         EXPECT_EQ(p->thePointSize(), c.size) << c.text;
     }
 }
+
+}  // namespace kr_plots_command_test_file

@@ -23,6 +23,9 @@
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_stock_command_test_file {
+
 namespace {
 
 using PL = platform::PropertyList;
@@ -307,3 +310,5 @@ TEST_F(StockFixture, TheMagnifiedRedrawKeepsSizesInPoints) {
 }
 
 }  // namespace
+
+}  // namespace kr_stock_command_test_file

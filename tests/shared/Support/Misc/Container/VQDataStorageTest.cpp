@@ -10,6 +10,9 @@
 #include "tests/shared/Arrays/VQContainerTestSupport.h"
 #include "tests/shared/Support/DataStorage/VQMemoryStorage.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_data_storage_test_file {
+
 using namespace container_test;
 
 namespace {
@@ -202,3 +205,5 @@ TEST_F(VQDataStorageTest, ReadObjectOfAPlainArrayIsItsDictionaryForm) {
     EXPECT_TRUE(nothing->empty());
     EXPECT_TRUE(received("Unknown if this works."));
 }
+
+}  // namespace vq_data_storage_test_file

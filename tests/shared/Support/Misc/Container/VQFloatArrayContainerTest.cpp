@@ -8,6 +8,9 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/shared/Arrays/VQContainerTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_float_array_container_test_file {
+
 using namespace container_test;
 using Ptr = VQFloatArrayContainer::Ptr;
 
@@ -162,3 +165,5 @@ TEST_F(VQFloatArrayContainerTest, ArchiveRoundTrip) {
     EXPECT_EQ(mismatch->length(), 3);
     EXPECT_TRUE(messages().empty());
 }
+
+}  // namespace vq_float_array_container_test_file

@@ -7,6 +7,9 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/shared/Arrays/VQContainerTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_time_values_test_file {
+
 using namespace container_test;
 using Ptr = VQDoubleArrayContainer::Ptr;
 
@@ -89,3 +92,5 @@ TEST(VQTimeValuesTest, CombiningTimeLists) {
         EXPECT_EQ(values(merged), c.merged);
     }
 }
+
+}  // namespace vq_time_values_test_file

@@ -5,6 +5,9 @@
 
 #include "tests/shared/Variables/1D/Plot1D/Plot1DTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace plot1_d_algorithms_test_file {
+
 using namespace plot_test;
 
 namespace {
@@ -165,3 +168,5 @@ TEST_F(Plot1DAlgorithmsTest, FindLocalExtrema) {
 }
 
 }  // namespace
+
+}  // namespace plot1_d_algorithms_test_file

@@ -9,6 +9,9 @@
 #include "tests/shared/Support/Misc/PythonReference.h"
 #include "tests/shared/Variables/1D/Plot1D/Plot1DTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace plot1_d_spline_test_file {
+
 using namespace plot_test;
 
 namespace {
@@ -149,3 +152,5 @@ TEST(FindCubicRootsTest, SnapsRootsNearTheEnds) {
 }
 
 }  // namespace
+
+}  // namespace plot1_d_spline_test_file

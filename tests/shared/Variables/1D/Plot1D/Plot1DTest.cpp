@@ -6,6 +6,9 @@
 
 #include "tests/shared/Variables/1D/Plot1D/Plot1DTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace plot1_d_test_file {
+
 using namespace plot_test;
 
 namespace {
@@ -302,3 +305,5 @@ TEST_F(Plot1DTest, InterpolateValuesAt) {
 }
 
 }  // namespace
+
+}  // namespace plot1_d_test_file

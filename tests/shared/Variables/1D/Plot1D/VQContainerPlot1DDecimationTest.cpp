@@ -8,6 +8,9 @@
 #include "shared/Variables/1D/Range/VQContainerRange.h"
 #include "tests/shared/Variables/1D/Plot1D/Plot1DTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_container_plot1_d_decimation_test_file {
+
 using namespace plot_test;
 
 namespace {
@@ -177,3 +180,5 @@ TEST_F(VQContainerPlot1DDecimationTest, RestrictedToARange) {
 }
 
 }  // namespace
+
+}  // namespace vq_container_plot1_d_decimation_test_file

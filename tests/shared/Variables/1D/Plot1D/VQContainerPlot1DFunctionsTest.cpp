@@ -6,6 +6,9 @@
 #include "shared/Variables/1D/Range/VQContainerRange.h"
 #include "tests/shared/Variables/1D/Plot1D/Plot1DTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_container_plot1_d_functions_test_file {
+
 using namespace plot_test;
 
 namespace {
@@ -175,3 +178,5 @@ TEST_F(VQContainerPlot1DFunctionsTest, SplitInfinityAsymptotes) {
 }
 
 }  // namespace
+
+}  // namespace vq_container_plot1_d_functions_test_file

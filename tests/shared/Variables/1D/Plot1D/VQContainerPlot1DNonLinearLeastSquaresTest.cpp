@@ -14,6 +14,9 @@
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/1D/Plot1D/VQLevenbergMarquardt.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_container_plot1_d_non_linear_least_squares_test_file {
+
 namespace {
 
 using Dictionary = VQContainerPlot1D::Dictionary;
@@ -357,3 +360,5 @@ TEST(VQContainerPlot1DNonLinearLeastSquares, TraceOfARun) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "determining gradient (iteration 3)\n" + line + "terminated after 9 evaluations\n" + line);
 }
+
+}  // namespace vq_container_plot1_d_non_linear_least_squares_test_file

@@ -7,6 +7,9 @@
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "tests/shared/Variables/1D/Plot1D/Plot1DTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_container_plot1_d_path_test_file {
+
 using namespace plot_test;
 
 namespace {
@@ -140,3 +143,5 @@ TEST_F(VQContainerPlot1DPathTest, ThinningKeepsTurnsAndDropsCoincidentPoints) {
 }
 
 }  // namespace
+
+}  // namespace vq_container_plot1_d_path_test_file

@@ -8,6 +8,9 @@
 #include "tests/shared/Support/DataStorage/VQMemoryStorage.h"
 #include "tests/shared/Variables/1D/Plot1D/Plot1DTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_container_plot1_d_test_file {
+
 using namespace plot_test;
 
 namespace {
@@ -172,3 +175,5 @@ TEST_F(VQContainerPlot1DTest, SavingAndReadingFromAStorage) {
 }
 
 }  // namespace
+
+}  // namespace vq_container_plot1_d_test_file

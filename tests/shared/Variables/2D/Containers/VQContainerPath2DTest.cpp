@@ -18,6 +18,9 @@
 #include "tests/shared/Variables/PlaneTextSupport.h"
 #include "tests/support/TestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_container_path2_d_test_file {
+
 using namespace path_test;
 
 namespace {
@@ -215,3 +218,5 @@ TEST_F(VQContainerPath2DTest, ClosingACutPath) {
 }
 
 }  // namespace
+
+}  // namespace vq_container_path2_d_test_file

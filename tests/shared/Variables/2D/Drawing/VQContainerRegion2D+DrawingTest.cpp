@@ -11,6 +11,9 @@
 #include "tests/shared/Variables/2D/Path2D/Path2DTestSupport.h"
 #include "tests/shared/Variables/PlaneTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_container_region2_d_drawing_test_file {
+
 using namespace path_test;
 
 namespace {
@@ -103,3 +106,5 @@ TEST_F(RegionDrawingTest, AStrokedOutlineIsRenderedOnTheRegionsEdges) {
 }
 
 } // namespace
+
+}  // namespace vq_container_region2_d_drawing_test_file

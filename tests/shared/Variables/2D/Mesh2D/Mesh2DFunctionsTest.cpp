@@ -5,6 +5,9 @@
 #include "tests/shared/Variables/2D/Mesh2D/MeshTestSupport.h"
 #include "tests/shared/Variables/PlaneTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace mesh2_d_functions_test_file {
+
 using namespace mesh_test;
 
 namespace {
@@ -100,3 +103,5 @@ TEST_F(Mesh2DFunctionsTest, RemoveValueKeepsTheForm) {
 }
 
 }  // namespace
+
+}  // namespace mesh2_d_functions_test_file

@@ -5,6 +5,9 @@
 
 #include "tests/shared/Variables/PlaneTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_mesh2_d_grid_test_file {
+
 namespace {
 
 class VQMesh2DGridTest : public plane_test::PlaneTest {};
@@ -133,3 +136,5 @@ TEST_F(VQMesh2DGridTest, ReciprocalSteps) {
 }
 
 }  // namespace
+
+}  // namespace vq_mesh2_d_grid_test_file

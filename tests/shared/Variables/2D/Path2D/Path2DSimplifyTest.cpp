@@ -6,6 +6,9 @@
 #include "tests/shared/Variables/2D/Path2D/Path2DTestSupport.h"
 #include "tests/shared/Variables/PlaneTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace path2_d_simplify_test_file {
+
 using namespace path_test;
 
 namespace {
@@ -102,3 +105,5 @@ TEST_F(Path2DSimplifyTest, RefiningSplitsLongSegments) {
 }
 
 }  // namespace
+
+}  // namespace path2_d_simplify_test_file

@@ -11,6 +11,9 @@
 #include "tests/shared/Variables/2D/Mesh2D/MeshTestSupport.h"
 #include "tests/shared/Variables/PlaneTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace structured_grid2_d_test_file {
+
 using namespace mesh_test;
 
 namespace {
@@ -197,3 +200,5 @@ TEST_F(StructuredGrid2DTest, FillXYGridArraysRebuildsWithTheSameForms) {
     EXPECT_EQ(g.FullXArray().n(), 2);
     EXPECT_EQ(g.FullYArray().m(), 3);
 }
+
+}  // namespace structured_grid2_d_test_file

@@ -18,6 +18,9 @@
 #include "tests/shared/Variables/PlaneTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_container_structured_mesh2_d_data_file_test_file {
+
 using namespace mesh_test;
 
 namespace {
@@ -156,3 +159,5 @@ TEST_F(StructuredMesh2DDataFileTest, EqualGridsAreWrittenOnceThroughTheSharingSt
     file->closeFile();
     expectNoMessage();
 }
+
+}  // namespace vq_container_structured_mesh2_d_data_file_test_file

@@ -18,6 +18,9 @@
 #include "tests/shared/Variables/2D/Mesh2D/MeshTestSupport.h"
 #include "tests/shared/Variables/PlaneTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_container_structured_mesh2_d_test_file {
+
 using namespace mesh_test;
 
 namespace {
@@ -176,3 +179,5 @@ TEST_F(VQContainerStructuredMesh2DTest, FromAUniformMeshKeepsTheFieldAndTheWindo
     EXPECT_EQ(mesh->valueRange().maxR, 6);
     EXPECT_FALSE(mesh->domainIsDefined());
 }
+
+}  // namespace vq_container_structured_mesh2_d_test_file

@@ -12,6 +12,9 @@
 #include "tests/shared/Variables/2D/Mesh2D/MeshTestSupport.h"
 #include "tests/shared/Variables/PlaneTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_triangular_grid2_d_test_file {
+
 using namespace mesh_test;
 
 namespace {
@@ -179,3 +182,5 @@ TEST_F(VQTriangularGrid2DTest, GridsBuiltApartFromTheSameDataAreEqual) {
     EXPECT_NE(square().serial(), square().serial());
     EXPECT_TRUE(square() != Transpose(square()));
 }
+
+}  // namespace vq_triangular_grid2_d_test_file

@@ -5,6 +5,9 @@
 
 #include "tests/shared/Variables/PlaneTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace path3_d_test_file {
+
 namespace {
 
 class Path3DTest : public plane_test::PlaneTest {};
@@ -157,3 +160,5 @@ TEST_F(Path3DTest, SegmentsAndArrays) {
 }
 
 }  // namespace
+
+}  // namespace path3_d_test_file

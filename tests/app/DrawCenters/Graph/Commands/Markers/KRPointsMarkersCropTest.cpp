@@ -4,6 +4,9 @@
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "tests/app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_points_markers_crop_test_file {
+
 using namespace markers_test;
 
 namespace {
@@ -78,3 +81,5 @@ TEST(KRPointsMarkersCrop, SymbolsAreCroppedByTheirCircle) {
     EXPECT_TRUE(cg->path().containsPoint({20, 20}));
     EXPECT_EQ(cg->path().bounds().width, 100);
 }
+
+}  // namespace kr_points_markers_crop_test_file
