@@ -8,6 +8,9 @@
 #include "shared/VQGL/VQGLShaderLibrary.h"
 #include "tests/shared/VQGL/VQGLSolidsTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vqgl_polygon_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -127,3 +130,5 @@ TEST(VQGLPolygon, DrawsLoopsAndSegmentsButNotASingleLoop) {
 }
 
 }  // namespace
+
+}  // namespace vqgl_polygon_test_file

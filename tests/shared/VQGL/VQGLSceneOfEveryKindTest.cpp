@@ -34,6 +34,9 @@
 #include "tests/shared/VQGL/VQGLDrawingTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vqgl_scene_of_every_kind_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -139,3 +142,5 @@ TEST(VQGLSceneOfEveryKind, ReadsBackKindForKindAndSoDoesTheFuzzSeed) {
 }
 
 }  // namespace
+
+}  // namespace vqgl_scene_of_every_kind_test_file

@@ -14,6 +14,9 @@
 #include "shared/VQGL/VQGLTextureRectangle.h"
 #include "tests/support/TestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vqgl_texture_image_test_file {
+
 namespace {
 
 using platform::BitmapImage;
@@ -107,3 +110,5 @@ TEST(VQGLGraphic_Texture, UnknownSerialNumbersAndTheTextureRectangle) {
     EXPECT_FALSE(rectangle->writeToDataFile(*file, "T", counter, nullptr));
     std::filesystem::remove_all(dir);
 }
+
+}  // namespace vqgl_texture_image_test_file

@@ -16,6 +16,9 @@
 #include "shared/VQGL/VQGLTextureImage.h"
 #include "tests/support/TestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vqgl_triangle_collection_test_file {
+
 namespace {
 
 using Floats = VQFloatArrayContainer::Ptr;
@@ -261,3 +264,5 @@ TEST_F(VQGLTriangleCollectionTest, RendersItsTexture) {
 }
 
 }  // namespace
+
+}  // namespace vqgl_triangle_collection_test_file

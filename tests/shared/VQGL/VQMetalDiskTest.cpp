@@ -10,6 +10,9 @@
 #include "shared/VQGL/VQGLShaderLibrary.h"
 #include "tests/shared/VQGL/VQGLSolidsTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_metal_disk_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -116,3 +119,5 @@ TEST(VQMetalDisk, Renders) {
 }
 
 }  // namespace
+
+}  // namespace vq_metal_disk_test_file

@@ -18,6 +18,9 @@
 #include "shared/VQGL/XRMetalDrawingOffscreenController.h"
 #include "tests/shared/VQGL/VQGLSolidsTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_metal_max_projection_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -148,3 +151,5 @@ TEST(VQMetalMaxProjection, StoredForm) {
 }
 
 }  // namespace
+
+}  // namespace vq_metal_max_projection_test_file

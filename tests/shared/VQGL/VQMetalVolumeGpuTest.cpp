@@ -22,6 +22,9 @@
 #include "shared/VQGL/XRMetalDrawingOffscreenController.h"
 #include "tests/shared/VQGL/VQGLSolidsTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_metal_volume_gpu_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -198,3 +201,5 @@ TEST(VQMetalVolumePipelines, NamedGettersGiveTheirFunctionsOnce) {
 }
 
 }  // namespace
+
+}  // namespace vq_metal_volume_gpu_test_file

@@ -23,6 +23,9 @@
 #include "shared/VQGL/XRMetalDrawingOffscreenController.h"
 #include "tests/shared/VQGL/VQGLSolidsTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace vq_metal_volume_renderings_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -302,3 +305,4 @@ TEST(VQMetalVolumeRendering, PipelinesAreMadeOnce) {
     EXPECT_EQ(first, second);
 }
 
+}  // namespace vq_metal_volume_renderings_test_file

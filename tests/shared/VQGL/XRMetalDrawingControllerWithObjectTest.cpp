@@ -9,6 +9,9 @@
 #include "shared/VQGL/VQGLDrawBox.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace xr_metal_drawing_controller_with_object_test_file {
+
 namespace {
 
 using platform::Event;
@@ -244,3 +247,5 @@ TEST_F(XRMetalDrawingControllerTest, ContextMenuOfTheDrawingDelegate) {
 }
 
 }  // namespace
+
+}  // namespace xr_metal_drawing_controller_with_object_test_file

@@ -6,6 +6,9 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQGL/VQGLDrawBox.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace xr_metal_drawing_controller_with_zoom_test_file {
+
 namespace {
 
 using platform::Event;
@@ -126,3 +129,5 @@ TEST_F(XRMetalDrawingControllerWithZoomTest, ZoomViewDrawsTheZoomBox) {
 }
 
 }  // namespace
+
+}  // namespace xr_metal_drawing_controller_with_zoom_test_file

@@ -15,6 +15,9 @@
 #include "shared/VQGL/VQMetalDrawingOffscreenController.h"
 #include "tests/shared/VQGL/VQGLSolidsTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace xr_metal_drawing_offscreen_controller_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -175,3 +178,5 @@ TEST(XRMetalDrawingOffscreenController, ReducedControllerRendersOpaque) {
 }
 
 }  // namespace
+
+}  // namespace xr_metal_drawing_offscreen_controller_test_file
