@@ -183,6 +183,13 @@ void KRSimpleBarsSingleController::updateMBGraphicView(MBGraphicView& view) {
     view.setGraphicRect(sample, frame);
 }
 
+KRSimpleBarsSingleController::Picture KRSimpleBarsSingleController::image() {
+    Picture picture;
+    if (image_) picture.bitmaps = image_->image();
+    if (picture.bitmaps.empty()) picture.name = kSharedPicture;
+    return picture;
+}
+
 void KRSimpleBarsSingleController::mouseDownInGraphicView(int clickCount) {
     if (clickCount == 2 && parent_) parent_->doubleClickForTile(*this);
 }

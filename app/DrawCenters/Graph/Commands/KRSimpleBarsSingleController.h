@@ -121,6 +121,14 @@ public:
     // The sample: the command's sample of this row in (0, 0, 18, 18).
     bool respondsToUpdate() const override { return true; }
     void updateMBGraphicView(MBGraphicView& view) override;
+    // The row's picture: the sample view's (1x and 2x); without one, the
+    // shared picture by its name (pictures of the program are named).
+    struct Picture {
+        std::vector<std::shared_ptr<platform::BitmapImage>> bitmaps;
+        std::string name;
+    };
+    static constexpr const char* kSharedPicture = "Simple Bars16";
+    Picture image();
     // A double click on the sample asks the command to show the row's colour.
     void mouseDownInGraphicView(int clickCount);
     void performAction(const std::string& action, platform::ActionSender& sender) override;

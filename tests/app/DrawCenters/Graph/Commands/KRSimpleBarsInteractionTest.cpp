@@ -364,6 +364,7 @@ TEST_F(SimpleBarsInteraction, TheIconsShapesFollowTheBarTypeAndTheRowCount) {
 
 TEST_F(SimpleBarsInteraction, ARowsViewShowsItsSampleAndItsButtonsEditTheList) {
     bars({{"1"}, {"2"}});
+    EXPECT_EQ(row(1).image().name, KRSimpleBarsSingleController::kSharedPicture) << "no sample view yet";
     auto view = row(1).containingListView();
     ASSERT_TRUE(view);
     ASSERT_TRUE(row(1).rowView());
@@ -376,6 +377,9 @@ TEST_F(SimpleBarsInteraction, ARowsViewShowsItsSampleAndItsButtonsEditTheList) {
     row(1).updateMBGraphicView(*row(1).sampleView());
     ASSERT_TRUE(row(1).sampleView()->graphic());
     EXPECT_EQ(row(1).sampleView()->groupRect().width, 18);
+    const KRSimpleBarsSingleController::Picture picture = row(1).image();
+    ASSERT_FALSE(picture.bitmaps.empty()) << "the sample's picture";
+    EXPECT_TRUE(picture.name.empty());
     // Open travels with the stored form.
     row(1).setOpen(true);
     EXPECT_TRUE(row(1).rowView()->isOpen());
