@@ -199,6 +199,9 @@ void KRSimpleBarsSingleController::performAction(const std::string& action, plat
     if (!parent_ || (doc && doc->isReadOnly())) return;
     const int64_t at = parent_->indexOfListLine(this);
     if (at < 0) return;
+    // The row and its buttons outlive their own removal from the list.
+    const Ptr keep = parent_->rows()[static_cast<size_t>(at)];
+    const std::shared_ptr<platform::Button> minus = minus_, plus = plus_;
     if (action == "removeBar:") parent_->removeBarNumber(at);
     else if (action == "addBar:") parent_->addBarAtLocation(at + 1);
     else KRInputController::performAction(action, sender);
