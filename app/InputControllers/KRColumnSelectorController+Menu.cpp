@@ -554,8 +554,12 @@ void KRColumnSelectorController::updateViewsNow() {
 
 std::vector<std::string> KRColumnSelectorController::dragTypes() {
     KRDocumentLink* doc = KRDependencyBase::document();
-    const std::string serial = std::to_string(doc ? doc->documentSerialNumber() : 0);
-    return {"KRColumn-" + serial, kColumnDocType + serial};
+    const int64_t serial = doc ? doc->documentSerialNumber() : 0;
+    return {"KRColumn-" + std::to_string(serial), documentColumnType(serial)};
+}
+
+std::string KRColumnSelectorController::documentColumnType(int64_t documentSerial) {
+    return kColumnDocType + std::to_string(documentSerial);
 }
 
 void KRColumnSelectorController::dragColumnOutOf(KRColumnSelectorMenu& popUp) {

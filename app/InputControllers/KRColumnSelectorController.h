@@ -176,6 +176,9 @@ public:
     std::string typeKeyOfHeldColumn() const;
     // Drags and drops.
     std::vector<std::string> dragTypes();
+    // The document's private column type that the pop-ups register, for the
+    // document of that serial number; other views taking columns accept it too.
+    static std::string documentColumnType(int64_t documentSerial);
     void dragColumnOutOf(KRColumnSelectorMenu& popUp);
     bool acceptsDroppedColumn(KRColumnLink* column);
     bool dropColumn(KRColumnLink* column);

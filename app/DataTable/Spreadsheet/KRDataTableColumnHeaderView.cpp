@@ -26,6 +26,11 @@ GraphicsRect outset(const GraphicsRect& r, double d) { return {r.x - d, r.y - d,
 
 KRDataTableColumnHeaderView::~KRDataTableColumnHeaderView() { disconnect(); }
 
+AmbrelColumn* KRDataTableColumnHeaderView::firstSelectedColumnOfDrag() const {
+    if (!controller_ || controller_->selectedColumns().empty()) return nullptr;
+    return controller_->underlyingColumnFor(*controller_->selectedColumns().begin());
+}
+
 void KRDataTableColumnHeaderView::disconnect() {
     controller_ = nullptr;
     if (editingField_) removeEditor();

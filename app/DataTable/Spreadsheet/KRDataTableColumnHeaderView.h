@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "app/DataTable/KRDataTableDragSource.h"
 #include "app/DataTable/Spreadsheet/KRDataTableEditField.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/TextField.h"
@@ -17,13 +18,15 @@ class KRDataTable;
 
 class KRDataTableColumnHeaderView : public platform::View,
                                     public platform::TextFieldDelegate,
-                                    public KRDataTableEditHost {
+                                    public KRDataTableEditHost,
+                                    public KRDataTableDragSource {
 public:
     static constexpr int64_t kNotFound = INT64_MAX;
 
     ~KRDataTableColumnHeaderView() override;
     KRDataTable* controller() const { return controller_; }
     void setController(KRDataTable* controller) { controller_ = controller; }
+    AmbrelColumn* firstSelectedColumnOfDrag() const override;
     // Lets go of the controller and, without committing it, of an editor.
     void disconnect();
 

@@ -34,6 +34,11 @@ void strokeRoundedRect(platform::GraphicsContext& context, const GraphicsRect& r
 
 KRDataTableContentView::~KRDataTableContentView() { disconnect(); }
 
+AmbrelColumn* KRDataTableContentView::firstSelectedColumnOfDrag() const {
+    if (!controller_ || controller_->selectedColumns().empty()) return nullptr;
+    return controller_->underlyingColumnFor(*controller_->selectedColumns().begin());
+}
+
 void KRDataTableContentView::disconnect() {
     controller_ = nullptr;
     if (!editingField_) return;

@@ -12,13 +12,15 @@
 #include <set>
 #include <string>
 
+#include "app/DataTable/KRDataTableDragSource.h"
 #include "app/DataTable/Spreadsheet/KRDataTableEditField.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
 class KRDataTable;
 
-class KRDataTableContentView : public platform::View, public platform::TextFieldDelegate, public KRDataTableEditHost {
+class KRDataTableContentView : public platform::View, public platform::TextFieldDelegate, public KRDataTableEditHost,
+                               public KRDataTableDragSource {
 public:
     static constexpr int64_t kNotFound = INT64_MAX;
 
@@ -27,6 +29,7 @@ public:
 
     KRDataTable* controller() const { return controller_; }
     void setController(KRDataTable* controller) { controller_ = controller; }
+    AmbrelColumn* firstSelectedColumnOfDrag() const override;
     // Lets go of the controller and, without committing it, of an editor.
     void disconnect();
     bool isFlipped() const override { return true; }

@@ -290,6 +290,7 @@ void DataDrawingCommand::recalculateKeyViewLoop() {
 KRRowDrop DataDrawingCommand::rowDropFrom(const platform::DraggingInfo& info) {
     KRRowDrop drop;
     if (info.pasteboard) drop.types = info.pasteboard->types();
+    drop.source = info.source;
     // A drag out of a draggable list: the list and the entry it started at.
     if (auto* source = dynamic_cast<VQDragView*>(info.source))
         if (auto* list = dynamic_cast<const VQDraggableViewsController*>(source->delegate())) {

@@ -38,6 +38,7 @@
 
 namespace platform {
 class Button;
+class View;
 class Popover;
 class TextField;
 class ToolTipOwner;
@@ -53,13 +54,15 @@ class VQDraggableViewsController;
 class VQDraggableEntry;
 class VQDrawingGroup;
 
-// A drag released over a command's row: the pasteboard's types and, for a
-// drag out of a draggable list (columns of the table), the list and the
-// entry the drag started at.
+// A drag released over a command's row: the pasteboard's types; for a drag
+// out of a draggable list (columns of the table), the list and the entry
+// the drag started at; and the view the drag came from (none from another
+// program).
 struct KRRowDrop {
     std::vector<std::string> types;
     const VQDraggableViewsController* list = nullptr;
     std::shared_ptr<VQDraggableEntry> entry;
+    const platform::View* source = nullptr;
 };
 
 class DataDrawingCommand : public KRCommandLink,

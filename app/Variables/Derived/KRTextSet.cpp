@@ -30,6 +30,11 @@ const KROperationTable<KRTextSetFromColumn>& operations() {
         {"addChecksTo:", [](KRTextSetFromColumn& s, const platform::PropertyList& a) { s.addChecksTo(textsOf(a)); }},
         {"removeChecksFrom:",
          [](KRTextSetFromColumn& s, const platform::PropertyList& a) { s.removeChecksFrom(textsOf(a)); }},
+        // A click in a graph toggles the clicked row's text.
+        {"toggleCheck:",
+         [](KRTextSetFromColumn& s, const platform::PropertyList& a) {
+             s.toggleCheck(a.isString() ? std::optional<std::string>(a.asString()) : std::nullopt);
+         }},
     };
     return table;
 }

@@ -8,6 +8,7 @@
 //   KRLegendCommand.cpp           settings, older stored forms, collecting and spreading the entries
 //   KRLegendCommand+Drawing.cpp   the frame, its place, samples, texts and title, the room it takes
 //   KRLegendCommand+Mouse.cpp     moving and widening the frame with the mouse, sliders
+//   KRLegendCommand+Panel.cpp     the settings view (its model), the context menu
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,15 @@ public:
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
                                                double proposed) override;
 
+    // ---- the settings view and the context menu (+Panel.cpp) ----
+    void containingView();
+    const std::shared_ptr<platform::View>& legendPanelView() const { return legendPanel_; }
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView() override;
+    // Over the frame: the font's entries under "Legend Font".
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override;
+
     KRMenuInputController& includePosition() const { return *includePosition_; }
     KRMenuInputController& order() const { return *order_; }
     KRButtonInputController& reverse() const { return *reverse_; }
@@ -141,4 +151,5 @@ private:
     std::shared_ptr<KRLineStyleInputController> borderStyle_;
     std::shared_ptr<KRMenuInputController> layout_, lineSpacing_;
     std::shared_ptr<KRNumberInputController> lineSpacingPixels_;
+    std::shared_ptr<platform::View> legendPanel_;
 };

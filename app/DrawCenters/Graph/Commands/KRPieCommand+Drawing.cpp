@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "app/DrawCenters/Graph/Commands/KRPieCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRRowColouring.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -16,6 +17,10 @@
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Variables/Schemes/KRColorByIndex.h"
+#include "app/Variables/Schemes/KRColorRampVariable.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
@@ -194,6 +199,12 @@ std::shared_ptr<VQDrawingGroup> KRPieCommand::computeDrawingObjectForScale(const
     const bool atCoordinate = anchorOption_->whichTagSelected() == 3;
     const VQRect G = info ? info->graphRegion() : VQRect{};
 
+    // With fill option 3 the scheme colours the fill column's values in the slices' rows.
+    std::shared_ptr<const KRColorByIndex> colouring;
+    if (fillOption_->whichTagSelected() == 3)
+        colouring = KRColouringForRows(fillScheme_->variable(), fillVariable_->selectedColumn(),
+                                       std::vector<int64_t>(cache->indices.begin(), cache->indices.end()));
+
     auto result = VQDrawingGroup::createWithCapacity(3);
     auto fills = VQDrawingGroup::createWithCapacity(n), outlines = VQDrawingGroup::createWithCapacity(n),
          labels = VQDrawingGroup::createWithCapacity(n);
@@ -213,7 +224,8 @@ std::shared_ptr<VQDrawingGroup> KRPieCommand::computeDrawingObjectForScale(const
                 continue;
         }
         const platform::GraphicsPath path = sliceOutline(g.r, g.R, g.a, g.b, g.centre);
-        if (const std::optional<VQColor> color = fillColorForNumber(static_cast<int64_t>(i))) {
+        const int64_t k = static_cast<int64_t>(i);
+        if (const std::optional<VQColor> color = colouring ? colouring->colorForIndex(k) : fillColorForNumber(k)) {
             auto fill = VQDrawingPathFromCGPath::createWithCGPath(path);
             fill->setCurveStyle(VQDrawingStyleCurve::color(color, true));
             fills->addObject(fill);
@@ -238,6 +250,14 @@ std::shared_ptr<VQDrawingGroup> KRPieCommand::computeDrawingObjectForScale(const
     if (D != 1) result->addObject(labels);
     if (atCoordinate) result->setCrop(VQDrawingPathRectangle::createWithRect(G));
     return result;
+}
+
+std::vector<VQColor> KRPieCommand::schemeColors(int64_t count) const {
+    if (fillOption_->whichTagSelected() != 3 || !fillVariable_->selectedColumn()) return {};
+    KRVariableLink* variable = fillScheme_->variable();
+    if (auto* scheme = dynamic_cast<KRColorScheme*>(variable)) return scheme->representativeColors(count);
+    if (auto* ramp = dynamic_cast<KRColorRampVariable*>(variable)) return ramp->representativeColors(count);
+    return {};
 }
 
 std::optional<_Point2D> KRPieCommand::anchorPointForRanges() const {
@@ -269,13 +289,15 @@ std::shared_ptr<VQDrawingGroup> KRPieCommand::updateIcon() {
     if (outline && outline->lineWidth() > 4) outline = outline->changeLineWidth(4);
     const double a0 = initialAngle(), s = clockwise_->selected() ? -1 : 1;
     const double fractions[3] = {13.0 / 34, 12.0 / 34, 9.0 / 34};
+    const std::vector<VQColor> representative = schemeColors(3);
     icon_ = VQDrawingGroup::createWithCapacity(6);
     double c = 0;
     for (int k = 0; k < 3; ++k) {
         const double a = s * c * kTwoPi + a0, b = s * fractions[k] * kTwoPi + a;
         c += fractions[k];
         const platform::GraphicsPath path = sliceOutline(inner, outer, a, b, {16, 16});
-        const std::optional<VQColor> color = fillColorForNumber(k);
+        const std::optional<VQColor> color =
+            representative.size() == 3 ? std::optional<VQColor>(representative[size_t(k)]) : fillColorForNumber(k);
         if (color && color->alpha() > 0) {
             auto fill = VQDrawingPathFromCGPath::createWithCGPath(path);
             fill->setCurveStyle(VQDrawingStyleCurve::color(color, true));

@@ -4,12 +4,18 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DrawCenters/Graph/Commands/KRClickOverwrite.h"
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
 #include "app/DrawCenters/Graph/Commands/KRPaletteColors.h"
 #include "app/DrawCenters/Graph/Commands/KRPieCommand.h"
 #include "platform/Undo/UndoManager.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -132,9 +138,11 @@ double KRPieCommand::valueForSliderForRangeProposedValue(KRNumberInputController
 // ---- dragging the pie ----
 
 bool KRPieCommand::respondToMouseDownAt(_Point2D p, platform::PropertyList& d) {
-    if (!sliceAt(p)) return false;
+    const std::optional<int64_t> slice = sliceAt(p);
+    if (!slice) return false;
     if (!d.isDictionary()) d = platform::PropertyList::dictionary();
     d.set("Drag", platform::PropertyList::string("Center"));
+    clickOnSlice(*slice, d);
     if (d.get("Handled click")) return true;
     const _Point2D centre = centerOfPie(lastInfo().get());
     d.set("MouseX", platform::PropertyList::real(p.x));
@@ -144,6 +152,41 @@ bool KRPieCommand::respondToMouseDownAt(_Point2D p, platform::PropertyList& d) {
     d.set("Anchor", platform::PropertyList::integer(anchorOption_->whichTagSelected()));
     d.set("Anchor From", platform::PropertyList::integer(anchorOffsetFrom_->whichTagSelected()));
     return true;
+}
+
+void KRPieCommand::clickOnSlice(int64_t row, platform::PropertyList& d) {
+    using PL = platform::PropertyList;
+    KRDocumentLink* doc = document();
+    bool handled = false;
+    if (includeClickAction() && overwriteWithRowNumber_->selected())
+        handled |= KRClickOverwrite(doc, overwriteRowNumberVariable_->variable(), "setNumber:recordUndo:",
+                                    PL::real(static_cast<double>(row + 1)));
+    if (includeClickAction() && overwriteWithName_->selected())
+        if (KRColumnLink* names = nameColumn_->selectedColumn())
+            handled |= KRClickOverwrite(doc, overwriteNameVariable_->variable(), "setString:recordUndo:",
+                                        PL::string(names->stringVersionForRow(row).value_or(std::string())));
+    if (includeClickAction() && overwriteWithLabel_->selected())
+        if (KRColumnLink* labels = labelColumn_->selectedColumn())
+            handled |= KRClickOverwrite(doc, overwriteLabelVariable_->variable(), "setString:recordUndo:",
+                                        PL::string(labels->stringVersionForRow(row).value_or(std::string())));
+    if (handled) d.set("Handled click", PL::string("YES"));
+}
+
+KRColumnLink* KRPieCommand::columnUsedWithScheme(KRInputController& input) {
+    return &input == fillScheme_.get() ? fillVariable_->selectedColumn() : nullptr;
+}
+
+void KRPieCommand::variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) {
+    if (&selector != fillScheme_.get() || !variable) return;
+    if (auto* scheme = dynamic_cast<KRColorScheme*>(variable)) {
+        scheme->setContentFromColumn(dynamic_cast<AmbrelColumn*>(fillVariable_->selectedColumn()));
+        return;
+    }
+    VQMessageCenter::seriousErrorMessage("Not implemented (pie command)");
+}
+
+bool KRPieCommand::clickOptionIsActive() const {
+    return overwriteWithRowNumber_->selected() || overwriteWithName_->selected() || overwriteWithLabel_->selected();
 }
 
 void KRPieCommand::mouseMovedFirstEvent(_Point2D p, bool, platform::PropertyList& d) {

@@ -17,6 +17,7 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRVariableSelectorOwner.h"
 #include "app/Variables/Schemes/KRColorSchemePicker.h"
 
 class KRButtonInputController;
@@ -47,7 +48,7 @@ private:
     std::optional<VQColor> color_;
 };
 
-class KRPieCommand : public KRDrawingCommand, public KRColorSchemePickerDelegate {
+class KRPieCommand : public KRDrawingCommand, public KRColorSchemePickerDelegate, public KRVariableSelectorOwner {
 public:
     static constexpr int kSolidColors = 24;
     // More slices than this draw a message instead; the hit test stops above kMostClickable.
@@ -115,6 +116,28 @@ public:
     bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
     // Moves the centre with the pointer by rewriting the anchor setting; one undo step per drag.
     void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
+    // With the click action on, a click on slice row i writes i + 1, the
+    // name and the label of the row into the chosen variables (each one undo
+    // step); a click that wrote is "Handled click" and moves nothing.
+    void clickOnSlice(int64_t row, platform::PropertyList& dragRecord);
+    bool allowClickAction() const override { return true; }
+    bool clickOptionIsActive() const;
+    // The click-option view: check boxes 100, 200, 300 with their variable pop-ups 101, 201, 301.
+    void loadViewForClickOptions() override;
+    void disconnectViewForClickOptions() override;
+    std::shared_ptr<platform::View> viewForPopOver() const override { return clickOptionsView_; }
+    // ---- the settings view (+Panel.cpp): made on first use from a fresh twin ----
+    void containingView();
+    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
+    bool panelExists() const { return panelView_ != nullptr; }
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView() override;
+    KRColorSchemePicker* colorSchemePicker() const { return colorSchemePicker_.get(); }
+    KRVariableSelectorController& fillScheme() const { return *fillScheme_; }
+    KRColumnSelectorController& fillVariable() const { return *fillVariable_; }
+    KRButtonInputController& overwriteWithRow() const { return *overwriteWithRowNumber_; }
+    KRVariableSelectorController& overwriteRowVariable() const { return *overwriteRowNumberVariable_; }
     // The axes keep the range of the anchor's starting point until the mouse is released.
     void startingADrag() override;
     void mouseUpWithData(platform::PropertyList& dragRecord) override;
@@ -126,6 +149,10 @@ public:
     bool answersCurrentColorList() const override { return true; }
     std::optional<std::vector<VQColor>> currentColorList(KRColorSchemePicker& picker) override;
     KRDocumentLink* pickerDocument() override { return document(); }
+    // "Fill Scheme" is matched against the "Fill Variable" column; a colour
+    // scheme made from it takes its content from that column.
+    KRColumnLink* columnUsedWithScheme(KRInputController& input) override;
+    void variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) override;
     bool partOfLegend() override;
     std::optional<std::vector<std::shared_ptr<KRLegendItem>>> legendControllers() override;
     const std::vector<std::string>& customLegendOptions() const override;
@@ -174,6 +201,9 @@ private:
     SliceGeometry sliceGeometry(size_t row, double c, _Point2D centre) const;
     // The anchor point the axes follow: the drag's starting point while dragging.
     std::optional<_Point2D> anchorPointForRanges() const;
+    // The scheme's representative colours for fill option 3 with a fill
+    // column; none otherwise or for another kind of variable.
+    std::vector<VQColor> schemeColors(int64_t count) const;
     std::string labelText(int64_t row, int32_t display, const std::vector<double>& percentages);
     double number(KRNumberInputController& input) const;
 
@@ -208,4 +238,6 @@ private:
     std::shared_ptr<VQDrawingGroup> icon_;
     // The "Anchor Coordinate" point when the drag began.
     std::optional<_Point2D> ptAtStartOfDrag_;
+    std::shared_ptr<platform::View> panelView_, clickOptionsView_;
+    std::shared_ptr<KRColorSchemePicker> colorSchemePicker_;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRClickOverwrite.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
@@ -156,23 +157,6 @@ bool KRPivotCommand::clickOptionIsActive() const {
     return std::any_of(clickBoxes_.begin(), clickBoxes_.end(), [](const auto& box) { return box->selected(); });
 }
 
-namespace {
-
-// Writes a clicked value into the chosen variable through the variable's own
-// undoable setter for that kind ("setNumber:recordUndo:", "setDate:recordUndo:",
-// "setString:recordUndo:"), as one step; YES when the click is handled. A
-// variable without that setter leaves the click unhandled; a text equal to the
-// variable's current one is not set again but still counts.
-bool clickOverwrite(KRDocumentLink* doc, KRVariableLink* variable, const char* setter, const PL& value) {
-    if (!variable || !variable->answersOperation(setter)) return false;
-    if (value.isString() && variable->isString() && variable->valueOfString() == value.asString()) return true;
-    if (doc) doc->startingAnUndoStream();
-    variable->performOperation(setter, value);
-    if (doc) doc->endingAnUndoStream();
-    return true;
-}
-
-}  // namespace
 
 bool KRPivotCommand::hitTestWithEvent(_Point2D point, const platform::Event& event, PL& extra, PL& hitInfo) {
     const InfoPtr& info = lastInfo();
@@ -195,13 +179,13 @@ bool KRPivotCommand::hitTestWithEvent(_Point2D point, const platform::Event& eve
                     index < lists.values->length()) {
                     const double value = lists.values->valueAtIndex(static_cast<uint64_t>(index));
                     const bool date = column && column->isDateColumn();
-                    wrote |= clickOverwrite(doc, target, date ? "setDate:recordUndo:" : "setNumber:recordUndo:", PL::real(value));
+                    wrote |= KRClickOverwrite(doc, target, date ? "setDate:recordUndo:" : "setNumber:recordUndo:", PL::real(value));
                 } else {
-                    wrote |= clickOverwrite(doc, target, "setString:recordUndo:", PL::string(labels[static_cast<size_t>(index)]));
+                    wrote |= KRClickOverwrite(doc, target, "setString:recordUndo:", PL::string(labels[static_cast<size_t>(index)]));
                 }
             }
             if (clickBoxes_[first + 1]->selected())
-                wrote |= clickOverwrite(doc, clickVariables_[first + 1]->variable(), "setNumber:recordUndo:", PL::real(double(index + 1)));
+                wrote |= KRClickOverwrite(doc, clickVariables_[first + 1]->variable(), "setNumber:recordUndo:", PL::real(double(index + 1)));
         };
         side(0, r, rowLists_.count(), rowLabelsNatural(), rowSide_, rowLists_, rows_->selectedColumn());
         side(2, k, columnLists_.count(), columnLabelsNatural(), columnSide_, columnLists_, columns_->selectedColumn());

@@ -11,6 +11,7 @@
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/UI/View.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
@@ -123,6 +124,14 @@ bool KRPlotSingleController::pointNeedsFill() const {
 // ---- legend ----
 
 std::string KRPlotSingleController::legendName() const { return legend_->stringValueWithConstants(nullptr); }
+
+KRDependencyBase* KRPlotSingleController::legendDoubleClickController() const { return legend_.get(); }
+
+std::shared_ptr<VQDrawingGroup> KRPlotSingleController::drawLegendInto(const VQRect& rect, const VQDrawingInfo* info,
+                                                                       double scale, const platform::PropertyList&) {
+    return parent_ ? parent_->drawLegendIntoForLine(rect, dynamic_cast<const VQ1DAdezDrawingInfo*>(info), scale, *this)
+                   : nullptr;
+}
 
 std::vector<std::string> KRPlotSingleController::labelsFor(const KRDependencyBase&) { return {"Values"}; }
 

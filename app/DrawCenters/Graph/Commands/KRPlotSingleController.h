@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DrawCenters/Graph/Commands/KRLegendItem.h"
 #include "app/InputControllers/KRInputController.h"
 #include "app/InputControllers/KRListLine.h"
 #include "shared/Classes/Box2D.h"
@@ -46,7 +47,7 @@ struct KRPlotsHoverBest {
     _Point2D point{0, 0};
 };
 
-class KRPlotSingleController : public KRInputController, public KRListLine {
+class KRPlotSingleController : public KRInputController, public KRListLine, public KRLegendItem {
 public:
     using Ptr = std::shared_ptr<KRPlotSingleController>;
     using PlotPtr = std::shared_ptr<VQContainerPlot1D>;
@@ -86,8 +87,11 @@ public:
     bool specifiesPoint() const;
     bool pointNeedsFill() const;
 
-    // ---- legend ----
-    std::string legendName() const;
+    // ---- legend: a row stands in the automatic legend in its command's place ----
+    std::string legendName() const override;
+    KRDependencyBase* legendDoubleClickController() const override;
+    std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
+                                                   const platform::PropertyList& information) override;
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
     platform::PropertyList labelForTokenName(const std::string& label) override;
 

@@ -172,6 +172,12 @@ std::vector<KRPlotsCommand::RowPtr> KRPlotsCommand::legendRows() const {
     return out;
 }
 
+std::optional<std::vector<std::shared_ptr<KRLegendItem>>> KRPlotsCommand::legendControllers() {
+    std::vector<std::shared_ptr<KRLegendItem>> listed;
+    for (const RowPtr& row : legendRows()) listed.push_back(row);
+    return listed;
+}
+
 int64_t KRPlotsCommand::howManyLegendEntriesFor(const std::string&) const {
     return includedInLegend() ? int64_t(legendRows().size()) : 0;
 }

@@ -135,8 +135,11 @@ public:
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
                                                                 KRDrawingScratch& scratch) override;
     std::shared_ptr<VQDrawingGroup> drawingFor(const VQ1DAdezDrawingInfo& info);
-    // The "Include in Legend" switch (the automatic legend does not ask it yet).
+    // The "Include in Legend" switch: the automatic legend lists the rows
+    // with a legend text in the command's place.
     bool includedInLegend() const;
+    bool partOfLegend() override { return includedInLegend(); }
+    std::optional<std::vector<std::shared_ptr<KRLegendItem>>> legendControllers() override;
     // The rows whose legend text is not empty, in list order.
     std::vector<RowPtr> legendRows() const;
     // The legend sample of a row; none for a row that is not the command's.

@@ -1,19 +1,24 @@
 // How the simple bars command shows in legends: its bar rows stand in the
 // automatic legend in its place, one colour square per row in a custom
-// legend, and the sample of one row (a rounded square in the row's fill,
-// outlined when the bars are).
+// legend, and the sample of one row (a rounded square in the row's solid
+// colour, noise, gradient or pattern, outlined when the bars are).
 #include <algorithm>
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRBarDrawingPieces.h"
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsSingleController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRPatternHighQuality.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/VQDrawingGradient.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPath.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
+#include "shared/Quartz/VQDrawingTwoColorNoise.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
@@ -71,6 +76,44 @@ std::shared_ptr<VQDrawingBasic> KRSimpleBarsCommand::imageForLegendTypeLocation(
     return KRCustomLegendCommandEntry::solidColorTile(rect, color);
 }
 
+KRSimpleBarsCommand::Group KRSimpleBarsCommand::clippedFill(int32_t style, int64_t n, const std::shared_ptr<VQDrawingPath>& clip,
+                                                            const VQRect& frame, const std::vector<VQRect>& noiseRectangles,
+                                                            bool highQuality) {
+    auto holder = VQDrawingGroup::createWithCapacity(std::max<size_t>(1, noiseRectangles.size()));
+    holder->setCrop(clip);
+    if (style == kNoise) {
+        const int32_t size = noiseSize_->whichTagSelected();
+        if (size < 1 || size > 3) VQMessageCenter::addMessage(std::nullopt);
+        const KRBarNoise noise = KRBarNoise::forSizeTag(size);
+        const VQColor foreground = fillColorForNumber(n).value_or(VQColor::grey(0));
+        for (const VQRect& r : noiseRectangles) {
+            if (VQRectIsEmpty(r)) continue;
+            const double x = std::floor(r.x), y = std::floor(r.y);
+            if (auto leaf = VQDrawingTwoColorNoise::createInsideRectangle(
+                    {x, y, std::ceil(r.width) + 1, std::ceil(r.height) + 1}, foreground, VQColor::grey(0), noise.weight,
+                    noise.grain, 1.0, _Point2D{x, y}))
+                holder->addObject(leaf);
+        }
+    } else if (style == kGradient) {
+        KRColorGradient::Ptr gradient = gradientForNumber(n);
+        if (!gradient || !gradient->gradientArray()) return nullptr;
+        const _Point2D start{frame.x, frame.y};
+        const _Point2D end = barsAlongX() ? _Point2D{frame.x, frame.y + frame.height} : _Point2D{frame.x + frame.width, frame.y};
+        auto leaf = VQDrawingGradient::createWithColors(gradient->gradientArray()->doubleArray(),
+                                                       gradient->colorSpaceName(), start, end, frame);
+        if (!leaf) return nullptr;
+        holder->addObject(leaf);
+    } else if (style == kPattern) {
+        KRPattern::Ptr pattern = patternForNumber(n, patternLineColor_->color());
+        if (!pattern) return nullptr;
+        if (auto graphic = pattern->patternGraphicForRect(frame)) holder->addObject(graphic);
+        if (highQuality) holder->setHigherQualityCallback(KRPatternHighQuality::createWithPattern(pattern));
+    } else {
+        return nullptr;
+    }
+    return holder->children().empty() ? nullptr : holder;
+}
+
 KRSimpleBarsCommand::Group KRSimpleBarsCommand::drawLegendIntoForLine(const VQRect& r, const VQDrawingInfo*, double,
                                                                       const platform::PropertyList&,
                                                                       const KRSimpleBarsSingleController& row) {
@@ -79,20 +122,22 @@ KRSimpleBarsCommand::Group KRSimpleBarsCommand::drawLegendIntoForLine(const VQRe
     auto group = VQDrawingGroup::createWithCapacity(2);
     const VQRect square{r.x + (r.width - r.height) / 2, r.y, r.height, r.height};
     const double radius = 0.2 * r.height;
-    // Patterns, noise and gradients show as their main colour in the sample.
-    std::optional<VQColor> fill;
-    switch (styleTag()) {
-        case kSolid: fill = fillColorForNumber(i); break;
-        case 5: case 6: case 7: case kNoise: fill = fillColorForNumber(i); break;
-        case kGradient: fill = colorForGradient(i % kGradientColors); break;
-        case kPattern: fill = patternFillColorForNumber(i); break;
-        default: break;
+    int32_t style = styleTag();
+    if (style >= 5 && style <= 7) style = kNoise;
+    if (style == kSolid) {
+        const std::optional<VQColor> fill = fillColorForNumber(i);
+        if (fill && fill->alpha() != 0) {
+            auto shape = VQDrawingPath::roundedRectangle(square, radius);
+            shape->setCurveStyle(VQDrawingStyleCurve::color(fill, true));
+            group->addObject(shape);
+        }
+    } else if (Group fill = clippedFill(style, i, VQDrawingPath::roundedRectangle(square, radius), r, {r}, false)) {
+        group->addObject(fill);
     }
-    if (auto tile = KRCustomLegendCommandEntry::solidColorTile(r, fill)) group->addObject(tile);
-    const double width = std::clamp(outlineWidth(), 0.0, 300.0);
+    const double width = outlineWidth();
     if (width > 0) {
         auto outline = VQDrawingPath::roundedRectangle(square, radius);
-        outline->setCurveStyle(VQDrawingStyleCurve::createWithColor(lineColor_->color(), width));
+        outline->setCurveStyle(VQDrawingStyleCurve::color(lineColor_->color(), false)->changeLineWidth(width));
         group->addObject(outline);
     }
     return group;

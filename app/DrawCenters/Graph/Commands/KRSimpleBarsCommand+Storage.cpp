@@ -5,16 +5,22 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
+#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/KRDataTableDragSource.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsSingleController.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorMenu.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Views/CommandView/KRCommandView.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/UI/View.h"
+#include "shared/Support/ViewList/VQViewList.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -82,6 +88,15 @@ void KRSimpleBarsCommand::adjustView() {
     const int32_t t = barType();
     betweenBarsShown_ = !areaType(t) && numberOfLines() > 1;
     lineViewShown_ = lineStyle_->lineStyleSpecified() || styleTag() == kPattern;
+    if (betweenBarsView_) betweenBarsView_->setHidden(!betweenBarsShown_);
+    if (widthAndColorForLine_) widthAndColorForLine_->setHidden(!lineViewShown_);
+    // The panel grows and shrinks with the list of bar rows.
+    if (!viewListForEntries_ || !hasLineList()) return;
+    lineList().forceViewReset();
+    const double height = viewListForEntries_->frame().height;
+    if (height == currentSizeOfView_) return;
+    if (panelView_) panelView_->setFrameSize(panelView_->frame().width, panelView_->frame().height + height - currentSizeOfView_);
+    currentSizeOfView_ = height;
 }
 
 // ---- the bar-row list's delegate ----
@@ -102,7 +117,8 @@ bool KRSimpleBarsCommand::canRemoveEntriesFromControllerError(const std::vector<
 
 std::vector<std::string> KRSimpleBarsCommand::additionalDraggingTypes() const {
     const KRDocumentLink* doc = document();
-    return {serialType(doc, "KRColumn-"), serialType(doc, "KRColumns-"), kColumnPasteboardType};
+    return {serialType(doc, "KRColumn-"), serialType(doc, "KRColumns-"),
+            KRColumnSelectorController::documentColumnType(doc ? doc->documentSerialNumber() : 0)};
 }
 
 void KRSimpleBarsCommand::bringUpDragExplanation(const KRRowDrop& drop) {
@@ -112,19 +128,29 @@ void KRSimpleBarsCommand::bringUpDragExplanation(const KRRowDrop& drop) {
             DataDrawingCommand::bringUpDragExplanation(drop);
             return;
         }
-    KRFloatingAlert::createAlertWithStringForView(kDropExplanation, nullptr);
+    KRFloatingAlert::createAlertWithStringForView(kDropExplanation, rowView());
 }
 
 bool KRSimpleBarsCommand::handleCommandDrag(const KRRowDrop& drop) {
-    if (!drop.list || !drop.entry) {
+    std::vector<KRColumnLink*> columns;
+    if (drop.list && drop.entry) {
+        // Out of the column list: the selected columns, with the dragged one.
+        const std::optional<std::vector<VQEntryPtr>> entries =
+            drop.list->selectedControllersInIncreasingOrderWith(drop.entry);
+        if (entries)
+            for (const VQEntryPtr& entry : *entries)
+                if (auto* column = dynamic_cast<KRColumnLink*>(entry.get())) columns.push_back(column);
+    } else if (const auto* popUp = dynamic_cast<const KRColumnSelectorMenu*>(drop.source)) {
+        // Out of another setting's pop-up: the column chosen there.
+        if (KRColumnSelectorController* selector = popUp->selector())
+            if (KRColumnLink* column = selector->selectedColumn()) columns.push_back(column);
+    } else if (const auto* grid = dynamic_cast<const KRDataTableDragSource*>(drop.source)) {
+        // Out of the data table: its first selected column.
+        if (AmbrelColumn* column = grid->firstSelectedColumnOfDrag()) columns.push_back(column);
+    } else {
         VQMessageCenter::addMessage(std::string());
         return false;
     }
-    const std::optional<std::vector<VQEntryPtr>> entries = drop.list->selectedControllersInIncreasingOrderWith(drop.entry);
-    std::vector<KRColumnLink*> columns;
-    if (entries)
-        for (const VQEntryPtr& entry : *entries)
-            if (auto* column = dynamic_cast<KRColumnLink*>(entry.get())) columns.push_back(column);
     if (columns.empty()) return false;
     return addDroppedColumns(columns);
 }

@@ -207,6 +207,8 @@ void KRSimpleBarsCommand::nameUndoAction(const std::string& name) {
 }
 
 void KRSimpleBarsCommand::announceChange() {
+    // The icon shows as many bars as there are rows (up to six).
+    iconChangedFlag_ = true;
     cachedValues_.reset();
     dropGeometry();
     KRDrawingCommand::entryChanged(nullptr);

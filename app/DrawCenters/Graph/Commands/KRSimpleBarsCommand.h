@@ -16,6 +16,8 @@
 //   +Drawing.cpp                fills, outlines and error bars cropped to the axes
 //   +Labels.cpp                 value labels
 //   +Icon.cpp                   the command's icon
+//   +Clicks.cpp                 click actions, their option view, the context menu
+//   +Panel.cpp                  the settings panel (its model)
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -42,6 +44,8 @@ class KRMaskInputController;
 class KRNumberInputController;
 class KRSimpleBarsSingleController;
 class KRVariableSelectorController;
+class VQViewList;
+class VQDrawingPath;
 class VQDrawingPathFromObj;
 
 class KRSimpleBarsCommand : public KRDrawingCommand,
@@ -53,8 +57,6 @@ public:
     using Group = std::shared_ptr<VQDrawingGroup>;
     static constexpr const char* kRemoveAllRefusal = "Can't delete all of the bars.  Need to leave at least one.";
     static constexpr const char* kDropExplanation = "Add the columns as additional bars.";
-    // The document's private column type, beside the serial-numbered drag types.
-    static constexpr const char* kColumnPasteboardType = "AmbrelColumnReference";
     static constexpr int32_t kSolid = 1, kPattern = 20, kNoise = 30, kGradient = 10;
     static constexpr int kSolidColors = 24, kGradientColors = 12, kPatterns = 6;
 
@@ -213,6 +215,43 @@ public:
     Group drawLegendIntoForLine(const VQRect& rect, const VQDrawingInfo* info, double scale,
                                 const platform::PropertyList& information, const KRSimpleBarsSingleController& row);
 
+    // ---- clicks and the context menu (+Clicks.cpp) ----
+    bool hitTest(_Point2D point) override;
+    // A click on a bar; with the click action on it writes the chosen
+    // variables (each change one undo step, marking the click handled); the
+    // hit entries and the common hit information go into hitInfo.
+    bool hitTestWithEvent(_Point2D point, const platform::Event& event, platform::PropertyList& extra,
+                          platform::PropertyList& hitInfo) override;
+    bool allowClickAction() const override { return true; }
+    bool clickOptionIsActive() const { return clickActionOn(); }
+    // The click-option view: check boxes 100, 200, 300, 400 with their
+    // variable pop-ups 101, 201, 301, 401.
+    void loadViewForClickOptions() override;
+    void disconnectViewForClickOptions() override;
+    std::shared_ptr<platform::View> viewForPopOver() const override { return clickOptionsView_; }
+    // Over a bar: "Bars Command" (not in a command-line document), the
+    // "Bar Type" and "Style" submenus, and "Label Font" when a row has labels.
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+    // ---- the settings panel (+Panel.cpp) ----
+    // Made on first use from a fresh twin whose views the command takes over.
+    void containingView();
+    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
+    bool panelExists() const { return panelView_ != nullptr; }
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView() override;
+    KRColorSchemePicker* colorSchemePicker() const { return colorSchemePicker_.get(); }
+    KRColorSchemePicker* gradientColorSchemePicker() const { return gradientColorSchemePicker_; }
+    const std::shared_ptr<VQViewList>& viewListForEntries() const { return viewListForEntries_; }
+    const std::shared_ptr<platform::View>& betweenBarsView() const { return betweenBarsView_; }
+    const std::shared_ptr<platform::View>& widthAndColorForLine() const { return widthAndColorForLine_; }
+    double currentSizeOfView() const { return currentSizeOfView_; }
+    // A double click on a row's sample: with solid or gradient fills the
+    // settings open with the well of that row's colour active.
+    void doubleClickForTile(const KRSimpleBarsSingleController& row);
+
     // ---- the value cache (+Cache.cpp) ----
     void updateCache();
     void updateCacheXLinearYLinear(bool xLinear, bool yLinear);
@@ -275,6 +314,11 @@ private:
     void addNoise(VQDrawingGroup& into, const Frame& frame, size_t row,
                   const std::shared_ptr<VQDrawingPathFromObj>& crop);
     void addErrors(VQDrawingGroup& into, const Frame& frame);
+    // +Legend.cpp: the noise (in each rectangle), gradient (over the frame, up
+    // for bars along x, across otherwise) or pattern (over the frame) of bar
+    // row n clipped to a shape; none for another style or nothing to show.
+    Group clippedFill(int32_t style, int64_t n, const std::shared_ptr<VQDrawingPath>& clip, const VQRect& frame,
+                      const std::vector<VQRect>& noiseRectangles, bool highQuality);
     // +Labels.cpp
     Group labelGroup(const VQ1DAdezDrawingInfo& info, double outlineWidth);
 
@@ -328,6 +372,12 @@ private:
 
     // The palette menu of the gradient end colours (the settings view's).
     KRColorSchemePicker* gradientColorSchemePicker_ = nullptr;
+
+    // The settings panel and the click-option view.
+    std::shared_ptr<platform::View> panelView_, widthAndColorForLine_, betweenBarsView_, clickOptionsView_;
+    std::shared_ptr<VQViewList> viewListForEntries_;
+    std::shared_ptr<KRColorSchemePicker> colorSchemePicker_, gradientPicker_;
+    double currentSizeOfView_ = 26;
 
     // The panel model.
     bool betweenBarsShown_ = true, lineViewShown_ = true;

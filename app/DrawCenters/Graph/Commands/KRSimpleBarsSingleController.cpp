@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorMenu.h"
 #include "app/InputControllers/KRLabelFormatter.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/View.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Support/DragSupport/VQDragViewWithToggle.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -16,6 +22,8 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The side of a row's sample.
+constexpr double kSampleSide = 18;
 
 int64_t serialOf(KRColumnSelectorController& c) {
     KRColumnLink* column = c.selectedColumn();
@@ -106,16 +114,110 @@ std::vector<std::string> KRSimpleBarsSingleController::draggingTypes() {
     return {"KRBar-" + std::to_string(doc ? doc->documentSerialNumber() : 0)};
 }
 
+// ---- the row view ----
+
 std::shared_ptr<platform::View> KRSimpleBarsSingleController::containingListView() {
-    if (!view_) view_ = std::make_shared<platform::View>();
+    if (view_) return view_;
+    // A scratch row outside any command holds the controls first.
+    const Ptr scratch = createNewFor(nullptr);
+    scratch->view_ = std::make_shared<VQDragViewWithToggle>();
+    scratch->image_ = std::make_shared<MBGraphicView>(kSampleSide, kSampleSide);
+    scratch->minus_ = std::make_shared<platform::Button>();
+    scratch->plus_ = std::make_shared<platform::Button>();
+    for (const KRInputController::Ptr& input : scratch->allObjects()) {
+        if (auto* column = dynamic_cast<KRColumnSelectorController*>(input.get()))
+            column->connectPopUpMenu(std::make_shared<KRColumnSelectorMenu>());
+        else
+            KRGiveInputViews(*input);
+    }
+    view_ = std::move(scratch->view_);
+    view_->setOpen(false);
+    view_->setDrawsLeftBorder(true);
+    image_ = std::move(scratch->image_);
+    image_->setDelegate(this);
+    minus_ = std::move(scratch->minus_);
+    plus_ = std::move(scratch->plus_);
+    minus_->setTarget(this);
+    minus_->setAction("removeBar:");
+    plus_->setTarget(this);
+    plus_->setAction("addBar:");
+    for (const KRInputController::Ptr& input : allObjects())
+        if (KRInputController* theirs = scratch->objectWithName(nameForObject(*input))) input->moveUIFrom(theirs);
+    view_->setOpen(toggleIsOpen_);
+    updateImage();
     return view_;
 }
 
 void KRSimpleBarsSingleController::disconnectUI() {
-    for (KRInputController* input : {static_cast<KRInputController*>(column_.get()), static_cast<KRInputController*>(errorNeg_.get()),
-                                     static_cast<KRInputController*>(errorPos_.get()), static_cast<KRInputController*>(label_.get())})
-        input->disconnectUI();
+    for (const KRInputController::Ptr& input : allObjects()) input->disconnectUI();
+    if (image_ && image_->delegate() == this) image_->setDelegate(nullptr);
+    for (const auto& button : {minus_, plus_})
+        if (button && button->target() == this) button->setTarget(nullptr);
+    image_.reset();
+    minus_.reset();
+    plus_.reset();
     view_.reset();
+}
+
+bool KRSimpleBarsSingleController::isOpen() const {
+    if (!view_) return toggleIsOpen_;
+    if (view_->isOpen() != toggleIsOpen_) VQMessageCenter::addMessage(std::nullopt);
+    return view_->isOpen();
+}
+
+void KRSimpleBarsSingleController::setOpen(bool flag) {
+    toggleIsOpen_ = flag;
+    if (view_ && view_->isOpen() != flag) view_->setOpen(flag);
+}
+
+void KRSimpleBarsSingleController::updateImage() {
+    ++imageUpdates_;
+    if (image_) image_->graphicChanged();
+}
+
+void KRSimpleBarsSingleController::updateMBGraphicView(MBGraphicView& view) {
+    const VQRect frame{0, 0, kSampleSide, kSampleSide};
+    std::shared_ptr<VQDrawingGroup> sample =
+        parent_ ? parent_->drawLegendIntoForLine(frame, nullptr, 1, platform::PropertyList(), *this) : nullptr;
+    if (sample) sample->setGroupFrame(frame);
+    view.setGraphicRect(sample, frame);
+}
+
+KRSimpleBarsSingleController::Picture KRSimpleBarsSingleController::image() {
+    Picture picture;
+    if (image_) picture.bitmaps = image_->image();
+    if (picture.bitmaps.empty()) picture.name = kSharedPicture;
+    return picture;
+}
+
+void KRSimpleBarsSingleController::mouseDownInGraphicView(int clickCount) {
+    if (clickCount == 2 && parent_) parent_->doubleClickForTile(*this);
+}
+
+void KRSimpleBarsSingleController::performAction(const std::string& action, platform::ActionSender& sender) {
+    KRDocumentLink* doc = document();
+    if (!parent_ || (doc && doc->isReadOnly())) return;
+    const int64_t at = parent_->indexOfListLine(this);
+    if (at < 0) return;
+    // The row and its buttons outlive their own removal from the list.
+    const Ptr keep = parent_->rows()[static_cast<size_t>(at)];
+    const std::shared_ptr<platform::Button> minus = minus_, plus = plus_;
+    if (action == "removeBar:") parent_->removeBarNumber(at);
+    else if (action == "addBar:") parent_->addBarAtLocation(at + 1);
+    else KRInputController::performAction(action, sender);
+}
+
+platform::PropertyList KRSimpleBarsSingleController::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList list = KRInputController::propertyList(context);
+    if (list.isDictionary()) list.set("Open", platform::PropertyList::boolean(isOpen()));
+    return list;
+}
+
+void KRSimpleBarsSingleController::setFromPropertyList(const platform::PropertyList& value) {
+    KRInputController::setFromPropertyList(value);
+    if (const platform::PropertyList* open = value.isDictionary() ? value.get("Open") : nullptr;
+        open && (open->isNumber() || open->isBoolean()))
+        setOpen(open->isBoolean() ? open->asBool() : open->asReal() != 0);
 }
 
 bool KRSimpleBarsSingleController::symmetricErrors() const {

@@ -3,7 +3,7 @@
 // per table row, its legend text, its error columns and its label column
 // with a label format. An entry of the command's bar-row list and a supplier
 // of the command. Stored as {"Column", "Legend", "Error Type",
-// "Negative Error", "Positive Error", "Label", "Label Formatter"}.
+// "Negative Error", "Positive Error", "Label", "Label Formatter", "Open"}.
 //
 // Error types 1 and 3 are symmetric: the "Positive Error" column gives the
 // error both ways; other types read the two columns apart.
@@ -16,10 +16,13 @@
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsValues.h"
 #include "app/InputControllers/KRInputController.h"
 #include "app/InputControllers/KRListLine.h"
+#include "app/Views/MBGraphicView.h"
 
 namespace platform {
+class Button;
 class View;
 }  // namespace platform
+class VQDragViewWithToggle;
 class KRColumnSelectorController;
 class KRLabelFormatter;
 class KRMenuInputController;
@@ -27,7 +30,10 @@ class KRSimpleBarsCommand;
 class KRTokenInputController;
 class VQCharacterArrayContainer;
 
-class KRSimpleBarsSingleController : public KRInputController, public KRListLine, public KRLegendItem {
+class KRSimpleBarsSingleController : public KRInputController,
+                                     public KRListLine,
+                                     public KRLegendItem,
+                                     public MBGraphicViewDelegate {
 public:
     using Ptr = std::shared_ptr<KRSimpleBarsSingleController>;
     using Previous = std::map<int64_t, KRSimpleBarsValues>;
@@ -62,8 +68,8 @@ public:
     // made with the same mask number (its errors refreshed), else read anew.
     KRSimpleBarsValues updateInformation(const Previous& previous, const VQCharacterArrayContainer* overallMask,
                                          int64_t maskNumber) const;
-    // The sample picture of the row changed (nothing without a row view).
-    void updateImage() { ++imageUpdates_; }
+    // The sample picture of the row changed: the sample view redraws.
+    void updateImage();
     int64_t imageUpdates() const { return imageUpdates_; }
 
     void finishConnections() override;
@@ -91,11 +97,41 @@ public:
     void removeAllConnections() override { setDocument(nullptr); }
     std::vector<std::string> draggingTypes() override;
 
+    // The inputs and "Open".
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
+
     // ---- the row view (its model) ----
+    // Made on first use from a scratch row whose controls the row takes
+    // over: a closed row view with its left border, the 18 x 18 sample view,
+    // the minus and plus buttons; opened or closed as stored.
     std::shared_ptr<platform::View> containingListView() override;
     bool viewExists() override { return view_ != nullptr; }
-    void clearView() override { disconnectUI(); }
+    void clearView() override {
+        if (view_) disconnectUI();
+    }
     void disconnectUI() override;
+    const std::shared_ptr<VQDragViewWithToggle>& rowView() const { return view_; }
+    const std::shared_ptr<MBGraphicView>& sampleView() const { return image_; }
+    const std::shared_ptr<platform::Button>& minusButton() const { return minus_; }
+    const std::shared_ptr<platform::Button>& plusButton() const { return plus_; }
+    // The row view's state when there is one, else the stored flag.
+    bool isOpen() const;
+    void setOpen(bool flag);
+    // The sample: the command's sample of this row in (0, 0, 18, 18).
+    bool respondsToUpdate() const override { return true; }
+    void updateMBGraphicView(MBGraphicView& view) override;
+    // The row's picture: the sample view's (1x and 2x); without one, the
+    // shared picture by its name (pictures of the program are named).
+    struct Picture {
+        std::vector<std::shared_ptr<platform::BitmapImage>> bitmaps;
+        std::string name;
+    };
+    static constexpr const char* kSharedPicture = "Simple Bars16";
+    Picture image();
+    // A double click on the sample asks the command to show the row's colour.
+    void mouseDownInGraphicView(int clickCount);
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
 
 private:
     void readValues(KRSimpleBarsValues& values, const VQCharacterArrayContainer* mask) const;
@@ -108,5 +144,8 @@ private:
     std::shared_ptr<KRLabelFormatter> labelFormatter_;
     KRSimpleBarsCommand* parent_ = nullptr;
     int64_t imageUpdates_ = 0;
-    std::shared_ptr<platform::View> view_;
+    bool toggleIsOpen_ = false;
+    std::shared_ptr<VQDragViewWithToggle> view_;
+    std::shared_ptr<MBGraphicView> image_;
+    std::shared_ptr<platform::Button> minus_, plus_;
 };

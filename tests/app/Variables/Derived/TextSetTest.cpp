@@ -88,6 +88,15 @@ TEST_F(TextSetTest, CheckButtonAndItsUndo) {
     EXPECT_TRUE(set->includedSet().empty());
 }
 
+TEST_F(TextSetTest, AGraphClickTogglesATextByTheOperationName) {
+    set->column().setSelectedColumnWithoutUndo(kinds.get());
+    ASSERT_TRUE(set->answersOperation("toggleCheck:"));
+    EXPECT_TRUE(set->performOperation("toggleCheck:", platform::PropertyList::string("B2")));
+    EXPECT_EQ(set->includedSet(), Set{"B2"});
+    EXPECT_TRUE(set->performOperation("toggleCheck:", platform::PropertyList::string("B2")));
+    EXPECT_TRUE(set->includedSet().empty());
+}
+
 TEST_F(TextSetTest, ToggleWorksWhileLockedTheTableDoesNot) {
     set->column().setSelectedColumnWithoutUndo(kinds.get());
     set->setLocked(true);

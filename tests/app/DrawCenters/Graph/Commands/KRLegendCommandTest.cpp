@@ -5,6 +5,11 @@
 
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
 #include "app/DrawCenters/Graph/Commands/KRLegendCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotSingleController.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotsCommand.h"
+#include "app/InputControllers/KRFontInputController.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/PopUpButton.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -138,6 +143,44 @@ TEST_F(LegendInGraph, BarRowsStandInTheCommandsPlaceAndReverse) {
     // Two-line texts take two rows.
     row(0).legend().setStringValueRecordUndo("top\nbottom", false);
     EXPECT_EQ(KRLegendCommand::rowCount(legend->controllersByColumn()), 4);
+}
+
+TEST_F(LegendInGraph, PlotsRowsStandInTheirCommandsPlace) {
+    bars({{"1"}});
+    auto plots = DataDrawingCommand::createNewFor<KRPlotsCommand>(graph.get());
+    graph->appendCommand(plots);
+    plots->rows().front()->legend().setStringValueRecordUndo("first", false);
+    plots->addLineAfter(*plots->rows().front())->legend().setStringValueRecordUndo("second", false);
+    plots->addLineAfter(*plots->rows().back())->legend().setStringValueRecordUndo("", false);
+    plots->includeInLegend().setSelectionRecordUndo(true, false);
+    // The rows with a text, in list order, after the bars listed before them.
+    EXPECT_EQ(names(), (std::vector<std::string>{"c0", "first", "second"}));
+    const auto elements = legend->controllersInLegend();
+    EXPECT_EQ(elements[1].front()->legendDoubleClickController(), &plots->rows().front()->legend());
+    EXPECT_TRUE(elements[1].front()->drawLegendInto(VQRect{0, 0, 20, 10}, nullptr, 1, PL()))
+        << "the command draws the row's sample";
+    plots->includeInLegend().setSelectionRecordUndo(false, false);
+    EXPECT_EQ(names(), std::vector<std::string>{"c0"});
+}
+
+TEST_F(LegendInGraph, TheSettingsViewAndTheContextMenu) {
+    bars({{"1"}});
+    legend->containingView();
+    ASSERT_TRUE(legend->legendPanelView());
+    EXPECT_TRUE(legend->layout().hasConnectedUI());
+    EXPECT_TRUE(legend->includePosition().hasConnectedUI());
+    EXPECT_TRUE(legend->legendTitle().hasConnectedUI());
+    legend->clearView();
+    EXPECT_FALSE(legend->legendPanelView());
+    EXPECT_FALSE(legend->layout().hasConnectedUI());
+
+    // Over the frame the font's entries; elsewhere nothing.
+    const VQRect box = drawAt(1);
+    platform::Menu menu;
+    EXPECT_FALSE(legend->addToContextMenuIfPointMatches(menu, {box.x - 50, box.y - 50}));
+    EXPECT_EQ(menu.numberOfItems(), 0);
+    ASSERT_TRUE(legend->addToContextMenuIfPointMatches(menu, {box.x + 50, box.y + 2}));
+    EXPECT_EQ(app_test::menuTitles(menu), std::vector<std::string>{"Legend Font"});
 }
 
 TEST_F(LegendInGraph, StoredLayoutBelowOneReadsAsOneColumn) {

@@ -16,6 +16,12 @@
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/InputControllers/KRVariableSelectorMenu.h"
+#include "app/Variables/Schemes/KRColorRampVariable.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/View.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -332,6 +338,120 @@ TEST_F(Pie, PickedPalettesFillTheSolidColoursOnly) {
         EXPECT_NEAR(r, (n - 1) / 30.0, 1e-9) << n;
     }
     EXPECT_EQ(doc.undo.undoActionName(), "Color Scheme");
+}
+
+// ---- colouring by scheme, click actions, the settings and click-option views ----
+
+std::optional<VQColor> fillOf(const VQDrawingGroup& fills, size_t i) {
+    auto path = std::dynamic_pointer_cast<VQDrawingPathFromCGPath>(fills.objectAtIndex(i));
+    return path && path->curveStyle() ? path->curveStyle()->color() : std::nullopt;
+}
+
+TEST_F(Pie, FillOptionThreeColoursTheSlicesByTheScheme) {
+    values({"1", "1", "2"});
+    command->fillVariable().setSelectionRecordUndo(texts("kind", {"a", "b", "a"}), false);
+    auto scheme = KRColorScheme::createColorSchemeFor(&doc);
+    command->variableSelectorCreated(command->fillScheme(), scheme.get());
+    EXPECT_EQ(scheme->numberOfLines(), 2) << "the scheme takes the fill column's texts";
+    command->fillScheme().setVariableRecordUndo(scheme.get(), false);
+    EXPECT_EQ(command->columnUsedWithScheme(command->fillScheme()), command->fillVariable().selectedColumn());
+    auto solid = std::dynamic_pointer_cast<VQDrawingGroup>(draw()->objectAtIndex(0));
+    command->fillOption().setTagRecordUndo(3, false);
+    command->clearCachedDrawing();
+    auto byScheme = std::dynamic_pointer_cast<VQDrawingGroup>(draw()->objectAtIndex(0));
+    ASSERT_TRUE(solid && byScheme);
+    ASSERT_EQ(byScheme->count(), 3u);
+    EXPECT_EQ(fillOf(*byScheme, 0), fillOf(*byScheme, 2)) << "rows of one text share its colour";
+    EXPECT_NE(fillOf(*byScheme, 0), fillOf(*byScheme, 1));
+    EXPECT_NE(fillOf(*solid, 2), fillOf(*solid, 0)) << "the solid colours go by slice";
+    // The icon shows the scheme's representative colours.
+    auto icon = command->updateIcon();
+    const std::vector<VQColor> three = scheme->representativeColors(3);
+    auto first = std::dynamic_pointer_cast<VQDrawingPathFromCGPath>(icon->objectAtIndex(0));
+    ASSERT_TRUE(first && first->curveStyle());
+    EXPECT_EQ(first->curveStyle()->color(), three[0]);
+    // A ramp made from the setting is not a scheme of the column's texts.
+    app_test::clearMessages();
+    auto ramp = KRColorRampVariable::createColorRampFor(&doc);
+    command->variableSelectorCreated(command->fillScheme(), ramp.get());
+    ASSERT_FALSE(app_test::messages().empty());
+    EXPECT_EQ(app_test::messages().back(), "Not implemented (pie command)");
+}
+
+// A variable that keeps what a click writes.
+class Written : public app_test::TestParameter {
+public:
+    Written(const std::string& name, std::string returns) : returns_(std::move(returns)) { setName(name); }
+    std::string type() const override { return returns_; }
+    std::string returnType() const override { return returns_; }
+    bool answersOperation(const std::string& operation) const override {
+        return operation == "setString:recordUndo:" || operation == "setNumber:recordUndo:";
+    }
+    bool performOperation(const std::string& operation, const platform::PropertyList& value) override {
+        if (value.isString()) text = value.asString();
+        else number = value.asReal();
+        return true;
+    }
+
+private:
+    std::string returns_;
+};
+
+TEST_F(Pie, AClickOnASliceWritesItsRowNameAndLabelAndStartsNoDrag) {
+    values({"1", "1", "2"});
+    names({"x", "y", "z"});
+    command->labelColumn().setSelectionRecordUndo(texts("l", {"one", "two", "three"}), false);
+    auto row = std::make_shared<Written>("row", "Number"), name = std::make_shared<Written>("name", "String"),
+         label = std::make_shared<Written>("label", "String");
+    const std::pair<const char*, Written*> options[] = {
+        {"Overwrite With Row", row.get()}, {"Overwrite With Name", name.get()}, {"Overwrite With Label", label.get()}};
+    for (const auto& [key, variable] : options) {
+        dynamic_cast<KRButtonInputController*>(command->objectWithName(key))->setSelectionRecordUndo(true, false);
+        dynamic_cast<KRVariableSelectorController*>(command->objectWithName(std::string(key) + " Variable"))
+            ->setVariableRecordUndo(variable, false);
+    }
+    ASSERT_TRUE(command->clickOptionIsActive());
+    ASSERT_TRUE(draw());
+    const _Point2D second{200 + 50 * std::cos(0.75 * std::numbers::pi), 200 + 50 * std::sin(0.75 * std::numbers::pi)};
+    // The click action is off: a drag starts, nothing is written.
+    platform::PropertyList record = platform::PropertyList::dictionary();
+    ASSERT_TRUE(command->respondToMouseDownAt(second, record));
+    EXPECT_TRUE(record.get("MouseX"));
+    EXPECT_EQ(row->number, 0);
+
+    command->toggleClickAction();
+    command->closeClickOptions();
+    record = platform::PropertyList::dictionary();
+    ASSERT_TRUE(command->respondToMouseDownAt(second, record));
+    EXPECT_EQ(row->number, 2);
+    EXPECT_EQ(name->text, "y");
+    EXPECT_EQ(label->text, "two");
+    ASSERT_TRUE(record.get("Handled click"));
+    EXPECT_EQ(record.get("Drag")->asString(), "Center");
+    EXPECT_FALSE(record.get("MouseX")) << "a handled click moves nothing";
+}
+
+TEST_F(Pie, TheSettingsAndClickOptionViews) {
+    command->containingView();
+    ASSERT_TRUE(command->panelExists());
+    ASSERT_TRUE(command->colorSchemePicker());
+    EXPECT_EQ(command->colorSchemePicker()->controller(), command.get());
+    EXPECT_TRUE(command->fillOption().hasConnectedUI());
+    EXPECT_TRUE(command->defaultWidth().hasConnectedUI());
+    command->clearView();
+    EXPECT_FALSE(command->panelExists());
+    EXPECT_FALSE(command->fillOption().hasConnectedUI());
+
+    command->loadViewForClickOptions();
+    for (int tag : {100, 200, 300}) {
+        SCOPED_TRACE(tag);
+        EXPECT_TRUE(std::dynamic_pointer_cast<platform::Button>(command->clickOptionControl(tag)));
+        EXPECT_TRUE(std::dynamic_pointer_cast<KRVariableSelectorMenu>(command->clickOptionControl(tag + 1)));
+    }
+    EXPECT_TRUE(command->overwriteWithRow().hasConnectedUI());
+    command->disconnectViewForClickOptions();
+    EXPECT_FALSE(command->viewForPopOver());
+    EXPECT_FALSE(command->overwriteWithRow().hasConnectedUI());
 }
 
 }  // namespace

@@ -202,13 +202,16 @@ TEST_F(SimpleBarsDrawing, LabelsArePulledBackIntoTheRegionOrDropped) {
 }
 
 TEST_F(SimpleBarsDrawing, TheIconShowsThreeRowsInTheirColoursAndIsRedrawnWhenMarked) {
+    command->addNewBar();
+    command->addNewBar();
     const auto icon = command->updateIcon();
     ASSERT_TRUE(icon);
     EXPECT_FALSE(command->iconMarkedChanged());
+    EXPECT_EQ(icon->groupFrame().width, 32);
     const auto filled = paths(icon, true);
     ASSERT_EQ(filled.size(), 3u);
     EXPECT_EQ(filled[1]->curveStyle()->color(), command->fillColorForNumber(1));
-    EXPECT_EQ(paths(icon, false).size(), 1u) << "the outline";
+    EXPECT_EQ(paths(icon, false).size(), 3u) << "one outline per bar";
     EXPECT_EQ(command->updateIcon(), icon) << "kept while not marked";
     type(4);
     const auto stacked = command->updateIcon();
@@ -218,7 +221,9 @@ TEST_F(SimpleBarsDrawing, TheIconShowsThreeRowsInTheirColoursAndIsRedrawnWhenMar
         const VQRect r = p->path()->boundingRectangle();
         highest = std::max(highest, r.y + r.height);
     }
-    EXPECT_NEAR(highest, 32, 1e-9) << "stacked to 100 % fills the square";
+    // Three stacked bars end at 30, moved up half a point for thin outlines.
+    const double V = std::clamp(command->outlineWidth(), 0.0, 3.0);
+    EXPECT_NEAR(highest, (V > 0 && V <= 1) || V == 3 ? 30.5 : 30, 1e-9);
 }
 
 TEST(SimpleBarsLabelAlignment, TheTextGrowsFromTheAnchorInDirectionE) {
