@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -96,7 +97,13 @@ private:
                 if (next_ == pieces_.size()) return;
                 piece = pieces_[next_++].get();
             }
-            const bool ok = !failed_ && parse(*piece);
+            bool ok = false;
+            try {
+                ok = !failed_ && parse(*piece);
+            } catch (const std::bad_alloc&) {
+                // The one-pass read that follows meets the shortage where it
+                // can be answered.
+            }
             std::lock_guard lock(mutex_);
             if (!ok) failed_ = true;
             ++done_;
