@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
 rows=${1:-1000000}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 cmake --build "$build" -j 4 --target bench_xlsx >/dev/null
 
 data=$(mktemp -d)
@@ -31,7 +31,7 @@ wb.save(sys.argv[1])
 PY
 
 ours() {
-  AMBREL_XLSX_BENCH_FILE="$data/book.xlsx" "$@" "$build/bench/bench_xlsx" --benchmark_format=csv 2>/dev/null \
+  AMBREL_XLSX_BENCH_FILE="$data/book.xlsx" "$@" "$build/bench/bench_xlsx" --benchmark_filter=BM_ReadXlsxIntoColumns --benchmark_format=csv 2>/dev/null \
     > "$data/ours.csv"
   benchmarkFirstMedian "$data/ours.csv" BM_ReadXlsxIntoColumns
 }

@@ -9,10 +9,13 @@
 #include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataSource/DSObject.h"
+#include "app/DataTable/DataSource/DSServer.h"
 #include "app/DataTable/DataSource/DSStructure.h"
 #include "app/DataTable/DataSource/KRDataObjectDocument.h"
+#include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/DataTable/KRDataObjectPackage.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "platform/UI/SavePanel.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
@@ -36,6 +39,32 @@ bool DataDocumentTable::canSaveSelectionInDataObject() {
 bool DataDocumentTable::createDataObject(const std::string& path) {
     if (!canSaveSelectionInDataObject()) return false;
     return KRDataObjectPackage::write(selectedColumnsForDataObject(), path);
+}
+
+void DataDocumentTable::createDataObject() {
+    if (!canSaveSelectionInDataObject()) return;
+    auto panel = platform::SavePanel::savePanel();
+    panel->setAllowedFileTypes({"dobject"});
+    KRDocumentLink* link = document();
+    panel->beginSheetForWindow(link ? link->window() : nullptr, [this](platform::SavePanel& chosen, int code) {
+        createDataObjectPanelDidEnd(code, chosen.filename());
+    });
+}
+
+bool DataDocumentTable::createDataObjectPanelDidEnd(int returnCode, const std::string& path) {
+    if (returnCode != platform::SavePanel::kOK || path.empty() || !createDataObject(path)) return false;
+    KRColumnGroupMenus::openSavedDataObject(path);
+    return true;
+}
+
+std::optional<std::string> DataDocumentTable::createDataObjectInStore() {
+    if (!canSaveSelectionInDataObject()) return std::nullopt;
+    const std::optional<std::string> place = DSServer::sharedServer().locationOfDataObjectID(DSServer::uuid());
+    // A failed save has reported itself; nothing is opened after it.
+    if (!place || !KRColumnGroupMenus::dataStoreSaveColumns(selectedColumnsForDataObject(), *place, true))
+        return std::nullopt;
+    KRColumnGroupMenus::openSavedDataObject(*place);
+    return place;
 }
 
 void DataDocumentTable::addColumnsToDataObject(const std::vector<AmbrelColumn*>& columns, KRDataObjectDocument& target) {

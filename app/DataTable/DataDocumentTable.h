@@ -343,6 +343,15 @@ public:
     // The selected columns (row numbers left out) saved as a data object at
     // `path` (the save panel's choice); false when nothing was saved.
     bool createDataObject(const std::string& path);
+    // The document's "save as data object": a save panel for a "dobject"
+    // package as a sheet on the document's window (nothing when the
+    // selection cannot be saved); confirmed, the package is written and opened.
+    void createDataObject();
+    // The panel's end: false when cancelled or nothing was written.
+    bool createDataObjectPanelDidEnd(int returnCode, const std::string& path);
+    // The selection saved as a new object inside the data store (a fresh
+    // identifier's place) and opened; that place, none when nothing was saved.
+    std::optional<std::string> createDataObjectInStore();
     // A new element of the open object from the columns its structure names
     // (numbers to "Binary" columns, cell texts to "String" columns; the first
     // column of each name).

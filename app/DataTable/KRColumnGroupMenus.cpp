@@ -230,6 +230,10 @@ void KRColumnGroupMenus::performAction(const std::string& action, platform::Acti
 
 void KRColumnGroupMenus::setDataObjectOpener(PackageOpener opener) { dataObjectOpener() = std::move(opener); }
 
+KRDataObjectDocument* KRColumnGroupMenus::openSavedDataObject(const std::string& path) {
+    return dataObjectOpener() ? dataObjectOpener()(path) : nullptr;
+}
+
 bool KRColumnGroupMenus::openDataObjectAndEditColumnRow(const std::string& column, int64_t row) {
     auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
     if (!linkedObjectIsOnDisk() || !dataObjectOpener()) return false;

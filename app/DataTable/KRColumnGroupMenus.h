@@ -90,6 +90,8 @@ public:
     // or none (reported) when it could not be opened.
     using PackageOpener = std::function<KRDataObjectDocument*(const std::string& path)>;
     static void setDataObjectOpener(PackageOpener opener);
+    // The package opened through that opener; none without one.
+    static KRDataObjectDocument* openSavedDataObject(const std::string& path);
     // The linked object opened as a document showing the element the
     // Sequence chooses, editing the cell of the element column `column` at
     // `row`: what a data-object column asks on a double click. False when

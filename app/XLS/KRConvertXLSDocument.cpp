@@ -7,6 +7,7 @@
 #include "app/XLS/KRXLSDocument.h"
 #include "app/XLS/KRXLSSheet.h"
 #include "core/Support/QXParallelChunks.h"
+#include "platform/Compression/TextEncoding.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 
 using platform::PropertyList;
@@ -29,15 +30,6 @@ std::string dateText(double v, bool dateFrom1904) {
 
 bool holdsAnything(CellType t) { return t != CellType::Empty && t != CellType::Blank; }
 
-// Whether the cell ends a column's entries: cells without a value, and
-// texts that cannot be decoded, are trimmed from a column's end.
-bool isValueless(const platform::Spreadsheet::Sheet& sheet, int row, int column) {
-    const CellType t = sheet.cellType(row, column);
-    if (t == CellType::Empty || t == CellType::Blank) return true;
-    if (t != CellType::Text) return false;
-    const std::string* text = sheet.readText(row, column);
-    return text && !KRXLSDecodeText(*text);
-}
 
 struct HeaderRows {
     bool header = false;
@@ -78,32 +70,48 @@ HeaderRows findHeader(const platform::Spreadsheet::Sheet& sheet, KRXLSRange rows
 
 }  // namespace
 
-std::string readStringEntry(const platform::Spreadsheet::Sheet& sheet, int row, int column, bool dateFrom1904,
-                            bool isDate, const std::string& defaultText, KRXLSCellFlags& flags) {
+namespace {
+
+// The entry of one cell (none for an empty place); a text that cannot be
+// decoded, like a cell without a value, gives the default and no flags.
+std::string entryOfCell(const platform::Spreadsheet::Sheet& sheet, const platform::Spreadsheet::Sheet::Cell* cell,
+                        bool dateFrom1904, bool isDate, const std::string& defaultText, KRXLSCellFlags& flags) {
     flags = {};
-    switch (sheet.cellType(row, column)) {
+    switch (cell ? cell->type : CellType::Empty) {
     case CellType::Empty:
     case CellType::Blank:
         return defaultText;
     case CellType::Error:
         return "error";
     case CellType::Text: {
-        const std::string* text = sheet.readText(row, column);
-        auto decoded = text ? KRXLSDecodeText(*text) : std::optional<std::string>();
+        const std::string* text = sheet.textOf(*cell);
+        if (!text) return defaultText;
+        if (platform::TextEncoding::isValidUTF8(*text)) {
+            flags.isText = true;
+            return *text;
+        }
+        auto decoded = KRXLSDecodeText(*text);
         if (!decoded) return defaultText;
         flags.isText = true;
         return *decoded;
     }
     case CellType::Boolean:
         flags.isNumber = true;
-        return sheet.readBool(row, column) ? "1" : "0";
+        return cell->value != 0 ? "1" : "0";
     case CellType::Number:
         flags.isNumber = true;
-        if (!isDate) return VQNumberFormatter::convert(sheet.readNumber(row, column));
+        if (!isDate) return VQNumberFormatter::convert(cell->value);
         flags.isDate = true;
-        return dateText(sheet.readNumber(row, column), dateFrom1904);
+        return dateText(cell->value, dateFrom1904);
     }
     return defaultText;
+}
+
+}  // namespace
+
+std::string readStringEntry(const platform::Spreadsheet::Sheet& sheet, int row, int column, bool dateFrom1904,
+                            bool isDate, const std::string& defaultText, KRXLSCellFlags& flags) {
+    return entryOfCell(sheet, sheet.cell(row, column), dateFrom1904, isDate, defaultText, flags);
 }
 
 namespace {
@@ -120,14 +128,20 @@ ConvertedColumn convertColumn(const platform::Spreadsheet::Sheet& sheet, const p
     strings.reserve(size_t(std::max(0, end - header.firstData)));
     int numbers = 0, dates = 0, texts = 0;
     size_t keep = 0;
+    const std::string none;
     for (int r = header.firstData; r < end; ++r) {
         KRXLSCellFlags flags;
-        strings.push_back(
-            PropertyList::string(readStringEntry(sheet, r, c, from1904, book.isDate(sheet, r, c), "", flags)));
+        const auto* cell = sheet.cell(r, c);
+        const bool isDate = cell && book.isDateCell(*cell);
+        strings.push_back(PropertyList::string(entryOfCell(sheet, cell, from1904, isDate, none, flags)));
         numbers += flags.isNumber;
         dates += flags.isDate;
         texts += flags.isText;
-        if (!isValueless(sheet, r, c)) keep = strings.size();
+        // Cells without a value, and texts that cannot be decoded, are
+        // trimmed from a column's end.
+        const bool valueless = !cell || cell->type == CellType::Empty || cell->type == CellType::Blank ||
+                               (cell->type == CellType::Text && sheet.textOf(*cell) && !flags.isText);
+        if (!valueless) keep = strings.size();
     }
     strings.resize(keep);
     std::string name;

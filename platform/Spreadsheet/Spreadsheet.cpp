@@ -85,8 +85,12 @@ double Sheet::readNumber(int row, int column) const {
 
 const std::string* Sheet::readText(int row, int column) const {
     const Cell* c = find(row, column);
-    if (!c || c->type != CellType::Text || !texts_) return nullptr;
-    const auto index = size_t(c->value);
+    return c ? textOf(*c) : nullptr;
+}
+
+const std::string* Sheet::textOf(const Cell& c) const {
+    if (c.type != CellType::Text || !texts_) return nullptr;
+    const auto index = size_t(c.value);
     return index < texts_->size() ? &(*texts_)[index] : nullptr;
 }
 
@@ -116,6 +120,13 @@ void Sheet::addCell(int row, const Cell& cell) {
     if (row < 0 || row >= Book::kMaxRows) return;
     if (size_t(row) >= rows_.size()) rows_.resize(size_t(row) + 1);
     rows_[size_t(row)].push_back(cell);
+}
+
+void Sheet::addCells(int row, const Cell* cells, size_t count) {
+    if (row < 0 || row >= Book::kMaxRows || count == 0) return;
+    if (size_t(row) >= rows_.size()) rows_.resize(size_t(row) + 1);
+    auto& to = rows_[size_t(row)];
+    to.insert(to.end(), cells, cells + count);
 }
 
 void Sheet::setRowHeight(int row, double height) {
@@ -180,8 +191,7 @@ const std::string* Book::customNumberFormat(int id) const {
 
 bool Book::isDate(const Sheet& sheet, int row, int column) const {
     const Sheet::Cell* c = sheet.find(row, column);
-    if (!c || (c->type != CellType::Number && c->type != CellType::Boolean)) return false;
-    return c->format < dateFormats_.size() && dateFormats_[c->format];
+    return c && isDateCell(*c);
 }
 
 bool Book::isDateFormatIndex(uint32_t index) const {

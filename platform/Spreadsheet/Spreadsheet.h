@@ -76,6 +76,11 @@ public:
     int firstColumn() const { return firstColumn_; }
     int lastColumn() const { return lastColumn_; }
 
+    // The cell at a place, none for an empty one: readers of many cells
+    // look each up once.
+    const Cell* cell(int row, int column) const { return find(row, column); }
+    // The text of a text cell, none for any other.
+    const std::string* textOf(const Cell& cell) const;
     CellType cellType(int row, int column) const;
     double readNumber(int row, int column) const;          // 0 for a cell without a number
     const std::string* readText(int row, int column) const; // none unless a text cell
@@ -89,6 +94,7 @@ public:
     // ---- building (the readers) ----
     // Cells of one row come in any order; rows too.
     void addCell(int row, const Cell& cell);
+    void addCells(int row, const Cell* cells, size_t count);
     void setRowHeight(int row, double height);
     void setColumnWidth(int first, int last, double width);
     void setDefaults(double rowHeight, double columnWidth);
@@ -137,6 +143,11 @@ public:
     bool isDate(const Sheet& sheet, int row, int column) const;
     // Whether the format of that index shows a date (false for none).
     bool isDateFormatIndex(uint32_t index) const;
+    // Whether the cell is a number or boolean shown as a date (as isDate).
+    bool isDateCell(const Sheet::Cell& cell) const {
+        return (cell.type == CellType::Number || cell.type == CellType::Boolean) && cell.format < dateFormats_.size() &&
+               dateFormats_[cell.format];
+    }
 
     // ---- building (the readers) ----
     std::vector<Sheet>& sheets() { return sheets_; }

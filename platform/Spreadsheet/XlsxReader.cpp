@@ -7,6 +7,7 @@
 #include "platform/Spreadsheet/Spreadsheet.h"
 #include "platform/Spreadsheet/XlsxParts.h"
 #include "platform/Spreadsheet/XlsxSheet.h"
+#include "platform/Spreadsheet/XlsxSheetPieces.h"
 
 namespace platform::Spreadsheet {
 
@@ -180,6 +181,11 @@ std::unique_ptr<Book> read(const MemberSource& source, std::string& error) {
             error = "the sheet " + entry.name + " is missing";
             return nullptr;
         }
+        auto feed = [&](const std::function<bool(const char*, size_t)>& sink, std::string& why) {
+            return source.read(part, sink, why);
+        };
+        if (detail::parseSheetInPieces(feed, sheet, book->texts(), sharedCount, book->formats().size(), cellCount))
+            continue;
         detail::SheetHandler cells(sheet, book->texts(), sharedCount, book->formats().size(), cellCount);
         if (!parse(source, part, cells, error)) return nullptr;
     }

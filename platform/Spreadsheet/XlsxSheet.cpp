@@ -65,6 +65,11 @@ bool isoSerial(const std::string& text, double& serial) {
 
 }  // namespace
 
+void SheetRows::appendTo(Sheet& sheet) const {
+    for (const Run& run : runs) sheet.addCells(run.row, cells.data() + run.begin, run.end - run.begin);
+    for (const auto& [row, height] : heights) sheet.setRowHeight(row, height);
+}
+
 bool parseCellReference(const char* text, int& row, int& column) {
     if (!text) return false;
     const char* p = text;
@@ -106,13 +111,17 @@ void SheetHandler::start(std::string_view name, const char** attributes) {
             if (!wholeNumber(text, r) || r < 1 || r > Book::kMaxRows) return fail(std::string("bad row number ") + text);
             row_ = int(r - 1);
         } else {
+            if (requireRowNumbers_) return fail("a row without its number");
             ++row_;
             if (row_ >= Book::kMaxRows) return fail("too many rows");
         }
         nextColumn_ = 0;
         double height = 0;
         const char* ht = attribute(attributes, "ht");
-        if (ht && realNumber(ht, height)) sheet_.setRowHeight(row_, height);
+        if (ht && realNumber(ht, height)) {
+            if (rows_) rows_->heights.emplace_back(row_, height);
+            else sheet_.setRowHeight(row_, height);
+        }
     } else if (name == "c") {
         beginCell(attributes);
     } else if (inCell_) {
@@ -187,7 +196,7 @@ void SheetHandler::finishCell() {
         case Kind::InlineText:
         case Kind::FormulaText:
             c.type = CellType::Text;
-            c.value = double(texts_.size());
+            c.value = double(textBase_ + texts_.size());
             texts_.push_back(kind_ == Kind::InlineText ? std::move(inline_) : std::move(value_));
             break;
         case Kind::Boolean: {
@@ -204,7 +213,8 @@ void SheetHandler::finishCell() {
             break;
         }
     }
-    sheet_.addCell(row_, c);
+    if (rows_) rows_->addCell(row_, c);
+    else sheet_.addCell(row_, c);
 }
 
 void SheetHandler::end(std::string_view name) {

@@ -36,6 +36,9 @@ struct XmlStream::Callbacks {
         of(data).stopOnFailure();
     }
     static void XMLCALL text(void* data, const XML_Char* text, int length) { of(data).handler_.text(text, length); }
+    static void XMLCALL comment(void* data, const XML_Char*) { of(data).sawOtherMarkup_ = true; }
+    static void XMLCALL section(void* data) { of(data).sawOtherMarkup_ = true; }
+    static void XMLCALL instruction(void* data, const XML_Char*, const XML_Char*) { of(data).sawOtherMarkup_ = true; }
     static void XMLCALL doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
         of(data).handler_.fail("it declares a document type");
         of(data).stopOnFailure();
@@ -53,6 +56,14 @@ XmlStream::XmlStream(XmlHandler& handler) : parser_(XML_ParserCreate("UTF-8")), 
     XML_SetElementHandler(p, Callbacks::start, Callbacks::end);
     XML_SetCharacterDataHandler(p, Callbacks::text);
     XML_SetStartDoctypeDeclHandler(p, Callbacks::doctype);
+}
+
+void XmlStream::noteMarkupOtherThanTags() {
+    if (!parser_) return;
+    XML_Parser p = parserOf(parser_);
+    XML_SetCommentHandler(p, Callbacks::comment);
+    XML_SetStartCdataSectionHandler(p, Callbacks::section);
+    XML_SetProcessingInstructionHandler(p, Callbacks::instruction);
 }
 
 XmlStream::~XmlStream() {

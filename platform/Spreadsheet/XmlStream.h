@@ -41,12 +41,19 @@ public:
     bool feed(const char* data, size_t size, bool last);
     const std::string& error() const { return error_; }
 
+    // Notes comments, CDATA sections and processing instructions: where a
+    // document has none, every "<" starts a tag, so it can be cut at tags
+    // by looking at its bytes alone.
+    void noteMarkupOtherThanTags();
+    bool sawMarkupOtherThanTags() const { return sawOtherMarkup_; }
+
 private:
     struct Callbacks;
     void stopOnFailure();
     void* parser_;
     XmlHandler& handler_;
     std::string error_;
+    bool sawOtherMarkup_ = false;
 };
 
 }  // namespace platform::Spreadsheet::detail

@@ -5,6 +5,12 @@
 
 #include "app/DataTable/Export/KRExportProgress.h"
 #include "platform/Files/AtomicFile.h"
+#include "platform/SystemLog/SystemLog.h"
+
+namespace {
+// Bytes written by every text export since the program started.
+std::atomic<int64_t> bytesSavedByAll{0};
+}  // namespace
 
 bool DataDocumentTable_SaveContent::writeBlock(std::string_view text, int64_t lines) {
     const int64_t total = int64_t(text.size());
@@ -20,5 +26,6 @@ bool DataDocumentTable_SaveContent::writeBlock(std::string_view text, int64_t li
         linesReported = linesSoFar;
     }
     if (total == 0) progress_.updateProgressWithLines(lines, 0);
+    platform::SystemLog::write("saved " + std::to_string(bytesSavedByAll += total));
     return true;
 }

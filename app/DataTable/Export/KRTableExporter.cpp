@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <numeric>
 
@@ -92,7 +93,8 @@ bool KRTableExporter::isRunning() const {
 }
 
 void KRTableExporter::started(int64_t rowsTotal, const std::shared_ptr<Job>& job) {
-    progress_.reset(rowsTotal, clock_());
+    startedAt_ = clock_();
+    progress_.reset(rowsTotal, startedAt_);
     job_ = job;
 }
 
@@ -147,6 +149,9 @@ void KRTableExporter::updateExportTimer() {
         ok = job_->ok;
     }
     // doneWithExport: the file is in place (or discarded); the sheet ends.
+    char took[64];
+    std::snprintf(took, sizeof took, "time for export = %g ms", double(std::llround((clock_() - startedAt_) * 1000)));
+    platform::SystemLog::write(took);
     progress_.endSheet();
     if (done_) done_(ok);
 }

@@ -74,6 +74,7 @@ private:
     void finished(Job& job);
 
     Clock clock_;
+    double startedAt_ = 0;
     KRExportProgress progress_;
     std::unique_ptr<platform::OperationQueue> queue_;
     std::shared_ptr<Job> job_;

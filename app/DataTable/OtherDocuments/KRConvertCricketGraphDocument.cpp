@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <limits>
 
 #include "app/DataTable/OtherDocuments/KROtherDocumentFile.h"
 #include "platform/SystemLog/SystemLog.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 
@@ -297,6 +300,33 @@ std::optional<KRImportedColumns> KRConvertCricketGraphIII(std::string_view bytes
     }
     return result;
 }
+
+std::optional<KRImportedColumns> KRConvertCricketGraphIII_151(std::string_view bytes) {
+    // Records: 0xFF, a tag, a big-endian 32-bit length, that many bytes.
+    const uint64_t size = bytes.size();
+    const auto u = [&](uint64_t i) { return uint8_t(bytes[size_t(i)]); };
+    uint64_t at = 0;
+    while (size > 9 && at < size - 9 && u(at) == 0xFF) {
+        if (u(at + 1) == 'F') return std::nullopt;
+        const uint64_t length = uint64_t(u(at + 2)) << 24 | uint64_t(u(at + 3)) << 16 | uint64_t(u(at + 4)) << 8 | u(at + 5);
+        at += length + 6;
+    }
+    VQMessageCenter::seriousErrorMessage("Could not parse the content as a Cricket Graph III file.");
+    return std::nullopt;
+}
+
+void DisplayTheNext20Bytes(std::string_view bytes, size_t offset, std::ostream& out) {
+    char line[64];
+    std::snprintf(line, sizeof line, "offset = %zu (0x%zx)\n", offset, offset);
+    out << line << "  as bytes\n  ";
+    for (size_t i = offset; i < bytes.size() && i < offset + 50; ++i) {
+        std::snprintf(line, sizeof line, " %x", unsigned(uint8_t(bytes[i])));
+        out << line;
+    }
+    out << "\n";
+}
+
+void DisplayTheNext20Bytes(std::string_view bytes, size_t offset) { DisplayTheNext20Bytes(bytes, offset, std::cerr); }
 
 bool KRIsCricketGraphBytes(std::string_view first, uint64_t fileSize) {
     if (fileSize < 32 || first.size() < 16) return false;

@@ -10,6 +10,7 @@
 // value that would reach past its end ends the reading there, and what was
 // read so far is kept.
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,15 @@ std::optional<KRImportedColumns> KRConvertCricketGraphDocument(const std::string
 std::optional<KRImportedColumns> KRConvertCricketGraphBytes(std::string_view bytes);
 // The version III data file reader.
 std::optional<KRImportedColumns> KRConvertCricketGraphIII(std::string_view bytes);
+// The version III graph file (told by its type code, which this file
+// system does not keep): its records are walked up to the font record that
+// ends them, and nothing is taken from it; a walk that ends otherwise is
+// reported as a serious error. Always none.
+std::optional<KRImportedColumns> KRConvertCricketGraphIII_151(std::string_view bytes);
+// A diagnostic for reading such files: the offset, then up to 50 bytes
+// from it in hexadecimal (fewer at the end of the bytes).
+void DisplayTheNext20Bytes(std::string_view bytes, size_t offset, std::ostream& out);
+void DisplayTheNext20Bytes(std::string_view bytes, size_t offset);
 
 // An 80-bit extended value (16-bit sign and exponent, 64-bit significand
 // with an explicit integer bit, both big-endian) as the nearest double.

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 
 #include "app/DataTable/Columns/KRDataColumnDataObject.h"
 #include "app/DataTable/DataSource/DSElement.h"
 #include "app/DataTable/DataSource/DSObject.h"
 #include "app/DataTable/DataSource/DSObjectInstance.h"
+#include "app/DataTable/DataSource/DSServer.h"
 #include "app/DataTable/DataSource/KRDataObjectDocument.h"
+#include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/DataTable/KRDataObjectPackage.h"
+#include "platform/UI/SavePanel.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/DataTable/TableTestSupport.h"
@@ -127,4 +133,75 @@ TEST_F(DataObjects, ColumnsJoinAnObjectByNameAndKind) {
     EXPECT_EQ(std::get<std::vector<double>>(added[0].data), (std::vector<double>{1, 2}));
     EXPECT_EQ(added[1].name, "B");
     EXPECT_TRUE(std::get<std::vector<std::string>>(added[1].data).empty());
+}
+
+// The document's two saves of the selection: through a save panel into a
+// package, and into the data store; a saved object is opened, a selection
+// that cannot be saved shows nothing, and a failed or cancelled save opens nothing.
+TEST_F(DataObjects, TheSavedSelectionIsOpenedWhereverItWasSaved) {
+    std::vector<std::string> opened;
+    KRColumnGroupMenus::setDataObjectOpener([&](const std::string& p) -> KRDataObjectDocument* {
+        opened.push_back(p);
+        return nullptr;
+    });
+    numbers("n", {"1", "2"});
+    texts("t", {"x", "y"});
+    texts("", {"z"});
+
+    table().selectColumnNumbers({0});
+    table().createDataObject();
+    EXPECT_FALSE(platform::SavePanel::shownSheet());
+    EXPECT_FALSE(table().createDataObjectInStore());
+
+    table().selectColumnNumbers({0, 1, 2});
+    table().createDataObject();
+    auto panel = platform::SavePanel::shownSheet();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->allowedFileTypes(), std::vector<std::string>{"dobject"});
+    panel->userCancels();
+    EXPECT_TRUE(opened.empty());
+    table().createDataObject();
+    platform::SavePanel::shownSheet()->userChooses(path("chosen"));
+    ASSERT_EQ(opened, std::vector<std::string>{path("chosen.dobject")});
+    auto chosen = KRDataObjectPackage::read(KRDataObjectPackage::fetchFromFolder(path("chosen.dobject")));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->structure.size(), 2u);
+
+    // The store of a home of the test's own.
+    struct OwnHome {
+        explicit OwnHome(const std::string& dir) : old(std::getenv("HOME") ? std::getenv("HOME") : "") {
+            ::setenv("HOME", dir.c_str(), 1);
+            DSServer::sharedServer().resetForTesting();
+        }
+        ~OwnHome() {
+            ::setenv("HOME", old.c_str(), 1);
+            DSServer::sharedServer().resetForTesting();
+        }
+        std::string old;
+    } home(folder.string());
+    std::filesystem::create_directories(DSServer::objectsFolder());
+    std::filesystem::create_directories(DSServer::elementsFolder());
+    const std::optional<std::string> place = table().createDataObjectInStore();
+    ASSERT_TRUE(place) << ::testing::PrintToString(app_test::messages());
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened.back(), *place);
+    EXPECT_EQ(place->rfind(DSServer::objectsFolder() + "/", 0), 0u) << *place;
+    DSServer::sharedServer().resetForTesting();
+    auto stored = DSServer::sharedServer().objectWithURL(*place);
+    ASSERT_TRUE(stored);
+    ASSERT_TRUE(stored->latestVersion());
+    ASSERT_TRUE(stored->latestVersion()->elementNumber(0));
+    EXPECT_EQ(stored->latestVersion()->elementNumber(0)->columnNames(), (std::vector<std::string>{"n", "t"}));
+
+    // A column without a name cannot be stored: the save says so and nothing opens.
+    table().selectColumnNumbers({1, 3});
+    EXPECT_FALSE(table().createDataObjectInStore());
+    const auto said = app_test::messages();
+    EXPECT_NE(std::find(said.begin(), said.end(), "Column names need to be non-empty."), said.end());
+    // Nor does a package that could not be written.
+    table().selectColumnNumbers({1, 2});
+    std::ofstream(path("plain")) << "a file";
+    EXPECT_FALSE(table().createDataObjectPanelDidEnd(platform::SavePanel::kOK, path("plain/x.dobject")));
+    EXPECT_EQ(opened.size(), 2u);
+    KRColumnGroupMenus::setDataObjectOpener(nullptr);
 }

@@ -47,6 +47,13 @@ bool DataDocument::exportData() {
 bool DataDocument::performMenuAction(platform::MenuItem& item) {
     const std::string& action = item.action();
     if (action == "exportData:") return validateMenuItem(item).value_or(true) && exportData();
+    if (action == "createDataObject:" || action == "createDataObjectInStore:") {
+        DataDocumentTable& table = document_.dataTable();
+        if (!table.canSaveSelectionInDataObject()) return false;
+        if (action == "createDataObject:") table.createDataObject();
+        else table.createDataObjectInStore();
+        return true;
+    }
     if (action == "importFile:" || action == "importFilePortion:" || action == "importSpecial:" ||
         action == "importExcelSheet:")
         return validateMenuItem(item).value_or(true) && performImportAction(action);

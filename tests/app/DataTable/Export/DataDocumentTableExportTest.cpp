@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cmath>
 
 #include "app/DataTable/Columns/KRDataColumnDivider.h"
 #include "app/DataTable/Export/KRColumnTextForm.h"
 #include "app/DataTable/Export/KRTableExporter.h"
+#include "platform/SystemLog/SystemLog.h"
 #include "tests/app/DataTable/Export/ExportTestSupport.h"
 
 using export_test::ExportFixture;
@@ -70,8 +72,24 @@ TEST_F(Export, ManyBlocksReachTheFileInRowOrder) {
     }
     auto a = values("a", v);
     auto b = values("b", w);
+    // Each block written logs the bytes all text exports have written so far.
+    auto savedLines = [] {
+        std::vector<int64_t> saved;
+        for (const std::string& line : platform::SystemLog::recentLines())
+            if (line.rfind("saved ", 0) == 0) saved.push_back(std::stoll(line.substr(6)));
+        return saved;
+    };
+    const std::vector<int64_t> before = savedLines();
     ASSERT_TRUE(exportAndWait({a.get(), b.get()}, std::nullopt, path("big.txt")));
     const std::string written = contents(path("big.txt"));
+    const std::vector<int64_t> after = savedLines();
+    ASSERT_GE(after.size(), before.size() + 3);
+    EXPECT_EQ(after.back() - (before.empty() ? 0 : before.back()), int64_t(written.size()));
+    EXPECT_TRUE(std::is_sorted(after.end() - 3, after.end()));
+    table().exporter().updateExportTimer();
+    const std::string last = platform::SystemLog::recentLines().back();
+    EXPECT_EQ(last.rfind("time for export = ", 0), 0u) << last;
+    EXPECT_EQ(last.substr(last.size() - 3), " ms");
     EXPECT_EQ(written, KRColumnTextForm::stringFormForColumns({a.get(), b.get()}, std::nullopt));
     KRExportProgress& progress = table().exporter().progress();
     EXPECT_EQ(progress.rowsSaved(), 300001);

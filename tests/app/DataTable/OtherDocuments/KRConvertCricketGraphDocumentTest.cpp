@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 
 #include "app/DataTable/OtherDocuments/KRConvertCricketGraphDocument.h"
 #include "app/DataTable/OtherDocuments/KROtherDocumentFile.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "tests/app/DataTable/OtherDocuments/OtherDocumentsTestSupport.h"
 
 using other_documents_test::Folder;
@@ -174,4 +177,58 @@ TEST(CricketGraph, FirstBytesTellTheForms) {
     // No 0xFF 0xFF and "Column": a version III file gives nothing.
     EXPECT_FALSE(KRConvertCricketGraphBytes(iii));
     EXPECT_FALSE(KRConvertCricketGraphBytes(plain));
+}
+
+// The graph file's records are walked to the font record; nothing is read
+// from it, and a walk that ends any other way is reported.
+TEST(CricketGraphIII, TheGraphFileWalkEndsAtItsFontRecordAndTakesNothing) {
+    auto record = [](char tag, const std::string& body) {
+        const auto n = uint32_t(body.size());
+        return std::string{char(0xFF), tag, char(n >> 24), char(n >> 16 & 0xFF), char(n >> 8 & 0xFF), char(n & 0xFF)} +
+               body;
+    };
+    const std::string tail(12, '\0');
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool reported;
+    } cases[] = {
+        {"records up to the font record", record('A', "abc") + record('W', std::string(300, 'w')) + record('F', "") + tail,
+         false},
+        {"a record that is no record", record('A', "abc") + "x" + tail, true},
+        {"a length past the end", record('A', "abc") + std::string{char(0xFF), 'B', char(0xFF), char(0xFF), char(0xFF),
+                                                                   char(0xFF)} + tail,
+         true},
+        {"the font record too near the end", record('A', "abc") + record('F', ""), true},
+        {"no bytes", "", true},
+    };
+    const std::string reason = "Could not parse the content as a Cricket Graph III file.";
+    auto reports = [&] {
+        int n = 0;
+        for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+            n += m.shortDescription() == reason;
+        return n;
+    };
+    for (const auto& c : cases) {
+        const int before = reports();
+        EXPECT_FALSE(KRConvertCricketGraphIII_151(c.bytes)) << c.what;
+        EXPECT_EQ(reports() > before, c.reported) << c.what;
+    }
+}
+
+TEST(CricketGraphIII, TheByteDiagnosticShowsTheOffsetAndTheBytesThatExist) {
+    std::string bytes;
+    for (int i = 0; i < 70; ++i) bytes.push_back(char(i * 3));
+    std::ostringstream out;
+    DisplayTheNext20Bytes(bytes, 17, out);
+    std::string expected = "offset = 17 (0x11)\n  as bytes\n  ";
+    char hex[8];
+    for (int i = 17; i < 67; ++i) {
+        std::snprintf(hex, sizeof hex, " %x", unsigned(uint8_t(i * 3)));
+        expected += hex;
+    }
+    EXPECT_EQ(out.str(), expected + "\n");
+    std::ostringstream nearEnd;
+    DisplayTheNext20Bytes(bytes, 68, nearEnd);
+    EXPECT_EQ(nearEnd.str(), "offset = 68 (0x44)\n  as bytes\n   cc cf\n");
 }

@@ -301,6 +301,20 @@ TEST(OpenedWindow, TheImportAndExportItemsOpenTheirPanelsOnTheWindow) {
     std::ifstream in(out.string() + ".csv");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "x\n1\n2\n");
     std::filesystem::remove(out.string() + ".csv");
+
+    // Saving the selection as a data object: a package save panel on the
+    // window, none while only the row numbers are selected.
+    auto objectItem = platform::MenuItem::createWithAction("Save as Data Object", nullptr, "createDataObject:");
+    doc->dataTable().selectColumnNumbers({0});
+    EXPECT_FALSE(window.performMenuAction(*objectItem));
+    EXPECT_FALSE(platform::SavePanel::shownSheet());
+    doc->dataTable().selectColumnNumbers({1});
+    ASSERT_TRUE(window.performMenuAction(*objectItem));
+    auto objectPanel = platform::SavePanel::shownSheet();
+    ASSERT_TRUE(objectPanel);
+    EXPECT_EQ(objectPanel->sheetWindow(), doc->window());
+    EXPECT_EQ(objectPanel->allowedFileTypes(), std::vector<std::string>{"dobject"});
+    objectPanel->userCancels();
     doc.reset();
     platform::RunLoop::main().drain();
 }
