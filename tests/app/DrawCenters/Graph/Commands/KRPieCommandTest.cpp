@@ -26,6 +26,9 @@
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_pie_command_test_file {
+
 namespace {
 
 using bars_test::all;
@@ -455,3 +458,5 @@ TEST_F(Pie, TheSettingsAndClickOptionViews) {
 }
 
 }  // namespace
+
+}  // namespace kr_pie_command_test_file

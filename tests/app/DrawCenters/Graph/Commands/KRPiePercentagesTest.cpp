@@ -12,6 +12,9 @@
 #include "app/DrawCenters/Graph/Commands/KRPiePercentages.h"
 #include "tests/support/TestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_pie_percentages_test_file {
+
 namespace {
 
 // Exact rational arithmetic in Python: floor, remainders sorted, tied
@@ -94,3 +97,5 @@ TEST(PiePercentages, ASumOfZeroOrHugeQuotientsDistributeNothing) {
 }
 
 }  // namespace
+
+}  // namespace kr_pie_percentages_test_file

@@ -22,6 +22,9 @@
 #include "tests/app/DrawCenters/Graph/Commands/KRPivotCommandFixture.h"
 #include "tests/app/DrawCenters/Graph/DrawingNodesTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_pivot_command_bars_test_file {
+
 namespace {
 
 using namespace pivot_test;
@@ -346,3 +349,5 @@ TEST_F(PivotBars, UndoOfAPaletteRestoresEveryColourInOneStep) {
 }
 
 }  // namespace
+
+}  // namespace kr_pivot_command_bars_test_file

@@ -15,6 +15,9 @@
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPivotCommandFixture.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_pivot_command_clicks_test_file {
+
 namespace {
 
 using namespace pivot_test;
@@ -239,3 +242,5 @@ TEST_F(PivotClicks, TurningTheClickActionOnShowsItsOptionsAtTheRowsIndicator) {
 }
 
 }  // namespace
+
+}  // namespace kr_pivot_command_clicks_test_file

@@ -4,6 +4,9 @@
 
 #include "tests/app/DrawCenters/Graph/Commands/KRPivotCommandFixture.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_pivot_command_panel_test_file {
+
 using pivot_test::PivotFixture;
 using Strings = std::vector<std::string>;
 
@@ -73,3 +76,5 @@ TEST_F(PivotFixture, PanelTableStopsAtFiveHundredDataColumns) {
     EXPECT_EQ(panel.lineAfterColumns, std::optional<int64_t>(500));
     EXPECT_EQ(panel.information, "2 rows and 620 columns, total of 620 rows from table");
 }
+
+}  // namespace kr_pivot_command_panel_test_file

@@ -18,6 +18,9 @@
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPivotCommandFixture.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_pivot_command_result_test_file {
+
 namespace {
 
 using namespace pivot_test;
@@ -253,3 +256,5 @@ TEST_F(PivotResult, HoverTextsAndTheRowsBehindACell) {
 }
 
 }  // namespace
+
+}  // namespace kr_pivot_command_result_test_file

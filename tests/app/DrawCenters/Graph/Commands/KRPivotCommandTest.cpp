@@ -5,6 +5,9 @@
 
 #include "tests/app/DrawCenters/Graph/Commands/KRPivotCommandFixture.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_pivot_command_test_file {
+
 using pivot_test::PivotFixture;
 using pivot_test::values;
 using Strings = std::vector<std::string>;
@@ -426,3 +429,5 @@ TEST_F(PivotFixture, AddedForTheSelectedColumns) {
     EXPECT_TRUE(two->columnsColumn().nothingSelected());
     EXPECT_EQ(two->valuesColumn().locationOfSelectedColumn(), score);
 }
+
+}  // namespace kr_pivot_command_test_file

@@ -11,6 +11,9 @@
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_pivot_geometry_test_file {
+
 namespace {
 
 using Point = std::pair<double, double>;
@@ -234,3 +237,5 @@ TEST(PivotGeometry, LogarithmicCategoryAxisPlacesCategoryCAtTenToTheC) {
 }
 
 }  // namespace
+
+}  // namespace kr_pivot_geometry_test_file
