@@ -64,23 +64,27 @@ std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromLinesOfP
     std::atomic<bool> refused{false};
     QXRunChunks(pieces, pieces, [&](int64_t c, int64_t, int) {
         int64_t row = firstRow[size_t(c)];
-        const int64_t end = cut[size_t(c) + 1];
-        for (int64_t at = cut[size_t(c)]; at < end;) {
-            const char* start = text + at;
+        const int64_t begin = cut[size_t(c)], end = cut[size_t(c) + 1];
+        // The piece's bytes as they are; each line feed becomes the text's NUL below.
+        std::memcpy(out + begin, text + begin, size_t(end - begin));
+        const char* const pieceEnd = text + end;
+        for (const char* start = text + begin; start < pieceEnd;) {
             // Every piece ends with a line feed: the block's last byte is one.
-            const char* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(end - at)));
             double x;
-            if (lf == start || !onlyPlainNumberCharacters(start, lf) || !KRReadWholeNumber(start, lf, x)) {
-                refused.store(true, std::memory_order_relaxed);
-                return;
+            const char* lf = KRReadShortDecimal(start, pieceEnd, x);
+            if (!lf || *lf != '\n') {
+                lf = static_cast<const char*>(std::memchr(start, '\n', size_t(pieceEnd - start)));
+                if (lf == start || !onlyPlainNumberCharacters(start, lf) || !KRReadWholeNumber(start, lf, x)) {
+                    refused.store(true, std::memory_order_relaxed);
+                    return;
+                }
             }
-            std::memcpy(out + at, start, size_t(lf - start));
             out[lf - text] = 0;
-            o[row] = int32_t(at);
+            o[row] = int32_t(start - text);
             v[row] = x;
             m[row] = 1;
             ++row;
-            at = lf - text + 1;
+            start = lf + 1;
             if ((row & 0xFFFF) == 0 && refused.load(std::memory_order_relaxed)) return;
         }
     });
