@@ -27,6 +27,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -98,7 +99,8 @@ public:
     // ---- the engine's thread ----
     // Bytes received: buffered, then read (newDataAvailable). Any thread
     // that is the engine's, or a test's.
-    void newDataAvailable(const Bytes& bytes);
+    void newDataAvailable(const Bytes& bytes) { receiveBytes(bytes); }
+    void receiveBytes(std::string_view bytes);
     void checkAndExecute();
     bool readAndExecute();
     // Runs on the engine's thread and waits (the connector's waitUntilDone).

@@ -65,9 +65,12 @@ std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromLinesOfP
     QXRunChunks(pieces, pieces, [&](int64_t c, int64_t, int) {
         int64_t row = firstRow[size_t(c)];
         const int64_t begin = cut[size_t(c)], end = cut[size_t(c) + 1];
-        // The piece's bytes as they are; each line feed becomes the text's NUL below.
-        std::memcpy(out + begin, text + begin, size_t(end - begin));
+        // The piece's bytes go over as they are, a window at a time just ahead
+        // of the reading (so that they are still in the cache when each line
+        // feed becomes its text's NUL).
+        constexpr int64_t kWindow = int64_t(1) << 16;
         const char* const pieceEnd = text + end;
+        const char* copied = text + begin;
         for (const char* start = text + begin; start < pieceEnd;) {
             // Every piece ends with a line feed: the block's last byte is one.
             double x;
@@ -78,6 +81,11 @@ std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromLinesOfP
                     refused.store(true, std::memory_order_relaxed);
                     return;
                 }
+            }
+            while (copied <= lf) {
+                const int64_t n = std::min<int64_t>(kWindow, pieceEnd - copied);
+                std::memcpy(out + (copied - text), copied, size_t(n));
+                copied += n;
             }
             out[lf - text] = 0;
             o[row] = int32_t(start - text);

@@ -1,8 +1,11 @@
 #include "app/Streaming/Reader/KRStreamingReader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/Formatters/PlatformText.h"
+#include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -256,6 +259,23 @@ bool KRStreamingReader::queueBlockPart(KRStreamingQueue& queue, bool last) {
     return true;
 }
 
+// A block of many megabytes would otherwise be copied each time the string
+// doubles, each copy into freshly zeroed pages: past a megabyte the room for
+// the largest block allowed is set aside at once. Only the pages written are
+// ever backed; where the system will not set so much aside, it grows as usual.
+void KRStreamingReader::growBlockFor(size_t more) {
+    constexpr size_t kLarge = size_t(1) << 20;
+    const size_t wanted = block_.size() + more;
+    // Streamed parts are handed on as they come and stay small.
+    if (dataIsStreamed_ || wanted <= block_.capacity() || wanted < kLarge || block_.capacity() >= limits_.maxBlockBytes)
+        return;
+    try {
+        block_.reserve(std::max(wanted, limits_.maxBlockBytes));
+        VQAdviseLargeBlock(block_.data(), block_.capacity());
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 KRStreamingReader::Step KRStreamingReader::readBlock(KRStreamingQueue& queue) {
     const char* data = content_.data();
     const size_t end = content_.size();
@@ -286,6 +306,7 @@ KRStreamingReader::Step KRStreamingReader::readBlock(KRStreamingQueue& queue) {
                               " bytes was dropped.");
             refused = true;
         } else {
+            growBlockFor(lines);
             block_.append(data + start_, lines);
         }
     }

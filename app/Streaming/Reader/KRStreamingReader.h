@@ -68,6 +68,7 @@ private:
     Step readCommandLine(KRStreamingQueue& queue);
     Step readBlock(KRStreamingQueue& queue);
     void openBlock(bool overwrite, std::string columns, std::optional<std::string> raw);
+    void growBlockFor(size_t more);
     void closeBlock();
     // Queues the block's collected lines as an entry (merging streamed appends).
     bool queueBlockPart(KRStreamingQueue& queue, bool last);
