@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
@@ -13,6 +14,10 @@
 #include "core/Support/QXParallelChunks.h"
 
 namespace {
+
+using Bytes = krcol::Bytes;
+using Offsets = krcol::Offsets;
+using Numbers = krcol::Numbers;
 
 bool isPlainNumberCharacter(char c) {
     return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
@@ -36,14 +41,17 @@ std::vector<int64_t> pieceStarts(const char* text, int64_t size, int pieces) {
     return cut;
 }
 
-}  // namespace
+// The lines of [text, text + size) read into offsets, numbers and mask on
+// every processor; `out`, when given, receives the bytes with each line
+// feed turned into its text's NUL. None when a line is refused.
+struct ReadLines {
+    Offsets offsets;
+    Numbers numbers;
+    Bytes plain;
+    int64_t rows = 0;
+};
 
-std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromLinesOfPlainNumbers(std::string_view lines,
-                                                                                          KRDocumentLink* document) {
-    const int64_t size = int64_t(lines.size());
-    // The offsets into the text stream are 32-bit.
-    if (size == 0 || lines.back() != '\n' || size >= INT32_MAX) return nullptr;
-    const char* text = lines.data();
+std::optional<ReadLines> readLines(const char* text, int64_t size, char* out) {
     const int pieces = QXChunkCountFor(size, int64_t(1) << 20);
     const std::vector<int64_t> cut = pieceStarts(text, size, pieces);
     std::vector<int64_t> firstRow(size_t(pieces) + 1, 0);
@@ -51,16 +59,11 @@ std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromLinesOfP
         firstRow[size_t(c) + 1] = std::count(text + cut[size_t(c)], text + cut[size_t(c) + 1], '\n');
     });
     for (size_t c = 1; c < firstRow.size(); ++c) firstRow[c] += firstRow[c - 1];
-    const int64_t rows = firstRow.back();
-
-    Bytes bytes = krcol::makeBytes(size);
-    Offsets offsets = krcol::makeOffsets(rows + 1);
-    Numbers numbers = krcol::makeNumbers(rows);
-    Bytes plain = krcol::makeBytes(rows);
-    char* out = bytes->mutableCharPointer();
-    int32_t* o = offsets->mutableIntPointer();
-    double* v = numbers->mutableDoublePointer();
-    char* m = plain->mutableCharPointer();
+    ReadLines read{krcol::makeOffsets(firstRow.back() + 1), krcol::makeNumbers(firstRow.back()),
+                   krcol::makeBytes(firstRow.back()), firstRow.back()};
+    int32_t* o = read.offsets->mutableIntPointer();
+    double* v = read.numbers->mutableDoublePointer();
+    char* m = read.plain->mutableCharPointer();
     std::atomic<bool> refused{false};
     QXRunChunks(pieces, pieces, [&](int64_t c, int64_t, int) {
         int64_t row = firstRow[size_t(c)];
@@ -82,12 +85,14 @@ std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromLinesOfP
                     return;
                 }
             }
-            while (copied <= lf) {
-                const int64_t n = std::min<int64_t>(kWindow, pieceEnd - copied);
-                std::memcpy(out + (copied - text), copied, size_t(n));
-                copied += n;
+            if (out) {
+                while (copied <= lf) {
+                    const int64_t n = std::min<int64_t>(kWindow, pieceEnd - copied);
+                    std::memcpy(out + (copied - text), copied, size_t(n));
+                    copied += n;
+                }
+                out[lf - text] = 0;
             }
-            out[lf - text] = 0;
             o[row] = int32_t(start - text);
             v[row] = x;
             m[row] = 1;
@@ -96,9 +101,41 @@ std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromLinesOfP
             if ((row & 0xFFFF) == 0 && refused.load(std::memory_order_relaxed)) return;
         }
     });
-    if (refused.load()) return nullptr;
-    o[rows] = int32_t(size);
+    if (refused.load()) return std::nullopt;
+    o[read.rows] = int32_t(size);
+    return read;
+}
+
+// The offsets into the text stream are 32-bit.
+bool fitsAStream(const char* text, int64_t size) { return size > 0 && text[size - 1] == '\n' && size < INT32_MAX; }
+
+}  // namespace
+
+std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromLinesOfPlainNumbers(std::string_view lines,
+                                                                                          KRDocumentLink* document) {
+    const int64_t size = int64_t(lines.size());
+    if (!fitsAStream(lines.data(), size)) return nullptr;
+    Bytes bytes = krcol::makeBytes(size);
+    std::optional<ReadLines> read = readLines(lines.data(), size, bytes->mutableCharPointer());
+    if (!read) return nullptr;
     auto column = create<KRDataColumnSpecified>(document);
-    column->replaceDataWithUTF8OffsetsAndNumbers(bytes, offsets, numbers, plain, true);
+    column->replaceDataWithUTF8OffsetsAndNumbers(bytes, read->offsets, read->numbers, read->plain, true);
+    return column;
+}
+
+std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromLinesOfPlainNumbers(const Bytes& lines,
+                                                                                          KRDocumentLink* document) {
+    const int64_t size = krcol::lengthOf(lines);
+    if (!lines || !lines->isMutable() || !fitsAStream(lines->constCharPointer(), size)) return nullptr;
+    char* text = lines->mutableCharPointer();
+    std::optional<ReadLines> read = readLines(text, size, nullptr);
+    if (!read) return nullptr;
+    // Only now that every line was taken: the line feeds become the NULs.
+    const int32_t* o = read->offsets->constIntPointer();
+    QXRunChunks(read->rows, QXChunkCountFor(read->rows, int64_t(1) << 18), [&](int64_t begin, int64_t end, int) {
+        for (int64_t r = begin; r < end; ++r) text[o[r + 1] - 1] = 0;
+    });
+    auto column = create<KRDataColumnSpecified>(document);
+    column->replaceDataWithUTF8OffsetsAndNumbers(lines, read->offsets, read->numbers, read->plain, true);
     return column;
 }

@@ -58,6 +58,11 @@ public:
     // else, so that such text takes the general route of texts.
     static std::shared_ptr<KRDataColumnSpecified> createFromLinesOfPlainNumbers(std::string_view lines,
                                                                                 KRDocumentLink* document);
+    // The same from lines in a mutable array of their own, which becomes the
+    // column's text stream (each line feed its text's NUL): nothing is
+    // copied. Refused lines leave the array as it was.
+    static std::shared_ptr<KRDataColumnSpecified> createFromLinesOfPlainNumbers(const Bytes& lines,
+                                                                                KRDocumentLink* document);
     static std::shared_ptr<KRDataColumnSpecified> createFromFileData(const std::string& package,
                                                                      const platform::PropertyList& data,
                                                                      KRDocumentLink* document);

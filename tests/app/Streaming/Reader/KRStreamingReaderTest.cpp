@@ -138,7 +138,8 @@ TEST(StreamingReader, BlocksOfMegabytesAreKeptWholeUpToTheirBound) {
     const std::string stream = "append x\n" + lines + "*end*\nappend x\n" + lines + lines + "*end*\necho after\n";
     for (size_t at = 0; at < stream.size(); at += 65521) r.feed(stream.substr(at, 65521));
     ASSERT_EQ(r.commands(), (std::vector<std::string>{"append", "refused", "echo"}));
-    EXPECT_TRUE(r.queue[0].data == lines);
+    EXPECT_FALSE(r.queue[0].data);  // in a buffer of its own
+    EXPECT_TRUE(KRStreamingBlockText(r.queue[0]) == std::string_view(lines));
     EXPECT_EQ(r.queue[1].what, "error: A data block larger than 5242880 bytes was dropped.");
     EXPECT_EQ(r.queue[2].what, "after");
     EXPECT_EQ(r.reader.blockBytes(), 0u);
