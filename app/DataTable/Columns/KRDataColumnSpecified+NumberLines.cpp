@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -27,6 +28,23 @@ bool onlyPlainNumberCharacters(const char* p, const char* end) {
     for (; p < end; ++p)
         if (!isPlainNumberCharacter(*p)) return false;
     return true;
+}
+
+// The line feeds in [p, end), eight bytes at a time: a byte of the word
+// XOR'ed with line feeds is zero where one was, and the high bit of each
+// byte of `zero` is set exactly for those.
+int64_t countLineFeeds(const char* p, const char* end) {
+    constexpr uint64_t kFeeds = 0x0A0A0A0A0A0A0A0AULL, kLow = 0x7F7F7F7F7F7F7F7FULL;
+    int64_t count = 0;
+    for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const uint64_t x = word ^ kFeeds;
+        const uint64_t zero = ~(((x & kLow) + kLow) | x | kLow);
+        count += __builtin_popcountll(zero);
+    }
+    for (; p < end; ++p) count += *p == '\n';
+    return count;
 }
 
 // Where each piece starts: at the start of a line, about size / pieces apart.
@@ -56,7 +74,7 @@ std::optional<ReadLines> readLines(const char* text, int64_t size, char* out) {
     const std::vector<int64_t> cut = pieceStarts(text, size, pieces);
     std::vector<int64_t> firstRow(size_t(pieces) + 1, 0);
     QXRunChunks(pieces, pieces, [&](int64_t c, int64_t, int) {
-        firstRow[size_t(c) + 1] = std::count(text + cut[size_t(c)], text + cut[size_t(c) + 1], '\n');
+        firstRow[size_t(c) + 1] = countLineFeeds(text + cut[size_t(c)], text + cut[size_t(c) + 1]);
     });
     for (size_t c = 1; c < firstRow.size(); ++c) firstRow[c] += firstRow[c - 1];
     ReadLines read{krcol::makeOffsets(firstRow.back() + 1), krcol::makeNumbers(firstRow.back()),
