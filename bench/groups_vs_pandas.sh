@@ -3,11 +3,11 @@
 # date column each) into one combined group with a "Name" column, against
 # pandas concatenating the same two frames (float64, str, datetime64) in the
 # same run, with a "Name" column of the parts' names as well. Both sides
-# start from their columns in memory with their values ready; the combined
-# columns' values are read once after the append (ours: numbers and dates
-# parsed from the combined texts). Each side is timed on all processors and on
-# two (taskset -c 0,1); each reports its first run in a fresh process and the
-# median of 5.
+# start from their columns in memory with their values ready (ours as packed
+# text streams, as a document opened from its file holds them); the combined
+# columns' values are read once after the append. Each side is timed on all
+# processors and on two (taskset -c 0,1); each reports its first run in a
+# fresh process and the median of 5.
 #   bench/groups_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
