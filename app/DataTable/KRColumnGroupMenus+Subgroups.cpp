@@ -189,7 +189,10 @@ std::pair<Numbers, Bytes> joinedNumbers(const Record& record,
     char* m = mask->mutableCharPointer();
     int64_t row = 0;
     for (const Piece& piece : record.pieces) {
-        const auto own = of(*piece.column);
+        auto own = of(*piece.column);
+        // Arrays shorter than the member's rows are not trusted either.
+        if (own && (krcol::lengthOf(own->first) < piece.rows || krcol::lengthOf(own->second) < piece.rows))
+            own.reset();
         if (!own) *missing = true;
         const double* from = own ? krcol::doubles(own->first) : nullptr;
         const char* valid = own ? krcol::chars(own->second) : nullptr;
