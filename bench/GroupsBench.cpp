@@ -1,6 +1,7 @@
 // "Append subgroups" of a group holding two subgroups of 5 million rows each
-// (a number, a text and a date column): the combined group with its "Name"
-// column is made and put in the table. The combined columns are removed
+// (a number, a text and a date column, held as packed text streams with
+// their values read, as after opening a document): the combined group with
+// its "Name" column is made and put in the table. The combined columns are removed
 // again between runs (not timed).
 //
 //   bench_groups --write <folder>   writes the subgroups' cells as two CSV files and exits
@@ -71,7 +72,10 @@ struct Fixture {
             d->setName("d");
             for (const auto& col : std::vector<std::shared_ptr<AmbrelColumn>>{x, name, d}) {
                 t.addDataColumnAtLocation(col, t.numberOfColumns());
-                col->numberVersion();  // the subgroups' own values are ready, as in a document in use
+                // The subgroups as a document opened from its file holds them: the
+                // cells as packed text streams, their own values read.
+                col->utf8Bytes();
+                col->numberVersion();
             }
             t.addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(&doc), t.numberOfColumns());
         }

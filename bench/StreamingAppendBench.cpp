@@ -42,16 +42,24 @@ void writeFile(const char* path) {
     std::fclose(f);
 }
 
-// One stream into a fresh engine and document; the rows the column ends with.
-int64_t streamOnce() {
+// One stream into a fresh engine and document: the rows the column ends
+// with, and the time from the first byte written until the append ran
+// (making the engine and the document, and closing them, left out).
+struct Run {
+    int64_t rows = -1;
+    double ms = 0;
+};
+
+Run streamOnce() {
     auto engine = KRStreamingCommunication::create(KRStreamingCommunication::kStandardInName);
     engine->newDataAvailable("new file\nnew data column x\n");
     platform::RunLoop::main().drain();
     engine->emptyQueNow();
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return -1;
+    if (::pipe(pipeFds) != 0) return {};
     engine->start();
     engine->connectToInput(pipeFds[0]);
+    const auto start = std::chrono::steady_clock::now();
     std::thread writer([fd = pipeFds[1]] {
         const std::string head = "append x\n", tail = "*end*\n";
         for (const std::string* part : std::initializer_list<const std::string*>{&head, &gLines, &tail}) {
@@ -66,6 +74,7 @@ int64_t streamOnce() {
     // The main thread turns, as the application's does, until the append ran.
     while (engine->listOfCommandsAndResults().size() < 3)
         platform::RunLoop::main().runOnce(std::chrono::milliseconds(50));
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     writer.join();
     AmbrelDocument* document = engine->currentFile();
     AmbrelColumn* column = document ? KRStreamingCommunication::columnWithNameInTable("x", document->dataTable())
@@ -76,13 +85,17 @@ int64_t streamOnce() {
     for (AmbrelDocument* d : MBDocumentController::sharedDocumentController().documents())
         MBDocumentController::sharedDocumentController().closeDocument(d);
     platform::RunLoop::main().drain();
-    return rows;
+    return {rows, ms};
 }
 
 void BM_StreamAppend(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(streamOnce());
+    for (auto _ : state) {
+        const Run run = streamOnce();
+        if (run.rows != kLines) state.SkipWithError("the column lacks rows");
+        state.SetIterationTime(run.ms / 1e3);
+    }
 }
-BENCHMARK(BM_StreamAppend)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
+BENCHMARK(BM_StreamAppend)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseManualTime();
 
 bool readLines(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -100,11 +113,9 @@ int main(int argc, char** argv) {
     VQAmbrelApp::registerKinds();
     if (argc == 3 && std::strcmp(argv[1], "--once") == 0) {
         if (!readLines(argv[2])) return 2;
-        const auto start = std::chrono::steady_clock::now();
-        const int64_t rows = streamOnce();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%.1f %lld\n", ms, static_cast<long long>(rows));
-        return rows == kLines ? 0 : 1;
+        const Run run = streamOnce();
+        std::printf("%.1f %lld\n", run.ms, static_cast<long long>(run.rows));
+        return run.rows == kLines ? 0 : 1;
     }
     if (argc < 2 || !readLines(argv[1])) return 2;
     int rest = argc - 1;

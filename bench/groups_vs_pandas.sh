@@ -3,19 +3,19 @@
 # date column each) into one combined group with a "Name" column, against
 # pandas concatenating the same two frames (float64, str, datetime64) in the
 # same run, with a "Name" column of the parts' names as well. Both sides
-# start from their columns in memory with their values ready; the combined
-# columns' values are read once after the append (ours: numbers and dates
-# parsed from the combined texts). Each side is timed on all processors and on
-# two (taskset -c 0,1); each reports its first run in a fresh process and the
-# median of 5.
+# start from their columns in memory with their values ready (ours as packed
+# text streams, as a document opened from its file holds them); the combined
+# columns' values are read once after the append. Each side is timed on all
+# processors and on two (taskset -c 0,1); each reports its first run in a
+# fresh process and the median of 5.
 #   bench/groups_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
-build=${AMBREL_BENCH_BUILD:-build-bench-release}
+build=${AMBREL_BENCH_BUILD:-build-bench}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-  -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+# A Release build with the flags of the test build (an existing folder keeps its other options).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON >/dev/null
 cmake --build "$build" -j 4 --target bench_groups >/dev/null
 
 data=$(mktemp -d)

@@ -14,7 +14,8 @@ cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON >/dev/null
+# A Release build with the flags of the test build (an existing folder keeps its other options).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON >/dev/null
 cmake --build "$build" -j 4 --target bench_streaming >/dev/null
 
 data=$(mktemp -d)

@@ -1,8 +1,12 @@
 // Subgroups of one structure combined into one group, and the number
 // columns of a group normalised or scaled into a new subgroup.
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 #include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
@@ -12,6 +16,7 @@
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/KRColumnGroupMenus.h"
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -19,6 +24,9 @@ namespace {
 using Strings = AmbrelColumn::Strings;
 using Bytes = AmbrelColumn::Bytes;
 using Offsets = AmbrelColumn::Offsets;
+using Numbers = AmbrelColumn::Numbers;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 bool isDataType(const std::string& type) { return type == "Ascii" || type == "String" || type == "Date"; }
 bool isIgnored(const std::string& type) { return type == "Text Block" || type == "Divider"; }
@@ -76,69 +84,198 @@ int64_t heightOf(const Subgroup& sub) {
 }
 
 // One combined column: the texts of every subgroup's k-th column, each
-// subgroup's rows starting at the sum of the heights before it. The texts
-// are gathered in the packed UTF-8 form (each text and a NUL, one 32-bit
-// start per row and the end), copied block by block from the columns' own
-// streams rather than text by text.
+// subgroup's rows starting at the sum of the heights before it. It is
+// planned first (which streams, how many rows and bytes) and then written
+// once into arrays of its final size: the packed UTF-8 streams (each text
+// and a NUL, one 32-bit start per row and the end) are copied in bulk, on
+// every processor for long ones, and so are the numbers the members have
+// already read, so that nothing is parsed again.
+struct Piece {
+    int64_t padRows = 0;  // empty rows before the member's own
+    AmbrelColumn* column = nullptr;
+    Bytes bytes;
+    Offsets offsets;
+    int64_t rows = 0;
+};
+
+// A stream of texts and its offsets, packed from a list.
+std::pair<Bytes, Offsets> packed(const Strings& texts) {
+    size_t size = 0;
+    for (const std::string& t : texts) size += t.size() + 1;
+    Bytes b = krcol::makeBytes(int64_t(size));
+    Offsets o = krcol::makeOffsets(int64_t(texts.size()) + 1);
+    char* out = b->mutableCharPointer();
+    int32_t* at = o->mutableIntPointer();
+    at[0] = 0;
+    size_t used = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i].empty()) std::memcpy(out + used, texts[i].data(), texts[i].size());
+        used += texts[i].size();
+        out[used++] = 0;
+        at[i + 1] = int32_t(used);
+    }
+    return {b, o};
+}
+
 struct Record {
     std::string name, type;
     platform::PropertyList settings;
-    std::vector<char> bytes;
-    std::vector<int32_t> starts{0};
+    std::vector<Piece> pieces;
+    int64_t rows = 0, bytes = 0;
     bool tooLarge = false;
 
-    int64_t rows() const { return int64_t(starts.size()) - 1; }
-    bool fits(size_t more) const {
-        return bytes.size() + more <= size_t(std::numeric_limits<int32_t>::max());
-    }
-    void padTo(int64_t total) {
-        if (rows() >= total) return;
-        const size_t more = size_t(total - rows());
-        if (!fits(more)) {
-            tooLarge = true;
-            return;
-        }
-        bytes.resize(bytes.size() + more, '\0');
-        for (size_t i = 0; i < more; ++i) starts.push_back(starts.back() + 1);
-    }
-    void append(AmbrelColumn& column) {
-        const Bytes b = column.utf8Bytes();
-        const Offsets o = column.utf8Offsets();
-        const int64_t n = krcol::lengthOf(o) - 1;
-        const int32_t* from = krcol::ints(o);
+    bool fits(int64_t more) const { return bytes + more <= int64_t(std::numeric_limits<int32_t>::max()); }
+    // The member joins after empty rows up to `total`, the rows before it.
+    void append(AmbrelColumn& column, int64_t total) {
+        Piece piece{std::max<int64_t>(0, total - rows), &column, column.utf8Bytes(), column.utf8Offsets(), 0};
+        int64_t n = krcol::lengthOf(piece.offsets) - 1;
+        const int32_t* from = krcol::ints(piece.offsets);
         // A stream that does not hold what it says is taken text by text.
-        if (n < 0 || !from || from[0] != 0 || from[n] < 0 || from[n] > krcol::lengthOf(b)) {
-            for (const std::string& text : column.stringList()) appendText(text);
-            return;
+        if (n < 0 || !from || from[0] != 0 || from[n] < 0 || from[n] > krcol::lengthOf(piece.bytes)) {
+            std::tie(piece.bytes, piece.offsets) = packed(column.stringList());
+            n = krcol::lengthOf(piece.offsets) - 1;
+            from = krcol::ints(piece.offsets);
         }
-        if (!fits(size_t(from[n]))) {
+        piece.rows = n;
+        if (!fits(piece.padRows + from[n])) {
             tooLarge = true;
             return;
         }
-        const int32_t base = int32_t(bytes.size());
-        bytes.insert(bytes.end(), krcol::chars(b), krcol::chars(b) + from[n]);
-        starts.reserve(starts.size() + size_t(n));
-        for (int64_t r = 1; r <= n; ++r) starts.push_back(base + from[r]);
-    }
-    void appendText(const std::string& text) {
-        if (!fits(text.size() + 1)) {
-            tooLarge = true;
-            return;
-        }
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        bytes.push_back('\0');
-        starts.push_back(int32_t(bytes.size()));
+        rows += piece.padRows + n;
+        bytes += piece.padRows + from[n];
+        pieces.push_back(std::move(piece));
     }
 };
 
+// Work over a long run in pieces on every processor; short runs stay here.
+template <class Work>
+void inChunks(int64_t count, Work&& work) {
+    QXRunChunks(count, QXChunkCountFor(count, int64_t(1) << 18),
+                [&](int64_t begin, int64_t end, int) { work(begin, end); });
+}
+
+std::pair<Bytes, Offsets> joinedTexts(const Record& record) {
+    Bytes bytes = krcol::makeBytes(record.bytes);
+    Offsets offsets = krcol::makeOffsets(record.rows + 1);
+    char* out = bytes->mutableCharPointer();
+    int32_t* starts = offsets->mutableIntPointer();
+    starts[0] = 0;
+    int64_t row = 0, at = 0;
+    for (const Piece& piece : record.pieces) {
+        if (piece.padRows > 0) std::memset(out + at, 0, size_t(piece.padRows));
+        for (int64_t i = 1; i <= piece.padRows; ++i) starts[row + i] = int32_t(at + i);
+        row += piece.padRows;
+        at += piece.padRows;
+        const char* b = krcol::chars(piece.bytes);
+        const int32_t* from = krcol::ints(piece.offsets);
+        inChunks(piece.rows, [&, row, at](int64_t begin, int64_t end) {
+            std::memcpy(out + at + from[begin], b + from[begin], size_t(from[end] - from[begin]));
+            for (int64_t r = begin + 1; r <= end; ++r) starts[row + r] = int32_t(at + from[r]);
+        });
+        row += piece.rows;
+        at += from[piece.rows];
+    }
+    return {bytes, offsets};
+}
+
+// The numbers and mask of a combined column from its members' own; a
+// member without them leaves NaN and 0 (`missing` tells).
+std::pair<Numbers, Bytes> joinedNumbers(const Record& record,
+                                        const std::function<std::optional<std::pair<Numbers, Bytes>>(AmbrelColumn&)>& of,
+                                        bool* missing) {
+    Numbers numbers = krcol::makeNumbers(record.rows);
+    Bytes mask = krcol::makeBytes(record.rows);
+    double* v = numbers->mutableDoublePointer();
+    char* m = mask->mutableCharPointer();
+    int64_t row = 0;
+    for (const Piece& piece : record.pieces) {
+        auto own = of(*piece.column);
+        // Arrays shorter than the member's rows are not trusted either.
+        if (own && (krcol::lengthOf(own->first) < piece.rows || krcol::lengthOf(own->second) < piece.rows))
+            own.reset();
+        if (!own) *missing = true;
+        const double* from = own ? krcol::doubles(own->first) : nullptr;
+        const char* valid = own ? krcol::chars(own->second) : nullptr;
+        inChunks(piece.padRows + piece.rows, [&, row](int64_t begin, int64_t end) {
+            const int64_t first = std::clamp(piece.padRows, begin, end);
+            std::fill(v + row + begin, v + row + first, kNaN);
+            std::memset(m + row + begin, 0, size_t(first - begin));
+            if (first == end) return;
+            const int64_t pad = piece.padRows;
+            if (from) {
+                std::memcpy(v + row + first, from + (first - pad), size_t(end - first) * sizeof(double));
+                std::memcpy(m + row + first, valid + (first - pad), size_t(end - first));
+            } else {
+                std::fill(v + row + first, v + row + end, kNaN);
+                std::memset(m + row + first, 0, size_t(end - first));
+            }
+        });
+        row += piece.padRows + piece.rows;
+    }
+    return {numbers, mask};
+}
+
+// What reading a date column's texts depends on: its settings, without the
+// ones of every column (width, lock, note, serial number) and its name.
+platform::PropertyList parsingSettings(AmbrelColumn& column) {
+    platform::PropertyList p = column.propertyListDescription(nullptr);
+    for (const char* key : {"Serial Number of Column", "Open", "Locked", "Width", "Comment Note", "Name"}) p.remove(key);
+    return p;
+}
+
 DataDocumentTable::ColumnPtr columnOf(const Record& record, KRDocumentLink* document) {
-    const Bytes bytes = krcol::bytesFrom(record.bytes.data(), int64_t(record.bytes.size()));
-    const Offsets offsets = krcol::offsetsFrom(record.starts);
-    if (record.type == "Date") return KRDataColumnDate::createWithUTF8OffsetsForDocument(bytes, offsets, document, &record.settings);
+    const auto [bytes, offsets] = joinedTexts(record);
+    if (record.type == "Date") {
+        auto column = KRDataColumnDate::createWithUTF8OffsetsForDocument(bytes, offsets, document, &record.settings);
+        // Members that read their dates as the combined column does hand over their times.
+        const platform::PropertyList wanted = parsingSettings(*record.pieces.front().column);
+        bool missing = false;
+        auto [numbers, mask] = joinedNumbers(record, [&](AmbrelColumn& c) -> std::optional<std::pair<Numbers, Bytes>> {
+            auto* date = dynamic_cast<KRDataColumnDate*>(&c);
+            if (!date || parsingSettings(c) != wanted) return std::nullopt;
+            return std::pair{date->numberVersion(), date->whichAreIncluded()};
+        }, &missing);
+        if (column && !missing) column->takeNumbersAndMask(numbers, mask);
+        return column;
+    }
     DataDocumentTable::ColumnPtr column;
-    if (record.type == "String") column = KRDataColumnString::createWithUTF8OffsetsForDocument(bytes, offsets, document);
-    else column = KRDataColumnSpecified::createWithUTF8OffsetsForDocument(bytes, offsets, document);
+    if (record.type == "String") {
+        column = KRDataColumnString::createWithUTF8OffsetsForDocument(bytes, offsets, document);
+    } else {
+        // Cells of members without numbers of their own (formulas) are read here.
+        bool missing = false;
+        auto [numbers, plain] = joinedNumbers(record, [](AmbrelColumn& c) -> std::optional<std::pair<Numbers, Bytes>> {
+            auto* number = dynamic_cast<KRDataColumnSpecified*>(&c);
+            auto read = number ? number->numbersReadFromTexts() : std::nullopt;
+            if (!read) return std::nullopt;
+            return std::pair{read->numbers, read->valid};
+        }, &missing);
+        column = KRDataColumnSpecified::createWithUTF8OffsetsAndNumbersForDocument(bytes, offsets, numbers, plain, document);
+    }
     if (column) column->setFromPropertyList(record.settings);
+    return column;
+}
+
+// The "Name" column: each subgroup's name on its rows, kept as the list of
+// distinct names and one index per row (an empty name is an empty cell).
+DataDocumentTable::ColumnPtr nameColumnOf(const std::vector<std::pair<std::string, int64_t>>& names, int64_t total,
+                                          KRDocumentLink* document) {
+    Strings unique;
+    Offsets index = krcol::makeOffsets(total);
+    int32_t* ix = index->mutableIntPointer();
+    int64_t row = 0;
+    for (const auto& [name, height] : names) {
+        int32_t k = -1;
+        if (!name.empty()) {
+            auto found = std::find(unique.begin(), unique.end(), name);
+            k = int32_t(found - unique.begin());
+            if (found == unique.end()) unique.push_back(name);
+        }
+        std::fill(ix + row, ix + row + height, k);
+        row += height;
+    }
+    auto column = KRDataColumnString::createEmptyFor(document);
+    column->replaceStringsFromUniqueIndex(unique, index);
     return column;
 }
 
@@ -163,10 +300,7 @@ bool KRColumnGroupMenus::appendSubgroups() {
     std::vector<std::pair<std::string, int64_t>> names;
     int64_t total = 0;
     for (const Subgroup& sub : *subgroups) {
-        for (size_t k = 0; k < sub.columns.size(); ++k) {
-            records[k].padTo(total);
-            records[k].append(*sub.columns[k]);
-        }
+        for (size_t k = 0; k < sub.columns.size(); ++k) records[k].append(*sub.columns[k], total);
         const int64_t height = heightOf(sub);
         total += height;
         names.emplace_back(sub.start->name().value_or(std::string()), height);
@@ -176,16 +310,13 @@ bool KRColumnGroupMenus::appendSubgroups() {
             VQMessageCenter::addMessage("The combined column \"" + record.name + "\" would hold more than 2 GB of text");
             return false;
         }
-    Strings nameCells;
-    nameCells.reserve(size_t(total));
-    for (const auto& [name, height] : names) nameCells.insert(nameCells.end(), size_t(height), name);
 
     std::vector<DataDocumentTable::ColumnPtr> made;
     auto start = KRDataColumnCollapserOpen::createEmptyFor(document);
     const std::string name = group_.name().value_or(std::string());
     start->setName(name.empty() ? "Combined" : name + " combined");
     made.push_back(start);
-    auto nameColumn = KRDataColumnString::createFromListForDocument(nameCells, document);
+    auto nameColumn = nameColumnOf(names, total, document);
     nameColumn->setName("Name");
     made.push_back(nameColumn);
     for (const Record& record : records)

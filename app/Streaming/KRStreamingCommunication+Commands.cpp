@@ -19,6 +19,8 @@
 #include "app/Streaming/KRStreamingText.h"
 #include "app/Utilities/TextViewer/VQBigTextFile.h"
 #include "platform/Formatters/PlatformText.h"
+#include "shared/Arrays/CharacterArray/CharacterArray.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
 namespace fs = std::filesystem;
 
@@ -38,11 +40,27 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
-// The block's lines; none when the bytes are not UTF-8 text.
-std::optional<std::vector<std::string>> blockLines(const KRStreamingEntry& entry) {
+// The lines of a block's text; none when the bytes are not UTF-8 text.
+std::optional<std::vector<std::string>> linesOf(std::optional<std::string_view> text) {
     // Read where they are: a block may hold hundreds of megabytes.
-    if (entry.data && !platform::isValidUTF8(*entry.data)) return std::nullopt;
-    return VQBigTextFile::splitStringIntoLines(entry.data);
+    if (text && !platform::isValidUTF8(*text)) return std::nullopt;
+    return VQBigTextFile::splitStringIntoLines(text ? std::optional<std::string>(*text) : std::nullopt);
+}
+
+std::optional<std::vector<std::string>> blockLines(const KRStreamingEntry& entry) {
+    if (entry.data) {
+        if (!platform::isValidUTF8(*entry.data)) return std::nullopt;
+        return VQBigTextFile::splitStringIntoLines(entry.data);
+    }
+    return linesOf(KRStreamingBlockText(entry));
+}
+
+// A block that came in a buffer of its own, taken over as an array of bytes
+// (none for a block of text).
+KRStreamingCommunication::Lines takeBuffer(const KRStreamingEntry& entry) {
+    if (!entry.buffer || !entry.buffer->bytes) return nullptr;
+    MutableCharacterArray array(entry.buffer->bytes.release(), long(entry.buffer->size), 1, 1, VQAdoptBuffer{});
+    return VQCharacterArrayContainer::createArrayWithMutableObject(array);
 }
 
 // A document of the application's own, opened as a new untitled copy of the
@@ -130,16 +148,23 @@ int64_t appendRow(const std::string& list, DataDocumentTable& table) {
 
 // A large block of plain number lines for a number column goes in as one
 // stream of bytes read on every processor, instead of a text per line; what
-// lands in the table is the same. Anything else takes the general route.
-bool KRStreamingCommunication::appendPlainNumbers(const KRStreamingEntry& entry, AmbrelDocument& document) {
+// lands in the table is the same. A block in a buffer of its own becomes the
+// column's texts as it is. Anything else takes the general route.
+bool KRStreamingCommunication::appendPlainNumbers(const KRStreamingEntry& entry, const Lines& taken,
+                                                  AmbrelDocument& document) {
     constexpr size_t kLargeBlock = size_t(1) << 16;
-    if (!entry.data || entry.data->size() < kLargeBlock) return false;
+    const std::optional<std::string_view> text =
+        taken ? std::optional<std::string_view>(std::in_place, taken->constCharPointer(), size_t(taken->length()))
+              : KRStreamingBlockText(entry);
+    if (!text || text->size() < kLargeBlock) return false;
     DataDocumentTable& table = document.dataTable();
     // A block of one value per line fills the first column it names.
     BlockTargets targets = blockTargets(entry.columns, table, 1);
     if (targets.refusal || targets.columns.empty()) return false;
-    auto fresh = KRDataColumnSpecified::createFromLinesOfPlainNumbers(*entry.data, &document);
-    if (!fresh || fresh->className() != targets.columns.front()->className()) return false;
+    if (targets.columns.front()->className() != "KRDataColumnSpecified") return false;
+    auto fresh = taken ? KRDataColumnSpecified::createFromLinesOfPlainNumbers(taken, &document)
+                       : KRDataColumnSpecified::createFromLinesOfPlainNumbers(*text, &document);
+    if (!fresh) return false;
     const int64_t lineCount = fresh->howManyEntries();
     KRTableImporter(table).performOverwriteRowsOverwriteColumnsWithColumns({appendRow(entry.columns, table)},
                                                                           targets.columns, {fresh});
@@ -150,8 +175,11 @@ bool KRStreamingCommunication::appendPlainNumbers(const KRStreamingEntry& entry,
 void KRStreamingCommunication::handleAppend(const KRStreamingEntry& entry) {
     AmbrelDocument* document = currentFile();
     if (!document) return recordError(entry, "error: Need to create or open a file before appending data.");
-    if (appendPlainNumbers(entry, *document)) return;
-    std::optional<std::vector<std::string>> lines = blockLines(entry);
+    // Refused number lines leave the taken bytes as they came: the general route reads them there.
+    const Lines taken = takeBuffer(entry);
+    if (appendPlainNumbers(entry, taken, *document)) return;
+    std::optional<std::vector<std::string>> lines =
+        taken ? linesOf(std::string_view(taken->constCharPointer(), size_t(taken->length()))) : blockLines(entry);
     if (!lines) return recordError(entry, "error: The data block is not UTF-8 text.");
     const size_t lineCount = lines->size();
     auto converted = KRTextLinesToColumns::convertLinesToColumns(*lines);

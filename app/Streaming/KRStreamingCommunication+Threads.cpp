@@ -1,11 +1,14 @@
 // The engine's threads: its own run loop that reads the input descriptor
 // and parses, and the output thread that writes in order.
 #include <errno.h>
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "app/Streaming/KRStreamingCommunication.h"
 #include "app/Streaming/KRStreamingDebugWindow.h"
@@ -19,10 +22,13 @@ struct KRStreamingCommunication::Threads {
     std::thread output;
     std::mutex startLock;
     platform::RunLoop::Token inputWatch = 0;
+    std::vector<char> readBuffer;
     bool outputBroken = false;  // the reader of the output went away
 };
 
 namespace {
+
+constexpr int kReadBytes = 1 << 20;
 
 double mainLoopSeconds() {
     const auto since = platform::RunLoop::main().now().time_since_epoch();
@@ -69,10 +75,16 @@ void KRStreamingCommunication::start() {
 void KRStreamingCommunication::connectToInput(int fd) {
     platform::RunLoop& loop = engineLoop();
     loop.perform([this, fd, &loop] {
+        // A pipe holds 64 KB unless asked for more: a writer of megabytes then
+        // waits for every 64 KB read. With a megabyte it waits far less often
+        // (the system may refuse; the pipe then stays as it is).
+        struct stat info;
+        if (::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode)) (void)::fcntl(fd, F_SETPIPE_SZ, kReadBytes);
+        threads_->readBuffer.resize(kReadBytes);
         threads_->inputWatch = loop.watchDescriptor(fd, platform::RunLoop::Readable, [this, &loop](int d, unsigned) {
-            char buffer[65536];
-            const ssize_t n = ::read(d, buffer, sizeof buffer);
-            if (n > 0) return newDataAvailable(Bytes(buffer, size_t(n)));
+            std::vector<char>& buffer = threads_->readBuffer;
+            const ssize_t n = ::read(d, buffer.data(), buffer.size());
+            if (n > 0) return receiveBytes(std::string_view(buffer.data(), size_t(n)));
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
             inputEnded_ = true;
             // A terminal may go on after its end of input (what is typed next

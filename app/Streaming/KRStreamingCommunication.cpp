@@ -30,7 +30,7 @@ const std::map<std::string, std::string>& KRStreamingCommunication::commandTrans
 
 // ---- the engine's thread ----
 
-void KRStreamingCommunication::newDataAvailable(const Bytes& bytes) {
+void KRStreamingCommunication::receiveBytes(std::string_view bytes) {
     {
         std::lock_guard<std::mutex> guard(accessToCommandStack_);
         reader_.append(bytes);

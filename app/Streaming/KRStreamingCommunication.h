@@ -27,6 +27,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -42,6 +43,7 @@ class KRGraphEntry;
 class KRInputController;
 class KRStreamingDebugWindow;
 class KRVariable;
+class VQCharacterArrayContainer;
 namespace platform {
 class PropertyList;
 class RunLoop;
@@ -64,6 +66,8 @@ struct KRStreamingHelpRow {
 class KRStreamingCommunication : public std::enable_shared_from_this<KRStreamingCommunication> {
 public:
     using Bytes = std::string;
+    // A block's bytes taken over from its buffer.
+    using Lines = std::shared_ptr<VQCharacterArrayContainer>;
     // What receives output instead of the output descriptor (the connector client).
     using OutputCallback = std::function<void(const Bytes&)>;
     static constexpr const char* kStandardInName = "standard in/out";
@@ -98,7 +102,8 @@ public:
     // ---- the engine's thread ----
     // Bytes received: buffered, then read (newDataAvailable). Any thread
     // that is the engine's, or a test's.
-    void newDataAvailable(const Bytes& bytes);
+    void newDataAvailable(const Bytes& bytes) { receiveBytes(bytes); }
+    void receiveBytes(std::string_view bytes);
     void checkAndExecute();
     bool readAndExecute();
     // Runs on the engine's thread and waits (the connector's waitUntilDone).
@@ -184,7 +189,7 @@ private:
     // ---- the commands it handles itself (KRStreamingCommunication+Commands.cpp) ----
     void handleOpen(const KRStreamingEntry& entry);
     void handleAppend(const KRStreamingEntry& entry);
-    bool appendPlainNumbers(const KRStreamingEntry& entry, AmbrelDocument& document);
+    bool appendPlainNumbers(const KRStreamingEntry& entry, const Lines& taken, AmbrelDocument& document);
     void handleOverwrite(const KRStreamingEntry& entry);
     void handleClearUndo(const KRStreamingEntry& entry);
     void handleShow(const KRStreamingEntry& entry);

@@ -1,6 +1,7 @@
 #include "app/DataTable/Columns/KRColumnText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -26,6 +27,36 @@ bool isSpaceC(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' |
 
 }  // namespace
 
+const char* KRReadShortDecimal(const char* text, const char* end, double& value) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text;
+    if (p == end) return nullptr;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+        const unsigned d = unsigned(*p) - '0';
+        if (d <= 9) {
+            digits = digits * 10 + d;
+            ++count;
+            decimals += point;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    // An exponent or a letter after the digits is left to the full reading.
+    if (count == 0 || count > 15 || (p < end && (*p == 'e' || *p == 'E' || *p == '.' || (*p >= '0' && *p <= '9'))))
+        return nullptr;
+    const double v = double(digits) / kPowers[decimals];
+    value = negative ? -v : v;
+    return p;
+}
+
 bool KRReadWholeNumber(const char* text, const char* end, double& value) {
     const char* p = text;
     while (p < end && isSpaceC(*p)) ++p;
@@ -39,8 +70,12 @@ bool KRReadWholeNumber(const char* text, const char* end, double& value) {
     }
     if (q < end && ((*q >= '0' && *q <= '9') || *q == '.')) {
         bool hex = q + 1 < end && q[0] == '0' && (q[1] == 'x' || q[1] == 'X');
+        double v = 0;
+        if (const char* stop = hex ? nullptr : KRReadShortDecimal(q, end, v); stop && onlySpaces(stop, end)) {
+            value = negative ? -v : v;
+            return true;
+        }
         if (!hex) {
-            double v = 0;
             auto r = std::from_chars(q, end, v, std::chars_format::general);
             if (r.ec == std::errc() && onlySpaces(r.ptr, end)) {
                 value = negative ? -v : v;

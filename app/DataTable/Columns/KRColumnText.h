@@ -15,6 +15,12 @@ bool KRReadWholeNumber(const char* text, const char* end, double& value);
 inline bool KRReadWholeNumber(std::string_view text, double& value) {
     return KRReadWholeNumber(text.data(), text.data() + text.size(), value);
 }
+// A short plain decimal at the start of [text, end): an optional sign and at
+// most 15 digits with at most one point among them, no exponent. The digits
+// form an integer below 2^53 and the power of ten is exact, so their one
+// division rounds to the same double as any correct reading. Answers where
+// the digits stop, or null for anything else (no digit, too many, no end).
+const char* KRReadShortDecimal(const char* text, const char* end, double& value);
 // The same after a leading U+2212 MINUS SIGN, negated.
 bool KRReadWholeNumberAllowingUnicodeMinus(std::string_view text, double& value);
 // The C library's strtod in the C locale on a NUL-terminated text.

@@ -233,6 +233,18 @@ void KRDataColumnDate::setNumbersMask(const Numbers& numbers, const Bytes& mask)
     numbersUpToDate_ = false;
 }
 
+bool KRDataColumnDate::takeNumbersAndMask(const Numbers& numbers, const Bytes& mask) {
+    if (!utf8OffsetVersionExists()) return false;
+    const int64_t n = howManyEntries();
+    if (krcol::lengthOf(numbers) < n || krcol::lengthOf(mask) < n) return false;
+    computedNumberVersion_ = numbers;
+    computedWhichEntriesToInclude_ = mask;
+    numbersUpToDate_ = true;
+    updateSerialNumber();
+    setAppendedSerialToCurrentSerial();
+    return true;
+}
+
 // ---- values ------------------------------------------------------------------------------------
 
 int64_t KRDataColumnDate::howManyEntries() {

@@ -75,6 +75,10 @@ public:
     // A title row's text is data when it reads as a date.
     std::optional<bool> understandsImportedText(const std::string& text) override { return understandsString(text); }
     void setNumbersMask(const Numbers& numbers, const Bytes& mask);
+    // The cells' times already read with this column's settings, taken as
+    // they are (nothing is parsed): for a column in the text-stream form
+    // whose arrays hold at least its rows. False, nothing changed, otherwise.
+    bool takeNumbersAndMask(const Numbers& numbers, const Bytes& mask);
 
     // ---- values and texts ----
     int64_t howManyEntries() override;

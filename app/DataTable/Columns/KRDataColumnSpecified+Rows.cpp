@@ -164,7 +164,13 @@ bool KRDataColumnSpecified::appendTextStream(const Bytes& added, const Offsets& 
         offsetIntoUTF8ByteStream_ = joined;
     }
     numberOfRows_ = oldRows + extra;
-    if (krcol::lengthOf(numbers) >= extra && krcol::lengthOf(mask) >= extra) {
+    if (oldRows == 0 && numbers && mask && krcol::lengthOf(numbers) >= extra && krcol::lengthOf(mask) >= extra) {
+        numberVersion_ = numbers;
+        whichEntriesToInclude_ = mask;
+        dropScaled();
+        updateSerialNumberDataUnchanged();
+        setAppendedSerialToCurrentSerial();
+    } else if (krcol::lengthOf(numbers) >= extra && krcol::lengthOf(mask) >= extra) {
         // Each written once: the rows there, then the added ones.
         Numbers v = krcol::makeNumbers(numberOfRows_);
         Bytes m = krcol::makeBytes(numberOfRows_);
@@ -213,10 +219,19 @@ void KRDataColumnSpecified::addRowIndicesWithRowsOf(const KRIndexSet& rows, Ambr
         bringNumbersUpToDate();
         same->bringNumbersUpToDate();
         if (same->utf8OffsetVersionExists() && !same->fixedDecimals_ && same->howManyCachedExpressions_ == 0 &&
-            int64_t(rows.size()) == same->howManyEntries() && appendsInStreamForm(rows) &&
-            appendTextStream(same->utf8ByteStream_, same->offsetIntoUTF8ByteStream_, same->numberVersion_,
-                             same->whichEntriesToInclude_))
-            return;
+            int64_t(rows.size()) == same->howManyEntries() && appendsInStreamForm(rows)) {
+            Numbers numbers = same->numberVersion_;
+            Bytes mask = same->whichEntriesToInclude_;
+            if (numberOfRows_ == 0) {
+                // An empty column takes the arrays themselves, and the other
+                // lets go of them (it reads its texts again if ever asked):
+                // no column writes into arrays another one holds.
+                same->numberVersion_.reset();
+                same->whichEntriesToInclude_.reset();
+                same->numberVersionUpToDate_ = false;
+            }
+            if (appendTextStream(same->utf8ByteStream_, same->offsetIntoUTF8ByteStream_, numbers, mask)) return;
+        }
     }
     AmbrelColumn::addRowIndicesWithRowsOf(rows, other);
 }

@@ -55,6 +55,17 @@ std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createWithUTF8Offs
     return c;
 }
 
+std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createWithUTF8OffsetsAndNumbersForDocument(
+    const Bytes& bytes, const Offsets& offsets, const Numbers& numbers, const Bytes& plain, KRDocumentLink* document) {
+    auto c = create<KRDataColumnSpecified>(document);
+    if (!bytes) {
+        VQMessageCenter::seriousErrorMessage("should not be nil");
+        return c;
+    }
+    c->replaceDataWithUTF8OffsetsAndNumbers(bytes, offsets, numbers, plain, true);
+    return c;
+}
+
 void KRDataColumnSpecified::setDocument(KRDocumentLink* document) {
     // A column kept as numbers with their decimals keeps them: they are its cells.
     if (!document && !fixedDecimals_) {
@@ -196,6 +207,15 @@ AmbrelColumn::Numbers KRDataColumnSpecified::numberVersion() {
     scaledNumberVersion_ = scaled;
     numberScaledBy_ = factor;
     return scaled;
+}
+
+std::optional<KRDataColumnSpecified::ReadNumbers> KRDataColumnSpecified::numbersReadFromTexts() {
+    bringNumbersUpToDate();
+    const int64_t n = howManyEntries();
+    if (howManyCachedExpressions_ != 0 || krcol::lengthOf(numberVersion_) < n ||
+        krcol::lengthOf(whichEntriesToInclude_) < n)
+        return std::nullopt;
+    return ReadNumbers{numberVersion_, whichEntriesToInclude_};
 }
 
 AmbrelColumn::Bytes KRDataColumnSpecified::whichAreIncluded() {

@@ -45,12 +45,23 @@ public:
     static std::shared_ptr<KRDataColumnSpecified> createWithUTF8OffsetsForDocument(const Bytes& bytes,
                                                                                    const Offsets& offsets,
                                                                                    KRDocumentLink* document);
+    // The same with the cells' numbers already read: where `plain` is 1,
+    // `numbers` holds the cell's number; the other cells are read here. The
+    // arrays are taken, not copied; the offsets must fit the stream.
+    static std::shared_ptr<KRDataColumnSpecified> createWithUTF8OffsetsAndNumbersForDocument(
+        const Bytes& bytes, const Offsets& offsets, const Numbers& numbers, const Bytes& plain,
+        KRDocumentLink* document);
     // A column of lines that each hold one plain number (digits, sign, point,
     // exponent), every line ended by a line feed: what a stream of
     // measurements sends. The lines are read on every processor and kept as
     // the column's texts. None when any line is empty or holds anything
     // else, so that such text takes the general route of texts.
     static std::shared_ptr<KRDataColumnSpecified> createFromLinesOfPlainNumbers(std::string_view lines,
+                                                                                KRDocumentLink* document);
+    // The same from lines in a mutable array of their own, which becomes the
+    // column's text stream (each line feed its text's NUL): nothing is
+    // copied. Refused lines leave the array as it was.
+    static std::shared_ptr<KRDataColumnSpecified> createFromLinesOfPlainNumbers(const Bytes& lines,
                                                                                 KRDocumentLink* document);
     static std::shared_ptr<KRDataColumnSpecified> createFromFileData(const std::string& package,
                                                                      const platform::PropertyList& data,
@@ -107,6 +118,15 @@ public:
                                              std::map<std::string, double, std::less<>>* values);
     bool parameterValueChangeAffectsColumn(const KRParameterListChange& change) override;
     int64_t howManyCachedExpressions() const { return howManyCachedExpressions_; }
+    // The numbers read from the cells before any unit conversion, and 1 for
+    // each cell that holds one, when no cell is a formula (whose value
+    // changes with the parameters): what reading the texts again would give.
+    // None when a cell is a formula. Shared, not copied: read them only.
+    struct ReadNumbers {
+        Numbers numbers;
+        Bytes valid;
+    };
+    std::optional<ReadNumbers> numbersReadFromTexts();
     const std::map<std::string, int>& parametersUsed() const { return parametersUsed_; }
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 

@@ -3,8 +3,10 @@
 // streamed command language, or a part of a data block. The fields that a
 // command does not use stay empty.
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct KRStreamingEntry {
     // "new", "debug", "echo", "output", "set", "add", "focus", "delete",
@@ -23,8 +25,25 @@ struct KRStreamingEntry {
     // append, overwrite: the block's lines, each ended by a line feed; the
     // connector's open entry carries empty data.
     std::optional<std::string> data;
+    // A block of megabytes comes in a buffer of its own instead (data is then
+    // none), which a reader of the lines may take over. blockText reads either.
+    struct Buffer {
+        std::unique_ptr<char[]> bytes;
+        size_t size = 0;
+    };
+    std::shared_ptr<Buffer> buffer;
     // Queued by a connector request ("open" of the connector's copy of a file).
     bool fromConnector = false;
 };
 
 using KRStreamingQueue = std::deque<KRStreamingEntry>;
+
+// The lines of a block entry, whichever way they came (none when taken over).
+inline std::optional<std::string_view> KRStreamingBlockText(const KRStreamingEntry& e) {
+    if (e.buffer) {
+        if (!e.buffer->bytes) return std::nullopt;
+        return std::string_view(e.buffer->bytes.get(), e.buffer->size);
+    }
+    if (e.data) return std::string_view(*e.data);
+    return std::nullopt;
+}

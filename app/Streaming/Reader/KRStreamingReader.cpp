@@ -1,8 +1,11 @@
 #include "app/Streaming/Reader/KRStreamingReader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/Formatters/PlatformText.h"
+#include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -199,7 +202,7 @@ bool KRStreamingReader::parseLine(const std::string& line, KRStreamingQueue& que
 void KRStreamingReader::openBlock(bool overwrite, std::string columns, std::optional<std::string> raw) {
     blockOpen_ = true;
     discardingBlock_ = false;
-    block_.clear();
+    dropBlockBytes();
     if (overwrite) {
         columnsToOverwrite_ = std::move(columns);
         rawOverwriteCommand_ = std::move(raw);
@@ -213,7 +216,7 @@ void KRStreamingReader::openBlock(bool overwrite, std::string columns, std::opti
 void KRStreamingReader::closeBlock() {
     blockOpen_ = false;
     discardingBlock_ = false;
-    std::string().swap(block_);
+    dropBlockBytes();
     columnsToOverwrite_.clear();
     columnsToAppend_.clear();
     rawOverwriteCommand_.reset();
@@ -236,7 +239,7 @@ bool KRStreamingReader::queueBlockPart(KRStreamingQueue& queue, bool last) {
     } else if (!columnsToAppend_.empty()) {
         if (dataIsStreamed_ && !queue.empty()) {
             KRStreamingEntry& waiting = queue.back();
-            if (waiting.command == "append" && waiting.columns == columnsToAppend_ && waiting.data) {
+            if (waiting.command == "append" && waiting.columns == columnsToAppend_ && waiting.data && !large_) {
                 *waiting.data += block_;
                 block_.clear();
                 return false;
@@ -246,14 +249,60 @@ bool KRStreamingReader::queueBlockPart(KRStreamingQueue& queue, bool last) {
         e.columns = columnsToAppend_;
         e.raw = rawAppendCommand_;
     } else {
-        if (!block_.empty()) VQMessageCenter::addMessage("Expected to ovewrite or append");
-        block_.clear();
+        if (blockBytes() > 0) VQMessageCenter::addMessage("Expected to ovewrite or append");
+        dropBlockBytes();
         return false;
     }
-    e.data = std::move(block_);
-    block_.clear();
+    if (large_) {
+        e.buffer = std::make_shared<KRStreamingEntry::Buffer>(KRStreamingEntry::Buffer{std::move(large_), largeSize_});
+        dropBlockBytes();
+    } else {
+        e.data = std::move(block_);
+        block_.clear();
+    }
     queue.push_back(std::move(e));
     return true;
+}
+
+// A block of many megabytes would otherwise be copied each time the string
+// doubles, each copy into freshly zeroed pages. Past a megabyte it goes on
+// in a buffer with room for 256 MB (only the pages written are ever backed),
+// which grows fourfold when needed, and is handed on as it is: a reader of
+// number lines keeps it as the column's texts. Where the system will not set
+// so much aside, the block grows as a string.
+void KRStreamingReader::addToBlock(const char* lines, size_t n) {
+    constexpr size_t kLarge = size_t(1) << 20, kFirstRoom = size_t(256) << 20;
+    if (!large_ && !dataIsStreamed_ && block_.size() + n >= kLarge) {
+        const size_t room = std::max(std::min(kFirstRoom, limits_.maxBlockBytes), block_.size() + n);
+        if (char* buffer = new (std::nothrow) char[room]) {
+            VQAdviseLargeBlock(buffer, room);
+            large_.reset(buffer);
+            largeCapacity_ = room;
+            std::memcpy(buffer, block_.data(), block_.size());
+            largeSize_ = block_.size();
+            std::string().swap(block_);
+        }
+    }
+    if (!large_) {
+        block_.append(lines, n);
+        return;
+    }
+    if (largeSize_ + n > largeCapacity_) {
+        const size_t room = std::max(std::min(largeCapacity_ * 4, limits_.maxBlockBytes), largeSize_ + n);
+        std::unique_ptr<char[]> grown(new char[room]);
+        VQAdviseLargeBlock(grown.get(), room);
+        std::memcpy(grown.get(), large_.get(), largeSize_);
+        large_ = std::move(grown);
+        largeCapacity_ = room;
+    }
+    std::memcpy(large_.get() + largeSize_, lines, n);
+    largeSize_ += n;
+}
+
+void KRStreamingReader::dropBlockBytes() {
+    std::string().swap(block_);
+    large_.reset();
+    largeSize_ = largeCapacity_ = 0;
 }
 
 KRStreamingReader::Step KRStreamingReader::readBlock(KRStreamingQueue& queue) {
@@ -279,14 +328,14 @@ KRStreamingReader::Step KRStreamingReader::readBlock(KRStreamingQueue& queue) {
     const size_t lines = lineStart - start_;
     bool refused = false;
     if (!discardingBlock_ && lines > 0) {
-        if (block_.size() + lines > limits_.maxBlockBytes) {
+        if (blockBytes() + lines > limits_.maxBlockBytes) {
             discardingBlock_ = true;
-            std::string().swap(block_);
+            dropBlockBytes();
             refuse(queue, "error: A data block larger than " + std::to_string(limits_.maxBlockBytes) +
                               " bytes was dropped.");
             refused = true;
         } else {
-            block_.append(data + start_, lines);
+            addToBlock(data + start_, lines);
         }
     }
     if (terminated) {
@@ -296,12 +345,12 @@ KRStreamingReader::Step KRStreamingReader::readBlock(KRStreamingQueue& queue) {
             return {true, true};
         }
         // A streamed block has queued its parts as they came; what is left goes last.
-        if (!dataIsStreamed_ || !block_.empty() || !columnsToOverwrite_.empty()) queueBlockPart(queue, true);
+        if (!dataIsStreamed_ || blockBytes() > 0 || !columnsToOverwrite_.empty()) queueBlockPart(queue, true);
         closeBlock();
         return {true, true};
     }
     consume(lines);
-    if (dataIsStreamed_ && !block_.empty() && !discardingBlock_) {
+    if (dataIsStreamed_ && blockBytes() > 0 && !discardingBlock_) {
         queueBlockPart(queue, false);
         currentlyReceivingData_ = dataIsStreamed_;
         return {false, true};

@@ -10,6 +10,7 @@
 // maxLineBytes and a block (outside streaming mode) larger than
 // maxBlockBytes are dropped as they arrive, and a "refused" entry says so.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,7 +52,7 @@ public:
     const std::string& columnsToOverwrite() const { return columnsToOverwrite_; }
     const std::string& columnsToAppend() const { return columnsToAppend_; }
     size_t bufferedBytes() const { return content_.size() - start_; }
-    size_t blockBytes() const { return block_.size(); }
+    size_t blockBytes() const { return block_.size() + largeSize_; }
 
     // ---- what the connector asks ----
     // A request replaces the block state: the given lists (empty: none),
@@ -68,6 +69,9 @@ private:
     Step readCommandLine(KRStreamingQueue& queue);
     Step readBlock(KRStreamingQueue& queue);
     void openBlock(bool overwrite, std::string columns, std::optional<std::string> raw);
+    // Appends whole lines to the open block.
+    void addToBlock(const char* lines, size_t n);
+    void dropBlockBytes();
     void closeBlock();
     // Queues the block's collected lines as an entry (merging streamed appends).
     bool queueBlockPart(KRStreamingQueue& queue, bool last);
@@ -85,6 +89,9 @@ private:
     bool blockOpen_ = false;
     bool discardingBlock_ = false;
     std::string block_;
+    // A block past a megabyte goes on in a buffer of its own (block_ empty).
+    std::unique_ptr<char[]> large_;
+    size_t largeSize_ = 0, largeCapacity_ = 0;
     std::string columnsToOverwrite_, columnsToAppend_;
     std::optional<std::string> rawOverwriteCommand_, rawAppendCommand_;
 };

@@ -13,6 +13,7 @@
 #include "app/DataTable/Columns/KRDataColumnDivider.h"
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/DataTable/KRPastedColumns.h"
+#include "app/InputControllers/KRMenuInputController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/DataTable/TableTestSupport.h"
@@ -110,6 +111,63 @@ TEST_F(GroupMenus, AppendedSubgroupsPadShortColumnsAndKeepDatesAndMultibyteTexts
     EXPECT_EQ(combined->constDoublePointer()[1], own->constDoublePointer()[1]);
     EXPECT_FALSE(d->whichAreIncluded()->constCharPointer()[2]);  // the padded row
     EXPECT_TRUE(d->whichAreIncluded()->constCharPointer()[3]);
+}
+
+TEST_F(GroupMenus, AppendedSubgroupsTakeTheMembersValuesOnlyWhereReadingAgainGivesThem) {
+    // The combined columns take the numbers and dates their members have
+    // read; a member with formulas, or dates read with other settings, is
+    // read again. Either way the values are those of the combined texts.
+    doc.addNumber("a", 2);
+    auto date = [&](const Strings& texts) {
+        auto d = KRDataColumnDate::createFromListForDocument(texts, &doc);
+        d->setName("d");
+        table().addDataColumnAtLocation(d, table().numberOfColumns());
+        return d;
+    };
+    const Strings x1{"1.5", "-0", "\xE2\x88\x92" "3", "\xE2\x88\x9E", "", "abc", "1e3"}, x2{"2*a", "7", "2*3"};
+    const Strings d1{"1/2/2020", "", "x"}, d2{"5/6/2021", "7/8/2022"};
+    for (bool otherDates : {false, true}) {
+        table().removeAllColumns();
+        auto g = group("G");
+        group("first");
+        numbers("x", x1);
+        date(d1);
+        close();
+        group("second");
+        numbers("x", x2);
+        auto second = date(d2);
+        if (otherDates) second->menu("Date Type")->setTagRecordUndo(6, false);
+        close();
+        close();
+        for (AmbrelColumn* c : table().allColumns()) c->numberVersion();
+        KRColumnGroupMenus menus(table(), *g);
+        ASSERT_TRUE(menus.appendSubgroups());
+        auto* x = dynamic_cast<KRDataColumnSpecified*>(named("x", 2));
+        auto* d = dynamic_cast<KRDataColumnDate*>(named("d", 2));
+        ASSERT_TRUE(x && d);
+        EXPECT_EQ(d->numbersUpToDate(), !otherDates);  // taken, not parsed
+        // The same texts read from scratch.
+        Strings xs = x1, ds = d1;
+        xs.insert(xs.end(), x2.begin(), x2.end());
+        ds.resize(x1.size());  // the first subgroup's dates padded to its height
+        ds.insert(ds.end(), d2.begin(), d2.end());
+        auto fresh = KRDataColumnSpecified::createWithUTF8OffsetsForDocument(AmbrelColumn::utf8BytesFromStringList(xs),
+                                                                             nullptr, &doc);
+        const PropertyList firstSettings = named("d", 0)->propertyListDescription(nullptr);
+        auto freshDate = KRDataColumnDate::createFromListForDocument(ds, &doc, &firstSettings);
+        for (auto [got, want] : {std::pair<AmbrelColumn*, AmbrelColumn*>{x, fresh.get()}, {d, freshDate.get()}}) {
+            ASSERT_EQ(got->howManyEntries(), want->howManyEntries());
+            const auto gv = got->numberVersion(), wv = want->numberVersion();
+            const auto gm = got->whichAreIncluded(), wm = want->whichAreIncluded();
+            for (int64_t i = 0; i < got->howManyEntries(); ++i) {
+                const double a = gv->constDoublePointer()[i], b = wv->constDoublePointer()[i];
+                EXPECT_EQ(gm->constCharPointer()[i], wm->constCharPointer()[i]) << got->type() << " " << i;
+                EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << got->type() << " " << i << ": " << a << " " << b;
+            }
+        }
+        EXPECT_EQ(x->numberVersion()->constDoublePointer()[7], 4);  // 2*a follows the parameter
+        EXPECT_EQ(x->howManyCachedExpressions(), fresh->howManyCachedExpressions());
+    }
 }
 
 TEST_F(GroupMenus, TheStructureTestRefusesOtherNamesTypesExtrasAndLinkedFollowers) {

@@ -24,11 +24,11 @@ struct Append : streaming_test::Fixture {
 
     // 20,000 lines in the written forms a measurement program sends, about
     // 190 KB: well above the size from which blocks go in as a stream.
-    static std::vector<std::string> numberLines() {
+    static std::vector<std::string> numberLines(int count = 20000) {
         const char* forms[] = {"-12", "+3.5", "1e5", "2E-3", ".5", "7.", "-0", "1e300", "1e-320", "123456789012345678"};
         std::vector<std::string> lines;
         char text[32];
-        for (int i = 0; i < 20000; ++i) {
+        for (int i = 0; i < count; ++i) {
             if (i % 97 == 0) {
                 lines.push_back(forms[(i / 97) % std::size(forms)]);
                 continue;
@@ -102,6 +102,21 @@ TEST_F(Append, LargeBlockOfNumbersLeavesTheColumnAsSmallBlocksDo) {
     EXPECT_EQ(afterLonger.texts[3], "");
     EXPECT_EQ(afterLonger.texts[5], lines[0]);
     expectSame(afterLonger, inSmallBlocks(lines, rows, "x,y"));
+}
+
+TEST_F(Append, BlocksOfMegabytesComeInTheirOwnBufferAndLandTheSame) {
+    // About 1.3 MB: past the size from which the reader keeps a block in a
+    // buffer that the number column takes as its texts. A formula among the
+    // lines sends the same buffer through the general route.
+    std::vector<std::string> lines = numberLines(120000);
+    const Column whole = inOneBlock(lines, "append x\n1\n*end*\n");
+    EXPECT_TRUE(column("x")->utf8OffsetVersionExists());
+    expectSame(whole, inSmallBlocks(lines, "append x\n1\n*end*\n"));
+    lines[70000] = "2*3";
+    const Column general = inOneBlock(lines);
+    EXPECT_FALSE(column("x")->utf8OffsetVersionExists());
+    EXPECT_EQ(general.values[70000], 6);
+    expectSame(general, inSmallBlocks(lines));
 }
 
 TEST_F(Append, LinesThatAreNotPlainNumbersKeepTheGeneralRoute) {

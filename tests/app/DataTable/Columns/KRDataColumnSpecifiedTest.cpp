@@ -280,6 +280,19 @@ TEST_F(Number, AppendsInStreamFormReadOnlyWhatTheyAdd) {
     EXPECT_EQ(c->stringVersionForRow(int64_t(all.size()) + 1), std::optional<std::string>("9.5"));
     EXPECT_EQ(valuesOf(*c).back(), 9.5);
     EXPECT_EQ(valuesOf(*c)[21], 6);
+
+    // An empty column takes the arrays themselves; the giver reads its texts
+    // again, so that editing either leaves the other as it was.
+    auto giver = doc.add(C::createFromLinesOfPlainNumbers("1\n2\n3\n", &doc));
+    auto taker = doc.add(C::createEmptyFor(&doc));
+    ASSERT_TRUE(giver);
+    taker->addRowIndicesWithRowsOf({0, 1, 2}, *giver);
+    giver->removeRowNumbers({0});
+    EXPECT_EQ(valuesOf(*taker), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(valuesOf(*giver), (std::vector<double>{2, 3}));
+    taker->removeRowNumbers({2});
+    EXPECT_EQ(valuesOf(*giver), (std::vector<double>{2, 3}));
+    EXPECT_EQ(valuesOf(*taker), (std::vector<double>{1, 2}));
 }
 
 TEST_F(Number, SavingAndReadingBack) {

@@ -128,6 +128,23 @@ TEST(StreamingReader, TerminatorIsFoundWhereverTheBytesAreCut) {
     }
 }
 
+TEST(StreamingReader, BlocksOfMegabytesAreKeptWholeUpToTheirBound) {
+    // Past a megabyte a block sets aside the room of its bound at once; what
+    // it holds, and what a larger one is refused with, stay as before.
+    constexpr size_t kBound = size_t(5) << 20;
+    std::string lines;
+    for (int i = 0; lines.size() < (size_t(3) << 20); ++i) lines += std::to_string(i * 37) + ".5\n";
+    Reader r({/*maxLineBytes*/ 1 << 16, /*maxBlockBytes*/ kBound});
+    const std::string stream = "append x\n" + lines + "*end*\nappend x\n" + lines + lines + "*end*\necho after\n";
+    for (size_t at = 0; at < stream.size(); at += 65521) r.feed(stream.substr(at, 65521));
+    ASSERT_EQ(r.commands(), (std::vector<std::string>{"append", "refused", "echo"}));
+    EXPECT_FALSE(r.queue[0].data);  // in a buffer of its own
+    EXPECT_TRUE(KRStreamingBlockText(r.queue[0]) == std::string_view(lines));
+    EXPECT_EQ(r.queue[1].what, "error: A data block larger than 5242880 bytes was dropped.");
+    EXPECT_EQ(r.queue[2].what, "after");
+    EXPECT_EQ(r.reader.blockBytes(), 0u);
+}
+
 TEST(StreamingReader, EmptyBlockAndBlockLinesAreNotEdited) {
     Reader r;
     r.feed("overwrite a,b\n*end*\noverwrite  a \n  # not a comment\r\n*end*\n");
