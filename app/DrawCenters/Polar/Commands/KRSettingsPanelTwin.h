@@ -1,0 +1,27 @@
+#pragma once
+// The panel of a polar settings command is the controls of its named
+// settings: a fresh command of the same class gets a pop-up for each menu, a
+// field for each number, a colour well for each colour and an empty panel
+// view, and the shown command takes them over (moveUIFrom).
+#include <memory>
+#include <string>
+
+#include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRColorWell.h"
+#include "platform/UI/View.h"
+
+template <class Command>
+std::shared_ptr<Command> KRSettingsPanelTwin(double width, double height) {
+    auto twin = std::make_shared<Command>();
+    twin->createForCommandLine();
+    twin->finishConnections();
+    KRGiveInputViews(*twin);
+    for (const std::string& name : twin->objectNames())
+        if (auto* color = dynamic_cast<KRColorSelectorController*>(twin->objectWithName(name)))
+            color->setColorWell(std::make_shared<KRColorWell>());
+    auto panel = std::make_shared<platform::View>();
+    panel->setFrameSize(width, height);
+    twin->setPanelView(panel);
+    return twin;
+}
