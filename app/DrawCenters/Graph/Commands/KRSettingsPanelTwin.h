@@ -1,8 +1,8 @@
 #pragma once
-// The panel of a polar settings command is the controls of its named
-// settings: a fresh command of the same class gets a pop-up for each menu, a
-// field for each number, a colour well for each colour and an empty panel
-// view, and the shown command takes them over (moveUIFrom).
+// The settings panel of a command made only of its named settings: a fresh
+// command of the same class gets a pop-up for each menu, a field for each
+// number, a colour well for each colour and an empty panel view, and the
+// shown command takes them over (moveUIFrom).
 #include <memory>
 #include <string>
 
