@@ -9,6 +9,8 @@
 #include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColorWell.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 
 template <class Command>
@@ -17,9 +19,14 @@ std::shared_ptr<Command> KRSettingsPanelTwin(double width, double height) {
     twin->createForCommandLine();
     twin->finishConnections();
     KRGiveInputViews(*twin);
-    for (const std::string& name : twin->objectNames())
-        if (auto* color = dynamic_cast<KRColorSelectorController*>(twin->objectWithName(name)))
+    for (const std::string& name : twin->objectNames()) {
+        KRInputController* input = twin->objectWithName(name);
+        if (auto* color = dynamic_cast<KRColorSelectorController*>(input))
             color->setColorWell(std::make_shared<KRColorWell>());
+        // A menu without entries would refuse every tag while it showed.
+        if (auto* menu = dynamic_cast<KRMenuInputController*>(input))
+            if (menu->popUpMenu() && menu->popUpMenu()->numberOfItems() == 0) menu->setPopUpMenu(nullptr);
+    }
     auto panel = std::make_shared<platform::View>();
     panel->setFrameSize(width, height);
     twin->setPanelView(panel);

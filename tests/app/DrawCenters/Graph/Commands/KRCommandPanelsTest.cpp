@@ -6,6 +6,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRZoomCommand.h"
 #include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
+#include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/Views/MBGraphicView.h"
@@ -31,14 +32,18 @@ TEST_F(FreehandPanel, TheMagnifyPanelIsTakenOverAndLetGo) {
     std::shared_ptr<platform::View> panel = KRKindSettingsPanels::panelFor(*zoom);
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel, zoom->panelView());
-    EXPECT_TRUE(zoom->anchorType().popUpMenu());
+    EXPECT_TRUE(zoom->lineColor().hasConnectedUI());
     app_test::clearMessages();
     zoom->moveUIFrom(freehand.get());
     EXPECT_TRUE(app_test::received("Wrong type - KRZoomCommand"));
     EXPECT_EQ(zoom->panelView(), panel) << "nothing moved";
     zoom->clearView();
     EXPECT_FALSE(zoom->panelExists());
-    EXPECT_FALSE(zoom->anchorType().popUpMenu());
+    EXPECT_FALSE(zoom->lineColor().hasConnectedUI());
+    // A menu the panel brings no entries for keeps taking every tag.
+    zoom->containingView();
+    zoom->anchorType().setTagRecordUndo(3, false);
+    EXPECT_EQ(zoom->anchorType().whichTagSelected(), 3);
 }
 
 TEST_F(FreehandPanel, ThePointTableAndTheEditorViewReadTheCommand) {
