@@ -368,6 +368,9 @@ void KRMenuInputController::connectToMini(const std::shared_ptr<platform::PopUpB
     popUp->setTarget(this);
     popUp->setAction("newEntrySelected:");
     selectTagIn(popUp.get());
+    // A tag set while no pop-up showed left the position behind; the next
+    // choice is compared with it.
+    if (!popUpMenu_ && popUp->selectedTag() == whichTagSelected_) whichEntrySelected_ = popUp->indexOfSelectedItem();
 }
 
 void KRMenuInputController::connectToMiniTab(const std::shared_ptr<platform::TabView>& tabView) {

@@ -9,6 +9,12 @@ int TableView::columnWithIdentifier(const std::string& identifier) const {
     return it == columns_.end() ? -1 : int(it - columns_.begin());
 }
 
+void TableView::setColumnIdentifiers(std::vector<std::string> identifiers) {
+    columns_ = std::move(identifiers);
+    std::erase_if(selectedColumns_, [&](const std::string& c) { return columnWithIdentifier(c) < 0; });
+    if (editedColumn_ >= numberOfColumns()) endEditing();
+}
+
 void TableView::noteNumberOfRowsChanged() { rows_ = dataSource_ ? dataSource_->numberOfRowsInTableView(*this) : 0; }
 
 void TableView::reloadData() {

@@ -46,6 +46,9 @@ public:
     explicit TableView(std::vector<std::string> columnIdentifiers) : columns_(std::move(columnIdentifiers)) {}
 
     const std::vector<std::string>& columnIdentifiers() const { return columns_; }
+    // The table columns change (a table whose columns follow its content);
+    // a selection of columns that went is dropped.
+    void setColumnIdentifiers(std::vector<std::string> identifiers);
     int numberOfColumns() const { return int(columns_.size()); }
     // -1 when no table column has the identifier.
     int columnWithIdentifier(const std::string& identifier) const;

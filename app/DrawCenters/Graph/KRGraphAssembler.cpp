@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -158,7 +159,12 @@ void KRGraphAssembler::drawCommand(DataDrawingCommand& command, Layers& layers) 
     VQDrawingBasic::Ptr drawing;
     try {
         drawing = source_.drawingFor(command, infoFor(command), in_.scale);
-        if (drawing && source_.currentlyDragging(command)) drawing = addSelectionShadow(drawing);
+        if (drawing && source_.currentlyDragging(command)) {
+            // A kind may shadow only the part being dragged.
+            auto* kind = dynamic_cast<KRDrawingCommand*>(&command);
+            auto group = std::dynamic_pointer_cast<VQDrawingGroup>(drawing);
+            drawing = kind && group ? kind->addSelectionShadowWhileDragged(group) : addSelectionShadow(drawing);
+        }
     } catch (const std::exception& e) {
         // One bad command never stops the graph: it is left out of this drawing.
         VQMessageCenter::addMessageForException("Failed at computing graphic", e);

@@ -241,5 +241,11 @@ VQDrawingBasic::Ptr KRGraphPassParts::drawingFor(DataDrawingCommand& command,
 
 VQDrawingPath::Ptr KRGraphPassParts::groupCroppingPath(DataDrawingCommand& opener,
                                                        const std::shared_ptr<VQ1DAdezDrawingInfo>& info) {
-    return nullptr;
+    auto* drawingOpener = dynamic_cast<KRDrawingCommand*>(&opener);
+    return drawingOpener && info ? drawingOpener->groupCroppingPath(info) : nullptr;
+}
+
+bool KRGraphPassParts::currentlyDragging(const DataDrawingCommand& command) {
+    auto* drawing = dynamic_cast<const KRDrawingCommand*>(&command);
+    return drawing && drawing->currentlyDragging();
 }

@@ -48,6 +48,7 @@ public:
                                    double scale) override;
     VQDrawingPath::Ptr groupCroppingPath(DataDrawingCommand& opener,
                                          const std::shared_ptr<VQ1DAdezDrawingInfo>& info) override;
+    bool currentlyDragging(const DataDrawingCommand& command) override;
 
     // ---- KRGraphAxisPainter (KRGraphPassParts+Axes.cpp) ----
     VQDrawingBasic::Ptr title(bool xAxis, long k, _Point2D center, bool otherSide) override;

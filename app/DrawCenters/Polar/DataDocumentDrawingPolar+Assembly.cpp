@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/DrawCenters/Polar/Commands/KRAxisSettingsPolar.h"
 #include "app/DrawCenters/Polar/Commands/KRCanvasSettingsPolar.h"
 #include "app/DrawCenters/Polar/Commands/KRDrawingCommandPolar.h"
@@ -16,8 +17,10 @@
 #include "app/DrawCenters/Polar/DataDocumentDrawingPolar.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Views/KRDrawingView.h"
+#include "app/Views/KRFloatingCroppingWindow.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
+#include "shared/Quartz/VQDrawingPath.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 VQBoundingRange DataDocumentDrawingPolar::rRange() {
@@ -75,6 +78,18 @@ VQPolarDrawingInfo::Ptr DataDocumentDrawingPolar::mappingFor(double w, double h,
     return info;
 }
 
+std::shared_ptr<VQDrawingPath> DataDocumentDrawingPolar::groupCroppingPath(DataDrawingCommand& opener,
+                                                                          const VQPolarDrawingInfo::Ptr& info) {
+    auto* drawingOpener = dynamic_cast<KRDrawingCommand*>(&opener);
+    KRDrawingCommandSelector* cropWith = drawingOpener ? drawingOpener->cropWithSelector() : nullptr;
+    KRCommandLink* chosen = cropWith ? cropWith->selectedCommand() : nullptr;
+    if (!chosen) return nullptr;
+    auto* cropper = dynamic_cast<KRDrawingCommandPolar*>(DataDrawingCommand::from(chosen));
+    std::shared_ptr<VQDrawingPath> path = cropper ? cropper->croppingPathForScale(info) : nullptr;
+    if (!path) VQMessageCenter::addMessage(std::nullopt);
+    return path;
+}
+
 void DataDocumentDrawingPolar::addCommandDrawings(const VQPolarDrawingInfo::Ptr& info, double scale,
                                                   VQDrawingGroup& commands, VQDrawingGroup& topLayer) {
     const CommandList list = commandList();
@@ -101,6 +116,11 @@ void DataDocumentDrawingPolar::addCommandDrawings(const VQPolarDrawingInfo::Ptr&
                     break;
                 }
                 auto group = VQDrawingGroup::createWithCapacity(2);
+                if (std::shared_ptr<VQDrawingPath> crop = groupCroppingPath(command, info); crop && !crop->isEmpty()) {
+                    // The commands' drawings inside come magnified by the scale; so must their crop.
+                    auto scaled = std::dynamic_pointer_cast<VQDrawingPath>(crop->magnify(scale));
+                    group->setCrop(info->destinationIsResolutionIndependent() || !scaled ? crop : scaled);
+                }
                 const std::string name = command.nameOfCollapser();
                 group->setDescriptionString(name.empty() ? "Untitled Group" : name);
                 target().addObject(group);
@@ -180,7 +200,10 @@ VQDrawingGroup::Ptr DataDocumentDrawingPolar::createGraphicForScale(KRSize size,
     result->addObject(independent ? foreground : foreground->magnifyBy(scale));
     if (!topLayer->isEmpty()) result->addObject(topLayer);
     result->setGroupFrame(VQRect{0, 0, w, h});
-    if (sendToDrawView && drawView_) drawView_->setGraphic(result);
+    if (sendToDrawView && drawView_) {
+        drawView_->setGraphic(result);
+        KRFloatingCroppingWindow::graphicChanged();
+    }
     if (timing) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         const int64_t serial = document() ? document()->documentSerialNumber() : 0;

@@ -93,14 +93,29 @@ void DataDocumentDrawingPolar::fillFromPropertyList(const std::optional<platform
     setNeedToResetMask(true);
 }
 
+void DataDocumentDrawingPolar::deleteCommandNumber(int64_t index) {
+    const int64_t count = static_cast<int64_t>(commandList().size());
+    if (index < 0 || index >= count) return;
+    if (dynamic_cast<KRAxisSettingsPolar*>(commandList()[static_cast<size_t>(index)].get())) {
+        VQMessageCenter::seriousErrorMessage("Can not delete the axis settings.  Please report");
+        return;
+    }
+    if (index < *whereDrawingCommandsStart()) return;
+    removeCommandAtIndexRecordUndo(index);
+    updateGraphicWhenPossible();
+}
+
 std::shared_ptr<DataDrawingCommand> DataDocumentDrawingPolar::addPlot() {
     KRDocumentLink* doc = document();
     if (doc && doc->isReadOnly()) return nullptr;
     if (doc) doc->startingAnUndoStream();
     auto plot = DataDrawingCommand::createNewFor<KRPlotCommandPolar>(this);
+    KRDataTableLink* table = doc ? doc->table() : nullptr;
+    // Read before the new command is placed: placing selects it, which ends
+    // the selection in the table.
+    const std::vector<int64_t> selected = table ? table->selectedColumnNumbers() : std::vector<int64_t>();
     finishCommand(plot);
-    if (KRDataTableLink* table = doc ? doc->table() : nullptr) {
-        const std::vector<int64_t> selected = table->selectedColumnNumbers();
+    if (table) {
         constexpr int64_t kNone = -2;
         if (!selected.empty()) {
             const int64_t r = selected.size() > 1 ? selected[1] : kNone;

@@ -61,6 +61,9 @@ public:
     // A new polar plot at the end, its theta and r the selected columns of the
     // table, as the undo step "Add Plot"; none for a read-only document.
     std::shared_ptr<DataDrawingCommand> addPlot();
+    // The undo of every addition: the command at the position goes, with
+    // undo; the head commands stay (the axis with a serious message).
+    void deleteCommandNumber(int64_t index) override;
 
     // ---- drawing (+Assembly.cpp) ----
     // The r range of the commands and the axis's include values, padded and cropped.
@@ -72,6 +75,10 @@ public:
     // side, a square narrower than 3 points).
     VQDrawingGroup::Ptr createGraphicForScale(KRSize size, double scale, bool sendToDrawView,
                                               const platform::PropertyList* info);
+    // The crop of a group: the path of the polar command its opener names in
+    // "Crop With"; none when none is named, and none with a bare report when
+    // the named command offers no path.
+    std::shared_ptr<VQDrawingPath> groupCroppingPath(DataDrawingCommand& opener, const VQPolarDrawingInfo::Ptr& info);
     // The mapping of the last pass; none before one.
     const VQPolarDrawingInfo::Ptr& lastDrawingInfo() const { return lastInfo_; }
     const KRClickRegions& informationAboutDrawingElements() const { return drawingElements_; }

@@ -9,6 +9,7 @@
 #include "app/DrawCenters/Polar/Commands/KRPlotCommandPolar.h"
 #include "app/DrawCenters/Polar/DataDocumentDrawingPolar.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/Views/KRDrawingView.h"
 #include "platform/ImageIO/ImageIO.h"
@@ -157,4 +158,37 @@ TEST_F(PolarDocuments, AGraphWithoutTheMarkStaysCartesian) {
     ASSERT_TRUE(doc);
     EXPECT_FALSE(polar(*doc, 0));
     EXPECT_FALSE(entry(*doc, 0)->isPolar());
+}
+
+TEST_F(PolarDocuments, TheDocumentsAddPlotGoesToAPolarGraph) {
+    const fs::path package = folder / "add.ambrl";
+    const fs::path script = folder / "write.py";
+    std::ofstream(script) << kWriter;
+    const auto written = ambrel_test::run("/usr/bin/python3 " + script.string() + " " + package.string() + " xml");
+    ASSERT_EQ(written.status, 0) << written.output;
+    auto doc = open(package);
+    ASSERT_TRUE(doc);
+    doc->selectGraphNumber(0, true);
+    DataDocumentDrawingPolar* graph = polar(*doc, 0);
+    ASSERT_TRUE(graph);
+    ASSERT_EQ(doc->currentGraph(), graph);
+    const size_t before = graph->commandList().size();
+
+    doc->dataTable().selectColumnNumbers({1, 2});
+    ASSERT_EQ(doc->table()->selectedColumnNumbers(), (std::vector<int64_t>{1, 2}));
+    auto added = std::dynamic_pointer_cast<KRPlotCommandPolar>(doc->performAddCommandAction("addPlot:"));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(graph->commandList().size(), before + 1);
+    EXPECT_EQ(graph->commandList().back(), added);
+    EXPECT_EQ(added->thetaColumn().whichColumnSelected(), 1);
+    EXPECT_EQ(added->rColumn().whichColumnSelected(), 2);
+    EXPECT_EQ(doc->undoManager()->undoActionName(), "Add Plot");
+    doc->undo();
+    EXPECT_EQ(graph->commandList().size(), before) << "one undo step";
+
+    // Only plots can be added to a polar graph.
+    app_test::clearMessages();
+    EXPECT_FALSE(doc->performAddCommandAction("addScatter:"));
+    EXPECT_TRUE(app_test::received("Not the right type"));
+    EXPECT_EQ(graph->commandList().size(), before);
 }

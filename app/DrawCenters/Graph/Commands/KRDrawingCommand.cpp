@@ -191,6 +191,14 @@ KRDrawingCommand* KRDrawingCommand::croppingCommand() const {
     return dynamic_cast<KRDrawingCommand*>(cropWithCommand_->selectedCommand());
 }
 
+std::shared_ptr<VQDrawingPath> KRDrawingCommand::groupCroppingPath(const InfoPtr& info) {
+    if (!cropWithCommand_ || !cropWithCommand_->selectedCommand()) return nullptr;
+    KRDrawingCommand* cropper = croppingCommand();
+    std::shared_ptr<VQDrawingPath> path = cropper ? cropper->croppingPathForScale(info) : nullptr;
+    if (!path) VQMessageCenter::addMessage(std::nullopt);
+    return path;
+}
+
 // ---- other operations ----
 
 std::shared_ptr<VQDrawingPathFromObj> KRDrawingCommand::mappedPathNode(const std::shared_ptr<VQContainerPath2D>& path,
@@ -232,6 +240,11 @@ std::shared_ptr<DataDrawingCommand> KRDrawingCommand::insertCommandBeforeThisOne
 }
 
 // ---- dragging in the graph ----
+
+std::shared_ptr<VQDrawingGroup> KRDrawingCommand::addSelectionShadowWhileDragged(
+    const std::shared_ptr<VQDrawingGroup>& drawing) const {
+    return addSelectionShadow(drawing);
+}
 
 void KRDrawingCommand::startingADrag() {
     KRDocumentLink* doc = document();

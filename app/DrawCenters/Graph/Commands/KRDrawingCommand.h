@@ -124,6 +124,10 @@ public:
     virtual void startingADrag();
     void mouseUpWithData(platform::PropertyList& dragRecord) override;
     bool currentlyDragging() const { return currentlyDragging_; }
+    // The drawing as the graph shows it while the command is dragged: all of
+    // it with the selection shadow; a kind may shadow only the dragged part.
+    virtual std::shared_ptr<VQDrawingGroup> addSelectionShadowWhileDragged(
+        const std::shared_ptr<VQDrawingGroup>& drawing) const;
     // The small icon in the command row that shows a magnify option other
     // than the normal one (present only while the row is shown).
     struct MagnifyFeedback {
@@ -139,6 +143,10 @@ public:
     KRDrawingCommandSelector* cropWithSelector() const { return cropWithCommand_.get(); }
     // The command named in "Crop With"; none without the setting or a choice.
     KRDrawingCommand* croppingCommand() const;
+    // A group opener's crop of its group: the path the command named in
+    // "Crop With" offers for the information; none when none is named, and
+    // none with a bare report when the named command offers none.
+    std::shared_ptr<VQDrawingPath> groupCroppingPath(const InfoPtr& info);
 
     // ---- what the graph asks (neutral answers) ----
     virtual std::optional<platform::PropertyList> xCategoryInfo() const { return std::nullopt; }

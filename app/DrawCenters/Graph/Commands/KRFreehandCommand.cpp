@@ -76,7 +76,10 @@ std::optional<int64_t> indexOf(const PL* number) {
 }  // namespace
 
 KRFreehandCommand::KRFreehandCommand() = default;
-KRFreehandCommand::~KRFreehandCommand() = default;
+KRFreehandCommand::~KRFreehandCommand() {
+    // A panel's views held elsewhere must not ask a command that is gone.
+    if (panelExists()) disconnectUI();
+}
 
 std::shared_ptr<KRFreehandCommand> KRFreehandCommand::createNewFor(DataDocumentDrawing* graph) {
     return DataDrawingCommand::createNewFor<KRFreehandCommand>(graph);
@@ -167,6 +170,7 @@ void KRFreehandCommand::recomputeTableEntries() {
     }
     tableEntries_ = std::move(entries);
     markEditorOutOfDate();
+    panelFollowsRows();
 }
 
 void KRFreehandCommand::setSelectedPoint(int64_t index) {

@@ -29,6 +29,13 @@ class KRLineStyleInputController;
 class KRMenuInputController;
 class KRRangeInputController;
 class KRSegmentedInputController;
+class KRFreehandPanelLinks;
+class MBGraphicView;
+namespace platform {
+class Button;
+class TableView;
+class View;
+}  // namespace platform
 
 // One point row read into numbers; NaN where a text is missing or unreadable.
 struct KRFreehandEntry {
@@ -161,7 +168,34 @@ public:
     // Delete (51, 117) and the arrows (123, 124); every key is taken.
     bool keyDown(int keyCode);
 
+    // ---- the settings panel "Freehand Command" (+Panel.cpp) ----
+    // Its settings' controls, the point table, the editor view and the
+    // suggest button, made once from a fresh twin whose controls this
+    // command takes over.
+    void containingView();
+    const std::shared_ptr<platform::View>& panelView() const { return panel_.view; }
+    void setPanelView(std::shared_ptr<platform::View> view);
+    bool panelExists() const { return panel_.view != nullptr; }
+    struct Panel {
+        std::shared_ptr<platform::View> view;
+        std::shared_ptr<platform::TableView> table;  // "XY", "Before", "After"
+        std::shared_ptr<MBGraphicView> editor;
+        std::shared_ptr<platform::Button> suggest;
+    };
+    const Panel& panel() const { return panel_; }
+    // Only from another freehand command ("Wrong type - KRFreehandCommand" otherwise).
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView() override;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    static constexpr double kPanelHeight = 420;
+    static constexpr double kEditorSide = 260;
+
 private:
+    friend class KRFreehandPanelLinks;
+    void makePanelLinks();
+    // A row was added or removed: the table shows the new count, the editor redraws.
+    void panelFollowsRows();
     std::vector<KRDrawingCommand*> backdropCommands() const;
     std::vector<std::pair<int64_t, int32_t>> backdropSignature() const;
     std::shared_ptr<VQDrawingGroup> placedBackdrop() const;
@@ -197,4 +231,6 @@ private:
     std::vector<std::pair<int64_t, int32_t>> backdropUsed_;
     KRCallerCache backdropCache_;
     int64_t backdropComputations_ = 0;
+    Panel panel_;
+    std::shared_ptr<KRFreehandPanelLinks> panelLinks_;
 };

@@ -58,7 +58,10 @@ int64_t KRPivotCommand::GroupLists::count() const {
 }
 
 KRPivotCommand::KRPivotCommand() = default;
-KRPivotCommand::~KRPivotCommand() = default;
+KRPivotCommand::~KRPivotCommand() {
+    // A result table held elsewhere must not ask a command that is gone.
+    if (panelExists()) disconnectUI();
+}
 
 void KRPivotCommand::createSide(Side& side, const std::string& prefix) {
     side.prefix = prefix;

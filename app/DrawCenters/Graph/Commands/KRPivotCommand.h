@@ -53,8 +53,12 @@
 
 namespace platform {
 class PopUpButton;
+class TabView;
+class TableView;
+class TextField;
 class View;
 }  // namespace platform
+class KRPivotTableLink;
 class KRButtonInputController;
 class KRColorSelectorController;
 class KRColumnSelectorController;
@@ -236,6 +240,30 @@ public:
     void updateMatrixInfo();
     // The grouping page of each side for the kind of its column.
     void adjustViews();
+    // The panel "Pivot Command": the settings' controls, the result table
+    // (its data source is the command), the summary line and the two colour
+    // scheme pickers, made once from a fresh twin whose controls this
+    // command takes over (the click options have a panel of their own).
+    void containingView();
+    struct PanelViews {
+        std::shared_ptr<platform::View> view;
+        std::shared_ptr<platform::TableView> table;
+        std::shared_ptr<platform::TextField> information;
+        // The grouping inputs of each side, one page per kind of column
+        // ("Nothing", "String", "Date", "Number"), and the bar spacing's view.
+        std::shared_ptr<platform::TabView> rowSettings, columnSettings;
+        std::shared_ptr<platform::View> betweenBars;
+        std::shared_ptr<KRColorSchemePicker> colorSchemePicker, gradientColorSchemePicker;
+    };
+    const PanelViews& panelViews() const { return panelViews_; }
+    bool panelExists() const { return panelViews_.view != nullptr; }
+    const std::shared_ptr<platform::View>& panelView() const { return panelViews_.view; }
+    void setPanelView(std::shared_ptr<platform::View> view);
+    // Only from another pivot command ("Wrong type - KRPivotCommand" otherwise).
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView() override;
+    static constexpr double kPanelHeight = 560;
     // While set, the table's data source does not report the table out of date.
     bool currentlyUpdatingTable() const { return currentlyUpdatingTable_; }
 
@@ -431,6 +459,8 @@ private:
     bool dataTableUpToDate_ = false;
     bool currentlyUpdatingTable_ = false;
     std::optional<KRPivotPanel> panel_;
+    PanelViews panelViews_;
+    std::shared_ptr<KRPivotTableLink> tableLink_;
     KRDerivedDataGuard derivedDataGuard_;
     // The geometry cache (dropped by clearOutlineCache).
     std::optional<KRPivotShapes> geometry_;

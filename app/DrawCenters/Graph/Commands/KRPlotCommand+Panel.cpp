@@ -1,13 +1,11 @@
 // The line plot's share of its row in the command list, as models: the top
 // and fold-out parts (made on a fresh twin whose controls this command takes
 // over), which controls show for which marker and error style, and the
-// 32 × 32 icon drawn from the settings.
+// 32 × 32 icon drawn from the settings (the sample shared with the polar plot).
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
-
-#include <algorithm>
+#include "app/DrawCenters/Graph/Commands/KRPlotIconSample.h"
 
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
-#include "shared/Quartz/VQPolylinePath.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/Views/CommandView/KRCommandView.h"
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
@@ -28,41 +26,12 @@
 #include "app/Views/MBGraphicView.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
-#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
-#include "shared/Quartz/VQDrawingPathQuartz.h"
-#include "shared/Quartz/VQDrawingStyleCurve.h"
-#include "shared/Quartz/VQDrawingStyleFont.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
 
 constexpr VQRect kIconFrame{0, 0, 32, 32};
-constexpr double kIconLineWidth = 5;
-constexpr double kIconMarkerSize = 10;
-
-using Points = std::vector<_Point2D>;
-
-// The icon's shapes, the same for every plot.
-const Points& iconLine() {
-    static const Points line{{4, 2.5}, {11.5, 22.5}, {17.5, 12.5}, {24.5, 26.5}, {28, 21}};
-    return line;
-}
-Points iconFill(bool between) {
-    Points p = iconLine();
-    if (between) p.insert(p.end(), {{28, 8.5}, {24.5, 10.5}, {17.5, 4}, {11.5, 9}, {4, 2.5}});
-    else p.insert(p.end(), {{28, 2.5}, {4, 2.5}});
-    return p;
-}
-const Points& iconMarkers() {
-    static const Points markers{{11.5, 22.5}, {17.5, 12.5}, {24.5, 26.5}};
-    return markers;
-}
-
-VQDrawingPathBezier::Ptr pathThrough(const Points& points, bool close) { return VQPolylinePath(points, close); }
-
-bool visible(const std::optional<VQColor>& c) { return c && c->alpha() > 0; }
 
 // The icon view asks its plot to draw the icon again.
 class PlotIconDelegate : public MBGraphicViewDelegate {
@@ -75,7 +44,6 @@ public:
 private:
     KRPlotCommand& plot_;
 };
-bool opaque(const std::optional<VQColor>& c) { return c && c->alpha() >= 1; }
 
 }  // namespace
 
@@ -272,66 +240,17 @@ KRPlotCommand::GroupPtr KRPlotCommand::updateIcon() {
 }
 
 KRPlotCommand::GroupPtr KRPlotCommand::drawIcon() {
-    auto icon = VQDrawingGroup::create();
-    icon->setGroupFrame(kIconFrame);
-    if (VQDrawingBasic::Ptr background = KRDrawingCommand::iconBackground()) icon->addObject(background);
-    const bool filled = fillType_->fillSpecified();
-    if (filled) {
-        const bool between = fillMethod_->whichTagSelected() < 10 && betweenY_->somethingSelected();
-        auto outline = pathThrough(iconFill(between), true);
-        if (fillType_->solidColor()) {
-            outline->setCurveStyle(VQDrawingStyleCurve::color(fillType_->fillColor().color(), true));
-            icon->addObject(outline);
-        } else if (auto graphic = fillType_->graphicForRectangle(kIconFrame, kIconFrame,
-                                                                 fillMethod_->whichTagSelected() < 10, false, false)) {
-            auto holder = VQDrawingGroup::createWithDrawingObject(graphic);
-            holder->setCrop(outline);
-            icon->addObject(holder);
-        }
-    }
-    const int64_t t = pointStyle_->whichTagSelected();
-    const std::optional<VQColor> lineColor = lineStyle_->color();
-    const bool line = lineStyle_->whichLineStyle() > 1 && visible(lineColor);
-    const std::optional<VQColor> markerColor = pointColor_->color();
-    VQDrawingStyleCurve::Ptr markerFill = visible(markerColor) ? VQDrawingStyleCurve::color(markerColor, true) : nullptr;
-    const double size = std::min(pointSizeValue(), kIconMarkerSize);
-    const auto markers = VQContainerPointCollection2D::createWithObject(PointCollection2D([] {
-        ArrayOf<_Point2D> a(3);
-        for (int i = 0; i < 3; ++i) a.Pointer()[i] = iconMarkers()[size_t(i)];
-        return a;
-    }()));
-    if (line) {
-        VQDrawingStyleCurve::Ptr style = joinedLineStyle();
-        if (style) {
-            style = style->copy();
-            style->setLineWidth(std::min(style->lineWidth(), kIconLineWidth));
-        }
-        auto path = pathThrough(iconLine(), false);
-        path->setCurveStyle(style);
-        if (t < 2 || (markerFill && opaque(markerColor) && opaque(lineColor))) {
-            icon->addObject(path);
-        } else {
-            auto cut = VQDrawingGroup::createWithDrawingObject(path);
-            cut->setCrop(KRPointsMarkers::createCropForFillPoints(markers, t, size, nullptr, 1, kIconFrame, 1, this));
-            icon->addObject(cut);
-        }
-    }
-    if (t >= 2) {
-        auto outline = VQDrawingStyleCurve::createWithColor(lineColor, std::min(lineStyle_->lineWidth(), kIconLineWidth));
-        if (outline) outline = outline->changeLineJoin(0);
-        if (auto drawn = KRPointsMarkers::createPoints(markers, t, size, nullptr, 1, true, true, outline, markerFill,
-                                                       kIconFrame, 1, this))
-            icon->addObject(drawn);
-    }
-    if (t == 1 && !line && labels_->somethingSelected() && !filled) {
-        VQDrawingStyleFont::Ptr font = labelFont_->drawingStyle();
-        for (const auto& [text, at] : {std::pair<const char*, _Point2D>{"1.0", {2, 7}}, {"2.3", {5, 23}}}) {
-            VQDrawingBasic::Ptr sample = VQDrawingExpressionText::stringAtPoint(text, at, font, 0, 1);
-            if (sample && font && font->fontSize() > 25) sample = sample->magnify(25 / font->fontSize());
-            if (sample) icon->addObject(sample);
-        }
-    }
-    GroupPtr expanded = icon->expandRepeated();
-    if (expanded) expanded->setGroupFrame(kIconFrame);
-    return expanded;
+    KRPlotIconSample sample(*fillType_);
+    sample.fillAlongX = fillMethod_->whichTagSelected() < 10;
+    sample.between = sample.fillAlongX && betweenY_->somethingSelected();
+    if (lineStyle_->whichLineStyle() > 1) sample.line = joinedLineStyle();
+    sample.lineColor = lineStyle_->color();
+    sample.lineWidth = lineStyle_->lineWidth();
+    sample.markerType = pointStyle_->whichTagSelected();
+    sample.markerColor = pointColor_->color();
+    sample.markerSize = pointSizeValue();
+    sample.labelsChosen = labels_->somethingSelected();
+    sample.labelFont = labelFont_->drawingStyle();
+    sample.caller = this;
+    return sample.draw();
 }

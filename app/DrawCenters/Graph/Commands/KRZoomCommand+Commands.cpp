@@ -59,6 +59,15 @@ std::shared_ptr<VQDrawingGroup> KRZoomCommand::redrawCommands(
                 continue;
             }
             auto group = VQDrawingGroup::create();
+            if (auto* opener = dynamic_cast<KRDrawingCommand*>(entry)) {
+                if (std::shared_ptr<VQDrawingPath> crop = opener->groupCroppingPath(inUse); crop && !crop->isEmpty())
+                    group->setCrop(crop);
+                // The kept content holds the group's crop: a change of the
+                // group or of the command it crops with makes it anew.
+                const KRDrawingCommand* cropper = opener->croppingCommand();
+                drawn.insert(drawn.end(), {opener->serialNumber(), opener->changeCount(),
+                                           cropper ? cropper->changeCount() : -1});
+            }
             const std::string name = entry->nameOfCollapser();
             group->setDescriptionString(name.empty() ? "Untitled Group" : name);
             current()->addObject(group);
@@ -175,7 +184,8 @@ platform::PropertyList KRZoomCommand::hoverInfoForPoint(_Point2D point, double m
 
 // ---- drag highlight ----
 
-std::shared_ptr<VQDrawingGroup> KRZoomCommand::addSelectionShadowTo(const std::shared_ptr<VQDrawingGroup>& drawing) const {
+std::shared_ptr<VQDrawingGroup> KRZoomCommand::addSelectionShadowWhileDragged(
+    const std::shared_ptr<VQDrawingGroup>& drawing) const {
     auto result = VQDrawingGroup::create();
     if (!drawing) return result;
     for (const auto& child : drawing->children()) {

@@ -15,6 +15,7 @@
 //   +Mouse.cpp                  dragging the boxes' edges, corners and insides, and the crop
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <set>
 #include <string>
@@ -34,6 +35,9 @@ class KRNumberInputController;
 class KRPointInputController;
 class KRRangeInputController;
 class VQDrawingStyleCurve;
+namespace platform {
+class View;
+}
 
 // The per-command drawings a Magnify command keeps between passes, either as
 // its own or inside the caller's cache: one entry per redrawn command (keyed
@@ -112,7 +116,8 @@ public:
     platform::PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance,
                                              const VQ1DAdezDrawingInfo& info) override;
     // The drawing's children, the dragged part ("Source" or "Destination") shadowed.
-    std::shared_ptr<VQDrawingGroup> addSelectionShadowTo(const std::shared_ptr<VQDrawingGroup>& drawing) const;
+    std::shared_ptr<VQDrawingGroup> addSelectionShadowWhileDragged(
+        const std::shared_ptr<VQDrawingGroup>& drawing) const override;
     // The mapping of the last drawing (data to box coordinates) and where the box content was placed.
     const InfoPtr& lastDrawInfo() const { return lastDrawInfo_; }
     _Point2D drawingOffset() const { return drawingOffset_; }
@@ -128,6 +133,18 @@ public:
     bool respondToMouseDownAt(_Point2D point, platform::PropertyList& data) override;
     void mouseMovedFirstEvent(_Point2D point, bool first, platform::PropertyList& data) override;
     void mouseUpWithData(platform::PropertyList& data) override;
+
+    // ---- the settings panel "Zoom Command" (+Panel.cpp) ----
+    // Made once from a fresh twin whose controls this command takes over.
+    void containingView();
+    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
+    void setPanelView(std::shared_ptr<platform::View> view) { panelView_ = std::move(view); }
+    bool panelExists() const { return panelView_ != nullptr; }
+    // Only from another Magnify command ("Wrong type - KRZoomCommand" otherwise).
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView() override;
+    static constexpr double kPanelHeight = 330;
 
 private:
     struct Pass;
@@ -173,4 +190,5 @@ private:
     _Point2D drawingOffset_{0, 0};
     bool draggingSource_ = false;
     bool draggingDestination_ = false;
+    std::shared_ptr<platform::View> panelView_;
 };

@@ -14,6 +14,27 @@
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/UI/Button.h"
 
+namespace {
+KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
+    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
+}
+// The panel's menus; only their tags have meaning to the command.
+KRMenuDescription rTypeMenu() {
+    static const auto m = menu({{"Linear", 1}, {"Logarithmic", 2}});
+    return m;
+}
+KRMenuDescription padMenu() {
+    static const auto m = menu({{"No padding", KRAxisSettings::kPadNone}, {"Snap to zero", KRAxisSettings::kPadSnapToZero},
+                                {"Nice values", KRAxisSettings::kPadNiceValue}, KRMenuEntry::separator(),
+                                {"5%", KRAxisSettings::kPad5Percent}, {"10%", KRAxisSettings::kPad10Percent}});
+    return m;
+}
+KRMenuDescription periodicityMenu() {
+    static const auto m = menu({{"Degrees", 1}, {"Radians", 2}, {"Turns", 3}});
+    return m;
+}
+}  // namespace
+
 KRAxisSettingsPolar::KRAxisSettingsPolar() = default;
 KRAxisSettingsPolar::~KRAxisSettingsPolar() = default;
 
@@ -30,6 +51,9 @@ void KRAxisSettingsPolar::createForCommandLine() {
 
 void KRAxisSettingsPolar::finishConnections() {
     if (!rType_) createForCommandLine();
+    rType_->setSharedMenuDescription(rTypeMenu());
+    padR_->setSharedMenuDescription(padMenu());
+    periodicity_->setSharedMenuDescription(periodicityMenu());
     connectWithName(rType_, "R Type");
     connectWithName(includeR_, "Include R");
     connectWithName(cropR_, "Crop R");

@@ -4,13 +4,15 @@
 // the padding of the r range, and what one full turn of theta measures. It
 // computes the tick sets of both polar axes.
 #include <memory>
+#include <utility>
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "shared/Drawing/Support/VQAxis.h"
 
 namespace platform {
 class Button;
-}
+class View;
+}  // namespace platform
 
 class KRButtonInputController;
 class KRMenuInputController;
@@ -64,6 +66,18 @@ public:
     VQAxis::Ptr computeRAxisTicksLinear(const VQBoundingRange& range, bool linear, double drawingWidth,
                                         double fontSize) const;
 
+    // ---- the settings panel "Axis Command Polar" (+Panel.cpp) ----
+    // Made once from a fresh twin whose controls this command takes over.
+    void containingView();
+    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
+    void setPanelView(std::shared_ptr<platform::View> view) { panelView_ = std::move(view); }
+    bool panelExists() const { return panelView_ != nullptr; }
+    // Only from a command of the same class ("Wrong type - <class>" otherwise).
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView() override;
+    static constexpr double kPanelHeight = 230;
+
 private:
     double axisFontSize() const;
     double boxLineWidth() const;
@@ -73,4 +87,5 @@ private:
     std::shared_ptr<KRRangeInputController> cropR_;
     std::shared_ptr<KRButtonInputController> drawXLabels_, drawYLabels_;
     std::shared_ptr<platform::Button> resetCrop_;
+    std::shared_ptr<platform::View> panelView_;
 };

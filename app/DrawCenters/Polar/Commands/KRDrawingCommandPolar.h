@@ -15,6 +15,7 @@
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 
 class VQDrawingGroup;
+class VQDrawingPath;
 
 class KRDrawingCommandPolar : public DataDrawingCommand {
 public:
@@ -38,6 +39,9 @@ public:
     virtual std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch& scratch) {
         return nullptr;
     }
+    // The path with which this command crops a group that names it in "Crop
+    // With", in the graph's drawing units; none here (the polar plot offers none).
+    virtual std::shared_ptr<VQDrawingPath> croppingPathForScale(const InfoPtr& info) { return nullptr; }
     bool currentlyDragging() const { return currentlyDragging_; }
     void setCurrentlyDragging(bool flag) { currentlyDragging_ = flag; }
 

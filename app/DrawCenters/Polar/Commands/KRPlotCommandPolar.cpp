@@ -29,6 +29,40 @@
 namespace {
 std::shared_ptr<KRColumnSelectorController> columnSelector() { return std::make_shared<KRColumnSelectorController>(); }
 std::shared_ptr<KRMenuInputController> menuAt(int32_t tag) { return std::make_shared<KRMenuInputController>(tag); }
+
+KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
+    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
+}
+const KRMenuEntry kSep = KRMenuEntry::separator();
+
+// The error bars' sizes; the command's own menu.
+KRMenuDescription errorStyleMenu() {
+    static const auto m = menu({{"No Error", 1}, kSep, {"No Bars", 5}, {"Tiny Bars", 7}, {"Small Bars", 2},
+                                {"Medium Bars", 3}, {"Wide Bars", 4}, kSep, {"Single Line", 6}});
+    return m;
+}
+// The menus the panel brings; only their tags have meaning to the command.
+KRMenuDescription fillMethodMenu() {
+    static const auto m = menu({{"Fill to column", 1}, {"Only where above column", 2},
+                                {"Only where below column", 3}, kSep, {"Fill to centre", 10}});
+    return m;
+}
+KRMenuDescription stepTypeMenu() {
+    static const auto m = menu({{"Theta then R", 1}, {"R then Theta", 2}, {"Centred", 3}});
+    return m;
+}
+KRMenuDescription splineTypeMenu() {
+    static const auto m = menu({{"Default", 1}});
+    return m;
+}
+KRMenuDescription legendPositionMenu() {
+    static const auto m = menu({{"In the legend", 1}, {"Not in the legend", 2}});
+    return m;
+}
+KRMenuDescription errorTypeMenu() {
+    static const auto m = menu({{"Symmetric", 1}, {"Separate negative", 2}});
+    return m;
+}
 }  // namespace
 
 KRPlotCommandPolar::KRPlotCommandPolar() = default;
@@ -121,13 +155,26 @@ void KRPlotCommandPolar::finishConnections() {
     labelsOffset_->setMinNumberMaxNumber(1, 2);
     labelFont_->setDefaultTagMenuDescription(4, KRPlotCommand::labelFontMenu());
     lineType_->setSharedMenuDescription(KRPlotCommand::connectionsMenu());
+    errorStyle_->setSharedMenuDescription(errorStyleMenu());
+    fillMethod_->setSharedMenuDescription(fillMethodMenu());
+    stepType_->setSharedMenuDescription(stepTypeMenu());
+    splineType_->setSharedMenuDescription(splineTypeMenu());
+    legendPosition_->setSharedMenuDescription(legendPositionMenu());
+    errorThetaType_->setSharedMenuDescription(errorTypeMenu());
+    errorRType_->setSharedMenuDescription(errorTypeMenu());
     rBarRange_ = VQBoundingRangeCreateInvalid();
+    updatePointStyleVisibility();
+    updateErrorView();
+    plotIconChanged_ = true;
     KRDrawingCommandPolar::finishConnections();
 }
 
 void KRPlotCommandPolar::fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) {
     KRDrawingCommandPolar::fillFromPropertyListDataFile(list, file);
     if (labelFormatter_) labelFormatter_->updateView();
+    updatePointStyleVisibility();
+    updateErrorView();
+    plotIconChanged_ = true;
 }
 
 void KRPlotCommandPolar::setThetaColumnRColumn(int64_t theta, int64_t r) {
@@ -173,6 +220,7 @@ void KRPlotCommandPolar::entryChangedAlreadySentFor(KRDependencyBase* supplier, 
             cachedPlot_.reset();
             sparsifiedCachedPlot_.reset();
         }
+    panelPartsFollow(supplier);
     KRDrawingCommandPolar::entryChangedAlreadySentFor(supplier, visited);
 }
 

@@ -10,7 +10,8 @@
 // r-linear flag, and is brought up to date only by valueRangeLinear(), which
 // the graph asks before every drawing pass (KRPlotCommandPolar+Data.cpp).
 // The drawing maps the loops through the graph's polar mapping
-// (KRPlotCommandPolar+Drawing.cpp); the legend tokens are in +Legend.cpp.
+// (KRPlotCommandPolar+Drawing.cpp); the legend tokens are in +Legend.cpp,
+// the settings panel, the mini panel, the icon and the menus in +Panel.cpp.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,6 +22,10 @@
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 
 class KRButtonInputController;
+class KRColorSelectorView;
+class KRMiniPanel;
+class MBGraphicView;
+class MBGraphicViewDelegate;
 class KRColorSelectorController;
 class KRColumnLink;
 class KRColumnSelectorController;
@@ -38,6 +43,11 @@ class VQContainerPath2D;
 class VQContainerPlot1D;
 class VQContainerPointCollection2D;
 class VQDrawingGroup;
+namespace platform {
+class PopUpButton;
+class TextField;
+class View;
+}  // namespace platform
 
 class KRPlotCommandPolar : public KRDrawingCommandPolar, public KRMarkerCaller {
 public:
@@ -136,8 +146,60 @@ public:
     // The marker picture onto the pasteboard, its hot spot at the centre.
     bool copyMarker();
 
+    // ---- the settings panel, the mini panel, the icon and menus (+Panel.cpp) ----
+    // The panel "Polar Plot", made once from a fresh twin whose controls
+    // this command takes over; then the row.
+    void containingView();
+    const std::shared_ptr<platform::View>& panelView() const { return panelViews_.panel; }
+    bool panelExists() const { return panelViews_.panel != nullptr; }
+    // Only from another polar plot ("Wrong type - KRPlotCommandPolar" otherwise).
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView() override;
+    // The panel's views whose visibility follows the marker and the error style.
+    struct PanelViews {
+        std::shared_ptr<platform::View> panel, errorView, errorView2, inlinedPointStyle, betweenView, pointFillColor;
+        bool errorViewsHidden = false;
+    };
+    const PanelViews& panelViews() const { return panelViews_; }
+    // "Mini Plot Input": the line style, the marker type, size and colour.
+    void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override;
+    void disconnectFromMiniView() override;
+    struct MiniViews {
+        std::shared_ptr<platform::View> view, inlinedPointStyle;
+        std::shared_ptr<platform::PopUpButton> lineType, pointType;
+        std::shared_ptr<platform::TextField> pointSize;
+        std::shared_ptr<KRColorSelectorView> pointColor;
+    };
+    const std::optional<MiniViews>& miniViews() const { return miniViews_; }
+    // No marker hides the marker controls; filled and line-shaped markers
+    // hide the marker colour; the line style is told whether it needs a
+    // colour and a width.
+    void updatePointStyleVisibility();
+    // The error views show unless the error style is "None"; the panel grows
+    // or shrinks with them.
+    void updateErrorView();
+    static constexpr double kPanelHeight = 380;
+    static constexpr double kErrorViewHeight = 96;
+    // The 32 × 32 icon, drawn again only when marked as changed and shown.
+    MBGraphicView* iconView() const { return iconView_.get(); }
+    bool plotIconChanged() const { return plotIconChanged_; }
+    std::shared_ptr<VQDrawingGroup> updateIcon();
+    std::shared_ptr<VQDrawingGroup> drawIcon();
+    // "copyMarker:" and "selectedClickedPoint:" are offered.
+    bool validateMenuItem(const std::string& action) const;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // What the line plot offers for a clicked point has no polar form: each
+    // reports a bare message.
+    void selectedClickedPoint();
+    double plotValueAtXLocation(double x);
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override;
+
 private:
     struct Rows;
+    void makeIconView();
+    // What changed decides which panel parts follow and whether the icon is redrawn.
+    void panelPartsFollow(KRDependencyBase* supplier);
     // The number of rows of the theta and r columns (row-number columns
     // prepared for it); none without both columns.
     std::optional<int64_t> rowCount(const KRColumnLink* theta, const KRColumnLink* r) const;
@@ -172,4 +234,10 @@ private:
     VQBoundingRange fillBetweenRange_ = VQBoundingRangeCreateInvalid();
     int64_t barMinR_ = -1, barMaxR_ = -1;
     VQBoundingRange rBarRange_ = VQBoundingRangeCreateInvalid();
+
+    PanelViews panelViews_;
+    std::optional<MiniViews> miniViews_;
+    std::shared_ptr<MBGraphicView> iconView_;
+    std::shared_ptr<MBGraphicViewDelegate> iconDelegate_;
+    bool plotIconChanged_ = true;
 };

@@ -3,6 +3,15 @@
 
 #include "app/InputControllers/KRMenuInputController.h"
 
+namespace {
+// The panel's titles; only the tags have meaning to the sheet.
+KRMenuDescription gridMenu() {
+    static const auto m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
+        {"Circles and radial lines", 1}, {"Circles", 2}, {"Radial lines", 3}, {"No grid", 4}});
+    return m;
+}
+}  // namespace
+
 KRStyleSettingsPolar::KRStyleSettingsPolar() = default;
 KRStyleSettingsPolar::~KRStyleSettingsPolar() = default;
 
@@ -14,6 +23,7 @@ void KRStyleSettingsPolar::createForCommandLine() {
 void KRStyleSettingsPolar::finishConnections() {
     if (!gridThetaOrR_) createForCommandLine();
     KRStyleSettings::finishConnections();
+    gridThetaOrR_->setSharedMenuDescription(gridMenu());
     connectWithName(gridThetaOrR_, "Grid Theta and/or R");
 }
 

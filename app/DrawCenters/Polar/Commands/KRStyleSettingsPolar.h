@@ -5,6 +5,7 @@
 // which a reader knows a stored graph as polar. It draws the polar grid, the
 // axis line along theta 0 and the r tick marks on it.
 #include <memory>
+#include <utility>
 
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "shared/Drawing/Support/VQAxis.h"
@@ -12,6 +13,9 @@
 class KRMenuInputController;
 class VQDrawingGroup;
 class VQPolarDrawingInfo;
+namespace platform {
+class View;
+}
 
 class KRStyleSettingsPolar : public KRStyleSettings {
 public:
@@ -32,6 +36,18 @@ public:
     void computeAxisTrim(const VQAxis::Ptr& thetaTicks, const VQAxis::Ptr& rTicks, const VQPolarDrawingInfo& info,
                          VQDrawingGroup& grid, VQDrawingGroup& axisLines, VQDrawingGroup& tickMarks) const;
 
+    // ---- the settings panel "Style Definitions Polar" (+Panel.cpp) ----
+    // Made once from a fresh twin whose controls this command takes over.
+    void containingView();
+    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
+    void setPanelView(std::shared_ptr<platform::View> view) { panelView_ = std::move(view); }
+    bool panelExists() const { return panelView_ != nullptr; }
+    // Only from a command of the same class ("Wrong type - <class>" otherwise).
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView() override;
+    static constexpr double kPanelHeight = 520;
+
 private:
     void addCircles(const VQAxis::Ptr& thetaTicks, const VQAxis& rTicks, const VQPolarDrawingInfo& info,
                     VQDrawingGroup& grid) const;
@@ -40,4 +56,5 @@ private:
     void addTickMarks(const VQAxis& rTicks, const VQPolarDrawingInfo& info, VQDrawingGroup& tickMarks) const;
 
     std::shared_ptr<KRMenuInputController> gridThetaOrR_;
+    std::shared_ptr<platform::View> panelView_;
 };

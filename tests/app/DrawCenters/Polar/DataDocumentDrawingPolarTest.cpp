@@ -1,6 +1,7 @@
 // The polar graph: its fixed head, the stored list read through its own
 // registry, adding a plot, the r range, the square and mapping of a pass,
-// the assembly in group order and the reuse of cached drawings.
+// the assembly in group order with group crops, the reuse of cached
+// drawings and the cropping window told of a new drawing.
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -8,9 +9,15 @@
 #include "app/DrawCenters/Polar/Commands/KRAxisSettingsPolar.h"
 #include "app/DrawCenters/Polar/Commands/KRStyleSettingsPolar.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
+#include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRNumberListInputController.h"
+#include "app/Views/KRCroppingAxisSource.h"
+#include "app/Views/KRDrawingView.h"
+#include "app/Views/KRFloatingCroppingWindow.h"
 #include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/Undo/UndoManager.h"
+#include "shared/Quartz/VQDrawingGeometry.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "tests/app/DrawCenters/Polar/PolarTestSupport.h"
@@ -33,6 +40,30 @@ public:
     int computations = 0;
     bool fail = false;
     VQBoundingRange range = VQBoundingRangeCreateInvalid();
+};
+
+// A polar command that crops the groups naming it with a rectangle.
+class CroppingPolar : public CountingPolar {
+public:
+    std::string className() const override { return "CroppingPolar"; }
+    std::shared_ptr<VQDrawingPath> croppingPathForScale(const InfoPtr&) override {
+        return VQDrawingPathRectangle::createWithRect(VQRect{10, 20, 30, 40});
+    }
+};
+
+// An axis source that only lets a cropping window open.
+class StillAxis : public KRCroppingAxisSource {
+public:
+    VQBoundingRange croppingDataRange(bool, int64_t) override { return VQBoundingRangeCreate(0, 1); }
+    VQBoundingRange croppedDataRange(bool, int64_t, const VQBoundingRange& r) override { return r; }
+    bool croppingAxisLogarithmic(bool, int64_t) override { return false; }
+    bool croppingAxisReversed(bool, int64_t) override { return false; }
+    bool allowCropChange(bool, int64_t, bool) override { return false; }
+    bool setCropFromWindow(bool, int64_t, double, double, bool) override { return false; }
+    int64_t numberOfSplitAxes(bool) override { return 0; }
+    std::shared_ptr<VQAxis> croppingAxisTicks(bool, int64_t, const VQBoundingRange&, double) override {
+        return nullptr;
+    }
 };
 
 PL dict(std::initializer_list<std::pair<const char*, PL>> entries) {
@@ -164,6 +195,55 @@ TEST_F(PolarGraph, HiddenGroupsAndFailingCommandsContributeNothing) {
     EXPECT_TRUE(app_test::received("Failed at calling command"));
 }
 
+TEST_F(PolarGraph, AGroupIsCroppedByTheCommandItNames) {
+    auto open = DataDrawingCommand::createNewFor<KRCollapserCommandOpen>(graph.get());
+    graph->appendCommand(open);
+    auto inside = counting();
+    graph->appendCommand(DataDrawingCommand::createNewFor<KRCollapserCommandClose>(graph.get()));
+    auto cropper = DataDrawingCommand::createNewFor<CroppingPolar>(graph.get());
+    graph->appendCommand(cropper);
+    auto groupOf = [](const VQDrawingGroup::Ptr& drawing) {
+        auto commands = std::dynamic_pointer_cast<VQDrawingGroup>(drawing->objectAtIndex(1));
+        return std::dynamic_pointer_cast<VQDrawingGroup>(commands->objectAtIndex(0));
+    };
+    EXPECT_FALSE(groupOf(draw())->croppingPath()) << "no command named, no crop";
+
+    open->cropWithSelector()->selectThisCommandRecordUndo(cropper.get(), false);
+    // The group's commands come magnified by their caches; so does the crop.
+    auto crop = groupOf(draw(300, 200, 2))->croppingPath();
+    ASSERT_TRUE(crop);
+    EXPECT_EQ(crop->boundingRectangle(), (VQRect{20, 40, 60, 80}));
+    crop = groupOf(draw(300, 200, 1, "PDF"))->croppingPath();
+    ASSERT_TRUE(crop);
+    EXPECT_EQ(crop->boundingRectangle(), (VQRect{10, 20, 30, 40})) << "vector output is not magnified";
+
+    // A plot offers no crop: the group draws uncropped.
+    auto plot = plotOf(1, 2);
+    open->cropWithSelector()->selectThisCommandRecordUndo(plot.get(), false);
+    EXPECT_FALSE(groupOf(draw(300, 210))->croppingPath());
+}
+
+TEST_F(PolarGraph, ANewDrawingInItsViewRedrawsTheCroppingWindow) {
+    platform::RunLoop::TestClock clock;
+    KRDrawingView view{{300, 200}};
+    view.setScreenPlacement(KRDrawingView::ScreenPlacement{{0, 0}, {0, 0, 1920, 1080}});
+    graph->setDrawView(&view);
+    StillAxis axis;
+    PL record = PL::dictionary();
+    record.set("Type", PL::integer(1));
+    record.set("Number", PL::integer(0));
+    record.set("Rect", PL::string(VQDrawingRectText(VQRect{50, 100, 200, 30})));
+    record.set("Align", PL::string("Top"));
+    KRFloatingCroppingWindow* window = KRFloatingCroppingWindow::createFor(axis, view, record);
+    ASSERT_TRUE(window);
+    const int redraws = window->redrawRequests();
+    graph->createGraphicForScale(KRSize{300, 200}, 1, true, nullptr);
+    EXPECT_EQ(view.graphic() != nullptr, true);
+    EXPECT_EQ(window->redrawRequests(), redraws + 1);
+    window->closeFloatingWindow();
+    graph->setDrawView(nullptr);
+}
+
 TEST_F(PolarGraph, AStoredListIsReadThroughThePolarKinds) {
     PL style = dict({{"Type", PL::string("Style Settings")}, {"Graph Type", PL::string("Polar")},
                      {"Grid Theta and/or R", PL::integer(3)}});
@@ -206,6 +286,16 @@ TEST_F(PolarGraph, AddingAPlotTakesTheFirstNumberColumnAsTheta) {
     EXPECT_FALSE(p->rColumn().selectedColumn());
     ASSERT_TRUE(doc.undoManager());
     EXPECT_EQ(doc.undoManager()->undoActionName(), "Add Plot");
+
+    // The head stays; the axis says so.
+    graph->deleteCommandNumber(2);
+    EXPECT_TRUE(app_test::received("Can not delete the axis settings.  Please report"));
+    graph->deleteCommandNumber(0);
+    graph->deleteCommandNumber(9);
+    EXPECT_EQ(graph->commandList().size(), 4u);
+    // Undoing the addition takes the plot away again.
+    doc.undoManager()->undo();
+    EXPECT_EQ(graph->commandList().size(), 3u);
 }
 
 TEST_F(PolarGraph, TheFuzzSeedsReadAndDraw) {
