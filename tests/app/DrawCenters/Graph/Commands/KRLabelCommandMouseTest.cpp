@@ -10,6 +10,9 @@
 #include "shared/Quartz/VQDrawingGeometry.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRLabelCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_label_command_mouse_test_file {
+
 namespace {
 
 using namespace label_test;
@@ -298,3 +301,5 @@ TEST_F(LabelMouse, LinesAreHitAlongTheirRoute) {
 }
 
 }  // namespace
+
+}  // namespace kr_label_command_mouse_test_file

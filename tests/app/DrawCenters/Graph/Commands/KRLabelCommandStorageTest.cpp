@@ -8,6 +8,9 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRLabelCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_label_command_storage_test_file {
+
 namespace {
 
 using namespace label_test;
@@ -126,3 +129,5 @@ TEST_F(LabelStorage, AnOlderImagesArrowBecomesALabelAtTheImagesHotSpot) {
 }
 
 }  // namespace
+
+}  // namespace kr_label_command_storage_test_file

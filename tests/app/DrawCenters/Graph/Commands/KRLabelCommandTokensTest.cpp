@@ -12,6 +12,9 @@
 #include "tests/app/DrawCenters/Graph/Commands/KRFunctionCommandTestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRLabelCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_label_command_tokens_test_file {
+
 namespace {
 
 using namespace label_test;
@@ -224,3 +227,5 @@ TEST_F(LabelTokens, SliderRangesAndSnapping) {
 }
 
 }  // namespace
+
+}  // namespace kr_label_command_tokens_test_file

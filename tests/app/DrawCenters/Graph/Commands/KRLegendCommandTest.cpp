@@ -18,6 +18,9 @@
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 #include "app/InputControllers/KRTokenInputController.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_legend_command_test_file {
+
 namespace {
 
 using PL = platform::PropertyList;
@@ -323,3 +326,5 @@ TEST(LegendTiles, ColorTilePathIsOneClosedLoopAlongTheEdges) {
 }
 
 }  // namespace
+
+}  // namespace kr_legend_command_test_file

@@ -23,6 +23,9 @@
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_lines_command_test_file {
+
 using plot_test::linearInfo;
 using plot_test::nodesOf;
 
@@ -300,3 +303,5 @@ TEST_F(LinesFixture, HitsAndSnapping) {
     p->pointCloseBy({5, 3}, *info, untouched, PL());
     EXPECT_EQ(untouched.x, -1);
 }
+
+}  // namespace kr_lines_command_test_file

@@ -22,6 +22,9 @@
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRFitCommandTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_multidimensional_fit_command_test_file {
+
 namespace {
 
 using fit_test::fixture;
@@ -453,3 +456,5 @@ TEST_F(KRMultidimensionalFitCommandTest, PublishedValuesAndDerivedColumns) {
         return 0;
     });
 }
+
+}  // namespace kr_multidimensional_fit_command_test_file

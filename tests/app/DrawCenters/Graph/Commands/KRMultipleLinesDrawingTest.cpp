@@ -14,6 +14,9 @@
 #include "tests/app/Views/ViewsTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_multiple_lines_drawing_test_file {
+
 namespace {
 
 using namespace text_test;
@@ -314,3 +317,5 @@ TEST_F(TextDrawing, TheBoxAsSVGReadsBackAndRenders) {
 }
 
 }  // namespace
+
+}  // namespace kr_multiple_lines_drawing_test_file

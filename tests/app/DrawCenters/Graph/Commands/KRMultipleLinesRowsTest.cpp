@@ -14,6 +14,9 @@
 #include "shared/Quartz/VQDrawingGeometry.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRMultipleLinesTestSupport.h"
 
+// Its own scope: the test program compiles this file together with others.
+namespace kr_multiple_lines_rows_test_file {
+
 namespace {
 
 using namespace text_test;
@@ -295,3 +298,5 @@ TEST_F(TextMouse, MovesOfThePlacementMenuKeepTheBlockWhereItIsOnThePage) {
 }
 
 }  // namespace
+
+}  // namespace kr_multiple_lines_rows_test_file
