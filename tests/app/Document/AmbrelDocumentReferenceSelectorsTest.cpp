@@ -25,6 +25,8 @@
 #include "platform/UI/Application.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
+#include <filesystem>
+
 using document_test::Fixture;
 
 namespace {
@@ -260,4 +262,52 @@ TEST_F(Fixture, AMaskLinesTextSetIsNamedMatchAndFilledOnlyFromATextColumn) {
     EXPECT_EQ(empty->name(), "match");
     EXPECT_TRUE(empty->checked().empty());
     line->setVariable().disconnectUI();
+}
+
+// A command that crops with another of its graph keeps pointing at its own
+// graph's command through a duplication of the graph (the copy points at the
+// copy), its undo, and a save and read of the document.
+TEST_F(Fixture, ACommandReferenceFollowsItsGraphThroughCloningUndoAndSaving) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    auto* entry = dynamic_cast<KRGraphEntry*>(doc->graphNumber(0));
+    ASSERT_TRUE(entry);
+    DataDocumentDrawing* graph = entry->drawing();
+    auto target = DataDrawingCommand::createNewFor<KRPointsCommand>(graph);
+    auto cropped = DataDrawingCommand::createNewFor<KRPointsCommand>(graph);
+    graph->appendCommand(target);
+    graph->appendCommand(cropped);
+    target->setName("target");
+    cropped->setName("cropped");
+    doc->startingAnUndoStream();
+    cropped->cropWithSelector()->selectThisCommand(target.get());
+    doc->endingAnUndoStream();
+    ASSERT_EQ(cropped->croppingCommand(), target.get());
+
+    // The commands of a graph by name.
+    auto named = [](DataDocumentDrawing& g, const std::string& name) -> KRDrawingCommand* {
+        for (const auto& c : g.commandList())
+            if (c->name() == name) return dynamic_cast<KRDrawingCommand*>(c.get());
+        return nullptr;
+    };
+    KRGraphEntry* copy = doc->cloneThisGraph(entry);
+    ASSERT_TRUE(copy && copy->drawing() && copy->drawing() != graph);
+    KRDrawingCommand* copiedCropped = named(*copy->drawing(), "cropped");
+    KRDrawingCommand* copiedTarget = named(*copy->drawing(), "target");
+    ASSERT_TRUE(copiedCropped && copiedTarget);
+    EXPECT_EQ(copiedCropped->croppingCommand(), copiedTarget);
+    EXPECT_EQ(cropped->croppingCommand(), target.get());
+    doc->undo();
+    EXPECT_EQ(doc->numberOfGraphs(), 1);
+    EXPECT_EQ(cropped->croppingCommand(), target.get());
+
+    const std::filesystem::path path = folder / "references.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
+    auto back = AmbrelDocument::openDocument(path.string(), &error);
+    ASSERT_TRUE(back) << error;
+    auto* readEntry = dynamic_cast<KRGraphEntry*>(back->graphNumber(0));
+    ASSERT_TRUE(readEntry && readEntry->drawing());
+    KRDrawingCommand* readCropped = named(*readEntry->drawing(), "cropped");
+    ASSERT_TRUE(readCropped);
+    EXPECT_EQ(readCropped->croppingCommand(), named(*readEntry->drawing(), "target"));
 }
