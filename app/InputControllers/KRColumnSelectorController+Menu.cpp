@@ -17,6 +17,7 @@
 #include "platform/UI/Event.h"
 #include "platform/UI/TabView.h"
 #include "platform/Undo/UndoManager.h"
+#include "shared/Support/DragSupport/VQDraggableEntry.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -571,8 +572,8 @@ void KRColumnSelectorController::dragColumnOutOf(KRColumnSelectorMenu& popUp, co
     const std::string type = dragTypes().back();
     pasteboard->declareTypes({type});
     pasteboard->setStringForType("Problem", type);
-    auto* tracked = dynamic_cast<KRTrackedObject*>(column);
-    std::shared_ptr<platform::BitmapImage> image = tracked ? tracked->trackedDragImage() : nullptr;
+    auto* entry = dynamic_cast<VQDraggableEntry*>(column);
+    std::shared_ptr<platform::BitmapImage> image = entry ? entry->entryImage() : nullptr;
     const platform::GraphicsPoint at = popUp.convertPointFromView(press.locationInWindow, nullptr);
     const double w = image ? image->pointWidth() : 0, h = image ? image->pointHeight() : 0;
     popUp.dragImage(image, {at.x - w / 2, at.y - h / 2}, pasteboard, &popUp);

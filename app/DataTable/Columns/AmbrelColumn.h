@@ -206,6 +206,8 @@ public:
     // The column's icon, the picture a dragged column shows: the one its
     // row shows, else the kind's own (made once per kind).
     virtual std::shared_ptr<platform::BitmapImage> imageForColumn();
+    // What a drag of the column shows: its icon.
+    std::shared_ptr<platform::BitmapImage> entryImage() override { return imageForColumn(); }
     // The user clicked the triangle.
     void toggleDisclosure();
     // Lays the panel out for the open state.
@@ -255,7 +257,6 @@ public:
     // The row's origin lies in the part of the column list in sight (the
     // bounds of the clip view around the list's rows).
     bool trackedRowInVisiblePart() override;
-    std::shared_ptr<platform::BitmapImage> trackedDragImage() override { return imageForColumn(); }
     // Scrolls the column list to the column and selects it.
     void trackedSelect() override;
 

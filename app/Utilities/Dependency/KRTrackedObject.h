@@ -6,14 +6,12 @@
 // they are used inside (KRTrackedSetting). A node that is none of these
 // (a graph, the table) is never listed.
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
 namespace platform {
-class BitmapImage;
 class View;
-}  // namespace platform
+}
 class KRDependencyBase;
 class KRDependencyTracker;
 
@@ -33,8 +31,6 @@ public:
     virtual int64_t trackedOrder() = 0;
     // The icon of a command's item; none for the other kinds.
     virtual std::optional<std::string> trackedImage() { return std::nullopt; }
-    // The picture a drag of it shows (a column's icon); none by default.
-    virtual std::shared_ptr<platform::BitmapImage> trackedDragImage() { return nullptr; }
     virtual KRDependencyTracker& supplierTracker() = 0;
     virtual KRDependencyTracker& clientTracker() = 0;
     // A command that reads a node directly is listed among its clients only

@@ -6,6 +6,7 @@
 
 #include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Graph/Commands/KRBarsCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRLinesCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -273,11 +274,12 @@ TEST_F(Fixture, ACommandReferenceFollowsItsGraphThroughCloningUndoAndSaving) {
     ASSERT_TRUE(entry);
     DataDocumentDrawing* graph = entry->drawing();
     auto target = DataDrawingCommand::createNewFor<KRPointsCommand>(graph);
-    auto cropped = DataDrawingCommand::createNewFor<KRPointsCommand>(graph);
+    auto cropped = DataDrawingCommand::createNewFor<KRLinesCommand>(graph);
     graph->appendCommand(target);
     graph->appendCommand(cropped);
     target->setName("target");
     cropped->setName("cropped");
+    ASSERT_TRUE(cropped->cropWithSelector());
     doc->startingAnUndoStream();
     cropped->cropWithSelector()->selectThisCommand(target.get());
     doc->endingAnUndoStream();
