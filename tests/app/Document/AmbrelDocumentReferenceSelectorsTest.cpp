@@ -277,24 +277,22 @@ TEST_F(Fixture, ACommandReferenceFollowsItsGraphThroughCloningUndoAndSaving) {
     auto cropped = DataDrawingCommand::createNewFor<KRLinesCommand>(graph);
     graph->appendCommand(target);
     graph->appendCommand(cropped);
-    target->setName("target");
-    cropped->setName("cropped");
     ASSERT_TRUE(cropped->cropWithSelector());
     doc->startingAnUndoStream();
     cropped->cropWithSelector()->selectThisCommand(target.get());
     doc->endingAnUndoStream();
     ASSERT_EQ(cropped->croppingCommand(), target.get());
 
-    // The commands of a graph by name.
-    auto named = [](DataDocumentDrawing& g, const std::string& name) -> KRDrawingCommand* {
+    // The graph's command of a kind (one of each here).
+    auto named = [](DataDocumentDrawing& g, const std::string& type) -> KRDrawingCommand* {
         for (const auto& c : g.commandList())
-            if (c->name() == name) return dynamic_cast<KRDrawingCommand*>(c.get());
+            if (c->type() == type) return dynamic_cast<KRDrawingCommand*>(c.get());
         return nullptr;
     };
     KRGraphEntry* copy = doc->cloneThisGraph(entry);
     ASSERT_TRUE(copy && copy->drawing() && copy->drawing() != graph);
-    KRDrawingCommand* copiedCropped = named(*copy->drawing(), "cropped");
-    KRDrawingCommand* copiedTarget = named(*copy->drawing(), "target");
+    KRDrawingCommand* copiedCropped = named(*copy->drawing(), "Lines");
+    KRDrawingCommand* copiedTarget = named(*copy->drawing(), "Scatter");
     ASSERT_TRUE(copiedCropped && copiedTarget);
     EXPECT_EQ(copiedCropped->croppingCommand(), copiedTarget);
     EXPECT_EQ(cropped->croppingCommand(), target.get());
@@ -309,7 +307,7 @@ TEST_F(Fixture, ACommandReferenceFollowsItsGraphThroughCloningUndoAndSaving) {
     ASSERT_TRUE(back) << error;
     auto* readEntry = dynamic_cast<KRGraphEntry*>(back->graphNumber(0));
     ASSERT_TRUE(readEntry && readEntry->drawing());
-    KRDrawingCommand* readCropped = named(*readEntry->drawing(), "cropped");
+    KRDrawingCommand* readCropped = named(*readEntry->drawing(), "Lines");
     ASSERT_TRUE(readCropped);
-    EXPECT_EQ(readCropped->croppingCommand(), named(*readEntry->drawing(), "target"));
+    EXPECT_EQ(readCropped->croppingCommand(), named(*readEntry->drawing(), "Scatter"));
 }
