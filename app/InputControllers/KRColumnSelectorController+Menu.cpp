@@ -3,7 +3,6 @@
 // open, the collapsed pop-up, the choice with its alerts, the context
 // submenu, the tool tip, the owner's views that follow the chosen column's
 // kind, the hover arrow, and drags and drops of columns.
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,11 +11,13 @@
 #include "app/Utilities/Dependency/KRTrackedObject.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "app/Views/KRFloatingArrow.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/Pasteboard/Pasteboard.h"
-#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/TabView.h"
 #include "platform/Undo/UndoManager.h"
+#include "shared/Support/DragSupport/VQDraggableEntry.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -79,6 +80,8 @@ void KRColumnSelectorController::attachPopUp(const std::shared_ptr<platform::Pop
     popUp->setTarget(this);
     popUp->setAction(kChoose);
     popUp->setAutoenablesItems(false);
+    // Long column names keep both ends in sight.
+    popUp->setTitleTruncation(platform::PopUpButton::TitleTruncation::Middle);
     if (KRDependencyBase::document()) popUp->registerForDraggedTypes(dragTypes());
 }
 
@@ -562,7 +565,7 @@ std::string KRColumnSelectorController::documentColumnType(int64_t documentSeria
     return kColumnDocType + std::to_string(documentSerial);
 }
 
-void KRColumnSelectorController::dragColumnOutOf(KRColumnSelectorMenu& popUp) {
+void KRColumnSelectorController::dragColumnOutOf(KRColumnSelectorMenu& popUp, const platform::Event& press) {
     KRColumnLink* column = selectedColumn();
     if (!column) {
         platform::Application::beep();
@@ -573,7 +576,11 @@ void KRColumnSelectorController::dragColumnOutOf(KRColumnSelectorMenu& popUp) {
     const std::string type = dragTypes().back();
     pasteboard->declareTypes({type});
     pasteboard->setStringForType("Problem", type);
-    popUp.dragImage(nullptr, {popUp.bounds().width / 2, popUp.bounds().height / 2}, pasteboard, &popUp);
+    auto* entry = dynamic_cast<VQDraggableEntry*>(column);
+    std::shared_ptr<platform::BitmapImage> image = entry ? entry->entryImage() : nullptr;
+    const platform::GraphicsPoint at = popUp.convertPointFromView(press.locationInWindow, nullptr);
+    const double w = image ? image->pointWidth() : 0, h = image ? image->pointHeight() : 0;
+    popUp.dragImage(image, {at.x - w / 2, at.y - h / 2}, pasteboard, &popUp);
     pasteboard->clearContents();
 }
 
@@ -598,39 +605,7 @@ bool KRColumnSelectorController::dropColumn(KRColumnLink* column) {
 
 // ---- the hover arrow ----
 
-void KRColumnSelectorController::menuWillHighlightItem(Menu&, MenuItem* item) {
-    if (shouldShowArrow_) {
-        if (item)
-            displayArrow(item);
-        else
-            KRFloatingArrow::removeArrow();
-        return;
-    }
-    if (item && item == waitingForItem_) return;
-    if (callbackTimer_) platform::RunLoop::main().cancel(callbackTimer_);
-    callbackTimer_ = 0;
-    waitingForItem_ = item;
-    if (!item) return;
-    std::weak_ptr<KRDependencyBase> self = weak_from_this();
-    callbackTimer_ = platform::RunLoop::main().scheduleTimer(
-        std::chrono::duration_cast<platform::RunLoop::Clock::duration>(std::chrono::duration<double>(kArrowDelay)),
-        [self, this] {
-            if (self.lock()) enableArrow();
-        });
-}
-
-void KRColumnSelectorController::enableArrow() {
-    callbackTimer_ = 0;
-    shouldShowArrow_ = true;
-    displayArrow(waitingForItem_);
-}
-
-void KRColumnSelectorController::stopHover() {
-    if (callbackTimer_) platform::RunLoop::main().cancel(callbackTimer_);
-    callbackTimer_ = 0;
-    waitingForItem_ = nullptr;
-    shouldShowArrow_ = false;
-}
+void KRColumnSelectorController::menuWillHighlightItem(Menu&, MenuItem* item) { hover_.highlight(item); }
 
 void KRColumnSelectorController::displayArrow(MenuItem* item) {
     KRDataTableLink* t = table();
@@ -646,16 +621,19 @@ void KRColumnSelectorController::displayArrow(MenuItem* item) {
         auto* tracked = dynamic_cast<KRTrackedObject*>(c);
         return tracked && tracked->trackedRowView() ? tracked : nullptr;
     };
-    // Inside a column's own settings the column list is not scrolled.
+    // Inside a column's own settings the column list is not scrolled: the
+    // arrow shows only for a row already in sight.
     const bool ownerIsColumn = dynamic_cast<KRColumnLink*>(usedInside()) != nullptr;
     KRTrackedObject* shown = entry ? withView(entry) : nullptr;
-    if (!shown && entry && !ownerIsColumn)
+    if (shown && ownerIsColumn && !shown->trackedRowInVisiblePart()) shown = nullptr;
+    if (!shown && entry && !withView(entry) && !ownerIsColumn)
         for (KRColumnLink* g = entry->parentGroupColumn(); g && !shown; g = g->parentGroupColumn()) shown = withView(g);
-    if (!shown) {
+    // A row outside any window: the document does not show its column list.
+    platform::View* row = shown ? shown->trackedRowView() : nullptr;
+    if (!row || !row->window()) {
         KRFloatingArrow::removeArrow();
         return;
     }
-    platform::View* row = shown->trackedRowView();
     if (!ownerIsColumn) row->scrollRectToVisible(row->bounds());
     KRFloatingArrow::createArrowForView(shown->trackedPointView());
 }

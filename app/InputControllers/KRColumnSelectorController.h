@@ -22,13 +22,15 @@
 #include <string>
 
 #include "app/InputControllers/KRInputController.h"
+#include "app/InputControllers/KRMenuHover.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"
 
 namespace platform {
+struct Event;
 class TabView;
-}
+}  // namespace platform
 class KRColumnLink;
 class KRColumnSelectorMenu;
 
@@ -179,14 +181,14 @@ public:
     // The document's private column type that the pop-ups register, for the
     // document of that serial number; other views taking columns accept it too.
     static std::string documentColumnType(int64_t documentSerial);
-    void dragColumnOutOf(KRColumnSelectorMenu& popUp);
+    // The column's icon centred on the press; a beep without a column.
+    void dragColumnOutOf(KRColumnSelectorMenu& popUp, const platform::Event& press);
     bool acceptsDroppedColumn(KRColumnLink* column);
     bool dropColumn(KRColumnLink* column);
     // The hover arrow at the column of a lingering item (1.5 seconds).
-    static constexpr double kArrowDelay = 1.5;
     void displayArrow(platform::MenuItem* item);
-    void enableArrow();
-    bool shouldShowArrow() const { return shouldShowArrow_; }
+    void enableArrow() { hover_.enableArrow(); }
+    bool shouldShowArrow() const { return hover_.showsArrow(); }
 
     // Neutral answers, so that a selector can own an input that asks them.
     bool answers(KROwnerQuestion question) const override;
@@ -214,7 +216,7 @@ private:
     bool groupHoldsSelection(int64_t opener);
     void keepOnlyTheNoneEntry(platform::Menu& menu);
     void attachPopUp(const std::shared_ptr<platform::PopUpButton>& popUp);
-    void stopHover();
+    void stopHover() { hover_.stop(); }
     void showAlertsAfterChoice();
     std::vector<std::string> groupPathOf(int64_t position);
     KRColumnLink* resolveByGroupPath(const std::vector<std::string>& path, const std::string& name);
@@ -226,9 +228,7 @@ private:
     std::shared_ptr<platform::View> firstView_, otherThanFirstView_;
     std::shared_ptr<platform::TabView> firstOrOtherViews_, typeSpecificViews_;
     std::map<std::string, int> typeToViewIndex_;
-    uint64_t callbackTimer_ = 0;
-    platform::MenuItem* waitingForItem_ = nullptr;
-    bool shouldShowArrow_ = false;
+    KRMenuHover hover_{[this](platform::MenuItem* item) { displayArrow(item); }};
     bool allowStrings_ = false;
     bool allowDates_ = true;
     bool allowVariable_ = false;

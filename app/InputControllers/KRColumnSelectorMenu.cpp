@@ -9,7 +9,7 @@ KRColumnSelectorController* KRColumnSelectorMenu::selector() const {
 bool KRColumnSelectorMenu::click(const platform::Event& event) {
     KRColumnSelectorController* s = selector();
     if (event.has(platform::ModifierFlags::kCommand)) {
-        if (s) s->dragColumnOutOf(*this);
+        if (s) s->dragColumnOutOf(*this, event);
         return false;
     }
     if (s) s->updatePopUpMenu(this);

@@ -11,6 +11,8 @@
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRDrawingCommandSelectorMenu.h"
 #include "app/InputControllers/KRGraphLink.h"
+#include "app/Utilities/Dependency/KRTrackedObject.h"
+#include "app/Views/KRFloatingArrow.h"
 #include "platform/UI/Application.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -432,6 +434,7 @@ void KRDrawingCommandSelector::moveUIFrom(KRDependencyBase* other) {
         if (!item->isSeparator() && item->target() == from) item->setTarget(this);
     setSelectionMenu(popUp);
     popUp->registerForDraggedTypes({KRDrawingCommandSelectorMenu::kDragType});
+    hover_.stop();
     updateMenu();
 }
 
@@ -482,4 +485,57 @@ bool KRDrawingCommandSelector::dropCommand(KRCommandLink* command) {
     if (platform::UndoManager* undo = doc->undoManager()) undo->setActionName("Change Command");
     doc->endingAnUndoStream();
     return true;
+}
+
+// ---- the hover arrow ----
+
+void KRDrawingCommandSelector::menuClosed() {
+    hover_.stop();
+    KRFloatingArrow::removeArrow();
+    updateMenuContent();
+}
+
+void KRDrawingCommandSelector::menuWillHighlightItem(Menu&, MenuItem* item) { hover_.highlight(item); }
+
+namespace {
+platform::View* inWindow(platform::View* view) { return view && view->window() ? view : nullptr; }
+
+// Where the document window shows a command or command group: its own row,
+// else the icon of the nearest enclosing group whose row shows (a closed
+// group hides the rows inside it).
+platform::View* shownPlaceOf(KRTrackedObject* entry, bool ownRow) {
+    if (entry && ownRow)
+        if (platform::View* row = inWindow(entry->trackedRowView())) return row;
+    for (KRTrackedObject* g = entry ? (ownRow ? entry->trackedGroup() : entry) : nullptr; g; g = g->trackedGroup())
+        if (g->trackedRowView()) return inWindow(g->trackedPointView());
+    return nullptr;
+}
+}  // namespace
+
+void KRDrawingCommandSelector::displayArrow(MenuItem* item) {
+    const auto* text = item ? std::any_cast<std::string>(&item->representedObject()) : nullptr;
+    const std::string object = text ? *text : std::string();
+    KRDocumentLink* doc = document();
+    auto integerIn = [](const std::string& text) -> std::optional<int64_t> {
+        try {
+            return std::stoll(text);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    platform::View* view = nullptr;
+    if (object.starts_with("Command:")) {
+        if (const auto serial = integerIn(object.substr(8)))
+            view = shownPlaceOf(dynamic_cast<KRTrackedObject*>(commandForTag(*serial)), true);
+    } else if (object.starts_with("Collapser:") && doc) {
+        const size_t colon = object.find(':', 10);
+        const auto graphAt = integerIn(object.substr(10));
+        const auto index = colon == std::string::npos ? std::nullopt : integerIn(object.substr(colon + 1));
+        KRGraphLink* graph = graphAt ? (*graphAt < 0 ? insideDrawing() : doc->graphAtLocation(*graphAt)) : nullptr;
+        if (graph && index)
+            view = shownPlaceOf(dynamic_cast<KRTrackedObject*>(graph->commandLinkAtIndex(*index)), false);
+    }
+    if (!view) return;
+    view->scrollRectToVisible(view->bounds());
+    KRFloatingArrow::createArrowForView(view);
 }

@@ -309,6 +309,13 @@ void KRDrawingCommandSelector::setDocument(KRDocumentLink* document) {
     listenTo(document);
     if (!document) unlink();
     KRInputController::setDocument(document);
+    // Command rows are dropped only while there is a document to find them in.
+    if (selectionMenu_) {
+        if (document)
+            selectionMenu_->registerForDraggedTypes({KRDrawingCommandSelectorMenu::kDragType});
+        else
+            selectionMenu_->unregisterDraggedTypes();
+    }
 }
 
 void KRDrawingCommandSelector::removingDrawingCommand(KRCommandLink& command) {

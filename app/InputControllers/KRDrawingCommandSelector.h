@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/InputControllers/KRInputController.h"
+#include "app/InputControllers/KRMenuHover.h"
 #include "app/Utilities/Dependency/KRNoticeFollowing.h"
 #include "platform/UI/Menu.h"
 
@@ -119,6 +120,13 @@ public:
     void updateMenu();
     void forceMenuUpdate();
     bool menuNeedsToBeUpdated() const { return menuNeedsToBeUpdated_; }
+    // The menu closed: the hover ends, the arrow goes and the closed pop-up shows the choice.
+    void menuClosed();
+    // The hover arrow: after a pause on an item, at the command, command
+    // group or graph it stands for, where the document window shows it.
+    void menuWillHighlightItem(platform::Menu& menu, platform::MenuItem* item) override;
+    void displayArrow(platform::MenuItem* item);
+    bool showsArrow() const { return hover_.showsArrow(); }
     // A command row dropped on the pop-up: whether it would be taken, and taking it.
     bool acceptsDroppedCommand(KRCommandLink* command);
     bool dropCommand(KRCommandLink* command);
@@ -161,4 +169,5 @@ private:
     KRNoticeFollowing notices_{this, {KRDocumentNotice::RemovingDrawingCommand, KRDocumentNotice::RemovingGraph}};
     std::shared_ptr<KRDrawingCommandSelectorMenu> selectionMenu_;
     bool menuNeedsToBeUpdated_ = false;
+    KRMenuHover hover_{[this](platform::MenuItem* item) { displayArrow(item); }};
 };

@@ -29,6 +29,14 @@ public:
     bool performDragOperation(KRCommandLink* command);
     bool drawDragBorder() const { return drawDragBorder_; }
     void setDrawDragBorder(bool flag) { drawDragBorder_ = flag; }
+    // The border drawn while an accepted command is over the pop-up (pop-up coordinates).
+    platform::GraphicsRect dragBorderRect() const;
+
+    // The toolkit's drops: only a row of a graph's command list is taken;
+    // the command is the list's entry for that row.
+    unsigned draggingEntered(platform::DraggingInfo& info) override;
+    void draggingExited(platform::DraggingInfo& info) override { draggingExited(); }
+    bool performDragOperation(platform::DraggingInfo& info) override;
 
 private:
     bool drawDragBorder_ = false;

@@ -125,6 +125,11 @@ void KRVariableSelectorController::moveUIFrom(KRDependencyBase* other) {
     from->selectionMenu_.reset();
     if (from->notSelectedView_) notSelectedView_ = std::move(from->notSelectedView_);
     from->notSelectedView_.reset();
+    if (from->preview_) {
+        std::shared_ptr<MBGraphicView> view = std::move(from->preview_);
+        from->preview_.reset();
+        setPreview(std::move(view));
+    }
     if (popUp) {
         selectionMenu_ = popUp;
         popUp->setTarget(this);
@@ -146,6 +151,8 @@ void KRVariableSelectorController::disconnectUI() {
     if (selectionMenu_ && selectionMenu_->target() == this) selectionMenu_->setTarget(nullptr);
     selectionMenu_.reset();
     notSelectedView_.reset();
+    if (preview_ && preview_->delegate() == this) preview_->setDelegate(nullptr);
+    preview_.reset();
 }
 
 void KRVariableSelectorController::setViewWhenVariableIsNotSelected(std::shared_ptr<platform::View> view) {
@@ -298,7 +305,6 @@ void KRVariableSelectorController::menuEntryChanged(const MenuItem& item) {
     hold(wanted);
     if (wanted)
         if (KRVariableSelectorOwner* owner = selectorOwner()) owner->userSelectedANewVariable(*this);
-    ++previewChangeNumber_;
     thisControllerChanged();
     if (platform::UndoManager* undo = undoManager()) undo->setActionName(kUndoName);
     doc->endingAnUndoStream();
@@ -322,7 +328,6 @@ void KRVariableSelectorController::createVariable(const MenuItem& item) {
         if (made != variable_) {
             recordSelectionUndo();
             hold(accepts(*made) ? made : nullptr);
-            ++previewChangeNumber_;
             thisControllerChanged();
         }
         if (platform::UndoManager* undo = undoManager()) undo->setActionName(kUndoName);
@@ -356,7 +361,6 @@ bool KRVariableSelectorController::dropVariable(KRVariableLink* variable) {
     if (variable == variable_) return true;
     doc->startingAnUndoStream();
     setVariableRecordUndo(variable, true);
-    ++previewChangeNumber_;
     if (platform::UndoManager* undo = undoManager()) undo->setActionName(kUndoName);
     doc->endingAnUndoStream();
     updateMenuContent();
@@ -371,6 +375,29 @@ void KRVariableSelectorController::setIconNamer(IconNamer namer) { iconNamer() =
 void KRVariableSelectorController::setPreviewDrawerForType(const std::string& returnType,
                                                            VariablePreviewDrawer drawer) {
     previewDrawers()[returnType] = std::move(drawer);
+}
+
+void KRVariableSelectorController::setPreview(std::shared_ptr<MBGraphicView> view) {
+    if (preview_ && preview_ != view && preview_->delegate() == this) preview_->setDelegate(nullptr);
+    preview_ = std::move(view);
+    if (!preview_) return;
+    preview_->setDrawAtOrigin(true);
+    preview_->setDelegate(this);
+}
+
+void KRVariableSelectorController::refreshPreview() {
+    ++previewChangeNumber_;
+    if (preview_ && preview_->delegate() == this) preview_->graphicChanged();
+}
+
+void KRVariableSelectorController::updateMBGraphicView(MBGraphicView& view) {
+    if (!variable_) {
+        view.setGraphic(nullptr);
+        return;
+    }
+    const KRSize size = view.frameSize();
+    const VQRect frame{0, 0, size.width, size.height};
+    view.setGraphicRect(previewDrawing(frame), frame);
 }
 
 VQDrawingGroup::Ptr KRVariableSelectorController::previewDrawing(const VQRect& frame) {

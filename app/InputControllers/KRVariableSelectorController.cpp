@@ -12,7 +12,9 @@ constexpr const char* kSetSelection = "setSelection:";
 }
 
 // The dependency base unlinks the held variable.
-KRVariableSelectorController::~KRVariableSelectorController() = default;
+KRVariableSelectorController::~KRVariableSelectorController() {
+    if (preview_ && preview_->delegate() == this) preview_->setDelegate(nullptr);
+}
 
 // A variable that goes away (or is unlinked) is no longer selected.
 void KRVariableSelectorController::removeSupplier(KRDependencyBase* node) {
@@ -39,6 +41,7 @@ void KRVariableSelectorController::hold(KRVariableLink* variable) {
     if (variable_) disconnectAsSupplier(variable_);
     variable_ = variable;
     if (variable_) connectAsSupplier(variable_);
+    refreshPreview();
 }
 
 void KRVariableSelectorController::setVariableRecordUndo(KRVariableLink* variable, bool recordUndo) {
@@ -143,7 +146,6 @@ void KRVariableSelectorController::parameterVariablesMightHaveChanged() {
             recordSelectionUndo();
             hold(nullptr);
             variableLocationInList_ = -1;
-            ++previewChangeNumber_;
             thisControllerChanged();
             updateNotSelectedView();
         } else {
@@ -155,7 +157,7 @@ void KRVariableSelectorController::parameterVariablesMightHaveChanged() {
 
 void KRVariableSelectorController::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     if (supplier && supplier == variable_) {
-        ++previewChangeNumber_;
+        refreshPreview();
         updateMenuContent();
     }
     KRInputController::entryChangedAlreadySentFor(supplier, visited);

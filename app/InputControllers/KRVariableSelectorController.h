@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/InputControllers/KRInputController.h"
+#include "app/Views/MBGraphicView.h"
 #include "app/Utilities/Dependency/KRNoticeFollowing.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -36,7 +37,7 @@ class KRVariableLink;
 class KRVariableSelectorMenu;
 class KRVariableSelectorOwner;
 
-class KRVariableSelectorController : public KRInputController {
+class KRVariableSelectorController : public KRInputController, public MBGraphicViewDelegate {
 public:
     using Ptr = std::shared_ptr<KRVariableSelectorController>;
 
@@ -93,6 +94,15 @@ public:
     static void setIconNamer(IconNamer namer);
     VQDrawingGroup::Ptr previewDrawing(const VQRect& frame);
     int previewChangeNumber() const { return previewChangeNumber_; }
+    // The view that shows the preview, drawn at its origin; the setting is
+    // its delegate and redraws it whenever the choice or the chosen
+    // variable changes.
+    void setPreview(std::shared_ptr<MBGraphicView> view);
+    const std::shared_ptr<MBGraphicView>& preview() const { return preview_; }
+    bool respondsToUpdate() const override { return true; }
+    // The chosen variable's preview at the view's size, or nothing.
+    void updateMBGraphicView(MBGraphicView& view) override;
+    std::string delegateClassName() const override { return className(); }
     // Menu actions: "menuEntryChanged:" and "createVariable:".
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     void menuEntryChanged(const platform::MenuItem& item);
@@ -125,6 +135,8 @@ protected:
 private:
     void decorate(platform::MenuItem& item, KRVariableLink& variable, KRVisitedSet& known);
     void updateNotSelectedView();
+    // The preview is out of date (the choice or the chosen variable changed).
+    void refreshPreview();
     // The owner, when it takes part in the setting's choices.
     KRVariableSelectorOwner* selectorOwner() const;
     // Text being edited in the pop-up's window is taken before a choice.
@@ -134,6 +146,7 @@ private:
 
     std::shared_ptr<KRVariableSelectorMenu> selectionMenu_;
     std::shared_ptr<platform::View> notSelectedView_;
+    std::shared_ptr<MBGraphicView> preview_;
     KRNoticeFollowing variableNotices_{this, {KRDocumentNotice::ParameterVariablesMightHaveChanged}};
     int64_t variableLocationInList_ = -1;
     int previewChangeNumber_ = 0;

@@ -38,6 +38,17 @@ public:
     // The user picks the item at the index.
     void userSelects(int index);
 
+    // How the closed button fits a title longer than its room: cut at the
+    // end, or in the middle (long column names keep their distinct ends).
+    enum class TitleTruncation { Tail, Middle };
+    TitleTruncation titleTruncation() const { return truncation_; }
+    void setTitleTruncation(TitleTruncation truncation) { truncation_ = truncation; }
+    // The selected item's title as the closed button shows it: within the
+    // width less the arrow's room, in the 13-point control font, cut with
+    // "…" where it does not fit. A button not laid out yet (no width) shows
+    // the whole title.
+    std::string displayedTitle() const;
+
     // The saved form: {"EntryName": selected title, "EntryNumber": its index}.
     // Restoring selects by title when an item has it, else by a number in
     // range; otherwise nothing changes.
@@ -47,6 +58,7 @@ public:
 private:
     std::shared_ptr<Menu> menu_;
     std::weak_ptr<MenuItem> selected_;
+    TitleTruncation truncation_ = TitleTruncation::Tail;
 };
 
 }  // namespace platform

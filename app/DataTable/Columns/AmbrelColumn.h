@@ -203,6 +203,11 @@ public:
     const std::shared_ptr<platform::Button>& helpButton() const { return helpButton_; }
     const std::shared_ptr<VQDragImage>& imageView() const { return imageView_; }
     void setImage(const std::shared_ptr<platform::BitmapImage>& image);
+    // The column's icon, the picture a dragged column shows: the one its
+    // row shows, else the kind's own (made once per kind).
+    virtual std::shared_ptr<platform::BitmapImage> imageForColumn();
+    // What a drag of the column shows: its icon.
+    std::shared_ptr<platform::BitmapImage> entryImage() override { return imageForColumn(); }
     // The user clicked the triangle.
     void toggleDisclosure();
     // Lays the panel out for the open state.
@@ -246,6 +251,12 @@ public:
     std::string trackedTitle() override;
     int64_t trackedOrder() override;
     KRTrackedObject* trackedGroup() override { return parentGroup(); }
+    // Its row in the column list while that exists, and the icon in it.
+    platform::View* trackedRowView() override;
+    platform::View* trackedPointView() override;
+    // The row's origin lies in the part of the column list in sight (the
+    // bounds of the clip view around the list's rows).
+    bool trackedRowInVisiblePart() override;
     // Scrolls the column list to the column and selects it.
     void trackedSelect() override;
 

@@ -6,6 +6,7 @@
 
 #include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Graph/Commands/KRBarsCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRLinesCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -24,6 +25,8 @@
 #include "platform/Undo/UndoManager.h"
 #include "platform/UI/Application.h"
 #include "tests/app/Document/DocumentTestSupport.h"
+
+#include <filesystem>
 
 using document_test::Fixture;
 
@@ -260,4 +263,51 @@ TEST_F(Fixture, AMaskLinesTextSetIsNamedMatchAndFilledOnlyFromATextColumn) {
     EXPECT_EQ(empty->name(), "match");
     EXPECT_TRUE(empty->checked().empty());
     line->setVariable().disconnectUI();
+}
+
+// A command that crops with another of its graph keeps pointing at its own
+// graph's command through a duplication of the graph (the copy points at the
+// copy), its undo, and a save and read of the document.
+TEST_F(Fixture, ACommandReferenceFollowsItsGraphThroughCloningUndoAndSaving) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    auto* entry = dynamic_cast<KRGraphEntry*>(doc->graphNumber(0));
+    ASSERT_TRUE(entry);
+    DataDocumentDrawing* graph = entry->drawing();
+    auto target = DataDrawingCommand::createNewFor<KRPointsCommand>(graph);
+    auto cropped = DataDrawingCommand::createNewFor<KRLinesCommand>(graph);
+    graph->appendCommand(target);
+    graph->appendCommand(cropped);
+    ASSERT_TRUE(cropped->cropWithSelector());
+    doc->startingAnUndoStream();
+    cropped->cropWithSelector()->selectThisCommand(target.get());
+    doc->endingAnUndoStream();
+    ASSERT_EQ(cropped->croppingCommand(), target.get());
+
+    // The graph's command of a kind (one of each here).
+    auto named = [](DataDocumentDrawing& g, const std::string& type) -> KRDrawingCommand* {
+        for (const auto& c : g.commandList())
+            if (c->type() == type) return dynamic_cast<KRDrawingCommand*>(c.get());
+        return nullptr;
+    };
+    KRGraphEntry* copy = doc->cloneThisGraph(entry);
+    ASSERT_TRUE(copy && copy->drawing() && copy->drawing() != graph);
+    KRDrawingCommand* copiedCropped = named(*copy->drawing(), "Lines");
+    KRDrawingCommand* copiedTarget = named(*copy->drawing(), "Scatter");
+    ASSERT_TRUE(copiedCropped && copiedTarget);
+    EXPECT_EQ(copiedCropped->croppingCommand(), copiedTarget);
+    EXPECT_EQ(cropped->croppingCommand(), target.get());
+    doc->undo();
+    EXPECT_EQ(doc->numberOfGraphs(), 1);
+    EXPECT_EQ(cropped->croppingCommand(), target.get());
+
+    const std::filesystem::path path = folder / "references.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
+    auto back = AmbrelDocument::openDocument(path.string(), &error);
+    ASSERT_TRUE(back) << error;
+    auto* readEntry = dynamic_cast<KRGraphEntry*>(back->graphNumber(0));
+    ASSERT_TRUE(readEntry && readEntry->drawing());
+    KRDrawingCommand* readCropped = named(*readEntry->drawing(), "Lines");
+    ASSERT_TRUE(readCropped);
+    EXPECT_EQ(readCropped->croppingCommand(), named(*readEntry->drawing(), "Scatter"));
 }

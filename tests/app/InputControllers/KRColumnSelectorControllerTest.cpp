@@ -23,7 +23,10 @@
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Application.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/Dragging.h"
+#include "platform/UI/ScrollView.h"
+#include "shared/Support/DragSupport/VQDragImage.h"
 #include "platform/UI/TabView.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/DataTable/TableTestSupport.h"
@@ -561,6 +564,7 @@ TEST_F(ColumnMenus, AFlatTableListsEveryColumnOnceWithSeparatorsAndRefusalsInRed
     EXPECT_EQ(titles(), (std::vector<std::string>{"Choose", "-", "Empty"}));
     EXPECT_EQ(popUp->itemAtIndex(0)->tag(), -2);
     EXPECT_EQ(popUp->registeredDraggedTypes(), (std::vector<std::string>{"KRColumn-0", "org.ambrel.column.doc-0"}));
+    EXPECT_EQ(popUp->titleTruncation(), platform::PopUpButton::TitleTruncation::Middle);
     add(KRDataColumnDivider::createEmptyFor(&doc));
     add(KRDataColumnTextBlock::createEmptyFor(&doc));
     add(KRDataColumnDivider::createEmptyFor(&doc));
@@ -754,9 +758,24 @@ TEST_F(ColumnMenus, ColumnsAreDraggedOutAndDroppedOn) {
     EXPECT_EQ(platform::Application::beepCount(), 1);
     sel->setSelectedColumn(x.get());
     const int drags = platform::DragSession::dragCount();
+    popUp->setFrame({0, 0, 200, 22});
+    commandPress.locationInWindow = {50, 10};
     EXPECT_FALSE(popUp->click(commandPress));
     EXPECT_EQ(platform::DragSession::dragCount(), drags + 1);
     EXPECT_TRUE(platform::Pasteboard::dragPasteboard()->types().empty());
+    // The column's icon, centred on the press; one per kind, so a text column shows another.
+    std::shared_ptr<platform::BitmapImage> numberIcon = platform::DragSession::lastImage();
+    ASSERT_TRUE(numberIcon);
+    EXPECT_EQ(numberIcon->pointWidth(), 16);
+    EXPECT_EQ(platform::DragSession::lastImageOrigin().x, 42);
+    EXPECT_EQ(platform::DragSession::lastImageOrigin().y, 2);
+    EXPECT_EQ(x->imageForColumn(), numbers("y", {"1"})->imageForColumn());
+    sel->shouldAllowStringColumns();
+    sel->setSelectedColumn(s.get());
+    popUp->click(commandPress);
+    EXPECT_NE(platform::DragSession::lastImage(), numberIcon);
+    EXPECT_EQ(platform::DragSession::lastImage(), s->imageForColumn());
+    sel->setSelectedColumn(x.get());
 
     // In: from another column pop-up or the list; never from itself.
     auto otherPopUp = std::make_shared<KRColumnSelectorMenu>();
@@ -794,4 +813,74 @@ TEST_F(ColumnMenus, LingeringOnAnItemShowsTheArrowAfterAPause) {
     popUp->menuClosed();  // closing ends the hover
     EXPECT_FALSE(sel->shouldShowArrow());
     EXPECT_FALSE(KRFloatingArrow::isShown());
+}
+
+namespace {
+// The column list of a window: rows in a document view that a clip view
+// shows 100 points of.
+struct ColumnList {
+    ColumnList() {
+        scroll->setFrame({0, 0, 260, 100});
+        scroll->setContentSize(260, 100);
+        rows->setFrame({0, 0, 260, 1000});
+        scroll->setDocumentView(rows);
+        scroll->setWindow(window);
+    }
+    void show(AmbrelColumn& column, double y) {
+        std::shared_ptr<platform::View> row = column.containingListView();
+        rows->addSubview(row);
+        row->setFrameOrigin({0, y});
+    }
+    std::shared_ptr<platform::Window> window = std::make_shared<platform::Window>();
+    std::shared_ptr<platform::ScrollView> scroll = std::make_shared<platform::ScrollView>();
+    std::shared_ptr<platform::View> rows = std::make_shared<platform::View>();
+};
+}  // namespace
+
+TEST_F(ColumnMenus, TheArrowPointsAtTheColumnsRowWhereTheListShowsIt) {
+    KRFloatingArrow::resetForTesting();
+    platform::RunLoop::TestClock clock;
+    auto g = groupStart("G");
+    auto inner = numbers("inner", {"1"});
+    groupEnd();
+    ColumnList list;
+    list.show(*x, 500);  // below the part in sight
+    list.show(*g, 20);
+    auto linger = [&](KRColumnSelectorController& setting, KRColumnSelectorMenu& pop, const std::string& title) {
+        pop.click(platform::Event());
+        platform::Menu& menu = *pop.menu();
+        const int at = menu.indexOfItemWithTitle(title);
+        EXPECT_GE(at, 0) << title;
+        setting.menuWillHighlightItem(menu, menu.itemAtIndex(at).get());
+        clock.advance(std::chrono::milliseconds(1600));
+        const platform::View* target = KRFloatingArrow::pointsAt();
+        pop.menuClosed();
+        return target;
+    };
+    // Another owner scrolls the list to the row; a group's item points at the group's row.
+    EXPECT_EQ(linger(*sel, *popUp, "x"), x->imageView().get());
+    EXPECT_GT(list.scroll->contentView()->bounds().y, 0);
+    EXPECT_EQ(linger(*sel, *popUp, "G"), g->imageView().get());
+    // A column without a row of its own (in a closed group): its group's row.
+    sel->setSelectedColumn(inner.get());
+    EXPECT_EQ(linger(*sel, *popUp, "inner"), g->imageView().get());
+    sel->setSelectedColumn(nullptr);
+
+    // Inside a column's own settings the list is not scrolled: only a row in sight gets the arrow.
+    list.scroll->contentView()->scrollToPoint({0, 0});
+    auto inColumn = std::make_shared<KRColumnSelectorController>();
+    ASSERT_TRUE(d->connectWithName(inColumn, "Other column"));
+    auto columnPopUp = std::make_shared<KRColumnSelectorMenu>();
+    columnPopUp->addItemWithTitle("None");
+    inColumn->setPopUpMenu(columnPopUp);
+    EXPECT_EQ(linger(*inColumn, *columnPopUp, "x"), nullptr);
+    EXPECT_EQ(list.scroll->contentView()->bounds().y, 0);
+    EXPECT_EQ(linger(*inColumn, *columnPopUp, "G"), g->imageView().get());
+    inColumn->setSelectedColumn(inner.get());
+    EXPECT_EQ(linger(*inColumn, *columnPopUp, "inner"), nullptr);  // its group is not looked for
+
+    // A column list in no window (the document does not show it): no arrow.
+    list.scroll->setWindow(nullptr);
+    EXPECT_EQ(linger(*sel, *popUp, "G"), nullptr);
+    inColumn->disconnectUI();
 }

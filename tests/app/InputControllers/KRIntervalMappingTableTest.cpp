@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/InputControllers/KRMenuInputController.h"
@@ -23,6 +24,22 @@ public:
     int64_t howManyEntries() const override { return int64_t(values.size()); }
     std::optional<double> valueAtRow(int64_t row) const override { return values[size_t(row)]; }
     std::vector<std::optional<double>> values;
+};
+
+// A long column read in place (its numbers and inclusion flags as arrays), as
+// stored columns are: the mapping then runs split over the processors.
+class ArrayNumbers : public KRColumnLink {
+public:
+    ArrayNumbers(std::vector<double> v, std::vector<char> in)
+        : values(std::make_shared<std::vector<double>>(std::move(v))),
+          flags(std::make_shared<std::vector<char>>(std::move(in))) {}
+    std::string name() const override { return "x"; }
+    int64_t columnSerialNumber() const override { return 2; }
+    int64_t howManyEntries() const override { return int64_t(values->size()); }
+    KRColumnNumbers numbersView(int64_t) const override { return {values->data(), howManyEntries(), values}; }
+    KRColumnFlags includedView(int64_t) const override { return {flags->data(), howManyEntries(), flags}; }
+    std::shared_ptr<std::vector<double>> values;
+    std::shared_ptr<std::vector<char>> flags;
 };
 
 struct IntervalTable : app_test::Fixture {
@@ -252,4 +269,63 @@ TEST_F(IntervalTable, TheEndSliderMovesTheBoundaryBetweenTwoLines) {
     // The last line has no slider.
     EXPECT_TRUE(std::isnan(table->allLines()[1]->sliderCurrentValue()));
     EXPECT_TRUE(app_test::received("In the last entry"));
+}
+
+// Every row of a long column read in place gets what the lines give it in
+// list order (the last line that holds the value wins, else the missing
+// text): values at the ends, a hair beside them, infinities, NaN and
+// excluded rows, with overlapping lines of all four end types.
+TEST_F(IntervalTable, ALongColumnMapsRowsAsTheLinesDecideInListOrder) {
+    struct Line {
+        const char* range;
+        double a, b;
+        int tag;
+        const char* text;
+    };
+    const std::vector<Line> lines{{"0,10", 0, 10, 2, "a"},          {"5,15", 5, 15, 3, "b"},
+                                  {"10,10", 10, 10, 1, "point"},    {"-1e300,0", -1e300, 0, 4, "low"},
+                                  {"12,20", 12, 20, 1, ""},         {"3,7", 3, 7, 4, "c"},
+                                  {"20,inf", 20, INFINITY, 2, "high"}};
+    std::vector<std::tuple<std::string, int, std::string>> stored;
+    for (const Line& l : lines) stored.emplace_back(l.range, l.tag, l.text);
+    setLines(stored, "none");
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const VQBoundingRange r = table->allLines()[k]->valueRange();
+        ASSERT_TRUE(r.couldBeFound && r.minR == lines[k].a && r.maxR == lines[k].b) << lines[k].range;
+    }
+
+    std::vector<double> probes{NAN, INFINITY, -INFINITY, 1e300, -1e300};
+    for (const Line& l : lines)
+        for (double e : {l.a, l.b})
+            for (double v : {e, std::nextafter(e, -INFINITY), std::nextafter(e, INFINITY), e + 0.5, e - 0.5})
+                probes.push_back(v);
+    std::vector<double> values;
+    std::vector<char> included;
+    for (int64_t i = 0; i < 300000; ++i) {
+        values.push_back(probes[size_t(i * 7919) % probes.size()]);
+        included.push_back(i % 11 != 3);
+    }
+    auto expected = [&](double v) -> std::string {
+        std::string at = "none";
+        for (const Line& l : lines)
+            if (KRIntervalMappingTableSingleLine::valueLiesIn(v, l.a, l.b, l.tag)) at = l.text;
+        return at;
+    };
+    ArrayNumbers column(values, included);
+    auto result = table->applyToColumn(column);
+    ASSERT_TRUE(result);
+    const int32_t* at = result->indices->constIntPointer();
+    int64_t wrong = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string want = included[i] ? expected(values[i]) : "-";
+        const std::string got = at[i] < 0 ? "-" : result->uniqueStrings.at(size_t(at[i]));
+        // The empty text counts as no text.
+        if (got != (want.empty() ? "-" : want) && !(want.empty() && got.empty())) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    // The listed texts are sorted without case and each is used by some row.
+    std::vector<char> used(result->uniqueStrings.size(), 0);
+    for (size_t i = 0; i < values.size(); ++i)
+        if (at[i] >= 0) used[size_t(at[i])] = 1;
+    EXPECT_EQ(std::count(used.begin(), used.end(), 1), int64_t(used.size()));
 }

@@ -6,7 +6,13 @@
 
 #include "app/InputControllers/KRVariableSelectorMenu.h"
 #include "app/InputControllers/KRVariableSelectorOwner.h"
+#include "app/Views/MBGraphicView.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/View.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -323,4 +329,77 @@ TEST_F(VariableMenus, AVariableThatLeavesTheListIsNoLongerChosenUntilUndone) {
     selector->disconnectUI();
     EXPECT_FALSE(selector->hasConnectedUI());
     EXPECT_EQ(popUp->target(), nullptr);
+}
+
+// The preview view of a panel: the setting takes it from the template as
+// its delegate and it draws the chosen variable's preview at its own size,
+// anew after every change of the choice or of the variable.
+TEST_F(VariableMenus, ThePreviewViewDrawsTheChosenVariableAtItsSize) {
+    std::vector<VQRect> asked;
+    KRVariableSelectorController::setPreviewDrawerForType("Preview Kind", [&asked](KRVariableLink&, const VQRect& f) {
+        asked.push_back(f);
+        auto bar = VQDrawingPathRectangle::createWithRect(VQRect{0, 0, f.width / 2, f.height});
+        bar->setCurveStyle(VQDrawingStyleCurve::color(VQColor::rgb(1, 0, 0), true));
+        return VQDrawingGroup::createWithDrawingObject(bar);
+    });
+    auto shown = std::make_shared<TypedVariable>("Preview Kind");
+    shown->setSerialNumber(40);
+    shown->setVariableName(std::string("shown"));
+    shown->setDocument(&doc);
+    doc.list.push_back(shown.get());
+    selector->setAcceptableTypes({"Color Scheme", "Preview Kind"});
+
+    auto view = std::make_shared<MBGraphicView>(40, 12);
+    auto panelTemplate = std::make_shared<KRVariableSelectorController>();
+    panelTemplate->setPreview(view);
+    selector->moveUIFrom(panelTemplate.get());
+    EXPECT_EQ(panelTemplate->preview(), nullptr);
+    EXPECT_EQ(view->delegate(), static_cast<MBGraphicViewDelegate*>(selector.get()));
+    EXPECT_TRUE(view->drawAtOrigin());
+
+    auto draw = [&] {
+        auto context = platform::GraphicsContext::createBitmap(40, 12, 40, 12);
+        view->drawRect(*context, VQRect{0, 0, 40, 12});
+        return context->bitmapImage();
+    };
+    auto red = [](const platform::BitmapImage& image, int x) {
+        uint8_t p[4];
+        image.rgbaAt(x, 6, p);
+        return p[3] > 200 && p[0] > 200 && p[1] < 50;
+    };
+    draw();  // nothing chosen: nothing drawn
+    EXPECT_EQ(view->graphic(), nullptr);
+    EXPECT_TRUE(asked.empty());
+
+    choose("shown");
+    EXPECT_TRUE(view->graphicOutOfDate());
+    std::shared_ptr<platform::BitmapImage> image = draw();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].width, 40);
+    EXPECT_EQ(asked[0].height, 12);
+    EXPECT_TRUE(red(*image, 5));
+    EXPECT_FALSE(red(*image, 35));
+
+    // A change of the chosen variable redraws it; a change of another does not.
+    KRVisitedSet visited;
+    selector->entryChangedAlreadySentFor(variables[1].get(), visited);
+    EXPECT_FALSE(view->graphicOutOfDate());
+    selector->entryChangedAlreadySentFor(shown.get(), visited);
+    EXPECT_TRUE(view->graphicOutOfDate());
+    view->setFrameSize({60, 12});
+    draw();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].width, 60);
+
+    // Undoing the choice clears the picture; letting go of the interface frees the view.
+    doc.undo.undo();
+    EXPECT_FALSE(selector->somethingSelected());
+    draw();
+    EXPECT_EQ(view->graphic(), nullptr);
+    selector->disconnectUI();
+    EXPECT_EQ(view->delegate(), nullptr);
+    EXPECT_EQ(selector->preview(), nullptr);
+    KRVariableSelectorController::setPreviewDrawerForType("Preview Kind", nullptr);
+    shown->setDocument(nullptr);
+    std::erase(doc.list, shown.get());
 }

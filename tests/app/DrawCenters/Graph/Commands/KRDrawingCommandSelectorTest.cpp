@@ -4,7 +4,16 @@
 
 #include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
 #include "app/InputControllers/KRDrawingCommandSelectorMenu.h"
+#include "app/Views/KRFloatingArrow.h"
+#include "platform/Pasteboard/Pasteboard.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Application.h"
+#include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/ScrollView.h"
+#include "shared/Support/DragSupport/VQDragView.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
+#include "shared/Support/ViewList/VQViewList.h"
 #include "tests/app/DrawCenters/Graph/Commands/DrawingCommandTestSupport.h"
 
 namespace {
@@ -255,6 +264,99 @@ TEST(KRDrawingCommandSelector, TheClosedPopUpShowsTheChoice) {
     f.selector().selectThisCommandRecordUndo(nullptr, false);
     f.selector().updateMenuContent();
     EXPECT_EQ(f.popUp->indexOfSelectedItem(), 0);
+}
+
+namespace {
+// The owner's graph with its command list shown in a window.
+struct ShownListFixture : ChoosingFixture {
+    ShownListFixture() {
+        KRFloatingArrow::resetForTesting();
+        platform::Application::resetForTesting();
+        window->setFrame({100, 100, 320, 400});
+        window->setContentView(scroll);
+        scroll->setFrame({0, 0, 320, 400});
+        scroll->setContentSize(320, 400);
+        scroll->setDocumentView(viewList);
+        graph->commandController().connectViewList(viewList);
+        graph->commandController().forceViewReset();
+    }
+    ~ShownListFixture() { KRFloatingArrow::removeArrow(); }
+    std::shared_ptr<platform::MenuItem> item(const std::string& title) {
+        platform::Menu& menu = *popUp->menu();
+        return menu.itemAtIndex(menu.indexOfItemWithTitle(title));
+    }
+    platform::DraggingInfo dragFrom(platform::View* source) {
+        platform::DraggingInfo info;
+        info.source = source;
+        info.pasteboard = platform::Pasteboard::dragPasteboard();
+        return info;
+    }
+    std::shared_ptr<platform::Window> window = std::make_shared<platform::Window>();
+    std::shared_ptr<platform::ScrollView> scroll = std::make_shared<platform::ScrollView>();
+    std::shared_ptr<VQViewList> viewList = std::make_shared<VQViewList>();
+};
+}  // namespace
+
+TEST(KRDrawingCommandSelector, LingeringOnAnItemPointsAtTheCommandsRowThenFollowsAtOnce) {
+    ShownListFixture f;
+    platform::RunLoop::TestClock clock;
+    ASSERT_TRUE(f.c->trackedRowView() && f.c->trackedRowView()->window());
+    f.popUp->click(platform::Event());
+    platform::Menu& menu = *f.popUp->menu();
+    f.selector().menuWillHighlightItem(menu, f.item("a").get());
+    clock.advance(std::chrono::milliseconds(1000));
+    f.selector().menuWillHighlightItem(menu, f.item("c").get());  // moved before the pause ended
+    clock.advance(std::chrono::milliseconds(1000));
+    EXPECT_FALSE(KRFloatingArrow::isShown());
+    clock.advance(std::chrono::milliseconds(600));
+    EXPECT_TRUE(f.selector().showsArrow());
+    EXPECT_EQ(KRFloatingArrow::pointsAt(), f.c->trackedRowView());
+    // From then on at once: a group's item points at the group's icon.
+    f.selector().menuWillHighlightItem(menu, f.item("G").get());
+    EXPECT_EQ(KRFloatingArrow::pointsAt(), f.group->trackedPointView());
+    f.selector().menuWillHighlightItem(menu, nullptr);
+    EXPECT_FALSE(KRFloatingArrow::isShown());
+    f.popUp->menuClosed();
+    EXPECT_FALSE(f.selector().showsArrow());
+
+    // A command list in no window shows no arrow.
+    f.scroll->removeFromSuperview();
+    f.window->setContentView(std::make_shared<platform::View>());
+    f.popUp->click(platform::Event());
+    f.selector().menuWillHighlightItem(*f.popUp->menu(), f.item("c").get());
+    clock.advance(std::chrono::milliseconds(1600));
+    EXPECT_FALSE(KRFloatingArrow::isShown());
+    f.popUp->menuClosed();
+}
+
+TEST(KRDrawingCommandSelector, RowsOfTheCommandListAreTakenAsDrops) {
+    ShownListFixture f;
+    EXPECT_EQ(f.popUp->registeredDraggedTypes(), std::vector<std::string>{"KRCommand"});
+    platform::DraggingInfo fromRow = f.dragFrom(f.c->trackedRowView());
+    EXPECT_EQ(f.popUp->draggingEntered(fromRow), platform::DragOperation::kGeneric);
+    EXPECT_TRUE(f.popUp->drawDragBorder());
+    EXPECT_EQ(f.popUp->dragBorderRect().x, 4);
+    f.popUp->draggingExited(fromRow);
+    EXPECT_FALSE(f.popUp->drawDragBorder());
+    EXPECT_TRUE(f.popUp->performDragOperation(fromRow));
+    EXPECT_EQ(f.selector().selectedCommand(), f.c.get());
+    EXPECT_EQ(f.doc.undo.undoActionName(), "Change Command");
+
+    // Not a row: refused without a beep. The owner's own row: refused with one.
+    platform::View elsewhere;
+    platform::DraggingInfo fromElsewhere = f.dragFrom(&elsewhere);
+    EXPECT_EQ(f.popUp->draggingEntered(fromElsewhere), platform::DragOperation::kNone);
+    EXPECT_FALSE(f.popUp->performDragOperation(fromElsewhere));
+    EXPECT_EQ(platform::Application::beepCount(), 0);
+    platform::DraggingInfo fromOwner = f.dragFrom(f.owner->trackedRowView());
+    EXPECT_EQ(f.popUp->draggingEntered(fromOwner), platform::DragOperation::kNone);
+    EXPECT_FALSE(f.popUp->performDragOperation(fromOwner));
+    EXPECT_EQ(platform::Application::beepCount(), 1);
+    EXPECT_EQ(f.selector().selectedCommand(), f.c.get());
+
+    // Without a document the pop-up takes no drags.
+    f.selector().setDocument(nullptr);
+    EXPECT_TRUE(f.popUp->registeredDraggedTypes().empty());
 }
 
 }  // namespace
