@@ -23,6 +23,7 @@
 #include "core/Support/QXCheckedConversion.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
+#include "shared/Quartz/Text/VQDrawingTextRun.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -160,6 +161,10 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     const VQDrawingStyleFont::Ptr font = labelFont_->drawingStyle();
 
     auto group = VQDrawingGroup::create();
+    // Plain labels without a background go into one run, drawn at once;
+    // the run takes the place of its first label among the others.
+    const VQDrawingTextRun::Ptr run = background ? nullptr : VQDrawingTextRun::createWithStyle(font);
+    size_t runIndex = 0;
     for (int64_t i = 0; i < N; ++i) {
         if (!rows.x.includes(i) || !rows.y.includes(i) || (mask && mask[i] == 0)) continue;
         const double X = rows.X(i), Y = rows.Y(i);
@@ -196,6 +201,10 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
             continue;
         }
         if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
+        if (run && run->addLabel(text, at, h, v)) {
+            if (run->count() == 1) runIndex = group->count();
+            continue;
+        }
         VQMultiLineTextOptions options;
         options.useFormat = formatter->useFormat();
         options.background = background;
@@ -204,6 +213,8 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
         options.vAlignment = v;
         if (auto node = VQDrawingExpressionText::multiLineString(text, at, font, options)) group->addObject(node);
     }
+
+    if (run && run->count() > 0) group->insertObjectAtIndex(run, runIndex);
 
     const long k = static_cast<long>(anchors.size());
     ArrayOf<_Point2D> points(k);
