@@ -14,6 +14,10 @@
 #include <cmath>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
@@ -25,8 +29,10 @@ namespace {
 
 // A glyph's coverage at one pixel scale, as cairo draws it with its origin
 // on a pixel corner: `dx`, `dy` from that corner to the image's top left.
+// Rows are `stride` bytes, a multiple of 8 with at least 8 bytes of zero
+// coverage after the glyph: stamps go 8 bytes at a time.
 struct GlyphImage {
-    int dx = 0, dy = 0, width = 0, height = 0;
+    int dx = 0, dy = 0, width = 0, height = 0, stride = 0;
     std::vector<uint8_t> coverage;
 };
 
@@ -78,12 +84,24 @@ private:
         cairo_show_glyphs(cr, &g, 1);
         cairo_surface_flush(s);
         if (cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
-            out.dx = x0, out.dy = y0, out.width = x1 - x0, out.height = y1 - y0;
-            out.coverage.resize(size_t(out.width) * size_t(out.height));
+            // Kept to the pixels the glyph covers: every stamp walks them.
             const unsigned char* data = cairo_image_surface_get_data(s);
-            const int stride = cairo_image_surface_get_stride(s);
-            for (int y = 0; y < out.height; ++y)
-                std::copy_n(data + size_t(y) * size_t(stride), out.width, out.coverage.data() + size_t(y) * size_t(out.width));
+            const int stride = cairo_image_surface_get_stride(s), w = x1 - x0, h = y1 - y0;
+            int left = w, right = 0, top = h, bottom = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (data[y * stride + x]) {
+                        left = std::min(left, x), right = std::max(right, x + 1);
+                        top = std::min(top, y), bottom = std::max(bottom, y + 1);
+                    }
+            if (left < right) {
+                out.dx = x0 + left, out.dy = y0 + top, out.width = right - left, out.height = bottom - top;
+                out.stride = (out.width + 7) / 8 * 8 + 8;
+                out.coverage.assign(size_t(out.stride) * size_t(out.height), 0);
+                for (int y = 0; y < out.height; ++y)
+                    std::copy_n(data + size_t(y + top) * size_t(stride) + size_t(left), out.width,
+                                out.coverage.data() + size_t(y) * size_t(out.stride));
+            }
         }
         cairo_destroy(cr);
         cairo_surface_destroy(s);
@@ -140,7 +158,7 @@ thread_local ThreadGlyphImages glyphImages;
 // the glyph's advance from there.
 struct PlacedGlyph {
     unsigned glyph;
-    double originX, originY, advance;
+    double originX, originY, advance, rise;
 };
 
 bool validUTF8(std::string_view text) {
@@ -151,8 +169,40 @@ bool validUTF8(std::string_view text) {
 // image compositor places glyphs.
 long roundToPixel(double v) { return long(std::floor(v + 0.5)); }
 
-// Accumulates coverage c (0..255) over m as a glyph composited over another does.
-inline uint8_t over(uint8_t m, unsigned c) { return uint8_t(m + c - (m * c + 127) / 255); }
+// Coverage c (0..255) accumulates over m as a glyph composited over another
+// does: m + c − m·c/255, the product rounded without a division.
+#if !defined(__SSE2__)
+inline unsigned times(unsigned a, unsigned b) {
+    const unsigned t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+inline uint8_t over(unsigned m, unsigned c) { return uint8_t(m + c - times(m, c)); }
+#endif
+
+#if defined(__SSE2__)
+// times() on eight 16-bit lanes.
+inline __m128i times8(__m128i a, __m128i b) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
+
+// One row of a glyph's coverage, times the alpha a, accumulated into the
+// mask; n is a multiple of 8 (zero coverage changes nothing).
+void stampRow(uint8_t* to, const uint8_t* from, long n, unsigned a) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi16(short(a));
+    for (long x = 0; x < n; x += 8) {
+        const __m128i m = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(to + x)), zero);
+        __m128i c = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + x)), zero);
+        if (a != 255) c = times8(c, alpha);
+        const __m128i r = _mm_sub_epi16(_mm_add_epi16(m, c), times8(m, c));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(r, zero));
+    }
+#else
+    for (long x = 0; x < n; ++x) to[x] = over(to[x], a == 255 ? from[x] : times(from[x], a));
+#endif
+}
 
 // On an image whose text space maps to pixels by one scale and a shift, the
 // glyphs stamped into a mask and the fill colour composited through it;
@@ -180,7 +230,7 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const std::vector<PlacedGlyph>& pl
     const auto fixed = [](double v) { return std::nearbyint(v * 256) / 256; };
     const auto pixel = [&](const PlacedGlyph& g, long& px, long& py) {
         px = roundToPixel(fixed((m.xx * g.originX + m.x0) * sx + ox) + scale * g.advance);
-        py = roundToPixel(fixed((m.yy * g.originY + m.y0) * sy + oy));
+        py = roundToPixel(fixed((m.yy * g.originY + m.y0) * sy + oy) + scale * g.rise);
     };
     long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
     for (const PlacedGlyph& g : placed) {
@@ -196,7 +246,8 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const std::vector<PlacedGlyph>& pl
 
     const double alpha = std::clamp(impl.state().fill.alpha, 0.0, 1.0) * impl.state().alpha;
     const unsigned a = unsigned(std::lround(alpha * 255));
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, int(right - left), int(bottom - top));
+    // Eight columns more than the stamps reach: rows are stamped 8 bytes at a time.
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, int(right - left) + 8, int(bottom - top));
     if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(mask);
         return false;
@@ -211,12 +262,11 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const std::vector<PlacedGlyph>& pl
         const long x0 = px + image.dx, y0 = py + image.dy;
         const long xa = std::max(x0, left), xb = std::min(x0 + image.width, right);
         const long ya = std::max(y0, top), yb = std::min(y0 + image.height, bottom);
-        for (long y = ya; y < yb; ++y) {
-            const uint8_t* from = image.coverage.data() + size_t(y - y0) * size_t(image.width) + size_t(xa - x0);
-            uint8_t* to = data + (y - top) * stride + (xa - left);
-            for (long x = 0; x < xb - xa; ++x)
-                if (from[x]) to[x] = over(to[x], a == 255 ? from[x] : (from[x] * a + 127) / 255);
-        }
+        if (xa >= xb) continue;
+        const long n = (xb - xa + 7) / 8 * 8;  // within the image's zero columns and the mask's extra ones
+        for (long y = ya; y < yb; ++y)
+            stampRow(data + (y - top) * stride + (xa - left),
+                     image.coverage.data() + size_t(y - y0) * size_t(image.stride) + size_t(xa - x0), n, a);
     }
     cairo_surface_mark_dirty(mask);
 
@@ -270,7 +320,8 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
         face = itsFace;
         long x = 0;
         for (const auto& g : glyphs) {
-            placed.push_back(PlacedGlyph{g.glyph, o.x, -o.y, x / double(PANGO_SCALE)});
+            placed.push_back(PlacedGlyph{g.glyph, o.x, -o.y, (x + g.xOffset) / double(PANGO_SCALE),
+                                         g.yOffset / double(PANGO_SCALE)});
             x += g.width;
         }
     }
@@ -299,7 +350,8 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
     if (!stamped) {
         std::vector<cairo_glyph_t> run(placed.size());
         for (size_t i = 0; i < placed.size(); ++i)
-            run[i] = cairo_glyph_t{placed[i].glyph, placed[i].originX + placed[i].advance, placed[i].originY};
+            run[i] = cairo_glyph_t{placed[i].glyph, placed[i].originX + placed[i].advance,
+                                   placed[i].originY + placed[i].rise};
         paintSource(impl_->state().fill);
         cairo_show_glyphs(cr, run.data(), int(run.size()));
     }

@@ -100,7 +100,19 @@ public:
         const size_t mark = out.size();
         if (!compose(text, *table, out)) {
             out.resize(mark);
-            return false;
+            const std::string whole(text);
+            if (!plain(whole) || !table->face->holdsAll(whole)) return false;
+            ShapedLine s = shape(whole, table->face->font, table->latin);
+            for (int i = 0; i < s.glyphs->num_glyphs; ++i) {
+                const PangoGlyphInfo& g = s.glyphs->glyphs[i];
+                if (g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
+                    out.resize(mark);
+                    pango_glyph_string_free(s.glyphs);
+                    return false;
+                }
+                out.push_back(PlainGlyph{g.glyph, g.geometry.width, g.geometry.x_offset, g.geometry.y_offset});
+            }
+            pango_glyph_string_free(s.glyphs);
         }
         if (face) *face = table->face->font;
         return true;
@@ -179,7 +191,7 @@ private:
                 if (k == GlyphTable::kUnusable) return false;
                 out.back().width += k;
             }
-            out.push_back(PlainGlyph{t.glyph[size_t(i)], t.advance[size_t(i)]});
+            out.push_back(PlainGlyph{t.glyph[size_t(i)], t.advance[size_t(i)], 0, 0});
             previous = i;
         }
         return true;

@@ -45,10 +45,12 @@ const ShapedLine* plainLine(const std::string& text, const GraphicsFont& font);
 struct PlainGlyph {
     unsigned glyph = 0;
     int width = 0;  // pango units, the pair's kerning included
+    int xOffset = 0, yOffset = 0;
 };
 // The glyphs of the text in the font's first face, appended to `out`, and
-// that face; false (out unchanged) when a character or a pair of them needs
-// the text shaped as a whole.
+// that face; false (out unchanged) for text that is not plain. A text with
+// a character or a pair of them that does not keep its glyphs is shaped as
+// a whole.
 bool plainGlyphs(std::string_view text, const GraphicsFont& font, std::vector<PlainGlyph>& out, PangoFont** face);
 
 // Counts the graphics contexts alive on this thread; when the last goes, the

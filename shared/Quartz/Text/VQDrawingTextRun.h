@@ -27,8 +27,8 @@ public:
 
     // The text placed at the point as a text node with these alignment
     // codes places it; false, with nothing added, for a text that needs a
-    // node of its own (markup, a line break, characters the font's first
-    // face lacks or that do not keep their glyphs side by side).
+    // node of its own (markup, a line break, characters other than
+    // printable ASCII or that the font's first face lacks).
     bool addLabel(std::string_view text, _Point2D at, int64_t alignment, int32_t vAlignment);
     size_t count() const { return labels_.size(); }
     const VQDrawingStyleFont::Ptr& style() const { return style_; }

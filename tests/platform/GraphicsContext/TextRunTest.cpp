@@ -16,7 +16,10 @@ using namespace platform;
 namespace {
 
 const char* const kFonts[] = {"Liberation Sans", "Courier", "Liberation Serif", "Liberation Sans Italic"};
-const char* const kTexts[] = {"0.125", "-1.5e+300", "AVATAR To", "WAVE, yes; (x) = [1]", "777 12 1.3",
+// "11" in Liberation Sans kerns by moving its second glyph (which ends the
+// pair, so that glyph does not kern with the next): such texts are shaped
+// as a whole.
+const char* const kTexts[] = {"0.125", "-1.5e+300", "AVATAR To", "WAVE, yes; (x) = [1]", "777 11 1.1",
                               "  spaced  ", "Yo-Yo P.V.", "~!@#$%&*+|:\"<>?`", "LT'AW'"};
 
 struct Label {
@@ -87,11 +90,8 @@ TEST(TextRun, PlainTextAdvancesAreTheMeasuredWidths) {
                 EXPECT_DOUBLE_EQ(*advance, GraphicsContext::measureText(text, *font).width) << name << " " << text;
             }
         }
-    // Not plain, or a pair whose kerning moves its second glyph (which
-    // ends the pair, so that glyph does not kern with the next): shaped
-    // as a whole.
     auto font = GraphicsFont::named("Liberation Sans", 10);
-    for (const char* text : {"", "µm", "a\nb", "tab\there", "\xe2\x88\x92" "1", "311"})
+    for (const char* text : {"", "µm", "a\nb", "tab\there", "\xe2\x88\x92" "1"})
         EXPECT_FALSE(GraphicsContext::plainTextAdvance(text, *font)) << text;
 }
 

@@ -105,7 +105,9 @@ _Point2D directionAt(const VQ1DAdezDrawingInfo& info, const LabelRows& rows, con
     } else if (R) {
         u = {P.x - R->x, P.y - R->y};
     }
-    const double length = std::hypot(u.x, u.y);
+    // The square root of the sum, not hypot: no overflow can happen for
+    // differences of page coordinates, and it is called for every row.
+    const double length = std::sqrt(u.x * u.x + u.y * u.y);
     const _Point2D unit{u.x / length, u.y / length};
     if (!(length > 0) || !std::isfinite(unit.x) || !std::isfinite(unit.y)) return {0, 1};
     return unit;
@@ -149,6 +151,9 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     std::vector<_Point2D> anchors;
     std::vector<int> rowNumbers;
     std::vector<double> directions;
+    anchors.reserve(static_cast<size_t>(N));
+    rowNumbers.reserve(static_cast<size_t>(N));
+    if (o.distance) directions.reserve(2 * static_cast<size_t>(N));
     const bool thin = N > kThinAbove;
     const int nx = std::clamp(QXClampToInt32(std::ceil((G.width + 20) / 5)), 10, 300);
     const int ny = std::clamp(QXClampToInt32(std::ceil((G.height + 20) / 5)), 10, 200);

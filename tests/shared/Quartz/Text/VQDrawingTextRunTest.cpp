@@ -42,15 +42,13 @@ TEST(VQDrawingTextRun, PlacesDrawsAndBoundsAsTheTextNodesItStandsFor) {
         ASSERT_TRUE(run);
         auto nodes = VQDrawingGroup::create();
         for (const Placed& p : placed) {
-            // Texts with a pair that must be shaped as a whole stay text nodes.
-            if (!run->addLabel(p.text, p.at, p.alignment, p.vAlignment)) continue;
+            ASSERT_TRUE(run->addLabel(p.text, p.at, p.alignment, p.vAlignment)) << p.text;
             VQMultiLineTextOptions o;
             o.alignment = o.blockAlignment = p.alignment;
             o.vAlignment = p.vAlignment;
             nodes->addObject(VQDrawingExpressionText::multiLineString(p.text, p.at, s, o));
         }
-        ASSERT_GT(run->count(), placed.size() * 3 / 4);
-        ASSERT_EQ(run->count(), nodes->count());
+        ASSERT_EQ(run->count(), placed.size());
         // Box by box: the expanded nodes are the typeset ones.
         const auto expanded = run->expanded();
         ASSERT_EQ(expanded->count(), nodes->count());
