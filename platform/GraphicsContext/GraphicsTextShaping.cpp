@@ -5,7 +5,6 @@
 #include <array>
 #include <bitset>
 #include <charconv>
-#include <climits>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -50,20 +49,27 @@ struct FaceEntry {
     }
 };
 
+// A pair's kerning: what it adds to the first glyph's advance, and the
+// shift and advance it adds to the second glyph. Pairs add up along a text
+// (a glyph between two pairs takes from both).
+struct PairKerning {
+    enum State : int8_t { kUnknown, kUsable, kUnusable };
+    State state = kUnknown;
+    int firstWidth = 0, secondShift = 0, secondWidth = 0;
+};
+
 // A face's printable ASCII for one script: each character shaped alone, and
 // each pair of characters shaped when a text first holds it. A character
 // is usable when it is one glyph of its own without offsets; a pair when
-// its two glyphs are the characters' own and only the first one's advance
-// changed (the pair's kerning).
+// its two glyphs are the characters' own, moved only along the line.
 struct GlyphTable {
     static constexpr int kFirst = 0x20, kCount = 0x7f - 0x20;
-    static constexpr int kUnknown = INT_MIN, kUnusable = INT_MIN + 1;
     FaceEntry* face = nullptr;
     bool latin = false;
     std::bitset<kCount> asked, usable;
     std::array<unsigned, kCount> glyph{};
     std::array<int, kCount> advance{};
-    std::vector<int> kern = std::vector<int>(size_t(kCount) * kCount, kUnknown);
+    std::vector<PairKerning> kern = std::vector<PairKerning>(size_t(kCount) * kCount);
 };
 
 // At most this many shaped lines are kept; a drawing with more labels shapes
@@ -100,19 +106,22 @@ public:
         const size_t mark = out.size();
         if (!compose(text, *table, out)) {
             out.resize(mark);
-            const std::string whole(text);
-            if (!plain(whole) || !table->face->holdsAll(whole)) return false;
-            ShapedLine s = shape(whole, table->face->font, table->latin);
-            for (int i = 0; i < s.glyphs->num_glyphs; ++i) {
-                const PangoGlyphInfo& g = s.glyphs->glyphs[i];
+            // Shaped as a whole once, and kept as a measured label is: it
+            // is asked again when it is drawn.
+            // (Shaping may let the faces and their tables go: the table is not used after it.)
+            PangoFont* wanted = table->face->font;
+            const ShapedLine* s = line(std::string(text), font);
+            if (!s || s->font != wanted) return false;
+            if (face) *face = s->font;
+            for (int i = 0; i < s->glyphs->num_glyphs; ++i) {
+                const PangoGlyphInfo& g = s->glyphs->glyphs[i];
                 if (g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
                     out.resize(mark);
-                    pango_glyph_string_free(s.glyphs);
                     return false;
                 }
                 out.push_back(PlainGlyph{g.glyph, g.geometry.width, g.geometry.x_offset, g.geometry.y_offset});
             }
-            pango_glyph_string_free(s.glyphs);
+            return true;
         }
         if (face) *face = table->face->font;
         return true;
@@ -166,17 +175,21 @@ private:
         return t.usable[size_t(i)];
     }
 
-    int kerning(GlyphTable& t, int a, int b) {
-        int& k = t.kern[size_t(a) * GlyphTable::kCount + size_t(b)];
-        if (k != GlyphTable::kUnknown) return k;
+    const PairKerning& kerning(GlyphTable& t, int a, int b) {
+        PairKerning& k = t.kern[size_t(a) * GlyphTable::kCount + size_t(b)];
+        if (k.state != PairKerning::kUnknown) return k;
         const char pair[2] = {char(GlyphTable::kFirst + a), char(GlyphTable::kFirst + b)};
         ShapedLine s = shape(std::string(pair, 2), t.face->font, t.latin);
         const PangoGlyphInfo* g = s.glyphs->glyphs;
         const bool kept = s.glyphs->num_glyphs == 2 && g[0].glyph == t.glyph[size_t(a)] &&
-                          g[1].glyph == t.glyph[size_t(b)] && g[1].geometry.width == t.advance[size_t(b)] &&
-                          g[0].geometry.x_offset == 0 && g[0].geometry.y_offset == 0 && g[1].geometry.x_offset == 0 &&
-                          g[1].geometry.y_offset == 0;
-        k = kept ? g[0].geometry.width - t.advance[size_t(a)] : GlyphTable::kUnusable;
+                          g[1].glyph == t.glyph[size_t(b)] && g[0].geometry.x_offset == 0 &&
+                          g[0].geometry.y_offset == 0 && g[1].geometry.y_offset == 0;
+        k.state = kept ? PairKerning::kUsable : PairKerning::kUnusable;
+        if (kept) {
+            k.firstWidth = g[0].geometry.width - t.advance[size_t(a)];
+            k.secondShift = g[1].geometry.x_offset;
+            k.secondWidth = g[1].geometry.width - t.advance[size_t(b)];
+        }
         pango_glyph_string_free(s.glyphs);
         return k;
     }
@@ -186,12 +199,15 @@ private:
         for (unsigned char c : text) {
             const int i = int(c) - GlyphTable::kFirst;
             if (i < 0 || i >= GlyphTable::kCount || !usable(t, i)) return false;
+            PlainGlyph glyph{t.glyph[size_t(i)], t.advance[size_t(i)], 0, 0};
             if (previous >= 0) {
-                const int k = kerning(t, previous, i);
-                if (k == GlyphTable::kUnusable) return false;
-                out.back().width += k;
+                const PairKerning& k = kerning(t, previous, i);
+                if (k.state != PairKerning::kUsable) return false;
+                out.back().width += k.firstWidth;
+                glyph.xOffset = k.secondShift;
+                glyph.width += k.secondWidth;
             }
-            out.push_back(PlainGlyph{t.glyph[size_t(i)], t.advance[size_t(i)], 0, 0});
+            out.push_back(glyph);
             previous = i;
         }
         return true;
@@ -210,7 +226,8 @@ private:
             PangoGlyphInfo& g = shaped.glyphs->glyphs[i];
             g.glyph = scratch_[i].glyph;
             g.geometry.width = scratch_[i].width;
-            g.geometry.x_offset = g.geometry.y_offset = 0;
+            g.geometry.x_offset = scratch_[i].xOffset;
+            g.geometry.y_offset = 0;
             g.attr.is_cluster_start = 1;
             shaped.glyphs->log_clusters[i] = int(i);
         }

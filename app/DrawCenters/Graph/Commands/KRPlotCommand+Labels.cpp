@@ -74,22 +74,45 @@ _Point2D mapped(const VQ1DAdezDrawingInfo& info, const LabelRows& rows, int64_t 
     return {info.transformX(rows.X(i)), info.transformY(rows.Y(i))};
 }
 
+// Rows mapped to the page, the last few kept: walking the rows in order,
+// each is mapped once as a point and once more as a neighbour at most.
+class MappedRows {
+public:
+    MappedRows(const VQ1DAdezDrawingInfo& info, const LabelRows& rows) : info_(info), rows_(rows) {}
+    _Point2D operator()(int64_t i) {
+        for (int s = 0; s < 3; ++s)
+            if (index_[s] == i) return point_[s];
+        const _Point2D p = mapped(info_, rows_, i);
+        index_[next_] = i;
+        point_[next_] = p;
+        next_ = (next_ + 1) % 3;
+        return p;
+    }
+
+private:
+    const VQ1DAdezDrawingInfo& info_;
+    const LabelRows& rows_;
+    int64_t index_[3] = {-1, -1, -1};
+    _Point2D point_[3]{};
+    int next_ = 0;
+};
+
 // The unit direction away from the curve at row i (mapped to P); the
 // alignment codes it gives.
-_Point2D directionAt(const VQ1DAdezDrawingInfo& info, const LabelRows& rows, const char* mask, int64_t i, _Point2D P) {
+_Point2D directionAt(MappedRows& mappedRow, const LabelRows& rows, const char* mask, int64_t i, _Point2D P) {
     std::optional<_Point2D> Q, R;
     if (i > 0 && rows.counts(i - 1)) {
-        Q = mapped(info, rows, i - 1);
+        Q = mappedRow(i - 1);
     } else if (i == 0 && rows.length >= 2) {
         // The first point of a closed curve: its neighbour before is the second-to-last point of the run.
         int64_t n = 1;
         while (n < rows.length && rows.counts(n) && (!mask || mask[n] != 0)) ++n;
         if (n >= 3) {
-            const _Point2D last = mapped(info, rows, n - 1);
-            if (std::fabs(last.x - P.x) <= 0.01 && std::fabs(last.y - P.y) <= 0.01) Q = mapped(info, rows, n - 2);
+            const _Point2D last = mappedRow(n - 1);
+            if (std::fabs(last.x - P.x) <= 0.01 && std::fabs(last.y - P.y) <= 0.01) Q = mappedRow(n - 2);
         }
     }
-    if (i < rows.length - 1 && rows.counts(i + 1)) R = mapped(info, rows, i + 1);
+    if (i < rows.length - 1 && rows.counts(i + 1)) R = mappedRow(i + 1);
     _Point2D u{0, 1};
     if (Q && R) {
         if (P.y >= Q->y && P.y >= R->y) {
@@ -165,6 +188,7 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     label->makeSureThingsAreUpToDate();
     const VQDrawingStyleFont::Ptr font = labelFont_->drawingStyle();
 
+    MappedRows mappedRow(info, rows);
     auto group = VQDrawingGroup::create();
     // Plain labels without a background go into one run, drawn at once;
     // the run takes the place of its first label among the others.
@@ -177,7 +201,7 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
         if (crop.couldBeFound && (X < crop.minR || X > crop.maxR)) continue;
         if ((!xIsLinear_ && X <= 0) || (!yIsLinear_ && Y <= 0)) continue;
         if (label->stringVersionIsEmptyForRow(i)) continue;
-        const _Point2D P{info.transformX(X), info.transformY(Y)};
+        const _Point2D P = mappedRow(i);
         if (!(P.x >= left && P.x <= right && P.y >= bottom && P.y <= top)) continue;
         anchors.push_back(P);
         rowNumbers.push_back(static_cast<int>(i));
@@ -185,7 +209,7 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
         _Point2D at{P.x + o.dx, P.y + o.dy};
         if (o.distance) {
             const double d = *o.distance;
-            _Point2D u = directionAt(info, rows, mask, i, P);
+            _Point2D u = directionAt(mappedRow, rows, mask, i, P);
             if (P.x + d * u.x < left) u = u.y > 0 ? _Point2D{u.y, -u.x} : _Point2D{-u.y, u.x};
             directions.push_back(u.x);
             directions.push_back(u.y);
