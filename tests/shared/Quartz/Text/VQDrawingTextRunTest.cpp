@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/Text/VQDrawingTextRun.h"
