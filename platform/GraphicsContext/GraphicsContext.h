@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsGeometry.h"
@@ -176,6 +177,21 @@ public:
     // (outlines in the stroke colour for the stroke modes).
     void showText(const std::string& utf8, const GraphicsFont& font, GraphicsPoint baselineOrigin);
     static GraphicsTextExtent measureText(const std::string& utf8, const GraphicsFont& font);
+    // Many one-line texts in one font, each a piece of `bytes` with its
+    // baseline starting at its point, in the fill colour: what showText
+    // draws for each, at once. Plain texts (printable ASCII the font's first
+    // face holds, mostly placed from glyphs shaped once per character and
+    // pair) are stamped from glyph images made once per font and scale on an
+    // upright bitmap, and go as one glyph run to documents; other texts, and
+    // outlined or turned text on a bitmap, are drawn one by one.
+    struct TextRunItem {
+        size_t offset = 0, length = 0;
+        GraphicsPoint baselineOrigin;
+    };
+    void showTextRun(std::string_view bytes, const std::vector<TextRunItem>& items, const GraphicsFont& font);
+    // The advance of a plain text, as measureText gives it, mostly from its
+    // characters' glyphs; none for a text that is not plain.
+    static std::optional<double> plainTextAdvance(std::string_view text, const GraphicsFont& font);
     // The height of the text broken into lines no wider than `width` (at
     // words, else between characters); 0 for an empty text or width.
     static double measureWrappedTextHeight(const std::string& utf8, const GraphicsFont& font, double width);

@@ -2,9 +2,11 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <array>
 #include <bitset>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/GraphicsContext/GraphicsFont.h"
@@ -47,6 +49,29 @@ struct FaceEntry {
     }
 };
 
+// A pair's kerning: what it adds to the first glyph's advance, and the
+// shift and advance it adds to the second glyph. Pairs add up along a text
+// (a glyph between two pairs takes from both).
+struct PairKerning {
+    enum State : int8_t { kUnknown, kUsable, kUnusable };
+    State state = kUnknown;
+    int firstWidth = 0, secondShift = 0, secondWidth = 0;
+};
+
+// A face's printable ASCII for one script: each character shaped alone, and
+// each pair of characters shaped when a text first holds it. A character
+// is usable when it is one glyph of its own without offsets; a pair when
+// its two glyphs are the characters' own, moved only along the line.
+struct GlyphTable {
+    static constexpr int kFirst = 0x20, kCount = 0x7f - 0x20;
+    FaceEntry* face = nullptr;
+    bool latin = false;
+    std::bitset<kCount> asked, usable;
+    std::array<unsigned, kCount> glyph{};
+    std::array<int, kCount> advance{};
+    std::vector<PairKerning> kern = std::vector<PairKerning>(size_t(kCount) * kCount);
+};
+
 // At most this many shaped lines are kept; a drawing with more labels shapes
 // the rest again when it draws them.
 constexpr size_t kMostLines = 65536;
@@ -69,8 +94,37 @@ public:
         key += text;
         if (auto found = lines_.find(key); found != lines_.end()) return &found->second;
         if (lines_.size() >= kMostLines) releaseLines();
-        ShapedLine shaped = shape(text, face->font);
+        ShapedLine shaped = composed(text, *face, font);
+        if (!shaped.glyphs) shaped = shape(text, face->font, hasLetter(text));
         return &lines_.emplace(std::move(key), shaped).first->second;
+    }
+
+    bool glyphs(std::string_view text, const GraphicsFont& font, std::vector<PlainGlyph>& out, PangoFont** face) {
+        if (text.empty()) return false;
+        GlyphTable* table = tableFor(font, hasLetter(text));
+        if (!table) return false;
+        const size_t mark = out.size();
+        if (!compose(text, *table, out)) {
+            out.resize(mark);
+            // Shaped as a whole once, and kept as a measured label is: it
+            // is asked again when it is drawn.
+            // (Shaping may let the faces and their tables go: the table is not used after it.)
+            PangoFont* wanted = table->face->font;
+            const ShapedLine* s = line(std::string(text), font);
+            if (!s || s->font != wanted) return false;
+            if (face) *face = s->font;
+            for (int i = 0; i < s->glyphs->num_glyphs; ++i) {
+                const PangoGlyphInfo& g = s->glyphs->glyphs[i];
+                if (g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
+                    out.resize(mark);
+                    return false;
+                }
+                out.push_back(PlainGlyph{g.glyph, g.geometry.width, g.geometry.x_offset, g.geometry.y_offset});
+            }
+            return true;
+        }
+        if (face) *face = table->face->font;
+        return true;
     }
 
     void releaseLines() {
@@ -81,6 +135,106 @@ public:
     int liveContexts = 0;
 
 private:
+    static bool hasLetter(std::string_view text) {
+        for (unsigned char c : text)
+            if (g_ascii_isalpha(c)) return true;
+        return false;
+    }
+
+    GlyphTable* tableFor(const GraphicsFont& font, bool latin) {
+        std::string key = faceKey(font);
+        FaceEntry* face = faceFor(key, font);
+        if (!face) return nullptr;
+        key.push_back(latin ? 'L' : 'C');
+        auto found = tables_.find(key);
+        if (found == tables_.end()) {
+            auto table = std::make_unique<GlyphTable>();
+            table->face = face;
+            table->latin = latin;
+            found = tables_.emplace(std::move(key), std::move(table)).first;
+        }
+        return found->second.get();
+    }
+
+    bool usable(GlyphTable& t, int i) {
+        if (!t.asked[size_t(i)]) {
+            t.asked[size_t(i)] = true;
+            const std::string one(1, char(GlyphTable::kFirst + i));
+            if (t.face->holdsAll(one)) {
+                ShapedLine s = shape(one, t.face->font, t.latin);
+                const PangoGlyphInfo* g = s.glyphs->glyphs;
+                if (s.glyphs->num_glyphs == 1 && !(g[0].glyph & PANGO_GLYPH_UNKNOWN_FLAG) && g[0].geometry.x_offset == 0 &&
+                    g[0].geometry.y_offset == 0) {
+                    t.usable[size_t(i)] = true;
+                    t.glyph[size_t(i)] = g[0].glyph;
+                    t.advance[size_t(i)] = g[0].geometry.width;
+                }
+                pango_glyph_string_free(s.glyphs);
+            }
+        }
+        return t.usable[size_t(i)];
+    }
+
+    const PairKerning& kerning(GlyphTable& t, int a, int b) {
+        PairKerning& k = t.kern[size_t(a) * GlyphTable::kCount + size_t(b)];
+        if (k.state != PairKerning::kUnknown) return k;
+        const char pair[2] = {char(GlyphTable::kFirst + a), char(GlyphTable::kFirst + b)};
+        ShapedLine s = shape(std::string(pair, 2), t.face->font, t.latin);
+        const PangoGlyphInfo* g = s.glyphs->glyphs;
+        const bool kept = s.glyphs->num_glyphs == 2 && g[0].glyph == t.glyph[size_t(a)] &&
+                          g[1].glyph == t.glyph[size_t(b)] && g[0].geometry.x_offset == 0 &&
+                          g[0].geometry.y_offset == 0 && g[1].geometry.y_offset == 0;
+        k.state = kept ? PairKerning::kUsable : PairKerning::kUnusable;
+        if (kept) {
+            k.firstWidth = g[0].geometry.width - t.advance[size_t(a)];
+            k.secondShift = g[1].geometry.x_offset;
+            k.secondWidth = g[1].geometry.width - t.advance[size_t(b)];
+        }
+        pango_glyph_string_free(s.glyphs);
+        return k;
+    }
+
+    bool compose(std::string_view text, GlyphTable& t, std::vector<PlainGlyph>& out) {
+        int previous = -1;
+        for (unsigned char c : text) {
+            const int i = int(c) - GlyphTable::kFirst;
+            if (i < 0 || i >= GlyphTable::kCount || !usable(t, i)) return false;
+            PlainGlyph glyph{t.glyph[size_t(i)], t.advance[size_t(i)], 0, 0};
+            if (previous >= 0) {
+                const PairKerning& k = kerning(t, previous, i);
+                if (k.state != PairKerning::kUsable) return false;
+                out.back().width += k.firstWidth;
+                glyph.xOffset = k.secondShift;
+                glyph.width += k.secondWidth;
+            }
+            out.push_back(glyph);
+            previous = i;
+        }
+        return true;
+    }
+
+    // The line put together from its characters' glyphs; no glyphs when it cannot be.
+    ShapedLine composed(const std::string& text, FaceEntry& face, const GraphicsFont& font) {
+        ShapedLine shaped;
+        GlyphTable* table = tableFor(font, hasLetter(text));
+        scratch_.clear();
+        if (!table || table->face != &face || !compose(text, *table, scratch_)) return shaped;
+        shaped.font = face.font;
+        shaped.glyphs = pango_glyph_string_new();
+        pango_glyph_string_set_size(shaped.glyphs, int(scratch_.size()));
+        for (size_t i = 0; i < scratch_.size(); ++i) {
+            PangoGlyphInfo& g = shaped.glyphs->glyphs[i];
+            g.glyph = scratch_[i].glyph;
+            g.geometry.width = scratch_[i].width;
+            g.geometry.x_offset = scratch_[i].xOffset;
+            g.geometry.y_offset = 0;
+            g.attr.is_cluster_start = 1;
+            shaped.glyphs->log_clusters[i] = int(i);
+        }
+        pango_glyph_string_extents(shaped.glyphs, face.font, &shaped.ink, &shaped.logical);
+        return shaped;
+    }
+
     static bool plain(const std::string& text) {
         if (text.empty()) return false;
         for (unsigned char c : text)
@@ -120,15 +274,14 @@ private:
     }
 
     void releaseFaces() {
+        tables_.clear();  // tables point at their faces
         for (auto& entry : faces_) g_object_unref(entry.second.font);
         faces_.clear();
     }
 
-    ShapedLine shape(const std::string& text, PangoFont* font) {
-        // As the layout's itemizer would: text with a letter is Latin, digits
-        // and signs alone are common to every script.
-        bool letter = false;
-        for (unsigned char c : text) letter = letter || g_ascii_isalpha(c);
+    // As the layout's itemizer would: text with a letter is Latin, digits
+    // and signs alone are common to every script.
+    ShapedLine shape(const std::string& text, PangoFont* font, bool letter) {
         PangoAnalysis analysis;
         std::memset(&analysis, 0, sizeof analysis);
         analysis.font = font;
@@ -148,6 +301,8 @@ private:
     PangoContext* context_ = nullptr;
     std::unordered_map<std::string, FaceEntry> faces_;
     std::unordered_map<std::string, ShapedLine> lines_;
+    std::unordered_map<std::string, std::unique_ptr<GlyphTable>> tables_;
+    std::vector<PlainGlyph> scratch_;
 };
 
 thread_local ThreadShaper shaper;
@@ -185,6 +340,10 @@ PangoFontDescription* descriptionFor(const GraphicsFont& font) {
 }
 
 const ShapedLine* plainLine(const std::string& text, const GraphicsFont& font) { return shaper.line(text, font); }
+
+bool plainGlyphs(std::string_view text, const GraphicsFont& font, std::vector<PlainGlyph>& out, PangoFont** face) {
+    return shaper.glyphs(text, font, out, face);
+}
 
 void contextCreated() { ++shaper.liveContexts; }
 

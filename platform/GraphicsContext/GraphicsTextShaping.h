@@ -12,6 +12,8 @@
 #include <pango/pangocairo.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -35,6 +37,21 @@ PangoFontDescription* descriptionFor(const GraphicsFont& font);
 // The text shaped in the font's first face, or null when it needs a full
 // layout (not printable ASCII, a line break, a character that face lacks).
 const ShapedLine* plainLine(const std::string& text, const GraphicsFont& font);
+
+// Printable ASCII in a face whose characters keep their glyphs next to each
+// other (no ligature, no contextual change; pair kerning is kept) need not
+// be shaped text by text: each character and each pair of characters is
+// shaped once per face and script, and a text is put together from them.
+struct PlainGlyph {
+    unsigned glyph = 0;
+    int width = 0;  // pango units, the pair's kerning included
+    int xOffset = 0, yOffset = 0;
+};
+// The glyphs of the text in the font's first face, appended to `out`, and
+// that face; false (out unchanged) for text that is not plain. A text with
+// a character or a pair of them that does not keep its glyphs is shaped as
+// a whole.
+bool plainGlyphs(std::string_view text, const GraphicsFont& font, std::vector<PlainGlyph>& out, PangoFont** face);
 
 // Counts the graphics contexts alive on this thread; when the last goes, the
 // shaped lines kept for drawing are let go.

@@ -47,6 +47,7 @@ struct Case {
 
 const Case kCases[] = {
     {"0.12345678901234568", "Liberation Sans", 9},
+    {"1111.11 -11 211", "Helvetica", 9},  // "11" kerns both of its glyphs
     {"-1.5e+300", "Helvetica", 12},
     {"AVATAR Toy 7", "Liberation Serif", 10.5},
     {"WAVE, yes; (x) = [1]", "Liberation Sans Bold", 14},
@@ -90,7 +91,7 @@ TEST(TextShaping, OtherTextTakesTheFullLayout) {
 TEST(TextShaping, PlainTextDrawsAsTheLayoutDoes) {
     auto font = GraphicsFont::named("Liberation Sans", 13);
     ASSERT_TRUE(font);
-    const std::string text = "Wave 0.125 (x)";
+    const std::string text = "Wave 0.125 (x) 1111";
     const int w = 240, h = 60;
     auto context = GraphicsContext::createBitmap(w, h, w / 2.0, h / 2.0);
     context->setFillColor(GraphicsColor{0, 0, 0, 1});

@@ -23,6 +23,7 @@
 #include "core/Support/QXCheckedConversion.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
+#include "shared/Quartz/Text/VQDrawingTextRun.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -73,22 +74,45 @@ _Point2D mapped(const VQ1DAdezDrawingInfo& info, const LabelRows& rows, int64_t 
     return {info.transformX(rows.X(i)), info.transformY(rows.Y(i))};
 }
 
+// Rows mapped to the page, the last few kept: walking the rows in order,
+// each is mapped once as a point and once more as a neighbour at most.
+class MappedRows {
+public:
+    MappedRows(const VQ1DAdezDrawingInfo& info, const LabelRows& rows) : info_(info), rows_(rows) {}
+    _Point2D operator()(int64_t i) {
+        for (int s = 0; s < 3; ++s)
+            if (index_[s] == i) return point_[s];
+        const _Point2D p = mapped(info_, rows_, i);
+        index_[next_] = i;
+        point_[next_] = p;
+        next_ = (next_ + 1) % 3;
+        return p;
+    }
+
+private:
+    const VQ1DAdezDrawingInfo& info_;
+    const LabelRows& rows_;
+    int64_t index_[3] = {-1, -1, -1};
+    _Point2D point_[3]{};
+    int next_ = 0;
+};
+
 // The unit direction away from the curve at row i (mapped to P); the
 // alignment codes it gives.
-_Point2D directionAt(const VQ1DAdezDrawingInfo& info, const LabelRows& rows, const char* mask, int64_t i, _Point2D P) {
+_Point2D directionAt(MappedRows& mappedRow, const LabelRows& rows, const char* mask, int64_t i, _Point2D P) {
     std::optional<_Point2D> Q, R;
     if (i > 0 && rows.counts(i - 1)) {
-        Q = mapped(info, rows, i - 1);
+        Q = mappedRow(i - 1);
     } else if (i == 0 && rows.length >= 2) {
         // The first point of a closed curve: its neighbour before is the second-to-last point of the run.
         int64_t n = 1;
         while (n < rows.length && rows.counts(n) && (!mask || mask[n] != 0)) ++n;
         if (n >= 3) {
-            const _Point2D last = mapped(info, rows, n - 1);
-            if (std::fabs(last.x - P.x) <= 0.01 && std::fabs(last.y - P.y) <= 0.01) Q = mapped(info, rows, n - 2);
+            const _Point2D last = mappedRow(n - 1);
+            if (std::fabs(last.x - P.x) <= 0.01 && std::fabs(last.y - P.y) <= 0.01) Q = mappedRow(n - 2);
         }
     }
-    if (i < rows.length - 1 && rows.counts(i + 1)) R = mapped(info, rows, i + 1);
+    if (i < rows.length - 1 && rows.counts(i + 1)) R = mappedRow(i + 1);
     _Point2D u{0, 1};
     if (Q && R) {
         if (P.y >= Q->y && P.y >= R->y) {
@@ -104,7 +128,9 @@ _Point2D directionAt(const VQ1DAdezDrawingInfo& info, const LabelRows& rows, con
     } else if (R) {
         u = {P.x - R->x, P.y - R->y};
     }
-    const double length = std::hypot(u.x, u.y);
+    // The square root of the sum, not hypot: no overflow can happen for
+    // differences of page coordinates, and it is called for every row.
+    const double length = std::sqrt(u.x * u.x + u.y * u.y);
     const _Point2D unit{u.x / length, u.y / length};
     if (!(length > 0) || !std::isfinite(unit.x) || !std::isfinite(unit.y)) return {0, 1};
     return unit;
@@ -148,6 +174,9 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     std::vector<_Point2D> anchors;
     std::vector<int> rowNumbers;
     std::vector<double> directions;
+    anchors.reserve(static_cast<size_t>(N));
+    rowNumbers.reserve(static_cast<size_t>(N));
+    if (o.distance) directions.reserve(2 * static_cast<size_t>(N));
     const bool thin = N > kThinAbove;
     const int nx = std::clamp(QXClampToInt32(std::ceil((G.width + 20) / 5)), 10, 300);
     const int ny = std::clamp(QXClampToInt32(std::ceil((G.height + 20) / 5)), 10, 200);
@@ -159,7 +188,12 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     label->makeSureThingsAreUpToDate();
     const VQDrawingStyleFont::Ptr font = labelFont_->drawingStyle();
 
+    MappedRows mappedRow(info, rows);
     auto group = VQDrawingGroup::create();
+    // Plain labels without a background go into one run, drawn at once;
+    // the run takes the place of its first label among the others.
+    const VQDrawingTextRun::Ptr run = background ? nullptr : VQDrawingTextRun::createWithStyle(font);
+    size_t runIndex = 0;
     for (int64_t i = 0; i < N; ++i) {
         if (!rows.x.includes(i) || !rows.y.includes(i) || (mask && mask[i] == 0)) continue;
         const double X = rows.X(i), Y = rows.Y(i);
@@ -167,7 +201,7 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
         if (crop.couldBeFound && (X < crop.minR || X > crop.maxR)) continue;
         if ((!xIsLinear_ && X <= 0) || (!yIsLinear_ && Y <= 0)) continue;
         if (label->stringVersionIsEmptyForRow(i)) continue;
-        const _Point2D P{info.transformX(X), info.transformY(Y)};
+        const _Point2D P = mappedRow(i);
         if (!(P.x >= left && P.x <= right && P.y >= bottom && P.y <= top)) continue;
         anchors.push_back(P);
         rowNumbers.push_back(static_cast<int>(i));
@@ -175,7 +209,7 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
         _Point2D at{P.x + o.dx, P.y + o.dy};
         if (o.distance) {
             const double d = *o.distance;
-            _Point2D u = directionAt(info, rows, mask, i, P);
+            _Point2D u = directionAt(mappedRow, rows, mask, i, P);
             if (P.x + d * u.x < left) u = u.y > 0 ? _Point2D{u.y, -u.x} : _Point2D{-u.y, u.x};
             directions.push_back(u.x);
             directions.push_back(u.y);
@@ -196,6 +230,10 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
             continue;
         }
         if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
+        if (run && run->addLabel(text, at, h, v)) {
+            if (run->count() == 1) runIndex = group->count();
+            continue;
+        }
         VQMultiLineTextOptions options;
         options.useFormat = formatter->useFormat();
         options.background = background;
@@ -204,6 +242,8 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
         options.vAlignment = v;
         if (auto node = VQDrawingExpressionText::multiLineString(text, at, font, options)) group->addObject(node);
     }
+
+    if (run && run->count() > 0) group->insertObjectAtIndex(run, runIndex);
 
     const long k = static_cast<long>(anchors.size());
     ArrayOf<_Point2D> points(k);

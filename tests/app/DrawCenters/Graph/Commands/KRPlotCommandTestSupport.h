@@ -16,6 +16,7 @@
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/Text/VQDrawingTextRun.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "tests/app/DataTable/Columns/ColumnTestSupport.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
@@ -83,6 +84,8 @@ std::vector<std::shared_ptr<T>> nodesOf(const VQDrawingBasic::Ptr& node) {
     std::vector<std::shared_ptr<T>> out;
     std::function<void(const VQDrawingBasic::Ptr&)> walk = [&](const VQDrawingBasic::Ptr& n) {
         if (auto t = std::dynamic_pointer_cast<T>(n)) out.push_back(t);
+        // A run of labels stands for its text nodes.
+        if (auto run = std::dynamic_pointer_cast<VQDrawingTextRun>(n)) walk(run->expanded());
         if (auto g = std::dynamic_pointer_cast<VQDrawingGroup>(n))
             for (const auto& c : g->children()) walk(c);
     };

@@ -1,0 +1,361 @@
+// Many labels in one font at once. A text drawn on its own costs a shaping
+// pass, a save and restore of the state and one composite per glyph; tens
+// of thousands of number labels spend most of a drawing there. Here each
+// plain text is put together from glyphs shaped once per character and
+// pair. On a bitmap whose text is upright and unskewed every glyph image is
+// made once per font and pixel scale and stamped into one coverage mask:
+// as glyphs of one colour are each composited over what is there, the
+// mask accumulates each stamp the same way, and the mask is composited
+// once, within the clip. Documents get the glyphs as one run.
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsContextImpl.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/GraphicsContext/GraphicsTextShaping.h"
+
+namespace platform {
+
+namespace {
+
+// A glyph's coverage at one pixel scale, as cairo draws it with its origin
+// on a pixel corner: `dx`, `dy` from that corner to the image's top left.
+// Rows are `stride` bytes, a multiple of 8 with at least 8 bytes of zero
+// coverage after the glyph: stamps go 8 bytes at a time.
+struct GlyphImage {
+    int dx = 0, dy = 0, width = 0, height = 0, stride = 0;
+    std::vector<uint8_t> coverage;
+};
+
+// The glyph images of one face and pixel scale, made when first stamped.
+class GlyphImages {
+public:
+    GlyphImages(PangoFont* font, double scale) : scale_(scale) {
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        cr_ = cairo_create(surface_);
+        cairo_scale(cr_, scale, scale);
+        cairo_set_scaled_font(cr_, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)));
+        font_ = cairo_scaled_font_reference(cairo_get_scaled_font(cr_));
+    }
+    ~GlyphImages() {
+        cairo_scaled_font_destroy(font_);
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+    }
+    GlyphImages(const GlyphImages&) = delete;
+    GlyphImages& operator=(const GlyphImages&) = delete;
+
+    bool usable() const { return cairo_scaled_font_status(font_) == CAIRO_STATUS_SUCCESS; }
+
+    const GlyphImage& image(unsigned glyph) {
+        auto found = images_.find(glyph);
+        if (found != images_.end()) return found->second;
+        return images_.emplace(glyph, make(glyph)).first->second;
+    }
+
+private:
+    GlyphImage make(unsigned glyph) {
+        GlyphImage out;
+        cairo_glyph_t g{glyph, 0, 0};
+        cairo_text_extents_t e;
+        cairo_scaled_font_glyph_extents(font_, &g, 1, &e);
+        if (!(e.width > 0) || !(e.height > 0)) return out;
+        // Extents are in points here; a margin of two pixels covers the
+        // antialiasing and the rounding of the outline.
+        const int x0 = int(std::floor(e.x_bearing * scale_)) - 2, y0 = int(std::floor(e.y_bearing * scale_)) - 2;
+        const int x1 = int(std::ceil((e.x_bearing + e.width) * scale_)) + 2;
+        const int y1 = int(std::ceil((e.y_bearing + e.height) * scale_)) + 2;
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, x1 - x0, y1 - y0);
+        cairo_t* cr = cairo_create(s);
+        cairo_scale(cr, scale_, scale_);
+        cairo_set_scaled_font(cr, font_);
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        g.x = -x0 / scale_;
+        g.y = -y0 / scale_;
+        cairo_show_glyphs(cr, &g, 1);
+        cairo_surface_flush(s);
+        if (cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
+            // Kept to the pixels the glyph covers: every stamp walks them.
+            const unsigned char* data = cairo_image_surface_get_data(s);
+            const int stride = cairo_image_surface_get_stride(s), w = x1 - x0, h = y1 - y0;
+            int left = w, right = 0, top = h, bottom = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (data[y * stride + x]) {
+                        left = std::min(left, x), right = std::max(right, x + 1);
+                        top = std::min(top, y), bottom = std::max(bottom, y + 1);
+                    }
+            if (left < right) {
+                out.dx = x0 + left, out.dy = y0 + top, out.width = right - left, out.height = bottom - top;
+                out.stride = (out.width + 7) / 8 * 8 + 8;
+                out.coverage.assign(size_t(out.stride) * size_t(out.height), 0);
+                for (int y = 0; y < out.height; ++y)
+                    std::copy_n(data + size_t(y + top) * size_t(stride) + size_t(left), out.width,
+                                out.coverage.data() + size_t(y) * size_t(out.stride));
+            }
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+        return out;
+    }
+
+    double scale_;
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+    cairo_scaled_font_t* font_ = nullptr;
+    std::unordered_map<unsigned, GlyphImage> images_;
+};
+
+// Per thread, as the shaper's faces are; few fonts and scales are in use
+// at once, so the cache starts again when it holds many.
+class ThreadGlyphImages {
+public:
+    GlyphImages* forFont(PangoFont* font, double scale) {
+        for (auto& entry : entries_)
+            if (entry.font == font && entry.scale == scale) return entry.images.get();
+        if (entries_.size() >= 16) entries_.clear();
+        auto images = std::make_unique<GlyphImages>(font, scale);
+        if (!images->usable()) return nullptr;
+        // The face stays alive while its images are kept.
+        g_object_ref(font);
+        entries_.push_back(Entry{font, scale, std::move(images)});
+        return entries_.back().images.get();
+    }
+
+private:
+    struct Entry {
+        PangoFont* font = nullptr;
+        double scale = 0;
+        std::unique_ptr<GlyphImages> images;
+        Entry(PangoFont* f, double s, std::unique_ptr<GlyphImages> i) : font(f), scale(s), images(std::move(i)) {}
+        Entry(Entry&& o) noexcept : font(o.font), scale(o.scale), images(std::move(o.images)) { o.font = nullptr; }
+        Entry& operator=(Entry&& o) noexcept {
+            std::swap(font, o.font);
+            std::swap(scale, o.scale);
+            std::swap(images, o.images);
+            return *this;
+        }
+        ~Entry() {
+            images.reset();
+            if (font) g_object_unref(font);
+        }
+    };
+    std::vector<Entry> entries_;
+};
+
+thread_local ThreadGlyphImages glyphImages;
+
+// In the text's user space (y down): the start of its label's baseline and
+// the glyph's advance from there.
+struct PlacedGlyph {
+    unsigned glyph;
+    double originX, originY, advance, rise;
+};
+
+bool validUTF8(std::string_view text) {
+    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+}
+
+// Where the glyph image lands: the pixel its origin rounds to, as cairo's
+// image compositor places glyphs.
+long roundToPixel(double v) { return long(std::floor(v + 0.5)); }
+
+// Coverage c (0..255) accumulates over m as a glyph composited over another
+// does: m + c − m·c/255, the product rounded without a division.
+#if !defined(__SSE2__)
+inline unsigned times(unsigned a, unsigned b) {
+    const unsigned t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+inline uint8_t over(unsigned m, unsigned c) { return uint8_t(m + c - times(m, c)); }
+#endif
+
+#if defined(__SSE2__)
+// times() on eight 16-bit lanes.
+inline __m128i times8(__m128i a, __m128i b) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
+
+// One row of a glyph's coverage, times the alpha a, accumulated into the
+// mask; n is a multiple of 8 (zero coverage changes nothing).
+void stampRow(uint8_t* to, const uint8_t* from, long n, unsigned a) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi16(short(a));
+    for (long x = 0; x < n; x += 8) {
+        const __m128i m = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(to + x)), zero);
+        __m128i c = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + x)), zero);
+        if (a != 255) c = times8(c, alpha);
+        const __m128i r = _mm_sub_epi16(_mm_add_epi16(m, c), times8(m, c));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(r, zero));
+    }
+#else
+    for (long x = 0; x < n; ++x) to[x] = over(to[x], a == 255 ? from[x] : times(from[x], a));
+#endif
+}
+
+// On an image whose text space maps to pixels by one scale and a shift, the
+// glyphs stamped into a mask and the fill colour composited through it;
+// false, with nothing drawn, where that does not hold.
+bool stampGlyphs(GraphicsContext::Impl& impl, const std::vector<PlacedGlyph>& placed, PangoFont* face) {
+    cairo_t* cr = impl.cr;
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE || !impl.state().shouldAntialias ||
+        !impl.allowsAntialiasing)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double sx = 1, sy = 1, ox = 0, oy = 0;
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    const double scale = m.xx * sx;
+    if (m.xy != 0 || m.yx != 0 || !(scale > 0) || m.yy * sy != scale || !std::isfinite(scale)) return false;
+    GlyphImages* images = glyphImages.forFont(face, scale);
+    if (!images) return false;
+
+    // Pixel positions, and the box of every stamp within the surface.
+    const long W = cairo_image_surface_get_width(target), H = cairo_image_surface_get_height(target);
+    // A label drawn on its own starts at the current point, which cairo
+    // keeps in 24.8 fixed point on the surface: its glyphs round from there.
+    const auto fixed = [](double v) { return std::nearbyint(v * 256) / 256; };
+    const auto pixel = [&](const PlacedGlyph& g, long& px, long& py) {
+        px = roundToPixel(fixed((m.xx * g.originX + m.x0) * sx + ox) + scale * g.advance);
+        py = roundToPixel(fixed((m.yy * g.originY + m.y0) * sy + oy) + scale * g.rise);
+    };
+    long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
+    for (const PlacedGlyph& g : placed) {
+        const GlyphImage& image = images->image(g.glyph);
+        if (image.coverage.empty()) continue;
+        long px, py;
+        pixel(g, px, py);
+        left = std::min(left, px + image.dx), top = std::min(top, py + image.dy);
+        right = std::max(right, px + image.dx + image.width), bottom = std::max(bottom, py + image.dy + image.height);
+    }
+    left = std::max(left, 0L), top = std::max(top, 0L), right = std::min(right, W), bottom = std::min(bottom, H);
+    if (left >= right || top >= bottom) return true;  // nothing lands on the surface
+
+    const double alpha = std::clamp(impl.state().fill.alpha, 0.0, 1.0) * impl.state().alpha;
+    const unsigned a = unsigned(std::lround(alpha * 255));
+    // Eight columns more than the stamps reach: rows are stamped 8 bytes at a time.
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, int(right - left) + 8, int(bottom - top));
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return false;
+    }
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const long stride = cairo_image_surface_get_stride(mask);
+    for (const PlacedGlyph& g : placed) {
+        const GlyphImage& image = images->image(g.glyph);
+        if (image.coverage.empty()) continue;
+        long px, py;
+        pixel(g, px, py);
+        const long x0 = px + image.dx, y0 = py + image.dy;
+        const long xa = std::max(x0, left), xb = std::min(x0 + image.width, right);
+        const long ya = std::max(y0, top), yb = std::min(y0 + image.height, bottom);
+        if (xa >= xb) continue;
+        const long n = (xb - xa + 7) / 8 * 8;  // within the image's zero columns and the mask's extra ones
+        for (long y = ya; y < yb; ++y)
+            stampRow(data + (y - top) * stride + (xa - left),
+                     image.coverage.data() + size_t(y - y0) * size_t(image.stride) + size_t(xa - x0), n, a);
+    }
+    cairo_surface_mark_dirty(mask);
+
+    // The mask's pixels are the surface's: nearest sampling keeps a scale
+    // that is not a power of two from blurring them.
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+    cairo_matrix_t toMask;
+    cairo_matrix_init(&toMask, sx, 0, 0, sy, ox - double(left), oy - double(top));
+    cairo_pattern_set_matrix(pattern, &toMask);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    const GraphicsColor& c = impl.state().fill;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, 1);
+    cairo_mask(cr, pattern);
+    cairo_restore(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(mask);
+    return true;
+}
+
+}  // namespace
+
+std::optional<double> GraphicsContext::plainTextAdvance(std::string_view text, const GraphicsFont& font) {
+    thread_local std::vector<textshaping::PlainGlyph> glyphs;
+    glyphs.clear();
+    if (!textshaping::plainGlyphs(text, font, glyphs, nullptr)) return std::nullopt;
+    long width = 0;
+    for (const auto& g : glyphs) width += g.width;
+    return width / static_cast<double>(PANGO_SCALE);
+}
+
+void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<TextRunItem>& items,
+                                  const GraphicsFont& font) {
+    if (!impl_->usable()) return;
+    cairo_t* cr = impl_->cr;
+    std::vector<PlacedGlyph> placed;
+    std::vector<textshaping::PlainGlyph> glyphs;
+    PangoFont* face = nullptr;
+    for (const TextRunItem& item : items) {
+        if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
+        const std::string_view text = bytes.substr(item.offset, item.length);
+        const GraphicsPoint o = item.baselineOrigin;
+        if (!std::isfinite(o.x) || !std::isfinite(o.y)) continue;
+        glyphs.clear();
+        PangoFont* itsFace = nullptr;
+        if (!textshaping::plainGlyphs(text, font, glyphs, &itsFace) || (face && itsFace != face)) {
+            if (validUTF8(text)) showText(std::string(text), font, o);
+            continue;
+        }
+        face = itsFace;
+        long x = 0;
+        for (const auto& g : glyphs) {
+            placed.push_back(PlacedGlyph{g.glyph, o.x, -o.y, (x + g.xOffset) / double(PANGO_SCALE),
+                                         g.yOffset / double(PANGO_SCALE)});
+            x += g.width;
+        }
+    }
+    if (placed.empty()) return;
+
+    cairo_save(cr);
+    cairo_scale(cr, 1, -1);
+    cairo_set_scaled_font(cr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(face)));
+    const bool stamped = impl_->state().textMode == TextMode::Fill && stampGlyphs(*impl_, placed, face);
+    const bool outlined = impl_->state().textMode != TextMode::Fill;
+    if (!stamped && (outlined || cairo_surface_get_type(cairo_get_group_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE)) {
+        // Outlined, or turned on a bitmap: one by one, as each would be drawn
+        // (each label's outline goes over the labels before it, and cairo
+        // rasterises a long run of turned glyphs a little differently).
+        cairo_restore(cr);
+        for (const TextRunItem& item : items) {
+            if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
+            const std::string_view text = bytes.substr(item.offset, item.length);
+            glyphs.clear();
+            PangoFont* itsFace = nullptr;
+            if (textshaping::plainGlyphs(text, font, glyphs, &itsFace) && itsFace == face)
+                showText(std::string(text), font, item.baselineOrigin);
+        }
+        return;
+    }
+    if (!stamped) {
+        std::vector<cairo_glyph_t> run(placed.size());
+        for (size_t i = 0; i < placed.size(); ++i)
+            run[i] = cairo_glyph_t{placed[i].glyph, placed[i].originX + placed[i].advance,
+                                   placed[i].originY + placed[i].rise};
+        paintSource(impl_->state().fill);
+        cairo_show_glyphs(cr, run.data(), int(run.size()));
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace platform

@@ -1,0 +1,201 @@
+// Many labels drawn at once must measure and look as each drawn on its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/GraphicsContext/GraphicsPDFDocument.h"
+#include "platform/ImageIO/BitmapImage.h"
+
+using namespace platform;
+
+namespace {
+
+const char* const kFonts[] = {"Liberation Sans", "Courier", "Liberation Serif", "Liberation Sans Italic"};
+// "11" in Liberation Sans kerns by moving its second glyph (which ends the
+// pair, so that glyph does not kern with the next): such texts are shaped
+// as a whole.
+const char* const kTexts[] = {"0.125", "-1.5e+300", "AVATAR To", "WAVE, yes; (x) = [1]", "777 11 1.1",
+                              "  spaced  ", "Yo-Yo P.V.", "~!@#$%&*+|:\"<>?`", "LT'AW'"};
+
+struct Label {
+    std::string text;
+    GraphicsPoint at;
+};
+
+// Labels crowded so that many overlap, in a band of the page.
+std::vector<Label> crowd(double width, double height, int count) {
+    std::vector<Label> out;
+    for (int i = 0; i < count; ++i) {
+        const double t = i / double(count);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.4g", std::sin(37.0 * i) * std::pow(10.0, i % 5 - 2));
+        out.push_back({text, {width * (0.02 + 0.9 * t), height * (0.4 + 0.35 * std::sin(20 * t))}});
+    }
+    out.push_back({"Ünïcode µm", {width * 0.3, height * 0.1}});  // drawn as text of its own
+    return out;
+}
+
+void drawEach(GraphicsContext& c, const std::vector<Label>& labels, const GraphicsFont& font) {
+    for (const Label& l : labels) c.showText(l.text, font, l.at);
+}
+
+void drawRun(GraphicsContext& c, const std::vector<Label>& labels, const GraphicsFont& font) {
+    std::string bytes;
+    std::vector<GraphicsContext::TextRunItem> items;
+    for (const Label& l : labels) {
+        items.push_back({bytes.size(), l.text.size(), l.at});
+        bytes += l.text;
+    }
+    c.showTextRun(bytes, items, font);
+}
+
+struct Difference {
+    long inked = 0, differing = 0;
+    int largest = 0;
+};
+
+Difference compare(const BitmapImage& a, const BitmapImage& b) {
+    Difference d;
+    for (int y = 0; y < a.pixelsHigh(); ++y)
+        for (int x = 0; x < a.pixelsWide(); ++x) {
+            uint8_t p[4], q[4];
+            a.rgbaAt(x, y, p);
+            b.rgbaAt(x, y, q);
+            d.inked += q[3] > 0;
+            // Premultiplied: the colour of a nearly transparent pixel is not seen.
+            int most = std::abs(int(p[3]) - int(q[3]));
+            for (int k = 0; k < 3; ++k)
+                most = std::max(most, int(std::lround(std::abs(p[k] * p[3] - q[k] * q[3]) / 255.0)));
+            d.largest = std::max(d.largest, most);
+            d.differing += most > 2;
+        }
+    return d;
+}
+
+}  // namespace
+
+TEST(TextRun, PlainTextAdvancesAreTheMeasuredWidths) {
+    for (const char* name : kFonts)
+        for (double size : {7.0, 10.0, 13.5}) {
+            auto font = GraphicsFont::named(name, size);
+            ASSERT_TRUE(font) << name;
+            for (const char* text : kTexts) {
+                const auto advance = GraphicsContext::plainTextAdvance(text, *font);
+                ASSERT_TRUE(advance) << name << " " << text;
+                EXPECT_DOUBLE_EQ(*advance, GraphicsContext::measureText(text, *font).width) << name << " " << text;
+            }
+        }
+    auto font = GraphicsFont::named("Liberation Sans", 10);
+    for (const char* text : {"", "µm", "a\nb", "tab\there", "\xe2\x88\x92" "1"})
+        EXPECT_FALSE(GraphicsContext::plainTextAdvance(text, *font)) << text;
+}
+
+// Straight onto bitmaps at several resolutions, through a clip, inside a
+// transparency layer, translucent over a coloured ground and turned: the
+// run covers the pixels the labels drawn one by one cover.
+TEST(TextRun, DrawsWhatEachLabelDrawsOnItsOwn) {
+    struct Case {
+        const char* name;
+        int pixelsWide, pixelsHigh;
+        double alpha;
+        std::function<void(GraphicsContext&)> prepare;
+        bool layer = false;
+    };
+    const double W = 320, H = 200;
+    const Case cases[] = {
+        {"two pixels a point", 640, 400, 1, [](GraphicsContext&) {}},
+        {"one pixel a point", 320, 200, 1, [](GraphicsContext&) {}},
+        {"1.5625 pixels a point", 500, 312, 1, [](GraphicsContext&) {}},
+        {"clipped", 640, 400, 1,
+         [](GraphicsContext& c) {
+             c.addRect(GraphicsRect{40, 30, 170, 110});
+             c.clip();
+         }},
+        {"translucent over a ground", 640, 400, 0.45,
+         [&](GraphicsContext& c) {
+             c.setFillColor(GraphicsColor{0.2, 0.6, 0.9, 1});
+             c.fillRect(GraphicsRect{0, 0, W / 2, H});
+         }},
+        {"in a layer", 640, 400, 0.7, [](GraphicsContext& c) { c.setAlpha(0.8); }, true},
+        {"moved by half pixels", 640, 400, 1, [](GraphicsContext& c) { c.translateCTM(0.25, 0.75); }},
+        {"turned", 640, 400, 1, [](GraphicsContext& c) { c.rotateCTM(0.1); }},
+    };
+    auto font = GraphicsFont::named("Liberation Sans", 9);
+    ASSERT_TRUE(font);
+    const auto labels = crowd(W, H, 400);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<BitmapImage> images[2];
+        for (int way = 0; way < 2; ++way) {
+            auto context = GraphicsContext::createBitmap(c.pixelsWide, c.pixelsHigh, W, H);
+            ASSERT_TRUE(context);
+            c.prepare(*context);
+            if (c.layer) context->beginTransparencyLayer();
+            context->setFillColor(GraphicsColor{0.6, 0.1, 0.2, c.alpha});
+            if (way == 0) drawEach(*context, labels, *font);
+            else drawRun(*context, labels, *font);
+            if (c.layer) context->endTransparencyLayer();
+            images[way] = context->bitmapImage();
+            ASSERT_TRUE(images[way]);
+        }
+        const Difference d = compare(*images[1], *images[0]);
+        EXPECT_GT(d.inked, 5000);
+        EXPECT_LE(d.largest, 3);
+        EXPECT_LE(d.differing, d.inked / 200);
+    }
+}
+
+// A document holds the run as glyphs: rasterised, it is the document of the
+// labels drawn one by one; outlines (the stroke modes) too.
+TEST(TextRun, DocumentsGetTheSameGlyphs) {
+    auto font = GraphicsFont::named("Liberation Sans Bold", 11);
+    ASSERT_TRUE(font);
+    const double W = 300, H = 160;
+    const auto labels = crowd(W, H, 60);
+    for (auto mode : {GraphicsContext::TextMode::Fill, GraphicsContext::TextMode::FillStroke}) {
+        std::shared_ptr<BitmapImage> images[2];
+        for (int way = 0; way < 2; ++way) {
+            auto pdf = GraphicsContext::createPDF(W, H);
+            pdf->setTextDrawingMode(mode);
+            pdf->setStrokeColor(GraphicsColor{0, 0, 1, 1});
+            pdf->setFillColor(GraphicsColor{0.1, 0.5, 0.1, 1});
+            if (way == 0) drawEach(*pdf, labels, *font);
+            else drawRun(*pdf, labels, *font);
+            auto document = GraphicsPDFDocument::fromData(pdf->finishDocument());
+            ASSERT_TRUE(document);
+            auto bitmap = GraphicsContext::createBitmap(600, 320, W, H);
+            bitmap->drawPDFPage(*document, 0, GraphicsRect{0, 0, W, H});
+            images[way] = bitmap->bitmapImage();
+            ASSERT_TRUE(images[way]);
+        }
+        const Difference d = compare(*images[1], *images[0]);
+        // The document's glyph positions are written rounded, so the
+        // rasteriser may put an edge a little differently.
+        EXPECT_GT(d.inked, 3000);
+        EXPECT_LE(d.differing, d.inked / 50);
+    }
+}
+
+TEST(TextRun, PiecesOutsideTheBytesOrPlacesThatAreNotFiniteAreLeftOut) {
+    auto font = GraphicsFont::named("Liberation Sans", 12);
+    auto context = GraphicsContext::createBitmap(100, 50, 100, 50);
+    context->setFillColor(GraphicsColor{0, 0, 0, 1});
+    const std::string bytes = "12";
+    context->showTextRun(bytes, {{1, 5, {10, 10}}, {3, 1, {10, 10}}, {0, 1, {NAN, 10}}, {0, 0, {10, 10}}}, *font);
+    auto image = context->bitmapImage();
+    long inked = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x) {
+            uint8_t p[4];
+            image->rgbaAt(x, y, p);
+            inked += p[3] > 0;
+        }
+    EXPECT_EQ(inked, 0);
+    EXPECT_TRUE(context->isValid());
+}
