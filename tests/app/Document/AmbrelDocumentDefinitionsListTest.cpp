@@ -1,6 +1,7 @@
 // The definitions list: entries inserted after the one the user looks at,
 // groups around a selection, deletions and moves, each with its undo.
 #include "app/Variables/Kinds/KRVariableCollapserOpen.h"
+#include "app/Variables/KRVariableRegistry.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -147,6 +148,13 @@ TEST_F(DefinitionsFixture, MovesAreUndoableAndAReadOnlyDocumentChangesNothing) {
 }
 
 TEST_F(DefinitionsFixture, AKindThisProgramDoesNotHoldIsSaidAndNothingIsAdded) {
+    // Other tests of this program register the derived kinds; this one runs
+    // without them whatever ran before, and leaves the registry as it was.
+    struct KindsSetAside {
+        KRVariableRegistry kept = KRVariableRegistry::shared();
+        KindsSetAside() { KRVariableRegistry::shared().resetForTesting(); }
+        ~KindsSetAside() { KRVariableRegistry::shared() = kept; }
+    } aside;
     auto doc = withList("a");
     app_test::clearMessages();
     EXPECT_EQ(doc->performDefinitionAction("addParameterPairedTTest:"), nullptr);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/Document/AmbrelBatchDocument.h"
+#include "app/Document/KRExportAccessory.h"
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRCommandLine.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -152,6 +153,8 @@ TEST_F(Examples, TwoFlaggedGraphsOfAGroupAreWrittenInEveryBatchFormat) {
     const fs::path byGroup = folder / "group";
     fs::create_directories(byGroup);
     doc->setFolderPanel([&] { return std::optional<std::string>(byGroup.string()); });
+    // The last export choice is a user setting that other tests change.
+    doc->exportSettings().selectFormat(*KRExportAccessory::tagForExtension("pdf"));
     EXPECT_EQ(group->exportFlaggedGraphs(), 2);
     EXPECT_TRUE(fs::exists(byGroup / "Points.pdf"));
     EXPECT_TRUE(fs::exists(byGroup / "Lines.pdf"));
