@@ -27,10 +27,15 @@ class GraphicsContext;
 }  // namespace platform
 class MBGraphicView;
 
+// What the pointer did over a view, as the window reports it.
+enum class MBPointerEvent { Entered, Exited, Moved };
+
 // What the view asks of its owner; the defaults are the neutral answers.
 class MBGraphicViewDelegate {
 public:
     virtual ~MBGraphicViewDelegate() = default;
+    // The pointer over the view, for the owner of its tracking area.
+    virtual void pointerInView(MBGraphicView& view, MBPointerEvent event) {}
     // Whether the owner recomputes the picture (updateMBGraphicView).
     virtual bool respondsToUpdate() const { return false; }
     // Recompute: the owner answers with setGraphic() or setGraphicRect().
@@ -73,6 +78,20 @@ public:
     // Not owned. A delegate that recomputes makes the picture out of date.
     void setDelegate(MBGraphicViewDelegate* delegate);
 
+    // An area over the visible part of the view that reports the pointer's
+    // entry, exit and movement to its owner, only while the window is key.
+    // A view has one at a time.
+    struct TrackingArea {
+        MBGraphicViewDelegate* owner = nullptr;  // not owned
+    };
+    void addTrackingArea(TrackingArea area) { trackingArea_ = area; }
+    void removeTrackingArea() { trackingArea_.reset(); }
+    const std::optional<TrackingArea>& trackingArea() const { return trackingArea_; }
+    // What the window reports: passed to the area's owner while it is key.
+    void pointerEvent(MBPointerEvent event, bool windowIsKey) {
+        if (trackingArea_ && trackingArea_->owner && windowIsKey) trackingArea_->owner->pointerInView(*this, event);
+    }
+
     bool drawInUpperRight() const { return upperRight_; }
     void setDrawInUpperRight(bool flag);
     bool drawAtOrigin() const { return atOrigin_; }
@@ -102,6 +121,7 @@ private:
     void requestRedraw();
 
     KRSize frame_;
+    std::optional<TrackingArea> trackingArea_;
     VQDrawingGroup::Ptr graphic_;
     VQRect groupRect_{0, 0, 0, 0};
     MBGraphicViewDelegate* delegate_ = nullptr;

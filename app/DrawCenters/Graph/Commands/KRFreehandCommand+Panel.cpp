@@ -9,6 +9,7 @@
 #include "app/Views/MBGraphicView.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/TableView.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 [[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRFreehandCommand>();
@@ -66,6 +67,10 @@ void KRFreehandCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin || twin == this) return;
     KRMoveInputViews(*this, *twin);
+    if (twin->panel_.editor && twin->panel_.editor->trackingArea()) {
+        VQMessageCenter::seriousErrorMessage("Need to remove");
+        twin->panel_.editor->removeTrackingArea();
+    }
     panel_ = std::move(twin->panel_);
     twin->panel_ = Panel{};
     makePanelLinks();
@@ -77,6 +82,8 @@ void KRFreehandCommand::moveUIFrom(KRDependencyBase* other) {
     }
     if (panel_.editor) {
         panel_.editor->setDelegate(panelLinks_.get());
+        // The pointer over the editor goes to the command, whose hover steps do nothing.
+        panel_.editor->addTrackingArea({panelLinks_.get()});
         setEditorViewSize(panel_.editor->frameSize().width, panel_.editor->frameSize().height);
         panel_.editor->graphicChanged();
     }
@@ -92,7 +99,10 @@ void KRFreehandCommand::disconnectUI() {
         panel_.table->setDataSource(nullptr);
         panel_.table->setTarget(nullptr);
     }
-    if (panel_.editor) panel_.editor->setDelegate(nullptr);
+    if (panel_.editor) {
+        panel_.editor->removeTrackingArea();
+        panel_.editor->setDelegate(nullptr);
+    }
     if (panel_.suggest) panel_.suggest->setTarget(nullptr);
     panel_ = Panel{};
     KRDrawingCommand::disconnectUI();

@@ -9,6 +9,8 @@
 #include "app/DrawCenters/Graph/Commands/KRSettingsPanelTwin.h"
 #include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRPatternInputController.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/TableView.h"
 #include "platform/UI/TextField.h"
@@ -88,6 +90,9 @@ void KRPivotCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = KRPanelTwin(*this, other);
     if (!twin || twin == this) return;
     KRMoveInputViews(*this, *twin);
+    for (int n = 1; n <= 6; ++n)
+        if (auto* menu = dynamic_cast<KRMenuInputController*>(objectWithName("Pattern Type " + std::to_string(n))))
+            KRPatternInputController::createIconsFor(menu->popUpMenu().get());
     if (twin->panelViews_.table) twin->panelViews_.table->setDataSource(nullptr);
     twin->setGradientColorSchemePicker(nullptr);
     panelViews_ = std::move(twin->panelViews_);

@@ -15,6 +15,7 @@
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRPatternInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
@@ -196,7 +197,11 @@ void KRPivotCommand::finishConnections() {
     patternLine->shouldAllowPassThroughColor();
     add(patternLine, "Pattern Line Color");
     for (int n = 1; n <= 6; ++n) add(colorWith(VQColor::rgb(1, 1, 1), 24), "Pattern Background " + std::to_string(n));
-    for (int n = 1; n <= 6; ++n) add(menuAt(n), "Pattern Type " + std::to_string(n));
+    for (int n = 1; n <= 6; ++n) {
+        auto type = menuAt(n);
+        type->setSharedMenuDescription(KRPatternInputController::sharedMenuDescription());
+        add(type, "Pattern Type " + std::to_string(n));
+    }
     auto patternWidth = length("same", "Pattern Line Width");
     patternWidth->setParameterUsingInput("same", lineWidth.get());
     add(menuAt(2), "Pattern Size");

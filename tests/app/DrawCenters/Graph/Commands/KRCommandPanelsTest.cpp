@@ -8,6 +8,7 @@
 #include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRPatternInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/Views/MBGraphicView.h"
 #include "platform/UI/Button.h"
@@ -81,10 +82,39 @@ TEST_F(FreehandPanel, ThePointTableAndTheEditorViewReadTheCommand) {
     app_test::clearMessages();
     freehand->moveUIFrom(graph->commandList().front().get());
     EXPECT_TRUE(app_test::received("Wrong type - KRFreehandCommand"));
-    auto table = p.table;
+
+    // The editor's tracking area reports the pointer to the command's side of
+    // the view, only while the window is key.
+    ASSERT_TRUE(p.editor->trackingArea());
+    EXPECT_EQ(p.editor->trackingArea()->owner, p.editor->delegate());
+    struct Counting : MBGraphicViewDelegate {
+        std::vector<MBPointerEvent> seen;
+        void pointerInView(MBGraphicView&, MBPointerEvent event) override { seen.push_back(event); }
+    } counting;
+    MBGraphicView probe(10, 10);
+    probe.addTrackingArea({&counting});
+    probe.pointerEvent(MBPointerEvent::Entered, true);
+    probe.pointerEvent(MBPointerEvent::Moved, false);
+    probe.pointerEvent(MBPointerEvent::Exited, true);
+    EXPECT_EQ(counting.seen, (std::vector<MBPointerEvent>{MBPointerEvent::Entered, MBPointerEvent::Exited}));
+
+    // A twin whose editor still has its area gives it up with a serious error.
+    auto other = KRFreehandCommand::createNewFor(graph.get());
+    graph->appendCommand(other);
+    other->containingView();
+    auto othersEditor = other->panel().editor;
+    ASSERT_TRUE(othersEditor && othersEditor->trackingArea());
+    app_test::clearMessages();
+    freehand->moveUIFrom(other.get());
+    EXPECT_TRUE(app_test::received("Need to remove"));
+    ASSERT_EQ(freehand->panel().editor, othersEditor);
+    EXPECT_EQ(othersEditor->trackingArea()->owner, othersEditor->delegate()) << "set again for this command";
+
+    auto table = freehand->panel().table;
     freehand->disconnectUI();
     EXPECT_FALSE(freehand->panelExists());
     EXPECT_EQ(table->dataSource(), nullptr);
+    EXPECT_FALSE(othersEditor->trackingArea()) << "removed with the interface";
 }
 
 TEST_F(PivotPanel, TheResultTableAndSummaryLineOfThePanelFollowTheMatrix) {
@@ -111,6 +141,17 @@ TEST_F(PivotPanel, TheResultTableAndSummaryLineOfThePanelFollowTheMatrix) {
     for (int c = 0; c < v.table->numberOfColumns(); ++c)
         EXPECT_EQ(v.table->preparedCell(c, 0).text,
                   command->objectValueForTableColumnRow(v.table->columnIdentifiers()[size_t(c)], 0).value_or(""));
+
+    // The six pattern type menus show their patterns' icons.
+    for (int n = 1; n <= 6; ++n) {
+        auto* menu = dynamic_cast<KRMenuInputController*>(command->objectWithName("Pattern Type " + std::to_string(n)));
+        ASSERT_TRUE(menu && menu->popUpMenu()) << n;
+        ASSERT_GT(menu->popUpMenu()->menu()->numberOfItems(), 0) << n;
+        for (const auto& item : menu->popUpMenu()->menu()->items()) {
+            if (item->isSeparator()) continue;
+            EXPECT_EQ(item->imageName(), KRPatternInputController::iconForTag(item->tag())) << n;
+        }
+    }
 
     auto table = v.table;
     auto picker = v.colorSchemePicker;
