@@ -1,6 +1,7 @@
 // The pie command's settings view "Pie Command" as a model (made on first
 // use from a fresh twin whose controls and palette picker the pie takes
 // over), and its click-option view "Pie Command - Clicks".
+#include "app/DrawCenters/Graph/Commands/KRClickOptionRows.h"
 #include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/DrawCenters/Graph/Commands/KRPieCommand.h"
 #include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
@@ -15,8 +16,6 @@
 namespace {
 // The row of a pie command shows this panel while open.
 [[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRPieCommand>();
-constexpr double kOptionRowHeight = 24, kBoxWidth = 190, kPopUpWidth = 170, kMargin = 10;
-constexpr const char* kOptionTitles[] = {"Overwrite With Row", "Overwrite With Name", "Overwrite With Label"};
 }  // namespace
 
 void KRPieCommand::containingView() {
@@ -54,27 +53,10 @@ void KRPieCommand::clearView() {
 
 void KRPieCommand::loadViewForClickOptions() {
     if (clickOptionsView_) disconnectViewForClickOptions();
-    auto view = std::make_shared<platform::View>();
-    view->setFrameSize(2 * kMargin + kBoxWidth + kPopUpWidth, 3 * kOptionRowHeight + 2 * kMargin);
-    const std::shared_ptr<KRButtonInputController> boxes[] = {overwriteWithRowNumber_, overwriteWithName_,
-                                                              overwriteWithLabel_};
-    const std::shared_ptr<KRVariableSelectorController> variables[] = {overwriteRowNumberVariable_,
-                                                                       overwriteNameVariable_, overwriteLabelVariable_};
-    for (int i = 0; i < 3; ++i) {
-        const double y = kMargin + kOptionRowHeight * (2 - i);
-        auto box = std::make_shared<platform::Button>();
-        box->setTitle(kOptionTitles[i]);
-        box->setTag(100 * (i + 1));
-        box->setFrame({kMargin, y, kBoxWidth, kOptionRowHeight - 4});
-        view->addSubview(box);
-        auto chooser = std::make_shared<KRVariableSelectorMenu>();
-        chooser->setTag(100 * (i + 1) + 1);
-        chooser->setFrame({kMargin + kBoxWidth, y, kPopUpWidth, kOptionRowHeight - 4});
-        view->addSubview(chooser);
-        boxes[i]->connectButton(box);
-        variables[i]->connectSelectionMenu(chooser);
-    }
-    clickOptionsView_ = std::move(view);
+    clickOptionsView_ = KRClickOptionRowsView({
+        {"Overwrite With Row", overwriteWithRowNumber_.get(), overwriteRowNumberVariable_.get()},
+        {"Overwrite With Name", overwriteWithName_.get(), overwriteNameVariable_.get()},
+        {"Overwrite With Label", overwriteWithLabel_.get(), overwriteLabelVariable_.get()}});
     if (KRDocumentLink* doc = document()) doc->updateAllOutOfDateMenus();
 }
 

@@ -4,6 +4,7 @@
 // them (tags 100 to 401); and the items a bar adds to the graph's context menu.
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRClickOptionRows.h"
 #include "app/DrawCenters/Graph/Commands/KRClickOverwrite.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsSingleController.h"
@@ -23,8 +24,6 @@ namespace {
 
 using PL = platform::PropertyList;
 
-constexpr double kOptionRowHeight = 24, kBoxWidth = 190, kPopUpWidth = 170, kMargin = 10;
-constexpr const char* kOptionTitles[] = {"Overwrite Bar Label", "Overwrite Row Number", "Overwrite Value", "Toggle Set"};
 
 }  // namespace
 
@@ -68,27 +67,11 @@ bool KRSimpleBarsCommand::hitTestWithEvent(_Point2D point, const platform::Event
 
 void KRSimpleBarsCommand::loadViewForClickOptions() {
     if (clickOptionsView_) disconnectViewForClickOptions();
-    auto view = std::make_shared<platform::View>();
-    view->setFrameSize(2 * kMargin + kBoxWidth + kPopUpWidth, 4 * kOptionRowHeight + 2 * kMargin);
-    const std::shared_ptr<KRButtonInputController> boxes[] = {overwriteWithBarLabel_, overwriteWithRowNumber_,
-                                                              overwriteWithValue_, overwriteSetWithBarLabel_};
-    const std::shared_ptr<KRVariableSelectorController> variables[] = {
-        overwriteBarLabelVariable_, overwriteRowNumberVariable_, overwriteValueVariable_, overwriteSetVariable_};
-    for (int i = 0; i < 4; ++i) {
-        const double y = kMargin + kOptionRowHeight * (3 - i);
-        auto box = std::make_shared<platform::Button>();
-        box->setTitle(kOptionTitles[i]);
-        box->setTag(100 * (i + 1));
-        box->setFrame({kMargin, y, kBoxWidth, kOptionRowHeight - 4});
-        view->addSubview(box);
-        auto chooser = std::make_shared<KRVariableSelectorMenu>();
-        chooser->setTag(100 * (i + 1) + 1);
-        chooser->setFrame({kMargin + kBoxWidth, y, kPopUpWidth, kOptionRowHeight - 4});
-        view->addSubview(chooser);
-        boxes[i]->connectButton(box);
-        variables[i]->connectSelectionMenu(chooser);
-    }
-    clickOptionsView_ = std::move(view);
+    clickOptionsView_ = KRClickOptionRowsView({
+        {"Overwrite Bar Label", overwriteWithBarLabel_.get(), overwriteBarLabelVariable_.get()},
+        {"Overwrite Row Number", overwriteWithRowNumber_.get(), overwriteRowNumberVariable_.get()},
+        {"Overwrite Value", overwriteWithValue_.get(), overwriteValueVariable_.get()},
+        {"Toggle Set", overwriteSetWithBarLabel_.get(), overwriteSetVariable_.get()}});
     if (KRDocumentLink* doc = document()) doc->updateAllOutOfDateMenus();
 }
 
