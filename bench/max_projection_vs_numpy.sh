@@ -32,6 +32,9 @@ import sys, numpy as np
 folder, n = sys.argv[1], int(sys.argv[2])
 np.random.default_rng(3).integers(0, 65536, size=(n, n, n), dtype=np.uint16).tofile(folder + "/volume.u16")
 PY
+# Written out before the first run: otherwise the kernel writes the volume's
+# 256 MB back while that run is timed, on the same cores when they are pinned.
+sync
 
 cat >"$work/numpy_max.py" <<'PY'
 import sys, time, resource
