@@ -46,7 +46,7 @@ std::unique_ptr<VQAmbrelApp>& shared() {
 // The document's export settings as the accessory of the folder panel of
 // the exports per menu entry (a document of another kind gets settings of
 // its own, read from the last choices).
-class FolderExportSettings : public KRParameterStringFromMenu::ExportSettingsView {
+class FolderExportSettings : public KRExportSettingsView {
 public:
     explicit FolderExportSettings(KRDocumentLink* document) {
         auto* ambrel = dynamic_cast<AmbrelDocument*>(document);

@@ -154,7 +154,7 @@ void KRParameterStringFromMenu::chooseFolderThen(
     panel->setCanChooseDirectories(true);
     panel->setAllowsMultipleSelection(false);
     KRDocumentLink* doc = document();
-    std::shared_ptr<ExportSettingsView> settings = exportSettingsMaker() ? exportSettingsMaker()(doc) : nullptr;
+    std::shared_ptr<KRExportSettingsView> settings = exportSettingsMaker() ? exportSettingsMaker()(doc) : nullptr;
     if (settings) panel->setAccessoryView(settings->view());
     std::weak_ptr<KRDependencyBase> alive = weak_from_this();
     panel->beginSheetForWindow(doc ? doc->window() : nullptr, [alive, run, settings](platform::OpenPanel& p, int code) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/Variables/Derived/KRExportSettingsView.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Variables/Kinds/KRParameterSlider.h"
 #include "platform/UI/PopUpButton.h"
@@ -73,17 +74,8 @@ public:
     using GraphSaver = KRParameterSlider::GraphSaver;
     static void setGraphSaver(GraphSaver saver);
     // The export settings shown in the folder panel (the graph export fills
-    // the slot at start-up): the panel's accessory view, the choices made in
-    // it in the form the writer reads, and the end of the panel.
-    class ExportSettingsView {
-    public:
-        virtual ~ExportSettingsView() = default;
-        virtual platform::View* view() = 0;
-        virtual platform::PropertyList chosenSettings() const = 0;
-        // The panel ended, with OK or not: the choices are kept for next time.
-        virtual void panelEnded() = 0;
-    };
-    using ExportSettingsMaker = std::function<std::shared_ptr<ExportSettingsView>(KRDocumentLink* document)>;
+    // the slot at start-up).
+    using ExportSettingsMaker = std::function<std::shared_ptr<KRExportSettingsView>(KRDocumentLink* document)>;
     static void setExportSettingsMaker(ExportSettingsMaker maker);
     // The graphs whose commands read the parameter, each once.
     std::vector<DataDocumentDrawing*> graphsThatAreClients();

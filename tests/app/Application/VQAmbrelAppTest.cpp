@@ -188,6 +188,7 @@ TEST_F(StartUp, TheExportPerMenuEntryWritesInTheFormatChosenInItsFolderPanel) {
     if (doc->numberOfGraphs() == 0) doc->addNewGraph();
     KRGraphEntry* graph = doc->currentGraphEntry();
     ASSERT_TRUE(graph && graph->drawing());
+    graph->drawing()->setDrawingViewSize(300, 200);
     auto* menu = dynamic_cast<KRParameterStringFromMenu*>(doc->performDefinitionAction("addParameterStringMenu:"));
     ASSERT_TRUE(menu);
     auto item = platform::MenuItem::create("Export");

@@ -252,7 +252,7 @@ TEST_F(StringFromMenuExportTest, GearMenuOffersTheExportsOfDependentGraphs) {
 
 namespace {
 // The folder panel's export settings: a format the user may change while the panel is open.
-class ChosenSettings : public Menu::ExportSettingsView {
+class ChosenSettings : public KRExportSettingsView {
 public:
     platform::View* view() override { return &view_; }
     platform::PropertyList chosenSettings() const override {
