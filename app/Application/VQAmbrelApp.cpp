@@ -30,6 +30,7 @@
 #include "platform/Settings/Settings.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
 #include "shared/Quartz/Text/VQDrawingTextLibrary.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -41,6 +42,28 @@ std::unique_ptr<VQAmbrelApp>& shared() {
     static std::unique_ptr<VQAmbrelApp> app;
     return app;
 }
+
+// The document's export settings as the accessory of the folder panel of
+// the exports per menu entry (a document of another kind gets settings of
+// its own, read from the last choices).
+class FolderExportSettings : public KRExportSettingsView {
+public:
+    explicit FolderExportSettings(KRDocumentLink* document) {
+        auto* ambrel = dynamic_cast<AmbrelDocument*>(document);
+        if (!ambrel) own_ = KRExportAccessory::create();
+        accessory_ = ambrel ? &ambrel->exportSettings() : own_.get();
+        accessory_->setPanel(true);
+        accessory_->setFileType();
+    }
+    platform::View* view() override { return &view_; }
+    platform::PropertyList chosenSettings() const override { return accessory_->chosenSettings(); }
+    void panelEnded() override { accessory_->setPanel(false); }
+
+private:
+    std::unique_ptr<KRExportAccessory> own_;
+    KRExportAccessory* accessory_ = nullptr;
+    platform::View view_;
+};
 }  // namespace
 
 void VQAmbrelApp::registerKinds() {
@@ -54,6 +77,8 @@ void VQAmbrelApp::registerKinds() {
     };
     KRParameterSlider::setGraphSaver(saveGraph);
     KRParameterStringFromMenu::setGraphSaver(saveGraph);
+    KRParameterStringFromMenu::setExportSettingsMaker(
+        [](KRDocumentLink* document) { return std::make_shared<FolderExportSettings>(document); });
     KRColorSchemeKinds::registerKinds();
     KRDatabaseColumns::registerKinds();
     KRJSONColumns::registerKinds();

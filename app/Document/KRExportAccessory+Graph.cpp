@@ -13,6 +13,8 @@ bool KRExportAccessory::saveGraph(DataDocumentDrawing& graph, const Path& path, 
     if (const platform::PropertyList* v = settings.get(kPDFAlphaKey); v && v->isBoolean()) accessory.setAllowPDFAlpha(v->asBool());
     if (const platform::PropertyList* v = settings.get(kGreyKey); v && v->isBoolean())
         accessory.setShouldConvertToGrayscale(v->asBool());
+    if (const platform::PropertyList* v = settings.get(kAntialiasKey); v && v->isBoolean())
+        accessory.setShouldAntiAlias(v->asBool());
 
     Path file = path;
     int tag = accessory.type();
@@ -27,4 +29,15 @@ bool KRExportAccessory::saveGraph(DataDocumentDrawing& graph, const Path& path, 
     const auto [width, height] = graph.drawingViewSize();
     const KRGraphExporter exporter(KRGraphExportSource::ofGraph(delegate, KRSize{width, height}));
     return accessory.write(exporter, tag, file, false);
+}
+
+platform::PropertyList KRExportAccessory::chosenSettings() const {
+    platform::PropertyList settings = platform::PropertyList::dictionary();
+    settings.set(kFormatKey, platform::PropertyList::integer(format_));
+    settings.set(kQualityKey, platform::PropertyList::real(quality_));
+    settings.set(kDPIKey, platform::PropertyList::string(dpi_));
+    settings.set(kPDFAlphaKey, platform::PropertyList::boolean(pdfAlpha_));
+    settings.set(kGreyKey, platform::PropertyList::boolean(grey_));
+    settings.set(kAntialiasKey, platform::PropertyList::boolean(alias_));
+    return settings;
 }

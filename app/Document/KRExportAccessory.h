@@ -93,6 +93,9 @@ public:
     // ending is added when the path has none. The settings are the last
     // choices, overridden by the keys below present in `settings`.
     static bool saveGraph(DataDocumentDrawing& graph, const Path& path, const platform::PropertyList& settings);
+    // The choices of this accessory in that form (every key below), for an
+    // export run that writes through saveGraph.
+    platform::PropertyList chosenSettings() const;
 
     // The user-setting keys.
     static constexpr const char* kFormatKey = "Export Format";
@@ -100,6 +103,8 @@ public:
     static constexpr const char* kDPIKey = "Export DPI";
     static constexpr const char* kPDFAlphaKey = "Allow PDF Transparency";
     static constexpr const char* kGreyKey = "Save As Grayscale";
+    // Only in the settings of saveGraph: the antialiasing choice (on when absent).
+    static constexpr const char* kAntialiasKey = "Export Antialias";
 
 private:
     int format_ = 1;

@@ -10,6 +10,7 @@
 
 namespace platform {
 
+class View;
 class Window;
 
 class OpenPanel : public std::enable_shared_from_this<OpenPanel> {
@@ -30,6 +31,9 @@ public:
     using PathFilter = std::function<bool(const std::string& path)>;
     void setShouldEnablePath(PathFilter filter) { filter_ = std::move(filter); }
     bool shouldEnablePath(const std::string& path) const { return !filter_ || filter_(path); }
+    // A view shown below the panel's own controls (not owned).
+    View* accessoryView() const { return accessory_; }
+    void setAccessoryView(View* view) { accessory_ = view; }
     // The chosen files (full paths), once the user confirmed.
     const std::vector<std::string>& filenames() const { return chosen_; }
 
@@ -55,6 +59,7 @@ private:
     std::weak_ptr<Window> window_;
     Completion completion_;
     PathFilter filter_;
+    View* accessory_ = nullptr;
     bool multiple_ = false;
     bool directories_ = false;
 };

@@ -24,6 +24,19 @@ double systemNow() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+std::optional<std::string>& testLocalZone() {
+    static std::optional<std::string> zone;
+    return zone;
+}
+
+// The local zone's offset now: the process's zone, or the one a test names.
+int32_t localOffsetNow() {
+    const double now = systemNow();
+    if (const std::optional<std::string>& zone = testLocalZone())
+        return platform::timeZoneOffsetSeconds(*zone, now).value_or(0);
+    return platform::localTimeZoneOffsetSeconds(now);
+}
+
 struct Workers {
     std::unique_ptr<KRParameterCurrentTimerWorker> local;
     std::map<int32_t, std::unique_ptr<KRParameterCurrentTimerWorker>> fixed;
@@ -36,7 +49,8 @@ Workers& workers() {
 
 KRParameterCurrentTimerWorker& KRParameterCurrentTimerWorker::currentTimeZone() {
     std::unique_ptr<KRParameterCurrentTimerWorker>& local = workers().local;
-    if (!local) local = std::make_unique<KRParameterCurrentTimerWorker>(platform::localTimeZoneOffsetSeconds(systemNow()));
+    // Found once: a daylight-saving change while the program runs keeps the first offset.
+    if (!local) local = std::make_unique<KRParameterCurrentTimerWorker>(localOffsetNow());
     return *local;
 }
 
@@ -47,6 +61,10 @@ KRParameterCurrentTimerWorker& KRParameterCurrentTimerWorker::withTimeZone(int32
 }
 
 void KRParameterCurrentTimerWorker::setClockForTesting(std::function<double()> clock) { testClock() = std::move(clock); }
+
+void KRParameterCurrentTimerWorker::setLocalZoneForTesting(std::optional<std::string> zone) {
+    testLocalZone() = std::move(zone);
+}
 
 void KRParameterCurrentTimerWorker::resetForTesting() {
     workers().local.reset();

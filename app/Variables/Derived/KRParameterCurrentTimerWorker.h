@@ -8,6 +8,8 @@
 // before a boundary of the coarse unit. Timers run on the main run loop.
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/RunLoop/RunLoop.h"
@@ -25,6 +27,8 @@ public:
     // Tests only: the time source (seconds since 1970, UTC), none for the
     // system clock; and every worker and timer gone.
     static void setClockForTesting(std::function<double()> clock);
+    // Tests only: the zone (an ICU name) taken as the local one; none for the process's.
+    static void setLocalZoneForTesting(std::optional<std::string> zone);
     static void resetForTesting();
 
     explicit KRParameterCurrentTimerWorker(int32_t shift) : shift_(shift) {}

@@ -7,6 +7,7 @@
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
 #include "app/Variables/Derived/KRAttachedParameter.h"
+#include "app/Variables/Derived/KRParameterNumberFromExpression_Base.h"
 #include "app/InputControllers/KRGroupSelectorController.h"
 #include "app/InputControllers/KRDynamicMenuInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -183,6 +184,31 @@ void KRParameterFromDataFile::establishDependencyConnections() {
     updateValidity();
 }
 
+// ---- the panel ----------------------------------------------------------------------------
+
+void KRParameterFromDataFile::containingView() {
+    const bool fresh = !viewExists();
+    KRParameterController::containingView();
+    if (fresh && !valueField_) {
+        valueField_ = std::make_shared<platform::TextField>();
+        valueField_->setEditable(false);
+        forceViewReset();
+    }
+}
+
+void KRParameterFromDataFile::disconnectUI() {
+    valueField_.reset();
+    KRParameterController::disconnectUI();
+}
+
+void KRParameterFromDataFile::forceViewReset() {
+    if (valueField_) {
+        recomputeValues();
+        showValueIn(*valueField_);
+    }
+    updateValidity();
+}
+
 // ---- the two variants ------------------------------------------------------------------
 
 std::vector<std::string> KRParameterFromDataFileNumber::variableNames(KRDataColumnCollapserOpen& owner) const {
@@ -206,6 +232,10 @@ std::optional<std::string> KRParameterFromDataFileNumber::valueDescription() con
     return VQNumberFormatter::createWithSignificantDigitsRemoveTrailingZeros(9, true)->convertNumber(*cachedValue_);
 }
 
+void KRParameterFromDataFileNumber::showValueIn(platform::TextField& field) const {
+    KRParameterNumberFromExpression_Base::convertNumberPutInto(cachedValue_, &field);
+}
+
 std::vector<std::string> KRParameterFromDataFileText::variableNames(KRDataColumnCollapserOpen& owner) const {
     if (auto* subgroup = dynamic_cast<KRDataColumnQXBinTable*>(&owner)) return subgroup->textVariablesInTable();
     auto* group = dynamic_cast<KRDataColumnQXBinFile*>(&owner);
@@ -224,4 +254,9 @@ std::string KRParameterFromDataFileText::valueOfString() const {
 std::optional<std::string> KRParameterFromDataFileText::valueDescription() const {
     recomputeValues();
     return cachedValue_;
+}
+
+void KRParameterFromDataFileText::showValueIn(platform::TextField& field) const {
+    const std::string text = cachedValue_.value_or("");
+    if (field.stringValue() != text) field.setStringValue(text);
 }

@@ -62,7 +62,16 @@ public:
     void fillFromPropertyList(const platform::PropertyList& dictionary) override;
     void establishDependencyConnections() override;
 
+    // The value field (its model): the number with 9 significant digits (or
+    // as an integer), the text as it is, empty without a value.
+    void containingView() override;
+    void disconnectUI() override;
+    void forceViewReset() override;
+    const std::shared_ptr<platform::TextField>& valueField() const { return valueField_; }
+
 protected:
+    // What the value field shows.
+    virtual void showValueIn(platform::TextField& field) const = 0;
     // The names of the single values of this variant's kind that the
     // chosen group or subgroup offers.
     virtual std::vector<std::string> variableNames(KRDataColumnCollapserOpen& owner) const = 0;
@@ -81,6 +90,7 @@ private:
     std::shared_ptr<KRNumberInputController> overwriteTime_;
     std::shared_ptr<KRMenuInputController> timeOption_;
     mutable bool valueUpToDate_ = false;
+    std::shared_ptr<platform::TextField> valueField_;
 };
 
 class KRParameterFromDataFileNumber : public KRParameterFromDataFile {
@@ -98,6 +108,7 @@ protected:
     void readEntry(KRDataColumnQXBinFile& group, const std::string& entry) const override;
     void dropValue() const override { cachedValue_.reset(); }
     bool hasValue() const override { return cachedValue_.has_value(); }
+    void showValueIn(platform::TextField& field) const override;
 
 private:
     mutable std::optional<double> cachedValue_;
@@ -119,6 +130,7 @@ protected:
     void readEntry(KRDataColumnQXBinFile& group, const std::string& entry) const override;
     void dropValue() const override { cachedValue_.reset(); }
     bool hasValue() const override { return cachedValue_.has_value(); }
+    void showValueIn(platform::TextField& field) const override;
 
 private:
     mutable std::optional<std::string> cachedValue_;

@@ -178,3 +178,25 @@ bool KRParameterStringFromDataGroup::setValueFromInfo(const PropertyList& record
     display(now);
     return true;
 }
+
+// ---- the panel ----
+
+void KRParameterFromDataGroup::display(const std::string& text) {
+    displayed_ = text;
+    if (displayNumber_ && displayNumber_->stringValue() != text) displayNumber_->setStringValue(text);
+}
+
+void KRParameterFromDataGroup::containingView() {
+    const bool fresh = !viewExists();
+    KRParameterController::containingView();
+    if (fresh && !displayNumber_) {
+        displayNumber_ = std::make_shared<platform::TextField>();
+        displayNumber_->setEditable(false);
+        display(displayed_);
+    }
+}
+
+void KRParameterFromDataGroup::disconnectUI() {
+    displayNumber_.reset();
+    KRParameterController::disconnectUI();
+}

@@ -48,9 +48,13 @@ public:
 
     // The text the value field shows (the applied record's "String").
     const std::string& displayedText() const { return displayed_; }
+    // The value field (its model) shows that text from the start.
+    void containingView() override;
+    void disconnectUI() override;
+    const std::shared_ptr<platform::TextField>& displayNumber() const { return displayNumber_; }
 
 protected:
-    void display(const std::string& text) { displayed_ = text; }
+    void display(const std::string& text);
 
 private:
     KRGroupDataSource* dataSource() const;
@@ -66,6 +70,7 @@ private:
     std::shared_ptr<KRGroupSelectorController> whichGroup_;
     std::shared_ptr<KRDynamicMenuInputController> whichProperty_;
     std::string displayed_;
+    std::shared_ptr<platform::TextField> displayNumber_;
 };
 
 class KRParameterNumberFromDataGroup : public KRParameterFromDataGroup {

@@ -2,6 +2,8 @@
 // number-expression lines, with its process-wide cache.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -73,16 +75,19 @@ struct Moments {
 };
 
 Moments moments(const Rows& r) {
-    // Four running sums: independent additions the processor overlaps.
+    // Four running sums: independent additions the processor overlaps. A
+    // row left out adds 0 rather than being branched around, as NaN cells
+    // scattered through a column would make the branch mispredict.
     double s[4] = {0, 0, 0, 0};
     int64_t c[4] = {0, 0, 0, 0};
     int64_t i = 0;
     for (; i + 4 <= r.n; i += 4)
-        for (int k = 0; k < 4; ++k)
-            if (r.use(i + k)) {
-                s[k] += r.x[i + k];
-                ++c[k];
-            }
+        for (int k = 0; k < 4; ++k) {
+            const double v = r.x[i + k];
+            const bool used = (r.in[i + k] != 0) & (v == v);
+            s[k] += used ? v : 0.0;
+            c[k] += used;
+        }
     for (; i < r.n; ++i)
         if (r.use(i)) {
             s[0] += r.x[i];
@@ -116,19 +121,63 @@ std::pair<double, double> extreme(const Rows& r, bool largest) {
     return {best, where < 0 ? kNaN : static_cast<double>(where + 1)};
 }
 
+// A key whose unsigned order is the order of the doubles (-0 just below +0).
+uint64_t orderKey(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (bits >> 63) != 0 ? ~bits : bits | (uint64_t(1) << 63);
+}
+
+// The median of the included finite values. One pass counts the values by
+// the top 16 bits of their order key, which tells the bins that hold the
+// middle rank(s); a second pass gathers only those bins, and the middle is
+// found among them by partial ordering. Far less is copied and ordered than
+// when all values are partitioned.
 double median(const Rows& r) {
+    constexpr int kShift = 48;
+    std::vector<int64_t> counts(size_t(1) << (64 - kShift), 0);
+    int64_t total = 0;
+    for (int64_t i = 0; i < r.n; ++i) {
+        // Counted without a branch: a value left out adds 0 to some bin.
+        const double v = r.x[i];
+        const bool used = (r.in[i] != 0) & std::isfinite(v);
+        counts[orderKey(v) >> kShift] += used;
+        total += used;
+    }
+    if (total == 0) return kNaN;
+    // The ranks wanted (from 0): the upper middle, and for an even count the one below it.
+    const int64_t upperRank = total / 2;
+    const int64_t lowerRank = total % 2 == 0 ? upperRank - 1 : upperRank;
+    size_t lowBin = 0, highBin = 0;
+    int64_t before = 0;
+    for (size_t bin = 0, seen = 0; bin < counts.size(); ++bin) {
+        if (counts[bin] == 0) continue;
+        if (int64_t(seen) <= lowerRank && lowerRank < int64_t(seen) + counts[bin]) {
+            lowBin = bin;
+            before = int64_t(seen);
+        }
+        if (int64_t(seen) <= upperRank && upperRank < int64_t(seen) + counts[bin]) {
+            highBin = bin;
+            break;
+        }
+        seen += size_t(counts[bin]);
+    }
     std::vector<double> values;
-    values.reserve(static_cast<size_t>(r.n));
-    for (int64_t i = 0; i < r.n; ++i)
-        if (r.in[i] != 0 && std::isfinite(r.x[i])) values.push_back(r.x[i]);
-    if (values.empty()) return kNaN;
-    // The middle of the sorted values, found by partial ordering.
-    const size_t half = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(half), values.end());
-    const double upper = values[half];
-    if (values.size() % 2 == 1) return upper;
-    const double lower = *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(half));
-    return (lower + upper) / 2;
+    int64_t gathered = 0;
+    for (size_t bin = lowBin; bin <= highBin; ++bin) gathered += counts[bin];
+    values.reserve(size_t(gathered));
+    for (int64_t i = 0; i < r.n; ++i) {
+        const double v = r.x[i];
+        const size_t bin = size_t(orderKey(v) >> kShift);
+        // One rarely taken branch: most values lie outside the middle bins.
+        if ((r.in[i] != 0) & std::isfinite(v) & (bin >= lowBin) & (bin <= highBin)) values.push_back(v);
+    }
+    const size_t upper = size_t(upperRank - before);
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(upper), values.end());
+    const double upperValue = values[upper];
+    if (lowerRank == upperRank) return upperValue;
+    const double lowerValue = *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(upper));
+    return (lowerValue + upperValue) / 2;
 }
 
 double valueAtRow(const Rows& r, std::optional<double> whichIndex) {

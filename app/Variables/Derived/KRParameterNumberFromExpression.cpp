@@ -1,15 +1,24 @@
 #include "app/Variables/Derived/KRParameterNumberFromExpression.h"
 
+#include <any>
 #include <limits>
 #include <set>
 
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "app/Shell/KRPreferencesController.h"
+#include "app/Shell/KRPreferences_Functions.h"
+#include "app/Variables/Derived/KRParameterNumberFromExpressionLines.h"
 #include "app/Variables/Derived/KRReentryGuard.h"
 #include "platform/UI/Menu.h"
+#include "shared/Support/ViewList/VQViewList.h"
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kLineRowWidth = KRParameterNumberFromExpression_Base::kRowWidth;
+constexpr const char* kHelpText =
+    "Add lines from the gear menu: each computes a number that the lines below it and the expression above can use by "
+    "its name.";
 
 // The gear menu's items: title, action, the line's "Type".
 struct AddItem {
@@ -110,6 +119,10 @@ void KRParameterNumberFromExpression::establishDependencyConnections() {
     updateAllNumericalFields();
 }
 
+void KRParameterNumberFromExpression::updateDrawingCommandMenus() {
+    for (const auto& line : linesOfType<KRParameterNumberFromExpression_Command>()) line->updateDrawingCommandMenus();
+}
+
 // ---- lines ----
 
 std::shared_ptr<KRParameterNumberFromExpression::Line> KRParameterNumberFromExpression::addEntry(const std::string& type) {
@@ -150,12 +163,30 @@ bool KRParameterNumberFromExpression::canRemoveEntriesFromController(const std::
 
 std::shared_ptr<platform::Menu> KRParameterNumberFromExpression::gearMenuFor() {
     auto menu = std::make_shared<platform::Menu>();
+    // The user's functions first; the final expression is what "Add to Library" keeps.
+    auto library = std::make_shared<platform::Menu>("Function Library");
+    KRPreferencesController::functionController().populateMenu(*library, this, "addFunctionCallback:",
+                                                                finalExpression_->currentString());
+    auto libraryItem = platform::MenuItem::create("Function Library");
+    libraryItem->setSubmenu(std::move(library));
+    menu->addItem(std::move(libraryItem));
+    menu->addItem(platform::MenuItem::separatorItem());
     for (const AddItem& item : kAddItems) menu->addItem(platform::MenuItem::createWithAction(item.title, this, item.action));
     addClientSupplierMenus(*menu);
     return menu;
 }
 
+void KRParameterNumberFromExpression::addFunctionCallback(platform::MenuItem& item) {
+    const auto* expression = std::any_cast<std::string>(&item.representedObject());
+    if (!expression) return;
+    insideUndoStream([&] { finalExpression_->setStringValue(*expression); });
+}
+
 void KRParameterNumberFromExpression::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action == "addFunctionCallback:") {
+        if (auto* item = dynamic_cast<platform::MenuItem*>(&sender)) addFunctionCallback(*item);
+        return;
+    }
     for (const AddItem& item : kAddItems)
         if (action == item.action) {
             addEntry(item.type);
@@ -187,14 +218,46 @@ void KRParameterNumberFromExpression::containingView() {
     KRParameterController::containingView();
     if (!fresh) return;
     if (!valueField_) valueField_ = std::make_shared<platform::TextField>();
-    for (const auto& line : linesOfType<Line>()) line->containingView();
+    panelView_ = std::make_shared<platform::View>();
+    panelView_->setFrameSize(kLineRowWidth, kPanelMargin);
+    helpText_ = std::make_shared<platform::TextField>();
+    helpText_->setEditable(false);
+    helpText_->setStringValue(kHelpText);
+    listView_ = std::make_shared<VQViewList>();
+    panelView_->addSubview(listView_);
+    panelView_->addSubview(helpText_);
+    lineList().setAcceptableDraggedTypes({Line::dragTypeFor(document())});
+    // A new list shows no rows yet: the next layout counts them all.
+    resetLinesInView();
+    lineList().connectViewList(listView_);
+    adjustView();
     forceViewReset();
 }
 
 void KRParameterNumberFromExpression::disconnectUI() {
+    if (hasLineList()) lineList().disconnectViewList();
+    listView_.reset();
+    helpText_.reset();
+    panelView_.reset();
     valueField_.reset();
     for (const auto& line : linesOfType<Line>()) line->disconnectUI();
     KRParameterController::disconnectUI();
+}
+
+void KRParameterNumberFromExpression::adjustView() {
+    KRLineListOwner::adjustView();
+    if (!panelView_) return;
+    lineList().forceViewReset();
+    const bool noLines = numberOfLines() == 0;
+    double target = listView_ ? listView_->frame().height + kPanelMargin : kPanelMargin;
+    if (noLines) target = kEmptyPanelHeight;
+    if (listView_) listView_->setHidden(noLines);
+    if (helpText_) helpText_->setHidden(!noLines);
+    if (target == panelView_->height()) return;
+    panelView_->setFrameSize(panelView_->width(), target);
+    if (listView_) listView_->setFrameOrigin({0, 0});
+    // The list of variables that holds the panel moves the rows below it.
+    if (auto* holder = dynamic_cast<VQViewList*>(panelView_->superview())) holder->frameChanged(*panelView_);
 }
 
 void KRParameterNumberFromExpression::forceViewReset() {

@@ -15,6 +15,7 @@
 #include "app/Variables/Schemes/KRSchemeVariable.h"
 
 class KRNumberInputController;
+class VQViewList;
 
 class KRParameterNumberFromExpression : public KRSchemeVariable<KRParameterController> {
 public:
@@ -35,7 +36,11 @@ public:
     // with undo. Nothing in a read-only document; "Locked" while locked.
     std::shared_ptr<Line> addEntry(const std::string& type);
     std::shared_ptr<Line> lineAt(int64_t index) const { return lineOfTypeAt<Line>(index); }
+    // "Function Library" (the user's functions), a separator, the six
+    // additions, then the client and supplier menus.
     std::shared_ptr<platform::Menu> gearMenuFor() override;
+    // A function chosen from the library replaces the final expression, with undo.
+    void addFunctionCallback(platform::MenuItem& item);
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     // Hands each line's number inputs the names of the lines above it and the
@@ -44,6 +49,8 @@ public:
 
     void finishConnections() override;
     void establishDependencyConnections() override;
+    // Passed to the command lines.
+    void updateDrawingCommandMenus() override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     // The document's memory-cleaning form stays visible beside the lines' one.
     using KRDocumentListener::clearCache;
@@ -56,10 +63,20 @@ public:
     bool canRemoveEntriesFromController(const std::vector<VQEntryPtr>& entries,
                                         VQDraggableViewsController& controller) override;
 
+    // The panel (a model): the value field, the final expression, and the
+    // list of lines, or a help text while there are none. It is as tall as
+    // the list plus 26 points, and 48 points without lines; a change of
+    // height is passed to the list that holds the panel.
     void containingView() override;
     void disconnectUI() override;
     void forceViewReset() override;
+    void adjustView() override;
     const std::shared_ptr<platform::TextField>& valueField() const { return valueField_; }
+    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
+    const std::shared_ptr<platform::TextField>& helpText() const { return helpText_; }
+    const std::shared_ptr<VQViewList>& listView() const { return listView_; }
+    static constexpr double kPanelMargin = 26;
+    static constexpr double kEmptyPanelHeight = 48;
 
 protected:
     LinePtr newLine() override;
@@ -72,4 +89,7 @@ private:
     mutable bool valuesAreUpToDate_ = false;
     mutable std::optional<double> valueToReturn_;
     std::shared_ptr<platform::TextField> valueField_;
+    std::shared_ptr<platform::View> panelView_;
+    std::shared_ptr<platform::TextField> helpText_;
+    std::shared_ptr<VQViewList> listView_;
 };

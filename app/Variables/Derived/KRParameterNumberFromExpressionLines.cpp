@@ -6,6 +6,7 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRCommandLink.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
+#include "app/InputControllers/KRDynamicMenuInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
@@ -105,7 +106,7 @@ bool KRParameterNumberFromExpression_RowFromColumn::variableIsDate() const {
 // ---- command ----
 
 KRParameterNumberFromExpression_Command::KRParameterNumberFromExpression_Command()
-    : command_(std::make_shared<KRDrawingCommandSelector>()), parameter_(std::make_shared<KRTextInputController>("")) {
+    : command_(std::make_shared<KRDrawingCommandSelector>()), parameter_(std::make_shared<KRDynamicMenuInputController>()) {
     command_->shouldAllowAllCommands();
     command_->shouldAllowCircular();
     addInput("Command", command_);
@@ -114,14 +115,23 @@ KRParameterNumberFromExpression_Command::KRParameterNumberFromExpression_Command
 
 void KRParameterNumberFromExpression_Command::selectCommandParameter(KRCommandLink* command, const std::string& name) {
     command_->selectThisCommandRecordUndo(command, false);
-    parameter_->setFromPropertyList(platform::PropertyList::string(name));
+    parameter_->setSelectedEntry(name);
+    parameter_->shouldCheckSelection();
     valueOfVariable_.reset();
     variableIsDate_ = false;
 }
 
+const std::string& KRParameterNumberFromExpression_Command::valueName() const { return parameter_->selectedEntry(); }
+
 bool KRParameterNumberFromExpression_Command::answers(KROwnerQuestion question) const {
-    return question == KROwnerQuestion::CommandSelectorShouldAllow ||
-           KRParameterNumberFromExpression_Base::answers(question);
+    switch (question) {
+        case KROwnerQuestion::CommandSelectorShouldAllow:
+        case KROwnerQuestion::NewCommandSelected:
+        case KROwnerQuestion::NamesForDynamicMenu:
+            return true;
+        default:
+            return KRParameterNumberFromExpression_Base::answers(question);
+    }
 }
 
 bool KRParameterNumberFromExpression_Command::commandSelectorShouldAllow(KRDrawingCommandSelector&,
@@ -130,11 +140,30 @@ bool KRParameterNumberFromExpression_Command::commandSelectorShouldAllow(KRDrawi
     return std::any_of(names.begin(), names.end(), [](const std::string& n) { return !n.empty(); });
 }
 
+std::optional<std::vector<std::string>> KRParameterNumberFromExpression_Command::namesForDynamicMenu(
+    KRDynamicMenuInputController&) {
+    KRCommandLink* command = command_->selectedCommand();
+    return command ? command->numericalValueNames() : std::vector<std::string>();
+}
+
+void KRParameterNumberFromExpression_Command::newCommandSelectedPreviousSelection(KRDrawingCommandSelector&,
+                                                                                  KRCommandLink*) {
+    parameter_->checkSelection();
+}
+
+void KRParameterNumberFromExpression_Command::updateDrawingCommandMenus() { command_->updateMenu(); }
+
+void KRParameterNumberFromExpression_Command::establishDependencyConnections() {
+    parameter_->shouldCheckSelection();
+    KRParameterNumberFromExpression_Base::establishDependencyConnections();
+}
+
 void KRParameterNumberFromExpression_Command::entryChangedAlreadySentFor(KRDependencyBase* supplier,
                                                                          KRVisitedSet& visited) {
     // Only the command or the value's name make the kept number stale.
     const std::optional<double> kept = valueOfVariable_;
     const bool ownInput = supplier == command_.get() || supplier == parameter_.get();
+    if (ownInput) parameter_->shouldCheckSelection();
     KRParameterNumberFromExpression_Base::entryChangedAlreadySentFor(supplier, visited);
     if (ownInput) variableIsDate_ = false;
     else valueOfVariable_ = kept;
@@ -143,7 +172,7 @@ void KRParameterNumberFromExpression_Command::entryChangedAlreadySentFor(KRDepen
 std::optional<double> KRParameterNumberFromExpression_Command::computeValue(const Values&) {
     if (valueOfVariable_) return valueOfVariable_;
     KRCommandLink* command = command_->selectedCommand();
-    const std::string& name = parameter_->stringValue();
+    const std::string& name = parameter_->selectedEntry();
     if (!command || name.empty()) return std::nullopt;
     const std::optional<platform::PropertyList> answer = command->numericalValueFor(name);
     if (!answer || !answer->isDictionary()) return std::nullopt;

@@ -13,6 +13,7 @@
 class KRColumnLink;
 class KRColumnSelectorController;
 class KRDrawingCommandSelector;
+class KRDynamicMenuInputController;
 class KRMenuInputController;
 
 class KRParameterNumberFromExpression_Column : public KRParameterNumberFromExpression_Base {
@@ -28,6 +29,10 @@ public:
     KRMenuInputController& property() const { return *property_; }
     KRMenuInputController& valueOrIndex() const { return *valueOrIndex_; }
     KRNumberInputController& whichIndex() const { return *whichIndex_; }
+
+protected:
+    // The column and the statistic above, value-or-index and the row below.
+    double rowHeight() const override { return 2 * kRowHeight; }
 
 private:
     std::shared_ptr<KRColumnSelectorController> column_;
@@ -63,7 +68,8 @@ private:
     std::shared_ptr<KRNumberInputController> whichIndex_;
 };
 
-// Keeps its number until its command or the value's name changes.
+// Keeps its number until its command or the value's name changes. The name
+// is chosen from the values the selected command offers.
 class KRParameterNumberFromExpression_Command : public KRParameterNumberFromExpression_Base {
 public:
     KRParameterNumberFromExpression_Command();
@@ -72,13 +78,21 @@ public:
     std::optional<double> computeValue(const Values& values) override;
     bool variableIsDate() const override { return variableIsDate_; }
     void selectCommandParameter(KRCommandLink* command, const std::string& valueName);
+    const std::string& valueName() const;
+    KRDynamicMenuInputController& parameter() const { return *parameter_; }
     bool answers(KROwnerQuestion question) const override;
     bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) override;
+    // The name menu lists the selected command's values, and is checked
+    // against a newly chosen command's.
+    std::optional<std::vector<std::string>> namesForDynamicMenu(KRDynamicMenuInputController& input) override;
+    void newCommandSelectedPreviousSelection(KRDrawingCommandSelector& selector, KRCommandLink* previous) override;
+    void updateDrawingCommandMenus();
+    void establishDependencyConnections() override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
 private:
     std::shared_ptr<KRDrawingCommandSelector> command_;
-    std::shared_ptr<KRTextInputController> parameter_;
+    std::shared_ptr<KRDynamicMenuInputController> parameter_;
     bool variableIsDate_ = false;
 };
 
@@ -103,6 +117,10 @@ public:
     std::string type() const override { return "Integral"; }
     std::optional<double> computeValue(const Values& values) override;
     void selectColumns(KRColumnLink* x, KRColumnLink* y);
+
+protected:
+    // One column menu above the other.
+    double rowHeight() const override { return 2 * kRowHeight; }
 
 private:
     std::shared_ptr<KRColumnSelectorController> xColumn_, yColumn_;

@@ -79,7 +79,28 @@ void KRParameterNumberFromExpression_Base::containingView() {
     updateDisplayedValue();
 }
 
-void KRParameterNumberFromExpression_Base::disconnectUI() { valueField_.reset(); }
+void KRParameterNumberFromExpression_Base::disconnectUI() {
+    valueField_.reset();
+    row_.reset();
+}
+
+std::shared_ptr<platform::View> KRParameterNumberFromExpression_Base::containingListView() {
+    if (row_) return row_;
+    row_ = std::make_shared<platform::View>();
+    row_->setFrameSize(kRowWidth, rowHeight());
+    containingView();
+    return row_;
+}
+
+bool KRParameterNumberFromExpression_Base::answersEntryOperation(VQEntryOperation operation) const {
+    return operation == VQEntryOperation::ViewExists || operation == VQEntryOperation::ClearView ||
+           operation == VQEntryOperation::DraggingTypes || operation == VQEntryOperation::NameToDrag ||
+           KRSchemeLine::answersEntryOperation(operation);
+}
+
+std::string KRParameterNumberFromExpression_Base::dragTypeFor(KRDocumentLink* document) {
+    return "KRNumberExpressionLine-" + std::to_string(document ? document->documentSerialNumber() : 0);
+}
 
 void KRParameterNumberFromExpression_Base::updateDisplayedValue() {
     if (!valueField_) return;

@@ -52,6 +52,16 @@ public:
     void disconnectUI() override;
     const std::shared_ptr<platform::TextField>& valueField() const { return valueField_; }
     void updateDisplayedValue();
+    // The line's row in the variable's list: made with the value field on
+    // first request, as tall as the kind's inputs need.
+    std::shared_ptr<platform::View> containingListView() override;
+    bool viewExists() override { return row_ != nullptr; }
+    void clearView() override { disconnectUI(); }
+    bool answersEntryOperation(VQEntryOperation operation) const override;
+    // Lines are dragged only within the lists of their own document.
+    static std::string dragTypeFor(KRDocumentLink* document);
+    std::vector<std::string> draggingTypes() override { return {dragTypeFor(document())}; }
+    std::optional<std::string> nameToDrag() override { return lineName(); }
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     void fillFromPropertyList(const platform::PropertyList& value) override;
@@ -59,7 +69,12 @@ public:
     std::string nameForTarget(const KRDependencyBase& target) const override;
     KRDependencyBase* targetForName(const std::string& name) const override;
 
+    static constexpr double kRowWidth = 282;
+    static constexpr double kRowHeight = 28;
+
 protected:
+    // The row's height: one line of inputs unless the kind has more.
+    virtual double rowHeight() const { return kRowHeight; }
     // The kind's inputs, in the order they are linked and saved.
     void addInput(const std::string& key, std::shared_ptr<KRInputController> input);
     std::vector<KRInputController*> lineInputs() const override;
@@ -69,4 +84,5 @@ private:
     std::shared_ptr<KRTextInputController> name_;
     std::vector<std::pair<std::string, std::shared_ptr<KRInputController>>> inputs_;
     std::shared_ptr<platform::TextField> valueField_;
+    std::shared_ptr<platform::View> row_;
 };

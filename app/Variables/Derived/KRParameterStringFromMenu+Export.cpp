@@ -20,6 +20,11 @@ KRParameterStringFromMenu::GraphSaver& graphSaver() {
     return saver;
 }
 
+KRParameterStringFromMenu::ExportSettingsMaker& exportSettingsMaker() {
+    static KRParameterStringFromMenu::ExportSettingsMaker maker;
+    return maker;
+}
+
 // The endings the writer reads as a format: a name "a.pdf" and a name "a"
 // written as PDF would share one file.
 std::string fileKey(std::string name) {
@@ -53,6 +58,10 @@ private:
 }  // namespace
 
 void KRParameterStringFromMenu::setGraphSaver(GraphSaver saver) { graphSaver() = std::move(saver); }
+
+void KRParameterStringFromMenu::setExportSettingsMaker(ExportSettingsMaker maker) {
+    exportSettingsMaker() = std::move(maker);
+}
 
 std::vector<DataDocumentDrawing*> KRParameterStringFromMenu::graphsThatAreClients() {
     std::vector<DataDocumentDrawing*> graphs;
@@ -139,16 +148,24 @@ int KRParameterStringFromMenu::exportFlaggedFigures(const std::vector<DataDocume
     return exportRun(graphs, Naming::Flagged, folder, settings);
 }
 
-void KRParameterStringFromMenu::chooseFolderThen(std::function<void(const std::string& folder)> run) {
+void KRParameterStringFromMenu::chooseFolderThen(
+    std::function<void(const std::string& folder, const platform::PropertyList& settings)> run) {
     auto panel = platform::OpenPanel::openPanel();
     panel->setCanChooseDirectories(true);
     panel->setAllowsMultipleSelection(false);
     KRDocumentLink* doc = document();
+    std::shared_ptr<KRExportSettingsView> settings = exportSettingsMaker() ? exportSettingsMaker()(doc) : nullptr;
+    if (settings) panel->setAccessoryView(settings->view());
     std::weak_ptr<KRDependencyBase> alive = weak_from_this();
-    panel->beginSheetForWindow(doc ? doc->window() : nullptr, [alive, run](platform::OpenPanel& p, int code) {
-        if (code != platform::OpenPanel::kOK || p.filenames().empty() || !alive.lock()) return;
+    panel->beginSheetForWindow(doc ? doc->window() : nullptr, [alive, run, settings](platform::OpenPanel& p, int code) {
+        // The settings may belong to the document: nothing is asked of them once it went.
+        if (!alive.lock()) return;
+        // Without the view the writer takes the choices last kept.
+        const platform::PropertyList chosen = settings ? settings->chosenSettings() : platform::PropertyList::dictionary();
+        if (settings) settings->panelEnded();
+        if (code != platform::OpenPanel::kOK || p.filenames().empty()) return;
         const std::string& folder = p.filenames().front();
-        if (std::filesystem::is_directory(folder) && ::access(folder.c_str(), W_OK) == 0) run(folder);
+        if (std::filesystem::is_directory(folder) && ::access(folder.c_str(), W_OK) == 0) run(folder, chosen);
     });
 }
 
@@ -189,9 +206,7 @@ bool KRParameterStringFromMenu::performExportAction(const std::string& action, p
     const auto* list = item ? std::any_cast<std::vector<DataDocumentDrawing*>>(&item->representedObject()) : nullptr;
     if (!list || list->empty()) return true;
     const std::vector<DataDocumentDrawing*> graphs = *list;
-    // The export settings the user chose last (the writer reads them).
-    const platform::PropertyList settings = platform::PropertyList::dictionary();
-    chooseFolderThen([this, action, graphs, settings](const std::string& folder) {
+    chooseFolderThen([this, action, graphs](const std::string& folder, const platform::PropertyList& settings) {
         if (action == "exportAllLabels:") saveAllLabels(graphs.front(), folder, settings);
         else if (action == "exportAllFigures:") exportNamedFigures(graphs, folder, settings);
         else exportFlaggedFigures(graphs, folder, settings);

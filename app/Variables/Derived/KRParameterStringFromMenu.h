@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/Variables/Derived/KRExportSettingsView.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Variables/Kinds/KRParameterSlider.h"
 #include "platform/UI/PopUpButton.h"
@@ -72,6 +73,10 @@ public:
     // slider's per-value export uses the same one).
     using GraphSaver = KRParameterSlider::GraphSaver;
     static void setGraphSaver(GraphSaver saver);
+    // The export settings shown in the folder panel (the graph export fills
+    // the slot at start-up).
+    using ExportSettingsMaker = std::function<std::shared_ptr<KRExportSettingsView>(KRDocumentLink* document)>;
+    static void setExportSettingsMaker(ExportSettingsMaker maker);
     // The graphs whose commands read the parameter, each once.
     std::vector<DataDocumentDrawing*> graphsThatAreClients();
     // Each entry chosen in turn and each graph written for it: the current
@@ -103,8 +108,9 @@ private:
     void addExportItems(platform::Menu& menu);
     // The three export items' actions; false for any other action.
     bool performExportAction(const std::string& action, platform::ActionSender& sender);
-    // The folder panel; the export runs when a writable folder was chosen.
-    void chooseFolderThen(std::function<void(const std::string& folder)> run);
+    // The folder panel with the export settings; the export runs with the
+    // settings chosen there when a writable folder was chosen.
+    void chooseFolderThen(std::function<void(const std::string& folder, const platform::PropertyList& settings)> run);
     // False (with the alert) in a read-only document or while locked.
     bool userMayEdit();
     void recordFullState() { recordUndoWithSelectorArgument("changeValueState:", currentValueState()); }

@@ -8,11 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Variables/KRVariable.h"
 
 class KRDrawingCommandSelector;
-class KRTextInputController;
+class KRDynamicMenuInputController;
 
 class KRParameterNumberFromCommand : public KRParameterController {
 public:
@@ -43,14 +44,31 @@ public:
     bool answers(KROwnerQuestion question) const override;
     // Only commands that offer a number may be chosen.
     bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) override;
+    // The name menu lists the chosen command's values; a newly chosen
+    // command's list decides whether the name is still valid.
+    std::optional<std::vector<std::string>> namesForDynamicMenu(KRDynamicMenuInputController& input) override;
+    void newCommandSelectedPreviousSelection(KRDrawingCommandSelector& selector, KRCommandLink* previous) override;
+    void updateDrawingCommandMenus() override;
+    KRDynamicMenuInputController& parameter() const { return *parameter_; }
     // A change of the command or of the name drops the kept value.
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
+    // The value field shows the value: a date as date text, a number with
+    // 9 significant digits, nothing without a value.
+    void containingView() override;
+    void disconnectUI() override;
+    void forceViewReset() override;
+    const std::shared_ptr<platform::TextField>& valueField() const { return valueField_; }
+
 private:
     void recomputeValue() const;
+    // A chosen name the command no longer offers.
+    bool nameEntryIsInvalid() const;
 
     std::shared_ptr<KRDrawingCommandSelector> command_;
-    std::shared_ptr<KRTextInputController> parameter_;
+    std::shared_ptr<KRDynamicMenuInputController> parameter_;
+    std::shared_ptr<platform::TextField> valueField_;
+    bool valueFieldOutOfDate_ = true;
     // The value as last asked of the command (asked again when dropped).
     mutable std::optional<double> value_;
     mutable bool computed_ = false, variableIsDate_ = false, circularReference_ = false;

@@ -13,9 +13,15 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRCommandLine.h"
+#include "app/Document/KRExportAccessory.h"
+#include "app/Document/KRGraphListEntry.h"
+#include "app/Variables/Derived/KRParameterStringFromMenu.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
 #include "app/Variables/Schemes/KRMarkerScheme.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/OpenPanel.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -172,3 +178,43 @@ TEST_F(StartUp, EveryKindOfTheDefinitionsListCanBeAdded) {
     }
     doc->disconnectBeforeClosing();
 }
+
+namespace {
+
+// The exports per menu entry show the document's export settings in their
+// folder panel and write in the format chosen there.
+TEST_F(StartUp, TheExportPerMenuEntryWritesInTheFormatChosenInItsFolderPanel) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    if (doc->numberOfGraphs() == 0) doc->addNewGraph();
+    KRGraphEntry* graph = doc->currentGraphEntry();
+    ASSERT_TRUE(graph && graph->drawing());
+    graph->drawing()->setDrawingViewSize(300, 200);
+    auto* menu = dynamic_cast<KRParameterStringFromMenu*>(doc->performDefinitionAction("addParameterStringMenu:"));
+    ASSERT_TRUE(menu);
+    auto item = platform::MenuItem::create("Export");
+    item->setRepresentedObject(std::vector<DataDocumentDrawing*>{graph->drawing()});
+    menu->performAction("exportAllFigures:", *item);
+    auto panel = platform::OpenPanel::shownSheet();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->accessoryView());
+    KRExportAccessory& settings = doc->exportSettings();
+    EXPECT_TRUE(settings.hasPanel());
+    const int formatBefore = settings.type();
+    const std::string dpiBefore = settings.dpiText();
+    settings.selectFormat(9);  // PNG with transparency
+    settings.setDpiText("72");
+    const fs::path out = ambrel_test::freshDir("entry-export-settings");
+    panel->userChooses({out.string()});
+    EXPECT_FALSE(settings.hasPanel());
+    const fs::path file = out / "Figure 1 - Text.png";
+    ASSERT_TRUE(fs::exists(file)) << "the menu's one entry, written as PNG";
+    const auto check = ambrel_test::run("/usr/bin/pngcheck '" + file.string() + "'");
+    EXPECT_EQ(check.status, 0) << check.output;
+    // The choices are kept in the shared settings: the ones from before go back.
+    settings.selectFormat(formatBefore);
+    settings.setDpiText(dpiBefore);
+    settings.setPanel(false);
+    doc->disconnectBeforeClosing();
+}
+
+}  // namespace

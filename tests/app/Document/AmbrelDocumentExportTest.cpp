@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Export/KRExportDataAccessory.h"
@@ -166,6 +167,30 @@ TEST_F(DocumentExport, OneGraphWriterTakesTheFormatFromTheName) {
     EXPECT_TRUE(contains(pdf.output, "Page size:"));
     requireTool("/usr/bin/pngcheck");
     const auto png = run("/usr/bin/pngcheck '" + (folder / "bitmap.png").string() + "'");
+    EXPECT_EQ(png.status, 0) << png.output;
+}
+
+// The choices made in the document's export settings travel to that writer
+// whole: a name without an extension gets the chosen format.
+TEST_F(DocumentExport, TheChosenExportSettingsDecideWhatTheOneGraphWriterWrites) {
+    DataDocumentDrawing& drawing = *graph->drawing();
+    KRExportAccessory& chosen = doc->exportSettings();
+    chosen.setDpiText("72");
+    chosen.setShouldAntiAlias(false);
+    const std::vector<std::tuple<int, std::string, std::string>> cases{
+        {7, "as-jpeg", "as-jpeg.jpg"}, {9, "as-png", "as-png.png"}, {8, "as-svg", "as-svg.svg"}};
+    for (const auto& [tag, name, file] : cases) {
+        chosen.selectFormat(tag);
+        const platform::PropertyList settings = chosen.chosenSettings();
+        EXPECT_EQ(settings.get(KRExportAccessory::kFormatKey)->asReal(), tag);
+        EXPECT_FALSE(settings.get(KRExportAccessory::kAntialiasKey)->asBool());
+        ASSERT_TRUE(KRExportAccessory::saveGraph(drawing, folder / name, settings)) << name;
+        ASSERT_TRUE(fs::exists(folder / file)) << file;
+    }
+    EXPECT_EQ(bytesOf(folder / "as-jpeg.jpg").substr(0, 3), "\xFF\xD8\xFF");
+    EXPECT_NE(bytesOf(folder / "as-svg.svg").find("<svg"), std::string::npos);
+    requireTool("/usr/bin/pngcheck");
+    const auto png = run("/usr/bin/pngcheck '" + (folder / "as-png.png").string() + "'");
     EXPECT_EQ(png.status, 0) << png.output;
 }
 

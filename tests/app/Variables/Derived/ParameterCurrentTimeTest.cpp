@@ -1,9 +1,11 @@
 #include <chrono>
+#include <cmath>
 
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/Variables/Derived/KRParameterCurrentTime.h"
 #include "app/Variables/Derived/KRParameterCurrentTimerWorker.h"
+#include "platform/Formatters/PlatformTimeZone.h"
 #include "tests/app/Variables/Derived/DerivedTestSupport.h"
 
 // Its own scope: the test program compiles this file together with others.
@@ -33,6 +35,7 @@ struct CurrentTimeTest : DerivedFixture {
         doc.list.clear();
         Worker::resetForTesting();
         Worker::setClockForTesting(nullptr);
+        Worker::setLocalZoneForTesting(std::nullopt);
     }
     void startAt(double seconds) {
         epoch = kDay + seconds;
@@ -125,6 +128,24 @@ TEST_F(CurrentTimeTest, OffsetFromTheTimeZoneValue) {
         p->valueOfVariable();
         EXPECT_EQ(p->worker()->shift(), shift) << text;
     }
+}
+
+TEST_F(CurrentTimeTest, TheLocalWorkerKeepsTheOffsetItFoundAcrossADaylightSavingChange) {
+    // Berlin moves from +1 h to +2 h at 01:00 UTC on 2026-03-29; the worker is made 90 s before.
+    Worker::setLocalZoneForTesting("Europe/Berlin");
+    const double switchAt = kDay + 19 * 86400 + 3600;
+    startAt(switchAt - kDay - 90);
+    auto p = doc.add(KRParameterCurrentTime::createValueFor(&doc), "local");
+    p->resolution().setTagRecordUndo(3, false);
+    p->setTimer();
+    EXPECT_EQ(p->worker(), &Worker::currentTimeZone());
+    EXPECT_EQ(p->worker()->shift(), 3600);
+    EXPECT_EQ(p->valueOfVariable(), std::floor((switchAt - 90 + 3600) / 60) * 60);
+    advance(180);
+    ASSERT_EQ(platform::timeZoneOffsetSeconds("Europe/Berlin", switchAt + 90), 7200) << "the zone did change";
+    EXPECT_EQ(Worker::currentTimeZone().shift(), 3600);
+    EXPECT_EQ(p->valueOfVariable(), switchAt + 60 + 3600) << "the minute after the change, still at +1 h";
+    Worker::setLocalZoneForTesting(std::nullopt);
 }
 
 TEST_F(CurrentTimeTest, ReadParameterAnswersTheCurrentTimeAtOnce) {

@@ -108,6 +108,15 @@ TEST_F(DataFileTest, APickedFileVariableGivesTheVariableOfItsKind) {
     auto text = KRParameterFromDataFile::createForFileVariable(&doc, *group, "label");
     ASSERT_TRUE(std::dynamic_pointer_cast<KRParameterFromDataFileText>(text));
     EXPECT_EQ(text->valueOfString(), "hello");
+    // The value fields show the values as soon as the panel is made, and follow a new choice.
+    number->containingView();
+    text->containingView();
+    ASSERT_TRUE(number->valueField() && text->valueField());
+    EXPECT_EQ(number->valueField()->stringValue(), "3.5");
+    EXPECT_EQ(text->valueField()->stringValue(), "hello");
+    number->setSelectedVariable("nope");
+    number->forceViewReset();
+    EXPECT_EQ(number->valueField()->stringValue(), "");
     // A list is no single value; a name the file lacks is nothing.
     EXPECT_FALSE(KRParameterFromDataFile::createForFileVariable(&doc, *group, "x"));
     EXPECT_FALSE(KRParameterFromDataFile::createForFileVariable(&doc, *group, "nope"));

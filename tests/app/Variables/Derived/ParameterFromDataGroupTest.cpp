@@ -108,6 +108,10 @@ TEST_F(DataGroupTest, NamesAndValuesOfEachKindFromTheObject) {
     EXPECT_TRUE(number->isValid());
     EXPECT_EQ(number->valueOfVariable(), 2.5);
     EXPECT_EQ(number->displayedText(), "2.5 V");
+    // The value field shows the record's text from the start and follows the next record.
+    text->containingView();
+    ASSERT_TRUE(text->displayNumber());
+    EXPECT_EQ(text->displayNumber()->stringValue(), "North");
     EXPECT_TRUE(text->isValid());
     EXPECT_EQ(text->valueOfString(), "North");
     EXPECT_EQ(text->returnType(), "String");
@@ -115,6 +119,7 @@ TEST_F(DataGroupTest, NamesAndValuesOfEachKindFromTheObject) {
     // The same name in the other kind is the other record.
     text->selectGroupProperty(g.get(), "gain");
     EXPECT_EQ(text->valueOfString(), "text gain");
+    EXPECT_EQ(text->displayNumber()->stringValue(), "text gain");
     // "Table Description" is the element's description.
     text->selectGroupProperty(g.get(), "Table Description");
     EXPECT_TRUE(text->isValid());

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -86,6 +88,37 @@ TEST_F(ColumnStatisticTest, EveryStatisticOfPresentEmptyAndSingleColumns) {
         else
             EXPECT_NEAR(got, cases[i].expected, 1e-12 * std::fabs(cases[i].expected)) << "case " << i;
     }
+}
+
+// The median counts the values by the top bits of their order and orders
+// only the middle bins: it must agree with a full sort whatever the signs,
+// scales and ties, with the middle on a bin's edge or across two bins.
+TEST_F(ColumnStatisticTest, TheMedianAgreesWithAFullSortAcrossSignsScalesAndTies) {
+    std::mt19937_64 random(49);
+    std::normal_distribution<double> normal(0, 1);
+    const auto draw = [&](int kind) {
+        switch (kind) {
+            case 0: return 50 + 10 * normal(random);
+            case 1: return std::ldexp(normal(random), int(random() % 200) - 100);
+            case 2: return double(random() % 3) - 1;  // ties, with -1, 0 and 1
+            default: return (random() % 2 ? -0.0 : 0.0) + (random() % 5 == 0 ? 1e-310 : 0.0);
+        }
+    };
+    for (int kind = 0; kind < 4; ++kind)
+        for (size_t n : {size_t(1), size_t(2), size_t(3), size_t(10), size_t(1000), size_t(1001), size_t(20000)}) {
+            std::vector<double> values;
+            for (size_t i = 0; i < n; ++i) values.push_back(i % 7 == 3 ? kNaN : draw(kind));
+            std::vector<double> sorted;
+            for (double v : values)
+                if (!std::isnan(v)) sorted.push_back(v);
+            std::sort(sorted.begin(), sorted.end());
+            const size_t m = sorted.size();
+            const double expected = m == 0 ? kNaN : m % 2 ? sorted[m / 2] : (sorted[m / 2 - 1] + sorted[m / 2]) / 2;
+            NumberColumn c("c", values);
+            const double got = statistic(&c, P::Median);
+            EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected)))
+                << "kind " << kind << ", " << n << " rows: " << got << " against " << expected;
+        }
 }
 
 TEST_F(ColumnStatisticTest, ExcludedRowsCountForNothingButTheRowCount) {

@@ -1,10 +1,15 @@
 #include "app/InputControllers/KRCommandLink.h"
+#include "app/InputControllers/KRDynamicMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Variables/Derived/KRParameterNumberFromExpression.h"
 #include "app/Variables/Derived/KRParameterNumberFromExpressionLines.h"
 #include "app/Variables/Kinds/KRParameterNumberFromCommand.h"
+#include "app/Shell/KRPreferencesController.h"
+#include "app/Shell/KRPreferences_Functions.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/Undo/UndoManager.h"
+#include "shared/Support/ViewList/VQViewList.h"
 #include "tests/app/Variables/Derived/DerivedTestSupport.h"
 
 // Its own scope: the test program compiles this file together with others.
@@ -226,6 +231,130 @@ TEST_F(NumberExpressionTest, CommandParameterTakesTheNewSpellingOfAStoredName) {
     p->establishDependencyConnections();
     EXPECT_EQ(p->valueName(), "slope");
     EXPECT_EQ(p->valueOfVariable(), 3);
+    p->selectCommandParameter(nullptr, "");
+    p->setDocument(nullptr);
+}
+
+TEST_F(NumberExpressionTest, TheGearMenuOffersTheFunctionLibraryForTheFinalExpression) {
+    KRPreferences_Functions& library = KRPreferencesController::functionController();
+    library.resetForTesting();
+    using Entry = KRPreferences_Functions::Entry;
+    library.groupStructureArray() = {Entry::function("Square", "a^2"), Entry::group("More", {Entry::function("", "2*a")})};
+    expression("a", "4");
+    expr->finalExpression().setNumberStringRecordUndo("3", false);
+
+    auto gear = expr->gearMenuFor();
+    const std::vector<std::string> titles = app_test::menuTitles(*gear);
+    ASSERT_GE(titles.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + 8),
+              (std::vector<std::string>{"Function Library", "-", "Add Expression line", "Add Number from column",
+                                        "Add Number from command", "Add Number at row", "Add Length of column",
+                                        "Add Integral"}));
+    auto functions = gear->itemAtIndex(0)->submenu();
+    ASSERT_TRUE(functions);
+    EXPECT_EQ(app_test::menuTitles(*functions),
+              (std::vector<std::string>{"Square", "More", "-", "Add to Library", "Edit Library"}));
+
+    // A chosen function replaces the final expression as one undo step; it sees the lines' names.
+    functions->itemAtIndex(0)->choose();
+    EXPECT_EQ(expr->finalExpression().currentString(), "a^2");
+    EXPECT_EQ(expr->valueOfVariable(), 16);
+    ASSERT_TRUE(doc.documentUndoManager()->canUndo());
+    doc.documentUndoManager()->undo();
+    EXPECT_EQ(expr->finalExpression().currentString(), "3");
+    EXPECT_EQ(expr->valueOfVariable(), 3);
+    // "Add to Library" keeps the final expression.
+    functions->itemAtIndex(3)->choose();
+    EXPECT_EQ(library.groupStructureArray().back()->expression, "3");
+    library.resetForTesting();
+}
+
+TEST_F(NumberExpressionTest, ThePanelGrowsWithItsLinesAndShowsTheHelpWithoutThem) {
+    expr->containingView();
+    ASSERT_TRUE(expr->panelView() && expr->listView() && expr->helpText());
+    // The panel sits in the variables' list, above another row.
+    auto holder = std::make_shared<VQViewList>();
+    holder->addSubview(expr->panelView());
+    auto below = std::make_shared<platform::View>();
+    below->setFrameSize(282, 20);
+    holder->addSubview(below);
+    const auto shownEmpty = [&] {
+        EXPECT_EQ(expr->panelView()->height(), Expr::kEmptyPanelHeight);
+        EXPECT_FALSE(expr->helpText()->isHidden());
+        EXPECT_TRUE(expr->listView()->isHidden());
+    };
+    shownEmpty();
+
+    doc.startingAnUndoStream();
+    auto a = expression("a", "2");
+    doc.endingAnUndoStream();
+    doc.startingAnUndoStream();
+    add<KRParameterNumberFromExpression_Integral>(*expr, "Integral", "i");
+    doc.endingAnUndoStream();
+    const double list = expr->listView()->frame().height;
+    EXPECT_GE(list, 3 * KRParameterNumberFromExpression_Base::kRowHeight) << "a one-line row and a two-line row";
+    EXPECT_EQ(expr->panelView()->height(), list + Expr::kPanelMargin);
+    EXPECT_TRUE(expr->helpText()->isHidden());
+    EXPECT_FALSE(expr->listView()->isHidden());
+    EXPECT_EQ(expr->listView()->frameOrigin().y, 0);
+    EXPECT_GE(below->frameOrigin().y, expr->panelView()->height()) << "the row below moved down";
+    ASSERT_TRUE(a->valueField());
+    expr->forceViewReset();
+    EXPECT_EQ(a->valueField()->stringValue(), "2");
+
+    // Taking the lines away again brings the help back at the panel's empty height.
+    doc.documentUndoManager()->undo();
+    doc.documentUndoManager()->undo();
+    EXPECT_EQ(expr->numberOfLines(), 0);
+    shownEmpty();
+    expr->disconnectUI();
+    EXPECT_FALSE(expr->panelView());
+}
+
+TEST_F(NumberExpressionTest, CommandLinesChooseTheValueNameAmongTheCommandsValues) {
+    auto command = std::make_shared<ValueCommand>();
+    auto line = add<KRParameterNumberFromExpression_Command>(*expr, "Command", "k");
+    EXPECT_EQ(line->namesForDynamicMenu(line->parameter()), std::vector<std::string>{}) << "no command, no names";
+    line->selectCommandParameter(command.get(), "gone");
+    EXPECT_EQ(line->namesForDynamicMenu(line->parameter()), std::vector<std::string>{"slope"});
+    line->parameter().checkSelection();
+    EXPECT_FALSE(line->parameter().isValid()) << "a name the command does not offer";
+    EXPECT_FALSE(line->computeValue({}));
+    line->selectCommandParameter(command.get(), "slope");
+    line->parameter().checkSelection();
+    EXPECT_TRUE(line->parameter().isValid());
+    EXPECT_EQ(line->computeValue({}), 3);
+
+    // Saved as the chosen name and read back into the menu.
+    const platform::PropertyList saved = expr->propertyList(platform::PropertyList());
+    EXPECT_EQ(saved.get("Variables")->asArray()[0].get("Parameter")->asString(), "slope");
+    auto back = std::dynamic_pointer_cast<Expr>(KRVariableRegistry::controllerForPropertyList(&doc, saved));
+    ASSERT_TRUE(back);
+    auto read = std::dynamic_pointer_cast<KRParameterNumberFromExpression_Command>(back->lineAt(0));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->valueName(), "slope");
+    back->setDocument(nullptr);
+    line->selectCommandParameter(nullptr, "");
+}
+
+TEST_F(NumberExpressionTest, TheCommandParameterNamesAnUnofferedValueAndShowsItsValue) {
+    auto command = std::make_shared<ValueCommand>();
+    auto p = KRParameterNumberFromCommand::createValueFor(&doc);
+    p->selectCommandParameter(command.get(), "gone");
+    EXPECT_EQ(p->namesForDynamicMenu(p->parameter()), std::vector<std::string>{"slope"});
+    p->parameter().checkSelection();
+    EXPECT_EQ(p->whyIsThisInvalid(), "Invalid parameter name");
+    EXPECT_FALSE(p->isDate());
+    p->selectCommandParameter(command.get(), "slope");
+    p->parameter().checkSelection();
+    EXPECT_EQ(p->valueOfVariable(), 3);
+    p->containingView();
+    ASSERT_TRUE(p->valueField());
+    EXPECT_EQ(p->valueField()->stringValue(), "3");
+    command->value = 2.5;
+    p->selectCommandParameter(command.get(), "slope");
+    p->forceViewReset();
+    EXPECT_EQ(p->valueField()->stringValue(), "2.5");
     p->selectCommandParameter(nullptr, "");
     p->setDocument(nullptr);
 }

@@ -5,6 +5,8 @@
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/Derived/KRParameterStringFromMenu.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/UI/OpenPanel.h"
+#include "tests/support/TestSupport.h"
 #include "platform/Undo/UndoManager.h"
 #include "tests/app/Variables/Derived/DerivedTestSupport.h"
 
@@ -185,12 +187,13 @@ public:
 struct StringFromMenuExportTest : StringFromMenuTest {
     struct Written {
         std::string path, graph, value;
+        platform::PropertyList settings;
     };
     std::vector<Written> written;
     std::vector<std::shared_ptr<ExportGraph>> graphs;
     StringFromMenuExportTest() {
-        Menu::setGraphSaver([this](DataDocumentDrawing& g, const std::string& path, const platform::PropertyList&) {
-            written.push_back({path, g.nameOfGraph(), menu->valueOfString()});
+        Menu::setGraphSaver([this](DataDocumentDrawing& g, const std::string& path, const platform::PropertyList& settings) {
+            written.push_back({path, g.nameOfGraph(), menu->valueOfString(), settings});
         });
     }
     ~StringFromMenuExportTest() override {
@@ -245,6 +248,59 @@ TEST_F(StringFromMenuExportTest, GearMenuOffersTheExportsOfDependentGraphs) {
     EXPECT_TRUE(has(t, "Export all named graphs (1) for all labels (1)"));
     EXPECT_TRUE(has(t, "Export all flagged graphs (1) for all labels (1)"));
     EXPECT_FALSE(has(t, "Export current graph for all labels (1)"));
+}
+
+namespace {
+// The folder panel's export settings: a format the user may change while the panel is open.
+class ChosenSettings : public KRExportSettingsView {
+public:
+    platform::View* view() override { return &view_; }
+    platform::PropertyList chosenSettings() const override {
+        platform::PropertyList d = platform::PropertyList::dictionary();
+        d.set("Export Format", platform::PropertyList::integer(format));
+        return d;
+    }
+    void panelEnded() override { ++ended; }
+    int format = 1;
+    int ended = 0;
+
+private:
+    platform::View view_;
+};
+}  // namespace
+
+TEST_F(StringFromMenuExportTest, TheFolderPanelShowsTheExportSettingsAndTheRunWritesWithThem) {
+    auto settings = std::make_shared<ChosenSettings>();
+    Menu::setExportSettingsMaker([&](KRDocumentLink* d) {
+        EXPECT_EQ(d, &doc);
+        return settings;
+    });
+    setEntries({"e1", "e2"}, 1);
+    graph("G", false);
+    const std::filesystem::path folder = ambrel_test::freshDir("menu-export-settings");
+    const auto run = [&](bool ok) {
+        auto gear = menu->gearMenuFor();
+        const int at = gear->indexOfItemWithTitle("Export all named graphs (1) for all labels (2)");
+        ASSERT_GE(at, 0);
+        gear->itemAtIndex(at)->choose();
+        auto panel = platform::OpenPanel::shownSheet();
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(panel->canChooseDirectories());
+        EXPECT_EQ(panel->accessoryView(), settings->view());
+        settings->format = 9;  // PNG with transparency, chosen in the panel
+        if (ok) panel->userChooses({folder.string()});
+        else panel->userCancels();
+    };
+    run(false);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(settings->ended, 1) << "a cancelled panel keeps the choices too";
+    run(true);
+    ASSERT_EQ(written.size(), 2u);
+    for (const Written& w : written) EXPECT_EQ(w.settings.get("Export Format")->asReal(), 9) << w.path;
+    EXPECT_EQ(written[0].path, (folder / "G - e1").string());
+    EXPECT_EQ(settings->ended, 2);
+    EXPECT_EQ(menu->valueOfString(), "e2");
+    Menu::setExportSettingsMaker(nullptr);
 }
 
 }  // namespace parameter_string_from_menu_test_file
