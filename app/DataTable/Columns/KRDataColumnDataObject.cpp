@@ -104,16 +104,16 @@ std::optional<uint64_t> fileNumber(const std::string& path) {
 }
 
 // Once per save: the reader of the column files beside them. A missing
-// source is no fault (a build without the application's library).
+// source is no fault (a build without the application's library); a file
+// placed is listed, and the writer checks that every listed file exists.
 void putConverter(const fs::path& folder, KRSaveInfo& info) {
-    const std::string relative = "Binary/converter.c";
-    if (info.createdFiles.count(relative)) return;
-    info.createdFiles.insert(relative);
+    if (!info.dataCreatedMarkers.insert("BinaryConverter").second) return;
     std::error_code ec;
     const std::string& source = converterSource();
     if (source.empty() || !fs::is_regular_file(source, ec)) return;
     fs::copy_file(source, folder / "converter.c", fs::copy_options::overwrite_existing, ec);
     if (ec) VQMessageCenter::addMessage("copying converter didn't work");
+    else info.createdFiles.insert("Binary/converter.c");
 }
 
 }  // namespace
@@ -180,7 +180,6 @@ KRPackageData KRDataColumnDataObjectBinary::propertyToSaveWithInfo(KRSaveInfo& i
     while (info.createdFiles.count("Binary/Column " + std::to_string(n) + ".qxbin")) ++n;
     const std::string name = "Column " + std::to_string(n) + ".qxbin";
     const fs::path target = folder / name;
-    info.createdFiles.insert("Binary/" + name);
     KRPackageData result{platform::PropertyList::dictionary({{"File", platform::PropertyList::string(name)}}), nullptr};
 
     if (std::optional<std::string> same = fileSameAsData()) {
@@ -188,6 +187,7 @@ KRPackageData KRDataColumnDataObjectBinary::propertyToSaveWithInfo(KRSaveInfo& i
         fs::create_hard_link(*same, target, ec);
         if (!ec) {
             rememberFile(target.string());
+            info.createdFiles.insert("Binary/" + name);
             return result;
         }
     }
@@ -209,6 +209,7 @@ KRPackageData KRDataColumnDataObjectBinary::propertyToSaveWithInfo(KRSaveInfo& i
         return {platform::PropertyList(), nullptr};
     }
     rememberFile(target.string());
+    info.createdFiles.insert("Binary/" + name);
     return result;
 }
 

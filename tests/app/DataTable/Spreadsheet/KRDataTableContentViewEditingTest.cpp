@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/Columns/KRRowDoubleClick.h"
 #include "app/DataTable/Spreadsheet/KRDataTableContentView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -158,4 +160,38 @@ TEST_F(Editing, PaintingShowsStripesSelectionAndTexts) {
     for (int x = 0; x < 60; ++x)
         for (int y = 48; y < 64; ++y) darkInRow3 = darkInRow3 || pixel(x, y)[0] < 100;
     EXPECT_TRUE(darkInRow3);
+}
+
+namespace {
+// A read-only column that answers a double click itself, as the data-store
+// columns do (they open the cell they came from).
+class ClickTakingColumn : public KRDataColumnSpecified, public KRRowDoubleClickHandler {
+public:
+    using KRDataColumnSpecified::KRDataColumnSpecified;
+    bool canBeModified() override { return false; }
+    bool handleDoubleClickOnRow(int64_t row) override {
+        rows.push_back(row);
+        return take;
+    }
+    std::vector<int64_t> rows;
+    bool take = true;
+};
+}  // namespace
+
+TEST_F(Editing, ADoubleClickOnAColumnThatTakesItReachesTheColumnWithTheDataRow) {
+    auto c = AmbrelColumn::create<ClickTakingColumn>(&doc);
+    const std::vector<std::string> texts{"1", "2", "3"};
+    c->replaceData(&texts);
+    c->setName("linked");
+    table().addDataColumnAtLocation(c, 0);
+    platform::RunLoop::main().drain();
+    relayout();
+    doubleClick(0, 2);
+    EXPECT_EQ(c->rows, std::vector<int64_t>{2});
+    EXPECT_FALSE(cells().currentlyEditing());
+    // Not taken: the column's settings are shown, as for any read-only column.
+    c->take = false;
+    doubleClick(0, 1);
+    EXPECT_EQ(c->rows, (std::vector<int64_t>{2, 1}));
+    EXPECT_FALSE(cells().currentlyEditing());
 }
