@@ -1,6 +1,6 @@
 #pragma once
 // Read-only columns that show one column of the data object a group links
-// to: the element column they read is their "Data Object Name"; the
+// to: the element column they read is their "Column Name"; the
 // enclosing linked group (the nearest one) gives the data of its chosen
 // element whenever the table updates its data sources.
 #include <memory>
