@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/DataTable/Columns/KRCellAlignment.h"
 #include "app/DataTable/Columns/KRDataColumnDataObject.h"
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 
-class KRDataColumnDataObjectString : public KRDataObjectColumnBase<KRDataColumnDate> {
+class KRDataColumnDataObjectString : public KRDataObjectColumnBase<KRDataColumnDate>, public KRCellAlignment {
 public:
     enum ColumnType : int32_t { Number = 1, Text = 2, Date = 3 };
     // Texts at most this long (in UTF-8 bytes) are first read as a plain number.
@@ -84,6 +85,7 @@ public:
         bool alignRight = false;
     };
     CellLook modifyCellForIndex(int64_t row);
+    bool cellAlignsRight(int64_t row) override { return modifyCellForIndex(row).alignRight; }
     platform::GraphicsColor colorForRowIndex(int64_t row);
     static platform::GraphicsColor errorTextColorForTable() { return {1, 0, 0, 1}; }
 
