@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/Application/VQAmbrelApp.h"
+#include "app/DataTable/Columns/KRDataColumnDataObject.h"
 #include "app/DataTable/DataSource/DSServer.h"
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/Document/DocumentController/KRScratchImport.h"
@@ -113,6 +114,9 @@ void connectDocumentOpeners() {
         VQAmbrelApp* app = VQAmbrelApp::mainApp();
         return app ? app->openDataObjectDocument(path) : nullptr;
     });
+    // Packages with data-store number columns carry a reader of their files.
+    if (const std::string library = VQDataApp::libraryFolder(); !library.empty())
+        KRDataColumnDataObjectBinary::setConverterSource(library + "/binaryconverter.txt");
     // A press on the loupe takes the floating alert away, as a press on the graph does.
     VQMagnificationWindow::setMouseDownHook([] { KRFloatingAlert::removeAlert(); });
 }

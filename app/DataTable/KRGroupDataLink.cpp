@@ -11,6 +11,7 @@
 #include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/DataTable/DataSource/DSObject.h"
 #include "app/DataTable/DataSource/DSServer.h"
 #include "app/InputControllers/KRTextInputController.h"
@@ -351,6 +352,19 @@ bool KRGroupDataLink::offersColumn(const std::string& name, bool numbers) {
         for (const auto& c : e->columns)
             if (c.name == name) return c.type == (numbers ? "Binary" : "String");
     return false;
+}
+
+std::vector<std::string> KRGroupDataLink::columnNames(bool numbers) {
+    std::vector<std::string> names;
+    if (const KRDataObjectPackage::Element* e = element())
+        for (const auto& c : e->columns)
+            if (c.type == (numbers ? "Binary" : "String")) names.push_back(c.name);
+    return names;
+}
+
+bool KRGroupDataLink::openDataObjectAndEditColumnRow(const std::string& column, int64_t row) {
+    DataDocumentTable* t = table();
+    return t && KRColumnGroupMenus(*t, group_).openDataObjectAndEditColumnRow(column, row);
 }
 
 std::optional<std::vector<platform::PropertyList>> KRGroupDataLink::parameterRecords() {

@@ -86,6 +86,8 @@ public:
     std::optional<std::vector<std::string>> stringsForColumn(const std::string& name) override;
     bool offersColumn(const std::string& name, bool numbers) override;
     std::string elementID() override;
+    std::vector<std::string> columnNames(bool numbers) override;
+    bool openDataObjectAndEditColumnRow(const std::string& column, int64_t row) override;
     std::optional<std::vector<platform::PropertyList>> parameterRecords() override;
     std::optional<std::string> elementDescription() override;
 

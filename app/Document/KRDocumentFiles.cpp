@@ -179,10 +179,8 @@ std::shared_ptr<AmbrelColumn> KRDocumentColumnReader::columnFromElement(const st
         column->setFromPropertyList(description);
         c = column;
     } else if (type == "Data Object Binary") {
-        if (auto stored = KRDataColumnBinary::createFromFileData(package_, element, doc)) {
-            auto numbers = KRDataColumnDataObjectBinary::createEmptyFor(doc);
-            numbers->overwriteDataMask(stored->numberVersion(), stored->whichAreIncluded());
-            stored->setDocument(nullptr);
+        // A file that is missing or does not hold one mask per number gives no column.
+        if (auto numbers = KRDataColumnDataObjectBinary::createFromFileData(package_, element, doc)) {
             numbers->setFromPropertyList(description);
             c = numbers;
         }

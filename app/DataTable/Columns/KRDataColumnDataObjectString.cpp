@@ -59,7 +59,7 @@ std::string KRDataColumnDataObjectString::description() {
 }
 
 bool KRDataColumnDataObjectString::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
-    return updateFrom(sources, false, [this](KRGroupDataSource& link) { return takeTexts(link); });
+    return updateFrom(sources, [this](KRGroupDataSource& link) { return takeTexts(link); });
 }
 
 bool KRDataColumnDataObjectString::takeTexts(KRGroupDataSource& link) {
@@ -144,6 +144,7 @@ std::optional<std::string> KRDataColumnDataObjectString::stringVersionForRow(int
 
 void KRDataColumnDataObjectString::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     if (supplier == columnType_.get()) {
+        adjustView();
         // What the texts stand for changed: everything read from them goes.
         updateSerialNumber();
         recomputeFromList();
@@ -154,6 +155,24 @@ void KRDataColumnDataObjectString::entryChangedAlreadySentFor(KRDependencyBase* 
         if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
     }
     KRDataObjectColumnBase::entryChangedAlreadySentFor(supplier, visited);
+}
+
+void KRDataColumnDataObjectString::setFromPropertyList(const platform::PropertyList& list) {
+    KRDataObjectColumnBase::setFromPropertyList(list);
+    adjustView();
+}
+
+// ---- cells -----------------------------------------------------------------------------------
+
+platform::GraphicsColor KRDataColumnDataObjectString::colorForRowIndex(int64_t row) {
+    return validEntryAtIndex(row) ? mainTextColorForTable() : errorTextColorForTable();
+}
+
+KRDataColumnDataObjectString::CellLook KRDataColumnDataObjectString::modifyCellForIndex(int64_t row) {
+    const bool valid = validEntryAtIndex(row);
+    CellLook look{valid ? mainTextColorForTable() : errorTextColorForTable(), false};
+    if (columnType() == Date) look.alignRight = valid && displayFormatter().has_value();
+    return look;
 }
 
 // ---- copies and conversion -------------------------------------------------------------------

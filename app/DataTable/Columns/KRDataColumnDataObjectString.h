@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/DataTable/Columns/KRCellAlignment.h"
 #include "app/DataTable/Columns/KRDataColumnDataObject.h"
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 
-class KRDataColumnDataObjectString : public KRDataObjectColumnBase<KRDataColumnDate> {
+class KRDataColumnDataObjectString : public KRDataObjectColumnBase<KRDataColumnDate>, public KRCellAlignment {
 public:
     enum ColumnType : int32_t { Number = 1, Text = 2, Date = 3 };
     // Texts at most this long (in UTF-8 bytes) are first read as a plain number.
@@ -60,6 +61,7 @@ public:
     // A text read as a number: a plain number followed by spaces only, else a formula; NaN when neither.
     static double numberFromText(const std::string& text);
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    void setFromPropertyList(const platform::PropertyList& list) override;
 
     // ---- the date formats that fit the texts ----
     struct FoundFormats {
@@ -74,10 +76,37 @@ public:
     // Takes the candidate of that tag into the date settings, as one undo step.
     bool selectFormatThatWasFound(int64_t tag);
 
+    // ---- cells ----
+    // The text colour (the main colour, the error colour for an entry that
+    // does not read) and, for dates shown through a display pattern, the
+    // right alignment of valid entries.
+    struct CellLook {
+        platform::GraphicsColor textColor;
+        bool alignRight = false;
+    };
+    CellLook modifyCellForIndex(int64_t row);
+    bool cellAlignsRight(int64_t row) override { return modifyCellForIndex(row).alignRight; }
+    platform::GraphicsColor colorForRowIndex(int64_t row);
+    static platform::GraphicsColor errorTextColorForTable() { return {1, 0, 0, 1}; }
+
+    // ---- the settings view ----
+    std::shared_ptr<AmbrelColumn> templateForSettingsView() override;
+    void loadSettingsView() override;
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    // Shows the date settings only while the texts are read as dates, and
+    // the kind's icon ("Column Number", "Column String", "Column Date").
+    void adjustView();
+    bool showsDateDetails() const { return dateDetails_ && dateDetails_->superview(); }
+    const std::shared_ptr<platform::View>& settingsView() const { return settings_; }
+
     // ---- copies and conversion ----
     platform::PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
     // (Into number and text columns as the date column converts.)
     std::shared_ptr<AmbrelColumn> convertToDateColumn() override;
+
+protected:
+    bool kindHoldsNumbers() const override { return false; }
 
 private:
     bool takeTexts(KRGroupDataSource& link);
@@ -89,4 +118,7 @@ private:
     Numbers readNumbers_;
     Bytes readMask_;
     int64_t readAtSerial_ = -1;
+    std::shared_ptr<platform::View> settings_;
+    std::shared_ptr<platform::View> dateDetails_;
+    double heightWithoutDateDetails_ = 0;
 };

@@ -3,6 +3,7 @@
 // it: the chosen element's columns by name. The link itself (resolving the
 // location, reading the object, the Sequence choice) sits above the
 // columns; a group start gets its link from the factory that part installs.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,13 @@ public:
     // (or texts); and the chosen element's UUID, empty when it has none.
     virtual bool offersColumn(const std::string& name, bool numbers) = 0;
     virtual std::string elementID() = 0;
+    // The chosen element's columns holding numbers (or texts), in its
+    // order; none without an element.
+    virtual std::vector<std::string> columnNames(bool numbers) { return {}; }
+    // Opens the linked object in its editor at the cell of the chosen
+    // element's column and row; false when the object has no editor (not
+    // on disk) or the cell was not found.
+    virtual bool openDataObjectAndEditColumnRow(const std::string& column, int64_t row) { return false; }
     // The object's parameter records ({"Type": 0 number or 1 text, "Name",
     // "Value", "String"}), in its order; none while no object is linked.
     virtual std::optional<std::vector<platform::PropertyList>> parameterRecords() { return std::nullopt; }

@@ -23,6 +23,10 @@ std::optional<double> parameterValue(const std::string& text) {
 }  // namespace
 
 KRDataObjectDocument::~KRDataObjectDocument() {
+    if (dataContent_) {
+        dataContent_->setDataSource(nullptr);
+        dataContent_->setTarget(nullptr);
+    }
     undo_.removeAllActionsWithTarget(this);
     if (object_) DSServer::sharedServer().closingFileForObject(object_, !edited_);
 }
@@ -73,19 +77,21 @@ void KRDataObjectDocument::windowControllerDidLoadNib() {
     cellColumns_ = {""};
     if (structure_)
         for (const std::string& name : structure_->columnNames()) cellColumns_.push_back(name);
+    buildWindow();
     if (object_ && object_->numberOfVersions() > 0) selectVersionRow(object_->numberOfVersions() - 1);
     nameField_ = object_ ? object_->name() : "";
     descriptionField_ = object_ ? object_->shortInfo() : "";
+    window_->setTitle(displayName());
 }
 
 bool KRDataObjectDocument::displayElementNumberEditColumnRow(int64_t n, const std::string& column, int64_t row) {
     selectTableRow(n);
-    ++broughtToFront_;
     if (column.empty() || std::find(cellColumns_.begin(), cellColumns_.end(), column) == cellColumns_.end()) {
         VQMessageCenter::addMessage("Could not find column, please report");
         return false;
     }
-    editedCell_ = std::make_pair(column, row);
+    ++broughtToFront_;
+    startEditingCell(column, row);
     return true;
 }
 
@@ -134,6 +140,7 @@ void KRDataObjectDocument::fillInBasedOnSelectedSequence() {
         else if (auto texts = displayed_->stringsForColumn(name)) dataColumns_[name] = *texts;
     }
     recomputeNumberOfRows();
+    if (dataContent_) dataContent_->reloadData();
 }
 
 int64_t KRDataObjectDocument::numberOfRows(List list) const {

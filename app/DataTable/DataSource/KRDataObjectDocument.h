@@ -21,13 +21,16 @@
 
 #include "app/DataTable/DataSource/DSElement.h"
 #include "app/DataTable/DataSource/DSObject.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Control.h"
+#include "platform/UI/TableView.h"
 #include "platform/Undo/UndoManager.h"
 
 namespace platform {
 class Pasteboard;
 }
 
-class KRDataObjectDocument {
+class KRDataObjectDocument : public platform::TableViewDataSource, public platform::ControlTarget {
 public:
     enum class List { Versions, Tables, Structure, Parameters, Cells };
     using Values = std::variant<std::vector<double>, std::vector<std::string>>;
@@ -39,7 +42,7 @@ public:
     };
 
     KRDataObjectDocument() = default;
-    ~KRDataObjectDocument();
+    ~KRDataObjectDocument() override;
     KRDataObjectDocument(const KRDataObjectDocument&) = delete;
     KRDataObjectDocument& operator=(const KRDataObjectDocument&) = delete;
 
@@ -59,7 +62,29 @@ public:
     static int64_t lengthOf(const Values& values);
 
     // ---- the window ----
+    static std::string windowNibName() { return "DataObject"; }
+    // The system font of 11 points, shared by all editors.
+    static std::shared_ptr<const platform::GraphicsFont> tableFont();
+    // Builds the window: the cell table (one row-number column and one per
+    // structure column, with the table font; this document its data source
+    // and the target of its double action), the latest version and a table of it shown.
     void windowControllerDidLoadNib();
+    // None before the window is built; its title is the display name.
+    const std::shared_ptr<platform::Window>& window() const { return window_; }
+    const std::shared_ptr<platform::TableView>& cellTable() const { return dataContent_; }
+    // No path menu for an object in the store.
+    bool windowShouldPopUpDocumentPathMenu() const { return offersPathMenu(); }
+    // The window goes: editing of a cell ends.
+    void windowWillClose();
+    // The cell table's double action: editing starts in a clicked cell of
+    // the latest version (not in the row-number column).
+    void doubleClickedOnTable(int column, int64_t row);
+    // The cell table's data source and target.
+    int64_t numberOfRowsInTableView(platform::TableView& table) override;
+    std::string tableViewObjectValue(platform::TableView& table, const std::string& column, int64_t row) override;
+    void tableViewSetObjectValue(platform::TableView& table, const std::string& text, const std::string& column,
+                                 int64_t row) override;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
     // The identifiers of the cell table's columns: "" (row numbers), then
     // one per structure column.
     const std::vector<std::string>& cellColumnIdentifiers() const { return cellColumns_; }
@@ -132,6 +157,8 @@ private:
     // The working copy, made from the element's values when missing.
     Values* workingCopy(const std::string& name, int64_t n);
     void fillInBasedOnSelectedRow();
+    void buildWindow();
+    void startEditingCell(const std::string& column, int64_t row);
     void fillInBasedOnSelectedSequence();
     void insertTable(const std::shared_ptr<DSElement>& element, std::optional<std::string> description, int64_t at);
     std::shared_ptr<DSElementTable> emptyTable(const std::map<std::string, Values>& columns) const;
@@ -157,5 +184,7 @@ private:
     std::optional<std::pair<std::string, int64_t>> editedCell_;
     int64_t broughtToFront_ = 0;
     bool edited_ = false;
+    std::shared_ptr<platform::Window> window_;
+    std::shared_ptr<platform::TableView> dataContent_;
     platform::UndoManager undo_;
 };

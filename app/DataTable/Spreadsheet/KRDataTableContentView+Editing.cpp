@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/Columns/KRRowDoubleClick.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/DataTable/Spreadsheet/KRDataTableContentView.h"
@@ -181,6 +182,12 @@ void KRDataTableContentView::mouseDown(const platform::Event& event) {
     AmbrelColumn* column = controller_->underlyingColumnFor(c);
     if (!column) return;
     if (!column->canBeModified()) {
+        // A column that knows where its cells come from opens that place.
+        if (auto* opener = dynamic_cast<KRRowDoubleClickHandler*>(column)) {
+            const int64_t r = controller_->rowAtPoint(p);
+            const int64_t dataRow = r == kNotFound || r < 0 ? kNotFound : controller_->underlyingRowFor(r);
+            if (dataRow != kNotFound && opener->handleDoubleClickOnRow(dataRow)) return;
+        }
         // A computed column: its settings instead of an editor.
         if (controller_->dataTable()) controller_->dataTable()->selectColumnInList(column);
         return;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/Columns/KRCellAlignment.h"
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/DataTable/Spreadsheet/KRDataTablePainting.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -218,6 +219,7 @@ void KRDataTableContentView::drawTextContent(platform::GraphicsContext& context,
         AmbrelColumn* column = controller_->underlyingColumnFor(c);
         if (!column) continue;
         const bool modifiable = column->canBeModified();
+        auto* aligned = dynamic_cast<KRCellAlignment*>(column);
         for (int64_t r = r0; r < limit; ++r) {
             if (r == editingRow_ && c == editingColumn_) continue;
             if (rows && !rows->count(r)) continue;
@@ -228,7 +230,10 @@ void KRDataTableContentView::drawTextContent(platform::GraphicsContext& context,
             const KRCellTextAttributes& a = modifiable ? (isRed ? red : plain) : (isRed ? redBold : bold);
             if (!a.font) continue;
             context.setFillColor(a.color);
-            spreadsheet_paint::showTextFlipped(context, *text, *a.font, {left + 3, double(r + 1) * h - base});
+            double x = left + 3;
+            if (aligned && aligned->cellAlignsRight(dataRow))
+                x = std::max(x, right - 3 - platform::GraphicsContext::measureText(*text, *a.font).width);
+            spreadsheet_paint::showTextFlipped(context, *text, *a.font, {x, double(r + 1) * h - base});
         }
     }
 }

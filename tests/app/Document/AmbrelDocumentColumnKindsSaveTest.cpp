@@ -1,6 +1,8 @@
 // Every stored column kind comes back with its rows from both file forms, a
 // binary column (numbers kept as doubles, with a mask) included, and at
 // sizes on both sides of the limits where a kind changes how it is stored.
+#include <sys/stat.h>
+
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -109,6 +111,17 @@ TEST_F(ColumnKindsSave, DataStoreColumnsComeBackOwningTheirContentAndItsSource) 
             }
             EXPECT_TRUE(t->ownerOfData());
             EXPECT_TRUE(b->ownerOfData());
+            if (std::string(file) != "store.ambrl") continue;
+            // The number column's file; saved again unchanged, it is the same file, linked.
+            namespace fs = std::filesystem;
+            const fs::path kept = fs::path(path) / "Binary" / "Column 1.qxbin";
+            ASSERT_TRUE(fs::exists(kept));
+            const std::string again = (folder / (std::to_string(rows) + "again.ambrl")).string();
+            ASSERT_TRUE(reopened->writeToPath(again, &error)) << error;
+            struct stat first {}, second {};
+            ASSERT_EQ(::stat(kept.c_str(), &first), 0);
+            ASSERT_EQ(::stat((fs::path(again) / "Binary" / "Column 1.qxbin").c_str(), &second), 0);
+            EXPECT_EQ(first.st_ino, second.st_ino);
         }
     }
 }

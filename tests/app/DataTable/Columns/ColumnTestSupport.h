@@ -34,6 +34,11 @@ public:
         return std::nullopt;
     }
     int64_t numberOfColumns() override { return int64_t(columns.size()); }
+    KRColumnLink* columnWithSerialNumber(int64_t serial) override {
+        for (auto& c : columns)
+            if (c->columnSerialNumber() == serial) return c.get();
+        return nullptr;
+    }
     KRColumnLink* columnNumber(int64_t position) override {
         return position >= 0 && position < int64_t(columns.size()) ? columns[size_t(position)].get() : nullptr;
     }
@@ -111,6 +116,7 @@ public:
     void dataColumnChanged(AmbrelColumn*) override { ++dataChanges; }
     void updateGraphicWhenPossible() override { log.push_back("updateGraphicWhenPossible"); }
     void parameterListChanged() override { log.push_back("parameterListChanged"); }
+    std::string documentFilePath() const override { return filePath; }
     template <class T>
     std::shared_ptr<T> add(std::shared_ptr<T> column) {
         columnTable.columns.push_back(column);
@@ -118,6 +124,7 @@ public:
     }
     ColumnTable columnTable;
     int dataChanges = 0;
+    std::string filePath;
 };
 
 // Columns that make columns (table groups) insert them into this table.

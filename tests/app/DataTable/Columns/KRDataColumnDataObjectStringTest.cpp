@@ -6,6 +6,7 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
 #include "app/DataTable/Columns/KRGroupDataSource.h"
+#include "app/InputControllers/KRDynamicMenuInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "platform/Undo/UndoManager.h"
 #include "tests/app/DataTable/Columns/ColumnTestSupport.h"
@@ -194,6 +195,63 @@ TEST_F(DataObjectText, CopiesAndConversionsMakeTheKindTheTextsAreReadAs) {
     c->removeRowNumbers({0});
     EXPECT_EQ(c->howManyEntries(), 2);
     EXPECT_TRUE(app_test::received("Can not delete rows from a data object column"));
+}
+
+}  // namespace
+
+namespace {
+
+// The settings view: the name and "Column Type" menus always, the date part
+// only while the texts are read as dates; the icon follows the reading.
+TEST_F(DataObjectText, TheDatePartOfTheSettingsShowsOnlyForDates) {
+    auto c = column({"2008-03-14", "x"});
+    ASSERT_TRUE(c->containingView());
+    ASSERT_TRUE(c->settingsView());
+    EXPECT_TRUE(c->columnTypeInput()->popUpMenu());
+    EXPECT_TRUE(c->columnNameInput()->popUpMenu());
+    EXPECT_FALSE(c->showsDateDetails());
+    const double without = c->settingsView()->height();
+    const auto numberIcon = c->imageForColumn();
+
+    c->columnTypeInput()->setTagRecordUndo(KRDataColumnDataObjectString::Date, false);
+    EXPECT_TRUE(c->showsDateDetails());
+    EXPECT_GT(c->settingsView()->height(), without);
+    EXPECT_TRUE(c->menu("Date Type")->popUpMenu());
+    const auto dateIcon = c->imageForColumn();
+    EXPECT_NE(dateIcon, numberIcon);
+
+    c->columnTypeInput()->setTagRecordUndo(KRDataColumnDataObjectString::Text, false);
+    EXPECT_FALSE(c->showsDateDetails());
+    EXPECT_EQ(c->settingsView()->height(), without);
+    EXPECT_NE(c->imageForColumn(), dateIcon);
+    EXPECT_NE(c->imageForColumn(), numberIcon);
+    // Reopened with dates: the part shows again.
+    auto reopened = column({"1"}, settings({{"Column Type", PL::integer(KRDataColumnDataObjectString::Date)}}));
+    reopened->containingView();
+    EXPECT_TRUE(reopened->showsDateDetails());
+    // The settings view's controls go with it; a column of another kind takes none.
+    c->disconnectUI();
+    EXPECT_FALSE(c->columnTypeInput()->popUpMenu());
+}
+
+TEST_F(DataObjectText, CellsOfUnreadableTextsAreRedAndDatesAlignRightWithADisplayPattern) {
+    auto c = column({"2008-03-14", "not a date", ""},
+                    settings({{"Column Type", PL::integer(KRDataColumnDataObjectString::Date)},
+                              {"Date Type", PL::integer(2)},
+                              {"Full Format ICU", PL::string("yyyy-MM-dd")}}));
+    EXPECT_EQ(c->colorForRowIndex(0), AmbrelColumn::mainTextColorForTable());
+    EXPECT_EQ(c->colorForRowIndex(1), KRDataColumnDataObjectString::errorTextColorForTable());
+    EXPECT_EQ(c->colorForRowIndex(2), AmbrelColumn::mainTextColorForTable());  // empty: valid
+    EXPECT_FALSE(c->modifyCellForIndex(0).alignRight);                       // no display pattern
+    c->menu("Display Format")->setTagRecordUndo(2, false);
+    EXPECT_TRUE(c->modifyCellForIndex(0).alignRight);
+    EXPECT_FALSE(c->modifyCellForIndex(1).alignRight);
+    EXPECT_EQ(c->modifyCellForIndex(1).textColor, KRDataColumnDataObjectString::errorTextColorForTable());
+    // The cells show the texts themselves whatever the display pattern.
+    EXPECT_EQ(c->stringVersionForRow(0), "2008-03-14");
+    c->columnTypeInput()->setTagRecordUndo(KRDataColumnDataObjectString::Text, false);
+    EXPECT_FALSE(c->modifyCellForIndex(0).alignRight);
+    EXPECT_EQ(c->colorForRowIndex(1), AmbrelColumn::mainTextColorForTable());
 }
 
 }  // namespace

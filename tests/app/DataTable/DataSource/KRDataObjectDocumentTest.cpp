@@ -266,3 +266,50 @@ TEST_F(KRDataObjectDocumentTest, PastingColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window: its title, the cell table fed by the document, editing started
+// by a double click or by a column that goes to its cell, ended by closing.
+TEST_F(KRDataObjectDocumentTest, TheWindowsCellTableStartsAndEndsEditing) {
+    auto doc = open(threeTables());
+    EXPECT_EQ(KRDataObjectDocument::windowNibName(), "DataObject");
+    ASSERT_TRUE(doc->window());
+    EXPECT_EQ(doc->window()->title(), "Three.dobject");
+    EXPECT_TRUE(doc->windowShouldPopUpDocumentPathMenu());
+    ASSERT_TRUE(KRDataObjectDocument::tableFont());
+    EXPECT_EQ(KRDataObjectDocument::tableFont(), KRDataObjectDocument::tableFont());
+    platform::TableView& cells = *doc->cellTable();
+    EXPECT_EQ(cells.columnIdentifiers(), (Strings{"", "x", "t"}));
+    EXPECT_EQ(cells.numberOfRows(), 6);
+    EXPECT_EQ(cells.preparedCell(1, 2).text, "3");
+
+    // A double click on a cell edits it with its text selected; not on row numbers or past the rows.
+    cells.userDoubleClicks(0, 1);
+    cells.userDoubleClicks(1, 9);
+    EXPECT_FALSE(doc->editedCell());
+    cells.userDoubleClicks(2, 1);
+    EXPECT_EQ(doc->editedCell(), std::make_pair(std::string("t"), int64_t(1)));
+    EXPECT_EQ(cells.editedColumn(), 2);
+    EXPECT_TRUE(cells.editedTextSelected());
+    // The edit ends in the cell: the table changes.
+    cells.userEndsEditing("bb");
+    EXPECT_EQ(column(*doc, "t")[1], "bb");
+    EXPECT_FALSE(doc->editedCell());
+
+    // Going to a cell from a column shows its table; an unknown column is reported.
+    EXPECT_TRUE(doc->displayElementNumberEditColumnRow(1, "x", 0));
+    EXPECT_EQ(doc->whichSequenceIsSelected(), 1);
+    EXPECT_EQ(cells.numberOfRows(), 2);
+    EXPECT_EQ(cells.editedRow(), 0);
+    EXPECT_EQ(doc->timesBroughtToFront(), 1);
+    EXPECT_FALSE(doc->displayElementNumberEditColumnRow(1, "nothing", 0));
+    EXPECT_EQ(doc->timesBroughtToFront(), 1);
+    EXPECT_TRUE(received("Could not find column, please report"));
+
+    doc->windowWillClose();
+    EXPECT_FALSE(doc->editedCell());
+    EXPECT_EQ(cells.editedColumn(), -1);
+}
+
+}  // namespace

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "app/DataTable/Columns/KRCellAlignment.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/Columns/KRRowDoubleClick.h"
 #include "app/DataTable/Spreadsheet/KRDataTableContentView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -158,4 +161,82 @@ TEST_F(Editing, PaintingShowsStripesSelectionAndTexts) {
     for (int x = 0; x < 60; ++x)
         for (int y = 48; y < 64; ++y) darkInRow3 = darkInRow3 || pixel(x, y)[0] < 100;
     EXPECT_TRUE(darkInRow3);
+}
+
+namespace {
+// A read-only column that answers a double click itself, as the data-store
+// columns do (they open the cell they came from).
+class ClickTakingColumn : public KRDataColumnSpecified, public KRRowDoubleClickHandler {
+public:
+    using KRDataColumnSpecified::KRDataColumnSpecified;
+    bool canBeModified() override { return false; }
+    bool handleDoubleClickOnRow(int64_t row) override {
+        rows.push_back(row);
+        return take;
+    }
+    std::vector<int64_t> rows;
+    bool take = true;
+};
+}  // namespace
+
+TEST_F(Editing, ADoubleClickOnAColumnThatTakesItReachesTheColumnWithTheDataRow) {
+    auto c = AmbrelColumn::create<ClickTakingColumn>(&doc);
+    const std::vector<std::string> texts{"1", "2", "3"};
+    c->replaceData(&texts);
+    c->setName("linked");
+    table().addDataColumnAtLocation(c, 0);
+    platform::RunLoop::main().drain();
+    relayout();
+    doubleClick(0, 2);
+    EXPECT_EQ(c->rows, std::vector<int64_t>{2});
+    EXPECT_FALSE(cells().currentlyEditing());
+    // Not taken: the column's settings are shown, as for any read-only column.
+    c->take = false;
+    doubleClick(0, 1);
+    EXPECT_EQ(c->rows, (std::vector<int64_t>{2, 1}));
+    EXPECT_FALSE(cells().currentlyEditing());
+}
+
+namespace {
+// Puts the cells of even rows on the right.
+class EvenRowsRight : public KRDataColumnSpecified, public KRCellAlignment {
+public:
+    using KRDataColumnSpecified::KRDataColumnSpecified;
+    bool cellAlignsRight(int64_t row) override { return row % 2 == 0; }
+};
+}  // namespace
+
+TEST_F(Editing, CellsAColumnAlignsRightAreDrawnAgainstTheRightEdge) {
+    auto c = AmbrelColumn::create<EvenRowsRight>(&doc);
+    const std::vector<std::string> texts{"1", "1"};
+    c->replaceData(&texts);
+    c->setName("dates");
+    table().addDataColumnAtLocation(c, 0);
+    platform::RunLoop::main().drain();
+    relayout();
+    auto context = platform::GraphicsContext::createBitmap(200, 120, 200, 120);
+    ASSERT_TRUE(context);
+    context->translateCTM(0, 120);
+    context->scaleCTM(1, -1);
+    cells().drawRect(*context, {0, 0, 200, 120});
+    auto image = context->bitmapImage();
+    ASSERT_TRUE(image);
+    // The x range of the dark pixels of a cell.
+    const platform::GraphicsRect first = cells().frameOfCellAtColumnRow(0, 0);
+    auto darkRange = [&](int64_t row) {
+        const platform::GraphicsRect f = cells().frameOfCellAtColumnRow(0, row);
+        int lo = 1000, hi = -1;
+        for (int x = int(f.x); x < int(f.x + f.width) - 1; ++x)
+            for (int y = int(f.y) + 1; y < int(f.y + f.height) - 1; ++y) {
+                std::array<uint8_t, 4> px{};
+                image->rgbaAt(x, y, px.data());
+                if (px[0] < 100) lo = std::min(lo, x), hi = std::max(hi, x);
+            }
+        return std::make_pair(lo, hi);
+    };
+    const auto right = darkRange(0), left = darkRange(1);
+    ASSERT_GE(right.second, 0);
+    ASSERT_GE(left.second, 0);
+    EXPECT_GT(right.first, first.x + first.width / 2);
+    EXPECT_LT(left.second, first.x + first.width / 2);
 }
