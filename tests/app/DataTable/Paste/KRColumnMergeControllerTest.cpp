@@ -312,6 +312,11 @@ TEST_F(ColumnMerge, AControllerGoneWithItsListsStillHeldSaysWhichOnes) {
     }
     // Inputs with and without markers, targets with and without, both box record lists.
     EXPECT_TRUE(app_test::received("Didn't clean up the merge controller properly (63)"));
+    // A target asked for that is missing is passed over.
+    ASSERT_TRUE(merge.askWithInputColumnsRowNumbersInsertIntoColumns({input("y", {"5"})}, {0},
+                                                                     {nullptr, table().allColumns()[1]}));
+    EXPECT_TRUE(merge.isOpen());
+    EXPECT_EQ(merge.targetCount(), 1u);
 }
 
 }  // namespace
