@@ -8,13 +8,14 @@
 # Both sides start from the text (or the texts) in memory; making them is
 # outside the time. Each is timed on all processors and on two (taskset -c
 # 0,1) and reports its first run and the median of 5.
-#   bench/paste_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/paste_vs_pandas.sh [paste|replace]   builds into build-bench (or
+#   $AMBREL_BENCH_BUILD); with an argument only that operation is timed
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 cmake --build "$build" -j 4 --target bench_paste >/dev/null
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
@@ -60,6 +61,7 @@ for cores in all two; do
   if [ $cores = all ]; then pin=(); else pin=(taskset -c 0,1); fi
   for pair in paste:BM_PasteRows replace:BM_RegexReplace; do
     kind=${pair%%:*}
+    if [ -n "${1:-}" ] && [ "$1" != "$kind" ]; then continue; fi
     read -r o_first o_median < <(ours "${pair##*:}" "${pin[@]}")
     read -r p_first p_median < <(pandas "$kind" "${pin[@]}")
     printf '%-24s %10.1f %10.1f %10s %10s %12s\n' "$kind ($cores cores)" "$o_first" "$o_median" "$p_first" "$p_median" \

@@ -12,7 +12,7 @@
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Import/KRTableImporter.h"
-#include "app/DataTable/Import/KRTextLinesToColumns.h"
+#include "app/DataTable/Paste/DataDocumentTable_PasteSpecial.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
 #include "app/Streaming/KRStreamingCommunication.h"
@@ -182,21 +182,21 @@ void KRStreamingCommunication::handleAppend(const KRStreamingEntry& entry) {
         taken ? linesOf(std::string_view(taken->constCharPointer(), size_t(taken->length()))) : blockLines(entry);
     if (!lines) return recordError(entry, "error: The data block is not UTF-8 text.");
     const size_t lineCount = lines->size();
-    auto converted = KRTextLinesToColumns::convertLinesToColumns(*lines);
-    if (!converted) return record(entry, "Nothing imported.", false);
-    if (converted->empty()) return;
+    // Every line of a block is data (no comment lines, no title row), split
+    // at tabs, commas or spaces. The converter always answers columns, so
+    // "Nothing imported." is never the result here.
+    std::vector<std::vector<std::string>> converted =
+        DataDocumentTable_PasteSpecial::convertLinesToColumns(*lines, true, true, true, nullptr);
+    if (converted.empty()) return;
     DataDocumentTable& table = document->dataTable();
     // Every modifiable column named counts toward the row the data go to.
     const int64_t startRow = appendRow(entry.columns, table);
-    BlockTargets targets = blockTargets(entry.columns, table, converted->size());
+    BlockTargets targets = blockTargets(entry.columns, table, converted.size());
     if (targets.refusal) return recordError(entry, *targets.refusal);
     std::vector<KRTableImporter::ColumnPtr> fresh;
     for (size_t i = 0; i < targets.columns.size(); ++i) {
-        KRTextLinesToColumns::Column& c = (*converted)[i];
-        // A block has no title line: a first line the converter took for titles is data.
-        if (c.name) c.strings.insert(c.strings.begin(), *c.name);
         auto column = KRDataColumnString::createNonGraphicalEmptyFor(document);
-        column->replaceData(&c.strings);
+        column->replaceData(&converted[i]);
         fresh.push_back(column);
     }
     KRTableImporter(table).performOverwriteRowsOverwriteColumnsWithColumns({startRow}, targets.columns, fresh);

@@ -1,6 +1,7 @@
 #include "platform/Pasteboard/Pasteboard.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -22,6 +23,12 @@ std::map<std::string, std::shared_ptr<Pasteboard>>& registry() {
 bool isUTF8(const Pasteboard::Bytes& bytes) {
     size_t i = 0, n = bytes.size();
     while (i < n) {
+        // Runs of ASCII (most pasted text) eight bytes at a time.
+        uint64_t word;
+        if (i + 8 <= n && (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+            i += 8;
+            continue;
+        }
         uint8_t c = bytes[i];
         if (c < 0x80) {
             ++i;
@@ -136,9 +143,11 @@ std::optional<Pasteboard::Bytes> Pasteboard::dataForType(const std::string& type
 }
 
 std::optional<std::string> Pasteboard::stringForType(const std::string& type) const {
-    auto data = dataForType(type);
-    if (!data || !isUTF8(*data)) return std::nullopt;
-    return std::string(data->begin(), data->end());
+    // Checked and copied where it lies: a large text is copied once.
+    std::lock_guard<std::mutex> guard(lock_);
+    const Entry* e = find(type);
+    if (!e || !e->data || !isUTF8(*e->data)) return std::nullopt;
+    return std::string(e->data->begin(), e->data->end());
 }
 
 std::optional<std::vector<std::string>> Pasteboard::stringArrayForType(const std::string& type) const {

@@ -475,7 +475,23 @@ KRDelimitedParallelReader::KRDelimitedParallelReader(std::string path, KRImportS
     threads_ = tuning().threads > 0 ? tuning().threads : QXProcessorsAvailable();
 }
 
+KRDelimitedParallelReader::KRDelimitedParallelReader(std::string_view text, KRImportSeparator separator,
+                                                     int64_t skipRecords, VQProgress* progress)
+    : KRDelimitedParallelReader(std::string(), separator, skipRecords, progress) {
+    given_ = text;
+}
+
+bool KRDelimitedParallelReader::suitsText(std::string_view text) {
+    return int64_t(text.size()) >= std::max<int64_t>(tuning().smallestFile, 1) &&
+           std::memchr(text.data(), '\r', text.size()) == nullptr;
+}
+
 KRDelimitedParallelReader::~KRDelimitedParallelReader() = default;
+
+std::string KRDelimitedParallelReader::subject() const {
+    if (given_) return "The pasted text";
+    return "The file \"" + std::filesystem::path(path_).filename().string() + "\"";
+}
 
 void KRDelimitedParallelReader::refuse(const std::string& title, const std::string& text, const std::string& reason) {
     refusal_ = reason;
@@ -549,7 +565,7 @@ bool KRDelimitedParallelReader::runOnThreads(size_t count, float from, float to,
 
 KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
     try {
-        if (!readFile()) return Outcome::Refused;
+        if (!(given_ ? copyText() : readFile())) return Outcome::Refused;
         if (stopped_) {
             usedBlocks_ = 0;
             return Outcome::Read;
@@ -581,7 +597,7 @@ KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
             text_.reset();
             blocks_.clear();
             usedBlocks_ = 0;
-            refuse("The file \"" + std::filesystem::path(path_).filename().string() + "\" is too large to import",
+            refuse(subject() + " is too large to import",
                    "Its columns need about " + megabytes(needed) + " of memory, and " + megabytes(available) +
                        " are available.",
                    "it is too large: its columns need about " + megabytes(needed) + " of memory, and " +
@@ -592,11 +608,39 @@ KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
     } catch (const std::bad_alloc&) {
         text_.reset();
         blocks_.clear();
-        refuse("Not enough memory to import \"" + std::filesystem::path(path_).filename().string() + "\"",
+        refuse(given_ ? std::string("Not enough memory to import the pasted text")
+                      : "Not enough memory to import \"" + std::filesystem::path(path_).filename().string() + "\"",
                "The memory ran out while the file was read; nothing was imported.",
                "there is not enough memory to import it");
         return Outcome::Refused;
     }
+}
+
+// The text in memory is copied (every processor a piece) into a buffer of
+// the reader's own, which the reading mends and gives back as it goes.
+bool KRDelimitedParallelReader::copyText() {
+    size_ = int64_t(given_->size());
+    const int64_t available = availableMemory();
+    if (available >= 0 && size_ > largestText()) {
+        refuse("The pasted text is too large to import",
+               "It holds " + megabytes(size_) + "; reading it into the table needs about " + megabytes(3 * size_) +
+                   " of memory, and " + megabytes(available) + " are available.",
+               "it is too large: it holds " + megabytes(size_) + ", reading it needs about " + megabytes(3 * size_) +
+                   " of memory, and " + megabytes(available) + " are available");
+        return false;
+    }
+    text_.reset(new char[size_t(size_) + 1]);
+    adviseHugePages(text_.get(), size_t(size_) + 1);
+    text_[size_t(size_)] = 0;
+    const int64_t piece = tuning().readBytes > 0 ? tuning().readBytes : kReadChunk;
+    const size_t chunks = size_t((size_ + piece - 1) / piece);
+    runOnThreads(chunks, 0.0f, 0.3f, true, [&](size_t c) {
+        const int64_t at = int64_t(c) * piece;
+        const int64_t stop = std::min(size_, at + piece);
+        std::memcpy(text_.get() + at, given_->data() + at, size_t(stop - at));
+        if (tuning().afterRead) tuning().afterRead(stop);
+    });
+    return true;
 }
 
 bool KRDelimitedParallelReader::readFile() {

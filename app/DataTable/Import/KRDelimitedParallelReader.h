@@ -15,7 +15,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
@@ -33,8 +35,8 @@ struct KRDelimitedParallelTuning {
     int64_t availableMemory = -1;    // -1: asked of the system
     int64_t readBytes = 0;           // 0: the file is read 8 MB at a time
     int64_t releaseBytes = 8 << 20;  // the text read for the last time is given back in such steps
-    // Called after each piece of the file was read, with where it ended;
-    // tests change the file here.
+    // Called after each piece of the file (or of the text in memory) was
+    // read, with where it ended; tests change the file here.
     std::function<void(int64_t)> afterRead;
 };
 
@@ -73,9 +75,18 @@ public:
     static int64_t availableMemory();
     static int64_t largestText();
 
+    // Whether this reader reads a text held in memory (pasted text): at
+    // least the smallest file's size, and no CR in it. Pasted text is cut
+    // into lines as VQBigTextFile::splitStringIntoLines cuts it, where LF CR
+    // is two breaks and a file's LF CR one; text with CRs is read line by line.
+    static bool suitsText(std::string_view text);
+
     // `skipRecords` records at the start are read (they count in the
     // report) but make no rows: the title row.
     KRDelimitedParallelReader(std::string path, KRImportSeparator separator, int64_t skipRecords,
+                              VQProgress* progress);
+    // The text is copied when read() starts; it must live until then.
+    KRDelimitedParallelReader(std::string_view text, KRImportSeparator separator, int64_t skipRecords,
                               VQProgress* progress);
     ~KRDelimitedParallelReader();
     KRDelimitedParallelReader(const KRDelimitedParallelReader&) = delete;
@@ -105,6 +116,9 @@ public:
 
 private:
     bool readFile();
+    bool copyText();
+    // "The file "name"" or "The pasted text", to begin a message.
+    std::string subject() const;
     bool findBlockStarts();
     bool scanLines();
     void parseBlocks();
@@ -117,6 +131,7 @@ private:
     void refuse(const std::string& title, const std::string& text, const std::string& reason);
 
     std::string path_;
+    std::optional<std::string_view> given_;  // the text in memory, when it is no file's
     KRImportSeparator separator_;
     char decimalSeparator_;
     int64_t skipRecords_;

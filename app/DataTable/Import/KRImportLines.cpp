@@ -35,6 +35,33 @@ double KRImportVectorLines::fraction() const {
     return lines_.empty() ? 1.0 : double(next_) / double(lines_.size());
 }
 
+namespace {
+// The length of the line break at `at` (CR CR LF, CR LF, or one CR or LF).
+size_t breakLength(std::string_view text, size_t at) {
+    if (text.compare(at, 3, "\r\r\n") == 0) return 3;
+    if (text.compare(at, 2, "\r\n") == 0) return 2;
+    return 1;
+}
+}  // namespace
+
+bool KRImportTextLines::nextLine(std::string& line) {
+    if (next_ >= text_.size()) return false;
+    const size_t end = std::min(text_.find_first_of("\r\n", next_), text_.size());
+    line.assign(text_.data() + next_, end - next_);
+    next_ = end < text_.size() ? end + breakLength(text_, end) : end;
+    repaired_ = line.empty() ? 0 : VQUTF8String::repairUTF8(line.data(), int64_t(line.size()));
+    return true;
+}
+
+double KRImportTextLines::fraction() const {
+    return text_.empty() ? 1.0 : double(next_) / double(text_.size());
+}
+
+bool KRImportTextLines::holdsSeveralLines(std::string_view text) {
+    const size_t end = text.find_first_of("\r\n");
+    return end != std::string_view::npos && end + breakLength(text, end) < text.size();
+}
+
 std::unique_ptr<KRImportFileLines> KRImportFileLines::open(const std::string& path, std::string* why) {
     const auto refuse = [why](std::string reason) -> std::unique_ptr<KRImportFileLines> {
         if (why) *why = std::move(reason);

@@ -32,6 +32,8 @@ public:
     virtual std::string failureReason() const { return {}; }
     // The bytes of text read so far (after decompression and conversion).
     virtual int64_t textBytes() const { return 0; }
+    // All of the text the lines come from, when it is held in memory as it is.
+    virtual std::optional<std::string_view> wholeText() const { return std::nullopt; }
 };
 
 // Lines held in a list; with `release` each line is emptied once read.
@@ -47,6 +49,27 @@ private:
     size_t next_ = 0;
     int64_t repaired_ = 0;
     bool release_;
+};
+
+// The lines of a text in memory (pasted text), cut where
+// VQBigTextFile::splitStringIntoLines cuts them: at CR or LF, with CR LF and
+// CR CR LF one break each and no line after a last break. The text is not
+// copied: it must outlive the source.
+class KRImportTextLines : public KRImportLineSource {
+public:
+    explicit KRImportTextLines(std::string_view text) : text_(text) {}
+    bool nextLine(std::string& line) override;
+    double fraction() const override;
+    int64_t repairedBytes() const override { return repaired_; }
+    int64_t textBytes() const override { return int64_t(next_); }
+    std::optional<std::string_view> wholeText() const override { return text_; }
+    // Whether the text makes more than one line.
+    static bool holdsSeveralLines(std::string_view text);
+
+private:
+    std::string_view text_;
+    size_t next_ = 0;
+    int64_t repaired_ = 0;
 };
 
 // The lines of a text file (plain, gzip or UTF-16) read through a fixed window.

@@ -3,11 +3,13 @@
 // target columns and, past them, into new columns. Lines are read forward
 // once, so a text file of any size is imported without being held whole;
 // the cells of columns that take packed texts are gathered into one stream
-// per column and handed over in one call at the end. A large plain file is
-// read on every processor instead, into the same cells.
+// per column and handed over in one call at the end. A large plain file (or
+// a large text in memory) is read on every processor instead, into the same cells.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <new>
+#include <string_view>
 
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
@@ -224,10 +226,13 @@ bool LineImport::readRecords() {
     return readLineByLine();
 }
 
-// A large plain file, with only columns that take their cells in one packed
-// stream as targets.
+// A large plain file or text in memory, with only columns that take their
+// cells in one packed stream as targets.
 bool LineImport::parallelSuits() const {
-    if (source_.path().empty() || !KRDelimitedParallelReader::suits(source_.path())) return false;
+    const std::optional<std::string_view> text = source_.wholeText();
+    if (text ? !KRDelimitedParallelReader::suitsText(*text)
+             : source_.path().empty() || !KRDelimitedParallelReader::suits(source_.path()))
+        return false;
     for (int64_t p : targets_) {
         AmbrelColumn* c = table_.columnNumber(p);
         if (!c || !c->canBeModified() || c->isRowNumberColumn()) continue;
@@ -238,7 +243,11 @@ bool LineImport::parallelSuits() const {
 
 KRDelimitedParallelReader::Outcome LineImport::readInParallel() {
     using Outcome = KRDelimitedParallelReader::Outcome;
-    KRDelimitedParallelReader reader(source_.path(), records_.separator(), titles_.empty() ? 0 : 1, progress_);
+    const int64_t skip = titles_.empty() ? 0 : 1;
+    const std::optional<std::string_view> text = source_.wholeText();
+    auto made = text ? std::make_unique<KRDelimitedParallelReader>(*text, records_.separator(), skip, progress_)
+                     : std::make_unique<KRDelimitedParallelReader>(source_.path(), records_.separator(), skip, progress_);
+    KRDelimitedParallelReader& reader = *made;
     const auto outcome = reader.read();
     if (outcome == Outcome::Refused) fail(reader.refusal());
     if (outcome != Outcome::Read) return outcome;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Import/KRTextLinesToColumns.h"
@@ -23,9 +24,24 @@ using Column = DataDocumentTable_PasteSpecial::Column;
 // empty value, where a space separates).
 struct Splitting {
     std::string separators;
-    bool skipLeadingSpaces = true;
+    bool skipLeadingSpaces = true;  // by the byte splitter, in ASCII lines
+    bool strict = true;             // by the character splitter: strict passes over spaces before every value
     bool isSeparator(char c) const { return separators.find(c) != std::string::npos; }
 };
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The character splitter passes over line breaks before a value: CR, LF and
+// the line separator U+2028.
+size_t pastLineBreaks(const std::string& text, size_t p) {
+    for (;;) {
+        if (p < text.size() && (text[p] == '\r' || text[p] == '\n')) ++p;
+        else if (text.compare(p, 3, "\u2028") == 0) p += 3;
+        else return p;
+    }
+}
 
 enum class Found { None, Tab, Bar, Semicolon, Comma };
 
@@ -76,27 +92,37 @@ std::optional<std::pair<size_t, size_t>> dataRange(const std::vector<std::string
 
 // Splits the record that starts at line i into values; a quoted value left
 // open continues on the next non-empty lines up to `last`. Answers the line
-// after the record.
+// after the record. An ASCII line is split byte by byte; a line with
+// characters outside ASCII character by character, where line breaks before
+// a value are passed over, spaces before a value by the strict rule, a
+// closing quote is followed by exactly one separator (text after it is the
+// next value), and a value of one space or one no-break space is empty. A
+// quoted value continued onto a line outside ASCII puts the rest of the
+// record under the character rules.
 size_t splitRecord(const std::vector<std::string>& lines, size_t i, size_t last, const Splitting& s,
                    std::vector<std::string>& values) {
     std::string text = lines[i];
     size_t next = i + 1;
     size_t p = 0;
-    // A line with characters outside ASCII is read character by character,
-    // where a value of one space or one no-break space is empty.
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    bool ascii = isAscii(text);
     while (p < text.size()) {
-        if (s.skipLeadingSpaces || s.isSeparator(' '))
+        if (!ascii) {
+            p = pastLineBreaks(text, p);
+            if (p >= text.size()) break;
+            if (s.strict || s.isSeparator(text[p]))
+                while (p < text.size() && text[p] == ' ') ++p;
+        } else if (s.skipLeadingSpaces || s.isSeparator(' ')) {
             while (p < text.size() && text[p] == ' ') ++p;
+        }
         if (p < text.size() && text[p] == '"') {
             std::string value;
             size_t q = p + 1;
-            bool closed = false;
             const bool quoteEndsLine = q == text.size();
-            while (!closed) {
+            for (;;) {
                 if (q >= text.size()) {
                     while (next <= last && lines[next].empty()) ++next;
                     if (quoteEndsLine || next > last) break;
+                    if (!isAscii(lines[next])) ascii = false;
                     text += "\\n " + lines[next++];
                     continue;
                 }
@@ -106,7 +132,6 @@ size_t splitRecord(const std::vector<std::string>& lines, size_t i, size_t last,
                         q += 2;
                         continue;
                     }
-                    closed = true;
                     ++q;
                     break;
                 }
@@ -114,7 +139,8 @@ size_t splitRecord(const std::vector<std::string>& lines, size_t i, size_t last,
             }
             values.push_back(std::move(value));
             p = q;
-            while (p < text.size() && !s.isSeparator(text[p])) ++p;
+            if (ascii)
+                while (p < text.size() && !s.isSeparator(text[p])) ++p;
         } else {
             size_t e = p;
             while (e < text.size() && !s.isSeparator(text[e])) ++e;
@@ -123,7 +149,7 @@ size_t splitRecord(const std::vector<std::string>& lines, size_t i, size_t last,
             values.push_back(std::move(value));
             p = e;
         }
-        if (p < text.size()) ++p;  // the separator
+        if (p < text.size()) ++p;  // the separator (after a quote outside ASCII, whatever character follows)
     }
     return next;
 }
@@ -165,8 +191,12 @@ std::vector<Column> DataDocumentTable_PasteSpecial::convertLinesToColumns(const 
         const Found found = lines[range->first].find('\t') != std::string::npos
                                 ? Found::Tab
                                 : scanForSeparator(lines, range->second, allowComma);
-        if (found != Found::None) s.separators = separatorsOf(found);
-        else s.separators = allowSpace ? kBlanks : allowComma ? ",\t" : "\t";
+        if (found != Found::None) {
+            s.separators = separatorsOf(found);
+        } else {
+            s.separators = allowSpace ? kBlanks : allowComma ? ",\t" : "\t";
+            s.strict = false;
+        }
     } else {
         s.separators = allowComma ? "," : allowSpace ? " " : "";
     }
@@ -218,6 +248,7 @@ std::vector<Column> DataDocumentTable_PasteSpecial::convertEachLineToColumn(cons
     }
     // Spaces before a value are kept in the bar and semicolon modes only.
     s.skipLeadingSpaces = !strict || (found != Found::Bar && found != Found::Semicolon);
+    s.strict = strict;
     std::vector<Column> columns;
     convert(lines, s, progress, [&](std::vector<std::string> values) { columns.push_back(std::move(values)); });
     return columns;

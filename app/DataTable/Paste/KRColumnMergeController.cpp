@@ -43,8 +43,10 @@ KRColumnMergeController& KRColumnMergeController::mergeControllerOf(DataDocument
 }
 
 KRColumnMergeController::~KRColumnMergeController() {
-    const int flags = (inputDataColumns_.empty() ? 0 : 2) + (affectedDataAndGroupColumns_.empty() ? 0 : 4) +
-                      (affectedDataColumns_.empty() ? 0 : 8);
+    graphicView_.setDelegate(nullptr);
+    const int flags = (inputDataAndGroupColumns_.empty() ? 0 : 1) + (inputDataColumns_.empty() ? 0 : 2) +
+                      (affectedDataAndGroupColumns_.empty() ? 0 : 4) + (affectedDataColumns_.empty() ? 0 : 8) +
+                      (infoForOutputColumns_.empty() ? 0 : 16) + (infoForInputColumns_.empty() ? 0 : 32);
     if (flags) VQMessageCenter::seriousErrorMessage("Didn't clean up the merge controller properly (" + std::to_string(flags) + ")");
 }
 
@@ -58,7 +60,7 @@ std::vector<AmbrelColumn*> KRColumnMergeController::editableColumnsFrom(const st
 std::vector<AmbrelColumn*> KRColumnMergeController::stripGroupEntries(const std::vector<AmbrelColumn*>& columns) {
     std::vector<AmbrelColumn*> out;
     for (AmbrelColumn* c : columns)
-        if (!isMarker(c)) out.push_back(c);
+        if (c && !isMarker(c)) out.push_back(c);
     return out;
 }
 
@@ -100,9 +102,17 @@ bool KRColumnMergeController::askWithInputColumnsRowNumbersInsertIntoColumns(con
         return false;
     }
     connectionInformation_.clear();
+    inputDataAndGroupColumns_.clear();
     inputDataColumns_.clear();
-    for (const ColumnPtr& c : inputs)
-        if (c && !isMarker(c.get()) && (c->isNumberColumn() || c->isStringColumn())) inputDataColumns_.push_back(c);
+    for (const ColumnPtr& c : inputs) {
+        if (!c) continue;
+        if (isMarker(c.get())) {
+            inputDataAndGroupColumns_.push_back(c);
+        } else if (c->isNumberColumn() || c->isStringColumn()) {
+            inputDataAndGroupColumns_.push_back(c);
+            inputDataColumns_.push_back(c);
+        }
+    }
     rowIndices_ = rows;
     initialColumnList_ = editableColumnsFrom(targets);
     setTargets(initialColumnList_);
@@ -140,6 +150,12 @@ bool KRColumnMergeController::askWithInputColumnsRowNumbersInsertIntoColumns(con
     if (connectionInformation_.empty()) connectByFirstName();
     if (connectionInformation_.empty() && canConnectOneToOne()) connectOneToOne();
     open_ = true;
+    overlay_ = VQDrawingGroup::create();
+    graphicView_.setDelegate(this);
+    graphicView_.setDrawInUpperRight(true);
+    recreateImage();
+    // The top left corner first.
+    scrollRectToVisible(VQRect{0, rectForBackground_.height - 10, 10, 10});
     return true;
 }
 
@@ -176,15 +192,31 @@ bool KRColumnMergeController::connectInputToTarget(size_t input, size_t target) 
     for (const auto& [i, j] : connectionInformation_)
         if (j == target && i != input) return false;
     connectionInformation_[input] = target;
+    redrawConnections();
     return true;
 }
 
-void KRColumnMergeController::removeConnectionOfInput(size_t input) { connectionInformation_.erase(input); }
+void KRColumnMergeController::removeConnectionOfInput(size_t input) {
+    connectionInformation_.erase(input);
+    redrawConnections();
+}
+
+void KRColumnMergeController::removeAllConnections() {
+    connectionInformation_.clear();
+    redrawConnections();
+}
+
+void KRColumnMergeController::redrawConnections() {
+    if (!connectingLines_) return;
+    updateConnectingLines();
+    recreateGraphic();
+}
 
 void KRColumnMergeController::connectOneToOne() {
     if (!canConnectOneToOne()) return;
     connectionInformation_.clear();
     for (size_t i = 0; i < inputCount(); ++i) connectionInformation_[i] = i;
+    redrawConnections();
 }
 
 void KRColumnMergeController::connectByFirstName() {
@@ -211,6 +243,7 @@ void KRColumnMergeController::connectByName() {
         size_t& k = used[name];
         if (k < candidates.size()) connectionInformation_[i] = candidates[k++];
     }
+    redrawConnections();
 }
 
 void KRColumnMergeController::retarget(const std::vector<AmbrelColumn*>& withMarkers) {
@@ -223,6 +256,7 @@ void KRColumnMergeController::retarget(const std::vector<AmbrelColumn*>& withMar
         auto at = std::find(affectedDataColumns_.begin(), affectedDataColumns_.end(), column);
         if (at != affectedDataColumns_.end()) connectionInformation_[i] = size_t(at - affectedDataColumns_.begin());
     }
+    if (open_) recreateImage();
 }
 
 void KRColumnMergeController::useAllColumns() {
@@ -232,6 +266,18 @@ void KRColumnMergeController::useAllColumns() {
 
 void KRColumnMergeController::useDisplayedColumns() {
     retarget(editableColumnsFrom(table_.dataColumnsFromIndexSet(table_.displayedColumnIndexesExceptRowNumber())));
+}
+
+AmbrelColumn* KRColumnMergeController::enclosingGroup() const {
+    const std::vector<AmbrelColumn*> ordinary = stripGroupEntries(initialColumnList_);
+    if (ordinary.empty()) return nullptr;
+    return table_.firstCommonAncestorFor(ordinary);
+}
+
+void KRColumnMergeController::importIntoAncestor() {
+    AmbrelColumn* group = enclosingGroup();
+    if (!group) return;
+    retarget(editableColumnsFrom(table_.dataColumnsFromIndexSet(table_.columnsInsideCollapser(group))));
 }
 
 // ---- merging ---------------------------------------------------------------------------------
@@ -282,8 +328,19 @@ void KRColumnMergeController::setFromPropertyList(const PL& list) {
 
 void KRColumnMergeController::clearTemporary() {
     open_ = false;
+    inputDataAndGroupColumns_.clear();
     inputDataColumns_.clear();
     affectedDataAndGroupColumns_.clear();
     affectedDataColumns_.clear();
+    infoForInputColumns_.clear();
+    infoForOutputColumns_.clear();
+    backgroundGroup_.reset();
+    connectingLines_.reset();
+    overlay_.reset();
+}
+
+void KRColumnMergeController::sheetEnded() {
+    clearTemporary();
     initialColumnList_.clear();
+    graphicView_.setGraphic(nullptr);
 }

@@ -5,6 +5,7 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Import/KRImportLines.h"
 #include "app/DataTable/Import/KRProgressBarScope.h"
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/DataTable/KRColumnDescriptionList.h"
@@ -38,11 +39,15 @@ std::vector<PL> dictionariesOf(const PL& list) {
 
 // ---- reading plain text ----------------------------------------------------------------------
 
-KRTablePaste::PlainText KRTablePaste::readPlainText(const std::string& text, bool tabular) {
+KRTablePaste::PlainText KRTablePaste::readPlainText(const std::string& text, bool tabular, bool mayReadInPlace) {
     PlainText out;
     if (!tabular) {
         if ((out.json = DataDocumentTable::parseJSONTable(text))) return out;
         if (auto split = DataDocumentTable::splitAMathematicaStringIfPossible(text)) out.lines = std::move(*split);
+    }
+    if (out.lines.empty() && mayReadInPlace && KRImportTextLines::holdsSeveralLines(text)) {
+        out.inPlace = true;
+        return out;
     }
     if (out.lines.empty()) out.lines = VQBigTextFile::splitStringIntoLines(text);
     if (!tabular && out.lines.size() == 1 && text.size() > kLongestSingleLine) {
@@ -167,7 +172,8 @@ bool KRTablePaste::insertDescriptions(const KRColumnDescriptionList& info) {
 }
 
 bool KRTablePaste::pasteText(const std::string& text, bool tabular) {
-    PlainText read = readPlainText(text, tabular);
+    PlainText read = readPlainText(text, tabular, !rowsAreSelected());
+    if (read.inPlace) return undoStep("Paste", "Paste text", [&] { return insertTextLines(text, tabular); });
     if (read.refused) {
         platform::Application::beep();
         return false;
@@ -198,14 +204,14 @@ bool KRTablePaste::pasteSpecial() {
 
 void KRTablePaste::importString(const std::string& text) {
     rowScrolledTo_.reset();
-    std::vector<std::string> lines = VQBigTextFile::splitStringIntoLines(text);
     if (rowsAreSelected()) {
+        std::vector<std::string> lines = VQBigTextFile::splitStringIntoLines(text);
         overwriteRowsWithLines(lines, false);
         return;
     }
     KRDocumentLink* document = table_.document();
     if (document) document->startingAnUndoStream();
-    insertLines(lines, false);
+    insertTextLines(text, false);
     if (document) document->endingAnUndoStream();
 }
 
@@ -214,6 +220,15 @@ bool KRTablePaste::insertLines(std::vector<std::string>& lines, bool knownToBeTa
     const std::optional<IndexSet> targets = selected.empty() ? std::nullopt : std::optional<IndexSet>(selected);
     KRTableImporter importer(table_);
     return importer.insertLines(lines, true, targets, -1, true, knownToBeTab, true, true, nullptr).has_value();
+}
+
+bool KRTablePaste::insertTextLines(const std::string& text, bool knownToBeTab) {
+    if (text.empty()) return false;
+    const IndexSet selected = table_.selectedColumnIndexes();
+    const std::optional<IndexSet> targets = selected.empty() ? std::nullopt : std::optional<IndexSet>(selected);
+    KRImportTextLines source(text);
+    KRTableImporter importer(table_);
+    return importer.insertLinesFromSource(source, true, targets, -1, knownToBeTab, true, true, nullptr).has_value();
 }
 
 // ---- over the selected rows ------------------------------------------------------------------

@@ -61,12 +61,15 @@ public:
         std::optional<platform::PropertyList> json;  // {"Column List": ...} of a JSON table
         std::vector<std::string> lines;              // otherwise the lines
         bool refused = false;                        // a long line that is no record: beep, nothing pasted
+        bool inPlace = false;                        // several lines, left in the text to be read from there
     };
     // Tabular text is only split into lines; other text is tried as a JSON
     // table and as a nested list first, and a single line longer than
     // kLongestSingleLine is split at its commas (refused without a comma
-    // or with fewer than 10 values).
-    static PlainText readPlainText(const std::string& text, bool tabular);
+    // or with fewer than 10 values). With `mayReadInPlace`, text of several
+    // lines is not split but marked to be read where it is (large text is
+    // then read on every processor).
+    static PlainText readPlainText(const std::string& text, bool tabular, bool mayReadInPlace = false);
 
     // The display row the last paste over rows selected and asked the grid
     // to scroll to (the empty row after the data), none otherwise.
@@ -83,6 +86,8 @@ private:
     bool overwriteRowsWithCopies(const IndexSet& rows, const std::vector<platform::PropertyList>& copies);
     bool overwriteRowsWithLines(std::vector<std::string>& lines, bool moveSelection);
     bool insertLines(std::vector<std::string>& lines, bool knownToBeTab);
+    // The lines of the text read where they are, as insertLines reads a list of them.
+    bool insertTextLines(const std::string& text, bool knownToBeTab);
     bool rowsAreSelected();
     // Calls the work in one undo stream named `action` (none: no name);
     // an exception is reported under `failure`.

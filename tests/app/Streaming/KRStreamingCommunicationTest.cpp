@@ -79,6 +79,11 @@ TEST_F(Fixture, AppendAndOverwriteFillNamedColumns) {
     EXPECT_EQ(resultOf("append Speed,Nope,Gone\n9\n*end*"), "error: The column(s) Nope,Gone can't be found.");
     EXPECT_EQ(cells(*column("Speed")), (std::vector<std::string>{"7", "8"}));
     EXPECT_EQ(resultOf("append Speed\n*end*"), "<nothing recorded>");
+    // Every line of a block is data: one starting with "#" too, and a first
+    // row without numbers is no title row; a blank line is a row.
+    EXPECT_EQ(resultOf("append Name,Speed\n#c;9\n\nd;10\n*end*"), "appended Name,Speed with 3 lines");
+    EXPECT_EQ(cells(*column("Name")), (std::vector<std::string>{"q", "r", "#c", "", "d"}));
+    EXPECT_EQ(cells(*column("Speed")), (std::vector<std::string>{"7", "8", "9", "", "10"}));
 }
 
 TEST_F(Fixture, OpenTakesOnlyFilesOfTheConnectFolder) {

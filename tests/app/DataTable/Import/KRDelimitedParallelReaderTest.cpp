@@ -18,6 +18,7 @@
 #include "app/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/DataTable/Import/KRImportLines.h"
 #include "app/DataTable/Import/KRTableImporter.h"
+#include "app/Utilities/TextViewer/VQBigTextFile.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Threads/Thread.h"
 #include "platform/UI/Application.h"
@@ -511,6 +512,63 @@ TEST_F(ParallelImport, StoppingKeepsTheBlocksReadBeforeInOrderAndSaysSo) {
             ASSERT_EQ(n->valueAtRow(r), double(r));
             ASSERT_EQ(m->valueAtRow(r), -double(r));
         }
+    }
+}
+
+// Pasted text read where it is, in parallel when large, against the same
+// text split into a list of lines first (what a paste read before).
+TEST_F(ParallelImport, PastedTextReadWhereItIsGivesTheResultOfItsListOfLines) {
+    const auto importText = [](const std::string& text, bool inPlace) {
+        app_test::clearMessages();
+        table_test::TableDocument fresh;
+        DataDocumentTable& t = fresh.dataTable;
+        Snapshot s;
+        KRTableImporter importer(t);
+        if (inPlace) {
+            KRImportTextLines source(text);
+            s.written = importer.insertLinesFromSource(source, true, std::nullopt, -1, false, true, true, nullptr);
+        } else {
+            std::vector<std::string> lines = VQBigTextFile::splitStringIntoLines(text);
+            s.written = importer.insertLines(lines, true, std::nullopt, -1, true, false, true, true, nullptr);
+        }
+        s.report = importer.lastImportReport().descriptions();
+        for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+            s.messages.push_back(m.shortDescription() + "|" + m.longDescription().value_or(""));
+        for (int64_t p = 1; p < t.numberOfColumns(); ++p)
+            if (AmbrelColumn* c = t.columnNumber(p)) s.columns.push_back(describe(*c));
+        return s;
+    };
+    std::string awkward = awkwardFile();
+    std::erase(awkward, '\r');
+    int copies = 0;
+    KRDelimitedParallelReader::tuning().afterRead = [&copies](int64_t) { ++copies; };
+    const std::vector<std::string> texts = {
+        awkward, "p;q\n1,5;2\n2,25;\"3\n;4\"\n;\n7;8;9\n", "a\tb\n1\t\"x\ty\"\n\t3\n4\t\n\n\n",
+        "1 2  3\n4,5;6\n  7\n\"8 9\" 10", semicolonsThenTabs(), "x\n\n\n1\n"};
+    for (const std::string& text : texts) {
+        sequential();
+        const Snapshot expected = importText(text, false);
+        ASSERT_TRUE(expected.written) << text;
+        EXPECT_EQ(importText(text, true), expected) << text;
+        for (int64_t step : {1, 3, 7, 16}) {
+            std::vector<int64_t> cuts;
+            for (int64_t at = step; at < int64_t(text.size()); at += step) cuts.push_back(at);
+            parallel(cuts, 3);
+            copies = 0;
+            ASSERT_EQ(importText(text, true), expected) << text << "\nblocks of " << step << " bytes";
+            EXPECT_GT(copies, 0);
+        }
+    }
+    // Text with CRs breaks its lines as the line list does (LF CR is two
+    // breaks there): it is read line by line, with the same result.
+    for (const std::string& text : {awkwardFile(), std::string("a,b\n\r1,2\r\n3,4\r\r\n5,6\r")}) {
+        sequential();
+        const Snapshot expected = importText(text, false);
+        parallel({4, 9}, 2);
+        copies = 0;
+        EXPECT_EQ(importText(text, true), expected) << text;
+        EXPECT_EQ(copies, 0);
+        EXPECT_FALSE(KRDelimitedParallelReader::suitsText(text));
     }
 }
 

@@ -33,6 +33,15 @@ TEST(PasteSpecialConverters, SeparatorsByTagAndDirection) {
         {"only empty lines", {"", ""}, 1, false, {}},
         {"a lone no-break space is empty in a non-ASCII line", {"a|\u00A0|\u00E9", "b| |c"}, 1, true,
          {{"a", "", "\u00E9"}, {"b", " ", "c"}}},
+        // Lines outside ASCII are split character by character.
+        {"outside ASCII spaces before a value go in bar mode too", {"a| \u00E9"}, 1, true, {{"a", "\u00E9"}}},
+        {"outside ASCII the text after a closing quote is the next value", {"\"\u00E9\"ab,c"}, 1, false,
+         {{"\u00E9"}, {"b"}, {"c"}}},
+        {"in ASCII it is dropped", {"\"e\"ab,c"}, 1, false, {{"e"}, {"c"}}},
+        {"outside ASCII line separators before a value are passed over", {"\u00E9,\u2028x"}, 1, false,
+         {{"\u00E9"}, {"x"}}},
+        {"a quoted value continued onto a line outside ASCII", {"a,\"b", "\u00E9\"xy,c"}, 1, false,
+         {{"a"}, {"b\\n \u00E9"}, {"y"}, {"c"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

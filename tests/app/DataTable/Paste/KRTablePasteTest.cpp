@@ -1,6 +1,7 @@
 // What a paste makes of each pasteboard type, and what it refuses.
 #include <gtest/gtest.h>
 
+#include "app/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/DataTable/Paste/DataDocumentTable_PasteSpecial.h"
 #include "app/DataTable/Paste/KRColumnMergeController.h"
 #include "app/DataTable/Paste/KRTablePaste.h"
@@ -261,5 +262,49 @@ TEST_F(Paste, ManyTabularLinesKeepTheirTitleRow) {
         EXPECT_EQ(table().columnNumber(1)->name().value_or(""), "a");
         EXPECT_EQ(table().columnNumber(1)->howManyEntries(), rows);
     }
+}
+
+// Pasted text is read where it is, without a list of its lines; large text
+// (here: any, with the reader tuned so) on several threads, the same columns
+// as the lines read one by one.
+TEST_F(Paste, LargePastedTextIsReadInParallelIntoTheSameColumns) {
+    struct Restore {
+        ~Restore() { KRDelimitedParallelReader::resetTuningForTesting(); }
+    } restore;
+    std::string t = "v1\tv2\tlabel\n";
+    for (int r = 0; r < 300; ++r)
+        t += std::to_string(r) + "." + std::to_string(r % 7) + "\t" + std::to_string(-r) + "\t\"row\n" +
+             std::to_string(r) + "\"\n";
+    const auto pasted = [&](const char* type) {
+        table().removeColumns(table().displayedColumnIndexesExceptRowNumber());
+        text(t, type);
+        EXPECT_TRUE(paster.paste());
+        return std::make_pair(names(), contents());
+    };
+    KRDelimitedParallelReader::tuning().smallestFile = INT64_MAX;
+    const auto expected = pasted(DataDocumentTable::kTabularTextType);
+    ASSERT_EQ(expected.first, (Names{"#", "v1", "v2", "label"}));
+    ASSERT_EQ(expected.second[2][299], "row\\n 299");
+    int copies = 0;
+    auto& tuning = KRDelimitedParallelReader::tuning();
+    tuning.smallestFile = 0;
+    tuning.cuts = {100, 1001, 4000, 4003};
+    tuning.threads = 3;
+    tuning.afterRead = [&copies](int64_t) { ++copies; };
+    for (const char* type : {DataDocumentTable::kTabularTextType, platform::Pasteboard::kStringType}) {
+        SCOPED_TRACE(type);
+        copies = 0;
+        EXPECT_EQ(pasted(type), expected);
+        EXPECT_GT(copies, 0);
+        EXPECT_EQ(doc.undo.undoActionName(), "Paste");
+        doc.undo.undo();
+        EXPECT_EQ(names(), (Names{"#"}));
+    }
+    // So is the streamed language's text import.
+    table().removeColumns(table().displayedColumnIndexesExceptRowNumber());
+    copies = 0;
+    paster.importString(t);
+    EXPECT_EQ(std::make_pair(names(), contents()), expected);
+    EXPECT_GT(copies, 0);
 }
 }  // namespace
