@@ -22,6 +22,7 @@
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
+#include "platform/Threads/ParallelParts.h"
 
 namespace platform {
 
@@ -232,12 +233,19 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const std::vector<PlacedGlyph>& pl
         px = roundToPixel(fixed((m.xx * g.originX + m.x0) * sx + ox) + scale * g.advance);
         py = roundToPixel(fixed((m.yy * g.originY + m.y0) * sy + oy) + scale * g.rise);
     };
+    struct Stamp {
+        long x0, y0;
+        const GlyphImage* image;  // the images' own (their map keeps its entries in place)
+    };
+    std::vector<Stamp> stamps;
+    stamps.reserve(placed.size());
     long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
     for (const PlacedGlyph& g : placed) {
         const GlyphImage& image = images->image(g.glyph);
         if (image.coverage.empty()) continue;
         long px, py;
         pixel(g, px, py);
+        stamps.push_back(Stamp{px + image.dx, py + image.dy, &image});
         left = std::min(left, px + image.dx), top = std::min(top, py + image.dy);
         right = std::max(right, px + image.dx + image.width), bottom = std::max(bottom, py + image.dy + image.height);
     }
@@ -254,20 +262,26 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const std::vector<PlacedGlyph>& pl
     }
     unsigned char* data = cairo_image_surface_get_data(mask);
     const long stride = cairo_image_surface_get_stride(mask);
-    for (const PlacedGlyph& g : placed) {
-        const GlyphImage& image = images->image(g.glyph);
-        if (image.coverage.empty()) continue;
-        long px, py;
-        pixel(g, px, py);
-        const long x0 = px + image.dx, y0 = py + image.dy;
-        const long xa = std::max(x0, left), xb = std::min(x0 + image.width, right);
-        const long ya = std::max(y0, top), yb = std::min(y0 + image.height, bottom);
-        if (xa >= xb) continue;
-        const long n = (xb - xa + 7) / 8 * 8;  // within the image's zero columns and the mask's extra ones
-        for (long y = ya; y < yb; ++y)
-            stampRow(data + (y - top) * stride + (xa - left),
-                     image.coverage.data() + size_t(y - y0) * size_t(image.stride) + size_t(xa - x0), n, a);
-    }
+    // Bands of mask rows are stamped at once. Each takes every stamp in
+    // order for its own rows, so every pixel accumulates its stamps in the
+    // order of the labels, as when stamped one after another.
+    const long rows = bottom - top;
+    const int parts = std::min(partsFor(int64_t(stamps.size()), 4096), int(std::max(1L, rows / 16)));
+    runInParts(parts, [&](int part) {
+        const long bandTop = top + rows * part / parts, bandBottom = top + rows * (part + 1) / parts;
+        for (const Stamp& stamp : stamps) {
+            const GlyphImage& image = *stamp.image;
+            const long ya = std::max(stamp.y0, bandTop), yb = std::min(stamp.y0 + image.height, bandBottom);
+            if (ya >= yb) continue;
+            const long xa = std::max(stamp.x0, left), xb = std::min(stamp.x0 + image.width, right);
+            if (xa >= xb) continue;
+            const long n = (xb - xa + 7) / 8 * 8;  // within the image's zero columns and the mask's extra ones
+            for (long y = ya; y < yb; ++y)
+                stampRow(data + (y - top) * stride + (xa - left),
+                         image.coverage.data() + size_t(y - stamp.y0) * size_t(image.stride) + size_t(xa - stamp.x0), n,
+                         a);
+        }
+    });
     cairo_surface_mark_dirty(mask);
 
     // The mask's pixels are the surface's: nearest sampling keeps a scale
@@ -304,6 +318,7 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
     if (!impl_->usable()) return;
     cairo_t* cr = impl_->cr;
     std::vector<PlacedGlyph> placed;
+    placed.reserve(bytes.size());  // about one glyph a byte
     std::vector<textshaping::PlainGlyph> glyphs;
     PangoFont* face = nullptr;
     for (const TextRunItem& item : items) {
