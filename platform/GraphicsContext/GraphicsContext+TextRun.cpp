@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #if defined(__SSE2__)
@@ -58,9 +59,16 @@ public:
     bool usable() const { return cairo_scaled_font_status(font_) == CAIRO_STATUS_SUCCESS; }
 
     const GlyphImage& image(unsigned glyph) {
+        // The low glyph numbers (those of plain text in most faces) are
+        // looked up in a table: a run asks once per glyph it stamps.
+        if (glyph < direct_.size() && direct_[glyph]) return *direct_[glyph];
         auto found = images_.find(glyph);
-        if (found != images_.end()) return found->second;
-        return images_.emplace(glyph, make(glyph)).first->second;
+        if (found == images_.end()) found = images_.emplace(glyph, make(glyph)).first;
+        if (glyph < kDirect) {
+            if (glyph >= direct_.size()) direct_.resize(glyph + 1, nullptr);
+            direct_[glyph] = &found->second;
+        }
+        return found->second;
     }
 
 private:
@@ -113,7 +121,9 @@ private:
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     cairo_scaled_font_t* font_ = nullptr;
-    std::unordered_map<unsigned, GlyphImage> images_;
+    static constexpr unsigned kDirect = 4096;
+    std::unordered_map<unsigned, GlyphImage> images_;  // keeps its entries in place
+    std::vector<const GlyphImage*> direct_;
 };
 
 // Per thread, as the shaper's faces are; few fonts and scales are in use
@@ -189,11 +199,17 @@ inline __m128i times8(__m128i a, __m128i b) {
 #endif
 
 // One row of a glyph's coverage, times the alpha a, accumulated into the
-// mask; n is a multiple of 8 (zero coverage changes nothing).
+// mask; n is a multiple of 8. Zero coverage changes nothing, and neither
+// does any coverage over a full mask (m + c − m·c/255 is 255 for m = 255),
+// so those eight bytes are passed by: crowded labels fill most of the mask.
 void stampRow(uint8_t* to, const uint8_t* from, long n, unsigned a) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi16(short(a));
     for (long x = 0; x < n; x += 8) {
+        uint64_t coverage, mask;
+        std::memcpy(&coverage, from + x, 8);
+        std::memcpy(&mask, to + x, 8);
+        if (coverage == 0 || mask == ~uint64_t(0)) continue;
         const __m128i m = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(to + x)), zero);
         __m128i c = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + x)), zero);
         if (a != 255) c = times8(c, alpha);
