@@ -24,6 +24,7 @@
 
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "bench/BenchDocument.h"
+#include "bench/BenchProfile.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
@@ -180,8 +181,12 @@ int main(int argc, char** argv) {
         VQDrawingGroup::Ptr screen = loupe ? drawing(scene(false), false) : nullptr;
         auto view = viewContext();
         const auto start = std::chrono::steady_clock::now();
-        const size_t size = loupe ? loupeOnce(screen, *view, kWidth / 2)
-                                  : exportOnce(labels, pdf, "/tmp/ambrel-plot-fill-once." + std::string(pdf ? "pdf" : "png"));
+        size_t size = 0;
+        {
+            BenchProfileWindow profiled;
+            size = loupe ? loupeOnce(screen, *view, kWidth / 2)
+                         : exportOnce(labels, pdf, "/tmp/ambrel-plot-fill-once." + std::string(pdf ? "pdf" : "png"));
+        }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);

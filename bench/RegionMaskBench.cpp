@@ -25,6 +25,7 @@
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "bench/BenchDocument.h"
+#include "bench/BenchProfile.h"
 
 int main(int argc, char** argv) {
     if (argc != 4 || std::strcmp(argv[1], "--once") != 0) {
@@ -49,7 +50,11 @@ int main(int argc, char** argv) {
     points->pointList();
 
     const auto start = std::chrono::steady_clock::now();
-    const std::optional<KRDerivedColumn> column = region->derivedColumnWithName("Mask");
+    std::optional<KRDerivedColumn> column;
+    {
+        BenchProfileWindow profiled;
+        column = region->derivedColumnWithName("Mask");
+    }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     int64_t inside = 0;
     if (column && column->values) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #if defined(__SSE2__)
@@ -22,6 +23,7 @@
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
+#include "platform/Threads/ParallelParts.h"
 
 namespace platform {
 
@@ -57,9 +59,16 @@ public:
     bool usable() const { return cairo_scaled_font_status(font_) == CAIRO_STATUS_SUCCESS; }
 
     const GlyphImage& image(unsigned glyph) {
+        // The low glyph numbers (those of plain text in most faces) are
+        // looked up in a table: a run asks once per glyph it stamps.
+        if (glyph < direct_.size() && direct_[glyph]) return *direct_[glyph];
         auto found = images_.find(glyph);
-        if (found != images_.end()) return found->second;
-        return images_.emplace(glyph, make(glyph)).first->second;
+        if (found == images_.end()) found = images_.emplace(glyph, make(glyph)).first;
+        if (glyph < kDirect) {
+            if (glyph >= direct_.size()) direct_.resize(glyph + 1, nullptr);
+            direct_[glyph] = &found->second;
+        }
+        return found->second;
     }
 
 private:
@@ -112,7 +121,9 @@ private:
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     cairo_scaled_font_t* font_ = nullptr;
-    std::unordered_map<unsigned, GlyphImage> images_;
+    static constexpr unsigned kDirect = 4096;
+    std::unordered_map<unsigned, GlyphImage> images_;  // keeps its entries in place
+    std::vector<const GlyphImage*> direct_;
 };
 
 // Per thread, as the shaper's faces are; few fonts and scales are in use
@@ -188,11 +199,17 @@ inline __m128i times8(__m128i a, __m128i b) {
 #endif
 
 // One row of a glyph's coverage, times the alpha a, accumulated into the
-// mask; n is a multiple of 8 (zero coverage changes nothing).
+// mask; n is a multiple of 8. Zero coverage changes nothing, and neither
+// does any coverage over a full mask (m + c − m·c/255 is 255 for m = 255),
+// so those eight bytes are passed by: crowded labels fill most of the mask.
 void stampRow(uint8_t* to, const uint8_t* from, long n, unsigned a) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi16(short(a));
     for (long x = 0; x < n; x += 8) {
+        uint64_t coverage, mask;
+        std::memcpy(&coverage, from + x, 8);
+        std::memcpy(&mask, to + x, 8);
+        if (coverage == 0 || mask == ~uint64_t(0)) continue;
         const __m128i m = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(to + x)), zero);
         __m128i c = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + x)), zero);
         if (a != 255) c = times8(c, alpha);
@@ -232,12 +249,19 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const std::vector<PlacedGlyph>& pl
         px = roundToPixel(fixed((m.xx * g.originX + m.x0) * sx + ox) + scale * g.advance);
         py = roundToPixel(fixed((m.yy * g.originY + m.y0) * sy + oy) + scale * g.rise);
     };
+    struct Stamp {
+        long x0, y0;
+        const GlyphImage* image;  // the images' own (their map keeps its entries in place)
+    };
+    std::vector<Stamp> stamps;
+    stamps.reserve(placed.size());
     long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
     for (const PlacedGlyph& g : placed) {
         const GlyphImage& image = images->image(g.glyph);
         if (image.coverage.empty()) continue;
         long px, py;
         pixel(g, px, py);
+        stamps.push_back(Stamp{px + image.dx, py + image.dy, &image});
         left = std::min(left, px + image.dx), top = std::min(top, py + image.dy);
         right = std::max(right, px + image.dx + image.width), bottom = std::max(bottom, py + image.dy + image.height);
     }
@@ -254,20 +278,26 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const std::vector<PlacedGlyph>& pl
     }
     unsigned char* data = cairo_image_surface_get_data(mask);
     const long stride = cairo_image_surface_get_stride(mask);
-    for (const PlacedGlyph& g : placed) {
-        const GlyphImage& image = images->image(g.glyph);
-        if (image.coverage.empty()) continue;
-        long px, py;
-        pixel(g, px, py);
-        const long x0 = px + image.dx, y0 = py + image.dy;
-        const long xa = std::max(x0, left), xb = std::min(x0 + image.width, right);
-        const long ya = std::max(y0, top), yb = std::min(y0 + image.height, bottom);
-        if (xa >= xb) continue;
-        const long n = (xb - xa + 7) / 8 * 8;  // within the image's zero columns and the mask's extra ones
-        for (long y = ya; y < yb; ++y)
-            stampRow(data + (y - top) * stride + (xa - left),
-                     image.coverage.data() + size_t(y - y0) * size_t(image.stride) + size_t(xa - x0), n, a);
-    }
+    // Bands of mask rows are stamped at once. Each takes every stamp in
+    // order for its own rows, so every pixel accumulates its stamps in the
+    // order of the labels, as when stamped one after another.
+    const long rows = bottom - top;
+    const int parts = std::min(partsFor(int64_t(stamps.size()), 4096), int(std::max(1L, rows / 16)));
+    runInParts(parts, [&](int part) {
+        const long bandTop = top + rows * part / parts, bandBottom = top + rows * (part + 1) / parts;
+        for (const Stamp& stamp : stamps) {
+            const GlyphImage& image = *stamp.image;
+            const long ya = std::max(stamp.y0, bandTop), yb = std::min(stamp.y0 + image.height, bandBottom);
+            if (ya >= yb) continue;
+            const long xa = std::max(stamp.x0, left), xb = std::min(stamp.x0 + image.width, right);
+            if (xa >= xb) continue;
+            const long n = (xb - xa + 7) / 8 * 8;  // within the image's zero columns and the mask's extra ones
+            for (long y = ya; y < yb; ++y)
+                stampRow(data + (y - top) * stride + (xa - left),
+                         image.coverage.data() + size_t(y - stamp.y0) * size_t(image.stride) + size_t(xa - stamp.x0), n,
+                         a);
+        }
+    });
     cairo_surface_mark_dirty(mask);
 
     // The mask's pixels are the surface's: nearest sampling keeps a scale
@@ -304,6 +334,7 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
     if (!impl_->usable()) return;
     cairo_t* cr = impl_->cr;
     std::vector<PlacedGlyph> placed;
+    placed.reserve(bytes.size());  // about one glyph a byte
     std::vector<textshaping::PlainGlyph> glyphs;
     PangoFont* face = nullptr;
     for (const TextRunItem& item : items) {

@@ -14,6 +14,7 @@
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Threads/MemoryRoom.h"
+#include "platform/Threads/ParallelParts.h"
 
 namespace platform {
 
@@ -158,21 +159,27 @@ std::shared_ptr<BitmapImage> GraphicsContext::bitmapImage() {
     const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
     auto image = BitmapImage::createRGBA(w, h);
     if (!image || !data) return nullptr;
-    for (int y = 0; y < h; ++y) {
-        const auto* in = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-        uint8_t* out = image->mutableRow(y);
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = in[x];
-            const uint32_t a = p >> 24;
-            uint32_t rgb[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
-            // Most pixels of a drawing are opaque or empty: only the edges
-            // of translucent shapes need the division.
-            if (a != 255)
-                for (uint32_t& c : rgb) c = a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a);
-            for (int i = 0; i < 3; ++i) out[4 * x + i] = static_cast<uint8_t>(rgb[i]);
-            out[4 * x + 3] = static_cast<uint8_t>(a);
+    // Large bitmaps are converted in bands at once (about a million pixels
+    // take several milliseconds, most of it the divisions of translucent fills).
+    const int parts = partsFor(int64_t(w) * h, int64_t(1) << 18);
+    runInParts(parts, [&](int part) {
+        const int end = static_cast<int>(int64_t(h) * (part + 1) / parts);
+        for (int y = static_cast<int>(int64_t(h) * part / parts); y < end; ++y) {
+            const auto* in = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+            uint8_t* out = image->mutableRow(y);
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = in[x];
+                const uint32_t a = p >> 24;
+                uint32_t rgb[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
+                // Most pixels of a drawing are opaque or empty: only the edges
+                // of translucent shapes need the division.
+                if (a != 255)
+                    for (uint32_t& c : rgb) c = a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a);
+                for (int i = 0; i < 3; ++i) out[4 * x + i] = static_cast<uint8_t>(rgb[i]);
+                out[4 * x + 3] = static_cast<uint8_t>(a);
+            }
         }
-    }
+    });
     image->setSize(width_, height_);
     return image;
 }

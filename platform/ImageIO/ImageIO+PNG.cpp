@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ImageIO/ImageIO.h"
+#include "platform/ImageIO/PNGBands.h"
 
 namespace platform {
 
@@ -122,6 +123,13 @@ std::optional<Bytes> encodePNG(const BitmapImage& source, std::string* why) {
     const BitmapImage* image = source.withEightBitSamples(reduced);
     if (!image) return noMemory();
     try {
+        // Large images are deflated in bands at once; the rest, and what
+        // the bands leave (one processor, a width libpng refuses), by libpng.
+        if (auto banded = detail::encodePNGInBands(
+                *image, colorTypeOf(*image), kDeflateLevel,
+                pixelsPerMetre(ImageIO::pixelsPerInch(image->pixelsWide(), image->pointWidth())),
+                pixelsPerMetre(ImageIO::pixelsPerInch(image->pixelsHigh(), image->pointHeight()))))
+            return banded;
         std::vector<png_bytep> rows(static_cast<size_t>(image->pixelsHigh()));
         for (int y = 0; y < image->pixelsHigh(); ++y) rows[static_cast<size_t>(y)] = const_cast<png_bytep>(image->row(y));
         Bytes out;

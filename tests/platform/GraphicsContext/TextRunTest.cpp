@@ -1,8 +1,10 @@
 // Many labels drawn at once must measure and look as each drawn on its own.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/Threads/ParallelParts.h"
 
 using namespace platform;
 
@@ -149,6 +152,46 @@ TEST(TextRun, DrawsWhatEachLabelDrawsOnItsOwn) {
         EXPECT_LE(d.largest, 3);
         EXPECT_LE(d.differing, d.inked / 200);
     }
+}
+
+// Thousands of labels are stamped in bands of rows on several processors:
+// every pixel must be what one band stamping them all in order gives.
+TEST(TextRun, BandsOfTheMaskStampAsOneBand) {
+    ASSERT_GE(processorsAvailable(), 2) << "the bands need two processors";
+    auto font = GraphicsFont::named("Liberation Sans", 9);
+    ASSERT_TRUE(font);
+    const double W = 640, H = 400;
+    const auto labels = crowd(W, H, 4000);
+    const auto draw = [&] {
+        auto context = GraphicsContext::createBitmap(1280, 800, W, H);
+        context->setFillColor(GraphicsColor{0.1, 0.2, 0.6, 0.8});
+        drawRun(*context, labels, *font);
+        return context->bitmapImage();
+    };
+    const auto banded = draw();
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const auto whole = draw();
+    sched_setaffinity(0, sizeof all, &all);
+    ASSERT_TRUE(banded && whole);
+    long inked = 0, differing = 0;
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            uint8_t p[4], q[4];
+            banded->rgbaAt(x, y, p);
+            whole->rgbaAt(x, y, q);
+            inked += q[3] > 0;
+            differing += std::memcmp(p, q, 4) != 0;
+        }
+    EXPECT_GT(inked, 100000);
+    EXPECT_EQ(differing, 0);
 }
 
 // A document holds the run as glyphs: rasterised, it is the document of the

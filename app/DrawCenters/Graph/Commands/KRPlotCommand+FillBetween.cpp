@@ -11,11 +11,14 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRPlotFillRows.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "core/Support/QXParallelChunks.h"
+#include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 
@@ -66,8 +69,7 @@ struct Run {
 class PolygonWriter {
 public:
     PolygonWriter(bool horizontal, int64_t reserveColumns)
-        : horizontal_(horizontal), capacity_(std::max<int64_t>(reserveColumns, 16)),
-          v_(new double[2 * static_cast<size_t>(capacity_)]) {}
+        : horizontal_(horizontal), capacity_(std::max<int64_t>(reserveColumns, 16)), v_(block(capacity_)) {}
 
     void open() {
         header_ = columns_;
@@ -90,7 +92,7 @@ public:
 private:
     void put(double x, double y) {
         if (columns_ == capacity_) {
-            std::unique_ptr<double[]> larger(new double[4 * static_cast<size_t>(capacity_)]);
+            std::unique_ptr<double[]> larger(block(2 * capacity_));
             std::copy(v_.get(), v_.get() + 2 * columns_, larger.get());
             v_ = std::move(larger);
             capacity_ *= 2;
@@ -98,6 +100,14 @@ private:
         v_[2 * static_cast<size_t>(columns_)] = x;
         v_[2 * static_cast<size_t>(columns_) + 1] = y;
         ++columns_;
+    }
+
+    // Room for `columns` columns, on huge pages where the system offers
+    // them: a million rows fill tens of megabytes on their first touch.
+    static double* block(int64_t columns) {
+        double* v = VQAllocateBlock<double>(2 * static_cast<size_t>(columns));
+        if (!v) throw std::bad_alloc();
+        return v;
     }
 
     bool horizontal_;
@@ -125,15 +135,6 @@ Vertex crossing(const FillData& d, int64_t a, int64_t b) {
     // Curves that coincide along the whole segment: the row's own point keeps the area.
     const double s = denominator == 0 ? 0 : (Fa - Ga) / denominator;
     return {d.uInverse(d.u(d.t(a)) + s * (d.u(d.t(b)) - d.u(d.t(a)))), d.vInverse(Fa + s * (Fb - Fa))};
-}
-
-// Each run of at least two usable rows: the plot forward, the other curve back.
-void wholeArea(const FillData& d, const Run& run, PolygonWriter& out) {
-    if (run.size() < 2) return;
-    out.open();
-    for (int64_t i = run.first; i < run.end; ++i) out.add({d.t(i), d.f(i)});
-    for (int64_t i = run.end; i-- > run.first;) out.add({d.t(i), d.g(i)});
-    out.close();
 }
 
 // The regions of one run where the plot lies strictly on the kept side.
@@ -185,6 +186,65 @@ void forEachRun(int64_t n, Keep keep, Visit visit) {
         visit(Run{i, end});
         i = end;
     }
+}
+
+// The whole area: each run of at least two usable rows a polygon, the plot
+// forward and the other curve back, in PolygonWriter's format (which writes
+// in order, from one thread). Every vertex's
+// place follows from its run, so after one pass that marks the usable rows
+// (and takes the other curve's extent) the rows are written on the
+// processors at once; a million rows take a fraction of one pass in order.
+Plot1D wholeAreaOfAllRuns(const FillData& d, bool horizontal, Extent& extent) {
+    const int64_t n = d.rows.count;
+    std::vector<char> usable(static_cast<size_t>(n));
+    const int chunks = QXChunkCountFor(n, int64_t(1) << 16);
+    std::vector<Extent> extents(static_cast<size_t>(chunks));
+    QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int chunk) {
+        Extent& e = extents[static_cast<size_t>(chunk)];
+        for (int64_t i = begin; i < end; ++i)
+            if ((usable[static_cast<size_t>(i)] = d.usable(i))) e.add(d.g(i));
+    });
+    for (const Extent& e : extents)
+        if (e.low <= e.high) extent.add(e.low), extent.add(e.high);
+
+    struct Placed {
+        Run run;
+        int64_t header;  // the column of its header
+    };
+    std::vector<Placed> runs;
+    int64_t columns = 0;
+    forEachRun(n, [&](int64_t i) { return usable[static_cast<size_t>(i)] != 0; }, [&](const Run& run) {
+        if (run.size() < 2) return;
+        runs.push_back({run, columns});
+        columns += 2 * run.size() + 2;
+    });
+    if (columns == 0) return Plot1D();
+    double* v = VQAllocateBlock<double>(2 * static_cast<size_t>(columns));
+    if (!v) throw std::bad_alloc();
+    const auto put = [&](int64_t column, double t, double value) {
+        v[2 * column] = horizontal ? value : t;
+        v[2 * column + 1] = horizontal ? t : value;
+    };
+    for (const Placed& p : runs) {
+        v[2 * p.header] = 0;
+        v[2 * p.header + 1] = static_cast<double>(2 * p.run.size() + 1);
+        put(p.header + 1 + 2 * p.run.size(), d.t(p.run.first), d.f(p.run.first));  // back to the start
+    }
+    QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int) {
+        // The first run that ends after this chunk begins.
+        auto r = std::upper_bound(runs.begin(), runs.end(), begin,
+                                  [](int64_t i, const Placed& p) { return i < p.run.end; });
+        for (; r != runs.end() && r->run.first < end; ++r) {
+            const int64_t from = std::max(begin, r->run.first), to = std::min(end, r->run.end);
+            const int64_t forward = r->header + 1 - r->run.first, back = r->header + r->run.size() + r->run.end;
+            for (int64_t i = from; i < to; ++i) {
+                const double t = d.t(i);
+                put(forward + i, t, d.f(i));
+                put(back - i, t, d.g(i));
+            }
+        }
+    });
+    return Plot1D(DoubleArray(v, 2, columns, 1, VQAdoptBuffer{}), false);
 }
 
 // Missing values (NaN) with usable values on both sides filled in along t,
@@ -354,23 +414,24 @@ void KRPlotCommand::fillBetweenColumns(bool horizontal, bool xLinear, bool yLine
     const FillData d{rows, horizontal ? shift.y : shift.x, horizontal ? shift.x : shift.y,
                      horizontal ? yLinear : xLinear, horizontal ? xLinear : yLinear};
     const int method = fillMethod_->whichTagSelected() - (horizontal ? 10 : 0);
-    // The most the polygons can need: 3n + 3 columns, 4n + 10 for steps.
-    PolygonWriter out(horizontal, lineType_->whichTagSelected() == 3 ? 4 * rows.count + 10 : 3 * rows.count + 3);
     Extent extent;
-    if (lineType_->whichTagSelected() == 3) {
+    const bool stepped = lineType_->whichTagSelected() == 3;
+    const bool bridged = method == 1 && bridgeGaps_->selected() && !horizontal;
+    if (!stepped && !bridged && method != 2 && method != 3) {
+        cachedFilledPath_ = VQContainerPlot1D::createFromObject(wholeAreaOfAllRuns(d, horizontal, extent));
+        fillBetweenRange_ = extent.range();
+        return;
+    }
+    // The most the polygons can need: 3n + 3 columns, 4n + 10 for steps.
+    PolygonWriter out(horizontal, stepped ? 4 * rows.count + 10 : 3 * rows.count + 3);
+    if (stepped) {
         const int stepType = stepType_->whichTagSelected();
         steps(d, method, stepType, horizontal ? stepType == 2 : stepType == 1, out);
-    } else if (method == 1 && bridgeGaps_->selected() && !horizontal) {
+    } else if (bridged) {
         wholeAreaBridged(d, out, extent);
     } else {
-        forEachRun(rows.count, [&](int64_t i) { return d.usable(i); }, [&](const Run& run) {
-            if (method == 2 || method == 3) {
-                oneSide(d, run, method == 2, out);
-            } else {
-                for (int64_t i = run.first; i < run.end; ++i) extent.add(d.g(i));
-                wholeArea(d, run, out);
-            }
-        });
+        forEachRun(rows.count, [&](int64_t i) { return d.usable(i); },
+                   [&](const Run& run) { oneSide(d, run, method == 2, out); });
     }
     cachedFilledPath_ = VQContainerPlot1D::createFromObject(out.plot());
     fillBetweenRange_ = extent.range();

@@ -2,8 +2,10 @@
 // column, at a fixed offset from the point or, with one offset number, at
 // that distance along a direction that points away from the curve, in the
 // label font on an optional background. More than 1000 labelled rows are
-// thinned on a coarse grid. The anchors chosen here go to a redraw object,
-// so that a magnified view places the same labels again.
+// thinned on a coarse grid. The redraw object gets every anchor in view
+// (with its direction), so that a magnified view places the same labels
+// again; it makes them from the same rows when it is first asked, since
+// most drawings are never magnified and a million rows take a while.
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 
 #include <algorithm>
@@ -20,7 +22,9 @@
 #include "app/InputControllers/KRLabelFormatterInstance.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
+#include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "core/Support/QXCheckedConversion.h"
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/Text/VQDrawingTextRun.h"
@@ -136,6 +140,85 @@ _Point2D directionAt(MappedRows& mappedRow, const LabelRows& rows, const char* m
     return unit;
 }
 
+// What decides whether a row is an anchor and where its label goes: the
+// rows, the page mapping, the mask, the crop and the page rectangle. Kept
+// by the redraw object so that it makes the anchors from the same rows.
+struct LabelWalk {
+    LabelRows rows;
+    int64_t count = 0;  // rows that may carry a label
+    std::shared_ptr<const VQ1DAdezDrawingInfo> info;
+    std::shared_ptr<VQCharacterArrayContainer> maskHolder;
+    const char* mask = nullptr;
+    VQBoundingRange crop;
+    const KRColumnLink* label = nullptr;
+    std::weak_ptr<const KRDependencyBase> labelNode;  // the label column, when it is a node
+    bool labelIsNode = false;
+    double xlo = 0, xhi = 0, ylo = 0, yhi = 0;          // the rows' values in view (with 10 points around)
+    double left = 0, right = 0, bottom = 0, top = 0;  // the graph region on the page
+    std::optional<double> distance;
+
+    // Row i mapped to the page when its point lies there, whether or not
+    // its label text is empty. Reads only the rows: rows may be placed on
+    // several threads at once.
+    std::optional<_Point2D> placeOf(int64_t i, MappedRows& mappedRow) const {
+        if (!rows.x.includes(i) || !rows.y.includes(i) || (mask && mask[i] == 0)) return std::nullopt;
+        const double X = rows.X(i), Y = rows.Y(i);
+        if (!std::isfinite(X) || !std::isfinite(Y) || X < xlo || X > xhi || Y < ylo || Y > yhi) return std::nullopt;
+        if (crop.couldBeFound && (X < crop.minR || X > crop.maxR)) return std::nullopt;
+        if ((!rows.xLinear && X <= 0) || (!rows.yLinear && Y <= 0)) return std::nullopt;
+        const _Point2D P = mappedRow(i);
+        if (!(P.x >= left && P.x <= right && P.y >= bottom && P.y <= top)) return std::nullopt;
+        return P;
+    }
+    // Row i mapped to the page when it carries a label there.
+    std::optional<_Point2D> anchorOf(int64_t i, MappedRows& mappedRow) const {
+        std::optional<_Point2D> P = placeOf(i, mappedRow);
+        if (P && label->stringVersionIsEmptyForRow(i)) return std::nullopt;
+        return P;
+    }
+    // The direction the label of row i (at P) is placed in: away from the
+    // curve, turned back into the page where it would leave on the left.
+    _Point2D directionOf(int64_t i, _Point2D P, MappedRows& mappedRow) const {
+        _Point2D u = directionAt(mappedRow, rows, mask, i, P);
+        if (P.x + *distance * u.x < left) u = u.y > 0 ? _Point2D{u.y, -u.x} : _Point2D{-u.y, u.x};
+        return u;
+    }
+    // Every anchor with its row number and, in distance mode, its direction.
+    KRPlotCommand_HighQuality_Labels::Anchors allAnchors() const {
+        KRPlotCommand_HighQuality_Labels::Anchors made;
+        // A label column that went away leaves no labels to place.
+        const std::shared_ptr<const KRDependencyBase> alive = labelNode.lock();
+        if (labelIsNode && !alive) return made;
+        MappedRows mappedRow(*info, rows);
+        std::vector<_Point2D> anchors;
+        std::vector<int> rowNumbers;
+        std::vector<double> directions;
+        for (int64_t i = 0; i < count; ++i) {
+            const std::optional<_Point2D> P = anchorOf(i, mappedRow);
+            if (!P) continue;
+            anchors.push_back(*P);
+            rowNumbers.push_back(static_cast<int>(i));
+            if (distance) {
+                const _Point2D u = directionOf(i, *P, mappedRow);
+                directions.push_back(u.x);
+                directions.push_back(u.y);
+            }
+        }
+        const long k = static_cast<long>(anchors.size());
+        ArrayOf<_Point2D> points(k);
+        MutableIntArray numbers(k, 1, 1);
+        std::copy(anchors.begin(), anchors.end(), points.Pointer());
+        std::copy(rowNumbers.begin(), rowNumbers.end(), numbers.Pointer());
+        made.pts = VQContainerPointCollection2D::createWithObject(PointCollection2D(points, numbers));
+        if (distance) {
+            MutableDoubleArray d(2, k, 1);
+            std::copy(directions.begin(), directions.end(), d.Pointer());
+            made.offsetDirections = VQDoubleArrayContainer::createArrayWithConstObject(d);
+        }
+        return made;
+    }
+};
+
 }  // namespace
 
 KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo& info) {
@@ -147,7 +230,8 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     if (crop.couldBeFound && crop.isEmpty) return nullptr;
     const VQRect G = info.graphRegion();
 
-    LabelRows rows;
+    auto walk = std::make_shared<LabelWalk>();
+    LabelRows& rows = walk->rows;
     rows.length = x->isRowNumberColumn() && y->isRowNumberColumn() ? 0
                   : x->isRowNumberColumn()                        ? y->howManyEntries()
                   : y->isRowNumberColumn()                        ? x->howManyEntries()
@@ -156,27 +240,31 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     if (N <= 0) return nullptr;
     if (cachedMask_) N = std::min<int64_t>(N, cachedMask_->length());
     if (N <= 0) return nullptr;
-    const char* mask = cachedMask_ ? cachedMask_->constCharPointer() : nullptr;
+    walk->count = N;
+    walk->maskHolder = cachedMask_;
+    walk->mask = cachedMask_ ? cachedMask_->constCharPointer() : nullptr;
     const KRFillRows read = KRReadFillRows(x, y, nullptr, nullptr);
     rows.x = read.t;
     rows.y = read.f;
     if (label->isRowNumberColumn()) label->numbersView(N);
     rows.shift = offsetValue();
     rows.xLinear = xIsLinear_, rows.yLinear = yIsLinear_;
+    walk->crop = crop;
+    walk->label = label;
+    if (const auto* node = dynamic_cast<const KRDependencyBase*>(label)) {
+        walk->labelNode = node->weak_from_this();
+        walk->labelIsNode = true;
+    }
+    walk->info = info.copy();
 
     const Offsets o = offsetsOf(labelsOffset_->numbers());
+    walk->distance = o.distance;
     auto [h, v] = KRPlotCommand_HighQuality_Labels::alignmentFor(o.dx, o.dy);
-    const double left = G.x - 0.1, right = G.x + G.width + 0.1, bottom = G.y - 0.1, top = G.y + G.height + 0.1;
-    const double ax = info.inverseTransformX(left - 10), bx = info.inverseTransformX(right + 10);
-    const double ay = info.inverseTransformY(bottom - 10), by = info.inverseTransformY(top + 10);
-    const double xlo = std::min(ax, bx), xhi = std::max(ax, bx), ylo = std::min(ay, by), yhi = std::max(ay, by);
+    walk->left = G.x - 0.1, walk->right = G.x + G.width + 0.1, walk->bottom = G.y - 0.1, walk->top = G.y + G.height + 0.1;
+    const double ax = info.inverseTransformX(walk->left - 10), bx = info.inverseTransformX(walk->right + 10);
+    const double ay = info.inverseTransformY(walk->bottom - 10), by = info.inverseTransformY(walk->top + 10);
+    walk->xlo = std::min(ax, bx), walk->xhi = std::max(ax, bx), walk->ylo = std::min(ay, by), walk->yhi = std::max(ay, by);
 
-    std::vector<_Point2D> anchors;
-    std::vector<int> rowNumbers;
-    std::vector<double> directions;
-    anchors.reserve(static_cast<size_t>(N));
-    rowNumbers.reserve(static_cast<size_t>(N));
-    if (o.distance) directions.reserve(2 * static_cast<size_t>(N));
     const bool thin = N > kThinAbove;
     const int nx = std::clamp(QXClampToInt32(std::ceil((G.width + 20) / 5)), 10, 300);
     const int ny = std::clamp(QXClampToInt32(std::ceil((G.height + 20) / 5)), 10, 200);
@@ -194,72 +282,70 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     // the run takes the place of its first label among the others.
     const VQDrawingTextRun::Ptr run = background ? nullptr : VQDrawingTextRun::createWithStyle(font);
     size_t runIndex = 0;
-    for (int64_t i = 0; i < N; ++i) {
-        if (!rows.x.includes(i) || !rows.y.includes(i) || (mask && mask[i] == 0)) continue;
-        const double X = rows.X(i), Y = rows.Y(i);
-        if (!std::isfinite(X) || !std::isfinite(Y) || X < xlo || X > xhi || Y < ylo || Y > yhi) continue;
-        if (crop.couldBeFound && (X < crop.minR || X > crop.maxR)) continue;
-        if ((!xIsLinear_ && X <= 0) || (!yIsLinear_ && Y <= 0)) continue;
-        if (label->stringVersionIsEmptyForRow(i)) continue;
-        const _Point2D P = mappedRow(i);
-        if (!(P.x >= left && P.x <= right && P.y >= bottom && P.y <= top)) continue;
-        anchors.push_back(P);
-        rowNumbers.push_back(static_cast<int>(i));
-
-        _Point2D at{P.x + o.dx, P.y + o.dy};
-        if (o.distance) {
-            const double d = *o.distance;
-            _Point2D u = directionAt(mappedRow, rows, mask, i, P);
-            if (P.x + d * u.x < left) u = u.y > 0 ? _Point2D{u.y, -u.x} : _Point2D{-u.y, u.x};
-            directions.push_back(u.x);
-            directions.push_back(u.y);
-            std::tie(h, v) = KRPlotCommand_HighQuality_Labels::alignmentFor(u.x, u.y);
-            at = {P.x + d * u.x, P.y + d * u.y};
+    const auto cellIndexOf = [&](_Point2D P) {
+        const int cx = std::clamp(static_cast<int>((P.x - (G.x - 10)) / cellW), 0, nx - 1);
+        const int cy = std::clamp(static_cast<int>((P.y - (G.y - 10)) / cellH), 0, ny - 1);
+        return cy * nx + cx;
+    };
+    // The rows are placed in blocks, each on the processors at once: the
+    // grid cell of each row whose point lies on the page (−1 for none).
+    // The grid is then filled in row order, and only rows that reach a cell
+    // with room left are asked for their text.
+    constexpr int64_t kBlock = int64_t(1) << 20;
+    std::vector<int32_t> cellOf;
+    for (int64_t b0 = 0; b0 < N; b0 += kBlock) {
+        const int64_t b1 = std::min(N, b0 + kBlock);
+        cellOf.resize(static_cast<size_t>(b1 - b0));
+        QXRunChunks(b1 - b0, QXChunkCountFor(b1 - b0, int64_t(1) << 16), [&](int64_t begin, int64_t end, int) {
+            MappedRows placed(info, rows);
+            for (int64_t k = begin; k < end; ++k) {
+                const std::optional<_Point2D> P = walk->placeOf(b0 + k, placed);
+                cellOf[static_cast<size_t>(k)] = !P ? -1 : thin ? cellIndexOf(*P) : 0;
+            }
+        });
+        for (int64_t k = 0; k < b1 - b0; ++k) {
+            if (cellOf[static_cast<size_t>(k)] < 0) continue;
+            const int64_t i = b0 + k;
+            signed char* cell = thin ? &cells[static_cast<size_t>(cellOf[static_cast<size_t>(k)])] : nullptr;
+            if (cell && *cell >= kLabelsPerCell) continue;
+            if (label->stringVersionIsEmptyForRow(i)) continue;
+            const _Point2D P = mappedRow(i);
+            if (cell) ++*cell;
+            const std::string text = formatter ? formatter->stringForColumnRow(*label, i) : std::string();
+            if (text.empty()) {
+                if (cell) --*cell;
+                continue;
+            }
+            _Point2D at{P.x + o.dx, P.y + o.dy};
+            if (o.distance) {
+                const double d = *o.distance;
+                const _Point2D u = walk->directionOf(i, P, mappedRow);
+                std::tie(h, v) = KRPlotCommand_HighQuality_Labels::alignmentFor(u.x, u.y);
+                at = {P.x + d * u.x, P.y + d * u.y};
+            }
+            if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
+            if (run && run->addLabel(text, at, h, v)) {
+                if (run->count() == 1) runIndex = group->count();
+                continue;
+            }
+            VQMultiLineTextOptions options;
+            options.useFormat = formatter->useFormat();
+            options.background = background;
+            options.alignment = h;
+            options.blockAlignment = h;
+            options.vAlignment = v;
+            if (auto node = VQDrawingExpressionText::multiLineString(text, at, font, options)) group->addObject(node);
         }
-        signed char* cell = nullptr;
-        if (thin) {
-            const int cx = std::clamp(static_cast<int>((P.x - (G.x - 10)) / cellW), 0, nx - 1);
-            const int cy = std::clamp(static_cast<int>((P.y - (G.y - 10)) / cellH), 0, ny - 1);
-            cell = &cells[static_cast<size_t>(cy) * static_cast<size_t>(nx) + static_cast<size_t>(cx)];
-            if (*cell >= kLabelsPerCell) continue;
-            ++*cell;
-        }
-        const std::string text = formatter ? formatter->stringForColumnRow(*label, i) : std::string();
-        if (text.empty()) {
-            if (cell) --*cell;
-            continue;
-        }
-        if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
-        if (run && run->addLabel(text, at, h, v)) {
-            if (run->count() == 1) runIndex = group->count();
-            continue;
-        }
-        VQMultiLineTextOptions options;
-        options.useFormat = formatter->useFormat();
-        options.background = background;
-        options.alignment = h;
-        options.blockAlignment = h;
-        options.vAlignment = v;
-        if (auto node = VQDrawingExpressionText::multiLineString(text, at, font, options)) group->addObject(node);
     }
 
     if (run && run->count() > 0) group->insertObjectAtIndex(run, runIndex);
 
-    const long k = static_cast<long>(anchors.size());
-    ArrayOf<_Point2D> points(k);
-    MutableIntArray numbers(k, 1, 1);
-    for (long j = 0; j < k; ++j) points.Pointer()[j] = anchors[size_t(j)], numbers(j) = rowNumbers[size_t(j)];
     KRPlotCommand_HighQuality_Labels::Settings redraw;
-    redraw.pts = VQContainerPointCollection2D::createWithObject(PointCollection2D(points, numbers));
+    redraw.makeAnchors = [walk] { return walk->allAnchors(); };
     redraw.labelColumn = label;
     redraw.formatter = formatter;
     redraw.offset = {o.dx, o.dy};
-    if (o.distance) {
-        MutableDoubleArray d(2, k, 1);
-        std::copy(directions.begin(), directions.end(), d.Pointer());
-        redraw.offsetDirections = VQDoubleArrayContainer::createArrayWithConstObject(d);
-        redraw.offsetLength = *o.distance;
-    }
+    if (o.distance) redraw.offsetLength = *o.distance;
     redraw.fontType = font;
     redraw.hAlignment = h;
     redraw.vAlignment = v;

@@ -33,6 +33,20 @@ KRPlotCommand_HighQuality_Labels::KRPlotCommand_HighQuality_Labels(Settings sett
     if (const auto* node = dynamic_cast<const KRDependencyBase*>(s_.labelColumn)) column_ = node->weak_from_this();
 }
 
+void KRPlotCommand_HighQuality_Labels::makeAnchorsIfWanted() const {
+    if (!s_.makeAnchors) return;
+    Anchors made = s_.makeAnchors();
+    s_.makeAnchors = nullptr;
+    s_.pts = std::move(made.pts);
+    s_.offsetDirections = std::move(made.offsetDirections);
+}
+
+const KRPlotCommand_HighQuality_Labels::Settings& KRPlotCommand_HighQuality_Labels::settings() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    makeAnchorsIfWanted();
+    return s_;
+}
+
 const std::string& KRPlotCommand_HighQuality_Labels::textFor(long i, int64_t row) const {
     std::optional<std::string>& cached = cachedStrings_[static_cast<size_t>(i)];
     if (cached) return *cached;
@@ -48,6 +62,8 @@ const std::string& KRPlotCommand_HighQuality_Labels::textFor(long i, int64_t row
 
 VQDrawingBasic::Ptr KRPlotCommand_HighQuality_Labels::scaleBy(double s, _Point2D p, _Point2D q,
                                                                 const VQRect& R) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    makeAnchorsIfWanted();
     const long n = s_.pts ? s_.pts->numberOfPoints() : 0;
     if (n == 0) return VQDrawingGroup::create();
     const PointCollection2D points = s_.pts->pointCollection();
@@ -76,7 +92,6 @@ VQDrawingBasic::Ptr KRPlotCommand_HighQuality_Labels::scaleBy(double s, _Point2D
     const bool outline = s_.outlineColor && s_.outlineWidth > 0;
 
     auto group = VQDrawingGroup::createWithCapacity(static_cast<size_t>(n));
-    std::lock_guard<std::mutex> guard(lock_);
     if (!s_.strings) cachedStrings_.resize(static_cast<size_t>(n));
     for (long i = 0; i < n; ++i) {
         const _Point2D m = M->mapPoint(at[i]);

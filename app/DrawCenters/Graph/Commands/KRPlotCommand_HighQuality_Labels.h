@@ -6,8 +6,9 @@
 // Their texts are given, or taken from a label column (through the label
 // formatter) or a constant text, each made once and kept. Many labels
 // from a column or a constant are thinned on a grid over the magnified
-// rectangle.
+// rectangle. The anchors may instead be made when they are first needed.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,8 +33,17 @@ public:
     static constexpr int kThinAbove = 1000;  // labels from a column or a constant
     static constexpr int kLabelsPerCell = 6;
 
+    // The anchors and their directions, made on demand.
+    struct Anchors {
+        std::shared_ptr<VQContainerPointCollection2D> pts;
+        std::shared_ptr<VQDoubleArrayContainer> offsetDirections;
+    };
+
     struct Settings {
         std::shared_ptr<VQContainerPointCollection2D> pts;  // own coordinates, optionally with row numbers
+        // Without pts: makes pts and offsetDirections when the labels are
+        // first magnified (or the settings are asked for), once.
+        std::function<Anchors()> makeAnchors;
         std::optional<std::vector<std::string>> strings;     // one per point
         const KRColumnLink* labelColumn = nullptr;
         std::optional<std::string> constantLabel;
@@ -61,15 +71,19 @@ public:
     static Ptr createWithPoints(Settings settings);
     explicit KRPlotCommand_HighQuality_Labels(Settings settings);
     std::string description() const override { return "KRPlotCommand_HighQuality_Labels"; }
-    const Settings& settings() const { return s_; }
+    // With the anchors made.
+    const Settings& settings() const;
 
     VQDrawingBasic::Ptr scaleBy(double s, _Point2D p, _Point2D q, const VQRect& R) const override;
 
 private:
     // The text of point i (row r), made once; empty when there is none.
     const std::string& textFor(long i, int64_t row) const;
+    // Makes the anchors that are made on demand; lock_ is held.
+    void makeAnchorsIfWanted() const;
 
-    Settings s_;
+    // Mutable for the anchors made on demand, under lock_.
+    mutable Settings s_;
     // The label column, held weakly: a column that went away gives no texts.
     std::weak_ptr<const KRDependencyBase> column_;
     mutable std::mutex lock_;

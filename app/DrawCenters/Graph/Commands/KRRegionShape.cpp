@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/Support/QXParallelChunks.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -142,6 +143,45 @@ bool KRRegionMaskTest::inside(double x, double y) const {
     return answer;
 }
 
+namespace {
+
+// The rows the point numbers reach (the largest number + 1) and whether
+// they rise strictly, found in one pass over the numbers in chunks at once.
+struct NumberOrder {
+    int64_t length = 0;
+    bool ascending = true;
+};
+
+NumberOrder orderOf(const int32_t* number, int64_t count) {
+    if (count <= 0) return {};
+    const int chunks = QXChunkCountFor(count, 1 << 18);
+    struct Part {
+        int64_t length = 0;
+        bool ascending = true;
+    };
+    std::vector<Part> parts(static_cast<size_t>(chunks));
+    QXRunChunks(count, chunks, [&](int64_t begin, int64_t end, int chunk) {
+        Part part;
+        int32_t largest = number[begin];
+        bool rising = true;
+        for (int64_t i = begin + 1; i < end; ++i) {
+            rising &= number[i - 1] < number[i];
+            largest = std::max(largest, number[i]);
+        }
+        part.length = std::max<int64_t>(0, int64_t(largest) + 1);
+        part.ascending = rising && (begin == 0 || number[begin - 1] < number[begin]);
+        parts[static_cast<size_t>(chunk)] = part;
+    });
+    NumberOrder order;
+    for (const Part& part : parts) {
+        order.length = std::max(order.length, part.length);
+        order.ascending = order.ascending && part.ascending;
+    }
+    return order;
+}
+
+}  // namespace
+
 KRRegionMaskColumn KRRegionMaskColumnFor(const PointCollection2D& collection, const KRRegionMaskTest& test) {
     KRRegionMaskColumn column;
     const int64_t n = collection.Length();
@@ -151,19 +191,15 @@ KRRegionMaskColumn KRRegionMaskColumnFor(const PointCollection2D& collection, co
     const int32_t* number = numbered ? numbers.Pointer() : nullptr;
     const int64_t count = numbered ? std::min<int64_t>(n, numbers.Length()) : n;
     // Sized by the largest number, not the last: points may come in any row order.
-    int64_t length = n;
-    if (numbered) {
-        length = 0;
-        for (int64_t i = 0; i < count; ++i) length = std::max<int64_t>(length, int64_t(number[i]) + 1);
-    }
+    const NumberOrder order = numbered ? orderOf(number, count) : NumberOrder{n, true};
+    const int64_t length = order.length;
+    const bool ascending = order.ascending;
     column.values = VQDoubleArrayContainer::createArrayOfLength(static_cast<uint64_t>(length));
     column.mask = VQCharacterArrayContainer::createArrayOfLength(length);
     double* values = column.values->mutableDoublePointer();
     char* mask = column.mask->mutableCharPointer();
     // Each row is written by the chunk that holds its point; points that
     // share a row number (or come out of order) are written in one pass.
-    bool ascending = true;
-    for (int64_t i = 1; numbered && i < count && ascending; ++i) ascending = number[i - 1] < number[i];
     const int chunks = ascending ? QXChunkCountFor(count, 1 << 18) : 1;
     if (numbered && !ascending) {
         std::fill(values, values + length, 0.0);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -81,6 +83,45 @@ TEST_F(FillBetween, WholeAreaRunsAlongThePlotAndBackAlongTheOtherColumn) {
     EXPECT_EQ(p->cachedFilledPath(), kept);
     p->betweenY().setSelectionRecordUndo(doc.addNumbers(Texts{"5", "5", "5"}), false);
     EXPECT_NEAR(polygons(*p)[0][3].y, 5, 1e-12);
+}
+
+TEST_F(FillBetween, ALongColumnWithGapsIsFilledRunByRun) {
+    // Long enough to be written in several chunks at once, with gaps where
+    // chunks meet, a lone row between two gaps and runs of two rows.
+    const int n = 300'001;
+    const std::vector<int> gaps = {0, 65'535, 65'537, 131'072, 131'073, 131'076, 196'607, 262'144, n - 2};
+    Texts x, y, b;
+    for (int i = 0; i < n; ++i) {
+        const bool gap = std::find(gaps.begin(), gaps.end(), i) != gaps.end();
+        x.push_back(std::to_string(i));
+        y.push_back(gap ? "" : std::to_string(i % 7));
+        b.push_back(std::to_string(-(i % 5)));
+    }
+    auto p = filled(x, y, b);
+    const std::vector<Segment> s = polygons(*p);
+    // Each run of two or more rows: the plot forward, the other column back, closed.
+    std::vector<Segment> expected;
+    for (int i = 0; i < n;) {
+        int end = i;
+        while (end < n && std::find(gaps.begin(), gaps.end(), end) == gaps.end()) ++end;
+        if (end - i >= 2) {
+            Segment polygon;
+            for (int r = i; r < end; ++r) polygon.push_back({double(r), double(r % 7)});
+            for (int r = end; r-- > i;) polygon.push_back({double(r), -double(r % 5)});
+            polygon.push_back(polygon.front());
+            expected.push_back(polygon);
+        }
+        i = end + 1;
+    }
+    ASSERT_EQ(s.size(), expected.size());
+    for (size_t k = 0; k < s.size(); ++k) {
+        ASSERT_EQ(s[k].size(), expected[k].size()) << "polygon " << k;
+        for (size_t v = 0; v < s[k].size(); ++v)
+            if (s[k][v].x != expected[k][v].x || s[k][v].y != expected[k][v].y)
+                FAIL() << "polygon " << k << " vertex " << v << ": " << s[k][v].x << "," << s[k][v].y;
+    }
+    EXPECT_EQ(p->fillBetweenRange().minR, -4);
+    EXPECT_EQ(p->fillBetweenRange().maxR, 0);
 }
 
 TEST_F(FillBetween, ASideOnlyKeepsTheRegionsOnThatSide) {

@@ -178,3 +178,29 @@ TEST(KRRegionShape, LongNumberedColumnAgreesWithOnePointAtATime) {
     EXPECT_EQ(c.mask, expectedMask);
     EXPECT_EQ(c.values, expected);
 }
+
+TEST(KRRegionShape, ALongColumnOutOfOrderOnlyWhereChunksMeetIsWrittenInOnePass) {
+    // Rising numbers except for one pair swapped where two chunks of the
+    // numbers meet, and the largest number early on: the column is sized by
+    // it and written as the points come.
+    std::vector<_Point2D> points;
+    std::vector<int32_t> numbers;
+    const int32_t n = 700000;
+    for (int32_t i = 0; i < n; ++i) {
+        points.push_back({(i % 1000) / 1000.0, (i % 777) / 777.0});
+        numbers.push_back(2 * i);
+    }
+    for (int32_t at : {n / 2 - 1, n / 3 - 1, n / 4 - 1}) std::swap(numbers[size_t(at)], numbers[size_t(at) + 1]);
+    numbers[100] = 3 * n;
+    const KRRegionMaskTest t = test(kRegionRectangle, 0, 0.2, 0.6, 0.1, 0.9);
+    const Column c = columnFor(collection(points, numbers), t);
+    ASSERT_EQ(c.values.size(), size_t(3 * n) + 1);
+    std::vector<char> expectedMask(c.values.size(), 0);
+    std::vector<double> expected(c.values.size(), 0);
+    for (size_t i = 0; i < points.size(); ++i) {
+        expectedMask[size_t(numbers[i])] = 1;
+        expected[size_t(numbers[i])] = t.inside(points[i].x, points[i].y);
+    }
+    EXPECT_EQ(c.mask, expectedMask);
+    EXPECT_EQ(c.values, expected);
+}

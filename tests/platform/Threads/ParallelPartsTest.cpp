@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "platform/Threads/ParallelParts.h"
+
+TEST(ParallelParts, EveryPartRunsOnceOnItsOwnThread) {
+    const int parts = 6;
+    std::vector<int> runs(parts, 0);
+    std::vector<std::thread::id> threads(parts);
+    platform::runInParts(parts, [&](int part) {
+        ++runs[size_t(part)];
+        threads[size_t(part)] = std::this_thread::get_id();
+    });
+    EXPECT_EQ(runs, std::vector<int>(parts, 1));
+    EXPECT_EQ(threads[0], std::this_thread::get_id());  // the first part on the caller
+    EXPECT_EQ(std::set<std::thread::id>(threads.begin(), threads.end()).size(), size_t(parts));
+    platform::runInParts(0, [](int) { FAIL(); });
+}
+
+TEST(ParallelParts, TheLowestPartsErrorIsPassedOnAfterAllEnded) {
+    std::atomic<int> ended{0};
+    try {
+        platform::runInParts(4, [&](int part) {
+            ++ended;
+            if (part == 3) throw std::runtime_error("three");
+            if (part == 1) throw std::runtime_error("one");
+        });
+        FAIL() << "nothing was passed on";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "one");
+    }
+    EXPECT_EQ(ended.load(), 4);
+}
+
+TEST(ParallelParts, PartsFollowTheCountAndTheProcessors) {
+    const int processors = platform::processorsAvailable();
+    EXPECT_GE(processors, 1);
+    EXPECT_EQ(platform::partsFor(0, 10), 1);
+    EXPECT_EQ(platform::partsFor(19, 10), 1);
+    EXPECT_EQ(platform::partsFor(35, 10), std::min(3, processors));
+    EXPECT_EQ(platform::partsFor(int64_t(1) << 40, 10), processors);
+    EXPECT_EQ(platform::partsFor(100, 0), 1);
+    // taskset limits it: one processor, one part.
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int limited = platform::partsFor(int64_t(1) << 40, 10);
+    sched_setaffinity(0, sizeof all, &all);
+    EXPECT_EQ(limited, 1);
+}
