@@ -91,6 +91,7 @@ void KRDataColumnGroupFromFile::clearFile() {
     dataFile_.reset();
     dataFileOwner_.reset();
     dropStackedFile();
+    updateFileViews();
 }
 
 void KRDataColumnGroupFromFile::setConvertedDataFileOwner(std::shared_ptr<VQDataFile> file,
@@ -135,6 +136,7 @@ void KRDataColumnGroupFromFile::updateInformationFromFile() {
     variables_ = std::move(variables);
     byName_ = std::move(byName);
     times_ = std::move(times);
+    updateFileViews();
 }
 
 std::vector<int64_t> KRDataColumnGroupFromFile::readTableRows(VQDataStorage& file, const std::string& name,

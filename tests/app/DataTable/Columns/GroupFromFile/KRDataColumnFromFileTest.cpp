@@ -2,6 +2,7 @@
 // two text forms, following the group's time or a time of their own, the
 // stacked copy, and the variable menu.
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileDate.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileMesh2D.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileNumber.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileText.h"
 
@@ -11,6 +12,9 @@
 #include <filesystem>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromQXTable.h"
+#include "app/DataTable/Columns/GroupFromFile/KRLinkedColumns.h"
+#include "app/DataTable/Columns/KRColumnRegistry.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
@@ -207,4 +211,37 @@ TEST_F(FileColumns, ContentTableListsVariablesAndMakesTheirColumns) {
     EXPECT_EQ(made[0]->name(), "label");
     EXPECT_EQ(dynamic_cast<KRDataColumnFromFile&>(*made[1]).selectedName(), "x");
     for (auto& m : made) m->setDocument(nullptr);
+}
+
+// The mesh column comes back from a saved document with the family's
+// settings, offers no variable (the group lists no meshes), holds no rows,
+// is hidden, and has no mesh to give.
+TEST_F(FileColumns, TheMeshColumnIsAHiddenVariableColumnWithoutContent) {
+    KRLinkedColumns::registerKinds();
+    auto made = KRColumnRegistry::shared().create("QXBin File Mesh 2D", &doc, true);
+    auto* mesh = dynamic_cast<KRDataColumnFromFileMesh2D*>(made.get());
+    ASSERT_TRUE(mesh);
+    doc.add(made);
+    doc.add(KRDataColumnCollapserClose::createEmptyFor(&doc));
+    mesh->setColumnNamePartOfCreation("x");
+    group->setFileNameRecordUndo((dir / "t.qxtable").string(), false);
+    EXPECT_FALSE(mesh->updateBasedOnDataSources(doc.columnTable.allParentsFor(mesh)));
+    EXPECT_EQ(mesh->type(), "QXBin File Mesh 2D");
+    EXPECT_TRUE(mesh->isVariableColumn());
+    EXPECT_FALSE(mesh->isNumberColumn());
+    EXPECT_FALSE(mesh->isStringColumn());
+    EXPECT_FALSE(mesh->shouldShow());
+    EXPECT_EQ(mesh->howManyEntries(), 0);
+    EXPECT_EQ(mesh->variableNames(), (std::vector<std::string>{}));
+    EXPECT_EQ(mesh->whatIsTheError(), "Could not find the selected variable");
+    EXPECT_EQ(mesh->variableWithType("Mesh"), nullptr);
+    EXPECT_TRUE(data_file_test::shownMessages().empty());
+    EXPECT_EQ(mesh->variableWithType("Number"), nullptr);
+    const auto shown = data_file_test::shownMessages();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Wrong variable type"), shown.end());
+    // Its settings are the family's, and only they are saved.
+    const platform::PropertyList saved = mesh->propertyListDescription(nullptr);
+    EXPECT_EQ(saved.get("Type")->asString(), "QXBin File Mesh 2D");
+    EXPECT_TRUE(saved.contains("Column Name"));
+    EXPECT_TRUE(saved.contains("Time Option"));
 }

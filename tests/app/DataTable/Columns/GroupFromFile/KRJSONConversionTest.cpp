@@ -15,6 +15,9 @@
 #include "app/DataTable/Columns/GroupFromFile/KRLinkedColumns.h"
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/Popover.h"
+#include "platform/UI/TableView.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -333,4 +336,66 @@ TEST_F(JSONGroup, DetailEditorStartsFromTheDefinitionsAndTheFile) {
     // Editing the copy leaves the group's definitions alone until it closes.
     editor->removeEntryAt(0);
     EXPECT_EQ(group->localParser().entries().size(), 1u);
+}
+
+// The detail popover: opened when a file is chosen, its editor a copy of the
+// definitions showing the file, its preview table following the entries;
+// closing it adopts changed definitions (one undo step, a conversion) and
+// nothing else.
+TEST_F(JSONGroup, DetailPopoverEditsACopyAndClosingAdoptsIt) {
+    installColumnInserter();
+    const std::string path = write("pop.json", R"([{"a": 1, "b": "x"}, {"a": "no", "b": "y"}])");
+    auto group = doc.add(KRDataColumnGroupFromJSON::createEmptyFor(&doc));
+    group->setLocalParserProperty(definitions({{"a", 0}}));
+    ASSERT_TRUE(group->containingListView());
+    ASSERT_TRUE(group->settingsView());
+    EXPECT_EQ(group->settingsView()->timeView, nullptr);  // a single file has no time steps
+
+    group->openDataFile(path);
+    ASSERT_TRUE(group->detailPopover());
+    EXPECT_TRUE(group->detailPopover()->isShown());
+    EXPECT_EQ(group->detailPopover()->positioningView(), group->settingsView()->details.get());
+    KRDataColumnGroup_ParsePropertyList* editor = group->parserWithUI();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->jsonObject());
+    EXPECT_EQ(group->keyForObject(*editor), "JSON Entries");
+    EXPECT_EQ(group->targetForKey("JSON Entries"), editor);
+    // A second request while it is shown opens nothing new.
+    auto shown = group->detailPopover();
+    group->showDetails(nullptr);
+    EXPECT_EQ(group->detailPopover(), shown);
+    waitForConversion(*group);
+
+    // The preview table: "#" and one column per entry; a text that is no number shows red.
+    platform::TableView& preview = *group->detailView()->preview;
+    EXPECT_EQ(preview.columnIdentifiers(), (std::vector<std::string>{"#", "0"}));
+    ASSERT_EQ(preview.numberOfRows(), 2);
+    EXPECT_EQ(preview.preparedCell(0, 0).text, "1");
+    EXPECT_EQ(preview.preparedCell(1, 1).text, "no");
+    EXPECT_EQ(preview.preparedCell(1, 1).textColor, (platform::GraphicsColor{1, 0, 0, 1}));
+    EXPECT_NE(preview.preparedCell(0, 1).textColor, (platform::GraphicsColor{1, 0, 0, 1}));
+    editor->addEntryForPath(valuePath("b"));
+    EXPECT_EQ(preview.columnIdentifiers(), (std::vector<std::string>{"#", "0", "1"}));
+    EXPECT_EQ(preview.preparedCell(2, 1).text, "y");
+    EXPECT_EQ(group->localParser().entries().size(), 1u);
+
+    // Closing adopts the edited definitions and converts with them.
+    const size_t undoSteps = doc.undo.undoCount();
+    group->detailPopover()->close();
+    EXPECT_FALSE(group->detailPopover());
+    EXPECT_FALSE(group->parserWithUI());
+    EXPECT_EQ(preview.dataSource(), nullptr);
+    EXPECT_EQ(group->localParser().entries().size(), 2u);
+    EXPECT_GT(doc.undo.undoCount(), undoSteps);
+    EXPECT_TRUE(group->isConverting());
+    waitForConversion(*group);
+    EXPECT_EQ(group->variablesInFile().size(), 2u);
+
+    // Opened and closed without a change: no conversion, no undo step.
+    group->showDetails(nullptr);
+    ASSERT_TRUE(group->parserWithUI());
+    const size_t before = doc.undo.undoCount();
+    group->detailPopover()->close();
+    EXPECT_FALSE(group->isConverting());
+    EXPECT_EQ(doc.undo.undoCount(), before);
 }
