@@ -5,6 +5,7 @@
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Parser.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_ParserBlock.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroup_ParsePropertyList.h"
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/InputControllers/KRDateInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -288,6 +289,12 @@ void KRDataColumnGroupFromJSON_Entry::setNameValidity(const std::vector<std::str
         addRedDot();
     else
         removeRedDot();
+}
+
+void KRDataColumnGroupFromJSON_Entry::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    if (supplier && supplier == name_.get())
+        if (auto* editor = dynamic_cast<KRDataColumnGroup_ParsePropertyList*>(parent_)) editor->entryWasRenamed(*this);
+    KRInputController::entryChangedAlreadySentFor(supplier, visited);
 }
 
 // ---- saving -----------------------------------------------------------------------------------

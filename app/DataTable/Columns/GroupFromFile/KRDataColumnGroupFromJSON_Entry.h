@@ -79,6 +79,8 @@ public:
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     void setFromPropertyList(const platform::PropertyList& value) override;
+    // A new name is shown by the editor the entry is listed in.
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
     // ---- the entry's row in the editor's list (+RowView.cpp) ----
     // A model of the row: the name field (connected to "Name"), the path

@@ -212,6 +212,12 @@ void KRDataColumnGroup_ParsePropertyList::tableViewWillDisplayCell(platform::Tab
     if (!(cell.textColor == color)) cell.setTextColor(color);
 }
 
+void KRDataColumnGroup_ParsePropertyList::entryWasRenamed(const KRDataColumnGroupFromJSON_Entry& entry) {
+    // Entries being made or restored are not listed yet and wait for the list's own preview.
+    if (std::any_of(entries_.begin(), entries_.end(), [&entry](const auto& e) { return e.get() == &entry; }))
+        updatePreview();
+}
+
 void KRDataColumnGroup_ParsePropertyList::updateNameValidity() {
     std::vector<std::string> names;
     for (const auto& e : entries_) {

@@ -56,6 +56,8 @@ public:
     KRDependencyBase* targetForKey(const std::string& key) const;
     // Sets every entry's name error from the names before it.
     void updateNameValidity();
+    // A listed entry's name was edited: titles, errors and preview follow.
+    void entryWasRenamed(const KRDataColumnGroupFromJSON_Entry& entry);
 
     std::vector<KRDataColumnGroupFromJSON_Entry::Ptr> parserEntries() const;
     bool writeTableDefinitionToFileWithName(VQDataStorage& file, const std::string& variable) const;

@@ -151,7 +151,7 @@ TEST(KRJSONPathEditorTest, EntryRowsShowTheirErrorWithARedDot) {
     row.nameField->setStringValue("time");
     row.nameField->sendAction();
     EXPECT_EQ(first.columnName(), "time");
-    editor->updateNameValidity();
+    EXPECT_EQ(editor->previewTitles(), (std::vector<std::string>{"time", "t"}));
     EXPECT_EQ(row2.dot->imageName(), "");
     row2.dot->sendAction();
     EXPECT_FALSE(KRFloatingAlert::isShown());
