@@ -21,9 +21,20 @@ const std::string kTable = "Var";
 KRDataColumnGroupFromFile::KRDataColumnGroupFromFile(KRDocumentLink* document)
     : KRDataColumnCollapserOpen(document), times_(std::make_shared<std::vector<double>>()) {}
 
+namespace {
+// A temporary file the group wrote (a conversion, the stacked copies) is
+// closed before it goes: a data file being written that is dropped unclosed
+// counts as a failed save and says so, which is no news for a file that is
+// deleted anyway.
+void release(std::shared_ptr<VQDataFile>& file, bool temporary) {
+    if (file && temporary) file->closeFile();
+    file.reset();
+}
+}  // namespace
+
 // The files close before their owners delete them.
 KRDataColumnGroupFromFile::~KRDataColumnGroupFromFile() {
-    dataFile_.reset();
+    release(dataFile_, dataFileOwner_ != nullptr);
     dataFileOwner_.reset();
     dropStackedFile();
 }
@@ -81,14 +92,14 @@ void KRDataColumnGroupFromFile::reloadDataFile() {
 }
 
 void KRDataColumnGroupFromFile::dropStackedFile() {
-    stackedFile_.reset();
+    release(stackedFile_, true);
     stackedOwner_.reset();
     stacked_.clear();
 }
 
 void KRDataColumnGroupFromFile::clearFile() {
     if (!dataFile_) return;
-    dataFile_.reset();
+    release(dataFile_, dataFileOwner_ != nullptr);
     dataFileOwner_.reset();
     dropStackedFile();
     updateFileViews();

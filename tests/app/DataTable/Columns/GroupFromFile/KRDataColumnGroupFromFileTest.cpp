@@ -183,6 +183,8 @@ TEST_F(FileGroup, OneTableFileAndMissingFiles) {
     EXPECT_EQ(group->dataFile(), nullptr);
     EXPECT_EQ(group->nameForElement("b"), std::nullopt);
     EXPECT_EQ(group->variablesInFile().size(), 2u);
+    // The stacked copies' temporary file went quietly.
+    EXPECT_TRUE(messages().empty()) << messages().front();
 }
 
 TEST_F(FileGroup, StackingPadsCutsAndMasks) {
