@@ -29,6 +29,8 @@ std::shared_ptr<platform::View> KRDataColumnGroupFromJSON::loadPopoverView() {
 
 void KRDataColumnGroupFromJSON::setupPopover() {
     parserWithUI_ = makeDetailEditor();
+    // Its edits are undo steps of the group.
+    parserWithUI_->setUsedInside(this);
     if (detailView_) parserWithUI_->connectViews(detailView_->preview, detailView_->add);
 }
 
@@ -50,6 +52,7 @@ std::optional<std::string> KRDataColumnGroupFromJSON::keyForObject(const KRDepen
 
 KRDependencyBase* KRDataColumnGroupFromJSON::targetForKey(const std::string& key) {
     if (key == "self") return this;
-    if (key == "JSON Entries") return parserWithUI_.get();
+    // Steps of an editor that has closed since reach the group, which lets them go.
+    if (key == "JSON Entries") return parserWithUI_ ? static_cast<KRDependencyBase*>(parserWithUI_.get()) : this;
     return nullptr;
 }

@@ -71,24 +71,30 @@ int64_t KRDataColumnGroup_ParsePropertyList::addColumnsFromSelection() {
             continue;
         if (std::find(collected.begin(), collected.end(), path) == collected.end()) collected.push_back(std::move(path));
     }
+    if (collected.empty()) return 0;
+    startingAnUndoStream();
+    recordEntriesForUndo();
     for (Steps& path : collected) {
         auto entry = KRDataColumnGroupFromJSON_Entry::initFor(this);
         entry->setReference(platform::PropertyList::array(std::move(path)));
         entry->guessType(jsonObject() ? *jsonObject() : platform::PropertyList());
         entries_.push_back(entry);
     }
-    if (!collected.empty()) updatePreview();
+    endingAnUndoStream();
+    updatePreview();
     return int64_t(collected.size());
 }
 
 void KRDataColumnGroup_ParsePropertyList::removeEntryAt(size_t index) {
     if (index >= entries_.size()) return;
+    recordEntriesForUndo();
     entries_.erase(entries_.begin() + std::ptrdiff_t(index));
     updatePreview();
 }
 
 void KRDataColumnGroup_ParsePropertyList::moveEntry(size_t from, size_t to) {
     if (from >= entries_.size() || to >= entries_.size() || from == to) return;
+    recordEntriesForUndo();
     auto entry = entries_[from];
     entries_.erase(entries_.begin() + std::ptrdiff_t(from));
     entries_.insert(entries_.begin() + std::ptrdiff_t(to), std::move(entry));
@@ -210,6 +216,24 @@ void KRDataColumnGroup_ParsePropertyList::tableViewWillDisplayCell(platform::Tab
                                               ? platform::GraphicsColor{1, 0, 0, 1}
                                               : AmbrelColumn::mainTextColorForTable();
     if (!(cell.textColor == color)) cell.setTextColor(color);
+}
+
+void KRDataColumnGroup_ParsePropertyList::recordEntriesForUndo() {
+    recordUndoWithMethodArgument(kSetEntries, propertyList(platform::PropertyList()));
+}
+
+bool KRDataColumnGroup_ParsePropertyList::answersOperation(const std::string& operation) const {
+    return operation == kSetEntries || KRInputController::answersOperation(operation);
+}
+
+bool KRDataColumnGroup_ParsePropertyList::performOperation(const std::string& operation,
+                                                           const platform::PropertyList& argument) {
+    if (operation != kSetEntries) return KRInputController::performOperation(operation, argument);
+    // The step's inverse first, so that redo gives this list back.
+    recordEntriesForUndo();
+    setFromPropertyList(argument);
+    updatePreview();
+    return true;
 }
 
 void KRDataColumnGroup_ParsePropertyList::entryWasRenamed(const KRDataColumnGroupFromJSON_Entry& entry) {

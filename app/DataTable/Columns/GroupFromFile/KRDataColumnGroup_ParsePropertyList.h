@@ -65,6 +65,12 @@ public:
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     void setFromPropertyList(const platform::PropertyList& value) override;
+    // Adding from the selection, removing and moving entries are undo steps
+    // of the owner the editor is used inside (a popover's editor: its group),
+    // each the former list of entries; without such an owner nothing is recorded.
+    static constexpr const char* kSetEntries = "setEntriesFromUndo:";
+    bool answersOperation(const std::string& operation) const override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
     // ---- the views of a popover's editor ----
     // The preview table (its columns "#" and one per entry follow the list,
@@ -81,6 +87,7 @@ public:
                                   int64_t row) override;
 
 private:
+    void recordEntriesForUndo();
     // The preview table's columns and rows after the preview changed.
     void updateDataTable();
 

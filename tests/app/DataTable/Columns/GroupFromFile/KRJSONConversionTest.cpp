@@ -198,6 +198,8 @@ TEST_F(JSONGroup, ConvertsItsFileAndReadsTheTable) {
     group->reloadDataFile();
     waitForConversion(*group);
     EXPECT_TRUE(first.expired());
+    // It went quietly: a temporary file, not a save that failed.
+    EXPECT_TRUE(data_file_test::shownMessages().empty()) << data_file_test::shownMessages().front();
     ASSERT_TRUE(group->dataFile());
     EXPECT_EQ(values(*group->dataFile(), "Var_0_0V"), (std::vector<double>{0, 2.5, 5}));
 }
@@ -398,4 +400,54 @@ TEST_F(JSONGroup, DetailPopoverEditsACopyAndClosingAdoptsIt) {
     group->detailPopover()->close();
     EXPECT_FALSE(group->isConverting());
     EXPECT_EQ(doc.undo.undoCount(), before);
+}
+
+// Adding from the viewer's selection, removing and moving entries in the
+// popover's editor are undo steps of the group; once the popover has closed
+// they have nothing to act on and are let go without a message.
+TEST_F(JSONGroup, EditsInThePopoversEditorAreUndoSteps) {
+    const std::string path = write("steps.json", R"([{"a": 1, "b": 2, "c": 3}])");
+    auto group = doc.add(KRDataColumnGroupFromJSON::createEmptyFor(&doc));
+    group->setLocalParserProperty(definitions({{"a", 0}}));
+    group->setFileNameRecordUndo(path, false);
+    waitForConversion(*group);
+    doc.undo.removeAllActions();
+    group->showDetails(nullptr);
+    KRDataColumnGroup_ParsePropertyList& editor = *group->parserWithUI();
+    auto names = [&editor] { return editor.previewTitles(); };
+
+    // Two values selected in the tree: one step.
+    KRJSONViewer& viewer = editor.viewer();
+    auto first = viewer.childOfItem(0, nullptr);
+    ASSERT_TRUE(first);
+    std::vector<std::shared_ptr<KRJSONDebugEntry>> values;
+    for (int64_t i = 0; i < viewer.numberOfChildrenOfItem(first.get()); ++i) {
+        auto child = viewer.childOfItem(i, first.get());
+        if (child->key() != "a") values.push_back(child);
+    }
+    viewer.setSelectedObjects(values);
+    ASSERT_EQ(editor.addColumnsFromSelection(), 2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    editor.moveEntry(2, 0);
+    editor.removeEntryAt(1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"c", "b"}));
+    EXPECT_EQ(doc.undo.undoCount(), 3u);
+    doc.undo.undo();
+    EXPECT_EQ(names(), (std::vector<std::string>{"c", "a", "b"}));
+    doc.undo.undo();
+    doc.undo.undo();
+    EXPECT_EQ(names(), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(editor.previewTitles().size(), 1u);
+    doc.undo.redo();
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(group->detailView()->preview->columnIdentifiers().size(), 4u);
+
+    // Closed: the definitions are adopted; undo goes back through them, and the editor's steps do nothing.
+    group->detailPopover()->close();
+    waitForConversion(*group);
+    EXPECT_EQ(group->localParser().entries().size(), 3u);
+    while (doc.undo.canUndo()) doc.undo.undo();
+    EXPECT_EQ(group->localParser().entries().size(), 1u);
+    EXPECT_TRUE(data_file_test::shownMessages().empty()) << data_file_test::shownMessages().front();
 }
