@@ -241,14 +241,20 @@ void KRDataColumnGroupFromFile::makeSureStackedVariableExists(const Variable& va
 
 void KRDataColumnGroupFromFile::tellMyChildrenAboutChangedStructured() {
     ++fileGeneration_;
+    tellMembers();
+}
+
+// The entries the members read change with the time, but what they read of
+// each step stays good: they keep it and find it again when the time comes back.
+void KRDataColumnGroupFromFile::tellMyChildrenAboutTimeChange() {
+    tellMembers();
+    updateSummaryDescription = true;
+}
+
+void KRDataColumnGroupFromFile::tellMembers() {
     // The members bring themselves up to date through the table's data sources.
     if (KRDataTableLink* t = table()) t->updateDataSources();
     if (KRDocumentLink* doc = document()) doc->updateGraphicWhenPossible();
-}
-
-void KRDataColumnGroupFromFile::tellMyChildrenAboutTimeChange() {
-    tellMyChildrenAboutChangedStructured();
-    updateSummaryDescription = true;
 }
 
 void KRDataColumnGroupFromFile::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {

@@ -214,6 +214,7 @@ protected:
 
 private:
     void dropStackedFile();
+    void tellMembers();
 
     std::shared_ptr<KRTextInputController> fileName_;
     std::shared_ptr<KRNumberInputController> timeValue_;

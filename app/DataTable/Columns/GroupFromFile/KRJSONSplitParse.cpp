@@ -2,8 +2,11 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <exception>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/PropertyList/PropertyListJSON.h"
 #include "platform/Threads/Thread.h"

@@ -16,6 +16,7 @@
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/Utilities/Caches/KRCacheController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -244,4 +245,52 @@ TEST_F(FileColumns, TheMeshColumnIsAHiddenVariableColumnWithoutContent) {
     EXPECT_EQ(saved.get("Type")->asString(), "QXBin File Mesh 2D");
     EXPECT_TRUE(saved.contains("Column Name"));
     EXPECT_TRUE(saved.contains("Time Option"));
+}
+
+// What a column read per time step counts in the shared budget; a step seen
+// before is not read again; a request to free memory drops entries used
+// before its cut-off until more than it asked is freed, even when it asks
+// for nothing, and the column's release gives the rest back.
+TEST_F(FileColumns, ReadStepsCountInTheCacheBudget) {
+    double clock = 1000;
+    KRCacheController::setClock([&] { return clock; });
+    KRCacheController::resetForTesting();
+    {
+        auto x = column<KRDataColumnFromFileNumber>("x");
+        doc.add(KRDataColumnCollapserClose::createEmptyFor(&doc));
+        group->setFileNameRecordUndo((dir / "t.qxtable").string(), false);
+        refresh(*x);
+        const int64_t oneStep = KRCacheController::shared().currentCacheSize();
+        EXPECT_GE(oneStep, 3 * 8) << "three doubles at least";
+        clock = 2000;
+        group->setTimeValueRecordUndo(10, false);
+        refresh(*x);
+        EXPECT_EQ(valuesOf(*x), (std::vector<double>{4, 5, 6}));
+        EXPECT_EQ(KRCacheController::shared().currentCacheSize(), 2 * oneStep);
+        // Back to a step already read: taken from the cache, even with the file gone.
+        std::filesystem::rename(dir / "t.qxtable", dir / "moved.qxtable");
+        group->setTimeValueRecordUndo(0, false);
+        refresh(*x);
+        EXPECT_EQ(valuesOf(*x), (std::vector<double>{1, 2, 3}));
+        EXPECT_EQ(KRCacheController::shared().currentCacheSize(), 2 * oneStep);
+
+        ASSERT_EQ(doc.listenerCount(KRDocumentNotice::ClearCache), 1u);
+        auto ask = [this](KRCacheCleanRequest request) {
+            for (KRDocumentListener* l : doc.listeners[KRDocumentNotice::ClearCache]) l->clearCache(request);
+            return request.remove;
+        };
+        EXPECT_EQ(ask({500, 0}), 0) << "nothing used before the cut-off";
+        EXPECT_EQ(ask({1500, -1}), -1) << "a request already met";
+        EXPECT_EQ(KRCacheController::shared().currentCacheSize(), 2 * oneStep);
+        // Step 0 was used again at 2000, step 1 too: with a later cut-off the first in name order goes.
+        EXPECT_EQ(ask({3000, 0}), -oneStep);
+        EXPECT_EQ(KRCacheController::shared().currentCacheSize(), oneStep);
+        std::filesystem::rename(dir / "moved.qxtable", dir / "t.qxtable");
+        for (auto& c : doc.columnTable.columns) c->setDocument(nullptr);
+        doc.columnTable.columns.clear();
+        group.reset();
+    }
+    EXPECT_EQ(KRCacheController::shared().currentCacheSize(), 0) << "a column that goes gives its bytes back";
+    KRCacheController::setClock(nullptr);
+    KRCacheController::resetForTesting();
 }
