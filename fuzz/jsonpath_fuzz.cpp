@@ -1,6 +1,7 @@
 // Reads any bytes as JSON and runs path entries over it: the paths of the
 // document's own values (up to 12, found by walking it), all together and
-// each alone, as number, text and date entries. A tree must give every
+// each alone, as number, text and date entries; read in pieces, the text
+// must give what it gives whole. A tree must give every
 // column exactly the rows it reports, never more than the cap, so that the
 // columns of a converted table stay aligned.
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Entry.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Parser.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_ParserBlock.h"
+#include "app/DataTable/Columns/GroupFromFile/KRJSONSplitParse.h"
 #include "platform/PropertyList/PropertyListJSON.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -74,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)once;
     if (size > 1 << 16) return 0;
     auto document = platform::PropertyListJSON::fromJSON(data, size);
+    // Read in pieces (however small), the text must give what it gives whole.
+    const auto pieces = json_split::parse(std::string_view(reinterpret_cast<const char*>(data), size), 3, 0);
+    if (pieces.has_value() != document.has_value() || (document && !(*pieces == *document))) std::abort();
     if (!document) return 0;
     std::vector<PropertyList> paths;
     PropertyList::Array prefix;

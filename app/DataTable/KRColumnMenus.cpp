@@ -272,6 +272,7 @@ std::shared_ptr<Menu> KRColumnMenus::gearMenuFor(bool fromGearButton) {
     if (column_.className() == "KRDataColumnDate") return dateGearMenuFor(fromGearButton);
     if (column_.className() == "KRDataColumnDataObjectString") return dataObjectTextGearMenuFor(fromGearButton);
     if (column_.className() == "KRDataColumnDataObjectBinary") return dataObjectNumberGearMenuFor(fromGearButton);
+    if (column_.className().rfind("KRDataColumnFromFile", 0) == 0) return fileColumnGearMenuFor(fromGearButton);
     return numberGearMenuFor(fromGearButton);
 }
 

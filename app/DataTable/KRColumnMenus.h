@@ -110,6 +110,9 @@ private:
     // Data-store columns: conversions, the date formats a text column found, mapping and clients.
     std::shared_ptr<platform::Menu> dataObjectTextGearMenuFor(bool fromGearButton);
     std::shared_ptr<platform::Menu> dataObjectNumberGearMenuFor(bool fromGearButton);
+    // A column of a file group: the map shortcuts, for numbers the mapping
+    // shortcuts, and the common entries.
+    std::shared_ptr<platform::Menu> fileColumnGearMenuFor(bool fromGearButton);
     bool performDataObjectAction(const std::string& action, platform::ActionSender& sender);
     // The group items of a text sort: one per enclosing group (or a disabled one).
     void addGroupItems(platform::Menu& menu, const std::string& action);

@@ -2,7 +2,11 @@
 // items do, with undo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileNumber.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileText.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
 #include "app/DataTable/Columns/KRDataColumnDate.h"
@@ -345,3 +349,24 @@ TEST(ColumnMenuShortcuts, CategoryAxesAndNumbersFromColumnsGoToTheDocument) {
 }
 
 }  // namespace
+
+// The read-only columns of a file group offer nothing to convert or sort:
+// the map and mapping shortcuts (numbers only) and the common entries.
+TEST_F(ColumnMenus, FileGroupColumnsOfferShortcutsAndTheCommonEntries) {
+    auto number = KRDataColumnFromFileNumber::createEmptyFor(&doc);
+    number->setName("x");
+    auto text = KRDataColumnFromFileText::createEmptyFor(&doc);
+    text->setName("t");
+    table().addDataColumnAtLocation(number, table().numberOfColumns());
+    table().addDataColumnAtLocation(text, table().numberOfColumns());
+    for (const auto& [column, mapping] : {std::pair<AmbrelColumn*, bool>{number.get(), true}, {text.get(), false}}) {
+        const Strings all = titles(*KRColumnMenus(table(), *column).gearMenuFor(true));
+        SCOPED_TRACE(column->type());
+        EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const std::string& t) { return t.rfind("Convert", 0) == 0; }), 0);
+        EXPECT_EQ(std::count(all.begin(), all.end(), "Sort (Increasing)"), 0);
+        EXPECT_EQ(std::count(all.begin(), all.end(), "Expression shortcuts"), mapping ? 1 : 0);
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(all.back(), "Help");
+        EXPECT_EQ(std::count(all.begin(), all.end(), "Lock Column"), 1);
+    }
+}

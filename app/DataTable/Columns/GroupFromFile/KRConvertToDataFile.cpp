@@ -6,6 +6,7 @@
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Entry.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Parser.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_ParserBlock.h"
+#include "app/DataTable/Columns/GroupFromFile/KRJSONSplitParse.h"
 #include "app/Utilities/Folders/VQFolderContainer.h"
 #include "platform/PropertyList/PropertyListJSON.h"
 #include "shared/Support/Misc/Container/VQDataStorage.h"
@@ -18,7 +19,8 @@ bool json_conversion::writeNumber(VQDataStorage& file, double value, const std::
 }
 
 void KRConvertToDataFile_ConvertToPlist::parse(const std::string& source, const std::string& bytes) {
-    converted_ = platform::PropertyListJSON::fromJSON(bytes);
+    // A large array of records is parsed on all the processors the process may use.
+    converted_ = json_split::parse(bytes);
     if (!converted_) failure_ = "\"" + source + "\" is not JSON: " + platform::PropertyListJSON::lastError();
 }
 

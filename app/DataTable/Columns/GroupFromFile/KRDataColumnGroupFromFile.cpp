@@ -21,9 +21,20 @@ const std::string kTable = "Var";
 KRDataColumnGroupFromFile::KRDataColumnGroupFromFile(KRDocumentLink* document)
     : KRDataColumnCollapserOpen(document), times_(std::make_shared<std::vector<double>>()) {}
 
+namespace {
+// A temporary file the group wrote (a conversion, the stacked copies) is
+// closed before it goes: a data file being written that is dropped unclosed
+// counts as a failed save and says so, which is no news for a file that is
+// deleted anyway.
+void release(std::shared_ptr<VQDataFile>& file, bool temporary) {
+    if (file && temporary) file->closeFile();
+    file.reset();
+}
+}  // namespace
+
 // The files close before their owners delete them.
 KRDataColumnGroupFromFile::~KRDataColumnGroupFromFile() {
-    dataFile_.reset();
+    release(dataFile_, dataFileOwner_ != nullptr);
     dataFileOwner_.reset();
     dropStackedFile();
 }
@@ -81,16 +92,17 @@ void KRDataColumnGroupFromFile::reloadDataFile() {
 }
 
 void KRDataColumnGroupFromFile::dropStackedFile() {
-    stackedFile_.reset();
+    release(stackedFile_, true);
     stackedOwner_.reset();
     stacked_.clear();
 }
 
 void KRDataColumnGroupFromFile::clearFile() {
     if (!dataFile_) return;
-    dataFile_.reset();
+    release(dataFile_, dataFileOwner_ != nullptr);
     dataFileOwner_.reset();
     dropStackedFile();
+    updateFileViews();
 }
 
 void KRDataColumnGroupFromFile::setConvertedDataFileOwner(std::shared_ptr<VQDataFile> file,
@@ -135,6 +147,7 @@ void KRDataColumnGroupFromFile::updateInformationFromFile() {
     variables_ = std::move(variables);
     byName_ = std::move(byName);
     times_ = std::move(times);
+    updateFileViews();
 }
 
 std::vector<int64_t> KRDataColumnGroupFromFile::readTableRows(VQDataStorage& file, const std::string& name,
@@ -228,14 +241,20 @@ void KRDataColumnGroupFromFile::makeSureStackedVariableExists(const Variable& va
 
 void KRDataColumnGroupFromFile::tellMyChildrenAboutChangedStructured() {
     ++fileGeneration_;
+    tellMembers();
+}
+
+// The entries the members read change with the time, but what they read of
+// each step stays good: they keep it and find it again when the time comes back.
+void KRDataColumnGroupFromFile::tellMyChildrenAboutTimeChange() {
+    tellMembers();
+    updateSummaryDescription = true;
+}
+
+void KRDataColumnGroupFromFile::tellMembers() {
     // The members bring themselves up to date through the table's data sources.
     if (KRDataTableLink* t = table()) t->updateDataSources();
     if (KRDocumentLink* doc = document()) doc->updateGraphicWhenPossible();
-}
-
-void KRDataColumnGroupFromFile::tellMyChildrenAboutTimeChange() {
-    tellMyChildrenAboutChangedStructured();
-    updateSummaryDescription = true;
 }
 
 void KRDataColumnGroupFromFile::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {

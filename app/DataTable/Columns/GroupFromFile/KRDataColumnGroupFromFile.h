@@ -7,6 +7,7 @@
 // written once per member into a temporary data file.
 // Subclasses supply the file (opened as it is, or converted first) through
 // loadInFileFromDisk and hand it over with setConvertedDataFileOwner.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 
+class KRContentsTable;
 class KRDataTableLink;
 class KRMenuInputController;
 class KRNumberInputController;
@@ -24,6 +26,13 @@ class VQContainerFileName;
 class VQDataFile;
 class VQDataStorage;
 class VQVariableStructure;
+namespace platform {
+class Button;
+class Popover;
+class PopUpButton;
+class TextField;
+class View;
+}  // namespace platform
 
 class KRDataColumnGroupFromFile : public KRDataColumnCollapserOpen {
 public:
@@ -127,7 +136,71 @@ public:
 
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
+    // ---- the table's "Add File Group" (+View.cpp) ----
+    // A new group of the tag's kind, opened, with its end right behind it at
+    // the end of the column list, as one undo step; then the group asks for
+    // its file. None in a read-only document.
+    static std::shared_ptr<KRDataColumnGroupFromFile> addDataColumnConnectToFile(KRDocumentLink* document,
+                                                                               KRDataTableLink& table, int64_t tag);
+
+    // ---- the settings view (+View.cpp) ----
+    // The group's part of its panel, a model: "File Name", the time (field
+    // and "Combine Times" pop-up, for kinds with a time), the size of the
+    // file, a summary line, and the buttons: set (an open panel), refresh,
+    // the kind's details (a popover) and the file's contents (a popover).
+    struct SettingsView {
+        std::shared_ptr<platform::View> view, timeView;
+        std::shared_ptr<platform::TextField> fileName, time, size, summary;
+        std::shared_ptr<platform::PopUpButton> combine;
+        std::shared_ptr<platform::Button> set, refresh, details, contents;
+    };
+    const SettingsView* settingsView() const { return settings_.get(); }
+    // Only another file group's view is taken over ("Wrong type - %@").
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // The set button: an open panel for one file of the kind's types; the
+    // chosen file opens in one undo stream.
+    void setDataFile();
+    // The same for a group just made: it is named after the file; a cancel
+    // puts its name field into editing.
+    void initializeWithDataFile();
+    // "File Name" becomes the path, with undo (which loads the file).
+    virtual void openDataFile(const std::string& path);
+    // The size of the loaded file as the size fields show it ("" without one).
+    std::string sizeText() const;
+
+    // The content popover: the file's variables in a table and a button
+    // that adds a column for each selected row. A second call closes it.
+    struct ContentView {
+        std::shared_ptr<platform::View> view;
+        std::unique_ptr<KRContentsTable> table;
+        std::shared_ptr<platform::TextField> size;
+        std::shared_ptr<platform::Button> add;
+        ~ContentView();
+    };
+    void showContents(platform::View* sender);
+    const std::shared_ptr<platform::Popover>& contentPopover() const { return contentPopover_; }
+    const ContentView* contentView() const { return contentView_.get(); }
+    // The columns of the selected rows, last inside the group in row order, one undo stream.
+    void addColumnsFromSelection();
+    // The kind's detail popover (shown only while none is).
+    void showDetails(platform::View* sender);
+    const std::shared_ptr<platform::Popover>& detailPopover() const { return detailPopover_; }
+    const std::shared_ptr<platform::View>& viewForPopOver() const { return viewForPopOver_; }
+
 protected:
+    // The file types the open panel offers.
+    virtual std::vector<std::string> fileTypes() const = 0;
+    // The detail popover's view (none: no popover), made ready before it
+    // shows, and let go after it closed.
+    virtual std::shared_ptr<platform::View> loadPopoverView() { return nullptr; }
+    virtual void setupPopover() {}
+    virtual void clearPopoverView() {}
+    // The size fields and the content table after the file changed.
+    void updateFileViews();
+    void loadSettingsView() override;
+
     // Opens or converts the file at resolvedFileName(); true when it was loaded now.
     virtual bool loadInFileFromDisk() = 0;
     // Told when "File Name" changed, before the file is loaded.
@@ -141,6 +214,7 @@ protected:
 
 private:
     void dropStackedFile();
+    void tellMembers();
 
     std::shared_ptr<KRTextInputController> fileName_;
     std::shared_ptr<KRNumberInputController> timeValue_;
@@ -156,4 +230,12 @@ private:
     std::set<std::string> stacked_;
     int64_t fileGeneration_ = 0;
     std::vector<std::weak_ptr<KRDependencyBase>> childObjects_;
+    std::unique_ptr<SettingsView> settings_;
+    std::shared_ptr<platform::Popover> contentPopover_, detailPopover_;
+    std::unique_ptr<ContentView> contentView_;
+    std::shared_ptr<platform::View> viewForPopOver_;
+
+    void askForDataFile(std::function<void(const std::string* path)> then);
+    void popoverDidClose(platform::Popover& popover);
+    void connectSettingsView();
 };

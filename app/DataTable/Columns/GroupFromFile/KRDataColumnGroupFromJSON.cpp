@@ -19,7 +19,11 @@ std::shared_ptr<KRDataColumnGroupFromJSON> KRDataColumnGroupFromJSON::createEmpt
 
 // The queue goes first: it waits for a running conversion, which writes
 // into the data file held here.
-KRDataColumnGroupFromJSON::~KRDataColumnGroupFromJSON() { operationQueue_.reset(); }
+KRDataColumnGroupFromJSON::~KRDataColumnGroupFromJSON() {
+    operationQueue_.reset();
+    // A conversion cut short leaves a temporary file that goes with its owner, unreported.
+    if (convertedDataFile_) convertedDataFile_->closeFile();
+}
 
 void KRDataColumnGroupFromJSON::createForCommandLine() {
     KRDataColumnGroupFromFile::createForCommandLine();
@@ -41,10 +45,13 @@ void KRDataColumnGroupFromJSON::setLocalParserProperty(const platform::PropertyL
 }
 
 bool KRDataColumnGroupFromJSON::answersOperation(const std::string& operation) const {
-    return operation == kSetDefinitions || KRDataColumnGroupFromFile::answersOperation(operation);
+    return operation == kSetDefinitions || operation == KRDataColumnGroup_ParsePropertyList::kSetEntries ||
+           KRDataColumnGroupFromFile::answersOperation(operation);
 }
 
 bool KRDataColumnGroupFromJSON::performOperation(const std::string& operation, const platform::PropertyList& argument) {
+    // An edit of a popover's editor that has closed: the definitions it left are the group's own steps.
+    if (operation == KRDataColumnGroup_ParsePropertyList::kSetEntries) return true;
     if (operation != kSetDefinitions) return KRDataColumnGroupFromFile::performOperation(operation, argument);
     // Undo and redo go through the subclass, which may convert again.
     setLocalParserProperty(argument);

@@ -14,8 +14,11 @@ class KRConvertToDataFile_ConvertToPlist;
 class KRDataColumnGroup_ParsePropertyList;
 class VQDataFile;
 namespace platform {
+class Button;
 class OperationQueue;
-}
+class TableView;
+class View;
+}  // namespace platform
 
 class KRDataColumnGroupFromJSON : public KRDataColumnGroupFromFile {
 public:
@@ -45,6 +48,21 @@ public:
     // Main thread, when the conversion's operations have ended.
     void finishedSavingNewDataFile(std::shared_ptr<VQDataFile> file, const std::vector<std::string>& failures);
 
+    // The chosen file is converted, and the details open to define its columns.
+    void openDataFile(const std::string& path) override;
+    // The detail popover while it is open: the editor's viewer, preview
+    // table and add button (a folder group adds its table of files).
+    struct DetailView {
+        std::shared_ptr<platform::View> view;
+        std::shared_ptr<platform::TableView> preview, files;
+        std::shared_ptr<platform::Button> add;
+    };
+    const DetailView* detailView() const { return detailView_.get(); }
+    KRDataColumnGroup_ParsePropertyList* parserWithUI() const { return parserWithUI_.get(); }
+    // Names for undo steps: "self" the group, "JSON Entries" the popover's editor.
+    std::optional<std::string> keyForObject(const KRDependencyBase& object) override;
+    KRDependencyBase* targetForKey(const std::string& key) override;
+
 protected:
     bool loadInFileFromDisk() override;
     // One reading operation per table "Var_%d", in table order.
@@ -53,6 +71,16 @@ protected:
     virtual std::optional<std::string> textForDetailEditor();
     // How many tables are read at once.
     virtual int64_t conversionWidth() const { return 1; }
+    std::vector<std::string> fileTypes() const override { return {"json"}; }
+    std::shared_ptr<platform::View> loadPopoverView() override;
+    void setupPopover() override;
+    // The edited definitions are adopted (and converted with) when they changed.
+    void clearPopoverView() override;
+    // A folder group's own parts of the popover.
+    virtual void addToDetailView(DetailView& view) {}
+
+    std::shared_ptr<KRDataColumnGroup_ParsePropertyList> parserWithUI_;
+    std::unique_ptr<DetailView> detailView_;
 
     std::shared_ptr<KRDataColumnGroup_ParsePropertyList> localParser_;
 

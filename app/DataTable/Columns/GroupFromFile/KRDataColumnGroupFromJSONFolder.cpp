@@ -2,6 +2,8 @@
 
 #include <fnmatch.h>
 
+#include <set>
+
 #include "app/DataTable/Columns/GroupFromFile/KRConvertToDataFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroup_ParsePropertyList.h"
 #include "app/InputControllers/KRTextInputController.h"
@@ -29,6 +31,8 @@ void KRDataColumnGroupFromJSONFolder::finishConnections() {
 
 void KRDataColumnGroupFromJSONFolder::setLocalParserProperty(const platform::PropertyList& saved) {
     KRDataColumnGroupFromJSON::setLocalParserProperty(saved);
+    // Undo and redo while the popover is open show in its editor too.
+    if (parserWithUI_) parserWithUI_->setFromPropertyList(saved);
     if (!resolvedFileName().empty()) loadInFileFromDisk();
 }
 
@@ -86,4 +90,40 @@ void KRDataColumnGroupFromJSONFolder::entryChangedAlreadySentFor(KRDependencyBas
         loadInFile();
     }
     KRDataColumnGroupFromJSON::entryChangedAlreadySentFor(supplier, visited);
+}
+
+// ---- the popover's table of files ----------------------------------------------------------
+
+void KRDataColumnGroupFromJSONFolder::addToDetailView(DetailView& view) {
+    view.files = std::make_shared<platform::TableView>(std::vector<std::string>{"Name"});
+    view.files->setDataSource(this);
+    view.view->addSubview(view.files);
+    view.files->reloadData();
+}
+
+void KRDataColumnGroupFromJSONFolder::clearPopoverView() {
+    if (detailView_ && detailView_->files) detailView_->files->setDataSource(nullptr);
+    KRDataColumnGroupFromJSON::clearPopoverView();
+}
+
+int64_t KRDataColumnGroupFromJSONFolder::numberOfRowsInTableView(platform::TableView& table) {
+    if (!detailView_ || &table != detailView_->files.get()) return 0;
+    return int64_t(listOfFilesInFolder().size());
+}
+
+std::string KRDataColumnGroupFromJSONFolder::tableViewObjectValue(platform::TableView& table, const std::string&,
+                                                                  int64_t row) {
+    if (!detailView_ || &table != detailView_->files.get()) return "";
+    const std::vector<std::string>& files = listOfFilesInFolder();
+    return row >= 0 && row < int64_t(files.size()) ? files[size_t(row)] : std::string();
+}
+
+void KRDataColumnGroupFromJSONFolder::tableViewSelectionDidChange(platform::TableView& table) {
+    if (!detailView_ || &table != detailView_->files.get() || !parserWithUI_) return;
+    const std::set<int64_t>& rows = table.selectedRowIndexes();
+    const std::vector<std::string>& files = listOfFilesInFolder();
+    std::optional<std::string> text;
+    if (!rows.empty() && *rows.begin() >= 0 && *rows.begin() < int64_t(files.size()))
+        text = textOfFileInFolder(files[size_t(*rows.begin())]);
+    parserWithUI_->setJSONString(text);
 }

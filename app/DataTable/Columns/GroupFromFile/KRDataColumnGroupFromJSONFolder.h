@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON.h"
+#include "platform/UI/TableView.h"
 
 class KRTextInputController;
 class VQFolderContainer;
 
-class KRDataColumnGroupFromJSONFolder : public KRDataColumnGroupFromJSON {
+class KRDataColumnGroupFromJSONFolder : public KRDataColumnGroupFromJSON, public platform::TableViewDataSource {
 public:
     using KRDataColumnGroupFromJSON::KRDataColumnGroupFromJSON;
     ~KRDataColumnGroupFromJSONFolder() override;
@@ -35,7 +36,16 @@ public:
 
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
+    // The detail popover's table of files: one row per matching file; the
+    // row chosen shows its JSON in the popover's editor (none: no text).
+    int64_t numberOfRowsInTableView(platform::TableView& table) override;
+    std::string tableViewObjectValue(platform::TableView& table, const std::string& column, int64_t row) override;
+    void tableViewSelectionDidChange(platform::TableView& table) override;
+
 protected:
+    std::vector<std::string> fileTypes() const override { return {"zip", "tar"}; }
+    void addToDetailView(DetailView& view) override;
+    void clearPopoverView() override;
     std::vector<std::shared_ptr<KRConvertToDataFile_ConvertToPlist>> readingOperations() override;
     int64_t conversionWidth() const override;
     std::optional<std::string> textForDetailEditor() override { return std::nullopt; }

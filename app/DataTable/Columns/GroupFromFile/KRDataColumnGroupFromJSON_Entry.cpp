@@ -5,11 +5,13 @@
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Parser.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_ParserBlock.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroup_ParsePropertyList.h"
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/InputControllers/KRDateInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "app/Utilities/KRDateConverters.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Utilities/VQUTF8StringList.h"
@@ -77,6 +79,7 @@ void KRDataColumnGroupFromJSON_Entry::setReference(const platform::PropertyList&
     if (!steps().empty())
         if (const platform::PropertyList* n = steps().back().get("Name"); n && n->isString()) last = n->asString();
     name_->setStringValueRecordUndo(last, false);
+    if (rowView_) rowView_->pathField->setStringValue(description());
 }
 
 std::string KRDataColumnGroupFromJSON_Entry::description() const {
@@ -92,6 +95,7 @@ void KRDataColumnGroupFromJSON_Entry::setColumnNameRecordUndo(const std::string&
 void KRDataColumnGroupFromJSON_Entry::setEntryType(int32_t type) {
     entryType_ = type;
     if (type == kDate) createDateEntries();
+    updateRowImage();
 }
 
 // ---- date settings --------------------------------------------------------------------------
@@ -163,6 +167,22 @@ KRDateStringToNumber::Ptr KRDataColumnGroupFromJSON_Entry::buildConverter() {
             }
             return KRDateStringToNumber::createWithFormatStringLocalizationShift(dateText("Full Format ICU"),
                                                                                  localization, shift);
+        }
+        case 3: {
+            // The fixed year is appended to every text before it is read.
+            const auto f = KRDataColumnDate::formatterForFixedYearDateDayTagTimeTag(dateTag("Fixed Year Date"),
+                                                                                    dateTag("Fixed Year Time"));
+            return KRDateStringToNumberFallback::createForFormatterAppend(KRMakeDateFormatter(f.pattern(), localization),
+                                                                          " " + dateText("Fixed Year"));
+        }
+        case 4:
+            return KRDateStringToNumberFallback::createForFormatterAppend(
+                KRMakeDateFormatter(dateText("Fixed Year ICU String") + " yyyy", localization),
+                " " + dateText("Fixed Year for ICU"));
+        case 6: {
+            auto* since = dynamic_cast<KRDateInputController*>(dateSetting("Time Since Day"));
+            return KRDateStringToNumberFromExpression::createWithScaleShift(double(dateTag("Time Since Unit")),
+                                                                            since ? since->timeInSeconds() : 0);
         }
         case 5: {
             auto* day = dynamic_cast<KRDateInputController*>(dateSetting("No Date Day"));
@@ -265,6 +285,16 @@ void KRDataColumnGroupFromJSON_Entry::setNameValidity(const std::vector<std::str
         errorString_ = "This name is already used, this column will not be imported";
     else
         errorString_.reset();
+    if (errorString_)
+        addRedDot();
+    else
+        removeRedDot();
+}
+
+void KRDataColumnGroupFromJSON_Entry::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    if (supplier && supplier == name_.get())
+        if (auto* editor = dynamic_cast<KRDataColumnGroup_ParsePropertyList*>(parent_)) editor->entryWasRenamed(*this);
+    KRInputController::entryChangedAlreadySentFor(supplier, visited);
 }
 
 // ---- saving -----------------------------------------------------------------------------------

@@ -16,6 +16,11 @@ class KRDataColumnGroupFromJSON_Parser;
 class KRTextInputController;
 class VQDataStorage;
 class VQUTF8StringList;
+namespace platform {
+class Button;
+class TextField;
+class View;
+}  // namespace platform
 
 class KRDataColumnGroupFromJSON_Entry : public KRInputController {
 public:
@@ -74,6 +79,30 @@ public:
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     void setFromPropertyList(const platform::PropertyList& value) override;
+    // A new name is shown by the editor the entry is listed in.
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+
+    // ---- the entry's row in the editor's list (+RowView.cpp) ----
+    // A model of the row: the name field (connected to "Name"), the path
+    // field showing the path's text, the type image ("Column Number",
+    // "Column String" or "Column Date"), the gear button, and the red dot
+    // (7 by 7 points, 2 from the left and its top 2 below the row's top,
+    // "RedDot" while the entry has an error text, no image otherwise).
+    struct RowView {
+        std::shared_ptr<platform::View> view;
+        std::shared_ptr<platform::TextField> nameField, pathField;
+        std::string typeImage;
+        std::shared_ptr<platform::Button> gear, dot;
+    };
+    // Made once; an entry with an error gets its dot back.
+    const RowView& containingView();
+    bool viewExists() const { return rowView_ != nullptr; }
+    const RowView* rowView() const { return rowView_.get(); }
+    void clearView();
+    // A click on the dot shows the error text in a floating alert beside it.
+    void mouseDownInDot();
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    static std::string imageForEntryType(int32_t type);
 
     // The definition of one column ("N" name, "T" type) and its data ("N"
     // name, "V" values through the attached parser) under a prefix.
@@ -97,4 +126,9 @@ private:
     std::unique_ptr<KRDataColumnGroupFromJSON_Parser> storedParser_;
     std::shared_ptr<VQUTF8StringList> preview_;
     std::optional<std::string> errorString_;
+    std::unique_ptr<RowView> rowView_;
+
+    void addRedDot();
+    void removeRedDot();
+    void updateRowImage();
 };

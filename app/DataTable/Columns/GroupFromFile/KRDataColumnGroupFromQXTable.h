@@ -23,6 +23,7 @@ public:
 
 protected:
     bool loadInFileFromDisk() override;
+    std::vector<std::string> fileTypes() const override { return {"qxtable"}; }
 
 private:
     // Entries appended up to the byte count (-1: the end): -1 failed, 0 nothing new, 1 new entries.

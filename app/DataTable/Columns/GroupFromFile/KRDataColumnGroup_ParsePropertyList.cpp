@@ -6,6 +6,10 @@
 #include "app/DataTable/Columns/GroupFromFile/KRConvertToDataFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Parser.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_ParserBlock.h"
+#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "platform/PropertyList/PropertyListJSON.h"
+#include "platform/UI/Button.h"
+#include "platform/SystemLog/SystemLog.h"
 #include "shared/Support/Misc/Container/VQDataStorage.h"
 
 KRDataColumnGroup_ParsePropertyList::Ptr KRDataColumnGroup_ParsePropertyList::initCommandLine() {
@@ -67,24 +71,30 @@ int64_t KRDataColumnGroup_ParsePropertyList::addColumnsFromSelection() {
             continue;
         if (std::find(collected.begin(), collected.end(), path) == collected.end()) collected.push_back(std::move(path));
     }
+    if (collected.empty()) return 0;
+    startingAnUndoStream();
+    recordEntriesForUndo();
     for (Steps& path : collected) {
         auto entry = KRDataColumnGroupFromJSON_Entry::initFor(this);
         entry->setReference(platform::PropertyList::array(std::move(path)));
         entry->guessType(jsonObject() ? *jsonObject() : platform::PropertyList());
         entries_.push_back(entry);
     }
-    if (!collected.empty()) updatePreview();
+    endingAnUndoStream();
+    updatePreview();
     return int64_t(collected.size());
 }
 
 void KRDataColumnGroup_ParsePropertyList::removeEntryAt(size_t index) {
     if (index >= entries_.size()) return;
+    recordEntriesForUndo();
     entries_.erase(entries_.begin() + std::ptrdiff_t(index));
     updatePreview();
 }
 
 void KRDataColumnGroup_ParsePropertyList::moveEntry(size_t from, size_t to) {
     if (from >= entries_.size() || to >= entries_.size() || from == to) return;
+    recordEntriesForUndo();
     auto entry = entries_[from];
     entries_.erase(entries_.begin() + std::ptrdiff_t(from));
     entries_.insert(entries_.begin() + std::ptrdiff_t(to), std::move(entry));
@@ -92,10 +102,11 @@ void KRDataColumnGroup_ParsePropertyList::moveEntry(size_t from, size_t to) {
 }
 
 void KRDataColumnGroup_ParsePropertyList::setJSONString(const std::optional<std::string>& text) {
-    if (text)
-        jsonDebug_.setContent(*text);
-    else
-        jsonDebug_.setContent("");
+    jsonDebug_.setContent(text.value_or(""));
+    // Why a text shows nothing goes to the log; the reader is asked again
+    // only then, so the common case parses once.
+    if (text && !text->empty() && !jsonDebug_.jsonObject() && !platform::PropertyListJSON::fromJSON(*text))
+        platform::SystemLog::write("error = " + platform::PropertyListJSON::lastError());
     updatePreview();
 }
 
@@ -144,7 +155,91 @@ int64_t KRDataColumnGroup_ParsePropertyList::updatePreview() {
         e->setPreviewFromParser();
         howManyRows_ = std::max(howManyRows_, e->previewRows());
     }
+    updateDataTable();
     return howManyRows_;
+}
+
+void KRDataColumnGroup_ParsePropertyList::updateDataTable() {
+    if (!tableViewForJSON_) return;
+    std::vector<std::string> columns = {"#"};
+    for (size_t i = 0; i < entries_.size(); ++i) columns.push_back(std::to_string(i));
+    if (tableViewForJSON_->columnIdentifiers() != columns) tableViewForJSON_->setColumnIdentifiers(std::move(columns));
+    tableViewForJSON_->noteNumberOfRowsChanged();
+    tableViewForJSON_->reloadData();
+}
+
+void KRDataColumnGroup_ParsePropertyList::connectViews(std::shared_ptr<platform::TableView> preview,
+                                                       std::shared_ptr<platform::Button> add) {
+    disconnectUI();
+    tableViewForJSON_ = std::move(preview);
+    addButtonForJSON_ = std::move(add);
+    if (tableViewForJSON_) tableViewForJSON_->setDataSource(this);
+    if (addButtonForJSON_) {
+        addButtonForJSON_->setTarget(this);
+        addButtonForJSON_->setAction("addColumnsFromSelection:");
+    }
+    updateDataTable();
+}
+
+void KRDataColumnGroup_ParsePropertyList::disconnectUI() {
+    if (tableViewForJSON_ && tableViewForJSON_->dataSource() == this) tableViewForJSON_->setDataSource(nullptr);
+    if (addButtonForJSON_ && addButtonForJSON_->target() == this) addButtonForJSON_->setTarget(nullptr);
+    tableViewForJSON_.reset();
+    addButtonForJSON_.reset();
+}
+
+void KRDataColumnGroup_ParsePropertyList::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action == "addColumnsFromSelection:")
+        addColumnsFromSelection();
+    else
+        KRInputController::performAction(action, sender);
+}
+
+int64_t KRDataColumnGroup_ParsePropertyList::numberOfRowsInTableView(platform::TableView& table) {
+    return &table == tableViewForJSON_.get() ? howManyRows_ : 0;
+}
+
+std::string KRDataColumnGroup_ParsePropertyList::tableViewObjectValue(platform::TableView& table,
+                                                                      const std::string& column, int64_t row) {
+    return &table == tableViewForJSON_.get() ? previewValue(column, row) : std::string();
+}
+
+void KRDataColumnGroup_ParsePropertyList::tableViewWillDisplayCell(platform::TableView& table, platform::TableCell& cell,
+                                                                   const std::string& column, int64_t row) {
+    if (&table != tableViewForJSON_.get() || column == "#") return;
+    size_t i = 0;
+    auto [end, ec] = std::from_chars(column.data(), column.data() + column.size(), i);
+    if (ec != std::errc() || end != column.data() + column.size() || i >= entries_.size()) return;
+    KRDataColumnGroupFromJSON_Entry& entry = *entries_[i];
+    if (entry.entryType() == KRDataColumnGroupFromJSON_Entry::kText || row >= entry.previewRows()) return;
+    const platform::GraphicsColor color = entry.previewRowFailsType(row)
+                                              ? platform::GraphicsColor{1, 0, 0, 1}
+                                              : AmbrelColumn::mainTextColorForTable();
+    if (!(cell.textColor == color)) cell.setTextColor(color);
+}
+
+void KRDataColumnGroup_ParsePropertyList::recordEntriesForUndo() {
+    recordUndoWithMethodArgument(kSetEntries, propertyList(platform::PropertyList()));
+}
+
+bool KRDataColumnGroup_ParsePropertyList::answersOperation(const std::string& operation) const {
+    return operation == kSetEntries || KRInputController::answersOperation(operation);
+}
+
+bool KRDataColumnGroup_ParsePropertyList::performOperation(const std::string& operation,
+                                                           const platform::PropertyList& argument) {
+    if (operation != kSetEntries) return KRInputController::performOperation(operation, argument);
+    // The step's inverse first, so that redo gives this list back.
+    recordEntriesForUndo();
+    setFromPropertyList(argument);
+    updatePreview();
+    return true;
+}
+
+void KRDataColumnGroup_ParsePropertyList::entryWasRenamed(const KRDataColumnGroupFromJSON_Entry& entry) {
+    // Entries being made or restored are not listed yet and wait for the list's own preview.
+    if (std::any_of(entries_.begin(), entries_.end(), [&entry](const auto& e) { return e.get() == &entry; }))
+        updatePreview();
 }
 
 void KRDataColumnGroup_ParsePropertyList::updateNameValidity() {

@@ -13,11 +13,15 @@
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Entry.h"
 #include "app/Utilities/JSONViewer/KRJSONViewer.h"
+#include "platform/UI/TableView.h"
 
 class KRConvertPlistConvertAndSaveTable;
 class VQDataStorage;
+namespace platform {
+class Button;
+}
 
-class KRDataColumnGroup_ParsePropertyList : public KRInputController {
+class KRDataColumnGroup_ParsePropertyList : public KRInputController, public platform::TableViewDataSource {
 public:
     using Ptr = std::shared_ptr<KRDataColumnGroup_ParsePropertyList>;
     static constexpr int64_t kPreviewCap = 2000000001;
@@ -52,6 +56,8 @@ public:
     KRDependencyBase* targetForKey(const std::string& key) const;
     // Sets every entry's name error from the names before it.
     void updateNameValidity();
+    // A listed entry's name was edited: titles, errors and preview follow.
+    void entryWasRenamed(const KRDataColumnGroupFromJSON_Entry& entry);
 
     std::vector<KRDataColumnGroupFromJSON_Entry::Ptr> parserEntries() const;
     bool writeTableDefinitionToFileWithName(VQDataStorage& file, const std::string& variable) const;
@@ -59,10 +65,36 @@ public:
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     void setFromPropertyList(const platform::PropertyList& value) override;
+    // Adding from the selection, removing and moving entries are undo steps
+    // of the owner the editor is used inside (a popover's editor: its group),
+    // each the former list of entries; without such an owner nothing is recorded.
+    static constexpr const char* kSetEntries = "setEntriesFromUndo:";
+    bool answersOperation(const std::string& operation) const override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
+
+    // ---- the views of a popover's editor ----
+    // The preview table (its columns "#" and one per entry follow the list,
+    // its cells read through the editor, red where a text fails its entry's
+    // type) and the add button (adds the values selected in the viewer).
+    void connectViews(std::shared_ptr<platform::TableView> preview, std::shared_ptr<platform::Button> add);
+    const std::shared_ptr<platform::TableView>& previewTable() const { return tableViewForJSON_; }
+    bool hasConnectedUI() const override { return tableViewForJSON_ != nullptr; }
+    void disconnectUI() override;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    int64_t numberOfRowsInTableView(platform::TableView& table) override;
+    std::string tableViewObjectValue(platform::TableView& table, const std::string& column, int64_t row) override;
+    void tableViewWillDisplayCell(platform::TableView& table, platform::TableCell& cell, const std::string& column,
+                                  int64_t row) override;
 
 private:
+    void recordEntriesForUndo();
+    // The preview table's columns and rows after the preview changed.
+    void updateDataTable();
+
     KRDataColumnGroup_ParsePropertyList() = default;
     std::vector<KRDataColumnGroupFromJSON_Entry::Ptr> entries_;
     KRJSONViewer jsonDebug_;
     int64_t howManyRows_ = 0;
+    std::shared_ptr<platform::TableView> tableViewForJSON_;
+    std::shared_ptr<platform::Button> addButtonForJSON_;
 };

@@ -4,6 +4,7 @@
 
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileDate.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileMesh2D.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileNumber.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileText.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromFile.h"
@@ -34,6 +35,8 @@ void KRLinkedColumns::registerKinds() {
         r.registerKind("QXBin File Number", factory<KRDataColumnFromFileNumber>(), factory<KRDataColumnFromFileNumber>());
         r.registerKind("QXBin File Date", factory<KRDataColumnFromFileDate>(), factory<KRDataColumnFromFileDate>());
         r.registerKind("QXBin File Text", factory<KRDataColumnFromFileText>(), factory<KRDataColumnFromFileText>());
+        r.registerKind("QXBin File Mesh 2D", factory<KRDataColumnFromFileMesh2D>(),
+                       factory<KRDataColumnFromFileMesh2D>());
         // A file group's class depends on its stored "File Type".
         auto fileGroup = [](KRDocumentLink* d, const platform::PropertyList& stored) -> std::shared_ptr<AmbrelColumn> {
             return KRDataColumnGroupFromFile::createEmptyForPropertyList(d, stored);

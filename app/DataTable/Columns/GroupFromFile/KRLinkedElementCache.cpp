@@ -33,17 +33,23 @@ void KRLinkedElementCache::dropAll() {
 }
 
 void KRLinkedElementCache::clearCache(KRCacheCleanRequest& request) {
-    for (auto at = cells_.begin(); at != cells_.end() && request.remove > 0;) {
+    if (request.remove < 0) return;
+    // Entries go until what was freed exceeds what was asked: a request for
+    // nothing still frees the first old entry that holds something, and
+    // leaves the request below 0, which stops the listeners after this one.
+    int64_t freed = 0;
+    for (auto at = cells_.begin(); at != cells_.end() && freed <= request.remove;) {
         if (at->second.lastUsed >= request.date) {
             ++at;
             continue;
         }
-        const int64_t bytes = at->second.bytes;
+        freed += at->second.bytes;
         at = cells_.erase(at);
-        bytesHeld_ -= bytes;
-        KRCacheController::removeFromCache(bytes);
-        request.remove -= bytes;
     }
+    if (freed == 0) return;
+    bytesHeld_ -= freed;
+    KRCacheController::removeFromCache(freed);
+    request.remove -= freed;
 }
 
 std::optional<std::string> KRLinkedElementCache::entryFor(KRDataColumnQXBinFile& group, const AmbrelColumn& member,

@@ -2,6 +2,7 @@
 // two text forms, following the group's time or a time of their own, the
 // stacked copy, and the variable menu.
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileDate.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileMesh2D.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileNumber.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileText.h"
 
@@ -11,7 +12,11 @@
 #include <filesystem>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromQXTable.h"
+#include "app/DataTable/Columns/GroupFromFile/KRLinkedColumns.h"
+#include "app/DataTable/Columns/KRColumnRegistry.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/Utilities/Caches/KRCacheController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -207,4 +212,85 @@ TEST_F(FileColumns, ContentTableListsVariablesAndMakesTheirColumns) {
     EXPECT_EQ(made[0]->name(), "label");
     EXPECT_EQ(dynamic_cast<KRDataColumnFromFile&>(*made[1]).selectedName(), "x");
     for (auto& m : made) m->setDocument(nullptr);
+}
+
+// The mesh column comes back from a saved document with the family's
+// settings, offers no variable (the group lists no meshes), holds no rows,
+// is hidden, and has no mesh to give.
+TEST_F(FileColumns, TheMeshColumnIsAHiddenVariableColumnWithoutContent) {
+    KRLinkedColumns::registerKinds();
+    auto made = KRColumnRegistry::shared().create("QXBin File Mesh 2D", &doc, true);
+    auto* mesh = dynamic_cast<KRDataColumnFromFileMesh2D*>(made.get());
+    ASSERT_TRUE(mesh);
+    doc.add(made);
+    doc.add(KRDataColumnCollapserClose::createEmptyFor(&doc));
+    mesh->setColumnNamePartOfCreation("x");
+    group->setFileNameRecordUndo((dir / "t.qxtable").string(), false);
+    EXPECT_FALSE(mesh->updateBasedOnDataSources(doc.columnTable.allParentsFor(mesh)));
+    EXPECT_EQ(mesh->type(), "QXBin File Mesh 2D");
+    EXPECT_TRUE(mesh->isVariableColumn());
+    EXPECT_FALSE(mesh->isNumberColumn());
+    EXPECT_FALSE(mesh->isStringColumn());
+    EXPECT_FALSE(mesh->shouldShow());
+    EXPECT_EQ(mesh->howManyEntries(), 0);
+    EXPECT_EQ(mesh->variableNames(), (std::vector<std::string>{}));
+    EXPECT_EQ(mesh->whatIsTheError(), "Could not find the selected variable");
+    EXPECT_EQ(mesh->variableWithType("Mesh"), nullptr);
+    EXPECT_TRUE(data_file_test::shownMessages().empty());
+    EXPECT_EQ(mesh->variableWithType("Number"), nullptr);
+    const auto shown = data_file_test::shownMessages();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Wrong variable type"), shown.end());
+    // Its settings are the family's, and only they are saved.
+    const platform::PropertyList saved = mesh->propertyListDescription(nullptr);
+    EXPECT_EQ(saved.get("Type")->asString(), "QXBin File Mesh 2D");
+    EXPECT_TRUE(saved.contains("Column Name"));
+    EXPECT_TRUE(saved.contains("Time Option"));
+}
+
+// What a column read per time step counts in the shared budget; a step seen
+// before is not read again; a request to free memory drops entries used
+// before its cut-off until more than it asked is freed, even when it asks
+// for nothing, and the column's release gives the rest back.
+TEST_F(FileColumns, ReadStepsCountInTheCacheBudget) {
+    double clock = 1000;
+    KRCacheController::setClock([&] { return clock; });
+    KRCacheController::resetForTesting();
+    {
+        auto x = column<KRDataColumnFromFileNumber>("x");
+        doc.add(KRDataColumnCollapserClose::createEmptyFor(&doc));
+        group->setFileNameRecordUndo((dir / "t.qxtable").string(), false);
+        refresh(*x);
+        const int64_t oneStep = KRCacheController::shared().currentCacheSize();
+        EXPECT_GE(oneStep, 3 * 8) << "three doubles at least";
+        clock = 2000;
+        group->setTimeValueRecordUndo(10, false);
+        refresh(*x);
+        EXPECT_EQ(valuesOf(*x), (std::vector<double>{4, 5, 6}));
+        EXPECT_EQ(KRCacheController::shared().currentCacheSize(), 2 * oneStep);
+        // Back to a step already read: taken from the cache, even with the file gone.
+        std::filesystem::rename(dir / "t.qxtable", dir / "moved.qxtable");
+        group->setTimeValueRecordUndo(0, false);
+        refresh(*x);
+        EXPECT_EQ(valuesOf(*x), (std::vector<double>{1, 2, 3}));
+        EXPECT_EQ(KRCacheController::shared().currentCacheSize(), 2 * oneStep);
+
+        ASSERT_EQ(doc.listenerCount(KRDocumentNotice::ClearCache), 1u);
+        auto ask = [this](KRCacheCleanRequest request) {
+            for (KRDocumentListener* l : doc.listeners[KRDocumentNotice::ClearCache]) l->clearCache(request);
+            return request.remove;
+        };
+        EXPECT_EQ(ask({500, 0}), 0) << "nothing used before the cut-off";
+        EXPECT_EQ(ask({1500, -1}), -1) << "a request already met";
+        EXPECT_EQ(KRCacheController::shared().currentCacheSize(), 2 * oneStep);
+        // Step 0 was used again at 2000, step 1 too: with a later cut-off the first in name order goes.
+        EXPECT_EQ(ask({3000, 0}), -oneStep);
+        EXPECT_EQ(KRCacheController::shared().currentCacheSize(), oneStep);
+        std::filesystem::rename(dir / "moved.qxtable", dir / "t.qxtable");
+        for (auto& c : doc.columnTable.columns) c->setDocument(nullptr);
+        doc.columnTable.columns.clear();
+        group.reset();
+    }
+    EXPECT_EQ(KRCacheController::shared().currentCacheSize(), 0) << "a column that goes gives its bytes back";
+    KRCacheController::setClock(nullptr);
+    KRCacheController::resetForTesting();
 }

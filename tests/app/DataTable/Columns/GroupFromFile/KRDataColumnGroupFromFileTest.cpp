@@ -10,7 +10,16 @@
 #include <filesystem>
 #include <limits>
 
+#include "app/DataTable/Columns/GroupFromFile/KRContentsTable.h"
 #include "app/DataTable/Columns/GroupFromFile/KRFileGroupStacking.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/OpenPanel.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/Popover.h"
+#include "platform/UI/TableView.h"
+#include "platform/UI/TextField.h"
+#include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/app/DataTable/Columns/GroupFromFile/DataFileTestSupport.h"
@@ -174,6 +183,8 @@ TEST_F(FileGroup, OneTableFileAndMissingFiles) {
     EXPECT_EQ(group->dataFile(), nullptr);
     EXPECT_EQ(group->nameForElement("b"), std::nullopt);
     EXPECT_EQ(group->variablesInFile().size(), 2u);
+    // The stacked copies' temporary file went quietly.
+    EXPECT_TRUE(messages().empty()) << messages().front();
 }
 
 TEST_F(FileGroup, StackingPadsCutsAndMasks) {
@@ -240,3 +251,158 @@ TEST_F(FileGroup, StackingTextsOfBothForms) {
 }
 
 }  // namespace
+
+// The group's settings view: the file's name, typed or chosen through an
+// open panel for the kind's files, its size, the time and how the steps
+// combine; only another file group's view is taken over.
+TEST_F(FileGroup, TheSettingsViewShowsTheFileAndChoosesOne) {
+    {
+        auto f = create("v.qxtable");
+        table(*f, {{"Number", "a"}});
+        ASSERT_TRUE(f->writeString("Table", "Var"));
+        numbers(*f, "Var_R", {1});
+        numbers(*f, "Var_0V", {7});
+        f->closeFile();
+    }
+    const std::string path = (dir / "v.qxtable").string();
+    auto group = groupFor("v.qxtable");
+    EXPECT_FALSE(group->settingsView());
+    ASSERT_TRUE(group->containingListView());
+    const KRDataColumnGroupFromFile::SettingsView* view = group->settingsView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->view->superview(), group->toggleView().get());
+    EXPECT_EQ(view->fileName->stringValue(), path);
+    EXPECT_EQ(view->size->stringValue(), VQNumberFormatter::sizeString(int64_t(std::filesystem::file_size(path))));
+    ASSERT_TRUE(view->combine && view->time);
+    view->combine->userSelects(view->combine->indexOfItemWithTag(2));
+    EXPECT_TRUE(group->combinesTimeValues());
+    view->time->setStringValue("-1");
+    view->time->sendAction();
+    EXPECT_EQ(group->currentTimeValue(), -1);
+
+    // A missing file empties the size; "Set…" offers table files, a cancel changes nothing.
+    view->fileName->setStringValue((dir / "none.qxtable").string());
+    view->fileName->sendAction();
+    EXPECT_EQ(view->size->stringValue(), "");
+    view->set->sendAction();
+    auto panel = platform::OpenPanel::shownSheet();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->allowedFileTypes(), (std::vector<std::string>{"qxtable"}));
+    panel->userCancels();
+    EXPECT_EQ(group->fileName(), (dir / "none.qxtable").string());
+    view->set->sendAction();
+    const size_t steps = doc.undo.undoCount();
+    platform::OpenPanel::shownSheet()->userChooses({path});
+    EXPECT_EQ(group->fileName(), path);
+    ASSERT_TRUE(group->dataFile());
+    EXPECT_EQ(doc.undo.undoCount(), steps + 1);
+    EXPECT_NE(view->size->stringValue(), "");
+
+    auto plain = KRDataColumnCollapserOpen::createEmptyFor(&doc);
+    group->moveUIFrom(plain.get());
+    EXPECT_EQ(group->settingsView(), view);
+    const auto shown = messages();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Wrong type - KRDataColumnGroupFromQXTable"), shown.end());
+    // Another group takes the view over; its buttons then reach only it.
+    auto other = doc.add(KRDataColumnGroupFromQXTable::createEmptyFor(&doc));
+    other->moveUIFrom(group.get());
+    EXPECT_FALSE(group->settingsView());
+    ASSERT_EQ(other->settingsView(), view);
+    EXPECT_EQ(view->set->target(), other.get());
+    EXPECT_EQ(view->size->stringValue(), "");
+    const std::shared_ptr<platform::Button> refresh = view->refresh;
+    other->disconnectUI();
+    EXPECT_FALSE(other->settingsView());
+    EXPECT_EQ(refresh->target(), nullptr);
+}
+
+// The content popover lists the file's members; its button puts a column
+// for each selected number, text or date row last inside the group, in one
+// undo stream; a second request closes it.
+TEST_F(FileGroup, TheContentPopoverAddsColumnsForTheSelectedRows) {
+    installColumnInserter();
+    {
+        auto f = create("c.qxtable");
+        table(*f, {{"Number", "a"}, {"Text", "b"}, {"Date", "c"}});
+        ASSERT_TRUE(f->writeString("Table", "Var"));
+        numbers(*f, "Var_R", {1});
+        f->closeFile();
+    }
+    auto group = groupFor("c.qxtable");
+    auto end = doc.add(KRDataColumnCollapserClose::createEmptyFor(&doc));
+    auto after = doc.add(KRDataColumnCollapserOpen::createEmptyFor(&doc));
+    group->showContents(nullptr);
+    ASSERT_TRUE(group->contentPopover());
+    EXPECT_TRUE(group->contentPopover()->isShown());
+    const KRDataColumnGroupFromFile::ContentView* content = group->contentView();
+    ASSERT_TRUE(content);
+    platform::TableView& rows = *content->table->table();
+    ASSERT_EQ(rows.numberOfRows(), 3);
+    EXPECT_EQ(rows.preparedCell(rows.columnWithIdentifier("Name"), 1).text, "b");
+    EXPECT_EQ(rows.preparedCell(rows.columnWithIdentifier("Image"), 2).text, "QXBinCol Date");
+    EXPECT_NE(content->size->stringValue(), "");
+
+    rows.selectRowIndexes({2, 0}, false);
+    const int streams = doc.streamsOpened;
+    content->add->sendAction();
+    EXPECT_EQ(doc.streamsOpened, streams + 1);
+    auto& columns = doc.columnTable.columns;
+    ASSERT_EQ(columns.size(), 5u);
+    EXPECT_EQ(columns[1]->type(), "QXBin File Number");
+    EXPECT_EQ(columns[1]->name(), "a");
+    EXPECT_EQ(columns[2]->type(), "QXBin File Date");
+    EXPECT_EQ(columns[3], end);
+    EXPECT_EQ(columns[4], after);
+
+    group->showContents(nullptr);
+    EXPECT_FALSE(group->contentPopover());
+    EXPECT_FALSE(group->contentView());
+    // A table file group has no details of its own.
+    group->showDetails(nullptr);
+    EXPECT_FALSE(group->detailPopover());
+}
+
+// "Add File Group": the kind by the menu's tag, opened, its end right
+// behind it at the end of the list, one named undo step, then an open
+// panel for its file; nothing in a read-only document.
+TEST_F(FileGroup, AddFileGroupMakesTheKindAndItsEnd) {
+    // Insertions are undoable, as the document's table makes them.
+    KRColumnInsertion::setInserter([this](KRDataTableLink&, const std::shared_ptr<AmbrelColumn>& column, int64_t at) {
+        doc.columnTable.addDataColumnAtLocation(column, at);
+        doc.undo.registerUndo([this, column] { std::erase(doc.columnTable.columns, column); });
+        return true;
+    });
+    const std::pair<int64_t, const char*> kinds[] = {{1, "JSON"}, {2, "qxtable"}, {3, "JSON Folder"}, {0, "JSON"}, {4, "JSON"}};
+    for (const auto& [tag, subType] : kinds) {
+        doc.columnTable.columns.clear();
+        auto group = KRDataColumnGroupFromFile::addDataColumnConnectToFile(&doc, doc.columnTable, tag);
+        ASSERT_TRUE(group) << tag;
+        EXPECT_EQ(group->subType(), subType);
+        EXPECT_TRUE(group->collapserOpen());
+        ASSERT_EQ(doc.columnTable.columns.size(), 2u);
+        EXPECT_EQ(doc.columnTable.columns[0], group);
+        EXPECT_EQ(doc.columnTable.columns[1]->collapserType(), 2);
+        EXPECT_EQ(doc.undo.undoActionName(), "Add File Group");
+        auto panel = platform::OpenPanel::shownSheet();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->canChooseDirectories(), tag == 3);
+        panel->userCancels();
+    }
+    // The chosen file names the group.
+    doc.columnTable.columns.clear();
+    {
+        auto f = create("named.qxtable");
+        table(*f, {{"Number", "a"}});
+        f->closeFile();
+    }
+    auto group = KRDataColumnGroupFromFile::addDataColumnConnectToFile(&doc, doc.columnTable, 2);
+    platform::OpenPanel::shownSheet()->userChooses({(dir / "named.qxtable").string()});
+    EXPECT_EQ(group->name(), "named");
+    EXPECT_EQ(group->fileName(), (dir / "named.qxtable").string());
+
+    doc.readOnly = true;
+    doc.columnTable.columns.clear();
+    EXPECT_FALSE(KRDataColumnGroupFromFile::addDataColumnConnectToFile(&doc, doc.columnTable, 1));
+    EXPECT_TRUE(doc.columnTable.columns.empty());
+    installColumnInserter();  // the inserter above refers to this fixture
+}

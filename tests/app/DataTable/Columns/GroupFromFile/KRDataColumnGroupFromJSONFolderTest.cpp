@@ -14,6 +14,8 @@
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Entry.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroup_ParsePropertyList.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Popover.h"
+#include "platform/UI/TableView.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -135,4 +137,49 @@ TEST_F(FolderGroup, ArchiveNamesThatLeaveTheArchiveAreSkippedWithAMessage) {
     const auto shown = data_file_test::shownMessages();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](auto& m) { return m.find("../evil.json") != std::string::npos; }));
     EXPECT_FALSE(std::filesystem::exists(dir / "evil.json"));
+}
+
+// The detail popover's table of files: the matching files of the container;
+// choosing one shows its JSON in the popover's editor, whose definitions
+// then apply to every file; undo while it is open shows in its editor too.
+TEST_F(FolderGroup, ThePopoversTableOfFilesShowsTheChosenFile) {
+    run("cd '" + dir.string() + "/data' && zip -qr ../data.zip .");
+    auto g = group((dir / "data.zip").string(), "*.json");
+    g->showDetails(nullptr);
+    const KRDataColumnGroupFromJSON::DetailView* view = g->detailView();
+    ASSERT_TRUE(view && view->files);
+    KRDataColumnGroup_ParsePropertyList* editor = g->parserWithUI();
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->jsonObject());  // a container, not a file: nothing shown yet
+    platform::TableView& files = *view->files;
+    ASSERT_EQ(files.numberOfRows(), 3);
+    EXPECT_EQ(files.preparedCell(0, 2).text, "sub/c.json");
+
+    files.selectRowIndexes({2}, false);
+    ASSERT_TRUE(editor->jsonObject());
+    EXPECT_EQ(editor->updatePreview(), 3);
+    EXPECT_EQ(editor->previewValue("0", 2), "6");
+    files.deselectAll();
+    EXPECT_FALSE(editor->jsonObject());
+
+    // A second entry made in the popover converts every file with it when it closes.
+    files.selectRowIndexes({0}, false);
+    PropertyList steps = editor->entries()[0]->reference();
+    editor->addEntryForPath(steps);
+    editor->entries()[1]->setColumnNameRecordUndo("w", false);
+    g->detailPopover()->close();
+    EXPECT_EQ(files.dataSource(), nullptr);
+    wait(*g);
+    EXPECT_EQ(g->variablesInFile().size(), 2u);
+
+    // Undo while the popover is open: its editor shows the former definitions, and the files convert again.
+    g->showDetails(nullptr);
+    ASSERT_EQ(g->parserWithUI()->entries().size(), 2u);
+    doc.undo.undo();
+    EXPECT_EQ(g->parserWithUI()->entries().size(), 1u);
+    EXPECT_TRUE(g->isConverting());
+    wait(*g);
+    EXPECT_EQ(g->variablesInFile().size(), 1u);
+    g->detailPopover()->close();
+    EXPECT_FALSE(g->isConverting());
 }

@@ -15,6 +15,9 @@
 #include "app/DataTable/Columns/GroupFromFile/KRLinkedColumns.h"
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/Popover.h"
+#include "platform/UI/TableView.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -195,6 +198,8 @@ TEST_F(JSONGroup, ConvertsItsFileAndReadsTheTable) {
     group->reloadDataFile();
     waitForConversion(*group);
     EXPECT_TRUE(first.expired());
+    // It went quietly: a temporary file, not a save that failed.
+    EXPECT_TRUE(data_file_test::shownMessages().empty()) << data_file_test::shownMessages().front();
     ASSERT_TRUE(group->dataFile());
     EXPECT_EQ(values(*group->dataFile(), "Var_0_0V"), (std::vector<double>{0, 2.5, 5}));
 }
@@ -333,4 +338,116 @@ TEST_F(JSONGroup, DetailEditorStartsFromTheDefinitionsAndTheFile) {
     // Editing the copy leaves the group's definitions alone until it closes.
     editor->removeEntryAt(0);
     EXPECT_EQ(group->localParser().entries().size(), 1u);
+}
+
+// The detail popover: opened when a file is chosen, its editor a copy of the
+// definitions showing the file, its preview table following the entries;
+// closing it adopts changed definitions (one undo step, a conversion) and
+// nothing else.
+TEST_F(JSONGroup, DetailPopoverEditsACopyAndClosingAdoptsIt) {
+    installColumnInserter();
+    const std::string path = write("pop.json", R"([{"a": 1, "b": "x"}, {"a": "no", "b": "y"}])");
+    auto group = doc.add(KRDataColumnGroupFromJSON::createEmptyFor(&doc));
+    group->setLocalParserProperty(definitions({{"a", 0}}));
+    ASSERT_TRUE(group->containingListView());
+    ASSERT_TRUE(group->settingsView());
+    EXPECT_EQ(group->settingsView()->timeView, nullptr);  // a single file has no time steps
+
+    group->openDataFile(path);
+    ASSERT_TRUE(group->detailPopover());
+    EXPECT_TRUE(group->detailPopover()->isShown());
+    EXPECT_EQ(group->detailPopover()->positioningView(), group->settingsView()->details.get());
+    KRDataColumnGroup_ParsePropertyList* editor = group->parserWithUI();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->jsonObject());
+    EXPECT_EQ(group->keyForObject(*editor), "JSON Entries");
+    EXPECT_EQ(group->targetForKey("JSON Entries"), editor);
+    // A second request while it is shown opens nothing new.
+    auto shown = group->detailPopover();
+    group->showDetails(nullptr);
+    EXPECT_EQ(group->detailPopover(), shown);
+    waitForConversion(*group);
+
+    // The preview table: "#" and one column per entry; a text that is no number shows red.
+    platform::TableView& preview = *group->detailView()->preview;
+    EXPECT_EQ(preview.columnIdentifiers(), (std::vector<std::string>{"#", "0"}));
+    ASSERT_EQ(preview.numberOfRows(), 2);
+    EXPECT_EQ(preview.preparedCell(0, 0).text, "1");
+    EXPECT_EQ(preview.preparedCell(1, 1).text, "no");
+    EXPECT_EQ(preview.preparedCell(1, 1).textColor, (platform::GraphicsColor{1, 0, 0, 1}));
+    EXPECT_NE(preview.preparedCell(0, 1).textColor, (platform::GraphicsColor{1, 0, 0, 1}));
+    editor->addEntryForPath(valuePath("b"));
+    EXPECT_EQ(preview.columnIdentifiers(), (std::vector<std::string>{"#", "0", "1"}));
+    EXPECT_EQ(preview.preparedCell(2, 1).text, "y");
+    EXPECT_EQ(group->localParser().entries().size(), 1u);
+
+    // Closing adopts the edited definitions and converts with them.
+    const size_t undoSteps = doc.undo.undoCount();
+    group->detailPopover()->close();
+    EXPECT_FALSE(group->detailPopover());
+    EXPECT_FALSE(group->parserWithUI());
+    EXPECT_EQ(preview.dataSource(), nullptr);
+    EXPECT_EQ(group->localParser().entries().size(), 2u);
+    EXPECT_GT(doc.undo.undoCount(), undoSteps);
+    EXPECT_TRUE(group->isConverting());
+    waitForConversion(*group);
+    EXPECT_EQ(group->variablesInFile().size(), 2u);
+
+    // Opened and closed without a change: no conversion, no undo step.
+    group->showDetails(nullptr);
+    ASSERT_TRUE(group->parserWithUI());
+    const size_t before = doc.undo.undoCount();
+    group->detailPopover()->close();
+    EXPECT_FALSE(group->isConverting());
+    EXPECT_EQ(doc.undo.undoCount(), before);
+}
+
+// Adding from the viewer's selection, removing and moving entries in the
+// popover's editor are undo steps of the group; once the popover has closed
+// they have nothing to act on and are let go without a message.
+TEST_F(JSONGroup, EditsInThePopoversEditorAreUndoSteps) {
+    const std::string path = write("steps.json", R"([{"a": 1, "b": 2, "c": 3}])");
+    auto group = doc.add(KRDataColumnGroupFromJSON::createEmptyFor(&doc));
+    group->setLocalParserProperty(definitions({{"a", 0}}));
+    group->setFileNameRecordUndo(path, false);
+    waitForConversion(*group);
+    doc.undo.removeAllActions();
+    group->showDetails(nullptr);
+    KRDataColumnGroup_ParsePropertyList& editor = *group->parserWithUI();
+    auto names = [&editor] { return editor.previewTitles(); };
+
+    // Two values selected in the tree: one step.
+    KRJSONViewer& viewer = editor.viewer();
+    auto first = viewer.childOfItem(0, nullptr);
+    ASSERT_TRUE(first);
+    std::vector<std::shared_ptr<KRJSONDebugEntry>> values;
+    for (int64_t i = 0; i < viewer.numberOfChildrenOfItem(first.get()); ++i) {
+        auto child = viewer.childOfItem(i, first.get());
+        if (child->key() != "a") values.push_back(child);
+    }
+    viewer.setSelectedObjects(values);
+    ASSERT_EQ(editor.addColumnsFromSelection(), 2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    editor.moveEntry(2, 0);
+    editor.removeEntryAt(1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"c", "b"}));
+    EXPECT_EQ(doc.undo.undoCount(), 3u);
+    doc.undo.undo();
+    EXPECT_EQ(names(), (std::vector<std::string>{"c", "a", "b"}));
+    doc.undo.undo();
+    doc.undo.undo();
+    EXPECT_EQ(names(), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(editor.previewTitles().size(), 1u);
+    doc.undo.redo();
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(group->detailView()->preview->columnIdentifiers().size(), 4u);
+
+    // Closed: the definitions are adopted; undo goes back through them, and the editor's steps do nothing.
+    group->detailPopover()->close();
+    waitForConversion(*group);
+    EXPECT_EQ(group->localParser().entries().size(), 3u);
+    while (doc.undo.canUndo()) doc.undo.undo();
+    EXPECT_EQ(group->localParser().entries().size(), 1u);
+    EXPECT_TRUE(data_file_test::shownMessages().empty()) << data_file_test::shownMessages().front();
 }

@@ -7,6 +7,11 @@
 #include <string>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Entry.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "platform/SystemLog/SystemLog.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
 
 namespace {
 using Node = std::shared_ptr<KRJSONDebugEntry>;
@@ -98,7 +103,58 @@ TEST(KRJSONPathEditorTest, RowNumbersAndPartNames) {
     EXPECT_EQ(editor->targetForKey("JSON-0"), editor->entries()[0].get());
     for (const char* bad : {"JSON-1", "JSON--1", "JSON-x", "other"}) EXPECT_EQ(editor->targetForKey(bad), nullptr) << bad;
 
-    // Text that is no JSON list or dictionary: nothing to preview.
+    // Text that is no JSON list or dictionary: nothing to preview; why goes to the log.
+    platform::SystemLog::clearForTesting();
     editor->setJSONString("not json");
     EXPECT_EQ(editor->numberOfRowsInPreview(), 0);
+    const auto logged = platform::SystemLog::recentLines();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].rfind("error = ", 0), 0u) << logged[0];
+    EXPECT_GT(logged[0].size(), std::string("error = ").size());
+    // No text, or a document that parses, logs nothing.
+    editor->setJSONString(std::nullopt);
+    editor->setJSONString("[1]");
+    EXPECT_EQ(platform::SystemLog::recentLines().size(), 1u);
+}
+
+// An entry's row: name and path, the type's image, and the red dot that
+// comes and goes with the name's error and explains it when clicked.
+TEST(KRJSONPathEditorTest, EntryRowsShowTheirErrorWithARedDot) {
+    auto editor = KRDataColumnGroup_ParsePropertyList::initCommandLine();
+    editor->setJSONString(kDocument);
+    editor->viewer().setSelectedObjects({node(editor->viewer(), {"data", "0", "t"})});
+    ASSERT_EQ(editor->addColumnsFromSelection(), 1);
+    KRDataColumnGroupFromJSON_Entry& first = *editor->entries()[0];
+    EXPECT_FALSE(first.viewExists());
+    const KRDataColumnGroupFromJSON_Entry::RowView& row = first.containingView();
+    EXPECT_EQ(&first.containingView(), &row);  // made once
+    EXPECT_EQ(row.nameField->stringValue(), "t");
+    EXPECT_EQ(row.pathField->stringValue(), first.description());
+    EXPECT_EQ(row.typeImage, "Column Number");
+    first.setEntryType(KRDataColumnGroupFromJSON_Entry::kDate);
+    EXPECT_EQ(row.typeImage, "Column Date");
+    EXPECT_FALSE(row.dot);
+
+    // A second entry of the same name is flagged; renaming the first lifts it.
+    editor->viewer().setSelectedObjects({node(editor->viewer(), {"data", "1", "t"})});
+    ASSERT_EQ(editor->addColumnsFromSelection(), 1);
+    KRDataColumnGroupFromJSON_Entry& second = *editor->entries()[1];
+    const KRDataColumnGroupFromJSON_Entry::RowView& row2 = second.containingView();
+    ASSERT_TRUE(row2.dot);
+    EXPECT_EQ(row2.dot->imageName(), "RedDot");
+    EXPECT_EQ(row2.dot->frame(), (platform::GraphicsRect{2, row2.view->frame().height - 9, 7, 7}));
+    KRFloatingAlert::removeAlert();
+    row2.dot->sendAction();
+    EXPECT_TRUE(KRFloatingAlert::isShown());
+    EXPECT_EQ(KRFloatingAlert::text(), "This name is already used, this column will not be imported");
+    KRFloatingAlert::removeAlert();
+    row.nameField->setStringValue("time");
+    row.nameField->sendAction();
+    EXPECT_EQ(first.columnName(), "time");
+    EXPECT_EQ(editor->previewTitles(), (std::vector<std::string>{"time", "t"}));
+    EXPECT_EQ(row2.dot->imageName(), "");
+    row2.dot->sendAction();
+    EXPECT_FALSE(KRFloatingAlert::isShown());
+    second.clearView();
+    EXPECT_FALSE(second.viewExists());
 }

@@ -8,6 +8,9 @@
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Parser.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_ParserBlock.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroup_ParsePropertyList.h"
+#include "app/InputControllers/KRDateInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
 #include "platform/PropertyList/PropertyListJSON.h"
 #include "shared/Utilities/VQUTF8StringList.h"
 
@@ -154,6 +157,49 @@ TEST(KRJSONPathExtractionTest, NumberAndDateParsersMaskWhatTheyCannotRead) {
     tree->runParserCap(&dates, 100);
     auto* d = static_cast<KRDataColumnGroupFromJSON_Number*>(e->storedParser());
     EXPECT_EQ(d->mask(), (std::vector<char>{0, 0}));
+}
+
+// The date types that read texts without a year of their own, or as a count
+// of a unit after a day (expected seconds from Python's calendar.timegm, GMT).
+TEST(KRJSONPathExtractionTest, FixedYearAndTimeSinceDatesConvert) {
+    struct Case {
+        int32_t dateType;
+        std::vector<std::pair<const char*, int32_t>> tags;
+        std::vector<std::pair<const char*, const char*>> texts;
+        double day;  // "Time Since Day"
+        const char* input;
+        double expected;
+    };
+    const Case cases[] = {
+        // "M-d H:m" with the default year 2008: 2008-03-15 06:30.
+        {3, {{"Fixed Year Date", 2}, {"Fixed Year Time", 3}}, {}, 0, "3-15 6:30", 1205562600},
+        {3, {{"Fixed Year Date", 2}, {"Fixed Year Time", 3}}, {{"Fixed Year", "2021"}}, 0, "3-15 0:00", 1615766400},
+        {4, {}, {{"Fixed Year ICU String", "MM.dd"}, {"Fixed Year for ICU", "2021"}}, 0, "03.15", 1615766400},
+        // 90 minutes after 2 January 1970.
+        {6, {{"Time Since Unit", 60}}, {}, 86400, "90", 91800},
+        {6, {{"Time Since Unit", 1}}, {}, 0, "-2.5", -2.5},
+    };
+    for (const Case& c : cases) {
+        auto e = KRDataColumnGroupFromJSON_Entry::initFor(nullptr);
+        e->setEntryType(KRDataColumnGroupFromJSON_Entry::kDate);
+        e->createDateEntries();
+        auto menu = [&e](const char* name) { return dynamic_cast<KRMenuInputController*>(e->dateSetting(name)); };
+        ASSERT_TRUE(menu("Date Type"));
+        menu("Date Type")->setTagRecordUndo(c.dateType, false);
+        for (const auto& [name, tag] : c.tags) menu(name)->setTagRecordUndo(tag, false);
+        for (const auto& [name, text] : c.texts)
+            dynamic_cast<KRTextInputController*>(e->dateSetting(name))->setStringValueRecordUndo(text, false);
+        dynamic_cast<KRDateInputController*>(e->dateSetting("Time Since Day"))->setTimeInSecondsNoNotification(c.day);
+        auto converter = e->converter();
+        ASSERT_TRUE(converter) << "date type " << c.dateType;
+        EXPECT_DOUBLE_EQ(converter->convertFromPointer(c.input), c.expected) << c.input;
+    }
+    // A type no converter reads.
+    auto e = KRDataColumnGroupFromJSON_Entry::initFor(nullptr);
+    e->setEntryType(KRDataColumnGroupFromJSON_Entry::kDate);
+    e->createDateEntries();
+    dynamic_cast<KRMenuInputController*>(e->dateSetting("Date Type"))->setTagRecordUndo(9, false);
+    EXPECT_FALSE(e->converter());
 }
 
 TEST(KRJSONPathExtractionTest, NumberTestReadsTheWholeTextInEveryLocale) {
