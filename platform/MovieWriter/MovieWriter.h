@@ -2,8 +2,9 @@
 // Writes an MPEG-4 file with one H.264 video stream (x264 through
 // libavcodec), frame by frame from 32-bit ARGB pixels at rational times.
 //
-// Frames are handed over through a bounded queue: an encoder thread takes
-// them, converts them to 4:2:0 (libswscale), encodes and writes them. While
+// Frames are converted to 4:2:0 on the caller's thread (MoviePixels) and
+// handed over through a bounded queue: an encoder thread takes them, encodes
+// and writes them. While
 // the queue is full the writer is not ready for more data; callers wait for
 // readiness instead of piling frames up. The movie is written beside its
 // path and put in place only by a finish that succeeded: a writer that
@@ -20,6 +21,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/MovieWriter/MoviePixels.h"
 
 namespace platform {
 
@@ -74,7 +77,7 @@ public:
 private:
     MovieWriter(std::string path, const MovieSettings& settings, int32_t timeScale);
     struct Frame {
-        std::vector<uint8_t> argb;
+        moviepixels::Planes planes;
         int64_t pts;
     };
     void run();

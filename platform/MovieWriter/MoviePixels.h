@@ -1,0 +1,20 @@
+#pragma once
+// The conversion of the frames handed to the movie writer into the planes
+// the H.264 encoder takes: 8-bit 4:2:0 in the video range of BT.601 (the
+// conversion the format library applies by default), each chroma sample
+// the mean of its 2 × 2 pixels. Pixels beyond the frame's width and height,
+// up to the coded size, are white.
+#include <cstdint>
+#include <vector>
+
+namespace platform::moviepixels {
+
+struct Planes {
+    int width = 0, height = 0;  // the coded size, even
+    std::vector<uint8_t> y, u, v;  // rows of width, width/2 and width/2 bytes
+};
+
+// argb: width × height pixels, A, R, G, B bytes, rows `stride` bytes apart.
+void toYUV420(const uint8_t* argb, int64_t stride, int width, int height, Planes& out);
+
+}  // namespace platform::moviepixels
