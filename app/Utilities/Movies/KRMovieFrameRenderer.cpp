@@ -1,6 +1,7 @@
 #include "app/Utilities/Movies/KRMovieFrameRenderer.h"
 
 #include "app/Views/KRGraphExporter.h"
+#include "platform/GraphicsContext/GraphicsAntialiasScope.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 
@@ -23,6 +24,8 @@ std::unique_ptr<KRMoviePixels> KRMovieFrameRenderer::render(VQDataFileBinary& fi
     KRGraphExportSource source;
     source.drawingSize = {width * scale, height * scale};
     source.graphic = drawing ? drawing : VQDrawingGroup::create();
+    // The movie's compression loses the finer steps of the smoothing.
+    const platform::FastAntialiasScope fast;
     auto image = KRGraphExporter(source).bitmap(1, true, false);
     if (!image || image->samplesPerPixel() != 4 || image->bitsPerSample() != 8) return nullptr;
 
