@@ -139,10 +139,12 @@ DataDocument* frontWindow() {
 // Printing, movie frames and movies go to the front document's window;
 // presentations show its current graph and know every document window.
 void connectDocumentWindows(VQAmbrelApp& app, KRPresentationController& presentations) {
-    app.setDocumentActionRouter([](platform::MenuItem& item) {
-        DataDocument* window = frontWindow();
-        return window && window->performMenuAction(item);
-    });
+    app.setDocumentActionRouter(
+        [](platform::MenuItem& item) {
+            DataDocument* window = frontWindow();
+            return window && window->performMenuAction(item);
+        },
+        &DataDocument::isForwardedAction);
     presentations.setCurrentGraphProvider([]() -> KRPresentedGraph* {
         DataDocument* window = frontWindow();
         return window ? window->presentedCurrentGraph() : nullptr;
