@@ -205,11 +205,23 @@ bool MovieWriter::appendARGB(const uint8_t* argb, int64_t stride, int64_t pts) {
         failWith("A movie frame was handed over without its pixels");
         return false;
     }
-    // The encoder's planes (white where the coded picture is larger) are
-    // made on the caller's thread, before the lock, so that the encoder is
-    // not held up by them.
-    Frame frame{{}, pts};
-    moviepixels::toYUV420(argb, stride, settings_.width, settings_.height, frame.planes);
+    // The encoder's planes are made on the caller's thread, so that the
+    // encoder is not held up by them.
+    moviepixels::Planes planes;
+    moviepixels::toYUV420(argb, stride, settings_.width, settings_.height, planes);
+    return appendPlanes(std::move(planes), pts);
+}
+
+bool MovieWriter::appendPlanes(moviepixels::Planes planes, int64_t pts) {
+    if (planes.width != codedWidth_ || planes.height != codedHeight_ ||
+        planes.y.size() != size_t(codedWidth_) * codedHeight_ ||
+        planes.u.size() != size_t(codedWidth_ / 2) * (codedHeight_ / 2) || planes.v.size() != planes.u.size()) {
+        failWith("A movie frame of " + std::to_string(planes.width) + " x " + std::to_string(planes.height) +
+                 " pixels does not fit the movie's " + std::to_string(codedWidth_) + " x " +
+                 std::to_string(codedHeight_));
+        return false;
+    }
+    Frame frame{std::move(planes), pts};
     std::unique_lock<std::mutex> guard(lock_);
     changed_.wait(guard, [&] {
         return failed_ || closing_ || queue_.size() < std::max<size_t>(1, settings_.queueCapacity);

@@ -54,6 +54,10 @@ public:
     // Waits while the queue is full. False once the writer has failed or
     // was finished; the reason is in error().
     bool appendARGB(const uint8_t* argb, int64_t stride, int64_t presentationValue);
+    // The same with the frame already in the encoder's planes (made with
+    // moviepixels::toYUV420 at the frames' width and height); planes of
+    // another size fail the movie.
+    bool appendPlanes(moviepixels::Planes planes, int64_t presentationValue);
     bool isReadyForMoreMediaData() const;
     // Returns when the queue has room (or the writer has failed).
     void waitUntilReadyForMoreMediaData();

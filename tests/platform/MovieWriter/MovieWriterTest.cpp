@@ -196,6 +196,23 @@ TEST(MovieWriter, ThePlanesAgreeWithTheFormatLibrarysConversion) {
     // White padding: the last column and row.
     EXPECT_EQ(ours.y[size_t(cw) * 5 + cw - 1], 235);
     EXPECT_EQ(ours.y[size_t(cw) * (ch - 1) + 3], 235);
+    // The same frame in R, G, B, A order gives the same planes.
+    std::vector<uint8_t> rgba(px.size());
+    for (size_t i = 0; i < px.size(); i += 4)
+        rgba[i] = px[i + 1], rgba[i + 1] = px[i + 2], rgba[i + 2] = px[i + 3], rgba[i + 3] = px[i];
+    platform::moviepixels::Planes fromRGBA;
+    platform::moviepixels::toYUV420(rgba.data(), 4 * w, w, h, platform::moviepixels::Order::RGBA, fromRGBA);
+    EXPECT_EQ(fromRGBA.y, ours.y);
+    EXPECT_EQ(fromRGBA.u, ours.u);
+    EXPECT_EQ(fromRGBA.v, ours.v);
+    // Planes of another size than the movie's are refused and fail it.
+    const auto dir = ambrel_test::freshDir("moviewriter-planes");
+    auto writer = MovieWriter::create((dir / "out.mp4").string(), settingsFor(w + 2, h), 30);
+    ASSERT_TRUE(writer);
+    EXPECT_FALSE(writer->appendPlanes(ours, 0));
+    EXPECT_NE(writer->error().find("does not fit"), std::string::npos) << writer->error();
+    EXPECT_FALSE(writer->finish());
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.mp4"));
     // Pure red, green and blue have the standard's values.
     EXPECT_EQ(ours.y[0], 81);
     EXPECT_EQ(ours.y[8], 145);
