@@ -26,7 +26,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON \
         -DAMBREL_TESTS=OFF -DAMBREL_HEADER_CHECK=OFF >/dev/null
 fi
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_movie >/dev/null
+# MOVIE_BENCH_NO_BUILD=1 takes the program as built (while another build runs in the folder).
+[ -n "${MOVIE_BENCH_NO_BUILD:-}" ] || cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_movie >/dev/null
 bench="$build/bench/bench_movie"
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
