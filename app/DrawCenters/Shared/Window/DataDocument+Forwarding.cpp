@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Paste/KRTablePaste.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
@@ -69,7 +70,7 @@ bool DataDocument::isForwardedAction(const std::string& action) {
            action == "copyFigure:" || action == "copyPDFOnly:" || action == "copyTIFFOnly:" ||
            action == "copyOpaqueTIFFOnly:" || action == "setAllCMYK:" || action == "setAllRGB:" ||
            action == "setAllGrayscale:" || action == "deleteSelection:" || action == "openParameterDrawer:" ||
-           action == "closeParameterDrawer:";
+           action == "closeParameterDrawer:" || action == "copyAsText:" || action == "pasteSpecial:";
 }
 
 bool DataDocument::performForwardedAction(platform::MenuItem& item) {
@@ -79,6 +80,9 @@ bool DataDocument::performForwardedAction(platform::MenuItem& item) {
         (table.*it->second)();
         return true;
     }
+    // The table's own clipboard forms.
+    if (action == "copyAsText:") return table.copyAsText();
+    if (action == "pasteSpecial:") return KRTablePaste(table).pasteSpecial();
     if (action == "useRowForTitles:") {
         // The row the user picked: the first selected one.
         const std::vector<int64_t> rows = table.selectedRows();

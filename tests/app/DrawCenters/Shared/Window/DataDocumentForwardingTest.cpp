@@ -13,6 +13,7 @@
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/EventQueue.h"
 #include "platform/UI/Menu.h"
@@ -89,6 +90,14 @@ TEST_F(Forwarding, TableToolsOfTheMenusReachTheTable) {
     doc->undoManager()->undo();
     doc->dataTable().selectRowIndexes({});
     EXPECT_FALSE(perform("useRowForTitles:"));
+    // The table's text copy of its selected column.
+    platform::Pasteboard::resetForTesting();
+    doc->dataTable().selectColumnNumbers({1});
+    EXPECT_TRUE(perform("copyAsText:"));
+    const std::optional<std::string> copied =
+        platform::Pasteboard::generalPasteboard()->stringForType(platform::Pasteboard::kStringType);
+    ASSERT_TRUE(copied);
+    EXPECT_NE(copied->find('3'), std::string::npos) << *copied;
     // An action the window does not pass on stays with its sender.
     EXPECT_FALSE(perform("noSuchAction:"));
 }
