@@ -140,13 +140,16 @@ DataDocument* frontWindow() {
     return current ? dynamic_cast<DataDocument*>(current->windowModel()) : nullptr;
 }
 
-// Printing, movie frames and movies go to the front document's window;
-// presentations show its current graph and know every document window.
+// Printing, movie frames, movies and the actions the window passes on to
+// its table and graph go to the front document's window; presentations
+// show its current graph and know every document window.
 void connectDocumentWindows(VQAmbrelApp& app, KRPresentationController& presentations) {
-    app.setDocumentActionRouter([](platform::MenuItem& item) {
-        DataDocument* window = frontWindow();
-        return window && window->performMenuAction(item);
-    });
+    app.setDocumentActionRouter(
+        [](platform::MenuItem& item) {
+            DataDocument* window = frontWindow();
+            return window && window->performMenuAction(item);
+        },
+        &DataDocument::isForwardedAction);
     presentations.setCurrentGraphProvider([]() -> KRPresentedGraph* {
         DataDocument* window = frontWindow();
         return window ? window->presentedCurrentGraph() : nullptr;

@@ -20,9 +20,14 @@ dir=${1:-$build/movie-tmp}
 mkdir -p "$dir"
 trap 'rm -f "$dir/bench_movie.mp4" "$dir/bench_movie.dframes" "$dir/matplotlib_movie.mp4"' EXIT
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
-      -DAMBREL_HEADER_CHECK=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_movie >/dev/null
+# A build folder that exists is used as it is configured (it needs
+# AMBREL_BENCH=ON); a new one is made as a Release build.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON \
+        -DAMBREL_TESTS=OFF -DAMBREL_HEADER_CHECK=OFF >/dev/null
+fi
+# MOVIE_BENCH_NO_BUILD=1 takes the program as built (while another build runs in the folder).
+[ -n "${MOVIE_BENCH_NO_BUILD:-}" ] || cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_movie >/dev/null
 bench="$build/bench/bench_movie"
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }

@@ -90,10 +90,15 @@ bool VQAmbrelApp::isDocumentWindowAction(const std::string& action) {
     return actions.count(action) > 0;
 }
 
-void VQAmbrelApp::setDocumentActionRouter(DocumentActionRouter router) { documentActions_ = std::move(router); }
+void VQAmbrelApp::setDocumentActionRouter(DocumentActionRouter router,
+                                          std::function<bool(const std::string& action)> alsoRoutes) {
+    documentActions_ = std::move(router);
+    alsoRoutes_ = std::move(alsoRoutes);
+}
 
 bool VQAmbrelApp::sendToFrontDocument(platform::MenuItem& item) {
-    if (item.target() || !isDocumentWindowAction(item.action()) || !documentActions_) return false;
+    if (item.target() || !documentActions_) return false;
+    if (!isDocumentWindowAction(item.action()) && !(alsoRoutes_ && alsoRoutes_(item.action()))) return false;
     return documentActions_(item);
 }
 

@@ -265,7 +265,10 @@ public:
     // the router the program sets hands them on. False for other items, or
     // when no router or document takes the item.
     using DocumentActionRouter = std::function<bool(platform::MenuItem& item)>;
-    void setDocumentActionRouter(DocumentActionRouter router);
+    // The router also takes the actions the predicate names (the window's
+    // forwarded table and graph actions).
+    void setDocumentActionRouter(DocumentActionRouter router,
+                                 std::function<bool(const std::string& action)> alsoRoutes = {});
     bool sendToFrontDocument(platform::MenuItem& item);
     static bool isDocumentWindowAction(const std::string& action);
 
@@ -354,6 +357,7 @@ private:
     bool eulaLoaded_ = false;
     std::optional<ErrorAlert> presentedError_;
     DocumentActionRouter documentActions_;
+    std::function<bool(const std::string&)> alsoRoutes_;
     UnsavedReview unsavedReview_;
     std::string nameLabel_;
     std::string userTemplates_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/GraphicsContext/GraphicsAntialiasScope.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 
 namespace platform {
@@ -59,8 +60,8 @@ struct GraphicsContext::Impl {
     }
     bool usable() const { return cr && !finished && cairo_status(cr) == CAIRO_STATUS_SUCCESS; }
     void applyAntialias() {
-        cairo_set_antialias(cr, state().shouldAntialias && allowsAntialiasing ? CAIRO_ANTIALIAS_DEFAULT
-                                                                             : CAIRO_ANTIALIAS_NONE);
+        const cairo_antialias_t smooth = FastAntialiasScope::active() ? CAIRO_ANTIALIAS_FAST : CAIRO_ANTIALIAS_DEFAULT;
+        cairo_set_antialias(cr, state().shouldAntialias && allowsAntialiasing ? smooth : CAIRO_ANTIALIAS_NONE);
     }
 };
 

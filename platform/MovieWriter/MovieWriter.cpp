@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <unistd.h>
@@ -13,7 +12,6 @@ extern "C" {
 #include <libavutil/error.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 namespace platform {
@@ -24,7 +22,6 @@ struct MovieWriter::Encoder {
     AVStream* stream = nullptr;
     AVFrame* picture = nullptr;
     AVPacket* packet = nullptr;
-    SwsContext* scaler = nullptr;
     bool fileOpen = false;
     bool headerWritten = false;
     // How long each frame is shown (to the next frame's time; the last one
@@ -46,7 +43,6 @@ struct MovieWriter::Encoder {
     }
 
     ~Encoder() {
-        sws_freeContext(scaler);
         av_packet_free(&packet);
         av_frame_free(&picture);
         avcodec_free_context(&codec);
@@ -147,9 +143,6 @@ std::unique_ptr<MovieWriter> MovieWriter::create(const std::string& path, const 
     e.picture->width = c->width;
     e.picture->height = c->height;
     if ((rc = av_frame_get_buffer(e.picture, 0)) < 0) return fail("Out of memory for a movie frame: " + avReason(rc));
-    e.scaler = sws_getContext(c->width, c->height, AV_PIX_FMT_ARGB, c->width, c->height, AV_PIX_FMT_YUV420P,
-                              SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!e.scaler) return fail("Could not convert the frames' pixels");
 
     if ((rc = avio_open(&e.format->pb, w->partialPath_.c_str(), AVIO_FLAG_WRITE)) < 0)
         return fail("Could not create the movie file " + path + ": " + avReason(rc));
@@ -212,11 +205,23 @@ bool MovieWriter::appendARGB(const uint8_t* argb, int64_t stride, int64_t pts) {
         failWith("A movie frame was handed over without its pixels");
         return false;
     }
-    // The padded copy (white where the coded picture is larger) is made
-    // before the lock, so the encoder is not held up by it.
-    Frame frame{std::vector<uint8_t>(size_t(4) * codedWidth_ * codedHeight_, 0xff), pts};
-    for (int y = 0; y < settings_.height; ++y)
-        std::memcpy(frame.argb.data() + size_t(4) * codedWidth_ * y, argb + stride * y, size_t(4) * settings_.width);
+    // The encoder's planes are made on the caller's thread, so that the
+    // encoder is not held up by them.
+    moviepixels::Planes planes;
+    moviepixels::toYUV420(argb, stride, settings_.width, settings_.height, planes);
+    return appendPlanes(std::move(planes), pts);
+}
+
+bool MovieWriter::appendPlanes(moviepixels::Planes planes, int64_t pts) {
+    if (planes.width != codedWidth_ || planes.height != codedHeight_ ||
+        planes.y.size() != size_t(codedWidth_) * codedHeight_ ||
+        planes.u.size() != size_t(codedWidth_ / 2) * (codedHeight_ / 2) || planes.v.size() != planes.u.size()) {
+        failWith("A movie frame of " + std::to_string(planes.width) + " x " + std::to_string(planes.height) +
+                 " pixels does not fit the movie's " + std::to_string(codedWidth_) + " x " +
+                 std::to_string(codedHeight_));
+        return false;
+    }
+    Frame frame{std::move(planes), pts};
     std::unique_lock<std::mutex> guard(lock_);
     changed_.wait(guard, [&] {
         return failed_ || closing_ || queue_.size() < std::max<size_t>(1, settings_.queueCapacity);
@@ -253,9 +258,12 @@ void MovieWriter::run() {
             failWith("Out of memory for a movie frame: " + avReason(rc));
             continue;
         }
-        const uint8_t* planes[1] = {frame.argb.data()};
-        const int strides[1] = {4 * codedWidth_};
-        sws_scale(e.scaler, planes, strides, 0, codedHeight_, e.picture->data, e.picture->linesize);
+        const moviepixels::Planes& p = frame.planes;
+        av_image_copy_plane(e.picture->data[0], e.picture->linesize[0], p.y.data(), p.width, p.width, p.height);
+        av_image_copy_plane(e.picture->data[1], e.picture->linesize[1], p.u.data(), p.width / 2, p.width / 2,
+                            p.height / 2);
+        av_image_copy_plane(e.picture->data[2], e.picture->linesize[2], p.v.data(), p.width / 2, p.width / 2,
+                            p.height / 2);
         e.picture->pts = frame.pts;
         e.presented(frame.pts);
         if (std::string why = encode(e, e.picture); !why.empty()) failWith(why);

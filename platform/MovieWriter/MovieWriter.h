@@ -2,8 +2,9 @@
 // Writes an MPEG-4 file with one H.264 video stream (x264 through
 // libavcodec), frame by frame from 32-bit ARGB pixels at rational times.
 //
-// Frames are handed over through a bounded queue: an encoder thread takes
-// them, converts them to 4:2:0 (libswscale), encodes and writes them. While
+// Frames are converted to 4:2:0 on the caller's thread (MoviePixels) and
+// handed over through a bounded queue: an encoder thread takes them, encodes
+// and writes them. While
 // the queue is full the writer is not ready for more data; callers wait for
 // readiness instead of piling frames up. The movie is written beside its
 // path and put in place only by a finish that succeeded: a writer that
@@ -20,6 +21,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/MovieWriter/MoviePixels.h"
 
 namespace platform {
 
@@ -51,6 +54,10 @@ public:
     // Waits while the queue is full. False once the writer has failed or
     // was finished; the reason is in error().
     bool appendARGB(const uint8_t* argb, int64_t stride, int64_t presentationValue);
+    // The same with the frame already in the encoder's planes (made with
+    // moviepixels::toYUV420 at the frames' width and height); planes of
+    // another size fail the movie.
+    bool appendPlanes(moviepixels::Planes planes, int64_t presentationValue);
     bool isReadyForMoreMediaData() const;
     // Returns when the queue has room (or the writer has failed).
     void waitUntilReadyForMoreMediaData();
@@ -74,7 +81,7 @@ public:
 private:
     MovieWriter(std::string path, const MovieSettings& settings, int32_t timeScale);
     struct Frame {
-        std::vector<uint8_t> argb;
+        moviepixels::Planes planes;
         int64_t pts;
     };
     void run();

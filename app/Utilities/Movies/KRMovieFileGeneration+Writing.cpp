@@ -36,7 +36,7 @@ platform::MovieSettings KRMovieFileGeneration::outputSettingsForSize(double W, d
     // At this bit rate the quality is the rate's: the slower presets' extra
     // analysis (trellis quantisation above all, a fifth of a profile of the
     // writer) buys nothing visible in a graph.
-    settings.preset = "veryfast";
+    settings.preset = "superfast";
     return settings;
 }
 

@@ -1,18 +1,19 @@
 #pragma once
 // One movie frame: the drawing stored under a frames-file entry, rendered on
-// opaque white at a scale and laid out as 32-bit ARGB pixels (A, R, G, B in
-// memory). A frame whose entry is missing or unreadable becomes white.
+// opaque white at a scale and converted, on the rendering thread, into the
+// planes the movie's encoder takes. A frame whose entry is missing or
+// unreadable becomes white.
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "platform/MovieWriter/MoviePixels.h"
 
 class VQDataFileBinary;
 
 struct KRMoviePixels {
-    int width = 0, height = 0;
-    int64_t stride = 0;
-    std::vector<uint8_t> argb;
+    int width = 0, height = 0;  // the rendered bitmap's pixels
+    platform::moviepixels::Planes planes;
 };
 
 class KRMovieFrameRenderer {

@@ -87,7 +87,7 @@ void KRMovieWriteJob::appendDue(std::unique_lock<std::mutex>& guard) {
         const int64_t at = frames_[nextToAppend_].presentation;
         guard.unlock();
         writer_->waitUntilReadyForMoreMediaData();
-        const bool ok = writer_->appendARGB(pixels->argb.data(), pixels->stride, at);
+        const bool ok = writer_->appendPlanes(std::move(pixels->planes), at);
         pixels.reset();  // the frame's buffer goes as soon as it is in the movie
         if (ok && progress_) platform::RunLoop::main().perform(progress_);
         guard.lock();

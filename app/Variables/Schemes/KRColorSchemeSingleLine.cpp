@@ -49,9 +49,10 @@ void KRColorSchemeSingleLine::setColorRecordUndo(const VQColor& color, bool reco
     changeColor(color_, "Color", color, recordUndo);
 }
 
-void KRColorSchemeSingleLine::setAllColorsToCMYK() { color_ = KRColorConvertedToCMYK(color_); }
-void KRColorSchemeSingleLine::setAllColorsToRGB() { color_ = KRColorConvertedToRGB(color_); }
-void KRColorSchemeSingleLine::setAllColorsToGrayscale() { color_ = KRColorConvertedToGrayscale(color_); }
+// The document's colour-space conversions are undoable steps.
+void KRColorSchemeSingleLine::setAllColorsToCMYK() { setColorRecordUndo(KRColorConvertedToCMYK(color_), true); }
+void KRColorSchemeSingleLine::setAllColorsToRGB() { setColorRecordUndo(KRColorConvertedToRGB(color_), true); }
+void KRColorSchemeSingleLine::setAllColorsToGrayscale() { setColorRecordUndo(KRColorConvertedToGrayscale(color_), true); }
 void KRColorSchemeSingleLine::drawingCommandsWereReordered() { title_->drawingCommandsWereReordered(); }
 
 platform::PropertyList KRColorSchemeSingleLine::propertyList(const platform::PropertyList& context) {

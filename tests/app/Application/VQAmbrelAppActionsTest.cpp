@@ -120,5 +120,17 @@ TEST_F(Switches, DocumentWindowActionsTravelThroughTheRouter) {
     EXPECT_FALSE(app.sendToFrontDocument(*aimed));
     EXPECT_EQ(routed, (std::vector<std::string>{"printDocument:", "saveMovieFrames:", "createQTMovie:",
                                                 "addNewCompositionGraph:", "selectSharingServiceImage:"}));
+    // The window's forwarded actions travel too when the router names them.
+    routed.clear();
+    app.setDocumentActionRouter(
+        [&](platform::MenuItem& item) {
+            routed.push_back(item.action());
+            return true;
+        },
+        [](const std::string& action) { return action == "reverseRowOrder:"; });
+    auto reverse = platform::MenuItem::createWithAction("Reverse", nullptr, "reverseRowOrder:");
+    EXPECT_TRUE(app.sendToFrontDocument(*reverse));
+    EXPECT_FALSE(app.sendToFrontDocument(*other));
+    EXPECT_EQ(routed, (std::vector<std::string>{"reverseRowOrder:"}));
     app.setDocumentActionRouter(nullptr);
 }

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
 
 #include "tests/support/TestSupport.h"
 
@@ -133,3 +139,82 @@ TEST(MovieWriter, ABoundedQueueMakesTheWriterWaitNotPileUp) {
 }
 
 }  // namespace
+
+// The writer's own 4:2:0 conversion against the format library's default
+// one (BT.601, video range): a smooth ramp, flat colours in 2 × 2 blocks,
+// and an odd size whose extra column and row must come out white.
+TEST(MovieWriter, ThePlanesAgreeWithTheFormatLibrarysConversion) {
+    constexpr int w = 37, h = 23, cw = 38, ch = 24;
+    std::vector<uint8_t> px(size_t(4) * w * h);
+    const uint8_t flat[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {30, 120, 200}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[size_t(4) * (y * w + x)];
+            p[0] = 255;
+            if (y < 8 && x < 32) {
+                const uint8_t* c = flat[x / 8];
+                p[1] = c[0], p[2] = c[1], p[3] = c[2];
+            } else {
+                p[1] = uint8_t(x * 6), p[2] = uint8_t(y * 10), p[3] = uint8_t(255 - x * 3);
+            }
+        }
+    platform::moviepixels::Planes ours;
+    platform::moviepixels::toYUV420(px.data(), 4 * w, w, h, ours);
+    ASSERT_EQ(ours.width, cw);
+    ASSERT_EQ(ours.height, ch);
+
+    // The library's conversion of the same frame padded with white.
+    std::vector<uint8_t> padded(size_t(4) * cw * ch, 0xff);
+    for (int y = 0; y < h; ++y) std::copy_n(&px[size_t(4) * w * y], 4 * w, &padded[size_t(4) * cw * y]);
+    SwsContext* sws = sws_getContext(cw, ch, AV_PIX_FMT_ARGB, cw, ch, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
+                                     nullptr, nullptr);
+    ASSERT_NE(sws, nullptr);
+    std::vector<uint8_t> y(size_t(cw) * ch), u(size_t(cw / 2) * (ch / 2)), v(u.size());
+    const uint8_t* in[1] = {padded.data()};
+    const int inStride[1] = {4 * cw};
+    uint8_t* out[3] = {y.data(), u.data(), v.data()};
+    const int outStride[3] = {cw, cw / 2, cw / 2};
+    sws_scale(sws, in, inStride, 0, ch, out, outStride);
+    sws_freeContext(sws);
+
+    const auto largestDifference = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int rowBytes,
+                                      int skippedFrom, int skippedTo) {
+        int most = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const int row = int(i) / rowBytes;
+            if (row >= skippedFrom && row < skippedTo) continue;
+            most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+        }
+        return most;
+    };
+    EXPECT_LE(largestDifference(ours.y, y, cw, 0, 0), 1);
+    // The library's chroma filter reaches into the rows beside a sample's
+    // own two, so across the hard edge between the flat blocks and the
+    // ramp (pixel row 8) its samples mix in more of the other side.
+    EXPECT_LE(largestDifference(ours.u, u, cw / 2, 3, 5), 2);
+    EXPECT_LE(largestDifference(ours.v, v, cw / 2, 3, 5), 2);
+    // White padding: the last column and row.
+    EXPECT_EQ(ours.y[size_t(cw) * 5 + cw - 1], 235);
+    EXPECT_EQ(ours.y[size_t(cw) * (ch - 1) + 3], 235);
+    // The same frame in R, G, B, A order gives the same planes.
+    std::vector<uint8_t> rgba(px.size());
+    for (size_t i = 0; i < px.size(); i += 4)
+        rgba[i] = px[i + 1], rgba[i + 1] = px[i + 2], rgba[i + 2] = px[i + 3], rgba[i + 3] = px[i];
+    platform::moviepixels::Planes fromRGBA;
+    platform::moviepixels::toYUV420(rgba.data(), 4 * w, w, h, platform::moviepixels::Order::RGBA, fromRGBA);
+    EXPECT_EQ(fromRGBA.y, ours.y);
+    EXPECT_EQ(fromRGBA.u, ours.u);
+    EXPECT_EQ(fromRGBA.v, ours.v);
+    // Planes of another size than the movie's are refused and fail it.
+    const auto dir = ambrel_test::freshDir("moviewriter-planes");
+    auto writer = MovieWriter::create((dir / "out.mp4").string(), settingsFor(w + 2, h), 30);
+    ASSERT_TRUE(writer);
+    EXPECT_FALSE(writer->appendPlanes(ours, 0));
+    EXPECT_NE(writer->error().find("does not fit"), std::string::npos) << writer->error();
+    EXPECT_FALSE(writer->finish());
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.mp4"));
+    // Pure red, green and blue have the standard's values.
+    EXPECT_EQ(ours.y[0], 81);
+    EXPECT_EQ(ours.y[8], 145);
+    EXPECT_EQ(ours.y[16], 41);
+}

@@ -46,6 +46,7 @@ bool DataDocument::exportData() {
 
 bool DataDocument::performMenuAction(platform::MenuItem& item) {
     const std::string& action = item.action();
+    if (isForwardedAction(action)) return validateMenuItem(item).value_or(true) && performForwardedAction(item);
     if (action == "exportData:") return validateMenuItem(item).value_or(true) && exportData();
     if (action == "createDataObject:" || action == "createDataObjectInStore:") {
         DataDocumentTable& table = document_.dataTable();

@@ -140,6 +140,12 @@ std::optional<bool> DataDocument::validateMenuItem(platform::MenuItem& item) {
         item.setTitle(commands ? "Remove Command" : definitions ? "Remove Parameter" : "Remove Selected Entry");
         return commands || definitions;
     }
+    // The graph answers for the actions on its selected commands and its view's copies.
+    if (action == "hideSelection:" || action == "unHideSelection:" || action == "excludeSelection:" ||
+        action == "unExcludeSelection:" || action == "hideAdditionalSettings:" ||
+        action == "showAdditionalSettings:" || action == "copyFigure:" || action == "copyPDFOnly:" ||
+        action == "copyTIFFOnly:" || action == "copyOpaqueTIFFOnly:")
+        return graph && graph->validateMenuAction(action);
     if (action == "group:") {
         return (dataTableIsVisible() && !document_.dataTable().selectedColumnIndexes().empty()) ||
                (definitionsVisible() && document_.definedObjectsController().howManySelected() > 0) ||

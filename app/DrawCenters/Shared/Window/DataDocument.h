@@ -238,6 +238,21 @@ public:
     // "exportData:": a save panel on the window for the document's data
     // export, restricted to the accessory's format, proposing the last name.
     bool exportData();
+    // ---- forwarded actions (DataDocument+Forwarding.cpp) ----
+    // The actions passed on to the table ("reverseRowOrder:", ...), to the
+    // current graph ("hideSelection:", ...) and its drawing view
+    // ("copyPDFOnly:", ...), the colour spaces over the graph and the
+    // definitions, deleting, and the side panel.
+    static bool isForwardedAction(const std::string& action);
+    bool performForwardedAction(platform::MenuItem& item);
+    // One undo step: the current graph's colours, then every definition
+    // holding colours ("Change to CMYK" when one of them was converted).
+    void convertColorSpaces(const std::string& action);
+    // The side panel shown or hidden (in the full-screen layout: its definitions).
+    void openParameterDrawer();
+    void closeParameterDrawer();
+    // The table selects the rows and shows the first; its view takes the focus.
+    void selectRowIndexes(const std::vector<int64_t>& rows);
     // The current graph as presentations show it (none when it is not a
     // Cartesian graph); one per graph, kept while the window lives.
     KRPresentedGraph* presentedCurrentGraph();

@@ -1,0 +1,188 @@
+// The actions the document window passes on: table tools, the current
+// graph's selection actions, the colour spaces over graph and definitions,
+// deleting, the side panel and the table's row selection.
+#include <gtest/gtest.h>
+
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "app/Shell/KRPreferencesController.h"
+#include "app/Variables/Kinds/KRVariableKinds.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
+#include "platform/Pasteboard/Pasteboard.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/EventQueue.h"
+#include "platform/UI/Menu.h"
+#include "platform/Undo/UndoManager.h"
+
+using platform::GraphicsSize;
+
+namespace {
+
+using Cells = std::vector<std::string>;
+
+struct Forwarding : ::testing::Test {
+    Forwarding() {
+        KRVariableKinds::registerBuiltIn();
+        KRPreferencesController::sharedPreferences().resetForTesting();
+        doc = AmbrelDocument::makeEmpty(false);
+        window = std::make_unique<DataDocument>(*doc, GraphicsSize{1000, 700});
+        window->adjustViewsInContentView();
+        number = KRDataColumnSpecified::createFromListForDocument({"1", "", "3"}, doc.get());
+        text = KRDataColumnString::createFromListForDocument({"a", "b", "c"}, doc.get());
+        doc->dataTable().insertColumnsAt({number, text}, 1, false);
+        doc->undoManager()->removeAllActions();
+    }
+    ~Forwarding() override {
+        window.reset();
+        platform::RunLoop::main().drain();
+    }
+    bool perform(const std::string& action) {
+        auto item = platform::MenuItem::create("");
+        item->setAction(action);
+        return window->performMenuAction(*item);
+    }
+    static Cells cells(AmbrelColumn& c) {
+        Cells out;
+        for (int64_t r = 0; r < c.howManyEntries(); ++r) out.push_back(c.stringVersionForRow(r).value_or("?"));
+        return out;
+    }
+    KRDataColumnString* textColumn() {
+        // A kind change replaces the column object.
+        return dynamic_cast<KRDataColumnString*>(doc->dataTable().columnNumber(2));
+    }
+    std::unique_ptr<AmbrelDocument> doc;
+    std::unique_ptr<DataDocument> window;
+    std::shared_ptr<KRDataColumnSpecified> number;
+    std::shared_ptr<KRDataColumnString> text;
+};
+
+}  // namespace
+
+TEST_F(Forwarding, TableToolsOfTheMenusReachTheTable) {
+    struct Case {
+        std::string action;
+        std::vector<int64_t> columns;
+        Cells numbers, texts;
+    };
+    const Case cases[] = {
+        {"reverseRowOrder:", {1}, {"3", "", "1"}, {"a", "b", "c"}},
+        {"changeEmptyTo0:", {1}, {"1", "0", "3"}, {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        doc->dataTable().selectColumnNumbers(c.columns);
+        EXPECT_TRUE(perform(c.action)) << c.action;
+        EXPECT_EQ(cells(*number), c.numbers) << c.action;
+        EXPECT_EQ(cells(*text).size(), c.texts.size()) << c.action;
+        EXPECT_TRUE(doc->undoManager()->canUndo()) << c.action;
+        doc->undoManager()->undo();
+        EXPECT_EQ(cells(*number), (Cells{"1", "", "3"})) << c.action;
+    }
+    // A kind change through the menu.
+    doc->dataTable().selectColumnNumbers({2});
+    EXPECT_TRUE(perform("changeToNumberColumn:"));
+    EXPECT_EQ(textColumn(), nullptr);
+    // Titles from a row need a selected row.
+    doc->undoManager()->undo();
+    doc->dataTable().selectRowIndexes({});
+    EXPECT_FALSE(perform("useRowForTitles:"));
+    // The table's text copy of its selected column.
+    platform::Pasteboard::resetForTesting();
+    doc->dataTable().selectColumnNumbers({1});
+    EXPECT_TRUE(perform("copyAsText:"));
+    const std::optional<std::string> copied =
+        platform::Pasteboard::generalPasteboard()->stringForType(platform::Pasteboard::kStringType);
+    ASSERT_TRUE(copied);
+    EXPECT_NE(copied->find('3'), std::string::npos) << *copied;
+    // An action the window does not pass on stays with its sender.
+    EXPECT_FALSE(perform("noSuchAction:"));
+}
+
+TEST_F(Forwarding, TheGraphsSelectionActionsGoToTheCurrentGraph) {
+    DataDocumentDrawing* graph = doc->currentGraph();
+    ASSERT_NE(graph, nullptr);
+    auto label = DataDrawingCommand::createNewFor<KRLabelCommand>(graph);
+    graph->finishCommand(label);
+    doc->undoManager()->removeAllActions();
+    graph->deselectAllCommands();
+    // Nothing selected: the item is disabled and nothing changes.
+    EXPECT_FALSE(perform("hideSelection:"));
+    graph->selectCommandWithEvent(label.get());
+    EXPECT_TRUE(perform("hideSelection:"));
+    EXPECT_TRUE(label->hide());
+    EXPECT_EQ(doc->undoManager()->undoActionName(), "Hide Selection");
+    EXPECT_TRUE(perform("unHideSelection:"));
+    EXPECT_FALSE(label->hide());
+}
+
+TEST_F(Forwarding, ColourSpacesConvertTheGraphAndTheSchemesInOneStep) {
+    // Without a scheme nothing is named "Change to ...".
+    EXPECT_TRUE(perform("setAllRGB:"));
+    EXPECT_NE(doc->undoManager()->undoActionName(), "Change to RGB");
+
+    auto* scheme = dynamic_cast<KRColorScheme*>(doc->performDefinitionAction("addColorScheme:"));
+    ASSERT_NE(scheme, nullptr);
+    ASSERT_FALSE(scheme->allLines().empty());
+    scheme->allLines().front()->setColorRecordUndo(VQColor::rgb(1, 0, 0), false);
+    doc->undoManager()->removeAllActions();
+
+    struct Case {
+        std::string action, name;
+        VQColor::Space space;
+    };
+    const Case cases[] = {
+        {"setAllCMYK:", "Change to CMYK", VQColor::Space::DeviceCMYK},
+        {"setAllGrayscale:", "Change to Grayscale", VQColor::Space::CalibratedWhite},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(perform(c.action)) << c.action;
+        EXPECT_EQ(scheme->allLines().front()->colorValue().space(), c.space) << c.action;
+        EXPECT_EQ(doc->undoManager()->undoActionName(), c.name);
+        // One step takes the whole conversion back.
+        doc->undoManager()->undo();
+        EXPECT_EQ(scheme->allLines().front()->colorValue(), VQColor::rgb(1, 0, 0)) << c.action;
+    }
+}
+
+TEST_F(Forwarding, DeletingRemovesEverySelectedDefinitionWhateverTheOrder) {
+    for (int i = 0; i < 4; ++i) doc->performDefinitionAction("addParameterComment:");
+    auto& list = doc->definedObjectsController();
+    ASSERT_EQ(list.controllers().size(), 4u);
+    const auto kept = list.controllers()[1];
+    list.deselectAll();
+    for (size_t p : {3u, 0u, 2u}) list.selectEntry(list.controllers()[p]);
+    EXPECT_TRUE(perform("deleteSelection:"));
+    ASSERT_EQ(list.controllers().size(), 1u);
+    EXPECT_EQ(list.controllers().front(), kept);
+    doc->undoManager()->undo();
+    EXPECT_EQ(list.controllers().size(), 4u);
+}
+
+TEST_F(Forwarding, TheSidePanelAndTheRowSelection) {
+    EXPECT_TRUE(perform("openParameterDrawer:"));
+    EXPECT_TRUE(window->viewOnLeftOpen());
+    EXPECT_TRUE(window->leftPanelInWindow());
+    EXPECT_TRUE(perform("closeParameterDrawer:"));
+    EXPECT_FALSE(window->viewOnLeftOpen());
+    EXPECT_FALSE(window->leftPanelInWindow());
+
+    // In the full-screen layout the definitions show there; the window's flag stays.
+    window->togglePrepForFullscreen();
+    ASSERT_TRUE(window->inFullScreenMode());
+    const bool shown = window->fullScreenShowDefinitions();
+    window->openParameterDrawer();
+    EXPECT_TRUE(window->fullScreenShowDefinitions());
+    EXPECT_FALSE(window->viewOnLeftOpen());
+    window->closeParameterDrawer();
+    EXPECT_FALSE(window->fullScreenShowDefinitions());
+    if (shown) window->openParameterDrawer();
+    window->togglePrepForFullscreen();
+
+    window->selectRowIndexes({0, 2});
+    EXPECT_EQ(doc->dataTable().selectedRows(), (std::vector<int64_t>{0, 2}));
+    EXPECT_EQ(window->mainWindow().firstResponder(), window->viewForTable().get());
+}
