@@ -219,3 +219,42 @@ TEST_F(MapColumn, SavedAndReadWithItsTablesAndAMissingColumnIsReported) {
     EXPECT_EQ(cells(*m), (Texts{"A", "none"}));
     (void)x;
 }
+
+// The mapping table and the data table copy columns in one form: the data
+// table's copy of a text column "String" and a number column "Value" pastes
+// into the mapping table as rows, and the mapping table's copy pastes into
+// the data table as those two columns.
+TEST_F(MapColumn, TheMappingTableAndTheDataTableTakeEachOthersColumnCopies) {
+    auto c = add("Mapped");
+    auto keys = texts("String", {"a", "b", "c"});
+    auto values = numbers("Value", {"1", "2.5", "3"});
+    DataDocumentTable::copyColumnsToClipboardWhichRows({keys.get(), values.get()}, std::nullopt);
+    KRStringMappingTable& t = c->mappingTable();
+    t.selectRows({});
+    t.pasteFromTable();
+    ASSERT_EQ(t.keyStringList(), (Texts{"a", "b", "c"}));
+    EXPECT_EQ(t.valueStringList(), (Texts{"1", "2.5", "3"}));
+    EXPECT_EQ(t.mapFromTextToValue().at("b"), 2.5);
+
+    typeRows(*c, {{"d", "x"}});
+    t.selectColumns({"Key", "Value"});
+    t.copyFromTable();
+    const auto data = platform::Pasteboard::generalPasteboard()->dataForType(DataDocumentTable::kColumnDataType);
+    ASSERT_TRUE(data);
+    auto columns = table().columnsFromColumnData(*data);
+    ASSERT_TRUE(columns);
+    ASSERT_EQ(columns->size(), 2u);
+    EXPECT_EQ((*columns)[0]->name(), "String");
+    EXPECT_TRUE((*columns)[0]->isStringColumn());
+    EXPECT_EQ((*columns)[0]->stringList(), (Texts{"a", "b", "c", "d"}));
+    EXPECT_EQ((*columns)[1]->name(), "Value");
+    EXPECT_EQ((*columns)[1]->stringList(), (Texts{"1", "2.5", "3", "x"}));
+    EXPECT_EQ((*columns)[1]->numberVersion()->valueAtIndex(1), 2.5);
+    // And the data table's copy of those pasted columns reads back into the same rows.
+    std::vector<AmbrelColumn*> pasted{(*columns)[0].get(), (*columns)[1].get()};
+    DataDocumentTable::copyColumnsToClipboardWhichRows(pasted, std::nullopt);
+    t.selectRows({});
+    t.pasteFromTable();
+    EXPECT_EQ(t.keyStringList(), (Texts{"a", "b", "c", "d"}));
+    EXPECT_EQ(t.valueStringList(), (Texts{"1", "2.5", "3", "x"}));
+}
