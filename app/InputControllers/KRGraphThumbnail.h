@@ -3,6 +3,7 @@
 // strip view. The thumbnails and the strip are views of the graph list, a
 // module above the settings; it hands them down through the maker set here
 // at start-up. Without a maker the strip shows the group headers and ends only.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
