@@ -17,6 +17,7 @@
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRExportAccessory.h"
+#include "app/DrawCenters/Shared/GraphList/KRGraphSelectorThumbnail.h"
 #include "app/Utilities/Caches/KRCacheController.h"
 #include "app/Variables/Derived/KRDerivedVariableKinds.h"
 #include "app/Variables/Derived/KRParameterFromDataFile.h"
@@ -80,6 +81,8 @@ void VQAmbrelApp::registerKinds() {
     KRParameterStringFromMenu::setExportSettingsMaker(
         [](KRDocumentLink* document) { return std::make_shared<FolderExportSettings>(document); });
     KRColorSchemeKinds::registerKinds();
+    // The graph selector's strip shows the graph list's thumbnails.
+    KRGraphSelectorThumbnail::registerWithGraphSelector();
     KRDatabaseColumns::registerKinds();
     KRJSONColumns::registerKinds();
     // Table groups insert the columns they make through the document's table.

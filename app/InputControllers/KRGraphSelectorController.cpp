@@ -8,6 +8,7 @@
 #include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/View.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -22,8 +23,6 @@ const KROperationTable<KRGraphSelectorController>& graphOperations() {
 }
 
 }  // namespace
-
-KRGraphSelectorController::~KRGraphSelectorController() = default;
 
 void KRGraphSelectorController::listenTo(KRDocumentLink* document) { notices_.follow(document); }
 
@@ -110,6 +109,7 @@ bool KRGraphSelectorController::selectGraphCallingView(KRGraphLink* graph, const
     whichGraphSelected_ = *at;
     needToEstablish_ = false;
     replaceSupplier(graph);
+    markThumbnails();
     thisControllerChanged();
     stripNeedsRebuild_ = true;
     return true;
@@ -140,6 +140,7 @@ void KRGraphSelectorController::setSelection(int64_t position) {
     whichGraphSelected_ = position < 0 ? -1 : position;
     needToEstablish_ = false;
     replaceSupplier(graphAt(whichGraphSelected_));
+    markThumbnails();
     thisControllerChanged();
     stripNeedsRebuild_ = true;
 }
@@ -266,6 +267,14 @@ std::set<int64_t> KRGraphSelectorController::groupsAroundSelection() {
 void KRGraphSelectorController::pressedTheBlueButton() {
     for (int64_t serial : groupsAroundSelection()) groupsThatAreClosed_.erase(serial);
     stripNeedsRebuild_ = true;
+    rebuildStrip();
+    KRGraphLink* chosen = selectedGraph();
+    for (const auto& [serial, thumbnail] : thumbnails_)
+        if (chosen && thumbnail->graph() == chosen) {
+            platform::View& view = *thumbnail->thumbnailView();
+            const platform::GraphicsRect f = view.frame();
+            if (platform::View* strip = view.superview()) strip->scrollRectToVisible({f.x - 5, f.y, f.width + 10, f.height});
+        }
 }
 
 std::vector<KRGraphSelectorController::StripEntry> KRGraphSelectorController::stripEntries() {

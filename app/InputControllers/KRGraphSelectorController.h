@@ -8,18 +8,22 @@
 // Stored as {"Selected": position (-1 none), "Closed": positions of the
 // closed groups' starts}; older forms are the bare position and {"Graph": position}.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/InputControllers/KRGraphThumbnail.h"
 #include "app/InputControllers/KRInputController.h"
 #include "app/Utilities/Dependency/KRNoticeFollowing.h"
 
 namespace platform {
 class View;
 }
+class KRGraphSelectorCloseView;
+class KRGraphSelectorOpenView;
 
 class KRGraphSelectorController : public KRInputController {
 public:
@@ -35,7 +39,6 @@ public:
     static constexpr const char* kRecursiveAlert =
         "Can not select this graph since it would cause a recursive definition (\"infinite mirror effect\".)";
 
-    ~KRGraphSelectorController() override;
     std::string className() const override { return "KRGraphSelectorController"; }
 
     KRGraphLink* selectedGraph() const;
@@ -62,7 +65,37 @@ public:
 
     void graphsWereReordered() override;
     void removingGraph(KRGraphLink& graph) override;
-    void updateListOfGraphs() override { stripNeedsRebuild_ = true; }
+    // The document's list changed: the strip is built again (at once when it is shown).
+    void updateListOfGraphs() override;
+    void updateViewIfNeeded() override;
+    void groupNameChanged(int64_t groupSerialNumber, const std::string& name) override;
+
+    // ---- the strip of thumbnails (its model) ----
+    // The thumbnails and the strip's bands come from the graph list (set at start-up).
+    static void setStripParts(KRGraphStripParts parts);
+    static const KRGraphStripParts& stripParts();
+    ~KRGraphSelectorController() override;
+    // The template's outlet. A strip outside a scroll view is not taken; its
+    // height follows the scroll view's (less 2 with overlay scrollers, else less 15).
+    void setListOfGraphViews(std::shared_ptr<platform::View> strip);
+    const std::shared_ptr<platform::View>& listOfGraphViews() const { return listOfGraphViews_; }
+    // Takes the template's strip and builds it; "Wrong type - %@" for another kind.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    // Lays the strip out from the document's list: a thumbnail per graph
+    // shown, a header per group and an end per open group, the bands of the
+    // open groups, the blue dots. Views are kept across rebuilds.
+    void rebuildStrip();
+    const std::vector<KRGraphStripBand>& bands() const { return bands_; }
+    KRGraphThumbnail* thumbnailForSerialNumber(int64_t serialNumber) const;
+    KRGraphSelectorOpenView* headerForSerialNumber(int64_t serialNumber) const;
+    // The graph changed: its thumbnail is drawn again, and a change of the chosen graph reaches the owner.
+    void updateGraphFor(KRGraphLink& graph);
+    // The chosen graph's thumbnail content made for the size; none without its thumbnail in the strip.
+    std::shared_ptr<VQDrawingGroup> selectedGraphImage(double width, double height);
+    // A header's open button was pressed.
+    void toggleChanged(KRGraphSelectorOpenView& header);
+    void updateBlueDotInGroup();
 
     // ---- groups in the strip ----
     bool groupShouldBeOpen(int64_t serialNumber) const { return !groupsThatAreClosed_.contains(serialNumber); }
@@ -94,6 +127,8 @@ private:
     void replaceSupplier(KRGraphLink* graph);
     KRGraphLink* ownersGraph();
     void listenTo(KRDocumentLink* document);
+    int32_t graphsInGroup(int64_t opener);
+    void markThumbnails();
 
     int64_t whichGraphSelected_ = -1;
     bool needToEstablish_ = false;
@@ -101,6 +136,13 @@ private:
     std::weak_ptr<KRDependencyBase> drawingSelected_;
     std::set<int64_t> groupsThatAreClosed_;
     std::vector<int64_t> indexListFromPropertyList_;
+    std::shared_ptr<platform::View> listOfGraphViews_;
+    bool currentlyUpdating_ = false;
+    std::vector<KRGraphStripBand> bands_;
+    std::map<int64_t, std::unique_ptr<KRGraphThumbnail>> thumbnails_;
+    std::map<int64_t, std::shared_ptr<KRGraphSelectorOpenView>> headers_;
+    std::map<int64_t, std::shared_ptr<KRGraphSelectorCloseView>> ends_;
     KRNoticeFollowing notices_{this, {KRDocumentNotice::GraphsWereReordered, KRDocumentNotice::RemovingGraph,
-                                      KRDocumentNotice::UpdateListOfGraphs}};
+                                      KRDocumentNotice::UpdateListOfGraphs, KRDocumentNotice::UpdateViewIfNeeded,
+                                      KRDocumentNotice::GroupNameChanged}};
 };

@@ -3,6 +3,7 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
 #include "platform/Undo/UndoManager.h"
+#include "shared/Support/ViewList/VQViewList.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 KRIntervalMappingTable::KRIntervalMappingTable() : missingValue_(std::make_shared<KRTextInputController>("")) {
@@ -69,7 +70,7 @@ void KRIntervalMappingTable::nameUndoAction(const std::string& name) {
 // ---- the view ----------------------------------------------------------------------
 
 void KRIntervalMappingTable::lineCountChanged(int64_t before, int64_t count) {
-    if (!hasViewList_) return;
+    if (!viewList_) return;
     if (KRInputOwner* o = ownerAnswering(KROwnerQuestion::ChangeViewForMappingTable))
         o->changeViewForMappingTableBy(*this, double(count - before) * kLineHeight);
     if (KRDocumentLink* d = document()) d->recalculateKeyViewLoop();
@@ -90,8 +91,11 @@ void KRIntervalMappingTable::forceViewReset() { lineList().forceViewReset(); }
 void KRIntervalMappingTable::moveUIFrom(KRDependencyBase* other) {
     auto* from = dynamic_cast<KRIntervalMappingTable*>(other);
     if (!from || from == this) return;
-    hasViewList_ = true;
-    from->hasViewList_ = false;
+    viewList_ = std::move(from->viewList_);
+    if (viewList_) {
+        viewList_->setAcceptableDraggedTypes(std::vector<std::string>{KRIntervalMappingTableSingleLine::kDragType});
+        if (hasLineList()) lineList().connectViewList(viewList_);
+    }
     missingValue_->moveUIFrom(from->missingValue_.get());
     resetLinesInView();
     adjustView();
@@ -101,7 +105,8 @@ void KRIntervalMappingTable::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRIntervalMappingTable::disconnectUI() {
-    hasViewList_ = false;
+    if (viewList_ && hasLineList()) lineList().disconnectViewList();
+    viewList_.reset();
     missingValue_->disconnectUI();
 }
 

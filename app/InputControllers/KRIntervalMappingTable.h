@@ -22,6 +22,7 @@
 class KRColumnLink;
 class KRTextInputController;
 class VQIntArrayContainer;
+class VQViewList;
 
 // The result of mapping a column: per row an index into the used texts, -1 for none.
 struct KRIntervalMapping {
@@ -65,8 +66,11 @@ public:
     const std::vector<std::string>& cachedStrings();
 
     // ---- the view (its model) ----
-    // Whether a list view is attached (moveUIFrom gives one, disconnectUI drops it).
-    bool hasViewList() const { return hasViewList_; }
+    // The list view of the lines: a template table's outlet, taken over by
+    // moveUIFrom (which makes it take only dragged lines) and let go by disconnectUI.
+    void setViewList(std::shared_ptr<VQViewList> list) { viewList_ = std::move(list); }
+    const std::shared_ptr<VQViewList>& viewList() const { return viewList_; }
+    bool hasViewList() const { return viewList_ != nullptr; }
     void updateSliderVisibility();
     void forceViewReset();
     void moveUIFrom(KRDependencyBase* other) override;
@@ -120,7 +124,7 @@ private:
     }
 
     std::shared_ptr<KRTextInputController> missingValue_;
-    bool hasViewList_ = false;
+    std::shared_ptr<VQViewList> viewList_;
     bool cacheUpToDate_ = false;
     int64_t serialNumber_ = 1;
     std::optional<Cache> cache_;

@@ -197,7 +197,6 @@ bool KRIntervalMappingTableSingleLine::answersSliderQuestion(Question question) 
 }
 
 bool KRIntervalMappingTableSingleLine::answersEntryOperation(VQEntryOperation operation) const {
-    return operation == VQEntryOperation::PropertyList || operation == VQEntryOperation::FillFromPropertyList ||
-           operation == VQEntryOperation::RemoveAllConnections || operation == VQEntryOperation::ContainingView ||
-           operation == VQEntryOperation::WillRemoveFromController;
+    return operation == VQEntryOperation::WillRemoveFromController || operation == VQEntryOperation::Image ||
+           KRListLineAnswersEntryOperation(operation);
 }

@@ -17,8 +17,14 @@
 #include "app/InputControllers/KRSliderPopUp.h"
 #include "shared/Classes/VQBoundingRange.h"
 
+namespace platform {
+class BitmapImage;
+class Button;
+class View;
+}  // namespace platform
 class KRIntervalMappingTable;
 class KRMenuInputController;
+class VQDragView;
 class KRRangeInputController;
 class KRTextInputController;
 
@@ -67,8 +73,28 @@ public:
     // ---- the buttons (their model) ----
     void addLine();
     void removeLine();
-    void setSliderHidden(bool hidden) { sliderHidden_ = hidden; }
+    void setSliderHidden(bool hidden);
     bool sliderHidden() const { return sliderHidden_; }
+    // The buttons' actions "addLine:" and "removeLine:".
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+    // ---- the row (its model) ----
+    // Made on first use from a template line: the range and text fields, the
+    // end-type pop-up, the end slider and the plus and minus buttons.
+    std::shared_ptr<platform::View> containingListView() override;
+    bool viewExists() override { return view_ != nullptr; }
+    void clearView() override;
+    // Whether the range or the text shows an interface.
+    bool hasConnectedUI() const override;
+    // Takes a template line's row and controls (anything else is ignored).
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    const std::shared_ptr<platform::Button>& plusButton() const { return plusButton_; }
+    const std::shared_ptr<platform::Button>& minusButton() const { return minusButton_; }
+    const std::shared_ptr<KRSliderPopUp>& sliderForEnd() const { return sliderForEnd_; }
+    // A dragged line carries its own type only, and shows the "Interval" picture.
+    std::vector<std::string> draggingTypes() override { return {kDragType}; }
+    std::shared_ptr<platform::BitmapImage> entryImage() override;
 
     // ---- the end slider: the boundary between this line and the next ----
     VQBoundingRange sliderRange();
@@ -96,13 +122,16 @@ public:
         setFromPropertyList(description.plist);
     }
     void removeAllConnections() override { setDocument(nullptr); }
-    bool viewExists() override { return false; }
-    void clearView() override {}
     void willRemoveFromController(VQDraggableViewsController&) override {}
     void entryChanged(KRDependencyBase*) override {}
     bool allowChangeToUI() override { return KRInputController::allowChangeToUI(); }
 
+protected:
+    void minusButtonChanged() override;
+
 private:
+    // A line whose row holds fresh controls, to move into a line.
+    static Ptr templateLine();
     // The next line of the table, or none (with a report) for the last line
     // or a line that is not in its table.
     KRIntervalMappingTableSingleLine* nextLine();
@@ -112,4 +141,8 @@ private:
     std::shared_ptr<KRTextInputController> mapString_;
     bool sliderHidden_ = false;
     bool connected_ = false;
+    std::shared_ptr<VQDragView> view_;
+    std::shared_ptr<platform::Button> plusButton_;
+    std::shared_ptr<platform::Button> minusButton_;
+    std::shared_ptr<KRSliderPopUp> sliderForEnd_;
 };

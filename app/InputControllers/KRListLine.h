@@ -22,11 +22,21 @@ public:
     virtual void establishDependencyConnections() = 0;
 
     // The minus button (its model).
-    void disableMinusButton() { minusEnabled_ = false; }
-    void enableMinusButton() { minusEnabled_ = true; }
+    void disableMinusButton() { setMinusEnabled(false); }
+    void enableMinusButton() { setMinusEnabled(true); }
     bool minusButtonEnabled() const { return minusEnabled_; }
 
+protected:
+    // A line whose row shows the button follows the state here.
+    virtual void minusButtonChanged() {}
+
 private:
+    void setMinusEnabled(bool enabled) {
+        if (minusEnabled_ == enabled) return;
+        minusEnabled_ = enabled;
+        minusButtonChanged();
+    }
+
     KRLineListOwner* listOwner_ = nullptr;
     bool minusEnabled_ = true;
 };

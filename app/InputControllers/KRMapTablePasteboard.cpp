@@ -34,7 +34,11 @@ std::optional<std::vector<std::string>> textsOfEntry(const platform::PropertyLis
     const platform::PropertyList* stored = element.get("Strings");
     if (!stored) return std::nullopt;
     std::optional<platform::PropertyList> strings = *stored;
-    if (stored->isData()) strings = platform::SequentialArchive::decode(stored->asData());
+    if (stored->isData()) {
+        // The data table's column copies carry their texts as a property list.
+        strings = platform::SequentialArchive::decode(stored->asData());
+        if (!strings || !strings->isArray()) strings = platform::PropertyListCodec::fromData(stored->asData());
+    }
     if (!strings || !strings->isArray()) return std::nullopt;
     std::vector<std::string> texts;
     for (const platform::PropertyList& s : strings->asArray()) texts.push_back(s.isString() ? s.asString() : std::string());

@@ -26,9 +26,10 @@ void KRStringMappingTable::removeSelectedRows() {
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) tableContent_.erase(tableContent_.begin() + *it);
     recomputeUpdateTable();
     announceChange();
-    ++reloads_;
+    reload();
     if (platform::UndoManager* undo = undoManager()) undo->setActionName("Remove From Map Table");
     selectedRows_.clear();
+    if (table_) table_->deselectAll();
     endingAnUndoStream();
 }
 
@@ -101,6 +102,6 @@ void KRStringMappingTable::pasteFromTable() {
     }
     recomputeUpdateTable();
     announceChange();
-    ++reloads_;
+    reload();
     endingAnUndoStream();
 }

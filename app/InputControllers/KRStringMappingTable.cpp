@@ -49,7 +49,11 @@ const std::string& numberKeyFor(const std::string& identifier) {
 
 KRStringMappingTable::KRStringMappingTable() : missingValue_(std::make_shared<KRTextInputController>("")) {}
 
-KRStringMappingTable::~KRStringMappingTable() = default;
+KRStringMappingTable::~KRStringMappingTable() {
+    // The table may outlive its data source (the panel keeps it).
+    if (table_ && table_->dataSource() == this) table_->setDataSource(nullptr);
+    if (table_ && table_->target() == this) table_->setTarget(nullptr);
+}
 
 void KRStringMappingTable::finishConnections() {
     if (connectionsFinished_) return;
@@ -59,17 +63,6 @@ void KRStringMappingTable::finishConnections() {
     connectWithName(missingValue_, "Missing");
 }
 
-void KRStringMappingTable::moveUIFrom(KRDependencyBase* other) {
-    auto* from = dynamic_cast<KRStringMappingTable*>(other);
-    if (!from) {
-        VQMessageCenter::seriousErrorMessage("Wrong type - " + (other ? other->className() : std::string("(none)")));
-        return;
-    }
-    if (from != this) missingValue_->moveUIFrom(from->missingValue_.get());
-    ++reloads_;
-}
-
-void KRStringMappingTable::disconnectUI() { missingValue_->disconnectUI(); }
 
 // ---- what the owners read and set ---------------------------------------------------------
 
@@ -80,13 +73,13 @@ void KRStringMappingTable::setMapIntoValues(bool flag) {
     mapIntoValues_ = flag;
     // The key and value lists follow the flag; the four maps do not depend on it.
     recomputeUpdateTable();
-    ++reloads_;
+    reload();
 }
 
 void KRStringMappingTable::setMapFromValues(bool flag) {
     if (flag == mapFromValues_) return;
     mapFromValues_ = flag;
-    ++reloads_;
+    reload();
 }
 
 platform::PropertyList KRStringMappingTable::rowWith(const std::optional<std::string>& key,
@@ -197,7 +190,7 @@ void KRStringMappingTable::afterEdit(bool trim) {
     if (trim) removeEmptyTail();
     recomputeUpdateTable();
     announceChange();
-    ++reloads_;
+    reload();
 }
 
 void KRStringMappingTable::setMapList(const Rows& rows) {
@@ -353,5 +346,5 @@ void KRStringMappingTable::setFromPropertyList(const platform::PropertyList& val
     }
     removeEmptyTail();
     recomputeUpdateTable();
-    ++reloads_;
+    reload();
 }

@@ -21,10 +21,14 @@
 #include <vector>
 
 #include "app/InputControllers/KRInputController.h"
+#include "platform/UI/TableView.h"
 
+namespace platform {
+class View;
+}
 class KRTextInputController;
 
-class KRStringMappingTable : public KRInputController {
+class KRStringMappingTable : public KRInputController, public platform::TableViewDataSource {
 public:
     using Ptr = std::shared_ptr<KRStringMappingTable>;
     using Rows = std::vector<platform::PropertyList>;
@@ -81,6 +85,41 @@ public:
     bool cellIsRed(const std::string& identifier, int64_t row) const;
     int64_t reloads() const { return reloads_; }
 
+    // ---- the table on screen (its model) ----
+    // A template table's outlets: the container view and the table, whose
+    // columns are "Key" and "Value". moveUIFrom takes them over: this input
+    // becomes the table's data source, its target and the target of its
+    // double click; the table's selection is then the one copy, cut, paste
+    // and delete work on.
+    void setTableView(std::shared_ptr<platform::View> container, std::shared_ptr<platform::TableView> table);
+    const std::shared_ptr<platform::TableView>& table() const { return table_; }
+    const std::shared_ptr<platform::View>& tableContainer() const { return tableView_; }
+    int64_t numberOfRowsInTableView(platform::TableView&) override { return numberOfRowsInTableView(); }
+    std::string tableViewObjectValue(platform::TableView&, const std::string& column, int64_t row) override {
+        return objectValueForTableColumnRow(column, row);
+    }
+    void tableViewSetObjectValue(platform::TableView&, const std::string& text, const std::string& column,
+                                 int64_t row) override {
+        setObjectValueForTableColumnRow(text, column, row);
+    }
+    // Red where a number is expected and the text gives none; else the table's text colour.
+    void tableViewWillDisplayCell(platform::TableView&, platform::TableCell& cell, const std::string& column,
+                                  int64_t row) override;
+    void tableViewSelectionDidChange(platform::TableView& table) override;
+    // The double click starts editing the clicked cell, its text selected.
+    void doubleClickedOnTable();
+    // How every cell of the table is set up: the table's text colour, left
+    // aligned, the system font of 11 points.
+    struct CellStyle {
+        platform::GraphicsColor textColor{0, 0, 0, 1};
+        bool leftAligned = true;
+        double fontSize = 11;
+    };
+    static CellStyle modifyCell() { return {}; }
+    // The menu: Cut and Copy only ("copy:", "cut:"; "delete:" does nothing).
+    static bool validateMenuItem(const std::string& action) { return action == "copy:" || action == "cut:"; }
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
     // ---- selection, copy, cut, paste, delete ----
     void selectRows(std::set<int64_t> rows) { selectedRows_ = std::move(rows), selectedColumns_.clear(); }
     void selectColumns(std::set<std::string> identifiers) { selectedColumns_ = std::move(identifiers), selectedRows_.clear(); }
@@ -110,6 +149,8 @@ private:
     void removeSelectedRows();
     void buildTextMaps();
     void buildValueMaps();
+    // The table shows the rows again (and counts the reload).
+    void reload();
 
     std::shared_ptr<KRTextInputController> missingValue_;
     bool mapIntoValues_ = false;
@@ -127,5 +168,7 @@ private:
     std::set<int64_t> selectedRows_;
     std::set<std::string> selectedColumns_;
     int64_t reloads_ = 0;
+    std::shared_ptr<platform::View> tableView_;
+    std::shared_ptr<platform::TableView> table_;
     bool connectionsFinished_ = false;
 };

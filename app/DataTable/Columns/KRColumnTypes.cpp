@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/PropertyList/SequentialArchive.h"
 
 KRIndexSet KRIndexSetFromPropertyList(const platform::PropertyList& list) {
     KRIndexSet rows;
@@ -29,10 +30,14 @@ std::vector<uint8_t> KRArchiveStrings(const std::vector<std::string>& texts) {
 
 std::optional<std::vector<std::string>> KRStringsFromCopyValue(const platform::PropertyList& value) {
     std::optional<platform::PropertyList> list;
-    if (value.isData())
+    if (value.isData()) {
+        // Copies of the mapping tables carry their texts in the sequential
+        // archive of the original copies, the table's own in a property list.
         list = platform::PropertyListCodec::fromData(value.asData());
-    else
+        if (!list || !list->isArray()) list = platform::SequentialArchive::decode(value.asData());
+    } else {
         list = value;
+    }
     if (!list || !list->isArray()) return std::nullopt;
     std::vector<std::string> out;
     out.reserve(list->size());

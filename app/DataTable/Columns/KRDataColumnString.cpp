@@ -9,6 +9,7 @@
 #include "app/DataTable/Columns/KRColumnText.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "core/Support/QXParallelChunks.h"
 #include "platform/Text/AsciiCase.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -130,21 +131,111 @@ void KRDataColumnString::makeSureUTF8Exists() {
 }
 
 namespace {
-// Unique non-empty texts of the rows, sorted case-insensitively, and each row's index.
-template <class RowView>
-void buildCompact(int64_t n, RowView view, AmbrelColumn::Strings& unique, std::vector<int32_t>& index,
-                  std::vector<int32_t>& counts) {
-    std::unordered_map<std::string_view, int32_t> seen;
-    seen.reserve(1024);
-    std::vector<std::string_view> order;
-    index.assign(size_t(n), -1);
-    for (int64_t i = 0; i < n; ++i) {
-        std::string_view t = view(i);
-        if (t.empty()) continue;
-        auto [it, fresh] = seen.emplace(t, int32_t(order.size()));
-        if (fresh) order.push_back(t);
-        index[size_t(i)] = it->second;
+// The distinct texts of a run of rows in the order they first appear, each
+// row given its text's number there. An open-addressing table: the texts of
+// a column repeat, and a probe that stays in one small array is what makes
+// the pass as fast as reading the rows.
+class DistinctTexts {
+public:
+    int32_t numberOf(std::string_view text) {
+        if (2 * (order_.size() + 1) > slots_.size()) grow();
+        const Key key = keyOf(text);
+        const uint64_t h = hashOf(key, text);
+        for (size_t at = h & mask_;; at = (at + 1) & mask_) {
+            Slot& slot = slots_[at];
+            if (slot.number < 0) {
+                slot = {h, key, int32_t(order_.size())};
+                order_.push_back(text);
+                return slot.number;
+            }
+            if (slot.hash == h && slot.key.a == key.a && slot.key.b == key.b && slot.key.length == key.length &&
+                (key.length <= 16 || order_[size_t(slot.number)] == text))
+                return slot.number;
+        }
     }
+    const std::vector<std::string_view>& order() const { return order_; }
+
+private:
+    // A text of at most 16 bytes is told apart by its length and two words
+    // read from its start and its end (overlapping for shorter texts); a
+    // longer one by those and a comparison of the whole text.
+    struct Key {
+        uint64_t a = 0, b = 0;
+        uint32_t length = 0;
+    };
+    static uint64_t load(const char* p, size_t n) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        return w;
+    }
+    static Key keyOf(std::string_view t) {
+        const char* p = t.data();
+        const size_t n = t.size();
+        Key k;
+        k.length = uint32_t(n);
+        if (n >= 8) {
+            k.a = load(p, 8);
+            k.b = load(p + n - 8, 8);
+        } else if (n >= 4) {
+            k.a = load(p, 4) | (load(p + n - 4, 4) << 32);
+        } else if (n > 0) {
+            k.a = uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 | uint64_t(uint8_t(p[n - 1])) << 16;
+        }
+        return k;
+    }
+    static uint64_t mix(uint64_t h, uint64_t w) {
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        return h ^ (h >> 32);
+    }
+    static uint64_t hashOf(const Key& k, std::string_view t) {
+        uint64_t h = mix(mix(0x9E3779B97F4A7C15ull ^ k.length, k.a), k.b);
+        for (size_t i = 8; i + 16 <= t.size(); i += 8) h = mix(h, load(t.data() + i, 8));
+        return h;
+    }
+    struct Slot {
+        uint64_t hash = 0;
+        Key key;
+        int32_t number = -1;
+    };
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+        mask_ = slots_.size() - 1;
+        for (const Slot& s : old)
+            if (s.number >= 0) {
+                size_t at = s.hash & mask_;
+                while (slots_[at].number >= 0) at = (at + 1) & mask_;
+                slots_[at] = s;
+            }
+    }
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    std::vector<std::string_view> order_;
+};
+
+// Unique non-empty texts of the rows, sorted case-insensitively, and each
+// row's index. The rows are read in chunks at once, each with its own table
+// of texts; the chunks' texts are then joined in chunk order, which gives
+// every text the number a single pass over the rows would give it.
+template <class RowView>
+AmbrelColumn::Offsets buildCompact(int64_t n, RowView view, AmbrelColumn::Strings& unique,
+                                   std::vector<int32_t>& counts) {
+    AmbrelColumn::Offsets offsets = krcol::makeOffsets(n);
+    int32_t* index = offsets->mutableIntPointer();
+    const int chunks = QXChunkCountFor(n, 1 << 18);
+    std::vector<DistinctTexts> local(static_cast<size_t>(chunks));
+    QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int chunk) {
+        DistinctTexts& texts = local[size_t(chunk)];
+        for (int64_t i = begin; i < end; ++i) {
+            const std::string_view t = view(i);
+            index[i] = t.empty() ? -1 : texts.numberOf(t);
+        }
+    });
+    DistinctTexts all;
+    std::vector<std::vector<int32_t>> toAll(static_cast<size_t>(chunks));
+    for (int c = 0; c < chunks; ++c)
+        for (std::string_view t : local[size_t(c)].order()) toAll[size_t(c)].push_back(all.numberOf(t));
+    const std::vector<std::string_view>& order = all.order();
     std::vector<int32_t> sorted(order.size());
     std::iota(sorted.begin(), sorted.end(), 0);
     std::stable_sort(sorted.begin(), sorted.end(), [&order](int32_t a, int32_t b) {
@@ -157,18 +248,24 @@ void buildCompact(int64_t n, RowView view, AmbrelColumn::Strings& unique, std::v
         rank[size_t(sorted[k])] = int32_t(k);
         unique.emplace_back(order[size_t(sorted[k])]);
     }
+    // Each chunk's numbers become places in the sorted list.
+    for (int c = 0; c < chunks; ++c)
+        for (int32_t& to : toAll[size_t(c)]) to = rank[size_t(to)];
+    QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int chunk) {
+        const std::vector<int32_t>& place = toAll[size_t(chunk)];
+        for (int64_t i = begin; i < end; ++i)
+            if (int32_t& ix = index[i]; ix >= 0) ix = place[size_t(ix)];
+    });
     counts.assign(order.size(), 0);
-    for (auto& ix : index)
-        if (ix >= 0) {
-            ix = rank[size_t(ix)];
-            ++counts[size_t(ix)];
-        }
+    for (int64_t i = 0; i < n; ++i)
+        if (index[i] >= 0) ++counts[size_t(index[i])];
+    return offsets;
 }
 }  // namespace
 
 void KRDataColumnString::makeSureCompactVersionExists() {
     if (numberOfStringInList_ && listOfStringsCount_.size() == listOfStrings_.size()) return;
-    std::vector<int32_t> index;
+    Offsets index;
     Strings unique;
     std::vector<int32_t> counts;
     int64_t n;
@@ -176,19 +273,19 @@ void KRDataColumnString::makeSureCompactVersionExists() {
         n = offsetIntoUTF8ByteStream_->length() - 1;
         const char* b = utf8ByteStream_->constCharPointer();
         const int32_t* o = offsetIntoUTF8ByteStream_->constIntPointer();
-        buildCompact(n, [b, o](int64_t i) { return std::string_view(b + o[i], size_t(o[i + 1] - o[i] - 1)); }, unique,
-                     index, counts);
+        index = buildCompact(n, [b, o](int64_t i) { return std::string_view(b + o[i], size_t(o[i + 1] - o[i] - 1)); },
+                             unique, counts);
     } else {
         makeSureStringListExists();
         const Strings& list = *stringVersionList_;
         n = int64_t(list.size());
-        buildCompact(n, [&list](int64_t i) { return std::string_view(list[size_t(i)]); }, unique, index, counts);
+        index = buildCompact(n, [&list](int64_t i) { return std::string_view(list[size_t(i)]); }, unique, counts);
     }
     listOfStrings_ = std::move(unique);
     listOfStringsAsUTF8_.reset();
     cachedMapRowStringIntoNumbers_.reset();
     listOfStringsCount_ = std::move(counts);
-    numberOfStringInList_ = krcol::offsetsFrom(index);
+    numberOfStringInList_ = std::move(index);
     howManyStringsInList_ = n;
     asciiDataChanged();
 }
@@ -232,10 +329,9 @@ KRDataColumnString::Compact KRDataColumnString::computeCompactVersion(const Stri
     static const Strings none;
     const Strings& list = texts ? *texts : none;
     Compact c;
-    std::vector<int32_t> index, counts;
-    buildCompact(int64_t(list.size()), [&list](int64_t i) { return std::string_view(list[size_t(i)]); },
-                 c.uniqueStrings, index, counts);
-    c.numberOfString = krcol::offsetsFrom(index);
+    std::vector<int32_t> counts;
+    c.numberOfString = buildCompact(int64_t(list.size()), [&list](int64_t i) { return std::string_view(list[size_t(i)]); },
+                                    c.uniqueStrings, counts);
     for (size_t i = 0; i < c.uniqueStrings.size(); ++i) c.stringToNumber[c.uniqueStrings[i]] = int32_t(i);
     return c;
 }

@@ -9,6 +9,8 @@
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/TableView.h"
+#include "platform/UI/View.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/shared/Arrays/VQContainerTestSupport.h"
 
@@ -250,4 +252,78 @@ TEST_F(StringTable, TheFuzzSeedsReadSaveAgainAndPaste) {
         ++seeds;
     }
     EXPECT_GE(seeds, 6);
+}
+
+// The table in the settings panel: the input is its data source; double
+// clicks open cells, typed texts are edits, the table's selection is what
+// the menu's Copy and the Delete key work on.
+TEST_F(StringTable, TheTableOnScreenEditsMarksAndSelectsRows) {
+    auto panel = std::make_shared<KRStringMappingTable>();
+    auto grid = std::make_shared<platform::TableView>(std::vector<std::string>{"Key", "Value"});
+    panel->setTableView(std::make_shared<platform::View>(), grid);
+    table->moveUIFrom(panel.get());
+    ASSERT_EQ(table->table(), grid);
+    EXPECT_FALSE(panel->table());
+    EXPECT_EQ(grid->dataSource(), table.get());
+    EXPECT_EQ(grid->numberOfRows(), 1);  // the extra row
+
+    // New rows are typed into the extra row, opened by a double click.
+    grid->userDoubleClicks(0, 0);
+    EXPECT_EQ(grid->editedColumn(), 0);
+    EXPECT_EQ(grid->editedRow(), 0);
+    EXPECT_TRUE(grid->editedTextSelected());
+    grid->userEndsEditing("a");
+    grid->userDoubleClicks(1, 0);
+    grid->userEndsEditing("x");
+    grid->userDoubleClicks(0, 1);
+    grid->userEndsEditing("b");
+    grid->userDoubleClicks(1, 1);
+    grid->userEndsEditing("2");
+    EXPECT_EQ(grid->numberOfRows(), 3);
+    EXPECT_EQ(grid->preparedCell(0, 1).text, "b");
+    EXPECT_EQ(table->mapFromTextToText().at("a"), "x");
+    grid->userDoubleClicks(-1, 5);  // beside the cells: nothing opens
+    EXPECT_EQ(grid->editedColumn(), -1);
+
+    // Values meant as numbers: a text that gives none is red, the others keep the table's colour.
+    table->setMapIntoValues(true);
+    const platform::GraphicsColor red{1, 0, 0, 1}, plain = KRStringMappingTable::modifyCell().textColor;
+    struct Case {
+        int column;
+        int64_t row;
+        platform::GraphicsColor color;
+    } cases[] = {{1, 0, red}, {1, 1, plain}, {0, 0, plain}, {1, 2, plain}};
+    for (const Case& c : cases) {
+        const platform::TableCell cell = grid->preparedCell(c.column, c.row);
+        EXPECT_EQ(cell.textColor, c.color) << c.column << "," << c.row;
+    }
+    table->setMapIntoValues(false);
+    EXPECT_EQ(grid->preparedCell(1, 0).textColor, plain);
+
+    // The menu offers Cut and Copy; Copy takes the table's selected rows.
+    EXPECT_TRUE(KRStringMappingTable::validateMenuItem("copy:"));
+    EXPECT_TRUE(KRStringMappingTable::validateMenuItem("cut:"));
+    EXPECT_FALSE(KRStringMappingTable::validateMenuItem("delete:"));
+    EXPECT_FALSE(KRStringMappingTable::validateMenuItem("paste:"));
+    grid->selectRowIndexes({1}, false);
+    table->performAction("copy:", *grid);
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard()->stringForType(platform::Pasteboard::kStringType), "b\t2\n");
+    grid->selectColumnIdentifiers({"Key"});
+    table->performAction("copy:", *grid);
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard()->stringForType(platform::Pasteboard::kStringType), "a\nb\n");
+    // "delete:" of the menu does nothing; the Delete key removes the selected rows.
+    grid->selectRowIndexes({0, 2}, false);
+    table->performAction("delete:", *grid);
+    EXPECT_EQ(table->rows().size(), 2u);
+    table->performAction("deleteTableSelection:", *grid);
+    EXPECT_EQ(column("Key"), Texts{"b"});
+    EXPECT_EQ(grid->numberOfRows(), 2);
+    EXPECT_TRUE(grid->selectedRowIndexes().empty());
+    doc.undo.undo();
+    EXPECT_EQ(grid->numberOfRows(), 3);
+
+    // Hidden panel: the table is let go.
+    table->disconnectUI();
+    EXPECT_EQ(grid->dataSource(), nullptr);
+    EXPECT_FALSE(table->table());
 }

@@ -126,6 +126,15 @@ TEST(BatchMemoryFloor, JobsUnderAnAddressSpaceLimitEndWithAStatusAndAMessage) {
             const fs::path output = job.folder / name;
             const Finished done = job.into(name, mb);
             const std::string where = std::to_string(mb) + " MB, " + name + ": " + done.printed;
+            // Just above what the libraries take, their own start-up code
+            // (run by the loader, before the program's first line) may fail
+            // to allocate and end the process: the loader's case, whatever
+            // the program does. Where that line lies moves with the size of
+            // the program and its libraries.
+            const bool beforeMain = done.signalled && mb < 300 && !contains(done.printed, "ambrl") &&
+                                    (contains(done.printed, "***MEMORY-ERROR***") ||
+                                     contains(done.printed, "Error in GnuTLS initialization"));
+            if (beforeMain) continue;
             ASSERT_FALSE(done.signalled) << "ended by signal " << done.signal << " at " << where;
             ASSERT_GE(done.status, 0) << where;
             if (mb >= 300) {

@@ -9,6 +9,7 @@
 #include "app/InputControllers/KRMappingTexts.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRStringMappingTable.h"
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -319,6 +320,7 @@ void KRDataColumnMapStrings::computeThroughIntervals(AmbrelColumn& input) {
     indices_ = result->indices;
     rows_ = krcol::lengthOf(indices_);
     // Texts that read as numbers give the rows their values.
+    textNumbersPending_ = false;
     numbers_ = krcol::makeNumbersFilled(rows_, NAN);
     mask_ = krcol::makeMask(rows_, 0);
     std::vector<std::optional<double>> numberOfUnique;
@@ -362,21 +364,37 @@ void KRDataColumnMapStrings::fillTextRows(int64_t rows, const std::function<int3
     text_ = true;
     rows_ = rows;
     indices_ = krcol::makeOffsets(rows_);
-    numbers_ = krcol::makeNumbersFilled(rows_, NAN);
-    mask_ = krcol::makeMask(rows_, 0);
-    std::vector<std::optional<double>> numberOfUnique;
-    for (const auto& u : uniqueStrings_) numberOfUnique.push_back(KRDataColumnNumberFromString::numberFromText(u, false));
     int32_t* index = indices_->mutableIntPointer();
+    QXRunChunks(rows_, QXChunkCountFor(rows_, 1 << 18), [&](int64_t begin, int64_t end, int) {
+        for (int64_t i = begin; i < end; ++i) index[i] = indexOfRow(i);
+    });
+    numberOfText_.clear();
+    textHasNumber_.clear();
+    for (const auto& u : uniqueStrings_) {
+        const std::optional<double> v = KRDataColumnNumberFromString::numberFromText(u, false);
+        numberOfText_.push_back(v.value_or(NAN));
+        textHasNumber_.push_back(v.has_value());
+    }
+    numbers_.reset();
+    mask_.reset();
+    textNumbersPending_ = true;
+}
+
+void KRDataColumnMapStrings::makeTextNumbers() {
+    if (!textNumbersPending_) return;
+    textNumbersPending_ = false;
+    numbers_ = krcol::makeNumbers(rows_);
+    mask_ = krcol::makeBytes(rows_);
+    const int32_t* index = indices_->constIntPointer();
     double* number = numbers_->mutableDoublePointer();
     char* mask = mask_->mutableCharPointer();
-    for (int64_t i = 0; i < rows_; ++i) {
-        const int32_t at = indexOfRow(i);
-        index[i] = at;
-        if (at >= 0 && numberOfUnique[size_t(at)]) {
-            number[i] = *numberOfUnique[size_t(at)];
-            mask[i] = 1;
+    QXRunChunks(rows_, QXChunkCountFor(rows_, 1 << 18), [&](int64_t begin, int64_t end, int) {
+        for (int64_t i = begin; i < end; ++i) {
+            const int32_t at = index[i];
+            number[i] = at >= 0 ? numberOfText_[size_t(at)] : NAN;
+            mask[i] = at >= 0 ? textHasNumber_[size_t(at)] : 0;
         }
-    }
+    });
 }
 
 void KRDataColumnMapStrings::setNumbers(const std::vector<std::optional<double>>& numbers) {
@@ -384,6 +402,7 @@ void KRDataColumnMapStrings::setNumbers(const std::vector<std::optional<double>>
     rows_ = int64_t(numbers.size());
     uniqueStrings_.clear();
     indices_ = krcol::makeOffsets(0);
+    textNumbersPending_ = false;
     numbers_ = krcol::makeNumbersFilled(rows_, NAN);
     mask_ = krcol::makeMask(rows_, 0);
     for (int64_t i = 0; i < rows_; ++i)
@@ -402,11 +421,13 @@ int64_t KRDataColumnMapStrings::howManyEntries() {
 
 AmbrelColumn::Numbers KRDataColumnMapStrings::numberVersion() {
     bringUpToDate();
+    makeTextNumbers();
     return numbers_;
 }
 
 AmbrelColumn::Bytes KRDataColumnMapStrings::whichAreIncluded() {
     bringUpToDate();
+    makeTextNumbers();
     return mask_;
 }
 
@@ -420,6 +441,7 @@ bool KRDataColumnMapStrings::stringVersionIsEmptyForRow(int64_t row) { return !v
 
 std::optional<double> KRDataColumnMapStrings::valueAtRow(int64_t row) {
     bringUpToDate();
+    makeTextNumbers();
     if (row < 0 || row >= rows_ || !mask_->constCharPointer()[row]) return std::nullopt;
     return numbers_->constDoublePointer()[row];
 }

@@ -128,6 +128,8 @@ private:
     void setTextsOfDistinct(const KRColumnUniqueTexts& rows, const std::vector<std::optional<std::string>>& results);
     // Fills the rows from the index of each row's text in uniqueStrings_.
     void fillTextRows(int64_t rows, const std::function<int32_t(int64_t)>& indexOfRow);
+    // The rows' numbers and inclusion flags of a text result, on first request.
+    void makeTextNumbers();
     void setNumbers(const std::vector<std::optional<double>>& numbers);
     void syncTableFlags();
 
@@ -156,6 +158,11 @@ private:
     Offsets indices_;
     Numbers numbers_;
     Bytes mask_;
+    // A text result gives its rows numbers (its texts read as numbers) only
+    // when they are asked for: the numbers of its texts, made then.
+    std::vector<double> numberOfText_;
+    std::vector<char> textHasNumber_;
+    bool textNumbersPending_ = false;
     std::optional<std::string> error_;
     double intervalViewHeight_ = 0;
     int64_t recomputations_ = 0;

@@ -219,3 +219,83 @@ TEST_F(MapColumn, SavedAndReadWithItsTablesAndAMissingColumnIsReported) {
     EXPECT_EQ(cells(*m), (Texts{"A", "none"}));
     (void)x;
 }
+
+// The mapping table and the data table copy columns in one form: the data
+// table's copy of a text column "String" and a number column "Value" pastes
+// into the mapping table as rows, and the mapping table's copy pastes into
+// the data table as those two columns.
+TEST_F(MapColumn, TheMappingTableAndTheDataTableTakeEachOthersColumnCopies) {
+    auto c = add("Mapped");
+    auto keys = texts("String", {"a", "b", "c"});
+    auto values = numbers("Value", {"1", "2.5", "3"});
+    DataDocumentTable::copyColumnsToClipboardWhichRows({keys.get(), values.get()}, std::nullopt);
+    KRStringMappingTable& t = c->mappingTable();
+    t.selectRows({});
+    t.pasteFromTable();
+    ASSERT_EQ(t.keyStringList(), (Texts{"a", "b", "c"}));
+    EXPECT_EQ(t.valueStringList(), (Texts{"1", "2.5", "3"}));
+    EXPECT_EQ(t.mapFromTextToValue().at("b"), 2.5);
+
+    typeRows(*c, {{"d", "x"}});
+    t.selectColumns({"Key", "Value"});
+    t.copyFromTable();
+    const auto data = platform::Pasteboard::generalPasteboard()->dataForType(DataDocumentTable::kColumnDataType);
+    ASSERT_TRUE(data);
+    auto columns = table().columnsFromColumnData(*data);
+    ASSERT_TRUE(columns);
+    ASSERT_EQ(columns->size(), 2u);
+    EXPECT_EQ((*columns)[0]->name(), "String");
+    EXPECT_TRUE((*columns)[0]->isStringColumn());
+    EXPECT_EQ((*columns)[0]->stringList(), (Texts{"a", "b", "c", "d"}));
+    EXPECT_EQ((*columns)[1]->name(), "Value");
+    EXPECT_EQ((*columns)[1]->stringList(), (Texts{"1", "2.5", "3", "x"}));
+    EXPECT_EQ((*columns)[1]->numberVersion()->valueAtIndex(1), 2.5);
+    // And the data table's copy of those pasted columns reads back into the same rows.
+    std::vector<AmbrelColumn*> pasted{(*columns)[0].get(), (*columns)[1].get()};
+    DataDocumentTable::copyColumnsToClipboardWhichRows(pasted, std::nullopt);
+    t.selectRows({});
+    t.pasteFromTable();
+    EXPECT_EQ(t.keyStringList(), (Texts{"a", "b", "c", "d"}));
+    EXPECT_EQ(t.valueStringList(), (Texts{"1", "2.5", "3", "x"}));
+}
+
+// A column long enough to be read in several pieces at once: every row gets
+// the text and the number that mapping its own text alone gives, and the
+// input column's distinct texts keep the order and counts of one pass.
+TEST_F(MapColumn, ALongColumnMapsEveryRowAsItsTextAloneWould) {
+    const int64_t n = 700'000;
+    std::vector<std::string> cells(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i)
+        if (i % 7 != 3) cells[size_t(i)] = "k" + std::to_string((i * 7919) % 1100);
+    auto input = texts("in", cells);
+    auto m = add("m");
+    KRStringMappingTable::Rows rows;
+    // Keys below 500 map to words, the others to numbers; k1000 and above are not in the table.
+    for (int k = 0; k < 1000; ++k)
+        rows.push_back(KRStringMappingTable::rowWith("k" + std::to_string(k), k < 500 ? "v" + std::to_string(k) : std::to_string(k)));
+    m->mappingTable().setMapList(rows);
+    m->setInputColumn(input.get());
+    ASSERT_EQ(m->howManyEntries(), n);
+    const auto numbers = m->numberVersion();
+    const auto included = m->whichAreIncluded();
+    int64_t wrong = 0;
+    for (int64_t i = 0; i < n && wrong < 5; ++i) {
+        const std::string& in = cells[size_t(i)];
+        const int k = in.empty() ? -1 : std::stoi(in.substr(1));
+        const std::string expected = k < 0 || k >= 1000 ? "" : (k < 500 ? "v" : "") + std::to_string(k);
+        const bool number = k >= 500 && k < 1000;
+        const bool ok = m->stringVersionForRow(i).value_or("") == expected &&
+                        (included->valueAtIndex(uint64_t(i)) != 0) == number &&
+                        (!number || numbers->valueAtIndex(uint64_t(i)) == k);
+        if (!ok) ADD_FAILURE() << "row " << i << " (" << in << ")", ++wrong;
+    }
+    // The input's distinct texts: sorted without regard to case, counted over all rows.
+    const auto unique = input->uniqueStringValues();
+    ASSERT_EQ(unique.size(), 1100u);
+    EXPECT_TRUE(std::is_sorted(unique.begin(), unique.end()));
+    const auto refs = input->numberOfStringInUniqueList();
+    for (int64_t i = 0; i < n; i += 9973) {
+        const int32_t at = refs->constIntPointer()[i];
+        EXPECT_EQ(at < 0 ? std::string() : unique[size_t(at)], cells[size_t(i)]) << i;
+    }
+}
