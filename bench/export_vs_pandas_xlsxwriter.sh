@@ -16,7 +16,8 @@ runs=${RUNS:-5}
 csvRows=${CSV_ROWS:-10000000}
 xlsxRows=${XLSX_ROWS:-1000000}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+# A Release build with the flags of the test build (an existing folder keeps its other options).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON >/dev/null
 cmake --build "$build" -j 4 --target bench_table_export >/dev/null
 
 data=$(mktemp -d)

@@ -10,6 +10,7 @@
 #include "app/DataTable/Export/KRColumnTextForm.h"
 #include "app/DataTable/Export/KRTableExporter.h"
 #include "app/DataTable/Export/KRTableFileExport.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/Files/AtomicFile.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Text/AsciiCase.h"
@@ -35,7 +36,13 @@ int64_t rowCountOf(const std::vector<AmbrelColumn*>& columns, const std::optiona
 }  // namespace
 
 KRTableExporter& DataDocumentTable::exporter() {
-    if (!exporter_) exporter_ = std::make_unique<KRTableExporter>();
+    if (!exporter_) {
+        exporter_ = std::make_unique<KRTableExporter>();
+        // The progress sheet is modal for the document's window.
+        exporter_->setSheetParent([this]() -> std::shared_ptr<platform::Window> {
+            return document_ ? document_->window() : nullptr;
+        });
+    }
     return *exporter_;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// Writing an xlsx workbook: sheets of number, date and text cells, saved
-// atomically (the book is written to a temporary file beside the
-// destination and renamed over it only when the whole book was written).
-// Cells go in row order, one row after the other (the book keeps only the
-// current row in memory), so a writer visits rows, then columns.
+// Writing an xlsx workbook: sheets of number, date and text cells (texts
+// inline, numbers in their shortest exact form), saved atomically (the book
+// is written to a temporary file beside the destination and renamed over it
+// only when the whole book was written). Cells go in row order, columns from
+// left to right within a row; a cell out of that order is refused. The
+// sheet's XML is compressed in pieces on the other processors while the next
+// piece is written, so the book holds only a few pieces in memory.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +30,7 @@ public:
     bool writeText(int64_t row, int column, std::string_view text);
     bool writeNumber(int64_t row, int column, double value);
     // A date as days since 1899-12-30, shown in the built-in short-date format (14).
+    // A value that is not finite becomes the error cell "#NUM!".
     bool writeDate(int64_t row, int column, double days);
     // Writes the book and puts it in place; false (nothing in place, the
     // earlier file untouched) when any step failed. error() says why.

@@ -27,6 +27,7 @@
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "app/Utilities/Dependency/KRDependencyTracker.h"
 #include "app/Views/MBCommentController.h"
+#include "platform/Formatters/PlatformDateFormatter.h"
 #include "platform/UI/Control.h"
 #include "shared/Support/DragSupport/VQDraggableEntry.h"
 
@@ -291,6 +292,10 @@ public:
     virtual bool isNumberColumn() { return true; }
     virtual bool isStringColumn() { return false; }
     virtual bool isDateColumn() { return false; }
+    // The formatter a date column shows its values with; none for other
+    // columns and for a date column that shows plain numbers. The text
+    // export writes the values of a date column without row texts with it.
+    virtual std::optional<platform::PlatformDateFormatter> dateFormatter() { return std::nullopt; }
     bool isRowNumberColumn() const override { return false; }
     virtual bool canBeModified();
     virtual bool addsStringsToTable() const { return true; }

@@ -75,6 +75,10 @@ std::string KRDataColumnBinary::description() {
 }
 
 bool KRDataColumnBinary::isDateColumn() { return typeSelector_ && typeSelector_->whichTagSelected() == 2; }
+std::optional<platform::PlatformDateFormatter> KRDataColumnBinary::dateFormatter() {
+    if (!isDateColumn()) return std::nullopt;
+    return displayFormatter_;
+}
 
 double* KRDataColumnBinary::values() const { return numberVersion_->mutableDoublePointer(); }
 char* KRDataColumnBinary::mask() const { return whichEntriesToInclude_->mutableCharPointer(); }

@@ -38,6 +38,7 @@ public:
     bool canBeModified() override { return true; }
     bool canComputeStringList() override { return false; }
     bool isDateColumn() override;
+    std::optional<platform::PlatformDateFormatter> dateFormatter() override;
 
     // ---- values ----
     int64_t howManyEntries() override { return howManyEntries_; }

@@ -50,6 +50,7 @@ public:
     void finishConnections() override;
     std::string type() const override { return "Date"; }
     bool isDateColumn() override { return true; }
+    std::optional<platform::PlatformDateFormatter> dateFormatter() override { return displayFormatter(); }
     bool canBeModified() override { return true; }
     bool canComputeUTF8() override { return true; }
     std::string toolTipForColumn() override;

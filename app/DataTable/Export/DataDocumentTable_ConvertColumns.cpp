@@ -21,6 +21,12 @@ void DataDocumentTable_ConvertColumnsComma::appendText(VQUTF8String& out, const 
 
 void DataDocumentTable_ConvertColumns::appendField(VQUTF8String& out, const KRColumnConversionRecord& record,
                                                    int64_t row) const {
+    if (record.form == KRColumnConversionRecord::Form::Numbers && record.dateFormatter) {
+        // A date text may hold a comma: in CSV it is quoted as texts are.
+        const std::string text = record.dateTextOfRow(row);
+        if (!text.empty()) appendText(out, text.data(), int64_t(text.size()));
+        return;
+    }
     if (record.form == KRColumnConversionRecord::Form::Numbers) {
         double value = 0;
         if (record.valueOfRow(row, value)) out.appendDouble(value);

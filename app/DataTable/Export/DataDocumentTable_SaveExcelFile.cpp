@@ -49,6 +49,14 @@ bool DataDocumentTable_SaveExcelFile::main(std::string& error) {
         total += std::lower_bound(rows.begin(), rows.end(), c.entries) - rows.begin();
     int64_t visited = 0, nextReport = kProgressEvery, numbers = 0, texts = 0, textBytes = 0;
     bool written = true;
+    // Each column's kind, looked up once rather than for every cell.
+    enum class Kind { Number, Date, Text, Other };
+    std::vector<Kind> kinds;
+    for (const KRColumnConversionRecord& c : columns_)
+        kinds.push_back(c.sheetType == "Date" || (c.sheetType == "Number" && c.isDate) ? Kind::Date
+                        : c.sheetType == "Number"                                     ? Kind::Number
+                        : c.sheetType == "Text"                                       ? Kind::Text
+                                                                                      : Kind::Other);
     for (size_t j = 0; j < columns_.size(); ++j) {
         const KRColumnConversionRecord& c = columns_[j];
         if (!c.name.empty()) {
@@ -67,14 +75,16 @@ bool DataDocumentTable_SaveExcelFile::main(std::string& error) {
             const KRColumnConversionRecord& c = columns_[j];
             if (row >= c.entries) continue;
             const int64_t sheetRow = int64_t(i) + 1;
-            if (c.sheetType == "Number" || c.sheetType == "Date") {
+            const Kind kind = kinds[j];
+            if (kind == Kind::Number || kind == Kind::Date) {
                 double v = 0;
                 if (c.valueOfRow(row, v)) {
-                    written = c.isDate ? book.writeDate(sheetRow, int(j), v / kSecondsPerDay + kDaysFrom1899To1970)
-                                       : book.writeNumber(sheetRow, int(j), v);
+                    written = kind == Kind::Date
+                                  ? book.writeDate(sheetRow, int(j), v / kSecondsPerDay + kDaysFrom1899To1970)
+                                  : book.writeNumber(sheetRow, int(j), v);
                     ++numbers;
                 }
-            } else if (c.sheetType == "Text") {
+            } else if (kind == Kind::Text) {
                 bool present = false;
                 const std::string_view text = c.textOfRow(row, &present);
                 // A row text that is empty is no cell; a unique-list entry is one, also when empty.

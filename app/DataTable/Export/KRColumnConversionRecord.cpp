@@ -61,6 +61,8 @@ KRColumnConversionRecord KRColumnConversionRecord::forColumn(AmbrelColumn& colum
     } else if (column.isNumberColumn()) {
         takeValues(record, column, snapshot);
         if (!record.values) record.form = Form::Empty;
+        // A date column without a formatter is written as plain numbers.
+        if (record.isDate) record.dateFormatter = column.dateFormatter();
     } else if (column.canComputeUniqueStringValues()) {
         takeUniqueList(record, column, snapshot);
     }
@@ -152,4 +154,10 @@ bool KRColumnConversionRecord::valueOfRow(int64_t row, double& value) const {
     if (mask && (row >= mask->length() || mask->constCharPointer()[row] == 0)) return false;
     value = values->constDoublePointer()[row];
     return true;
+}
+
+std::string KRColumnConversionRecord::dateTextOfRow(int64_t row) const {
+    double value = 0;
+    if (!dateFormatter || !valueOfRow(row, value)) return {};
+    return dateFormatter->stringFromDate(value).value_or(std::string());
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Formatters/PlatformDateFormatter.h"
+
 class AmbrelColumn;
 class VQCharacterArrayContainer;
 class VQIntArrayContainer;
@@ -28,6 +30,9 @@ struct KRColumnConversionRecord {
     std::string type;                                         // "Type"
     std::string name;                                         // "Name" (file exports)
     bool isDate = false;
+    // "Date Formatter": the values of a date column without row texts are
+    // written as dates with it (rule 4 of the record's forms).
+    std::optional<platform::PlatformDateFormatter> dateFormatter;
     // The spreadsheet's kind of the column ("Number", "Date" or "Text") and
     // its note, trimmed; set by forSheetColumn only.
     std::string sheetType;
@@ -57,4 +62,7 @@ struct KRColumnConversionRecord {
     std::string_view textOfRow(int64_t row, bool* present = nullptr) const;
     // The value of a row of the number form; false when the row is missing.
     bool valueOfRow(int64_t row, double& value) const;
+    // The date text of a row of a number form with a date formatter; empty
+    // for a missing row or a value the formatter cannot write.
+    std::string dateTextOfRow(int64_t row) const;
 };

@@ -12,6 +12,7 @@
 #include "app/DataTable/Export/DataDocumentTable_ConvertColumns.h"
 #include "app/DataTable/Export/DataDocumentTable_SaveContent.h"
 #include "app/DataTable/Export/DataDocumentTable_SaveExcelFile.h"
+#include "app/DataTable/Export/KRExportProgressSheet.h"
 #include "platform/Files/AtomicFile.h"
 #include "platform/OperationQueue/OperationQueue.h"
 #include "platform/SystemLog/SystemLog.h"
@@ -95,7 +96,17 @@ bool KRTableExporter::isRunning() const {
 void KRTableExporter::started(int64_t rowsTotal, const std::shared_ptr<Job>& job) {
     startedAt_ = clock_();
     progress_.reset(rowsTotal, startedAt_);
+    if (!sheet_) {
+        sheet_ = std::make_unique<KRExportProgressSheet>();
+        sheet_->setStopHandler([this] { stopExport(); });
+    }
+    sheet_->showProgress(progress_);
     job_ = job;
+}
+
+void KRTableExporter::endProgressSheet() {
+    if (sheet_ && sheet_->isShown()) sheet_->endSheet();  // its end handler is sheetDidEnd
+    else progress_.endSheet();
 }
 
 void KRTableExporter::finished(Job& job) {
@@ -135,30 +146,54 @@ void KRTableExporter::stopExport() {
             if (block) block->cancel();
         job_->changed.notify_all();
     }
-    progress_.endSheet();
+    endProgressSheet();
 }
 
 void KRTableExporter::updateExportTimer() {
     progress_.updateExportTimer(clock_());
     if (!job_) return;
-    bool ok = false;
+    bool ok = false, ended = false, cancelled = false;
     {
         std::lock_guard guard(job_->lock);
-        if (!job_->ended || job_->doneReported) return;
-        job_->doneReported = true;
-        ok = job_->ok;
+        ended = job_->ended;
+        cancelled = job_->cancelled;
+        if (ended && !job_->doneReported) {
+            job_->doneReported = true;
+            ok = job_->ok;
+        } else {
+            ended = false;
+        }
     }
+    if (sheet_) {
+        sheet_->showProgress(progress_);
+        if (progress_.sheetVisible() && !sheet_->isShown() && !ended && !cancelled && isRunning())
+            sheet_->beginSheetModalForWindow(sheetParent_ ? sheetParent_() : nullptr, [this] { sheetDidEnd(); });
+    }
+    if (!ended) return;
     // doneWithExport: the file is in place (or discarded); the sheet ends.
     char took[64];
     std::snprintf(took, sizeof took, "time for export = %g ms", double(std::llround((clock_() - startedAt_) * 1000)));
     platform::SystemLog::write(took);
-    progress_.endSheet();
+    endProgressSheet();
+    // A sheet that ended while its export still ran (a stop) left the queue.
+    if (releaseQueueWhenDone_) {
+        releaseQueueWhenDone_ = false;
+        queue_.reset();
+    }
     if (done_) done_(ok);
 }
 
 void KRTableExporter::progressSheetEnded() {
+    if (sheet_ && sheet_->isShown()) sheet_->endSheet();
+    else sheetDidEnd();
+}
+
+void KRTableExporter::sheetDidEnd() {
     progress_.endSheet();
-    if (isRunning()) return;
+    if (isRunning()) {
+        releaseQueueWhenDone_ = true;
+        return;
+    }
     // The next export makes a new queue, with its own limit.
     queue_.reset();
 }

@@ -21,7 +21,10 @@
 
 namespace platform {
 class OperationQueue;
-}
+class Window;
+}  // namespace platform
+
+class KRExportProgressSheet;
 
 class KRTableExporter {
 public:
@@ -54,9 +57,15 @@ public:
     // Waits until the running export has ended (tests, the batch mode).
     void waitUntilFinished();
     bool isRunning() const;
-    // The timer's step and the end of the sheet (main thread).
+    // The timer's step and the end of the sheet (main thread). The timer
+    // shows the progress sheet for a slow export, modal for the window the
+    // sheet parent gives; the sheet's end releases the queue.
     void updateExportTimer();
     void progressSheetEnded();
+    using WindowSource = std::function<std::shared_ptr<platform::Window>()>;
+    void setSheetParent(WindowSource source) { sheetParent_ = std::move(source); }
+    // The progress sheet, loaded by the first export (none before).
+    KRExportProgressSheet* progressSheet() const { return sheet_.get(); }
 
     KRExportProgress& progress() { return progress_; }
     bool hasQueue() const { return queue_ != nullptr; }
@@ -72,6 +81,8 @@ private:
     platform::OperationQueue& queueWithLimit(int64_t limit);
     void started(int64_t rowsTotal, const std::shared_ptr<Job>& job);
     void finished(Job& job);
+    void endProgressSheet();
+    void sheetDidEnd();
 
     Clock clock_;
     double startedAt_ = 0;
@@ -79,6 +90,9 @@ private:
     std::unique_ptr<platform::OperationQueue> queue_;
     std::shared_ptr<Job> job_;
     std::function<void(bool)> done_;
+    WindowSource sheetParent_;
+    std::unique_ptr<KRExportProgressSheet> sheet_;
+    bool releaseQueueWhenDone_ = false;
     mutable std::mutex failureLock_;
     std::string failure_;
 };

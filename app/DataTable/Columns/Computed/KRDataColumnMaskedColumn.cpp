@@ -77,6 +77,11 @@ bool KRDataColumnMaskedColumn::isDateColumn() {
     return data && data->isDateColumn();
 }
 
+std::optional<platform::PlatformDateFormatter> KRDataColumnMaskedColumn::dateFormatter() {
+    AmbrelColumn* data = dataColumn();
+    return data ? data->dateFormatter() : std::nullopt;
+}
+
 std::optional<std::string> KRDataColumnMaskedColumn::whatIsTheError() {
     if (!dataColumn()) return "No column selected";
     if (!maskColumn()) return "No mask column selected";

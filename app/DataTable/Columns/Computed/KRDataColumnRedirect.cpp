@@ -64,6 +64,9 @@ std::optional<std::string> KRDataColumnRedirect::whatIsTheError() {
 
 bool KRDataColumnRedirect::isStringColumn() { return target() && target()->isStringColumn(); }
 bool KRDataColumnRedirect::isDateColumn() { return target() && target()->isDateColumn(); }
+std::optional<platform::PlatformDateFormatter> KRDataColumnRedirect::dateFormatter() {
+    return target() ? target()->dateFormatter() : std::nullopt;
+}
 int64_t KRDataColumnRedirect::howManyEntries() { return target() ? target()->howManyEntries() : 0; }
 AmbrelColumn::Numbers KRDataColumnRedirect::numberVersion() {
     return target() ? target()->numberVersion() : krcol::makeNumbers(0);

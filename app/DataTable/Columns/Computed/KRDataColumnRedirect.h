@@ -37,6 +37,7 @@ public:
     bool isStringColumn() override;
     bool isNumberColumn() override { return !isStringColumn(); }
     bool isDateColumn() override;
+    std::optional<platform::PlatformDateFormatter> dateFormatter() override;
     int64_t howManyEntries() override;
     Numbers numberVersion() override;
     Bytes whichAreIncluded() override;

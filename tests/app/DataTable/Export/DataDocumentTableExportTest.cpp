@@ -8,6 +8,8 @@
 #include "app/DataTable/Columns/KRDataColumnDivider.h"
 #include "app/DataTable/Export/KRColumnTextForm.h"
 #include "app/DataTable/Export/KRTableExporter.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "tests/app/DataTable/Export/ExportTestSupport.h"
 
@@ -214,4 +216,34 @@ TEST_F(Export, AStoppedExportLeavesTheOldFileOrTheWholeNewOne) {
     else
         EXPECT_EQ(after, "old\n");
     EXPECT_EQ(files(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(Export, ADateColumnWithoutRowTextsIsWrittenWithItsFormatter) {
+    auto d = values("d", {0, 90000, std::nan("")});
+    auto n = values("n", {1, 2, 3});
+    d->typeSelector()->setTagRecordUndo(2, false);
+    d->dateFormatSelector()->setTagRecordUndo(40, false);
+    d->icuOutputFormat()->setStringValueRecordUndo("yyyy-MM-dd, HH:mm", false);
+    ASSERT_TRUE(d->dateFormatter().has_value());
+    const auto record = KRColumnConversionRecord::forColumn(*d, KRColumnConversionRecord::Snapshot::Shared);
+    EXPECT_EQ(record.form, KRColumnConversionRecord::Form::Numbers);
+    EXPECT_TRUE(record.dateFormatter.has_value());
+
+    ASSERT_TRUE(exportAndWait({d.get(), n.get()}, std::nullopt, path("dates.txt")));
+    EXPECT_EQ(contents(path("dates.txt")), "d\tn\n1970-01-01, 00:00\t1\n1970-01-02, 01:00\t2\n\t3\n");
+    // The date text's comma is quoted in CSV.
+    ASSERT_TRUE(exportAndWait({d.get(), n.get()}, std::nullopt, path("dates.csv")));
+    EXPECT_EQ(python(kReadCSV, path("dates.csv")),
+              "['d', 'n']\n['1970-01-01, 00:00', '1']\n['1970-01-02, 01:00', '2']\n['', '3']\n");
+    // Copying as text writes the same dates.
+    EXPECT_EQ(KRColumnTextForm::stringFormForColumns({d.get()}, std::nullopt),
+              "d\n1970-01-01, 00:00\n1970-01-02, 01:00\n");
+
+    // Shown as plain numbers, a date column is written as numbers; a number
+    // column answers no formatter.
+    d->dateFormatSelector()->setTagRecordUndo(1, false);
+    EXPECT_FALSE(d->dateFormatter().has_value());
+    EXPECT_FALSE(n->dateFormatter().has_value());
+    ASSERT_TRUE(exportAndWait({d.get(), n.get()}, std::nullopt, path("plain.txt")));
+    EXPECT_EQ(contents(path("plain.txt")), "d\tn\n0\t1\n90000\t2\n\t3\n");
 }
