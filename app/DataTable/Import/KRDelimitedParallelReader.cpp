@@ -616,15 +616,15 @@ KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
     }
 }
 
-// The text in memory is copied (every processor a piece) into a buffer of
-// the reader's own, which the reading mends and gives back as it goes.
-bool KRDelimitedParallelReader::copyText() {
-    size_ = int64_t(given_->size());
+// Reading keeps the text and the cells twice at worst: refuses a text that
+// cannot fit, else sets aside its buffer (with a NUL after it).
+bool KRDelimitedParallelReader::makeRoomForText() {
     const int64_t available = availableMemory();
     if (available >= 0 && size_ > largestText()) {
-        refuse("The pasted text is too large to import",
-               "It holds " + megabytes(size_) + "; reading it into the table needs about " + megabytes(3 * size_) +
-                   " of memory, and " + megabytes(available) + " are available.",
+        refuse(subject() + " is too large to import",
+               std::string(given_ ? "It holds " : "The file holds ") + megabytes(size_) +
+                   "; reading it into the table needs about " + megabytes(3 * size_) + " of memory, and " +
+                   megabytes(available) + " are available.",
                "it is too large: it holds " + megabytes(size_) + ", reading it needs about " + megabytes(3 * size_) +
                    " of memory, and " + megabytes(available) + " are available");
         return false;
@@ -632,6 +632,14 @@ bool KRDelimitedParallelReader::copyText() {
     text_.reset(new char[size_t(size_) + 1]);
     adviseHugePages(text_.get(), size_t(size_) + 1);
     text_[size_t(size_)] = 0;
+    return true;
+}
+
+// The text in memory is copied (every processor a piece) into a buffer of
+// the reader's own, which the reading mends and gives back as it goes.
+bool KRDelimitedParallelReader::copyText() {
+    size_ = int64_t(given_->size());
+    if (!makeRoomForText()) return false;
     const int64_t piece = tuning().readBytes > 0 ? tuning().readBytes : kReadChunk;
     const size_t chunks = size_t((size_ + piece - 1) / piece);
     runOnThreads(chunks, 0.0f, 0.3f, true, [&](size_t c) {
@@ -661,19 +669,7 @@ bool KRDelimitedParallelReader::readFile() {
         return false;
     }
     size_ = int64_t(before.st_size);
-    // Reading keeps the text and the cells twice at worst: refuse what cannot fit.
-    const int64_t available = availableMemory();
-    if (available >= 0 && size_ > largestText()) {
-        refuse("The file \"" + name + "\" is too large to import",
-               "The file holds " + megabytes(size_) + "; reading it into the table needs about " +
-                   megabytes(3 * size_) + " of memory, and " + megabytes(available) + " are available.",
-               "it is too large: it holds " + megabytes(size_) + ", reading it needs about " + megabytes(3 * size_) +
-                   " of memory, and " + megabytes(available) + " are available");
-        return false;
-    }
-    text_.reset(new char[size_t(size_) + 1]);
-    adviseHugePages(text_.get(), size_t(size_) + 1);
-    text_[size_t(size_)] = 0;
+    if (!makeRoomForText()) return false;
     const int64_t piece = tuning().readBytes > 0 ? tuning().readBytes : kReadChunk;
     const size_t chunks = size_t((size_ + piece - 1) / piece);
     std::atomic<bool> shortRead{false};

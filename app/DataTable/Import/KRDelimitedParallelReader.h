@@ -117,6 +117,7 @@ public:
 private:
     bool readFile();
     bool copyText();
+    bool makeRoomForText();
     // "The file "name"" or "The pasted text", to begin a message.
     std::string subject() const;
     bool findBlockStarts();
