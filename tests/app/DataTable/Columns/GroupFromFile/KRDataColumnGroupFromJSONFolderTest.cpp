@@ -151,7 +151,10 @@ TEST_F(FolderGroup, ThePopoversTableOfFilesShowsTheChosenFile) {
     KRDataColumnGroup_ParsePropertyList* editor = g->parserWithUI();
     ASSERT_TRUE(editor);
     EXPECT_FALSE(editor->jsonObject());  // a container, not a file: nothing shown yet
-    platform::TableView& files = *view->files;
+    // Held here: closing the popover lets go of its views, and the table's
+    // data source is checked after that.
+    const std::shared_ptr<platform::TableView> heldFiles = view->files;
+    platform::TableView& files = *heldFiles;
     ASSERT_EQ(files.numberOfRows(), 3);
     EXPECT_EQ(files.preparedCell(0, 2).text, "sub/c.json");
 
