@@ -6,13 +6,13 @@
 
 #include "app/DataTable/Columns/GroupFromFile/KRContentsTable.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataFileChooser.h"
 #include "app/DataTable/Columns/KRColumnInsertion.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/UI/Button.h"
-#include "platform/UI/OpenPanel.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/Popover.h"
 #include "platform/UI/TextField.h"
@@ -175,21 +175,8 @@ void KRDataColumnGroupFromFile::performAction(const std::string& action, platfor
 // ---- choosing the file -------------------------------------------------------------------
 
 void KRDataColumnGroupFromFile::askForDataFile(std::function<void(const std::string* path)> then) {
-    KRDocumentLink* doc = document();
-    auto panel = platform::OpenPanel::openPanel();
-    const std::vector<std::string> types = fileTypes();
-    panel->setAllowedFileTypes(types);
     // A folder group reads folders as well as archives.
-    panel->setCanChooseDirectories(subType() == "JSON Folder");
-    panel->setAllowsMultipleSelection(false);
-    // A group deleted while the sheet is shown is left alone.
-    std::weak_ptr<KRDependencyBase> self = weak_from_this();
-    panel->beginSheetForWindow(doc ? doc->window() : nullptr,
-                               [self, then = std::move(then)](platform::OpenPanel& chosen, int code) {
-                                   if (self.expired()) return;
-                                   const bool chose = code == platform::OpenPanel::kOK && !chosen.filenames().empty();
-                                   then(chose ? &chosen.filenames().front() : nullptr);
-                               });
+    KRChooseDataFile(*this, document(), fileTypes(), subType() == "JSON Folder", std::move(then));
 }
 
 void KRDataColumnGroupFromFile::setDataFile() {

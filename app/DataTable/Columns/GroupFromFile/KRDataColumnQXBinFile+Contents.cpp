@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataFileChooser.h"
 #include "app/DataTable/Columns/GroupFromFile/KRQXBinTypeNames.h"
-#include "platform/UI/OpenPanel.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/VariableClasses/VQVariableStructure.h"
 
@@ -31,18 +31,7 @@ std::string imageForType(const std::string& t, bool tableFile) {
 }  // namespace
 
 void KRDataColumnQXBinFile::askForDataFile(std::function<void(const std::string* path)> then) {
-    KRDocumentLink* doc = document();
-    auto panel = platform::OpenPanel::openPanel();
-    panel->setAllowedFileTypes({"qxbin", "qxtable"});
-    panel->setAllowsMultipleSelection(false);
-    // A group deleted while the sheet is shown is left alone.
-    std::weak_ptr<KRDependencyBase> self = weak_from_this();
-    panel->beginSheetForWindow(doc ? doc->window() : nullptr,
-                               [self, then = std::move(then)](platform::OpenPanel& chosen, int code) {
-                                   if (self.expired()) return;
-                                   const bool chose = code == platform::OpenPanel::kOK && !chosen.filenames().empty();
-                                   then(chose ? &chosen.filenames().front() : nullptr);
-                               });
+    KRChooseDataFile(*this, document(), {"qxbin", "qxtable"}, false, std::move(then));
 }
 
 void KRDataColumnQXBinFile::initializeWithDataFile() {
