@@ -9,6 +9,7 @@
 #include "app/DrawCenters/Graph/Commands/KRConstantRows.h"
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFitSingleConstant.h"
+#include "app/DrawCenters/Graph/Commands/KRLinearLeastSquares.h"
 #include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommandSingleLine.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -203,21 +204,35 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
         for (size_t k = 0; k < K; ++k) values[k] = view[result.locations[k]];
         return values;
     };
+    result.yValues = gather(yv);
+    const int32_t tag = model();
+    std::map<std::string, double> values;
+    std::optional<KRLinearSolution> direct;
+    if (tag != kArbitrary) {
+        // The linear models' least-squares minimum, found directly: the one
+        // the general fit converges to, in a fraction of its time.
+        KRLinearDesign design;
+        for (const UsedInput& u : in.used) design.inputs.push_back(u.values.data());
+        design.y = yv.data();
+        design.weights = w ? wv.data() : nullptr;
+        design.rows = result.singleBlock ? nullptr : result.locations.data();
+        design.count = static_cast<int64_t>(K);
+        design.constant = tag != kThroughOrigin;
+        direct = KRSolveLinearLeastSquares(design);
+    }
     Dictionary fixed = VQDictionary::create();
     VQArgumentMap arguments;
-    for (const UsedInput& u : in.used) {
-        const std::vector<double> values = gather(u.values);
-        fixed->set(u.variable, arrayValue(values));
-        arguments[u.variable] = VQExprValue(VQExprDoubleArray::createCopy(values.data(), static_cast<int64_t>(K), 1, 1));
-    }
-    result.yValues = gather(yv);
-    std::vector<double> targets = result.yValues;
-    if (logMode)
-        for (double& t : targets) t = std::log(t);
-    std::shared_ptr<VQDoubleArrayContainer> weights = w ? containerOf(gather(wv)) : nullptr;
-
+    std::shared_ptr<VQDoubleArrayContainer> fitTargets;
     VQExpression::Ptr expression;
-    const int32_t tag = model();
+    if (!direct) {
+        for (const UsedInput& u : in.used) {
+            const std::vector<double> inputValues = gather(u.values);
+            fixed->set(u.variable, arrayValue(inputValues));
+            arguments[u.variable] =
+                VQExprValue(VQExprDoubleArray::createCopy(inputValues.data(), static_cast<int64_t>(K), 1, 1));
+        }
+    }
+
     if (tag == kArbitrary) {
         VQExpression::Ptr parsed = VQExpression::createFromString(arbitraryExpression_->stringValue());
         if (!parsed || parsed->numberOfEntries() != 1) {
@@ -238,18 +253,28 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
     }
     if (!expression) return false;
 
-    Dictionary guess = VQDictionary::create();
-    for (const auto& [name, value] : in.guesses) guess->set(name, VQNumber::real(value));
     Dictionary warnings = VQDictionary::create();
-    const std::shared_ptr<VQDoubleArrayContainer> fitTargets = containerOf(targets);
-    const Dictionary fitted = VQContainerPlot1D::nonLinearFitFixedEntriesYValuesInitialGuessWeightsLogarithmicWarnings(
-        expression, fixed, fitTargets, guess, weights, logMode, warnings);
-    if (!fitted || fitted->empty()) return false;
+    if (direct) {
+        if (tag != kThroughOrigin) values["C"] = direct->constant;
+        for (size_t i = 0; i < in.used.size(); ++i) values["C" + std::to_string(i)] = direct->coefficients[i];
+    } else {
+        std::vector<double> targets = result.yValues;
+        if (logMode)
+            for (double& t : targets) t = std::log(t);
+        fitTargets = containerOf(targets);
+        std::shared_ptr<VQDoubleArrayContainer> weights = w ? containerOf(gather(wv)) : nullptr;
+        Dictionary guess = VQDictionary::create();
+        for (const auto& [name, value] : in.guesses) guess->set(name, VQNumber::real(value));
+        const Dictionary fitted =
+            VQContainerPlot1D::nonLinearFitFixedEntriesYValuesInitialGuessWeightsLogarithmicWarnings(
+                expression, fixed, fitTargets, guess, weights, logMode, warnings);
+        if (!fitted || fitted->empty()) return false;
+        for (const auto& [name, value] : fitted->entries)
+            if (const VQNumber* n = VQAsNumber(value)) values[name] = n->doubleValue();
+    }
 
-    std::map<std::string, double> values;
     VQExpression::ReplacementMap fittedValues;
-    for (const auto& [name, value] : fitted->entries)
-        if (const VQNumber* n = VQAsNumber(value)) values[name] = n->doubleValue(), fittedValues[name].number = n->doubleValue();
+    for (const auto& [name, value] : values) fittedValues[name].number = value;
     VQExpression::Ptr shown = expression->insertValues(fittedValues);
     if (shown) shown = shown->simplify();
 
@@ -280,6 +305,16 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
     if (result.functionString.empty()) result.functionString = kNoFunction;
     functionDisplay_ = result.display == kNoFunction ? std::string() : result.display;
 
+    if (direct) {
+        result.functionValues = std::move(direct->fitValues);
+        computeStatistics(result, in.guesses.size());
+        if (tag != kThroughOrigin) result.parameters["SE C"] = direct->constantError;
+        for (size_t i = 0; i < in.used.size(); ++i)
+            result.parameters["SE C" + std::to_string(i)] = direct->standardErrors[i];
+        fitResult_ = std::move(result);
+        markTableOutOfDate();
+        return true;
+    }
     for (const auto& [name, value] : values) arguments[name] = VQExprValue(value);
     const VQExprValue evaluated = expression->evaluateWithArguments(arguments);
     if (evaluated.isDoubleArray() && evaluated.doubleArray()->length() == static_cast<int64_t>(K)) {
