@@ -1,7 +1,8 @@
 #pragma once
 // The weighted least-squares fit of y by a linear combination of inputs,
 // with or without a constant term, solved directly: the normal equations of
-// the inputs centred on their (weighted) means, by a Cholesky factorisation.
+// the inputs centred on their (weighted) means, by a Cholesky factorisation
+// (the sums taken in one pass about a shift near the data).
 // Each residual is multiplied by its weight, so Σ w²·r² is minimised. The
 // sums run over parts of the rows on several processors.
 //

@@ -187,19 +187,37 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
     for (UsedInput& u : in.used) u.values = u.column->numbersView(N), u.included = u.column->includedView(N);
 
     FitResult result;
-    for (int64_t i = 0; i < N; ++i) {
-        bool keep = M[i] && i < yv.size() && i < yf.size() && yf[i] && std::isfinite(yv[i]) && (!logMode || yv[i] > 0);
-        for (const UsedInput& u : in.used)
-            keep = keep && i < u.values.size() && i < u.included.size() && u.included[i] && std::isfinite(u.values[i]);
-        if (keep && w) keep = i < wv.size() && std::isfinite(wv[i]) && wv[i] != 0;
-        if (keep) result.locations.push_back(i);
+    // Which rows take part, one column at a time (a row past the end of a
+    // column, empty there or not finite is left out).
+    std::vector<char> keep(static_cast<size_t>(N));
+    for (int64_t i = 0; i < N; ++i) keep[i] = M[i] != 0;
+    const auto within = [&](const auto& view) { return std::min<int64_t>(N, view.size()); };
+    const auto cut = [&](int64_t end) { std::fill(keep.begin() + std::max<int64_t>(end, 0), keep.end(), 0); };
+    const auto require = [&](const KRColumnNumbers& view, const KRColumnFlags& flags) {
+        const int64_t end = std::min(within(view), within(flags));
+        cut(end);
+        const double* v = view.data();
+        const char* f = flags.data();
+        for (int64_t i = 0; i < end; ++i) keep[i] &= static_cast<char>(f[i] != 0 && std::isfinite(v[i]));
+    };
+    require(yv, yf);
+    if (logMode)
+        for (int64_t i = 0; i < within(yv); ++i) keep[i] &= static_cast<char>(yv[i] > 0);
+    for (const UsedInput& u : in.used) require(u.values, u.included);
+    if (w) {
+        cut(within(wv));
+        for (int64_t i = 0; i < within(wv); ++i) keep[i] &= static_cast<char>(std::isfinite(wv[i]) && wv[i] != 0);
     }
+    result.locations.reserve(static_cast<size_t>(std::count(keep.begin(), keep.end(), 1)));
+    for (int64_t i = 0; i < N; ++i)
+        if (keep[i]) result.locations.push_back(i);
     const size_t K = result.locations.size();
     if (K == 0) return false;
     result.singleBlock = static_cast<int64_t>(K) == N;
     result.minimumNumber = L;
 
     auto gather = [&](const KRColumnNumbers& view) {
+        if (result.singleBlock) return std::vector<double>(view.data(), view.data() + K);
         std::vector<double> values(K);
         for (size_t k = 0; k < K; ++k) values[k] = view[result.locations[k]];
         return values;
