@@ -15,6 +15,7 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "platform/Threads/ParallelParts.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -28,6 +29,9 @@ namespace {
 
 using PL = platform::PropertyList;
 using Dictionary = std::shared_ptr<VQDictionary>;
+
+// Rows per part when the rows are worked through on several processors.
+constexpr int64_t kRowsPerPart = 100'000;
 
 // An input of the fit: the variable name it has in the model and its column.
 struct UsedInput {
@@ -187,30 +191,45 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
     for (UsedInput& u : in.used) u.values = u.column->numbersView(N), u.included = u.column->includedView(N);
 
     FitResult result;
-    // Which rows take part, one column at a time (a row past the end of a
-    // column, empty there or not finite is left out).
-    std::vector<char> keep(static_cast<size_t>(N));
-    for (int64_t i = 0; i < N; ++i) keep[i] = M[i] != 0;
+    // Which rows take part: a row past the end of a column, empty there or
+    // not finite is left out. Decided column by column over parts of the
+    // rows on several processors.
     const auto within = [&](const auto& view) { return std::min<int64_t>(N, view.size()); };
-    const auto cut = [&](int64_t end) { std::fill(keep.begin() + std::max<int64_t>(end, 0), keep.end(), 0); };
-    const auto require = [&](const KRColumnNumbers& view, const KRColumnFlags& flags) {
-        const int64_t end = std::min(within(view), within(flags));
-        cut(end);
-        const double* v = view.data();
-        const char* f = flags.data();
-        for (int64_t i = 0; i < end; ++i) keep[i] &= static_cast<char>(f[i] != 0 && std::isfinite(v[i]));
+    int64_t end = std::min(within(yv), within(yf));
+    for (const UsedInput& u : in.used) end = std::min({end, within(u.values), within(u.included)});
+    if (w) end = std::min(end, within(wv));
+    end = std::max<int64_t>(end, 0);
+    std::vector<char> keep(static_cast<size_t>(N), 0);
+    const int parts = platform::partsFor(end, kRowsPerPart);
+    std::vector<int64_t> kept(static_cast<size_t>(parts), 0);
+    const auto partRange = [&](int part) {
+        return std::pair<int64_t, int64_t>{end * part / parts, end * (part + 1) / parts};
     };
-    require(yv, yf);
-    if (logMode)
-        for (int64_t i = 0; i < within(yv); ++i) keep[i] &= static_cast<char>(yv[i] > 0);
-    for (const UsedInput& u : in.used) require(u.values, u.included);
-    if (w) {
-        cut(within(wv));
-        for (int64_t i = 0; i < within(wv); ++i) keep[i] &= static_cast<char>(std::isfinite(wv[i]) && wv[i] != 0);
-    }
-    result.locations.reserve(static_cast<size_t>(std::count(keep.begin(), keep.end(), 1)));
-    for (int64_t i = 0; i < N; ++i)
-        if (keep[i]) result.locations.push_back(i);
+    platform::runInParts(parts, [&](int part) {
+        const auto [from, to] = partRange(part);
+        char* k = keep.data();
+        const auto require = [&](const double* v, const char* f) {
+            for (int64_t i = from; i < to; ++i) k[i] &= static_cast<char>(f[i] != 0 && std::isfinite(v[i]));
+        };
+        for (int64_t i = from; i < to; ++i) k[i] = M[i] != 0;
+        require(yv.data(), yf.data());
+        if (logMode)
+            for (int64_t i = from; i < to; ++i) k[i] &= static_cast<char>(yv[i] > 0);
+        for (const UsedInput& u : in.used) require(u.values.data(), u.included.data());
+        if (w)
+            for (int64_t i = from; i < to; ++i) k[i] &= static_cast<char>(std::isfinite(wv[i]) && wv[i] != 0);
+        kept[static_cast<size_t>(part)] = std::count(k + from, k + to, 1);
+    });
+    int64_t total = 0;
+    std::vector<int64_t> firstOf(static_cast<size_t>(parts), 0);
+    for (int part = 0; part < parts; ++part) firstOf[static_cast<size_t>(part)] = total, total += kept[static_cast<size_t>(part)];
+    result.locations.resize(static_cast<size_t>(total));
+    platform::runInParts(parts, [&](int part) {
+        const auto [from, to] = partRange(part);
+        int64_t* out = result.locations.data() + firstOf[static_cast<size_t>(part)];
+        for (int64_t i = from; i < to; ++i)
+            if (keep[i]) *out++ = i;
+    });
     const size_t K = result.locations.size();
     if (K == 0) return false;
     result.singleBlock = static_cast<int64_t>(K) == N;
@@ -366,27 +385,51 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
 
 void KRMultidimensionalFitCommand::computeStatistics(FitResult& result, size_t freeParameters) const {
     const bool logMode = logarithmic();
-    const size_t K = result.yValues.size();
-    result.residual.assign(K, NAN);
+    const int64_t K = static_cast<int64_t>(result.yValues.size());
+    result.residual.resize(static_cast<size_t>(K));
+    // Per part of the rows (several processors): the counted rows, Σ d², Σ y
+    // (their logarithms in the logarithmic mode), the extremes; then Σ (y − mean)².
+    struct Part {
+        double n = 0, ssRes = 0, sum = 0, ssTot = 0;
+        double yMin = HUGE_VAL, yMax = -HUGE_VAL, fMin = HUGE_VAL, fMax = -HUGE_VAL;
+    };
+    const int parts = platform::partsFor(K, kRowsPerPart);
+    std::vector<Part> sums(static_cast<size_t>(parts));
+    const double* Y = result.yValues.data();
+    const double* F = result.functionValues.data();
+    double* R = result.residual.data();
+    platform::runInParts(parts, [&](int part) {
+        Part& s = sums[static_cast<size_t>(part)];
+        for (int64_t k = K * part / parts, to = K * (part + 1) / parts; k < to; ++k) {
+            const double y = Y[k], f = F[k];
+            const double d = logMode ? std::log10(f / y) : f - y;
+            R[k] = logMode ? f - y : (std::isfinite(d) ? d : NAN);
+            if (!std::isfinite(d) || (logMode && !(y > 0))) continue;
+            s.n += 1;
+            s.ssRes += d * d;
+            s.sum += logMode ? std::log10(y) : y;
+            s.yMin = std::min(s.yMin, y), s.yMax = std::max(s.yMax, y);
+            s.fMin = std::min(s.fMin, f), s.fMax = std::max(s.fMax, f);
+        }
+    });
     double n = 0, ssRes = 0, sum = 0;
-    for (size_t k = 0; k < K; ++k) {
-        const double y = result.yValues[k], f = result.functionValues[k];
-        const double d = logMode ? std::log10(f / y) : f - y;
-        result.residual[k] = logMode ? f - y : (std::isfinite(d) ? d : NAN);
-        if (!std::isfinite(d) || (logMode && !(y > 0))) continue;
-        n += 1;
-        ssRes += d * d;
-        sum += logMode ? std::log10(y) : y;
-        result.yMin = std::min(result.yMin, y), result.yMax = std::max(result.yMax, y);
-        result.fMin = std::min(result.fMin, f), result.fMax = std::max(result.fMax, f);
+    for (const Part& s : sums) {
+        n += s.n, ssRes += s.ssRes, sum += s.sum;
+        result.yMin = std::min(result.yMin, s.yMin), result.yMax = std::max(result.yMax, s.yMax);
+        result.fMin = std::min(result.fMin, s.fMin), result.fMax = std::max(result.fMax, s.fMax);
     }
     const double mean = sum / n;
+    platform::runInParts(parts, [&](int part) {
+        Part& s = sums[static_cast<size_t>(part)];
+        for (int64_t k = K * part / parts, to = K * (part + 1) / parts; k < to; ++k) {
+            const double y = Y[k];
+            if (logMode && !(y > 0)) continue;
+            const double v = logMode ? std::log10(y) : y;
+            s.ssTot += (v - mean) * (v - mean);
+        }
+    });
     double ssTot = 0;
-    for (double y : result.yValues) {
-        if (logMode && !(y > 0)) continue;
-        const double v = logMode ? std::log10(y) : y;
-        ssTot += (v - mean) * (v - mean);
-    }
+    for (const Part& s : sums) ssTot += s.ssTot;
     const double p = static_cast<double>(freeParameters);
     result.parameters["RMSE"] = n > p ? std::sqrt(ssRes / (n - p)) : NAN;
     result.parameters["Sample Size"] = n;
