@@ -53,7 +53,8 @@ void KRMultidimensionalFitCommand::fillFromPropertyListDataFile(const platform::
     for (const ConstantPtr& c : this->constants()) theConstants_.push_back(c->name());
     memoryOfPreviousSettings_ = KRConstantRows::readMemory(list);
     updatePointStyleVisibility();
-    adjustView();
+    // The constants read stay as stored: the panel is laid out only when shown.
+    if (panelExists()) adjustView();
     iconMarkedChanged_ = true;
     markFitOutOfDate();
     fitBasedOn_.reset();
