@@ -402,6 +402,17 @@ TEST_F(NDFitDrawing, DocumentNoticesAndColumnChangesReachTheCommandAndItsRows) {
     command->updateViewIfNeeded();
     changed();
     EXPECT_TRUE(command->parameterTableUpToDate()) << "no longer listening";
+
+    // A value that the arbitrary expression names brings a new fit; others do not.
+    auto expression = fiveRows();
+    expression->functionType().setTagRecordUndo(Command::kArbitrary, false);
+    expression->arbitraryExpression().setStringValueRecordUndo("k*a", false);
+    expression->updateCache();
+    expression->updateViewIfNeeded();
+    expression->parameterValueDidChange("elsewhere");
+    EXPECT_TRUE(expression->parameterTableUpToDate());
+    expression->parameterValueDidChange("k");
+    EXPECT_FALSE(expression->parameterTableUpToDate());
 }
 
 }  // namespace kr_multidimensional_fit_drawing_test_file
