@@ -2,9 +2,9 @@
 // the measurement bench/ndfit_vs_numpy.sh sets beside numpy.linalg.lstsq.
 // The columns hold the values bench/python/ndfit_numpy_run.py wrote to a
 // folder, read and put into a data table outside the time. The time is the
-// command's whole fit: the rows gathered from the columns, the nonlinear
-// least-squares fit of the linear model, the model values, the statistics
-// and the standard errors.
+// command's whole fit: the rows gathered from the columns, the linear
+// least-squares solve, the model values, the statistics and the standard
+// errors.
 //   bench_ndfit --once <folder>   one run: its time in ms and the fitted constant
 #include <chrono>
 #include <cmath>

@@ -9,11 +9,13 @@
 #include "app/DrawCenters/Graph/Commands/KRConstantRows.h"
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFitSingleConstant.h"
+#include "app/DrawCenters/Graph/Commands/KRLinearLeastSquares.h"
 #include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommandSingleLine.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "platform/Threads/ParallelParts.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -27,6 +29,9 @@ namespace {
 
 using PL = platform::PropertyList;
 using Dictionary = std::shared_ptr<VQDictionary>;
+
+// Rows per part when the rows are worked through on several processors.
+constexpr int64_t kRowsPerPart = 100'000;
 
 // An input of the fit: the variable name it has in the model and its column.
 struct UsedInput {
@@ -186,38 +191,85 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
     for (UsedInput& u : in.used) u.values = u.column->numbersView(N), u.included = u.column->includedView(N);
 
     FitResult result;
-    for (int64_t i = 0; i < N; ++i) {
-        bool keep = M[i] && i < yv.size() && i < yf.size() && yf[i] && std::isfinite(yv[i]) && (!logMode || yv[i] > 0);
-        for (const UsedInput& u : in.used)
-            keep = keep && i < u.values.size() && i < u.included.size() && u.included[i] && std::isfinite(u.values[i]);
-        if (keep && w) keep = i < wv.size() && std::isfinite(wv[i]) && wv[i] != 0;
-        if (keep) result.locations.push_back(i);
-    }
+    // Which rows take part: a row past the end of a column, empty there or
+    // not finite is left out. Decided column by column over parts of the
+    // rows on several processors.
+    const auto within = [&](const auto& view) { return std::min<int64_t>(N, view.size()); };
+    int64_t end = std::min(within(yv), within(yf));
+    for (const UsedInput& u : in.used) end = std::min({end, within(u.values), within(u.included)});
+    if (w) end = std::min(end, within(wv));
+    end = std::max<int64_t>(end, 0);
+    std::vector<char> keep(static_cast<size_t>(N), 0);
+    const int parts = platform::partsFor(end, kRowsPerPart);
+    std::vector<int64_t> kept(static_cast<size_t>(parts), 0);
+    const auto partRange = [&](int part) {
+        return std::pair<int64_t, int64_t>{end * part / parts, end * (part + 1) / parts};
+    };
+    platform::runInParts(parts, [&](int part) {
+        const auto [from, to] = partRange(part);
+        char* k = keep.data();
+        const auto require = [&](const double* v, const char* f) {
+            for (int64_t i = from; i < to; ++i) k[i] &= static_cast<char>(f[i] != 0 && std::isfinite(v[i]));
+        };
+        for (int64_t i = from; i < to; ++i) k[i] = M[i] != 0;
+        require(yv.data(), yf.data());
+        if (logMode)
+            for (int64_t i = from; i < to; ++i) k[i] &= static_cast<char>(yv[i] > 0);
+        for (const UsedInput& u : in.used) require(u.values.data(), u.included.data());
+        if (w)
+            for (int64_t i = from; i < to; ++i) k[i] &= static_cast<char>(std::isfinite(wv[i]) && wv[i] != 0);
+        kept[static_cast<size_t>(part)] = std::count(k + from, k + to, 1);
+    });
+    int64_t total = 0;
+    std::vector<int64_t> firstOf(static_cast<size_t>(parts), 0);
+    for (int part = 0; part < parts; ++part) firstOf[static_cast<size_t>(part)] = total, total += kept[static_cast<size_t>(part)];
+    result.locations.resize(static_cast<size_t>(total));
+    platform::runInParts(parts, [&](int part) {
+        const auto [from, to] = partRange(part);
+        int64_t* out = result.locations.data() + firstOf[static_cast<size_t>(part)];
+        for (int64_t i = from; i < to; ++i)
+            if (keep[i]) *out++ = i;
+    });
     const size_t K = result.locations.size();
     if (K == 0) return false;
     result.singleBlock = static_cast<int64_t>(K) == N;
     result.minimumNumber = L;
 
     auto gather = [&](const KRColumnNumbers& view) {
+        if (result.singleBlock) return std::vector<double>(view.data(), view.data() + K);
         std::vector<double> values(K);
         for (size_t k = 0; k < K; ++k) values[k] = view[result.locations[k]];
         return values;
     };
+    result.yValues = gather(yv);
+    const int32_t tag = model();
+    std::map<std::string, double> values;
+    std::optional<KRLinearSolution> direct;
+    if (tag != kArbitrary) {
+        // The linear models' least-squares minimum, found directly: the one
+        // the general fit converges to, in a fraction of its time.
+        KRLinearDesign design;
+        for (const UsedInput& u : in.used) design.inputs.push_back(u.values.data());
+        design.y = yv.data();
+        design.weights = w ? wv.data() : nullptr;
+        design.rows = result.singleBlock ? nullptr : result.locations.data();
+        design.count = static_cast<int64_t>(K);
+        design.constant = tag != kThroughOrigin;
+        direct = KRSolveLinearLeastSquares(design);
+    }
     Dictionary fixed = VQDictionary::create();
     VQArgumentMap arguments;
-    for (const UsedInput& u : in.used) {
-        const std::vector<double> values = gather(u.values);
-        fixed->set(u.variable, arrayValue(values));
-        arguments[u.variable] = VQExprValue(VQExprDoubleArray::createCopy(values.data(), static_cast<int64_t>(K), 1, 1));
-    }
-    result.yValues = gather(yv);
-    std::vector<double> targets = result.yValues;
-    if (logMode)
-        for (double& t : targets) t = std::log(t);
-    std::shared_ptr<VQDoubleArrayContainer> weights = w ? containerOf(gather(wv)) : nullptr;
-
+    std::shared_ptr<VQDoubleArrayContainer> fitTargets;
     VQExpression::Ptr expression;
-    const int32_t tag = model();
+    if (!direct) {
+        for (const UsedInput& u : in.used) {
+            const std::vector<double> inputValues = gather(u.values);
+            fixed->set(u.variable, arrayValue(inputValues));
+            arguments[u.variable] =
+                VQExprValue(VQExprDoubleArray::createCopy(inputValues.data(), static_cast<int64_t>(K), 1, 1));
+        }
+    }
+
     if (tag == kArbitrary) {
         VQExpression::Ptr parsed = VQExpression::createFromString(arbitraryExpression_->stringValue());
         if (!parsed || parsed->numberOfEntries() != 1) {
@@ -238,18 +290,28 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
     }
     if (!expression) return false;
 
-    Dictionary guess = VQDictionary::create();
-    for (const auto& [name, value] : in.guesses) guess->set(name, VQNumber::real(value));
     Dictionary warnings = VQDictionary::create();
-    const std::shared_ptr<VQDoubleArrayContainer> fitTargets = containerOf(targets);
-    const Dictionary fitted = VQContainerPlot1D::nonLinearFitFixedEntriesYValuesInitialGuessWeightsLogarithmicWarnings(
-        expression, fixed, fitTargets, guess, weights, logMode, warnings);
-    if (!fitted || fitted->empty()) return false;
+    if (direct) {
+        if (tag != kThroughOrigin) values["C"] = direct->constant;
+        for (size_t i = 0; i < in.used.size(); ++i) values["C" + std::to_string(i)] = direct->coefficients[i];
+    } else {
+        std::vector<double> targets = result.yValues;
+        if (logMode)
+            for (double& t : targets) t = std::log(t);
+        fitTargets = containerOf(targets);
+        std::shared_ptr<VQDoubleArrayContainer> weights = w ? containerOf(gather(wv)) : nullptr;
+        Dictionary guess = VQDictionary::create();
+        for (const auto& [name, value] : in.guesses) guess->set(name, VQNumber::real(value));
+        const Dictionary fitted =
+            VQContainerPlot1D::nonLinearFitFixedEntriesYValuesInitialGuessWeightsLogarithmicWarnings(
+                expression, fixed, fitTargets, guess, weights, logMode, warnings);
+        if (!fitted || fitted->empty()) return false;
+        for (const auto& [name, value] : fitted->entries)
+            if (const VQNumber* n = VQAsNumber(value)) values[name] = n->doubleValue();
+    }
 
-    std::map<std::string, double> values;
     VQExpression::ReplacementMap fittedValues;
-    for (const auto& [name, value] : fitted->entries)
-        if (const VQNumber* n = VQAsNumber(value)) values[name] = n->doubleValue(), fittedValues[name].number = n->doubleValue();
+    for (const auto& [name, value] : values) fittedValues[name].number = value;
     VQExpression::Ptr shown = expression->insertValues(fittedValues);
     if (shown) shown = shown->simplify();
 
@@ -280,6 +342,16 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
     if (result.functionString.empty()) result.functionString = kNoFunction;
     functionDisplay_ = result.display == kNoFunction ? std::string() : result.display;
 
+    if (direct) {
+        result.functionValues = std::move(direct->fitValues);
+        computeStatistics(result, in.guesses.size());
+        if (tag != kThroughOrigin) result.parameters["SE C"] = direct->constantError;
+        for (size_t i = 0; i < in.used.size(); ++i)
+            result.parameters["SE C" + std::to_string(i)] = direct->standardErrors[i];
+        fitResult_ = std::move(result);
+        markTableOutOfDate();
+        return true;
+    }
     for (const auto& [name, value] : values) arguments[name] = VQExprValue(value);
     const VQExprValue evaluated = expression->evaluateWithArguments(arguments);
     if (evaluated.isDoubleArray() && evaluated.doubleArray()->length() == static_cast<int64_t>(K)) {
@@ -313,27 +385,51 @@ bool KRMultidimensionalFitCommand::runFit(Inputs& in) {
 
 void KRMultidimensionalFitCommand::computeStatistics(FitResult& result, size_t freeParameters) const {
     const bool logMode = logarithmic();
-    const size_t K = result.yValues.size();
-    result.residual.assign(K, NAN);
+    const int64_t K = static_cast<int64_t>(result.yValues.size());
+    result.residual.resize(static_cast<size_t>(K));
+    // Per part of the rows (several processors): the counted rows, Σ d², Σ y
+    // (their logarithms in the logarithmic mode), the extremes; then Σ (y − mean)².
+    struct Part {
+        double n = 0, ssRes = 0, sum = 0, ssTot = 0;
+        double yMin = HUGE_VAL, yMax = -HUGE_VAL, fMin = HUGE_VAL, fMax = -HUGE_VAL;
+    };
+    const int parts = platform::partsFor(K, kRowsPerPart);
+    std::vector<Part> sums(static_cast<size_t>(parts));
+    const double* Y = result.yValues.data();
+    const double* F = result.functionValues.data();
+    double* R = result.residual.data();
+    platform::runInParts(parts, [&](int part) {
+        Part& s = sums[static_cast<size_t>(part)];
+        for (int64_t k = K * part / parts, to = K * (part + 1) / parts; k < to; ++k) {
+            const double y = Y[k], f = F[k];
+            const double d = logMode ? std::log10(f / y) : f - y;
+            R[k] = logMode ? f - y : (std::isfinite(d) ? d : NAN);
+            if (!std::isfinite(d) || (logMode && !(y > 0))) continue;
+            s.n += 1;
+            s.ssRes += d * d;
+            s.sum += logMode ? std::log10(y) : y;
+            s.yMin = std::min(s.yMin, y), s.yMax = std::max(s.yMax, y);
+            s.fMin = std::min(s.fMin, f), s.fMax = std::max(s.fMax, f);
+        }
+    });
     double n = 0, ssRes = 0, sum = 0;
-    for (size_t k = 0; k < K; ++k) {
-        const double y = result.yValues[k], f = result.functionValues[k];
-        const double d = logMode ? std::log10(f / y) : f - y;
-        result.residual[k] = logMode ? f - y : (std::isfinite(d) ? d : NAN);
-        if (!std::isfinite(d) || (logMode && !(y > 0))) continue;
-        n += 1;
-        ssRes += d * d;
-        sum += logMode ? std::log10(y) : y;
-        result.yMin = std::min(result.yMin, y), result.yMax = std::max(result.yMax, y);
-        result.fMin = std::min(result.fMin, f), result.fMax = std::max(result.fMax, f);
+    for (const Part& s : sums) {
+        n += s.n, ssRes += s.ssRes, sum += s.sum;
+        result.yMin = std::min(result.yMin, s.yMin), result.yMax = std::max(result.yMax, s.yMax);
+        result.fMin = std::min(result.fMin, s.fMin), result.fMax = std::max(result.fMax, s.fMax);
     }
     const double mean = sum / n;
+    platform::runInParts(parts, [&](int part) {
+        Part& s = sums[static_cast<size_t>(part)];
+        for (int64_t k = K * part / parts, to = K * (part + 1) / parts; k < to; ++k) {
+            const double y = Y[k];
+            if (logMode && !(y > 0)) continue;
+            const double v = logMode ? std::log10(y) : y;
+            s.ssTot += (v - mean) * (v - mean);
+        }
+    });
     double ssTot = 0;
-    for (double y : result.yValues) {
-        if (logMode && !(y > 0)) continue;
-        const double v = logMode ? std::log10(y) : y;
-        ssTot += (v - mean) * (v - mean);
-    }
+    for (const Part& s : sums) ssTot += s.ssTot;
     const double p = static_cast<double>(freeParameters);
     result.parameters["RMSE"] = n > p ? std::sqrt(ssRes / (n - p)) : NAN;
     result.parameters["Sample Size"] = n;

@@ -52,6 +52,10 @@ void KRMultidimensionalFitCommand::fillFromPropertyListDataFile(const platform::
     theConstants_.clear();
     for (const ConstantPtr& c : this->constants()) theConstants_.push_back(c->name());
     memoryOfPreviousSettings_ = KRConstantRows::readMemory(list);
+    updatePointStyleVisibility();
+    // The constants read stay as stored: the panel is laid out only when shown.
+    if (panelExists()) adjustView();
+    iconMarkedChanged_ = true;
     markFitOutOfDate();
     fitBasedOn_.reset();
     fitResult_.reset();
@@ -77,7 +81,15 @@ void KRMultidimensionalFitCommand::entryChangedAlreadySentFor(KRDependencyBase* 
         markTableOutOfDate();
         if (model() == kArbitrary) updateExpressionConstants();
     }
+    if (is(dataPointStyle_) || is(fitPointStyle_)) updatePointStyleVisibility();
+    if (is(dataPointStyle_) || is(dataPointSize_) || is(dataPointFill_) || is(fitPointStyle_) || is(fitPointSize_) ||
+        is(fitPointFill_) || is(lineStyle_)) {
+        iconMarkedChanged_ = true;
+        updateIcon();
+    }
+    if (is(functionType_)) updateSpecifiedView();
     if (is(arbitraryExpression_)) updateExpressionConstants();
+    updateViews();
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
     DataDrawingCommand::entryChanged(this);
 }
@@ -106,7 +118,23 @@ bool KRMultidimensionalFitCommand::answersListOperation(VQListDelegateOperation 
            operation == VQListDelegateOperation::EntriesMoved ||
            operation == VQListDelegateOperation::CanRemoveEntries ||
            operation == VQListDelegateOperation::UndoForDragController ||
-           operation == VQListDelegateOperation::StartingASelect || operation == VQListDelegateOperation::SelectionInside;
+           operation == VQListDelegateOperation::StartingASelect || operation == VQListDelegateOperation::SelectionInside ||
+           operation == VQListDelegateOperation::ChangeViewHeightBy ||
+           operation == VQListDelegateOperation::ControllerForObjectPropertyList;
+}
+
+VQEntryPtr KRMultidimensionalFitCommand::controllerForObjectPropertyList(VQDraggableViewsController& controller,
+                                                                         const VQEntryPtr& object,
+                                                                         const VQEntryDescription& description) {
+    auto* column = dynamic_cast<KRColumnLink*>(object.get());
+    if (&controller != dragController_.get() || !column) return controllerForPropertyList(controller, description);
+    // A column dragged from the table's list: a row on it, under its name.
+    RowPtr row = KRMultidimensionalFitCommandSingleLine::createNewFor(this);
+    KRDataTableLink* table = document() ? document()->table() : nullptr;
+    if (const std::optional<int64_t> at = table ? table->locationOfColumn(column) : std::nullopt)
+        row->columnSelector().setSelectionRecordUndo(*at, false);
+    row->setNameQuietly(column->name());
+    return row;
 }
 
 VQEntryPtr KRMultidimensionalFitCommand::controllerForPropertyList(VQDraggableViewsController& controller,
@@ -151,6 +179,7 @@ void KRMultidimensionalFitCommand::entriesWereAddedToViewControllerCreated(const
                 if (auto row = std::dynamic_pointer_cast<KRMultidimensionalFitCommandSingleLine>(entry))
                     row->establishDependencyConnections();
         thisControllerChanged();
+        adjustView();
         updateWhichIsSelected();
     }
     markTableOutOfDate();
@@ -162,7 +191,10 @@ void KRMultidimensionalFitCommand::entriesWereRemovedFromViewController(VQDragga
 
 void KRMultidimensionalFitCommand::entriesMoved(VQDraggableViewsController& controller) {
     markFitOutOfDate();
-    if (&controller == dragController_.get()) updateWhichIsSelected();
+    if (&controller == dragController_.get()) {
+        adjustView();
+        updateWhichIsSelected();
+    }
     thisControllerChanged();
     markTableOutOfDate();
 }

@@ -49,6 +49,12 @@ std::optional<double> KRMultidimensionalFitCommand::valueOfName(const std::strin
     return lookUp(name);
 }
 
+std::optional<double> KRMultidimensionalFitCommand::resultParameter(const std::string& name) const {
+    if (!fitResult_) return std::nullopt;
+    auto it = fitResult_->parameters.find(name);
+    return it == fitResult_->parameters.end() ? std::nullopt : std::optional<double>(it->second);
+}
+
 std::optional<platform::PropertyList> KRMultidimensionalFitCommand::numericalValueFor(const std::string& name) {
     std::optional<platform::PropertyList> answer = derivedDataGuard_.tryRun([&] {
         platform::PropertyList result = platform::PropertyList::dictionary();

@@ -106,6 +106,7 @@ void KRMultidimensionalFitCommand::finishConnections() {
 
 void KRMultidimensionalFitCommand::setDocument(KRDocumentLink* document) {
     KRDrawingCommand::setDocument(document);
+    notices_.follow(document);
     selection_.follow(document);
     for (const RowPtr& row : rows()) row->setDocument(document);
     for (const ConstantPtr& c : constants()) c->setDocument(document);
@@ -157,6 +158,10 @@ void KRMultidimensionalFitCommand::addLineAfter(KRMultidimensionalFitCommandSing
     dragController_->insertControllerIntoPositionRecordUndo(added, at < 0 ? dragController_->numberOfControllers() : at + 1,
                                                             true);
     dragController_->resetViews();
+    adjustView();
+    if (KRDocumentLink* doc = document()) doc->deselectEverythingExcept(nullptr);
+    // The user names the new input next.
+    added->text().selectText();
     thisControllerChanged();
 }
 
@@ -172,6 +177,7 @@ bool KRMultidimensionalFitCommand::removeLine(KRMultidimensionalFitCommandSingle
     kept->setDocument(nullptr);
     dragController_->removeControllerRecordUndo(kept, true);
     dragController_->resetViews();
+    adjustView();
     thisControllerChanged();
     return true;
 }
@@ -259,4 +265,25 @@ void KRMultidimensionalFitCommand::columnArgumentNamesChanged() {
 void KRMultidimensionalFitCommand::selectedColumnChanged() {
     markTableOutOfDate();
     updateExpressionConstants();
+}
+
+void KRMultidimensionalFitCommand::columnChangedToString(int64_t position) {
+    for (const std::string& name : objectNames())
+        if (KRInputController* input = objectWithName(name)) input->columnChangedToString(position);
+    for (const RowPtr& row : rows()) row->columnChangedToString(position);
+}
+
+void KRMultidimensionalFitCommand::replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn) {
+    for (const std::string& name : objectNames())
+        if (KRInputController* input = objectWithName(name)) input->replacedColumnWithColumn(oldColumn, newColumn);
+    for (const RowPtr& row : rows()) row->replacedColumnWithColumn(oldColumn, newColumn);
+}
+
+platform::PropertyList KRMultidimensionalFitCommand::propertyListForSelectedStyle() {
+    return KRDrawingCommand::propertyList(platform::PropertyList());
+}
+
+void KRMultidimensionalFitCommand::parameterValueDidChange(const std::string& parameterName) {
+    if (model() != kArbitrary || !specifiedExpression_) return;
+    if (specifiedExpression_->unknowns().count(parameterName)) arbitraryExpression_->thisControllerChanged();
 }

@@ -9,6 +9,9 @@
 //   +Storage.cpp                       stored form, changes, the lists' delegate
 //   +Fit.cpp                           the fit, its statistics, the expression's constants
 //   +Values.cpp                        published values, the parameter table's names, derived columns
+//   +Drawing.cpp                       ranges, the drawing, the icon
+//   +Pointer.cpp                       hover read-out, "Select Row(s)", dropped columns
+//   +Panel.cpp                         the panel and the parameter table as models, token labels
 //
 // The fit runs on demand: a change marks it out of date and the next reader
 // (updateEverythingXLinearYLinear) fits again, unless the record of what the
@@ -25,9 +28,11 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/DrawCenters/Shared/KRDerivedColumn.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/Utilities/Dependency/KRNoticeFollowing.h"
 #include "app/Utilities/Dependency/KRSelectionFollower.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -42,10 +47,21 @@ class KRMaskInputController;
 class KRMultidimensionalFitCommandSingleLine;
 class KRNumberInputController;
 class KRTextInputController;
+class MBGraphicView;
+class MBGraphicViewDelegate;
 class VQDoubleArrayContainer;
+class VQDrawingGroup;
+namespace platform {
+class Button;
+class MenuItem;
+class TextField;
+class View;
+}  // namespace platform
 class VQIntArrayContainer;
 
-class KRMultidimensionalFitCommand : public KRDrawingCommand, public VQDraggableViewsControllerDelegate {
+class KRMultidimensionalFitCommand : public KRDrawingCommand,
+                                     public VQDraggableViewsControllerDelegate,
+                                     public KRMarkerCaller {
 public:
     using RowPtr = std::shared_ptr<KRMultidimensionalFitCommandSingleLine>;
     using ConstantPtr = std::shared_ptr<KRFitSingleConstant>;
@@ -81,6 +97,8 @@ public:
     std::string imageName() const override { return "Multifit"; }
     std::optional<std::string> helpDocument() const override { return std::string("Commands/NDFit"); }
     static std::shared_ptr<KRMultidimensionalFitCommand> createNewFor(DataDocumentDrawing* graph);
+    // Markers follow the command's magnify option.
+    bool onlyDrawInLoupeTool() const override { return KRDrawingCommand::onlyDrawInLoupeTool(); }
 
     // ---- settings and rows (KRMultidimensionalFitCommand.cpp) ----
     static KRMenuDescription functionTypeMenu();
@@ -103,6 +121,9 @@ public:
     KRMenuInputController& fitPointStyle() const { return *fitPointStyle_; }
     KRNumberInputController& dataPointSize() const { return *dataPointSize_; }
     KRNumberInputController& fitPointSize() const { return *fitPointSize_; }
+    KRColorSelectorController& dataPointFill() const { return *dataPointFill_; }
+    KRColorSelectorController& fitPointFill() const { return *fitPointFill_; }
+    KRLineStyleInputController& lineStyle() const { return *lineStyle_; }
 
     std::vector<RowPtr> rows() const;
     std::vector<ConstantPtr> constants() const;
@@ -124,6 +145,15 @@ public:
     void establishDependencyConnections() override;
     void columnArgumentNamesChanged();
     void selectedColumnChanged();
+    // A column became text, or was replaced by another: the settings, then every input row.
+    void columnChangedToString(int64_t position);
+    void replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn);
+    // The settings as the base stores them, without the rows and constants.
+    platform::PropertyList propertyListForSelectedStyle();
+    // A document parameter's value changed: with the arbitrary expression
+    // naming it, the expression reports a change (the constants follow and
+    // the fit is redone).
+    void parameterValueDidChange(const std::string& parameterName);
 
     // ---- stored form and changes (+Storage.cpp) ----
     platform::PropertyList propertyList(const platform::PropertyList& saveInformation) override;
@@ -139,6 +169,9 @@ public:
     std::string delegateClassName() const override { return className(); }
     VQEntryPtr controllerForPropertyList(VQDraggableViewsController& controller,
                                          const VQEntryDescription& description) override;
+    // A column dragged onto the rows from the table's column list.
+    VQEntryPtr controllerForObjectPropertyList(VQDraggableViewsController& controller, const VQEntryPtr& object,
+                                               const VQEntryDescription& description) override;
     bool canRemoveEntriesFromController(const std::vector<VQEntryPtr>& entries,
                                         VQDraggableViewsController& controller) override;
     void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;
@@ -163,7 +196,12 @@ public:
     void markFitOutOfDate();
     void fitData();
     void updateEverythingXLinearYLinear(bool xLinear, bool yLinear);
-    void updateDataXLinearYLinear(bool xLinear, bool yLinear) override { updateEverythingXLinearYLinear(xLinear, yLinear); }
+    // The graph's data step: the fit, then the drawn input's values, which
+    // the domain range, the drawing and the hover read.
+    void updateDataXLinearYLinear(bool xLinear, bool yLinear) override {
+        updateEverythingXLinearYLinear(xLinear, yLinear);
+        makeSureXColumnHasBeenCached();
+    }
     const std::optional<FitResult>& fitResult() const { return fitResult_; }
     const std::optional<platform::PropertyList>& fitBasedOn() const { return fitBasedOn_; }
     // What the panel's function field shows: the fitted function, "Failed" or nothing.
@@ -187,6 +225,100 @@ public:
     std::vector<std::string> columnNamesExtractedFromCommand() override;
     std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) override;
     KRDerivedDataGuard& lockForDerivedData() { return derivedDataGuard_; }
+    // The fit's "Parameters" entry of exactly that name (no conversion of "C name").
+    std::optional<double> resultParameter(const std::string& name) const;
+    // What the parameters that take a value from a command list: "R²".
+    std::vector<std::string> parameterInfo() const { return {"R\u00B2"}; }
+
+    // ---- ranges, drawing and icon (+Drawing.cpp) ----
+    static constexpr int64_t kMostSegments = 100'000;
+    void updateCache() { updateEverythingXLinearYLinear(true, true); }
+    void updateCommandResultNeeded() override { updateCache(); }
+    void skippingThisDrawingCommandYLinear(bool xLinear, bool yLinear) override {
+        updateEverythingXLinearYLinear(xLinear, yLinear);
+    }
+    // From the smaller of the smallest fitted and y value to the larger of the largest.
+    VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
+    // The drawn input's values (its positive ones on a non-linear axis).
+    VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
+    // For every used row in the visible band: the data point, the fitted
+    // point and the segment between them, at the drawn input's value.
+    std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch& scratch) override;
+    // What the drawing is built from, in view coordinates: the data and
+    // fitted points to mark and the segments (x0, y0, x1, y1 each), before
+    // the cap; `found` is false without a result or the drawn input's values.
+    struct DrawnRows {
+        bool found = false;
+        std::vector<_Point2D> dataPoints, fittedPoints;
+        std::vector<double> segments;
+    };
+    DrawnRows drawnRows(const VQ1DAdezDrawingInfo& info) const;
+    // A marker size setting's number: 5 when missing, not finite or not
+    // positive, at most 400.
+    static double markerSizeOf(KRNumberInputController& input);
+    // The 32 × 32 icon, drawn again when marked changed and an icon view exists.
+    std::shared_ptr<VQDrawingGroup> updateIcon();
+    void markIconChanged() { iconMarkedChanged_ = true; }
+    bool iconMarkedChanged() const { return iconMarkedChanged_; }
+    MBGraphicView* iconView() const { return iconView_.get(); }
+    void makeIconView();
+
+    // ---- pointer and drops (+Pointer.cpp) ----
+    // The used row whose fitted point is nearest, closer than the distance:
+    // {"Info", "Distance", "Serial", "Point"}; none otherwise.
+    platform::PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance,
+                                             const VQ1DAdezDrawingInfo& info) override;
+    // The table rows whose segment passes within 4 units of the point, in
+    // ascending order; empty without a drawing or result.
+    std::vector<int64_t> rowsUnderPoint(_Point2D point) const;
+    // "Select Row" or "Select Rows" for the rows under the point (not on the command line).
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override;
+    // The item's rows become the table's selection.
+    void selectRowsFromContext(const platform::MenuItem& item);
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // The columns dragged from the table, and the list's own rows.
+    std::vector<std::string> additionalDraggingTypes() const override;
+    void bringUpDragExplanation(const KRRowDrop& drop) override;
+    // Dragged columns of a column list become inputs; NO for other sources.
+    bool handleCommandDrag(const KRRowDrop& drop) override;
+    static constexpr const char* kDropExplanation = "Add the columns as additional input variables.";
+
+    // ---- panel, parameter table and token labels (+Panel.cpp) ----
+    struct Panel {
+        std::shared_ptr<platform::View> view, main, specified;
+        std::shared_ptr<VQViewList> rowList, constantsList;
+        std::shared_ptr<platform::Button> editButton;
+        std::shared_ptr<platform::TextField> functionDisplay;
+        double currentSizeOfView = 26;
+        int64_t tableReloads = 0;
+    };
+    static constexpr double kMainHeight = 250, kSpecifiedHeight = 120, kRowHeight = 26;
+    void containingView();
+    bool panelExists() const { return panel_ != nullptr; }
+    const Panel* panel() const { return panel_.get(); }
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView() override;
+    // The constants area shows for the arbitrary expression only.
+    void updateViews();
+    // The row list's height follows its rows.
+    void adjustView();
+    void updateSpecifiedView();
+    void changeViewHeightBy(VQDraggableViewsController& list, double change) override;
+    void changeToggleViewSizeBy(double change);
+    void editArbitraryExpression();
+    // Size and fill settings show only for markers that use them.
+    void updatePointStyleVisibility();
+    int64_t numberOfRowsInTableView();
+    // "Key" gives the name, another column the value with 9 significant
+    // digits (empty without one); a row past the end is "Out of bounds".
+    std::optional<std::string> tableCellValue(const std::string& column, int64_t row);
+    void needToReloadTable() {}
+    void updateViewIfNeeded() override;
+    bool propertyIsAText(const std::string& name) override;
+    bool propertyIsANumber(const std::string& name) override;
+    std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
+    platform::PropertyList labelForTokenName(const std::string& name) override;
 
 private:
     struct Inputs;
@@ -229,4 +361,11 @@ private:
     std::optional<platform::PropertyList> memoryOfPreviousSettings_;
     std::string functionDisplay_;
     KRDerivedDataGuard derivedDataGuard_;
+
+    // ---- icon and panel ----
+    bool iconMarkedChanged_ = true;
+    std::shared_ptr<MBGraphicView> iconView_;
+    std::shared_ptr<MBGraphicViewDelegate> iconDelegate_;
+    std::unique_ptr<Panel> panel_;
+    KRNoticeFollowing notices_{this, {KRDocumentNotice::ParameterListChanged, KRDocumentNotice::UpdateViewIfNeeded}};
 };

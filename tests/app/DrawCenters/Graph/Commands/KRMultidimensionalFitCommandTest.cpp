@@ -21,6 +21,7 @@
 #include "platform/UI/Application.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRFitCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRMultidimensionalFitTestSupport.h"
 
 // Its own scope: the test program compiles this file together with others.
 namespace kr_multidimensional_fit_command_test_file {
@@ -31,35 +32,7 @@ using fit_test::fixture;
 using PL = platform::PropertyList;
 using Command = KRMultidimensionalFitCommand;
 
-struct KRMultidimensionalFitCommandTest : fit_test::FitFixture {
-    std::shared_ptr<Command> add() {
-        auto command = Command::createNewFor(graph.get());
-        graph->appendCommand(command);
-        command->establishDependencyConnections();
-        return command;
-    }
-    // A command fitting column y against the named inputs (each a column position).
-    std::shared_ptr<Command> fitOf(int64_t y, const std::vector<std::pair<std::string, int64_t>>& inputs,
-                                   int32_t tag = Command::kLinear, int64_t weight = -1) {
-        auto command = add();
-        command->yColumn().setSelectionRecordUndo(y, false);
-        if (weight >= 0) command->weightColumn().setSelectionRecordUndo(weight, false);
-        command->functionType().setTagRecordUndo(tag, false);
-        for (size_t i = 0; i < inputs.size(); ++i) {
-            if (i > 0) command->addLineAfter(command->rows().back().get());
-            auto row = command->rows()[i];
-            row->text().setStringValueRecordUndo(inputs[i].first, false);
-            row->columnSelector().setSelectionRecordUndo(inputs[i].second, false);
-        }
-        command->updateEverythingXLinearYLinear(true, true);
-        return command;
-    }
-    static double parameter(const Command& c, const std::string& name) {
-        if (!c.fitResult()) return NAN;
-        auto it = c.fitResult()->parameters.find(name);
-        return it == c.fitResult()->parameters.end() ? NAN : it->second;
-    }
-};
+using KRMultidimensionalFitCommandTest = ndfit_test::NDFitFixture;
 
 std::vector<std::string> rowNames(const Command& c) {
     std::vector<std::string> names;
