@@ -116,6 +116,10 @@ public:
 
     // ---- buttons and the mouse ----
     ButtonLayout buttonLayout() const;
+    // What is drawn over the picture now (KRViewOfGraph+Decorations.cpp).
+    bool showsNameLabel() const;
+    bool showsFlagMark() const;
+    std::vector<Button> buttonsShown() const;
     // The button a press at a point (view coordinates) hits; none outside every one.
     Button buttonAt(platform::GraphicsPoint point) const;
     bool highlighted(Button button) const { return highlight_ == button && button != Button::None; }
@@ -163,8 +167,12 @@ public:
 private:
     void startGraphDrag(const platform::Event& event);
     void carryOutButton(Button button);
+    // The gear's "Export...": a save panel as a sheet on the document's
+    // window, with the document's export settings as its accessory.
+    void exportThisGraph();
     void handleClick();
     void drawPicture(platform::GraphicsContext& context);
+    void drawDecorations(platform::GraphicsContext& context);
     platform::GraphicsPoint local(const platform::Event& event) const;
     platform::GraphicsPoint buttonCentre(Button button) const;
 
