@@ -84,6 +84,7 @@ void KRViewOfGraph::mouseDown(const platform::Event& event) {
             return;
         }
     }
+    if (presentOnClickedScreen(p)) return;
     const Button hit = buttonAt(p);
     if (hit == Button::Gear) {
         highlight_ = Button::Gear;

@@ -139,6 +139,7 @@ void KRViewOfGraph::drawRect(platform::GraphicsContext& context, const platform:
     updateContent();
     if (!forDrawing_) return;
     drawPicture(context);
+    drawPresentationColumn(context);
     drawDecorations(context);
 }
 

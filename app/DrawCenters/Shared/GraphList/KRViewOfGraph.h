@@ -12,6 +12,7 @@
 // A thumbnail with a delegate serves a graph chooser: it registers no drag
 // types and reports clicks to its delegate.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,12 +25,14 @@
 #include "platform/UI/Control.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/Screen.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
 class AmbrelDocument;
 class DataDocumentDrawing;
 class KRGraphEntry;
+class KRPresentedGraph;
 class KRThumbnailQueue;
 class KRViewOfGraph;
 
@@ -134,6 +137,19 @@ public:
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     static constexpr const char* kDeveloperModeSetting = "Developer Mode";
 
+    // ---- presentations ----
+    // What a presentation shows for a graph (the document window keeps one
+    // stand-in per graph); without a source the thumbnail shows no screens.
+    using PresentedGraphSource = std::function<KRPresentedGraph*(DataDocumentDrawing& graph)>;
+    void setPresentedGraphSource(PresentedGraphSource source) { presentedSource_ = std::move(source); }
+    // The screens the column showed when last drawn, by their click areas;
+    // the computer's entry (the presentation window) carries no screen.
+    struct ScreenClick {
+        platform::GraphicsRect rect;
+        std::optional<platform::Screen> screen;
+    };
+    const std::vector<ScreenClick>& clickRectangles() const { return clickRectangles_; }
+
     // ---- the name ----
     void setBoxForName();
     const platform::GraphicsRect& boxForName() const { return boxForName_; }
@@ -173,6 +189,10 @@ private:
     void handleClick();
     void drawPicture(platform::GraphicsContext& context);
     void drawDecorations(platform::GraphicsContext& context);
+    // The column of the screens a presentation can show the graph on.
+    void drawPresentationColumn(platform::GraphicsContext& context);
+    // A press on a screen of the column presents the graph there.
+    bool presentOnClickedScreen(platform::GraphicsPoint point);
     platform::GraphicsPoint local(const platform::Event& event) const;
     platform::GraphicsPoint buttonCentre(Button button) const;
 
@@ -207,4 +227,7 @@ private:
     bool editing_ = false;
     std::shared_ptr<platform::TextField> field_;
     std::shared_ptr<platform::TextField> retiredField_;
+
+    PresentedGraphSource presentedSource_;
+    std::vector<ScreenClick> clickRectangles_;
 };

@@ -30,6 +30,7 @@ class VQMagnifiedView;
 class KRDrawingView;
 class KRHoverWindow;
 class KRDocumentGraphStrip;
+class DataDocumentDrawing;
 
 class AmbrelDocument;
 namespace platform {
@@ -266,6 +267,8 @@ public:
     // The current graph as presentations show it (none when it is not a
     // Cartesian graph); one per graph, kept while the window lives.
     KRPresentedGraph* presentedCurrentGraph();
+    // The stand-in presentations show for a graph of the document, made on first use.
+    KRPresentedGraph* presentedGraphFor(DataDocumentDrawing* graph);
     // The print panel of the last "printDocument:", shown until the user ends it.
     KRPrintPanel* printPanel() const { return printPanel_.get(); }
     const std::shared_ptr<platform::Window>& window() const { return window_; }

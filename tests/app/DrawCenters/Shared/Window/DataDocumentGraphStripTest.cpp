@@ -10,16 +10,21 @@
 #include "app/DrawCenters/Shared/GraphList/KRViewOfGraph.h"
 #include "app/DrawCenters/Shared/GraphList/KRViewOfGraphsList.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "app/DrawCenters/Shared/Presentation/KRPresentationController.h"
+#include "app/DrawCenters/Shared/Presentation/KRViewForPresentation.h"
 #include "app/InputControllers/KRCommandLink.h"
 #include "app/InputControllers/KRDocumentStripViews.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRGraphLink.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
 #include "app/Views/KRFloatingArrow.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/Screen.h"
 
 namespace {
 
@@ -150,6 +155,70 @@ TEST(DocumentGraphStrip, ADoubleClickBringsTheSeparateGraphWindowForwardAndDoesN
     t->mouseDown(twice);
     EXPECT_EQ(f.window->separateWindowFrontRequests(), 1);
     EXPECT_EQ(f.doc->currentGraph(), current);
+}
+
+platform::Screen screenAt(int64_t number, double x) {
+    platform::Screen s;
+    s.number = number;
+    s.frame = s.visibleFrame = {x, 0, 1920, 1080};
+    return s;
+}
+
+std::shared_ptr<platform::BitmapImage> drawn(KRViewOfGraph& t) {
+    auto c = platform::GraphicsContext::createBitmap(int(t.width()), int(t.height()), t.width(), t.height());
+    t.drawRect(*c, t.bounds());
+    return c->bitmapImage();
+}
+
+TEST(DocumentGraphStrip, UnderThePointerAThumbnailOffersTheScreensThatPresentAndAPressShowsItsGraph) {
+    platform::Screen::setScreens({screenAt(1, 0), screenAt(2, 1920)});
+    platform::Application::setMouseLocation(100, 100);
+    StripWindow f;
+    {
+        auto viewItem = platform::MenuItem::create("Presentation");
+        KRPresentationController controller;
+        controller.awakeFromNib(viewItem);
+        controller.setCurrentGraphProvider([&] { return f.window->presentedCurrentGraph(); });
+        auto* c = dynamic_cast<KRViewOfGraph*>(f.thumbnailOf("C"));
+        ASSERT_NE(c, nullptr);
+        const auto before = drawn(*c);
+        c->mouseEntered();
+        drawn(*c);
+        EXPECT_TRUE(c->clickRectangles().empty()) << "no presentation, no screens";
+
+        // The current graph, A, is presented on the second screen.
+        f.doc->selectGraphNumber(*f.doc->locationOfGraph(f.graphNamed("A")), false);
+        controller.presentationMenu()->open();
+        for (const auto& item : controller.presentationMenu()->items())
+            if (auto* s = std::any_cast<platform::Screen>(&item->representedObject()); s && s->number == 2)
+                controller.selectedScreen(*item);
+        ASSERT_NE(controller.viewForScreen(2), nullptr);
+        drawn(*c);
+        // The window's own screen (the first) is left out.
+        ASSERT_EQ(c->clickRectangles().size(), 1u);
+        ASSERT_TRUE(c->clickRectangles()[0].screen);
+        EXPECT_EQ(c->clickRectangles()[0].screen->number, 2);
+        const platform::GraphicsRect r = c->clickRectangles()[0].rect;
+        EXPECT_EQ(r.height, 15 + 6);
+
+        // A press on it shows C there and ends the hover.
+        KRPresentedGraph* presentedC = f.window->presentedGraphFor(f.graphNamed("C"));
+        EXPECT_FALSE(controller.viewForScreen(2)->currentlyDrawing(presentedC));
+        c->mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown,
+                                            c->convertPointToView({r.x + r.width / 2, r.y + r.height / 2}, nullptr)));
+        EXPECT_TRUE(controller.viewForScreen(2)->currentlyDrawing(presentedC));
+        EXPECT_FALSE(c->mouseIsOverGraphic());
+
+        // Away from the pointer a presented graph shows where it is, with nothing to press.
+        const auto shown = drawn(*c);
+        EXPECT_TRUE(c->clickRectangles().empty());
+        const int cx = shown->pixelsWide() / 2, cy = shown->pixelsHigh() / 2;
+        const size_t at = size_t(cy) * size_t(shown->bytesPerRow()) + size_t(cx) * 4;
+        EXPECT_NE(std::vector<uint8_t>(shown->bitmapData() + at, shown->bitmapData() + at + 4),
+                  std::vector<uint8_t>(before->bitmapData() + at, before->bitmapData() + at + 4));
+        controller.captureEscapeKey();
+    }
+    platform::Screen::resetForTesting();
 }
 
 }  // namespace
