@@ -10,4 +10,7 @@ public:
     virtual ~KRDocumentWindowModel() = default;
     // The size of the window's content view, stored as the document's "Window Size".
     virtual platform::GraphicsSize contentSize() const = 0;
+    // A thumbnail's double click: the window of its own that shows the
+    // graph, when it has one, comes to the front.
+    virtual void bringGraphWindowToFront() {}
 };

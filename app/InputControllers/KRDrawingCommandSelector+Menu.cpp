@@ -8,9 +8,11 @@
 
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRCommandLink.h"
+#include "app/InputControllers/KRDocumentStripViews.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRDrawingCommandSelectorMenu.h"
 #include "app/InputControllers/KRGraphLink.h"
+#include "app/InputControllers/KRMenuIcons.h"
 #include "app/Utilities/Dependency/KRTrackedObject.h"
 #include "app/Views/KRFloatingArrow.h"
 #include "platform/UI/Application.h"
@@ -81,10 +83,9 @@ int depthInGraph(KRGraphLink& graph, int64_t index) {
     return depth;
 }
 
-// Icons of indented entries are named after the indentation and the icon.
-std::string indentedIcon(int depth, const std::string& icon) {
-    return depth > 0 ? KRColumnSelectorController::imageForIndent(depth) + " - " + icon : icon;
-}
+// Icons of indented entries are named after the indentation and the icon;
+// their pictures are composed once (KRMenuIcons).
+std::string indentedIcon(int depth, const std::string& icon) { return KRMenuIcons::indentedIcon(depth, icon); }
 
 std::string groupName(KRCommandLink& group, const char* untitled) {
     return group.name().empty() ? untitled : group.name();
@@ -524,9 +525,22 @@ void KRDrawingCommandSelector::displayArrow(MenuItem* item) {
         }
     };
     platform::View* view = nullptr;
+    // Where no row shows the entry: the graph's thumbnail in the strip, or
+    // that of the nearest enclosing group of graphs the strip shows.
+    auto thumbnailOf = [doc](KRGraphLink* graph) -> platform::View* {
+        const std::optional<int64_t> at = graph && doc ? doc->locationOfGraph(graph) : std::nullopt;
+        return at ? KRDocumentStripViews::shownViewAtOrAround(*doc, *at) : nullptr;
+    };
     if (object.starts_with("Command:")) {
-        if (const auto serial = integerIn(object.substr(8)))
-            view = shownPlaceOf(dynamic_cast<KRTrackedObject*>(commandForTag(*serial)), true);
+        if (const auto serial = integerIn(object.substr(8))) {
+            KRCommandLink* command = commandForTag(*serial);
+            view = shownPlaceOf(dynamic_cast<KRTrackedObject*>(command), true);
+            if (!view && command && doc)
+                for (int64_t i = 0; !view && i < doc->numberOfGraphs(); ++i)
+                    if (KRGraphLink* graph = doc->graphAtLocation(i);
+                        graph && graph->commandLinkWithSerialNumber(*serial) == command)
+                        view = thumbnailOf(graph);
+        }
     } else if (object.starts_with("Collapser:") && doc) {
         const size_t colon = object.find(':', 10);
         const auto graphAt = integerIn(object.substr(10));
@@ -534,6 +548,14 @@ void KRDrawingCommandSelector::displayArrow(MenuItem* item) {
         KRGraphLink* graph = graphAt ? (*graphAt < 0 ? insideDrawing() : doc->graphAtLocation(*graphAt)) : nullptr;
         if (graph && index)
             view = shownPlaceOf(dynamic_cast<KRTrackedObject*>(graph->commandLinkAtIndex(*index)), false);
+        if (!view) view = thumbnailOf(graph);
+    } else if (object.starts_with("Graph:") && doc) {
+        if (const auto serial = integerIn(object.substr(6)))
+            for (int64_t i = 0; i < doc->numberOfGraphs(); ++i)
+                if (const auto info = doc->graphListEntryAtLocation(i); info && info->serialNumber == *serial) {
+                    view = KRDocumentStripViews::shownViewAtOrAround(*doc, i);
+                    break;
+                }
     }
     if (!view) return;
     view->scrollRectToVisible(view->bounds());

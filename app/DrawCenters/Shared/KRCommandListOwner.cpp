@@ -24,6 +24,8 @@ bool KRCommandListOwner::answersListOperation(VQListDelegateOperation operation)
         case VQListDelegateOperation::UserActionStarted:
         case VQListDelegateOperation::UserActionEnded:
         case VQListDelegateOperation::ControllerForDragAndDrop:
+        case VQListDelegateOperation::ShouldCreateEntriesForDrag:
+        case VQListDelegateOperation::ControllerForCreateForDraggedObject:
         case VQListDelegateOperation::RestrictDragRangeControllers:
         case VQListDelegateOperation::RestrictDragRangeDraggingInfo:
         case VQListDelegateOperation::StartingASelect:
@@ -36,6 +38,27 @@ VQEntryPtr KRCommandListOwner::controllerForPropertyList(VQDraggableViewsControl
                                                          const VQEntryDescription& description) {
     if (!description.plist.isDictionary()) return nullptr;
     return graph_.controllerForPropertyList(description.plist, nullptr);
+}
+
+bool KRCommandListOwner::dragControllerShouldCreateEntriesForDrag(VQDraggableViewsController&,
+                                                                  const std::vector<VQEntryPtr>& entries) {
+    if (entries.empty()) return false;
+    for (const VQEntryPtr& entry : entries) {
+        const std::shared_ptr<DataDrawingCommand> command = commandOf(entry);
+        if (!command || command->insideDrawing() == &graph_) return false;
+    }
+    return true;
+}
+
+VQEntryPtr KRCommandListOwner::controllerForCreateForDraggedObject(VQDraggableViewsController&,
+                                                                   const VQEntryPtr& dragged) {
+    const std::shared_ptr<DataDrawingCommand> command = commandOf(dragged);
+    if (!command) return nullptr;
+    // The form a copy of the command takes on the pasteboard.
+    const platform::PropertyList form = command->propertyList(
+        platform::PropertyList::dictionary({{"For a Dictionary", platform::PropertyList::boolean(true)}}));
+    if (!form.isDictionary()) return nullptr;
+    return graph_.controllerForPropertyList(form, nullptr);
 }
 
 bool KRCommandListOwner::controllerRemoveController(VQDraggableViewsController&, const VQEntryPtr& entry) {
@@ -61,7 +84,14 @@ void KRCommandListOwner::entriesWereAddedToViewController(const std::vector<VQEn
 void KRCommandListOwner::entriesMoved(VQDraggableViewsController& controller) {
     std::vector<DataDrawingCommand*> order;
     for (int64_t i = 0; i < controller.numberOfControllers(); ++i)
-        if (auto command = commandOf(controller.controllerAtIndex(i))) order.push_back(command.get());
+        if (auto command = commandOf(controller.controllerAtIndex(i))) {
+            // An entry the list is placing (a drop between rows) is not the
+            // graph's yet: it moved the rows after it, and the graph takes it
+            // at its place when the list reports it added. Showing the
+            // graph's list now would drop it.
+            if (!graph_.numberOfCommand(command.get())) return;
+            order.push_back(command.get());
+        }
     for (size_t i = 0; i < order.size(); ++i) {
         const std::optional<int64_t> now = graph_.numberOfCommand(order[i]);
         if (now && *now != static_cast<int64_t>(i)) graph_.moveCommandOldPlaceNewPlace(*now, static_cast<int64_t>(i));

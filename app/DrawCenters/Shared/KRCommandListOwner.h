@@ -22,6 +22,12 @@ public:
     // A row copied from another graph's list: a command read from its form.
     VQEntryPtr controllerForPropertyList(VQDraggableViewsController& controller,
                                          const VQEntryDescription& description) override;
+    // Rows dragged in from another graph's list (or onto this graph's
+    // thumbnail): this graph makes a copy of each command from its form.
+    bool dragControllerShouldCreateEntriesForDrag(VQDraggableViewsController& controller,
+                                                  const std::vector<VQEntryPtr>& entries) override;
+    VQEntryPtr controllerForCreateForDraggedObject(VQDraggableViewsController& controller,
+                                                   const VQEntryPtr& dragged) override;
     void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override {}
     // The graph removes the command with undo; the settings at the head of
     // the list stay.

@@ -83,6 +83,11 @@ public:
     void setLineWidthTo(double width) override;
     void setLineWidthToText(const std::string& width);
     void changeFontName(const std::string& family);
+    // The graph's font actions and its file-search text reach the label's text.
+    bool takesFontChanges() const override { return true; }
+    void changeFont(const std::string& fontName) override { changeFontName(fontName); }
+    void changeAllFontNames(const std::string& family) override { changeFontName(family); }
+    std::optional<std::string> stringVersion() const override { return labelText(); }
 
     KRTokenInputController& label() const { return *label_; }
     KRFontInputController& fontStyle() const { return *fontStyle_; }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRExportAccessory.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/GraphList/KRViewOfGraph.h"
 #include "app/Utilities/Cloud/KRAmbrelCloudController.h"
@@ -11,6 +12,7 @@
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/SavePanel.h"
 
 namespace {
 
@@ -65,7 +67,11 @@ void KRViewOfGraph::mouseDown(const platform::Event& event) {
     pressAt_.reset();
     pressed_ = Button::None;
     draggedAway_ = false;
-    if (event.clickCount == 2) return;  // the graph's own window comes forward: this model has none
+    if (event.clickCount == 2) {
+        if (AmbrelDocument* doc = document())
+            if (KRDocumentWindowModel* window = doc->windowModel()) window->bringGraphWindowToFront();
+        return;
+    }
     if (!mouseIsOverGraphic_) {
         handleClick();
         return;
@@ -78,6 +84,7 @@ void KRViewOfGraph::mouseDown(const platform::Event& event) {
             return;
         }
     }
+    if (presentOnClickedScreen(p)) return;
     const Button hit = buttonAt(p);
     if (hit == Button::Gear) {
         highlight_ = Button::Gear;
@@ -209,7 +216,7 @@ std::shared_ptr<platform::Menu> KRViewOfGraph::gearMenu() {
         menu->addItem(item);
     };
     add("Create a graph group", "createGraphGroup:", this);
-    add("Export...", "exportThisGraph:");
+    add("Export...", "exportThisGraph:", this);
     add("Copy Figure", "copyThisImage:", this);
     menu->addItem(platform::MenuItem::separatorItem());
     if (platform::Settings::boolean(kDeveloperModeSetting)) {
@@ -240,9 +247,35 @@ void KRViewOfGraph::performAction(const std::string& action, platform::ActionSen
         doc->createGroupAroundGraph(graph);
     } else if (action == "copyThisImage:" && doc && graph) {
         doc->copyImageFromGraph(*graph);
+    } else if (action == "exportThisGraph:" && doc && graph) {
+        exportThisGraph();
     }
     highlight_ = Button::None;
     requestRedisplay();
+}
+
+void KRViewOfGraph::exportThisGraph() {
+    AmbrelDocument* doc = document();
+    KRGraphEntry* graph = entry();
+    if (!doc || !graph) return;
+    KRExportAccessory& settings = doc->exportSettings();
+    settings.setPanel(true);
+    settings.setFileType();
+    auto panel = platform::SavePanel::savePanel();
+    panel->setAllowedFileTypes(settings.allowedFileTypes());
+    if (const std::string proposed = doc->proposedExportName(graph); !proposed.empty())
+        panel->setNameFieldStringValue(proposed);
+    // The graph is found again when the panel ends: it may have gone meanwhile.
+    const int64_t serial = serial_;
+    panel->beginSheetForWindow(doc->window(), [doc, serial](platform::SavePanel& shown, int code) {
+        KRGraphEntry* chosen = nullptr;
+        for (const auto& e : doc->listOfAllGraphs())
+            if (auto* g = dynamic_cast<KRGraphEntry*>(e.get()); g && g->drawing() && g->drawing()->serialNumber() == serial)
+                chosen = g;
+        if (code == platform::SavePanel::kOK && chosen && !shown.filename().empty())
+            doc->exportGraph(*chosen, shown.filename());
+        doc->exportSettings().setPanel(false);
+    });
 }
 
 // ---- commands dropped on the thumbnail ----

@@ -137,7 +137,10 @@ std::optional<VQDrawingGroup::Ptr> KRViewOfGraph::contentForThumbnail(KRSize siz
 void KRViewOfGraph::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
     waitingForRedraw_ = false;
     updateContent();
-    if (forDrawing_) drawPicture(context);
+    if (!forDrawing_) return;
+    drawPicture(context);
+    drawPresentationColumn(context);
+    drawDecorations(context);
 }
 
 void KRViewOfGraph::drawPicture(platform::GraphicsContext& context) {

@@ -12,6 +12,7 @@
 // A thumbnail with a delegate serves a graph chooser: it registers no drag
 // types and reports clicks to its delegate.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,12 +25,14 @@
 #include "platform/UI/Control.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/Screen.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
 class AmbrelDocument;
 class DataDocumentDrawing;
 class KRGraphEntry;
+class KRPresentedGraph;
 class KRThumbnailQueue;
 class KRViewOfGraph;
 
@@ -116,6 +119,10 @@ public:
 
     // ---- buttons and the mouse ----
     ButtonLayout buttonLayout() const;
+    // What is drawn over the picture now (KRViewOfGraph+Decorations.cpp).
+    bool showsNameLabel() const;
+    bool showsFlagMark() const;
+    std::vector<Button> buttonsShown() const;
     // The button a press at a point (view coordinates) hits; none outside every one.
     Button buttonAt(platform::GraphicsPoint point) const;
     bool highlighted(Button button) const { return highlight_ == button && button != Button::None; }
@@ -129,6 +136,19 @@ public:
     std::shared_ptr<platform::Menu> gearMenu();
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     static constexpr const char* kDeveloperModeSetting = "Developer Mode";
+
+    // ---- presentations ----
+    // What a presentation shows for a graph (the document window keeps one
+    // stand-in per graph); without a source the thumbnail shows no screens.
+    using PresentedGraphSource = std::function<KRPresentedGraph*(DataDocumentDrawing& graph)>;
+    void setPresentedGraphSource(PresentedGraphSource source) { presentedSource_ = std::move(source); }
+    // The screens the column showed when last drawn, by their click areas;
+    // the computer's entry (the presentation window) carries no screen.
+    struct ScreenClick {
+        platform::GraphicsRect rect;
+        std::optional<platform::Screen> screen;
+    };
+    const std::vector<ScreenClick>& clickRectangles() const { return clickRectangles_; }
 
     // ---- the name ----
     void setBoxForName();
@@ -163,8 +183,16 @@ public:
 private:
     void startGraphDrag(const platform::Event& event);
     void carryOutButton(Button button);
+    // The gear's "Export...": a save panel as a sheet on the document's
+    // window, with the document's export settings as its accessory.
+    void exportThisGraph();
     void handleClick();
     void drawPicture(platform::GraphicsContext& context);
+    void drawDecorations(platform::GraphicsContext& context);
+    // The column of the screens a presentation can show the graph on.
+    void drawPresentationColumn(platform::GraphicsContext& context);
+    // A press on a screen of the column presents the graph there.
+    bool presentOnClickedScreen(platform::GraphicsPoint point);
     platform::GraphicsPoint local(const platform::Event& event) const;
     platform::GraphicsPoint buttonCentre(Button button) const;
 
@@ -199,4 +227,7 @@ private:
     bool editing_ = false;
     std::shared_ptr<platform::TextField> field_;
     std::shared_ptr<platform::TextField> retiredField_;
+
+    PresentedGraphSource presentedSource_;
+    std::vector<ScreenClick> clickRectangles_;
 };

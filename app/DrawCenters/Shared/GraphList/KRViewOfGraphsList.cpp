@@ -31,6 +31,11 @@ void KRViewOfGraphsList::setQueueForThumbnails(std::shared_ptr<KRThumbnailQueue>
     for (auto& [serial, t] : thumbnails_) t->setQueueForThumbnails(queue_);
 }
 
+void KRViewOfGraphsList::setPresentedGraphSource(std::function<KRPresentedGraph*(DataDocumentDrawing&)> source) {
+    presentedSource_ = std::move(source);
+    for (auto& [serial, t] : thumbnails_) t->setPresentedGraphSource(presentedSource_);
+}
+
 // ---- layout ----
 
 void KRViewOfGraphsList::reloadFromDocument() {
@@ -52,6 +57,7 @@ void KRViewOfGraphsList::reloadFromDocument() {
             t = old != thumbnails_.end() ? old->second : std::make_shared<KRViewOfGraph>();
             if (t->forDrawing() != graph->drawing()) t->setDrawing(graph->drawing());
             if (queue_) t->setQueueForThumbnails(queue_);
+            t->setPresentedGraphSource(presentedSource_);
             t->setFrame({x, 0, kThumbnailWidth, kThumbnailHeight});
             t->setSelected(entry == current);
             addSubview(t);

@@ -5,6 +5,7 @@
 // carries out drops of graphs and group markers of its own document (moves,
 // copies with the Option key) and draws the drop line while a drag hovers.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,8 @@
 
 class AmbrelDocument;
 class DataDocumentDrawingProtocol;
+class DataDocumentDrawing;
+class KRPresentedGraph;
 class KRThumbnailQueue;
 class KRViewOfGraph;
 
@@ -43,6 +46,8 @@ public:
     void setAcceptableDraggedTypes(const std::vector<std::string>& types);
     // Where the thumbnails of the strip render their bitmaps.
     void setQueueForThumbnails(std::shared_ptr<KRThumbnailQueue> queue);
+    // What presentations show for each thumbnail's graph.
+    void setPresentedGraphSource(std::function<KRPresentedGraph*(DataDocumentDrawing&)> source);
 
     // Lays the document's list out: a thumbnail per graph shown (kept by
     // serial number across rebuilds), each marker's row, the bands and the
@@ -82,6 +87,7 @@ private:
     double drawLineAt_ = -1;
     std::vector<Band> backgroundColors_;
     std::shared_ptr<KRThumbnailQueue> queue_;
+    std::function<KRPresentedGraph*(DataDocumentDrawing&)> presentedSource_;
     std::map<int64_t, std::shared_ptr<KRViewOfGraph>> thumbnails_;
     std::shared_ptr<platform::View> addButton_;
 };

@@ -84,8 +84,10 @@ bool DataDocument::performMenuAction(platform::MenuItem& item) {
     return true;
 }
 
-KRPresentedGraph* DataDocument::presentedCurrentGraph() {
-    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(document_.currentGraph());
+KRPresentedGraph* DataDocument::presentedCurrentGraph() { return presentedGraphFor(document_.currentGraph()); }
+
+KRPresentedGraph* DataDocument::presentedGraphFor(DataDocumentDrawing* drawing) {
+    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(drawing);
     if (!graph) return nullptr;
     // Graphs that left the document are forgotten.
     std::erase_if(presented_, [](const auto& p) { return !p->graph(); });

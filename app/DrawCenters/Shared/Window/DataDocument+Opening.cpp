@@ -57,6 +57,7 @@ DataDocument& DataDocument::openFor(AmbrelDocument& document, bool newWindow) {
     });
     window.setDeselectAll([doc] { doc->deselectAll(); });
     window.setNumberOfScreens(int(platform::Screen::screens().size()));
+    window.placeGraphStrip();
     if (newWindow && !stored)
         window.setUpNewWindow(platform::Screen::mainScreen().frame.width);
     else

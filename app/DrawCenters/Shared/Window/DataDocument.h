@@ -29,6 +29,8 @@ class KRDocumentPresentedGraph;
 class VQMagnifiedView;
 class KRDrawingView;
 class KRHoverWindow;
+class KRDocumentGraphStrip;
+class DataDocumentDrawing;
 
 class AmbrelDocument;
 namespace platform {
@@ -72,6 +74,10 @@ public:
     }
     platform::Window& mainWindow() { return *window_; }
     const std::shared_ptr<platform::View>& thumbnailStrip() const { return strip_; }
+    // The document's graphs in the strip area (DataDocument+GraphStrip.cpp);
+    // an opened window has them, a bare model none until placed.
+    void placeGraphStrip();
+    KRDocumentGraphStrip* graphStrip() const { return graphStrip_.get(); }
     const std::shared_ptr<platform::View>& viewOnTheLeft() const { return left_; }
     DataDocumentSplit& topSplitView() { return top_; }
     DataDocumentSplit& splitForLeft() { return forLeft_; }
@@ -150,6 +156,11 @@ public:
     platform::Window* windowForSeparateGraph() const { return separate_.get(); }
     bool separateGraphWindowVisible() const { return separate_ && separateVisible_; }
     void updateNameInFloatingGraphWindow();
+    // When the graph is in the separate window, that window comes to the front.
+    void bringGraphWindowToFront() override;
+    // How often the separate window was brought to the front (the toolkit's
+    // window order is not modelled).
+    int separateWindowFrontRequests() const { return separateFrontRequests_; }
 
     // ---- the full-screen layout (DataDocument+FullScreen.cpp) ----
     // The presentation options asked for in the system's full-screen mode:
@@ -256,6 +267,8 @@ public:
     // The current graph as presentations show it (none when it is not a
     // Cartesian graph); one per graph, kept while the window lives.
     KRPresentedGraph* presentedCurrentGraph();
+    // The stand-in presentations show for a graph of the document, made on first use.
+    KRPresentedGraph* presentedGraphFor(DataDocumentDrawing* graph);
     // The print panel of the last "printDocument:", shown until the user ends it.
     KRPrintPanel* printPanel() const { return printPanel_.get(); }
     const std::shared_ptr<platform::Window>& window() const { return window_; }
@@ -284,6 +297,7 @@ private:
     AmbrelDocument& document_;
     std::shared_ptr<platform::Window> window_;
     std::shared_ptr<platform::View> strip_, left_, table_, commands_, scroll_;
+    std::shared_ptr<KRDocumentGraphStrip> graphStrip_;
     DataDocumentSplit top_{.sideBySide = true}, forLeft_, forCommands_;
     bool closingScript_ = false;
     bool resizeGraphWithTopSplitView_ = false;
@@ -295,6 +309,7 @@ private:
     std::string moveTableImage_ = "MoveTableAbove";
     bool putGraphInSeparateWindow_ = false;
     bool separateVisible_ = false;
+    int separateFrontRequests_ = 0;
     std::shared_ptr<platform::Window> separate_;
     bool inFullScreenMode_ = false;
     std::shared_ptr<platform::View> fullScreen_, tabs_, tabTable_, tabCommands_;

@@ -4,7 +4,9 @@
 
 #include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
 #include "app/InputControllers/KRDrawingCommandSelectorMenu.h"
+#include "app/InputControllers/KRMenuIcons.h"
 #include "app/Views/KRFloatingArrow.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Application.h"
@@ -216,6 +218,11 @@ TEST(KRDrawingCommandSelector, TheMenuShowsThePathToTheChoiceInline) {
     EXPECT_EQ(f.popUp->indexOfSelectedItem(), 4);
     // The member of the group carries the indentation of its depth.
     EXPECT_EQ(menu.itemAtIndex(4)->imageName().rfind("Indent 1 - ", 0), 0u);
+    // Its name stands for a picture: the marks of depth 1 composed with the icon, 14 points high.
+    auto picture = KRMenuIcons::picture(menu.itemAtIndex(4)->imageName());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pointHeight(), KRMenuIcons::kIconHeight);
+    EXPECT_GE(picture->pointWidth(), 8);
 }
 
 TEST(KRDrawingCommandSelector, CircularChoicesAreListedDisabledAndRefusedAsDrops) {

@@ -1,0 +1,19 @@
+// The strip area of the window shows the document's graphs.
+#include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Shared/GraphList/KRDocumentGraphStrip.h"
+#include "app/DrawCenters/Shared/GraphList/KRViewOfGraphsList.h"
+#include "app/DrawCenters/Shared/Window/DataDocument.h"
+
+void DataDocument::placeGraphStrip() {
+    if (graphStrip_) return;
+    graphStrip_ = std::make_shared<KRDocumentGraphStrip>(document_);
+    graphStrip_->placeIn(*strip_);
+    graphStrip_->graphsList().setPresentedGraphSource(
+        [this](DataDocumentDrawing& graph) { return presentedGraphFor(&graph); });
+}
+
+void DataDocument::bringGraphWindowToFront() {
+    if (!putGraphInSeparateWindow_ || inFullScreenMode_ || !separate_) return;
+    separateVisible_ = true;
+    ++separateFrontRequests_;
+}
