@@ -25,6 +25,7 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingStyleFont.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
 KRColorRampLegendCommand::KRColorRampLegendCommand() = default;
@@ -89,6 +90,8 @@ double KRColorRampLegendCommand::valueForSliderForRangeProposedValue(KRNumberInp
 }
 
 void KRColorRampLegendCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    // The icon view asks again; it is drawn anew only for another ramp or direction.
+    updateIcon();
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
     entryChanged(this);
 }
@@ -350,6 +353,58 @@ void KRColorRampLegendCommand::applyNumberFormat(VQAxis& axis) const {
     if (!main) return;
     main->changeFormatFor(axis, format, automaticEngineeringUnits_->whichTagSelected(),
                           automaticThousandsOptions_->whichTagSelected(), std::string());
+}
+
+// ---- the panel and the icon ----
+
+std::vector<KRDependencyBase*> KRColorRampLegendCommand::panelInputs() const {
+    return {legendName_.get(),   sourceOfColorRamp_.get(), whichDrawingCommand_.get(), legendPosition_.get(),
+            spaceForText_.get(), offset_.get(),            thickness_.get(),           axisRange_.get(),
+            exactSpace_.get(),   automaticFormat_.get(),   automaticEngineeringUnits_.get(),
+            automaticThousandsOptions_.get(), tickMarkFont_.get()};
+}
+
+void KRColorRampLegendCommand::containingView() {
+    if (panelExists()) return;
+    auto twin = std::make_shared<KRColorRampLegendCommand>();
+    twin->createForCommandLine();
+    twin->finishConnections();
+    twin->iconView_ = std::make_shared<MBGraphicView>(32, 32);
+    moveUIFrom(twin.get());
+}
+
+void KRColorRampLegendCommand::moveUIFrom(KRDependencyBase* other) {
+    auto* twin = dynamic_cast<KRColorRampLegendCommand*>(other);
+    if (!twin) {
+        VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
+        return;
+    }
+    if (twin == this) return;
+    const std::vector<KRDependencyBase*> mine = panelInputs(), theirs = twin->panelInputs();
+    for (size_t i = 0; i < mine.size(); ++i)
+        if (mine[i] && theirs[i]) mine[i]->moveUIFrom(theirs[i]);
+    iconView_ = std::move(twin->iconView_);
+    if (!iconView_) return;
+    iconView_->setDelegate(this);
+    // Drawn afresh for the new view.
+    iconDrawn_ = false;
+    updateIcon();
+}
+
+void KRColorRampLegendCommand::disconnectUI() {
+    for (KRDependencyBase* input : panelInputs())
+        if (input) input->disconnectUI();
+    if (iconView_) iconView_->setDelegate(nullptr);
+    iconView_.reset();
+    KRDrawingCommand::disconnectUI();
+}
+
+void KRColorRampLegendCommand::clearView() {
+    if (panelExists()) disconnectUI();
+}
+
+void KRColorRampLegendCommand::updateIcon() {
+    if (iconView_) iconView_->graphicChanged();
 }
 
 // ---- the icon ----

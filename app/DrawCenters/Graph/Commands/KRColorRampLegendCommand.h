@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/Views/MBGraphicView.h"
@@ -71,6 +72,18 @@ public:
     // "Format" 2 and above through the graph's main axis settings; 1 keeps the axis's own.
     void applyNumberFormat(VQAxis& axis) const;
 
+    // ---- the panel and the icon ----
+    // Made on first use from a bare twin whose controls the legend takes over.
+    void containingView();
+    bool panelExists() const { return iconView_ != nullptr; }
+    MBGraphicView* iconView() const { return iconView_.get(); }
+    // "Wrong type - %@" for a twin of another kind.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView() override;
+    // Tells the icon view to redraw; the view asks for the icon when it draws.
+    void updateIcon();
+
     // The 32 × 32 icon: the ramp's colours in a framed bar, upright for "Position" 1.
     std::shared_ptr<VQDrawingGroup> iconGraphic() const;
     bool respondsToUpdate() const override { return true; }
@@ -94,6 +107,8 @@ private:
     std::shared_ptr<KRNumberInputController> exactSpace_, offset_, thickness_;
     std::shared_ptr<KRRangeInputController> axisRange_;
     std::shared_ptr<KRFontInputController> tickMarkFont_;
+    std::vector<KRDependencyBase*> panelInputs() const;
+    std::shared_ptr<MBGraphicView> iconView_;
     // What the icon was last drawn from.
     KRColorRamp::Ptr iconBasedOnRamp_;
     bool rampVertical_ = false, iconDrawn_ = false;

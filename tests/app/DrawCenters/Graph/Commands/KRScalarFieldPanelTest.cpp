@@ -193,3 +193,29 @@ TEST_F(FieldFixture, TheLegendsIconAndNumberFormat) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(FieldFixture, TheLegendsPanelTakesOverATwinsControlsAndDrawsItsIcon) {
+    uniform("0,0", "2,2", "1", {"1", "2", "3", "4"});
+    auto legend = std::dynamic_pointer_cast<KRColorRampLegendCommand>(command->createColorRampCommand());
+    ASSERT_TRUE(legend);
+    legend->containingView();
+    ASSERT_TRUE(legend->panelExists());
+    MBGraphicView& view = *legend->iconView();
+    EXPECT_EQ(view.delegate(), static_cast<MBGraphicViewDelegate*>(legend.get()));
+    EXPECT_TRUE(view.graphicOutOfDate());
+    legend->updateMBGraphicView(view);
+    ASSERT_TRUE(view.graphic());
+    EXPECT_FALSE(view.graphicOutOfDate());
+    // A change of a setting asks the view again.
+    legend->legendPosition().setTagRecordUndo(KRColorRampLegendCommand::kAbove, false);
+    EXPECT_TRUE(view.graphicOutOfDate());
+    legend->clearView();
+    EXPECT_FALSE(legend->panelExists());
+    EXPECT_EQ(legend->legendPosition().whichTagSelected(), KRColorRampLegendCommand::kAbove) << "values stay";
+    app_test::clearMessages();
+    legend->moveUIFrom(command.get());
+    EXPECT_FALSE(legend->panelExists());
+    EXPECT_TRUE(app_test::received("Wrong type - KRColorRampLegendCommand"));
+}
+}  // namespace
