@@ -10,10 +10,11 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFile.h"
+#include "app/Utilities/Dependency/KRVariableColumn.h"
 
 class VQContainer;
 
-class KRDataColumnFromFileMesh2D : public AmbrelColumn, public KRDataColumnFromFile {
+class KRDataColumnFromFileMesh2D : public AmbrelColumn, public KRDataColumnFromFile, public KRVariableColumn {
 public:
     using AmbrelColumn::AmbrelColumn;
     std::string className() const override { return "KRDataColumnFromFileMesh2D"; }
@@ -28,10 +29,10 @@ public:
     bool isStringColumn() const override { return false; }
     bool shouldShow() override { return false; }
     bool canBeModified() override { return false; }
-    std::string variableType() const { return "Mesh"; }
+    std::string variableType() const override { return "Mesh"; }
     // "Mesh" gives the mesh (always none: nothing reads one); any other
     // type is a fault of the asker, reported.
-    std::shared_ptr<VQContainer> variableWithType(const std::string& type) const;
+    std::shared_ptr<VQContainer> variableWithType(const std::string& type) const override;
     std::optional<std::vector<std::string>> namesForDynamicMenu(KRDynamicMenuInputController&) override {
         return variableNames();
     }

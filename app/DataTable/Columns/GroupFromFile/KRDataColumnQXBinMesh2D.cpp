@@ -53,6 +53,8 @@ bool KRDataColumnQXBinMesh2D::updateBasedOnDataSources(const std::vector<AmbrelC
     }
     const bool changed = mesh != mesh_;
     mesh_ = std::move(mesh);
+    // Readers keep what they made from the column by its change number.
+    if (changed) updateSerialNumber();
     return changed;
 }
 

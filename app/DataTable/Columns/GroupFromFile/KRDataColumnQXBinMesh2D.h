@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/Utilities/Dependency/KRVariableColumn.h"
 
 class VQContainer;
 class VQDataStorage;
 
-class KRDataColumnQXBinMesh2D : public AmbrelColumn {
+class KRDataColumnQXBinMesh2D : public AmbrelColumn, public KRVariableColumn {
 public:
     using AmbrelColumn::AmbrelColumn;
     std::string className() const override { return "KRDataColumnQXBinMesh2D"; }
@@ -28,10 +29,10 @@ public:
     bool isNumberColumn() const override { return false; }
     bool isStringColumn() const override { return false; }
     bool shouldShow() override { return false; }
-    std::string variableType() const { return "Mesh"; }
+    std::string variableType() const override { return "Mesh"; }
     // "Mesh" gives the mesh shown now (none before one was read); any other
     // type is a fault of the asker.
-    std::shared_ptr<VQContainer> variableWithType(const std::string& type) const;
+    std::shared_ptr<VQContainer> variableWithType(const std::string& type) const override;
 
     // The mesh of the variable's entry at the group's current time, read by
     // the kind the file gives the variable; true when it changed.

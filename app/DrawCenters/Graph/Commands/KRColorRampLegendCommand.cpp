@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRScalarFieldCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
@@ -23,6 +25,7 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingStyleFont.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
 KRColorRampLegendCommand::KRColorRampLegendCommand() = default;
@@ -87,6 +90,8 @@ double KRColorRampLegendCommand::valueForSliderForRangeProposedValue(KRNumberInp
 }
 
 void KRColorRampLegendCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    // The icon view asks again; it is drawn anew only for another ramp or direction.
+    updateIcon();
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
     entryChanged(this);
 }
@@ -251,11 +256,8 @@ std::shared_ptr<VQDrawingGroup> KRColorRampLegendCommand::computeDrawingObjectFo
     if (!style || !(L > 0)) return group;
 
     // The tick axis over the bar's length, and a mapping of ramp values onto it.
-    const double major = upright ? 28 * p / 12 : 35 * p / 12;
-    const double lineWidth = box ? box->lineWidth() : 1;
-    const double minor = upright ? std::max(3 * p / 12, 3 * lineWidth) : std::max(4 * p / 12, 4 * lineWidth);
-    const VQAxis::Ptr axis = ramp->logarithmic() ? VQAxis::initLogarithmic(std::exp(lo), std::exp(hi), L, major, minor)
-                                                 : VQAxis::initLinear(lo, hi, L, major, minor);
+    const VQAxis::Ptr axis = tickAxis(lo, hi, L, upright, ramp->logarithmic(), p, box ? box->lineWidth() : 1);
+    if (axis) applyNumberFormat(*axis);
     auto mapping = info->copy();
     const double k = L / (hi - lo);
     if (upright) {
@@ -307,4 +309,132 @@ std::shared_ptr<VQDrawingGroup> KRColorRampLegendCommand::computeDrawingObjectFo
     }
     if (!upright && ticks) group->addObject(ticks);
     return group;
+}
+
+// ---- tick density and number format ----
+
+std::shared_ptr<VQAxis> KRColorRampLegendCommand::tickAxis(double lo, double hi, double L, bool upright, bool logarithmic,
+                                               double p, double lineWidth) {
+    const double D = upright ? 28 * p / 12 : 35 * p / 12;
+    const double minor = upright ? std::max(3 * p / 12, 3 * lineWidth) : std::max(4 * p / 12, 4 * lineWidth);
+    if (logarithmic) return VQAxis::initLogarithmic(std::exp(lo), std::exp(hi), L, D, minor);
+    auto linear = [&](double major) { return VQAxis::initLinear(lo, hi, L, major, minor); };
+    auto ticks = [](const VQAxis::Ptr& axis) { return axis ? axis->howManyMajorTickMarks() : 0; };
+    if (upright) {
+        // Closer ticks until the bar holds enough of them.
+        const struct {
+            double divisor;
+            long moreThan;
+        } tries[] = {{1, 2}, {1.4, 2}, {1.9, 1}, {2.4, 1}, {2.7, 1}};
+        for (const auto& t : tries)
+            if (VQAxis::Ptr axis = linear(D / t.divisor); ticks(axis) > t.moreThan) return axis;
+        return linear(D / 3.1);
+    }
+    // Flat: long labels need more room between ticks, a short bar closer ticks.
+    const int digits = VQAxis::howManyDigitsForTickMarksInRange(lo, hi);
+    const double major = digits < 4 ? D : D * 1.2 * digits / 3;
+    VQAxis::Ptr axis = linear(major);
+    if (axis && ticks(axis) >= 7) {
+        const long longest = axis->maximumLengthOfTickMark();
+        if (longest >= 4 && longest > digits) axis = linear(1.2 * major * double(longest) / 3);
+    }
+    for (double distance : {major / 1.2, major / 1.5, major * 0.5, major / 2.7}) {
+        if (ticks(axis) > 1) break;
+        axis = linear(distance);
+    }
+    return axis;
+}
+
+void KRColorRampLegendCommand::applyNumberFormat(VQAxis& axis) const {
+    const int32_t format = automaticFormat_->whichTagSelected();
+    if (format < 2) return;
+    auto* graph = KRCartesianGraphLink::of(insideDrawing());
+    KRAxisSettings* main = graph ? graph->mainAxisCommand() : nullptr;
+    if (!main) return;
+    main->changeFormatFor(axis, format, automaticEngineeringUnits_->whichTagSelected(),
+                          automaticThousandsOptions_->whichTagSelected(), std::string());
+}
+
+// ---- the panel and the icon ----
+
+std::vector<KRDependencyBase*> KRColorRampLegendCommand::panelInputs() const {
+    return {legendName_.get(),   sourceOfColorRamp_.get(), whichDrawingCommand_.get(), legendPosition_.get(),
+            spaceForText_.get(), offset_.get(),            thickness_.get(),           axisRange_.get(),
+            exactSpace_.get(),   automaticFormat_.get(),   automaticEngineeringUnits_.get(),
+            automaticThousandsOptions_.get(), tickMarkFont_.get()};
+}
+
+void KRColorRampLegendCommand::containingView() {
+    if (panelExists()) return;
+    auto twin = std::make_shared<KRColorRampLegendCommand>();
+    twin->createForCommandLine();
+    twin->finishConnections();
+    twin->iconView_ = std::make_shared<MBGraphicView>(32, 32);
+    moveUIFrom(twin.get());
+}
+
+void KRColorRampLegendCommand::moveUIFrom(KRDependencyBase* other) {
+    auto* twin = dynamic_cast<KRColorRampLegendCommand*>(other);
+    if (!twin) {
+        VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
+        return;
+    }
+    if (twin == this) return;
+    const std::vector<KRDependencyBase*> mine = panelInputs(), theirs = twin->panelInputs();
+    for (size_t i = 0; i < mine.size(); ++i)
+        if (mine[i] && theirs[i]) mine[i]->moveUIFrom(theirs[i]);
+    iconView_ = std::move(twin->iconView_);
+    if (!iconView_) return;
+    iconView_->setDelegate(this);
+    // Drawn afresh for the new view.
+    iconDrawn_ = false;
+    updateIcon();
+}
+
+void KRColorRampLegendCommand::disconnectUI() {
+    for (KRDependencyBase* input : panelInputs())
+        if (input) input->disconnectUI();
+    if (iconView_) iconView_->setDelegate(nullptr);
+    iconView_.reset();
+    KRDrawingCommand::disconnectUI();
+}
+
+void KRColorRampLegendCommand::clearView() {
+    if (panelExists()) disconnectUI();
+}
+
+void KRColorRampLegendCommand::updateIcon() {
+    if (iconView_) iconView_->graphicChanged();
+}
+
+// ---- the icon ----
+
+std::shared_ptr<VQDrawingGroup> KRColorRampLegendCommand::iconGraphic() const {
+    const KRColorRamp::Ptr ramp = colorRamp();
+    const bool upright = legendPosition_->whichTagSelected() == kRight;
+    const VQRect place = upright ? VQRect{10.5, 1.5, 11, 29} : VQRect{1.5, 10.5, 29, 11};
+    auto icon = VQDrawingGroup::createWithCapacity(2);
+    if (ramp) {
+        const double lo = std::min(ramp->minV(), ramp->maxV()), hi = std::max(ramp->minV(), ramp->maxV());
+        if (hi > lo)
+            if (auto bitmap = barBitmap(*ramp, lo, hi, 28, upright, place)) icon->addObject(bitmap);
+    }
+    if (auto frame = VQDrawingPathRectangle::createWithRect(place)) {
+        const KRStyleSettingsGraph* style = graphStyle();
+        frame->setCurveStyle(style ? style->lineStyleForBox() : VQDrawingStyleCurve::createWithColor(VQColor::rgb(0, 0, 0), 1));
+        icon->addObject(frame);
+    }
+    icon->setGroupFrame(VQRect{0, 0, 32, 32});
+    return icon;
+}
+
+void KRColorRampLegendCommand::updateMBGraphicView(MBGraphicView& view) {
+    const KRColorRamp::Ptr ramp = colorRamp();
+    const bool upright = legendPosition_->whichTagSelected() == kRight;
+    const bool sameRamp = iconBasedOnRamp_ ? iconBasedOnRamp_->isEqualToRamp(ramp.get()) : !ramp;
+    if (iconDrawn_ && sameRamp && upright == rampVertical_) return;
+    view.setGraphicRect(iconGraphic(), VQRect{0, 0, 32, 32});
+    iconBasedOnRamp_ = ramp;
+    rampVertical_ = upright;
+    iconDrawn_ = true;
 }

@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/Views/MBGraphicView.h"
 #include "app/Variables/Schemes/KRColorRamp.h"
 
 class KRFontInputController;
@@ -17,9 +19,10 @@ class KRNumberInputController;
 class KRRangeInputController;
 class KRStyleSettingsGraph;
 class KRTokenInputController;
+class VQAxis;
 class KRVariableSelectorController;
 
-class KRColorRampLegendCommand : public KRDrawingCommand {
+class KRColorRampLegendCommand : public KRDrawingCommand, public MBGraphicViewDelegate {
 public:
     // "Position" tags.
     static constexpr int32_t kRight = 1, kBelow = 2, kAbove = 3;
@@ -61,6 +64,33 @@ public:
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
                                                                 KRDrawingScratch& scratch) override;
 
+    // The axis of the bar's numbers: closer ticks are tried until a linear
+    // ramp's bar holds enough of them (flat bars also widen for long
+    // labels); a logarithmic ramp's axis is made once.
+    static std::shared_ptr<VQAxis> tickAxis(double lo, double hi, double L, bool upright, bool logarithmic, double fontSize,
+                                double lineWidth);
+    // "Format" 2 and above through the graph's main axis settings; 1 keeps the axis's own.
+    void applyNumberFormat(VQAxis& axis) const;
+
+    // ---- the panel and the icon ----
+    // Made on first use from a bare twin whose controls the legend takes over.
+    void containingView();
+    bool panelExists() const { return iconView_ != nullptr; }
+    MBGraphicView* iconView() const { return iconView_.get(); }
+    // "Wrong type - %@" for a twin of another kind.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView() override;
+    // Tells the icon view to redraw; the view asks for the icon when it draws.
+    void updateIcon();
+
+    // The 32 × 32 icon: the ramp's colours in a framed bar, upright for "Position" 1.
+    std::shared_ptr<VQDrawingGroup> iconGraphic() const;
+    bool respondsToUpdate() const override { return true; }
+    // Redrawn only when the ramp or the bar's direction changed.
+    void updateMBGraphicView(MBGraphicView& view) override;
+    std::string delegateClassName() const override { return className(); }
+
 private:
     KRStyleSettingsGraph* graphStyle() const;
     double fontSize() const;
@@ -77,4 +107,9 @@ private:
     std::shared_ptr<KRNumberInputController> exactSpace_, offset_, thickness_;
     std::shared_ptr<KRRangeInputController> axisRange_;
     std::shared_ptr<KRFontInputController> tickMarkFont_;
+    std::vector<KRDependencyBase*> panelInputs() const;
+    std::shared_ptr<MBGraphicView> iconView_;
+    // What the icon was last drawn from.
+    KRColorRamp::Ptr iconBasedOnRamp_;
+    bool rampVertical_ = false, iconDrawn_ = false;
 };

@@ -5,6 +5,9 @@
 // as a computed data set, so that a mere rescaling need not recompute it);
 // the command may replace or reset it. It may also add click regions
 // ("Double Click", "Hit Rects") that the graph's mouse handling reads.
+// `fromMagnifyCommand` is set by the Magnify command when it asks for the
+// drawing inside its box, so that a command can leave layers out of the
+// graph or out of the box.
 #include <any>
 
 #include "app/DrawCenters/Graph/Commands/KRClickRegion.h"
@@ -12,6 +15,7 @@
 struct KRDrawingScratch {
     std::any cachedContent;
     KRClickRegions regions;
+    bool fromMagnifyCommand = false;
 
     // Whether the command left anything in it.
     bool holdsAnyEntry() const { return cachedContent.has_value() || !regions.empty(); }

@@ -13,8 +13,10 @@
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/KRVariable.h"
+#include "platform/Undo/UndoManager.h"
 #include "app/Variables/Schemes/KRColorMap.h"
 #include "app/Variables/Schemes/KRColorSchemePicker.h"
+#include "shared/Drawing/Space2D/VQDrawHighQuality2D.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQBitmapEnlargement.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
@@ -27,7 +29,10 @@
 #include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
 #include "shared/Variables/2D/Mesh2DGrid/VQContainerMesh2DGrid.h"
 #include "shared/Variables/2D/Mesh2D/VQContainerMesh2D.h"
+#include "shared/Variables/2D/ShiftScale2D/VQContainerShiftScale2D.h"
 #include "shared/Variables/2D/StructuredMesh2D/VQContainerStructuredMesh2D.h"
+#include "shared/Variables/2D/TriangularGrid2D/VQContainerTriangularGrid2D.h"
+#include "shared/Variables/2D/TriangularMesh2D/VQContainerTriangularMesh2D.h"
 
 namespace {
 // Black, red, yellow, white from min to max (or the reverse for `reversed`),
@@ -90,6 +95,7 @@ KRColorRamp::Ptr KRScalarFieldCommand::ramp() {
     if (auto uniform = std::dynamic_pointer_cast<VQContainerMesh2D>(mesh)) values = uniform->valueRange();
     if (auto structured = std::dynamic_pointer_cast<VQContainerStructuredMesh2D>(mesh))
         values = structured->valueRange();
+    if (auto triangles = std::dynamic_pointer_cast<VQContainerTriangularMesh2D>(mesh)) values = triangles->valueRange();
     if (!values.couldBeFound || values.isEmpty) return nullptr;
     const VQBoundingRange range =
         predefinedRampRange_->rangeOverwriteParameters({{"minV", values.minR}, {"maxV", values.maxR}});
@@ -100,11 +106,16 @@ KRColorRamp::Ptr KRScalarFieldCommand::ramp() {
 
 std::shared_ptr<DataDrawingCommand> KRScalarFieldCommand::createColorRampCommand() {
     if (KRDocumentLink* doc = document(); doc && doc->isReadOnly()) return nullptr;
+    // The insertion and the choice of this field are one step, "Add Ramp".
+    startingAnUndoStream();
     auto legend = std::dynamic_pointer_cast<KRColorRampLegendCommand>(insertCommandAfterThisOne("Color Ramp Legend"));
-    if (!legend) return nullptr;
-    legend->moveToXAxisYAxisRecordUndoSendChanges(whichXAxis(), whichYAxis(), false, false);
-    legend->whichDrawingCommand().selectThisCommandRecordUndo(this, true);
-    legend->updateIfNeeded();
+    if (legend) {
+        legend->moveToXAxisYAxisRecordUndoSendChanges(whichXAxis(), whichYAxis(), false, false);
+        legend->whichDrawingCommand().selectThisCommandRecordUndo(this, true);
+        legend->updateIfNeeded();
+        if (platform::UndoManager* undo = undoManager()) undo->setActionName("Add Ramp");
+    }
+    endingAnUndoStream();
     return legend;
 }
 
@@ -130,9 +141,10 @@ std::shared_ptr<VQContainer> KRScalarFieldCommand::computeLogOfMesh(const std::s
 }
 
 namespace {
-// The uniform mesh of a structured one sampled at three points per drawing
-// unit over the visible part; none when nothing of it shows.
-std::shared_ptr<VQContainerMesh2D> sampleVisible(const VQContainerStructuredMesh2D& mesh, double scaleX,
+// The uniform mesh of a structured or triangle one sampled at three points
+// per drawing unit over the visible part; none when nothing of it shows.
+template <class Mesh>
+std::shared_ptr<VQContainerMesh2D> sampleVisible(const Mesh& mesh, double scaleX,
                                                  double scaleY, const Box2D& box,
                                                  std::shared_ptr<VQContainerPath2D>& outline) {
     const double px = (1.0 / 3) / std::fabs(scaleX), py = (1.0 / 3) / std::fabs(scaleY);
@@ -220,7 +232,7 @@ std::shared_ptr<VQDrawingBasic> KRScalarFieldCommand::convertToGraphic(const std
                                                                        double shiftX, double shiftY, double scaleX,
                                                                        double scaleY, const Box2D& box,
                                                                        const KRColorRamp* ramp, int interpolation,
-                                                                       bool sparsify, float opacity) {
+                                                                       bool sparsify, float opacity, bool includeHQ) {
     if (!ramp || !given || scaleX == 0 || scaleY == 0) return nullptr;
     const std::shared_ptr<VQContainer> source = ramp->logarithmic() ? computeLogOfMesh(given) : given;
     std::shared_ptr<VQContainerPath2D> outline;
@@ -228,6 +240,8 @@ std::shared_ptr<VQDrawingBasic> KRScalarFieldCommand::convertToGraphic(const std
     const bool givenUniform = mesh != nullptr;
     if (auto structured = std::dynamic_pointer_cast<VQContainerStructuredMesh2D>(source))
         mesh = sampleVisible(*structured, scaleX, scaleY, box, outline);
+    else if (auto triangles = std::dynamic_pointer_cast<VQContainerTriangularMesh2D>(source))
+        mesh = sampleVisible(*triangles, scaleX, scaleY, box, outline);
     if (!mesh || mesh->isEmpty()) return nullptr;
     if (givenUniform) mesh = reduceToWindow(mesh, box, scaleX, scaleY, interpolation, sparsify);
     if (!mesh || mesh->isEmpty()) return nullptr;
@@ -241,20 +255,38 @@ std::shared_ptr<VQDrawingBasic> KRScalarFieldCommand::convertToGraphic(const std
     std::shared_ptr<VQDoubleArrayContainer> values = mesh->fullDoubleArray();
     if (!values) return nullptr;
     if (scaleX < 0 || scaleY < 0) values = values->flipIJ(scaleX < 0, scaleY < 0);
-    std::shared_ptr<const platform::BitmapImage> bitmap = ramp->colorBitmapFromArray(values.get(), opacity);
-    if (!bitmap) return nullptr;
-    bitmap = fitBitmap(bitmap, W, H, std::fabs(scaleX) * dx, std::fabs(scaleY) * dy, !sparsify && givenUniform);
+    const std::shared_ptr<const platform::BitmapImage> full = ramp->colorBitmapFromArray(values.get(), opacity);
+    if (!full) return nullptr;
+    const std::shared_ptr<const platform::BitmapImage> bitmap =
+        fitBitmap(full, W, H, std::fabs(scaleX) * dx, std::fabs(scaleY) * dy, !sparsify && givenUniform);
     if (!bitmap) return nullptr;
     if (!outline && givenUniform && mesh->domainIsDefined()) outline = mesh->domainCroppingPath();
     std::shared_ptr<VQDrawingBitmap> node = VQDrawingBitmap::createBitmap(bitmap, rect);
     if (!node) return nullptr;
     node->setInterpolation(interpolation);
-    if (!outline) return node;
-    if (outline->isEmpty()) return nullptr;
-    auto group = VQDrawingGroup::createWithCapacity(1);
-    group->setCrop(VQDrawingPathFromObj::createFromPath(outline, shiftX, shiftY, scaleX, scaleY));
-    group->addObject(node);
-    return group;
+    if (outline && outline->isEmpty()) return nullptr;
+    // The outline in drawing units, and simplified for the crop.
+    const std::shared_ptr<VQContainerPath2D> mapped =
+        outline ? outline->scaleWith2D(VQContainerShiftScale2D::createWithPointAndScaleXY(_Point2D{shiftX, shiftY},
+                                                                                            scaleX, scaleY))
+                : nullptr;
+    std::shared_ptr<VQDrawingBasic> result = node;
+    if (outline) {
+        auto group = VQDrawingGroup::createWithCapacity(1);
+        const std::shared_ptr<VQContainerPath2D> simple = mapped ? mapped->simplifyAllowingError(0.1) : nullptr;
+        if (simple && !simple->isEmpty()) group->setCrop(VQDrawingPathFromObj::createFromPath(simple));
+        group->addObject(node);
+        result = group;
+    }
+    if (!includeHQ) return result;
+    // A magnified view redraws from the full-resolution bitmap instead of
+    // enlarging the averaged or enlarged one.
+    auto sharp = std::make_shared<VQDrawHighQuality2D_NSBitmap>(full, rect);
+    if (mapped) sharp->setCroppingPath(mapped);
+    auto wrapper = VQDrawingGroup::createWithCapacity(1);
+    wrapper->setHigherQualityCallback(sharp);
+    wrapper->addObject(result);
+    return wrapper;
 }
 
 namespace {
@@ -265,11 +297,43 @@ float toDrawing(float c, bool linear, double shift, double scale) {
     if (c > 0) return float(std::log(c)) * float(scale) + float(shift);
     return scale > 0 ? -50000.0f : 50000.0f;
 }
+
+// The same in double precision, for the points of a triangle grid.
+double toDrawing(double c, bool linear, double shift, double scale) {
+    if (linear) return (c + shift) * scale;
+    if (c > 0) return std::log(c) * scale + shift;
+    return scale > 0 ? -50000.0 : 50000.0;
+}
+
+// A triangle mesh whose points were moved into drawing units; none for an
+// empty grid.
+std::shared_ptr<VQContainerTriangularMesh2D> trianglesInDrawingUnits(const VQContainerTriangularMesh2D& mesh,
+                                                                     const VQ1DAdezDrawingInfo& info) {
+    const VQTriangularMesh2D& m = mesh.meshReference();
+    const VQTriangularGrid2D& grid = m.grid();
+    const long N = grid.NumberOfPoints();
+    if (N == 0) return nullptr;
+    ArrayOf<_Point2D> moved(N);
+    const _Point2D* from = grid.points().Pointer();
+    _Point2D* to = moved.Pointer();
+    for (long k = 0; k < N; ++k) {
+        to[k].x = toDrawing(from[k].x, info.xLinear(), info.shiftX(), info.scaleX());
+        to[k].y = toDrawing(from[k].y, info.yLinear(), info.shiftY(), info.scaleY());
+    }
+    return VQContainerTriangularMesh2D::createWithObject(
+        VQTriangularMesh2D(VQTriangularGrid2D(moved, grid.connections()), m.values()));
+}
 }  // namespace
 
 std::shared_ptr<VQDrawingBasic> KRScalarFieldCommand::imageOnLogarithmicAxes(const VQ1DAdezDrawingInfo& info,
                                                                             const std::shared_ptr<VQContainer>& mesh,
                                                                             const KRColorRamp& ramp) {
+    const VQRect& R = info.graphRegion();
+    const Box2D region{R.x, R.x + R.width, R.y, R.y + R.height, 0};
+    if (auto triangles = std::dynamic_pointer_cast<VQContainerTriangularMesh2D>(mesh)) {
+        const auto inPoints = trianglesInDrawingUnits(*triangles, info);
+        return inPoints ? convertToGraphic(inPoints, 0, 0, 1, 1, region, &ramp, 3, true, 1.0f, true) : nullptr;
+    }
     // The mesh is painted as a structured one whose nodes were moved into
     // drawing units, so the painter maps linearly.
     std::shared_ptr<VQContainerStructuredMesh2D> structured = std::dynamic_pointer_cast<VQContainerStructuredMesh2D>(mesh);
@@ -283,9 +347,7 @@ std::shared_ptr<VQDrawingBasic> KRScalarFieldCommand::imageOnLogarithmicAxes(con
     const bool masked = X.Length() > 0 && grid.mask().Length() > 0;
     const StructuredGrid2D moved = masked ? StructuredGrid2D(X, Y, grid.mask()) : StructuredGrid2D(X, Y);
     const auto inPoints = VQContainerStructuredMesh2D::createWithObject(StructuredMesh2D(moved, m.values()));
-    const VQRect& R = info.graphRegion();
-    return convertToGraphic(inPoints, 0, 0, 1, 1, Box2D{R.x, R.x + R.width, R.y, R.y + R.height, 0}, &ramp, 3, true,
-                            1.0f);
+    return convertToGraphic(inPoints, 0, 0, 1, 1, region, &ramp, 3, true, 1.0f, true);
 }
 
 std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeMeshPortionSmooth(const VQ1DAdezDrawingInfo* info,
@@ -301,11 +363,17 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeMeshPortionSmooth(c
     }
     const Box2D& B = info->boundingBox();
     const double sx = info->scaleX(), sy = info->scaleY(), hx = info->shiftX(), hy = info->shiftY();
+    // Sampled over the visible part at every drawing: nothing to keep.
+    if (std::dynamic_pointer_cast<VQContainerTriangularMesh2D>(mesh)) {
+        if (auto image = convertToGraphic(mesh, hx * sx, hy * sy, sx, sy, B, ramp.get(), 3, true, 1.0f, true))
+            group->addObject(image);
+        return group;
+    }
     const std::shared_ptr<const VQContainer> identity = mesh->serialNumber() ? nullptr : mesh;
     KRScalarFieldBitmapKey key{mesh->serialNumber(), identity, hx,     hy,     sx, sy, B.xmin,
                                B.xmax,               B.ymin,   B.ymax, ramp->signature(), 3};
     if (cachedBitmapVersionInput_ != key) {
-        cachedBitmapVersion_ = convertToGraphic(mesh, sx * hx, sy * hy, sx, sy, B, ramp.get(), 3, false, 1.0f);
+        cachedBitmapVersion_ = convertToGraphic(mesh, sx * hx, sy * hy, sx, sy, B, ramp.get(), 3, false, 1.0f, true);
         cachedBitmapVersionInput_ = std::move(key);
         ++bitmapPaintCount_;
     }

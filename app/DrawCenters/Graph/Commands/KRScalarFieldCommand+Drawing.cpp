@@ -13,6 +13,7 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
+#include "app/InputControllers/KRSegmentedInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Drawing/Support/VQAxis.h"
@@ -199,32 +200,46 @@ std::shared_ptr<VQContainer> KRScalarFieldCommand::refineMesh(const std::shared_
     return VQContainerMesh2D::createWithMesh2DObject(Mesh2D(grid, G));
 }
 
+bool KRScalarFieldCommand::layerIsShown(KRButtonInputController& include, KRSegmentedInputController& display,
+                                        bool fromMagnifyCommand) {
+    if (!include.selected()) return false;
+    switch (display.whichTagSelected()) {
+        case 2: return !fromMagnifyCommand;
+        case 3: return fromMagnifyCommand;
+        default: return true;
+    }
+}
+
 std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeDrawingObjectForScale(const InfoPtr& info,
-                                                                                  KRDrawingScratch&) {
+                                                                                  KRDrawingScratch& scratch) {
     if (!info) return nullptr;
+    const bool inset = scratch.fromMagnifyCommand;
     const bool xLinear = info->xLinear(), yLinear = info->yLinear();
     updateCacheXLinearYLinear(xLinear, yLinear);
     std::shared_ptr<VQContainer> mesh = containerForAxes(xLinear, yLinear);
+    // Refinement is offered for a uniform mesh on two linear axes only.
+    const bool refinable = !mesh || (xLinear && yLinear && std::dynamic_pointer_cast<VQContainerMesh2D>(mesh));
+    refineGrid_->setHidden(!refinable);
     if (!mesh) return nullptr;
     const KRColorRamp::Ptr theRamp = ramp();
     std::vector<std::string> problems;
     auto group = VQDrawingGroup::createWithCapacity(2);
-    if (includeColoring_->selected()) {
+    if (layerIsShown(*includeColoring_, *displayColoring_, inset)) {
         if (std::dynamic_pointer_cast<KRColorMapDiscreteColors>(theRamp)) {
             problems.push_back("A discrete colour map gives no colour image.");
         } else {
             const std::shared_ptr<VQContainer> shown =
-                refineGrid_->selected() ? refineMesh(mesh, cache_.grid.xStrings.has_value(),
-                                                     cache_.grid.yStrings.has_value(), *info)
-                                        : mesh;
+                refinable && refineGrid_->selected() ? refineMesh(mesh, cache_.grid.xStrings.has_value(),
+                                                                  cache_.grid.yStrings.has_value(), *info)
+                                                     : mesh;
             if (auto layer = computeMeshPortionSmooth(info.get(), shown, theRamp)) group->addObject(layer);
         }
     }
-    if (includeGrid_->selected() && gridLineStyle_->lineStyleSpecified())
+    if (layerIsShown(*includeGrid_, *displayIncludeGrid_, inset) && gridLineStyle_->lineStyleSpecified())
         if (auto lines = computeGridLines(*info, mesh)) group->addObject(lines);
-    if (includeValues_->selected())
+    if (layerIsShown(*includeValues_, *displayIncludeValues_, inset))
         if (auto values = computeValues(*info, mesh)) group->addObject(values);
-    if (includeContouring_->selected()) {
+    if (layerIsShown(*includeContouring_, *displayIncludeContouring_, inset)) {
         if (auto contours = contourLayer(*info, theRamp.get())) group->addObject(contours);
         if (cache_.contours.truncated)
             problems.push_back("Contours stopped at " + std::to_string(kContourPointLimit) +

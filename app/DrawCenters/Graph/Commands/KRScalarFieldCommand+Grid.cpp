@@ -11,10 +11,13 @@
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
+#include "app/Utilities/Dependency/KRVariableColumn.h"
 #include "shared/Arrays/FloatArray/FloatArray.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
+#include "shared/Variables/2D/Mesh2D/VQContainerMesh2D.h"
 #include "shared/Variables/2D/Mesh2DGrid/VQContainerMesh2DGrid.h"
 #include "shared/Variables/2D/StructuredGrid2D/VQContainerStructuredGrid2D.h"
+#include "shared/Variables/2D/StructuredMesh2D/VQContainerStructuredMesh2D.h"
 
 namespace {
 constexpr double kUniformRatioTolerance = 1e-4;
@@ -151,11 +154,25 @@ void KRScalarFieldCommand::updateGrid() {
     }
 }
 
-// No column of the table answers a whole mesh yet: such a column gives no grid.
+// A column holding a whole mesh brings its own grid. A structured or
+// triangle mesh is drawn as it is too: only a uniform grid is kept as the
+// grid, the structured one for the location columns.
 void KRScalarFieldCommand::updateGridFromMeshColumn(KRColumnLink& column) {
     if (cache_.grid.variableGridSerial == column.serialNumber()) return;
     clearGridCache();
     cache_.grid.variableGridSerial = column.serialNumber();
+    const std::shared_ptr<VQContainer> mesh = meshOfColumn(column);
+    if (auto uniform = std::dynamic_pointer_cast<VQContainerMesh2D>(mesh)) {
+        cache_.grid.uniformGrid = uniform->grid();
+    } else if (auto structured = std::dynamic_pointer_cast<VQContainerStructuredMesh2D>(mesh)) {
+        cache_.grid.structuredGrid = structured->grid();
+    }
+}
+
+std::shared_ptr<VQContainer> KRScalarFieldCommand::meshOfColumn(KRColumnLink& column) {
+    auto* variable = dynamic_cast<KRVariableColumn*>(&column);
+    if (!variable || variable->variableType() != "Mesh") return nullptr;
+    return variable->variableWithType("Mesh");
 }
 
 void KRScalarFieldCommand::updateGridFromColumnLists() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRScalarFieldCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRScalarField_MagnifyContour.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSplitPath.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -114,7 +115,8 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::contourLayer(const VQ1DAde
     const std::optional<VQColor> borderColor = contourValueBorderColor_->color();
     const double radius = borderColor && borderColor->alpha() != 0 ? std::min(1000.0, w) : 0;
     const std::function<std::string(double)> format =
-        numberFormatter(contourValueFormatter_->whichTagSelected(), "", "");
+        numberFormatter(contourValueFormatter_->whichTagSelected(), contourValueFormatString_->stringValue(), "", "",
+                        styleSettings());
     const auto region = VQContainerRegion2D::createWithRect(info.graphRegion());
     // On linear axes drawing point = (c + shift)·scale.
     const bool linear = info.xLinear() && info.yLinear();
@@ -128,6 +130,8 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::contourLayer(const VQ1DAde
         std::shared_ptr<VQContainerPath2D> cropped = inPoints ? inPoints->cropWith2D(region) : nullptr;
         if (!cropped || cropped->numberOfPoints() == 0) continue;
         auto sub = VQDrawingGroup::createWithCapacity(2);
+        KRScalarField_MagnifyContour::Settings magnified{inPoints, std::nullopt, font, radius, borderColor, style, 0,
+                                                         0};
         if (k > 0 && int64_t(i) % k == 0) {
             const std::string text = format(all[i].value);
             const double tw = font ? VQDrawingExpressionText::sizeOfString(text, font).x : 0;
@@ -135,10 +139,15 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::contourLayer(const VQ1DAde
             if (auto labelled = labelledContour(cropped->path2D(), text, font, radius, borderColor, style, minLength,
                                                 *spacing))
                 sub->addObject(labelled);
+            magnified.drawString = text;
+            magnified.minLen = minLength;
+            magnified.strideLen = *spacing;
         } else if (auto line = VQDrawingPathFromObj::createFromPath(cropped)) {
             line->setCurveStyle(style);
             sub->addObject(line);
         }
+        // A magnified view places the labels anew along the enlarged line.
+        sub->setHigherQualityCallback(std::make_shared<KRScalarField_MagnifyContour>(std::move(magnified)));
         layer->addObject(sub);
     }
     return layer->children().empty() ? nullptr : layer;

@@ -18,12 +18,14 @@
 #include "shared/Variables/2D/StructuredGrid2D/StructuredGrid2DOperations.h"
 #include "shared/Variables/2D/StructuredGrid2D/VQContainerStructuredGrid2D.h"
 #include "shared/Variables/2D/StructuredMesh2D/VQContainerStructuredMesh2D.h"
+#include "shared/Variables/2D/TriangularMesh2D/VQContainerTriangularMesh2D.h"
 
 namespace {
 VQBoundingBox2D extentOf(const std::shared_ptr<VQContainer>& mesh) {
     if (auto uniform = std::dynamic_pointer_cast<VQContainerMesh2D>(mesh)) return uniform->boundingBox2D();
     if (auto structured = std::dynamic_pointer_cast<VQContainerStructuredMesh2D>(mesh))
         return structured->boundingBox2D();
+    if (auto triangles = std::dynamic_pointer_cast<VQContainerTriangularMesh2D>(mesh)) return triangles->boundingBox2D();
     return VQBoundingBox2DCreateInvalid();
 }
 
@@ -32,6 +34,7 @@ std::shared_ptr<VQContainer> cropped(const std::shared_ptr<VQContainer>& mesh, c
     if (auto uniform = std::dynamic_pointer_cast<VQContainerMesh2D>(mesh)) return uniform->cropWith2D(region);
     if (auto structured = std::dynamic_pointer_cast<VQContainerStructuredMesh2D>(mesh))
         return structured->cropWith2D(region);
+    if (auto triangles = std::dynamic_pointer_cast<VQContainerTriangularMesh2D>(mesh)) return triangles->cropWith2D(region);
     return nullptr;
 }
 }  // namespace
@@ -114,11 +117,17 @@ void KRScalarFieldCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear)
     updateGrid();
     KRScalarFieldMeshCache& mesh = cache_.mesh;
     KRColumnLink* column = value_->selectedColumn();
-    if ((!cache_.grid.uniformGrid && !cache_.grid.structuredGrid) || !column) {
+    if (column && column->isVariableColumn()) {
+        if (mesh.varSerial != column->serialNumber()) {
+            clearMesh();
+            mesh.varSerial = column->serialNumber();
+            std::shared_ptr<VQContainer> whole = meshOfColumn(*column);
+            if (whole && !whole->isEmpty()) mesh.meshes[0] = std::move(whole);
+        }
+    } else if ((!cache_.grid.uniformGrid && !cache_.grid.structuredGrid) || !column) {
         if (mesh.meshes[0] || mesh.vSerial) clearMesh();
         return;
-    }
-    if (!(mesh.meshes[0] && mesh.vSerial == column->serialNumber() && mesh.mSerial == mask_->serialNumber())) {
+    } else if (!(mesh.meshes[0] && mesh.vSerial == column->serialNumber() && mesh.mSerial == mask_->serialNumber())) {
         clearMesh();
         mesh.vSerial = column->serialNumber();
         mesh.mSerial = mask_->serialNumber();

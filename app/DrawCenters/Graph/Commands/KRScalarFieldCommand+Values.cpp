@@ -6,6 +6,8 @@
 
 #include "app/DrawCenters/Graph/Commands/KRScalarFieldCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPolylineCollector.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLabelFormatter.h"
@@ -14,7 +16,9 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "platform/Formatters/PlatformNumberPattern.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Inputs/VQCurrencyFormatter.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -133,16 +137,48 @@ std::shared_ptr<VQDrawingBasic> KRScalarFieldCommand::computeGridLines(const VQ1
     return group;
 }
 
-std::function<std::string(double)> KRScalarFieldCommand::numberFormatter(int32_t tag, const std::string& prefix,
-                                                                       const std::string& suffix) {
-    std::shared_ptr<VQNumberFormatterBase> formatter = KRLabelFormatter::numberFormatterOfTag(tag);
-    if (formatter) {
+namespace {
+// Texts by a number pattern the user typed ("0.#").
+class PatternNumberFormatter : public VQNumberFormatterBase {
+public:
+    explicit PatternNumberFormatter(platform::NumberPatternStyle style) : formatter_(std::move(style)) {}
+    std::string convertNumber(double value) const override {
+        return formatter_.stringFromNumber(value).value_or(std::string());
+    }
+
+private:
+    platform::PlatformNumberPatternFormatter formatter_;
+};
+}  // namespace
+
+std::function<std::string(double)> KRScalarFieldCommand::numberFormatter(int32_t tag, const std::string& formatString,
+                                                                       const std::string& prefix,
+                                                                       const std::string& suffix,
+                                                                       const KRStyleSettings* style) {
+    const std::string decimal = style ? style->decimalSeparator() : ".";
+    const std::string thousands = style ? style->thousandsSeparator() : ",";
+    std::shared_ptr<VQNumberFormatterBase> formatter;
+    if (tag >= 201 && tag <= 204) {
+        auto currency = VQCurrencyFormatter::createForCurrencyType(0);
+        currency->setDrawCents(tag == 202 || tag == 204);
+        currency->setDecimalSeparator(decimal);
+        currency->setThousandsSeparator(thousands);
+        formatter = currency;
+    } else if (tag == 1000) {
+        formatter = std::make_shared<PatternNumberFormatter>(platform::NumberPatternStyle{formatString, decimal, thousands});
+    } else if ((formatter = KRLabelFormatter::numberFormatterOfTag(tag))) {
         formatter->setFancyExponent(true);
         formatter->setUseUnicodeMinus(true);
+        formatter->setDecimalSeparator(decimal);
+        formatter->setThousandsSeparator(thousands);
     }
     return [formatter, prefix, suffix](double value) {
         return prefix + (formatter ? formatter->convertNumber(value) : VQNumberFormatter::convert(value)) + suffix;
     };
+}
+
+const KRStyleSettings* KRScalarFieldCommand::styleSettings() const {
+    return insideDrawing() ? insideDrawing()->styleSettingsCommand() : nullptr;
 }
 
 std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeValues(const VQ1DAdezDrawingInfo& info,
@@ -211,8 +247,9 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeValues(const VQ1DAd
     double oy = offset && std::isfinite(offset->y()) ? offset->y() : 0;
     if (place.negateX) ox = -ox;
     if (place.negateY) oy = -oy;
-    const std::function<std::string(double)> format = numberFormatter(
-        valueFormatterOption_->whichTagSelected(), valueFormatterPrefix_->stringValue(), valueFormatterSuffix_->stringValue());
+    const std::function<std::string(double)> format =
+        numberFormatter(valueFormatterOption_->whichTagSelected(), valueFormatterString_->stringValue(),
+                        valueFormatterPrefix_->stringValue(), valueFormatterSuffix_->stringValue(), styleSettings());
     auto group = VQDrawingGroup::createWithCapacity(2);
     for (const Node& node : nodes) {
         const std::string text = format(node.value);

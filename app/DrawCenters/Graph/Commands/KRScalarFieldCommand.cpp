@@ -18,6 +18,8 @@
 #include "app/InputControllers/KRSegmentedInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Utilities/Dependency/KRVariableColumn.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
 #include "shared/Quartz/Text/VQDrawingText.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -222,6 +224,8 @@ int32_t KRScalarFieldCommand::columnSelectorAllowColumnReason(KRColumnSelectorCo
 
 bool KRScalarFieldCommand::columnSelectorAllowVariableReason(KRColumnSelectorController& selector,
                                                              KRColumnLink& column, std::string& reason) {
+    auto* variable = dynamic_cast<KRVariableColumn*>(&column);
+    if (&selector == value_.get() && variable && variable->variableType() == "Mesh") return true;
     reason = "Has to be a mesh";
     return false;
 }
@@ -245,7 +249,10 @@ std::shared_ptr<platform::Menu> KRScalarFieldCommand::gearMenuFor() {
 void KRScalarFieldCommand::performAction(const std::string& action, platform::ActionSender& sender) {
     if (action == "createColorRampCommand:") createColorRampCommand();
     else if (action == "appendContourColumns:") appendContourColumns();
-    else KRDrawingCommand::performAction(action, sender);
+    else if (const std::optional<Section> section = sectionOfToggleAction(action)) {
+        auto* button = dynamic_cast<platform::Button*>(&sender);
+        toggleSection(*section, button ? button->state() == platform::Button::kOn : !sectionOpen(*section));
+    } else KRDrawingCommand::performAction(action, sender);
 }
 
 // ---- stored form ----
@@ -345,6 +352,8 @@ void KRScalarFieldCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier
         clearMesh();
     }
     clearContoursIfLevelsChanged(supplier);
+    // The mask settings show for plain value columns of layout 1 only.
+    if (supplier == layout_.get() || supplier == value_.get()) updateViews();
     if ((supplier == xOrder_.get() && x_->selectedColumn() && x_->selectedColumn()->isStringColumn()) ||
         (supplier == yOrder_.get() && y_->selectedColumn() && y_->selectedColumn()->isStringColumn()))
         markIconChanged();

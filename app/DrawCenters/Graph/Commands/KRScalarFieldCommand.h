@@ -10,6 +10,8 @@
 //   +Coloring.cpp                   predefined ramps and the colour image
 //   +Values.cpp                     grid lines and node values
 //   +Drawing.cpp                    the drawing: colour layer, grid, values, contours
+//   +Panel.cpp                      the settings panel as a model, the icon, the ramp pictures
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +21,7 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRScalarFieldCache.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
+#include "app/Views/MBGraphicView.h"
 #include "shared/Classes/Box2D.h"
 #include "app/Variables/Schemes/KRColorRamp.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
@@ -37,13 +40,19 @@ class KRNumberListInputController;
 class KRPointInputController;
 class KRRangeInputController;
 class KRSegmentedInputController;
+class KRStyleSettings;
 class KRTextInputController;
 class KRVariableSelectorController;
 class VQContainer;
 class VQContainerMesh2D;
 class VQDrawingBasic;
+namespace platform {
+class Button;
+class Menu;
+class View;
+}  // namespace platform
 
-class KRScalarFieldCommand : public KRDrawingCommand {
+class KRScalarFieldCommand : public KRDrawingCommand, public MBGraphicViewDelegate {
 public:
     // "Layout" tags.
     static constexpr int32_t kLayoutColumnLists = 1;
@@ -100,8 +109,7 @@ public:
     // "X Order" and "Y Order" take text columns only; the others follow their own flags.
     int32_t columnSelectorAllowColumnReason(KRColumnSelectorController& selector, KRColumnLink& column,
                                             std::string& reason) override;
-    // Only "Value" takes a column holding a whole mesh; no column of the
-    // table holds one yet, so none is taken.
+    // Only "Value" takes a variable column, and only one holding a mesh.
     bool columnSelectorAllowVariableReason(KRColumnSelectorController& selector, KRColumnLink& column,
                                            std::string& reason) override;
     // Border widths 0 to 5 in halves, the label stride 1 to 10, the label
@@ -179,12 +187,15 @@ public:
     // The mesh with the natural logarithm of its values (uniform meshes
     // stored whole, structured meshes); other meshes unchanged.
     static std::shared_ptr<VQContainer> computeLogOfMesh(const std::shared_ptr<VQContainer>& mesh);
-    // A uniform or structured mesh coloured into a bitmap node placed in
-    // drawing coordinates (x·scaleX + shiftX); none when nothing shows.
+    // A uniform, structured or triangle mesh coloured into a bitmap node
+    // placed in drawing coordinates (x·scaleX + shiftX); none when nothing
+    // shows. With `includeHQ` it is wrapped in a group that magnified views
+    // redraw from the full-resolution bitmap.
     static std::shared_ptr<VQDrawingBasic> convertToGraphic(const std::shared_ptr<VQContainer>& mesh, double shiftX,
                                                             double shiftY, double scaleX, double scaleY,
                                                             const Box2D& drawingBox, const KRColorRamp* ramp,
-                                                            int interpolation, bool sparsify, float opacity);
+                                                            int interpolation, bool sparsify, float opacity,
+                                                            bool includeHQ = false);
     // The colour layer for the information: a group cropped to the graph region.
     std::shared_ptr<VQDrawingGroup> computeMeshPortionSmooth(const VQ1DAdezDrawingInfo* info,
                                                              const std::shared_ptr<VQContainer>& mesh,
@@ -205,9 +216,13 @@ public:
     std::shared_ptr<VQDrawingGroup> computeValues(const VQ1DAdezDrawingInfo& info,
                                                   const std::shared_ptr<VQContainer>& mesh);
     // The number format of a formatter tag (significant, fixed, scientific,
-    // engineering digits), the texts put around it.
-    static std::function<std::string(double)> numberFormatter(int32_t tag, const std::string& prefix,
-                                                              const std::string& suffix);
+    // engineering digits, currency 201–204, the pattern `formatString` for
+    // 1000) with the style sheet's separators, the texts put around it.
+    static std::function<std::string(double)> numberFormatter(int32_t tag, const std::string& formatString,
+                                                              const std::string& prefix, const std::string& suffix,
+                                                              const KRStyleSettings* style = nullptr);
+    // The graph's style sheet; none outside a graph.
+    const KRStyleSettings* styleSettings() const;
 
     // ---- contour labels and hover (+Labels.cpp) ----
     // A contour in drawing coordinates with gaps and its value written in
@@ -239,7 +254,63 @@ public:
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
                                                                 KRDrawingScratch& scratch) override;
 
+    // ---- the panel, the icon and the ramp pictures (+Panel.cpp) ----
+    // The four sections, from the top.
+    enum class Section { Coloring = 0, Grid = 1, Values = 2, Contouring = 3 };
+    struct Panel {
+        struct Part {
+            std::shared_ptr<platform::Button> toggle;
+            std::shared_ptr<platform::View> header, content;
+        };
+        // The row's settings area, which the sections are stacked in.
+        std::shared_ptr<platform::View> toggleArea, maskView;
+        std::array<Part, 4> sections;
+        std::shared_ptr<MBGraphicView> icon;
+    };
+    static constexpr double kPanelWidth = 380, kHeaderHeight = 24, kMaskViewHeight = 62;
+    static constexpr double kColoringHeight = 118, kGridHeight = 46, kValuesHeight = 140, kContouringHeight = 210;
+    static constexpr double kIconSize = 128, kSwatchWidth = 72, kSwatchHeight = 14;
+    // Made on first use from a fresh twin whose controls the command takes over.
+    void containingView();
+    const Panel* panel() const { return panel_.get(); }
+    // "Wrong type - %@" for a twin of another kind.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView() override;
+    // "toggleColoring:", "toggleGrid:", "toggleValues:", "toggleContour:".
+    static std::optional<Section> sectionOfToggleAction(const std::string& action);
+    void toggleSection(Section section, bool open);
+    bool sectionOpen(Section section) const;
+    bool gridOpen() const { return gridOpen_; }
+    bool valuesOpen() const { return valuesOpen_; }
+    // The sections stacked from the bottom, the mask settings on top for
+    // layout 1 of plain columns; the settings area resized to hold them.
+    void updateViews();
+    bool needToUpdateView() const { return needToUpdateView_; }
+    void changeViewForMappingTableBy(KRInputController& table, double height) override;
+    void updateViewIfNeeded() override;
+    void newColumnSelected(KRColumnSelectorController& selector) override;
+    // Tells the icon view to redraw while the icon is marked changed.
+    void updateIcon();
+    // The 128 × 128 picture of the field: its colour image and contours.
+    std::shared_ptr<VQDrawingGroup> iconGraphic();
+    int iconInterpolation(const VQContainer& mesh) const;
+    bool respondsToUpdate() const override { return true; }
+    void updateMBGraphicView(MBGraphicView& view) override;
+    std::string delegateClassName() const override { return className(); }
+    // The items of the predefined-ramp menu show a 72 × 14 picture of
+    // their ramp (made once per ramp for the process) and no title.
+    static void substituteItemsInMenu(platform::Menu* menu);
+    static std::string rampSwatchName(int32_t tag);
+    static std::shared_ptr<VQDrawingGroup> rampSwatch(int32_t tag);
+
 private:
+    std::vector<KRDependencyBase*> panelInputs();
+    bool maskViewShown();
+    // A layer is drawn when switched on and its "Display …" choice allows
+    // it: 2 only outside magnified boxes, 3 only inside them.
+    static bool layerIsShown(KRButtonInputController& include, KRSegmentedInputController& display,
+                             bool fromMagnifyCommand);
     void markIconChanged() { iconChangedFlag_ = true; }
     bool changeIsIgnored(KRDependencyBase* supplier) const;
     void clearContoursIfLevelsChanged(KRDependencyBase* supplier);
@@ -248,6 +319,8 @@ private:
     void updateGridUniform();
     void updateGridCoordinateLists();
     void updateGridFromMeshColumn(KRColumnLink& column);
+    // The mesh a variable column holds; none for any other column.
+    static std::shared_ptr<VQContainer> meshOfColumn(KRColumnLink& column);
     void buildMesh();
     KRDerivedColumn locationColumn(bool x);
     // 0 x, 1 y, 2 the level.
@@ -276,6 +349,8 @@ private:
     std::shared_ptr<KRRangeInputController> predefinedRampRange_;
 
     bool coloringOpen_ = false, gridOpen_ = false, valuesOpen_ = false, contouringOpen_ = false;
+    bool needToUpdateView_ = false;
+    std::unique_ptr<Panel> panel_;
     bool iconChangedFlag_ = true;
     KRScalarFieldCache cache_;
     // The colour image of the last cached-path drawing and what it was made from.

@@ -116,6 +116,7 @@ std::shared_ptr<VQDrawingBasic> KRZoomCommand::redrawOne(KRDrawingCommand& comma
     std::shared_ptr<VQDrawingGroup> drawing = reuse ? entry.uncropped : nullptr;
     if (!reuse) {
         KRDrawingScratch scratch;
+        scratch.fromMagnifyCommand = true;
         if (!independent && entry.context.has_value()) scratch.cachedContent = entry.context;
         try {
             drawing = command.computeDrawingObjectForScale(info, scratch);

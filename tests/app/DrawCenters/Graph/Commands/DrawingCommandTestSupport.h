@@ -32,6 +32,7 @@ public:
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
                                                                 KRDrawingScratch& scratch) override {
         ++computations;
+        askedFromMagnifyCommand = scratch.fromMagnifyCommand;
         if (fail) throw std::runtime_error("broken data");
         const int* kept = std::any_cast<int>(&scratch.cachedContent);
         contentSeen = kept ? std::optional<int>(*kept) : std::nullopt;
@@ -59,6 +60,7 @@ public:
     bool fail = false;
     bool drawNothing = false;
     bool usesDates = false;
+    bool askedFromMagnifyCommand = false;
     std::optional<int> contentSeen;
     VQRect cropRect{0, 0, 50, 50};
     std::optional<_Point2D> offers;

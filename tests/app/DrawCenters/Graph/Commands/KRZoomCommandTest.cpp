@@ -235,6 +235,7 @@ TEST_F(ZoomFixture, RedrawnCommandsAreCachedPerCommand) {
     auto first = draw(unitInfo());
     EXPECT_EQ(plot->computations, 1);
     ASSERT_EQ(commandsOf(first)->count(), 1u);
+    EXPECT_TRUE(plot->askedFromMagnifyCommand) << "the command learns that it draws inside the box";
     // Unchanged: the commands group is handed out again, the command not asked.
     auto second = draw(unitInfo());
     EXPECT_EQ(plot->computations, 1);
