@@ -223,7 +223,22 @@ platform::PropertyList parsingSettings(AmbrelColumn& column) {
     return p;
 }
 
+// A text column's cells, kept as its distinct texts and one index per row
+// where they repeat (a tenth of the memory of copying every text), else
+// none.
+DataDocumentTable::ColumnPtr compactTextColumnOf(const Record& record, KRDocumentLink* document) {
+    std::vector<KRDataColumnString::PackedRun> runs;
+    for (const Piece& piece : record.pieces)
+        runs.push_back({piece.padRows, krcol::chars(piece.bytes), krcol::ints(piece.offsets), piece.rows});
+    return KRDataColumnString::createCompactFromRunsForDocument(runs, document);
+}
+
 DataDocumentTable::ColumnPtr columnOf(const Record& record, KRDocumentLink* document) {
+    if (record.type == "String")
+        if (DataDocumentTable::ColumnPtr column = compactTextColumnOf(record, document)) {
+            column->setFromPropertyList(record.settings);
+            return column;
+        }
     const auto [bytes, offsets] = joinedTexts(record);
     if (record.type == "Date") {
         auto column = KRDataColumnDate::createWithUTF8OffsetsForDocument(bytes, offsets, document, &record.settings);
@@ -271,12 +286,11 @@ DataDocumentTable::ColumnPtr nameColumnOf(const std::vector<std::pair<std::strin
             k = int32_t(found - unique.begin());
             if (found == unique.end()) unique.push_back(name);
         }
-        std::fill(ix + row, ix + row + height, k);
+        inChunks(height, [ix, row, k](int64_t begin, int64_t end) { std::fill(ix + row + begin, ix + row + end, k); });
         row += height;
     }
-    auto column = KRDataColumnString::createEmptyFor(document);
-    column->replaceStringsFromUniqueIndex(unique, index);
-    return column;
+    // The index is handed over as it is, not copied.
+    return KRDataColumnString::createFromListReferencesForDocument(unique, index, document);
 }
 
 }  // namespace

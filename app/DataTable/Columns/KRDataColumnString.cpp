@@ -1,6 +1,7 @@
 #include "app/DataTable/Columns/KRDataColumnString.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <numeric>
 #include <unordered_map>
@@ -42,12 +43,23 @@ std::shared_ptr<KRDataColumnString> KRDataColumnString::createFromListReferences
     c->listOfStrings_ = unique;
     c->numberOfStringInList_ = references->isMutable() ? references : references->mutableCopy();
     c->howManyStringsInList_ = c->numberOfStringInList_->length();
-    c->listOfStringsCount_.assign(unique.size(), 0);
+    // Checked and counted in chunks at once (the index of a long column is
+    // tens of megabytes), each chunk with counts of its own while they are few.
+    const int64_t n = c->howManyStringsInList_;
+    const int32_t size = int32_t(unique.size());
+    const int chunks = unique.size() <= (size_t(1) << 16) ? QXChunkCountFor(n, 1 << 18) : 1;
+    std::vector<std::vector<int32_t>> counts(size_t(chunks), std::vector<int32_t>(unique.size(), 0));
     int32_t* ix = c->numberOfStringInList_->mutableIntPointer();
-    for (int64_t i = 0; i < c->howManyStringsInList_; ++i) {
-        if (ix[i] < -1 || ix[i] >= int32_t(unique.size())) ix[i] = -1;
-        if (ix[i] >= 0) ++c->listOfStringsCount_[size_t(ix[i])];
-    }
+    QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int chunk) {
+        std::vector<int32_t>& count = counts[size_t(chunk)];
+        for (int64_t i = begin; i < end; ++i) {
+            if (ix[i] < -1 || ix[i] >= size) ix[i] = -1;
+            if (ix[i] >= 0) ++count[size_t(ix[i])];
+        }
+    });
+    c->listOfStringsCount_.assign(unique.size(), 0);
+    for (const std::vector<int32_t>& count : counts)
+        for (size_t k = 0; k < count.size(); ++k) c->listOfStringsCount_[k] += count[k];
     return c;
 }
 
@@ -190,7 +202,13 @@ private:
     static uint64_t hashOf(const Key& k, std::string_view t) {
         uint64_t h = mix(mix(0x9E3779B97F4A7C15ull ^ k.length, k.a), k.b);
         for (size_t i = 8; i + 16 <= t.size(); i += 8) h = mix(h, load(t.data() + i, 8));
-        return h;
+        // The slot comes from the low bits, which one multiplication leaves
+        // alike for texts that differ only in their last bytes ("item 12",
+        // "item 13"): those would crowd into a few slots. A final mixing
+        // spreads every byte over every bit.
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ull;
+        return h ^ (h >> 29);
     }
     struct Slot {
         uint64_t hash = 0;
@@ -214,23 +232,45 @@ private:
 };
 
 // Unique non-empty texts of the rows, sorted case-insensitively, and each
-// row's index. The rows are read in chunks at once, each with its own table
-// of texts; the chunks' texts are then joined in chunk order, which gives
-// every text the number a single pass over the rows would give it.
-template <class RowView>
-AmbrelColumn::Offsets buildCompact(int64_t n, RowView view, AmbrelColumn::Strings& unique,
-                                   std::vector<int32_t>& counts) {
+// row's index and each text's count. The rows are read in chunks at once,
+// each with its own table of texts; the chunks' texts are then joined in
+// chunk order, which gives every text the number a single pass over the
+// rows would give it. `visit(begin, end, take)` hands rows [begin, end) in
+// order to `take(row, text)`, which answers false to stop. With a
+// `limitPerChunk`, a chunk holding more distinct texts than that stops the
+// whole and none is answered (the texts repeat too little for the form).
+template <class Visit>
+AmbrelColumn::Offsets buildCompactOf(int64_t n, Visit visit, AmbrelColumn::Strings& unique,
+                                     std::vector<int32_t>& counts, size_t limitPerChunk = 0) {
     AmbrelColumn::Offsets offsets = krcol::makeOffsets(n);
     int32_t* index = offsets->mutableIntPointer();
     const int chunks = QXChunkCountFor(n, 1 << 18);
     std::vector<DistinctTexts> local(static_cast<size_t>(chunks));
+    std::vector<std::vector<int32_t>> localCounts(static_cast<size_t>(chunks));
+    std::atomic<bool> tooMany{false};
     QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int chunk) {
         DistinctTexts& texts = local[size_t(chunk)];
-        for (int64_t i = begin; i < end; ++i) {
-            const std::string_view t = view(i);
-            index[i] = t.empty() ? -1 : texts.numberOf(t);
-        }
+        std::vector<int32_t>& count = localCounts[size_t(chunk)];
+        visit(begin, end, [&](int64_t i, std::string_view t) {
+            if (t.empty()) {
+                index[i] = -1;
+                return true;
+            }
+            const int32_t k = texts.numberOf(t);
+            index[i] = k;
+            if (size_t(k) == count.size()) {
+                if (limitPerChunk && count.size() >= limitPerChunk) {
+                    tooMany.store(true, std::memory_order_relaxed);
+                    return false;
+                }
+                count.push_back(0);
+            }
+            ++count[size_t(k)];
+            // Another chunk's refusal ends this one too, checked now and then.
+            return (i & 0xFFF) != 0 || !tooMany.load(std::memory_order_relaxed);
+        });
     });
+    if (tooMany.load()) return nullptr;
     DistinctTexts all;
     std::vector<std::vector<int32_t>> toAll(static_cast<size_t>(chunks));
     for (int c = 0; c < chunks; ++c)
@@ -248,18 +288,32 @@ AmbrelColumn::Offsets buildCompact(int64_t n, RowView view, AmbrelColumn::String
         rank[size_t(sorted[k])] = int32_t(k);
         unique.emplace_back(order[size_t(sorted[k])]);
     }
-    // Each chunk's numbers become places in the sorted list.
+    // Each chunk's numbers become places in the sorted list, and its counts join there.
+    counts.assign(order.size(), 0);
     for (int c = 0; c < chunks; ++c)
-        for (int32_t& to : toAll[size_t(c)]) to = rank[size_t(to)];
+        for (size_t k = 0; k < toAll[size_t(c)].size(); ++k) {
+            int32_t& to = toAll[size_t(c)][k];
+            to = rank[size_t(to)];
+            counts[size_t(to)] += localCounts[size_t(c)][k];
+        }
     QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int chunk) {
         const std::vector<int32_t>& place = toAll[size_t(chunk)];
         for (int64_t i = begin; i < end; ++i)
             if (int32_t& ix = index[i]; ix >= 0) ix = place[size_t(ix)];
     });
-    counts.assign(order.size(), 0);
-    for (int64_t i = 0; i < n; ++i)
-        if (index[i] >= 0) ++counts[size_t(index[i])];
     return offsets;
+}
+
+template <class RowView>
+AmbrelColumn::Offsets buildCompact(int64_t n, RowView view, AmbrelColumn::Strings& unique,
+                                   std::vector<int32_t>& counts) {
+    return buildCompactOf(
+        n,
+        [&view](int64_t begin, int64_t end, const auto& take) {
+            for (int64_t i = begin; i < end; ++i)
+                if (!take(i, view(i))) return;
+        },
+        unique, counts);
 }
 }  // namespace
 
@@ -288,6 +342,46 @@ void KRDataColumnString::makeSureCompactVersionExists() {
     numberOfStringInList_ = std::move(index);
     howManyStringsInList_ = n;
     asciiDataChanged();
+}
+
+std::shared_ptr<KRDataColumnString> KRDataColumnString::createCompactFromRunsForDocument(
+    const std::vector<PackedRun>& runs, KRDocumentLink* document) {
+    // Where each run's empty cells and its own rows start.
+    std::vector<int64_t> first;
+    int64_t n = 0;
+    for (const PackedRun& run : runs) {
+        if (run.emptyRowsBefore < 0 || run.rows < 0 || (run.rows > 0 && (!run.bytes || !run.starts))) return nullptr;
+        first.push_back(n);
+        n += run.emptyRowsBefore + run.rows;
+    }
+    const auto visit = [&](int64_t begin, int64_t end, const auto& take) {
+        size_t r = size_t(std::upper_bound(first.begin(), first.end(), begin) - first.begin()) - 1;
+        for (int64_t i = begin; i < end; ++r) {
+            const PackedRun& run = runs[r];
+            const int64_t own = first[r] + run.emptyRowsBefore, stop = std::min(end, own + run.rows);
+            for (; i < std::min(end, own); ++i)
+                if (!take(i, std::string_view())) return;
+            for (; i < stop; ++i) {
+                const int32_t* at = run.starts + (i - own);
+                if (!take(i, std::string_view(run.bytes + at[0], size_t(at[1] - at[0] - 1)))) return;
+            }
+        }
+    };
+    // A text column repeats its texts when it is worth holding this way:
+    // past one distinct text in sixteen rows of a chunk the packed texts
+    // are the smaller form (and the quicker one to make).
+    const size_t limit = size_t(std::max<int64_t>(4096, n / std::max(1, QXChunkCountFor(n, 1 << 18)) / 16));
+    Strings unique;
+    std::vector<int32_t> counts;
+    Offsets index = buildCompactOf(n, visit, unique, counts, limit);
+    if (!index) return nullptr;
+    auto c = create<KRDataColumnString>(document);
+    c->stringVersionList_.reset();
+    c->listOfStrings_ = std::move(unique);
+    c->listOfStringsCount_ = std::move(counts);
+    c->numberOfStringInList_ = std::move(index);
+    c->howManyStringsInList_ = n;
+    return c;
 }
 
 void KRDataColumnString::removeEverythingExceptCompactVersion() {

@@ -4,7 +4,9 @@
 // subgroups, each with undo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
@@ -13,6 +15,7 @@
 #include "app/DataTable/Columns/KRDataColumnDivider.h"
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/DataTable/KRPastedColumns.h"
+#include "platform/Text/AsciiCase.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -167,6 +170,71 @@ TEST_F(GroupMenus, AppendedSubgroupsTakeTheMembersValuesOnlyWhereReadingAgainGiv
         }
         EXPECT_EQ(x->numberVersion()->constDoublePointer()[7], 4);  // 2*a follows the parameter
         EXPECT_EQ(x->howManyCachedExpressions(), fresh->howManyCachedExpressions());
+    }
+}
+
+TEST_F(GroupMenus, ACombinedTextColumnThatRepeatsItsTextsIsHeldAsDistinctTextsAndIndexes) {
+    // Long enough for the rows to be read in several chunks at once. The
+    // repeating texts are held in the compact form, the same as the column
+    // makes from the same cells (texts sorted without case, first seen
+    // first among equals, counts); texts that hardly repeat stay packed.
+    constexpr int64_t kRows = 600'000;
+    for (bool repeating : {true, false}) {
+        table().removeAllColumns();
+        auto text = [&](int64_t i, int part) {
+            if (i % 7 == 3) return std::string();
+            if (!repeating) return "id " + std::to_string(part) + "-" + std::to_string(i);
+            const int64_t k = (i * 7919 + part) % 300;
+            return (k % 2 ? "Item " : "item ") + std::to_string(k / 2) + (k % 5 ? "" : " – long enough to pass 16 bytes");
+        };
+        Strings first, second, xs(size_t(kRows), "1");
+        for (int64_t i = 0; i < kRows - 5; ++i) first.push_back(text(i, 1));  // five padded rows follow
+        for (int64_t i = 0; i < kRows; ++i) second.push_back(text(i, 2));
+        auto g = group("G");
+        group("first");
+        texts("t", first);
+        numbers("x", xs);
+        close();
+        group("second");
+        texts("t", second);
+        close();
+        close();
+        KRColumnGroupMenus menus(table(), *g);
+        ASSERT_TRUE(menus.appendSubgroups());
+        auto* combined = dynamic_cast<KRDataColumnString*>(named("t", 2));
+        ASSERT_NE(combined, nullptr);
+        Strings expected = first;
+        expected.resize(size_t(kRows));
+        expected.insert(expected.end(), second.begin(), second.end());
+        EXPECT_EQ(combined->howManyEntries(), int64_t(expected.size()));
+        EXPECT_EQ(combined->uniqueStringValuesExist(), repeating);
+        EXPECT_EQ(combined->utf8OffsetVersionExists(), !repeating);
+        EXPECT_EQ(combined->stringList(), expected) << repeating;
+        if (!repeating) continue;
+        // What the column would have made of the same cells, worked out here.
+        Strings seen;
+        std::map<std::string, int32_t> count;
+        for (const std::string& t : expected)
+            if (!t.empty() && count[t]++ == 0) seen.push_back(t);
+        std::stable_sort(seen.begin(), seen.end(), [](const std::string& a, const std::string& b) {
+            return platform::asciiCompareIgnoringCase(a, b) < 0;
+        });
+        EXPECT_EQ(combined->uniqueStringValues(), seen);
+        std::vector<int32_t> counts;
+        for (const std::string& t : seen) counts.push_back(count[t]);
+        EXPECT_EQ(combined->listOfStringsCount(), counts);
+        const auto index = combined->numberOfStringInUniqueList();
+        ASSERT_EQ(index->length(), int64_t(expected.size()));
+        for (int64_t i = 0; i < index->length(); i += 997) {
+            const int32_t k = index->constIntPointer()[i];
+            EXPECT_EQ(k < 0 ? std::string() : seen[size_t(k)], expected[size_t(i)]) << i;
+        }
+        // The "Name" column: one name per subgroup's rows, counted.
+        auto* names = dynamic_cast<KRDataColumnString*>(named("Name"));
+        ASSERT_NE(names, nullptr);
+        EXPECT_EQ(names->listOfStringsCount(), (std::vector<int32_t>{int32_t(kRows), int32_t(kRows)}));
+        EXPECT_EQ(names->stringVersionForRow(kRows - 1), "first");
+        EXPECT_EQ(names->stringVersionForRow(kRows), "second");
     }
 }
 
