@@ -1,7 +1,6 @@
 #include "app/DataTable/Columns/KRDataColumnString.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <numeric>
 #include <unordered_map>
@@ -231,50 +230,46 @@ private:
     std::vector<std::string_view> order_;
 };
 
+// One chunk's rows as they are read: its own table of texts, each text's
+// count, and each row's number in that table (-1 for an empty cell).
+struct ChunkTexts {
+    DistinctTexts texts;
+    std::vector<int32_t> count;
+    int32_t* index = nullptr;
+
+    int32_t numberOf(std::string_view t) {
+        if (t.empty()) return -1;
+        const int32_t k = texts.numberOf(t);
+        if (size_t(k) == count.size()) count.push_back(0);
+        return k;
+    }
+    void put(int64_t row, int32_t k) {
+        index[row] = k;
+        if (k >= 0) ++count[size_t(k)];
+    }
+};
+
 // Unique non-empty texts of the rows, sorted case-insensitively, and each
 // row's index and each text's count. The rows are read in chunks at once,
 // each with its own table of texts; the chunks' texts are then joined in
 // chunk order, which gives every text the number a single pass over the
-// rows would give it. `visit(begin, end, take)` hands rows [begin, end) in
-// order to `take(row, text)`, which answers false to stop. With a
-// `limitPerChunk`, a chunk holding more distinct texts than that stops the
-// whole and none is answered (the texts repeat too little for the form).
+// rows would give it. `visit(begin, end, chunk)` gives rows [begin, end)
+// their numbers in order (`chunk.put(row, chunk.numberOf(text))`).
 template <class Visit>
 AmbrelColumn::Offsets buildCompactOf(int64_t n, Visit visit, AmbrelColumn::Strings& unique,
-                                     std::vector<int32_t>& counts, size_t limitPerChunk = 0) {
+                                     std::vector<int32_t>& counts) {
     AmbrelColumn::Offsets offsets = krcol::makeOffsets(n);
     int32_t* index = offsets->mutableIntPointer();
     const int chunks = QXChunkCountFor(n, 1 << 18);
-    std::vector<DistinctTexts> local(static_cast<size_t>(chunks));
-    std::vector<std::vector<int32_t>> localCounts(static_cast<size_t>(chunks));
-    std::atomic<bool> tooMany{false};
+    std::vector<ChunkTexts> local(static_cast<size_t>(chunks));
     QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int chunk) {
-        DistinctTexts& texts = local[size_t(chunk)];
-        std::vector<int32_t>& count = localCounts[size_t(chunk)];
-        visit(begin, end, [&](int64_t i, std::string_view t) {
-            if (t.empty()) {
-                index[i] = -1;
-                return true;
-            }
-            const int32_t k = texts.numberOf(t);
-            index[i] = k;
-            if (size_t(k) == count.size()) {
-                if (limitPerChunk && count.size() >= limitPerChunk) {
-                    tooMany.store(true, std::memory_order_relaxed);
-                    return false;
-                }
-                count.push_back(0);
-            }
-            ++count[size_t(k)];
-            // Another chunk's refusal ends this one too, checked now and then.
-            return (i & 0xFFF) != 0 || !tooMany.load(std::memory_order_relaxed);
-        });
+        local[size_t(chunk)].index = index;
+        visit(begin, end, local[size_t(chunk)]);
     });
-    if (tooMany.load()) return nullptr;
     DistinctTexts all;
     std::vector<std::vector<int32_t>> toAll(static_cast<size_t>(chunks));
     for (int c = 0; c < chunks; ++c)
-        for (std::string_view t : local[size_t(c)].order()) toAll[size_t(c)].push_back(all.numberOf(t));
+        for (std::string_view t : local[size_t(c)].texts.order()) toAll[size_t(c)].push_back(all.numberOf(t));
     const std::vector<std::string_view>& order = all.order();
     std::vector<int32_t> sorted(order.size());
     std::iota(sorted.begin(), sorted.end(), 0);
@@ -294,7 +289,7 @@ AmbrelColumn::Offsets buildCompactOf(int64_t n, Visit visit, AmbrelColumn::Strin
         for (size_t k = 0; k < toAll[size_t(c)].size(); ++k) {
             int32_t& to = toAll[size_t(c)][k];
             to = rank[size_t(to)];
-            counts[size_t(to)] += localCounts[size_t(c)][k];
+            counts[size_t(to)] += local[size_t(c)].count[k];
         }
     QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int chunk) {
         const std::vector<int32_t>& place = toAll[size_t(chunk)];
@@ -309,9 +304,8 @@ AmbrelColumn::Offsets buildCompact(int64_t n, RowView view, AmbrelColumn::String
                                    std::vector<int32_t>& counts) {
     return buildCompactOf(
         n,
-        [&view](int64_t begin, int64_t end, const auto& take) {
-            for (int64_t i = begin; i < end; ++i)
-                if (!take(i, view(i))) return;
+        [&view](int64_t begin, int64_t end, ChunkTexts& chunk) {
+            for (int64_t i = begin; i < end; ++i) chunk.put(i, chunk.numberOf(view(i)));
         },
         unique, counts);
 }
@@ -345,36 +339,41 @@ void KRDataColumnString::makeSureCompactVersionExists() {
 }
 
 std::shared_ptr<KRDataColumnString> KRDataColumnString::createCompactFromRunsForDocument(
-    const std::vector<PackedRun>& runs, KRDocumentLink* document) {
+    const std::vector<CompactRun>& runs, KRDocumentLink* document) {
     // Where each run's empty cells and its own rows start.
     std::vector<int64_t> first;
     int64_t n = 0;
-    for (const PackedRun& run : runs) {
-        if (run.emptyRowsBefore < 0 || run.rows < 0 || (run.rows > 0 && (!run.bytes || !run.starts))) return nullptr;
+    for (const CompactRun& run : runs) {
+        if (run.emptyRowsBefore < 0 || run.rows < 0 || (run.rows > 0 && (!run.unique || !run.index))) return nullptr;
         first.push_back(n);
         n += run.emptyRowsBefore + run.rows;
     }
-    const auto visit = [&](int64_t begin, int64_t end, const auto& take) {
+    // Each run's texts are looked up once per chunk, where they first show;
+    // its other rows take the number found then.
+    constexpr int32_t kUnseen = -2;
+    const auto visit = [&](int64_t begin, int64_t end, ChunkTexts& chunk) {
         size_t r = size_t(std::upper_bound(first.begin(), first.end(), begin) - first.begin()) - 1;
         for (int64_t i = begin; i < end; ++r) {
-            const PackedRun& run = runs[r];
+            const CompactRun& run = runs[r];
             const int64_t own = first[r] + run.emptyRowsBefore, stop = std::min(end, own + run.rows);
-            for (; i < std::min(end, own); ++i)
-                if (!take(i, std::string_view())) return;
+            for (; i < std::min(end, own); ++i) chunk.put(i, -1);
+            const Strings& texts = *run.unique;
+            std::vector<int32_t> local(i < stop ? texts.size() : 0, kUnseen);
             for (; i < stop; ++i) {
-                const int32_t* at = run.starts + (i - own);
-                if (!take(i, std::string_view(run.bytes + at[0], size_t(at[1] - at[0] - 1)))) return;
+                const int32_t k = run.index[i - own];
+                if (k < 0 || size_t(k) >= texts.size()) {
+                    chunk.put(i, -1);
+                    continue;
+                }
+                int32_t& number = local[size_t(k)];
+                if (number == kUnseen) number = chunk.numberOf(texts[size_t(k)]);
+                chunk.put(i, number);
             }
         }
     };
-    // A text column repeats its texts when it is worth holding this way:
-    // past one distinct text in sixteen rows of a chunk the packed texts
-    // are the smaller form (and the quicker one to make).
-    const size_t limit = size_t(std::max<int64_t>(4096, n / std::max(1, QXChunkCountFor(n, 1 << 18)) / 16));
     Strings unique;
     std::vector<int32_t> counts;
-    Offsets index = buildCompactOf(n, visit, unique, counts, limit);
-    if (!index) return nullptr;
+    Offsets index = buildCompactOf(n, visit, unique, counts);
     auto c = create<KRDataColumnString>(document);
     c->stringVersionList_.reset();
     c->listOfStrings_ = std::move(unique);

@@ -173,18 +173,22 @@ TEST_F(GroupMenus, AppendedSubgroupsTakeTheMembersValuesOnlyWhereReadingAgainGiv
     }
 }
 
-TEST_F(GroupMenus, ACombinedTextColumnThatRepeatsItsTextsIsHeldAsDistinctTextsAndIndexes) {
-    // Long enough for the rows to be read in several chunks at once. The
-    // repeating texts are held in the compact form, the same as the column
-    // makes from the same cells (texts sorted without case, first seen
-    // first among equals, counts); texts that hardly repeat stay packed.
+TEST_F(GroupMenus, TextMembersHeldAsDistinctTextsCombineInThatFormWithTheColumnsOwnOrderAndCounts) {
+    // Long enough for the rows to be read in several chunks at once. When
+    // every member holds its texts as distinct texts and indexes, so does
+    // the combined column, exactly as the column would make that form from
+    // the same cells (texts sorted without case, first seen first among
+    // equals, counts); otherwise the texts are packed. The cells are the
+    // same either way, padding included.
     constexpr int64_t kRows = 600'000;
-    for (bool repeating : {true, false}) {
+    struct Case {
+        bool firstCompact, secondCompact;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}, Case{true, false}}) {
         table().removeAllColumns();
-        auto text = [&](int64_t i, int part) {
+        auto text = [](int64_t i, int part) {
             if (i % 7 == 3) return std::string();
-            if (!repeating) return "id " + std::to_string(part) + "-" + std::to_string(i);
-            const int64_t k = (i * 7919 + part) % 300;
+            const int64_t k = (i * 7919 + part * 13) % (part == 1 ? 300 : 250);
             return (k % 2 ? "Item " : "item ") + std::to_string(k / 2) + (k % 5 ? "" : " – long enough to pass 16 bytes");
         };
         Strings first, second, xs(size_t(kRows), "1");
@@ -192,43 +196,41 @@ TEST_F(GroupMenus, ACombinedTextColumnThatRepeatsItsTextsIsHeldAsDistinctTextsAn
         for (int64_t i = 0; i < kRows; ++i) second.push_back(text(i, 2));
         auto g = group("G");
         group("first");
-        texts("t", first);
+        auto t1 = texts("t", first);
         numbers("x", xs);
         close();
         group("second");
-        texts("t", second);
+        auto t2 = texts("t", second);
         close();
         close();
+        if (c.firstCompact) t1->removeEverythingExceptCompactVersion();
+        if (c.secondCompact) t2->removeEverythingExceptCompactVersion();
         KRColumnGroupMenus menus(table(), *g);
         ASSERT_TRUE(menus.appendSubgroups());
         auto* combined = dynamic_cast<KRDataColumnString*>(named("t", 2));
         ASSERT_NE(combined, nullptr);
+        const bool compact = c.firstCompact && c.secondCompact;
+        EXPECT_EQ(combined->uniqueStringValuesExist(), compact);
+        EXPECT_EQ(combined->utf8OffsetVersionExists(), !compact);
         Strings expected = first;
         expected.resize(size_t(kRows));
         expected.insert(expected.end(), second.begin(), second.end());
         EXPECT_EQ(combined->howManyEntries(), int64_t(expected.size()));
-        EXPECT_EQ(combined->uniqueStringValuesExist(), repeating);
-        EXPECT_EQ(combined->utf8OffsetVersionExists(), !repeating);
-        EXPECT_EQ(combined->stringList(), expected) << repeating;
-        if (!repeating) continue;
-        // What the column would have made of the same cells, worked out here.
-        Strings seen;
-        std::map<std::string, int32_t> count;
-        for (const std::string& t : expected)
-            if (!t.empty() && count[t]++ == 0) seen.push_back(t);
-        std::stable_sort(seen.begin(), seen.end(), [](const std::string& a, const std::string& b) {
-            return platform::asciiCompareIgnoringCase(a, b) < 0;
-        });
-        EXPECT_EQ(combined->uniqueStringValues(), seen);
-        std::vector<int32_t> counts;
-        for (const std::string& t : seen) counts.push_back(count[t]);
-        EXPECT_EQ(combined->listOfStringsCount(), counts);
-        const auto index = combined->numberOfStringInUniqueList();
-        ASSERT_EQ(index->length(), int64_t(expected.size()));
-        for (int64_t i = 0; i < index->length(); i += 997) {
-            const int32_t k = index->constIntPointer()[i];
-            EXPECT_EQ(k < 0 ? std::string() : seen[size_t(k)], expected[size_t(i)]) << i;
+        if (compact) {
+            // What the column would have made of the same cells, worked out here.
+            Strings seen;
+            std::map<std::string, int32_t> count;
+            for (const std::string& t : expected)
+                if (!t.empty() && count[t]++ == 0) seen.push_back(t);
+            std::stable_sort(seen.begin(), seen.end(), [](const std::string& a, const std::string& b) {
+                return platform::asciiCompareIgnoringCase(a, b) < 0;
+            });
+            std::vector<int32_t> counts;
+            for (const std::string& t : seen) counts.push_back(count[t]);
+            EXPECT_EQ(combined->uniqueStringValues(), seen);
+            EXPECT_EQ(combined->listOfStringsCount(), counts);
         }
+        EXPECT_EQ(combined->stringList(), expected);
         // The "Name" column: one name per subgroup's rows, counted.
         auto* names = dynamic_cast<KRDataColumnString*>(named("Name"));
         ASSERT_NE(names, nullptr);
