@@ -96,7 +96,31 @@ struct Piece {
     Bytes bytes;
     Offsets offsets;
     int64_t rows = 0;
+    // A text member held as its distinct texts and an index per row is
+    // taken in that form (no stream).
+    Strings unique;
+    Offsets index;
+    bool compact = false;
 };
+
+// A text member in the compact form only: its texts, index and the bytes its
+// stream would take (each text and a NUL), else none.
+std::optional<Piece> compactPiece(AmbrelColumn& column, int64_t padRows) {
+    auto* text = dynamic_cast<KRDataColumnString*>(&column);
+    if (!text || !text->uniqueStringValuesExist() || text->utf8OffsetVersionExists()) return std::nullopt;
+    Piece piece{padRows, &column, nullptr, nullptr, text->howManyEntries(), text->uniqueStringValues(),
+                text->numberOfStringInUniqueList(), true};
+    const std::vector<int32_t>& counts = text->listOfStringsCount();
+    if (krcol::lengthOf(piece.index) < piece.rows || counts.size() != piece.unique.size()) return std::nullopt;
+    return piece;
+}
+
+int64_t streamBytes(const Piece& piece, KRDataColumnString& text) {
+    const std::vector<int32_t>& counts = text.listOfStringsCount();
+    int64_t bytes = piece.rows;
+    for (size_t k = 0; k < counts.size(); ++k) bytes += int64_t(counts[k]) * int64_t(piece.unique[k].size());
+    return bytes;
+}
 
 // A stream of texts and its offsets, packed from a list.
 std::pair<Bytes, Offsets> packed(const Strings& texts) {
@@ -127,7 +151,19 @@ struct Record {
     bool fits(int64_t more) const { return bytes + more <= int64_t(std::numeric_limits<int32_t>::max()); }
     // The member joins after empty rows up to `total`, the rows before it.
     void append(AmbrelColumn& column, int64_t total) {
-        Piece piece{std::max<int64_t>(0, total - rows), &column, column.utf8Bytes(), column.utf8Offsets(), 0};
+        const int64_t padRows = std::max<int64_t>(0, total - rows);
+        if (std::optional<Piece> compact = compactPiece(column, padRows)) {
+            const int64_t size = streamBytes(*compact, static_cast<KRDataColumnString&>(column));
+            if (!fits(padRows + size)) {
+                tooLarge = true;
+                return;
+            }
+            rows += padRows + compact->rows;
+            bytes += padRows + size;
+            pieces.push_back(std::move(*compact));
+            return;
+        }
+        Piece piece{padRows, &column, column.utf8Bytes(), column.utf8Offsets(), 0, {}, nullptr, false};
         int64_t n = krcol::lengthOf(piece.offsets) - 1;
         const int32_t* from = krcol::ints(piece.offsets);
         // A stream that does not hold what it says is taken text by text.
@@ -144,6 +180,19 @@ struct Record {
         rows += piece.padRows + n;
         bytes += piece.padRows + from[n];
         pieces.push_back(std::move(piece));
+    }
+    bool allCompact() const {
+        return std::all_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.compact; });
+    }
+    // Members taken in the compact form give their streams when not all were.
+    void streamsForAll() {
+        if (allCompact()) return;
+        for (Piece& piece : pieces)
+            if (piece.compact) {
+                piece.bytes = piece.column->utf8Bytes();
+                piece.offsets = piece.column->utf8Offsets();
+                piece.compact = false;
+            }
     }
 };
 
@@ -223,7 +272,21 @@ platform::PropertyList parsingSettings(AmbrelColumn& column) {
     return p;
 }
 
+// A text column whose members are all held as distinct texts and indexes
+// is made in that form too, row by row through their indexes.
+DataDocumentTable::ColumnPtr compactTextColumnOf(const Record& record, KRDocumentLink* document) {
+    std::vector<KRDataColumnString::CompactRun> runs;
+    for (const Piece& piece : record.pieces)
+        runs.push_back({piece.padRows, &piece.unique, krcol::ints(piece.index), piece.rows});
+    return KRDataColumnString::createCompactFromRunsForDocument(runs, document);
+}
+
 DataDocumentTable::ColumnPtr columnOf(const Record& record, KRDocumentLink* document) {
+    if (record.type == "String" && record.allCompact() && !record.pieces.empty())
+        if (DataDocumentTable::ColumnPtr column = compactTextColumnOf(record, document)) {
+            column->setFromPropertyList(record.settings);
+            return column;
+        }
     const auto [bytes, offsets] = joinedTexts(record);
     if (record.type == "Date") {
         auto column = KRDataColumnDate::createWithUTF8OffsetsForDocument(bytes, offsets, document, &record.settings);
@@ -271,12 +334,11 @@ DataDocumentTable::ColumnPtr nameColumnOf(const std::vector<std::pair<std::strin
             k = int32_t(found - unique.begin());
             if (found == unique.end()) unique.push_back(name);
         }
-        std::fill(ix + row, ix + row + height, k);
+        inChunks(height, [ix, row, k](int64_t begin, int64_t end) { std::fill(ix + row + begin, ix + row + end, k); });
         row += height;
     }
-    auto column = KRDataColumnString::createEmptyFor(document);
-    column->replaceStringsFromUniqueIndex(unique, index);
-    return column;
+    // The index is handed over as it is, not copied.
+    return KRDataColumnString::createFromListReferencesForDocument(unique, index, document);
 }
 
 }  // namespace
@@ -305,6 +367,7 @@ bool KRColumnGroupMenus::appendSubgroups() {
         total += height;
         names.emplace_back(sub.start->name().value_or(std::string()), height);
     }
+    for (Record& record : records) record.streamsForAll();
     for (const Record& record : records)
         if (record.tooLarge) {
             VQMessageCenter::addMessage("The combined column \"" + record.name + "\" would hold more than 2 GB of text");

@@ -42,12 +42,23 @@ std::shared_ptr<KRDataColumnString> KRDataColumnString::createFromListReferences
     c->listOfStrings_ = unique;
     c->numberOfStringInList_ = references->isMutable() ? references : references->mutableCopy();
     c->howManyStringsInList_ = c->numberOfStringInList_->length();
-    c->listOfStringsCount_.assign(unique.size(), 0);
+    // Checked and counted in chunks at once (the index of a long column is
+    // tens of megabytes), each chunk with counts of its own while they are few.
+    const int64_t n = c->howManyStringsInList_;
+    const int32_t size = int32_t(unique.size());
+    const int chunks = unique.size() <= (size_t(1) << 16) ? QXChunkCountFor(n, 1 << 18) : 1;
+    std::vector<std::vector<int32_t>> counts(size_t(chunks), std::vector<int32_t>(unique.size(), 0));
     int32_t* ix = c->numberOfStringInList_->mutableIntPointer();
-    for (int64_t i = 0; i < c->howManyStringsInList_; ++i) {
-        if (ix[i] < -1 || ix[i] >= int32_t(unique.size())) ix[i] = -1;
-        if (ix[i] >= 0) ++c->listOfStringsCount_[size_t(ix[i])];
-    }
+    QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int chunk) {
+        std::vector<int32_t>& count = counts[size_t(chunk)];
+        for (int64_t i = begin; i < end; ++i) {
+            if (ix[i] < -1 || ix[i] >= size) ix[i] = -1;
+            if (ix[i] >= 0) ++count[size_t(ix[i])];
+        }
+    });
+    c->listOfStringsCount_.assign(unique.size(), 0);
+    for (const std::vector<int32_t>& count : counts)
+        for (size_t k = 0; k < count.size(); ++k) c->listOfStringsCount_[k] += count[k];
     return c;
 }
 
@@ -190,7 +201,13 @@ private:
     static uint64_t hashOf(const Key& k, std::string_view t) {
         uint64_t h = mix(mix(0x9E3779B97F4A7C15ull ^ k.length, k.a), k.b);
         for (size_t i = 8; i + 16 <= t.size(); i += 8) h = mix(h, load(t.data() + i, 8));
-        return h;
+        // The slot comes from the low bits, which one multiplication leaves
+        // alike for texts that differ only in their last bytes ("item 12",
+        // "item 13"): those would crowd into a few slots. A final mixing
+        // spreads every byte over every bit.
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ull;
+        return h ^ (h >> 29);
     }
     struct Slot {
         uint64_t hash = 0;
@@ -213,28 +230,46 @@ private:
     std::vector<std::string_view> order_;
 };
 
+// One chunk's rows as they are read: its own table of texts, each text's
+// count, and each row's number in that table (-1 for an empty cell).
+struct ChunkTexts {
+    DistinctTexts texts;
+    std::vector<int32_t> count;
+    int32_t* index = nullptr;
+
+    int32_t numberOf(std::string_view t) {
+        if (t.empty()) return -1;
+        const int32_t k = texts.numberOf(t);
+        if (size_t(k) == count.size()) count.push_back(0);
+        return k;
+    }
+    void put(int64_t row, int32_t k) {
+        index[row] = k;
+        if (k >= 0) ++count[size_t(k)];
+    }
+};
+
 // Unique non-empty texts of the rows, sorted case-insensitively, and each
-// row's index. The rows are read in chunks at once, each with its own table
-// of texts; the chunks' texts are then joined in chunk order, which gives
-// every text the number a single pass over the rows would give it.
-template <class RowView>
-AmbrelColumn::Offsets buildCompact(int64_t n, RowView view, AmbrelColumn::Strings& unique,
-                                   std::vector<int32_t>& counts) {
+// row's index and each text's count. The rows are read in chunks at once,
+// each with its own table of texts; the chunks' texts are then joined in
+// chunk order, which gives every text the number a single pass over the
+// rows would give it. `visit(begin, end, chunk)` gives rows [begin, end)
+// their numbers in order (`chunk.put(row, chunk.numberOf(text))`).
+template <class Visit>
+AmbrelColumn::Offsets buildCompactOf(int64_t n, Visit visit, AmbrelColumn::Strings& unique,
+                                     std::vector<int32_t>& counts) {
     AmbrelColumn::Offsets offsets = krcol::makeOffsets(n);
     int32_t* index = offsets->mutableIntPointer();
     const int chunks = QXChunkCountFor(n, 1 << 18);
-    std::vector<DistinctTexts> local(static_cast<size_t>(chunks));
+    std::vector<ChunkTexts> local(static_cast<size_t>(chunks));
     QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int chunk) {
-        DistinctTexts& texts = local[size_t(chunk)];
-        for (int64_t i = begin; i < end; ++i) {
-            const std::string_view t = view(i);
-            index[i] = t.empty() ? -1 : texts.numberOf(t);
-        }
+        local[size_t(chunk)].index = index;
+        visit(begin, end, local[size_t(chunk)]);
     });
     DistinctTexts all;
     std::vector<std::vector<int32_t>> toAll(static_cast<size_t>(chunks));
     for (int c = 0; c < chunks; ++c)
-        for (std::string_view t : local[size_t(c)].order()) toAll[size_t(c)].push_back(all.numberOf(t));
+        for (std::string_view t : local[size_t(c)].texts.order()) toAll[size_t(c)].push_back(all.numberOf(t));
     const std::vector<std::string_view>& order = all.order();
     std::vector<int32_t> sorted(order.size());
     std::iota(sorted.begin(), sorted.end(), 0);
@@ -248,18 +283,31 @@ AmbrelColumn::Offsets buildCompact(int64_t n, RowView view, AmbrelColumn::String
         rank[size_t(sorted[k])] = int32_t(k);
         unique.emplace_back(order[size_t(sorted[k])]);
     }
-    // Each chunk's numbers become places in the sorted list.
+    // Each chunk's numbers become places in the sorted list, and its counts join there.
+    counts.assign(order.size(), 0);
     for (int c = 0; c < chunks; ++c)
-        for (int32_t& to : toAll[size_t(c)]) to = rank[size_t(to)];
+        for (size_t k = 0; k < toAll[size_t(c)].size(); ++k) {
+            int32_t& to = toAll[size_t(c)][k];
+            to = rank[size_t(to)];
+            counts[size_t(to)] += local[size_t(c)].count[k];
+        }
     QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int chunk) {
         const std::vector<int32_t>& place = toAll[size_t(chunk)];
         for (int64_t i = begin; i < end; ++i)
             if (int32_t& ix = index[i]; ix >= 0) ix = place[size_t(ix)];
     });
-    counts.assign(order.size(), 0);
-    for (int64_t i = 0; i < n; ++i)
-        if (index[i] >= 0) ++counts[size_t(index[i])];
     return offsets;
+}
+
+template <class RowView>
+AmbrelColumn::Offsets buildCompact(int64_t n, RowView view, AmbrelColumn::Strings& unique,
+                                   std::vector<int32_t>& counts) {
+    return buildCompactOf(
+        n,
+        [&view](int64_t begin, int64_t end, ChunkTexts& chunk) {
+            for (int64_t i = begin; i < end; ++i) chunk.put(i, chunk.numberOf(view(i)));
+        },
+        unique, counts);
 }
 }  // namespace
 
@@ -288,6 +336,51 @@ void KRDataColumnString::makeSureCompactVersionExists() {
     numberOfStringInList_ = std::move(index);
     howManyStringsInList_ = n;
     asciiDataChanged();
+}
+
+std::shared_ptr<KRDataColumnString> KRDataColumnString::createCompactFromRunsForDocument(
+    const std::vector<CompactRun>& runs, KRDocumentLink* document) {
+    // Where each run's empty cells and its own rows start.
+    std::vector<int64_t> first;
+    int64_t n = 0;
+    for (const CompactRun& run : runs) {
+        if (run.emptyRowsBefore < 0 || run.rows < 0 || (run.rows > 0 && (!run.unique || !run.index))) return nullptr;
+        first.push_back(n);
+        n += run.emptyRowsBefore + run.rows;
+    }
+    // Each run's texts are looked up once per chunk, where they first show;
+    // its other rows take the number found then.
+    constexpr int32_t kUnseen = -2;
+    const auto visit = [&](int64_t begin, int64_t end, ChunkTexts& chunk) {
+        size_t r = size_t(std::upper_bound(first.begin(), first.end(), begin) - first.begin()) - 1;
+        for (int64_t i = begin; i < end; ++r) {
+            const CompactRun& run = runs[r];
+            const int64_t own = first[r] + run.emptyRowsBefore, stop = std::min(end, own + run.rows);
+            for (; i < std::min(end, own); ++i) chunk.put(i, -1);
+            const Strings& texts = *run.unique;
+            std::vector<int32_t> local(i < stop ? texts.size() : 0, kUnseen);
+            for (; i < stop; ++i) {
+                const int32_t k = run.index[i - own];
+                if (k < 0 || size_t(k) >= texts.size()) {
+                    chunk.put(i, -1);
+                    continue;
+                }
+                int32_t& number = local[size_t(k)];
+                if (number == kUnseen) number = chunk.numberOf(texts[size_t(k)]);
+                chunk.put(i, number);
+            }
+        }
+    };
+    Strings unique;
+    std::vector<int32_t> counts;
+    Offsets index = buildCompactOf(n, visit, unique, counts);
+    auto c = create<KRDataColumnString>(document);
+    c->stringVersionList_.reset();
+    c->listOfStrings_ = std::move(unique);
+    c->listOfStringsCount_ = std::move(counts);
+    c->numberOfStringInList_ = std::move(index);
+    c->howManyStringsInList_ = n;
+    return c;
 }
 
 void KRDataColumnString::removeEverythingExceptCompactVersion() {

@@ -35,6 +35,19 @@ public:
     static std::shared_ptr<KRDataColumnString> createWithUTF8OffsetsForDocument(const Bytes& bytes,
                                                                                 const Offsets& offsets,
                                                                                 KRDocumentLink* document);
+    // Rows held in the compact form (`index` into `unique`, -1 for an empty
+    // cell) after empty cells.
+    struct CompactRun {
+        int64_t emptyRowsBefore = 0;
+        const Strings* unique = nullptr;
+        const int32_t* index = nullptr;
+        int64_t rows = 0;
+    };
+    // The runs one after the other, in the compact form the column would
+    // make of the same cells; each row costs a look-up in its run, not a
+    // reading of its text.
+    static std::shared_ptr<KRDataColumnString> createCompactFromRunsForDocument(const std::vector<CompactRun>& runs,
+                                                                               KRDocumentLink* document);
     // A package data entry that is neither a list nor a reference into the
     // package's column data: {"List", "References"}, {"Data file"} or {"File"}.
     static std::shared_ptr<KRDataColumnString> createFromFileDataPropertyList(const std::string& package,

@@ -4,7 +4,9 @@
 // subgroups, each with undo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
@@ -13,6 +15,7 @@
 #include "app/DataTable/Columns/KRDataColumnDivider.h"
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/DataTable/KRPastedColumns.h"
+#include "platform/Text/AsciiCase.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -167,6 +170,73 @@ TEST_F(GroupMenus, AppendedSubgroupsTakeTheMembersValuesOnlyWhereReadingAgainGiv
         }
         EXPECT_EQ(x->numberVersion()->constDoublePointer()[7], 4);  // 2*a follows the parameter
         EXPECT_EQ(x->howManyCachedExpressions(), fresh->howManyCachedExpressions());
+    }
+}
+
+TEST_F(GroupMenus, TextMembersHeldAsDistinctTextsCombineInThatFormWithTheColumnsOwnOrderAndCounts) {
+    // Long enough for the rows to be read in several chunks at once. When
+    // every member holds its texts as distinct texts and indexes, so does
+    // the combined column, exactly as the column would make that form from
+    // the same cells (texts sorted without case, first seen first among
+    // equals, counts); otherwise the texts are packed. The cells are the
+    // same either way, padding included.
+    constexpr int64_t kRows = 600'000;
+    struct Case {
+        bool firstCompact, secondCompact;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}, Case{true, false}}) {
+        table().removeAllColumns();
+        auto text = [](int64_t i, int part) {
+            if (i % 7 == 3) return std::string();
+            const int64_t k = (i * 7919 + part * 13) % (part == 1 ? 300 : 250);
+            return (k % 2 ? "Item " : "item ") + std::to_string(k / 2) + (k % 5 ? "" : " – long enough to pass 16 bytes");
+        };
+        Strings first, second, xs(size_t(kRows), "1");
+        for (int64_t i = 0; i < kRows - 5; ++i) first.push_back(text(i, 1));  // five padded rows follow
+        for (int64_t i = 0; i < kRows; ++i) second.push_back(text(i, 2));
+        auto g = group("G");
+        group("first");
+        auto t1 = texts("t", first);
+        numbers("x", xs);
+        close();
+        group("second");
+        auto t2 = texts("t", second);
+        close();
+        close();
+        if (c.firstCompact) t1->removeEverythingExceptCompactVersion();
+        if (c.secondCompact) t2->removeEverythingExceptCompactVersion();
+        KRColumnGroupMenus menus(table(), *g);
+        ASSERT_TRUE(menus.appendSubgroups());
+        auto* combined = dynamic_cast<KRDataColumnString*>(named("t", 2));
+        ASSERT_NE(combined, nullptr);
+        const bool compact = c.firstCompact && c.secondCompact;
+        EXPECT_EQ(combined->uniqueStringValuesExist(), compact);
+        EXPECT_EQ(combined->utf8OffsetVersionExists(), !compact);
+        Strings expected = first;
+        expected.resize(size_t(kRows));
+        expected.insert(expected.end(), second.begin(), second.end());
+        EXPECT_EQ(combined->howManyEntries(), int64_t(expected.size()));
+        if (compact) {
+            // What the column would have made of the same cells, worked out here.
+            Strings seen;
+            std::map<std::string, int32_t> count;
+            for (const std::string& t : expected)
+                if (!t.empty() && count[t]++ == 0) seen.push_back(t);
+            std::stable_sort(seen.begin(), seen.end(), [](const std::string& a, const std::string& b) {
+                return platform::asciiCompareIgnoringCase(a, b) < 0;
+            });
+            std::vector<int32_t> counts;
+            for (const std::string& t : seen) counts.push_back(count[t]);
+            EXPECT_EQ(combined->uniqueStringValues(), seen);
+            EXPECT_EQ(combined->listOfStringsCount(), counts);
+        }
+        EXPECT_EQ(combined->stringList(), expected);
+        // The "Name" column: one name per subgroup's rows, counted.
+        auto* names = dynamic_cast<KRDataColumnString*>(named("Name"));
+        ASSERT_NE(names, nullptr);
+        EXPECT_EQ(names->listOfStringsCount(), (std::vector<int32_t>{int32_t(kRows), int32_t(kRows)}));
+        EXPECT_EQ(names->stringVersionForRow(kRows - 1), "first");
+        EXPECT_EQ(names->stringVersionForRow(kRows), "second");
     }
 }
 
