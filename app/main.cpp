@@ -26,6 +26,7 @@
 #include "app/Document/DocumentController/KRScratchImport.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/Presentation/KRPresentationController.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
@@ -177,6 +178,8 @@ int runApplication() {
     VQAmbrelApp::registerKinds();
     KRRegisterStreamingListeners();
     connectDocumentOpeners();
+    // Release builds keep the fit's newest models out of its menu.
+    KRFitCommand::setReleaseBuild(VQAmbrelApp::thisIsTheReleaseVersion());
     platform::SharingService::registerService(platform::SharingService::composeEmailService());
     // Objects other programs put into the local data store are announced, changed ones reloaded.
     DSServer::sharedServer().startWatchingStore();

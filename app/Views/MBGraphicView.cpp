@@ -110,11 +110,27 @@ void MBGraphicView::drawRect(platform::GraphicsContext& context, const VQRect&) 
         delegate_->updateMBGraphicView(*this);
         outOfDate_ = false;
     }
-    if (!graphic_) return;
-    platform::GraphicsContextScope current(&context);
-    auto drawing = VQDrawingContext::createWithContext(&context);
-    drawing->setFontSettings();
-    placed(graphic_, placement())->drawThisObject(*drawing);
+    if (graphic_) {
+        platform::GraphicsContextScope current(&context);
+        auto drawing = VQDrawingContext::createWithContext(&context);
+        drawing->setFontSettings();
+        placed(graphic_, placement())->drawThisObject(*drawing);
+    }
+    if (border_) {
+        context.saveGState();
+        context.setStrokeColor({0.5, 0.5, 0.5, 1});
+        context.setLineWidth(1);
+        context.beginPath();
+        context.addRect({0.5, 0.5, frame_.width - 1, frame_.height - 1});
+        context.strokePath();
+        context.restoreGState();
+    }
+}
+
+void MBGraphicView::setDrawsBorder(bool flag) {
+    if (border_ == flag) return;
+    border_ = flag;
+    requestRedraw();
 }
 
 std::optional<std::vector<uint8_t>> MBGraphicView::page(const VQRect& rect, bool eps) {

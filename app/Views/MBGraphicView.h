@@ -92,6 +92,10 @@ public:
         if (trackingArea_ && trackingArea_->owner && windowIsKey) trackingArea_->owner->pointerInView(*this, event);
     }
 
+    // A frame of one point in mid grey along the view's edge, over the drawing.
+    bool drawsBorder() const { return border_; }
+    void setDrawsBorder(bool flag);
+
     bool drawInUpperRight() const { return upperRight_; }
     void setDrawInUpperRight(bool flag);
     bool drawAtOrigin() const { return atOrigin_; }
@@ -125,7 +129,7 @@ private:
     VQDrawingGroup::Ptr graphic_;
     VQRect groupRect_{0, 0, 0, 0};
     MBGraphicViewDelegate* delegate_ = nullptr;
-    bool upperRight_ = false, atOrigin_ = false;
+    bool upperRight_ = false, atOrigin_ = false, border_ = false;
     bool outOfDate_ = false, inRedraw_ = false;
     int redrawRequests_ = 0;
 };

@@ -46,6 +46,9 @@ public:
     void setState(int state) { state_ = state; }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
+    // A hidden item is not shown, but stays in the menu (a pop-up can still show it as its choice).
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool hidden) { hidden_ = hidden; }
     const std::string& keyEquivalent() const { return keyEquivalent_; }
     void setKeyEquivalent(std::string key) { keyEquivalent_ = std::move(key); }
     const std::string& toolTip() const { return toolTip_; }
@@ -74,6 +77,7 @@ private:
     std::shared_ptr<Menu> submenu_;
     int state_ = kOff;
     bool enabled_ = true;
+    bool hidden_ = false;
     bool separator_ = false;
 };
 

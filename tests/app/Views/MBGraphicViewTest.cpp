@@ -94,3 +94,33 @@ TEST(MBGraphicView, GraphicRectangleAndMissingDelegate) {
     EXPECT_TRUE(received("(null) doesn't respond to update"));
     EXPECT_FALSE(view.graphicOutOfDate());
 }
+
+TEST(MBGraphicView, ABorderIsDrawnAlongTheEdgeOverTheDrawing) {
+    Owner owner;  // a red square over the lower left 10 × 10 points
+    MBGraphicView view(20, 20);
+    view.setDrawAtOrigin(true);
+    view.setDelegate(&owner);
+    const auto render = [&] {
+        auto context = platform::GraphicsContext::createBitmap(20, 20, 20, 20);
+        view.drawRect(*context, {0, 0, 20, 20});
+        return context->bitmapImage();
+    };
+    auto plain = render();
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(pixelAt(*plain, 15, 0.5).a, 0) << "no border by default";
+    EXPECT_EQ(pixelAt(*plain, 5, 0.5).r, 255);
+
+    const int requests = view.redrawRequests();
+    view.setDrawsBorder(true);
+    EXPECT_EQ(view.redrawRequests(), requests + 1);
+    auto framed = render();
+    ASSERT_TRUE(framed);
+    for (const auto& [x, y] : {std::pair{15.0, 0.5}, {15.0, 19.5}, {0.5, 15.0}, {19.5, 15.0}, {5.0, 0.5}}) {
+        const Pixel edge = pixelAt(*framed, x, y);
+        EXPECT_EQ(edge.a, 255) << x << "," << y;
+        EXPECT_NEAR(edge.r, 128, 2) << x << "," << y;
+        EXPECT_EQ(edge.r, edge.g);
+    }
+    EXPECT_EQ(pixelAt(*framed, 10, 10).a, 0) << "the inside is left alone";
+    EXPECT_EQ(pixelAt(*framed, 5, 5).r, 255);
+}

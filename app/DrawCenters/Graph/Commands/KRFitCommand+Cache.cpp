@@ -482,6 +482,8 @@ void KRFitCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisi
     if (is(functionType_)) updateSpecifiedView();
     if (is(arbitraryExpression_)) updateExpressionConstants();
     if (is(functionType_) || is(removeOutliers_)) updateViews();
+    if (is(functionType_) || is(smoothingOptionLOESS_)) updateMiniTab();
+    if (is(digitsInExpression_)) updateViews();  // the precision sliders follow
     if (is(lineStyle_) || is(fillType_) || is(confidenceOption_) || is(confidenceLineStyle_) || is(functionType_))
         iconChangedFlag_ = true;
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);

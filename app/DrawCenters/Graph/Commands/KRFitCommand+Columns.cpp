@@ -197,6 +197,10 @@ void KRFitCommand::addToContextMenu(platform::Menu& menu) {
     // The line style adds nothing to a context menu.
     if (menu.numberOfItems() > 0 && !menu.items().back()->isSeparator())
         menu.addItem(platform::MenuItem::separatorItem());
+    addExportItems(menu);
+}
+
+void KRFitCommand::addExportItems(platform::Menu& menu) {
     auto add = [&](const char* title, const char* action) {
         auto item = platform::MenuItem::createWithAction(title, this, action);
         item->setKeyEquivalent("");

@@ -121,7 +121,9 @@ void KRFitCommand::parameterListChanged(const KRParameterListChange& change) {
 bool KRFitCommand::answersListOperation(VQListDelegateOperation operation) const {
     return operation == VQListDelegateOperation::EntriesWereAddedCreated ||
            operation == VQListDelegateOperation::EntriesWereRemoved ||
-           operation == VQListDelegateOperation::UndoForDragController;
+           operation == VQListDelegateOperation::UndoForDragController ||
+           operation == VQListDelegateOperation::WantsToInterceptMouseDown ||
+           operation == VQListDelegateOperation::ChangeViewHeightBy;
 }
 
 VQEntryPtr KRFitCommand::controllerForPropertyList(VQDraggableViewsController&, const VQEntryDescription& description) {

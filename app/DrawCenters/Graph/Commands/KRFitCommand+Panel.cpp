@@ -11,6 +11,7 @@
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRGearButton.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -19,9 +20,13 @@
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "app/Views/MBGraphicView.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/Slider.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
+#include "shared/Support/ViewList/VQViewList.h"
 #include "shared/Quartz/VQPolylinePath.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
@@ -51,14 +56,75 @@ std::vector<KRDependencyBase*> panelInputs(KRFitCommand& c) {
 }
 
 // Shows or hides an area above the main one: the main area moves by its
-// height and the row's detail area grows or shrinks by it.
-void showArea(KRFitCommand::Panel& p, platform::View& area, bool shown, double height) {
-    if (area.isHidden() != shown) return;
+// height and the row's detail area grows or shrinks by it. Whether it was
+// shown now.
+bool showArea(KRFitCommand::Panel& p, platform::View& area, bool shown, double height) {
+    if (area.isHidden() != shown) return false;
     area.setHidden(!shown);
     const double change = shown ? height : -height;
     const platform::GraphicsRect frame = p.main->frame();
     p.main->setFrameOrigin({frame.x, frame.y + change});
     p.detailHeight += change;
+    return shown;
+}
+
+// The gear beside the expression asks its command for the presets.
+struct PresetsMenus : KRGearButtonDelegate {
+    std::shared_ptr<platform::Menu> gearMenuFor(KRGearButton& button) override {
+        return command ? command->gearMenuForButton(&button) : nullptr;
+    }
+    KRFitCommand* command = nullptr;
+};
+
+// The residual graphic's view asks the command for its picture.
+struct ResidualRedraw : MBGraphicViewDelegate {
+    explicit ResidualRedraw(KRFitCommand& c) : command(c) {}
+    bool respondsToUpdate() const override { return true; }
+    void updateMBGraphicView(MBGraphicView& view) override {
+        view.setGraphic(nullptr);
+        command.updateResidualGraphic();
+    }
+    std::string delegateClassName() const override { return "KRFitCommand"; }
+    KRFitCommand& command;
+};
+
+std::shared_ptr<platform::Button> buttonFor(KRFitCommand& target, const char* action) {
+    auto button = std::make_shared<platform::Button>();
+    button->setTarget(&target);
+    button->setAction(action);
+    return button;
+}
+
+std::shared_ptr<platform::Slider> digitsSlider(KRFitCommand& target) {
+    auto slider = std::make_shared<platform::Slider>();
+    slider->setMinValue(KRFitCommand::kDigitsSliderMin);
+    slider->setMaxValue(KRFitCommand::kDigitsSliderMax);
+    slider->setTarget(&target);
+    slider->setAction("takeDigitsFromSlider:");
+    return slider;
+}
+
+// The controls of the panel that act on the command, taken over from the twin.
+void retarget(KRFitCommand::Panel& p, KRFitCommand& to) {
+    const std::vector<platform::ActionSender*> controls{p.residualToggle.get(), p.selectOutliersButton.get(),
+                                                        p.editButton.get(), p.precisionSlider.get(),
+                                                        p.precisionSlider2.get()};
+    for (platform::ActionSender* control : controls)
+        if (control) control->setTarget(&to);
+    for (const auto& item : p.exportPopUp->menu()->items())
+        if (item->target()) item->setTarget(&to);
+    if (auto* menus = dynamic_cast<PresetsMenus*>(p.presetsMenus.get())) menus->command = &to;
+}
+
+// In release builds the first item tagged "Gaussian" and the two after it
+// ("Peaks" and the separator) are hidden.
+void hideUnfinishedModels(platform::PopUpButton& popUp) {
+    const std::vector<std::shared_ptr<platform::MenuItem>>& items = popUp.menu()->items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i]->isSeparator() || items[i]->tag() != KRFitCommand::kGaussian) continue;
+        for (size_t k = i; k < std::min(items.size(), i + 3); ++k) items[k]->setHidden(true);
+        return;
+    }
 }
 
 std::shared_ptr<platform::View> hiddenView(double height) {
@@ -131,11 +197,31 @@ void KRFitCommand::containingView() {
     p->expressionArea = hiddenView(kExpressionAreaHeight);
     p->confidenceArea = hiddenView(kConfidenceAreaHeight);
     p->residualArea = hiddenView(kResidualAreaHeight);
-    p->residualToggle = std::make_shared<platform::Button>();
-    p->selectOutliersButton = std::make_shared<platform::Button>();
+    for (const auto& area : {p->expressionArea, p->confidenceArea, p->residualArea, p->main}) p->row->addSubview(area);
+    p->residualToggle = buttonFor(*twin, "toggleResidual:");
+    p->selectOutliersButton = buttonFor(*twin, "selectOutliers:");
     p->selectOutliersButton->setHidden(true);
+    p->editButton = buttonFor(*twin, "editArbitraryExpression:");
     p->functionOutput = std::make_shared<platform::TextField>();
     p->arbitraryFunctionOutput = std::make_shared<platform::TextField>();
+    p->expressionField = std::make_shared<platform::TextField>();
+    p->expressionArea->addSubview(p->expressionField);
+    twin->arbitraryExpression_->setField(p->expressionField);
+    p->functionTypePopUp = std::make_shared<platform::PopUpButton>();
+    twin->functionType_->setPopUpMenu(p->functionTypePopUp);
+    p->exportPopUp = std::make_shared<platform::PopUpButton>();
+    p->exportPopUp->addItemWithTitle("Export");  // the pop-up's title
+    twin->addExportItems(*p->exportPopUp->menu());
+    p->exportPopUp->menu()->addItem(platform::MenuItem::separatorItem());
+    p->exportPopUp->menu()->addItem(platform::MenuItem::createWithAction("Select Outliers", twin.get(), "selectOutliers:"));
+    p->precisionSlider = digitsSlider(*twin);
+    p->precisionSlider2 = digitsSlider(*twin);
+    p->presetsGear = std::make_shared<KRGearButton>();
+    auto menus = std::make_shared<PresetsMenus>();
+    menus->command = twin.get();
+    p->presetsMenus = menus;
+    p->presetsGear->setDelegate(p->presetsMenus);
+    p->constantsList = std::make_shared<VQViewList>();
     twin->panel_ = std::move(p);
     moveUIFrom(twin.get());
 }
@@ -151,9 +237,20 @@ void KRFitCommand::moveUIFrom(KRDependencyBase* other) {
     for (size_t i = 0; i < mine.size(); ++i) mine[i]->moveUIFrom(theirs[i]);
     panel_ = std::move(twin->panel_);
     if (!panel_) return;
+    retarget(*panel_, *this);
+    if (!residualDelegate_) residualDelegate_ = std::make_shared<ResidualRedraw>(*this);
+    residualGraph_->setDelegate(residualDelegate_.get());
+    residualGraph_->setDrawsBorder(true);
     panel_->residualToggle->setState(residualVisible_ ? platform::Button::kOn : platform::Button::kOff);
+    if (releaseBuild() && panel_->functionTypePopUp) hideUnfinishedModels(*panel_->functionTypePopUp);
+    updateSpecifiedView();
     updateResidualGraphic();
+    panel_->constantsList->setSpaceAboveViews(0);
+    panel_->constantsList->setSpaceBetweenViews(0);
+    panel_->constantsList->setSpaceBelowViews(0);
+    specifiedFunctionController_->connectViewList(panel_->constantsList);
     iconChangedFlag_ = true;
+    updateSpecifiedView();
     updateViews();
     updateFunctionOutput();
     needToReloadTable();
@@ -162,6 +259,7 @@ void KRFitCommand::moveUIFrom(KRDependencyBase* other) {
 
 void KRFitCommand::disconnectUI() {
     for (KRDependencyBase* input : panelInputs(*this)) input->disconnectUI();
+    if (panel_ && panel_->constantsList) specifiedFunctionController_->disconnectViewList();
     panel_.reset();
 }
 
@@ -172,17 +270,41 @@ void KRFitCommand::clearView() {
 void KRFitCommand::updateViews() {
     if (!panel_) return;
     const int32_t m = model();
-    showArea(*panel_, *panel_->expressionArea, m == kArbitrary, kExpressionAreaHeight);
-    showArea(*panel_, *panel_->confidenceArea, m == kLinear || m == kExponential || m == kPower,
-             kConfidenceAreaHeight);
-    showArea(*panel_, *panel_->residualArea, residualVisible_, kResidualAreaHeight);
+    bool added = showArea(*panel_, *panel_->expressionArea, m == kArbitrary, kExpressionAreaHeight);
+    added |= showArea(*panel_, *panel_->confidenceArea, m == kLinear || m == kExponential || m == kPower,
+                      kConfidenceAreaHeight);
+    added |= showArea(*panel_, *panel_->residualArea, residualVisible_, kResidualAreaHeight);
     panel_->selectOutliersButton->setHidden(!removeOutliers_->selected());
+    for (const auto& slider : {panel_->precisionSlider, panel_->precisionSlider2})
+        if (slider) slider->setDoubleValue(howManyDigitsInExpression_);
+    // New controls take part in the keyboard focus order of an open row.
+    if (added && isOpen()) recalculateKeyViewLoop();
+}
+
+void KRFitCommand::changeViewHeightBy(VQDraggableViewsController&, double change) {
+    if (!panel_) return;
+    platform::View& area = *panel_->expressionArea;
+    area.setFrameSize(area.width(), area.height() + change);
+    if (area.isHidden()) return;
+    const platform::GraphicsRect frame = panel_->main->frame();
+    panel_->main->setFrameOrigin({frame.x, frame.y + change});
+    panel_->detailHeight += change;
+}
+
+void KRFitCommand::changeToggleViewSizeBy(double change) {
+    if (panel_) panel_->detailHeight += change;
+}
+
+void KRFitCommand::takeDigitsFromSlider(const platform::Slider& slider) {
+    const double digits = std::round(std::clamp(slider.doubleValue(), kDigitsSliderMin, kDigitsSliderMax));
+    digitsInExpression_->setNumberStringRecordUndo(std::to_string(static_cast<int>(digits)), true);
 }
 
 void KRFitCommand::toggleResidual(bool on) {
     if (panel_) panel_->residualToggle->setState(on ? platform::Button::kOn : platform::Button::kOff);
     residualVisible_ = on;
     updateViews();
+    if (on && panel_) panel_->residualArea->scrollRectToVisible({0, 0, panel_->residualArea->width(), kResidualAreaHeight});
     if (functionSampled_ || !fitResult_) updateResidualGraphic();
 }
 

@@ -2,7 +2,10 @@
 // guesses read off the data: one Gaussian with an optional offset, and a sum
 // of Gaussian or Lorentzian peaks found one at a time (each from what the
 // peaks before it leave over), the whole sum refitted after every new peak.
-// Weights enter as √w per point, so that the fit minimises Σ w·r².
+// Weights enter as √w per point, so that the fit minimises Σ w·r². The
+// shapes are fitted as code with their closed-form derivatives (the fitted
+// expressions are kept for the result), and one peak search keeps one room
+// for the Jacobian across its fits.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -18,6 +21,8 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQValue.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
+#include "shared/Variables/1D/Plot1D/VQLeastSquaresModel.h"
+#include "shared/Variables/1D/Plot1D/VQLevenbergMarquardt.h"
 
 namespace {
 
@@ -73,6 +78,98 @@ PeakGuess guessPeak(const std::vector<double>& x, const std::vector<double>& v, 
     return g;
 }
 
+// Offset + A·exp(−(x − Center)²/B), the offset left out when not fitted;
+// the parameters in the order A, B, Center, Offset.
+VQLeastSquaresModel bellModel(bool withOffset) {
+    VQLeastSquaresModel model;
+    model.names = {"A", "B", "Center"};
+    if (withOffset) model.names.push_back("Offset");
+    model.values = [withOffset](const double* p, const double* x, int64_t n, double* f) {
+        const double a = p[0], b = p[1], c = p[2], offset = withOffset ? p[3] : 0;
+        for (int64_t i = 0; i < n; ++i) {
+            const double u = x[i] - c;
+            f[i] = offset + a * std::exp(-u * u / b);
+        }
+    };
+    model.derivatives = [withOffset](const double* p, const double* x, int64_t n, double* const* d) {
+        const double a = p[0], b = p[1], c = p[2];
+        for (int64_t i = 0; i < n; ++i) {
+            const double u = x[i] - c, e = std::exp(-u * u / b);
+            d[0][i] = e;
+            d[1][i] = a * e * u * u / (b * b);
+            d[2][i] = 2 * a * e * u / b;
+        }
+        if (withOffset) std::fill(d[3], d[3] + n, 1.0);
+    };
+    return model;
+}
+
+// Offset + Σ A_k²·exp(−((x − C_k)/B_k)²) (Gaussian) or Σ A_k²/((x − C_k)² + B_k²)
+// (Lorentzian). The parameters are named as given, in their sorted order
+// (as the fit of the same expression orders them); each peak's A, B and C
+// and the offset are found through their positions.
+struct PeakNames {
+    std::vector<std::string> a, b, c;
+    std::string offset;
+};
+VQLeastSquaresModel peakModel(const PeakNames& peaks, bool gaussian) {
+    VQLeastSquaresModel model;
+    model.names = peaks.a;
+    model.names.insert(model.names.end(), peaks.b.begin(), peaks.b.end());
+    model.names.insert(model.names.end(), peaks.c.begin(), peaks.c.end());
+    model.names.push_back(peaks.offset);
+    std::sort(model.names.begin(), model.names.end());
+    const auto at = [&](const std::string& name) {
+        return static_cast<size_t>(std::find(model.names.begin(), model.names.end(), name) - model.names.begin());
+    };
+    struct Peak {
+        size_t a, b, c;
+    };
+    std::vector<Peak> shape;
+    for (size_t k = 0; k < peaks.a.size(); ++k) shape.push_back({at(peaks.a[k]), at(peaks.b[k]), at(peaks.c[k])});
+    const size_t offset = at(peaks.offset);
+    model.values = [shape, offset, gaussian](const double* p, const double* x, int64_t n, double* f) {
+        std::fill(f, f + n, p[offset]);
+        for (const Peak& k : shape) {
+            const double a2 = p[k.a] * p[k.a], b = p[k.b], c = p[k.c];
+            if (gaussian) {
+                for (int64_t i = 0; i < n; ++i) {
+                    const double u = (x[i] - c) / b;
+                    f[i] += a2 * std::exp(-u * u);
+                }
+            } else {
+                for (int64_t i = 0; i < n; ++i) {
+                    const double u = x[i] - c;
+                    f[i] += a2 / (u * u + b * b);
+                }
+            }
+        }
+    };
+    model.derivatives = [shape, offset, gaussian](const double* p, const double* x, int64_t n, double* const* d) {
+        std::fill(d[offset], d[offset] + n, 1.0);
+        for (const Peak& k : shape) {
+            const double a = p[k.a], a2 = a * a, b = p[k.b], c = p[k.c];
+            double *da = d[k.a], *db = d[k.b], *dc = d[k.c];
+            if (gaussian) {
+                for (int64_t i = 0; i < n; ++i) {
+                    const double u = (x[i] - c) / b, e = std::exp(-u * u);
+                    da[i] = 2 * a * e;
+                    db[i] = 2 * a2 * e * u * u / b;
+                    dc[i] = 2 * a2 * e * u / b;
+                }
+            } else {
+                for (int64_t i = 0; i < n; ++i) {
+                    const double u = x[i] - c, D = u * u + b * b, q = a2 / (D * D);
+                    da[i] = 2 * a / D;
+                    db[i] = -2 * b * q;
+                    dc[i] = 2 * u * q;
+                }
+            }
+        }
+    };
+    return model;
+}
+
 Dictionary dictionaryOf(std::initializer_list<std::pair<const char*, double>> values) {
     Dictionary d = VQDictionary::create();
     for (const auto& [name, value] : values) d->set(name, VQNumber::real(value));
@@ -101,7 +198,8 @@ ResultPtr KRFitCommand::fitGaussian(const ArrayPtr& points) {
                                            {"Offset", offset0}});
     const VQExpression::Ptr model =
         VQExpression::createFromString(withOffset ? "Offset + A*exp(-(x-Center)^2/B)  " : "A*exp(-(x-Center)^2/B)  ");
-    const Dictionary fit = plot->nonlinearFitInitialGuessWeightsWarnings(model, guess, data.rootWeights, nullptr);
+    const Dictionary fit =
+        VQFitLeastSquaresModel(bellModel(withOffset), data.xValues, data.yValues, guess, data.rootWeights, nullptr, nullptr);
     const std::optional<double> center = numberIn(fit, "Center"), A = numberIn(fit, "A"), B = numberIn(fit, "B");
     if (!center || !A || !B) {
         result->display = kNoClosestFunction;
@@ -133,15 +231,17 @@ ResultPtr KRFitCommand::fitPeaks(const ArrayPtr& points) {
     const bool gaussian = peakType_->whichTagSelected() == 1;
     auto result = std::make_shared<KRFitResult>();
     const FitData data(points);
-    VQContainerPlot1D::Ptr whole = VQContainerPlot1D::createWithDomainAndValues(data.xValues, data.yValues);
-    const VQExpression::Ptr onePeak = VQExpression::createFromString(
-        gaussian ? "Offset + A^2*exp(-((x-Center)/B)^2)  " : "Offset + A^2/((x-Center)^2 + B^2)");
+    // Points that make no plot are not fitted.
+    const VQContainerPlot1D::Ptr whole = VQContainerPlot1D::createWithDomainAndValues(data.xValues, data.yValues);
     const char* term = gaussian ? "A%d^2*exp(-((x-C%d)/B%d)^2)" : "A%d^2/((x-C%d)^2 + B%d^2)";
 
     std::map<std::string, double> P;  // every fitted parameter of the sum
     std::string M = "Offset";
     VQExpression::Ptr sumModel;
     int fitted = 0;
+    const VQLeastSquaresModel single = peakModel(PeakNames{{"A"}, {"B"}, {"Center"}, "Offset"}, gaussian);
+    PeakNames sumNames{{}, {}, {}, "Offset"};
+    LMWorkspace room;
     for (int i = 0; i < N && whole; ++i) {
         // What the peaks found so far leave over; their parameters are read
         // out of the map once, not at every point.
@@ -172,10 +272,8 @@ ResultPtr KRFitCommand::fitPeaks(const ArrayPtr& points) {
                                      {"A", std::sqrt(std::abs(span))}})
                      : dictionaryOf({{"Center", g.center}, {"Offset", g.low}, {"B", g.halfWidth},
                                      {"A", span * g.halfWidth * g.halfWidth}});
-        VQContainerPlot1D::Ptr residual = VQContainerPlot1D::createWithDomainAndValues(data.xValues, containerOf(v));
         const Dictionary one =
-            residual ? residual->nonlinearFitInitialGuessWeightsWarnings(onePeak, guess, data.rootWeights, nullptr)
-                     : nullptr;
+            VQFitLeastSquaresModel(single, data.xValues, containerOf(v), guess, data.rootWeights, &room, nullptr);
         const std::optional<double> c = numberIn(one, "Center"), a = numberIn(one, "A"), b = numberIn(one, "B");
         if (!c || !a || !b) {
             VQMessageCenter::addMessage(std::string("fit failed in a peak fit"));
@@ -185,11 +283,14 @@ ResultPtr KRFitCommand::fitPeaks(const ArrayPtr& points) {
         P["Offset"] += numberIn(one, "Offset").value_or(0);
         M += "+" + indexed(term, i);
         sumModel = VQExpression::createFromString(M);
+        sumNames.a.push_back(indexed("A%d", i)), sumNames.b.push_back(indexed("B%d", i));
+        sumNames.c.push_back(indexed("C%d", i));
         fitted = i + 1;
         if (i == 0) continue;
         Dictionary start = VQDictionary::create();
         for (const auto& [name, value] : P) start->set(name, VQNumber::real(value));
-        const Dictionary all = whole->nonlinearFitInitialGuessWeightsWarnings(sumModel, start, data.rootWeights, nullptr);
+        const Dictionary all = VQFitLeastSquaresModel(peakModel(sumNames, gaussian), data.xValues, data.yValues,
+                                                      start, data.rootWeights, &room, nullptr);
         if (!all || all->empty()) {
             VQMessageCenter::addMessage(std::string("global fit failed in a peak fit"));
             break;

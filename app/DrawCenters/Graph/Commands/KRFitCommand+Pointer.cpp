@@ -2,23 +2,37 @@
 // of the drawn curve, snapping a dragged point onto it, its entry in the
 // graph's context menu, the double click into the mini panel, the floating
 // sliders of its number settings, the gear menus with the function presets
-// and the "Stored Functions" list of the preferences.
+// and the "Stored Functions" list of the preferences, and the compact view
+// in the mini panel.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
 
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/InputControllers/KRGearButton.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRMenuDescriptionPopUp.h"
 #include "app/InputControllers/KRMiniPanel.h"
 #include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRNumberSliderInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Shell/KRPreferences_Functions.h"
+#include "app/Utilities/KRAmbrelScratch.h"
 #include "platform/Settings/Settings.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/Slider.h"
+#include "platform/UI/TabView.h"
+#include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
+#include "platform/Workspace/Workspace.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/VQHelpSite.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Quartz/Text/VQDrawingText.h"
@@ -41,6 +55,8 @@ StoredFunctions& storedFunctionState() {
     static StoredFunctions s;
     return s;
 }
+
+std::atomic<bool> releaseBuildFlag{false};
 
 }  // namespace
 
@@ -85,7 +101,12 @@ bool KRFitCommand::addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D
     auto item = platform::MenuItem::createWithAction(title, this, "selectThisCommand:");
     if (sample && sample->count() > 0) item->setRepresentedObject(sample);
     menu.addItem(std::move(item));
+    // The line style adds nothing to a context menu.
     if (allowed) functionType_->addToContextMenuWithTitle(menu, "Fit with");
+    // The scratch pad turns the values into its "Add to Scratch" submenu.
+    if (std::vector<platform::PropertyList> entries = scratchPadEntries(); !entries.empty())
+        KRAmbrelScratch::addListToScratch(platform::PropertyList::array(std::move(entries)),
+                                          sample && sample->count() > 0 ? std::any(sample) : std::any());
     return true;
 }
 
@@ -125,6 +146,71 @@ int KRFitCommand::miniTab() const {
     }
 }
 
+void KRFitCommand::updateMiniTab() {
+    if (miniViews_ && miniViews_->tabs) miniViews_->tabs->selectTabAtIndex(miniTab());
+}
+
+void KRFitCommand::connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList&) {
+    disconnectFromMiniView();
+    MiniViews v;
+    v.view = std::make_shared<platform::View>();
+    v.view->setFrameSize(300, 70);
+    v.tabs = std::make_shared<platform::TabView>();
+    for (const char* tab : {"Plain", "Sum", "Arbitrary", "Radius", "Neighbours"}) v.tabs->addTab(std::string(tab));
+    v.view->addSubview(v.tabs);
+    v.lineStyle = std::make_shared<platform::PopUpButton>();
+    v.functionType = std::make_shared<platform::PopUpButton>();
+    if (const KRMenuDescription types = functionType_->currentMenuDescription())
+        KRMenuDescriptionFillPopUp(*v.functionType, *types);
+    v.expression = std::make_shared<platform::TextField>();
+    v.loessRadius = std::make_shared<platform::TextField>();
+    v.sumOfEntries = std::make_shared<platform::TextField>();
+    v.loessSlider = std::make_shared<platform::Slider>();
+    if (KRMenuInputController* type = lineStyle_->lineTypeController()) type->connectToMini(v.lineStyle);
+    functionType_->connectToMini(v.functionType);
+    arbitraryExpression_->setField2(v.expression);
+    smoothLOESSRadius_->setField2(v.loessRadius);
+    smoothLOESSRadiusSlider_->connectToMiniSlider(v.loessSlider);
+    sumOfEntries_->setField2(v.sumOfEntries);
+    miniViews_ = std::move(v);
+    updateMiniTab();
+    panel.setViewForController(miniViews_->view, this);
+    panel.setTitle("Function fit");
+    if (const auto& window = panel.miniWindow()) window->makeKeyAndOrderFront();
+}
+
+void KRFitCommand::disconnectFromMiniView() {
+    if (!miniViews_) return;
+    if (KRMenuInputController* type = lineStyle_->lineTypeController()) type->connectToMini(nullptr);
+    functionType_->connectToMini(nullptr);
+    arbitraryExpression_->setField2(nullptr);
+    smoothLOESSRadius_->setField2(nullptr);
+    smoothLOESSRadiusSlider_->connectToMiniSlider(nullptr);
+    sumOfEntries_->setField2(nullptr);
+    miniViews_.reset();
+}
+
+void KRFitCommand::editArbitraryExpression() {
+    setOpen(true);
+    if (panel_) panel_->expressionArea->scrollRectToVisible({0, 0, 1, 1});
+    arbitraryExpression_->selectText();
+}
+
+std::string KRFitCommand::presetsHelpAddress() { return VQHelpSite::knowledgeBaseAddress("fit-presets"); }
+
+void KRFitCommand::showPresetsHelp() {
+    const std::string address = presetsHelpAddress();
+    if (!platform::Workspace::openURL(address)) VQMessageCenter::addMessage("Could not open " + address);
+}
+
+std::shared_ptr<platform::Menu> KRFitCommand::menuForEvent() {
+    VQMessageCenter::addMessage(std::string("menuForEvent: is not used by the fit command"));
+    return nullptr;
+}
+
+void KRFitCommand::setReleaseBuild(bool release) { releaseBuildFlag.store(release); }
+bool KRFitCommand::releaseBuild() { return releaseBuildFlag.load(); }
+
 // ---- floating sliders ----
 
 VQBoundingRange KRFitCommand::rangeOfSliderFor(KRNumberInputController& input) {
@@ -153,6 +239,12 @@ std::optional<std::string> KRFitCommand::formatValueForInput(double value, KRNum
 }
 
 // ---- gear menus and presets ----
+
+std::shared_ptr<platform::Menu> KRFitCommand::gearMenuForButton(const KRGearButton* button) {
+    if (!button) return nullptr;
+    if (panel_ && button == panel_->presetsGear.get()) return expressionGearMenu();
+    return gearMenuFor();
+}
 
 std::shared_ptr<platform::Menu> KRFitCommand::expressionGearMenu() {
     auto menu = std::make_shared<platform::Menu>("");
@@ -216,6 +308,14 @@ void KRFitCommand::performAction(const std::string& action, platform::ActionSend
         addFunctionToLibrary();
     } else if (action == "removeFunctionFromLibrary:") {
         removeFunctionFromLibrary();
+    } else if (action == "editArbitraryExpression:") {
+        editArbitraryExpression();
+    } else if (action == "showPresetsHelp:") {
+        showPresetsHelp();
+    } else if (action == "toggleResidual:") {
+        if (auto* toggle = dynamic_cast<platform::Button*>(&sender)) toggleResidual(toggle->state() == platform::Button::kOn);
+    } else if (action == "takeDigitsFromSlider:") {
+        if (auto* slider = dynamic_cast<platform::Slider*>(&sender)) takeDigitsFromSlider(*slider);
     } else if (action == "selectOutliers:") {
         // The alert sits beside the sender; the action carries no Shift state.
         selectOutliers(dynamic_cast<const platform::View*>(&sender), false);

@@ -52,10 +52,18 @@
 #include "shared/VQExpression/Expression/VQExpression.h"
 
 class KRButtonInputController;
+class KRGearButton;
+class KRGearButtonDelegate;
+class KRMiniPanel;
+class MBGraphicViewDelegate;
+class VQViewList;
 namespace platform {
 class Menu;
 class MenuItem;
 class Button;
+class PopUpButton;
+class Slider;
+class TabView;
 class TextField;
 class View;
 }  // namespace platform
@@ -391,6 +399,8 @@ public:
     // Selects the table rows the refit left out; a floating alert beside the
     // sender without any.
     void selectOutliers(const platform::View* sender, bool extendSelection);
+    // "Copy Residual Graphic", a separator and the copy and append actions.
+    void addExportItems(platform::Menu& menu);
     // The copy, append and residual-graphic actions; whether the action was one of them.
     bool performExportAction(const std::string& action);
 
@@ -437,6 +447,41 @@ public:
     bool handleDoubleClickAtScale(_Point2D point, double scale) override;
     // The mini panel's tab for the model.
     int miniTab() const;
+    // The compact view in the mini panel ("Function fit"): the line style,
+    // the function type, the expression, the local regression's radius
+    // field and slider and "Sum of Entries" on five tabs (0 most models,
+    // 1 "Sum", 2 "Arbitrary", 3 and 4 the two kinds of radius).
+    struct MiniViews {
+        std::shared_ptr<platform::View> view;
+        std::shared_ptr<platform::TabView> tabs;
+        std::shared_ptr<platform::PopUpButton> lineStyle, functionType;
+        std::shared_ptr<platform::TextField> expression, loessRadius, sumOfEntries;
+        std::shared_ptr<platform::Slider> loessSlider;
+    };
+    void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override;
+    void disconnectFromMiniView() override;
+    const std::optional<MiniViews>& miniViews() const { return miniViews_; }
+    // Shows the tab of miniTab(); nothing without the mini view.
+    void updateMiniTab();
+    // Opens the command's row, scrolls the expression area to its origin
+    // and selects the expression's text.
+    void editArbitraryExpression();
+    // The page about the function presets, in the default browser.
+    static std::string presetsHelpAddress();
+    void showPresetsHelp();
+    // The command shows no menu of its own for an event: an internal
+    // message and none.
+    std::shared_ptr<platform::Menu> menuForEvent();
+    // A press in the command's row is the row's, never the list's to intercept.
+    bool wantsToInterceptMouseDownInController(VQDraggableViewsController&) override { return false; }
+    // The menu of a gear button: none for none; the presets gear's is the
+    // expression's library, any other the base's.
+    std::shared_ptr<platform::Menu> gearMenuForButton(const KRGearButton* button);
+    // Release builds hide the "Gaussian" and "Peaks" entries (and the
+    // separator after them) in the panel's function type menu; documents
+    // using them still fit. Set by the application at start-up.
+    static void setReleaseBuild(bool release);
+    static bool releaseBuild();
     VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
                                                double proposed) override;
@@ -460,11 +505,23 @@ public:
     // read-only texts of the fitted function and the residual toggle.
     struct Panel {
         std::shared_ptr<platform::View> row, main, expressionArea, confidenceArea, residualArea;
-        std::shared_ptr<platform::Button> residualToggle, selectOutliersButton;
+        std::shared_ptr<platform::Button> residualToggle, selectOutliersButton, editButton;
         std::shared_ptr<platform::TextField> functionOutput, arbitraryFunctionOutput;
+        // The expression's field in the expression area.
+        std::shared_ptr<platform::TextField> expressionField;
+        // The function type, and the export and outlier actions (items with a target act on the command).
+        std::shared_ptr<platform::PopUpButton> functionTypePopUp, exportPopUp;
+        // Both set "Digits in Expression" (no number field of their own).
+        std::shared_ptr<platform::Slider> precisionSlider, precisionSlider2;
+        // The presets gear beside the expression, and what answers it.
+        std::shared_ptr<KRGearButton> presetsGear;
+        std::shared_ptr<KRGearButtonDelegate> presetsMenus;
+        // The constant rows' list, without space around or between its rows.
+        std::shared_ptr<VQViewList> constantsList;
         double detailHeight = 0;  // the row's detail area
         int64_t tableReloads = 0; // how often the parameter table was reloaded
     };
+    static constexpr double kDigitsSliderMin = 1, kDigitsSliderMax = 15;
     static constexpr double kExpressionAreaHeight = 150, kConfidenceAreaHeight = 70, kResidualAreaHeight = 160;
     // Made on first use from a fresh twin whose controls the command takes over.
     void containingView();
@@ -486,6 +543,13 @@ public:
     std::string functionOutputText();
     // The 32 × 32 icon of the command list, redrawn when marked changed.
     std::shared_ptr<VQDrawingGroup> updateIcon();
+    // The text of a twin's arbitrary output takes no value from outside.
+    void setArbitraryFunctionOutputStringValue(const std::string&) {}
+    // Keep the areas stacked when the constants list or the row's detail area changes height.
+    void changeViewHeightBy(VQDraggableViewsController& controller, double change) override;
+    void changeToggleViewSizeBy(double change);
+    // A precision slider moved: "Digits in Expression" takes its rounded value.
+    void takeDigitsFromSlider(const platform::Slider& slider);
 
 private:
     // +Columns.cpp
@@ -576,7 +640,10 @@ private:
     KRDerivedDataGuard derivedDataGuard_;
 
     std::unique_ptr<MBGraphicView> residualGraph_;
+    // Recomputes the residual graphic when its view asks.
+    std::shared_ptr<MBGraphicViewDelegate> residualDelegate_;
     std::unique_ptr<Panel> panel_;
+    std::optional<MiniViews> miniViews_;
     std::shared_ptr<VQDrawingGroup> icon_;
     platform::PropertyList storedForUpdate_;
     bool convertingDescription_ = false;

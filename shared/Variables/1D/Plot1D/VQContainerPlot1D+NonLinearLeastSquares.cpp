@@ -22,6 +22,7 @@
 #include "shared/VQExpression/Handlers/VQExpression_PartialDerivativeEvaluation.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/1D/Plot1D/VQControlStructure.h"
+#include "shared/Variables/1D/Plot1D/VQLeastSquaresModel.h"
 #include "shared/Variables/1D/Plot1D/VQLevenbergMarquardt.h"
 
 extern "C" {
@@ -196,15 +197,24 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// How a fit's runs evaluate: the residuals, and the Jacobian's columns when
+// the model has closed-form derivatives (none: forward differences).
+struct Evaluations {
+    const LMEvaluation& residuals;
+    QXChunkTeam& team;
+    const LMJacobian* jacobian = nullptr;
+    LMWorkspace* workspace = nullptr;
+};
+
 // One attempt from the current parameters under the control record.
 void runAttempt(VQControlStructure& control, std::vector<double>& parameters, double* residuals, int m,
-                int budgetFactor, const LMEvaluation& evaluate, QXChunkTeam& team) {
+                int budgetFactor, const Evaluations& evaluations) {
     const int n = static_cast<int>(parameters.size());
     std::vector<double> diag(parameters.size());
     control.maxcall = budgetFactor;
     lm_lmdif(m, n, parameters.data(), residuals, control.ftol, control.xtol, control.gtol,
              budgetFactor * (n + 1), control.epsilon, diag.data(), 1, control.stepbound, &control.info,
-             &control.nfev, evaluate, &team);
+             &control.nfev, evaluations.residuals, &evaluations.team, evaluations.jacobian, evaluations.workspace);
     // A failed evaluation ends the fit (a failed first one leaves no residuals).
     control.fnorm = control.info < 0 ? NAN : lm_enorm(m, residuals);
 }
@@ -214,6 +224,37 @@ void loosen(VQControlStructure& control) {
     control.xtol *= 100;
     control.gtol *= 100;
     control.epsilon *= 100;
+}
+
+// The runs of one fit: a first attempt; one that spent its budget continued
+// with looser tolerances, twice; still on the budget, a long last attempt
+// when the first was quick, kept only when it ends no worse. False when an
+// evaluation failed.
+bool runAttempts(std::vector<double>& parameters, double* residuals, int m, const Evaluations& evaluations,
+                 const Dictionary& warnings) {
+    VQControlStructure control;
+    const auto started = std::chrono::steady_clock::now();
+    runAttempt(control, parameters, residuals, m, 100, evaluations);
+    const double firstSeconds = secondsSince(started);
+    for (int retry = 0; retry < 2 && control.info == 5; ++retry) {
+        loosen(control);
+        runAttempt(control, parameters, residuals, m, 100, evaluations);
+    }
+    if (control.info < 0) return false;
+    if (control.info == 5 && firstSeconds < 1) {
+        const std::vector<double> kept = parameters;
+        const double keptNorm = control.fnorm;
+        runAttempt(control, parameters, residuals, m, 500, evaluations);
+        if (control.info < 0 || control.fnorm > keptNorm) {
+            parameters = kept;
+            control.fnorm = keptNorm;
+        }
+    }
+    if (warnings) {
+        if (control.info == 5) warnings->set("Warning", std::string("Slow"));
+        warnings->set("fnorm", VQNumber::real(control.fnorm));
+    }
+    return true;
 }
 
 Dictionary parameterDictionary(const std::vector<std::string>& names, const std::vector<double>& values) {
@@ -390,32 +431,66 @@ Dictionary VQContainerPlot1D::nonLinearFitFixedEntriesYValuesInitialGuessWeights
         return EvaluateDiff(fixed, count, p, data, r, *expression, names, filled);
     };
 
-    VQControlStructure control;
-    const auto started = std::chrono::steady_clock::now();
-    runAttempt(control, parameters, residuals.get(), m, 100, evaluate, team);
-    const double firstSeconds = secondsSince(started);
-    // A run that spent its budget is continued with looser tolerances, twice.
-    for (int retry = 0; retry < 2 && control.info == 5; ++retry) {
-        loosen(control);
-        runAttempt(control, parameters, residuals.get(), m, 100, evaluate, team);
-    }
-    if (control.info < 0) return empty;
-    // Still on the budget: a long last attempt, when the first was quick, kept
-    // only when it ends no worse.
-    if (control.info == 5 && firstSeconds < 1) {
-        const std::vector<double> kept = parameters;
-        const double keptNorm = control.fnorm;
-        runAttempt(control, parameters, residuals.get(), m, 500, evaluate, team);
-        if (control.info < 0 || control.fnorm > keptNorm) {
-            parameters = kept;
-            control.fnorm = keptNorm;
-        }
-    }
-    if (warnings) {
-        if (control.info == 5) warnings->set("Warning", std::string("Slow"));
-        warnings->set("fnorm", VQNumber::real(control.fnorm));
-    }
+    if (!runAttempts(parameters, residuals.get(), m, Evaluations{evaluate, team}, warnings)) return empty;
     return parameterDictionary(names, parameters);
+}
+
+Dictionary VQFitLeastSquaresModel(const VQLeastSquaresModel& model, const ArrayPtr& x, const ArrayPtr& y,
+                                  const Dictionary& guess, const ArrayPtr& weights, LMWorkspace* workspace,
+                                  const Dictionary& warnings) {
+    auto empty = VQDictionary::create();
+    if (!x || !y || !model.values || !model.derivatives) return empty;
+    const DoubleArray xValues = x->doubleArray(), yValues = y->doubleArray();
+    if (xValues.Length() != yValues.Length() || yValues.Length() > INT32_MAX) return empty;
+    DoubleArray weightValues;
+    if (weights && weights->doubleArray().Length() == yValues.Length()) weightValues = weights->doubleArray();
+    const int n = static_cast<int>(model.names.size()), m = static_cast<int>(yValues.Length());
+    if (n == 0 || m < n) return empty;
+    std::vector<double> parameters;
+    for (const std::string& name : model.names) {
+        const VQValue* start = guess ? guess->find(name) : nullptr;
+        parameters.push_back(start && VQAsNumber(*start) ? VQAsNumber(*start)->doubleValue() : 1.0);
+    }
+    const std::unique_ptr<double[]> residuals(VQAllocateBlock<double>(static_cast<size_t>(m)));
+    if (!residuals) throw std::bad_alloc();
+    QXChunkTeam team(QXChunkCountFor(m, kRowsPerMember));
+    const double* xs = xValues.Pointer();
+    const double* ys = yValues.Pointer();
+    const double* ws = weightValues.IsEmpty() ? nullptr : weightValues.Pointer();
+    // Both run over the minimiser's blocks of rows on the team, each block
+    // at every parameter set before filled is told of it.
+    const LMEvaluation evaluate = [&](int count, const double* const* p, double* const* r,
+                                      const LMRowsFilled* filled) {
+        team.runRows(0, m, lm_kBlockRows, [&](int64_t from, int64_t to, int64_t) {
+            for (int k = 0; k < count; ++k) {
+                double* out = r[k] + from;
+                model.values(p[k], xs + from, to - from, out);
+                for (int64_t i = from; i < to; ++i) {
+                    const double residual = ys[i] - out[i - from];
+                    out[i - from] = ws ? residual * ws[i] : residual;
+                }
+            }
+            if (filled) (*filled)(from, to);
+        });
+        return true;
+    };
+    // The residuals' derivatives are the model's, negated and weighted.
+    const LMJacobian jacobian = [&](const double* p, double* const* columns, const LMRowsFilled* filled) {
+        team.runRows(0, m, lm_kBlockRows, [&](int64_t from, int64_t to, int64_t) {
+            std::vector<double*> at(static_cast<size_t>(n));
+            for (int k = 0; k < n; ++k) at[static_cast<size_t>(k)] = columns[k] + from;
+            model.derivatives(p, xs + from, to - from, at.data());
+            for (int k = 0; k < n; ++k) {
+                double* column = at[static_cast<size_t>(k)];
+                for (int64_t i = from; i < to; ++i) column[i - from] *= ws ? -ws[i] : -1.0;
+            }
+            if (filled) (*filled)(from, to);
+        });
+        return true;
+    };
+    if (!runAttempts(parameters, residuals.get(), m, Evaluations{evaluate, team, &jacobian, workspace}, warnings))
+        return empty;
+    return parameterDictionary(model.names, parameters);
 }
 
 Dictionary VQContainerPlot1D::qualityOfNonlinearFitFitParametersXValuesYValuesFitValuesWeightsLogarithmicWarnings(

@@ -200,9 +200,10 @@ using LMCall = std::function<bool(int count, const double* const* parameters, do
 // spare).
 void iterate(QXChunkTeam& team, int m, int n, double* x, double*& f, double*& spare, double fnorm, double ftol,
              double xtol, double gtol, int maxfev, double epsfcn, double* diag, int mode, double factor, int* info,
-             const int* nfev, const LMCall& call) {
+             const int* nfev, const LMCall& call, const LMJacobian* derivatives, LMWorkspace* workspace) {
     const size_t rows = static_cast<size_t>(m), columns = static_cast<size_t>(n);
-    const std::unique_ptr<double[]> fjac = uninitialised(rows * columns);
+    const std::unique_ptr<double[]> ownRoom = workspace ? nullptr : uninitialised(rows * columns);
+    double* const fjac = workspace ? workspace->jacobian(rows * columns) : ownRoom.get();
     std::vector<double> qtf(columns), wa1(columns), wa2(columns), wa3(columns), wa4(columns), steps(columns),
         moved(columns * columns);
     std::vector<int> ipvt(columns);
@@ -228,12 +229,18 @@ void iterate(QXChunkTeam& team, int m, int n, double* x, double*& f, double*& sp
             moved[j * columns + j] = temp + step;
             steps[j] = moved[j * columns + j] - temp;
         }
-        VQBlockedQR qr(team, m, n, fjac.get(), f, spare, false);
-        const LMRowsFilled differences = [&](int64_t from, int64_t to) {
-            for (size_t j = 0; j < columns; ++j) VQRowsDifference(jacobian[j] + from, f + from, steps[j], to - from);
-            qr.measureRows(from, to);
-        };
-        if (!call(n, parameterSets.data(), jacobian.data(), &differences)) return;
+        VQBlockedQR qr(team, m, n, fjac, f, spare, false);
+        if (derivatives) {
+            const LMRowsFilled measure = [&](int64_t from, int64_t to) { qr.measureRows(from, to); };
+            if (!(*derivatives)(x, jacobian.data(), &measure)) return;
+        } else {
+            const LMRowsFilled differences = [&](int64_t from, int64_t to) {
+                for (size_t j = 0; j < columns; ++j)
+                    VQRowsDifference(jacobian[j] + from, f + from, steps[j], to - from);
+                qr.measureRows(from, to);
+            };
+            if (!call(n, parameterSets.data(), jacobian.data(), &differences)) return;
+        }
         qr.factor(true, ipvt.data(), wa1.data(), wa2.data(), wa3.data(), true);
 
         if (iter == 1) {  // scaling and the initial trust radius
@@ -270,7 +277,7 @@ void iterate(QXChunkTeam& team, int m, int n, double* x, double*& f, double*& sp
 
         double ratio = 0;
         do {  // trial steps until one reduces the sum of squares
-            lm_lmpar(n, fjac.get(), m, ipvt.data(), diag, qtf.data(), delta, &par, wa1.data(), wa2.data(), wa3.data(),
+            lm_lmpar(n, fjac, m, ipvt.data(), diag, qtf.data(), delta, &par, wa1.data(), wa2.data(), wa3.data(),
                      wa4.data());
             for (int j = 0; j < n; ++j) {
                 wa1[j] = -wa1[j];
@@ -333,9 +340,19 @@ void iterate(QXChunkTeam& team, int m, int n, double* x, double*& f, double*& sp
 
 }  // namespace
 
+double* LMWorkspace::jacobian(size_t count) {
+    if (count > size_) {
+        room_.reset();
+        room_ = uninitialised(count);
+        size_ = count;
+    }
+    return room_.get();
+}
+
 void lm_lmdif(int m, int n, double* x, double* fvec, double ftol, double xtol, double gtol, int maxfev,
               double epsfcn, double* diag, int mode, double factor, int* info, int* nfev,
-              const LMEvaluation& evaluate, QXChunkTeam* team) {
+              const LMEvaluation& evaluate, QXChunkTeam* team, const LMJacobian* jacobian,
+              LMWorkspace* workspace) {
     *info = 0;
     *nfev = 0;
     if (n <= 0 || m < n || ftol < 0 || xtol < 0 || gtol < 0 || maxfev <= 0 || factor <= 0) return;
@@ -351,6 +368,13 @@ void lm_lmdif(int m, int n, double* x, double* fvec, double ftol, double xtol, d
     };
     VQBlockedNorm startNorm(m);
     const LMRowsFilled measure = [&](int64_t from, int64_t to) { startNorm.addRows(fvec, from, to); };
+    // Closed-form columns count as the n evaluations the differences would take.
+    const LMJacobian counted = [&](const double* p, double* const* columns, const LMRowsFilled* filled) {
+        *nfev += n;
+        if ((*jacobian)(p, columns, filled)) return true;
+        *info = -1;
+        return false;
+    };
     const double* start = x;
     if (!call(1, &start, &fvec, &measure)) return;
     QXChunkTeam alone(1);
@@ -359,7 +383,7 @@ void lm_lmdif(int m, int n, double* x, double* fvec, double ftol, double xtol, d
     double* spare = room.get();
     QXChunkTeam& rows = team ? *team : alone;
     iterate(rows, m, n, x, f, spare, startNorm.norm(), ftol, xtol, gtol, maxfev, epsfcn, diag, mode, factor, info, nfev,
-            call);
+            call, jacobian ? &counted : nullptr, workspace);
     if (f != fvec)
         rows.runRows(0, m, lm_kBlockRows,
                      [&](int64_t from, int64_t to, int64_t) { std::copy(f + from, f + to, fvec + from); });

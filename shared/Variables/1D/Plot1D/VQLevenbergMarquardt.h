@@ -2,8 +2,10 @@
 // MINPACK's Levenberg-Marquardt minimiser (lmdif: forward-difference
 // Jacobian, QR factorisation with column pivoting, trust-region steps) and
 // its helpers, for the nonlinear fits of plots.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QXChunkTeam;
 
@@ -23,6 +25,26 @@ using LMRowsFilled = std::function<void(int64_t from, int64_t to)>;
 using LMEvaluation = std::function<bool(int count, const double* const* parameters, double* const* residuals,
                                         const LMRowsFilled* filled)>;
 
+// The Jacobian of the residuals at one set of the n parameters, from the
+// model's own derivatives: column k (m rows) gets the residuals' derivatives
+// with respect to parameter k, and filled, when given, is called as for
+// LMEvaluation once rows are filled in every column; false when they cannot
+// be formed, which ends the run.
+using LMJacobian = std::function<bool(const double* parameters, double* const* columns, const LMRowsFilled* filled)>;
+
+// Room for the Jacobian that a caller keeps across runs, so that a series of
+// fits of the same rows (a peak search refitting after every new peak) takes
+// and first touches its pages once. It grows and never shrinks.
+class LMWorkspace {
+public:
+    // Room for at least count doubles, not cleared.
+    double* jacobian(size_t count);
+
+private:
+    std::unique_ptr<double[]> room_;
+    size_t size_ = 0;
+};
+
 // One minimiser run over n parameters (updated in place to the best point
 // found) and m residuals (left as those of that point). mode 1 scales
 // automatically, mode 2 uses diag as given. The status:
@@ -33,9 +55,13 @@ using LMEvaluation = std::function<bool(int count, const double* const* paramete
 // The work over the m rows (the Jacobian's columns, its factorisation, the
 // norms) is shared by the team when one is given, in blocks of rows whose
 // sums are added in block order: the results do not depend on its size.
+// With a Jacobian the run takes its columns from it instead of forward
+// differences (each counted as n evaluations of the budget, as the
+// differences would be); with a workspace the Jacobian's room comes from it.
 void lm_lmdif(int m, int n, double* x, double* fvec, double ftol, double xtol, double gtol, int maxfev,
               double epsfcn, double* diag, int mode, double factor, int* info, int* nfev,
-              const LMEvaluation& evaluate, QXChunkTeam* team = nullptr);
+              const LMEvaluation& evaluate, QXChunkTeam* team = nullptr, const LMJacobian* jacobian = nullptr,
+              LMWorkspace* workspace = nullptr);
 
 // Householder QR of the m x n matrix a (column-major) with column pivoting.
 void lm_qrfac(int m, int n, double* a, bool pivot, int* ipvt, double* rdiag, double* acnorm, double* wa);

@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRGearButton.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
+#include "app/Views/MBGraphicView.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/Slider.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
+#include "shared/Support/ViewList/VQViewList.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRFitCommandTestSupport.h"
 
 namespace {
@@ -124,6 +131,105 @@ TEST_F(KRFitCommandPanelTest, TheIconShowsTheModelTheBandAndCappedLineWidths) {
     c->confidenceOption().setTagRecordUndo(2, false);
     icon = c->updateIcon();
     EXPECT_EQ(strokeWidths(*icon), (std::vector<double>{4, 4, 5})) << "both edges of the band, then the line";
+}
+
+TEST_F(KRFitCommandPanelTest, ThePanelsControlsActOnTheCommandItTookThemFrom) {
+    const auto c = fit(range(1, 4), {2, 4.5, 5.5, 8});
+    c->containingView();
+    const KRFitCommand::Panel& p = *c->panel();
+    // The row is shown in a window (text is selected only in a shown field).
+    auto window = std::make_shared<platform::Window>();
+    window->setContentView(p.row);
+
+    // Export items that act on something act on the command, not on the twin they were made for.
+    int acting = 0;
+    for (const auto& item : p.exportPopUp->menu()->items()) {
+        if (!item->target()) continue;
+        EXPECT_EQ(item->target(), c.get()) << item->title();
+        ++acting;
+    }
+    EXPECT_GE(acting, 9);
+    std::shared_ptr<platform::MenuItem> copyY;
+    for (const auto& item : p.exportPopUp->menu()->items())
+        if (item->action() == "copyYColumn:") copyY = item;
+    ASSERT_TRUE(copyY);
+    ASSERT_TRUE(copyY->choose());
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard()->stringForType(platform::Pasteboard::kStringType),
+              std::string("2\n4.5\n5.5\n8\n"));
+
+    // The residual toggle, its area scrolled into sight.
+    const int scrolls = p.residualArea->scrollRequestCount();
+    p.residualToggle->setState(platform::Button::kOn);
+    ASSERT_TRUE(p.residualToggle->sendAction());
+    EXPECT_TRUE(c->residualVisible());
+    EXPECT_GT(p.residualArea->scrollRequestCount(), scrolls);
+
+    // Either precision slider sets "Digits in Expression"; both follow it.
+    p.precisionSlider2->userSets(3.4);
+    EXPECT_EQ(c->digitsInExpression().number().value_or(NAN), 3.0);
+    EXPECT_EQ(c->howManyDigitsInExpression(), 3);
+    EXPECT_EQ(p.precisionSlider->doubleValue(), 3.0);
+    c->digitsInExpression().setNumberStringRecordUndo("7", false);
+    EXPECT_EQ(p.precisionSlider->doubleValue(), 7.0);
+    EXPECT_EQ(p.precisionSlider2->doubleValue(), 7.0);
+
+    // The edit button opens the row and selects the expression.
+    c->functionType().setTagRecordUndo(KRFitCommand::kArbitrary, false);
+    const int expressionScrolls = p.expressionArea->scrollRequestCount();
+    ASSERT_TRUE(p.editButton->sendAction());
+    EXPECT_TRUE(c->isOpen());
+    EXPECT_TRUE(p.expressionField->isTextSelected());
+    EXPECT_GT(p.expressionArea->scrollRequestCount(), expressionScrolls);
+
+    // The presets gear offers the library; no button has no menu; another gear gets the base's.
+    const auto presets = c->gearMenuForButton(p.presetsGear.get());
+    ASSERT_TRUE(presets);
+    EXPECT_EQ(p.presetsGear->delegate()->gearMenuFor(*p.presetsGear)->numberOfItems(), presets->numberOfItems());
+    bool editLibrary = false;
+    for (const auto& item : presets->items()) editLibrary |= item->title() == "Edit Library";
+    EXPECT_TRUE(editLibrary);
+    EXPECT_EQ(c->gearMenuForButton(nullptr), nullptr);
+    KRGearButton other;
+    EXPECT_TRUE(c->gearMenuForButton(&other));
+
+    // The residual graphic draws a border and asks the command for its picture.
+    EXPECT_TRUE(c->residualGraph().drawsBorder());
+    ASSERT_TRUE(c->residualGraph().delegate());
+    EXPECT_TRUE(c->residualGraph().delegate()->respondsToUpdate());
+    c->functionType().setTagRecordUndo(KRFitCommand::kLinear, false);
+    c->updateEverythingXLinearYLinear(true, true);
+    c->residualGraph().graphicChanged();
+    EXPECT_FALSE(c->residualGraph().image().empty()) << "recomputed on request";
+
+    // The constant rows' list, without space around its rows.
+    ASSERT_EQ(c->constantsController().viewListWithoutUpdate(), p.constantsList.get());
+    EXPECT_EQ(p.constantsList->spaceBetweenViews(), 0);
+    c->clearView();
+    EXPECT_EQ(c->constantsController().viewListWithoutUpdate(), nullptr);
+}
+
+TEST_F(KRFitCommandPanelTest, ReleaseBuildsHideTheBellCurveModelsFromTheMenuButStillFitThem) {
+    struct Reset {
+        ~Reset() { KRFitCommand::setReleaseBuild(false); }
+    } reset;
+    const auto hidden = [](const KRFitCommand& c) {
+        std::vector<std::string> titles;
+        for (const auto& item : c.panel()->functionTypePopUp->menu()->items())
+            if (item->isHidden()) titles.push_back(item->isSeparator() ? "-" : item->title());
+        return titles;
+    };
+    const auto preview = fit({-2, -1, 0, 1, 2}, {0.2, 1.1, 3, 1.0, 0.1});
+    preview->containingView();
+    EXPECT_TRUE(hidden(*preview).empty());
+    EXPECT_GT(preview->panel()->functionTypePopUp->numberOfItems(), 10);
+
+    KRFitCommand::setReleaseBuild(true);
+    const auto c = fit({-2, -1, 0, 1, 2}, {0.2, 1.1, 3, 1.0, 0.1}, KRFitCommand::kGaussian);
+    c->containingView();
+    EXPECT_EQ(hidden(*c), (std::vector<std::string>{"Gaussian", "Peaks", "-"}));
+    EXPECT_EQ(c->functionType().whichTagSelected(), KRFitCommand::kGaussian);
+    ASSERT_TRUE(c->resultInForce());
+    EXPECT_NEAR(c->resultInForce()->number("Center").value_or(NAN), 0, 0.05) << "a stored Gaussian still fits";
 }
 
 }  // namespace

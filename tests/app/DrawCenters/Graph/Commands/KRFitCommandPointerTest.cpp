@@ -13,6 +13,17 @@
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
+#include "app/InputControllers/KRMiniPanel.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRNumberSliderInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "app/Utilities/KRAmbrelScratch.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/Slider.h"
+#include "platform/UI/TabView.h"
+#include "platform/UI/TextField.h"
+#include "platform/Workspace/Workspace.h"
+#include "shared/Support/Misc/VQHelpSite.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Menu.h"
@@ -120,6 +131,100 @@ TEST_F(KRFitCommandPointerTest, TheContextMenuEntryNamesTheFitAndOffersTheScratc
     EXPECT_TRUE(entries.front().get("Line") == nullptr);
     EXPECT_TRUE(entries.back().get("Line") == nullptr);
     EXPECT_EQ(entries[1].get("Description")->asString().rfind("Slope - ", 0), 0u) << "in the table's order";
+}
+
+TEST_F(KRFitCommandPointerTest, TheValuesOfAHitFitReachTheScratchPadsSubmenu) {
+    KRAmbrelScratch::resetForTesting();
+    const auto c = drawnLine(2);
+    platform::Menu menu;
+    ASSERT_TRUE(c->addToContextMenuIfPointMatches(menu, {info->transformX(2.5), info->transformY(5)}));
+    KRAmbrelScratch::addSubMenuIfNeeded(menu);
+    std::shared_ptr<platform::MenuItem> scratch;
+    for (const auto& item : menu.items())
+        if (item->title() == "Add to Scratch") scratch = item;
+    ASSERT_TRUE(scratch && scratch->submenu());
+    std::shared_ptr<platform::MenuItem> slope;
+    for (const auto& item : scratch->submenu()->items())
+        if (item->title().rfind("Slope - ", 0) == 0) slope = item;
+    ASSERT_TRUE(slope);
+    EXPECT_TRUE(slope->representedObject().has_value()) << "the legend sample as the item's image";
+    ASSERT_TRUE(slope->choose());
+    const std::string slopeText = c->parameterDictionary().at("Slope");
+    const std::string& text = KRAmbrelScratch::shared().text();
+    EXPECT_EQ(text.substr(text.size() - slopeText.size()), slopeText);
+    EXPECT_NE(slopeText.find('2'), std::string::npos);
+
+    // A click that misses offers nothing.
+    platform::Menu missed;
+    EXPECT_FALSE(c->addToContextMenuIfPointMatches(missed, {0, 300}));
+    KRAmbrelScratch::addSubMenuIfNeeded(missed);
+    EXPECT_EQ(missed.numberOfItems(), 0);
+}
+
+TEST_F(KRFitCommandPointerTest, ADoubleClickShowsTheFitInTheMiniPanelOnTheTabOfItsModel) {
+    const auto c = drawnLine();
+    ASSERT_TRUE(c->handleDoubleClickAtScale({info->transformX(5), info->transformY(5)}, 1));
+    KRMiniPanel* panel = KRMiniPanel::sharedPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->currentTarget(), c.get());
+    ASSERT_TRUE(panel->miniWindow());
+    EXPECT_EQ(panel->miniWindow()->title(), "Function fit");
+    EXPECT_GE(panel->miniWindow()->orderedFrontCount(), 1);
+    ASSERT_TRUE(c->miniViews());
+    const KRFitCommand::MiniViews& v = *c->miniViews();
+    EXPECT_EQ(v.tabs->numberOfTabs(), 5);
+
+    // The tab follows the model and the local regression's option.
+    struct Case {
+        int32_t model, loessOption;
+        int tab;
+    } cases[] = {{KRFitCommand::kLinear, 1, 0}, {KRFitCommand::kSum, 1, 1}, {KRFitCommand::kArbitrary, 1, 2},
+                 {KRFitCommand::kLOESS, 1, 4},  {KRFitCommand::kLOESS, 2, 3}, {KRFitCommand::kLOESS, 3, 4},
+                 {KRFitCommand::kPeaks, 1, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.model) + "/" + std::to_string(k.loessOption));
+        c->smoothingOptionLOESS().setTagRecordUndo(k.loessOption, false);
+        c->functionType().setTagRecordUndo(k.model, false);
+        EXPECT_EQ(v.tabs->indexOfSelectedTab(), k.tab);
+    }
+
+    // The mini controls show and set the command's settings.
+    EXPECT_EQ(c->functionType().miniPopUpMenu(), v.functionType);
+    EXPECT_EQ(c->smoothLOESSRadiusSlider().miniSlider(), v.loessSlider);
+    c->arbitraryExpression().setStringValueRecordUndo("a*x+b", false);
+    EXPECT_EQ(v.expression->stringValue(), "a*x+b");
+    c->sumOfEntries().setStringValueRecordUndo("1, x", false);
+    EXPECT_EQ(v.sumOfEntries->stringValue(), "1, x");
+
+    // Closing the panel gives the controls back.
+    KRMiniPanel::closeMiniView();
+    EXPECT_FALSE(c->miniViews());
+    EXPECT_EQ(c->functionType().miniPopUpMenu(), nullptr);
+    EXPECT_EQ(c->smoothLOESSRadiusSlider().miniSlider(), nullptr);
+    c->arbitraryExpression().setStringValueRecordUndo("c*x", false);
+    EXPECT_EQ(v.expression->stringValue(), "a*x+b") << "no longer connected";
+
+    // A double click beside the curve is not taken.
+    EXPECT_FALSE(c->handleDoubleClickAtScale({0, 300}, 1));
+}
+
+TEST_F(KRFitCommandPointerTest, ThePresetsHelpOpensInTheBrowserAndTheCommandHasNoEventMenu) {
+    std::vector<std::string> opened;
+    platform::Workspace::setOpenHandler([&](const std::string& url, const std::string& application) {
+        opened.push_back(url + "|" + application);
+        return true;
+    });
+    const auto c = drawnLine();
+    platform::MenuItem sender;
+    c->performAction("showPresetsHelp:", sender);
+    platform::Workspace::setOpenHandler(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], KRFitCommand::presetsHelpAddress() + "|");
+    EXPECT_EQ(KRFitCommand::presetsHelpAddress().rfind(VQHelpSite::kKnowledgeBase, 0), 0u);
+
+    app_test::clearMessages();
+    EXPECT_EQ(c->menuForEvent(), nullptr);
+    EXPECT_TRUE(app_test::received("menuForEvent: is not used by the fit command"));
 }
 
 TEST_F(KRFitCommandPointerTest, LegendTextsKeysAndSamples) {
