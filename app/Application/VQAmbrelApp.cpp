@@ -7,6 +7,7 @@
 #include "app/DataTable/Columns/Database/KRDatabaseColumns.h"
 #include "app/DataTable/Columns/JSON/KRJSONColumns.h"
 #include "app/DataTable/Columns/KRColumnInsertion.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataFileChooser.h"
 #include "app/DataTable/Columns/GroupFromFile/KRGroupCommonEntries.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/GroupFromFile/KRQXBinChildren.h"
@@ -17,6 +18,7 @@
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRExportAccessory.h"
+#include "app/Shell/KRPreferencesController.h"
 #include "app/DrawCenters/Shared/GraphList/KRGraphSelectorThumbnail.h"
 #include "app/Utilities/Caches/KRCacheController.h"
 #include "app/Variables/Derived/KRDerivedVariableKinds.h"
@@ -107,6 +109,9 @@ void VQAmbrelApp::registerKinds() {
         menus->addCommonDataGroupEntries(menu);
         return std::shared_ptr<platform::ControlTarget>(menus);
     });
+    // A file chosen for a file group is added to the files the preferences give access to.
+    KRSetChosenFileRecorder(
+        [](const std::string& path) { KRPreferencesController::sharedPreferences().addFileAccess(path); });
     AmbrelBatchDocument::registerOpener();
     DataDocumentTable::setPaster([](DataDocumentTable& table) { return KRTablePaste(table).paste(); });
     KRColumnMergeController::install();

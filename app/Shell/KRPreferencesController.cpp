@@ -2,9 +2,11 @@
 
 #include "app/Shell/KRPreferences_Functions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/Settings/Settings.h"
@@ -17,6 +19,7 @@ namespace {
 const char* const kHideThumbnail = "HideThumbnailForSingleGraph";
 const char* const kFocusMode = "Open Files In Focus Mode";
 const char* const kPointCount = "Points Command Max Points";
+const char* const kAccessible = "Accessible Files and Folders";
 
 struct Shared {
     std::mutex lock;
@@ -106,7 +109,16 @@ void KRPreferencesController::changeInPointCount(const std::string& text) {
 bool KRPreferencesController::haveReadAccessTo(const std::string&) const { return true; }
 bool KRPreferencesController::haveWriteAccessTo(const std::string&) const { return true; }
 bool KRPreferencesController::allowAccessTo(const std::string&) const { return true; }
-void KRPreferencesController::addFileAccess(const std::string&) {}
+void KRPreferencesController::addFileAccess(const std::string& path) {
+    // Only a path not readable already is remembered: in this program every
+    // path is, so the list stays as it is.
+    if (path.empty() || haveReadAccessTo(path)) return;
+    std::vector<std::string> known = platform::Settings::strings(kAccessible);
+    if (std::find(known.begin(), known.end(), path) != known.end()) return;
+    known.push_back(path);
+    platform::Settings::setStrings(kAccessible, known);
+    store();
+}
 void KRPreferencesController::addWriteFileAccess(const std::string&) {}
 
 void KRPreferencesController::resetForTesting() {

@@ -89,6 +89,26 @@ PropertyList PropertyList::dictionary() {
 }
 
 PropertyList PropertyList::dictionary(Dictionary entries) {
+    PropertyList p;
+    if (entries.size() <= 16) {
+        // A record of a few keys (what a document read from a file is made
+        // of, millions at a time): repeats found by comparing keys, in place,
+        // without a table of positions or a second list.
+        size_t kept = 0;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            size_t j = 0;
+            while (j < kept && entries[j].first != entries[i].first) ++j;
+            if (j < kept) {
+                entries[j].second = std::move(entries[i].second);
+            } else {
+                if (kept != i) entries[kept] = std::move(entries[i]);
+                ++kept;
+            }
+        }
+        entries.erase(entries.begin() + std::ptrdiff_t(kept), entries.end());
+        p.value_ = std::move(entries);
+        return p;
+    }
     // Linear in the number of entries, so large dictionaries read from files stay cheap.
     std::unordered_map<std::string, size_t> position;
     position.reserve(entries.size());
@@ -99,7 +119,6 @@ PropertyList PropertyList::dictionary(Dictionary entries) {
         if (fresh) unique.push_back(std::move(entry));
         else unique[it->second].second = std::move(entry.second);
     }
-    PropertyList p;
     p.value_ = std::move(unique);
     return p;
 }

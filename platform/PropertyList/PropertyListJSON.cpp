@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 namespace platform {
 
@@ -47,6 +49,55 @@ bool nestingWithin(std::string_view text, int limit) {
     return true;
 }
 
+// The value of a document the fast reader took, kind for kind what the
+// standard reader makes of the same text.
+PropertyList fromElement(simdjson::dom::element e) {
+    using Type = simdjson::dom::element_type;
+    switch (e.type()) {
+        case Type::ARRAY: {
+            const simdjson::dom::array a = e.get_array().value_unsafe();
+            PropertyList::Array items;
+            items.reserve(a.size());
+            for (simdjson::dom::element item : a) items.push_back(fromElement(item));
+            return PropertyList::array(std::move(items));
+        }
+        case Type::OBJECT: {
+            const simdjson::dom::object o = e.get_object().value_unsafe();
+            PropertyList::Dictionary entries;
+            entries.reserve(o.size());
+            for (simdjson::dom::key_value_pair field : o)
+                entries.emplace_back(std::string(field.key), fromElement(field.value));
+            return PropertyList::dictionary(std::move(entries));
+        }
+        case Type::INT64: return PropertyList::integer(e.get_int64().value_unsafe());
+        case Type::UINT64: {
+            const uint64_t u = e.get_uint64().value_unsafe();
+            if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                return PropertyList::integer(static_cast<int64_t>(u));
+            return PropertyList::unsignedInteger(u);
+        }
+        case Type::DOUBLE: return PropertyList::real(e.get_double().value_unsafe());
+        case Type::STRING: return PropertyList::string(std::string(e.get_string().value_unsafe()));
+        case Type::BOOL: return PropertyList::boolean(e.get_bool().value_unsafe());
+        case Type::NULL_VALUE: return PropertyList();
+    }
+    return PropertyList();
+}
+
+// The fast reader (simdjson): none when it does not take the text. It
+// refuses what the standard reader refuses (bad syntax and UTF-8, control
+// characters and lone surrogates in strings, nesting deeper than the
+// limit, which it counts the same way) and some of what that one reads
+// (integers beyond 64 bits, numbers beyond the range of a double); the
+// standard reader then decides, so answers and errors are what they were.
+std::optional<PropertyList> fastRead(std::string_view text) {
+    simdjson::dom::parser parser;
+    if (parser.allocate(text.size(), PropertyListJSON::kMaximumDepth) != simdjson::SUCCESS) return std::nullopt;
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS) return std::nullopt;
+    return fromElement(root);
+}
+
 // Builds the value straight from the parser's events, without a tree of the
 // library's own in between (half the memory and time of large documents).
 // Containers collect their items and are made in one piece when they close,
@@ -65,27 +116,34 @@ public:
     bool string(Json::string_t& text) { return add(PropertyList::string(std::move(text))); }
     bool binary(Json::binary_t&) { return false; }
     bool start_object(std::size_t) {
-        stack_.emplace_back();
-        stack_.back().isObject = true;
+        Frame& f = open();
+        f.isObject = true;
         return true;
     }
     bool key(Json::string_t& name) {
-        stack_.back().key = std::move(name);
+        stack_[depth_ - 1].key = std::move(name);
         return true;
     }
     bool end_object() {
-        PropertyList done = PropertyList::dictionary(std::move(stack_.back().entries));
-        stack_.pop_back();
-        return add(std::move(done));
+        Frame& f = stack_[--depth_];
+        // Made to its size; the frame keeps its room for the next object at this depth.
+        PropertyList::Dictionary entries;
+        entries.reserve(f.entries.size());
+        std::move(f.entries.begin(), f.entries.end(), std::back_inserter(entries));
+        f.entries.clear();
+        return add(PropertyList::dictionary(std::move(entries)));
     }
     bool start_array(std::size_t) {
-        stack_.emplace_back();
+        open().isObject = false;
         return true;
     }
     bool end_array() {
-        PropertyList done = PropertyList::array(std::move(stack_.back().items));
-        stack_.pop_back();
-        return add(std::move(done));
+        Frame& f = stack_[--depth_];
+        PropertyList::Array items;
+        items.reserve(f.items.size());
+        std::move(f.items.begin(), f.items.end(), std::back_inserter(items));
+        f.items.clear();
+        return add(PropertyList::array(std::move(items)));
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
@@ -98,16 +156,26 @@ private:
         PropertyList::Dictionary entries;
         std::string key;
     };
+    // The frames stay when their container closes, so that the many records
+    // of a large document reuse the room of the ones before them.
+    Frame& open() {
+        if (depth_ == stack_.size()) stack_.emplace_back();
+        return stack_[depth_++];
+    }
     bool add(PropertyList value) {
-        if (stack_.empty())
+        if (depth_ == 0) {
             result = std::move(value);
-        else if (stack_.back().isObject)
-            stack_.back().entries.emplace_back(std::move(stack_.back().key), std::move(value));
+            return true;
+        }
+        Frame& f = stack_[depth_ - 1];
+        if (f.isObject)
+            f.entries.emplace_back(std::move(f.key), std::move(value));
         else
-            stack_.back().items.push_back(std::move(value));
+            f.items.push_back(std::move(value));
         return true;
     }
     std::vector<Frame> stack_;
+    size_t depth_ = 0;
 };
 
 // Fills j from the value; false (with the reason) for what JSON cannot hold.
@@ -163,6 +231,7 @@ const std::string& lastError() { return gLastError; }
 
 std::optional<PropertyList> fromJSON(std::string_view text) {
     gLastError.clear();
+    if (auto fast = fastRead(text)) return fast;
     if (!nestingWithin(text, kMaximumDepth)) return failed("nested too deeply");
     Builder builder;
     try {

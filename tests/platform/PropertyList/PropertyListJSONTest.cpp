@@ -6,8 +6,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <bit>
+#include <charconv>
+#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <random>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/support/TestSupport.h"
 
@@ -108,6 +115,117 @@ assert d["big"] == 2**64 - 1 and d["list"][2] is None and d["inner"]["x"] == 1e3
     // A failed write leaves the earlier file whole.
     EXPECT_FALSE(platform::PropertyListJSON::writeFile(dir / "ours.json", platform::PropertyList::real(NAN)));
     EXPECT_TRUE(platform::PropertyListJSON::readFile(dir / "ours.json"));
+}
+
+
+namespace {
+
+// What the library's own document reader makes of a text, in the codec's kinds.
+std::optional<platform::PropertyList> reference(const std::string& text) {
+    const auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (j.is_discarded()) return std::nullopt;
+    std::function<platform::PropertyList(const nlohmann::ordered_json&)> convert =
+        [&convert](const nlohmann::ordered_json& v) -> platform::PropertyList {
+        using P = platform::PropertyList;
+        switch (v.type()) {
+            case nlohmann::json::value_t::object: {
+                P::Dictionary entries;
+                for (const auto& [k, item] : v.items()) entries.emplace_back(k, convert(item));
+                return P::dictionary(std::move(entries));
+            }
+            case nlohmann::json::value_t::array: {
+                P::Array items;
+                for (const auto& item : v) items.push_back(convert(item));
+                return P::array(std::move(items));
+            }
+            case nlohmann::json::value_t::string: return P::string(v.get<std::string>());
+            case nlohmann::json::value_t::boolean: return P::boolean(v.get<bool>());
+            case nlohmann::json::value_t::number_integer: return P::integer(v.get<int64_t>());
+            case nlohmann::json::value_t::number_unsigned: {
+                const uint64_t u = v.get<uint64_t>();
+                return u <= uint64_t(std::numeric_limits<int64_t>::max()) ? P::integer(int64_t(u)) : P::unsignedInteger(u);
+            }
+            case nlohmann::json::value_t::number_float: return P::real(v.get<double>());
+            default: return P();
+        }
+    };
+    return convert(j);
+}
+
+// Kind for kind, bit for bit (the sign of a zero too), keys in order.
+bool identical(const platform::PropertyList& a, const platform::PropertyList& b) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+        case platform::PropertyList::Kind::Integer:
+            return a.isUnsignedInteger() == b.isUnsignedInteger() && a.asUnsigned() == b.asUnsigned() &&
+                   a.asInteger() == b.asInteger();
+        case platform::PropertyList::Kind::Real:
+            return std::bit_cast<uint64_t>(a.asReal()) == std::bit_cast<uint64_t>(b.asReal());
+        case platform::PropertyList::Kind::Array:
+            if (a.size() != b.size()) return false;
+            for (size_t i = 0; i < a.size(); ++i)
+                if (!identical(*a.at(i), *b.at(i))) return false;
+            return true;
+        case platform::PropertyList::Kind::Dictionary:
+            if (a.size() != b.size()) return false;
+            for (size_t i = 0; i < a.size(); ++i)
+                if (a.entries()[i].first != b.entries()[i].first ||
+                    !identical(a.entries()[i].second, b.entries()[i].second))
+                    return false;
+            return true;
+        default: return a == b;
+    }
+}
+
+}  // namespace
+
+// Whichever reader takes a text inside, the answer is the library reader's:
+// the same kinds and values for what it reads, a refusal for what it refuses.
+TEST(PropertyListJSON, ReadsEveryTextAsTheLibrarysReaderDoes) {
+    const std::vector<std::string> texts = {
+        // numbers at the edges of the integer kinds and of double precision
+        "0", "-0", "-0.0", "1e2", "1E+2", "0.1", "9223372036854775807", "9223372036854775808",
+        "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
+        "123456789012345678901234567890", "1e400", "-1e400", "1e-400", "4.9e-324", "2.2250738585072011e-308",
+        "[1.7976931348623157e308, 5e-324, 0.30000000000000004, 1e22, 1e23]",
+        // strings
+        R"("\u00e9\n\t\"\\\/\b\f\r")", R"("\ud83d\ude00")", "\"caf\xc3\xa9\"", R"("\u0000a")", "\"\xf0\x9f\x98\x80\"",
+        // structure, repeated keys, a byte-order mark
+        R"({"a": 1, "a": 2, "b": []})", "[ ]", "{}", " [1, [2, {\"x\": null}]] \n", "\xEF\xBB\xBF[1]", "true",
+        "null", R"({"t": 0.5, "n": "x", "f": false, "p": {"x": -1.25e-3}})",
+        // refused: syntax, bad UTF-8 and escapes, control characters, lone surrogates
+        "", " ", "[1,]", R"({"a" 1})", "01", "1.", "+1", "[1] x", "\"\xff\"", "\"\xc0\xaf\"", "\"\xed\xa0\x80\"",
+        "\"a\tb\"", "\"a\nb\"", R"("\ud800")", R"("\udc00")", R"("\ud800\u0041")", "NaN", "[1 2]", R"({"a":})",
+        R"("\x")", "[\"open]", "tru", "[1e]", "-", "\"\xf4\x90\x80\x80\""};
+    for (const std::string& text : texts) {
+        const auto ours = platform::PropertyListJSON::fromJSON(text);
+        const auto theirs = reference(text);
+        ASSERT_EQ(ours.has_value(), theirs.has_value()) << text;
+        if (ours) {
+            EXPECT_TRUE(identical(*ours, *theirs)) << text;
+        }
+    }
+
+    // A large array of records with numbers written every way a writer does.
+    std::mt19937_64 random(96);
+    std::string records = "[";
+    char number[400];
+    for (int i = 0; i < 20000; ++i) {
+        const double v = std::ldexp(double(random() >> 11), int(random() % 200) - 150) * ((random() & 1) ? -1 : 1);
+        // Written without the locale's decimal comma.
+        const auto end = i % 4 == 0   ? std::to_chars(number, number + sizeof number, v).ptr
+                         : i % 4 == 1 ? std::to_chars(number, number + sizeof number, v, std::chars_format::fixed, 3).ptr
+                         : i % 4 == 2 ? std::to_chars(number, number + sizeof number, v, std::chars_format::general, 6).ptr
+                                      : std::to_chars(number, number + sizeof number, v, std::chars_format::scientific, 15).ptr;
+        *end = '\0';
+        records += std::string(i ? "," : "") + "{\"v\": " + number + ", \"i\": " + std::to_string(int64_t(random())) +
+                   ", \"s\": \"r" + std::to_string(i) + "\", \"b\": " + ((i & 1) ? "true" : "false") + "}";
+    }
+    records += "]";
+    const auto ours = platform::PropertyListJSON::fromJSON(records);
+    const auto theirs = reference(records);
+    ASSERT_TRUE(ours && theirs);
+    EXPECT_TRUE(identical(*ours, *theirs));
 }
 
 }  // namespace property_list_json_test_file

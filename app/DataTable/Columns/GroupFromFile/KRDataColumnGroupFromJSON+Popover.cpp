@@ -7,6 +7,7 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/TableView.h"
 #include "platform/UI/View.h"
+#include "shared/Support/ViewList/VQViewList.h"
 
 void KRDataColumnGroupFromJSON::openDataFile(const std::string& path) {
     KRDataColumnGroupFromFile::openDataFile(path);
@@ -20,6 +21,8 @@ std::shared_ptr<platform::View> KRDataColumnGroupFromJSON::loadPopoverView() {
     d->preview = std::make_shared<platform::TableView>(std::vector<std::string>{"#"});
     d->add = std::make_shared<platform::Button>();
     d->add->setTitle("Add");
+    d->entries = std::make_shared<VQViewList>();
+    d->view->addSubview(d->entries);
     d->view->addSubview(d->preview);
     d->view->addSubview(d->add);
     detailView_ = std::move(d);
@@ -31,7 +34,7 @@ void KRDataColumnGroupFromJSON::setupPopover() {
     parserWithUI_ = makeDetailEditor();
     // Its edits are undo steps of the group.
     parserWithUI_->setUsedInside(this);
-    if (detailView_) parserWithUI_->connectViews(detailView_->preview, detailView_->add);
+    if (detailView_) parserWithUI_->connectViews(detailView_->preview, detailView_->add, detailView_->entries);
 }
 
 void KRDataColumnGroupFromJSON::clearPopoverView() {

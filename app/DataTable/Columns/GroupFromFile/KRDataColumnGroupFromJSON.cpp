@@ -45,13 +45,13 @@ void KRDataColumnGroupFromJSON::setLocalParserProperty(const platform::PropertyL
 }
 
 bool KRDataColumnGroupFromJSON::answersOperation(const std::string& operation) const {
-    return operation == kSetDefinitions || operation == KRDataColumnGroup_ParsePropertyList::kSetEntries ||
+    return operation == kSetDefinitions || operation == KRDataColumnGroup_ParsePropertyList::kSendToController ||
            KRDataColumnGroupFromFile::answersOperation(operation);
 }
 
 bool KRDataColumnGroupFromJSON::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     // An edit of a popover's editor that has closed: the definitions it left are the group's own steps.
-    if (operation == KRDataColumnGroup_ParsePropertyList::kSetEntries) return true;
+    if (operation == KRDataColumnGroup_ParsePropertyList::kSendToController) return true;
     if (operation != kSetDefinitions) return KRDataColumnGroupFromFile::performOperation(operation, argument);
     // Undo and redo go through the subclass, which may convert again.
     setLocalParserProperty(argument);

@@ -13,6 +13,7 @@
 class KRConvertToDataFile_ConvertToPlist;
 class KRDataColumnGroup_ParsePropertyList;
 class VQDataFile;
+class VQViewList;
 namespace platform {
 class Button;
 class OperationQueue;
@@ -50,10 +51,12 @@ public:
 
     // The chosen file is converted, and the details open to define its columns.
     void openDataFile(const std::string& path) override;
-    // The detail popover while it is open: the editor's viewer, preview
-    // table and add button (a folder group adds its table of files).
+    // The detail popover while it is open: the editor's viewer, list of
+    // entry rows, preview table and add button (a folder group adds its
+    // table of files).
     struct DetailView {
         std::shared_ptr<platform::View> view;
+        std::shared_ptr<VQViewList> entries;
         std::shared_ptr<platform::TableView> preview, files;
         std::shared_ptr<platform::Button> add;
     };

@@ -3,13 +3,39 @@
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Entry.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
+#include "shared/Support/DragSupport/VQDragView.h"
 
 namespace {
 constexpr double kRowWidth = 300, kRowHeight = 44, kDot = 7;
+
+// What a dragged row shows: a column sheet whose header band has the
+// colour of the entry's type, as the data table's columns show theirs.
+std::shared_ptr<platform::BitmapImage> drawTypeIcon(const platform::GraphicsColor& band) {
+    auto context = platform::GraphicsContext::createBitmap(32, 32, 16, 16);
+    if (!context) return nullptr;
+    context->setFillColor({1, 1, 1, 1});
+    context->fillRect({2, 1, 12, 14});
+    context->setFillColor(band);
+    context->fillRect({2, 11, 12, 4});
+    context->setStrokeColor({0.35, 0.35, 0.35, 1});
+    context->setLineWidth(1);
+    context->beginPath();
+    context->addRect({2.5, 1.5, 11, 13});
+    context->strokePath();
+    return context->bitmapImage();
+}
 }  // namespace
+
+std::shared_ptr<platform::BitmapImage> KRDataColumnGroupFromJSON_Entry::entryImage() {
+    static const std::shared_ptr<platform::BitmapImage> icons[] = {
+        drawTypeIcon({0.25, 0.45, 0.85, 1}), drawTypeIcon({0.25, 0.65, 0.3, 1}), drawTypeIcon({0.9, 0.55, 0.15, 1})};
+    return icons[entryType_ == kText ? 1 : entryType_ == kDate ? 2 : 0];
+}
 
 std::string KRDataColumnGroupFromJSON_Entry::imageForEntryType(int32_t type) {
     switch (type) {
@@ -22,7 +48,8 @@ std::string KRDataColumnGroupFromJSON_Entry::imageForEntryType(int32_t type) {
 const KRDataColumnGroupFromJSON_Entry::RowView& KRDataColumnGroupFromJSON_Entry::containingView() {
     if (rowView_) return *rowView_;
     auto r = std::make_unique<RowView>();
-    r->view = std::make_shared<platform::View>();
+    // A drag view, so that the row can be dragged to another place in the list.
+    r->view = std::make_shared<VQDragView>();
     r->view->setFrameSize(kRowWidth, kRowHeight);
     r->nameField = std::make_shared<platform::TextField>();
     r->nameField->setFrame({14, kRowHeight - 22, 120, 18});
@@ -40,6 +67,22 @@ const KRDataColumnGroupFromJSON_Entry::RowView& KRDataColumnGroupFromJSON_Entry:
     updateRowImage();
     if (errorString_) addRedDot();
     return *rowView_;
+}
+
+bool KRDataColumnGroupFromJSON_Entry::answersEntryOperation(VQEntryOperation operation) const {
+    switch (operation) {
+        case VQEntryOperation::ContainingView:
+        case VQEntryOperation::ViewExists:
+        case VQEntryOperation::ClearView:
+        case VQEntryOperation::PropertyList:
+        case VQEntryOperation::FillFromPropertyList:
+        case VQEntryOperation::RemoveAllConnections:
+        case VQEntryOperation::NameField:
+        case VQEntryOperation::NameToDrag:
+        case VQEntryOperation::Image:
+        case VQEntryOperation::DraggingTypes: return true;
+        default: return false;
+    }
 }
 
 void KRDataColumnGroupFromJSON_Entry::clearView() {

@@ -11,22 +11,26 @@
 
 #include "app/InputControllers/KRInputController.h"
 #include "app/Utilities/KRDateStringToNumber.h"
+#include "shared/Support/DragSupport/VQDraggableEntry.h"
 
 class KRDataColumnGroupFromJSON_Parser;
 class KRTextInputController;
 class VQDataStorage;
 class VQUTF8StringList;
 namespace platform {
+class BitmapImage;
 class Button;
 class TextField;
 class View;
 }  // namespace platform
 
-class KRDataColumnGroupFromJSON_Entry : public KRInputController {
+class KRDataColumnGroupFromJSON_Entry : public KRInputController, public VQDraggableEntry {
 public:
     using Ptr = std::shared_ptr<KRDataColumnGroupFromJSON_Entry>;
     enum EntryType : int32_t { kNumber = 0, kText = 1, kDate = 2 };
     static constexpr int64_t kGuessRows = 100;
+    // What a drag of an entry row carries: only the editor's own list takes it.
+    static constexpr const char* kDragType = "JSON import line";
 
     // `parent` is the editor that owns the entry (none for the copies a
     // conversion works on); it is not owned.
@@ -96,13 +100,30 @@ public:
     };
     // Made once; an entry with an error gets its dot back.
     const RowView& containingView();
-    bool viewExists() const { return rowView_ != nullptr; }
+    bool viewExists() override { return rowView_ != nullptr; }
     const RowView* rowView() const { return rowView_.get(); }
-    void clearView();
+    void clearView() override;
     // A click on the dot shows the error text in a floating alert beside it.
     void mouseDownInDot();
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     static std::string imageForEntryType(int32_t type);
+
+    // ---- a line of the editor's draggable list ----
+    std::string entryClassName() const override { return className(); }
+    bool answersEntryOperation(VQEntryOperation operation) const override;
+    std::shared_ptr<platform::View> containingListView() override { return containingView().view; }
+    std::shared_ptr<platform::TextField> listNameField() override { return containingView().nameField; }
+    std::optional<std::string> nameToDrag() override { return columnName(); }
+    std::vector<std::string> draggingTypes() override { return {kDragType}; }
+    // A column sheet in the colour of the entry's type.
+    std::shared_ptr<platform::BitmapImage> entryImage() override;
+    VQEntryDescription propertyListForList(const platform::PropertyList& argument) override {
+        return propertyList(argument);
+    }
+    void fillFromPropertyList(const VQEntryDescription& description) override {
+        setFromPropertyList(description.plist);
+    }
+    void removeAllConnections() override { setDocument(nullptr); }
 
     // The definition of one column ("N" name, "T" type) and its data ("N"
     // name, "V" values through the attached parser) under a prefix.

@@ -10,10 +10,40 @@
 #include "platform/PropertyList/PropertyListJSON.h"
 #include "platform/UI/Button.h"
 #include "platform/SystemLog/SystemLog.h"
+#include "shared/Support/DragSupport/VQTypedEntries.h"
 #include "shared/Support/Misc/Container/VQDataStorage.h"
+#include "shared/Support/ViewList/VQViewList.h"
 
 KRDataColumnGroup_ParsePropertyList::Ptr KRDataColumnGroup_ParsePropertyList::initCommandLine() {
     return Ptr(new KRDataColumnGroup_ParsePropertyList());
+}
+
+KRDataColumnGroup_ParsePropertyList::KRDataColumnGroup_ParsePropertyList()
+    : jsonEntries_(VQDraggableViewsController::initWithDelegate(this)) {}
+
+KRDataColumnGroup_ParsePropertyList::~KRDataColumnGroup_ParsePropertyList() {
+    // The list goes first: its entries' removal asks no delegate that is half gone.
+    jsonEntries_->setDelegate(nullptr);
+    jsonEntries_.reset();
+}
+
+std::vector<KRDataColumnGroupFromJSON_Entry::Ptr> KRDataColumnGroup_ParsePropertyList::entries() const {
+    return VQEntriesOfType<KRDataColumnGroupFromJSON_Entry>(jsonEntries_.get());
+}
+
+KRDataColumnGroupFromJSON_Entry* KRDataColumnGroup_ParsePropertyList::entryAt(size_t index) const {
+    return VQEntryOfTypeAt<KRDataColumnGroupFromJSON_Entry>(jsonEntries_.get(), int64_t(index)).get();
+}
+
+bool KRDataColumnGroup_ParsePropertyList::isListed(const KRDependencyBase* object) const {
+    const auto* entry = dynamic_cast<const KRDataColumnGroupFromJSON_Entry*>(object);
+    return entry && VQIndexOfEntry(jsonEntries_.get(), entry) >= 0;
+}
+
+KRDataColumnGroupFromJSON_Entry::Ptr KRDataColumnGroup_ParsePropertyList::makeEntry() {
+    auto entry = KRDataColumnGroupFromJSON_Entry::initFor(this);
+    if (document()) entry->setDocument(document());
+    return entry;
 }
 
 namespace {
@@ -46,17 +76,17 @@ std::string withThousands(int64_t n) {
 
 KRDataColumnGroupFromJSON_Entry::Ptr KRDataColumnGroup_ParsePropertyList::addEntryForPath(
     const platform::PropertyList& path) {
-    auto entry = KRDataColumnGroupFromJSON_Entry::initFor(this);
+    auto entry = makeEntry();
     entry->setReference(path);
     entry->guessType(jsonObject() ? *jsonObject() : platform::PropertyList());
-    entries_.push_back(entry);
+    jsonEntries_->addControllerToEnd(entry);
     updatePreview();
     return entry;
 }
 
 int64_t KRDataColumnGroup_ParsePropertyList::addColumnsFromSelection() {
     Steps chain;
-    for (const auto& e : entries_) {
+    for (const auto& e : entries()) {
         Steps run = arrayRun(e->steps());
         if (run.size() > chain.size() && startsWith(run, chain)) chain = std::move(run);
     }
@@ -73,32 +103,31 @@ int64_t KRDataColumnGroup_ParsePropertyList::addColumnsFromSelection() {
     }
     if (collected.empty()) return 0;
     startingAnUndoStream();
-    recordEntriesForUndo();
     for (Steps& path : collected) {
-        auto entry = KRDataColumnGroupFromJSON_Entry::initFor(this);
+        auto entry = makeEntry();
         entry->setReference(platform::PropertyList::array(std::move(path)));
         entry->guessType(jsonObject() ? *jsonObject() : platform::PropertyList());
-        entries_.push_back(entry);
+        jsonEntries_->insertControllerIntoPositionRecordUndo(entry, jsonEntries_->numberOfControllers(), true);
     }
+    jsonEntries_->forceViewReset();
     endingAnUndoStream();
     updatePreview();
     return int64_t(collected.size());
 }
 
 void KRDataColumnGroup_ParsePropertyList::removeEntryAt(size_t index) {
-    if (index >= entries_.size()) return;
-    recordEntriesForUndo();
-    entries_.erase(entries_.begin() + std::ptrdiff_t(index));
-    updatePreview();
+    if (index >= size_t(jsonEntries_->numberOfControllers())) return;
+    startingAnUndoStream();
+    jsonEntries_->removeControllerRecordUndo(jsonEntries_->controllers()[index], true);
+    endingAnUndoStream();
 }
 
 void KRDataColumnGroup_ParsePropertyList::moveEntry(size_t from, size_t to) {
-    if (from >= entries_.size() || to >= entries_.size() || from == to) return;
-    recordEntriesForUndo();
-    auto entry = entries_[from];
-    entries_.erase(entries_.begin() + std::ptrdiff_t(from));
-    entries_.insert(entries_.begin() + std::ptrdiff_t(to), std::move(entry));
-    updatePreview();
+    const auto count = size_t(jsonEntries_->numberOfControllers());
+    if (from >= count || to >= count || from == to) return;
+    startingAnUndoStream();
+    jsonEntries_->moveFromTo(int64_t(from), int64_t(to));
+    endingAnUndoStream();
 }
 
 void KRDataColumnGroup_ParsePropertyList::setJSONString(const std::optional<std::string>& text) {
@@ -115,20 +144,22 @@ std::string KRDataColumnGroup_ParsePropertyList::previewValue(const std::string&
     if (identifier == "#") return withThousands(row + 1);
     size_t i = 0;
     auto [end, ec] = std::from_chars(identifier.data(), identifier.data() + identifier.size(), i);
-    if (ec != std::errc() || end != identifier.data() + identifier.size() || i >= entries_.size()) return "";
-    return entries_[i]->entryAtRow(row);
+    if (ec != std::errc() || end != identifier.data() + identifier.size()) return "";
+    const KRDataColumnGroupFromJSON_Entry* entry = entryAt(i);
+    return entry ? entry->entryAtRow(row) : std::string();
 }
 
 std::vector<std::string> KRDataColumnGroup_ParsePropertyList::previewTitles() const {
     std::vector<std::string> titles;
-    for (const auto& e : entries_) titles.push_back(e->columnName());
+    for (const auto& e : entries()) titles.push_back(e->columnName());
     return titles;
 }
 
 std::optional<std::string> KRDataColumnGroup_ParsePropertyList::keyForObject(const KRDependencyBase* object) const {
     if (object == this) return std::string("self");
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].get() == object) return "JSON-" + std::to_string(i);
+    const auto* entry = dynamic_cast<const KRDataColumnGroupFromJSON_Entry*>(object);
+    const int64_t at = entry ? VQIndexOfEntry(jsonEntries_.get(), entry) : -1;
+    if (at >= 0) return "JSON-" + std::to_string(at);
     return std::nullopt;
 }
 
@@ -137,13 +168,14 @@ KRDependencyBase* KRDataColumnGroup_ParsePropertyList::targetForKey(const std::s
     if (key.rfind("JSON-", 0) != 0) return nullptr;
     size_t i = 0;
     auto [end, ec] = std::from_chars(key.data() + 5, key.data() + key.size(), i);
-    if (ec != std::errc() || end != key.data() + key.size() || i >= entries_.size()) return nullptr;
-    return entries_[i].get();
+    if (ec != std::errc() || end != key.data() + key.size()) return nullptr;
+    return entryAt(i);
 }
 
 int64_t KRDataColumnGroup_ParsePropertyList::updatePreview() {
+    const auto listed = entries();
     std::vector<KRDataColumnGroupFromJSON_Entry*> all;
-    for (const auto& e : entries_) {
+    for (const auto& e : listed) {
         e->setStoredParser(std::make_unique<KRDataColumnGroupFromJSON_ParserString>());
         all.push_back(e.get());
     }
@@ -151,7 +183,7 @@ int64_t KRDataColumnGroup_ParsePropertyList::updatePreview() {
     if (auto tree = KRDataColumnGroupFromJSON_ParserBlock::initWithEntries(all); tree && jsonObject())
         tree->runParserCap(&*jsonObject(), kPreviewCap);
     howManyRows_ = 0;
-    for (const auto& e : entries_) {
+    for (const auto& e : listed) {
         e->setPreviewFromParser();
         howManyRows_ = std::max(howManyRows_, e->previewRows());
     }
@@ -162,17 +194,25 @@ int64_t KRDataColumnGroup_ParsePropertyList::updatePreview() {
 void KRDataColumnGroup_ParsePropertyList::updateDataTable() {
     if (!tableViewForJSON_) return;
     std::vector<std::string> columns = {"#"};
-    for (size_t i = 0; i < entries_.size(); ++i) columns.push_back(std::to_string(i));
+    for (int64_t i = 0; i < jsonEntries_->numberOfControllers(); ++i) columns.push_back(std::to_string(i));
     if (tableViewForJSON_->columnIdentifiers() != columns) tableViewForJSON_->setColumnIdentifiers(std::move(columns));
     tableViewForJSON_->noteNumberOfRowsChanged();
     tableViewForJSON_->reloadData();
 }
 
 void KRDataColumnGroup_ParsePropertyList::connectViews(std::shared_ptr<platform::TableView> preview,
-                                                       std::shared_ptr<platform::Button> add) {
+                                                       std::shared_ptr<platform::Button> add,
+                                                       std::shared_ptr<VQViewList> list) {
     disconnectUI();
     tableViewForJSON_ = std::move(preview);
     addButtonForJSON_ = std::move(add);
+    if (list) {
+        entryRows_ = std::move(list);
+        // Only rows of this list are dropped on it: entries move, they are not made from drags.
+        jsonEntries_->setAcceptableDraggedTypes({KRDataColumnGroupFromJSON_Entry::kDragType});
+        jsonEntries_->connectViewList(entryRows_);
+        jsonEntries_->forceViewReset();
+    }
     if (tableViewForJSON_) tableViewForJSON_->setDataSource(this);
     if (addButtonForJSON_) {
         addButtonForJSON_->setTarget(this);
@@ -186,6 +226,12 @@ void KRDataColumnGroup_ParsePropertyList::disconnectUI() {
     if (addButtonForJSON_ && addButtonForJSON_->target() == this) addButtonForJSON_->setTarget(nullptr);
     tableViewForJSON_.reset();
     addButtonForJSON_.reset();
+    if (entryRows_) jsonEntries_->disconnectViewList();
+    entryRows_.reset();
+}
+
+void KRDataColumnGroup_ParsePropertyList::forceViewReset() {
+    jsonEntries_->forceViewReset();
 }
 
 void KRDataColumnGroup_ParsePropertyList::performAction(const std::string& action, platform::ActionSender& sender) {
@@ -209,8 +255,8 @@ void KRDataColumnGroup_ParsePropertyList::tableViewWillDisplayCell(platform::Tab
     if (&table != tableViewForJSON_.get() || column == "#") return;
     size_t i = 0;
     auto [end, ec] = std::from_chars(column.data(), column.data() + column.size(), i);
-    if (ec != std::errc() || end != column.data() + column.size() || i >= entries_.size()) return;
-    KRDataColumnGroupFromJSON_Entry& entry = *entries_[i];
+    if (ec != std::errc() || end != column.data() + column.size() || !entryAt(i)) return;
+    KRDataColumnGroupFromJSON_Entry& entry = *entryAt(i);
     if (entry.entryType() == KRDataColumnGroupFromJSON_Entry::kText || row >= entry.previewRows()) return;
     const platform::GraphicsColor color = entry.previewRowFailsType(row)
                                               ? platform::GraphicsColor{1, 0, 0, 1}
@@ -218,33 +264,102 @@ void KRDataColumnGroup_ParsePropertyList::tableViewWillDisplayCell(platform::Tab
     if (!(cell.textColor == color)) cell.setTextColor(color);
 }
 
-void KRDataColumnGroup_ParsePropertyList::recordEntriesForUndo() {
-    recordUndoWithMethodArgument(kSetEntries, propertyList(platform::PropertyList()));
-}
-
 bool KRDataColumnGroup_ParsePropertyList::answersOperation(const std::string& operation) const {
-    return operation == kSetEntries || KRInputController::answersOperation(operation);
+    return operation == kSendToController || KRInputController::answersOperation(operation);
 }
 
 bool KRDataColumnGroup_ParsePropertyList::performOperation(const std::string& operation,
                                                            const platform::PropertyList& argument) {
-    if (operation != kSetEntries) return KRInputController::performOperation(operation, argument);
-    // The step's inverse first, so that redo gives this list back.
-    recordEntriesForUndo();
-    setFromPropertyList(argument);
+    if (operation != kSendToController) return KRInputController::performOperation(operation, argument);
+    const platform::PropertyList* selector = argument.get("Selector");
+    if (!selector || !selector->isString()) return false;
+    VQListUndoArgument step;
+    if (const platform::PropertyList* values = argument.get("Argument")) step.values = *values;
+    if (const platform::PropertyList* plists = argument.get("Plist"); plists && plists->isArray())
+        for (const platform::PropertyList& p : plists->asArray()) step.descriptions.emplace_back(p);
+    // The list records the inverse again, through undoForDragController, so redo works.
+    const bool done = jsonEntries_->performListAction(selector->asString(), step);
+    // Not every list action announces itself (a refill does not).
+    jsonEntries_->forceViewReset();
     updatePreview();
-    return true;
+    return done;
+}
+
+// ---- the list's delegate ------------------------------------------------------------------------
+
+bool KRDataColumnGroup_ParsePropertyList::answersListOperation(VQListDelegateOperation operation) const {
+    switch (operation) {
+        case VQListDelegateOperation::EntriesWereAddedCreated:
+        case VQListDelegateOperation::EntriesWereRemoved:
+        case VQListDelegateOperation::EntriesMoved:
+        case VQListDelegateOperation::UndoForDragController:
+        case VQListDelegateOperation::UserActionStarted:
+        case VQListDelegateOperation::UserActionEnded: return true;
+        default: return false;
+    }
+}
+
+VQEntryPtr KRDataColumnGroup_ParsePropertyList::controllerForPropertyList(VQDraggableViewsController&,
+                                                                         const VQEntryDescription& description) {
+    if (!description.plist.isDictionary()) return nullptr;
+    auto entry = makeEntry();
+    entry->setFromPropertyList(description.plist);
+    return entry;
+}
+
+void KRDataColumnGroup_ParsePropertyList::removeEntryFromViewController(const VQEntryPtr& entry,
+                                                                        VQDraggableViewsController&) {
+    if (auto* e = dynamic_cast<KRDataColumnGroupFromJSON_Entry*>(entry.get())) e->setDocument(nullptr);
+}
+
+void KRDataColumnGroup_ParsePropertyList::entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& added,
+                                                                                  VQDraggableViewsController&,
+                                                                                  bool created) {
+    if (created)
+        for (const auto& e : added)
+            if (auto* entry = dynamic_cast<KRDataColumnGroupFromJSON_Entry*>(e.get()))
+                entry->establishDependencyConnections();
+    updatePreview();
+}
+
+void KRDataColumnGroup_ParsePropertyList::entriesWereRemovedFromViewController(VQDraggableViewsController&) {
+    updatePreview();
+}
+
+void KRDataColumnGroup_ParsePropertyList::entriesMoved(VQDraggableViewsController&) {
+    updatePreview();
+}
+
+void KRDataColumnGroup_ParsePropertyList::undoForDragControllerActionArgument(VQDraggableViewsController&,
+                                                                              const std::string& action,
+                                                                              const VQListUndoArgument& argument) {
+    platform::PropertyList step = platform::PropertyList::dictionary();
+    step.set("Selector", platform::PropertyList::string(action));
+    if (!argument.values.isNone()) step.set("Argument", argument.values);
+    if (!argument.descriptions.empty()) {
+        platform::PropertyList plists = platform::PropertyList::array();
+        for (const VQEntryDescription& d : argument.descriptions) plists.push(d.plist);
+        step.set("Plist", std::move(plists));
+    }
+    recordUndoWithMethodArgument(kSendToController, step);
+}
+
+void KRDataColumnGroup_ParsePropertyList::userActionStartedForDragController(VQDraggableViewsController&) {
+    startingAnUndoStream();
+}
+
+void KRDataColumnGroup_ParsePropertyList::userActionEndedForDragController(VQDraggableViewsController&) {
+    endingAnUndoStream();
 }
 
 void KRDataColumnGroup_ParsePropertyList::entryWasRenamed(const KRDataColumnGroupFromJSON_Entry& entry) {
     // Entries being made or restored are not listed yet and wait for the list's own preview.
-    if (std::any_of(entries_.begin(), entries_.end(), [&entry](const auto& e) { return e.get() == &entry; }))
-        updatePreview();
+    if (isListed(&entry)) updatePreview();
 }
 
 void KRDataColumnGroup_ParsePropertyList::updateNameValidity() {
     std::vector<std::string> names;
-    for (const auto& e : entries_) {
+    for (const auto& e : entries()) {
         e->setNameValidity(names);
         names.push_back(e->columnName());
     }
@@ -253,7 +368,7 @@ void KRDataColumnGroup_ParsePropertyList::updateNameValidity() {
 std::vector<KRDataColumnGroupFromJSON_Entry::Ptr> KRDataColumnGroup_ParsePropertyList::parserEntries() const {
     std::vector<KRDataColumnGroupFromJSON_Entry::Ptr> used;
     std::vector<std::string> names;
-    for (const auto& e : entries_) {
+    for (const auto& e : entries()) {
         const std::string name = e->columnName();
         if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) continue;
         names.push_back(name);
@@ -289,18 +404,16 @@ std::unique_ptr<KRConvertPlistConvertAndSaveTable> KRDataColumnGroup_ParseProper
 
 platform::PropertyList KRDataColumnGroup_ParsePropertyList::propertyList(const platform::PropertyList& context) {
     platform::PropertyList list = platform::PropertyList::array();
-    for (const auto& e : entries_) list.push(e->propertyList(context));
+    for (const VQEntryDescription& d : jsonEntries_->propertyList(context)) list.push(d.plist);
     return list;
 }
 
 void KRDataColumnGroup_ParsePropertyList::setFromPropertyList(const platform::PropertyList& value) {
-    entries_.clear();
+    // Filling announces no additions: the caller previews when it shows the entries.
+    std::vector<VQEntryDescription> items;
     if (value.isArray())
-        for (const platform::PropertyList& saved : value.asArray()) {
-            if (!saved.isDictionary()) continue;
-            auto entry = KRDataColumnGroupFromJSON_Entry::initFor(this);
-            entry->setFromPropertyList(saved);
-            entries_.push_back(std::move(entry));
-        }
+        for (const platform::PropertyList& saved : value.asArray())
+            if (saved.isDictionary()) items.emplace_back(saved);
+    jsonEntries_->fillFromPropertyList(items);
     updateNameValidity();
 }

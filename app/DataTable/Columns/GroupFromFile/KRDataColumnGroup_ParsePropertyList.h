@@ -5,6 +5,12 @@
 // used by an earlier entry), keeps the preview table (column "#" the row
 // numbers, column "i" entry i), and prepares a conversion: the table
 // definition and a save operation over copies of the imported entries.
+//
+// The entries are the lines of a draggable list ("JSON Entries") whose
+// delegate the editor is: each entry's row shows in the list's view list and
+// can be dragged to another place; every change of the list recomputes the
+// preview, and the list's undo records are kept by the editor (so a
+// popover's editor records them on its group).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +20,7 @@
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Entry.h"
 #include "app/Utilities/JSONViewer/KRJSONViewer.h"
 #include "platform/UI/TableView.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
 class KRConvertPlistConvertAndSaveTable;
 class VQDataStorage;
@@ -21,14 +28,19 @@ namespace platform {
 class Button;
 }
 
-class KRDataColumnGroup_ParsePropertyList : public KRInputController, public platform::TableViewDataSource {
+class KRDataColumnGroup_ParsePropertyList : public KRInputController,
+                                            public platform::TableViewDataSource,
+                                            public VQDraggableViewsControllerDelegate {
 public:
     using Ptr = std::shared_ptr<KRDataColumnGroup_ParsePropertyList>;
     static constexpr int64_t kPreviewCap = 2000000001;
     static Ptr initCommandLine();
     std::string className() const override { return "KRDataColumnGroup_ParsePropertyList"; }
 
-    const std::vector<KRDataColumnGroupFromJSON_Entry::Ptr>& entries() const { return entries_; }
+    ~KRDataColumnGroup_ParsePropertyList() override;
+    // The entries in list order.
+    std::vector<KRDataColumnGroupFromJSON_Entry::Ptr> entries() const;
+    VQDraggableViewsController& jsonEntries() const { return *jsonEntries_; }
     // A new entry for the value at `path` in the parsed JSON, typed by guess.
     KRDataColumnGroupFromJSON_Entry::Ptr addEntryForPath(const platform::PropertyList& path);
     // Adds an entry for each value selected in the viewer (in tree order)
@@ -65,10 +77,10 @@ public:
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     void setFromPropertyList(const platform::PropertyList& value) override;
-    // Adding from the selection, removing and moving entries are undo steps
-    // of the owner the editor is used inside (a popover's editor: its group),
-    // each the former list of entries; without such an owner nothing is recorded.
-    static constexpr const char* kSetEntries = "setEntriesFromUndo:";
+    // The list's undo records are steps of the owner the editor is used
+    // inside (a popover's editor: its group), each {"Selector", "Argument",
+    // "Plist"} sent back to the list; without such an owner nothing is recorded.
+    static constexpr const char* kSendToController = "sendToController:";
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
@@ -76,7 +88,10 @@ public:
     // The preview table (its columns "#" and one per entry follow the list,
     // its cells read through the editor, red where a text fails its entry's
     // type) and the add button (adds the values selected in the viewer).
-    void connectViews(std::shared_ptr<platform::TableView> preview, std::shared_ptr<platform::Button> add);
+    // The entries' rows go into `list`, which takes only drags of entry rows.
+    void connectViews(std::shared_ptr<platform::TableView> preview, std::shared_ptr<platform::Button> add,
+                      std::shared_ptr<VQViewList> list = nullptr);
+    void forceViewReset();
     const std::shared_ptr<platform::TableView>& previewTable() const { return tableViewForJSON_; }
     bool hasConnectedUI() const override { return tableViewForJSON_ != nullptr; }
     void disconnectUI() override;
@@ -86,15 +101,35 @@ public:
     void tableViewWillDisplayCell(platform::TableView& table, platform::TableCell& cell, const std::string& column,
                                   int64_t row) override;
 
+    // ---- the list's delegate ----
+    bool answersListOperation(VQListDelegateOperation operation) const override;
+    std::string delegateClassName() const override { return className(); }
+    VQEntryPtr controllerForPropertyList(VQDraggableViewsController& controller,
+                                         const VQEntryDescription& description) override;
+    void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;
+    void entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
+                                                 VQDraggableViewsController& controller, bool created) override;
+    void entriesWereRemovedFromViewController(VQDraggableViewsController& controller) override;
+    void entriesMoved(VQDraggableViewsController& controller) override;
+    void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,
+                                             const VQListUndoArgument& argument) override;
+    void userActionStartedForDragController(VQDraggableViewsController& controller) override;
+    void userActionEndedForDragController(VQDraggableViewsController& controller) override;
+
 private:
-    void recordEntriesForUndo();
+    // A new entry of this editor, with its document.
+    KRDataColumnGroupFromJSON_Entry::Ptr makeEntry();
+    // The listed entry at the place; none outside the list.
+    KRDataColumnGroupFromJSON_Entry* entryAt(size_t index) const;
+    bool isListed(const KRDependencyBase* object) const;
     // The preview table's columns and rows after the preview changed.
     void updateDataTable();
 
-    KRDataColumnGroup_ParsePropertyList() = default;
-    std::vector<KRDataColumnGroupFromJSON_Entry::Ptr> entries_;
+    KRDataColumnGroup_ParsePropertyList();
+    std::unique_ptr<VQDraggableViewsController> jsonEntries_;
     KRJSONViewer jsonDebug_;
     int64_t howManyRows_ = 0;
     std::shared_ptr<platform::TableView> tableViewForJSON_;
     std::shared_ptr<platform::Button> addButtonForJSON_;
+    std::shared_ptr<VQViewList> entryRows_;
 };

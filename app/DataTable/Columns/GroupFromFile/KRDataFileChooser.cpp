@@ -6,6 +6,17 @@
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/UI/OpenPanel.h"
 
+namespace {
+std::function<void(const std::string&)>& chosenFileRecorder() {
+    static std::function<void(const std::string&)> recorder;
+    return recorder;
+}
+}  // namespace
+
+void KRSetChosenFileRecorder(std::function<void(const std::string& path)> recorder) {
+    chosenFileRecorder() = std::move(recorder);
+}
+
 void KRChooseDataFile(KRDependencyBase& owner, KRDocumentLink* document, const std::vector<std::string>& types,
                       bool folders, std::function<void(const std::string* path)> then) {
     auto panel = platform::OpenPanel::openPanel();
@@ -17,6 +28,8 @@ void KRChooseDataFile(KRDependencyBase& owner, KRDocumentLink* document, const s
                                [self, then = std::move(then)](platform::OpenPanel& chosen, int code) {
                                    if (self.expired()) return;
                                    const bool chose = code == platform::OpenPanel::kOK && !chosen.filenames().empty();
+                                   // The access is recorded before the group opens the file.
+                                   if (chose && chosenFileRecorder()) chosenFileRecorder()(chosen.filenames().front());
                                    then(chose ? &chosen.filenames().front() : nullptr);
                                });
 }

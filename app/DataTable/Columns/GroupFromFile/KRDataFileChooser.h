@@ -13,3 +13,8 @@ class KRDocumentLink;
 // shown is left alone: `then` is not called.
 void KRChooseDataFile(KRDependencyBase& owner, KRDocumentLink* document, const std::vector<std::string>& types,
                       bool folders, std::function<void(const std::string* path)> then);
+
+// Where a chosen file is recorded among the files the user gave the program
+// access to (the preferences, which live above the columns; the application
+// connects them at start-up). None: nothing is recorded.
+void KRSetChosenFileRecorder(std::function<void(const std::string& path)> recorder);

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "app/DataTable/Columns/GroupFromFile/KRContentsTable.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataFileChooser.h"
 #include "app/DataTable/Columns/GroupFromFile/KRFileGroupStacking.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "platform/UI/Button.h"
@@ -280,7 +281,13 @@ TEST_F(FileGroup, TheSettingsViewShowsTheFileAndChoosesOne) {
     view->time->sendAction();
     EXPECT_EQ(group->currentTimeValue(), -1);
 
-    // A missing file empties the size; "Set…" offers table files, a cancel changes nothing.
+    // A missing file empties the size; "Set…" offers table files, a cancel
+    // changes nothing; a chosen file is recorded among the accessible files
+    // before it is opened.
+    std::vector<std::string> recorded;
+    KRSetChosenFileRecorder([&](const std::string& chosen) {
+        recorded.push_back(chosen + (group->fileName() == chosen ? " (opened)" : ""));
+    });
     view->fileName->setStringValue((dir / "none.qxtable").string());
     view->fileName->sendAction();
     EXPECT_EQ(view->size->stringValue(), "");
@@ -292,7 +299,10 @@ TEST_F(FileGroup, TheSettingsViewShowsTheFileAndChoosesOne) {
     EXPECT_EQ(group->fileName(), (dir / "none.qxtable").string());
     view->set->sendAction();
     const size_t steps = doc.undo.undoCount();
+    EXPECT_TRUE(recorded.empty());
     platform::OpenPanel::shownSheet()->userChooses({path});
+    KRSetChosenFileRecorder(nullptr);
+    EXPECT_EQ(recorded, std::vector<std::string>{path});
     EXPECT_EQ(group->fileName(), path);
     ASSERT_TRUE(group->dataFile());
     EXPECT_EQ(doc.undo.undoCount(), steps + 1);

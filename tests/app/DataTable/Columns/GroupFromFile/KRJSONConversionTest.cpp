@@ -16,12 +16,16 @@
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/Dragging.h"
+#include "platform/UI/Event.h"
 #include "platform/UI/Popover.h"
 #include "platform/UI/TableView.h"
+#include "platform/UI/TextField.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/ViewList/VQViewList.h"
 #include "tests/app/DataTable/Columns/ColumnTestSupport.h"
 #include "tests/app/DataTable/Columns/GroupFromFile/DataFileTestSupport.h"
 
@@ -450,4 +454,65 @@ TEST_F(JSONGroup, EditsInThePopoversEditorAreUndoSteps) {
     while (doc.undo.canUndo()) doc.undo.undo();
     EXPECT_EQ(group->localParser().entries().size(), 1u);
     EXPECT_TRUE(data_file_test::shownMessages().empty()) << data_file_test::shownMessages().front();
+}
+
+TEST_F(JSONGroup, ThePopoversEntriesAreRowsOfAListThatDragsThemIntoANewOrder) {
+    platform::EventTracking::resetForTesting();
+    platform::DragSession::resetForTesting();
+    const std::string path = write("rows.json", R"([{"a": 1, "b": 2, "c": 3}])");
+    auto group = doc.add(KRDataColumnGroupFromJSON::createEmptyFor(&doc));
+    group->setLocalParserProperty(definitions({{"a", 0}, {"b", 0}, {"c", 0}}));
+    group->setFileNameRecordUndo(path, false);
+    waitForConversion(*group);
+    doc.undo.removeAllActions();
+    group->showDetails(nullptr);
+    KRDataColumnGroup_ParsePropertyList& editor = *group->parserWithUI();
+    const std::shared_ptr<VQViewList> rows = group->detailView()->entries;
+    ASSERT_TRUE(rows);
+    // The popover's view shown in a window, so that rows can be pressed and dragged.
+    auto window = std::make_shared<platform::Window>();
+    window->setFrame({100, 100, 340, 400});
+    group->detailView()->view->setFrame({0, 0, 340, 400});
+    rows->setFrame({0, 200, 320, 200});
+    window->setContentView(group->detailView()->view);
+    editor.forceViewReset();
+    platform::RunLoop::main().drain();
+
+    // One row per entry, in list order, each showing its entry's name; the
+    // list takes drags of entry rows only.
+    EXPECT_EQ(rows->registeredDraggedTypes(), std::vector<std::string>{"JSON import line"});
+    ASSERT_EQ(editor.jsonEntries().numberOfControllers(), 3);
+    auto row = [&editor](size_t i) { return editor.entries().at(i)->containingListView(); };
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(row(i)->superview(), rows.get()) << i;
+        EXPECT_EQ(editor.entries()[i]->rowView()->nameField->stringValue(), std::string(1, char('a' + i)));
+        EXPECT_EQ(editor.entries()[i]->draggingTypes(), std::vector<std::string>{"JSON import line"});
+    }
+    EXPECT_NE(row(0)->frame().y, row(1)->frame().y);
+
+    // The first row pressed beside its name field and dropped below the last.
+    const platform::GraphicsPoint press = row(0)->convertPointToView({150, 30}, nullptr);
+    const platform::GraphicsRect last = row(2)->frame();
+    platform::DragSession::scriptNextDrag(
+        {{rows.get(), rows->convertPointToView({10, last.y + last.height + 2}, nullptr), 0}}, platform::DragEnding::Drop);
+    platform::EventTracking::post(platform::Event::mouse(platform::EventType::LeftMouseDragged, {press.x, press.y - 10}, 0));
+    window->sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDown, press, 0));
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(editor.previewTitles(), (std::vector<std::string>{"b", "c", "a"}));
+    EXPECT_EQ(editor.previewValue("0", 0), "2");
+    EXPECT_EQ(editor.previewValue("2", 0), "1");
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+
+    // One undo step gives the order back, redo the dragged one.
+    doc.undo.undo();
+    EXPECT_EQ(editor.previewTitles(), (std::vector<std::string>{"a", "b", "c"}));
+    doc.undo.redo();
+    EXPECT_EQ(editor.previewTitles(), (std::vector<std::string>{"b", "c", "a"}));
+
+    // Closing lets the rows go; the dragged order is the group's.
+    group->detailPopover()->close();
+    waitForConversion(*group);
+    EXPECT_TRUE(rows->subviews().empty());
+    EXPECT_EQ(group->localParser().previewTitles(), (std::vector<std::string>{"b", "c", "a"}));
+    window->setContentView(nullptr);
 }
