@@ -285,8 +285,12 @@ TEST_F(KeyWindow, ViewActionsFoldTheRightListAndFollowTheGraphsFrame) {
     graph->commandController().deselectAll();
     // Nothing selected: the graph's visible commands.
     EXPECT_EQ(window->compressViewSelection(), int64_t(graph->commandController().visibleControllers().size()));
+    // The selected columns fold their settings.
+    a->openToggle();
+    ASSERT_TRUE(a->isOpen());
     doc->dataTable().selectColumnNumbers({0, 1});
     EXPECT_EQ(window->compressViewSelection(), 2);
+    EXPECT_FALSE(a->isOpen());
     // The graph's selected commands win over the table's columns.
     graph->commandController().selectEntry(text);
     EXPECT_EQ(window->compressViewSelection(), 1);

@@ -149,8 +149,8 @@ TEST_F(MenuRows, TheGraphPopoverOpensFromTheMenuAndItsButtonsReachTheGraph) {
     EXPECT_TRUE(window->performMenuAction(*item));
     EXPECT_TRUE(controller->popoverShown());
     // A button of the popover adds its command to the current graph.
-    const size_t commands = graph->commandController().visibleControllers().size();
+    const int64_t commands = graph->numberOfCommandsInList();
     EXPECT_TRUE(controller->createButtonClicked("addLabel"));
-    EXPECT_EQ(graph->commandController().visibleControllers().size(), commands + 1);
+    EXPECT_EQ(graph->numberOfCommandsInList(), commands + 1);
     EXPECT_FALSE(controller->createButtonClicked("noSuchAction"));
 }
