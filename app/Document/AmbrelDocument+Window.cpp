@@ -22,3 +22,25 @@ void AmbrelDocument::recalculateKeyViewLoop() {
 void AmbrelDocument::deactivateAllColorWells() {
     sendNotice(KRDocumentNotice::DeactivateAllColorWells, [](KRDocumentListener& l) { l.deactivateAllColorWells(); });
 }
+
+void AmbrelDocument::openParameterDrawer() {
+    parameterDrawerOpen_ = true;
+    // The window decides: in its full-screen layout the definitions open in
+    // their tab and the left panel keeps its own state.
+    if (windowModel_) windowModel_->openParameterDrawer();
+    else viewOnLeftOpen_ = true;
+}
+
+void AmbrelDocument::closeParameterDrawer() {
+    parameterDrawerOpen_ = false;
+    if (windowModel_) windowModel_->closeParameterDrawer();
+    else viewOnLeftOpen_ = false;
+}
+
+void AmbrelDocument::displayViewInTopLeft(const std::string& layout) {
+    if (windowModel_) windowModel_->displayViewInTopLeft(layout);
+}
+
+void AmbrelDocument::hideViewInTopLeft() {
+    if (windowModel_) windowModel_->hideViewInTopLeft();
+}

@@ -324,13 +324,14 @@ public:
     bool viewOnLeftOpen() const { return viewOnLeftOpen_; }
     void setViewOnLeftOpen(bool flag) { viewOnLeftOpen_ = flag; }
 
-    // The definitions panel (a model: whether it is shown); the window's
-    // arrangement opens the left panel with it.
-    void openParameterDrawer() override {
-        parameterDrawerOpen_ = true;
-        viewOnLeftOpen_ = true;
-    }
+    // The definitions panel: whether it is meant to be shown; a document
+    // with a window opens or closes the window's left panel with it.
+    void openParameterDrawer() override;
+    void closeParameterDrawer() override;
     bool parameterDrawerOpen() const { return parameterDrawerOpen_; }
+    // Passed to the window; a document without one has no graph view to show it in.
+    void displayViewInTopLeft(const std::string& layout) override;
+    void hideViewInTopLeft() override;
 
     // ---- parameter names ----
     std::vector<KRVariableLink*> definedObjects() override;

@@ -111,6 +111,13 @@ std::optional<KRToolbarItem> itemForIdentifier(const std::string& identifier, bo
     return std::nullopt;
 }
 
+std::string imageForItem(const KRToolbarItem& item, int systemMajorVersion,
+                         const std::function<bool(const std::string&)>& applicationHasImage) {
+    const std::string small = item.imageName + "24";
+    if (systemMajorVersion >= 11 && applicationHasImage && applicationHasImage(small)) return small;
+    return item.imageName;
+}
+
 bool validateToolbarItem(KRToolbarItem& item, bool loupeOn, bool hoverOn) {
     const auto setImage = [&](const char* name) {
         if (item.imageName != name) item.imageName = name;

@@ -1,6 +1,7 @@
 #pragma once
 // The document window's toolbar: its identifiers and the item made for
 // each, as the document answers the toolbar's delegate questions.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ std::vector<std::string> allowedItemIdentifiers(bool preRelease);
 // None for an identifier the table does not hold. `inserted`: the item goes
 // into a toolbar (popover buttons get their view), else it is for the palette.
 std::optional<KRToolbarItem> itemForIdentifier(const std::string& identifier, bool inserted);
+// The image an item shows: from system version 11 on, the image named so
+// with "24" added when the application has it; otherwise the image named so.
+std::string imageForItem(const KRToolbarItem& item, int systemMajorVersion,
+                         const std::function<bool(const std::string&)>& applicationHasImage);
 // The loupe's and hover tool's images follow their state; every item is enabled.
 bool validateToolbarItem(KRToolbarItem& item, bool loupeOn, bool hoverOn);
 }  // namespace KRDocumentToolbar

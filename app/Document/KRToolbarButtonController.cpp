@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "app/Document/KRToolbarView.h"
 #include "platform/Settings/Settings.h"
+#include "platform/UI/Button.h"
 
 KRToolbarButtonController::KRToolbarButtonController(std::string nibName, std::string imageName, Responder responder)
     : nibName_(std::move(nibName)), imageName_(std::move(imageName)), responder_(std::move(responder)) {}
@@ -15,6 +17,23 @@ void KRToolbarButtonController::showWindowForButton(double commandListXInButton)
     }
     edge_ = commandListXInButton < -300 ? Edge::MaxX : Edge::MinX;
     shown_ = true;
+}
+
+std::shared_ptr<KRToolbarView> KRToolbarButtonController::viewForToolbarItem() {
+    auto view = std::make_shared<KRToolbarView>();
+    view->setControlSize(KRToolbarView::ControlSize::Small);
+    auto button = std::make_shared<platform::Button>();
+    button->setFrame({0, 0, view->width(), view->height()});
+    button->setImageName(imageName_);
+    button->setBordered(false);
+    button->setTarget(this);
+    button->setAction("showWindowForButton:");
+    view->addSubview(button);
+    return view;
+}
+
+void KRToolbarButtonController::performAction(const std::string& action, platform::ActionSender&) {
+    if (action == "showWindowForButton:") showWindowForButton(commandListOffset_ ? commandListOffset_() : 0);
 }
 
 void KRToolbarButtonController::popoverDidClose() {

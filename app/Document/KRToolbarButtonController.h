@@ -4,11 +4,16 @@
 // identifier, and help buttons that open the knowledge-base page of a topic.
 // The popover's content lives from its showing to its closing.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-class KRToolbarButtonController {
+#include "platform/UI/Control.h"
+
+class KRToolbarView;
+
+class KRToolbarButtonController : public platform::ControlTarget {
 public:
     // Performs the named document action ("addPlot:"); false when the document has none of that name.
     using Responder = std::function<bool(const std::string& action)>;
@@ -18,6 +23,15 @@ public:
 
     const std::string& nibName() const { return nibName_; }
     const std::string& imageName() const { return imageName_; }
+
+    // The view the toolbar item shows: a small toolbar view holding one
+    // button with the controller's image, which opens the popover.
+    std::shared_ptr<KRToolbarView> viewForToolbarItem();
+    // Where the document's command list lies relative to the button (its
+    // x in the button's coordinates), asked when the button is clicked.
+    void setCommandListOffset(std::function<double()> offset) { commandListOffset_ = std::move(offset); }
+    // "showWindowForButton:" from the button; "clickedOnToolbar:" does nothing.
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     // The popover opens on the button's right edge when the command list
     // lies far to its left (more than 300 points), else on its left edge.
@@ -42,4 +56,5 @@ private:
     bool optionsLoaded_ = false;
     int loads_ = 0;
     std::optional<Edge> edge_;
+    std::function<double()> commandListOffset_;
 };

@@ -73,6 +73,9 @@ enum class KRDocumentNotice {
     ClearCache,
     // A list of the document took the selection: the other lists let theirs go.
     DeselectEverythingExcept,
+    // The document's window became or stopped being the key window.
+    WindowDidBecomeKey,
+    WindowDidResignKey,
 };
 
 // "parameterListChanged:": the variable names that appeared and went.
@@ -118,6 +121,9 @@ public:
     // sender (the object that keeps its selection; none for no one) clears
     // the selection of its own list.
     virtual void deselectEverythingExcept(const void* sender) {}
+    // The document's window took or lost the keyboard focus of the application.
+    virtual void documentWindowDidBecomeKey() {}
+    virtual void documentWindowDidResignKey() {}
 };
 
 // A read-only view of one array of a column's rows, read in place: no copy.
@@ -376,6 +382,11 @@ public:
     }
     // Shows the document's variables panel (where a variable just made appears).
     virtual void openParameterDrawer() {}
+    virtual void closeParameterDrawer() {}
+    // Shows the view made by the named layout in the top-left corner of the
+    // current graph's view (once, however often asked), or takes it away.
+    virtual void displayViewInTopLeft(const std::string& layout) {}
+    virtual void hideViewInTopLeft() {}
     // Makes a new scheme variable of the type ("Color Scheme", "Marker
     // Scheme", "Color Map - Discrete"), puts it after the selected variable
     // with undo and selects its name; none when the document cannot make one.

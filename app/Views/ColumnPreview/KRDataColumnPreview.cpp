@@ -3,6 +3,7 @@
 #include "app/Application/VQAmbrelApp.h"
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/DataDocumentTable+QuickLook.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/MBSources/MBController.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
@@ -43,21 +44,7 @@ KRDataColumnPreview::~KRDataColumnPreview() {
 }
 
 std::vector<AmbrelColumn*> KRDataColumnPreview::whatToPutInQuickLook(DataDocumentTable& table) {
-    DataDocumentTable::IndexSet positions;
-    for (int64_t p : table.selectedColumnIndexes()) {
-        AmbrelColumn* c = table.entryAt(p);
-        if (!c) continue;
-        if (c->collapserType() == 1) {
-            for (int64_t inside : table.columnsInsideCollapser(c)) positions.push_back(inside);
-        } else {
-            positions.push_back(p);
-        }
-    }
-    if (positions.empty()) positions = table.displayedColumnIndexes();
-    std::vector<AmbrelColumn*> columns;
-    for (AmbrelColumn* c : table.dataColumnsFromIndexSet(positions))
-        if (c->collapserType() == 0 && std::find(columns.begin(), columns.end(), c) == columns.end()) columns.push_back(c);
-    return columns;
+    return KRTableQuickLook::whatToPutInQuickLook(table);
 }
 
 KRColumnLook::Kind KRDataColumnPreview::kindOf(AmbrelColumn& column) {

@@ -5,7 +5,9 @@
 
 #include "app/Document/KRDocumentToolbar.h"
 #include "app/Document/KRToolbarButtonController.h"
+#include "app/Document/KRToolbarView.h"
 #include "platform/Settings/Settings.h"
+#include "platform/UI/Button.h"
 
 namespace {
 
@@ -101,4 +103,51 @@ TEST(DocumentToolbar, PopoverButtonsNameDocumentActionsAndHelpPages) {
     EXPECT_EQ(KRToolbarButtonController::helpAddress("plots"), "https://support.example/ambrel/knowledge-base/plots/");
     EXPECT_EQ(KRToolbarButtonController::helpAddress(""), std::nullopt);
     platform::Settings::resetForTesting();
+}
+
+TEST(DocumentToolbar, ImagesTakeTheSmallFormOnNewerSystemsAndTheMenuFormIsSixteenPoints) {
+    auto item = KRDocumentToolbar::itemForIdentifier("Scatter", true);
+    ASSERT_TRUE(item);
+    struct Case {
+        int version;
+        bool present;  // the application has "Scatter24"
+        std::string image;
+    };
+    for (const Case& c : {Case{11, true, "Scatter24"}, Case{14, true, "Scatter24"}, Case{10, true, "Scatter"},
+                          Case{12, false, "Scatter"}}) {
+        const auto has = [&c](const std::string& name) { return c.present && name == "Scatter24"; };
+        EXPECT_EQ(KRDocumentToolbar::imageForItem(*item, c.version, has), c.image) << c.version << " " << c.present;
+    }
+    const KRToolbarMenuForm menu = item->menuForm();
+    EXPECT_EQ(menu.title, item->label);
+    EXPECT_EQ(menu.action, "addScatter:");
+    EXPECT_EQ(menu.keyEquivalent, "");
+    EXPECT_EQ(menu.imageName, "Scatter");
+    EXPECT_EQ(menu.imageWidth, 16);
+    EXPECT_EQ(menu.imageHeight, 16);
+}
+
+TEST(DocumentToolbar, ThePopoverButtonsViewIsSizedByItsControlSizeAndOpensThePopover) {
+    KRToolbarView sized;
+    sized.setControlSize(KRToolbarView::ControlSize::Small);
+    EXPECT_EQ(sized.width(), 24);
+    EXPECT_EQ(sized.height(), 24);
+    for (auto size : {KRToolbarView::ControlSize::Regular, KRToolbarView::ControlSize::Mini}) {
+        sized.setControlSize(size);
+        EXPECT_EQ(sized.width(), 32);
+        EXPECT_EQ(sized.height(), 32);
+    }
+    KRToolbarButtonController controller("Toolbar - Annotate", "ToolbarAnnotate", nullptr);
+    double offset = -400;
+    controller.setCommandListOffset([&offset] { return offset; });
+    const std::shared_ptr<KRToolbarView> view = controller.viewForToolbarItem();
+    ASSERT_EQ(view->subviews().size(), 1u);
+    auto* button = dynamic_cast<platform::Button*>(view->subviews().front().get());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->imageName(), "ToolbarAnnotate");
+    EXPECT_EQ(view->width(), 24);
+    EXPECT_FALSE(controller.popoverShown());
+    EXPECT_TRUE(button->sendAction());
+    EXPECT_TRUE(controller.popoverShown());
+    EXPECT_EQ(controller.preferredEdge(), KRToolbarButtonController::Edge::MaxX);
 }

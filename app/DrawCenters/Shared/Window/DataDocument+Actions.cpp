@@ -48,6 +48,9 @@ bool DataDocument::performMenuAction(platform::MenuItem& item) {
     const std::string& action = item.action();
     if (isForwardedAction(action)) return validateMenuItem(item).value_or(true) && performForwardedAction(item);
     if (action == "exportData:") return validateMenuItem(item).value_or(true) && exportData();
+    if (action == "showGraphWindow:") return showGraphWindow();
+    // The analysis and annotation windows are the toolbar's popovers now.
+    if (action == "showAnalyzeWindow:" || action == "showAnnotateWindow:") return true;
     if (action == "createDataObject:" || action == "createDataObjectInStore:") {
         DataDocumentTable& table = document_.dataTable();
         if (!table.canSaveSelectionInDataObject()) return false;

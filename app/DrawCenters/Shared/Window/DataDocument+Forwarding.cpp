@@ -112,8 +112,11 @@ bool DataDocument::performForwardedAction(platform::MenuItem& item) {
         document_.deleteSelectedEntries();
         return true;
     }
-    if (action == "openParameterDrawer:") openParameterDrawer();
-    else closeParameterDrawer();
+    // Through the document, which keeps whether its definitions are meant to
+    // show and passes the request on to the window it owns.
+    const bool owned = document_.windowModel() == this;
+    if (action == "openParameterDrawer:") owned ? document_.openParameterDrawer() : openParameterDrawer();
+    else owned ? document_.closeParameterDrawer() : closeParameterDrawer();
     return true;
 }
 

@@ -90,6 +90,10 @@ void DataDocument::switchViewsToFullScreen() {
     top_.view->removeFromSuperview();
     strip_->removeFromSuperview();
     loadFullScreenViews();
+    // The window shows the under-page colour around the floating graph; the
+    // command list and the thumbnails let it through.
+    windowBackground_ = kUnderPageBackground;
+    commandListDrawsBackground_ = graphListDrawsBackground_ = false;
     definitionsButton_ = fullScreenShowDefinitions();
     thumbnailButton_ = fullScreenShowThumbnails();
     graphButton_ = fullScreenShowGraph();
@@ -103,6 +107,7 @@ void DataDocument::switchViewsToFullScreen() {
     panel_->setFrame({W - w - 10 + origin.x, 20 + origin.y, w, h});
     panel_->contentView()->setFrame({0, 0, w, h});
     fill(*panel_->contentView(), scroll_);
+    resetDrawingViewSize();
     panelVisible_ = fullScreenShowGraph();
     fullScreen_->setFrame({0, -1, W, H + 2});
     content.addSubview(fullScreen_);
@@ -154,6 +159,8 @@ void DataDocument::updateTabView() {
 void DataDocument::switchViewsToStandard() {
     View& content = contentView();
     const double W = content.width(), H = content.height();
+    windowBackground_ = kWindowBackground;
+    commandListDrawsBackground_ = graphListDrawsBackground_ = true;
     if (fullScreen_) fullScreen_->removeFromSuperview();
     panelVisible_ = false;
     strip_->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kMinYMargin);
@@ -192,6 +199,7 @@ void DataDocument::switchViewsToStandard() {
         forCommands_.view->addSubview(commands_);
         forCommands_.view->addSubview(scroll_);
     }
+    resetDrawingViewSize();
     content.addSubview(top_.view);
     adjustViewsInContentView();
 }
@@ -276,6 +284,7 @@ void DataDocument::adjustSeparateGraphWindow() {
     fill(*separate_->contentView(), scroll_);
     View& commands = *forCommands_.view->subviews()[0];
     commands.setFrame({0, 0, forCommands_.view->width(), forCommands_.view->height()});
+    resetDrawingViewSize();
     separate_->setTitle(currentGraphName());
     separateVisible_ = true;
 }
@@ -317,6 +326,12 @@ void DataDocument::moveGraphIntoSplitView() {
     topPane.setFrame({topPane.frame().x, 0, split.width(), H - gh - t2});
     scroll_->setFrame({0, H - gh, split.width(), gh});
     scroll_->setAutoresizingMask(0);
+    resetDrawingViewSize();
+}
+
+void DataDocument::windowDidResize(const platform::Window& window) {
+    const platform::Window* graphWindow = inFullScreenMode_ ? panel_.get() : separate_.get();
+    if (&window == graphWindow) resetDrawingViewSize();
 }
 
 void DataDocument::updateNameInFloatingGraphWindow() {

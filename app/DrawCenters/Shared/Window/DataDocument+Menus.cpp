@@ -151,7 +151,8 @@ std::optional<bool> DataDocument::validateMenuItem(platform::MenuItem& item) {
                (definitionsVisible() && document_.definedObjectsController().howManySelected() > 0) ||
                (graph && graph->commandController().howManySelected() > 0);
     }
-    return validateTableItem(action, item);
+    if (std::optional<bool> answer = validateTableItem(action, item)) return answer;
+    return validateWindowItem(action, item);
 }
 
 std::optional<bool> DataDocument::validateTableItem(const std::string& action, platform::MenuItem& item) {
@@ -216,6 +217,8 @@ std::optional<bool> DataDocument::validateTableItem(const std::string& action, p
         return visible && columns && any(selected, isText) && pasteboardHolds({DataDocumentTable::kColumnDataType});
     if (action == "hideSelectedColumns:") {
         if (selected.size() > 1) return true;
+        // Entries chosen in the column list decide before the grid's single column.
+        if (!table.selectedInColumnList().empty()) return columnListHasHideableSelection();
         return selected.size() == 1 && selectedIndexes.front() != 0 && !isRowNumber(selected.front());
     }
     if (action == "shiftRowsInColumnsLeft:" || action == "shiftRowsInColumnsRight:")

@@ -58,10 +58,7 @@ DataDocument& DataDocument::openFor(AmbrelDocument& document, bool newWindow) {
     window.setDeselectAll([doc] { doc->deselectAll(); });
     window.setNumberOfScreens(int(platform::Screen::screens().size()));
     window.placeGraphStrip();
-    if (newWindow && !stored)
-        window.setUpNewWindow(platform::Screen::mainScreen().frame.width);
-    else
-        window.adjustViewsInContentView();
+    window.windowControllerDidLoadNib(newWindow && !stored, platform::Screen::mainScreen().frame.width);
     document.setWindowModel(std::move(model));
     return window;
 }

@@ -56,6 +56,7 @@ void DataDocument::resizeSubviewsWithOldSize(DataDocumentSplit& split, GraphicsS
     const auto& panes = view.subviews();
     if (panes.size() == 1) {
         panes[0]->setFrame({0, 0, view.width(), view.height()});
+        splitViewDidResizeSubviews();
         return;
     }
     if (panes.size() != 2) return;
@@ -74,6 +75,8 @@ void DataDocument::resizeSubviewsWithOldSize(DataDocumentSplit& split, GraphicsS
     case SplitKind::Other:
         break;
     }
+    // As a split view tells its delegate once its panes are laid out.
+    splitViewDidResizeSubviews();
 }
 
 void DataDocument::resizeTop(View& first, View& second, double dW, double dH) {

@@ -6,11 +6,13 @@
 #include <chrono>
 
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRToolbarButtonController.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/UI/Application.h"
 #include "app/Views/KRHoverWindow.h"
 #include "shared/Drawing/Support/VQMagnificationWindow.h"
+#include "shared/Drawing/Support/VQMagnificationWindowDefaults.h"
 
 using platform::GraphicsRect;
 using platform::GraphicsSize;
@@ -60,10 +62,14 @@ DataDocument::DataDocument(AmbrelDocument& document, GraphicsSize contentSize)
         this, VQMagnificationWindow::kCloseLoupeNotification, nullptr, [this](const platform::Notification&) {
             if (loupe_) dropLoupe();
         });
-    // The hover switch going off takes the hover window with it.
+    // Either switch changing brings the tools in line with the window's key
+    // state (the hover switch going off takes the hover window with it).
+    for (const char* toggled : {VQMagnificationWindow::kToggledHoverNotification, VQMagnificationWindowDefaults::kToggledNotification})
+        platform::NotificationCenter::defaultCenter().addObserver(this, toggled, nullptr, [this](const platform::Notification&) {
+            magnificationWindowToggled(windowIsKey_, acceptsMouseMovedEvents_, windowIsKey_ && pointerOverGraph());
+        });
     platform::NotificationCenter::defaultCenter().addObserver(
-        this, VQMagnificationWindow::kToggledHoverNotification, nullptr,
-        [this](const platform::Notification&) { updateMagnificationTracker(); });
+        this, kScrollerStyleNotification, nullptr, [this](const platform::Notification&) { preferredScrollerStyleChanged(); });
 }
 
 DataDocument::~DataDocument() {

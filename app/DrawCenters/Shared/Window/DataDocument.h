@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/Document/KRDocumentWindowModel.h"
+#include "app/Views/KRDrawingViewDelegate.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Geometry.h"
 #include "platform/UI/View.h"
@@ -30,11 +31,14 @@ class VQMagnifiedView;
 class KRDrawingView;
 class KRHoverWindow;
 class KRDocumentGraphStrip;
+class KRToolbarButtonController;
 class DataDocumentDrawing;
+class AmbrelColumn;
 
 class AmbrelDocument;
 namespace platform {
 class MenuItem;
+class UndoManager;
 }
 
 // A split view: its panes are its subviews, in order.
@@ -197,6 +201,16 @@ public:
     bool definitionsButtonOn() const { return definitionsButton_; }
     bool thumbnailButtonOn() const { return thumbnailButton_; }
     bool graphButtonOn() const { return graphButton_; }
+    // The window's background and whether the command list and the graph
+    // list draw theirs (not in the full-screen layout).
+    static constexpr const char* kWindowBackground = "windowBackgroundColor";
+    static constexpr const char* kUnderPageBackground = "underPageBackgroundColor";
+    const std::string& windowBackground() const { return windowBackground_; }
+    bool commandListDrawsBackground() const { return commandListDrawsBackground_; }
+    bool graphListDrawsBackground() const { return graphListDrawsBackground_; }
+    // The graph panel (full-screen layout) or the separate graph window was
+    // resized: the graphs take the new drawing size.
+    void windowDidResize(const platform::Window& window);
 
     // ---- the loupe and the hover window (DataDocument+Pointer.cpp) ----
     // The application's switches; an embedding delegate may overrule the loupe per document.
@@ -260,8 +274,8 @@ public:
     // holding colours ("Change to CMYK" when one of them was converted).
     void convertColorSpaces(const std::string& action);
     // The side panel shown or hidden (in the full-screen layout: its definitions).
-    void openParameterDrawer();
-    void closeParameterDrawer();
+    void openParameterDrawer() override;
+    void closeParameterDrawer() override;
     // The table selects the rows and shows the first; its view takes the focus.
     void selectRowIndexes(const std::vector<int64_t>& rows);
     // The current graph as presentations show it (none when it is not a
@@ -278,6 +292,78 @@ public:
     bool definitionsVisible() const;
     // The computer's screens (selectPresentationMode: wants two).
     void setNumberOfScreens(int screens) { screens_ = screens; }
+
+    // ---- key window, split resizes, corner view (DataDocument+KeyWindow.cpp) ----
+    // Every graph that draws in a canvas takes the graph scroll view's size;
+    // with two or more entries the thumbnails are rebuilt.
+    void resetDrawingViewSize();
+    int drawingSizeResets() const { return drawingSizeResets_; }
+    // A split view of the window finished laying out its panes.
+    void splitViewDidResizeSubviews();
+    // The loupe and the hover window follow, then the document's listeners
+    // hear of it. Where the pointer is decides whether the tool shows at once.
+    void windowDidBecomeKey();
+    void windowDidResignKey();
+    bool windowIsKey() const { return windowIsKey_; }
+    bool acceptsMouseMovedEvents() const { return acceptsMouseMovedEvents_; }
+    void setAcceptsMouseMovedEvents(bool flag) { acceptsMouseMovedEvents_ = flag; }
+    // The pointer lies over the graph's scroll view of this window.
+    bool pointerOverGraph() const;
+    // Makes the view of a corner layout; the document is its owner.
+    using TopLeftLayout = std::function<std::shared_ptr<platform::View>(AmbrelDocument&)>;
+    // None removes the layout of that name.
+    static void registerTopLeftLayout(const std::string& name, TopLeftLayout make);
+    void displayViewInTopLeft(const std::string& layout) override;
+    void hideViewInTopLeft() override;
+    const std::shared_ptr<platform::View>& viewForTopLeftCorner() const { return viewForTopLeftCorner_; }
+
+    // ---- menu rows of pictures, graphs, columns and the data store (DataDocument+MenuRows.cpp) ----
+    // The toolbar's popover controllers ("Graph", "Annotate"), made the first
+    // time they are asked for and kept; none for other identifiers.
+    KRToolbarButtonController* toolbarController(const std::string& identifier);
+    // "showGraphWindow:": the "Graph" button's popover shows.
+    bool showGraphWindow();
+
+    // ---- actions on the window's views (DataDocument+ViewActions.cpp) ----
+    // "compressViewSelection:": folds the selected columns, else the current
+    // graph's selected commands, else the selected definitions; with none of
+    // these the graph's visible commands. Answers how many were asked.
+    int64_t compressViewSelection();
+    // "selectionChanged:": the table gives up its selection.
+    void selectionChanged();
+    // The graph view's frame changed: every graph takes the scroll view's
+    // size (the views of the others too), the loupe follows and the
+    // thumbnails are rebuilt.
+    void drawFrameChanged(const DataDocumentDrawing* reporter);
+    // The current graph's drawing for that size and scale; none without a graph that draws.
+    std::optional<VQDrawingGroup::Ptr> createGraphic(KRSize size, double scale, bool sendToDrawView,
+                                                     platform::PropertyList* callerCache,
+                                                     const platform::PropertyList* info);
+    // The table's columns a quick look shows.
+    std::vector<AmbrelColumn*> whatToPutInQuickLook();
+
+    // ---- setting up a loaded window (DataDocument+Setup.cpp) ----
+    // The arrangement, the toolbar, a new document's size and panel, the
+    // focus-mode opening and the table's focus, in the order a window that
+    // has loaded its views needs them.
+    void windowControllerDidLoadNib(bool newDocument, double screenWidth);
+    // The toolbar put on the window.
+    struct Toolbar {
+        std::string identifier;
+        bool allowsUserCustomization = false, autosavesConfiguration = false, visible = false;
+        bool iconAndLabel = false, smallSize = false;
+        std::vector<std::string> itemIdentifiers;
+    };
+    const std::optional<Toolbar>& toolbar() const { return toolbar_; }
+    platform::GraphicsSize minimumWindowSize() const { return minimumSize_; }
+    const std::vector<std::string>& definitionsDragTypes() const { return definitionsDragTypes_; }
+    // Drops go to any of the first 20000 places of a list.
+    static std::pair<int64_t, int64_t> restrictDragRange() { return {0, 20000}; }
+    // The window's undo manager is the document's.
+    platform::UndoManager* windowWillReturnUndoManager();
+    // The system's scroller style changed: the thumbnails are rebuilt.
+    static constexpr const char* kScrollerStyleNotification = "NSPreferredScrollerStyleDidChangeNotification";
+    void preferredScrollerStyleChanged();
 
 private:
     bool magnifierWanted();
@@ -330,6 +416,19 @@ private:
     int loupeScrolls_ = 0;
     std::vector<std::unique_ptr<KRDocumentPresentedGraph>> presented_;
     std::unique_ptr<KRPrintPanel> printPanel_;
+    std::optional<bool> validateWindowItem(const std::string& action, platform::MenuItem& item);
+    bool currentGraphHasPicture() const;
+    bool columnListHasHideableSelection();
+    std::unique_ptr<KRToolbarButtonController> toolbarGraphWindow_, toolbarAnnotateWindow_;
+    bool windowIsKey_ = true, acceptsMouseMovedEvents_ = true;
+    std::string windowBackground_ = kWindowBackground;
+    bool commandListDrawsBackground_ = true, graphListDrawsBackground_ = true;
+    int drawingSizeResets_ = 0;
+    KRDrawingView* currentDrawView() const;
+    std::shared_ptr<platform::View> viewForTopLeftCorner_;
+    std::optional<Toolbar> toolbar_;
+    platform::GraphicsSize minimumSize_;
+    std::vector<std::string> definitionsDragTypes_;
     // Plot area and margins captured at the start of an Option resize.
     double ux_ = 0, uy_ = 0, ax_ = 0, ay_ = 0;
 };

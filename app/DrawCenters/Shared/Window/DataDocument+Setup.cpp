@@ -1,0 +1,40 @@
+// Setting up a window that has loaded its views, and what the window asks of
+// its document afterwards: the undo manager, how far drops may go, and the
+// thumbnails after the system's scroller style changed.
+#include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRDocumentToolbar.h"
+#include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "app/Shell/KRPreferencesController.h"
+
+void DataDocument::windowControllerDidLoadNib(bool newDocument, double screenWidth) {
+    minimumSize_ = {kMinimumWindowWidth, kMinimumWindowHeight};
+    adjustViewsInContentView();
+    // The toolbar keeps the configuration the user gave it under its identifier.
+    Toolbar toolbar{.identifier = KRDocumentToolbar::kIdentifier,
+                    .allowsUserCustomization = true,
+                    .autosavesConfiguration = true,
+                    .visible = true,
+                    .iconAndLabel = true,
+                    .smallSize = true,
+                    .itemIdentifiers = KRDocumentToolbar::defaultItemIdentifiers()};
+    toolbar_ = std::move(toolbar);
+    if (newDocument) {
+        // The left panel opens and the window takes its larger size on a wide screen.
+        setUpNewWindow(screenWidth);
+        resetDrawingViewSize();
+    }
+    document_.updateGraphicWhenPossible();
+    definitionsDragTypes_ = {"KRParameter"};
+    // The command list's pane tells of its frame changes (the list lays out its rows again).
+    if (platform::View* pane = commands_->superview()) pane->setPostsFrameChangedNotifications(true);
+    if (KRPreferencesController::sharedPreferences().openFilesInFocusMode() && !inFullScreenMode_) {
+        inFullScreenMode_ = true;
+        switchViewsToFullScreen();
+    }
+    // The table has the keyboard focus first.
+    window_->makeFirstResponder(inFullScreenMode_ && tabTable_ ? tabTable_.get() : table_.get());
+}
+
+platform::UndoManager* DataDocument::windowWillReturnUndoManager() { return document_.undoManager(); }
+
+void DataDocument::preferredScrollerStyleChanged() { document_.updateListOfGraphs(); }
