@@ -4,6 +4,7 @@
 // field it may not read as negative (and rebuilds the copy's parser), which
 // costs far more than the reading itself; this format reads with two copies
 // made once: the decimal format as it is and one that reads no minus sign.
+// A field of plain ASCII digits, the common case, is read without either.
 //
 // Both copies read alike unless a minus sign or a character outside ASCII
 // stands before the field's first digit. Only then does it matter which one
