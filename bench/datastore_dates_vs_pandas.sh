@@ -5,14 +5,17 @@
 # pandas' to_datetime given the format, on the same texts, in the same run.
 # Each side runs in 5 fresh processes (first run and median), on all
 # processors and on two (taskset -c 0,1).
-#   bench/datastore_dates_vs_pandas.sh   builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/datastore_dates_vs_pandas.sh   builds into build-bench (or $AMBREL_BENCH_BUILD; a folder
+#                                        already configured with AMBREL_BENCH=ON is only built in)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=5
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+if ! grep -q '^AMBREL_BENCH:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+fi
 nice cmake --build "$build" -j 4 --target bench_datastore_dates >/dev/null
 
 data=$(mktemp -d)

@@ -12,6 +12,7 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/unistr.h>
 
+#include "platform/Formatters/DateFieldNumbers.h"
 #include "platform/Formatters/PlatformNumberFormatter.h"
 
 namespace platform {
@@ -42,34 +43,96 @@ std::unique_ptr<icu::SimpleDateFormat> build(const DateFormatStyle& s) {
     return f;
 }
 
+// The formatter for reading, when its numeric fields can be read through
+// DateFieldNumbers: every field uses the formatter's one decimal format (no
+// format of its own for some fields, as some locales' numbering systems give).
+std::unique_ptr<icu::SimpleDateFormat> buildReader(const DateFormatStyle& s, const DateFieldNumbers*& numbers) {
+    std::unique_ptr<icu::SimpleDateFormat> f = build(s);
+    if (!f) return nullptr;
+    const auto* decimal = dynamic_cast<const icu::DecimalFormat*>(f->getNumberFormat());
+    if (!decimal) return nullptr;
+    for (char16_t c = u'A'; c <= u'z'; ++c) {
+        const icu::NumberFormat* own = f->getNumberFormatForField(c);  // none: not a pattern letter
+        if (own && own != decimal) return nullptr;
+    }
+    auto fields = std::make_unique<DateFieldNumbers>(*decimal);
+    numbers = fields.get();
+    f->adoptNumberFormat(fields.release());
+    return f;
+}
+
 struct Cached {
-    std::unique_ptr<icu::SimpleDateFormat> formatter;  // none when ICU refused the pattern
+    bool built = false, readerTried = false;
+    std::unique_ptr<icu::SimpleDateFormat> formatter;  // ICU's own; none when ICU refused the pattern
+    std::unique_ptr<icu::SimpleDateFormat> reader;     // none: read with `formatter`
+    const DateFieldNumbers* readerNumbers = nullptr;   // owned by `reader`
     std::unique_ptr<icu::Calendar> strictCalendar;
 };
 
-// The calling thread's formatter for a style. The cache is bounded: a thread
-// that meets many styles starts over now and then.
+// The calling thread's formatters for a style. The cache is bounded: a
+// thread that meets many styles starts over now and then. The formatter with
+// ICU's own number format is built only when something needs it.
 Cached& cachedFormatter(const DateFormatStyle& s, const std::string& key) {
     thread_local std::unordered_map<std::string, Cached> cache;
-    std::string fullKey = s.locale.empty() ? key + "|" + userLocale() : key;
-    auto it = cache.find(fullKey);
+    auto it = s.locale.empty() ? cache.find(key + "|" + userLocale()) : cache.find(key);
     if (it == cache.end()) {
         if (cache.size() >= 64) cache.clear();
-        Cached c;
-        c.formatter = build(s);
-        if (c.formatter) {
-            c.strictCalendar.reset(c.formatter->getCalendar()->clone());
-            if (c.strictCalendar) c.strictCalendar->setLenient(false);
-        }
-        it = cache.emplace(std::move(fullKey), std::move(c)).first;
+        it = cache.emplace(s.locale.empty() ? key + "|" + userLocale() : key, Cached()).first;
     }
     return it->second;
+}
+
+icu::SimpleDateFormat* ownFormatter(const DateFormatStyle& s, Cached& c) {
+    if (!c.built) {
+        c.built = true;
+        c.formatter = build(s);
+    }
+    return c.formatter.get();
+}
+
+icu::Calendar* strictCalendar(const icu::SimpleDateFormat& f, Cached& c) {
+    if (!c.strictCalendar) {
+        c.strictCalendar.reset(f.getCalendar()->clone());
+        if (c.strictCalendar) c.strictCalendar->setLenient(false);
+    }
+    return c.strictCalendar.get();
+}
+
+// The formatter dateFromString reads with.
+icu::SimpleDateFormat* readingFormatter(const DateFormatStyle& s, Cached& c) {
+    if (!c.readerTried) {
+        c.readerTried = true;
+        c.reader = buildReader(s, c.readerNumbers);
+        if (!c.reader) c.readerNumbers = nullptr;
+    }
+    return c.reader ? c.reader.get() : ownFormatter(s, c);
 }
 
 bool onlyWhiteSpaceFrom(const icu::UnicodeString& text, int32_t index) {
     for (int32_t i = index; i < text.length(); ++i)
         if (!u_isUWhiteSpace(text.char32At(i))) return false;
     return true;
+}
+
+// The date of a text by one formatter: the fields go into a calendar that is
+// not lenient, so that reading its time fails for fields out of range instead
+// of rolling them on. A zone read from a text may replace the calendar's own:
+// start from the formatter's zone each time.
+std::optional<double> readDate(const icu::SimpleDateFormat& f, icu::Calendar& calendar, const icu::UnicodeString& text) {
+    calendar.setTimeZone(f.getTimeZone());
+    calendar.clear();
+    icu::ParsePosition position(0);
+    f.parse(text, calendar, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() == 0) return std::nullopt;
+    if (!onlyWhiteSpaceFrom(text, position.getIndex())) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    UDate ms = calendar.getTime(status);
+    if (U_FAILURE(status) || !std::isfinite(ms)) return std::nullopt;
+    return ms / 1000.0;
+}
+
+icu::UnicodeString unicodeOf(std::string_view utf8) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
 }
 
 }  // namespace
@@ -82,31 +145,35 @@ PlatformDateFormatter::PlatformDateFormatter(DateFormatStyle style) : style_(std
 
 std::optional<double> PlatformDateFormatter::dateFromString(std::string_view utf8) const {
     Cached& c = cachedFormatter(style_, key_);
-    if (!c.formatter || !c.strictCalendar) return std::nullopt;
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    icu::SimpleDateFormat* f = readingFormatter(style_, c);
+    if (!f) return std::nullopt;
+    icu::Calendar* calendar = strictCalendar(*f, c);
+    if (!calendar) return std::nullopt;
+    icu::UnicodeString text = unicodeOf(utf8);
     if (text.isBogus()) return std::nullopt;
-    // The fields go into a calendar that is not lenient, so that reading its
-    // time fails for fields out of range instead of rolling them on.
-    // A zone read from a text may replace the calendar's own: start from the
-    // formatter's zone each time.
-    c.strictCalendar->setTimeZone(c.formatter->getTimeZone());
-    c.strictCalendar->clear();
-    icu::ParsePosition position(0);
-    c.formatter->parse(text, *c.strictCalendar, position);
-    if (position.getErrorIndex() >= 0 || position.getIndex() == 0) return std::nullopt;
-    if (!onlyWhiteSpaceFrom(text, position.getIndex())) return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    UDate ms = c.strictCalendar->getTime(status);
-    if (U_FAILURE(status) || !std::isfinite(ms)) return std::nullopt;
-    return ms / 1000.0;
+    if (c.readerNumbers) c.readerNumbers->readingText(&text);
+    std::optional<double> date = readDate(*f, *calendar, text);
+    if (c.readerNumbers) c.readerNumbers->readingText(nullptr);
+    return date;
+}
+
+std::optional<double> PlatformDateFormatter::dateFromStringThroughICUNumbers(std::string_view utf8) const {
+    Cached& c = cachedFormatter(style_, key_);
+    icu::SimpleDateFormat* f = ownFormatter(style_, c);
+    if (!f) return std::nullopt;
+    icu::Calendar* calendar = strictCalendar(*f, c);
+    icu::UnicodeString text = unicodeOf(utf8);
+    if (!calendar || text.isBogus()) return std::nullopt;
+    return readDate(*f, *calendar, text);
 }
 
 std::optional<std::string> PlatformDateFormatter::stringFromDate(double secondsSince1970) const {
     if (!std::isfinite(secondsSince1970)) return std::nullopt;
     Cached& c = cachedFormatter(style_, key_);
-    if (!c.formatter) return std::nullopt;
+    icu::SimpleDateFormat* f = ownFormatter(style_, c);
+    if (!f) return std::nullopt;
     icu::UnicodeString text;
-    c.formatter->format(secondsSince1970 * 1000.0, text);
+    f->format(secondsSince1970 * 1000.0, text);
     if (text.isBogus()) return std::nullopt;
     std::string out;
     text.toUTF8String(out);

@@ -37,6 +37,10 @@ public:
     // than the pattern shows, but every field must be in range: 30 February
     // or the hour 25 give none instead of a date rolled on.
     std::optional<double> dateFromString(std::string_view utf8) const;
+    // The same reading with ICU's own number format for every field, as
+    // dateFromString gives it; slower (ICU copies that format for each field),
+    // kept as the reference that dateFromString is checked against.
+    std::optional<double> dateFromStringThroughICUNumbers(std::string_view utf8) const;
     // The text of a date, or none when ICU cannot write it.
     std::optional<std::string> stringFromDate(double secondsSince1970) const;
 

@@ -106,25 +106,51 @@ VQUTF8StringList::Ptr VQUTF8StringList::initWithStringArray(const std::vector<st
     return std::make_shared<VQUTF8StringList>(bytes, computeOffsetsFromUTF8Stream(bytes));
 }
 
-VQUTF8StringList::Bytes VQUTF8StringList::utf8BytesFromStringList(const std::vector<std::string>& texts) {
-    std::vector<char> packed;
-    packed.reserve(size_t(std::min<int64_t>(int64_t(texts.size()) * 8, maximumByteCount())));
-    const size_t limit = size_t(maximumByteCount());
-    for (const auto& t : texts) {
-        const size_t room = limit - packed.size();
-        if (t.size() + 1 > room) {  // it may still fit once its NUL characters are dropped
-            const auto kept = size_t(std::count_if(t.begin(), t.end(), [](char c) { return c != 0; }));
-            if (kept + 1 > room) {
-                reportTooLarge();
-                return newBytes(0);
-            }
-        }
-        for (char c : t)
-            if (c != 0) packed.push_back(c);  // NUL characters are dropped
-        packed.push_back(0);
+namespace {
+
+// The bytes a text keeps in a stream: NUL characters are dropped.
+size_t keptSize(const std::string& t) {
+    if (!std::memchr(t.data(), 0, t.size())) return t.size();
+    return size_t(std::count_if(t.begin(), t.end(), [](char c) { return c != 0; }));
+}
+
+char* copyKept(const std::string& t, char* to) {
+    if (!std::memchr(t.data(), 0, t.size())) {
+        if (!t.empty()) std::memcpy(to, t.data(), t.size());
+        return to + t.size();
     }
-    auto out = newBytes(int64_t(packed.size()));
-    if (!packed.empty()) std::memcpy(writable(out), packed.data(), packed.size());
+    for (char c : t)
+        if (c != 0) *to++ = c;
+    return to;
+}
+
+}  // namespace
+
+VQUTF8StringList::Bytes VQUTF8StringList::utf8BytesFromStringList(const std::vector<std::string>& texts) {
+    // Measured, then copied into place, in pieces on every processor: a
+    // column's list can hold millions of texts.
+    const auto n = int64_t(texts.size());
+    const int pieces = QXChunkCountFor(n, int64_t(1) << 16);
+    std::vector<int64_t> before(size_t(pieces) + 1, 0);
+    QXRunChunks(n, pieces, [&](int64_t begin, int64_t end, int piece) {
+        int64_t bytes = 0;
+        for (int64_t i = begin; i < end; ++i) bytes += int64_t(keptSize(texts[size_t(i)])) + 1;
+        before[size_t(piece) + 1] = bytes;
+    });
+    for (size_t c = 1; c < before.size(); ++c) before[c] += before[c - 1];
+    if (before.back() > maximumByteCount()) {
+        reportTooLarge();
+        return newBytes(0);
+    }
+    auto out = newBytes(before.back());
+    char* stream = writable(out);
+    QXRunChunks(n, pieces, [&](int64_t begin, int64_t end, int piece) {
+        char* to = stream + before[size_t(piece)];
+        for (int64_t i = begin; i < end; ++i) {
+            to = copyKept(texts[size_t(i)], to);
+            *to++ = 0;
+        }
+    });
     return out;
 }
 

@@ -168,9 +168,10 @@ platform::GraphicsColor KRDataColumnDataObjectString::colorForRowIndex(int64_t r
     return validEntryAtIndex(row) ? mainTextColorForTable() : errorTextColorForTable();
 }
 
-KRDataColumnDataObjectString::CellLook KRDataColumnDataObjectString::modifyCellForIndex(int64_t row) {
+KRDataColumnDataObjectString::CellLook KRDataColumnDataObjectString::modifyCellForIndex(
+    int64_t row, const std::shared_ptr<const platform::GraphicsFont>& tableFont) {
     const bool valid = validEntryAtIndex(row);
-    CellLook look{valid ? mainTextColorForTable() : errorTextColorForTable(), false};
+    CellLook look{valid ? mainTextColorForTable() : errorTextColorForTable(), false, tableFont};
     if (columnType() == Date) look.alignRight = valid && displayFormatter().has_value();
     return look;
 }

@@ -83,9 +83,16 @@ public:
     struct CellLook {
         platform::GraphicsColor textColor;
         bool alignRight = false;
+        std::shared_ptr<const platform::GraphicsFont> font;  // the table font it was given
     };
-    CellLook modifyCellForIndex(int64_t row);
+    // The look of a row's cell; `tableFont` is the table's font, which lives
+    // with the table, above the columns.
+    CellLook modifyCellForIndex(int64_t row, const std::shared_ptr<const platform::GraphicsFont>& tableFont = nullptr);
     bool cellAlignsRight(int64_t row) override { return modifyCellForIndex(row).alignRight; }
+    std::shared_ptr<const platform::GraphicsFont> cellFont(
+        int64_t row, const std::shared_ptr<const platform::GraphicsFont>& tableFont) override {
+        return modifyCellForIndex(row, tableFont).font;
+    }
     platform::GraphicsColor colorForRowIndex(int64_t row);
     static platform::GraphicsColor errorTextColorForTable() { return {1, 0, 0, 1}; }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRColumnText.h"
@@ -365,15 +366,75 @@ void parseRows(const KRDateStringToNumber& converter, const char* bytes, const i
         mask[i] = std::isfinite(v) ? 1 : 0;
     }
 }
+
+// Rows of a string list, read as their UTF-8 form would give them (NUL
+// characters dropped), each straight from its string.
+void parseListRows(const KRDateStringToNumber& converter, const AmbrelColumn::Strings& texts, int64_t from,
+                   int64_t count, double* values, char* mask) {
+    std::string withoutNUL;
+    for (int64_t i = from; i < from + count; ++i) {
+        const std::string& t = texts[size_t(i)];
+        const char* p = t.c_str();
+        if (std::memchr(p, 0, t.size())) {
+            withoutNUL.clear();
+            for (char c : t)
+                if (c != 0) withoutNUL += c;
+            p = withoutNUL.c_str();
+        }
+        double v = converter.convertFromPointer(p);
+        values[i] = v;
+        mask[i] = std::isfinite(v) ? 1 : 0;
+    }
+}
+
+using ParseBlock = std::function<void(const KRDateStringToNumber&, int64_t, int64_t)>;
+
+// Rows in blocks, one per processor, each block with a converter of its own.
+void parseInBlocks(const KRDateStringToNumber::Ptr& conv, int64_t n, int64_t processors, const ParseBlock& parse) {
+    const auto start = std::chrono::steady_clock::now();
+    {
+        platform::OperationQueue queue(processors);
+        for (const KRParseDateBlock& block : KRDataColumnDate::parallelBlocks(n, processors)) {
+            if (block.length == 0) continue;
+            KRDateStringToNumber::Ptr own = conv->copyIfFallback();
+            queue.addOperation([own, block, &parse] { parse(*own, block.location, block.length); });
+        }
+        queue.waitUntilAllOperationsAreFinished();
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (seconds > 3) {
+        VQMessageCenter::addMessage("Time to convert dates = " + KRFormatG(seconds));
+        if (auto* slow = dynamic_cast<const KRDateStringToNumberFallback*>(conv.get()))
+            VQMessageCenter::seriousErrorMessage("Conversion took " + KRFormatG(seconds) + " seconds.  # of rows = " +
+                                                 std::to_string(n) + ", Format = " + slow->formatString());
+    }
+}
 }  // namespace
 
 void KRDataColumnDate::updateCache() {
     if (numbersUpToDate_) return;
     KRDateStringToNumber::Ptr conv = converter();
     if (!conv) conv = std::make_shared<KRDateStringToNumberNaN>();
-    if (!utf8OffsetVersionExists() && stringVersionList_ && int64_t(stringVersionList_->size()) > kListToStreamThreshold)
+    const int64_t processors = processorOverride() ? processorOverride() : platform::OperationQueue::processorCount();
+    const bool largeList = !utf8OffsetVersionExists() && stringVersionList_ &&
+                           int64_t(stringVersionList_->size()) > kParallelThreshold;
+    if (!largeList && !utf8OffsetVersionExists() && stringVersionList_ &&
+        int64_t(stringVersionList_->size()) > kListToStreamThreshold)
         makeSureUTF8Exists();
-    if (utf8OffsetVersionExists()) {
+    if (largeList) {
+        // Read where the texts are: packing them into one UTF-8 stream first
+        // would cost more (its memory, touched for the first time) than the
+        // reading itself. The UTF-8 form is made when something asks for it.
+        const int64_t n = int64_t(stringVersionList_->size());
+        computedNumberVersion_ = krcol::makeNumbers(n);
+        computedWhichEntriesToInclude_ = krcol::makeBytes(n);
+        double* v = computedNumberVersion_->mutableDoublePointer();
+        char* m = computedWhichEntriesToInclude_->mutableCharPointer();
+        const Strings& texts = *stringVersionList_;
+        parseInBlocks(conv, n, processors, [&texts, v, m](const KRDateStringToNumber& own, int64_t from, int64_t count) {
+            parseListRows(own, texts, from, count, v, m);
+        });
+    } else if (utf8OffsetVersionExists()) {
         const int64_t n = offsetIntoUTF8ByteStream_->length() - 1;
         computedNumberVersion_ = krcol::makeNumbers(n);
         computedWhichEntriesToInclude_ = krcol::makeBytes(n);
@@ -384,24 +445,9 @@ void KRDataColumnDate::updateCache() {
         if (n <= kParallelThreshold) {
             parseRows(*conv, b, o, 0, n, v, m);
         } else {
-            auto start = std::chrono::steady_clock::now();
-            const int64_t processors = processorOverride() ? processorOverride() : platform::OperationQueue::processorCount();
-            {
-                platform::OperationQueue queue(processors);
-                for (const KRParseDateBlock& block : parallelBlocks(n, processors)) {
-                    if (block.length == 0) continue;
-                    KRDateStringToNumber::Ptr own = conv->copyIfFallback();
-                    queue.addOperation([own, b, o, block, v, m] { parseRows(*own, b, o, block.location, block.length, v, m); });
-                }
-                queue.waitUntilAllOperationsAreFinished();
-            }
-            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (seconds > 3) {
-                VQMessageCenter::addMessage("Time to convert dates = " + KRFormatG(seconds));
-                if (auto* slow = dynamic_cast<const KRDateStringToNumberFallback*>(conv.get()))
-                    VQMessageCenter::seriousErrorMessage("Conversion took " + KRFormatG(seconds) + " seconds.  # of rows = " +
-                                                         std::to_string(n) + ", Format = " + slow->formatString());
-            }
+            parseInBlocks(conv, n, processors, [b, o, v, m](const KRDateStringToNumber& own, int64_t from, int64_t count) {
+                parseRows(own, b, o, from, count, v, m);
+            });
         }
     } else {
         makeSureStringListExists();

@@ -228,12 +228,14 @@ void KRDataTableContentView::drawTextContent(platform::GraphicsContext& context,
             if (!text || text->empty()) continue;
             const bool isRed = column->redColorForRowIndex(dataRow);
             const KRCellTextAttributes& a = modifiable ? (isRed ? red : plain) : (isRed ? redBold : bold);
-            if (!a.font) continue;
+            platform::GraphicsFont::Ptr font = aligned ? aligned->cellFont(dataRow, plain.font) : nullptr;
+            if (!font) font = a.font;
+            if (!font) continue;
             context.setFillColor(a.color);
             double x = left + 3;
             if (aligned && aligned->cellAlignsRight(dataRow))
-                x = std::max(x, right - 3 - platform::GraphicsContext::measureText(*text, *a.font).width);
-            spreadsheet_paint::showTextFlipped(context, *text, *a.font, {x, double(r + 1) * h - base});
+                x = std::max(x, right - 3 - platform::GraphicsContext::measureText(*text, *font).width);
+            spreadsheet_paint::showTextFlipped(context, *text, *font, {x, double(r + 1) * h - base});
         }
     }
 }

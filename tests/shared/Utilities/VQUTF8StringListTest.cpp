@@ -82,6 +82,26 @@ TEST_F(VQUTF8StringListTest, OffsetsOfLargeStreamsMatchOneByteAtATime) {
     }
 }
 
+TEST_F(VQUTF8StringListTest, LargeListsPackInPiecesLikeOneTextAtATime) {
+    // Lists of hundreds of thousands of texts are packed in pieces: every text
+    // in order, NUL characters dropped wherever they stand, empty texts kept.
+    std::vector<std::string> texts;
+    std::string expected;
+    for (int i = 0; i < 300001; ++i) {
+        std::string t = i % 7 == 0 ? std::string() : std::to_string(i) + std::string(size_t(i % 29), 'x');
+        if (i % 1001 == 3) t.insert(t.size() / 2, 1, '\0');
+        if (i % 65536 == 0) t = std::string("\0\0", 2);
+        texts.push_back(t);
+        for (char c : t)
+            if (c != 0) expected += c;
+        expected += '\0';
+    }
+    const auto bytes = VQUTF8StringList::utf8BytesFromStringList(texts);
+    ASSERT_EQ(bytes->length(), int64_t(expected.size()));
+    EXPECT_EQ(std::memcmp(bytes->rawBytes(), expected.data(), expected.size()), 0);
+    EXPECT_EQ(VQUTF8StringList::utf8BytesFromStringList({})->length(), 0);
+}
+
 TEST_F(VQUTF8StringListTest, SortedSearches) {
     auto list = VQUTF8StringList::initWithStringArray({"ab", "abc", "abd", "b"});
     struct Case {

@@ -8,6 +8,7 @@
 #include "app/DataTable/Columns/KRGroupDataSource.h"
 #include "app/InputControllers/KRDynamicMenuInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Undo/UndoManager.h"
 #include "tests/app/DataTable/Columns/ColumnTestSupport.h"
 
@@ -247,6 +248,10 @@ TEST_F(DataObjectText, CellsOfUnreadableTextsAreRedAndDatesAlignRightWithADispla
     EXPECT_TRUE(c->modifyCellForIndex(0).alignRight);
     EXPECT_FALSE(c->modifyCellForIndex(1).alignRight);
     EXPECT_EQ(c->modifyCellForIndex(1).textColor, KRDataColumnDataObjectString::errorTextColorForTable());
+    // Every cell is in the table's font, which the table gives.
+    const auto font = platform::GraphicsFont::userFont(11);
+    EXPECT_EQ(c->modifyCellForIndex(1, font).font, font);
+    EXPECT_EQ(c->cellFont(0, font), font);
     // The cells show the texts themselves whatever the display pattern.
     EXPECT_EQ(c->stringVersionForRow(0), "2008-03-14");
     c->columnTypeInput()->setTagRecordUndo(KRDataColumnDataObjectString::Text, false);

@@ -78,18 +78,27 @@ TEST_F(Date, ParallelBlocksCoverEveryRowOnce) {
     }
 }
 
-TEST_F(Date, LargeColumnsParseInParallelFromTheirStream) {
+TEST_F(Date, LargeColumnsParseInParallelFromTheirListOrStream) {
     AmbrelColumn::Strings texts;
     for (int i = 0; i < 10001; ++i) texts.push_back(i % 97 == 0 ? "junk" : std::to_string(1 + i % 12) + "/15/08");
+    texts[5] = std::string("3/1\0" "5/08", 8);  // read as its UTF-8 form has it: without the NUL
     for (int64_t processors : {int64_t(1), int64_t(8), int64_t(16000)}) {
         D::setProcessorCountForTesting(processors);
-        auto c = make(texts);
-        auto v = valuesOf(*c);
-        auto m = maskOf(*c);
-        EXPECT_TRUE(c->utf8OffsetVersionExists());
-        EXPECT_EQ(m[0], 0);
-        EXPECT_EQ(m[1], 1);
-        EXPECT_EQ(v[10000], c->timeInSecondsFromString(texts[10000]));
+        auto fromList = make(texts);
+        auto fromStream = make({});
+        fromStream->replaceDataWithUTF8Offsets(AmbrelColumn::utf8BytesFromStringList(texts), nullptr);
+        for (const auto& c : {fromList, fromStream}) {
+            auto v = valuesOf(*c);
+            auto m = maskOf(*c);
+            ASSERT_EQ(v.size(), texts.size());
+            EXPECT_EQ(m[0], 0);
+            EXPECT_EQ(m[1], 1);
+            EXPECT_EQ(v[5], c->timeInSecondsFromString("3/15/08"));
+            EXPECT_EQ(v[10000], c->timeInSecondsFromString(texts[10000]));
+        }
+        // A large list is read where it is; its UTF-8 form is made only when asked for.
+        EXPECT_FALSE(fromList->utf8OffsetVersionExists());
+        EXPECT_EQ(fromList->utf8Bytes()->length(), fromStream->utf8Bytes()->length());
     }
     auto listForm = make(AmbrelColumn::Strings(2000, "1/1/01"));
     listForm->numberVersion();

@@ -204,7 +204,54 @@ public:
     using KRDataColumnSpecified::KRDataColumnSpecified;
     bool cellAlignsRight(int64_t row) override { return row % 2 == 0; }
 };
+
+// Cannot be edited, so the sheet would draw it bold; its first row asks for
+// the table's plain font.
+class FirstRowPlain : public KRDataColumnSpecified, public KRCellAlignment {
+public:
+    using KRDataColumnSpecified::KRDataColumnSpecified;
+    bool canBeModified() override { return false; }
+    bool cellAlignsRight(int64_t) override { return false; }
+    platform::GraphicsFont::Ptr cellFont(int64_t row, const platform::GraphicsFont::Ptr& tableFont) override {
+        given = tableFont;
+        return row == 0 ? tableFont : nullptr;
+    }
+    platform::GraphicsFont::Ptr given;
+};
 }  // namespace
+
+TEST_F(Editing, ACellDrawnInTheFontItsColumnChoosesGetsTheTablesPlainFont) {
+    auto c = AmbrelColumn::create<FirstRowPlain>(&doc);
+    const std::vector<std::string> texts{"8888", "8888"};
+    c->replaceData(&texts);
+    c->setName("plain");
+    table().addDataColumnAtLocation(c, 0);
+    platform::RunLoop::main().drain();
+    relayout();
+    auto context = platform::GraphicsContext::createBitmap(200, 120, 200, 120);
+    ASSERT_TRUE(context);
+    context->translateCTM(0, 120);
+    context->scaleCTM(1, -1);
+    cells().drawRect(*context, {0, 0, 200, 120});
+    auto image = context->bitmapImage();
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(c->given);
+    EXPECT_EQ(c->given, controller.fontAttribute().font);
+    auto ink = [&](int64_t row) {
+        const platform::GraphicsRect f = cells().frameOfCellAtColumnRow(0, row);
+        int dark = 0;
+        for (int x = int(f.x); x < int(f.x + f.width) - 1; ++x)
+            for (int y = int(f.y) + 1; y < int(f.y + f.height) - 1; ++y) {
+                std::array<uint8_t, 4> px{};
+                image->rgbaAt(x, y, px.data());
+                dark += px[0] < 100;
+            }
+        return dark;
+    };
+    const int plain = ink(0), bold = ink(1);
+    ASSERT_GT(plain, 0) << "bold " << bold;
+    EXPECT_LT(plain, bold);  // the same text, thinner strokes
+}
 
 TEST_F(Editing, CellsAColumnAlignsRightAreDrawnAgainstTheRightEdge) {
     auto c = AmbrelColumn::create<EvenRowsRight>(&doc);
