@@ -38,11 +38,27 @@ public:
     }
     int32_t find(double v) const {
         if (std::isnan(v)) return nan_;
-        const size_t j = size_t(std::lower_bound(ends_.begin(), ends_.end(), v) - ends_.begin());
+        const size_t j = lowerBound(v);
         return j < ends_.size() && ends_[j] == v ? atEnd_[j] : below_[j];
     }
 
 private:
+    // std::lower_bound without its unpredictable branch: values spread over
+    // the pieces send every comparison either way, and a mispredicted jump per
+    // step cost more than the whole search.
+    size_t lowerBound(double v) const {
+        const double* a = ends_.data();
+        size_t n = ends_.size();
+        if (n == 0) return 0;
+        size_t base = 0;
+        while (n > 1) {
+            const size_t half = n / 2;
+            base = a[base + half] < v ? base + half : base;
+            n -= half;
+        }
+        return base + size_t(a[base] < v);
+    }
+
     std::vector<double> ends_;
     std::vector<int32_t> atEnd_, below_;
     int32_t nan_ = -1;
