@@ -24,6 +24,7 @@ function(ambrel_module name)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC ambrel_base ${M_DEPS})
     target_precompile_headers(${name} REUSE_FROM ambrel_pch)
+    ambrel_module_batches(${name} ${srcs})
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ambrel_base ${M_DEPS})
@@ -101,6 +102,29 @@ endfunction()
 function(ambrel_test_batches target)
   if(AMBREL_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
+# A module's files read mostly the same headers (a class split over several
+# files, its neighbours' headers): compiled in batches, each header is parsed
+# once per batch instead of once per file. The batch takes files in folder
+# order, so the files of one class land together. File-local names must be
+# unique within a module for this, as in the test programs.
+# The files listed in cmake/UnityAlone.txt still share a file-local name with a
+# neighbour and are compiled on their own.
+function(ambrel_module_batches target)
+  if(AMBREL_UNITY_MODULES)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/UnityAlone.txt alone REGEX "^[^#]")
+    foreach(src IN LISTS ARGN)
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+      if(rel IN_LIST alone)
+        set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()

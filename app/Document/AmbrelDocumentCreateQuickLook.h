@@ -62,7 +62,6 @@ private:
 
     std::mutex accessLock_;               // guards the fields below and worker_
     std::optional<std::string> file_;     // the last preview file
-    bool fileIsOurs_ = false;             // checked out of the temporary area here
     std::optional<Bytes> content_;        // the last preview, when rendered here
     VQDrawingGroup::Ptr currentlyComputing_;
     VQDrawingGroup::Ptr waitingToBeComputed_;

@@ -46,7 +46,7 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string inQuotes(const std::string& path) { return "\"" + path + "\""; }
 
 }  // namespace
 
@@ -55,24 +55,24 @@ AtomicFile::AtomicFile(const std::string& destination) {
     const auto slash = destination_.rfind('/');
     std::string name = slash == std::string::npos ? destination_ : destination_.substr(slash + 1);
     if (name.empty() || name == "." || name == "..") {
-        fail("There is no file name in " + quoted(destination), EINVAL);
+        fail("There is no file name in " + inQuotes(destination), EINVAL);
         return;
     }
     struct stat earlier {};
     const bool existing = ::stat(destination_.c_str(), &earlier) == 0;
     if (existing && S_ISDIR(earlier.st_mode)) {
-        fail("There is a folder at " + quoted(destination_), EISDIR);
+        fail("There is a folder at " + inQuotes(destination_), EISDIR);
         return;
     }
     // A device, a pipe or a socket (also behind a link) is never replaced by
     // a regular file: `ln -s /dev/null out.png` must not cost /dev/null.
     if (existing && !S_ISREG(earlier.st_mode)) {
-        fail("The path " + quoted(destination_) + " is a device, a pipe or a socket, not a regular file", 0);
+        fail("The path " + inQuotes(destination_) + " is a device, a pipe or a socket, not a regular file", 0);
         return;
     }
     // A file the user may not write is not replaced behind their back.
     if (existing && ::faccessat(AT_FDCWD, destination_.c_str(), W_OK, AT_EACCESS) != 0) {
-        fail("The file " + quoted(destination_) + " may not be written", errno);
+        fail("The file " + inQuotes(destination_) + " may not be written", errno);
         return;
     }
     StaleSaves::removeLeftovers(folderOf(destination_), name);
@@ -86,7 +86,7 @@ AtomicFile::AtomicFile(const std::string& destination) {
         if (fd_ < 0) {
             const int e = errno;
             temporary_.clear();
-            fail("Could not create a file in the folder " + quoted(folderOf(destination_)), e);
+            fail("Could not create a file in the folder " + inQuotes(folderOf(destination_)), e);
             return;
         }
         if (StaleSaves::markInProgress(fd_, temporary_)) break;
@@ -95,7 +95,7 @@ AtomicFile::AtomicFile(const std::string& destination) {
     }
     if (fd_ < 0) {
         temporary_.clear();
-        fail("Could not keep a file in the folder " + quoted(folderOf(destination_)), EAGAIN);
+        fail("Could not keep a file in the folder " + inQuotes(folderOf(destination_)), EAGAIN);
         return;
     }
     if (existing) {
@@ -144,7 +144,7 @@ void AtomicFile::markFailed(const std::string& why) {
 
 bool AtomicFile::write(const void* bytes, size_t n) {
     if (fd_ < 0) {
-        if (error_.empty()) fail("The file " + quoted(destination_) + " is not being written", 0);
+        if (error_.empty()) fail("The file " + inQuotes(destination_) + " is not being written", 0);
         return false;
     }
     const char* p = static_cast<const char*>(bytes);
@@ -152,7 +152,7 @@ bool AtomicFile::write(const void* bytes, size_t n) {
         const ssize_t w = ::write(fd_, p, std::min<size_t>(n, size_t(1) << 30));
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
-            fail("Could not write the file " + quoted(destination_), w < 0 ? errno : ENOSPC);
+            fail("Could not write the file " + inQuotes(destination_), w < 0 ? errno : ENOSPC);
             return false;
         }
         p += w;
@@ -165,12 +165,12 @@ std::FILE* AtomicFile::openStream() {
     if (fd_ < 0) return nullptr;
     const int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (copy < 0) {
-        fail("Could not open the file " + quoted(temporary_), errno);
+        fail("Could not open the file " + inQuotes(temporary_), errno);
         return nullptr;
     }
     std::FILE* stream = ::fdopen(copy, "r+b");
     if (!stream) {
-        fail("Could not open the file " + quoted(temporary_), errno);
+        fail("Could not open the file " + inQuotes(temporary_), errno);
         ::close(copy);
     }
     return stream;
@@ -188,7 +188,7 @@ void AtomicFile::discard() { release(); }
 
 bool AtomicFile::commit() {
     if (fd_ < 0) {
-        if (error_.empty()) fail("The file " + quoted(destination_) + " is not being written", 0);
+        if (error_.empty()) fail("The file " + inQuotes(destination_) + " is not being written", 0);
         return false;
     }
     if (failed_) {
@@ -199,7 +199,7 @@ bool AtomicFile::commit() {
     while ((rc = ::fsync(fd_)) != 0 && errno == EINTR) {
     }
     if (rc != 0) {
-        fail("Could not write the file " + quoted(destination_) + " to the disk", errno);
+        fail("Could not write the file " + inQuotes(destination_) + " to the disk", errno);
         release();
         return false;
     }
@@ -210,9 +210,9 @@ bool AtomicFile::commit() {
     fd_ = -1;
     bool placed = false;
     if (::close(fd) != 0 && errno != EINTR) {
-        fail("Could not write the file " + quoted(destination_), errno);
+        fail("Could not write the file " + inQuotes(destination_), errno);
     } else if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
-        fail("Could not put the new version of " + quoted(destination_) + " in place", errno);
+        fail("Could not put the new version of " + inQuotes(destination_) + " in place", errno);
     } else {
         placed = true;
         temporary_.clear();
