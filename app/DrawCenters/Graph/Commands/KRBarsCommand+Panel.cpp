@@ -22,7 +22,7 @@
 
 namespace {
 // The row of a bars command shows this panel while open.
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRBarsCommand>();
+[[maybe_unused]] const bool kKRBarsCommandPanelInRow = KRKindSettingsPanels::addKind<KRBarsCommand>();
 }  // namespace
 
 namespace {

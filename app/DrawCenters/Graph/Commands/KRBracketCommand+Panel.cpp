@@ -12,7 +12,7 @@
 
 namespace {
 // The row of a bracket command shows this panel while open.
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRBracketCommand>();
+[[maybe_unused]] const bool kKRBracketCommandPanelInRow = KRKindSettingsPanels::addKind<KRBracketCommand>();
 }  // namespace
 
 void KRBracketCommand::containingView() {

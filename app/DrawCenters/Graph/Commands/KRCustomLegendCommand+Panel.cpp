@@ -15,7 +15,7 @@
 
 namespace {
 // The row of a customlegend command shows this panel while open.
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRCustomLegendCommand>();
+[[maybe_unused]] const bool kKRCustomLegendCommandPanelInRow = KRKindSettingsPanels::addKind<KRCustomLegendCommand>();
 }  // namespace
 
 namespace {

@@ -34,7 +34,7 @@
 
 namespace {
 // The row of a fit command shows the main part of its panel while open.
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::add([](DataDrawingCommand& command) {
+[[maybe_unused]] const bool kKRFitCommandPanelInRow = KRKindSettingsPanels::add([](DataDrawingCommand& command) {
     auto* kind = dynamic_cast<KRFitCommand*>(&command);
     if (!kind) return std::shared_ptr<platform::View>();
     kind->containingView();

@@ -12,7 +12,7 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRFreehandCommand>();
+[[maybe_unused]] const bool kKRFreehandCommandPanelInRow = KRKindSettingsPanels::addKind<KRFreehandCommand>();
 constexpr platform::GraphicsColor kInvalidText{1, 0, 0, 1};
 }  // namespace
 

@@ -17,7 +17,7 @@
 
 namespace {
 // The row of a function command shows this panel while open.
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRFunctionCommand>();
+[[maybe_unused]] const bool kKRFunctionCommandPanelInRow = KRKindSettingsPanels::addKind<KRFunctionCommand>();
 }  // namespace
 
 namespace {

@@ -20,7 +20,7 @@
 
 namespace {
 // The row of a histogram command shows the main part of its panel while open.
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::add([](DataDrawingCommand& command) {
+[[maybe_unused]] const bool kKRHistogramCommandPanelInRow = KRKindSettingsPanels::add([](DataDrawingCommand& command) {
     auto* kind = dynamic_cast<KRHistogramCommand*>(&command);
     if (!kind) return std::shared_ptr<platform::View>();
     kind->containingView();

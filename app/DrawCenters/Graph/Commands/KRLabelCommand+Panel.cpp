@@ -20,7 +20,7 @@
 
 namespace {
 // The row of a label command shows this panel while open.
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRLabelCommand>();
+[[maybe_unused]] const bool kKRLabelCommandPanelInRow = KRKindSettingsPanels::addKind<KRLabelCommand>();
 }  // namespace
 
 namespace {

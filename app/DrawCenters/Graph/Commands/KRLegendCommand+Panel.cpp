@@ -11,7 +11,7 @@
 namespace {
 // The row of an automatic legend shows this panel while open (a legend
 // built by hand has its own).
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::add(
+[[maybe_unused]] const bool kKRLegendCommandPanelInRow = KRKindSettingsPanels::add(
     [](DataDrawingCommand& command) -> std::shared_ptr<platform::View> {
         auto* legend = dynamic_cast<KRLegendCommand*>(&command);
         if (!legend || !legend->choosesEntries()) return nullptr;

@@ -27,7 +27,7 @@
 
 namespace {
 // The row of the command shows this panel while open.
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::add([](DataDrawingCommand& command) {
+[[maybe_unused]] const bool kKRMultidimensionalFitCommandPanelInRow = KRKindSettingsPanels::add([](DataDrawingCommand& command) {
     auto* kind = dynamic_cast<KRMultidimensionalFitCommand*>(&command);
     if (!kind) return std::shared_ptr<platform::View>();
     kind->containingView();

@@ -30,7 +30,7 @@
 
 namespace {
 // The row of a multiplelines command shows this panel while open.
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRMultipleLinesCommand>();
+[[maybe_unused]] const bool kKRMultipleLinesCommandPanelInRow = KRKindSettingsPanels::addKind<KRMultipleLinesCommand>();
 }  // namespace
 
 namespace {

@@ -15,7 +15,7 @@
 
 namespace {
 // The row of a pie command shows this panel while open.
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRPieCommand>();
+[[maybe_unused]] const bool kKRPieCommandPanelInRow = KRKindSettingsPanels::addKind<KRPieCommand>();
 }  // namespace
 
 void KRPieCommand::containingView() {

@@ -32,7 +32,7 @@ private:
 };
 
 namespace {
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRPivotCommand>();
+[[maybe_unused]] const bool kKRPivotCommandPanelInRow = KRKindSettingsPanels::addKind<KRPivotCommand>();
 
 // The first list present.
 const std::vector<std::string>* firstOf(std::initializer_list<const std::optional<std::vector<std::string>>*> lists) {

@@ -16,7 +16,7 @@
 
 namespace {
 // The row of a range command shows this panel while open.
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRRangeCommand>();
+[[maybe_unused]] const bool kKRRangeCommandPanelInRow = KRKindSettingsPanels::addKind<KRRangeCommand>();
 }  // namespace
 
 namespace {

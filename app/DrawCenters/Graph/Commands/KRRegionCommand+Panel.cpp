@@ -13,7 +13,7 @@
 
 namespace {
 // The row of a region command shows this panel while open.
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRRegionCommand>();
+[[maybe_unused]] const bool kKRRegionCommandPanelInRow = KRKindSettingsPanels::addKind<KRRegionCommand>();
 }  // namespace
 
 namespace {

@@ -18,7 +18,7 @@
 
 namespace {
 // The row of a simple bars command shows this panel while open.
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRSimpleBarsCommand>();
+[[maybe_unused]] const bool kKRSimpleBarsCommandPanelInRow = KRKindSettingsPanels::addKind<KRSimpleBarsCommand>();
 // The height of one bar row in the list when the panel is new.
 constexpr double kFirstListHeight = 26;
 // The pattern shown by a "Pattern Type" item: black lines on white.

@@ -7,7 +7,7 @@
 
 namespace {
 // The row of a stock command shows this panel while open.
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRStockCommand>();
+[[maybe_unused]] const bool kKRStockCommandPanelInRow = KRKindSettingsPanels::addKind<KRStockCommand>();
 }  // namespace
 
 void KRStockCommand::containingView() {

@@ -6,7 +6,7 @@
 #include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 
 namespace {
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRZoomCommand>();
+[[maybe_unused]] const bool kKRZoomCommandPanelInRow = KRKindSettingsPanels::addKind<KRZoomCommand>();
 }  // namespace
 
 void KRZoomCommand::containingView() {

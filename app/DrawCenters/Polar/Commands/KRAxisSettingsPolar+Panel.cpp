@@ -8,7 +8,7 @@
 #include "platform/UI/Button.h"
 
 namespace {
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRAxisSettingsPolar>();
+[[maybe_unused]] const bool kKRAxisSettingsPolarPanelInRow = KRKindSettingsPanels::addKind<KRAxisSettingsPolar>();
 }  // namespace
 
 void KRAxisSettingsPolar::containingView() {

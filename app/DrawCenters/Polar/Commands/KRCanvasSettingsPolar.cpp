@@ -7,7 +7,7 @@
 #include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 
 namespace {
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRCanvasSettingsPolar>();
+[[maybe_unused]] const bool kKRCanvasSettingsPolarPanelInRow = KRKindSettingsPanels::addKind<KRCanvasSettingsPolar>();
 }  // namespace
 
 void KRCanvasSettingsPolar::containingView() {

@@ -32,7 +32,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRPlotCommandPolar>();
+[[maybe_unused]] const bool kKRPlotCommandPolarPanelInRow = KRKindSettingsPanels::addKind<KRPlotCommandPolar>();
 
 constexpr VQRect kIconFrame{0, 0, 32, 32};
 

@@ -7,7 +7,7 @@
 #include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 
 namespace {
-[[maybe_unused]] const bool kPanelInRow = KRKindSettingsPanels::addKind<KRStyleSettingsPolar>();
+[[maybe_unused]] const bool kKRStyleSettingsPolarPanelInRow = KRKindSettingsPanels::addKind<KRStyleSettingsPolar>();
 }  // namespace
 
 void KRStyleSettingsPolar::containingView() {
