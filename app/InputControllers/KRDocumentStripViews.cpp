@@ -6,10 +6,12 @@
 #include "platform/UI/View.h"
 
 namespace {
-// Main thread only, as the windows are.
+// Main thread only, as the windows are. Never destroyed: documents still
+// open when the program ends take their strips out while static objects
+// are being destroyed, after a static map would have gone.
 std::map<const KRDocumentLink*, KRDocumentStripViews::Finder>& finders() {
-    static std::map<const KRDocumentLink*, KRDocumentStripViews::Finder> all;
-    return all;
+    static auto* all = new std::map<const KRDocumentLink*, KRDocumentStripViews::Finder>;
+    return *all;
 }
 
 platform::View* shownEntry(KRDocumentLink& document, int64_t location) {

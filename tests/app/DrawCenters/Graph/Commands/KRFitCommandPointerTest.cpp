@@ -171,7 +171,8 @@ TEST_F(KRFitCommandPointerTest, ADoubleClickShowsTheFitInTheMiniPanelOnTheTabOfI
     EXPECT_EQ(panel->miniWindow()->title(), "Function fit");
     EXPECT_GE(panel->miniWindow()->orderedFrontCount(), 1);
     ASSERT_TRUE(c->miniViews());
-    const KRFitCommand::MiniViews& v = *c->miniViews();
+    // A copy: closing the panel below lets the command's own record go.
+    const KRFitCommand::MiniViews v = *c->miniViews();
     EXPECT_EQ(v.tabs->numberOfTabs(), 5);
 
     // The tab follows the model and the local regression's option.
