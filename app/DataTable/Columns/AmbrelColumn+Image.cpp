@@ -6,37 +6,11 @@
 #include <string>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/Columns/KRColumnSheetIcon.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "shared/Support/DragSupport/VQDragImage.h"
 #include "shared/Support/DragSupport/VQDragView.h"
-
-namespace {
-
-constexpr double kIconSize = 16;
-constexpr int kIconScale = 2;
-
-// A small table sheet: a frame, a header band in the kind's colour and
-// three rows. Kinds differ by colour so a drag shows what it carries.
-std::shared_ptr<platform::BitmapImage> drawIcon(const platform::GraphicsColor& band) {
-    auto context = platform::GraphicsContext::createBitmap(int(kIconSize) * kIconScale, int(kIconSize) * kIconScale,
-                                                           kIconSize, kIconSize);
-    if (!context) return nullptr;
-    context->setFillColor({1, 1, 1, 1});
-    context->fillRect({2, 1, 12, 14});
-    context->setFillColor(band);
-    context->fillRect({2, 11, 12, 4});
-    context->setStrokeColor({0.35, 0.35, 0.35, 1});
-    context->setLineWidth(1);
-    const platform::GraphicsPoint rows[] = {{3, 4.5}, {13, 4.5}, {3, 7.5}, {13, 7.5}};
-    context->strokeLineSegments(rows, 4);
-    context->beginPath();
-    context->addRect({2.5, 1.5, 11, 13});
-    context->strokePath();
-    return context->bitmapImage();
-}
-
-}  // namespace
 
 std::shared_ptr<platform::BitmapImage> AmbrelColumn::imageForColumn() {
     if (imageView_ && imageView_->image()) return imageView_->image();
@@ -58,7 +32,7 @@ std::shared_ptr<platform::BitmapImage> AmbrelColumn::imageForColumn() {
     // Made once per kind and shared for the life of the program.
     static std::map<std::string, std::shared_ptr<platform::BitmapImage>> icons;
     std::shared_ptr<platform::BitmapImage>& icon = icons[kind];
-    if (!icon) icon = drawIcon(band);
+    if (!icon) icon = KRColumnSheetIcon(band);
     return icon;
 }
 

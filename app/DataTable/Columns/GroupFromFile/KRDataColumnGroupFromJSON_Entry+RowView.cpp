@@ -1,6 +1,7 @@
 // A path entry's row in the JSON path editor, as a model: name, path, type
 // image, gear and the red dot that explains a name that is not imported.
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Entry.h"
+#include "app/DataTable/Columns/KRColumnSheetIcon.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -12,28 +13,13 @@
 
 namespace {
 constexpr double kRowWidth = 300, kRowHeight = 44, kDot = 7;
-
-// What a dragged row shows: a column sheet whose header band has the
-// colour of the entry's type, as the data table's columns show theirs.
-std::shared_ptr<platform::BitmapImage> drawTypeIcon(const platform::GraphicsColor& band) {
-    auto context = platform::GraphicsContext::createBitmap(32, 32, 16, 16);
-    if (!context) return nullptr;
-    context->setFillColor({1, 1, 1, 1});
-    context->fillRect({2, 1, 12, 14});
-    context->setFillColor(band);
-    context->fillRect({2, 11, 12, 4});
-    context->setStrokeColor({0.35, 0.35, 0.35, 1});
-    context->setLineWidth(1);
-    context->beginPath();
-    context->addRect({2.5, 1.5, 11, 13});
-    context->strokePath();
-    return context->bitmapImage();
-}
 }  // namespace
 
 std::shared_ptr<platform::BitmapImage> KRDataColumnGroupFromJSON_Entry::entryImage() {
-    static const std::shared_ptr<platform::BitmapImage> icons[] = {
-        drawTypeIcon({0.25, 0.45, 0.85, 1}), drawTypeIcon({0.25, 0.65, 0.3, 1}), drawTypeIcon({0.9, 0.55, 0.15, 1})};
+    // The colours of the table's number, text and date columns.
+    static const std::shared_ptr<platform::BitmapImage> icons[] = {KRColumnSheetIcon({0.25, 0.45, 0.85, 1}),
+                                                                    KRColumnSheetIcon({0.25, 0.65, 0.3, 1}),
+                                                                    KRColumnSheetIcon({0.9, 0.55, 0.15, 1})};
     return icons[entryType_ == kText ? 1 : entryType_ == kDate ? 2 : 0];
 }
 

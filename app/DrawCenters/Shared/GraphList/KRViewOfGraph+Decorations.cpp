@@ -7,6 +7,7 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Shared/GraphList/KRViewOfGraph.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsPath.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/UI/Application.h"
 
@@ -22,13 +23,10 @@ constexpr GraphicsColor kWhite{1, 1, 1, 1};
 GraphicsColor controlText() { return platform::Application::usingDarkMode() ? kWhite : kBlack; }
 
 void roundedBox(GraphicsContext& c, const GraphicsRect& r, double radius) {
+    platform::GraphicsPath path;
+    path.addRoundedRect(r, radius, radius);
     c.beginPath();
-    c.moveTo(r.x + radius, r.y);
-    c.addArc(r.x + r.width - radius, r.y + radius, radius, -M_PI / 2, 0, false);
-    c.addArc(r.x + r.width - radius, r.y + r.height - radius, radius, 0, M_PI / 2, false);
-    c.addArc(r.x + radius, r.y + r.height - radius, radius, M_PI / 2, M_PI, false);
-    c.addArc(r.x + radius, r.y + radius, radius, M_PI, 3 * M_PI / 2, false);
-    c.closePath();
+    c.addPath(path);
 }
 
 // The button's circle: filled, grey while held, outlined black (or grey).

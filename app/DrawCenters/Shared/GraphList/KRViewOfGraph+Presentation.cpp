@@ -9,6 +9,7 @@
 #include "app/DrawCenters/Shared/GraphList/KRViewOfGraph.h"
 #include "app/DrawCenters/Shared/Presentation/KRPresentationController.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsPath.h"
 
 namespace {
 
@@ -19,13 +20,10 @@ using platform::GraphicsRect;
 constexpr double kPictureHeight = 15, kStep = 20, kMargin = 7;
 
 void roundedPanel(GraphicsContext& c, const GraphicsRect& r, double radius) {
+    platform::GraphicsPath path;
+    path.addRoundedRect(r, radius, radius);
     c.beginPath();
-    c.moveTo(r.x + radius, r.y);
-    c.addArc(r.x + r.width - radius, r.y + radius, radius, -M_PI / 2, 0, false);
-    c.addArc(r.x + r.width - radius, r.y + r.height - radius, radius, 0, M_PI / 2, false);
-    c.addArc(r.x + radius, r.y + r.height - radius, radius, M_PI / 2, M_PI, false);
-    c.addArc(r.x + radius, r.y + radius, radius, M_PI, 3 * M_PI / 2, false);
-    c.closePath();
+    c.addPath(path);
 }
 
 // The computer standing for the presentation window: a screen on a foot.
