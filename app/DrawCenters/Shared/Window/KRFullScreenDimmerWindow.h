@@ -8,7 +8,7 @@
 #include "platform/UI/View.h"
 
 namespace platform {
-class Event;
+struct Event;
 }
 
 class KRFullScreenDimmerWindow : public platform::Window {
