@@ -1,7 +1,6 @@
 // The file group's settings view as a model, its two popovers (the kind's
 // details, the file's contents), choosing the file through an open panel,
 // and the table's command that adds a file group.
-#include <filesystem>
 #include <vector>
 
 #include "app/DataTable/Columns/GroupFromFile/KRContentsTable.h"
@@ -191,15 +190,7 @@ void KRDataColumnGroupFromFile::setDataFile() {
 
 void KRDataColumnGroupFromFile::initializeWithDataFile() {
     askForDataFile([this](const std::string* path) {
-        KRDocumentLink* d = document();
-        if (!path || !d) {
-            setUpForEditing(true);
-            return;
-        }
-        d->startingAnUndoStream();
-        setNameRecordUndo(std::filesystem::path(*path).stem().string(), false);
-        openDataFile(*path);
-        d->endingAnUndoStream();
+        KRStartGroupWithChosenFile(*this, path, [this](const std::string& file) { openDataFile(file); });
     });
 }
 

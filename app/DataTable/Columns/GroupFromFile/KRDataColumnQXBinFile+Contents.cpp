@@ -1,6 +1,5 @@
 // Starting a data-file group from a chosen file, and the table listing
 // what its file holds.
-#include <filesystem>
 
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataFileChooser.h"
@@ -36,16 +35,10 @@ void KRDataColumnQXBinFile::askForDataFile(std::function<void(const std::string*
 
 void KRDataColumnQXBinFile::initializeWithDataFile() {
     askForDataFile([this](const std::string* path) {
-        KRDocumentLink* d = document();
-        if (!path || !d) {
-            setUpForEditing(true);
-            return;
-        }
-        d->startingAnUndoStream();
-        setNameRecordUndo(std::filesystem::path(*path).stem().string(), false);
-        openDataFile(*path);
-        createAllSubEntries();
-        d->endingAnUndoStream();
+        KRStartGroupWithChosenFile(*this, path, [this](const std::string& file) {
+            openDataFile(file);
+            createAllSubEntries();
+        });
     });
 }
 

@@ -1,7 +1,9 @@
 #include "app/DataTable/Columns/GroupFromFile/KRDataFileChooser.h"
 
+#include <filesystem>
 #include <memory>
 
+#include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/UI/OpenPanel.h"
@@ -32,4 +34,17 @@ void KRChooseDataFile(KRDependencyBase& owner, KRDocumentLink* document, const s
                                    if (chose && chosenFileRecorder()) chosenFileRecorder()(chosen.filenames().front());
                                    then(chose ? &chosen.filenames().front() : nullptr);
                                });
+}
+
+void KRStartGroupWithChosenFile(AmbrelColumn& group, const std::string* path,
+                                const std::function<void(const std::string& path)>& open) {
+    KRDocumentLink* d = group.document();
+    if (!path || !d) {
+        group.setUpForEditing(true);
+        return;
+    }
+    d->startingAnUndoStream();
+    group.setNameRecordUndo(std::filesystem::path(*path).stem().string(), false);
+    open(*path);
+    d->endingAnUndoStream();
 }
