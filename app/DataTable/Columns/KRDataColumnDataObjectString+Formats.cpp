@@ -16,6 +16,7 @@ namespace {
 
 using Entry = KRDataColumnDate::FormatEntry;
 using Strings = AmbrelColumn::Strings;
+using ConverterPtr = KRDateStringToNumber::Ptr;
 
 constexpr int64_t kFullDays[] = {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15, 16, 20, 21, 22, 23};
 constexpr int64_t kFixedYearDays[] = {1, 2, 3, 4, 10, 11, 12, 13};
@@ -66,7 +67,7 @@ struct Reader {
     // Made on the thread that first tries the candidate: compiling a pattern
     // costs about as much as reading a hundred texts, so it is spread over
     // the processors with the reading.
-    std::function<KRDateStringToNumber::Ptr()> make;
+    std::function<ConverterPtr()> make;
     std::string append;
     KRDateStringToNumber::Ptr converter;
     bool reads(const std::string& text) const {
@@ -109,7 +110,7 @@ void tryAll(platform::OperationQueue& queue, std::vector<Candidate>& candidates,
     queue.waitUntilAllOperationsAreFinished();
 }
 
-std::function<KRDateStringToNumber::Ptr()> compiled(const std::string& pattern, int64_t localization) {
+std::function<ConverterPtr()> compiled(const std::string& pattern, int64_t localization) {
     return [pattern, localization] {
         return KRDateStringToNumber::createWithFormatStringLocalizationShift(pattern, localization, 0);
     };
