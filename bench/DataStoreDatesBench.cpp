@@ -8,8 +8,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "bench/BenchDocument.h"
+#include "bench/BenchProfile.h"
 
 namespace {
 
@@ -58,11 +61,18 @@ int main(int argc, char** argv) {
     column->columnTypeInput()->setTagRecordUndo(KRDataColumnDataObjectString::Date, false);
 
     const auto start = std::chrono::steady_clock::now();
+    std::optional<BenchProfileWindow> profiled;
+    // AMBREL_BENCH_PROFILE_SEARCH=1 keeps the profile to the search alone.
+    const bool searchOnly = std::getenv("AMBREL_BENCH_PROFILE_SEARCH") != nullptr;
+    profiled.emplace();
     const auto found = column->searchDateFormats();
+    if (searchOnly) profiled.reset();
     const auto& entries = column->menuEntries();
     size_t best = 0;
     for (size_t i = 1; i < entries.size(); ++i)
         if (entries[i].info.worked > entries[best].info.worked) best = i;
+    if (std::getenv("AMBREL_BENCH_SHOW_FOUND"))
+        for (const std::string& t : found.titles) std::fprintf(stderr, "%s\n", t.c_str());
     if (found.titles.empty() || !column->selectFormatThatWasFound(int64_t(best))) {
         std::fprintf(stderr, "no date format reads the texts\n");
         return 1;
@@ -70,6 +80,7 @@ int main(int argc, char** argv) {
     const auto searched = std::chrono::steady_clock::now();
     const auto values = column->numberVersion();
     const auto mask = column->whichAreIncluded();
+    profiled.reset();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     double sum = 0;

@@ -4,6 +4,7 @@
 // date settings as one undo step.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -15,6 +16,7 @@ namespace {
 
 using Entry = KRDataColumnDate::FormatEntry;
 using Strings = AmbrelColumn::Strings;
+using ConverterPtr = KRDateStringToNumber::Ptr;
 
 constexpr int64_t kFullDays[] = {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15, 16, 20, 21, 22, 23};
 constexpr int64_t kFixedYearDays[] = {1, 2, 3, 4, 10, 11, 12, 13};
@@ -62,20 +64,28 @@ const std::pair<const char*, const char*> kPatterns[] = {
 // 1970-01-01 00:00 counts as not read, as a formatter answers it for texts it
 // only half understood.
 struct Reader {
-    KRDateStringToNumber::Ptr converter;
+    // Made on the thread that first tries the candidate: compiling a pattern
+    // costs about as much as reading a hundred texts, so it is spread over
+    // the processors with the reading.
+    std::function<ConverterPtr()> make;
     std::string append;
+    KRDateStringToNumber::Ptr converter;
     bool reads(const std::string& text) const {
         const double v = converter->convertFromString(append.empty() ? text : text + append);
         return std::isfinite(v) && v != 0;
     }
 };
 
-KRDataColumnDate::TryResult tryOn(const Reader& reader, const Strings& texts, int64_t count) {
+// The texts read and not read of the first `count`; with `untilOneReads` the
+// count stops at the first text read, which is all the first round asks.
+KRDataColumnDate::TryResult tryOn(Reader& reader, const Strings& texts, int64_t count, bool untilOneReads) {
+    if (!reader.converter) reader.converter = reader.make();
     KRDataColumnDate::TryResult r;
     for (int64_t i = 0; i < std::min<int64_t>(count, int64_t(texts.size())); ++i) {
         const std::string& t = texts[size_t(i)];
         if (t.empty()) continue;
         reader.reads(t) ? ++r.worked : ++r.failed;
+        if (untilOneReads && r.worked > 0) break;
     }
     return r;
 }
@@ -89,39 +99,50 @@ struct Candidate {
 
 // Each candidate tried on the texts, the candidates spread over the
 // processors (each converter is used by one thread at a time; the system
-// formatters behind them are made per thread).
-void tryAll(std::vector<Candidate>& candidates, const Strings& texts, int64_t count) {
-    platform::OperationQueue queue;
-    for (Candidate& c : candidates) queue.addOperation([&c, &texts, count] { c.entry.info = tryOn(c.reader, texts, count); });
+// formatters behind them are made per thread, so both rounds go to the same
+// queue, whose workers keep the formatters the first round made).
+void tryAll(platform::OperationQueue& queue, std::vector<Candidate>& candidates, const Strings& texts, int64_t count,
+            bool untilOneReads) {
+    for (Candidate& c : candidates)
+        queue.addOperation([&c, &texts, count, untilOneReads] {
+            c.entry.info = tryOn(c.reader, texts, count, untilOneReads);
+        });
     queue.waitUntilAllOperationsAreFinished();
 }
 
-KRDateStringToNumber::Ptr compiled(const std::string& pattern, int64_t localization) {
-    return KRDateStringToNumber::createWithFormatStringLocalizationShift(pattern, localization, 0);
+std::function<ConverterPtr()> compiled(const std::string& pattern, int64_t localization) {
+    return [pattern, localization] {
+        return KRDateStringToNumber::createWithFormatStringLocalizationShift(pattern, localization, 0);
+    };
 }
 
 // Every candidate, in menu order, that reads at least one text of the sample.
-std::vector<Candidate> candidatesFor(const Strings& sample, const std::string& fixedYear, int64_t localization) {
+std::vector<Candidate> candidatesFor(platform::OperationQueue& queue, const Strings& sample,
+                                     const std::string& fixedYear, int64_t localization) {
     std::vector<Candidate> all;
     for (int64_t day : kFullDays)
         for (int64_t time = 1; time <= kLastTimeTag; ++time)
             all.push_back({{"Full", {}, day, time, "", KRDataColumnDate::patternForFullDateDayTagTimeTag(day, time), ""},
-                           {KRDataColumnDate::converterForFullDateDayTagTimeTagLocalization(day, time, localization), ""}});
+                           {[day, time, localization] {
+                                return KRDataColumnDate::converterForFullDateDayTagTimeTagLocalization(day, time,
+                                                                                                      localization);
+                            },
+                            "", nullptr}});
     const std::string yearSuffix = " " + fixedYear;
     for (int64_t day : kFixedYearDays)
         for (int64_t time = 1; time <= kLastTimeTag; ++time) {
             const std::string pattern = KRDataColumnDate::patternForFixedYearDateDayTagTimeTag(day, time);
             all.push_back({{"Fixed Year", {}, day, time, "", cutEnd(pattern, yearSuffix.size()) + yearSuffix, yearSuffix},
-                           {compiled(pattern, localization), yearSuffix}});
+                           {compiled(pattern, localization), yearSuffix, nullptr}});
         }
     for (int64_t time : kFixedDayTimes) {
         const std::string pattern = KRDataColumnDate::patternForFixedYearAndDayDateTimeTag(time);
         all.push_back({{"Fixed Day", {}, 0, time, "", cutEnd(pattern, std::string(kFixedDaySuffix).size()), kFixedDaySuffix},
-                       {compiled(pattern, localization), kFixedDaySuffix}});
+                       {compiled(pattern, localization), kFixedDaySuffix, nullptr}});
     }
     for (const auto& [pattern, name] : kPatterns)
-        all.push_back({{"ICU", {}, 0, 0, pattern, name, ""}, {compiled(pattern, localization), ""}});
-    tryAll(all, sample, KRDataColumnDataObjectString::kTriedTexts);
+        all.push_back({{"ICU", {}, 0, 0, pattern, name, ""}, {compiled(pattern, localization), "", nullptr}});
+    tryAll(queue, all, sample, KRDataColumnDataObjectString::kTriedTexts, true);
     std::vector<Candidate> kept;
     for (Candidate& c : all)
         if (c.entry.info.worked > 0) kept.push_back(std::move(c));
@@ -146,8 +167,9 @@ KRDataColumnDataObjectString::FoundFormats KRDataColumnDataObjectString::searchD
     texts.reserve(size_t(m));
     for (int64_t row = 0; row < m; ++row) texts.push_back(editStringVersionForRow(row));
     const int64_t localization = menu("Localization")->whichTagSelected();
-    std::vector<Candidate> kept = candidatesFor(texts, text("Fixed Year")->stringValue(), localization);
-    tryAll(kept, texts, m);
+    platform::OperationQueue queue;
+    std::vector<Candidate> kept = candidatesFor(queue, texts, text("Fixed Year")->stringValue(), localization);
+    tryAll(queue, kept, texts, m, false);
     for (Candidate& c : kept) {
         const Entry& e = menuEntries_.emplace_back(std::move(c.entry));
         std::string title = e.description + "   : " + std::to_string(e.info.worked);
