@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "app/DataTable/MBSortStringColumnSupport.h"
@@ -162,6 +164,86 @@ KRBoxGroups KRBoxGroupsByCategory(const KRBoxRows& rows, const std::vector<std::
     return groups;
 }
 
+namespace {
+
+// The distinct locations of the pairs, found through an open-addressed hash
+// table of their bits (−0 counted as 0, as the ordering does): each pair's
+// slot number in `slotOf`, the location of each used slot. None when there
+// are more than `limit` distinct locations.
+struct KRBoxDistinctLocations {
+    std::vector<int32_t> slotOf;
+    std::vector<double> locationOfSlot;
+    std::vector<char> used;
+};
+
+std::optional<KRBoxDistinctLocations> distinctLocationsOf(const std::vector<KRBoxValueAndIndex>& pairs,
+                                                          int64_t limit) {
+    size_t capacity = 1;
+    int bits = 0;
+    for (; capacity < size_t(2 * limit + 2); ++bits) capacity *= 2;
+    KRBoxDistinctLocations d;
+    d.locationOfSlot.assign(capacity, 0);
+    d.used.assign(capacity, 0);
+    d.slotOf.resize(pairs.size());
+    std::vector<uint64_t> keys(capacity, 0);
+    int64_t distinct = 0;
+    uint64_t lastKey = 0;
+    int32_t lastSlot = -1;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const double x = pairs[i].value + 0.0;
+        uint64_t key;
+        std::memcpy(&key, &x, sizeof key);
+        if (lastSlot >= 0 && key == lastKey) {  // runs of one location are common
+            d.slotOf[i] = lastSlot;
+            continue;
+        }
+        // The product's high bits depend on every bit of the key (whole
+        // numbers differ only in their high bits).
+        size_t slot = bits == 0 ? 0 : size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        while (d.used[slot] && keys[slot] != key) slot = (slot + 1) & (capacity - 1);
+        if (!d.used[slot]) {
+            if (++distinct > limit) return std::nullopt;
+            d.used[slot] = 1;
+            keys[slot] = key;
+            d.locationOfSlot[slot] = x;
+        }
+        d.slotOf[i] = lastSlot = int32_t(slot);
+        lastKey = key;
+    }
+    return d;
+}
+
+// The pairs sorted by location: the start of each run of one location.
+std::vector<size_t> runsBySorting(std::vector<KRBoxValueAndIndex>& pairs) {
+    std::sort(pairs.begin(), pairs.end(), byValue);
+    std::vector<size_t> runStarts;
+    for (size_t i = 0; i < pairs.size(); ++i)
+        if (i == 0 || pairs[i].value != pairs[i - 1].value) runStarts.push_back(i);
+    return runStarts;
+}
+
+// The pairs placed by location, each location's pairs in table order (a
+// counting sort over the distinct locations in increasing order): the start
+// of each run.
+std::vector<size_t> runsByCounting(std::vector<KRBoxValueAndIndex>& pairs, const KRBoxDistinctLocations& d) {
+    std::vector<int32_t> slots;
+    for (size_t s = 0; s < d.used.size(); ++s)
+        if (d.used[s]) slots.push_back(int32_t(s));
+    std::sort(slots.begin(), slots.end(),
+              [&](int32_t a, int32_t b) { return d.locationOfSlot[size_t(a)] < d.locationOfSlot[size_t(b)]; });
+    std::vector<int64_t> rankOf(d.used.size(), -1), next(slots.size() + 1, 0);
+    for (size_t r = 0; r < slots.size(); ++r) rankOf[size_t(slots[r])] = int64_t(r);
+    for (int32_t slot : d.slotOf) ++next[size_t(rankOf[size_t(slot)]) + 1];
+    for (size_t r = 0; r < slots.size(); ++r) next[r + 1] += next[r];
+    std::vector<size_t> runStarts(next.begin(), next.end() - 1);
+    std::vector<KRBoxValueAndIndex> placed(pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i) placed[size_t(next[size_t(rankOf[size_t(d.slotOf[i])])]++)] = pairs[i];
+    pairs = std::move(placed);
+    return runStarts;
+}
+
+}  // namespace
+
 KRBoxGroups KRBoxGroupsByLocation(const KRBoxRows& rows, const double* locations, const char* locationValid,
                                   std::optional<double> binWidth) {
     KRBoxGroups groups;
@@ -174,17 +256,21 @@ KRBoxGroups KRBoxGroupsByLocation(const KRBoxRows& rows, const double* locations
     }
     if (pairs.empty()) return groups;
     groups.howManyValues = int64_t(pairs.size());
-    std::sort(pairs.begin(), pairs.end(), byValue);
-    std::vector<double> sortedLocations(pairs.size());
-    for (size_t i = 0; i < pairs.size(); ++i) sortedLocations[i] = pairs[i].value;
+    // Grouping through the distinct locations spares a sort of every row;
+    // only more groups than are allowed sort, to count them for the message.
+    const std::optional<KRBoxDistinctLocations> distinct = distinctLocationsOf(pairs, kKRBoxMaximumGroups);
+    std::vector<size_t> runStarts = distinct ? runsByCounting(pairs, *distinct) : runsBySorting(pairs);
     Extents locationExtents;
-    locationExtents.add(sortedLocations.data(), sortedLocations.size());
+    locationExtents.min = pairs[runStarts.front()].value;
+    locationExtents.max = pairs[runStarts.back()].value;
+    if (locationExtents.max > 0) {
+        auto firstPositive = std::find_if(runStarts.begin(), runStarts.end(), [&](size_t s) { return pairs[s].value > 0; });
+        locationExtents.posMin = pairs[*firstPositive].value;
+        locationExtents.posMax = locationExtents.max;
+    }
     groups.locationRange = locationExtents.range();
     groups.locationRangeAboveZero = locationExtents.positiveRange();
 
-    std::vector<size_t> runStarts;
-    for (size_t i = 0; i < pairs.size(); ++i)
-        if (i == 0 || pairs[i].value != pairs[i - 1].value) runStarts.push_back(i);
     const int64_t groupCount = int64_t(runStarts.size());
     if (groupCount > kKRBoxMaximumGroups) {
         char text[200];
