@@ -9,7 +9,11 @@
 # in a fresh process VIOLIN_BENCH_RUNS times (default 5), taking turns; the
 # first run and the median, on two cores (taskset -c 0,1) and on all cores,
 # in ms, with the peak resident memory in MB, then Ambrel's time over
-# matplotlib's (target: at most 0.1).
+# matplotlib's (target: at most 0.1). Both run with LD_BIND_NOW=1, so that
+# binding the shared libraries' symbols is part of the start-up that both
+# leave out (with lazy binding the first call of every library function pays
+# for it inside the timed part: about 30 ms of Ambrel's time on a loaded
+# machine).
 #   bench/violins_vs_matplotlib.sh [values]   (default 1000000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -58,8 +62,8 @@ one() {  # $1 tool, rest: command prefix
   local tool=$1
   shift
   case $tool in
-  ambrel) "$@" "$build/bench/bench_violins" --once "$work" ;;
-  matplotlib) "$@" /usr/bin/python3 "$work/mpl.py" "$work" ;;
+  ambrel) LD_BIND_NOW=1 "$@" "$build/bench/bench_violins" --once "$work" ;;
+  matplotlib) LD_BIND_NOW=1 "$@" /usr/bin/python3 "$work/mpl.py" "$work" ;;
   esac
 }
 

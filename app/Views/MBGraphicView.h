@@ -59,6 +59,11 @@ public:
 
     KRSize frameSize() const { return frame_; }
     void setFrameSize(KRSize size) { frame_ = size; }
+    // The thinnest line of the window the view is in: 0.5 on a window of
+    // backing scale factor 2, else 1 (a view in no window counts as 1).
+    double backingScaleFactor() const { return backingScale_; }
+    void setBackingScaleFactor(double factor) { backingScale_ = factor; }
+    double minimumLineWidth() const { return backingScale_ == 2 ? 0.5 : 1; }
 
     const VQDrawingGroup::Ptr& graphic() const { return graphic_; }
     const VQRect& groupRect() const { return groupRect_; }
@@ -125,6 +130,7 @@ private:
     void requestRedraw();
 
     KRSize frame_;
+    double backingScale_ = 1;
     std::optional<TrackingArea> trackingArea_;
     VQDrawingGroup::Ptr graphic_;
     VQRect groupRect_{0, 0, 0, 0};

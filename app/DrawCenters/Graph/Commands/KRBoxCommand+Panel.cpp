@@ -4,9 +4,11 @@
 // the full statistics table's columns, one per percentage after the fixed
 // ones, brought up to date when the document asks its listeners.
 #include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
@@ -26,10 +28,13 @@ void KRBoxCommand::containingView() {
     for (const char* tab : {"Probability", "Other"}) panel.boxTypeView2->addTab(std::string(tab), tab);
     panel.viewForPointSize = std::make_shared<platform::View>();
     panel.viewForPenWidth = std::make_shared<platform::View>();
+    panel.viewForColorPicker = std::make_shared<platform::View>();
     for (const char* name : {"Location", "#", "Minimum", "1st Quartile", "Median", "Mean", "3rd Quartile", "Maximum",
                              "IQR"})
         panel.fullTableColumns.push_back({name, name});
     twin->panel_ = std::move(panel);
+    // The fill's type menu, whose choice shows the scheme picker.
+    KRGiveInputViews(twin->fillType_->fillStyle());
     // The two marker menus of the panel, listing every marker type.
     for (KRMenuInputController* markers : {twin->pointType_.get(), twin->intervalPoint_.get()}) {
         auto popUp = std::make_shared<platform::PopUpButton>();
@@ -55,14 +60,20 @@ void KRBoxCommand::moveUIFrom(KRDependencyBase* other) {
         ++panel_->propertyTableReloads;
         ++panel_->fullTableReloads;
     }
-    // The marker menus show the markers' pictures instead of their names.
-    for (auto [mine, theirs] : {std::pair{pointType_.get(), twin->pointType_.get()},
-                                std::pair{intervalPoint_.get(), twin->intervalPoint_.get()}}) {
-        if (!theirs->hasConnectedUI()) continue;
-        mine->moveUIFrom(theirs);
-        if (mine->popUpMenu()) KRPointsMarkers::substituteItemsInPointMenu(mine->popUpMenu()->menu().get());
-    }
+    // Every setting takes over its controls; the marker menus then show
+    // the markers' pictures instead of their names.
+    KRMoveInputViews(*this, *twin);
+    if (KRMenuInputController& theirs = twin->fillType_->fillStyle(); theirs.hasConnectedUI() && !fillType_->fillStyle().hasConnectedUI())
+        fillType_->fillStyle().moveUIFrom(&theirs);
+    for (KRMenuInputController* markers : {intervalPoint_.get(), pointType_.get()})
+        if (markers->popUpMenu()) KRPointsMarkers::substituteItemsInPointMenu(markers->popUpMenu()->menu().get());
+    // The scheme picker shows only while "Fill" is filled by scheme.
+    if (panel_ && panel_->viewForColorPicker)
+        fillType_->fillStyle().setViewForTag(panel_->viewForColorPicker, kFillColorScheme);
     fullTableUpToDate_ = false;
+    // The row shows the icon beside the panel.
+    makeIconView();
+    updateIcon();
     updateTypeView();
     updateViewIfNeeded();
     updatePointAndPenView();
@@ -70,8 +81,8 @@ void KRBoxCommand::moveUIFrom(KRDependencyBase* other) {
 
 void KRBoxCommand::disconnectUI() {
     fullTableUpToDate_ = false;
-    pointType_->disconnectUI();
-    intervalPoint_->disconnectUI();
+    KRDisconnectInputViews(*this);
+    fillType_->fillStyle().disconnectUI();
     panel_.reset();
     DataDrawingCommand::disconnectUI();
 }

@@ -96,7 +96,9 @@ void KRBoxCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisi
     if ((is(stringValues_) || is(displayStringValues_)) && locationColumn && !locationColumn->isNumberColumn())
         regroupValues = true;
 
+    // The icon shows two groups once a location column is chosen, however it was chosen.
     if (is(boxType_) || is(whiskerChoice_) || is(fillType_) || is(xOrY_) || is(lineColor_) || is(lineWidth_) ||
+        is(locations_) ||
         is(pointSize_) || is(pointFillColor_) || is(fillScheme_) ||
         (is(colorScheme_) && fillType_->fillStyle().whichTagSelected() == kFillColorScheme) ||
         (T == kPoints && is(pointType_)) ||

@@ -17,6 +17,7 @@
 //   +ReadOuts.cpp              hover, percentages, statistics tables, values by name, derived columns
 //   +Interaction.cpp           guesses, sliders, copies, the gear menu, settings-view reactions
 //   +Panel.cpp                 the settings panel (a model): type pages, shown inputs, full-table columns
+//   +Icon.cpp                  the 32 × 32 icon of the command list row
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,9 @@ class KRNumberInputController;
 class KRNumberListInputController;
 class KRVariableSelectorController;
 class KRVariable;
+class KRGlyphLoops;
+class MBGraphicView;
+class MBGraphicViewDelegate;
 namespace platform {
 class TabView;
 class View;
@@ -304,6 +308,8 @@ public:
     struct Panel {
         std::shared_ptr<platform::TabView> boxTypeView, boxTypeView2;
         std::shared_ptr<platform::View> viewForPointSize, viewForPenWidth;
+        // The colour-scheme picker inside "Fill", shown for fill type 100.
+        std::shared_ptr<platform::View> viewForColorPicker;
         std::vector<TableColumn> fullTableColumns;
         // The percentage names the extra columns were last made for.
         std::optional<std::vector<std::string>> percentageColumnsAddedToFullTable;
@@ -324,6 +330,12 @@ public:
     // The full table's percentage columns follow "Percentages" (the document asks its listeners).
     void updateViewIfNeeded() override;
     void setDocument(KRDocumentLink* document) override;
+    // ---- icon (+Icon.cpp) ----
+    // The row's icon view, made on first use (the row asks it to redraw through updateIcon).
+    MBGraphicView* iconView() const { return iconView_.get(); }
+    void makeIconView();
+    // Redraws the 32 × 32 icon when there is an icon view and a change marked it; the icon shown.
+    std::shared_ptr<VQDrawingGroup> updateIcon();
 
 private:
     void regroup();
@@ -337,6 +349,10 @@ private:
                                                  const KRBoxGroupEntry& entry, const InfoPtr& info, bool violin);
     VQBoundingRange valueExtent(bool linear, bool alongX) const;
     VQBoundingRange locationExtent(bool linear, bool alongX) const;
+    // The icon's fills of its closed shapes, its markers and its intervals.
+    void addIconFills(const std::vector<KRGlyphLoops>& shapes, bool two, bool vertical, VQDrawingGroup& into);
+    void addIconPoints(bool two, double d, const std::shared_ptr<VQDrawingStyleCurve>& outline, VQDrawingGroup& into);
+    void addIconInterval(bool two, bool vertical, double d, VQDrawingGroup& into);
 
     // ---- settings, in the order they are connected ----
     std::shared_ptr<KRColumnSelectorController> values_, locations_, hoverNames_;
@@ -388,4 +404,6 @@ private:
     std::vector<std::string> percentageNames_;
     std::optional<Panel> panel_;
     KRDocumentLink* listeningTo_ = nullptr;
+    std::shared_ptr<MBGraphicView> iconView_;
+    std::shared_ptr<MBGraphicViewDelegate> iconDelegate_;
 };

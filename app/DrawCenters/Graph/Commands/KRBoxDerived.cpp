@@ -5,6 +5,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
 #include "app/DrawCenters/Graph/Commands/MBStatisticsFunctions.h"
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 
@@ -73,6 +74,7 @@ KRBoxHistogramRanges KRBoxUpdateHistograms(std::vector<KRBoxGroupEntry>& entries
 namespace {
 
 // 1 for every grid point within sigma of a value: the union of the windows.
+// The values are sorted, so each grid point is visited once.
 std::vector<char> nearDataMask(const DoubleArray& sorted, const VQContainerPlot1D& plot, double sigma) {
     const std::shared_ptr<VQDoubleArrayContainer> grid = plot.xValues();
     const long points = grid ? long(grid->length()) : 0;
@@ -80,12 +82,26 @@ std::vector<char> nearDataMask(const DoubleArray& sorted, const VQContainerPlot1
     if (points == 0) return mask;
     const double* x = grid->constDoublePointer();
     long cursor = 0;
-    for (long i = 0; i < sorted.Length(); ++i) {
+    for (long i = 0; i < sorted.Length() && cursor < points; ++i) {
         const double v = sorted(i);
         while (cursor < points && x[cursor] < v - sigma) ++cursor;
-        for (long k = cursor; k < points && x[k] <= v + sigma; ++k) mask[size_t(k)] = 1;
+        // Points up to the cursor before the window are marked or out of reach.
+        for (; cursor < points && x[cursor] <= v + sigma; ++cursor) mask[size_t(cursor)] = 1;
     }
     return mask;
+}
+
+KRBoxKernel kernelOf(const KRBoxGroupStatistics& st, double sigma, bool counts) {
+    KRBoxKernel kernel;
+    kernel.plot = KRHistogramCommand::kernelDensityValuesSigmaMinXMaxXUnitTagCdfChoice(
+        VQDoubleArrayContainer::createArrayWithConstObject(st.values), sigma, st.minimum - 4 * sigma,
+        st.maximum + 4 * sigma, counts ? 1 : 3, 1);
+    if (!kernel.plot) kernel.plot = VQContainerPlot1D::createEmpty();
+    const VQBoundingRange range = kernel.plot->valueRange();
+    kernel.maxPlotValue = range.couldBeFound ? range.maxR : 0;
+    kernel.window = sigma;
+    kernel.mask = nearDataMask(st.values, *kernel.plot, sigma);
+    return kernel;
 }
 
 }  // namespace
@@ -93,27 +109,25 @@ std::vector<char> nearDataMask(const DoubleArray& sorted, const VQContainerPlot1
 double KRBoxUpdateKernels(std::vector<KRBoxGroupEntry>& entries, std::optional<double> width, bool counts,
                           double& window) {
     const double sigma = width && std::isfinite(*width) && *width > 0 ? *width : 0;
-    double largest = 0;
+    // The groups whose density is missing or of another width; each is its
+    // own work, so they are shared out over the processors.
+    std::vector<KRBoxGroupEntry*> stale;
+    int64_t staleValues = 0;
     for (KRBoxGroupEntry& entry : entries) {
         if (sigma == 0 || entry.computed.count == 0) {
             entry.kernel.reset();
-            continue;
+        } else if (!entry.kernel || entry.kernel->window != sigma) {
+            stale.push_back(&entry);
+            staleValues += entry.computed.count;
         }
-        if (!entry.kernel || entry.kernel->window != sigma) {
-            const KRBoxGroupStatistics& st = entry.computed;
-            KRBoxKernel kernel;
-            kernel.plot = KRHistogramCommand::kernelDensityValuesSigmaMinXMaxXUnitTagCdfChoice(
-                VQDoubleArrayContainer::createArrayWithConstObject(st.values), sigma, st.minimum - 4 * sigma,
-                st.maximum + 4 * sigma, counts ? 1 : 3, 1);
-            if (!kernel.plot) kernel.plot = VQContainerPlot1D::createEmpty();
-            const VQBoundingRange range = kernel.plot->valueRange();
-            kernel.maxPlotValue = range.couldBeFound ? range.maxR : 0;
-            kernel.window = sigma;
-            kernel.mask = nearDataMask(st.values, *kernel.plot, sigma);
-            entry.kernel = std::move(kernel);
-        }
-        largest = std::max(largest, entry.kernel->maxPlotValue);
     }
+    const int chunks = std::min<int64_t>(QXChunkCountFor(staleValues, 50'000), int64_t(stale.size()));
+    QXRunChunks(int64_t(stale.size()), std::max(chunks, 1), [&](int64_t first, int64_t last, int) {
+        for (int64_t g = first; g < last; ++g) stale[size_t(g)]->kernel = kernelOf(stale[size_t(g)]->computed, sigma, counts);
+    });
+    double largest = 0;
+    for (const KRBoxGroupEntry& entry : entries)
+        if (entry.kernel) largest = std::max(largest, entry.kernel->maxPlotValue);
     window = sigma;
     return largest;
 }

@@ -1,8 +1,11 @@
 #include "app/DrawCenters/Graph/Commands/KRBoxGroups.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "app/DataTable/MBSortStringColumnSupport.h"
@@ -18,8 +21,14 @@ struct KRBoxValueAndIndex {
     int32_t row;
 };
 
-// By the double alone; equal doubles keep no particular order.
-bool byValue(const KRBoxValueAndIndex& a, const KRBoxValueAndIndex& b) { return QXNaNLastLess(a.value, b.value); }
+// By the double alone; equal doubles keep no particular order. An object,
+// not a function, so that the sorts inline the comparison.
+struct KRBoxByValue {
+    bool operator()(const KRBoxValueAndIndex& a, const KRBoxValueAndIndex& b) const {
+        return QXNaNLastLess(a.value, b.value);
+    }
+};
+constexpr KRBoxByValue byValue{};
 
 // The extent of sorted numbers, and of their positive part.
 struct Extents {
@@ -40,9 +49,77 @@ struct Extents {
     }
 };
 
+// A value's bits made to order as the numbers do (negative numbers
+// flipped, positive ones above them); NaN of either sign lands at an end.
+uint64_t orderedBits(double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u >> 63 ? ~u : u | (uint64_t(1) << 63);
+}
+
+double fromOrderedBits(uint64_t key) {
+    const uint64_t u = key >> 63 ? key & ~(uint64_t(1) << 63) : ~key;
+    double v;
+    std::memcpy(&v, &u, sizeof v);
+    return v;
+}
+
+// A value's ordered bits and its row, what the radix sort moves.
+struct KRBoxKeyAndRow {
+    uint64_t key;
+    int32_t row;
+};
+
+// The sort's two buffers, kept by a worker from one group to the next (the
+// first touch of fresh memory costs as much as the sort).
+struct KRBoxSortBuffers {
+    std::vector<KRBoxKeyAndRow> one, other;
+};
+
+// Sorts the pairs [begin, end) by value, equal values in the order given: a
+// radix sort of the ordered bits, 11 at a time from the lowest (a digit that
+// every value shares costs no pass). Several times faster than comparisons
+// for the long groups of a box plot.
+void sortByValue(KRBoxValueAndIndex* begin, KRBoxValueAndIndex* end, KRBoxSortBuffers& buffers) {
+    const size_t n = size_t(end - begin);
+    if (n < 1024) {
+        std::stable_sort(begin, end, byValue);
+        return;
+    }
+    constexpr int kBits = 11, kDigits = 6;
+    constexpr uint64_t kMask = (uint64_t(1) << kBits) - 1;
+    if (buffers.one.size() < n) {
+        buffers.one.resize(n);
+        buffers.other.resize(n);
+    }
+    KRBoxKeyAndRow *a = buffers.one.data(), *b = buffers.other.data();
+    std::vector<std::array<uint32_t, size_t(1) << kBits>> counts(kDigits);
+    for (auto& c : counts) c.fill(0);
+    for (size_t i = 0; i < n; ++i) {
+        const uint64_t key = orderedBits(begin[i].value);
+        a[i] = {key, begin[i].row};
+        for (int d = 0; d < kDigits; ++d) ++counts[size_t(d)][(key >> (kBits * d)) & kMask];
+    }
+    for (int d = 0; d < kDigits; ++d) {
+        auto& c = counts[size_t(d)];
+        const int shift = kBits * d;
+        if (c[(a[0].key >> shift) & kMask] == n) continue;  // one digit for all
+        uint32_t at = 0;
+        for (uint32_t& count : c) {
+            const uint32_t here = count;
+            count = at;
+            at += here;
+        }
+        for (size_t i = 0; i < n; ++i) b[c[(a[i].key >> shift) & kMask]++] = a[i];
+        std::swap(a, b);
+    }
+    for (size_t i = 0; i < n; ++i) begin[i] = {fromOrderedBits(a[i].key), a[i].row};
+}
+
 // Sorts the pairs [begin, end) by value and gives their statistics.
-KRBoxGroupStatistics statisticsOf(KRBoxValueAndIndex* begin, KRBoxValueAndIndex* end) {
-    std::sort(begin, end, byValue);
+KRBoxGroupStatistics statisticsOf(KRBoxValueAndIndex* begin, KRBoxValueAndIndex* end,
+                                  KRBoxSortBuffers& buffers) {
+    sortByValue(begin, end, buffers);
     const size_t n = size_t(end - begin);
     MutableDoubleArray values(long(n), 1, 1);
     std::vector<int32_t> rows(n);
@@ -60,10 +137,11 @@ std::vector<KRBoxGroupStatistics> statisticsOfRuns(std::vector<KRBoxValueAndInde
                                                    const std::vector<size_t>& starts, Extents& extents) {
     const int64_t runs = int64_t(starts.size()) - 1;
     std::vector<KRBoxGroupStatistics> out(size_t(std::max<int64_t>(runs, 0)));
-    const int chunks = std::min<int64_t>(QXChunkCountFor(int64_t(pairs.size()), 200'000), std::max<int64_t>(runs, 1));
+    const int chunks = std::min<int64_t>(QXChunkCountFor(int64_t(pairs.size()), 50'000), std::max<int64_t>(runs, 1));
     QXRunChunks(runs, chunks, [&](int64_t first, int64_t last, int) {
+        KRBoxSortBuffers buffers;
         for (int64_t g = first; g < last; ++g)
-            out[size_t(g)] = statisticsOf(pairs.data() + starts[size_t(g)], pairs.data() + starts[size_t(g) + 1]);
+            out[size_t(g)] = statisticsOf(pairs.data() + starts[size_t(g)], pairs.data() + starts[size_t(g) + 1], buffers);
     });
     for (const KRBoxGroupStatistics& st : out) extents.add(st.values.Pointer(), size_t(st.count));
     return out;
@@ -79,7 +157,8 @@ KRBoxGroups KRBoxGroupsWithoutLocation(const KRBoxRows& rows) {
     if (pairs.empty()) return groups;
     Extents extents;
     KRBoxGroupEntry entry;
-    entry.computed = statisticsOf(pairs.data(), pairs.data() + pairs.size());
+    KRBoxSortBuffers buffers;
+    entry.computed = statisticsOf(pairs.data(), pairs.data() + pairs.size(), buffers);
     extents.add(entry.computed.values.Pointer(), pairs.size());
     entry.locationFromVariable = true;
     groups.howManyValues = entry.computed.count;
@@ -162,30 +241,190 @@ KRBoxGroups KRBoxGroupsByCategory(const KRBoxRows& rows, const std::vector<std::
     return groups;
 }
 
+namespace {
+
+// An open-addressed hash table of the distinct locations (their bits, −0
+// counted as 0 as the ordering does), up to a limit.
+class KRBoxLocationTable {
+public:
+    explicit KRBoxLocationTable(int64_t limit) : limit_(limit) {
+        for (; capacity_ < size_t(2 * limit + 2); ++bits_) capacity_ *= 2;
+        keys_.assign(capacity_, 0);
+        used_.assign(capacity_, 0);
+    }
+    // The slot of the location, or −1 once there are more than the limit.
+    int32_t slotOf(double location) {
+        const double x = location + 0.0;
+        uint64_t key;
+        std::memcpy(&key, &x, sizeof key);
+        if (lastSlot_ >= 0 && key == lastKey_) return lastSlot_;  // runs of one location are common
+        // The product's high bits depend on every bit of the key (whole
+        // numbers differ only in their high bits).
+        size_t slot = bits_ == 0 ? 0 : size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+        while (used_[slot] && keys_[slot] != key) slot = (slot + 1) & (capacity_ - 1);
+        if (!used_[slot]) {
+            if (int64_t(slots_.size()) >= limit_) return -1;
+            used_[slot] = 1;
+            keys_[slot] = key;
+            slots_.push_back(int32_t(slot));
+        }
+        lastKey_ = key;
+        return lastSlot_ = int32_t(slot);
+    }
+    // The used slots in the order they were first met, and the location of one.
+    const std::vector<int32_t>& slots() const { return slots_; }
+    double location(int32_t slot) const {
+        double x;
+        std::memcpy(&x, &keys_[size_t(slot)], sizeof x);
+        return x;
+    }
+    size_t capacity() const { return capacity_; }
+
+private:
+    int64_t limit_;
+    size_t capacity_ = 1;
+    int bits_ = 0;
+    std::vector<uint64_t> keys_;
+    std::vector<char> used_;
+    std::vector<int32_t> slots_;
+    uint64_t lastKey_ = 0;
+    int32_t lastSlot_ = -1;
+};
+
+// The rows grouped by location: each run of `placed` holds one location's
+// rows in table order with their values, the runs by increasing location.
+struct KRBoxLocationRuns {
+    std::vector<KRBoxValueAndIndex> placed;
+    std::vector<size_t> starts;  // one per run, then the end
+    std::vector<double> locations;
+};
+
+// Groups in chunks of rows at once: each chunk finds its own distinct
+// locations, the chunks' tables are merged and ranked, and each chunk then
+// places its rows (so a location's rows stay in table order). None when
+// there are more than `limit` distinct locations.
+template <class LocationOf>
+std::optional<KRBoxLocationRuns> runsByLocation(const KRBoxRows& rows, LocationOf&& locationOf, int64_t limit) {
+    const int chunks = QXChunkCountFor(rows.n, 100'000);
+    std::vector<KRBoxLocationTable> tables;
+    for (int c = 0; c < chunks; ++c) tables.emplace_back(limit);
+    std::vector<int32_t> slotOfRow(size_t(std::max<int64_t>(rows.n, 0)));
+    std::vector<std::vector<int64_t>> countOfSlot(static_cast<size_t>(chunks));
+    std::vector<char> overflow(size_t(chunks), 0);
+    QXRunChunks(rows.n, chunks, [&](int64_t first, int64_t last, int c) {
+        KRBoxLocationTable& table = tables[size_t(c)];
+        std::vector<int64_t>& counts = countOfSlot[size_t(c)];
+        counts.assign(table.capacity(), 0);
+        for (int64_t r = first; r < last; ++r) {
+            const std::optional<double> x = locationOf(r);
+            int32_t slot = -1;
+            if (x) {
+                slot = table.slotOf(*x);
+                if (slot < 0) {
+                    overflow[size_t(c)] = 1;
+                    return;
+                }
+                ++counts[size_t(slot)];
+            }
+            slotOfRow[size_t(r)] = slot;
+        }
+    });
+    if (std::find(overflow.begin(), overflow.end(), 1) != overflow.end()) return std::nullopt;
+
+    // The distinct locations of all chunks, ranked.
+    std::vector<double> distinct;
+    for (const KRBoxLocationTable& table : tables)
+        for (int32_t slot : table.slots()) distinct.push_back(table.location(slot));
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    if (int64_t(distinct.size()) > limit) return std::nullopt;
+    std::vector<std::vector<int32_t>> rankOfSlot(static_cast<size_t>(chunks));
+    std::vector<int64_t> sizeOfRank(distinct.size(), 0);
+    for (int c = 0; c < chunks; ++c) {
+        const KRBoxLocationTable& table = tables[size_t(c)];
+        rankOfSlot[size_t(c)].assign(table.capacity(), -1);
+        for (int32_t slot : table.slots()) {
+            const int32_t rank = int32_t(std::lower_bound(distinct.begin(), distinct.end(), table.location(slot)) - distinct.begin());
+            rankOfSlot[size_t(c)][size_t(slot)] = rank;
+            sizeOfRank[size_t(rank)] += countOfSlot[size_t(c)][size_t(slot)];
+        }
+    }
+    KRBoxLocationRuns runs;
+    runs.locations = distinct;
+    runs.starts.assign(distinct.size() + 1, 0);
+    for (size_t g = 0; g < distinct.size(); ++g) runs.starts[g + 1] = runs.starts[g] + size_t(sizeOfRank[g]);
+    // Where each chunk's rows of a location begin: after the earlier chunks' rows of it.
+    std::vector<std::vector<size_t>> next(size_t(chunks), std::vector<size_t>(distinct.size()));
+    std::vector<size_t> cursor(runs.starts.begin(), runs.starts.end() - 1);
+    for (int c = 0; c < chunks; ++c) {
+        const KRBoxLocationTable& table = tables[size_t(c)];
+        std::vector<size_t> before(distinct.size(), 0);
+        for (int32_t slot : table.slots()) before[size_t(rankOfSlot[size_t(c)][size_t(slot)])] = size_t(countOfSlot[size_t(c)][size_t(slot)]);
+        for (size_t g = 0; g < distinct.size(); ++g) {
+            next[size_t(c)][g] = cursor[g];
+            cursor[g] += before[g];
+        }
+    }
+    runs.placed.resize(runs.starts.back());
+    QXRunChunks(rows.n, chunks, [&](int64_t first, int64_t last, int c) {
+        std::vector<size_t>& at = next[size_t(c)];
+        const std::vector<int32_t>& rank = rankOfSlot[size_t(c)];
+        for (int64_t r = first; r < last; ++r) {
+            const int32_t slot = slotOfRow[size_t(r)];
+            if (slot >= 0) runs.placed[at[size_t(rank[size_t(slot)])]++] = {rows.values[r], int32_t(r)};
+        }
+    });
+    return runs;
+}
+
+// The same by sorting every row by location, for more locations than are
+// allowed: the runs are counted for the message.
+template <class LocationOf>
+KRBoxLocationRuns runsBySorting(const KRBoxRows& rows, LocationOf&& locationOf) {
+    KRBoxLocationRuns runs;
+    std::vector<KRBoxValueAndIndex>& pairs = runs.placed;
+    for (int64_t r = 0; r < rows.n; ++r)
+        if (const std::optional<double> x = locationOf(r)) pairs.push_back({*x, int32_t(r)});
+    std::sort(pairs.begin(), pairs.end(), byValue);
+    for (size_t i = 0; i < pairs.size(); ++i)
+        if (i == 0 || pairs[i].value != pairs[i - 1].value) {
+            runs.starts.push_back(i);
+            runs.locations.push_back(pairs[i].value);
+        }
+    runs.starts.push_back(pairs.size());
+    for (KRBoxValueAndIndex& pair : pairs) pair.value = rows.values[pair.row];
+    return runs;
+}
+
+}  // namespace
+
 KRBoxGroups KRBoxGroupsByLocation(const KRBoxRows& rows, const double* locations, const char* locationValid,
                                   std::optional<double> binWidth) {
     KRBoxGroups groups;
     const bool binned = binWidth && std::isfinite(*binWidth) && *binWidth > 0;
-    std::vector<KRBoxValueAndIndex> pairs;
-    for (int64_t r = 0; r < rows.n; ++r) {
-        if (!rows.takesPart(r) || !locationValid[r] || !std::isfinite(locations[r])) continue;
+    const double bin = binned ? *binWidth : 1;
+    auto locationOf = [&](int64_t r) -> std::optional<double> {
+        if (!rows.takesPart(r) || !locationValid[r] || !std::isfinite(locations[r])) return std::nullopt;
         const double x = locations[r];
-        pairs.push_back({binned ? (std::floor(x / *binWidth) + 0.5) * *binWidth : x, int32_t(r)});
-    }
-    if (pairs.empty()) return groups;
-    groups.howManyValues = int64_t(pairs.size());
-    std::sort(pairs.begin(), pairs.end(), byValue);
-    std::vector<double> sortedLocations(pairs.size());
-    for (size_t i = 0; i < pairs.size(); ++i) sortedLocations[i] = pairs[i].value;
+        return binned ? (std::floor(x / bin) + 0.5) * bin : x;
+    };
+    // Grouping through the distinct locations spares a sort of every row;
+    // only more groups than are allowed sort, to count them for the message.
+    std::optional<KRBoxLocationRuns> counted = runsByLocation(rows, locationOf, kKRBoxMaximumGroups);
+    KRBoxLocationRuns runs = counted ? std::move(*counted) : runsBySorting(rows, locationOf);
+    if (runs.placed.empty()) return groups;
+    groups.howManyValues = int64_t(runs.placed.size());
     Extents locationExtents;
-    locationExtents.add(sortedLocations.data(), sortedLocations.size());
+    locationExtents.min = runs.locations.front();
+    locationExtents.max = runs.locations.back();
+    if (locationExtents.max > 0) {
+        locationExtents.posMin = *std::upper_bound(runs.locations.begin(), runs.locations.end(), 0.0);
+        locationExtents.posMax = locationExtents.max;
+    }
     groups.locationRange = locationExtents.range();
     groups.locationRangeAboveZero = locationExtents.positiveRange();
 
-    std::vector<size_t> runStarts;
-    for (size_t i = 0; i < pairs.size(); ++i)
-        if (i == 0 || pairs[i].value != pairs[i - 1].value) runStarts.push_back(i);
-    const int64_t groupCount = int64_t(runStarts.size());
+    const int64_t groupCount = int64_t(runs.locations.size());
     if (groupCount > kKRBoxMaximumGroups) {
         char text[200];
         std::snprintf(text, sizeof text,
@@ -195,18 +434,13 @@ KRBoxGroups KRBoxGroupsByLocation(const KRBoxRows& rows, const double* locations
         groups.errorExplanation = text;
         return groups;
     }
-    runStarts.push_back(pairs.size());
-    // The runs keep their locations; each pair now carries its row's value.
-    std::vector<double> runLocations;
-    for (size_t g = 0; g + 1 < runStarts.size(); ++g) runLocations.push_back(pairs[runStarts[g]].value);
-    for (KRBoxValueAndIndex& pair : pairs) pair.value = rows.values[pair.row];
     Extents extents;
-    std::vector<KRBoxGroupStatistics> statistics = statisticsOfRuns(pairs, runStarts, extents);
+    std::vector<KRBoxGroupStatistics> statistics = statisticsOfRuns(runs.placed, runs.starts, extents);
     for (size_t g = 0; g < statistics.size(); ++g) {
         KRBoxGroupEntry entry;
         entry.computed = std::move(statistics[g]);
-        entry.location = runLocations[g];
-        entry.category = VQAsciiFormat::formatG(runLocations[g], 6);
+        entry.location = runs.locations[g];
+        entry.category = VQAsciiFormat::formatG(runs.locations[g], 6);
         groups.entries.push_back(std::move(entry));
     }
     groups.valueRange = extents.range();

@@ -4,6 +4,7 @@
 // extracted as table columns, the bins offered as derived columns and the
 // sliders of the step and the bar width. All of it reads what the values,
 // bins and plot left and changes none of it.
+#include <any>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "app/InputControllers/KRMiniPanel.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRNumberSliderInputController.h"
+#include "app/Utilities/KRAmbrelScratch.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/EventQueue.h"
 #include "platform/UI/PopUpButton.h"
@@ -299,7 +301,10 @@ void KRHistogramCommand::selectRowsBehindBin(int64_t bin, bool extend) {
         if (binOf[i] == bin) rows.push_back(cachedLocationOfValues_[i]);
     if (rows.empty()) return;
     KRDocumentLink* doc = document();
-    if (KRDataTableLink* table = doc ? doc->table() : nullptr) table->selectRowNumbersExtendSelection(rows, extend);
+    if (KRDataTableLink* table = doc ? doc->table() : nullptr) {
+        table->selectRowNumbersExtendSelection(rows, extend);
+        table->scrollDataRowToVisible(rows.front());
+    }
 }
 
 bool KRHistogramCommand::addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D p) {
@@ -326,7 +331,11 @@ bool KRHistogramCommand::addToContextMenuIfPointMatches(platform::Menu& menu, _P
         KRColumnLink* column = data_->selectedColumn();
         title = "Histogram of " + (column ? column->displayNameForToken() : std::string());
     }
+    // The legend sample, 18 × 14, is the item's picture and the scratch lines' icon.
+    std::shared_ptr<VQDrawingGroup> icon = drawLegendInto(VQRect{0, 0, 18, 14}, info.get(), 1, PropertyList::dictionary());
+    if (icon && icon->isEmpty()) icon.reset();
     auto item = platform::MenuItem::createWithAction(title, this, "selectThisCommand:");
+    if (icon) item->setRepresentedObject(std::any(icon));
     auto columns = std::make_shared<platform::Menu>();
     columns->setTitle(title);
     addColumnSelectedToContextMenu(*columns);
@@ -339,6 +348,18 @@ bool KRHistogramCommand::addToContextMenuIfPointMatches(platform::Menu& menu, _P
     }
     if (mayChange)
         if (KRMenuInputController* type = lineStyle_->lineTypeController()) type->addToContextMenuWithTitle(menu, "Line Style");
+    // The statistics the histogram has, offered to the scratch pad.
+    if (!parameterList_.empty()) {
+        PropertyList lines = PropertyList::array();
+        for (const std::string& name : parameterList_) {
+            const std::optional<double> value = parameterByName(name);
+            if (!value) continue;
+            const std::string shown = plainText(*value);
+            lines.push(PropertyList::dictionary(
+                {{"Line", PropertyList::string(shown)}, {"Description", PropertyList::string(name + " - " + shown)}}));
+        }
+        if (lines.size() > 0) KRAmbrelScratch::addListToScratch(lines, icon ? std::any(icon) : std::any());
+    }
     return true;
 }
 
@@ -361,6 +382,22 @@ std::string KRHistogramCommand::statisticsString() {
 }
 
 void KRHistogramCommand::copyStatisticsHeader() { putOnPasteboard(statisticsHeader(), std::nullopt); }
+
+namespace {
+
+std::string withoutLineEnd(std::string line) {
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+void KRHistogramCommand::appendStatisticsHeader() { KRAmbrelScratch::addToScratch(withoutLineEnd(statisticsHeader())); }
+
+void KRHistogramCommand::appendStatistics() {
+    computeStatistics();
+    KRAmbrelScratch::addToScratch(withoutLineEnd(statisticsString()));
+}
 
 void KRHistogramCommand::copyStatistics() {
     computeStatistics();
@@ -471,6 +508,9 @@ std::shared_ptr<platform::Menu> KRHistogramCommand::gearMenuFor() {
         ->setToolTip("Copy the names of the statistic entries (copied by the next menu entry)");
     add("Copy current statistics", "copyStatistics:", values);
     menu->addItem(platform::MenuItem::separatorItem());
+    add("Append statistics header to scratch", "appendStatisticsHeader:", values);
+    add("Append current statistics to scratch", "appendStatistics:", values);
+    menu->addItem(platform::MenuItem::separatorItem());
     commonEndToContextMenu(*menu);
     return menu;
 }
@@ -480,6 +520,8 @@ void KRHistogramCommand::performAction(const std::string& action, platform::Acti
     else if (action == "appendDataColumns:") appendDataColumns();
     else if (action == "copyStatisticsHeader:") copyStatisticsHeader();
     else if (action == "copyStatistics:") copyStatistics();
+    else if (action == "appendStatisticsHeader:") appendStatisticsHeader();
+    else if (action == "appendStatistics:") appendStatistics();
     else if (action == "selectRowsBehindBin:") selectRowsBehindBin(sender.tag(), platform::EventQueue::currentModifiers().shift);
     else if (action == "selectThisCommand:") {
         if (DataDocumentDrawing* graph = insideDrawing()) graph->selectCommandWithEvent(this);

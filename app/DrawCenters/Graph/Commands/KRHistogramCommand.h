@@ -278,6 +278,9 @@ public:
     static std::string statisticsHeader();
     std::string statisticsString();
     void copyStatisticsHeader();
+    // The header or the current statistics as a line of the scratch pad.
+    void appendStatisticsHeader();
+    void appendStatistics();
     void copyStatistics();
     void copyHistogram();
     // "Location" and "Value" appended to the table as columns reading this command, in one undo step.

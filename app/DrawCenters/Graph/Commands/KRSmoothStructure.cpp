@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Arrays/QXList.h"
 #include "core/Support/QXParallelChunks.h"
-#include "core/Support/QXThread.h"
 
 namespace {
-// Above this many values the sums are spread over the workers.
-constexpr int64_t kValuesOnCallingThread = 1000;
+// Each worker bins at least this many values (binning is a few operations a
+// value, so fewer would not pay for the thread).
+constexpr int64_t kValuesPerWorker = 100'000;
 // 1 / √(2π)
 constexpr double kInverseRootTwoPi = 1 / 2.5066282746310002;
 }  // namespace
@@ -29,7 +28,8 @@ KRKernelTables::KRKernelTables(double sigma, double step, int32_t gridCount) {
 }
 
 void KRSmoothStructure::Run(int) {
-    const int64_t K = halfWidth, E = gridCount;
+    const int64_t K = halfWidth, E = gridCount, offset = binOffset();
+    double* bin = bins.data();
     for (int64_t i = first; i < end; ++i) {
         const double p = (values[i] - minX) * inverseStep;
         // Values whose kernel reaches no grid point add nothing (and their
@@ -38,56 +38,76 @@ void KRSmoothStructure::Run(int) {
         const double w = weights ? weights[i] : 1.0;
         const int64_t R = static_cast<int64_t>(std::floor(p));
         const double t = 1 - (p - static_cast<double>(R));
-        const double a = (1 - t) * (1 - t) * (1 + 2 * t), b = t * t * (3 - 2 * t);
-        const double ca = t * (1 - t) * (1 - t), cb = t * t * (t - 1);
-        const int64_t j0 = std::max<int64_t>(R - K, 0), j1 = std::min<int64_t>(R + K, E);
-        for (int64_t j = j0; j < j1; ++j) {
-            const int64_t c = centre + j - R;
-            sums[static_cast<size_t>(j)] +=
-                w * (kernelTable[c - 1] * a + kernelTable[c] * b + slopeTable[c - 1] * ca + slopeTable[c] * cb);
-        }
+        double* b = bin + 4 * (R + offset);
+        b[0] += w * ((1 - t) * (1 - t) * (1 + 2 * t));
+        b[1] += w * (t * t * (3 - 2 * t));
+        b[2] += w * (t * (1 - t) * (1 - t));
+        b[3] += w * (t * t * (t - 1));
     }
 }
 
+namespace {
+
+// The grid sums from the bins: grid point j takes the intervals R with
+// R − K ≤ j < R + K, each with the table entries at centre + j − R − 1 and
+// centre + j − R.
+std::vector<double> sumsFromBins(const std::vector<double>& bins, const KRKernelTables& tables,
+                                 const KRSmoothStructure& work) {
+    const int64_t K = work.halfWidth, E = work.gridCount, offset = work.binOffset(), centre = tables.centre();
+    const double* kernel = tables.kernel().data();
+    const double* slope = tables.slope().data();
+    std::vector<double> sums(static_cast<size_t>(E), 0.0);
+    for (int64_t j = 0; j < E; ++j) {
+        double sum = 0;
+        for (int64_t m = -K; m < K; ++m) {  // m = j − R
+            const double* b = bins.data() + 4 * (j - m + offset);
+            const int64_t c = centre + m;
+            sum += b[0] * kernel[c - 1] + b[1] * kernel[c] + b[2] * slope[c - 1] + b[3] * slope[c];
+        }
+        sums[static_cast<size_t>(j)] = sum;
+    }
+    return sums;
+}
+
+}  // namespace
+
 std::vector<double> KRSumKernels(const double* values, const double* weights, int64_t count, double sigma,
                                  double minX, double step, int32_t gridCount, bool spreadOverWorkers) {
-    std::vector<double> total(static_cast<size_t>(std::max(gridCount, 0)), 0.0);
-    if (count <= 0 || gridCount <= 0 || !(sigma > 0) || !(step > 0)) return total;
+    if (count <= 0 || gridCount <= 0 || !(sigma > 0) || !(step > 0))
+        return std::vector<double>(static_cast<size_t>(std::max(gridCount, 0)), 0.0);
     const KRKernelTables tables(sigma, step, gridCount);
     KRSmoothStructure work;
-    work.kernelTable = tables.kernel().data();
-    work.slopeTable = tables.slope().data();
     work.values = values;
     work.weights = weights;
     work.gridCount = gridCount;
     work.halfWidth = tables.halfWidth();
-    work.centre = tables.centre();
     work.minX = minX;
     work.inverseStep = 1 / step;
+    const size_t binSize = static_cast<size_t>(4 * work.binCount());
 
-    if (!spreadOverWorkers || count <= kValuesOnCallingThread) {
-        work.sums = std::move(total);
+    const int workers =
+        spreadOverWorkers ? static_cast<int>(std::clamp<int64_t>(count / kValuesPerWorker, 1, QXProcessorsAvailable()))
+                          : 1;
+    if (workers == 1) {
+        work.bins.assign(binSize, 0.0);
         work.first = 0;
         work.end = count;
         work.Run(0);
-        return std::move(work.sums);
+        return sumsFromBins(work.bins, tables, work);
     }
-    const int P = std::max(QXProcessorsAvailable(), 1);
-    const int64_t share = count / P;
-    QXMutableList<QXThread<KRSmoothStructure>> threads(P);
-    for (int l = 0; l < P; ++l) {
-        work.sums.assign(total.size(), 0.0);
-        work.first = l * share;
-        work.end = l == P - 1 ? count : (l + 1) * share;
-        threads(l) = QXThread<KRSmoothStructure>(work);
-    }
-    for (int l = 0; l < P; ++l) threads(l)->Run(l);
-    for (int l = 0; l < P; ++l) threads(l)->Wait();
-    for (int l = 0; l < P; ++l) {
-        const std::vector<double>& sums = threads(l)->work.sums;
-        for (size_t j = 0; j < total.size(); ++j) total[j] += sums[j];
-    }
-    return total;
+    std::vector<std::vector<double>> binsOf(static_cast<size_t>(workers));
+    QXRunChunks(count, workers, [&](int64_t first, int64_t end, int chunk) {
+        KRSmoothStructure mine = work;
+        mine.bins.assign(binSize, 0.0);
+        mine.first = first;
+        mine.end = end;
+        mine.Run(chunk);
+        binsOf[static_cast<size_t>(chunk)] = std::move(mine.bins);
+    });
+    std::vector<double> total(binSize, 0.0);
+    for (const std::vector<double>& bins : binsOf)
+        for (size_t k = 0; k < bins.size(); ++k) total[k] += bins[k];
+    return sumsFromBins(total, tables, work);
 }
 
 void KRScaleKernelSums(std::vector<double>& sums, double sigma, double weight, int32_t units, int32_t cdf) {

@@ -6,24 +6,35 @@
 // value; each value reaches only the grid points where its kernel is above
 // 1e-6 of its peak.
 //
-// KRSmoothStructure is the work record of one worker thread: it adds the
-// kernels of the values [first, end) into its own sums. A copy shares the
-// tables and the values (which outlive every worker) and owns its sums.
+// The interpolated kernel of a value is a fixed mix of four table columns,
+// weighted by four coefficients of the value's place between two grid
+// points. So the values are first binned: each adds its four coefficients
+// to the bin of the grid interval it falls in, and the sums are then the
+// bins run once past the tables. That costs a few operations per value and
+// (grid points × kernel width) once, instead of the kernel width per value,
+// and gives the per-value sum up to rounding.
+//
+// KRSmoothStructure is the work record of one worker thread: it bins the
+// values [first, end) into its own bins. A copy shares the values (which
+// outlive every worker) and owns its bins.
 #include <cstdint>
 #include <vector>
 
 struct KRSmoothStructure {
-    const double* kernelTable = nullptr;  // entry centre + i: exp(-(i·D)² / (2σ²))
-    const double* slopeTable = nullptr;   // entry centre + i: -(i·D²/σ²)·exp(-(i·D)² / (2σ²))
     const double* values = nullptr;
     // The weight of each value; none: every value weighs 1.
     const double* weights = nullptr;
-    std::vector<double> sums;  // gridCount entries
+    // Four coefficients per grid interval R = floor((v − minX)/D), from
+    // R = −halfWidth − 2 on (binOffset() intervals before the grid's first).
+    std::vector<double> bins;
     int64_t first = 0, end = 0;
-    int32_t gridCount = 0, halfWidth = 0, centre = 0;
+    int32_t gridCount = 0, halfWidth = 0;
     double minX = 0, inverseStep = 0;
 
-    // Adds the interpolated kernel of each value in [first, end) to sums.
+    int64_t binOffset() const { return int64_t(halfWidth) + 2; }
+    int64_t binCount() const { return int64_t(gridCount) + 2 * int64_t(halfWidth) + 4; }
+    // Adds the coefficients of each value in [first, end) to bins (which
+    // must hold 4 · binCount() entries).
     void Run(int worker);
 };
 
@@ -48,11 +59,10 @@ private:
 };
 
 // The sums Σ w·exp(-(x_j - v)² / (2σ²)) over the values v at the grid
-// points x_j = minX + j·step, j < gridCount. With spreadOverWorkers and
-// more than 1,000 values the values are split over one worker thread per
-// processor this process may use (at least one); the workers' sums are added
-// in worker order, so the result differs from the single-thread sum only
-// by rounding.
+// points x_j = minX + j·step, j < gridCount. With spreadOverWorkers the
+// values are split over worker threads, one per 100,000 values up to the
+// processors this process may use; the workers' bins are added in worker
+// order, so the result differs from the single-thread sum only by rounding.
 std::vector<double> KRSumKernels(const double* values, const double* weights, int64_t count, double sigma,
                                  double minX, double step, int32_t gridCount, bool spreadOverWorkers);
 

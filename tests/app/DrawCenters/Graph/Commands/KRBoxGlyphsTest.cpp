@@ -37,7 +37,7 @@ std::vector<std::shared_ptr<VQDrawingPathFromObj>> pathsOf(const VQDrawingBasic:
     return out;
 }
 
-void expectLoop(const Loop& got, const Loop& expected) {
+void expectBoxLoop(const Loop& got, const Loop& expected) {
     ASSERT_EQ(got.size(), expected.size());
     for (size_t k = 0; k < got.size(); ++k) {
         EXPECT_NEAR(got[k].first, expected[k].first, 1e-9) << k;
@@ -80,7 +80,7 @@ TEST_F(BoxGlyphs, HistogramStepOutline) {
     // The middle bin reaches L + 0.5 (300), the others L + 0.125 and L + 0.25.
     const auto loops = loopsOf(*outlines[0]);
     ASSERT_EQ(loops.size(), 1u);
-    expectLoop(loops[0], {{200, -15}, {225, -15}, {225, 15}, {300, 15}, {300, 45}, {250, 45}, {250, 75}, {200, 75},
+    expectBoxLoop(loops[0], {{200, -15}, {225, -15}, {225, 15}, {300, 15}, {300, 45}, {250, 45}, {250, 75}, {200, 75},
                           {200, -15}});
 
     // Probability heights: a density count / (N·stride) equal to "Probability Maximum" reaches L + w.
@@ -100,7 +100,7 @@ TEST_F(BoxGlyphs, HistogramStepOutline) {
                                                                                                  true, *info);
     const auto degenerate = loopsOf(*pathsOf(empty, false)[0]);
     ASSERT_EQ(degenerate.size(), 1u);
-    expectLoop(degenerate[0], {{200, -15}, {200, -15}, {200, -15}});
+    expectBoxLoop(degenerate[0], {{200, -15}, {200, -15}, {200, -15}});
     EXPECT_FALSE(command->histogramStartStrideBinsMaximumBinCountEntryLocationIsProbabilityInfo(0, 1, &bins, 4, entry,
                                                                                                  2.5, true, *info));
     EXPECT_FALSE(command->histogramStartStrideBinsMaximumBinCountEntryLocationIsProbabilityInfo(0, 1, nullptr, 4, entry,
@@ -208,7 +208,7 @@ TEST_F(BoxGlyphs, IntervalCapsAndMarker) {
         ASSERT_TRUE(line);
         const auto loops = loopsOf(*line);
         ASSERT_EQ(loops.size(), c.loops.size());
-        for (size_t i = 0; i < loops.size(); ++i) expectLoop(loops[i], c.loops[i]);
+        for (size_t i = 0; i < loops.size(); ++i) expectBoxLoop(loops[i], c.loops[i]);
         EXPECT_EQ(line->curveStyle()->lineJoin(), 0);
     }
 
@@ -241,7 +241,7 @@ TEST(BoxShapes, PiecesOfSignificantDensity) {
     auto loops = loopsOf(*violin);
     ASSERT_EQ(loops.size(), 2u);
     // Grid points 1..4: c + f·scale upwards, then c − f·scale back, closed; values mapped x·2 + 5.
-    expectLoop(loops[0], {{100.01, 7}, {110, 9}, {120, 11}, {100.01, 13}, {99.99, 13}, {80, 11}, {90, 9}, {99.99, 7},
+    expectBoxLoop(loops[0], {{100.01, 7}, {110, 9}, {120, 11}, {100.01, 13}, {99.99, 13}, {80, 11}, {90, 9}, {99.99, 7},
                           {100.01, 7}});
     EXPECT_EQ(loops[1].size(), 2u * 4 + 1);
 
@@ -249,7 +249,7 @@ TEST(BoxShapes, PiecesOfSignificantDensity) {
     loops = loopsOf(*smooth);
     ASSERT_EQ(loops.size(), 2u);
     // Values along x, the shape below the centre for a negative scale.
-    expectLoop(loops[1], {{5, 100}, {5, 99.99}, {6, 70}, {7, 90}, {8, 99.99}, {8, 100}, {5, 100}});
+    expectBoxLoop(loops[1], {{5, 100}, {5, 99.99}, {6, 70}, {7, 90}, {8, 99.99}, {8, 100}, {5, 100}});
 
     // A mask flag makes a point significant however small its density.
     std::vector<char> mask(10, 0);
@@ -267,7 +267,7 @@ TEST(BoxShapes, PiecesOfSignificantDensity) {
     loops = loopsOf(*KRBoxCommand::convertPlotToViolinDirectionCenterScaleYFallbackInfo(
         flat, true, 200, 1, VQBoundingRange{2, 4, false, true}, *info));
     ASSERT_EQ(loops.size(), 1u);
-    expectLoop(loops[0], {{200, 60}, {200, 120}});
+    expectBoxLoop(loops[0], {{200, 60}, {200, 120}});
 }
 
 TEST_F(BoxGlyphs, ShapesOfTheWrongFormAreRefused) {

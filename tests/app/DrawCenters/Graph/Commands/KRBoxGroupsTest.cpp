@@ -3,7 +3,9 @@
 // the value and location extents kept for the axes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "app/DrawCenters/Graph/Commands/KRBoxGroups.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRBoxTestSupport.h"
@@ -152,4 +154,55 @@ TEST(KRBoxGroups, AtMostTenThousandAndOneGroups) {
             EXPECT_EQ(g.errorExplanation->rfind("Too many bins (10001).  Might want to increase the bin stride", 0), 0u);
         }
     }
+}
+
+// Long groups, split over several workers and sorted by their bits, against
+// a plain reference: every group's values ascending with their rows, equal
+// values in table order; negative numbers, −0 and 0, tiny and huge values;
+// locations that are whole numbers far apart (they differ only in their
+// high bits), a −0 location grouped with 0, and rows that take no part.
+TEST(KRBoxGroups, LongGroupsMatchAPlainStableSort) {
+    const int64_t n = 350'000;
+    Rows rows;
+    std::vector<double> at;
+    std::vector<char> ok;
+    uint64_t state = 12345;
+    auto next = [&] { return state = state * 6364136223846793005ull + 1442695040888963407ull; };
+    const double specials[] = {-0.0, 0.0, 1e-310, -1e-310, 1e300, -1e300, 2.5, -2.5};
+    for (int64_t r = 0; r < n; ++r) {
+        const uint64_t u = next();
+        double v = double(int64_t(u >> 40) % 2001 - 1000) / 8;  // many equal values
+        if (u % 97 == 0) v = specials[(u >> 8) % 8];
+        rows.values.push_back(u % 1009 == 0 ? NAN : v);
+        const int64_t g = int64_t((u >> 20) % 5);
+        at.push_back(g == 0 && (u & 1) ? -0.0 : double(g) * 1e15);
+        ok.push_back(u % 503 != 0);
+    }
+    const KRBoxGroups g = KRBoxGroupsByLocation(rows.view(), at.data(), ok.data(), std::nullopt);
+    ASSERT_EQ(g.entries.size(), 5u);
+    int64_t total = 0;
+    for (size_t k = 0; k < g.entries.size(); ++k) {
+        SCOPED_TRACE(k);
+        const double location = double(k) * 1e15;
+        EXPECT_EQ(*g.entries[k].location, location);
+        std::vector<std::pair<double, int32_t>> expected;
+        for (int64_t r = 0; r < n; ++r)
+            if (ok[size_t(r)] && std::isfinite(rows.values[size_t(r)]) && at[size_t(r)] == location)
+                expected.push_back({rows.values[size_t(r)], int32_t(r)});
+        std::stable_sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        const KRBoxGroupStatistics& st = g.entries[k].computed;
+        ASSERT_EQ(st.count, int64_t(expected.size()));
+        ASSERT_GT(st.count, 50'000);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(st.values(long(i)), expected[i].first) << i;
+            // −0 and 0 compare equal: either order of their rows keeps values sorted.
+            if (expected[i].first != 0) {
+                ASSERT_EQ(st.rows[i], expected[i].second) << i;
+            }
+        }
+        total += st.count;
+    }
+    EXPECT_EQ(g.howManyValues, total);
+    EXPECT_EQ(g.valueRange.minR, -1e300);
+    EXPECT_EQ(g.valueRange.maxR, 1e300);
 }

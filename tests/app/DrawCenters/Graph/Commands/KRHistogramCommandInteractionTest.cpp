@@ -5,9 +5,12 @@
 // test and the sliders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMiniPanel.h"
+#include "app/Utilities/KRAmbrelScratch.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -218,12 +221,19 @@ TEST_F(HistogramInteraction, RowsBehindABarAndTheMenus) {
     EXPECT_EQ(doc.columns.selection, (std::vector<int64_t>{0, 3, 5}));
     command->selectRowsBehindBin(1, true);
     EXPECT_EQ(doc.columns.selection, (std::vector<int64_t>{0, 3, 5, 2, 4}));
+    EXPECT_EQ(doc.columns.scrolledTo, (std::vector<int64_t>{0, 2})) << "the first row of each bin scrolled to";
+    command->selectRowsBehindBin(7, false);
+    EXPECT_EQ(doc.columns.scrolledTo.size(), 2u) << "an empty bin selects and scrolls nothing";
 
     auto gear = command->gearMenuFor();
     ASSERT_GE(gear->numberOfItems(), 5);
     EXPECT_EQ(gear->items()[0]->title(), "Copy histogram information as columns");
     EXPECT_TRUE(gear->items()[0]->isEnabled());
     EXPECT_EQ(gear->items()[3]->toolTip(), "Copy the names of the statistic entries (copied by the next menu entry)");
+    ASSERT_GE(gear->numberOfItems(), 8);
+    EXPECT_EQ(gear->items()[6]->title(), "Append statistics header to scratch");
+    EXPECT_EQ(gear->items()[7]->title(), "Append current statistics to scratch");
+    EXPECT_TRUE(gear->items()[7]->isEnabled());
     setTag(command->barType(), KRHistogramCommand::kNoBars);
     update(*command);
     EXPECT_FALSE(command->gearMenuFor()->items()[0]->isEnabled());
@@ -242,6 +252,41 @@ TEST_F(HistogramInteraction, ContextMenuOfTheBarUnderThePointer) {
     for (const auto& item : menu.items())
         if (item->title() == "Select Rows in bin") rows = item->tag() == 2;
     EXPECT_TRUE(rows);
+}
+
+// The bar under the pointer offers every statistic the histogram has to the
+// scratch pad ("name - value"), with the legend sample as the icon beside the
+// command's item; the gear menu's two entries append the header and the
+// values as lines.
+TEST_F(HistogramInteraction, StatisticsGoToTheScratchPad) {
+    KRAmbrelScratch::resetForTesting();
+    auto command = centred({2, 0, 1, 2, 1, 2});
+    const auto info = plot_test::linearInfo(-0.5, 2.5, 0, 4);
+    KRDrawingScratch scratch;
+    command->computeDrawingObjectForScale(info, scratch);
+    command->setLastInfo(info);
+    platform::Menu menu;
+    ASSERT_TRUE(command->addToContextMenuIfPointMatches(menu, {350, 100}));
+    ASSERT_GT(menu.numberOfItems(), 0);
+    EXPECT_TRUE(menu.itemAtIndex(0)->representedObject().has_value()) << "the legend sample beside the title";
+    platform::Menu withScratch;
+    KRAmbrelScratch::addSubMenuIfNeeded(withScratch);
+    ASSERT_EQ(withScratch.numberOfItems(), 1);
+    ASSERT_TRUE(withScratch.itemAtIndex(0)->submenu());
+    const std::vector<std::string> offered = app_test::menuTitles(*withScratch.itemAtIndex(0)->submenu());
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered.front(), "Minimum - 0");
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Maximum - 2"), offered.end());
+
+    KRAmbrelScratch::resetForTesting();
+    platform::ActionSender sender;
+    command->performAction("appendStatisticsHeader:", sender);
+    command->performAction("appendStatistics:", sender);
+    const std::string pad = KRAmbrelScratch::shared().text();
+    EXPECT_EQ(pad.substr(0, pad.find('\n')), "#\tMinimum\tMaximum\tRange\tσ\ts\tSkewness\tKurtosis\tQ1\tMedian\tQ3\tAverage");
+    EXPECT_EQ(pad.substr(pad.find('\n') + 1, 6), "6\t0\t2\t") << pad;
+    EXPECT_EQ(std::count(pad.begin(), pad.end(), '\n'), 1) << "two lines";
+    KRAmbrelScratch::resetForTesting();
 }
 
 TEST_F(HistogramInteraction, LineHitTestAndSliders) {

@@ -1,5 +1,6 @@
 // Kernel densities: the grid and the kernel tables, the interpolated sums
-// against the direct sum of Gaussians, the units and cumulative forms, the
+// against the direct sum of Gaussians, the binned sums against each value's
+// interpolated kernel added on its own, the units and cumulative forms, the
 // worker threads against the calling thread, and the histogram's own
 // 1,001-point curve with weights.
 #include <gtest/gtest.h>
@@ -85,6 +86,61 @@ TEST(KernelDensity, InterpolatedSumsMatchTheDirectSumOfGaussians) {
     EXPECT_LT(worst, 500 * 2e-6);
 }
 
+// Each value's interpolated kernel added to the grid on its own: what the
+// binned sums must give up to rounding.
+std::vector<double> perValueSums(const std::vector<double>& v, const std::vector<double>& w, double sigma,
+                                 double minX, double step, int32_t E) {
+    const KRKernelTables tables(sigma, step, E);
+    const int64_t K = tables.halfWidth(), centre = tables.centre();
+    const std::vector<double>&kernel = tables.kernel(), &slope = tables.slope();
+    std::vector<double> sums(static_cast<size_t>(E), 0.0);
+    for (size_t i = 0; i < v.size(); ++i) {
+        // As the sums place a value: a place rounded to the other side of a
+        // grid point moves the 1e-6 cut-off by a step.
+        const double p = (v[i] - minX) * (1 / step);
+        if (!(p > -static_cast<double>(K) - 1 && p < static_cast<double>(E + K) + 1)) continue;
+        const int64_t R = static_cast<int64_t>(std::floor(p));
+        const double t = 1 - (p - static_cast<double>(R));
+        const double a = (1 - t) * (1 - t) * (1 + 2 * t), b = t * t * (3 - 2 * t);
+        const double ca = t * (1 - t) * (1 - t), cb = t * t * (t - 1);
+        for (int64_t j = std::max<int64_t>(R - K, 0); j < std::min<int64_t>(R + K, E); ++j) {
+            const size_t c = static_cast<size_t>(centre + j - R);
+            sums[static_cast<size_t>(j)] +=
+                (w.empty() ? 1.0 : w[i]) * (kernel[c - 1] * a + kernel[c] * b + slope[c - 1] * ca + slope[c] * cb);
+        }
+    }
+    return sums;
+}
+
+TEST(KernelDensity, BinnedSumsEqualEachValuesKernelAddedOnItsOwn) {
+    // Values inside the grid, past both ends within the kernel's reach, far
+    // outside it, on grid points exactly, weighted and not; a kernel wider
+    // than the grid (its reach is held to the grid).
+    std::vector<double> v = randomValues(3000, 5, 4);
+    for (double extra : {-12.0, -8.5, 8.4, 9.0, 30.0, -1e300, 0.0, 0.25, double(NAN), HUGE_VAL}) v.push_back(extra);
+    std::vector<double> w;
+    for (size_t i = 0; i < v.size(); ++i) w.push_back(0.5 + static_cast<double>(i % 7));
+    struct Case {
+        double sigma, minX, step;
+        int32_t E;
+    } cases[] = {{0.7, -8, 0.05, 321}, {0.3, -2, 0.013, 300}, {50, -1, 0.1, 21}, {1, 0, 0.25, 1}};
+    for (const Case& c : cases) {
+        for (bool weighted : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.sigma << (weighted ? " weighted" : ""));
+            const std::vector<double> expected = perValueSums(v, weighted ? w : std::vector<double>{}, c.sigma,
+                                                              c.minX, c.step, c.E);
+            const std::vector<double> binned = KRSumKernels(v.data(), weighted ? w.data() : nullptr,
+                                                            static_cast<int64_t>(v.size()), c.sigma, c.minX, c.step,
+                                                            c.E, false);
+            ASSERT_EQ(binned.size(), expected.size());
+            double scale = 0;
+            for (double e : expected) scale = std::max(scale, e);
+            ASSERT_GT(scale, 0);
+            for (size_t j = 0; j < expected.size(); ++j) ASSERT_NEAR(binned[j], expected[j], 1e-12 * scale) << j;
+        }
+    }
+}
+
 TEST(KernelDensity, UnitsScaleTheCurveAndCumulativeFormsEndAtTheirScale) {
     const Points one = density({0}, 1, -4, 4, 2, 1);
     const auto peak = std::max_element(one.f.begin(), one.f.end());
@@ -109,7 +165,7 @@ TEST(KernelDensity, UnitsScaleTheCurveAndCumulativeFormsEndAtTheirScale) {
 }
 
 TEST(KernelDensity, WorkerThreadsGiveTheSingleThreadSumToRounding) {
-    for (int n : {1001, 20'000}) {
+    for (int n : {1001, 20'000, 450'000}) {
         SCOPED_TRACE(n);
         const std::vector<double> v = randomValues(n, 9);
         const std::vector<double> threaded = KRSumKernels(v.data(), nullptr, n, 0.3, -5, 0.01, 1000, true);
