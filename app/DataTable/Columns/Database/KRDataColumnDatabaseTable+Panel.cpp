@@ -58,6 +58,7 @@ void KRDataColumnDatabaseTable::moveUIFrom(KRDependencyBase* other) {
     }
     if (from == this || !from->panel_) return;
     panel_ = std::move(from->panel_);
+    from->busyDot_.detach();
     KRDataColumnCollapserOpen::moveUIFrom(other);
     resetLinesInView();
     adjustView();

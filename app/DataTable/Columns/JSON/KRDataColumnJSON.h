@@ -108,6 +108,7 @@ public:
     bool canBeModified() override { return false; }
     void reorderRows(const std::vector<int32_t>&) override {}
     void moveUIFrom(KRDependencyBase* other) override {
+        if (auto* from = dynamic_cast<KRJSONColumnKind*>(other); from && from != this) from->redDot_.detach();
         Base::moveUIFrom(other);
         redDot_.setShown(*this, !validConnection_);
     }

@@ -55,6 +55,7 @@ void KRDataColumnJSONTable::moveUIFrom(KRDependencyBase* other) {
     timedReload_->moveUIFrom(from->timedReload_.get());
     from->timer_.setIndicator(nullptr);
     panel_ = std::move(from->panel_);
+    from->busyDot_.detach();
     KRDataColumnCollapserOpen::moveUIFrom(other);
     resetLinesInView();
     adjustView();

@@ -95,6 +95,12 @@ TEST_F(DatabasePanels, TheLinkGroupsPanelShowsTheSummaryAndTheCheckListOfTables)
     link->updateContentThatNeedsComputation();
     EXPECT_FALSE(panel->timerStatus()->isHidden());
     EXPECT_GE(panel->timerStatus()->doubleValue(), 0);
+    // A panel of another kind is not taken over.
+    table->containingView();
+    link->moveUIFrom(table.get());
+    ASSERT_FALSE(app_test::messages().empty());
+    EXPECT_EQ(app_test::messages().back(), "Wrong type - KRDataColumnDatabaseTable");
+    EXPECT_EQ(link->panel(), panel);
     link->disconnectUI();
     EXPECT_FALSE(link->panel());
 }

@@ -17,7 +17,9 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Utilities/JSONViewer/KRJSONViewer.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/OpenPanel.h"
+#include "shared/Support/ViewList/VQViewList.h"
 #include "platform/Workspace/Workspace.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -198,6 +200,16 @@ TEST_F(JSONTablePanel, ADroppedWebAddressBecomesAJSONTableGroup) {
     EXPECT_EQ(g->lineAt(1)->value(), "");
     EXPECT_EQ(made[1]->collapserType(), 2);
     for (auto& c : made) c->setDocument(nullptr);
+    // Dropped on the column list: the text on the drag's pasteboard.
+    auto board = platform::Pasteboard::generalPasteboard();
+    board->declareTypes({platform::Pasteboard::kStringType});
+    board->setStringForType("https://example.org/a.json", platform::Pasteboard::kStringType);
+    VQViewListDrop drop;
+    drop.pasteboard = board;
+    auto entries = table().controllerForDragAndDrop(table().columnController(), drop);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<KRDataColumnJSONTable>(entries[0]));
+    for (auto& e : entries) std::static_pointer_cast<AmbrelColumn>(e)->setDocument(nullptr);
     // Other texts, and any text in a read-only document, make nothing.
     for (const char* text : {"items.json", "ftp://example.org/a.json", "https://a.org/x https://b.org/y", ""})
         EXPECT_TRUE(table().columnsForDroppedAddress(text).empty()) << text;
