@@ -5,6 +5,7 @@
 // document: restored or recreated, a column asks its group for its texts on
 // first use. They cannot be edited; without texts they have no rows and say
 // "Column missing".
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -149,9 +150,13 @@ protected:
         columnNameField_->setStringValue(columnName_);
         columnNameField_->setFrame({8, 4, 240, 20});
         inputs->addSubview(columnNameField_);
+        inputs->setFrameSize(260, addPanelInputs(*inputs, 28));
         this->setViewInsideToggleView(inputs);
         redDot_.setShown(*this, !validConnection_);
     }
+
+    // The kind's own inputs from `top` down; the height used in all.
+    virtual double addPanelInputs(platform::View& inputs, double top) { return top; }
 
     // The kind takes the texts; false when what it shows did not change.
     virtual bool take(const AmbrelColumn::Bytes& bytes) = 0;
@@ -212,7 +217,14 @@ public:
     }
     platform::PropertyList versionForCopy() override;
     platform::PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
+    // The panel's controls of the date settings, by setting name (none without a panel).
+    std::shared_ptr<platform::View> settingControl(const std::string& name) const;
 
 protected:
     bool take(const Bytes& bytes) override;
+    // Every date-reading and display setting as a pop-up or a field.
+    double addPanelInputs(platform::View& inputs, double top) override;
+
+private:
+    std::map<std::string, std::shared_ptr<platform::View>> controls_;
 };

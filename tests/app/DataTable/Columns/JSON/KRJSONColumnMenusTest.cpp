@@ -10,6 +10,7 @@
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/PopUpButton.h"
 #include "shared/Utilities/VQUTF8StringList.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
@@ -128,6 +129,28 @@ TEST_F(JSONColumnMenus, TheDateFormatsThatWorkCountTheirTextsAndOneIsChosenWithU
     EXPECT_TRUE(table_test::findItem(*fewMenu, fewMenus.menuEntries().front().description + "   : 2/2"));
     auto words = add<KRDataColumnJSONDate>("w", {"apple", "pear"});
     EXPECT_TRUE(table_test::findItem(*KRJSONColumnMenus(table(), *words).gearMenuFor(true), "No format works"));
+}
+
+TEST_F(JSONColumnMenus, TheDateColumnsPanelSetsHowItReadsAndShowsItsTexts) {
+    auto date = add<KRDataColumnJSONDate>("d", {"2021-03-04 10:11:12"});
+    date->selectAFormatWithoutUndo(KRDataColumnDate::suggestedDateFormat(
+        Strings(8, "2021-03-04 10:11:12"), false).value());
+    ASSERT_TRUE(date->containingView());
+    ASSERT_TRUE(date->columnNameField());
+    EXPECT_EQ(date->columnNameField()->stringValue(), "d");
+    auto display = std::dynamic_pointer_cast<platform::PopUpButton>(date->settingControl("Display Format"));
+    ASSERT_TRUE(display);
+    EXPECT_EQ(date->stringVersionForRow(0), "2021-03-04 10:11:12");  // as read
+    display->userSelects(display->indexOfItemWithTag(2));
+    EXPECT_EQ(date->menu("Display Format")->whichTagSelected(), 2);
+    EXPECT_EQ(date->stringVersionForRow(0), "2021/3/4");
+    auto output = std::dynamic_pointer_cast<platform::TextField>(date->settingControl("ICU Output"));
+    ASSERT_TRUE(output);
+    output->enter("HH:mm");
+    display->userSelects(display->indexOfItemWithTag(40));
+    EXPECT_EQ(date->stringVersionForRow(0), "10:11");
+    EXPECT_TRUE(date->settingControl("Date Type"));
+    EXPECT_FALSE(date->settingControl("Nothing of that name"));
 }
 
 TEST_F(JSONColumnMenus, UniqueEntriesGoToThePasteboardAsTextAndAsATextColumn) {
