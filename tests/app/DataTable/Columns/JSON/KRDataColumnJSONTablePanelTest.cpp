@@ -114,6 +114,10 @@ TEST_F(JSONTablePanel, ThePanelShowsTheSettingsTheSourceColumnsAndTheBusyDot) {
     ASSERT_TRUE(access && access->columnNameField());
     EXPECT_EQ(access->columnNameField()->stringValue(), "city");
     EXPECT_EQ(access->redDot().imageOnHeader(), "");
+    // A source that no longer reads leaves the column without texts: the red dot says so.
+    load(*g, (folder / "gone.json").string());
+    EXPECT_EQ(city->whatIsTheError(), "Column missing");
+    EXPECT_EQ(access->redDot().imageOnHeader(), "RedDot");
     g->disconnectUI();
     EXPECT_FALSE(g->panel());
 }
