@@ -1,5 +1,7 @@
 #include "app/DataTable/DataDocumentTable.h"
 
+#include "platform/Pasteboard/Pasteboard.h"
+
 #include "app/DataTable/Columns/Computed/KRComputedColumns.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRLinkedColumns.h"
@@ -236,6 +238,7 @@ bool DataDocumentTable::answersListOperation(VQListDelegateOperation operation) 
         case VQListDelegateOperation::UserActionEnded:
         case VQListDelegateOperation::UndoForDragController:
         case VQListDelegateOperation::HitSpaceBar:
+        case VQListDelegateOperation::ControllerForDragAndDrop:
             return true;
         default:
             return false;
@@ -244,6 +247,36 @@ bool DataDocumentTable::answersListOperation(VQListDelegateOperation operation) 
 
 void DataDocumentTable::hitSpaceBarInController(VQDraggableViewsController&) {
     platform::NotificationCenter::defaultCenter().post(kToggleQuickLookNotification, this);
+}
+
+namespace {
+DataDocumentTable::AddressDropMaker& addressDropMaker() {
+    static DataDocumentTable::AddressDropMaker maker;
+    return maker;
+}
+}  // namespace
+
+void DataDocumentTable::setAddressDropMaker(AddressDropMaker maker) { addressDropMaker() = std::move(maker); }
+
+std::vector<DataDocumentTable::ColumnPtr> DataDocumentTable::columnsForDroppedAddress(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t\r\n");
+    size_t last = text.find_last_not_of(" \t\r\n");
+    if (first == std::string::npos || !addressDropMaker() || (document_ && document_->isReadOnly())) return {};
+    const std::string address = text.substr(first, last - first + 1);
+    // One address, nothing else: no line breaks or blanks inside.
+    if (address.find_first_of(" \t\r\n") != std::string::npos) return {};
+    if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) return {};
+    return addressDropMaker()(document_, address);
+}
+
+std::vector<VQEntryPtr> DataDocumentTable::controllerForDragAndDrop(VQDraggableViewsController&,
+                                                                    const VQViewListDrop& drop) {
+    std::vector<VQEntryPtr> entries;
+    if (!drop.pasteboard) return entries;
+    const std::optional<std::string> text = drop.pasteboard->stringForType(platform::Pasteboard::kStringType);
+    if (!text) return entries;
+    for (const ColumnPtr& column : columnsForDroppedAddress(*text)) entries.push_back(column);
+    return entries;
 }
 
 VQEntryPtr DataDocumentTable::controllerForPropertyList(VQDraggableViewsController&,

@@ -526,6 +526,17 @@ public:
 
     void replacedEntryWithEntryInsideController(const VQEntryPtr& oldEntry, const VQEntryPtr& newEntry,
                                                 VQDraggableViewsController& controller) override {}
+    // A web address dropped on the column list (as text on the drag's
+    // pasteboard): the entries the registered maker makes of it, a group
+    // start and its end; none for other drops, without a maker or while
+    // the document is read-only.
+    std::vector<VQEntryPtr> controllerForDragAndDrop(VQDraggableViewsController& controller,
+                                                     const VQViewListDrop& drop) override;
+    // The kinds that read web addresses lie above the table: the program
+    // registers what a dropped address becomes.
+    using AddressDropMaker = std::function<std::vector<ColumnPtr>(KRDocumentLink* document, const std::string& address)>;
+    static void setAddressDropMaker(AddressDropMaker maker);
+    std::vector<ColumnPtr> columnsForDroppedAddress(const std::string& text);
 
     // ---- building blocks of changes made from outside the table (the import) ----
     // Inserts at the position (kept after the row numbers) without asking

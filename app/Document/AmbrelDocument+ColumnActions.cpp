@@ -5,6 +5,7 @@
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
@@ -33,6 +34,9 @@ constexpr ColumnAction kColumnActions[] = {
     {"addDateColumn:", "Date", true, "Add Date Column"},
     {"addStringColumn:", "String", false, "Add Text Column"},
     {"addBinaryColumn:", "Binary", false, "Add Binary Column"},
+    // Linked groups: a group start and its end, the settings open.
+    {"addDataColumnDatabase:", "Open Database", true, "Add Database Link"},
+    {"addDataColumnJSONTable:", "Open JSON Table", true, "Add JSON Table"},
 };
 
 std::shared_ptr<AmbrelColumn> makeColumn(const std::string& kind, KRDocumentLink* document) {
@@ -59,7 +63,12 @@ AmbrelColumn* AmbrelDocument::performColumnAction(const std::string& action) {
     std::shared_ptr<AmbrelColumn> column = makeColumn(found->kind, this);
     if (!column) return nullptr;
     table_->addDataColumnAfterSelectionPutAfter(column, lookedAt);
-    if (found->opensSettings) openParameterDrawer();
+    if (column->collapserType() == 1) {
+        const int64_t at = table_->indexOfColumn(column.get());
+        if (at != DataDocumentTable::kNotFound)
+            table_->addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(this), at + 1);
+    }
+    if (found->opensSettings && column->collapserType() == 0) openParameterDrawer();
     column->setUpForEditing(found->opensSettings);
     setActionNameForUndo(found->undoName);
     return column.get();

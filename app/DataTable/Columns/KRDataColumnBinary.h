@@ -60,7 +60,8 @@ public:
     int32_t numberOfDigits() const { return numberOfDigits_; }
     void setNumberOfDigits(int32_t digits);
     void setTypeToDate(bool flag);
-    void recomputeDisplayFormatter();
+    // Kinds with display formats of their own make their formatter here.
+    virtual void recomputeDisplayFormatter();
     KRMenuInputController* formatSelector() const { return formatSelector_.get(); }
     KRMenuInputController* typeSelector() const { return typeSelector_.get(); }
     KRMenuInputController* dateFormatSelector() const { return dateFormatSelector_.get(); }

@@ -18,7 +18,7 @@ void KRReloadTimer::stop() {
 void KRReloadTimer::update(bool enabled, bool busy, double interval, bool startClockWhenUnset) {
     stop();
     if (!enabled || busy) {
-        shown_ = false;
+        show(false);
         return;
     }
     interval_ = interval;
@@ -26,7 +26,7 @@ void KRReloadTimer::update(bool enabled, bool busy, double interval, bool startC
     const double due = lastReload_ + interval;
     const double at = now();
     if (lastReload_ == 0 || at > due) {
-        shown_ = false;
+        show(false);
         reload_();
         return;
     }
@@ -40,11 +40,23 @@ void KRReloadTimer::update(bool enabled, bool busy, double interval, bool startC
 void KRReloadTimer::tick() {
     const double fraction = (now() - lastReload_) / interval_;
     if (!(fraction < 1) || fraction < 0) {
-        shown_ = false;
+        show(false);
         stop();
         reload_();
         return;
     }
-    shown_ = true;
     value_ = fraction * 100;
+    show(true);
+}
+
+void KRReloadTimer::setIndicator(std::shared_ptr<platform::ProgressIndicator> indicator) {
+    indicator_ = std::move(indicator);
+    show(shown_);
+}
+
+void KRReloadTimer::show(bool shown) {
+    shown_ = shown;
+    if (!indicator_) return;
+    indicator_->setHidden(!shown);
+    if (shown) indicator_->setDoubleValue(value_);
 }

@@ -5,8 +5,10 @@
 // seconds) so that its indicator can show how much of the interval is gone,
 // and reloading once the interval has passed. Main thread only.
 #include <functional>
+#include <memory>
 
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/ProgressIndicator.h"
 
 class KRReloadTimer {
 public:
@@ -30,9 +32,14 @@ public:
     bool running() const { return token_ != 0; }
     bool indicatorShown() const { return shown_; }
     double indicatorValue() const { return value_; }
+    // The panel's indicator follows the model while it is set (none: no panel).
+    void setIndicator(std::shared_ptr<platform::ProgressIndicator> indicator);
 
 private:
+    void show(bool shown);
+
     Reload reload_;
+    std::shared_ptr<platform::ProgressIndicator> indicator_;
     double lastReload_ = 0;
     double interval_ = 0;
     platform::RunLoop::Token token_ = 0;

@@ -3,6 +3,7 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/Computed/KRComputedColumns.h"
+#include "app/DataTable/Columns/Database/KRDatabaseColumns.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "platform/UI/Menu.h"
@@ -65,6 +66,22 @@ TEST_F(ColumnActions, EachKindComesAfterTheLookedAtColumnAndUndoesUnderItsName) 
         EXPECT_FALSE(doc->canUndo()) << c.action;
     }
     EXPECT_EQ(doc->performColumnAction("addSomethingElse:"), nullptr);
+}
+
+TEST_F(ColumnActions, ALinkedGroupComesWithItsEndAndIsOneUndoStep) {
+    KRDatabaseColumns::registerKinds();
+    const std::vector<std::string> before = types();
+    doc->dataTable().selectColumnNumbers({3});
+    AmbrelColumn* made = doc->performColumnAction("addDataColumnDatabase:");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->type(), "Open Database");
+    ASSERT_EQ(doc->dataTable().allColumns().size(), before.size() + 2);
+    EXPECT_EQ(doc->dataTable().allColumns()[4], made);
+    EXPECT_EQ(doc->dataTable().allColumns()[5]->collapserType(), 2);
+    EXPECT_TRUE(doc->dataTable().groupsAreBalanced());
+    EXPECT_EQ(doc->undoManager()->undoActionName(), "Add Database Link");
+    doc->undo();
+    EXPECT_EQ(types(), before);
 }
 
 TEST_F(ColumnActions, AReadOnlyDocumentAddsNothingAndThePlusButtonPrefersRows) {

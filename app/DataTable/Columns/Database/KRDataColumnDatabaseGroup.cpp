@@ -11,8 +11,10 @@
 #include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "app/Utilities/DataBaseLink/KRDatabaseLinkQuery.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "app/DataTable/Columns/GroupFromFile/KRGroupCommonEntries.h"
 #include "app/DataTable/Columns/KRColumnInsertion.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/TextField.h"
 #include "platform/Undo/UndoManager.h"
 #include "platform/CredentialStore/CredentialStore.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -171,7 +173,7 @@ void KRDataColumnDatabaseGroup::refresh(bool fromUser) {
     KRDocumentLink* doc = document();
     if (doc && doc->isReadOnly()) return;
     if (pendingRequest_) {
-        if (fromUser) KRFloatingAlert::createAlertWithStringForView("Currently communicating with server", nullptr);
+        if (fromUser) KRFloatingAlert::createAlertWithStringForView("Currently communicating with server", alertView(false));
         return;
     }
     cachedResult_.reset();
@@ -185,6 +187,7 @@ void KRDataColumnDatabaseGroup::informationFromServer(const std::optional<Proper
     // the settings change or the user asks.
     cachedResult_ = KRDatabaseTableList(reply ? *reply : PropertyList::dictionary());
     // Every table group reads its columns' descriptions again and refetches.
+    if (panel_) panel_->reload();
     if (reply)
         for (KRDataColumnDatabaseTable* table : tableGroups()) table->newInformationFromServer();
     updateReloadTimer();
@@ -206,7 +209,7 @@ void KRDataColumnDatabaseGroup::setIncludedAtRow(int64_t row, bool on) {
     if (!doc || doc->isReadOnly()) return;
     if (!on) {
         KRFloatingAlert::createAlertWithStringForView(
-            "To disconnect a table delete the group.\nTo create a duplicate use the gear menu.", nullptr);
+            "To disconnect a table delete the group.\nTo create a duplicate use the gear menu.", alertView(true));
         return;
     }
     createTables({row});
@@ -248,7 +251,8 @@ std::vector<int64_t> KRDataColumnDatabaseGroup::missingTableRows() {
 std::shared_ptr<platform::Menu> KRDataColumnDatabaseGroup::gearMenuFor(const std::vector<int64_t>& selectedRows) {
     auto menu = std::make_shared<platform::Menu>();
     menu->setAutoenablesItems(false);
-    menu->addItem(platform::MenuItem::createWithAction("Reload", this, "refresh:"));
+    // While a table list is being fetched "Reload" has no target.
+    menu->addItem(platform::MenuItem::createWithAction("Reload", pendingRequest_ ? nullptr : this, "refresh:"));
     const std::vector<int64_t> missing = missingTableRows();
     auto selected = platform::MenuItem::createWithAction("Create selected tables", this, "createSelectedTables:");
     selected->setEnabled(std::any_of(selectedRows.begin(), selectedRows.end(), [&](int64_t row) {
@@ -258,12 +262,26 @@ std::shared_ptr<platform::Menu> KRDataColumnDatabaseGroup::gearMenuFor(const std
     auto all = platform::MenuItem::createWithAction("Create missing tables", this, "createMissingTables:");
     all->setEnabled(!missing.empty());
     menu->addItem(all);
+    commonEntries_ = KRGroupCommonEntries::addTo(*this, *menu);
     selectedRowsForMenu_ = selectedRows;
     return menu;
 }
 
+void KRDataColumnDatabaseGroup::changeBusyCount(int32_t step) {
+    howManyTablesAreLoading_ += step;
+    if (howManyTablesAreLoading_ == 0) busyDot_.hide(*this);
+    else if (howManyTablesAreLoading_ == 1) busyDot_.show(*this);
+}
+
 void KRDataColumnDatabaseGroup::performAction(const std::string& action, platform::ActionSender& sender) {
     if (action == "refresh:") refresh(true);
+    else if (action == "setSharedSecret:") {
+        // The field only passes the secret on: it keeps no copy to show.
+        if (auto* field = dynamic_cast<platform::TextField*>(&sender)) {
+            setSharedSecret(field->stringValue());
+            field->setStringValue("");
+        }
+    }
     else if (action == "createSelectedTables:") createTables(selectedRowsForMenu_);
     else if (action == "createMissingTables:") createTables(missingTableRows());
     else KRDataColumnCollapserOpen::performAction(action, sender);
@@ -281,6 +299,7 @@ void KRDataColumnDatabaseGroup::entryChangedAlreadySentFor(KRDependencyBase* sup
     if (supplier == phpScript_.get() || supplier == user_.get()) {
         cachedResult_.reset();
         getInformationFromDatabase();
+        updateSummaryDescription();
     }
     KRDataColumnCollapserOpen::entryChangedAlreadySentFor(supplier, visited);
 }

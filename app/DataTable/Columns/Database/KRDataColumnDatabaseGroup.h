@@ -11,10 +11,13 @@
 
 #include "app/DataTable/Columns/Database/KRDatabaseTableList.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRHeaderDot.h"
+#include "app/DataTable/Columns/KRLinkedGroupPanel.h"
 #include "app/DataTable/Columns/KRNoticeRegistration.h"
 #include "app/DataTable/Columns/KRReloadTimer.h"
 
 namespace platform {
+class ControlTarget;
 class Menu;
 }
 
@@ -104,14 +107,32 @@ public:
     void updateContentThatNeedsComputation() override;
     void updateReloadTimer();
     const KRReloadTimer& timer() const { return timer_; }
-    // Table groups with a fetch outstanding; a step of +1 or -1.
-    void changeBusyCount(int32_t step) { howManyTablesAreLoading_ += step; }
+    // Table groups with a fetch outstanding; a step of +1 or -1. The busy
+    // dot shows while the count is above 0.
+    void changeBusyCount(int32_t step);
     int32_t howManyTablesAreLoading() const { return howManyTablesAreLoading_; }
+    const KRHeaderDot& busyDot() const { return busyDot_; }
+
+    // ---- the settings panel (+Panel.cpp) ----
+    // The link's fields ("PHP script", "Shared Secret", "User", "Time for
+    // Reload" and the three check boxes), the check list of tables, the
+    // summary line, the refresh button and the timer indicator.
+    const KRLinkedGroupPanel* panel() const { return panel_.get(); }
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    // The summary line, while the panel is shown.
+    void updateSummaryDescription();
 
     KRTextInputController* phpScriptField() const { return phpScript_.get(); }
     KRTextInputController* userField() const { return user_.get(); }
 
+protected:
+    void loadSettingsView() override;
+
 private:
+    void bindPanel();
+    const platform::View* alertView(bool list) const;
+
     std::shared_ptr<KRTextInputController> phpScript_;
     std::shared_ptr<KRTextInputController> user_;
     std::shared_ptr<KRButtonInputController> saveColumns_;
@@ -125,4 +146,7 @@ private:
     bool updateTimer_ = false;
     KRNoticeRegistration notices_{*this, {KRDocumentNotice::UpdateContentThatNeedsComputation}};
     std::vector<int64_t> selectedRowsForMenu_;
+    KRHeaderDot busyDot_{"BusyDot"};
+    std::shared_ptr<platform::ControlTarget> commonEntries_;
+    std::unique_ptr<KRLinkedGroupPanel> panel_;
 };

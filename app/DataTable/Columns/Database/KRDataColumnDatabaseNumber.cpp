@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <mutex>
+#include <set>
+
 #include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "app/Utilities/KRDateConverters.h"
+#include "platform/UI/PopUpButton.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -23,6 +30,91 @@ std::shared_ptr<KRDataColumnDatabaseDate> KRDataColumnDatabaseDate::createEmptyF
 void KRDataColumnDatabaseDate::createForCommandLine() {
     KRDataColumnDatabaseValues::createForCommandLine();
     setTypeToDate(true);
+    dateFormatSelector()->setTagNoNotification(22);
+}
+
+std::optional<std::string> KRDataColumnDatabaseDate::patternForTag(int32_t tag, const std::string& icuOutput) {
+    switch (tag) {
+        case 22: return "yyyy/M/d";
+        case 23: return "yyyy/M";
+        case 24: return "M/d";
+        case 25: return "d/M";
+        case 26: return "yyyy/M/d H:mm";
+        case 27: return "yyyy/M/d H:mm:ss";
+        case 28: return "M/d H:mm:ss";
+        case 29: return "d/M H:mm:ss";
+        case 40: return icuOutput;
+        default: return std::nullopt;
+    }
+}
+
+// Times are shown in UTC, whatever the settings of the stored binary column say.
+void KRDataColumnDatabaseDate::recomputeDisplayFormatter() {
+    formatter_.reset();
+    if (!dateFormatSelector() || !icuOutputFormat()) return;
+    if (auto pattern = patternForTag(dateFormatSelector()->whichTagSelected(), icuOutputFormat()->stringValue()))
+        formatter_ = KRMakeDateFormatter(*pattern, 0);
+}
+
+std::optional<platform::PlatformDateFormatter> KRDataColumnDatabaseDate::dateFormatter() {
+    if (formatter_) return formatter_;
+    return KRMakeDateFormatter("yyyy/M/d", 0);
+}
+
+std::optional<std::string> KRDataColumnDatabaseDate::stringVersionForRow(int64_t row) {
+    if (!valueAtRow(row)) return std::nullopt;
+    const double time = doubleValueAtRow(row);
+    if (!std::isfinite(time)) return std::string("Invalid date");
+    return dateFormatter()->stringFromDate(time).value_or(std::string());
+}
+
+std::optional<AmbrelColumn::Strings> KRDataColumnDatabaseDate::stringVersionForRows() {
+    Strings out;
+    const int64_t rows = howManyEntries();
+    out.reserve(size_t(rows));
+    for (int64_t row = 0; row < rows; ++row) out.push_back(stringVersionForRow(row).value_or(std::string()));
+    return out;
+}
+
+void KRDataColumnDatabaseDate::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    // The stored column's handling rebuilds the formatter, renews the serial
+    // number without a data change and tells the document.
+    KRDataColumnDatabaseValues::entryChangedAlreadySentFor(supplier, visited);
+    if (KRDocumentLink* doc = document())
+        if (KRDataTableLink* t = doc->table(); t && isVisible()) t->redrawDataColumn(this);
+}
+
+bool KRDataColumnDatabaseDate::replaceData(const std::vector<std::string>& texts) {
+    const std::string& type = link_.columnType();
+    if (type != "TIMESTAMP" && type != "DATETIME") {
+        static std::mutex lock;
+        static std::set<std::string> reported;
+        bool first = false;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            first = reported.insert(type).second;
+        }
+        if (first) VQMessageCenter::addMessageLongVersion("New date format", "Need to test this format - " + type);
+    }
+    return replaceUTF8Data(texts);
+}
+
+double KRDataColumnDatabaseDate::addPanelInputs(platform::View& inputs, double top) {
+    auto popUp = std::make_shared<platform::PopUpButton>();
+    popUp->setFrame({8, top, 160, 20});
+    dateFormatSelector()->copyMenuItemsInto(*popUp->menu());
+    inputs.addSubview(popUp);
+    dateFormatSelector()->connectPopUpMenu(popUp);
+    auto icu = std::make_shared<platform::TextField>();
+    icu->setFrame({8, top + 24, 160, 20});
+    inputs.addSubview(icu);
+    icuOutputFormat()->connectField(icu);
+    return top + 48;
+}
+
+void KRDataColumnDatabaseNumber::addRowIndicesWithDataFrom(const KRIndexSet& rows, const KRRecreateDataColumn& data) {
+    KRDataColumnDatabaseValues::addRowIndicesWithDataFrom(rows, data);
+    needToRefetch_ = true;
 }
 
 KRDatabaseCells KRDataColumnDatabaseNumber::convert(const std::vector<std::string>& texts) const {

@@ -3,6 +3,7 @@
 // from the link script. They are read-only; their content arrives as texts
 // (replaceUTF8Data) and is saved, when asked, as a content file in the
 // package. Copies paste as ordinary columns.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Columns/KRColumnTypes.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
 
 // What every kind adds to the stored column it is built on: the database
 // name and type, read-only cells, and content that is saved only as a
@@ -29,7 +32,17 @@ public:
 
     bool canBeModified() override { return false; }
     void reorderRows(const std::vector<int32_t>&) override {}
+    std::string toolTipForColumn() override { return KRDatabaseColumnLink::toolTipFor(*this); }
     std::string whatSubDirectoryToSaveData() const override { return "Ascii"; }
+    // A column recreated from a snapshot fetches its content again when it is connected.
+    bool needToRefetch() const { return needToRefetch_; }
+    void establishDependencyConnections() override {
+        Base::establishDependencyConnections();
+        if (needToRefetch_) {
+            needToRefetch_ = false;
+            reloadData();
+        }
+    }
     void setFromPropertyList(const platform::PropertyList& list) override {
         Base::setFromPropertyList(list);
         link_.readFrom(list);
@@ -45,8 +58,31 @@ public:
         return true;
     }
 
+    // The panel's field that shows the database column's name (none without a panel).
+    const std::shared_ptr<platform::TextField>& columnNameField() const { return columnNameField_; }
+
 protected:
+    // The panel is this kind's own: the column's name in the database, and
+    // what the kind adds.
+    std::shared_ptr<AmbrelColumn> templateForSettingsView() override { return nullptr; }
+    void loadSettingsView() override {
+        AmbrelColumn::loadSettingsView();
+        auto inputs = std::make_shared<platform::View>();
+        columnNameField_ = std::make_shared<platform::TextField>();
+        columnNameField_->setEditable(false);
+        columnNameField_->setStringValue(link_.columnName());
+        columnNameField_->setFrame({8, 4, 240, 20});
+        inputs->addSubview(columnNameField_);
+        const double height = addPanelInputs(*inputs, 28);
+        inputs->setFrameSize(260, height);
+        this->setViewInsideToggleView(inputs);
+    }
+    // The kind's own inputs from `top` down; the height used in all.
+    virtual double addPanelInputs(platform::View& inputs, double top) { return top; }
+
     KRDatabaseColumnLink link_;
+    bool needToRefetch_ = false;
+    std::shared_ptr<platform::TextField> columnNameField_;
 };
 
 // Numbers and times share their form: values with flags.
@@ -72,6 +108,8 @@ public:
     std::string className() const override { return "KRDataColumnDatabaseNumber"; }
     std::string type() const override { return "Database Number"; }
     static std::shared_ptr<KRDataColumnDatabaseNumber> createEmptyFor(KRDocumentLink* document);
+    // Recreated from a snapshot: its values and flags, and a new fetch once connected.
+    void addRowIndicesWithDataFrom(const KRIndexSet& rows, const KRRecreateDataColumn& data) override;
 
 protected:
     KRDatabaseCells convert(const std::vector<std::string>& texts) const override;
@@ -85,10 +123,33 @@ public:
     std::string type() const override { return "Database Date"; }
     static std::shared_ptr<KRDataColumnDatabaseDate> createEmptyFor(KRDocumentLink* document);
     void createForCommandLine() override;
+    bool isDateColumn() override { return true; }
+
+    // ---- display ("Date Format", tag 22 at first, and "ICU Output") ----
+    // The pattern of a "Date Format" tag: 22 "yyyy/M/d", 23 "yyyy/M", 24 "M/d",
+    // 25 "d/M", 26 "yyyy/M/d H:mm", 27 "yyyy/M/d H:mm:ss", 28 "M/d H:mm:ss",
+    // 29 "d/M H:mm:ss", 40 the "ICU Output" text; none for another tag.
+    static std::optional<std::string> patternForTag(int32_t tag, const std::string& icuOutput);
+    void recomputeDisplayFormatter() override;
+    // The display formatter, or one of "yyyy/M/d" when the tag gives none.
+    std::optional<platform::PlatformDateFormatter> dateFormatter() override;
+    // None beyond the rows or for a row without a time; "Invalid date" for a
+    // time that is not finite; else the time as the display formatter writes it.
+    std::optional<std::string> stringVersionForRow(int64_t row) override;
+    std::optional<Strings> stringVersionForRows() override;
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    // Plain texts from elsewhere: a database type other than "TIMESTAMP" or
+    // "DATETIME" is reported once per type name ("New date format").
+    bool replaceData(const std::vector<std::string>& texts);
 
 protected:
     KRDatabaseCells convert(const std::vector<std::string>& texts) const override;
     const char* contentEntry() const override { return "Times"; }
+    // "Date Format" as a pop-up and "ICU Output" as a field.
+    double addPanelInputs(platform::View& inputs, double top) override;
+
+private:
+    std::optional<platform::PlatformDateFormatter> formatter_;
 };
 
 class KRDataColumnDatabaseText : public KRDatabaseColumnKind<KRDataColumnString> {

@@ -1,5 +1,7 @@
 #include "app/DataTable/Columns/Database/KRDataColumnDatabaseTable.h"
 
+#include "app/DataTable/Columns/GroupFromFile/KRGroupCommonEntries.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -152,7 +154,8 @@ void KRDataColumnDatabaseTable::setIncludedAtRow(int64_t row, bool on) {
     KRDocumentLink* doc = document();
     if (!doc || doc->isReadOnly()) return;
     if (!on) {
-        KRFloatingAlert::createAlertWithStringForView("To disconnect a column delete the column", nullptr);
+        KRFloatingAlert::createAlertWithStringForView("To disconnect a column delete the column",
+                                                      panel_ ? panel_->checkList().get() : nullptr);
         return;
     }
     const PropertyList* info = infoForTable();
@@ -232,6 +235,7 @@ std::shared_ptr<platform::Menu> KRDataColumnDatabaseTable::gearMenuFor(const std
     auto all = platform::MenuItem::createWithAction("Create missing columns", this, "createMissingColumns:");
     all->setEnabled(!missing.empty());
     menu->addItem(all);
+    commonEntries_ = KRGroupCommonEntries::addTo(*this, *menu);
     selectedRowsForMenu_ = selectedRows;
     return menu;
 }
@@ -352,6 +356,7 @@ void KRDataColumnDatabaseTable::updateColumns() {
 }
 
 void KRDataColumnDatabaseTable::newInformationFromServer() {
+    if (panel_) panel_->reload();
     for (const auto& line : allLines()) line->newTableInformation();
     updateColumns();
 }
@@ -370,8 +375,14 @@ void KRDataColumnDatabaseTable::changeBusyCount(int32_t step) {
     const int32_t before = howManyColumnsAreLoading_;
     howManyColumnsAreLoading_ += step;
     KRDataColumnDatabaseGroup* link = linkGroup();
-    if (before == 0 && howManyColumnsAreLoading_ != 0 && link) link->changeBusyCount(1);
-    else if (before != 0 && howManyColumnsAreLoading_ == 0 && link) link->changeBusyCount(-1);
+    if (panel_) panel_->timerStatus()->setHidden(howManyColumnsAreLoading_ == 0);
+    if (before == 0 && howManyColumnsAreLoading_ != 0) {
+        busyDot_.show(*this);
+        if (link) link->changeBusyCount(1);
+    } else if (before != 0 && howManyColumnsAreLoading_ == 0) {
+        busyDot_.hide(*this);
+        if (link) link->changeBusyCount(-1);
+    }
 }
 
 // ---- saving ----

@@ -17,10 +17,13 @@
 #include "app/DataTable/Columns/Database/KRDataColumnDatabaseTableMaskEntry.h"
 #include "app/DataTable/Columns/Database/KRDatabaseRowFilter.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRHeaderDot.h"
+#include "app/DataTable/Columns/KRLinkedGroupPanel.h"
 #include "app/DataTable/Columns/KRNoticeRegistration.h"
 #include "app/DataTable/Columns/KRColumnLineListOwner.h"
 
 namespace platform {
+class ControlTarget;
 class Menu;
 }
 class KRDataColumnDatabaseGroup;
@@ -44,7 +47,10 @@ public:
 
     // ---- the table ----
     const std::string& tableName() const { return tableName_; }
-    void setTableName(std::string name) { tableName_ = std::move(name); }
+    void setTableName(std::string name) {
+        tableName_ = std::move(name);
+        if (panel_) panel_->field("Table Name")->setStringValue(tableName_);
+    }
     // The enclosing link group, none when the group is not inside one.
     KRDataColumnDatabaseGroup* linkGroup();
     // The table's column descriptions from the link group's table list.
@@ -96,10 +102,19 @@ public:
     void updateContentThatNeedsComputation() override;
     void changeBusyCount(int32_t step);
     int32_t howManyColumnsAreLoading() const { return howManyColumnsAreLoading_; }
+    const KRHeaderDot& busyDot() const { return busyDot_; }
     bool fetchOutstanding() const { return fetch_ != nullptr; }
     bool callbackPending() const { return callbackPending_; }
     const std::set<std::string>& columnsThatNeedToReload() const { return columnsThatNeedToReload_; }
     const std::string& lastMaskUsed() const { return lastMaskUsed_; }
+
+    // ---- the settings panel (+Panel.cpp) ----
+    // The table's name, the list of its columns ("Included", "Name",
+    // "Type"), the update button and the progress of a fetch; the filter
+    // lines follow the line list.
+    const KRLinkedGroupPanel* panel() const { return panel_.get(); }
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
 
     // ---- saving ----
     platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
@@ -116,8 +131,10 @@ public:
 
 protected:
     LinePtr newLine() override;
+    void loadSettingsView() override;
 
 private:
+    void bindPanel();
     void scheduleCallback();
     void createColumnForEntry(const platform::PropertyList& entry, int64_t position);
 
@@ -130,4 +147,7 @@ private:
     int32_t howManyColumnsAreLoading_ = 0;
     KRNoticeRegistration notices_{*this, {KRDocumentNotice::UpdateContentThatNeedsComputation}};
     std::vector<int64_t> selectedRowsForMenu_;
+    KRHeaderDot busyDot_{"BusyDot"};
+    std::shared_ptr<platform::ControlTarget> commonEntries_;
+    std::unique_ptr<KRLinkedGroupPanel> panel_;
 };

@@ -64,6 +64,11 @@ void KRDatabaseColumnLink::askForContent(AmbrelColumn& column, const std::string
     if (KRDataColumnDatabaseTable* table = belongsToTable(column)) table->columnNeedsToReloadData(name);
 }
 
+std::string KRDatabaseColumnLink::toolTipFor(AmbrelColumn& column) {
+    KRDataColumnDatabaseTable* table = belongsToTable(column);
+    return std::to_string(column.howManyEntries()) + " entries.  From the table " + (table ? table->tableName() : "");
+}
+
 void KRDatabaseColumnLink::reportContentNotSaved(AmbrelColumn& column) {
     VQMessageCenter::addMessageLongVersion(
         "The fetched content of database columns is not saved in a single-file document",

@@ -39,6 +39,8 @@ public:
     static KRDataColumnDatabaseTable* belongsToTable(AmbrelColumn& column);
     // The enclosing table group queues the column for its next fetch.
     static void askForContent(AmbrelColumn& column, const std::string& name);
+    // "%d entries.  From the table %@" (the table group's name, empty outside one).
+    static std::string toolTipFor(AmbrelColumn& column);
     // A single-file document cannot hold the content: says so, naming the column.
     static void reportContentNotSaved(AmbrelColumn& column);
     // Opens the content file named by "Saved into" in the package ("Columns",

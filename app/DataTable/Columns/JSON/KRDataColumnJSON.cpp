@@ -7,6 +7,9 @@
 #include "app/DataTable/Columns/Database/KRDatabaseColumnLink.h"
 #include "app/DataTable/Columns/JSON/KRDataColumnJSONTable.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "platform/UI/PopUpButton.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Utilities/VQUTF8StringList.h"
@@ -136,4 +139,57 @@ PropertyList KRDataColumnJSONDate::versionForCopy() {
 PropertyList KRDataColumnJSONDate::versionForCopyForRows(const KRIndexSet& rows) {
     PropertyList copy = KRDataColumnDate::versionForCopyForRows(rows);
     return ordinary(std::move(copy), "Date");
+}
+
+// The titles of the two menus whose tags say what they mean; the others keep
+// their tags as the date settings define them.
+namespace {
+KRMenuDescription jsonDateMenu(const std::vector<std::pair<const char*, int32_t>>& items) {
+    auto entries = std::make_shared<std::vector<KRMenuEntry>>();
+    for (const auto& [title, tag] : items) entries->push_back({std::string(title), tag});
+    return entries;
+}
+}  // namespace
+
+double KRDataColumnJSONDate::addPanelInputs(platform::View& inputs, double top) {
+    static const KRMenuDescription dateTypes =
+        jsonDateMenu({{"Date and time", 1}, {"ICU format", 2}, {"No year", 3}, {"ICU format, no year", 4},
+                      {"Time of day", 5}, {"Time since", 6}});
+    static const KRMenuDescription displays = jsonDateMenu(
+        {{"As read", 1}, {"yyyy/M/d", 2}, {"yyyy/M", 3}, {"M/d", 4}, {"d/M", 5}, {"yyyy/M/d H:mm", 6},
+         {"yyyy/M/d H:mm:ss", 7}, {"M/d H:mm:ss", 8}, {"d/M H:mm:ss", 9}, {"d MMMM 'yy", 10}, {"MMMM d 'yy", 11},
+         {"d MMMM", 12}, {"MMMM d", 13}, {"ICU Output", 40}});
+    controls_.clear();
+    double y = top;
+    for (const char* name : {"Date Type", "Full Format Date", "Full Format Time", "Full Format ICU Time Zone",
+                             "Fixed Year Date", "Fixed Year Time", "No Date Time", "Time Since Unit", "Localization",
+                             "Display Format"}) {
+        KRMenuInputController* m = menu(name);
+        if (!m) continue;
+        if (std::string(name) == "Date Type") m->setSharedMenuDescription(dateTypes);
+        if (std::string(name) == "Display Format") m->setSharedMenuDescription(displays);
+        auto popUp = std::make_shared<platform::PopUpButton>();
+        popUp->setFrame({8, y, 200, 20});
+        m->copyMenuItemsInto(*popUp->menu());
+        inputs.addSubview(popUp);
+        m->connectPopUpMenu(popUp);
+        controls_[name] = popUp;
+        y += 24;
+    }
+    for (const char* name : {"Full Format ICU", "Fixed Year", "Fixed Year ICU String", "Fixed Year for ICU", "ICU Output"}) {
+        KRTextInputController* t = text(name);
+        if (!t) continue;
+        auto field = std::make_shared<platform::TextField>();
+        field->setFrame({8, y, 200, 20});
+        inputs.addSubview(field);
+        t->connectField(field);
+        controls_[name] = field;
+        y += 24;
+    }
+    return y;
+}
+
+std::shared_ptr<platform::View> KRDataColumnJSONDate::settingControl(const std::string& name) const {
+    auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
 }

@@ -5,6 +5,7 @@
 // document: restored or recreated, a column asks its group for its texts on
 // first use. They cannot be edited; without texts they have no rows and say
 // "Column missing".
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/Columns/KRHeaderDot.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
 
 // What the group needs of each kind, whatever it is built on.
 class KRJSONColumnAccess {
@@ -28,6 +32,9 @@ public:
     virtual void setColumnImageForType(const std::optional<std::string>& type) = 0;
     virtual std::string imageForType(const std::optional<std::string>& type) const = 0;
     virtual std::string currentImage() const = 0;
+    // The texts last received (none without), and the content type of the icon.
+    virtual const AmbrelColumn::Bytes& sourceBytes() const = 0;
+    virtual const std::optional<std::string>& contentType() const = 0;
 };
 
 class KRJSONColumnSupport {
@@ -44,13 +51,18 @@ class KRJSONColumnKind : public Base, public KRJSONColumnAccess {
 public:
     using Base::Base;
     const std::string& columnName() const override { return columnName_; }
-    void setColumnName(const std::string& name) override { columnName_ = name; }
+    void setColumnName(const std::string& name) override {
+        columnName_ = name;
+        if (columnNameField_) columnNameField_->setStringValue(name);
+    }
     bool validConnection() const override { return validConnection_; }
     bool replaceUTF8Bytes(const AmbrelColumn::Bytes& bytes) override {
         needToReloadContent_ = false;
         if (KRJSONColumnSupport::sameBytes(bytes, bytes_)) return false;
         bytes_ = bytes;
         validConnection_ = bytes != nullptr;
+        // A column without texts lost its source column: the red dot says so.
+        redDot_.setShown(*this, !validConnection_);
         if (!take(bytes)) return false;
         this->updateSerialNumber();
         if (this->hasClients()) this->thisControllerChanged();
@@ -64,6 +76,8 @@ public:
         image_ = imageForType(type);
     }
     std::string currentImage() const override { return image_; }
+    const AmbrelColumn::Bytes& sourceBytes() const override { return bytes_; }
+    const std::optional<std::string>& contentType() const override { return imageType_; }
 
     void makeSureThingsAreUpToDate() override {
         if (needToReloadContent_) {
@@ -94,6 +108,14 @@ public:
     }
     bool canBeModified() override { return false; }
     void reorderRows(const std::vector<int32_t>&) override {}
+    void moveUIFrom(KRDependencyBase* other) override {
+        if (auto* from = dynamic_cast<KRJSONColumnKind*>(other); from && from != this) from->redDot_.detach();
+        Base::moveUIFrom(other);
+        redDot_.setShown(*this, !validConnection_);
+    }
+    const KRHeaderDot& redDot() const { return redDot_; }
+    // The panel's field that shows the source column's name (none without a panel).
+    const std::shared_ptr<platform::TextField>& columnNameField() const { return columnNameField_; }
     std::optional<std::string> secondaryName() override { return columnName_; }
 
     platform::PropertyList propertyListDescription(const KRSaveInfo* info) override {
@@ -116,6 +138,26 @@ public:
     }
 
 protected:
+    // The panel is the kind's own: the source column's name, and the red dot
+    // while the content lacks it.
+    std::shared_ptr<AmbrelColumn> templateForSettingsView() override { return nullptr; }
+    void loadSettingsView() override {
+        AmbrelColumn::loadSettingsView();
+        auto inputs = std::make_shared<platform::View>();
+        inputs->setFrameSize(260, 28);
+        columnNameField_ = std::make_shared<platform::TextField>();
+        columnNameField_->setEditable(false);
+        columnNameField_->setStringValue(columnName_);
+        columnNameField_->setFrame({8, 4, 240, 20});
+        inputs->addSubview(columnNameField_);
+        inputs->setFrameSize(260, addPanelInputs(*inputs, 28));
+        this->setViewInsideToggleView(inputs);
+        redDot_.setShown(*this, !validConnection_);
+    }
+
+    // The kind's own inputs from `top` down; the height used in all.
+    virtual double addPanelInputs(platform::View& inputs, double top) { return top; }
+
     // The kind takes the texts; false when what it shows did not change.
     virtual bool take(const AmbrelColumn::Bytes& bytes) = 0;
 
@@ -125,6 +167,8 @@ protected:
     bool validConnection_ = false;
     std::optional<std::string> imageType_;
     std::string image_;
+    KRHeaderDot redDot_{"RedDot"};
+    std::shared_ptr<platform::TextField> columnNameField_;
 };
 
 class KRDataColumnJSONNumber : public KRJSONColumnKind<KRDataColumnBinary> {
@@ -173,7 +217,14 @@ public:
     }
     platform::PropertyList versionForCopy() override;
     platform::PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
+    // The panel's controls of the date settings, by setting name (none without a panel).
+    std::shared_ptr<platform::View> settingControl(const std::string& name) const;
 
 protected:
     bool take(const Bytes& bytes) override;
+    // Every date-reading and display setting as a pop-up or a field.
+    double addPanelInputs(platform::View& inputs, double top) override;
+
+private:
+    std::map<std::string, std::shared_ptr<platform::View>> controls_;
 };

@@ -4,12 +4,19 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataFileChooser.h"
 #include "app/DataTable/Columns/JSON/KRDataColumnJSON.h"
+#include "app/DataTable/KRColumnGroupMenus.h"
+#include "app/Utilities/JSONViewer/KRJSONViewer.h"
+#include "platform/Workspace/Workspace.h"
+#include "shared/Support/Misc/VQHelpSite.h"
 #include "app/DataTable/Import/KRTextLinesToColumns.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -52,6 +59,40 @@ ContentHeader readHeader(VQDataStorage& file) {
     if (auto created = file.readNumber("Created")) header.created = created->doubleValue();
     return header;
 }
+
+// The content files that dragged groups carry, by the token their
+// snapshot's settings name, until the group made from the snapshot takes
+// its file. Only the latest drags are kept.
+class DraggedContent {
+public:
+    static constexpr size_t kKept = 32;
+    static std::string keep(std::shared_ptr<VQContainerFileName> file) {
+        std::lock_guard<std::mutex> guard(lock());
+        const std::string token = AmbrelColumn::newUUID();
+        auto& list = files();
+        list.emplace_back(token, std::move(file));
+        if (list.size() > kKept) list.pop_front();
+        return token;
+    }
+    static std::shared_ptr<VQContainerFileName> find(const std::string& token) {
+        std::lock_guard<std::mutex> guard(lock());
+        for (const auto& [t, file] : files())
+            if (t == token) return file;
+        return nullptr;
+    }
+
+private:
+    static std::mutex& lock() {
+        static std::mutex m;
+        return m;
+    }
+    static std::deque<std::pair<std::string, std::shared_ptr<VQContainerFileName>>>& files() {
+        static std::deque<std::pair<std::string, std::shared_ptr<VQContainerFileName>>> f;
+        return f;
+    }
+};
+
+constexpr const char* kDraggedContentKey = "Dragged Content";
 
 }  // namespace
 
@@ -116,6 +157,7 @@ void KRDataColumnJSONTable::entryChangedAlreadySentFor(KRDependencyBase* supplie
     if (supplier == timedReload_.get() || supplier == timeForReload_.get()) updateTimer_ = true;
     if (supplier == urlForJSON_.get() || dynamic_cast<KRDataColumnJSONArgumentEntry*>(supplier))
         argumentsMightHaveChanged_ = true;
+    if (supplier == urlForJSON_.get()) updateSummaryDescription();
     KRDataColumnCollapserOpen::entryChangedAlreadySentFor(supplier, visited);
 }
 
@@ -204,6 +246,7 @@ double KRDataColumnJSONTable::reloadInterval() {
 void KRDataColumnJSONTable::updateContentThatNeedsComputation() {
     KRDataColumnCollapserOpen::updateContentThatNeedsComputation();
     // A removed column only changes what the panel's content list shows.
+    if (columnMightBeGone_ && panel_) panel_->reload();
     columnMightBeGone_ = false;
     if (argumentsMightHaveChanged_ && !fetch_ && (reloadAutomatically() || reloadWhenPossible_)) {
         argumentsMightHaveChanged_ = false;
@@ -230,6 +273,7 @@ void KRDataColumnJSONTable::startFetch(const std::string& address, const std::st
         if (auto group = std::static_pointer_cast<KRDataColumnJSONTable>(self.lock())) group->resultFromFetch(entry);
     });
     fetch_->setConverter(pickConverter(address));
+    busyDot_.show(*this);
     fetchOperations().addOperation([fetch = fetch_] { fetch->main(); });
     updateTimer_ = true;
 }
@@ -245,7 +289,7 @@ void KRDataColumnJSONTable::refresh(bool fromUser) {
     KRDocumentLink* doc = document();
     if (doc && doc->isReadOnly()) return;
     if (fetch_) {
-        if (fromUser) KRFloatingAlert::createAlertWithStringForView("Currently communicating with server", nullptr);
+        if (fromUser) KRFloatingAlert::createAlertWithStringForView("Currently communicating with server", alertView(false));
         return;
     }
     const std::string address = urlResolved();
@@ -256,6 +300,7 @@ void KRDataColumnJSONTable::refresh(bool fromUser) {
 
 void KRDataColumnJSONTable::resultFromFetch(const Cache& entry) {
     fetch_.reset();
+    busyDot_.hide(*this);
     if (entry) cachedContent_[entry->cacheKey] = entry;
     sendContentToColumns(entry);
     tableChanged();
@@ -300,6 +345,7 @@ void KRDataColumnJSONTable::sendContentToColumns(const Cache& entry) {
     timer_.setLastReload(header.created != 0 ? header.created : KRReloadTimer::now());
     updateTimer_ = true;
     updateIcons(currentContentType_);
+    if (panel_) panel_->reload();
 }
 
 void KRDataColumnJSONTable::sendDataTo(AmbrelColumn& column) {
@@ -399,7 +445,7 @@ void KRDataColumnJSONTable::setIncludedAtRow(int64_t row, bool on) {
     KRDocumentLink* doc = document();
     if (!doc || doc->isReadOnly()) return;
     if (!on) {
-        KRFloatingAlert::createAlertWithStringForView("To disconnect a column delete the column", nullptr);
+        KRFloatingAlert::createAlertWithStringForView("To disconnect a column delete the column", alertView(true));
         return;
     }
     if (row < 0 || row >= int64_t(currentColumnList_.size())) return;
@@ -446,9 +492,45 @@ std::shared_ptr<platform::Menu> KRDataColumnJSONTable::gearMenuFor(const std::ve
     auto missing = platform::MenuItem::createWithAction("Create missing columns", this, "createMissingColumns:");
     missing->setEnabled(!missingNames().empty());
     menu->addItem(missing);
+    menu->addItem(platform::MenuItem::separatorItem());
+    auto check = platform::MenuItem::createWithAction("Check response...", this, "checkJSONResponse:");
+    check->setEnabled(urlForJSON_ && !urlForJSON_->stringValue().empty());
+    menu->addItem(check);
+    commonEntries_.reset();
+    if (auto* t = dynamic_cast<DataDocumentTable*>(table())) {
+        auto common = std::make_shared<KRColumnGroupMenus>(*t, *this);
+        common->addCommonDataGroupEntries(*menu);
+        commonEntries_ = common;
+    }
+    if (menu->numberOfItems() == 0 || !menu->items().back()->isSeparator())
+        menu->addItem(platform::MenuItem::separatorItem());
+    if (!commentForComputation()) menu->addItem(platform::MenuItem::createWithAction("Add Note", this, "addNote:"));
+    menu->addItem(platform::MenuItem::createWithAction("Help", this, "showHelp:"));
     selectedRowsForMenu_ = selectedRows;
     return menu;
 }
+
+void KRDataColumnJSONTable::setLocalFile() {
+    KRChooseDataFile(*this, document(), {}, false, [this](const std::string* path) {
+        KRDocumentLink* doc = document();
+        if (!path || !doc || doc->isReadOnly()) return;
+        doc->startingAnUndoStream();
+        urlForJSON_->setStringValueRecordUndo(*path, true);
+        doc->endingAnUndoStream();
+    });
+}
+
+std::shared_ptr<KRJSONDebug> KRDataColumnJSONTable::checkJSONResponse() {
+    const std::string address = urlString();
+    if (address.empty()) return nullptr;
+    if (address.rfind("https:", 0) == 0 || address.rfind("http:", 0) == 0)
+        responseViewer_ = KRJSONDebug::openForRequest(address + argumentForJSON());
+    else
+        responseViewer_ = KRJSONDebug::createWithFile(address);
+    return responseViewer_;
+}
+
+std::string KRDataColumnJSONTable::helpAddress() { return VQHelpSite::knowledgeBaseAddress("linked-files"); }
 
 void KRDataColumnJSONTable::performAction(const std::string& action, platform::ActionSender& sender) {
     if (action == "createSelectedColumns:") {
@@ -460,6 +542,14 @@ void KRDataColumnJSONTable::performAction(const std::string& action, platform::A
         createColumns(missingNames());
     } else if (action == "refresh:") {
         refresh(true);
+    } else if (action == "setLocalFile:") {
+        setLocalFile();
+    } else if (action == "checkJSONResponse:") {
+        checkJSONResponse();
+    } else if (action == "addNote:") {
+        addNote();
+    } else if (action == "showHelp:") {
+        if (!platform::Workspace::openURL(helpAddress())) VQMessageCenter::addMessage("Could not open " + helpAddress());
     } else {
         KRDataColumnCollapserOpen::performAction(action, sender);
     }
@@ -560,7 +650,32 @@ void KRDataColumnJSONTable::takeRestoredContent(const std::string& key, std::sha
     updateTimer_ = true;
 }
 
-void KRDataColumnJSONTable::setFromPropertyList(const PropertyList& list) { restoreSettings(list); }
+void KRDataColumnJSONTable::setFromPropertyList(const PropertyList& list) {
+    restoreSettings(list);
+    // A group made from a drag snapshot takes the content file the drag carried.
+    const std::string token = textOf(list, kDraggedContentKey);
+    if (!token.empty())
+        if (auto file = DraggedContent::find(token)) setFromPropertyListFileObject(list, file);
+}
+
+void KRDataColumnJSONTable::setFromPropertyListFileObject(const PropertyList& list,
+                                                          std::shared_ptr<VQContainerFileName> file) {
+    restoreSettings(list);
+    const PropertyList* key = list.get("Key");
+    if (!file || !key || !key->isString()) return;
+    setCachedFileCachedName(file, AmbrelColumn::newUUID());
+    takeRestoredContent(key->asString(), file);
+}
+
+KRRecreateDataColumn::Ptr KRDataColumnJSONTable::toRecreateColumnForDrag(bool) {
+    PropertyList settings = propertyListDescription(nullptr);
+    if (currentContent_ && currentKey_)
+        settings.set(kDraggedContentKey, PropertyList::string(DraggedContent::keep(currentContent_)));
+    auto snapshot = KRRecreateDataColumn::createWithNameTypeSettingsStringsNumbersMaskKnownSize(
+        name().value_or(""), type(), settings, std::nullopt, nullptr, nullptr, std::nullopt);
+    snapshot->setWidth(width());
+    return snapshot;
+}
 
 void KRDataColumnJSONTable::setFromPropertyListPackage(const PropertyList& list, const std::string& package) {
     restoreSettings(list);

@@ -17,13 +17,17 @@
 #include "app/DataTable/Columns/JSON/KRDataColumnJSONFetch.h"
 #include "app/DataTable/Columns/KRColumnLineListOwner.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRHeaderDot.h"
+#include "app/DataTable/Columns/KRLinkedGroupPanel.h"
 #include "app/DataTable/Columns/KRNoticeRegistration.h"
 #include "app/DataTable/Columns/KRReloadTimer.h"
 
 namespace platform {
+class ControlTarget;
 class Menu;
 class OperationQueue;
 }
+class KRJSONDebug;
 class DataDocumentTable_Import_Container;
 class KRButtonInputController;
 class KRNumberInputController;
@@ -76,6 +80,8 @@ public:
     // The current content's texts of the column's source column (none when missing).
     void sendDataTo(AmbrelColumn& column);
     bool fetchOutstanding() const { return fetch_ != nullptr; }
+    // Shown from the start of a fetch until its result is handled.
+    const KRHeaderDot& busyDot() const { return busyDot_; }
     const std::optional<std::string>& currentKey() const { return currentKey_; }
     const std::optional<std::string>& currentContentType() const { return currentContentType_; }
     const std::vector<std::string>& currentColumnList() const { return currentColumnList_; }
@@ -99,9 +105,28 @@ public:
     std::vector<std::string> missingNames();
     std::shared_ptr<platform::Menu> gearMenuFor(const std::vector<int64_t>& selectedRows);
     void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // The set button: an open panel for one file on the document's window;
+    // the chosen file becomes "JSON url" (one undo step) and is added to the
+    // files the program may read.
+    void setLocalFile();
+    // The JSON viewer for the request (a web address with its query) or the
+    // file as typed (no query, a relative path not resolved); none without an address.
+    std::shared_ptr<KRJSONDebug> checkJSONResponse();
+    const std::shared_ptr<KRJSONDebug>& responseViewer() const { return responseViewer_; }
+    // The online help page on linked files.
+    static std::string helpAddress();
     // "JSONGroup" for JSON content, "QXBin File" otherwise.
     static std::string imageForType(const std::optional<std::string>& type);
     const std::string& headerImage() const { return headerImage_; }
+
+    // ---- the settings panel (+Panel.cpp) ----
+    // "JSON url" with its set button, the three check boxes and "Time for
+    // Reload", the list of source columns, the summary line, the refresh
+    // button and the timer indicator.
+    const KRLinkedGroupPanel* panel() const { return panel_.get(); }
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void updateSummaryDescription();
 
     // ---- the argument lines ----
     Lines allLines() const { return linesOfType<KRDataColumnJSONArgumentEntry>(); }
@@ -123,13 +148,20 @@ public:
     bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) override;
     std::string whatSubDirectoryToSaveData() const override { return "JSON"; }
     platform::PropertyList versionForCopy() override;
+    // A drag carries the settings (with "Key") and the current content file;
+    // the group made from it shows that content without a fetch.
+    KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag) override;
+    void setFromPropertyListFileObject(const platform::PropertyList& list, std::shared_ptr<VQContainerFileName> file);
     KRDependencyBase* targetForKey(const std::string& key) override;
     std::optional<std::string> keyForObject(const KRDependencyBase& object) override;
 
 protected:
+    void loadSettingsView() override;
     LinePtr newLine() override { return KRDataColumnJSONArgumentEntry::createNewCommandLineFor(this); }
 
 private:
+    void bindPanel();
+    const platform::View* alertView(bool list) const;
     void restoreSettings(const platform::PropertyList& list);
     // A cache entry for a restored content file made the current content.
     void takeRestoredContent(const std::string& key, std::shared_ptr<VQContainerFileName> file);
@@ -160,4 +192,9 @@ private:
     KRNoticeRegistration notices_{*this, {KRDocumentNotice::UpdateContentThatNeedsComputation, KRDocumentNotice::ColumnsWillBeRemoved}};
     std::string headerImage_ = "QXBin File";
     std::vector<int64_t> selectedRowsForMenu_;
+    // The target of the common group entries while the last menu may be used.
+    std::shared_ptr<platform::ControlTarget> commonEntries_;
+    std::shared_ptr<KRJSONDebug> responseViewer_;
+    KRHeaderDot busyDot_{"BusyDot"};
+    std::unique_ptr<KRLinkedGroupPanel> panel_;
 };

@@ -5,6 +5,7 @@
 #include "app/DataTable/Columns/JSON/KRDataColumnJSON.h"
 #include "app/DataTable/Columns/JSON/KRDataColumnJSONTable.h"
 #include "app/DataTable/Columns/KRColumnRegistry.h"
+#include "app/DataTable/DataDocumentTable.h"
 
 namespace {
 template <class T>
@@ -21,5 +22,11 @@ void KRJSONColumns::registerKinds() {
         r.registerKind("JSON Number", factory<KRDataColumnJSONNumber>(), factory<KRDataColumnJSONNumber>());
         r.registerKind("JSON Text", factory<KRDataColumnJSONText>(), factory<KRDataColumnJSONText>());
         r.registerKind("JSON Date", factory<KRDataColumnJSONDate>(), factory<KRDataColumnJSONDate>());
+        // A web address dropped on the column list becomes a JSON table group reading it.
+        DataDocumentTable::setAddressDropMaker([](KRDocumentLink* document, const std::string& address) {
+            auto group = KRDataColumnJSONTable::createEmptyFor(document);
+            group->setNameAndURLAtCreation(address);
+            return std::vector<DataDocumentTable::ColumnPtr>{group, KRDataColumnCollapserClose::createEmptyFor(document)};
+        });
     });
 }
