@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
+#include "app/InputControllers/KRImageView.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Utilities/Cloud/KRAmbrelCloudController.h"
 #include "app/Views/KRDrawingView.h"
 #include "app/Views/KRFloatingAlert.h"
@@ -18,6 +20,9 @@
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/View.h"
+#include "shared/Quartz/VQDrawingBitmap.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "app/InputControllers/KRGeometryText.h"
 
@@ -37,6 +42,7 @@ public:
         if (menu.numberOfItems() > 0) return;
         for (auto& item : command_->cloudMenuItems()) menu.addItem(std::move(item));
     }
+    void menuWillHighlightItem(platform::Menu&, platform::MenuItem* item) override { command_->highlightCloudItem(item); }
 
 private:
     KRAnchoredImageCommand* command_;
@@ -107,7 +113,8 @@ std::shared_ptr<platform::Menu> KRAnchoredImageCommand::gearMenuFor() {
             auto cloud = platform::MenuItem::createWithAction("Cloud", this, "viewCloudImages:");
             cloud->setImageName("Cloud16");
             auto submenu = std::make_shared<platform::Menu>("Cloud");
-            cloudMenuDelegate_ = std::make_shared<CloudMenuDelegate>(this);
+            // One delegate for every gear menu made: an earlier menu still shown keeps a live one.
+            if (!cloudMenuDelegate_) cloudMenuDelegate_ = std::make_shared<CloudMenuDelegate>(this);
             submenu->setDelegate(cloudMenuDelegate_.get());
             cloud->setSubmenu(submenu);
             menu->addItem(cloud);
@@ -129,6 +136,10 @@ void KRAnchoredImageCommand::performAction(const std::string& action, platform::
         rotateBy(2, true);
     } else if (action == "rotate270:") {
         rotateBy(3, true);
+    } else if (action == "imageChanged:") {
+        if (auto* well = dynamic_cast<KRImageView*>(&sender)) imageChanged(*well);
+    } else if (action == "importImage:") {
+        importImage();
     } else if (action == "clearImage:") {
         if (hasImageContent()) {
             menu("Rotation").setTagRecordUndo(1, true);
@@ -191,7 +202,11 @@ bool KRAnchoredImageCommand::exportToCloud(const PL& variant) {
 
     slot.set("Width", PL::real(graphicSizeFromFile_.x));
     slot.set("Height", PL::real(graphicSizeFromFile_.y));
+    // The slot is saved with the document but no undo step records it.
+    const bool changed = !cloudInformation_ || !(*cloudInformation_ == slot);
     cloudInformation_ = slot;
+    if (changed)
+        if (KRDocumentLink* doc = document()) doc->updateChangeCountDone();
 
     PL request = PL::dictionary();
     request.set("payload", PL::string(platform::Base64::encode(data)));
@@ -210,6 +225,40 @@ bool KRAnchoredImageCommand::exportToCloud(const PL& variant) {
     request.set("imageheight", PL::real(graphicSizeFromFile_.y));
     controller->sendImage(request);
     return true;
+}
+
+void KRAnchoredImageCommand::highlightCloudItem(platform::MenuItem* item) {
+    const PL* variant = item ? std::any_cast<PL>(&item->representedObject()) : nullptr;
+    const PL* data = variant ? variant->get("data") : nullptr;
+    const PL* type = variant ? variant->get("type") : nullptr;
+    if (!data || !data->isData() || !type || !type->isString()) return closeCompressionFloater();
+    // The encoding decoded again, so the compression's traces show.
+    std::shared_ptr<platform::BitmapImage> decoded = platform::ImageIO::decode(data->asData());
+    const double w = graphicSizeFromFile_.x, h = graphicSizeFromFile_.y;
+    if (!decoded || !(w > 0) || !(h > 0)) return closeCompressionFloater();
+    const bool made = !compressionFloater_;
+    if (made) {
+        compressionFloater_ = std::make_shared<platform::Window>();
+        compressionFloater_->setFloatingPanel(true);
+        compressionFloater_->setContentView(std::make_shared<platform::View>());
+        compressionFloaterView_ = std::make_shared<KRDrawingView>();
+    }
+    compressionFloater_->setTitle(type->asString() + " (" + VQNumberFormatter::sizeString(int64_t(data->asData().size())) + ")");
+    auto leaf = VQDrawingBitmap::createBitmap(decoded, VQRect{0, 0, w, h});
+    if (leaf) leaf->setInterpolation(3);
+    auto group = VQDrawingGroup::createWithDrawingObject(leaf);
+    group->setGroupFrame(VQRect{0, 0, w, h});
+    compressionFloaterView_->setGraphic(group);
+    // Left of the gear button, its lower edge on the button's.
+    compressionFloater_->setFrame(platform::GraphicsRect{gearButtonOrigin_.x - w, gearButtonOrigin_.y, w, h});
+    compressionFloater_->contentView()->setFrameSize(w, h);
+}
+
+void KRAnchoredImageCommand::closeCompressionFloater() {
+    if (!compressionFloater_) return;
+    compressionFloater_->close();
+    compressionFloater_.reset();
+    compressionFloaterView_.reset();
 }
 
 bool KRAnchoredImageCommand::pasteboardHasImage() {
