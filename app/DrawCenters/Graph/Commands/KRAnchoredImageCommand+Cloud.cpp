@@ -6,6 +6,7 @@
 // image's ID; the document keeps only "ID", "Width" and "Height". An upload
 // carries no path or bookmark of the document's file.
 #include <cmath>
+#include <functional>
 
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
 #include "app/InputControllers/KRImageView.h"
@@ -21,6 +22,7 @@
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/View.h"
+#include "platform/Undo/UndoManager.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -130,28 +132,36 @@ void KRAnchoredImageCommand::performAction(const std::string& action, platform::
             if (const PL* variant = std::any_cast<PL>(&item->representedObject())) exportToCloud(*variant);
     } else if (action == "viewCloudImages:") {
         if (auto controller = KRAmbrelCloudController::shared()) controller->viewCloudImages();
-    } else if (action == "rotate90:") {
-        rotateBy(1, true);
-    } else if (action == "rotate180:") {
-        rotateBy(2, true);
-    } else if (action == "rotate270:") {
-        rotateBy(3, true);
+    } else if (action == "rotate90:" || action == "rotate180:" || action == "rotate270:") {
+        const int turns = action == "rotate90:" ? 1 : action == "rotate180:" ? 2 : 3;
+        asOneUndoStep(turns == 1 ? "Rotation by 90" : turns == 2 ? "Rotation by 180" : "Rotation by 270",
+                      [this, turns] { rotateBy(turns, true); });
     } else if (action == "imageChanged:") {
         if (auto* well = dynamic_cast<KRImageView*>(&sender)) imageChanged(*well);
     } else if (action == "importImage:") {
         importImage();
     } else if (action == "clearImage:") {
-        if (hasImageContent()) {
-            menu("Rotation").setTagRecordUndo(1, true);
-            setImageFromFile(std::nullopt);
-        }
+        if (hasImageContent())
+            asOneUndoStep("Clear", [this] {
+                menu("Rotation").setTagRecordUndo(1, true);
+                setImageFromFile(std::nullopt);
+            });
     } else if (action == "pasteImage:") {
-        setGraphicFromClipboardRecordUndo(true);
+        asOneUndoStep("Paste", [this] { setGraphicFromClipboardRecordUndo(true); });
     } else if (action == "copyImage:") {
         copyImage();
     } else {
         KRDrawingCommand::performAction(action, sender);
     }
+}
+
+void KRAnchoredImageCommand::asOneUndoStep(const char* name, const std::function<void()>& change) {
+    // The image actions but the copy leave a read-only document alone.
+    if (KRDocumentLink* doc = document(); doc && doc->isReadOnly()) return;
+    startingAnUndoStream();
+    change();
+    if (platform::UndoManager* undo = undoManager()) undo->setActionName(name);
+    endingAnUndoStream();
 }
 
 bool KRAnchoredImageCommand::exportToCloud(const PL& variant) {

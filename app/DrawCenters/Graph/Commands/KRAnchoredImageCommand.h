@@ -22,6 +22,7 @@
 //   +Panel.cpp, +Previews.cpp    the settings view and its previews
 //   KRAnchoredImageCommandQR     the QR module matrix
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -339,6 +340,8 @@ private:
     void writeImageForDataFile(platform::PropertyList& image, platform::PropertyList& context, VQDataStorage& file);
     bool writeImageIntoPackage(platform::PropertyList& image, platform::PropertyList& context);
     bool writeImageDirectly(platform::PropertyList& image, const std::filesystem::path& folder);
+    // One named undo step of an image action; nothing in a read-only document.
+    void asOneUndoStep(const char* name, const std::function<void()>& change);
     void readImageFromDataFile(const platform::PropertyList& image, VQDataStorage& file);
     void readImageWithoutDataFile(const platform::PropertyList& image);
     void writeCloudInformation(platform::PropertyList& list) const;

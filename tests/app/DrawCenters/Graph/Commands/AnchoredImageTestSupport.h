@@ -20,8 +20,11 @@ class PackageDocument : public graph_test::GraphDocument {
 public:
     std::string documentFilePath() const override { return path; }
     void updateChangeCountDone() override { ++changesOutsideUndo; }
+    // As an embedding delegate that refuses interactive changes.
+    bool allowInteractiveChangeFor(const KRDependencyBase*, const platform::PropertyList&) override { return !refuseChanges; }
     std::string path;
     int changesOutsideUndo = 0;
+    bool refuseChanges = false;
 };
 
 inline std::shared_ptr<VQ1DAdezDrawingInfo> layoutInfo(VQRect plot = VQRect{50, 40, 400, 300}) {

@@ -523,3 +523,46 @@ TEST_F(AnchoredImageFixture, APackageThatCannotLinkToTheWorkingCopyIsLinkedFromI
     EXPECT_EQ(read->cacheFileUUID(), image->cacheFileUUID());
     fs::remove_all(root);
 }
+
+TEST_F(AnchoredImageFixture, ARefusedChangeIsStillDraggedWhileTheSettingsViewShowsIt) {
+    image->setImageFromBitmap(bitmap(40, 30));
+    auto info = layoutInfo();
+    KRClickRegions regions;
+    image->drawingObjectForScale(info, 1, regions);
+    const VQRect placed = image->positionOfGraphicFor(*info);
+    const _Point2D inside{placed.x + 5, placed.y + 5};
+    doc.refuseChanges = true;
+    PL refused = PL::dictionary();
+    EXPECT_FALSE(image->respondToMouseDownAt(inside, refused));
+    platform::Menu menu;
+    EXPECT_FALSE(image->addToContextMenuIfPointMatches(menu, inside));
+    // The settings view shows "Inside Anchor" and "Inside Offset": the drag is offered.
+    image->containingView();
+    PL taken = PL::dictionary();
+    EXPECT_TRUE(image->respondToMouseDownAt(inside, taken));
+}
+
+TEST_F(AnchoredImageFixture, ImageActionsAreNamedUndoStepsAndLeaveReadOnlyDocumentsAlone) {
+    image->setImageFromBitmap(bitmap(40, 30));
+    struct Case {
+        const char* action;
+        const char* undoName;
+        int32_t rotation;
+    } cases[] = {{"rotate90:", "Rotation by 90", 2}, {"rotate180:", "Rotation by 180", 4}, {"rotate270:", "Rotation by 270", 3}};
+    platform::MenuItem sender("x", 0);
+    for (const Case& c : cases) {
+        image->performAction(c.action, sender);
+        EXPECT_EQ(image->tag("Rotation"), c.rotation) << c.action;
+        EXPECT_EQ(doc.undoManager()->undoActionName(), c.undoName);
+    }
+    image->performAction("clearImage:", sender);
+    EXPECT_FALSE(image->hasImageContent());
+    EXPECT_EQ(image->tag("Rotation"), 1);
+    EXPECT_EQ(doc.undoManager()->undoActionName(), "Clear");
+    doc.undoManager()->undo();
+    EXPECT_TRUE(image->hasImageContent());
+    EXPECT_EQ(image->tag("Rotation"), 3);
+    doc.readOnly = true;
+    image->performAction("rotate90:", sender);
+    EXPECT_EQ(image->tag("Rotation"), 3);
+}
