@@ -1,8 +1,8 @@
 // The readers of drawings from outside: qxg descriptions, the pasteboard's
 // sequential archives, the PNG, TIFF, JPEG and JPEG 2000 images bitmap leaves
 // hold, and the content reader of pictures and anchored images.
-//   first byte 0: the rest is image data (PNG, TIFF, JPEG; JPEG 2000 is
-//                 recognised and refused), decoded and drawn;
+//   first byte 0: the rest is image data (PNG, TIFF, JPEG, JPEG 2000),
+//                 decoded and drawn;
 //   first byte 1: the rest is a sequential archive, decoded and read as a
 //                 pasteboard payload;
 //   first byte 2: the rest is a content file (second byte 1: a "qxg" file,

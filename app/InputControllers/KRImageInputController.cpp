@@ -139,7 +139,7 @@ std::optional<KRImageInputController::Picture> KRImageInputController::readPictu
     } else {
         auto bitmap = platform::ImageIO::decode(bytes);
         if (!bitmap) {
-            why = "it is not a picture that can be read (PNG, TIFF, JPEG, PDF or EPS), or it is damaged or too large";
+            why = "it is not a picture that can be read (PNG, TIFF, JPEG, JPEG 2000, PDF or EPS), or it is damaged or too large";
             return std::nullopt;
         }
         picture.size = _Point2D{bitmap->pointWidth(), bitmap->pointHeight()};

@@ -151,5 +151,8 @@ platform::PropertyList KRDrawingView::dragRecord() const {
     auto record = platform::PropertyList::dictionary();
     record.set("Scale", platform::PropertyList::real(drawingScale_));
     record.set("Shift View By", platform::PropertyList::string(VQDrawingPointText(centringShift())));
+    // Where the view lies in its window, for a command that follows the
+    // pointer through window events of its own (a graph shown in a graph).
+    record.set("View Origin", platform::PropertyList::string(VQDrawingPointText(originInWindow_)));
     return record;
 }

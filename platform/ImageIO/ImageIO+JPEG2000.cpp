@@ -87,6 +87,110 @@ std::unique_ptr<opj_image_t, ImageDeleter> componentsOf(const BitmapImage& image
     return out;
 }
 
+// The file is read from memory through these stream procedures.
+struct ReadBuffer {
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    size_t position = 0;
+};
+
+OPJ_SIZE_T readProc(void* buffer, OPJ_SIZE_T n, void* data) {
+    auto* in = static_cast<ReadBuffer*>(data);
+    if (in->position >= in->length) return static_cast<OPJ_SIZE_T>(-1);
+    const size_t count = std::min<size_t>(n, in->length - in->position);
+    std::memcpy(buffer, in->bytes + in->position, count);
+    in->position += count;
+    return count;
+}
+
+OPJ_OFF_T readSkipProc(OPJ_OFF_T n, void* data) {
+    auto* in = static_cast<ReadBuffer*>(data);
+    if (n < 0) {
+        if (static_cast<size_t>(-n) > in->position) return -1;
+        in->position -= static_cast<size_t>(-n);
+        return n;
+    }
+    const size_t room = in->length - std::min(in->position, in->length);
+    const size_t step = std::min(static_cast<size_t>(n), room);
+    in->position += step;
+    return static_cast<OPJ_OFF_T>(step);
+}
+
+OPJ_BOOL readSeekProc(OPJ_OFF_T n, void* data) {
+    auto* in = static_cast<ReadBuffer*>(data);
+    if (n < 0 || static_cast<uint64_t>(n) > in->length) return OPJ_FALSE;
+    in->position = static_cast<size_t>(n);
+    return OPJ_TRUE;
+}
+
+bool looksLikeCodestream(const void* bytes, size_t length) {
+    static const uint8_t signature[4] = {0xFF, 0x4F, 0xFF, 0x51};
+    return length >= 4 && std::memcmp(bytes, signature, 4) == 0;
+}
+
+// A component sample reduced to 8 bits: signed samples are moved up by half
+// their range, wider ones scaled, narrower ones stretched.
+uint8_t eightBits(const opj_image_comp_t& c, OPJ_INT32 v) {
+    const int64_t top = (int64_t(1) << c.prec) - 1;
+    int64_t u = int64_t(v) + (c.sgnd ? (int64_t(1) << (c.prec - 1)) : 0);
+    u = std::clamp<int64_t>(u, 0, top);
+    return static_cast<uint8_t>((u * 255 + top / 2) / top);
+}
+
+// The sample of component c under pixel (x, y) of the image grid; a
+// subsampled component is read at the sample that covers the pixel.
+OPJ_INT32 sampleAt(const opj_image_t& image, const opj_image_comp_t& c, uint32_t x, uint32_t y) {
+    const uint64_t gx = uint64_t(image.x0) + x, gy = uint64_t(image.y0) + y;
+    uint64_t cx = (gx + c.dx - 1) / c.dx, cy = (gy + c.dy - 1) / c.dy;
+    const uint64_t ox = c.x0, oy = c.y0;
+    cx = cx > ox ? cx - ox : 0;
+    cy = cy > oy ? cy - oy : 0;
+    cx = std::min<uint64_t>(cx, c.w - 1);
+    cy = std::min<uint64_t>(cy, c.h - 1);
+    return c.data[cy * c.w + cx];
+}
+
+// Whether the decoded components can be read as grey, grey and alpha, RGB
+// or RGB and alpha: 1 to 4 components with data, 1 to 16 bits each.
+bool usableComponents(const opj_image_t& image) {
+    if (image.numcomps < 1 || image.numcomps > 4 || !image.comps) return false;
+    if (image.color_space == OPJ_CLRSPC_CMYK || image.color_space == OPJ_CLRSPC_EYCC) return false;
+    for (OPJ_UINT32 i = 0; i < image.numcomps; ++i) {
+        const opj_image_comp_t& c = image.comps[i];
+        if (!c.data || c.w < 1 || c.h < 1 || c.dx < 1 || c.dy < 1 || c.prec < 1 || c.prec > 16) return false;
+    }
+    return true;
+}
+
+// sYCC (full range, 4:4:4 after the sampling above) into RGB.
+void yccToRGB(uint8_t* px) {
+    const double y = px[0], cb = px[1] - 128.0, cr = px[2] - 128.0;
+    const double rgb[3] = {y + 1.402 * cr, y - 0.344136 * cb - 0.714136 * cr, y + 1.772 * cb};
+    for (int i = 0; i < 3; ++i) px[i] = static_cast<uint8_t>(std::clamp(std::lround(rgb[i]), 0L, 255L));
+}
+
+std::shared_ptr<BitmapImage> bitmapOf(const opj_image_t& image) {
+    if (!usableComponents(image) || image.x1 <= image.x0 || image.y1 <= image.y0) return nullptr;
+    const uint32_t w = image.x1 - image.x0, h = image.y1 - image.y0;
+    const int count = static_cast<int>(image.numcomps);
+    const bool color = count >= 3;
+    const bool alpha = count == 2 || count == 4;
+    auto out = BitmapImage::create(static_cast<int>(w), static_cast<int>(h), 8, count, alpha,
+                                   color ? BitmapImage::ColorSpace::CalibratedRGB
+                                         : BitmapImage::ColorSpace::CalibratedWhite);
+    if (!out) return nullptr;
+    const bool ycc = image.color_space == OPJ_CLRSPC_SYCC && color;
+    for (uint32_t y = 0; y < h; ++y) {
+        uint8_t* row = out->mutableRow(static_cast<int>(y));
+        for (uint32_t x = 0; x < w; ++x) {
+            uint8_t* px = row + static_cast<size_t>(x) * count;
+            for (int i = 0; i < count; ++i) px[i] = eightBits(image.comps[i], sampleAt(image, image.comps[i], x, y));
+            if (ycc) yccToRGB(px);
+        }
+    }
+    return out;
+}
+
 // Fewer resolution levels for small images: each level halves the size.
 int resolutionLevels(int w, int h) {
     int levels = 6;
@@ -140,6 +244,52 @@ std::optional<Bytes> encodeJPEG2000(const BitmapImage& source, double quality) {
                     opj_encode(codec.get(), stream.get()) && opj_end_compress(codec.get(), stream.get());
     if (!ok || out.bytes.empty()) return std::nullopt;
     return std::move(out.bytes);
+}
+
+std::shared_ptr<BitmapImage> decodeJPEG2000(const void* bytes, size_t length) {
+    if (!bytes) return nullptr;
+    const bool file = looksLikeJPEG2000(bytes, length);
+    if (!file && !looksLikeCodestream(bytes, length)) return nullptr;
+    std::unique_ptr<opj_codec_t, CodecDeleter> codec(opj_create_decompress(file ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+    if (!codec) return nullptr;
+    opj_set_info_handler(codec.get(), quiet, nullptr);
+    opj_set_warning_handler(codec.get(), quiet, nullptr);
+    opj_set_error_handler(codec.get(), quiet, nullptr);
+    opj_dparameters_t parameters;
+    opj_set_default_decoder_parameters(&parameters);
+    if (!opj_setup_decoder(codec.get(), &parameters)) return nullptr;
+
+    ReadBuffer in{static_cast<const uint8_t*>(bytes), length, 0};
+    std::unique_ptr<opj_stream_t, StreamDeleter> stream(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
+    if (!stream) return nullptr;
+    opj_stream_set_user_data(stream.get(), &in, nullptr);
+    opj_stream_set_user_data_length(stream.get(), length);
+    opj_stream_set_read_function(stream.get(), readProc);
+    opj_stream_set_skip_function(stream.get(), readSkipProc);
+    opj_stream_set_seek_function(stream.get(), readSeekProc);
+
+    opj_image_t* header = nullptr;
+    if (!opj_read_header(stream.get(), codec.get(), &header) || !header) {
+        if (header) opj_image_destroy(header);
+        return nullptr;
+    }
+    std::unique_ptr<opj_image_t, ImageDeleter> image(header);
+    // The size is bounded from the header, before any sample is allocated.
+    if (image->x1 <= image->x0 || image->y1 <= image->y0 || image->numcomps < 1 || image->numcomps > 4 ||
+        int64_t(image->x1 - image->x0) * int64_t(image->y1 - image->y0) > BitmapImage::kMaxPixels)
+        return nullptr;
+    // The library holds every sample in 32 bits: all components together
+    // may have no more samples than the largest image has pixels.
+    int64_t samples = 0;
+    for (OPJ_UINT32 i = 0; i < image->numcomps; ++i) {
+        const opj_image_comp_t& c = image->comps[i];
+        if (c.prec < 1 || c.prec > 16 || c.dx < 1 || c.dy < 1) return nullptr;
+        samples += int64_t(c.w) * c.h;
+    }
+    if (samples > BitmapImage::kMaxPixels) return nullptr;
+    if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
+        return nullptr;
+    return bitmapOf(*image);
 }
 
 bool looksLikeJPEG2000(const void* bytes, size_t length) {

@@ -186,7 +186,7 @@ std::shared_ptr<BitmapImage> decode(const void* bytes, size_t length) {
     if (looksLikePNG(bytes, length)) return decodePNG(bytes, length);
     if (looksLikeTIFF(bytes, length)) return decodeTIFF(bytes, length);
     if (looksLikeJPEG(bytes, length)) return decodeJPEG(bytes, length);
-    return nullptr;
+    return decodeJPEG2000(bytes, length);
 }
 
 std::shared_ptr<BitmapImage> decodeFile(const std::filesystem::path& path) {

@@ -1,6 +1,6 @@
 #pragma once
 // Encoding of raster images as PNG, TIFF, JPEG and JPEG 2000 (libpng,
-// libtiff, libjpeg-turbo, openjpeg); decoding of PNG, TIFF and JPEG. Every encoder
+// libtiff, libjpeg-turbo, openjpeg); decoding of PNG, TIFF, JPEG and JPEG 2000. Every encoder
 // records the image's resolution (72 pixels per inch when its size in points
 // equals its size in pixels, 144 when it has twice as many pixels as
 // points), except JPEG 2000, whose writer has no resolution box. Decoding never
@@ -50,7 +50,7 @@ bool looksLikeJPEG(const void* bytes, size_t length);
 bool looksLikeJPEG2000(const void* bytes, size_t length);
 bool looksLikeTIFF(const void* bytes, size_t length);
 
-// The first image of PNG, TIFF or JPEG data (chosen by its signature), as
+// The first image of PNG, TIFF, JPEG or JPEG 2000 data (chosen by its signature), as
 // 8-bit grey, grey and alpha, RGB or RGBA.
 std::shared_ptr<BitmapImage> decode(const void* bytes, size_t length);
 inline std::shared_ptr<BitmapImage> decode(const Bytes& bytes) { return decode(bytes.data(), bytes.size()); }
@@ -60,6 +60,14 @@ std::shared_ptr<BitmapImage> decodeTIFF(const void* bytes, size_t length);
 // density. A truncated or damaged stream, or one of more than 1000 scans,
 // gives none rather than a grey-filled picture.
 std::shared_ptr<BitmapImage> decodeJPEG(const void* bytes, size_t length);
+// A JP2 file or a bare JPEG 2000 codestream: grey, grey and alpha, RGB or
+// RGB and alpha (sYCC converted, subsampled components spread over their
+// pixels, samples of other widths brought to 8 bits). CMYK and e-sYCC files,
+// more than four components and wider than 16-bit samples give none; so does
+// an image whose header declares more than BitmapImage::kMaxPixels pixels,
+// or more samples in all its components together (the library keeps each
+// in 32 bits, so a four-component image is held to a quarter of that).
+std::shared_ptr<BitmapImage> decodeJPEG2000(const void* bytes, size_t length);
 // The first image of a file; none when it cannot be read or decoded.
 // Files above 1 GiB are not read.
 std::shared_ptr<BitmapImage> decodeFile(const std::filesystem::path& path);

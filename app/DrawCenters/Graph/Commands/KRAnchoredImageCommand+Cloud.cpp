@@ -6,9 +6,12 @@
 // image's ID; the document keeps only "ID", "Width" and "Height". An upload
 // carries no path or bookmark of the document's file.
 #include <cmath>
+#include <functional>
 
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
+#include "app/InputControllers/KRImageView.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Utilities/Cloud/KRAmbrelCloudController.h"
 #include "app/Views/KRDrawingView.h"
 #include "app/Views/KRFloatingAlert.h"
@@ -18,6 +21,10 @@
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/View.h"
+#include "platform/Undo/UndoManager.h"
+#include "shared/Quartz/VQDrawingBitmap.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "app/InputControllers/KRGeometryText.h"
 
@@ -37,6 +44,7 @@ public:
         if (menu.numberOfItems() > 0) return;
         for (auto& item : command_->cloudMenuItems()) menu.addItem(std::move(item));
     }
+    void menuWillHighlightItem(platform::Menu&, platform::MenuItem* item) override { command_->highlightCloudItem(item); }
 
 private:
     KRAnchoredImageCommand* command_;
@@ -107,7 +115,8 @@ std::shared_ptr<platform::Menu> KRAnchoredImageCommand::gearMenuFor() {
             auto cloud = platform::MenuItem::createWithAction("Cloud", this, "viewCloudImages:");
             cloud->setImageName("Cloud16");
             auto submenu = std::make_shared<platform::Menu>("Cloud");
-            cloudMenuDelegate_ = std::make_shared<CloudMenuDelegate>(this);
+            // One delegate for every gear menu made: an earlier menu still shown keeps a live one.
+            if (!cloudMenuDelegate_) cloudMenuDelegate_ = std::make_shared<CloudMenuDelegate>(this);
             submenu->setDelegate(cloudMenuDelegate_.get());
             cloud->setSubmenu(submenu);
             menu->addItem(cloud);
@@ -123,24 +132,36 @@ void KRAnchoredImageCommand::performAction(const std::string& action, platform::
             if (const PL* variant = std::any_cast<PL>(&item->representedObject())) exportToCloud(*variant);
     } else if (action == "viewCloudImages:") {
         if (auto controller = KRAmbrelCloudController::shared()) controller->viewCloudImages();
-    } else if (action == "rotate90:") {
-        rotateBy(1, true);
-    } else if (action == "rotate180:") {
-        rotateBy(2, true);
-    } else if (action == "rotate270:") {
-        rotateBy(3, true);
+    } else if (action == "rotate90:" || action == "rotate180:" || action == "rotate270:") {
+        const int turns = action == "rotate90:" ? 1 : action == "rotate180:" ? 2 : 3;
+        asOneUndoStep(turns == 1 ? "Rotation by 90" : turns == 2 ? "Rotation by 180" : "Rotation by 270",
+                      [this, turns] { rotateBy(turns, true); });
+    } else if (action == "imageChanged:") {
+        if (auto* well = dynamic_cast<KRImageView*>(&sender)) imageChanged(*well);
+    } else if (action == "importImage:") {
+        importImage();
     } else if (action == "clearImage:") {
-        if (hasImageContent()) {
-            menu("Rotation").setTagRecordUndo(1, true);
-            setImageFromFile(std::nullopt);
-        }
+        if (hasImageContent())
+            asOneUndoStep("Clear", [this] {
+                menu("Rotation").setTagRecordUndo(1, true);
+                setImageFromFile(std::nullopt);
+            });
     } else if (action == "pasteImage:") {
-        setGraphicFromClipboardRecordUndo(true);
+        asOneUndoStep("Paste", [this] { setGraphicFromClipboardRecordUndo(true); });
     } else if (action == "copyImage:") {
         copyImage();
     } else {
         KRDrawingCommand::performAction(action, sender);
     }
+}
+
+void KRAnchoredImageCommand::asOneUndoStep(const char* name, const std::function<void()>& change) {
+    // The image actions but the copy leave a read-only document alone.
+    if (KRDocumentLink* doc = document(); doc && doc->isReadOnly()) return;
+    startingAnUndoStream();
+    change();
+    if (platform::UndoManager* undo = undoManager()) undo->setActionName(name);
+    endingAnUndoStream();
 }
 
 bool KRAnchoredImageCommand::exportToCloud(const PL& variant) {
@@ -191,7 +212,11 @@ bool KRAnchoredImageCommand::exportToCloud(const PL& variant) {
 
     slot.set("Width", PL::real(graphicSizeFromFile_.x));
     slot.set("Height", PL::real(graphicSizeFromFile_.y));
+    // The slot is saved with the document but no undo step records it.
+    const bool changed = !cloudInformation_ || !(*cloudInformation_ == slot);
     cloudInformation_ = slot;
+    if (changed)
+        if (KRDocumentLink* doc = document()) doc->updateChangeCountDone();
 
     PL request = PL::dictionary();
     request.set("payload", PL::string(platform::Base64::encode(data)));
@@ -210,6 +235,40 @@ bool KRAnchoredImageCommand::exportToCloud(const PL& variant) {
     request.set("imageheight", PL::real(graphicSizeFromFile_.y));
     controller->sendImage(request);
     return true;
+}
+
+void KRAnchoredImageCommand::highlightCloudItem(platform::MenuItem* item) {
+    const PL* variant = item ? std::any_cast<PL>(&item->representedObject()) : nullptr;
+    const PL* data = variant ? variant->get("data") : nullptr;
+    const PL* type = variant ? variant->get("type") : nullptr;
+    if (!data || !data->isData() || !type || !type->isString()) return closeCompressionFloater();
+    // The encoding decoded again, so the compression's traces show.
+    std::shared_ptr<platform::BitmapImage> decoded = platform::ImageIO::decode(data->asData());
+    const double w = graphicSizeFromFile_.x, h = graphicSizeFromFile_.y;
+    if (!decoded || !(w > 0) || !(h > 0)) return closeCompressionFloater();
+    const bool made = !compressionFloater_;
+    if (made) {
+        compressionFloater_ = std::make_shared<platform::Window>();
+        compressionFloater_->setFloatingPanel(true);
+        compressionFloater_->setContentView(std::make_shared<platform::View>());
+        compressionFloaterView_ = std::make_shared<KRDrawingView>();
+    }
+    compressionFloater_->setTitle(type->asString() + " (" + VQNumberFormatter::sizeString(int64_t(data->asData().size())) + ")");
+    auto leaf = VQDrawingBitmap::createBitmap(decoded, VQRect{0, 0, w, h});
+    if (leaf) leaf->setInterpolation(3);
+    auto group = VQDrawingGroup::createWithDrawingObject(leaf);
+    group->setGroupFrame(VQRect{0, 0, w, h});
+    compressionFloaterView_->setGraphic(group);
+    // Left of the gear button, its lower edge on the button's.
+    compressionFloater_->setFrame(platform::GraphicsRect{gearButtonOrigin_.x - w, gearButtonOrigin_.y, w, h});
+    compressionFloater_->contentView()->setFrameSize(w, h);
+}
+
+void KRAnchoredImageCommand::closeCompressionFloater() {
+    if (!compressionFloater_) return;
+    compressionFloater_->close();
+    compressionFloater_.reset();
+    compressionFloaterView_.reset();
 }
 
 bool KRAnchoredImageCommand::pasteboardHasImage() {

@@ -44,6 +44,8 @@ void KRAnchoredImageCommand::clearImages() {
     storedFile_.reset();
     cacheFileUUID_.clear();
     clipboardContentFile_.reset();
+    bookmarkForStoredFile_.reset();
+    bookmarkForClipboardContent_.reset();
 }
 
 const std::string& KRAnchoredImageCommand::asBitmapDataImageSha() {
@@ -82,6 +84,7 @@ void KRAnchoredImageCommand::loadContentFile(const fs::path& path) {
 }
 
 void KRAnchoredImageCommand::contentChanged() {
+    needToUpdateDrawingView();
     clearCachedDrawing();
     thisControllerChanged();
     KRDrawingCommand::entryChanged(this);
@@ -126,6 +129,7 @@ void KRAnchoredImageCommand::setImageFromBitmap(const std::shared_ptr<const plat
 
 void KRAnchoredImageCommand::makeSureStoredFileExists() {
     if (storedFile_ || !hasImageContent()) return;
+    bookmarkForStoredFile_.reset();
     std::string extension;
     std::optional<Bytes> bytes;
     if (asPDF_) {

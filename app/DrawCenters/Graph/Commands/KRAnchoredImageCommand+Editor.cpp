@@ -243,7 +243,7 @@ void KRAnchoredImageCommand::editorDragStep(_Point2D at, bool firstEvent, PL& da
         if ((left || right) && cropIsSet("Crop X")) setRange("Crop X", x0, x1);
         if ((top || bottom) && cropIsSet("Crop Y")) setRange("Crop Y", y0, y1);
     }
-    updateDrawingView();
+    needToUpdateDrawingView();
 }
 
 void KRAnchoredImageCommand::mouseUpWithData(PL& data) {
@@ -256,5 +256,5 @@ void KRAnchoredImageCommand::mouseUpWithData(PL& data) {
     for (const char* key : {"Crop X", "Crop Y"})
         if (cropIsSet(key)) range(key).setRangeStringRecordUndo(kEverything, true);
     endingAnUndoStream();
-    updateDrawingView();
+    needToUpdateDrawingView();
 }

@@ -59,8 +59,17 @@ bool KRAnchoredImageCommand::respondToMouseDownAt(_Point2D point, PL& data) {
     if (position() == kCoordinate || !clickedInsideCropScale(point, info.get())) return false;
     const VQRect frame = positionOfGraphicFor(*info);
     if (frame.width == 0 || frame.height == 0 || !contains(frame, point)) return false;
-    if (!button("Allow Dragging").selected() || !dragSettings()) return false;
-    if (!allowInteractiveChange()) return false;
+    // A shown graph with its click action on takes the press itself.
+    if (includeClickAction() && clickOptionIsActive() && graphicType() == kGraph && selectedGraph()) {
+        sendClickToGraph(point, data);
+        data.set("Handled click", PL::string("YES"));
+        return true;
+    }
+    const auto settings = dragSettings();
+    if (!button("Allow Dragging").selected() || !settings) return false;
+    // Refused by an embedding delegate, the drag is still offered while the
+    // settings view shows both the anchor and the offset it changes.
+    if (!allowInteractiveChange() && !(settingShown(settings->first) && settingShown(settings->second))) return false;
     data.set("Drag", PL::string("Middle"));
     data.set("Rect", PL::string(rectText(frame)));
     data.set("MouseX", PL::real(point.x));
@@ -70,6 +79,7 @@ bool KRAnchoredImageCommand::respondToMouseDownAt(_Point2D point, PL& data) {
 
 void KRAnchoredImageCommand::mouseMovedFirstEvent(_Point2D at, bool firstEvent, PL& data) {
     if (data.contains("Dragging")) return editorDragStep(at, firstEvent, data);
+    if (data.contains("Handled click")) return;
     const PL* drag = data.get("Drag");
     if (!drag || !drag->isString() || drag->asString() != "Middle") return;
     const auto settings = dragSettings();

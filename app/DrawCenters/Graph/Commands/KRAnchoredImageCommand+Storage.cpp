@@ -2,10 +2,12 @@
 // self-contained dictionary, in a single-file document's data file and in a
 // package's "Graphics" folder, the older keys converted on reading, and the
 // online image slot (whose pass key never goes into a document).
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
 
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
@@ -16,8 +18,11 @@
 #include "platform/Digest/UUID.h"
 #include "platform/Files/FolderMember.h"
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
+#include "platform/ImageIO/ImageIO.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/PropertyList/SequentialArchive.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "shared/Support/DataStorage/VQAsciiFormat.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
@@ -54,11 +59,39 @@ int64_t nextNumber(PL& context) {
     return value;
 }
 
-bool linkOrCopy(const fs::path& from, const fs::path& to) {
+// Whether the path names a file inside the program's temporary area (its
+// files live in sub-folders there), "." and ".." and links resolved first.
+bool insideTemporaryArea(const fs::path& path) {
+    std::error_code error;
+    const fs::path area = fs::weakly_canonical(VQContainerFileName::nameOfGlobalTemporaryDirectory(), error);
+    if (error || area.empty()) return false;
+    const fs::path file = fs::weakly_canonical(path, error);
+    if (error) return false;
+    auto a = area.begin(), f = file.begin();
+    for (; a != area.end(); ++a, ++f)
+        if (f == file.end() || *a != *f) return false;
+    return f != file.end();
+}
+
+enum class Placed { None, Linked, Copied };
+
+Placed placeFile(const fs::path& from, const fs::path& to) {
     std::error_code error;
     fs::remove(to, error);
-    if (::link(from.c_str(), to.c_str()) == 0) return true;
-    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    if (::link(from.c_str(), to.c_str()) == 0) return Placed::Linked;
+    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, error) ? Placed::Copied : Placed::None;
+}
+
+bool linkOrCopy(const fs::path& from, const fs::path& to) { return placeFile(from, to) != Placed::None; }
+
+struct DiskIdentity {
+    uint64_t device, inode;
+};
+
+std::optional<DiskIdentity> identityOf(const fs::path& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return DiskIdentity{uint64_t(info.st_dev), uint64_t(info.st_ino)};
 }
 
 // A fresh temporary file holding the file's bytes (a hard link when possible).
@@ -90,10 +123,15 @@ PL KRAnchoredImageCommand::propertyList(const PL& saveInformation) {
         } else if (asPDF_) {
             image.set("Data - PDF", archivedPDF(asPDF_->data()));
         }
+        std::string why;
+        if (clipboardContentFile_)
+            if (std::optional<Bytes> bytes = KRImageInputController::readFile(clipboardContentFile_->fileName(), why))
+                image.set("Clipboard Info", PL::data(std::move(*bytes)));
     } else {
-        // In memory (undo, copies within the program): the stored file's path.
+        // In memory (undo, copies within the program): the stored files' paths.
         makeSureStoredFileExists();
         if (storedFile_) image.set("Stored File", PL::string(storedFile_->fileName()));
+        if (clipboardContentFile_) image.set("Clipboard File", PL::string(clipboardContentFile_->fileName()));
     }
     image.set("Size", PL::string(KRGeometryText::sizeText(graphicSizeFromFile_)));
     list.set("Image", std::move(image));
@@ -150,7 +188,9 @@ void KRAnchoredImageCommand::writeImageForDataFile(PL& image, PL& context, VQDat
 bool KRAnchoredImageCommand::writeImageIntoPackage(PL& image, PL& context) {
     const PL* wrapper = context.get("Wrapper");
     if (!wrapper || !wrapper->isString()) return true;
-    const fs::path folder = fs::path(wrapper->asString()) / "Graphics";
+    // Taken now: the save information gains keys below, which moves its values.
+    const fs::path package = wrapper->asString();
+    const fs::path folder = package / "Graphics";
     std::error_code error;
     if (!context.contains("GraphicsCreated")) {
         fs::remove_all(folder, error);
@@ -165,18 +205,92 @@ bool KRAnchoredImageCommand::writeImageIntoPackage(PL& image, PL& context) {
     }
     if (!hasImageContent()) return true;
     makeSureStoredFileExists();
-    if (!storedFile_) {
-        VQMessageCenter::addMessage("The image could not be written into the package.");
-        return false;
-    }
+    if (!storedFile_) return writeImageDirectly(image, folder);
     if (cacheFileUUID_.empty()) {
         VQMessageCenter::seriousErrorMessage("ID not set");
         cacheFileUUID_ = platform::makeUUIDString();
     }
     // The identifier stays with the content, so every save of it writes the same name.
     const std::string name = cacheFileUUID_ + fs::path(storedFile_->fileName()).extension().string();
-    if (!linkOrCopy(storedFile_->fileName(), folder / name)) {
-        VQMessageCenter::addMessage("The image \"" + name + "\" could not be copied into the package.");
+    if (!placeIntoPackage(storedFile_->fileName(), package, "Graphics/" + name, bookmarkForStoredFile_)) {
+        // The working copy is made anew from the content and copied once more.
+        VQMessageCenter::seriousErrorMessage("");
+        storedFile_.reset();
+        makeSureStoredFileExists();
+        if (!storedFile_ || !linkOrCopy(storedFile_->fileName(), folder / name)) {
+            VQMessageCenter::addMessage("The image \"" + name + "\" could not be copied into the package.");
+            return false;
+        }
+    }
+    // The pasteboard's flavours beside the content, under the same identifier.
+    const std::string clipboard = "Graphics/" + fs::path(name).replace_extension("plist").string();
+    if (clipboardContentFile_ &&
+        !placeIntoPackage(clipboardContentFile_->fileName(), package, clipboard, bookmarkForClipboardContent_)) {
+        VQMessageCenter::seriousErrorMessage("");
+        clipboardContentFile_.reset();
+        bookmarkForClipboardContent_.reset();
+    }
+    image.set("File", PL::string(name));
+    image.set("Size", PL::string(KRGeometryText::sizeText(graphicSizeFromFile_)));
+    return true;
+}
+
+bool KRAnchoredImageCommand::placeIntoPackage(const fs::path& from, const fs::path& package, const std::string& member,
+                                              std::optional<FileBookmark>& bookmark) {
+    const fs::path to = package / member;
+    auto remember = [&] {
+        const std::optional<DiskIdentity> id = identityOf(to);
+        if (id) bookmark = FileBookmark{member, id->device, id->inode};
+        else bookmark.reset();
+    };
+    // (a) The file of the document's last version, when its bookmark still
+    // finds it under the same identifier: linked, so nothing is copied again.
+    if (bookmark) {
+        const std::optional<fs::path> current = packageFolder();
+        const fs::path found = current ? *current / bookmark->member : fs::path();
+        const std::optional<DiskIdentity> id = current ? identityOf(found) : std::nullopt;
+        const bool same = id && id->device == bookmark->device && id->inode == bookmark->inode &&
+                          found.stem() == to.stem();
+        if (same && found != to && placeFile(found, to) == Placed::Linked) {
+            remember();
+            return true;
+        }
+        bookmark.reset();
+    }
+    // (b) The working copy: a hard link, else a copy that a bookmark keeps.
+    switch (placeFile(from, to)) {
+    case Placed::Linked: return true;
+    case Placed::Copied: remember(); return true;
+    default: return false;
+    }
+}
+
+// No stored file could be made (the temporary area refused it): the content
+// goes straight into the package under its identifier. A movie is not written.
+bool KRAnchoredImageCommand::writeImageDirectly(PL& image, const fs::path& folder) {
+    VQMessageCenter::addMessage("Fallback for saving an image");
+    if (cacheFileUUID_.empty()) cacheFileUUID_ = platform::makeUUIDString();
+    std::optional<Bytes> bytes;
+    std::string extension, failure;
+    if (asPDF_) {
+        bytes = asPDF_->data();
+        extension = "pdf", failure = "Could not save pdf";
+    } else if (asGraphic_) {
+        if (std::optional<PL> form = KRImageInputController::drawingFileForm(*asGraphic_, graphicSizeFromFile_))
+            bytes = platform::PropertyListCodec::toBinary(*form);
+        extension = "qxg", failure = "Could not save qxg";
+    } else if (asBitmap_) {
+        bytes = platform::ImageIO::encodeTIFF(*asBitmap_, platform::ImageIO::TIFFCompression::LZW);
+        extension = "tiff", failure = "Could not save bitmap";
+    }
+    if (extension.empty()) return true;
+    const std::string name = cacheFileUUID_ + "." + extension;
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    if (bytes && !bytes->empty())
+        out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    out.close();
+    if (!bytes || bytes->empty() || !out.good()) {
+        VQMessageCenter::seriousErrorMessage(failure);
         return false;
     }
     image.set("File", PL::string(name));
@@ -311,10 +425,27 @@ void KRAnchoredImageCommand::readImageWithoutDataFile(const PL& image) {
         if (!package) return;
         const std::string relative = "Graphics/" + *name;
         if (platform::FolderMember::problem(*package, relative, kLargestContentFile)) return;
+        // A copy (the package lies where the temporary area cannot link to)
+        // is remembered by a bookmark, so the next save links from the package.
+        auto bookmarkIfCopied = [&](const std::string& member, std::optional<FileBookmark>& bookmark,
+                                    const std::shared_ptr<VQContainerFileName>& copy) {
+            const std::optional<DiskIdentity> source = identityOf(*package / member);
+            const std::optional<DiskIdentity> working = copy ? identityOf(copy->fileName()) : std::nullopt;
+            if (source && working && (source->device != working->device || source->inode != working->inode))
+                bookmark = FileBookmark{member, source->device, source->inode};
+        };
         storedFile_ = temporaryCopyOf(*package / relative);
         if (!storedFile_) return;
         const std::string stem = fs::path(*name).stem().string();
         cacheFileUUID_ = stem.size() >= 30 ? stem : platform::makeUUIDString();
+        if (stem.size() >= 30) bookmarkIfCopied(relative, bookmarkForStoredFile_, storedFile_);
+        const std::string clipboard = "Graphics/" + stem + ".plist";
+        std::error_code error;
+        if (fs::is_regular_file(*package / clipboard, error) &&
+            !platform::FolderMember::problem(*package, clipboard, kLargestContentFile)) {
+            clipboardContentFile_ = temporaryCopyOf(*package / clipboard);
+            bookmarkIfCopied(clipboard, bookmarkForClipboardContent_, clipboardContentFile_);
+        }
         loadContentFile(storedFile_->fileName());
         return;
     }
@@ -348,13 +479,22 @@ void KRAnchoredImageCommand::readImageWithoutDataFile(const PL& image) {
     } else if (const PL* stored = image.get("Stored File"); stored && stored->isString()) {
         // Only a file of the program's own temporary area: the in-memory form never names another.
         const fs::path path = stored->asString();
-        std::error_code error;
-        const fs::path area = fs::weakly_canonical(VQContainerFileName::nameOfGlobalTemporaryDirectory(), error);
-        if (error || fs::weakly_canonical(path, error).parent_path() != area || error) return;
+        if (!insideTemporaryArea(path)) return;
         storedFile_ = temporaryCopyOf(path);
         if (!storedFile_) return;
         cacheFileUUID_ = platform::makeUUIDString();
+        if (const PL* clipboard = image.get("Clipboard File"); clipboard && clipboard->isString())
+            if (insideTemporaryArea(clipboard->asString())) clipboardContentFile_ = temporaryCopyOf(clipboard->asString());
         loadContentFile(storedFile_->fileName());
+    }
+    // The pasteboard's flavours of the dictionary form come as bytes.
+    if (const PL* info = image.get("Clipboard Info"); info && info->isData() && !info->asData().empty()) {
+        const std::string name = VQContainerFileName::checkOutTemporaryNameWithExtension("plist");
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(info->asData().data()), static_cast<std::streamsize>(info->asData().size()));
+        out.close();
+        if (out.good()) clipboardContentFile_ = VQContainerFileName::createWithTemporaryFile(name);
+        else VQContainerFileName::stoppedUsingTemporaryFile(name);
     }
 }
 
@@ -415,4 +555,79 @@ void KRAnchoredImageCommand::adjustBecauseOfConversion() {
         const std::optional<double> v = numberValue(key);
         if (v && std::isfinite(*v)) number(key).setNumberStringRecordUndo(sixDigits(tenths(side * *v)), false);
     }
+}
+
+// ---- older graphic fills of other commands ----
+
+std::shared_ptr<KRAnchoredImageCommand> KRAnchoredImageCommand::extractGraphicFillForCommand(const PL& stored,
+                                                                                           KRDrawingCommand& command) {
+    const PL* fill = stored.get("Graphic");
+    const PL* file = fill && fill->isDictionary() ? fill->get("File") : nullptr;
+    if (!file || !file->isString()) return nullptr;
+    auto image = std::dynamic_pointer_cast<KRAnchoredImageCommand>(command.insertCommandBeforeThisOne("Anchored Image"));
+    DataDocumentDrawing* graph = command.insideDrawing();
+    if (!image || !graph) return nullptr;
+    PL list = PL::dictionary({{"Type", PL::string("Anchored Image")}});
+    for (const char* key : {"Hide", "Exclude", "Which X Axis", "Which Y Axis"})
+        if (const PL* v = stored.get(key)) list.set(key, *v);
+    // The new image is cropped by the command whose fill it was.
+    if (std::optional<int64_t> at = graph->locationOfDrawingCommand(&command))
+        list.set("Crop With", PL::dictionary({{"Command", PL::integer(*at)}}));
+    // The name is reduced to one plain name inside "Graphics" when the image reads it.
+    list.set("Image", PL::dictionary({{"File", *file}}));
+    if (const PL* crop = fill->get("Crop"); crop && crop->isString())
+        if (std::optional<VQRect> r = KRGeometryText::rectFromText(crop->asString())) {
+            auto range = [](double from, double length) {
+                return VQAsciiFormat::formatG(from, 6) + "," + VQAsciiFormat::formatG(from + length, 6);
+            };
+            if (r->x != 0 || r->width != 1) list.set("Crop X", PL::string(range(r->x, r->width)));
+            if (r->y != 0 || r->height != 1) list.set("Crop Y", PL::string(range(r->y, r->height)));
+        }
+    for (const char* key : {"X Anchor", "Y Anchor"})
+        if (const PL* v = fill->get(key); v && v->isNumber() && v->asReal() != 0)
+            list.set(key, PL::string(VQAsciiFormat::formatG(v->asReal(), 17)));
+    auto flag = [&](const char* key) {
+        const PL* v = stored.get(key);
+        return v && ((v->isBoolean() && v->asBool()) || (v->isNumber() && v->asReal() != 0));
+    };
+    auto anchorText = [&](const char* key) {
+        const PL* v = stored.get(key);
+        if (!v) return std::string("0");
+        return v->isString() ? v->asString() : VQAsciiFormat::formatG(v->asReal(), 17);
+    };
+    const bool xOn = flag("X Anchor On"), yOn = flag("Y Anchor On");
+    if (!xOn && !yOn) {
+        list.set("Position", PL::integer(kInside));
+        list.set("Inside Anchor", PL::integer(3));
+        list.set("Inside Offset", PL::string("0,0"));
+    } else {
+        list.set("Position", PL::integer(kCoordinate));
+        if (xOn) list.set("X Alignment", PL::integer(10));
+        if (yOn) list.set("Y Alignment", PL::integer(10));
+        if (xOn && yOn) {
+            list.set("Coordinate Anchor", PL::integer(1));
+            list.set("Coordinate Anchor XY", PL::string(anchorText("X Anchor") + "," + anchorText("Y Anchor")));
+        } else if (xOn) {
+            list.set("Coordinate Anchor", PL::integer(3));
+            list.set("Coordinate Anchor X", PL::string(anchorText("X Anchor")));
+        } else {
+            list.set("Coordinate Anchor", PL::integer(4));
+            list.set("Coordinate Anchor Y", PL::string(anchorText("Y Anchor")));
+        }
+    }
+    if (const PL* scale = stored.get("Graphic Scale")) list.set("Scale", *scale);
+    image->fillFromPropertyListDataFile(list, nullptr);
+    image->adjustBecauseOfConversion();
+    image->establishDependencyConnections();
+    image->resetViewsAndValidity();
+    return image;
+}
+
+void KRAnchoredImageCommand::takeOverGraphicFill(PL& kept, KRDrawingCommand& command) {
+    if (!kept.isDictionary() || !kept.contains("Graphic")) return;
+    // Inserting the image brings every command of the graph up to date
+    // again, this one too: the fill is out of the list while that happens.
+    const PL stored = kept;
+    kept.remove("Graphic");
+    if (!extractGraphicFillForCommand(stored, command)) kept.set("Graphic", *stored.get("Graphic"));
 }

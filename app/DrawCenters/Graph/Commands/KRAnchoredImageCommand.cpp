@@ -21,6 +21,7 @@
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
 
 namespace {
@@ -98,7 +99,13 @@ T& found(const std::map<std::string, std::shared_ptr<T>>& inputs, const std::str
 }  // namespace
 
 KRAnchoredImageCommand::KRAnchoredImageCommand() = default;
-KRAnchoredImageCommand::~KRAnchoredImageCommand() = default;
+KRAnchoredImageCommand::~KRAnchoredImageCommand() {
+    *alive_ = false;
+    if (compressionFloater_) {
+        VQMessageCenter::seriousErrorMessage("Should have been closed");
+        closeCompressionFloater();
+    }
+}
 
 std::shared_ptr<KRAnchoredImageCommand> KRAnchoredImageCommand::createNewFor(DataDocumentDrawing* graph) {
     return DataDrawingCommand::createNewFor<KRAnchoredImageCommand>(graph);
@@ -226,6 +233,8 @@ void KRAnchoredImageCommand::entryChangedAlreadySentFor(KRDependencyBase* suppli
     };
     // The mouse options change nothing that is drawn.
     if (is("Redirect Click", buttons_) || is("Allow Dragging", buttons_)) return;
+    // The crop editor shows the crop, the alignment and the magnification.
+    needToUpdateDrawingView();
     const int32_t kind = graphicType();
     // The crop editor's magnification is a view matter only.
     if (kind == kImage && is("Figure Scale", menus_)) return;

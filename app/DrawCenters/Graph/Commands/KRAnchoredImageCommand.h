@@ -14,8 +14,15 @@
 //   +Drawing.cpp                 the drawing tree and its per-scale cache
 //   +Content.cpp                 the content fields and the file loader
 //   +Storage.cpp                 the stored forms (dictionary, single file, package) and older keys
+//   +Pasteboard.cpp              paste, copy and the drag pasteboard
+//   +Cloud.cpp                   the gear menu, the upload and its compression preview
+//   +Actions.cpp                 the import panel, the image well, the graph's context menu
+//   +Clicks.cpp                  clicks passed to a shown graph, the click options
+//   +Mouse.cpp, +Editor.cpp      dragging in the graph; the crop editor
+//   +Panel.cpp, +Previews.cpp    the settings view and its previews
 //   KRAnchoredImageCommandQR     the QR module matrix
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,14 +35,19 @@
 
 namespace platform {
 class BitmapImage;
+class View;
+class Window;
 class GraphicsPDFDocument;
 class Menu;
 class MenuDelegate;
 class MenuItem;
+class OpenPanel;
 class Pasteboard;
 }  // namespace platform
 class KRButtonInputController;
+class KRDrawingView;
 class KRGraphSelectorController;
+class KRImageView;
 class KRColorSelectorController;
 class KRMenuInputController;
 class KRNumberInputController;
@@ -146,6 +158,46 @@ public:
     // Whether the general pasteboard holds a flavour a paste can take.
     static bool pasteboardHasImage();
     const std::shared_ptr<VQContainerFileName>& clipboardContentFile() const { return clipboardContentFile_; }
+    // Whether the package copy of the content (of the pasteboard's flavours) is known by a bookmark.
+    bool hasStoredFileBookmark() const { return bookmarkForStoredFile_.has_value(); }
+    bool hasClipboardBookmark() const { return bookmarkForClipboardContent_.has_value(); }
+
+    // ---- image actions and the graph's context menu (+Actions.cpp) ----
+    // The file types the import offers: the decodable pictures, "qxg" and "mov".
+    static const std::vector<std::string>& importFileTypes();
+    // An open panel on the document's window (else the settings view's);
+    // nothing without a window or in a read-only document.
+    void importImage();
+    // The panel's end: the first chosen file as the content, one undo step "Import Image".
+    void openFilePanelDidEnd(const std::vector<std::string>& files, int returnCode);
+    // A picture dropped on the settings view's image well (no bytes kept).
+    void imageChanged(KRImageView& view);
+    // "Where" and "Anchor" submenus for a point inside the placed image.
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override;
+
+    // ---- the settings view (+Panel.cpp) ----
+    // Made on first use from a fresh twin whose controls the command takes
+    // over, with the image well and the crop editor in its scroll view.
+    void containingView();
+    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
+    bool panelExists() const { return panelView_ != nullptr; }
+    const std::shared_ptr<KRImageView>& imageWell() const { return imageWell_; }
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView() override;
+    // Whether the settings view shows the setting (it exists and the setting has its control there).
+    bool settingShown(const std::string& key) const;
+
+    // ---- clicks passed to a shown graph (+Clicks.cpp) ----
+    bool allowClickAction() const override { return graphicType() == kGraph; }
+    bool clickOptionIsActive() const;
+    void loadViewForClickOptions() override;
+    void disconnectViewForClickOptions() override;
+    std::shared_ptr<platform::View> viewForPopOver() const override { return clickOptionsView_; }
+    // The press (drawing point of this graph) handed to the graph of "Which
+    // Graph" at its own point; its drag steps follow until the release.
+    // "Handled click" is set in the drag data.
+    void sendClickToGraph(_Point2D point, platform::PropertyList& dragRecord);
 
     // ---- menus and the online image link (+Cloud.cpp) ----
     std::shared_ptr<platform::Menu> gearMenuFor() override;
@@ -157,6 +209,15 @@ public:
     // Uploads one variant through the shared cloud controller and puts the
     // fetch link on the general pasteboard; false (with an alert) when no slot was had.
     bool exportToCloud(const platform::PropertyList& variant);
+    // The compression preview while the "Cloud" submenu is open: an item
+    // with data shows its encoding decoded again at the natural size; no
+    // item, or one without data, closes it.
+    void highlightCloudItem(platform::MenuItem* item);
+    void closeCompressionFloater();
+    const std::shared_ptr<platform::Window>& compressionFloater() const { return compressionFloater_; }
+    const std::shared_ptr<KRDrawingView>& compressionFloaterView() const { return compressionFloaterView_; }
+    // Where the settings view's gear button lies on the screen (lower left).
+    void setGearButtonScreenOrigin(_Point2D origin) { gearButtonOrigin_ = origin; }
 
     // ---- placement (+Placement.cpp) ----
     // The natural size (w, h) the placement uses.
@@ -216,6 +277,20 @@ public:
     // The base's end of a drag; an editor click outside the crop removes it.
     void mouseUpWithData(platform::PropertyList& dragRecord) override;
 
+    // ---- previews of the settings view (+Previews.cpp) ----
+    // What a computing preview view of the size shows.
+    std::shared_ptr<VQDrawingGroup> computeGraphicForView(double width, double height) const;
+    // What the plain preview view of the size shows: a picture fitted and
+    // centred, or the command icon.
+    std::shared_ptr<VQDrawingGroup> updateMBGraphicView(double width, double height) const;
+    // The plain preview's picture when it has one, else the icon.
+    std::shared_ptr<VQDrawingGroup> image() const;
+    void updateImageView() {}
+    // Schedules one rebuild of the crop editor on the main run loop; further
+    // requests before it runs are folded into it.
+    void needToUpdateDrawingView();
+    bool drawingViewUpdatePending() const { return editorRebuildPending_; }
+
     // ---- drawing (+Drawing.cpp) ----
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch& scratch) override;
     std::shared_ptr<VQDrawingGroup> imageInside(const VQRect& rect, const VQDrawingInfo* info) const;
@@ -237,6 +312,13 @@ public:
     // Completes an older dictionary once the content is known: its fractional
     // crop, and a label for its arrow placed right after this command.
     void updateIfNeeded() override;
+    // An older command's "Graphic" fill that names a file, as a new anchored
+    // image right before that command (cropped by it); none when the fill names no file.
+    static std::shared_ptr<KRAnchoredImageCommand> extractGraphicFillForCommand(const platform::PropertyList& stored,
+                                                                               KRDrawingCommand& command);
+    // The same for the list a command keeps for its update: a fill that
+    // became an image leaves it, any other stays to be written back.
+    static void takeOverGraphicFill(platform::PropertyList& kept, KRDrawingCommand& command);
     // The online image slot: "ID", "Width", "Height" (the pass key is kept
     // in the per-user store, never here).
     const std::optional<platform::PropertyList>& cloudInformation() const { return cloudInformation_; }
@@ -257,6 +339,9 @@ private:
     std::optional<std::filesystem::path> packageFolder() const;
     void writeImageForDataFile(platform::PropertyList& image, platform::PropertyList& context, VQDataStorage& file);
     bool writeImageIntoPackage(platform::PropertyList& image, platform::PropertyList& context);
+    bool writeImageDirectly(platform::PropertyList& image, const std::filesystem::path& folder);
+    // One named undo step of an image action; nothing in a read-only document.
+    void asOneUndoStep(const char* name, const std::function<void()>& change);
     void readImageFromDataFile(const platform::PropertyList& image, VQDataStorage& file);
     void readImageWithoutDataFile(const platform::PropertyList& image);
     void writeCloudInformation(platform::PropertyList& list) const;
@@ -300,4 +385,24 @@ private:
     std::optional<CropEditor> cropEditor_;
     // Stored files that undo steps name: kept while the command lives.
     std::vector<std::shared_ptr<VQContainerFileName>> retiredFiles_;
+    // A minimal bookmark of our own: a file of the document's package by its
+    // name there and its identity on disk, found again without asking anyone.
+    struct FileBookmark {
+        std::string member;  // "Graphics/<name>"
+        uint64_t device = 0, inode = 0;
+    };
+    std::optional<FileBookmark> bookmarkForStoredFile_, bookmarkForClipboardContent_;
+    // Places a content or clipboard file into the package: from the package
+    // file its bookmark finds (a hard link), else from the working copy.
+    bool placeIntoPackage(const std::filesystem::path& from, const std::filesystem::path& package,
+                          const std::string& member, std::optional<FileBookmark>& bookmark);
+    std::shared_ptr<platform::View> clickOptionsView_, panelView_;
+    std::shared_ptr<KRImageView> imageWell_;
+    std::shared_ptr<platform::Window> compressionFloater_;
+    std::shared_ptr<KRDrawingView> compressionFloaterView_;
+    _Point2D gearButtonOrigin_{0, 0};
+    std::shared_ptr<platform::OpenPanel> openPanel_;
+    bool editorRebuildPending_ = false;
+    // Lets a scheduled editor rebuild know whether the command still lives.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

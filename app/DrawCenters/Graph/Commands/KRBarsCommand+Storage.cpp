@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRBarsCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -117,8 +118,9 @@ PL KRBarsCommand::propertyList(const PL& saveInformation) {
 
 void KRBarsCommand::updateIfNeeded() {
     KRDrawingCommand::updateIfNeeded();
-    // The kept list stays in storedForUpdate() until a command that shows
-    // anchored images can take its graphic fill over.
+    // An old graphic fill that names a file becomes an anchored image before
+    // this command; any other is written back as it was read.
+    KRAnchoredImageCommand::takeOverGraphicFill(storedForUpdate_, *this);
 }
 
 void KRBarsCommand::establishDependencyConnections() {

@@ -1,6 +1,7 @@
 // The stored form of the function command (older "Line Style" and "Fill
 // Style" keys converted when read), and what a change of one of its settings
 // or constants drops of what it computed.
+#include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRConstantRows.h"
 #include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFunctionSingleConstant.h"
@@ -40,8 +41,9 @@ void KRFunctionCommand::fillFromPropertyListDataFile(const platform::PropertyLis
 
 void KRFunctionCommand::updateIfNeeded() {
     KRDrawingCommand::updateIfNeeded();
-    // The old graphic fill stays in storedForUpdate() until a command that
-    // shows anchored images can take it over.
+    // An old graphic fill that names a file becomes an anchored image before
+    // this command; any other is written back as it was read.
+    KRAnchoredImageCommand::takeOverGraphicFill(storedForUpdate_, *this);
 }
 
 void KRFunctionCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {

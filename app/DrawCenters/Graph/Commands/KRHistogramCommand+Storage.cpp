@@ -1,6 +1,7 @@
 // The histogram's stored form (older forms converted, unknown menu tags read
 // as the defaults, an old text block turned into a companion command), what
 // a changed setting drops of what was computed, and the editing hints.
+#include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
@@ -85,7 +86,10 @@ void KRHistogramCommand::updateIfNeeded() {
     if (!storedForUpdate_.isDictionary()) return;
     const platform::PropertyList old = std::move(storedForUpdate_);
     storedForUpdate_ = platform::PropertyList();
-    if (const platform::PropertyList* graphic = old.get("Graphic")) {
+    // An old graphic fill that names a file becomes an anchored image before
+    // this command; any other is written back as it was read.
+    if (const platform::PropertyList* graphic = old.get("Graphic");
+        graphic && !KRAnchoredImageCommand::extractGraphicFillForCommand(old, *this)) {
         storedForUpdate_ = platform::PropertyList::dictionary();
         storedForUpdate_.set("Graphic", *graphic);
     }

@@ -1,5 +1,6 @@
 // The settings of the line plot: their defaults, how they are attached and
 // read back (older keys converted), and what a change of one of them drops.
+#include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
@@ -186,8 +187,9 @@ void KRPlotCommand::fillFromPropertyListDataFile(const platform::PropertyList& l
 
 void KRPlotCommand::updateIfNeeded() {
     KRDrawingCommand::updateIfNeeded();
-    // The old graphic fill waits in storedForUpdate() for the anchored image
-    // command that takes it over; it stays until that command can be made.
+    // An old graphic fill that names a file becomes an anchored image before
+    // this command; any other is written back as it was read.
+    KRAnchoredImageCommand::takeOverGraphicFill(storedForUpdate_, *this);
 }
 
 void KRPlotCommand::establishDependencyConnections() {

@@ -39,6 +39,7 @@
 #include "platform/ImageIO/ImageIO.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "tests/app/DrawCenters/Graph/Commands/AnchoredImageTestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/DrawingCommandTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -46,49 +47,7 @@ using PL = platform::PropertyList;
 
 namespace {
 
-// A document whose file is a package folder, so "Graphics/<name>" can be read.
-class PackageDocument : public graph_test::GraphDocument {
-public:
-    std::string documentFilePath() const override { return path; }
-    std::string path;
-};
-
-std::shared_ptr<VQ1DAdezDrawingInfo> layoutInfo(VQRect plot = VQRect{50, 40, 400, 300}) {
-    auto info = std::make_shared<VQ1DAdezDrawingInfo>();
-    info->setXLinearShiftScale(0, 1);
-    info->setYLinearShiftScale(0, 1);
-    info->setGraphRegion(plot);
-    info->setAxisRect(plot);
-    info->setDrawRegion(VQRect{0, 0, 500, 400});
-    info->setDrawingToScreen(true);
-    info->setFinalScale(1);
-    return info;
-}
-
-bool same(_Point2D a, _Point2D b) { return a.x == b.x && a.y == b.y; }
-
-std::shared_ptr<platform::BitmapImage> bitmap(int w, int h) { return platform::BitmapImage::createRGBA(w, h); }
-
-struct AnchoredImageFixture : ::testing::Test {
-    PackageDocument doc;
-    std::shared_ptr<DataDocumentDrawingGraph> graph = doc.addGraph();
-    std::shared_ptr<KRAnchoredImageCommand> image = make();
-
-    std::shared_ptr<KRAnchoredImageCommand> make() {
-        auto c = KRAnchoredImageCommand::createNewFor(graph.get());
-        graph->appendCommand(c);
-        return c;
-    }
-    void number(const std::string& key, const std::string& text) {
-        image->number(key).setNumberStringRecordUndo(text, false);
-    }
-    void tag(const std::string& key, int32_t t) { image->menu(key).setTagRecordUndo(t, false); }
-    std::shared_ptr<VQDrawingGroup> draw(const std::shared_ptr<VQ1DAdezDrawingInfo>& info) {
-        KRClickRegions regions;
-        KRDrawingScratch scratch;
-        return image->computeDrawingObjectForScale(info, scratch);
-    }
-};
+using namespace anchored_test;
 
 TEST_F(AnchoredImageFixture, RegisteredUnderItsTypeAndTheOlderName) {
     EXPECT_NE(std::dynamic_pointer_cast<KRAnchoredImageCommand>(KRCommandRegistry::shared().create("Anchored Image", graph.get())),
@@ -494,6 +453,7 @@ TEST_F(AnchoredImageCloudTest, UploadSendsTheEncodingButNeitherKeyNorLocation) {
     const std::vector<PL> variants = image->uploadVariants();
     ASSERT_EQ(variants.size(), 7u);
     ASSERT_TRUE(image->exportToCloud(variants[3]));  // JPEG at 0.25
+    EXPECT_EQ(doc.changesOutsideUndo, 1);  // the new slot is saved with the document
     controller->waitForUploads();
     ASSERT_TRUE(ambrel_test::pumpUntil([&] { return controller->sendingIDs().empty(); }));
     ASSERT_EQ(controller->uploadReports().size(), 1u);
@@ -517,6 +477,7 @@ TEST_F(AnchoredImageCloudTest, UploadSendsTheEncodingButNeitherKeyNorLocation) {
     ASSERT_TRUE(image->exportToCloud(variants[0]));
     controller->waitForUploads();
     EXPECT_EQ(KRCloudControllerSend::textValue(*image->cloudInformation()->get("ID")), id);
+    EXPECT_EQ(doc.changesOutsideUndo, 1);  // same slot, same size: nothing new to save
     EXPECT_EQ(ambrel_test::readWholeFile(server().webFolder() / "store" / "counter.txt"), id);
 }
 

@@ -38,7 +38,7 @@ TEST_F(BracketDrawing, TheBarLiesOffsetBeyondThePointsWithTheLabelAboveItsMiddle
     ASSERT_TRUE(group);
     const auto loops = squareLoops(group);
     ASSERT_EQ(loops.size(), 1u);
-    expectLoop(loops[0], {{110, 100}, {110, 106}, {200, 106}, {200, 100}});
+    bracket_test::expectLoop(loops[0], {{110, 100}, {110, 106}, {200, 106}, {200, 100}});
     const auto texts = label_test::textsOf(group);
     ASSERT_EQ(texts.size(), 1u);
     ASSERT_GT(L(*bracket), 0);
@@ -49,7 +49,7 @@ TEST_F(BracketDrawing, TheBarLiesOffsetBeyondThePointsWithTheLabelAboveItsMiddle
     // Connector 2 puts the bar below the lower point, the label hanging under it.
     set(bracket->horizontalConnector(), 2);
     group = draw(*bracket);
-    expectLoop(squareLoops(group)[0], {{110, 100}, {110, 94}, {200, 94}, {200, 100}});
+    bracket_test::expectLoop(squareLoops(group)[0], {{110, 100}, {110, 94}, {200, 94}, {200, 100}});
     EXPECT_NEAR(label_test::textsOf(group)[0]->whereToDraw().y, 94 - L(*bracket), 1e-9);
     EXPECT_EQ(label_test::textsOf(group)[0]->vAlignment(), 0);
 }
@@ -65,8 +65,8 @@ TEST_F(BracketDrawing, ALabelOnASquareBarBreaksTheBarAroundIt) {
     const VQRect r = texts[0]->boundingRectangleBeforeTransformation();
     const auto loops = squareLoops(group);
     ASSERT_EQ(loops.size(), 2u);
-    expectLoop(loops[0], {{110, 100}, {110, 106}, {r.x - 0.2 * fs(*bracket), 106}});
-    expectLoop(loops[1], {{r.x + r.width + 0.2 * fs(*bracket), 106}, {200, 106}, {200, 100}});
+    bracket_test::expectLoop(loops[0], {{110, 100}, {110, 106}, {r.x - 0.2 * fs(*bracket), 106}});
+    bracket_test::expectLoop(loops[1], {{r.x + r.width + 0.2 * fs(*bracket), 106}, {200, 106}, {200, 100}});
     // A brace keeps the offset and centres the label on Y + L.
     set(bracket->bracketType(), 2);
     group = draw(*bracket);
@@ -101,7 +101,7 @@ TEST_F(BracketDrawing, BesideThePlotTheLabelTakesTheSideAwayFromTheEnds) {
     EXPECT_NEAR(texts[0]->whereToDraw().y, 120, 1e-9);
     EXPECT_EQ(texts[0]->vAlignment(), 0);
     EXPECT_NEAR(texts[0]->rotation(), kPi / 2, 1e-12);
-    expectLoop(squareLoops(group)[0], {{50, 80}, {54, 80}, {54, 160}, {50, 160}});
+    bracket_test::expectLoop(squareLoops(group)[0], {{50, 80}, {54, 80}, {54, 160}, {50, 160}});
     set(bracket->axisHeight(), "4");
     group = draw(*bracket);
     EXPECT_NEAR(label_test::textsOf(group)[0]->whereToDraw().x, 46 - L(*bracket), 1e-9);
