@@ -215,6 +215,8 @@ void DataDocumentTable::replaceColumnAtPositionWith(int64_t position, const Colu
     column->establishDependencyConnections();
     notify(KRDocumentNotice::ColumnTypeMightHaveChanged,
            [position](KRDocumentListener& l) { l.columnTypeMightHaveChanged(position); });
+    // Settings that take numbers only must let a column go that now holds texts.
+    if (column->isStringColumn() && !old->isStringColumn()) columnChangedToString(position);
     afterColumnListChanged();
     column->thisControllerChanged();
 }
@@ -223,6 +225,11 @@ void DataDocumentTable::replacedColumnWithColumn(AmbrelColumn* oldColumn, Ambrel
     for (AmbrelColumn* c : allColumns())
         if (c != oldColumn) c->replacedColumnWithColumn(oldColumn, newColumn);
     if (document_) document_->replacedColumnWithColumn(oldColumn, newColumn);
+}
+
+void DataDocumentTable::columnChangedToString(int64_t position) {
+    for (AmbrelColumn* c : allColumns()) c->columnChangedToString(position);
+    if (document_) document_->columnChangedToString(position);
 }
 
 void DataDocumentTable::overwriteColumnNumberWithData(int64_t position, const platform::PropertyList& copy) {

@@ -184,6 +184,9 @@ public:
     void overwriteColumnNumberWithData(int64_t position, const platform::PropertyList& copy);
     void overwriteColumnDataColumnNumbers(const std::vector<platform::PropertyList>& copies, const IndexSet& positions);
     void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn);
+    // The column at the position became a text column: the other columns and
+    // the document's graphs and variables are told.
+    void columnChangedToString(int64_t position);
     void changeColumnsToNumberColumn(const IndexSet& positions);
     void changeColumnsToStringColumn(const IndexSet& positions);
     void changeColumnsToDateColumn(const IndexSet& positions);

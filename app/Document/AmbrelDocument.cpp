@@ -239,6 +239,25 @@ void AmbrelDocument::presentExceptionMessage(const std::exception& exception,
 
 KRDataTableLink* AmbrelDocument::table() { return table_.get(); }
 
+// ---- columns replaced or made text columns ----
+
+void AmbrelDocument::replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn) {
+    // Snapshots: a setting that follows may change a list.
+    const std::vector<KRGraphEntryPtr> graphs = graphs_;
+    for (const KRGraphEntryPtr& entry : graphs)
+        if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing())
+            graph->drawing()->replacedColumnWithColumn(oldColumn, newColumn);
+    for (const std::shared_ptr<KRVariable>& v : definitions()) v->replacedColumnWithColumn(oldColumn, newColumn);
+}
+
+void AmbrelDocument::columnChangedToString(int64_t position) {
+    const std::vector<KRGraphEntryPtr> graphs = graphs_;
+    for (const KRGraphEntryPtr& entry : graphs)
+        if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing())
+            graph->drawing()->columnChangedToString(position);
+    for (const std::shared_ptr<KRVariable>& v : definitions()) v->columnChangedToString(position);
+}
+
 // ---- definitions and names ----
 
 void AmbrelDocument::parameterListChanged() {
@@ -247,6 +266,12 @@ void AmbrelDocument::parameterListChanged() {
         sendNotice(KRDocumentNotice::ParameterListChanged,
                    [&](KRDocumentListener& l) { l.parameterListChanged(change); });
     table_->updateColumnExpressions();
+}
+
+void AmbrelDocument::parameterValueChanged(KRVariableLink* parameter) {
+    if (!parameter) return;
+    sendNotice(KRDocumentNotice::ParameterValueDidChange,
+               [parameter](KRDocumentListener& l) { l.parameterValueDidChange(*parameter); });
 }
 
 KRParameterController* AmbrelDocument::parameterWithNameRelativeTo(const std::string& name, const KRVariableLink*) {

@@ -244,6 +244,10 @@ public:
     // A list starts a selection: the definitions list or the table's column list.
     void startingASelect(const VQDraggableViewsController* list);
     void removingDrawingCommand(KRCommandLink& command) override;
+    // The table replaced a column object or made one a text column: every
+    // graph of the list, then every definition, follows.
+    void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn) override;
+    void columnChangedToString(int64_t position) override;
 
     // ---- editors and failures ----
     void objectDidBeginEditing(KRDependencyBase&) override {}
@@ -337,6 +341,8 @@ public:
     std::vector<KRVariableLink*> definedObjects() override;
     std::vector<KRVariable*> definedVariables() const;
     void parameterListChanged() override;
+    // The listeners of ParameterValueDidChange hear of the variable.
+    void parameterValueChanged(KRVariableLink* parameter) override;
     KRParameterController* parameterWithNameRelativeTo(const std::string& name, const KRVariableLink* relativeTo) override;
     std::vector<std::string> listOfNumericalParameters() override;
     // Every parameter's name, as the names table sorts them.

@@ -147,6 +147,10 @@ void AmbrelColumn::replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColum
     for (const auto& input : allObjects_) input->replacedColumnWithColumn(oldColumn, newColumn);
 }
 
+void AmbrelColumn::columnChangedToString(int64_t position) {
+    for (const auto& input : allObjects_) input->columnChangedToString(position);
+}
+
 // ---- serial numbers ------------------------------------------------------------------
 
 int64_t AmbrelColumn::serialNumber() { return serialNumber_; }

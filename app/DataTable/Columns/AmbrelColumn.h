@@ -128,6 +128,8 @@ public:
     virtual void establishDependencyConnections();
     void updateAllColumnMenus() override;
     void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn);
+    // The column at the position became a text column: the settings follow.
+    void columnChangedToString(int64_t position);
 
     // ---- serial numbers ----
     int64_t serialNumber() override;

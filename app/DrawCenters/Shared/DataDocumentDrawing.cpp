@@ -508,6 +508,17 @@ void DataDocumentDrawing::establishDependencyConnections() {
     resetMaskConnections();
 }
 
+void DataDocumentDrawing::replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn) {
+    // A snapshot: a command that follows may change the list.
+    const CommandList commands = commands_;
+    for (const auto& c : commands) c->replacedColumnWithColumn(oldColumn, newColumn);
+}
+
+void DataDocumentDrawing::columnChangedToString(int64_t position) {
+    const CommandList commands = commands_;
+    for (const auto& c : commands) c->columnChangedToString(position);
+}
+
 void DataDocumentDrawing::resetMaskConnections() {
     if (!needToResetMask_) return;
     needToResetMask_ = false;

@@ -37,6 +37,7 @@ struct Event;
 class DataDrawingCommand;
 class KRCommandListOwner;
 class KRDrawingView;
+class KRColumnLink;
 class KRStyleSettings;
 class KRCanvasSettings;
 class VQContainerFileName;
@@ -252,6 +253,10 @@ public:
     void redrawEverythingFromScratch();
     void updateNonGeometricCommands();
     void establishDependencyConnections();
+    // The table replaced a column object, or a column became a text column:
+    // every command of the list follows.
+    void replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn);
+    void columnChangedToString(int64_t position);
     void resetViewsAndValidity();
     // The deferred redraw the document runs; true when the graph was
     // waiting and must now be rebuilt by its view.

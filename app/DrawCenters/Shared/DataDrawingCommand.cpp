@@ -414,6 +414,14 @@ void DataDrawingCommand::drawingCommandsWereReordered() {
     for (const auto& input : allObjects_) input->drawingCommandsWereReordered();
 }
 
+void DataDrawingCommand::replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn) {
+    for (const auto& input : allObjects_) input->replacedColumnWithColumn(oldColumn, newColumn);
+}
+
+void DataDrawingCommand::columnChangedToString(int64_t position) {
+    for (const auto& input : allObjects_) input->columnChangedToString(position);
+}
+
 void DataDrawingCommand::resetViewsAndValidity() {}
 
 void DataDrawingCommand::updateAllColumnMenus() {

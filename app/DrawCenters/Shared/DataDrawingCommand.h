@@ -277,6 +277,10 @@ public:
     void entryChanged(KRDependencyBase* sender) override;
     virtual void establishDependencyConnections();
     virtual void drawingCommandsWereReordered();
+    // The table replaced a column object, or a column became a text column:
+    // every setting follows (kinds with rows of settings pass it on to them).
+    virtual void replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn);
+    virtual void columnChangedToString(int64_t position);
     virtual void resetViewsAndValidity();
     virtual void updateIfNeeded() {}
     virtual void updateCommandResultNeeded() {}

@@ -76,6 +76,8 @@ enum class KRDocumentNotice {
     // The document's window became or stopped being the key window.
     WindowDidBecomeKey,
     WindowDidResignKey,
+    // A variable's value changed (parameterValueChanged).
+    ParameterValueDidChange,
 };
 
 // "parameterListChanged:": the variable names that appeared and went.
@@ -124,6 +126,8 @@ public:
     // The document's window took or lost the keyboard focus of the application.
     virtual void documentWindowDidBecomeKey() {}
     virtual void documentWindowDidResignKey() {}
+    // The variable whose value changed (it answers its name).
+    virtual void parameterValueDidChange(KRVariableLink& parameter) {}
 };
 
 // A read-only view of one array of a column's rows, read in place: no copy.
@@ -415,6 +419,9 @@ public:
     // commands and variables (the table has told its own columns).
     virtual void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) {}
     virtual void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn) {}
+    // The column at the position became a text column: the settings of the
+    // graphs, commands and variables that may not take texts let it go.
+    virtual void columnChangedToString(int64_t position) {}
 
     // What the variables ask; neutral answers for documents without a variable list.
     // Told after a parameter's value changed: the document's listeners and an

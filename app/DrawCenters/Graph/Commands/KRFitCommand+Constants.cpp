@@ -116,6 +116,11 @@ void KRFitCommand::parameterListChanged(const KRParameterListChange& change) {
     arbitraryExpression_->thisControllerChanged();
 }
 
+void KRFitCommand::parameterValueDidChange(KRVariableLink& parameter) {
+    if (model() != kArbitrary || !specifiedExpression_) return;
+    if (specifiedExpression_->unknowns().count(parameter.name())) arbitraryExpression_->thisControllerChanged();
+}
+
 // ---- the list's delegate ----
 
 bool KRFitCommand::answersListOperation(VQListDelegateOperation operation) const {

@@ -120,6 +120,8 @@ public:
     // constant rows get the document too.
     void setDocument(KRDocumentLink* document) override;
     void parameterListChanged(const KRParameterListChange& change) override;
+    // A document parameter the arbitrary expression names took a new value: the fit is redone.
+    void parameterValueDidChange(KRVariableLink& parameter) override;
     void updateViewIfNeeded() override;
     void setXColumnYColumn(int64_t x, int64_t y);
     int64_t xColumnNumber() const;
@@ -618,7 +620,9 @@ private:
     bool residualVisible_ = false;
     int howManyDigitsInExpression_ = 6;
     bool needToUpdateFunctionOutput_ = false, needToReloadParameterOutput_ = false;
-    KRNoticeFollowing notices_{this, {KRDocumentNotice::ParameterListChanged, KRDocumentNotice::UpdateViewIfNeeded}};
+    KRNoticeFollowing notices_{this,
+                               {KRDocumentNotice::ParameterListChanged, KRDocumentNotice::ParameterValueDidChange,
+                                KRDocumentNotice::UpdateViewIfNeeded}};
 
     // ---- the chain of results ----
     ArrayPtr xyPoints_;

@@ -77,6 +77,7 @@ void KRMultidimensionalFitCommand::containingView() {
         p->specified = std::make_shared<platform::View>();
         p->specified->setFrameSize(380, kSpecifiedHeight);
         p->rowList = std::make_shared<VQViewList>();
+        p->main->addSubview(p->rowList);
         p->constantsList = std::make_shared<VQViewList>();
         p->editButton = std::make_shared<platform::Button>();
         p->functionDisplay = std::make_shared<platform::TextField>();

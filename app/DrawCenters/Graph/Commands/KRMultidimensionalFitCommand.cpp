@@ -15,7 +15,10 @@
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "app/InputControllers/KRVariableLink.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
 #include "shared/Support/DragSupport/VQTypedEntries.h"
 
 namespace {
@@ -152,6 +155,16 @@ std::string KRMultidimensionalFitCommand::suggestName() const {
 }
 
 void KRMultidimensionalFitCommand::addLineAfter(KRMultidimensionalFitCommandSingleLine* row) {
+    // Text still being typed is taken first, as leaving the field takes it:
+    // the suggested name must not be the one being typed into another row.
+    std::shared_ptr<platform::Window> window = panel_ && panel_->view ? panel_->view->window() : nullptr;
+    if (!window)
+        if (KRDocumentLink* doc = document()) window = doc->window();
+    if (window) {
+        if (auto* field = dynamic_cast<platform::TextField*>(window->firstResponder()); field && field->isEditing())
+            field->sendAction();
+        window->makeFirstResponder(nullptr);
+    }
     const int64_t at = VQIndexOfEntry(dragController_.get(), row);
     RowPtr added = KRMultidimensionalFitCommandSingleLine::createNewFor(this);
     added->setNameQuietly(suggestName());
@@ -160,8 +173,14 @@ void KRMultidimensionalFitCommand::addLineAfter(KRMultidimensionalFitCommandSing
     dragController_->resetViews();
     adjustView();
     if (KRDocumentLink* doc = document()) doc->deselectEverythingExcept(nullptr);
-    // The user names the new input next.
-    added->text().selectText();
+    // The user names the new input next, where it can be seen.
+    if (added->viewExists()) {
+        const std::shared_ptr<platform::View> view = added->containingListView();
+        if (const auto& field = added->text().field(); field && field->window())
+            field->window()->makeFirstResponder(field.get());
+        added->text().selectText();
+        view->scrollRectToVisible({-2, -2, view->width() + 2, view->height() + 4});
+    }
     thisControllerChanged();
 }
 
@@ -268,19 +287,21 @@ void KRMultidimensionalFitCommand::selectedColumnChanged() {
 }
 
 void KRMultidimensionalFitCommand::columnChangedToString(int64_t position) {
-    for (const std::string& name : objectNames())
-        if (KRInputController* input = objectWithName(name)) input->columnChangedToString(position);
+    KRDrawingCommand::columnChangedToString(position);
     for (const RowPtr& row : rows()) row->columnChangedToString(position);
 }
 
 void KRMultidimensionalFitCommand::replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn) {
-    for (const std::string& name : objectNames())
-        if (KRInputController* input = objectWithName(name)) input->replacedColumnWithColumn(oldColumn, newColumn);
+    KRDrawingCommand::replacedColumnWithColumn(oldColumn, newColumn);
     for (const RowPtr& row : rows()) row->replacedColumnWithColumn(oldColumn, newColumn);
 }
 
 platform::PropertyList KRMultidimensionalFitCommand::propertyListForSelectedStyle() {
     return KRDrawingCommand::propertyList(platform::PropertyList());
+}
+
+void KRMultidimensionalFitCommand::parameterValueDidChange(KRVariableLink& parameter) {
+    parameterValueDidChange(parameter.name());
 }
 
 void KRMultidimensionalFitCommand::parameterValueDidChange(const std::string& parameterName) {

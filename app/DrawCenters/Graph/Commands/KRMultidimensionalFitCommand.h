@@ -146,14 +146,15 @@ public:
     void columnArgumentNamesChanged();
     void selectedColumnChanged();
     // A column became text, or was replaced by another: the settings, then every input row.
-    void columnChangedToString(int64_t position);
-    void replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn);
+    void columnChangedToString(int64_t position) override;
+    void replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn) override;
     // The settings as the base stores them, without the rows and constants.
     platform::PropertyList propertyListForSelectedStyle();
     // A document parameter's value changed: with the arbitrary expression
     // naming it, the expression reports a change (the constants follow and
     // the fit is redone).
     void parameterValueDidChange(const std::string& parameterName);
+    void parameterValueDidChange(KRVariableLink& parameter) override;
 
     // ---- stored form and changes (+Storage.cpp) ----
     platform::PropertyList propertyList(const platform::PropertyList& saveInformation) override;
@@ -367,5 +368,7 @@ private:
     std::shared_ptr<MBGraphicView> iconView_;
     std::shared_ptr<MBGraphicViewDelegate> iconDelegate_;
     std::unique_ptr<Panel> panel_;
-    KRNoticeFollowing notices_{this, {KRDocumentNotice::ParameterListChanged, KRDocumentNotice::UpdateViewIfNeeded}};
+    KRNoticeFollowing notices_{this,
+                               {KRDocumentNotice::ParameterListChanged, KRDocumentNotice::ParameterValueDidChange,
+                                KRDocumentNotice::UpdateViewIfNeeded}};
 };

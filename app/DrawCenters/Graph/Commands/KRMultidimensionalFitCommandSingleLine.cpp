@@ -1,5 +1,7 @@
 #include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommandSingleLine.h"
 
+#include <utility>
+
 #include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -116,12 +118,29 @@ std::vector<std::string> KRMultidimensionalFitCommandSingleLine::draggingTypes()
 void KRMultidimensionalFitCommandSingleLine::containingView() {
     if (view_) return;
     view_ = std::make_shared<platform::View>();
+    view_->setFrameSize(kWidth, kHeight);
     minusButton_ = std::make_shared<platform::Button>();
     plusButton_ = std::make_shared<platform::Button>();
     radioButton_ = std::make_shared<platform::Button>();
-    text_->setField(std::make_shared<platform::TextField>());
-    include_->connectButton(std::make_shared<platform::Button>());
+    auto field = std::make_shared<platform::TextField>();
+    auto include = std::make_shared<platform::Button>();
+    text_->setField(field);
+    include_->connectButton(include);
+    // Radio, name, include box, then remove and add at the right end.
+    const std::pair<std::shared_ptr<platform::View>, platform::GraphicsRect> placed[] = {
+        {radioButton_, {4, 5, 16, 16}},   {field, {24, 3, 80, 20}},        {include, {250, 5, 16, 16}},
+        {minusButton_, {330, 4, 18, 18}}, {plusButton_, {352, 4, 18, 18}},
+    };
+    for (const auto& [control, frame] : placed) {
+        control->setFrame(frame);
+        view_->addSubview(control);
+    }
     showSelection();
+}
+
+std::shared_ptr<platform::View> KRMultidimensionalFitCommandSingleLine::containingListView() {
+    containingView();
+    return view_;
 }
 
 void KRMultidimensionalFitCommandSingleLine::disconnectUI() {

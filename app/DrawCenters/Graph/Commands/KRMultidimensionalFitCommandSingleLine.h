@@ -68,9 +68,12 @@ public:
     std::vector<std::string> draggingTypes() override;
 
     // ---- the row's view (a model) ----
+    static constexpr double kWidth = 380, kHeight = 26;
     // Made on first use: the remove, add and radio buttons and the inputs'
     // controls; the radio shows the drawn flag, remove is off on the drawn row.
     void containingView();
+    // The row's view in the command's list of inputs (made when asked).
+    std::shared_ptr<platform::View> containingListView() override;
     bool viewExists() override { return view_ != nullptr; }
     void clearView() override;
     void disconnectUI() override;

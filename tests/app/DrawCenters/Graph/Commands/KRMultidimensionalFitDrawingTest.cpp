@@ -19,6 +19,8 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/Views/MBGraphicView.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/ScrollView.h"
+#include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Quartz/VQDrawingPathCollections.h"
@@ -372,6 +374,45 @@ TEST_F(NDFitDrawing, ColumnsDraggedFromTheColumnListBecomeInputs) {
     ASSERT_TRUE(row);
     EXPECT_EQ(row->name(), "Q");
     EXPECT_EQ(row->selectedColumn()->name(), "Q");
+}
+
+// A row added while a name is being typed: the typed name is taken first (so
+// the suggested name is not the one being typed), the new row's name is
+// selected for typing and the row is scrolled into sight.
+TEST_F(NDFitDrawing, AnAddedRowTakesTheTypedNameFirstAndComesIntoSight) {
+    auto command = add();
+    command->containingView();
+    const Command::Panel& p = *command->panel();
+    auto window = std::make_shared<platform::Window>();
+    window->setFrame({0, 0, 400, 60});
+    window->setContentView(std::make_shared<platform::View>());
+    auto clip = std::make_shared<platform::ClipView>();
+    clip->setFrame({0, 0, 400, 60});
+    window->contentView()->addSubview(clip);
+    clip->addSubview(p.view);
+
+    auto first = command->rows()[0];
+    ASSERT_EQ(first->name(), "x1");
+    const std::shared_ptr<platform::TextField> typing = first->text().field();
+    ASSERT_TRUE(typing && typing->window()) << "the row's name field is in the panel";
+    typing->typeText("x2");
+    ASSERT_EQ(window->firstResponder(), typing.get());
+    command->addLineAfter(first.get());
+
+    EXPECT_FALSE(typing->isEditing());
+    const auto rows = command->rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->name(), "x2") << "the typed name is kept";
+    EXPECT_EQ(rows[1]->name(), "x1") << "not the name being typed";
+    const std::shared_ptr<platform::TextField> named = rows[1]->text().field();
+    ASSERT_TRUE(named);
+    EXPECT_EQ(window->firstResponder(), named.get());
+    EXPECT_TRUE(named->isTextSelected());
+    const std::shared_ptr<platform::View> view = rows[1]->containingListView();
+    EXPECT_EQ(view->superview(), p.rowList.get());
+    ASSERT_TRUE(view->lastScrollRequest());
+    EXPECT_EQ(*view->lastScrollRequest(), (platform::GraphicsRect{-2, -2, view->width() + 2, view->height() + 4}));
+    EXPECT_EQ(first->containingListView()->scrollRequestCount(), 0) << "only the new row is scrolled to";
 }
 
 // The command hears the document's parameter-list changes and view updates
