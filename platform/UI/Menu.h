@@ -88,6 +88,8 @@ public:
     virtual void menuNeedsUpdate(Menu& menu) = 0;
     // The pointer moves onto an item (none: off every item).
     virtual void menuWillHighlightItem(Menu& menu, MenuItem* item) {}
+    // The menu closed, an item chosen or not.
+    virtual void menuDidClose(Menu& menu) {}
 };
 
 class Menu {
@@ -104,6 +106,10 @@ public:
     // The pointer moves onto the item at the index (outside the menu: onto none).
     void highlight(int index) {
         if (delegate_) delegate_->menuWillHighlightItem(*this, itemAtIndex(index).get());
+    }
+    // The menu closes: its delegate hears of it.
+    void close() {
+        if (delegate_) delegate_->menuDidClose(*this);
     }
     bool autoenablesItems() const { return autoenables_; }
     void setAutoenablesItems(bool flag) { autoenables_ = flag; }

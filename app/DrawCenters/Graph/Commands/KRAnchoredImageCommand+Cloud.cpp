@@ -45,6 +45,8 @@ public:
         for (auto& item : command_->cloudMenuItems()) menu.addItem(std::move(item));
     }
     void menuWillHighlightItem(platform::Menu&, platform::MenuItem* item) override { command_->highlightCloudItem(item); }
+    // The preview belongs to the open menu only.
+    void menuDidClose(platform::Menu&) override { command_->closeCompressionFloater(); }
 
 private:
     KRAnchoredImageCommand* command_;

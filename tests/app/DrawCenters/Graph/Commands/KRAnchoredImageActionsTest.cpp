@@ -383,6 +383,13 @@ TEST_F(AnchoredImageFixture, TheCompressionFloaterShowsTheHighlightedEncoding) {
     submenu->highlight(0);
     EXPECT_FALSE(image->compressionFloater());
     EXPECT_TRUE(window->isClosed());
+    // Closing the menu with an encoding highlighted closes its preview too.
+    submenu->highlight(2);
+    ASSERT_TRUE(image->compressionFloater());
+    window = image->compressionFloater();
+    submenu->close();
+    EXPECT_FALSE(image->compressionFloater());
+    EXPECT_TRUE(window->isClosed());
 }
 
 // ---- storage ----
