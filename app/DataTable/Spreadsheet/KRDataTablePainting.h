@@ -19,6 +19,25 @@ void paintRowStripes(platform::GraphicsContext& context, const std::vector<platf
 // Text in a flipped view: upright, its baseline starting at the point.
 void showTextFlipped(platform::GraphicsContext& context, const std::string& text, const platform::GraphicsFont& font,
                      platform::GraphicsPoint baseline);
+// Texts of a flipped view waiting to be drawn, one run per font and colour
+// (in the order the sets were first met): a run's glyphs are shaped once
+// per character and stamped, rather than each text laid out on its own.
+class TextRuns {
+public:
+    // Upright, its baseline starting at the point.
+    void add(const platform::GraphicsFont::Ptr& font, const platform::GraphicsColor& color, const std::string& text,
+             platform::GraphicsPoint baseline);
+    void draw(platform::GraphicsContext& context) const;
+
+private:
+    struct Run {
+        platform::GraphicsFont::Ptr font;
+        platform::GraphicsColor color;
+        std::string bytes;
+        std::vector<platform::GraphicsContext::TextRunItem> items;
+    };
+    std::vector<Run> runs_;
+};
 void strokeLine(platform::GraphicsContext& context, double x0, double y0, double x1, double y1);
 
 }  // namespace spreadsheet_paint
