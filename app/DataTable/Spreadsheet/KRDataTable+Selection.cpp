@@ -340,8 +340,12 @@ void KRDataTable::deleteSelection() {
 
 void KRDataTable::displayRowsOfDataRows(const std::vector<int64_t>& dataRows,
                                         const std::function<void(int64_t)>& each) const {
-    std::vector<int64_t> wanted(dataRows);
-    std::sort(wanted.begin(), wanted.end());
+    std::vector<int64_t> sorted;
+    if (!std::is_sorted(dataRows.begin(), dataRows.end())) {
+        sorted = dataRows;
+        std::sort(sorted.begin(), sorted.end());
+    }
+    const std::vector<int64_t>& wanted = sorted.empty() ? dataRows : sorted;
     if (auto map = rowMap()) {
         // Both ascending: walk them together; rows the filter hides are skipped.
         size_t i = 0;
@@ -357,7 +361,8 @@ void KRDataTable::displayRowsOfDataRows(const std::vector<int64_t>& dataRows,
 
 void KRDataTable::selectRowIndexes(const std::vector<int64_t>& dataRows) {
     deselectAll();
-    displayRowsOfDataRows(dataRows, [this](int64_t r) { selectedRows_.insert(r); });
+    // The rows come in ascending order: each goes at the end.
+    displayRowsOfDataRows(dataRows, [this](int64_t r) { selectedRows_.insert(selectedRows_.end(), r); });
     markRowsForDisplay(selectedRows_);
     tellRowSelectionChanged();
     if (dataTable_) dataTable_->deselectEntriesOutsideDataTable();
