@@ -12,6 +12,8 @@
 #include "app/DataTable/Spreadsheet/KRDataTableRowResizer.h"
 #include "app/DataTable/Spreadsheet/KRDataTableRowView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableTopLeftView.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/ScrollView.h"
@@ -253,4 +255,24 @@ platform::ClipView* KRDataTable::rowClip() const {
 
 platform::ClipView* KRDataTable::headerClip() const {
     return headerView_ ? dynamic_cast<platform::ClipView*>(headerView_->superview()) : nullptr;
+}
+
+// ---- small services ----
+
+std::string KRDataTable::stringForColumnRow(int64_t column, int64_t row) {
+    return "row = " + std::to_string(row) + ", col = " + std::to_string(column);
+}
+
+void KRDataTable::redrawRowNameInTable() {
+    if (topLeftCorner_) topLeftCorner_->setNeedsDisplay();
+}
+
+void KRDataTable::hitSpaceBar() {
+    if (dataTable_)
+        platform::NotificationCenter::defaultCenter().post(DataDocumentTable::kToggleQuickLookNotification, dataTable_);
+}
+
+std::string KRDataTable::documentColumnType() const {
+    KRDocumentLink* document = dataTable_ ? dataTable_->document() : nullptr;
+    return KRColumnSelectorController::documentColumnType(document ? document->documentSerialNumber() : 0);
 }

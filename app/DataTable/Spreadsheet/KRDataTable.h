@@ -94,10 +94,24 @@ public:
     KRDataTableRowView* rowView() const { return rowView_; }
     KRDataTableColumnHeaderView* headerView() const { return headerView_; }
     KRDataTableTopLeftView* topLeftCorner() const { return topLeftCorner_; }
+    KRDataTableHeaderBridge* viewBetweenHeaderAndContent() const { return viewBetweenHeaderAndContent_; }
+    KRDataTableRowResizer* viewBetweenRowAndContent() const { return viewBetweenRowAndContent_; }
     // Whether a drag comes from one of this grid's own views.
     bool isOwnDragSource(const platform::View* source) const;
     // Lets go of every view (the document's window goes).
     void disconnectUI();
+
+    // ---- small services ----
+    // A placeholder text of a cell, which the views do not show.
+    static std::string stringForColumnRow(int64_t column, int64_t row);
+    // The row-number column's title may have changed: the corner is drawn again.
+    void redrawRowNameInTable();
+    // Space in the cells or the titles: the model's preview of the selection comes or goes.
+    void hitSpaceBar();
+    // The drag type that names the document the dragged columns come from.
+    std::string documentColumnType() const;
+    // The corner's drag of the row-number column, with the corner as its image.
+    void dragRowNumberColumn();
 
     // ---- layout ----
     void updateTableContent(const std::vector<AmbrelColumn*>& columns) override;

@@ -140,6 +140,20 @@ void KRDataTableColumnHeaderView::drawTextContent(platform::GraphicsContext& con
 
 // ---- presses and keys ---------------------------------------------------------------------
 
+std::vector<GraphicsRect> KRDataTableColumnHeaderView::resetCursorRects() const {
+    std::vector<GraphicsRect> rects;
+    if (!controller_ || !controller_->hasBeenSetUp()) return rects;
+    const GraphicsRect v = visibleRect();
+    const double s = controller_->fontScale();
+    for (int64_t c = 0; c < controller_->numberOfColumns(); ++c) {
+        const double x = controller_->right(c) * s;
+        if (x < v.x) continue;
+        if (x > platform::maxX(v)) break;
+        rects.push_back({x - 2, 0, 5, height()});
+    }
+    return rects;
+}
+
 void KRDataTableColumnHeaderView::mouseDown(const platform::Event& event) {
     if (!controller_) return VQMessageCenter::seriousErrorMessage("mouseDown: Called with nil controller");
     const int64_t n = controller_->numberOfColumns();
@@ -237,6 +251,7 @@ void KRDataTableColumnHeaderView::keyDown(const platform::Event& event) {
         case platform::KeyCode::kLeftArrow: return controller_->arrowLeft(event);
         case platform::KeyCode::kDelete:
         case platform::KeyCode::kForwardDelete: return controller_->deleteSelection();
+        case platform::KeyCode::kSpace: return controller_->hitSpaceBar();
         default: return View::keyDown(event);
     }
 }

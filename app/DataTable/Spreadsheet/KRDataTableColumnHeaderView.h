@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "app/DataTable/KRDataTableDragSource.h"
 #include "app/DataTable/Spreadsheet/KRDataTableEditField.h"
@@ -39,6 +40,8 @@ public:
     platform::GraphicsColor lineColor() const;
 
     void mouseDown(const platform::Event& event) override;
+    // Where the left-right resize cursor shows: over each title edge in sight.
+    std::vector<platform::GraphicsRect> resetCursorRects() const;
     void keyDown(const platform::Event& event) override;
     // Column drags of this grid move the insertion line and are dropped here.
     unsigned draggingEntered(platform::DraggingInfo& info) override;

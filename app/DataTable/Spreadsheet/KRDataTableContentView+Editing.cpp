@@ -205,6 +205,7 @@ void KRDataTableContentView::keyDown(const platform::Event& event) {
         case platform::KeyCode::kLeftArrow: return controller_->arrowLeft(event);
         case platform::KeyCode::kDelete:
         case platform::KeyCode::kForwardDelete: return controller_->deleteSelection();
+        case platform::KeyCode::kSpace: return controller_->hitSpaceBar();
         default: return View::keyDown(event);
     }
 }

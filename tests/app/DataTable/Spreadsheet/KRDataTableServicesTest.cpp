@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Spreadsheet/KRDataTableAnchoring.h"
+#include "app/DataTable/Spreadsheet/KRDataTableColumnHeaderView.h"
+#include "app/DataTable/Spreadsheet/KRDataTableContentView.h"
+#include "app/DataTable/Spreadsheet/KRDataTableRowResizer.h"
+#include "app/DataTable/Spreadsheet/KRViewForDataTable.h"
+#include "app/DataTable/Spreadsheet/KRDataTableTopLeftView.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/Pasteboard/Pasteboard.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/UI/Dragging.h"
+#include "tests/app/DataTable/Spreadsheet/SpreadsheetTestSupport.h"
+
+using namespace sheet_test;
+
+namespace {
+struct Services : SheetFixture {
+    Services() { platform::DragSession::resetForTesting(); }
+    std::string documentType() const {
+        return "org.ambrel.column.doc-" + std::to_string(const_cast<Services*>(this)->table().document()->documentSerialNumber());
+    }
+};
+}  // namespace
+
+TEST_F(Services, PlaceholderTextAndTheCornerRedrawnForTheRowNumberTitle) {
+    EXPECT_EQ(KRDataTable::stringForColumnRow(3, 7), "row = 7, col = 3");
+    columns(2, 2);
+    views.corner->clearDirtyRects();
+    controller.redrawRowNameInTable();
+    EXPECT_EQ(views.corner->dirtyRects(), (std::vector<platform::GraphicsRect>{views.corner->bounds()}));
+}
+
+TEST_F(Services, SpaceInTheCellsOrTitlesTogglesTheModelsPreview) {
+    columns(2, 2);
+    int toggles = 0;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const auto token = center.addObserver(this, DataDocumentTable::kToggleQuickLookNotification, &table(),
+                                          [&](const platform::Notification&) { ++toggles; });
+    views.content->keyDown(platform::Event::key(platform::KeyCode::kSpace));
+    views.header->keyDown(platform::Event::key(platform::KeyCode::kSpace));
+    center.removeObserver(token);
+    EXPECT_EQ(toggles, 2);
+}
+
+TEST_F(Services, ColumnDragsNameTheirDocumentAndTheCornerDragsItself) {
+    columns(3, 2);
+    controller.draggingAColumnSelection(1, false, false);
+    auto board = platform::Pasteboard::dragPasteboard();
+    EXPECT_EQ(board->types(), (std::vector<std::string>{KRDataTable::kTableColumnsType, documentType()}));
+    EXPECT_EQ(platform::DragSession::dragCount(), 1);
+
+    // The row-number column from the corner: only the document's type, holding 0.
+    controller.draggingAColumnSelection(-1, false, false);
+    EXPECT_EQ(platform::DragSession::dragCount(), 2);
+    EXPECT_EQ(board->types(), (std::vector<std::string>{documentType()}));
+    auto bytes = board->dataForType(documentType());
+    ASSERT_TRUE(bytes);
+    auto value = platform::PropertyListCodec::fromBinary(*bytes);
+    ASSERT_TRUE(value && value->isInteger());
+    EXPECT_EQ(value->asInteger(), 0);
+    ASSERT_TRUE(platform::DragSession::lastImage());
+    EXPECT_TRUE(controller.rowColumnSelected());
+}
+
+TEST_F(Services, TheCellsDoNotScrollUnderADropAndTheWheelOverTheStripsScrollsThem) {
+    columns(12, 200);
+    auto clip = views.contentScroll->contentView();
+    clip->scrollToPoint({0, 160});
+    EXPECT_EQ(clip->bounds().y, 160);
+    auto board = platform::Pasteboard::dragPasteboard();
+    board->declareTypes({platform::Pasteboard::kStringType});
+    board->setStringForType("1\n", platform::Pasteboard::kStringType);
+    platform::DraggingInfo text;
+    text.pasteboard = board;
+    views.content->draggingEntered(text);
+    ASSERT_TRUE(views.content->draggingOntoFrame());
+    clip->scrollToPoint({0, 800});
+    EXPECT_FALSE(views.content->scrollRectToVisible({0, 3000, 10, 10}));
+    EXPECT_EQ(clip->bounds().y, 160);
+    views.content->draggingExited(text);
+    ASSERT_FALSE(views.content->draggingOntoFrame());
+
+    // A wheel over the row numbers goes to the cells, and the row numbers follow them.
+    views.rowScroll->scrollByWheel(platform::Event::scrollWheel({5, 5}, 0, -48));
+    EXPECT_EQ(clip->bounds().y, 208);
+    EXPECT_EQ(views.rowScroll->contentView()->bounds().y, 208);
+    views.headerScroll->scrollByWheel(platform::Event::scrollWheel({5, 5}, -30, 0));
+    EXPECT_EQ(clip->bounds().x, 30);
+    EXPECT_EQ(views.headerScroll->contentView()->bounds().x, 30);
+}
+
+TEST_F(Services, AScrollerStyleChangeReplacesTheViewsKeepingWhatIsInView) {
+    columns(3, 300);
+    views.contentScroll->contentView()->scrollToPoint({0, 320});
+    controller.contentBoundsChanged();
+    views.contentScroll->setScrollerStyle(platform::ScrollView::ScrollerStyle::Legacy);
+    EXPECT_EQ(views.contentScroll->scrollerStyle(), platform::ScrollView::ScrollerStyle::Legacy);
+    EXPECT_EQ(views.contentScroll->contentView()->bounds().y, 320);
+    EXPECT_EQ(views.rowScroll->contentView()->bounds().y, 320);
+}
+
+TEST_F(Services, ResizeCursorsOverTheTitleEdgesInSightAndTheResizer) {
+    columns(30, 2);
+    const auto rects = views.header->resetCursorRects();
+    ASSERT_FALSE(rects.empty());
+    const double s = controller.fontScale();
+    EXPECT_EQ(rects.front(), (platform::GraphicsRect{controller.right(0) * s - 2, 0, 5, views.header->height()}));
+    // Only the edges in sight: fewer than the columns of a wide table.
+    EXPECT_LT(rects.size(), 30u);
+    for (const auto& r : rects) EXPECT_LE(r.x + 2, platform::maxX(views.header->visibleRect()));
+    EXPECT_EQ(views.resizer->resetCursorRects(),
+              (std::vector<platform::GraphicsRect>{views.resizer->visibleRect()}));
+}
+
+TEST_F(Services, StripsStayOnTheirEdgesWhenTheContainerResizes) {
+    using namespace spreadsheet_anchoring;
+    const platform::GraphicsSize old{600, 400};
+    // 30 below the top edge, 40 high: stays 30 below it, stretched to the right edge.
+    EXPECT_EQ(topAnchored({50, 330, 200, 40}, old, {800, 500}), (platform::GraphicsRect{50, 430, 750, 40}));
+    EXPECT_EQ(topAnchored({50, 330, 200, 40}, old, {51, 500}).width, 3);
+    // On the bottom edge, 50 below the top: keeps the gap; never under 3 high.
+    EXPECT_EQ(bottomAnchored({0, 0, 30, 350}, old, {600, 500}), (platform::GraphicsRect{0, 0, 30, 450}));
+    EXPECT_EQ(bottomAnchored({0, 0, 30, 350}, old, {600, 51}), (platform::GraphicsRect{0, -2, 30, 3}));
+    platform::View v;
+    v.setFrame({1, 2, 3, 4});
+    EXPECT_FALSE(setFrameIfChanged(v, {1, 2, 3, 4}));
+    EXPECT_TRUE(setFrameIfChanged(v, {1, 2, 3, 5}));
+
+    // The container: the title strip keeps its distance to the top edge.
+    columns(3, 5);
+    platform::View* titles = views.headerScroll.get();
+    const double gap = views.container->height() - platform::maxY(titles->frame());
+    views.container->setFrameAndAdjust({0, 0, 700, 480});
+    EXPECT_DOUBLE_EQ(views.container->height() - platform::maxY(titles->frame()), gap);
+}
