@@ -36,6 +36,7 @@ class KRDataTableHeaderBridge;
 class KRDataTableRowResizer;
 class KRDataTableTopLeftView;
 namespace platform {
+class Button;
 class ClipView;
 struct DraggingInfo;
 struct Event;
@@ -112,6 +113,19 @@ public:
     std::string documentColumnType() const;
     // The corner's drag of the row-number column, with the corner as its image.
     void dragRowNumberColumn();
+
+    // ---- the help note of a new, empty table ----
+    // Put into the cell view once, while it shows nothing else.
+    void addHelp() override;
+    bool newUserInfoDisplayed() const { return newUserInfoDisplayed_; }
+    // The note's check box: says what it means for new documents and keeps its state as the setting.
+    void turnAutomaticPostItsOff(platform::Button& control);
+    void showOnlineHelp();
+    // The template gallery and the manual belong to the application; these
+    // ask for them through the hooks it sets.
+    void showExamples();
+    void showManual();
+    static void setHelpHooks(std::function<void()> examples, std::function<void()> manual);
 
     // ---- layout ----
     void updateTableContent(const std::vector<AmbrelColumn*>& columns) override;

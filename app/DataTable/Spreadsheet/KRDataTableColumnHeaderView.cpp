@@ -6,12 +6,14 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/KRColumnMenus.h"
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/DataTable/Spreadsheet/KRDataTablePainting.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/Menu.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -140,6 +142,16 @@ void KRDataTableColumnHeaderView::drawTextContent(platform::GraphicsContext& con
 
 // ---- presses and keys ---------------------------------------------------------------------
 
+std::shared_ptr<platform::Menu> KRDataTableColumnHeaderView::contextMenuAt(platform::GraphicsPoint p) {
+    if (!controller_ || !controller_->dataTable()) return nullptr;
+    const int64_t c = controller_->columnAtPoint(p);
+    AmbrelColumn* column = c == kNotFound ? nullptr : controller_->underlyingColumnFor(c);
+    if (!column) return nullptr;
+    // The column's own menu, as its gear button shows it.
+    menuTarget_ = std::make_shared<KRColumnMenus>(*controller_->dataTable(), *column);
+    return menuTarget_->gearMenuFor(false);
+}
+
 std::vector<GraphicsRect> KRDataTableColumnHeaderView::resetCursorRects() const {
     std::vector<GraphicsRect> rects;
     if (!controller_ || !controller_->hasBeenSetUp()) return rects;
@@ -159,6 +171,10 @@ void KRDataTableColumnHeaderView::mouseDown(const platform::Event& event) {
     const int64_t n = controller_->numberOfColumns();
     if (n == 0 || !controller_->hasBeenSetUp()) return;
     const platform::GraphicsPoint p = convertPointFromView(event.locationInWindow, nullptr);
+    if (event.has(platform::ModifierFlags::kControl)) {
+        if (auto menu = contextMenuAt(p)) platform::Menu::popUpContextMenu(menu, this, spreadsheet_paint::kSmallControlFontSize);
+        return;
+    }
     if (event.clickCount >= 2) return doubleClick(p);
     controller_->closeAllEdits();
     const double s = controller_->fontScale();

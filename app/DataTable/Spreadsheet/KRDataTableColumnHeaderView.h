@@ -15,6 +15,10 @@
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
+class KRColumnMenus;
+namespace platform {
+class Menu;
+}  // namespace platform
 class KRDataTable;
 
 class KRDataTableColumnHeaderView : public platform::View,
@@ -43,6 +47,8 @@ public:
     // Where the left-right resize cursor shows: over each title edge in sight.
     std::vector<platform::GraphicsRect> resetCursorRects() const;
     void keyDown(const platform::Event& event) override;
+    // The menu a Control-click at the point (view coordinates) shows; none shows nothing.
+    std::shared_ptr<platform::Menu> contextMenuAt(platform::GraphicsPoint point);
     // Column drags of this grid move the insertion line and are dropped here.
     unsigned draggingEntered(platform::DraggingInfo& info) override;
     unsigned draggingUpdated(platform::DraggingInfo& info) override;
@@ -62,6 +68,8 @@ public:
     void controlTextDidEndEditing(platform::TextField& field) override { editingEnded(); }
 
 private:
+    // The target of the last context menu's items, kept while it may be chosen.
+    std::shared_ptr<KRColumnMenus> menuTarget_;
     // Follows the mouse from a press on the right edge of column k.
     void resizeColumn(int64_t k, platform::GraphicsPoint pressed);
     void trackClick(int64_t column, const platform::Event& press);

@@ -4,6 +4,12 @@
 #include "app/DataTable/Spreadsheet/KRDataTableAnchoring.h"
 #include "app/DataTable/Spreadsheet/KRDataTableColumnHeaderView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableContentView.h"
+#include "app/DataTable/Spreadsheet/KRDataTableHelpNote.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "platform/Settings/Settings.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/Menu.h"
+#include "platform/Workspace/Workspace.h"
 #include "app/DataTable/Spreadsheet/KRDataTableRowResizer.h"
 #include "app/DataTable/Spreadsheet/KRViewForDataTable.h"
 #include "app/DataTable/Spreadsheet/KRDataTableTopLeftView.h"
@@ -134,4 +140,68 @@ TEST_F(Services, StripsStayOnTheirEdgesWhenTheContainerResizes) {
     const double gap = views.container->height() - platform::maxY(titles->frame());
     views.container->setFrameAndAdjust({0, 0, 700, 480});
     EXPECT_DOUBLE_EQ(views.container->height() - platform::maxY(titles->frame()), gap);
+}
+
+TEST_F(Services, TheHelpNoteOfAnEmptyTableComesOnceAndGoesWithTheFirstColumn) {
+    platform::Settings::resetForTesting();
+    std::vector<std::string> opened;
+    platform::Workspace::setOpenHandler([&](const std::string& path, const std::string&) {
+        opened.push_back(path);
+        return true;
+    });
+    relayout();
+    controller.addHelp();
+    ASSERT_TRUE(controller.newUserInfoDisplayed());
+    ASSERT_EQ(views.content->subviews().size(), 1u);
+    auto* note = dynamic_cast<KRDataTableHelpNote*>(views.content->subviews().front().get());
+    ASSERT_NE(note, nullptr);
+    controller.addHelp();
+    EXPECT_EQ(views.content->subviews().size(), 1u);
+
+    // The check box: on keeps the notes, off stops them; each says so next to it.
+    note->keepShowing().setState(platform::Button::kOff);
+    note->keepShowing().click();  // now on
+    EXPECT_TRUE(platform::Settings::boolean("Show Help PostIts"));
+    EXPECT_EQ(KRFloatingAlert::text(), "Will continue to show help notes for new documents.");
+    EXPECT_EQ(KRFloatingAlert::width(), 320);
+    note->keepShowing().click();  // off
+    EXPECT_FALSE(platform::Settings::boolean("Show Help PostIts"));
+    EXPECT_EQ(KRFloatingAlert::text(),
+              "The help notes will not show up for new documents.\nYou can toggle here or under the Help menu.");
+    KRFloatingAlert::removeAlert();
+    note->onlineHelp().click();
+    EXPECT_EQ(opened, (std::vector<std::string>{KRDataTableHelpNote::kCommunityURL}));
+    int examples = 0;
+    KRDataTable::setHelpHooks([&] { ++examples; }, nullptr);
+    note->examples().click();
+    note->manual().click();  // no hook: nothing
+    KRDataTable::setHelpHooks(nullptr, nullptr);
+    EXPECT_EQ(examples, 1);
+
+    columns(1, 2);
+    EXPECT_FALSE(controller.newUserInfoDisplayed());
+    EXPECT_TRUE(views.content->subviews().empty());
+    platform::Workspace::setOpenHandler(nullptr);
+}
+
+TEST_F(Services, ContextMenusOfCellsAndTitles) {
+    columns(2, 3);
+    platform::Menu::resetForTesting();
+    // Beside the rows: only Paste.
+    auto menu = views.content->contextMenuAt({10, views.content->height() - 1});
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title(), "Context");
+    ASSERT_EQ(menu->numberOfItems(), 1);
+    EXPECT_EQ(menu->itemAtIndex(0)->title(), "Paste");
+    EXPECT_EQ(menu->itemAtIndex(0)->action(), "paste:");
+    // On a cell: the column's menu for the row.
+    menu = views.content->contextMenuAt({10, 5});
+    ASSERT_TRUE(menu);
+    EXPECT_NE(menu->title(), "Context");
+    const platform::GraphicsPoint cell = views.content->convertPointToView({10, 5}, nullptr);
+    views.content->mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown, cell, platform::ModifierFlags::kControl));
+    EXPECT_EQ(platform::Menu::lastPopUp().view, views.content.get());
+    // A title's menu is the column's own.
+    EXPECT_TRUE(views.header->contextMenuAt({10, 8}));
+    EXPECT_FALSE(views.header->contextMenuAt({5000, 8}));
 }
