@@ -326,3 +326,20 @@ void KRDataTable::showExamples() {
 void KRDataTable::showManual() {
     if (manualHook()) manualHook()();
 }
+
+// ---- the document's action menu ----
+
+namespace {
+KRDataTable::GearMenuProvider& gearMenuProvider() {
+    static KRDataTable::GearMenuProvider provider;
+    return provider;
+}
+}  // namespace
+
+void KRDataTable::setGearMenuProvider(GearMenuProvider provider) { gearMenuProvider() = std::move(provider); }
+
+std::shared_ptr<platform::Menu> KRDataTable::gearMenuFor(platform::View* view) const {
+    KRDocumentLink* document = dataTable_ ? dataTable_->document() : nullptr;
+    if (!document || !gearMenuProvider()) return nullptr;
+    return gearMenuProvider()(document, view);
+}

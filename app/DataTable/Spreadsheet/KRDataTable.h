@@ -29,6 +29,7 @@
 
 class AmbrelColumn;
 class DataDocumentTable;
+class KRDocumentLink;
 class KRDataTableContentView;
 class KRDataTableRowView;
 class KRDataTableColumnHeaderView;
@@ -37,6 +38,7 @@ class KRDataTableRowResizer;
 class KRDataTableTopLeftView;
 namespace platform {
 class Button;
+class Menu;
 class ClipView;
 struct DraggingInfo;
 struct Event;
@@ -109,6 +111,11 @@ public:
     void redrawRowNameInTable();
     // Space in the cells or the titles: the model's preview of the selection comes or goes.
     void hitSpaceBar();
+    // The document's action menu for a view of the grid: the document sets
+    // how it is made (it lies above this module); none without it.
+    using GearMenuProvider = std::function<std::shared_ptr<platform::Menu>(KRDocumentLink*, platform::View*)>;
+    static void setGearMenuProvider(GearMenuProvider provider);
+    std::shared_ptr<platform::Menu> gearMenuFor(platform::View* view) const;
     // The drag type that names the document the dragged columns come from.
     std::string documentColumnType() const;
     // The corner's drag of the row-number column, with the corner as its image.

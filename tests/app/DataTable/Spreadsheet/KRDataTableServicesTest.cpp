@@ -205,3 +205,20 @@ TEST_F(Services, ContextMenusOfCellsAndTitles) {
     EXPECT_TRUE(views.header->contextMenuAt({10, 8}));
     EXPECT_FALSE(views.header->contextMenuAt({5000, 8}));
 }
+
+TEST_F(Services, TheGearMenuIsTheDocumentsForTheView) {
+    EXPECT_FALSE(controller.gearMenuFor(views.content.get()));
+    KRDocumentLink* seenDocument = nullptr;
+    platform::View* seenView = nullptr;
+    KRDataTable::setGearMenuProvider([&](KRDocumentLink* document, platform::View* view) {
+        seenDocument = document;
+        seenView = view;
+        return std::make_shared<platform::Menu>("Action");
+    });
+    auto menu = controller.gearMenuFor(views.header.get());
+    KRDataTable::setGearMenuProvider(nullptr);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title(), "Action");
+    EXPECT_EQ(seenDocument, table().document());
+    EXPECT_EQ(seenView, views.header.get());
+}
