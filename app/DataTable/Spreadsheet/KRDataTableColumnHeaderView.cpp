@@ -10,6 +10,7 @@
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/DataTable/Spreadsheet/KRDataTablePainting.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
@@ -131,16 +132,35 @@ void KRDataTableColumnHeaderView::drawTextContent(platform::GraphicsContext& con
     const KRCellTextAttributes plain = controller_->fontAttribute();
     if (!plain.font) return;
     context.setFillColor(plain.color);
+    const IconTable& icons = headerIcons();
     for (int64_t c = f; c < n; ++c) {
         AmbrelColumn* column = controller_->underlyingColumnFor(c);
         if (c != editingColumn_ && column)
             context.showText(column->name().value_or(std::string()), *plain.font,
                              {controller_->left(c) * s + 3, controller_->baseLine() + 2});
+        if (column && !icons.empty()) {
+            auto icon = icons.find(column->type());
+            if (icon != icons.end() && icon->second) {
+                const double w = icon->second->pixelsWide(), ih = icon->second->pixelsHigh();
+                context.drawImage(*icon->second, {controller_->right(c) * s - w - 2, (h + 5) - ih - 2, w, ih});
+            }
+        }
         if (controller_->right(c) * s > platform::maxX(clip)) break;
     }
 }
 
 // ---- presses and keys ---------------------------------------------------------------------
+
+namespace {
+KRDataTableColumnHeaderView::IconTable& iconTable() {
+    static KRDataTableColumnHeaderView::IconTable icons;
+    return icons;
+}
+}  // namespace
+
+const KRDataTableColumnHeaderView::IconTable& KRDataTableColumnHeaderView::headerIcons() { return iconTable(); }
+
+void KRDataTableColumnHeaderView::setHeaderIcons(IconTable icons) { iconTable() = std::move(icons); }
 
 std::shared_ptr<platform::Menu> KRDataTableColumnHeaderView::contextMenuAt(platform::GraphicsPoint p) {
     if (!controller_ || !controller_->dataTable()) return nullptr;

@@ -4,9 +4,11 @@
 // column, dragging a title's right edge resizes it, a double click renames
 // it or opens its settings; the titles, separators, group lines and names,
 // the column selection and the column insertion line are painted here.
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/DataTable/KRDataTableDragSource.h"
@@ -17,6 +19,7 @@
 
 class KRColumnMenus;
 namespace platform {
+class BitmapImage;
 class Menu;
 }  // namespace platform
 class KRDataTable;
@@ -27,6 +30,11 @@ class KRDataTableColumnHeaderView : public platform::View,
                                     public KRDataTableDragSource {
 public:
     static constexpr int64_t kNotFound = INT64_MAX;
+    // The icons of the column types (type name to image), drawn at their
+    // own size in the top-right corner of a title; a type without one gets none.
+    using IconTable = std::map<std::string, std::shared_ptr<platform::BitmapImage>>;
+    static const IconTable& headerIcons();
+    static void setHeaderIcons(IconTable icons);
 
     ~KRDataTableColumnHeaderView() override;
     KRDataTable* controller() const { return controller_; }

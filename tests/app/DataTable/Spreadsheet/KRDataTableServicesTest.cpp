@@ -6,6 +6,8 @@
 #include "app/DataTable/Spreadsheet/KRDataTableContentView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableHelpNote.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
@@ -221,4 +223,33 @@ TEST_F(Services, TheGearMenuIsTheDocumentsForTheView) {
     EXPECT_EQ(menu->title(), "Action");
     EXPECT_EQ(seenDocument, table().document());
     EXPECT_EQ(seenView, views.header.get());
+}
+
+TEST_F(Services, TitlesShowTheIconOfTheirColumnsType) {
+    columns(2, 2);
+    auto icon = platform::BitmapImage::createRGBA(6, 6);
+    ASSERT_TRUE(icon);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            uint8_t* p = icon->mutableRow(y) + 4 * x;
+            p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255;
+        }
+    const double w = views.header->width(), h = views.header->height();
+    auto picture = [&] {
+        auto context = platform::GraphicsContext::createBitmap(int(w), int(h), w, h);
+        views.header->drawRect(*context, views.header->bounds());
+        return context->bitmapImage();
+    };
+    const double right = controller.right(0) * controller.fontScale();
+    const double top = controller.rowHeight() + 5;  // the icon's top edge, 2 below it
+    auto red = [&](const std::shared_ptr<platform::BitmapImage>& image) {
+        uint8_t p[4];
+        image->rgbaAt(int(right - 2 - 3), int(h - (top - 2 - 3)), p);
+        return p[0] > 200 && p[1] < 60 && p[2] < 60;
+    };
+    EXPECT_FALSE(red(picture()));
+    KRDataTableColumnHeaderView::setHeaderIcons({{table().columnNumber(1)->type(), icon}});
+    const auto withIcon = picture();
+    KRDataTableColumnHeaderView::setHeaderIcons({});
+    EXPECT_TRUE(red(withIcon));
 }
