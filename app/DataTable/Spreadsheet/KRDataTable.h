@@ -16,6 +16,7 @@
 // Main thread only.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <set>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "app/DataTable/KRDataTableGridLink.h"
+#include "app/DataTable/Spreadsheet/KRSortedIndexSet.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/UI/Geometry.h"
@@ -67,6 +69,8 @@ struct KRHeaderLine {
 class KRDataTable : public KRDataTableGridLink {
 public:
     using IndexSet = std::set<int64_t>;
+    // The row selection: often large and made in order.
+    using RowSet = KRSortedIndexSet;
     static constexpr int64_t kNotFound = INT64_MAX;
     static constexpr double kZoomStep = 1.15;
     static constexpr double kSmallestScale = 0.2;
@@ -216,7 +220,7 @@ public:
     const KRCellTextAttributes& fontAttributeRedBold();
 
     // ---- selection (display rows and columns) ----
-    const IndexSet& selectedRows() const { return selectedRows_; }
+    const RowSet& selectedRows() const { return selectedRows_; }
     const IndexSet& selectedColumns() const { return selectedColumns_; }
     bool rowColumnSelected() const { return rowColumnSelected_; }
     int64_t lastSelectedRow() const { return lastSelectedRow_; }
@@ -262,7 +266,9 @@ public:
     void displayRightOf(double x);
 
     // ---- redrawing ----
-    void markRowsForDisplay(const IndexSet& rows);
+    void markRowsForDisplay(const RowSet& rows);
+    void markRowsForDisplay(const IndexSet& rows) { markRowsForDisplay(RowSet(rows.begin(), rows.end())); }
+    void markRowsForDisplay(std::initializer_list<int64_t> rows) { markRowsForDisplay(RowSet(rows)); }
     void markColumnsForDisplay(const IndexSet& columns);
     void setHighlightColorInContext(platform::GraphicsContext& context) const;
     void setDraggingLineInContext(platform::GraphicsContext& context) const;
@@ -349,7 +355,7 @@ private:
     KRDataTableHeaderBridge* viewBetweenHeaderAndContent_ = nullptr;
     KRDataTableRowResizer* viewBetweenRowAndContent_ = nullptr;
     platform::View* containerForViews_ = nullptr;
-    IndexSet selectedRows_;
+    RowSet selectedRows_;
     bool rowColumnSelected_ = false;
     IndexSet selectedColumns_;
     std::vector<KRBackgroundRecord> backgroundInfo_;
