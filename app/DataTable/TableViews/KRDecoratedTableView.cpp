@@ -191,14 +191,19 @@ std::shared_ptr<VQDrawingStyleFont> KRDecoratedTableView::textOnTopStyle() {
 void KRDecoratedTableView::drawTextsOnTop(GraphicsContext& context, const GraphicsRect& area) const {
     const auto placed = textOnTopPlacements(area);
     if (placed.empty()) return;
+    // The drawing tree counts y upward: under a local flip the texts stay
+    // readable, running down the column as a quarter turn in this view does.
     auto group = VQDrawingGroup::create();
     for (const KRTextOnTopPlacement& p : placed)
-        if (auto node = VQDrawingExpressionText::multiLineString(p.text, {p.at.x, p.at.y}, textOnTopStyle(), 0, 0, 1,
-                                                                 std::numbers::pi / 2))
+        if (auto node = VQDrawingExpressionText::multiLineString(p.text, {p.at.x, -p.at.y}, textOnTopStyle(), 0, 0, 1,
+                                                                 -std::numbers::pi / 2))
             group->addObject(node);
     if (group->count() == 0) return;
+    context.saveGState();
+    context.scaleCTM(1, -1);
     auto drawing = VQDrawingContext::createWithContext(&context);
     group->drawToCurrentContext(*drawing);
+    context.restoreGState();
 }
 
 void KRDecoratedTableView::drawReadAlongHighlight(GraphicsContext& context) const {

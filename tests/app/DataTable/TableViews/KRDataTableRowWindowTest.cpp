@@ -4,6 +4,7 @@
 
 #include "app/DataTable/TableViews/KRDataTableRowWindow.h"
 #include "app/DataTable/TableViews/KRDataTableView.h"
+#include "app/DataTable/TableViews/KRDataTableViewNew.h"
 #include "app/DataTable/TableViews/KRScrollForTableView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
@@ -192,6 +193,46 @@ TEST_F(Scrolled, TheCellBasedTableNamesTheCellOnlyWhileEditingStarts) {
     EXPECT_EQ(table->editedColumn(), 2);
     EXPECT_EQ(table->editedRow(), 2);
     EXPECT_FALSE(table->textViewDoCommandBySelector("moveUp:"));
+}
+
+}  // namespace
+
+namespace {
+
+// The view-based table with every drawing addition, the cell-based one with
+// separators of depth 0, 1 and 3, and the row window's labels, each against
+// its reference picture.
+TEST_F(Scrolled, RenderingsMatchTheirReferences) {
+    make(12);
+    table->setFrame({0, 0, 300, 204});
+    table->drawLinesAfterColumnsDepthInfo({1, 2}, {{1, 1}, {2, 3}});
+    table->drawLineAfterRow(4);
+    table->drawBackgroundAt({{{0}, platform::GraphicsColor{0.85, 0.92, 1, 1}}});
+    table->setTextOnTop({{2, "Masked"}});
+    table->readColumnRow(1, 6);
+    tableviews_test::Picture old(*table, table->bounds());
+    tableviews_test::expectMatchesReference(old.image(), "cell-based-table.png");
+
+    KRDataTableViewNew fresh(tableviews_test::identifiers(3));
+    fresh.setFrame({0, 0, 300, 204});
+    fresh.setDelegate(&delegate);
+    fresh.reloadData();
+    fresh.drawLinesAfterColumnsDepthInfo({1}, {});
+    fresh.drawLineAfterRow(3);
+    fresh.drawBackgroundAt({{{0}, platform::GraphicsColor{1, 0.9, 0.8, 1}}});
+    fresh.setTextOnTop({{1, "Hidden"}});
+    fresh.readColumnRow(0, 8);
+    fresh.selectColumnIndexesByExtendingSelection({2}, false);
+    tableviews_test::Picture picture(fresh, fresh.bounds());
+    tableviews_test::expectMatchesReference(picture.image(), "view-based-table.png");
+
+    table->startedAScroll(2);
+    ASSERT_NE(table->rowWindow(), nullptr);
+    auto& labels = *table->rowWindow()->contentView();
+    auto context = platform::GraphicsContext::createBitmap(int(labels.width()), int(labels.height()), labels.width(),
+                                                          labels.height());
+    labels.drawRect(*context, labels.bounds());
+    tableviews_test::expectMatchesReference(*context->bitmapImage(), "row-window.png");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "app/DataTable/TableViews/KRDataTableViewDelegate.h"
 #include "app/DataTable/TableViews/KRTableViewBase.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/ImageIO/ImageIO.h"
+#include "tests/app/Views/ViewsTestSupport.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 
 namespace tableviews_test {
@@ -96,9 +98,34 @@ public:
     bool dark(int x, int y) const { return at(x, y)[0] < 80 && at(x, y)[1] < 80; }
     bool white(int x, int y) const { return at(x, y)[0] > 240 && at(x, y)[1] > 240 && at(x, y)[2] > 240; }
 
+    const platform::BitmapImage& image() const { return *image_; }
+
 private:
     std::unique_ptr<platform::GraphicsContext> context_;
     std::shared_ptr<platform::BitmapImage> image_;
 };
+
+// Compares a rendering with its reference image in
+// tests/data/app/DataTable/TableViews, reviewed once by eye when it was
+// made; AMBREL_WRITE_REFERENCES=1 writes the rendering there instead.
+inline void expectMatchesReference(const platform::BitmapImage& image, const std::string& name) {
+    const std::filesystem::path path = ambrel_test::dataDir() / "app" / "DataTable" / "TableViews" / name;
+    if (std::getenv("AMBREL_WRITE_REFERENCES")) {
+        auto png = platform::ImageIO::encodePNG(image);
+        ASSERT_TRUE(png);
+        std::filesystem::create_directories(path.parent_path());
+        views_test::save(path, *png);
+        return;
+    }
+    const std::string bytes = views_test::readText(path);
+    ASSERT_FALSE(bytes.empty()) << path << " is missing";
+    auto reference = platform::ImageIO::decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(reference) << path;
+    ASSERT_EQ(reference->pixelsWide(), image.pixelsWide());
+    ASSERT_EQ(reference->pixelsHigh(), image.pixelsHigh());
+    const views_test::Difference d = views_test::compare(image, *reference);
+    EXPECT_LT(d.mean, 1.5) << name;
+    EXPECT_LT(d.shareAbove32, 0.005) << name;
+}
 
 }  // namespace tableviews_test
