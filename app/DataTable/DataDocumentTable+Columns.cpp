@@ -281,6 +281,7 @@ void DataDocumentTable::setColumnNames(const std::map<int64_t, std::string>& nam
         c->setNameRecordUndo(name, false);
     }
     if (old.empty()) return;
+    if (old.count(0) && dataTableController_) dataTableController_->redrawRowNameInTable();
     registerUndo([old](DataDocumentTable& t) { t.setColumnNames(old); });
     clearColumnCache();
     syncDataTable();

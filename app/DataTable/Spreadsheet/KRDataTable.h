@@ -112,7 +112,7 @@ public:
     // A placeholder text of a cell, which the views do not show.
     static std::string stringForColumnRow(int64_t column, int64_t row);
     // The row-number column's title may have changed: the corner is drawn again.
-    void redrawRowNameInTable();
+    void redrawRowNameInTable() override;
     // Space in the cells or the titles: the model's preview of the selection comes or goes.
     void hitSpaceBar();
     // The document's action menu for a view of the grid: the document sets

@@ -38,6 +38,12 @@ TEST_F(Services, PlaceholderTextAndTheCornerRedrawnForTheRowNumberTitle) {
     views.corner->clearDirtyRects();
     controller.redrawRowNameInTable();
     EXPECT_EQ(views.corner->dirtyRects(), (std::vector<platform::GraphicsRect>{views.corner->bounds()}));
+    // Renaming the row-number column in the model redraws the corner; another column does not.
+    views.corner->clearDirtyRects();
+    table().setColumnNames({{1, "renamed"}});
+    EXPECT_TRUE(views.corner->dirtyRects().empty());
+    table().setColumnNames({{0, "Row"}});
+    EXPECT_FALSE(views.corner->dirtyRects().empty());
 }
 
 TEST_F(Services, SpaceInTheCellsOrTitlesTogglesTheModelsPreview) {
