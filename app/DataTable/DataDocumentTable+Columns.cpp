@@ -9,6 +9,7 @@
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
+#include "app/DataTable/KRDataTableGridLink.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
