@@ -9,6 +9,7 @@
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
+#include "app/DataTable/KRDataTableGridLink.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -288,6 +289,7 @@ void DataDocumentTable::setColumnNames(const std::map<int64_t, std::string>& nam
         c->setNameRecordUndo(name, false);
     }
     if (old.empty()) return;
+    if (old.count(0) && dataTableController_) dataTableController_->redrawRowNameInTable();
     registerUndo([old](DataDocumentTable& t) { t.setColumnNames(old); });
     clearColumnCache();
     syncDataTable();

@@ -8,7 +8,8 @@
 
 namespace {
 DataDocumentTable::IndexSet normalised(DataDocumentTable::IndexSet set) {
-    std::sort(set.begin(), set.end());
+    // The grid hands over its selection in order already.
+    if (!std::is_sorted(set.begin(), set.end())) std::sort(set.begin(), set.end());
     set.erase(std::unique(set.begin(), set.end()), set.end());
     return set;
 }

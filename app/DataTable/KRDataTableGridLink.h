@@ -20,6 +20,10 @@ public:
     virtual void resetBecauseOfSearchChange() = 0;
     // The table's own code changed the selection; the grid shows it.
     virtual void selectionChangedInModel() = 0;
+    // A new document's window opens while the help notes are on.
+    virtual void addHelp() {}
+    // The row-number column's title may have changed.
+    virtual void redrawRowNameInTable() {}
     // Scrolls so that the underlying row shows (nothing when it is filtered out).
     virtual void scrollDataRowToVisible(int64_t dataRow) {}
     // The scale the grid draws at, and its zoom steps.

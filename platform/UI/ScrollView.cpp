@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/UI/Event.h"
+
 namespace platform {
 
 GraphicsPoint ClipView::constrained(GraphicsPoint p) const {
@@ -13,7 +15,7 @@ GraphicsPoint ClipView::constrained(GraphicsPoint p) const {
     return p;
 }
 
-void ClipView::scrollToPoint(GraphicsPoint point) { setBoundsOrigin(constrained(point)); }
+void ClipView::scrollToPoint(GraphicsPoint point) { setBoundsOrigin(constrainBoundsOrigin(point)); }
 
 bool ClipView::scrollRectInBoundsToVisible(const GraphicsRect& r) {
     const GraphicsRect b = bounds();
@@ -23,13 +25,22 @@ bool ClipView::scrollRectInBoundsToVisible(const GraphicsRect& r) {
         if (start + length > shown + shownLength) return start + length - shownLength;
         return shown;
     };
-    const GraphicsPoint target = constrained({along(r.x, r.width, b.x, b.width), along(r.y, r.height, b.y, b.height)});
+    const GraphicsPoint target =
+        constrainBoundsOrigin({along(r.x, r.width, b.x, b.width), along(r.y, r.height, b.y, b.height)});
     if (target == GraphicsPoint{b.x, b.y}) return false;
     setBoundsOrigin(target);
     return true;
 }
 
-ScrollView::ScrollView() : clip_(std::make_shared<ClipView>()) { addSubview(clip_); }
+ScrollView::ScrollView(std::shared_ptr<ClipView> clip) : clip_(clip ? std::move(clip) : std::make_shared<ClipView>()) {
+    addSubview(clip_);
+}
+
+void ScrollView::scrollByWheel(const Event& event) {
+    const GraphicsRect b = clip_->bounds();
+    const double dy = clip_->isFlipped() ? -event.deltaY : event.deltaY;
+    clip_->scrollToPoint({b.x - event.deltaX, b.y + dy});
+}
 
 void ScrollView::setDocumentView(const std::shared_ptr<View>& view) {
     for (const auto& s : std::vector<std::shared_ptr<View>>(clip_->subviews())) s->removeFromSuperview();

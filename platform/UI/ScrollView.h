@@ -19,23 +19,36 @@ public:
     // Scrolls as little as needed to show the rectangle (bounds
     // coordinates); answers whether it scrolled.
     bool scrollRectInBoundsToVisible(const GraphicsRect& rect);
+    // Where a scroll to the origin ends up: by default kept inside the
+    // document; a clip view that answers its current origin refuses to scroll.
+    virtual GraphicsPoint constrainBoundsOrigin(GraphicsPoint proposed) const { return constrained(proposed); }
 
-private:
+protected:
     GraphicsPoint constrained(GraphicsPoint point) const;
 };
 
 class ScrollView : public View {
 public:
-    ScrollView();
+    // How the scroll bars are shown.
+    enum class ScrollerStyle { Legacy, Overlay };
+
+    // With its own clip view, or a standard one.
+    explicit ScrollView(std::shared_ptr<ClipView> clip = nullptr);
     const std::shared_ptr<ClipView>& contentView() const { return clip_; }
     View* documentView() const { return clip_->documentView(); }
     // The document view, placed at the clip view's origin.
     void setDocumentView(const std::shared_ptr<View>& view);
     // The clip view fills the scroll view.
     void setContentSize(double width, double height);
+    // A scroll-wheel event: the document moves by the deltas (up for a
+    // positive y in a flipped document, as the toolkit has it).
+    virtual void scrollByWheel(const Event& event);
+    ScrollerStyle scrollerStyle() const { return scrollerStyle_; }
+    virtual void setScrollerStyle(ScrollerStyle style) { scrollerStyle_ = style; }
 
 private:
     std::shared_ptr<ClipView> clip_;
+    ScrollerStyle scrollerStyle_ = ScrollerStyle::Overlay;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/DataTable/Paste/KRTablePaste.h"
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
+#include "app/DataTable/Spreadsheet/KRDataTableTopLeftView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableContentView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableColumnHeaderView.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -65,7 +66,8 @@ void KRDataTable::draggingASelection(int64_t row, bool shift, bool) {
 void KRDataTable::draggingAColumnSelection(int64_t a, bool shift, bool) {
     addColumnToSelection(a, shift, false);
     if (numberOfSelectedColumns() == 0) return platform::Application::beep();
-    if (a < 0 || !headerView_) return;  // the corner draws and starts its own drag
+    if (a < 0) return dragRowNumberColumn();
+    if (!headerView_) return;
     const platform::GraphicsRect v = headerView_->visibleRect();
     const double s = fontScale(), h = rowHeight();
     const int64_t n = numberOfColumns();
@@ -84,10 +86,28 @@ void KRDataTable::draggingAColumnSelection(int64_t a, bool shift, bool) {
     image->translateCTM(-x0, 0);
     headerView_->drawTextContent(*image, {x0, 0, x1 - x0, h + 5}, dragged);
     auto board = platform::Pasteboard::dragPasteboard();
-    board->declareTypes({kTableColumnsType});
+    // The receiver acts on the table's own selection; the second type tells it which document that is.
+    const std::string documentType = documentColumnType();
+    board->declareTypes({kTableColumnsType, documentType});
     board->setPropertyListForType(platform::PropertyList::string("test"), kTableColumnsType);
+    board->setPropertyListForType(platform::PropertyList::string("test"), documentType);
     KRGridDragSource source;
     headerView_->dragImage(image->bitmapImage(), {x0, 0}, board, &source);
+}
+
+void KRDataTable::dragRowNumberColumn() {
+    if (!topLeftCorner_) return;
+    const double w = topLeftCorner_->width(), h = topLeftCorner_->height();
+    auto image = platform::GraphicsContext::createBitmap(int(std::ceil(w)), int(std::ceil(h)), w, h);
+    if (!image) return;
+    // The corner as it looks is what follows the pointer.
+    topLeftCorner_->drawHierarchy(*image, topLeftCorner_->bounds());
+    auto board = platform::Pasteboard::dragPasteboard();
+    const std::string documentType = documentColumnType();
+    board->declareTypes({documentType});
+    board->setPropertyListForType(platform::PropertyList::integer(0), documentType);
+    KRGridDragSource source;
+    topLeftCorner_->dragImage(image->bitmapImage(), {0, 0}, board, &source);
 }
 
 // ---- insertion lines -------------------------------------------------------------------------------

@@ -28,7 +28,7 @@ void forEachRun(const std::set<int64_t>& set, Run run) {
 
 // ---- selection ---------------------------------------------------------------------------
 
-void KRDataTable::markRowsForDisplay(const IndexSet& rows) {
+void KRDataTable::markRowsForDisplay(const RowSet& rows) {
     if (rows.empty() || !contentView_) return;
     const platform::GraphicsRect v = contentView_->visibleRect();
     const double h = rowHeight();

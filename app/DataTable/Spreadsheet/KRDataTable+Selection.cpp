@@ -23,7 +23,8 @@ int64_t rowAtY(double y, double rowHeight) { return int64_t(std::floor(y / rowHe
 
 // A Command-click: the index leaves or joins the set, and both ends become
 // it when it joins, none when it leaves.
-void toggleWithEnds(std::set<int64_t>& set, int64_t index, int64_t& end, int64_t& anchor) {
+template <class Set>
+void toggleWithEnds(Set& set, int64_t index, int64_t& end, int64_t& anchor) {
     if (set.erase(index)) {
         end = anchor = KRDataTable::kNotFound;
     } else {
@@ -77,14 +78,16 @@ namespace {
 
 // The indices from..to put into or taken out of a selection; the answer is
 // the ones that changed, which are all that need redrawing.
-KRDataTable::IndexSet addRange(KRDataTable::IndexSet& selection, int64_t from, int64_t to) {
+template <class Set>
+KRDataTable::IndexSet addRange(Set& selection, int64_t from, int64_t to) {
     KRDataTable::IndexSet changed;
     for (int64_t i = from; i <= to; ++i)
         if (selection.insert(i).second) changed.insert(i);
     return changed;
 }
 
-KRDataTable::IndexSet removeRange(KRDataTable::IndexSet& selection, int64_t from, int64_t to) {
+template <class Set>
+KRDataTable::IndexSet removeRange(Set& selection, int64_t from, int64_t to) {
     KRDataTable::IndexSet changed;
     for (auto it = selection.lower_bound(from); it != selection.end() && *it <= to;) {
         changed.insert(*it);
@@ -340,8 +343,12 @@ void KRDataTable::deleteSelection() {
 
 void KRDataTable::displayRowsOfDataRows(const std::vector<int64_t>& dataRows,
                                         const std::function<void(int64_t)>& each) const {
-    std::vector<int64_t> wanted(dataRows);
-    std::sort(wanted.begin(), wanted.end());
+    std::vector<int64_t> sorted;
+    if (!std::is_sorted(dataRows.begin(), dataRows.end())) {
+        sorted = dataRows;
+        std::sort(sorted.begin(), sorted.end());
+    }
+    const std::vector<int64_t>& wanted = sorted.empty() ? dataRows : sorted;
     if (auto map = rowMap()) {
         // Both ascending: walk them together; rows the filter hides are skipped.
         size_t i = 0;
@@ -357,7 +364,8 @@ void KRDataTable::displayRowsOfDataRows(const std::vector<int64_t>& dataRows,
 
 void KRDataTable::selectRowIndexes(const std::vector<int64_t>& dataRows) {
     deselectAll();
-    displayRowsOfDataRows(dataRows, [this](int64_t r) { selectedRows_.insert(r); });
+    // The rows come in ascending order: each goes at the end.
+    displayRowsOfDataRows(dataRows, [this](int64_t r) { selectedRows_.insert(selectedRows_.end(), r); });
     markRowsForDisplay(selectedRows_);
     tellRowSelectionChanged();
     if (dataTable_) dataTable_->deselectEntriesOutsideDataTable();
@@ -452,14 +460,14 @@ void KRDataTable::selectionChangedInModel() {
         else if (const int64_t d = displayColumnOf(p); d >= 0) columns.insert(d);
     }
     // Only what changed is repainted; ends that no longer hold go.
-    auto changed = [](const IndexSet& a, const IndexSet& b) {
+    auto changed = [](const auto& a, const IndexSet& b) {
         IndexSet out;
         std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
         return out;
     };
     markRowsForDisplay(changed(selectedRows_, rows));
     markColumnsForDisplay(changed(selectedColumns_, columns));
-    selectedRows_ = std::move(rows);
+    selectedRows_ = RowSet(rows.begin(), rows.end());
     selectedColumns_ = std::move(columns);
     setRowColumnSelected(rowNumbers);
     if (!selectedRows_.count(lastSelectedRow_)) lastSelectedRow_ = lastAnchorRow_ = kNotFound;

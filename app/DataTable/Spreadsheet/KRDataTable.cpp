@@ -9,12 +9,19 @@
 #include "app/DataTable/Spreadsheet/KRDataTableColumnHeaderView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableContentView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableHeaderBridge.h"
+#include "app/DataTable/Spreadsheet/KRDataTableHelpNote.h"
 #include "app/DataTable/Spreadsheet/KRDataTableRowResizer.h"
 #include "app/DataTable/Spreadsheet/KRDataTableRowView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableTopLeftView.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Settings/Settings.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/ScrollView.h"
+#include "platform/Workspace/Workspace.h"
 
 namespace {
 const platform::GraphicsColor kControlText{0, 0, 0, 1};
@@ -253,4 +260,86 @@ platform::ClipView* KRDataTable::rowClip() const {
 
 platform::ClipView* KRDataTable::headerClip() const {
     return headerView_ ? dynamic_cast<platform::ClipView*>(headerView_->superview()) : nullptr;
+}
+
+// ---- small services ----
+
+std::string KRDataTable::stringForColumnRow(int64_t column, int64_t row) {
+    return "row = " + std::to_string(row) + ", col = " + std::to_string(column);
+}
+
+void KRDataTable::redrawRowNameInTable() {
+    if (topLeftCorner_) topLeftCorner_->setNeedsDisplay();
+}
+
+void KRDataTable::hitSpaceBar() {
+    if (dataTable_)
+        platform::NotificationCenter::defaultCenter().post(DataDocumentTable::kToggleQuickLookNotification, dataTable_);
+}
+
+std::string KRDataTable::documentColumnType() const {
+    KRDocumentLink* document = dataTable_ ? dataTable_->document() : nullptr;
+    return KRColumnSelectorController::documentColumnType(document ? document->documentSerialNumber() : 0);
+}
+
+// ---- the help note of a new, empty table ----
+
+namespace {
+std::function<void()>& examplesHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+std::function<void()>& manualHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+void KRDataTable::setHelpHooks(std::function<void()> examples, std::function<void()> manual) {
+    examplesHook() = std::move(examples);
+    manualHook() = std::move(manual);
+}
+
+void KRDataTable::addHelp() {
+    if (!contentView_ || !contentView_->subviews().empty() || newUserInfoDisplayed_) return;
+    auto note = std::make_shared<KRDataTableHelpNote>(*this);
+    note->setFrameOrigin({0, 0});
+    contentView_->addSubview(note);
+    newUserInfoDisplayed_ = true;
+}
+
+void KRDataTable::turnAutomaticPostItsOff(platform::Button& control) {
+    const bool on = control.state() == platform::Button::kOn;
+    KRFloatingAlert::createAlertWithStringForViewWidth(
+        on ? "Will continue to show help notes for new documents."
+           : "The help notes will not show up for new documents.\nYou can toggle here or under the Help menu.",
+        &control, 320);
+    platform::Settings::setBool(KRDataTableHelpNote::kShowNotesSetting, on);
+}
+
+void KRDataTable::showOnlineHelp() { platform::Workspace::openURL(KRDataTableHelpNote::kCommunityURL); }
+
+void KRDataTable::showExamples() {
+    if (examplesHook()) examplesHook()();
+}
+
+void KRDataTable::showManual() {
+    if (manualHook()) manualHook()();
+}
+
+// ---- the document's action menu ----
+
+namespace {
+KRDataTable::GearMenuProvider& gearMenuProvider() {
+    static KRDataTable::GearMenuProvider provider;
+    return provider;
+}
+}  // namespace
+
+void KRDataTable::setGearMenuProvider(GearMenuProvider provider) { gearMenuProvider() = std::move(provider); }
+
+std::shared_ptr<platform::Menu> KRDataTable::gearMenuFor(platform::View* view) const {
+    KRDocumentLink* document = dataTable_ ? dataTable_->document() : nullptr;
+    if (!document || !gearMenuProvider()) return nullptr;
+    return gearMenuProvider()(document, view);
 }

@@ -16,6 +16,7 @@
 // Main thread only.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <set>
@@ -23,12 +24,14 @@
 #include <vector>
 
 #include "app/DataTable/KRDataTableGridLink.h"
+#include "app/DataTable/Spreadsheet/KRSortedIndexSet.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/UI/Geometry.h"
 
 class AmbrelColumn;
 class DataDocumentTable;
+class KRDocumentLink;
 class KRDataTableContentView;
 class KRDataTableRowView;
 class KRDataTableColumnHeaderView;
@@ -36,6 +39,8 @@ class KRDataTableHeaderBridge;
 class KRDataTableRowResizer;
 class KRDataTableTopLeftView;
 namespace platform {
+class Button;
+class Menu;
 class ClipView;
 struct DraggingInfo;
 struct Event;
@@ -64,6 +69,8 @@ struct KRHeaderLine {
 class KRDataTable : public KRDataTableGridLink {
 public:
     using IndexSet = std::set<int64_t>;
+    // The row selection: often large and made in order.
+    using RowSet = KRSortedIndexSet;
     static constexpr int64_t kNotFound = INT64_MAX;
     static constexpr double kZoomStep = 1.15;
     static constexpr double kSmallestScale = 0.2;
@@ -94,10 +101,42 @@ public:
     KRDataTableRowView* rowView() const { return rowView_; }
     KRDataTableColumnHeaderView* headerView() const { return headerView_; }
     KRDataTableTopLeftView* topLeftCorner() const { return topLeftCorner_; }
+    KRDataTableHeaderBridge* viewBetweenHeaderAndContent() const { return viewBetweenHeaderAndContent_; }
+    KRDataTableRowResizer* viewBetweenRowAndContent() const { return viewBetweenRowAndContent_; }
     // Whether a drag comes from one of this grid's own views.
     bool isOwnDragSource(const platform::View* source) const;
     // Lets go of every view (the document's window goes).
     void disconnectUI();
+
+    // ---- small services ----
+    // A placeholder text of a cell, which the views do not show.
+    static std::string stringForColumnRow(int64_t column, int64_t row);
+    // The row-number column's title may have changed: the corner is drawn again.
+    void redrawRowNameInTable() override;
+    // Space in the cells or the titles: the model's preview of the selection comes or goes.
+    void hitSpaceBar();
+    // The document's action menu for a view of the grid: the document sets
+    // how it is made (it lies above this module); none without it.
+    using GearMenuProvider = std::function<std::shared_ptr<platform::Menu>(KRDocumentLink*, platform::View*)>;
+    static void setGearMenuProvider(GearMenuProvider provider);
+    std::shared_ptr<platform::Menu> gearMenuFor(platform::View* view) const;
+    // The drag type that names the document the dragged columns come from.
+    std::string documentColumnType() const;
+    // The corner's drag of the row-number column, with the corner as its image.
+    void dragRowNumberColumn();
+
+    // ---- the help note of a new, empty table ----
+    // Put into the cell view once, while it shows nothing else.
+    void addHelp() override;
+    bool newUserInfoDisplayed() const { return newUserInfoDisplayed_; }
+    // The note's check box: says what it means for new documents and keeps its state as the setting.
+    void turnAutomaticPostItsOff(platform::Button& control);
+    void showOnlineHelp();
+    // The template gallery and the manual belong to the application; these
+    // ask for them through the hooks it sets.
+    void showExamples();
+    void showManual();
+    static void setHelpHooks(std::function<void()> examples, std::function<void()> manual);
 
     // ---- layout ----
     void updateTableContent(const std::vector<AmbrelColumn*>& columns) override;
@@ -181,7 +220,7 @@ public:
     const KRCellTextAttributes& fontAttributeRedBold();
 
     // ---- selection (display rows and columns) ----
-    const IndexSet& selectedRows() const { return selectedRows_; }
+    const RowSet& selectedRows() const { return selectedRows_; }
     const IndexSet& selectedColumns() const { return selectedColumns_; }
     bool rowColumnSelected() const { return rowColumnSelected_; }
     int64_t lastSelectedRow() const { return lastSelectedRow_; }
@@ -227,7 +266,9 @@ public:
     void displayRightOf(double x);
 
     // ---- redrawing ----
-    void markRowsForDisplay(const IndexSet& rows);
+    void markRowsForDisplay(const RowSet& rows);
+    void markRowsForDisplay(const IndexSet& rows) { markRowsForDisplay(RowSet(rows.begin(), rows.end())); }
+    void markRowsForDisplay(std::initializer_list<int64_t> rows) { markRowsForDisplay(RowSet(rows)); }
     void markColumnsForDisplay(const IndexSet& columns);
     void setHighlightColorInContext(platform::GraphicsContext& context) const;
     void setDraggingLineInContext(platform::GraphicsContext& context) const;
@@ -314,7 +355,7 @@ private:
     KRDataTableHeaderBridge* viewBetweenHeaderAndContent_ = nullptr;
     KRDataTableRowResizer* viewBetweenRowAndContent_ = nullptr;
     platform::View* containerForViews_ = nullptr;
-    IndexSet selectedRows_;
+    RowSet selectedRows_;
     bool rowColumnSelected_ = false;
     IndexSet selectedColumns_;
     std::vector<KRBackgroundRecord> backgroundInfo_;

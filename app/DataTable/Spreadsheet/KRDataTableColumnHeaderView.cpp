@@ -6,12 +6,15 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/KRColumnMenus.h"
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/DataTable/Spreadsheet/KRDataTablePainting.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/Menu.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -129,22 +132,69 @@ void KRDataTableColumnHeaderView::drawTextContent(platform::GraphicsContext& con
     const KRCellTextAttributes plain = controller_->fontAttribute();
     if (!plain.font) return;
     context.setFillColor(plain.color);
+    const IconTable& icons = headerIcons();
     for (int64_t c = f; c < n; ++c) {
         AmbrelColumn* column = controller_->underlyingColumnFor(c);
         if (c != editingColumn_ && column)
             context.showText(column->name().value_or(std::string()), *plain.font,
                              {controller_->left(c) * s + 3, controller_->baseLine() + 2});
+        if (column && !icons.empty()) {
+            auto icon = icons.find(column->type());
+            if (icon != icons.end() && icon->second) {
+                const double w = icon->second->pixelsWide(), ih = icon->second->pixelsHigh();
+                context.drawImage(*icon->second, {controller_->right(c) * s - w - 2, (h + 5) - ih - 2, w, ih});
+            }
+        }
         if (controller_->right(c) * s > platform::maxX(clip)) break;
     }
 }
 
 // ---- presses and keys ---------------------------------------------------------------------
 
+namespace {
+KRDataTableColumnHeaderView::IconTable& iconTable() {
+    static KRDataTableColumnHeaderView::IconTable icons;
+    return icons;
+}
+}  // namespace
+
+const KRDataTableColumnHeaderView::IconTable& KRDataTableColumnHeaderView::headerIcons() { return iconTable(); }
+
+void KRDataTableColumnHeaderView::setHeaderIcons(IconTable icons) { iconTable() = std::move(icons); }
+
+std::shared_ptr<platform::Menu> KRDataTableColumnHeaderView::contextMenuAt(platform::GraphicsPoint p) {
+    if (!controller_ || !controller_->dataTable()) return nullptr;
+    const int64_t c = controller_->columnAtPoint(p);
+    AmbrelColumn* column = c == kNotFound ? nullptr : controller_->underlyingColumnFor(c);
+    if (!column) return nullptr;
+    // The column's own menu, as its gear button shows it.
+    menuTarget_ = std::make_shared<KRColumnMenus>(*controller_->dataTable(), *column);
+    return menuTarget_->gearMenuFor(false);
+}
+
+std::vector<GraphicsRect> KRDataTableColumnHeaderView::resetCursorRects() const {
+    std::vector<GraphicsRect> rects;
+    if (!controller_ || !controller_->hasBeenSetUp()) return rects;
+    const GraphicsRect v = visibleRect();
+    const double s = controller_->fontScale();
+    for (int64_t c = 0; c < controller_->numberOfColumns(); ++c) {
+        const double x = controller_->right(c) * s;
+        if (x < v.x) continue;
+        if (x > platform::maxX(v)) break;
+        rects.push_back({x - 2, 0, 5, height()});
+    }
+    return rects;
+}
+
 void KRDataTableColumnHeaderView::mouseDown(const platform::Event& event) {
     if (!controller_) return VQMessageCenter::seriousErrorMessage("mouseDown: Called with nil controller");
     const int64_t n = controller_->numberOfColumns();
     if (n == 0 || !controller_->hasBeenSetUp()) return;
     const platform::GraphicsPoint p = convertPointFromView(event.locationInWindow, nullptr);
+    if (event.has(platform::ModifierFlags::kControl)) {
+        if (auto menu = contextMenuAt(p)) platform::Menu::popUpContextMenu(menu, this, spreadsheet_paint::kSmallControlFontSize);
+        return;
+    }
     if (event.clickCount >= 2) return doubleClick(p);
     controller_->closeAllEdits();
     const double s = controller_->fontScale();
@@ -237,6 +287,7 @@ void KRDataTableColumnHeaderView::keyDown(const platform::Event& event) {
         case platform::KeyCode::kLeftArrow: return controller_->arrowLeft(event);
         case platform::KeyCode::kDelete:
         case platform::KeyCode::kForwardDelete: return controller_->deleteSelection();
+        case platform::KeyCode::kSpace: return controller_->hitSpaceBar();
         default: return View::keyDown(event);
     }
 }

@@ -4,9 +4,12 @@
 // column, dragging a title's right edge resizes it, a double click renames
 // it or opens its settings; the titles, separators, group lines and names,
 // the column selection and the column insertion line are painted here.
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/DataTable/KRDataTableDragSource.h"
 #include "app/DataTable/Spreadsheet/KRDataTableEditField.h"
@@ -14,6 +17,11 @@
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
+class KRColumnMenus;
+namespace platform {
+class BitmapImage;
+class Menu;
+}  // namespace platform
 class KRDataTable;
 
 class KRDataTableColumnHeaderView : public platform::View,
@@ -22,6 +30,11 @@ class KRDataTableColumnHeaderView : public platform::View,
                                     public KRDataTableDragSource {
 public:
     static constexpr int64_t kNotFound = INT64_MAX;
+    // The icons of the column types (type name to image), drawn at their
+    // own size in the top-right corner of a title; a type without one gets none.
+    using IconTable = std::map<std::string, std::shared_ptr<platform::BitmapImage>>;
+    static const IconTable& headerIcons();
+    static void setHeaderIcons(IconTable icons);
 
     ~KRDataTableColumnHeaderView() override;
     KRDataTable* controller() const { return controller_; }
@@ -39,7 +52,11 @@ public:
     platform::GraphicsColor lineColor() const;
 
     void mouseDown(const platform::Event& event) override;
+    // Where the left-right resize cursor shows: over each title edge in sight.
+    std::vector<platform::GraphicsRect> resetCursorRects() const;
     void keyDown(const platform::Event& event) override;
+    // The menu a Control-click at the point (view coordinates) shows; none shows nothing.
+    std::shared_ptr<platform::Menu> contextMenuAt(platform::GraphicsPoint point);
     // Column drags of this grid move the insertion line and are dropped here.
     unsigned draggingEntered(platform::DraggingInfo& info) override;
     unsigned draggingUpdated(platform::DraggingInfo& info) override;
@@ -59,6 +76,8 @@ public:
     void controlTextDidEndEditing(platform::TextField& field) override { editingEnded(); }
 
 private:
+    // The target of the last context menu's items, kept while it may be chosen.
+    std::shared_ptr<KRColumnMenus> menuTarget_;
     // Follows the mouse from a press on the right edge of column k.
     void resizeColumn(int64_t k, platform::GraphicsPoint pressed);
     void trackClick(int64_t column, const platform::Event& press);

@@ -5,8 +5,10 @@
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/KRRowDoubleClick.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/KRColumnMenus.h"
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/DataTable/Spreadsheet/KRDataTableContentView.h"
+#include "app/DataTable/Spreadsheet/KRDataTablePainting.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Pasteboard/Pasteboard.h"
@@ -14,6 +16,7 @@
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/EventQueue.h"
+#include "platform/UI/Menu.h"
 
 namespace {
 using platform::GraphicsRect;
@@ -172,8 +175,28 @@ void KRDataTableContentView::stopReading() {
 
 // ---- presses and keys ----------------------------------------------------------------------------
 
+std::shared_ptr<platform::Menu> KRDataTableContentView::contextMenuAt(platform::GraphicsPoint p) {
+    if (!controller_) return nullptr;
+    const int64_t row = controller_->rowAtPoint(p), c = controller_->columnAtPoint(p);
+    AmbrelColumn* column = c == kNotFound ? nullptr : controller_->underlyingColumnFor(c);
+    DataDocumentTable* table = controller_->dataTable();
+    // Below the last row there is no data row either.
+    if (row == kNotFound || row >= controller_->numberOfRows() || !column || !table) {
+        auto menu = std::make_shared<platform::Menu>("Context");
+        menu->addItem(platform::MenuItem::createWithAction("Paste", nullptr, "paste:"));
+        return menu;
+    }
+    menuTarget_ = std::make_shared<KRColumnMenus>(*table, *column);
+    return menuTarget_->contextMenuForColumnClickInRow(row);
+}
+
 void KRDataTableContentView::mouseDown(const platform::Event& event) {
     if (!controller_) return;
+    if (event.has(platform::ModifierFlags::kControl)) {
+        if (auto menu = contextMenuAt(convertPointFromView(event.locationInWindow, nullptr)))
+            platform::Menu::popUpContextMenu(menu, this, spreadsheet_paint::kSmallControlFontSize);
+        return;
+    }
     if (event.clickCount < 2) return controller_->mouseInView(*this, event);
     if (controller_->numberOfColumns() == 0) return;
     if (auto w = window()) w->makeFirstResponder(this);
@@ -205,6 +228,7 @@ void KRDataTableContentView::keyDown(const platform::Event& event) {
         case platform::KeyCode::kLeftArrow: return controller_->arrowLeft(event);
         case platform::KeyCode::kDelete:
         case platform::KeyCode::kForwardDelete: return controller_->deleteSelection();
+        case platform::KeyCode::kSpace: return controller_->hitSpaceBar();
         default: return View::keyDown(event);
     }
 }

@@ -212,6 +212,8 @@ void KRDataTableContentView::drawTextContent(platform::GraphicsContext& context,
     const KRCellTextAttributes plain = controller_->fontAttribute(), red = controller_->fontAttributeRed();
     const KRCellTextAttributes bold = controller_->fontAttributeBold(), redBold = controller_->fontAttributeRedBold();
     const int64_t n = controller_->numberOfColumns();
+    // Gathered by font and colour, each set drawn as one run.
+    spreadsheet_paint::TextRuns runs;
     for (int64_t c = visibleColumnRange(rect.x, maxX(rect)).first; c < n; ++c) {
         const double left = controller_->left(c) * s, right = controller_->right(c) * s;
         if (left > maxX(rect)) break;
@@ -231,11 +233,13 @@ void KRDataTableContentView::drawTextContent(platform::GraphicsContext& context,
             platform::GraphicsFont::Ptr font = aligned ? aligned->cellFont(dataRow, plain.font) : nullptr;
             if (!font) font = a.font;
             if (!font) continue;
-            context.setFillColor(a.color);
             double x = left + 3;
-            if (aligned && aligned->cellAlignsRight(dataRow))
-                x = std::max(x, right - 3 - platform::GraphicsContext::measureText(*text, *font).width);
-            spreadsheet_paint::showTextFlipped(context, *text, *font, {x, double(r + 1) * h - base});
+            if (aligned && aligned->cellAlignsRight(dataRow)) {
+                const auto advance = platform::GraphicsContext::plainTextAdvance(*text, *font);
+                x = std::max(x, right - 3 - (advance ? *advance : platform::GraphicsContext::measureText(*text, *font).width));
+            }
+            runs.add(font, a.color, *text, {x, double(r + 1) * h - base});
         }
     }
+    runs.draw(context);
 }

@@ -17,6 +17,10 @@
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
+class KRColumnMenus;
+namespace platform {
+class Menu;
+}  // namespace platform
 class KRDataTable;
 
 class KRDataTableContentView : public platform::View, public platform::TextFieldDelegate, public KRDataTableEditHost,
@@ -92,8 +96,12 @@ public:
     // ---- events ----
     void mouseDown(const platform::Event& event) override;
     void keyDown(const platform::Event& event) override;
+    // The menu a Control-click at the point (view coordinates) shows; none shows nothing.
+    std::shared_ptr<platform::Menu> contextMenuAt(platform::GraphicsPoint point);
 
 private:
+    // The target of the last context menu's items, kept while it may be chosen.
+    std::shared_ptr<KRColumnMenus> menuTarget_;
     void drawBands(platform::GraphicsContext& context, const platform::GraphicsRect& clip) const;
     void drawSelection(platform::GraphicsContext& context, const platform::GraphicsRect& clip,
                        const ColumnSpan& span) const;

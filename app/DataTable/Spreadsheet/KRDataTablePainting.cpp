@@ -31,6 +31,29 @@ void showTextFlipped(platform::GraphicsContext& context, const std::string& text
     context.restoreGState();
 }
 
+void TextRuns::add(const platform::GraphicsFont::Ptr& font, const platform::GraphicsColor& color,
+                   const std::string& text, platform::GraphicsPoint baseline) {
+    if (!font || text.empty()) return;
+    Run* run = nullptr;
+    for (Run& r : runs_)
+        if (r.font == font && r.color == color) run = &r;
+    if (!run) run = &runs_.emplace_back(Run{font, color, {}, {}});
+    // Drawn under a local flip, which turns the y.
+    run->items.push_back({run->bytes.size(), text.size(), {baseline.x, -baseline.y}});
+    run->bytes += text;
+}
+
+void TextRuns::draw(platform::GraphicsContext& context) const {
+    if (runs_.empty()) return;
+    context.saveGState();
+    context.scaleCTM(1, -1);
+    for (const Run& run : runs_) {
+        context.setFillColor(run.color);
+        context.showTextRun(run.bytes, run.items, *run.font);
+    }
+    context.restoreGState();
+}
+
 void strokeLine(platform::GraphicsContext& context, double x0, double y0, double x1, double y1) {
     const platform::GraphicsPoint points[] = {{x0, y0}, {x1, y1}};
     context.strokeLineSegments(points, 2);

@@ -12,6 +12,8 @@ namespace spreadsheet_paint {
 // The system's alternating row backgrounds.
 inline const platform::GraphicsColor kRowColors[] = {{1, 1, 1, 1}, {0.957, 0.961, 0.961, 1}};
 inline const platform::GraphicsColor kControlText{0, 0, 0, 1};
+// The system font at the small control size (context menus).
+inline constexpr double kSmallControlFontSize = 11;
 
 // For each rectangle being redrawn, each row band that meets it in its stripe colour.
 void paintRowStripes(platform::GraphicsContext& context, const std::vector<platform::GraphicsRect>& parts,
@@ -19,6 +21,25 @@ void paintRowStripes(platform::GraphicsContext& context, const std::vector<platf
 // Text in a flipped view: upright, its baseline starting at the point.
 void showTextFlipped(platform::GraphicsContext& context, const std::string& text, const platform::GraphicsFont& font,
                      platform::GraphicsPoint baseline);
+// Texts of a flipped view waiting to be drawn, one run per font and colour
+// (in the order the sets were first met): a run's glyphs are shaped once
+// per character and stamped, rather than each text laid out on its own.
+class TextRuns {
+public:
+    // Upright, its baseline starting at the point.
+    void add(const platform::GraphicsFont::Ptr& font, const platform::GraphicsColor& color, const std::string& text,
+             platform::GraphicsPoint baseline);
+    void draw(platform::GraphicsContext& context) const;
+
+private:
+    struct Run {
+        platform::GraphicsFont::Ptr font;
+        platform::GraphicsColor color;
+        std::string bytes;
+        std::vector<platform::GraphicsContext::TextRunItem> items;
+    };
+    std::vector<Run> runs_;
+};
 void strokeLine(platform::GraphicsContext& context, double x0, double y0, double x1, double y1);
 
 }  // namespace spreadsheet_paint

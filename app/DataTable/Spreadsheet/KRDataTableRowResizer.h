@@ -1,9 +1,13 @@
 #pragma once
 // The strip between the row numbers and the cells: dragging it sets the
 // width of the row-number column (the controller keeps it within its limits).
+#include <vector>
+
 #include "app/DataTable/Spreadsheet/KRDataTableOutletView.h"
 
 class KRDataTableRowResizer : public KRDataTableOutletView {
 public:
     void mouseDown(const platform::Event& event) override;
+    // The left-right resize cursor over the whole visible part.
+    std::vector<platform::GraphicsRect> resetCursorRects() const { return {visibleRect()}; }
 };

@@ -61,16 +61,17 @@ void KRDataTableRowView::drawRectWithParts(platform::GraphicsContext& context, c
     const KRCellTextAttributes bold = controller_->fontAttributeBold();
     const std::optional<std::vector<int64_t>> map = controller_->rowMap();
     const int64_t prepared = controller_->preparedForNumberOfRows();
-    context.setFillColor(bold.color);
+    spreadsheet_paint::TextRuns numbers;
     for (const platform::GraphicsRect& part : parts) {
         const int64_t r0 = std::max<int64_t>(0, int32_t(std::floor(part.y / h)));
         int64_t end = std::min<int64_t>(prepared, int64_t(int32_t(std::floor((part.y + part.height) / h))) + 1);
         if (map) end = std::min<int64_t>(end, int64_t(map->size()));
         for (int64_t j = r0; j < end && bold.font; ++j) {
             const int64_t d = map ? (*map)[size_t(j)] : j;
-            spreadsheet_paint::showTextFlipped(context, VQNumberFormatter::convertToLocalizedCount(d + 1), *bold.font,
-                             {2, double(j + 1) * h - controller_->baseLine()});
+            numbers.add(bold.font, bold.color, VQNumberFormatter::convertToLocalizedCount(d + 1),
+                        {2, double(j + 1) * h - controller_->baseLine()});
         }
     }
+    numbers.draw(context);
     context.restoreGState();
 }

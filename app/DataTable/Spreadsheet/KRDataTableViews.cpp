@@ -1,11 +1,12 @@
 #include "app/DataTable/Spreadsheet/KRDataTableViews.h"
 
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
+#include "app/DataTable/Spreadsheet/KRDataTableScrollViews.h"
 
 namespace {
-std::shared_ptr<platform::ScrollView> scrollFor(const std::shared_ptr<platform::View>& document,
+std::shared_ptr<platform::ScrollView> scrollFor(std::shared_ptr<platform::ScrollView> scroll,
+                                                const std::shared_ptr<platform::View>& document,
                                                 platform::View& container) {
-    auto scroll = std::make_shared<platform::ScrollView>();
     scroll->contentView()->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable |
                                                platform::AutoresizingMask::kHeightSizable);
     scroll->setDocumentView(document);
@@ -25,9 +26,14 @@ KRDataTableViews KRDataTableViews::makeFor(KRDataTable& controller, double width
     v.content = std::make_shared<KRDataTableContentView>();
     v.rows = std::make_shared<KRDataTableRowView>();
     v.header = std::make_shared<KRDataTableColumnHeaderView>();
-    v.contentScroll = scrollFor(v.content, *v.container);
-    v.rowScroll = scrollFor(v.rows, *v.container);
-    v.headerScroll = scrollFor(v.header, *v.container);
+    v.contentScroll = scrollFor(std::make_shared<KRDataTableScrollForContent>(), v.content, *v.container);
+    // The wheel over the row numbers or the titles scrolls the cells, which the others follow.
+    auto rowScroll = std::make_shared<KRDataTableInterceptScroll>();
+    auto headerScroll = std::make_shared<KRDataTableInterceptScroll>();
+    rowScroll->setSendTo(v.contentScroll.get());
+    headerScroll->setSendTo(v.contentScroll.get());
+    v.rowScroll = scrollFor(rowScroll, v.rows, *v.container);
+    v.headerScroll = scrollFor(headerScroll, v.header, *v.container);
     v.corner = std::make_shared<KRDataTableTopLeftView>();
     v.bridge = std::make_shared<KRDataTableHeaderBridge>();
     v.resizer = std::make_shared<KRDataTableRowResizer>();
