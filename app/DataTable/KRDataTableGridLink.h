@@ -27,4 +27,6 @@ public:
     virtual void zoomTableIn() = 0;
     virtual void zoomTableOut() = 0;
     virtual void zoomTableActual() = 0;
+    // The help note for new users in the empty grid.
+    virtual void addHelp() {}
 };

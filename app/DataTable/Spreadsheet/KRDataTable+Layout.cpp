@@ -15,6 +15,7 @@
 #include "app/DataTable/Spreadsheet/KRDataTableRowResizer.h"
 #include "app/DataTable/Spreadsheet/KRDataTableRowView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableTopLeftView.h"
+#include "app/Views/KRHelpNoteView.h"
 #include "platform/UI/ScrollView.h"
 
 namespace {
@@ -147,6 +148,16 @@ static size_t skipHiddenGroup(const std::vector<AmbrelColumn*>& columns, size_t 
         if (kind == 2) --depth;
     }
     return i;
+}
+
+void KRDataTable::addHelp() {
+    if (!contentView_ || !contentView_->subviews().empty() || newUserInfoDisplayed_) return;
+    // Set also when no note could be made, so that it is tried once.
+    newUserInfoDisplayed_ = true;
+    if (std::shared_ptr<KRHelpNoteView> note = KRHelpNoteView::create("Help for new users")) {
+        note->setFrameOrigin({0, 0});
+        contentView_->addSubview(note);
+    }
 }
 
 void KRDataTable::updateTableContent(const std::vector<AmbrelColumn*>& columns) {

@@ -158,6 +158,10 @@ public:
     void zoomTableIn() override { setFontScale(currentFontScale_ * kZoomStep); }
     void zoomTableOut() override { setFontScale(currentFontScale_ / kZoomStep); }
     void zoomTableActual() override { setFontScale(1); }
+    // The note for new users at the top left of an empty cell view, once;
+    // it goes at the first layout with a column besides the row numbers.
+    void addHelp() override;
+    bool newUserInfoDisplayed() const { return newUserInfoDisplayed_; }
     void setFontScale(double scale);
     // A pinch of `magnification` at a point of the cell view, at a time in seconds.
     void magnifyWithEvent(double magnification, platform::GraphicsPoint locationInContentView, double now);
