@@ -7,6 +7,7 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "app/DrawCenters/Shared/Window/KRDocumentGraphView.h"
 #include "app/Views/KRDrawingView.h"
 #include "platform/UI/Application.h"
 
@@ -31,6 +32,7 @@ void DataDocument::resetDrawingViewSize() {
         if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing())
             graph->drawing()->setDrawingViewSize(frame.width, frame.height);
     }
+    if (graphView_) graphView_->setFrameSize(frame.width, frame.height);
     ++drawingSizeResets_;
     if (document_.numberOfGraphs() >= 2) document_.updateListOfGraphs();
 }
