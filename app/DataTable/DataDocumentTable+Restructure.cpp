@@ -34,6 +34,12 @@ bool canHide(AmbrelColumn* column) {
     return column && !column->isRowNumberColumn() && column->collapserType() != 2;
 }
 
+// The kinds whose rows flattening copies: the stored ones.
+bool isStoredKind(const AmbrelColumn* column) {
+    const std::string type = column->type();
+    return type == "Ascii" || type == "String" || type == "Date" || type == "Binary";
+}
+
 // A new column of the kind with the texts in its rows; none for a kind made
 // only with a user interface.
 std::shared_ptr<AmbrelColumn> columnOfKind(const std::string& type, const std::string& name,
@@ -124,10 +130,12 @@ bool DataDocumentTable::flattenColumns() {
     if (!allowChange()) return false;
     const IndexSet chosen = selectedColumnsExceptRowNumber();
     std::vector<AmbrelColumn*> stacked = dataColumnsFromIndexSet(chosen);
+    std::erase_if(stacked, [](AmbrelColumn* c) { return !isStoredKind(c); });
     if (stacked.size() < 2) return false;
     std::vector<AmbrelColumn*> repeated;
     for (int64_t p : displayedColumnIndexesExceptRowNumber())
-        if (!std::binary_search(chosen.begin(), chosen.end(), p)) repeated.push_back(entryAt(p));
+        if (!std::binary_search(chosen.begin(), chosen.end(), p) && isStoredKind(entryAt(p)))
+            repeated.push_back(entryAt(p));
     int64_t rows = 0;
     std::set<std::string> kinds;
     for (AmbrelColumn* c : stacked) {
