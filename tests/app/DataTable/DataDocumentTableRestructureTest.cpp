@@ -90,13 +90,15 @@ TEST_F(Restructure, FlatteningStacksTheChosenColumnsAndRepeatsTheOthers) {
     doc.undo.undo();
     EXPECT_EQ(names(), (Names{"#", "id", "x", "y"}));
 
-    // Mixed kinds give text values; a short column gives empty cells.
+    // Mixed kinds give text values; a short column gives empty cells (a
+    // text column keeps no empty cells at its end).
     texts("t", {"u"});
     table().selectColumnNumbers({2, 4});
     ASSERT_TRUE(table().flattenColumns());
     AmbrelColumn* values = table().columnNumber(table().numberOfColumns() - 1);
     EXPECT_NE(dynamic_cast<KRDataColumnString*>(values), nullptr);
-    EXPECT_EQ(cells(*values), (Cells{"1", "u", "2", ""}));
+    EXPECT_EQ(cells(*values), (Cells{"1", "u", "2"}));
+    EXPECT_EQ(cells(*table().columnNumber(table().numberOfColumns() - 2)), (Cells{"x", "t", "x", "t"}));
 }
 
 TEST_F(Restructure, SortingInParticularColumnsLeavesTheOtherColumnsAlone) {
@@ -122,7 +124,8 @@ TEST_F(Restructure, ShiftsMoveTheSelectedRowsOneShownColumnSideways) {
     };
     const Case cases[] = {
         {"right, row 0", true, {0}, {{"", "5"}, {"1", "6"}, {"2", "7"}}, "Shift Right"},
-        {"left, rows 0 and 1", false, {0, 1}, {{"2", "6"}, {"3", "7"}, {"", ""}}, "Shift Left"},
+        // The last column's cells all become empty: a text column then holds none.
+        {"left, rows 0 and 1", false, {0, 1}, {{"2", "6"}, {"3", "7"}, {}}, "Shift Left"},
     };
     auto t = texts("t", {"1", "5"});
     auto n = numbers("n", {"2", "6"});

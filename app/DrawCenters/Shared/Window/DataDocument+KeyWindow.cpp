@@ -7,7 +7,6 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
-#include "app/DrawCenters/Shared/Window/KRDocumentGraphView.h"
 #include "app/Views/KRDrawingView.h"
 #include "platform/UI/Application.h"
 
@@ -32,7 +31,7 @@ void DataDocument::resetDrawingViewSize() {
         if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing())
             graph->drawing()->setDrawingViewSize(frame.width, frame.height);
     }
-    if (graphView_) graphView_->setFrameSize(frame.width, frame.height);
+    placeGraphViewOnScreen();
     ++drawingSizeResets_;
     if (document_.numberOfGraphs() >= 2) document_.updateListOfGraphs();
 }

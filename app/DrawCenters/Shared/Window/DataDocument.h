@@ -85,6 +85,8 @@ public:
     KRDocumentGraphStrip* graphStrip() const { return graphStrip_.get(); }
     // The drawing view of the graph area, which the current graph draws into.
     void placeGraphView();
+    // The view's size and place on the screen follow the graph area.
+    void placeGraphViewOnScreen();
     // A new document's help notes for new users (the user default "Show Help
     // PostIts"): the table's, the definitions list's and, while it is the
     // only graph, the graph's command list's.

@@ -40,6 +40,11 @@ void KRDocumentGraphView::showCurrentGraph() {
 
 void KRDocumentGraphView::setFrameSize(double width, double height) { view_->setFrameSize({width, height}); }
 
+void KRDocumentGraphView::setScreenPlacement(double x, double y, const platform::GraphicsRect& screenFrame) {
+    view_->setScreenPlacement(KRDrawingView::ScreenPlacement{
+        {x, y}, VQRect{screenFrame.x, screenFrame.y, screenFrame.width, screenFrame.height}});
+}
+
 void KRDocumentGraphView::removingGraph(KRGraphLink& graph) {
     if (shown_ && static_cast<KRGraphLink*>(static_cast<DataDocumentDrawing*>(shown_)) == &graph) letGo();
 }

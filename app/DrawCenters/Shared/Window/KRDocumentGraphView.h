@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "platform/GraphicsContext/GraphicsGeometry.h"
 #include "app/Utilities/Dependency/KRNoticeFollowing.h"
 
 class AmbrelDocument;
@@ -25,6 +26,9 @@ public:
     // The view goes to the current graph (its frame the graph area's size).
     void showCurrentGraph();
     void setFrameSize(double width, double height);
+    // Where the graph area lies on the screen: its lower left corner and the
+    // screen's frame (the loupe and the hover window open there).
+    void setScreenPlacement(double x, double y, const platform::GraphicsRect& screenFrame);
 
     void updateViewIfNeeded() override { showCurrentGraph(); }
     void removingGraph(KRGraphLink& graph) override;

@@ -207,7 +207,7 @@ TEST_F(Forwarding, TheTablesRestructuringFindAndMergeActionsReachTheTable) {
     // A row shifts across the two shown columns.
     table.selectRowIndexes({2});
     EXPECT_TRUE(perform("shiftRowsInColumnsRight:"));
-    EXPECT_EQ(cells(*number), (Cells{"1", "", ""}));
+    EXPECT_EQ(cells(*number), (Cells{"1"}));  // no empty cells kept at the end
     EXPECT_EQ(cells(*text), (Cells{"a", "b", "3"}));
     doc->undoManager()->undo();
     table.selectRowIndexes({});
