@@ -40,11 +40,13 @@ bool isStoredKind(const AmbrelColumn* column) {
     return type == "Ascii" || type == "String" || type == "Date" || type == "Binary";
 }
 
-// A new column of the kind with the texts in its rows; none for a kind made
-// only with a user interface.
-std::shared_ptr<AmbrelColumn> columnOfKind(const std::string& type, const std::string& name,
-                                           const std::vector<std::string>& cells, KRDocumentLink* document) {
-    std::shared_ptr<AmbrelColumn> column = KRColumnRegistry::shared().create(type, document, false);
+// A new column with the texts in its rows, of the template's kind and
+// settings (a date column keeps its format); of the text kind without one.
+std::shared_ptr<AmbrelColumn> columnLike(AmbrelColumn* like, const std::string& name,
+                                         const std::vector<std::string>& cells, KRDocumentLink* document) {
+    std::shared_ptr<AmbrelColumn> column =
+        like ? AmbrelColumn::createCopyColumnForDocument(like->versionForCopyForRows({}), document)
+             : KRColumnRegistry::shared().create("String", document, false);
     if (!column) return nullptr;
     column->setName(name);
     KRIndexSet rows(cells.size());
@@ -153,11 +155,10 @@ bool DataDocumentTable::flattenColumns() {
         }
     std::vector<ColumnPtr> added;
     for (size_t o = 0; o < repeated.size(); ++o)
-        if (auto c = columnOfKind(repeated[o]->type(), repeated[o]->name().value_or(std::string()), copies[o], document_))
-            added.push_back(c);
-    added.push_back(columnOfKind("String", "Column", from, document_));
-    ColumnPtr value = kinds.size() == 1 ? columnOfKind(*kinds.begin(), "Value", values, document_) : nullptr;
-    added.push_back(value ? value : columnOfKind("String", "Value", values, document_));
+        added.push_back(columnLike(repeated[o], repeated[o]->name().value_or(std::string()), copies[o], document_));
+    added.push_back(columnLike(nullptr, "Column", from, document_));
+    ColumnPtr value = kinds.size() == 1 ? columnLike(stacked.front(), "Value", values, document_) : nullptr;
+    added.push_back(value ? value : columnLike(nullptr, "Value", values, document_));
     std::erase(added, nullptr);
     datatable::UndoGroup group(undoManager());
     appendColumnsRecordUndo(added, true);

@@ -82,6 +82,7 @@ TEST_F(Restructure, FlatteningStacksTheChosenColumnsAndRepeatsTheOthers) {
     ASSERT_TRUE(table().flattenColumns());
     EXPECT_EQ(names(), (Names{"#", "id", "x", "y", "id", "Column", "Value"}));
     EXPECT_EQ(cells(*table().columnNumber(4)), (Cells{"p", "p", "q", "q"}));
+    EXPECT_NE(dynamic_cast<KRDataColumnString*>(table().columnNumber(4)), nullptr);  // its kind kept
     EXPECT_EQ(cells(*table().columnNumber(5)), (Cells{"x", "y", "x", "y"}));
     EXPECT_EQ(cells(*table().columnNumber(6)), (Cells{"1", "3", "2", "4"}));
     // Values of one kind keep it.
