@@ -4,12 +4,6 @@
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/Views/KRDrawingView.h"
 
-bool KRDocumentGraphView::holds(const DataDocumentDrawingGraph* graph) const {
-    for (const KRGraphEntryPtr& entry : document_.listOfAllGraphs())
-        if (auto* e = dynamic_cast<KRGraphEntry*>(entry.get()); e && e->drawing() == graph) return true;
-    return false;
-}
-
 KRDocumentGraphView::KRDocumentGraphView(AmbrelDocument& document)
     : document_(document), view_(std::make_unique<KRDrawingView>()) {
     // The area's own size overlay belongs to the window's graph view.
@@ -21,18 +15,20 @@ KRDocumentGraphView::KRDocumentGraphView(AmbrelDocument& document)
 KRDocumentGraphView::~KRDocumentGraphView() { letGo(); }
 
 void KRDocumentGraphView::letGo() {
-    // A graph that left the list without a notice (a document read anew) is only forgotten.
-    if (shown_ && holds(shown_) && shown_->drawView() == view_.get()) shown_->setDrawView(nullptr);
+    if (std::shared_ptr<KRDependencyBase> alive = shownAlive_.lock())
+        if (shown_->drawView() == view_.get()) shown_->setDrawView(nullptr);
     shown_ = nullptr;
+    shownAlive_.reset();
     view_->setDrawingDelegate(nullptr);
 }
 
 void KRDocumentGraphView::showCurrentGraph() {
     auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(document_.currentGraph());
-    if (graph == shown_ && (!graph || graph->drawView() == view_.get())) return;
+    if (graph == shown_ && !shownAlive_.expired() && (!graph || graph->drawView() == view_.get())) return;
     letGo();
     if (!graph) return;
     shown_ = graph;
+    shownAlive_ = graph->weak_from_this();
     graph->setDrawView(view_.get());
     view_->setDrawingDelegate(graph);
     document_.updateGraphicWhenPossible();

@@ -35,10 +35,12 @@ public:
 
 private:
     void letGo();
-    bool holds(const DataDocumentDrawingGraph* graph) const;
 
     AmbrelDocument& document_;
     std::unique_ptr<KRDrawingView> view_;
     DataDocumentDrawingGraph* shown_ = nullptr;
+    // Whether the shown graph still lives: a graph out of the list may live
+    // on in the undo steps, or go with a document read anew.
+    std::weak_ptr<KRDependencyBase> shownAlive_;
     KRNoticeFollowing notices_{this, {KRDocumentNotice::UpdateViewIfNeeded, KRDocumentNotice::RemovingGraph}};
 };

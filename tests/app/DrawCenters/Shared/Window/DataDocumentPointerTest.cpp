@@ -452,10 +452,24 @@ TEST(OpenedWindow, TheGraphAreasViewFollowsTheCurrentGraph) {
     EXPECT_EQ(view.frameSize().width, window.scrollForDrawView()->frame().width);
     // Removing the shown graph: the view goes on to the one that is current then.
     doc->selectGraphNumber(1, false);
+    // Kept alive as an undo step would keep it.
+    std::shared_ptr<KRDependencyBase> kept = second->shared_from_this();
     doc->removeGraphNumber(1);
     EXPECT_EQ(doc->currentGraph(), first);
     EXPECT_EQ(first->drawView(), &view);
     EXPECT_EQ(view.drawingDelegate(), first);
+    // A removed graph that lives on no longer points at the view.
+    EXPECT_EQ(second->drawView(), nullptr);
+    kept.reset();
+    // A graph that goes while it is shown leaves the view without a delegate.
+    {
+        auto lone = DataDocumentDrawingGraph::createWithDocument(doc.get());
+        KRDrawingView other;
+        lone->setDrawView(&other);
+        other.setDrawingDelegate(lone.get());
+        lone.reset();
+        EXPECT_EQ(other.drawingDelegate(), nullptr);
+    }
     doc.reset();
     platform::RunLoop::main().drain();
 }
