@@ -151,6 +151,10 @@ void connectDocumentWindows(VQAmbrelApp& app, KRPresentationController& presenta
             return window && window->performMenuAction(item);
         },
         &DataDocument::isForwardedAction);
+    DataDocument::setApplicationTools([&app](const std::string& action) {
+        if (action == "toggleLoupeTool:") app.toggleLoupeTool();
+        else app.toggleHoverTool();
+    });
     presentations.setCurrentGraphProvider([]() -> KRPresentedGraph* {
         DataDocument* window = frontWindow();
         return window ? window->presentedCurrentGraph() : nullptr;

@@ -259,6 +259,42 @@ public:
     // the first row's texts as names and removes the row.
     void copyTitlesToFirstRow();
     void moveFirstRowToTitles();
+
+    // ---- restructuring the shown columns (one undo step each) ----
+    // The columns chosen in the column list (else the grid's selected
+    // columns) that are shown are hidden: "Hide Columns". Never the row numbers.
+    bool hideSelectedColumns();
+    // The hidden columns chosen in the column list are shown: "Show Columns".
+    bool showSelectedColumns();
+    // A new text column after the last selected column: each row the
+    // non-empty shown texts of the selected columns joined by a space,
+    // named after them: "Combine Columns".
+    AmbrelColumn* combineSelectedColumns();
+    // Wide to long: the selected columns (k of them) stacked row by row into
+    // new columns at the end: the other shown columns, each row repeated k
+    // times, "Column" (the name of the selected column the value came from)
+    // and "Value" (the selected columns' kind when they share one, else
+    // text): "Flatten Columns". False when fewer than 2 columns are chosen.
+    bool flattenColumns();
+    // Only the selected columns sorted by the first of them: "Sort Rows".
+    void sortRowsInParticularColumns();
+    // The cells of the selected rows move one shown column to the right
+    // (left); the first (last) shown column gets an empty cell and the cell
+    // pushed past the other end is dropped: "Shift Right" / "Shift Left".
+    bool shiftRowsInColumnsRight();
+    bool shiftRowsInColumnsLeft();
+
+    // ---- finding rows ----
+    // Opens the find field over the grid; a find text filters the
+    // table to the rows where a shown column's text holds it, case-blind.
+    // An empty text ends the search.
+    void findRows();
+    bool findFieldOpen() const { return findFieldOpen_; }
+    void setFindText(const std::string& text);
+    const std::string& findText() const { return findText_; }
+    // The table's help note for new users (a new window with the user
+    // default "Show Help PostIts" on); nothing without a spreadsheet.
+    void addHelp();
     // The grid's font scale: in and out by 1.15, kept between 0.2 and 4.
     // While a spreadsheet shows the table, the zoom is the spreadsheet's.
     double fontScale() const;
@@ -586,12 +622,17 @@ private:
     // After rows changed places in the columns: recomputes, counts and tells.
     void rowsReordered(const std::vector<AmbrelColumn*>& columns);
     void searchChanged();
+    // Shows or hides the entry at the position, its inverse registered.
+    void setColumnShownRecordUndo(int64_t position, bool shown);
+    bool shiftSelectedRows(int direction, const std::string& actionName);
 
     KRDocumentLink* document_;
     std::unique_ptr<VQDraggableViewsController> columnController_;
     std::shared_ptr<KRDataColumnNumber> rowNumberColumn_;
     IndexSet selectedColumns_;
     IndexSet selectedRows_;  // display rows
+    bool findFieldOpen_ = false;
+    std::string findText_;
     AmbrelColumn* columnSelectedInList_ = nullptr;
     SearchRule searchRule_;
     IndexSet foundRows_;

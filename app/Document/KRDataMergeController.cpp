@@ -141,3 +141,9 @@ void KRDataMergeController::sheetEnded() {
     targets_.clear();
     columnsToBePasted_.clear();
 }
+
+KRDataMergeController& KRDataMergeController::mergeControllerOf(DataDocumentTable& table) {
+    static constexpr const char* kKey = "Data Merge";
+    if (auto* existing = dynamic_cast<KRDataMergeController*>(table.tool(kKey))) return *existing;
+    return static_cast<KRDataMergeController&>(table.setTool(kKey, std::make_unique<KRDataMergeController>(table)));
+}

@@ -15,12 +15,15 @@
 #include <string>
 #include <vector>
 
-class AmbrelColumn;
-class DataDocumentTable;
+#include "app/DataTable/DataDocumentTable.h"
 
-class KRDataMergeController {
+class AmbrelColumn;
+
+class KRDataMergeController : public KRDataTableTool {
 public:
     explicit KRDataMergeController(DataDocumentTable& table) : table_(table) {}
+    // The table's own (made on first use; it lives as long as the table).
+    static KRDataMergeController& mergeControllerOf(DataDocumentTable& table);
 
     // Checks, reads the clipboard, computes the match and opens.
     bool applyToColumns(const std::vector<AmbrelColumn*>& columns);

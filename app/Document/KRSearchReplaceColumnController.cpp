@@ -237,3 +237,9 @@ void KRSearchReplaceColumnController::sheetEnded() {
     open_ = false;
     table_.applySearchIfNeeded();
 }
+
+KRSearchReplaceColumnController& KRSearchReplaceColumnController::searchControllerOf(DataDocumentTable& table) {
+    static constexpr const char* kKey = "Search and Replace";
+    if (auto* existing = dynamic_cast<KRSearchReplaceColumnController*>(table.tool(kKey))) return *existing;
+    return static_cast<KRSearchReplaceColumnController&>(table.setTool(kKey, std::make_unique<KRSearchReplaceColumnController>(table)));
+}

@@ -17,11 +17,12 @@
 #include "app/DataTable/Paste/KRTextCleanups.h"
 #include "platform/Regex/Regex.h"
 
+#include "app/DataTable/DataDocumentTable.h"
+
 class AmbrelColumn;
-class DataDocumentTable;
 class VQProgress;
 
-class KRSearchReplaceColumnController {
+class KRSearchReplaceColumnController : public KRDataTableTool {
 public:
     using Strings = std::vector<std::string>;
     using IndexSet = std::vector<int64_t>;
@@ -29,6 +30,8 @@ public:
     static constexpr size_t kCellsForProgress = 100000;
 
     explicit KRSearchReplaceColumnController(DataDocumentTable& table) : table_(table) {}
+    // The table's own (made on first use; it lives as long as the table).
+    static KRSearchReplaceColumnController& searchControllerOf(DataDocumentTable& table);
 
     // ---- the sheet's controls ----
     std::string searchField;

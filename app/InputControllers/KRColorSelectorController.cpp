@@ -19,6 +19,10 @@ namespace {
 const VQColor kBlack = VQColor::rgb(0, 0, 0);
 const VQColor kWhite = VQColor::rgb(1, 1, 1);
 std::string g(double v) { return VQDrawingNumber(v); }
+// What an input hears from its document.
+constexpr KRDocumentNotice kHeardNotices[] = {KRDocumentNotice::DeactivateAllColorWells,
+                                              KRDocumentNotice::WindowDidBecomeKey,
+                                              KRDocumentNotice::WindowDidResignKey};
 }  // namespace
 
 KRColorSelectorController::KRColorSelectorController() = default;
@@ -28,7 +32,7 @@ KRColorSelectorController::KRColorSelectorController(const std::optional<VQColor
 
 KRColorSelectorController::~KRColorSelectorController() {
     if (haveAddedCallback_) platform::RunLoop::main().cancelPrevious(this);
-    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::DeactivateAllColorWells);
+    if (listeningTo_) stopListening();
     if (colorWell_ && colorWell_->target() == this) colorWell_->setTarget(nullptr);
     if (colorSelector_ && colorSelector_->colorSelector() == this) colorSelector_->connectToSelector(nullptr);
     if (miniColorView_ && miniColorView_->colorSelector() == this) miniColorView_->connectToSelector(nullptr);
@@ -342,17 +346,27 @@ void KRColorSelectorController::entryChangedAlreadySentFor(KRDependencyBase* sup
 }
 
 void KRColorSelectorController::setDocument(KRDocumentLink* document) {
-    if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::DeactivateAllColorWells);
-        listeningTo_ = nullptr;
-    }
+    if (listeningTo_ && listeningTo_ != document) stopListening();
     if (document && !listeningTo_) {
-        document->addListenerForNotice(this, KRDocumentNotice::DeactivateAllColorWells);
+        for (KRDocumentNotice notice : kHeardNotices) document->addListenerForNotice(this, notice);
         listeningTo_ = document;
     }
     if (!document && colorWell_ && colorWell_->target() == this) colorWell_->setTarget(nullptr);
     if (!document) unlink();
     KRInputController::setDocument(document);
+}
+
+void KRColorSelectorController::stopListening() {
+    for (KRDocumentNotice notice : kHeardNotices) listeningTo_->removeListenerForNotice(this, notice);
+    listeningTo_ = nullptr;
+}
+
+void KRColorSelectorController::documentWindowDidBecomeKey() { redisplaySwatches(); }
+void KRColorSelectorController::documentWindowDidResignKey() { redisplaySwatches(); }
+
+void KRColorSelectorController::redisplaySwatches() {
+    if (colorSelector_) colorSelector_->redisplay();
+    if (miniColorView_) miniColorView_->redisplay();
 }
 
 void KRColorSelectorController::deactivateAllColorWells() {

@@ -105,6 +105,9 @@ public:
     void removeSupplier(KRDependencyBase* node) override;
     void setDocument(KRDocumentLink* document) override;
     void deactivateAllColorWells() override;
+    // The swatches draw the active or inactive window's look: redrawn on each change.
+    void documentWindowDidBecomeKey() override;
+    void documentWindowDidResignKey() override;
     // Drops the link and links the style colour of the current type again.
     void reconnectEntry();
 
@@ -148,6 +151,8 @@ public:
     static VQColor convertToCMYK(const VQColor& color);
 
 private:
+    void stopListening();
+    void redisplaySwatches();
     KRStyleInputSource* styleSourceForLinking();
     KRStyleInputSource* styleSourceForMenu();
     KRColorSelectorController* styleInputForType(KRStyleInputSource& style, int32_t type);

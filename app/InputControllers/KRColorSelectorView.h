@@ -62,8 +62,10 @@ public:
     using platform::View::performDragOperation;
     bool performDragOperation(KRColorSelectorView* source);
 
-private:
+    // Asks for the swatch to be drawn again.
     void redisplay() { ++redisplays_; }
+
+private:
 
     std::shared_ptr<KRColorWell> colorWell_;
     KRColorSelectorController* colorSelector_ = nullptr;

@@ -14,11 +14,10 @@
 #include "app/DataTable/Spreadsheet/KRDataTableRowView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableTopLeftView.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/Views/KRFloatingAlert.h"
+#include "app/Views/KRHelpNoteView.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/RunLoop/RunLoop.h"
-#include "platform/Settings/Settings.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/ScrollView.h"
 #include "platform/Workspace/Workspace.h"
@@ -308,14 +307,7 @@ void KRDataTable::addHelp() {
     newUserInfoDisplayed_ = true;
 }
 
-void KRDataTable::turnAutomaticPostItsOff(platform::Button& control) {
-    const bool on = control.state() == platform::Button::kOn;
-    KRFloatingAlert::createAlertWithStringForViewWidth(
-        on ? "Will continue to show help notes for new documents."
-           : "The help notes will not show up for new documents.\nYou can toggle here or under the Help menu.",
-        &control, 320);
-    platform::Settings::setBool(KRDataTableHelpNote::kShowNotesSetting, on);
-}
+void KRDataTable::turnAutomaticPostItsOff(platform::Button& control) { KRHelpNoteView::showNotesSwitched(&control); }
 
 void KRDataTable::showOnlineHelp() { platform::Workspace::openURL(KRDataTableHelpNote::kCommunityURL); }
 

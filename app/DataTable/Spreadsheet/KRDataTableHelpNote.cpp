@@ -1,13 +1,14 @@
 #include "app/DataTable/Spreadsheet/KRDataTableHelpNote.h"
 
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
+#include "app/Views/KRHelpNoteView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Settings/Settings.h"
 
 KRDataTableHelpNote::KRDataTableHelpNote(KRDataTable& owner) : owner_(owner) {
     setFrame({0, 0, 320, 120});
     keepShowing_ = button("Show help notes for new documents", kTurnOff, {10, 10, 300, 18});
-    keepShowing_->setState(platform::Settings::boolean(kShowNotesSetting) ? platform::Button::kOn
+    keepShowing_->setState(platform::Settings::boolean(KRHelpNoteView::kShowNotesKey) ? platform::Button::kOn
                                                                            : platform::Button::kOff);
     onlineHelp_ = button("Online Help", kOnlineHelp, {10, 40, 95, 24});
     examples_ = button("Examples", kExamples, {112, 40, 95, 24});

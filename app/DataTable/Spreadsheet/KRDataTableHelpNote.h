@@ -15,7 +15,6 @@ class KRDataTable;
 
 class KRDataTableHelpNote : public platform::View, private platform::ControlTarget {
 public:
-    static constexpr const char* kShowNotesSetting = "Show Help PostIts";
     static constexpr const char* kCommunityURL = "https://community.ambrel.org/";
     // Its actions.
     static constexpr const char* kTurnOff = "turnAutomaticPostItsOff:";

@@ -34,6 +34,8 @@ DataDocumentDrawingGraph::DataDocumentDrawingGraph()
 
 DataDocumentDrawingGraph::~DataDocumentDrawingGraph() {
     if (KRFloatingCroppingWindow* window = KRFloatingCroppingWindow::current()) window->graphWillClose(this);
+    // The view that showed this graph draws nothing more.
+    if (drawView_ && drawView_->drawingDelegate() == this) drawView_->setDrawingDelegate(nullptr);
 }
 
 std::shared_ptr<DataDocumentDrawingGraph> DataDocumentDrawingGraph::createWithDocument(KRDocumentLink* document) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -327,4 +328,24 @@ TEST_F(Colors, SwatchDropsCopyColourAndTypeAsOneStep) {
     EXPECT_FALSE(vb->draggingEntered(va.get()));
     doc.readOnly = true;
     EXPECT_FALSE(vn->performDragOperation(va.get()));
+}
+
+TEST_F(Colors, SwatchesRedrawWhenTheWindowBecomesOrStopsBeingKeyAndStopListeningWithTheirDocument) {
+    auto c = inPlot(std::make_shared<KRColorSelectorController>(VQColor::rgb(1, 0, 0)), "Key");
+    auto swatch = std::make_shared<KRColorSelectorView>();
+    c->setColorSelector(swatch);
+    for (KRDocumentNotice notice : {KRDocumentNotice::WindowDidBecomeKey, KRDocumentNotice::WindowDidResignKey}) {
+        auto& heard = doc.listeners[notice];
+        ASSERT_NE(std::find(heard.begin(), heard.end(), c.get()), heard.end());
+    }
+    const int before = swatch->redisplayCount();
+    for (KRDocumentListener* l : doc.listeners[KRDocumentNotice::WindowDidBecomeKey]) l->documentWindowDidBecomeKey();
+    for (KRDocumentListener* l : doc.listeners[KRDocumentNotice::WindowDidResignKey]) l->documentWindowDidResignKey();
+    EXPECT_EQ(swatch->redisplayCount(), before + 2);
+    c->setDocument(nullptr);
+    for (KRDocumentNotice notice : {KRDocumentNotice::WindowDidBecomeKey, KRDocumentNotice::WindowDidResignKey,
+                                    KRDocumentNotice::DeactivateAllColorWells}) {
+        auto& heard = doc.listeners[notice];
+        EXPECT_EQ(std::find(heard.begin(), heard.end(), c.get()), heard.end());
+    }
 }

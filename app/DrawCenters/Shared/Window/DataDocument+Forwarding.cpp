@@ -2,11 +2,14 @@
 // whichever view has the focus: the data table's tools, the current graph's
 // selection actions, its drawing view's copies, and the ones that span both
 // (colour spaces, deleting), the side panel and the table's row selection.
+#include <functional>
 #include <map>
 
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Paste/KRTablePaste.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRDataMergeController.h"
+#include "app/Document/KRSearchReplaceColumnController.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Utilities/Dependency/KRUndoStreamScope.h"
@@ -19,7 +22,7 @@
 
 namespace {
 
-using TableAction = void (DataDocumentTable::*)();
+using TableAction = std::function<void(DataDocumentTable&)>;
 
 const std::map<std::string, TableAction>& tableActions() {
     static const std::map<std::string, TableAction> actions{
@@ -34,12 +37,28 @@ const std::map<std::string, TableAction>& tableActions() {
         {"changeEmptyTo0:", &DataDocumentTable::changeEmptyTo0},
         {"changeEmptyToNaN:", &DataDocumentTable::changeEmptyToNaN},
         {"sortRowsByThisColumn:", &DataDocumentTable::sortRowsByThisColumn},
+        {"sortRowsInParticularColumns:", &DataDocumentTable::sortRowsInParticularColumns},
         {"reverseRowOrder:", &DataDocumentTable::reverseRowOrder},
         {"addDataRow:", &DataDocumentTable::addDataRow},
         {"copyTitlesToFirstRow:", &DataDocumentTable::copyTitlesToFirstRow},
         {"moveFirstRowToTitles:", &DataDocumentTable::moveFirstRowToTitles},
+        {"hideSelectedColumns:", &DataDocumentTable::hideSelectedColumns},
+        {"showSelectedColumns:", &DataDocumentTable::showSelectedColumns},
+        {"combineSelectedColumns:", &DataDocumentTable::combineSelectedColumns},
+        {"flattenColumns:", &DataDocumentTable::flattenColumns},
+        {"shiftRowsInColumnsRight:", &DataDocumentTable::shiftRowsInColumnsRight},
+        {"shiftRowsInColumnsLeft:", &DataDocumentTable::shiftRowsInColumnsLeft},
+        {"zoomTableIn:", &DataDocumentTable::zoomTableIn},
+        {"zoomTableOut:", &DataDocumentTable::zoomTableOut},
+        {"zoomTableActual:", &DataDocumentTable::zoomTableActual},
     };
     return actions;
+}
+
+// The application's pointer tools, switched from the window's toolbar.
+std::function<void(const std::string&)>& applicationTools() {
+    static std::function<void(const std::string&)> tools;
+    return tools;
 }
 
 // The current graph's own actions, which it carries out on its selected commands.
@@ -70,14 +89,27 @@ bool DataDocument::isForwardedAction(const std::string& action) {
            action == "copyFigure:" || action == "copyPDFOnly:" || action == "copyTIFFOnly:" ||
            action == "copyOpaqueTIFFOnly:" || action == "setAllCMYK:" || action == "setAllRGB:" ||
            action == "setAllGrayscale:" || action == "deleteSelection:" || action == "openParameterDrawer:" ||
-           action == "closeParameterDrawer:" || action == "copyAsText:" || action == "pasteSpecial:";
+           action == "closeParameterDrawer:" || action == "copyAsText:" || action == "pasteSpecial:" ||
+           action == "findRows:" || action == "findAndReplace:" || action == "mergeClipboard:" ||
+           action == "toggleLoupe:" || action == "toggleHoverTool:";
+}
+
+void DataDocument::setApplicationTools(std::function<void(const std::string& action)> tools) {
+    applicationTools() = std::move(tools);
 }
 
 bool DataDocument::performForwardedAction(platform::MenuItem& item) {
     const std::string& action = item.action();
     DataDocumentTable& table = document_.dataTable();
     if (auto it = tableActions().find(action); it != tableActions().end()) {
-        (table.*it->second)();
+        it->second(table);
+        return true;
+    }
+    if (action == "findRows:" || action == "findAndReplace:" || action == "mergeClipboard:")
+        return performTableSheetAction(action);
+    if (action == "toggleLoupe:" || action == "toggleHoverTool:") {
+        if (!applicationTools()) return false;
+        applicationTools()(action == "toggleLoupe:" ? "toggleLoupeTool:" : "toggleHoverTool:");
         return true;
     }
     // The table's own clipboard forms.
@@ -118,6 +150,30 @@ bool DataDocument::performForwardedAction(platform::MenuItem& item) {
     if (action == "openParameterDrawer:") owned ? document_.openParameterDrawer() : openParameterDrawer();
     else owned ? document_.closeParameterDrawer() : closeParameterDrawer();
     return true;
+}
+
+bool DataDocument::performTableSheetAction(const std::string& action) {
+    DataDocumentTable& table = document_.dataTable();
+    if (action == "findRows:") {
+        // The find field is the table's: the data comes forward first.
+        if (inFullScreenMode_) showDataInFullScreen(true);
+        table.findRows();
+        return true;
+    }
+    if (action == "mergeClipboard:") {
+        const std::vector<AmbrelColumn*> columns = table.dataColumnsFromIndexSet(table.selectedColumnIndexes());
+        if (columns.empty()) {
+            platform::Application::beep();
+            return false;
+        }
+        return KRDataMergeController::mergeControllerOf(table).applyToColumns(columns);
+    }
+    if (document_.isReadOnly()) return false;
+    std::vector<int64_t> positions = table.selectedColumnIndexes();
+    std::erase(positions, 0);
+    if (positions.empty()) positions = table.displayedColumnIndexesExceptRowNumber();
+    return KRSearchReplaceColumnController::searchControllerOf(table).applyToColumns(
+        table.dataColumnsFromIndexSet(positions));
 }
 
 void DataDocument::convertColorSpaces(const std::string& action) {

@@ -31,6 +31,7 @@ void DataDocument::resetDrawingViewSize() {
         if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing())
             graph->drawing()->setDrawingViewSize(frame.width, frame.height);
     }
+    placeGraphViewOnScreen();
     ++drawingSizeResets_;
     if (document_.numberOfGraphs() >= 2) document_.updateListOfGraphs();
 }

@@ -58,6 +58,7 @@ DataDocument& DataDocument::openFor(AmbrelDocument& document, bool newWindow) {
     window.setDeselectAll([doc] { doc->deselectAll(); });
     window.setNumberOfScreens(int(platform::Screen::screens().size()));
     window.placeGraphStrip();
+    window.placeGraphView();
     window.windowControllerDidLoadNib(newWindow && !stored, platform::Screen::mainScreen().frame.width);
     document.setWindowModel(std::move(model));
     return window;

@@ -1,10 +1,25 @@
 // Setting up a window that has loaded its views, and what the window asks of
 // its document afterwards: the undo manager, how far drops may go, and the
 // thumbnails after the system's scroller style changed.
+#include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRDocumentToolbar.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Shell/KRPreferencesController.h"
+#include "app/Views/KRHelpNoteView.h"
+#include "platform/Settings/Settings.h"
+
+namespace {
+
+// A note at the top of a list that shows its views; nothing without them.
+void addHelpNoteTo(VQDraggableViewsController& list, const std::string& layout) {
+    VQViewList* views = list.viewListWithoutUpdate();
+    if (!views) return;
+    if (std::shared_ptr<KRHelpNoteView> note = KRHelpNoteView::create(layout)) views->addSubview(note);
+}
+
+}  // namespace
 
 void DataDocument::windowControllerDidLoadNib(bool newDocument, double screenWidth) {
     minimumSize_ = {kMinimumWindowWidth, kMinimumWindowHeight};
@@ -31,6 +46,7 @@ void DataDocument::windowControllerDidLoadNib(bool newDocument, double screenWid
         inFullScreenMode_ = true;
         switchViewsToFullScreen();
     }
+    if (newDocument && platform::Settings::boolean(KRHelpNoteView::kShowNotesKey)) addHelpNotes();
     // The table has the keyboard focus first.
     window_->makeFirstResponder(inFullScreenMode_ && tabTable_ ? tabTable_.get() : table_.get());
 }
@@ -38,3 +54,15 @@ void DataDocument::windowControllerDidLoadNib(bool newDocument, double screenWid
 platform::UndoManager* DataDocument::windowWillReturnUndoManager() { return document_.undoManager(); }
 
 void DataDocument::preferredScrollerStyleChanged() { document_.updateListOfGraphs(); }
+
+void DataDocument::addHelpNotes() {
+    document_.dataTable().addHelp();
+    helpNotesAdded_ = true;
+    addHelpNoteTo(document_.definedObjectsController(), "Help for new users Variables");
+    // The graph's note only while it is the document's one graph.
+    if (document_.numberOfGraphs() == 1)
+        if (DataDocumentDrawing* graph = document_.currentGraph())
+            addHelpNoteTo(graph->commandController(), "Help for new users Commands");
+    document_.setListOfGraphsNeedsToBeUpdated();
+    document_.updateListOfGraphsIfNeeded();
+}

@@ -1,4 +1,5 @@
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "app/DrawCenters/Shared/Window/KRDocumentGraphView.h"
 #include "app/DrawCenters/Shared/Window/KRDocumentPresentedGraph.h"
 #include "app/Views/Printing/KRPrintPanel.h"
 

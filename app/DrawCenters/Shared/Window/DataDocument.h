@@ -31,6 +31,7 @@ class VQMagnifiedView;
 class KRDrawingView;
 class KRHoverWindow;
 class KRDocumentGraphStrip;
+class KRDocumentGraphView;
 class KRToolbarButtonController;
 class DataDocumentDrawing;
 class AmbrelColumn;
@@ -82,6 +83,16 @@ public:
     // an opened window has them, a bare model none until placed.
     void placeGraphStrip();
     KRDocumentGraphStrip* graphStrip() const { return graphStrip_.get(); }
+    // The drawing view of the graph area, which the current graph draws into.
+    void placeGraphView();
+    // The view's size and place on the screen follow the graph area.
+    void placeGraphViewOnScreen();
+    // A new document's help notes for new users (the user default "Show Help
+    // PostIts"): the table's, the definitions list's and, while it is the
+    // only graph, the graph's command list's.
+    void addHelpNotes();
+    bool helpNotesAdded() const { return helpNotesAdded_; }
+    KRDocumentGraphView* graphView() const { return graphView_.get(); }
     const std::shared_ptr<platform::View>& viewOnTheLeft() const { return left_; }
     DataDocumentSplit& topSplitView() { return top_; }
     DataDocumentSplit& splitForLeft() { return forLeft_; }
@@ -270,6 +281,13 @@ public:
     // definitions, deleting, and the side panel.
     static bool isForwardedAction(const std::string& action);
     bool performForwardedAction(platform::MenuItem& item);
+    // The find field ("findRows:", the data brought forward in the
+    // full-screen layout), search and replace over the selected (else the
+    // shown) columns, and the clipboard merge into the selected columns.
+    bool performTableSheetAction(const std::string& action);
+    // Where "toggleLoupe:" and "toggleHoverTool:" go: the application's
+    // "toggleLoupeTool:" and "toggleHoverTool:".
+    static void setApplicationTools(std::function<void(const std::string& action)> tools);
     // One undo step: the current graph's colours, then every definition
     // holding colours ("Change to CMYK" when one of them was converted).
     void convertColorSpaces(const std::string& action);
@@ -384,6 +402,8 @@ private:
     std::shared_ptr<platform::Window> window_;
     std::shared_ptr<platform::View> strip_, left_, table_, commands_, scroll_;
     std::shared_ptr<KRDocumentGraphStrip> graphStrip_;
+    std::unique_ptr<KRDocumentGraphView> graphView_;
+    bool helpNotesAdded_ = false;
     DataDocumentSplit top_{.sideBySide = true}, forLeft_, forCommands_;
     bool closingScript_ = false;
     bool resizeGraphWithTopSplitView_ = false;

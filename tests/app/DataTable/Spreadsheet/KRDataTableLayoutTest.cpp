@@ -3,6 +3,7 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnDivider.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/DataTable/Spreadsheet/KRDataTableHelpNote.h"
 #include "tests/app/DataTable/Spreadsheet/SpreadsheetTestSupport.h"
 
 using namespace sheet_test;
@@ -223,4 +224,25 @@ TEST_F(Layout, TheStripsScrollWithTheCellsAndAResizeKeepsWhatIsInView) {
     // A container too low for the cells keeps them 3 high.
     views.container->setFrameAndAdjust({0, 0, 500, 20});
     EXPECT_EQ(views.contentScroll->height(), 3);
+}
+
+// The help note of a new, empty table: shown once through the model, at the
+// cell view's origin, and gone at the first layout with a data column.
+TEST_F(Layout, TheHelpNoteShowsOnceInTheEmptyTableAndGoesWithTheFirstColumn) {
+    relayout();
+    table().addHelp();
+    ASSERT_TRUE(controller.newUserInfoDisplayed());
+    ASSERT_EQ(views.content->subviews().size(), 1u);
+    auto* note = dynamic_cast<KRDataTableHelpNote*>(views.content->subviews().front().get());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->frameOrigin(), (platform::GraphicsPoint{0, 0}));
+    table().addHelp();
+    EXPECT_EQ(views.content->subviews().size(), 1u);
+    // A layout with only the row numbers keeps it.
+    relayout();
+    EXPECT_EQ(views.content->subviews().size(), 1u);
+    column("a");
+    relayout();
+    EXPECT_TRUE(views.content->subviews().empty());
+    EXPECT_FALSE(controller.newUserInfoDisplayed());
 }

@@ -7,6 +7,8 @@
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRDataMergeController.h"
+#include "app/Document/KRSearchReplaceColumnController.h"
 #include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
@@ -15,6 +17,7 @@
 #include "app/Variables/Schemes/KRColorScheme.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Application.h"
 #include "platform/UI/EventQueue.h"
 #include "platform/UI/Menu.h"
 #include "platform/Undo/UndoManager.h"
@@ -185,4 +188,67 @@ TEST_F(Forwarding, TheSidePanelAndTheRowSelection) {
     window->selectRowIndexes({0, 2});
     EXPECT_EQ(doc->dataTable().selectedRows(), (std::vector<int64_t>{0, 2}));
     EXPECT_EQ(window->mainWindow().firstResponder(), window->viewForTable().get());
+}
+
+TEST_F(Forwarding, TheTablesRestructuringFindAndMergeActionsReachTheTable) {
+    DataDocumentTable& table = doc->dataTable();
+    // Hiding goes through the menu's rule and the table's operation.
+    table.selectColumnNumbers({1});
+    EXPECT_TRUE(perform("hideSelectedColumns:"));
+    EXPECT_FALSE(number->shouldShow());
+    doc->undoManager()->undo();
+    EXPECT_TRUE(number->shouldShow());
+    // Combining needs two number or text columns.
+    EXPECT_FALSE(perform("combineSelectedColumns:"));
+    table.selectColumnNumbers({1, 2});
+    EXPECT_TRUE(perform("combineSelectedColumns:"));
+    EXPECT_EQ(cells(*table.columnNumber(3)), (Cells{"1 a", "b", "3 c"}));
+    doc->undoManager()->undo();
+    // A row shifts across the two shown columns.
+    table.selectRowIndexes({2});
+    EXPECT_TRUE(perform("shiftRowsInColumnsRight:"));
+    EXPECT_EQ(cells(*number), (Cells{"1"}));  // no empty cells kept at the end
+    EXPECT_EQ(cells(*text), (Cells{"a", "b", "3"}));
+    doc->undoManager()->undo();
+    table.selectRowIndexes({});
+
+    // Search and replace takes the shown columns when none is selected.
+    table.selectColumnNumbers({});
+    EXPECT_TRUE(perform("findAndReplace:"));
+    KRSearchReplaceColumnController& search = KRSearchReplaceColumnController::searchControllerOf(table);
+    EXPECT_TRUE(search.isOpen());
+    EXPECT_EQ(search.columnsAffected(), (std::vector<AmbrelColumn*>{number.get(), text.get()}));
+    search.cancelSearchAction();
+
+    // The merge needs a text column chosen and columns on the clipboard.
+    platform::Pasteboard::resetForTesting();
+    table.selectColumnNumbers({2});
+    EXPECT_FALSE(perform("mergeClipboard:"));
+    DataDocumentTable::copyColumnsToClipboardWhichRows({text.get(), number.get()}, std::nullopt);
+    EXPECT_TRUE(perform("mergeClipboard:"));
+    EXPECT_TRUE(KRDataMergeController::mergeControllerOf(table).isOpen());
+    KRDataMergeController::mergeControllerOf(table).cancelSearchAction();
+    platform::Application::resetForTesting();
+    table.selectColumnNumbers({});
+    EXPECT_FALSE(window->performTableSheetAction("mergeClipboard:"));
+    EXPECT_EQ(platform::Application::beepCount(), 1);
+
+    // Finding in the full-screen layout brings the data forward first.
+    window->togglePrepForFullscreen();
+    ASSERT_TRUE(window->inFullScreenMode());
+    window->showDataInFullScreen(false);
+    EXPECT_TRUE(perform("findRows:"));
+    EXPECT_TRUE(window->fullScreenShowData());
+    EXPECT_TRUE(table.findFieldOpen());
+    window->togglePrepForFullscreen();
+}
+
+TEST_F(Forwarding, TheLoupeAndHoverButtonsSwitchTheApplicationsTools) {
+    std::vector<std::string> switched;
+    DataDocument::setApplicationTools([&switched](const std::string& action) { switched.push_back(action); });
+    EXPECT_TRUE(perform("toggleLoupe:"));
+    EXPECT_TRUE(perform("toggleHoverTool:"));
+    EXPECT_EQ(switched, (std::vector<std::string>{"toggleLoupeTool:", "toggleHoverTool:"}));
+    DataDocument::setApplicationTools(nullptr);
+    EXPECT_FALSE(perform("toggleLoupe:"));
 }

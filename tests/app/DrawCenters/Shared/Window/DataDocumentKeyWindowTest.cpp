@@ -15,6 +15,8 @@
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
 #include "app/Views/KRDrawingView.h"
+#include "app/Views/KRHelpNoteView.h"
+#include "platform/Settings/Settings.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Application.h"
@@ -326,4 +328,51 @@ TEST_F(KeyWindow, ViewActionsFoldTheRightListAndFollowTheGraphsFrame) {
     const auto drawing = window->createGraphic(KRSize{300, 200}, 1, false, nullptr, nullptr);
     ASSERT_TRUE(drawing);
     EXPECT_NE(*drawing, nullptr);
+}
+
+// A new document's window shows the help notes for new users while the user
+// wants them: in the definitions list and, for a document's one graph, in
+// its command list; a window of a document read from a file shows none.
+TEST(OpenedDocumentWindow, ANewDocumentShowsItsHelpNotesWhileTheUserWantsThem) {
+    KRVariableKinds::registerBuiltIn();
+    KRPreferencesController::sharedPreferences().resetForTesting();
+    const bool wasOn = platform::Settings::boolean(KRHelpNoteView::kShowNotesKey);
+    const auto noteIn = [](VQDraggableViewsController& list) -> KRHelpNoteView* {
+        for (const auto& v : list.viewListWithoutUpdate()->subviews())
+            if (auto* note = dynamic_cast<KRHelpNoteView*>(v.get())) return note;
+        return nullptr;
+    };
+    struct Case {
+        const char* what;
+        bool wanted, newDocument, notes;
+    };
+    const Case cases[] = {
+        {"wanted, new document", true, true, true},
+        {"not wanted", false, true, false},
+        {"read from a file", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Settings::setBool(KRHelpNoteView::kShowNotesKey, c.wanted);
+        auto doc = AmbrelDocument::makeEmpty(false);
+        doc->definedObjectsController().connectViewList(std::make_shared<VQViewList>());
+        DataDocumentDrawing* graph = doc->currentGraph();
+        ASSERT_NE(graph, nullptr);
+        graph->commandController().connectViewList(std::make_shared<VQViewList>());
+        DataDocument& window = DataDocument::openFor(*doc, c.newDocument);
+        EXPECT_EQ(window.helpNotesAdded(), c.notes);
+        KRHelpNoteView* definitions = noteIn(doc->definedObjectsController());
+        KRHelpNoteView* commands = noteIn(graph->commandController());
+        EXPECT_EQ(definitions != nullptr, c.notes);
+        EXPECT_EQ(commands != nullptr, c.notes);
+        if (definitions) {
+            EXPECT_EQ(definitions->layout(), "Help for new users Variables");
+        }
+        if (commands) {
+            EXPECT_EQ(commands->layout(), "Help for new users Commands");
+        }
+        doc.reset();
+        platform::RunLoop::main().drain();
+    }
+    platform::Settings::setBool(KRHelpNoteView::kShowNotesKey, wasOn);
 }

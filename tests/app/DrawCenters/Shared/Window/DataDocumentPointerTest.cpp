@@ -11,6 +11,7 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "app/DrawCenters/Shared/Window/KRDocumentGraphView.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
@@ -172,11 +173,16 @@ TEST(OpenedWindow, TheLoupeTakesTheCurrentGraphsViewAndFocusMovesDeselect) {
     EXPECT_EQ(doc->windowModel(), &window);
     VQMagnificationWindowDefaults& loupe = VQMagnificationWindowDefaults::createShared();
     loupe.toggleLoupeTool();
-    // No graph view yet: the loupe is wanted but has nothing to show.
+    // The window's own graph view: the current graph draws into it.
+    ASSERT_NE(window.graphView(), nullptr);
+    KRDrawingView& own = window.graphView()->view();
+    EXPECT_EQ(graph->drawView(), &own);
+    EXPECT_EQ(own.drawingDelegate(), graph);
     window.updateMagnificationTracker();
     window.mouseEntered(true);
     EXPECT_TRUE(window.hasMagnificationWindow());
-    EXPECT_EQ(window.loupe(), nullptr);
+    ASSERT_NE(window.loupe(), nullptr);
+    EXPECT_EQ(window.loupe()->forView().get(), &own);
     window.mouseExited();
     graph->setDrawView(&view);
     window.mouseEntered(true);
@@ -423,4 +429,47 @@ TEST_F(Pointer, TheHoverWindowShowsTheNearestItemsBubbleWhileThePointerIsOverThe
     EXPECT_EQ(window->hoverWindow(), nullptr) << "the switch going off takes it";
     graph->setDrawView(nullptr);
     view.setDrawingDelegate(nullptr);
+}
+
+// The graph area's view follows the current graph and lets go of a graph
+// before it leaves the document.
+TEST(OpenedWindow, TheGraphAreasViewFollowsTheCurrentGraph) {
+    KRVariableKinds::registerBuiltIn();
+    auto doc = AmbrelDocument::makeEmpty(false);
+    DataDocument& window = DataDocument::openFor(*doc, true);
+    KRDrawingView& view = window.graphView()->view();
+    auto* first = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(doc->addNewGraph(), nullptr);
+    auto* second = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->drawView(), &view);
+    EXPECT_EQ(first->drawView(), nullptr);
+    EXPECT_EQ(view.drawingDelegate(), second);
+    // The view takes the graph area's size when the splits resize.
+    window.splitViewDidResizeSubviews();
+    EXPECT_EQ(view.frameSize().width, window.scrollForDrawView()->frame().width);
+    // Removing the shown graph: the view goes on to the one that is current then.
+    doc->selectGraphNumber(1, false);
+    // Kept alive as an undo step would keep it.
+    std::shared_ptr<KRDependencyBase> kept = second->shared_from_this();
+    doc->removeGraphNumber(1);
+    EXPECT_EQ(doc->currentGraph(), first);
+    EXPECT_EQ(first->drawView(), &view);
+    EXPECT_EQ(view.drawingDelegate(), first);
+    // A removed graph that lives on no longer points at the view.
+    EXPECT_EQ(second->drawView(), nullptr);
+    kept.reset();
+    // A graph that goes while it is shown leaves the view without a delegate.
+    {
+        auto lone = DataDocumentDrawingGraph::createWithDocument(doc.get());
+        KRDrawingView other;
+        lone->setDrawView(&other);
+        other.setDrawingDelegate(lone.get());
+        lone.reset();
+        EXPECT_EQ(other.drawingDelegate(), nullptr);
+    }
+    doc.reset();
+    platform::RunLoop::main().drain();
 }
