@@ -51,6 +51,7 @@ struct KRConnectionCommand::Context {
     VQRect R, E;
     std::optional<double> widthScale;
     std::shared_ptr<const KRColorByIndex> colouring;
+    bool useFormat = true;
     KRColumnLink* labelColumn = nullptr;
     int64_t labelCount = 0;
     std::string single;
@@ -197,6 +198,9 @@ std::shared_ptr<VQDrawingGroup> KRConnectionCommand::drawingFor(const VQ1DAdezDr
         if (sources.size() == table_->size()) c.colouring = KRColouringForRows(colorScheme_->variable(), colours, sources);
     }
     c.labelColumn = labels_->selectedColumn();
+    // Formatted numbers and dates are typeset; a raw text is shown as it stands.
+    if (c.labelColumn)
+        if (const auto formatter = labelFormatter_->formatter()) c.useFormat = formatter->useFormat();
     if (c.labelColumn)
         c.labelCount = c.labelColumn->isRowNumberColumn() ? int64_t(table_->size()) : c.labelColumn->howManyEntries();
     else
@@ -229,7 +233,12 @@ std::optional<std::string> KRConnectionCommand::labelFor(const Context& c, size_
 void KRConnectionCommand::addLabel(Context& c, const std::string& text, _Point2D at, int alignment, int vAlignment,
                                    double rotation) {
     if (c.labelsMade >= kMostLabels) return;
-    if (auto node = VQDrawingExpressionText::multiLineString(text, at, c.font, alignment, alignment, vAlignment, rotation)) {
+    VQMultiLineTextOptions options;
+    options.useFormat = c.useFormat;
+    options.alignment = options.blockAlignment = alignment;
+    options.vAlignment = vAlignment;
+    options.rotation = rotation;
+    if (auto node = VQDrawingExpressionText::multiLineString(text, at, c.font, options)) {
         c.group->addObject(node);
         ++c.labelsMade;
     }

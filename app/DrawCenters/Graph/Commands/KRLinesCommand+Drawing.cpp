@@ -173,6 +173,12 @@ std::shared_ptr<VQDrawingGroup> KRLinesCommand::labelGroup(const VQ1DAdezDrawing
     const int32_t vAlignment = dy > 0 || (dy == 0 && labelPosition_->whichTagSelected() != 2) ? 2 : 0;
     const int64_t rowLimit = column && !column->isRowNumberColumn() ? column->howManyEntries() : -1;
     auto style = fontStyle_->drawingStyle();
+    // Formatted numbers and dates are typeset; a raw text is shown as it stands.
+    VQMultiLineTextOptions options;
+    if (column)
+        if (const auto formatter = labelFormatter_->formatter()) options.useFormat = formatter->useFormat();
+    options.alignment = options.blockAlignment = alignment;
+    options.vAlignment = vAlignment;
     const bool v = vertical();
     auto group = VQDrawingGroup::create();
     size_t made = 0;
@@ -188,7 +194,7 @@ std::shared_ptr<VQDrawingGroup> KRLinesCommand::labelGroup(const VQ1DAdezDrawing
         }
         const double anchor = atStart ? s->start : s->end;
         const _Point2D at = v ? _Point2D{s->position + dx, anchor + dy} : _Point2D{anchor + dx, s->position + dy};
-        if (auto node = VQDrawingExpressionText::multiLineString(text, at, style, alignment, alignment, vAlignment)) {
+        if (auto node = VQDrawingExpressionText::multiLineString(text, at, style, options)) {
             group->addObject(node);
             ++made;
         }
@@ -213,23 +219,27 @@ std::shared_ptr<VQDrawingGroup> KRLinesCommand::drawLegendInto(const VQRect& r, 
 
 // ---- the pointer ----
 
-int64_t KRLinesCommand::hitsPoint(_Point2D point) const {
+int64_t KRLinesCommand::hitsPoint(_Point2D point) const { return int64_t(linesAround(point, true).size()); }
+
+std::vector<size_t> KRLinesCommand::linesAround(_Point2D point, bool insideRegionOnly) const {
     const InfoPtr& info = lastInfo();
-    if (!info || positions_.empty()) return 0;
+    if (!info || positions_.empty()) return {};
     const VQRect& G = info->graphRegion();
-    if (!(point.x >= G.x && point.x <= G.x + G.width && point.y >= G.y && point.y <= G.y + G.height)) return 0;
+    if (insideRegionOnly &&
+        !(point.x >= G.x && point.x <= G.x + G.width && point.y >= G.y && point.y <= G.y + G.height))
+        return {};
     const _Point2D a = info->fromScreenToCoordinates({point.x - 4, point.y - 4});
     const _Point2D b = info->fromScreenToCoordinates({point.x + 4, point.y + 4});
     auto bound = [](double v, double inf) { return std::isfinite(v) ? v : inf; };
     const double x1 = bound(std::min(a.x, b.x), -kInf), x2 = bound(std::max(a.x, b.x), kInf);
     const double y1 = bound(std::min(a.y, b.y), -kInf), y2 = bound(std::max(a.y, b.y), kInf);
     const bool v = vertical();
-    int64_t hits = 0;
+    std::vector<size_t> hits;
     for (size_t k = 0; k < positions_.size(); ++k) {
         const double p = positions_[k], s = cachedFrom_[k], e = cachedTo_[k];
         const double lo = v ? x1 : y1, hi = v ? x2 : y2, along1 = v ? y1 : x1, along2 = v ? y2 : x2;
         if (!(lo < p && p < hi)) continue;
-        if ((s < along2 && along1 < e) || (e < along2 && along1 < s)) ++hits;
+        if ((s < along2 && along1 < e) || (e < along2 && along1 < s)) hits.push_back(k);
     }
     return hits;
 }

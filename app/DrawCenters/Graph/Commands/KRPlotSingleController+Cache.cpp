@@ -52,6 +52,8 @@ void KRPlotSingleController::clearCachedPlot() {
     cachedSecondDerivatives_.reset();
     sparsifiedCachedPlot_.reset();
     cachedPoints_.reset();
+    fillAbove_.reset();
+    fillBelow_.reset();
     cachedSplineRange_ = VQBoundingRangeCreateInvalid();
 }
 

@@ -222,6 +222,24 @@ TEST_F(LinesFixture, ColouredLinesAreOneNodeEachWithoutDuplicateSuppression) {
     EXPECT_EQ(lineGroup->children().size(), 3u);
 }
 
+TEST_F(LinesFixture, ASchemeMadeFromTheMenuStartsFromTheColourColumn) {
+    const int64_t values = doc.addNumbers(std::vector<double>{5, 5, 6, 7});
+    auto p = lines();
+    p->values().setStartingSelection(values);
+    EXPECT_EQ(p->columnUsedWithScheme(p->lineColorMethod()), nullptr) << "no colour column yet";
+    p->lineColor().setStartingSelection(values);
+    EXPECT_EQ(p->columnUsedWithScheme(p->lineColorMethod()), doc.columns.columns[size_t(values)].get());
+    auto scheme = KRColorScheme::createColorSchemeFor(&doc);
+    p->variableSelectorCreated(p->lineColorMethod(), scheme.get());
+    EXPECT_EQ(scheme->numberOfLines(), 3) << "one colour per distinct value";
+    // A scheme made by another setting is left alone.
+    auto other = KRColorScheme::createColorSchemeFor(&doc);
+    const int64_t before = other->numberOfLines();
+    KRVariableSelectorController stranger;
+    p->variableSelectorCreated(stranger, other.get());
+    EXPECT_EQ(other->numberOfLines(), before);
+}
+
 TEST_F(LinesFixture, EndsAreClippedAndFlippedOnReversedAxes) {
     auto p = lines();
     p->numberList().setStringValueRecordUndo("5", false);
