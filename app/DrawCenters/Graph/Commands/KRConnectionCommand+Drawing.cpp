@@ -101,6 +101,38 @@ std::shared_ptr<VQDrawingPathFromObj> pathOf(const Loops& loops, const Style& st
     return node;
 }
 
+// Many loops of one style collected flat for one path node: each loop a
+// header column (0, count) and its points, as the path's array holds them.
+struct LoopBatch {
+    std::vector<double> values;
+    void add(const std::vector<_Point2D>& loop) {
+        if (loop.size() < 2) return;
+        values.push_back(0), values.push_back(double(loop.size()));
+        for (const _Point2D& p : loop) values.push_back(p.x), values.push_back(p.y);
+    }
+    std::shared_ptr<VQDrawingPathFromObj> node(const Style& style, const VQRect* cutTo) const {
+        if (values.empty()) return nullptr;
+        MutableDoubleArray a(2, long(values.size() / 2), 1);
+        std::copy(values.begin(), values.end(), a.Pointer());
+        auto path = VQContainerPath2D::createPathFromObject(Path2D(a));
+        if (cutTo) path = path->simplifyOutside(VQContainerRegion2D::createWithRect(*cutTo));
+        if (!path || path->isEmpty()) return nullptr;
+        auto made = VQDrawingPathFromObj::createFromPath(path);
+        if (made && style) made->setCurveStyle(style);
+        return made;
+    }
+};
+
+// The closed head of an arrow with its tip at the point, pointing along the angle.
+std::vector<_Point2D> arrowLoop(_Point2D tip, double theta, double s) {
+    const double cs = std::cos(theta), sn = std::sin(theta);
+    const std::pair<double, double> local[5] = {{0, 0}, {-1.3 * s, 0.75 * s}, {-0.75 * s, 0}, {-1.3 * s, -0.75 * s}, {0, 0}};
+    std::vector<_Point2D> loop;
+    loop.reserve(5);
+    for (const auto& [u, v] : local) loop.push_back({tip.x + u * cs - v * sn, tip.y + u * sn + v * cs});
+    return loop;
+}
+
 // The segment clipped to the rectangle (Liang–Barsky); none when it misses it.
 struct Clipped {
     _Point2D a, b;
@@ -148,11 +180,7 @@ double KRConnectionCommand::capSizeFromLineWidth(double width) const {
 }
 
 std::shared_ptr<VQDrawingPathFromObj> KRConnectionCommand::createArrowAtAngleSize(_Point2D tip, double theta, double s) {
-    const double cs = std::cos(theta), sn = std::sin(theta);
-    const std::pair<double, double> local[5] = {{0, 0}, {-1.3 * s, 0.75 * s}, {-0.75 * s, 0}, {-1.3 * s, -0.75 * s}, {0, 0}};
-    std::vector<_Point2D> loop;
-    for (const auto& [u, v] : local) loop.push_back({tip.x + u * cs - v * sn, tip.y + u * sn + v * cs});
-    return pathOf({loop}, nullptr, nullptr);
+    return pathOf({arrowLoop(tip, theta, s)}, nullptr, nullptr);
 }
 
 std::shared_ptr<VQDrawingGroup> KRConnectionCommand::computeDrawingObjectForScale(const InfoPtr& info,
@@ -280,6 +308,11 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
         return;
     }
     const int32_t labelType = straightLineType_->whichTagSelected();
+    // Connections that share one style and carry no labels become one line
+    // node and one node of heads, not two nodes each.
+    const bool batched = !c.widthScale && !c.colouring && !c.hasLabels();
+    LoopBatch lineBatch;
+    std::vector<std::vector<_Point2D>> heads;
     for (size_t j = 0; j < list.size(); ++j) {
         const Drawn& x = list[j];
         const Context::Own o = c.own(*this, x);
@@ -338,8 +371,16 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
         if (c.k == 2 && !cl->endCut)
             loops.push_back({{x.X2 - o.c * std::sin(theta), x.Y2 + o.c * std::cos(theta)},
                              {x.X2 + o.c * std::sin(theta), x.Y2 - o.c * std::cos(theta)}});
-        if (auto node = pathOf(loops, o.style, &c.E)) c.group->addObject(node);
+        if (batched) {
+            for (const auto& loop : loops) lineBatch.add(loop);
+        } else if (auto node = pathOf(loops, o.style, &c.E)) {
+            c.group->addObject(node);
+        }
         auto arrow = [&](_Point2D tip, double angle) {
+            if (batched) {
+                heads.push_back(arrowLoop(tip, angle, o.s));
+                return;
+            }
             if (auto head = createArrowAtAngleSize(tip, angle, o.s)) {
                 if (o.style) head->setCurveStyle(o.style->overwriteFill(true));
                 c.group->addObject(head);
@@ -379,6 +420,23 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
             else if (where == Below) va = 1, al = two ? 0 : 1;
         }
         addLabel(c, *text, at, al, va, rot);
+    }
+    if (!batched) return;
+    if (auto lines = lineBatch.node(c.style, &c.E)) c.group->addObject(lines);
+    addHeadNodes(c, heads);
+}
+
+// The heads in nodes of a few hundred, neighbours along y together: a fill
+// then covers a narrow band of rows, not the whole picture, which is where
+// a rasteriser spends its time on many small shapes.
+void KRConnectionCommand::addHeadNodes(Context& c, std::vector<std::vector<_Point2D>>& heads) {
+    constexpr size_t kHeadsPerNode = 500;
+    std::sort(heads.begin(), heads.end(), [](const auto& a, const auto& b) { return a.front().y < b.front().y; });
+    const Style fill = c.style ? c.style->overwriteFill(true) : nullptr;
+    for (size_t first = 0; first < heads.size(); first += kHeadsPerNode) {
+        LoopBatch batch;
+        for (size_t k = first; k < std::min(heads.size(), first + kHeadsPerNode); ++k) batch.add(heads[k]);
+        if (auto node = batch.node(fill, nullptr)) c.group->addObject(node);
     }
 }
 

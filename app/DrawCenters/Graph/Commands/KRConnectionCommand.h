@@ -141,6 +141,7 @@ private:
     // One connection in drawing coordinates.
     struct Drawn;
     void drawStraight(Context& c, const std::vector<Drawn>& list);
+    void addHeadNodes(Context& c, std::vector<std::vector<_Point2D>>& heads);
     void drawSteps(Context& c, const std::vector<Drawn>& list);
     void drawCurves(Context& c, const std::vector<Drawn>& list);
     std::optional<std::string> labelFor(const Context& c, size_t position, int64_t source) const;

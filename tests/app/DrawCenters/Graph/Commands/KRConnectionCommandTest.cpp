@@ -370,3 +370,33 @@ TEST_F(ConnectionFixture, TheIconDrawsTheLineTypeInTheSchemesColours) {
     p->lineStyle().lineColorController()->setColorRecordUndo(VQColor::rgb(0, 0, 0, 0), true);
     EXPECT_TRUE(strokes(p->updateIcon()).empty());
 }
+
+TEST_F(ConnectionFixture, ArrowsOfOneStyleShareTheirNodes) {
+    // 1,200 arrows of one style: one node of lines, heads in nodes of 500.
+    std::vector<double> x1(1200), y1(1200), x2(1200);
+    for (size_t i = 0; i < x1.size(); ++i) x1[i] = 10 + double(i % 300), y1[i] = 10 + double(i / 5), x2[i] = x1[i] + 20;
+    auto p = connection();
+    p->coordinate(0).setStartingSelection(doc.addNumbers(x1));
+    p->coordinate(1).setStartingSelection(doc.addNumbers(y1));
+    p->coordinate(2).setStartingSelection(doc.addNumbers(x2));
+    p->coordinate(3).setStartingSelection(doc.addNumbers(y1));
+    p->endCaps().setTagRecordUndo(3, false);
+    const auto paths = nodesOf<VQDrawingPathFromObj>(p->drawingFor(*identity()));
+    ASSERT_EQ(paths.size(), 4u);
+    EXPECT_FALSE(paths[0]->curveStyle()->fillCurve());
+    EXPECT_EQ(paths[0]->path()->numberOfLoops(), 1200);
+    int64_t heads = 0;
+    double lastTop = -1;
+    for (size_t k = 1; k < paths.size(); ++k) {
+        EXPECT_TRUE(paths[k]->curveStyle()->fillCurve());
+        heads += paths[k]->path()->numberOfLoops();
+        // Neighbours along y share a node: the nodes follow each other upwards.
+        const auto box = paths[k]->path()->boundingBox2D();
+        EXPECT_GE(box.ymin, lastTop - 15) << k;  // heads reach 0.75 of their size past the tip
+        lastTop = box.ymax;
+    }
+    EXPECT_EQ(heads, 1200);
+    // A label on every connection keeps each connection's own nodes, under its label.
+    p->singleLabel().setStringValue("a");
+    EXPECT_EQ(nodesOf<VQDrawingPathFromObj>(p->drawingFor(*identity())).size(), 2400u);
+}
