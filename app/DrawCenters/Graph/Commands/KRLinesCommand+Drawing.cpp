@@ -2,10 +2,12 @@
 // line style (at most 50,000 columns), or one node per line coloured by a
 // scheme; the labels (at most 1,000); the legend sample; the lines under a
 // point and the snapping of the pointer to the nearest line.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRLinesCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Labels.h"
 #include "app/DrawCenters/Graph/Commands/KRRowColouring.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
@@ -25,6 +27,7 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 #include "shared/Variables/2D/Path2D/Path2D.h"
 
 namespace {
@@ -182,6 +185,8 @@ std::shared_ptr<VQDrawingGroup> KRLinesCommand::labelGroup(const VQ1DAdezDrawing
     const bool v = vertical();
     auto group = VQDrawingGroup::create();
     size_t made = 0;
+    std::vector<_Point2D> anchors;
+    std::vector<std::string> texts;
     for (size_t k = 0; k < positions_.size(); ++k) {
         const std::optional<Span> s = spanOf(k, info, true);
         if (!s) continue;
@@ -197,9 +202,26 @@ std::shared_ptr<VQDrawingGroup> KRLinesCommand::labelGroup(const VQ1DAdezDrawing
         if (auto node = VQDrawingExpressionText::multiLineString(text, at, style, options)) {
             group->addObject(node);
             ++made;
+            anchors.push_back(v ? _Point2D{s->position, anchor} : _Point2D{anchor, s->position});
+            texts.push_back(text);
         }
     }
-    return group->isEmpty() ? nullptr : group;
+    if (group->isEmpty()) return nullptr;
+    // A magnified view places the labels again at the same offset from their
+    // line ends, in the same font size.
+    KRPlotCommand_HighQuality_Labels::Settings redraw;
+    ArrayOf<_Point2D> points(int64_t(anchors.size()));
+    std::copy(anchors.begin(), anchors.end(), points.Pointer());
+    redraw.pts = VQContainerPointCollection2D::createWithObject(PointCollection2D(points));
+    redraw.strings = std::move(texts);
+    if (!column) redraw.constantLabel = single;
+    redraw.formatter = labelFormatter_->formatter();
+    redraw.offset = {dx, dy};
+    redraw.fontType = style;
+    redraw.hAlignment = alignment;
+    redraw.vAlignment = vAlignment;
+    group->setHigherQualityCallback(KRPlotCommand_HighQuality_Labels::createWithPoints(std::move(redraw)));
+    return group;
 }
 
 std::shared_ptr<VQDrawingGroup> KRLinesCommand::drawLegendInto(const VQRect& r, const VQDrawingInfo*, double s,
