@@ -2,7 +2,10 @@
 // on it, which settings show, the rows' legend images and the list icon.
 #include <gtest/gtest.h>
 
+#include "app/DrawCenters/Graph/Commands/KRLegendCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -181,6 +184,25 @@ TEST_F(PlotsMenus, TheIconStacksOneZigzagPerRow) {
     p->pointSize().setNumberStringRecordUndo("10", true);
     const auto marked = p->updateIcon();
     EXPECT_GT(nodesOf<VQDrawingBasic>(marked).size(), nodesOf<VQDrawingBasic>(icon).size());
+}
+
+TEST_F(PlotsMenus, TheLegendListsTheRowsWithTheirSamples) {
+    auto p = threeRows();
+    for (size_t i = 0; i < 3; ++i) row(i).legend().setStringValue("row " + std::to_string(i));
+    graph->appendCommand(p);
+    auto legend = DataDrawingCommand::createNewFor<KRLegendCommand>(graph.get());
+    graph->appendCommand(legend);
+    legend->establishDependencyConnections();
+    row(1).legend().setStringValue("");
+    const auto listed = legend->controllersInLegend();
+    ASSERT_EQ(listed.size(), 2u) << "a row without a legend text is left out";
+    EXPECT_EQ(listed[0].front().get(), &row(0));
+    EXPECT_EQ(listed[1].front().get(), &row(2));
+    const auto sample = listed[1].front()->drawLegendInto(VQRect{0, 0, 20, 10}, nullptr, 1, platform::PropertyList());
+    EXPECT_EQ(strokeColorsOf(sample), (std::vector<VQColor>{kBlue}));
+    // "Include in legend" off takes the whole command out.
+    p->includeInLegend().setSelectionRecordUndo(false, false);
+    EXPECT_TRUE(legend->controllersInLegend().empty());
 }
 
 }  // namespace kr_plots_command_menus_test_file
