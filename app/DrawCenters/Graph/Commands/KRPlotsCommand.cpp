@@ -18,6 +18,7 @@
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "platform/UI/View.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -204,6 +205,7 @@ void KRPlotsCommand::updatePointStyleVisibility() {
     pointFillColor_->setHidden(!(commandFill || rowNeedsFill));
     for (const RowPtr& row : rows()) row->updatePointStyleVisibilityWithParent(commandFill);
     pointDetailsShown_ = pointType_->whichTagSelected() != 1 || rowChoosesMarker;
+    if (pointDetailView_) pointDetailView_->setHidden(!pointDetailsShown_);
 }
 
 // ---- changes ----

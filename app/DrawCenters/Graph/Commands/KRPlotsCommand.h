@@ -26,6 +26,10 @@
 #include "app/Variables/Schemes/KRColorSchemePicker.h"
 #include "shared/Classes/Box2D.h"
 
+namespace platform {
+class View;
+}  // namespace platform
+
 class KRButtonInputController;
 class KRColorSelectorController;
 class KRColumnLink;
@@ -35,6 +39,7 @@ class KRMaskInputController;
 class KRNumberInputController;
 class KRPlotSingleController;
 class VQCharacterArrayContainer;
+class VQViewList;
 
 class KRPlotsCommand : public KRDrawingCommand,
                        public KRLineListOwner,
@@ -183,6 +188,22 @@ public:
     // Every row's legend image is drawn again when next asked for.
     void updateAllLineImages();
 
+    // ---- the settings panel as a model (+Panel.cpp) ----
+    static constexpr double kRowHeight = 26;
+    // Made on first use from a fresh twin whose views the command takes over.
+    void containingView();
+    // "Wrong type - KRPlotsCommand" for a twin of another kind.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView() override;
+    // The minus buttons (off for a lone row) and the height of the row list.
+    void adjustView() override;
+    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
+    bool panelExists() const { return panelView_ != nullptr; }
+    const std::shared_ptr<VQViewList>& viewListForEntries() const { return viewListForEntries_; }
+    const std::shared_ptr<platform::View>& pointDetailView() const { return pointDetailView_; }
+    double currentSizeOfView() const { return currentSizeOfView_; }
+
     // ---- the list icon (+Icon.cpp) ----
     // The 32 x 32 icon: one zigzag per row in its colour, with its markers.
     std::shared_ptr<VQDrawingGroup> drawIcon();
@@ -232,7 +253,10 @@ private:
     std::shared_ptr<KRMaskInputController> mask_;
     std::shared_ptr<KRButtonInputController> includeInLegend_;
 
-    std::shared_ptr<KRColorSchemePicker> colorSchemePicker_;
+    std::shared_ptr<KRColorSchemePicker> colorSchemePicker_, panelPicker_;
+    std::shared_ptr<platform::View> panelView_, lineDetailView_, pointDetailView_;
+    std::shared_ptr<VQViewList> viewListForEntries_;
+    double currentSizeOfView_ = kRowHeight;
     std::shared_ptr<VQDrawingGroup> icon_;
     bool iconMarkedChanged_ = true;
     bool pointDetailsShown_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DrawCenters/Graph/Commands/KRLegendCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRLinesCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
@@ -203,6 +204,40 @@ TEST_F(PlotsMenus, TheLegendListsTheRowsWithTheirSamples) {
     // "Include in legend" off takes the whole command out.
     p->includeInLegend().setSelectionRecordUndo(false, false);
     EXPECT_TRUE(legend->controllersInLegend().empty());
+}
+
+TEST_F(PlotsMenus, TheSettingsPanelIsTakenOverFromATwin) {
+    auto p = plots();
+    graph->appendCommand(p);
+    EXPECT_FALSE(row(0).minusButtonEnabled()) << "the only row cannot go";
+    p->containingView();
+    ASSERT_TRUE(p->panelExists());
+    ASSERT_TRUE(p->viewListForEntries());
+    EXPECT_TRUE(p->fill().hasConnectedUI());
+    EXPECT_EQ(p->currentSizeOfView(), KRPlotsCommand::kRowHeight);
+    const auto panel = p->panelView();
+    p->containingView();
+    EXPECT_EQ(p->panelView(), panel) << "made once";
+    // Rows added show their minus buttons and make room.
+    p->addLineAfter(row(0));
+    EXPECT_TRUE(row(0).minusButtonEnabled());
+    EXPECT_TRUE(row(1).minusButtonEnabled());
+    EXPECT_EQ(p->currentSizeOfView(), 2 * KRPlotsCommand::kRowHeight);
+    // The point details show while a marker is chosen.
+    ASSERT_TRUE(p->pointDetailView());
+    EXPECT_TRUE(p->pointDetailView()->isHidden());
+    p->pointType().setTagRecordUndo(2, true);
+    EXPECT_FALSE(p->pointDetailView()->isHidden());
+    // A twin of another kind is refused.
+    app_test::clearMessages();
+    auto stranger = DataDrawingCommand::createNewFor<KRLinesCommand>(graph.get());
+    p->moveUIFrom(stranger.get());
+    ASSERT_FALSE(app_test::messages().empty());
+    EXPECT_EQ(app_test::messages().back(), "Wrong type - KRPlotsCommand");
+    EXPECT_TRUE(p->panelExists());
+    p->clearView();
+    EXPECT_FALSE(p->panelExists());
+    EXPECT_FALSE(p->fill().hasConnectedUI());
 }
 
 }  // namespace kr_plots_command_menus_test_file
