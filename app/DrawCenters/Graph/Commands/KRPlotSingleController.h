@@ -32,6 +32,7 @@ class KRColumnSelectorController;
 class KRMaskInputController;
 class KRMenuInputController;
 class KRPlotsCommand;
+struct KRPlotRows;
 class KRTokenInputController;
 class VQ1DAdezDrawingInfo;
 class VQCharacterArrayContainer;
@@ -178,6 +179,7 @@ private:
     void dropCache();
     void buildPlot(bool xLinear, bool yLinear, const std::shared_ptr<const std::vector<double>>& domainValues,
                    const MaskPtr& mask);
+    void buildFromRows(const KRPlotRows& rows);
     void makeSpline(bool xLinear, bool yLinear);
 
     std::shared_ptr<KRColumnSelectorController> column_;
