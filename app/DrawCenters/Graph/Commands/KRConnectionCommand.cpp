@@ -54,6 +54,8 @@ void KRConnectionCommand::createForCommandLine() {
     lineWidthScale_ = std::make_shared<KRNumberInputController>("1");
     colorScheme_ = std::make_shared<KRVariableSelectorController>();
     labels_ = std::make_shared<KRColumnSelectorController>();
+    // Before the formatter is made, which offers the text options only for a text-capable column.
+    labels_->shouldAllowStringColumns();
     labelFormatter_ = KRLabelFormatter::initForCommandLineWithColumn(labels_.get());
     singleLabel_ = KRTokenInputController::initWithStringUsedInside("", this);
     labelFont_ = std::make_shared<KRFontInputController>(4);

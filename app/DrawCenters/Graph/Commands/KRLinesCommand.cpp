@@ -74,6 +74,8 @@ void KRLinesCommand::createForCommandLine() {
     lineColor_ = selector();
     lineColorMethod_ = std::make_shared<KRVariableSelectorController>();
     label_ = selector();
+    // Before the formatter is made, which offers the text options only for a text-capable column.
+    label_->shouldAllowStringColumns();
     singleLabel_ = KRTokenInputController::initWithStringUsedInside("", this);
     labelFormatter_ = KRLabelFormatter::initForCommandLineWithColumn(label_.get());
     labelPosition_ = menuAt(1);

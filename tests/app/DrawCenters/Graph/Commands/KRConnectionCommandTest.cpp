@@ -8,6 +8,7 @@
 #include "app/DrawCenters/Graph/Commands/KRConnectionCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRLabelFormatter.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -399,4 +400,24 @@ TEST_F(ConnectionFixture, ArrowsOfOneStyleShareTheirNodes) {
     // A label on every connection keeps each connection's own nodes, under its label.
     p->singleLabel().setStringValue("a");
     EXPECT_EQ(nodesOf<VQDrawingPathFromObj>(p->drawingFor(*identity())).size(), 2400u);
+}
+
+TEST_F(ConnectionFixture, RawTextLabelsAreShownAsTheyStand) {
+    auto p = connection();
+    const int64_t x = doc.addNumbers(std::vector<double>{100, 200});
+    p->coordinate(0).setStartingSelection(x);
+    p->coordinate(2).setStartingSelection(x);
+    p->typedValue(1).setNumberStringRecordUndo("100", false);
+    p->typedValue(3).setNumberStringRecordUndo("150", false);
+    p->labels().setStartingSelection(doc.addTexts({"a_b", "c^d"}));
+    auto* formatter = dynamic_cast<KRLabelFormatter*>(p->objectWithName("Label Formatter"));
+    ASSERT_TRUE(formatter && formatter->textFormattingOption());
+    auto rawness = [&] {
+        std::vector<bool> raw;
+        for (const auto& text : nodesOf<VQDrawingExpressionText>(p->drawingFor(*identity()))) raw.push_back(text->isRaw());
+        return raw;
+    };
+    EXPECT_EQ(rawness(), (std::vector<bool>{false, false}));
+    formatter->textFormattingOption()->setTagRecordUndo(2, false);
+    EXPECT_EQ(rawness(), (std::vector<bool>{true, true}));
 }

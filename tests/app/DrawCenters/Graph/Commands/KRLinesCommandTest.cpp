@@ -21,6 +21,7 @@
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Labels.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 #include "app/InputControllers/KRFontInputController.h"
+#include "app/InputControllers/KRLabelFormatter.h"
 #include "app/InputControllers/KRMiniPanel.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
 #include "platform/UI/Menu.h"
@@ -469,6 +470,24 @@ TEST_F(LinesFixture, LabelsAreRedrawnAtTheirLineEndsWhenMagnified) {
     auto magnified = redraw->scaleBy(4, end, end, frame);
     ASSERT_TRUE(magnified);
     EXPECT_FALSE(nodesOf<VQDrawingExpressionText>(magnified).empty());
+}
+
+TEST_F(LinesFixture, RawTextLabelsAreShownAsTheyStand) {
+    auto p = lines();
+    p->numberList().setStringValueRecordUndo("2, 5", false);
+    p->label().setStartingSelection(doc.addTexts({"a_b", "c^d"}));
+    p->updateCacheXLinearYLinear(true, true);
+    auto info = linearInfo(0, 10, 0, 10);
+    auto* formatter = dynamic_cast<KRLabelFormatter*>(p->objectWithName("Label Formatter"));
+    ASSERT_TRUE(formatter && formatter->textFormattingOption());
+    auto rawness = [&] {
+        std::vector<bool> raw;
+        for (const auto& text : nodesOf<VQDrawingExpressionText>(p->drawingFor(*info))) raw.push_back(text->isRaw());
+        return raw;
+    };
+    EXPECT_EQ(rawness(), (std::vector<bool>{false, false})) << "texts are typeset by default";
+    formatter->textFormattingOption()->setTagRecordUndo(2, false);
+    EXPECT_EQ(rawness(), (std::vector<bool>{true, true}));
 }
 
 }  // namespace kr_lines_command_test_file
