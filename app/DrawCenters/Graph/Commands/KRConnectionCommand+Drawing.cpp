@@ -4,6 +4,8 @@
 // their bars, arrow heads, round caps and labels, all cropped to the graph
 // region.
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRConnectionCommand.h"
@@ -105,7 +107,8 @@ std::shared_ptr<VQDrawingPathFromObj> pathOf(const Loops& loops, const Style& st
 // header column (0, count) and its points, as the path's array holds them.
 struct LoopBatch {
     std::vector<double> values;
-    void add(const std::vector<_Point2D>& loop) {
+    template <class Loop>
+    void add(const Loop& loop) {
         if (loop.size() < 2) return;
         values.push_back(0), values.push_back(double(loop.size()));
         for (const _Point2D& p : loop) values.push_back(p.x), values.push_back(p.y);
@@ -124,14 +127,31 @@ struct LoopBatch {
 };
 
 // The closed head of an arrow with its tip at the point, pointing along the angle.
-std::vector<_Point2D> arrowLoop(_Point2D tip, double theta, double s) {
+KRConnectionArrowHead arrowLoop(_Point2D tip, double theta, double s) {
     const double cs = std::cos(theta), sn = std::sin(theta);
     const std::pair<double, double> local[5] = {{0, 0}, {-1.3 * s, 0.75 * s}, {-0.75 * s, 0}, {-1.3 * s, -0.75 * s}, {0, 0}};
-    std::vector<_Point2D> loop;
-    loop.reserve(5);
-    for (const auto& [u, v] : local) loop.push_back({tip.x + u * cs - v * sn, tip.y + u * sn + v * cs});
+    KRConnectionArrowHead loop;
+    for (size_t k = 0; k < 5; ++k)
+        loop[k] = {tip.x + local[k].first * cs - local[k].second * sn, tip.y + local[k].first * sn + local[k].second * cs};
     return loop;
 }
+
+// The straight pieces of one connection (at most a bar, two halves of the
+// line around its label, and a bar), kept without allocating.
+struct SegmentList {
+    std::array<std::array<_Point2D, 2>, 4> items;
+    size_t n = 0;
+    void push_back(std::initializer_list<_Point2D> ends) {
+        std::copy_n(ends.begin(), 2, items[n++].begin());
+    }
+    const std::array<_Point2D, 2>* begin() const { return items.data(); }
+    const std::array<_Point2D, 2>* end() const { return items.data() + n; }
+    Loops asLoops() const {
+        Loops loops;
+        for (const auto& segment : *this) loops.push_back({segment[0], segment[1]});
+        return loops;
+    }
+};
 
 // The segment clipped to the rectangle (Liang–Barsky); none when it misses it.
 struct Clipped {
@@ -180,7 +200,8 @@ double KRConnectionCommand::capSizeFromLineWidth(double width) const {
 }
 
 std::shared_ptr<VQDrawingPathFromObj> KRConnectionCommand::createArrowAtAngleSize(_Point2D tip, double theta, double s) {
-    return pathOf({arrowLoop(tip, theta, s)}, nullptr, nullptr);
+    const KRConnectionArrowHead head = arrowLoop(tip, theta, s);
+    return pathOf({std::vector<_Point2D>(head.begin(), head.end())}, nullptr, nullptr);
 }
 
 std::shared_ptr<VQDrawingGroup> KRConnectionCommand::computeDrawingObjectForScale(const InfoPtr& info,
@@ -312,7 +333,7 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
     // node and one node of heads, not two nodes each.
     const bool batched = !c.widthScale && !c.colouring && !c.hasLabels();
     LoopBatch lineBatch;
-    std::vector<std::vector<_Point2D>> heads;
+    std::vector<KRConnectionArrowHead> heads;
     for (size_t j = 0; j < list.size(); ++j) {
         const Drawn& x = list[j];
         const Context::Own o = c.own(*this, x);
@@ -350,7 +371,7 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
                 if (gap + f > L) gap = L - f;
             }
         }
-        Loops loops;
+        SegmentList loops;
         if (c.k == 2 && !cl->startCut)
             loops.push_back({{x.X1 - o.c * std::sin(theta), x.Y1 + o.c * std::cos(theta)},
                              {x.X1 + o.c * std::sin(theta), x.Y1 - o.c * std::cos(theta)}});
@@ -373,7 +394,7 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
                              {x.X2 + o.c * std::sin(theta), x.Y2 - o.c * std::cos(theta)}});
         if (batched) {
             for (const auto& loop : loops) lineBatch.add(loop);
-        } else if (auto node = pathOf(loops, o.style, &c.E)) {
+        } else if (auto node = pathOf(loops.asLoops(), o.style, &c.E)) {
             c.group->addObject(node);
         }
         auto arrow = [&](_Point2D tip, double angle) {
@@ -429,7 +450,7 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
 // The heads in nodes of a few hundred, neighbours along y together: a fill
 // then covers a narrow band of rows, not the whole picture, which is where
 // a rasteriser spends its time on many small shapes.
-void KRConnectionCommand::addHeadNodes(Context& c, std::vector<std::vector<_Point2D>>& heads) {
+void KRConnectionCommand::addHeadNodes(Context& c, std::vector<KRConnectionArrowHead>& heads) {
     constexpr size_t kHeadsPerNode = 500;
     std::sort(heads.begin(), heads.end(), [](const auto& a, const auto& b) { return a.front().y < b.front().y; });
     const Style fill = c.style ? c.style->overwriteFill(true) : nullptr;

@@ -7,6 +7,7 @@
 //
 //   KRConnectionCommand.cpp          settings, changes, the row table and its ranges
 //   +Drawing.cpp                     straight lines, steps, curves, end caps, arrows and labels
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,6 +28,9 @@ class KRTokenInputController;
 class KRVariableSelectorController;
 class VQDrawingPathFromObj;
 class VQDrawingStyleCurve;
+
+// The five points of a closed arrow head, tip first and last.
+using KRConnectionArrowHead = std::array<_Point2D, 5>;
 
 class KRConnectionCommand : public KRDrawingCommand, public KRVariableSelectorOwner {
 public:
@@ -141,7 +145,7 @@ private:
     // One connection in drawing coordinates.
     struct Drawn;
     void drawStraight(Context& c, const std::vector<Drawn>& list);
-    void addHeadNodes(Context& c, std::vector<std::vector<_Point2D>>& heads);
+    void addHeadNodes(Context& c, std::vector<KRConnectionArrowHead>& heads);
     void drawSteps(Context& c, const std::vector<Drawn>& list);
     void drawCurves(Context& c, const std::vector<Drawn>& list);
     std::optional<std::string> labelFor(const Context& c, size_t position, int64_t source) const;
