@@ -240,4 +240,19 @@ TEST_F(PlotsMenus, TheSettingsPanelIsTakenOverFromATwin) {
     EXPECT_FALSE(p->fill().hasConnectedUI());
 }
 
+TEST_F(PlotsMenus, ASelectionElsewhereInTheDocumentDeselectsTheRows) {
+    const size_t before = doc.listenerCount(KRDocumentNotice::DeselectEverythingExcept);
+    auto p = threeRows();
+    ASSERT_EQ(doc.listenerCount(KRDocumentNotice::DeselectEverythingExcept), before + 1);
+    p->lineList().selectAllControllers();
+    ASSERT_EQ(p->lineList().howManySelected(), 3);
+    int other = 0;
+    for (KRDocumentListener* listener : doc.listeners[KRDocumentNotice::DeselectEverythingExcept])
+        listener->deselectEverythingExcept(&other);
+    EXPECT_EQ(p->lineList().howManySelected(), 0);
+    // Leaving the document stops the listening.
+    p->setDocument(nullptr);
+    EXPECT_EQ(doc.listenerCount(KRDocumentNotice::DeselectEverythingExcept), before);
+}
+
 }  // namespace kr_plots_command_menus_test_file
