@@ -4,6 +4,8 @@
 // their bars, arrow heads, round caps and labels, all cropped to the graph
 // region.
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRConnectionCommand.h"
@@ -51,6 +53,7 @@ struct KRConnectionCommand::Context {
     VQRect R, E;
     std::optional<double> widthScale;
     std::shared_ptr<const KRColorByIndex> colouring;
+    bool useFormat = true;
     KRColumnLink* labelColumn = nullptr;
     int64_t labelCount = 0;
     std::string single;
@@ -100,6 +103,56 @@ std::shared_ptr<VQDrawingPathFromObj> pathOf(const Loops& loops, const Style& st
     return node;
 }
 
+// Many loops of one style collected flat for one path node: each loop a
+// header column (0, count) and its points, as the path's array holds them.
+struct LoopBatch {
+    std::vector<double> values;
+    template <class Loop>
+    void add(const Loop& loop) {
+        if (loop.size() < 2) return;
+        values.push_back(0), values.push_back(double(loop.size()));
+        for (const _Point2D& p : loop) values.push_back(p.x), values.push_back(p.y);
+    }
+    std::shared_ptr<VQDrawingPathFromObj> node(const Style& style, const VQRect* cutTo) const {
+        if (values.empty()) return nullptr;
+        MutableDoubleArray a(2, long(values.size() / 2), 1);
+        std::copy(values.begin(), values.end(), a.Pointer());
+        auto path = VQContainerPath2D::createPathFromObject(Path2D(a));
+        if (cutTo) path = path->simplifyOutside(VQContainerRegion2D::createWithRect(*cutTo));
+        if (!path || path->isEmpty()) return nullptr;
+        auto made = VQDrawingPathFromObj::createFromPath(path);
+        if (made && style) made->setCurveStyle(style);
+        return made;
+    }
+};
+
+// The closed head of an arrow with its tip at the point, pointing along the angle.
+KRConnectionArrowHead arrowLoop(_Point2D tip, double theta, double s) {
+    const double cs = std::cos(theta), sn = std::sin(theta);
+    const std::pair<double, double> local[5] = {{0, 0}, {-1.3 * s, 0.75 * s}, {-0.75 * s, 0}, {-1.3 * s, -0.75 * s}, {0, 0}};
+    KRConnectionArrowHead loop;
+    for (size_t k = 0; k < 5; ++k)
+        loop[k] = {tip.x + local[k].first * cs - local[k].second * sn, tip.y + local[k].first * sn + local[k].second * cs};
+    return loop;
+}
+
+// The straight pieces of one connection (at most a bar, two halves of the
+// line around its label, and a bar), kept without allocating.
+struct SegmentList {
+    std::array<std::array<_Point2D, 2>, 4> items;
+    size_t n = 0;
+    void push_back(std::initializer_list<_Point2D> ends) {
+        std::copy_n(ends.begin(), 2, items[n++].begin());
+    }
+    const std::array<_Point2D, 2>* begin() const { return items.data(); }
+    const std::array<_Point2D, 2>* end() const { return items.data() + n; }
+    Loops asLoops() const {
+        Loops loops;
+        for (const auto& segment : *this) loops.push_back({segment[0], segment[1]});
+        return loops;
+    }
+};
+
 // The segment clipped to the rectangle (Liang–Barsky); none when it misses it.
 struct Clipped {
     _Point2D a, b;
@@ -147,11 +200,8 @@ double KRConnectionCommand::capSizeFromLineWidth(double width) const {
 }
 
 std::shared_ptr<VQDrawingPathFromObj> KRConnectionCommand::createArrowAtAngleSize(_Point2D tip, double theta, double s) {
-    const double cs = std::cos(theta), sn = std::sin(theta);
-    const std::pair<double, double> local[5] = {{0, 0}, {-1.3 * s, 0.75 * s}, {-0.75 * s, 0}, {-1.3 * s, -0.75 * s}, {0, 0}};
-    std::vector<_Point2D> loop;
-    for (const auto& [u, v] : local) loop.push_back({tip.x + u * cs - v * sn, tip.y + u * sn + v * cs});
-    return pathOf({loop}, nullptr, nullptr);
+    const KRConnectionArrowHead head = arrowLoop(tip, theta, s);
+    return pathOf({std::vector<_Point2D>(head.begin(), head.end())}, nullptr, nullptr);
 }
 
 std::shared_ptr<VQDrawingGroup> KRConnectionCommand::computeDrawingObjectForScale(const InfoPtr& info,
@@ -197,6 +247,9 @@ std::shared_ptr<VQDrawingGroup> KRConnectionCommand::drawingFor(const VQ1DAdezDr
         if (sources.size() == table_->size()) c.colouring = KRColouringForRows(colorScheme_->variable(), colours, sources);
     }
     c.labelColumn = labels_->selectedColumn();
+    // Formatted numbers and dates are typeset; a raw text is shown as it stands.
+    if (c.labelColumn)
+        if (const auto formatter = labelFormatter_->formatter()) c.useFormat = formatter->useFormat();
     if (c.labelColumn)
         c.labelCount = c.labelColumn->isRowNumberColumn() ? int64_t(table_->size()) : c.labelColumn->howManyEntries();
     else
@@ -229,7 +282,12 @@ std::optional<std::string> KRConnectionCommand::labelFor(const Context& c, size_
 void KRConnectionCommand::addLabel(Context& c, const std::string& text, _Point2D at, int alignment, int vAlignment,
                                    double rotation) {
     if (c.labelsMade >= kMostLabels) return;
-    if (auto node = VQDrawingExpressionText::multiLineString(text, at, c.font, alignment, alignment, vAlignment, rotation)) {
+    VQMultiLineTextOptions options;
+    options.useFormat = c.useFormat;
+    options.alignment = options.blockAlignment = alignment;
+    options.vAlignment = vAlignment;
+    options.rotation = rotation;
+    if (auto node = VQDrawingExpressionText::multiLineString(text, at, c.font, options)) {
         c.group->addObject(node);
         ++c.labelsMade;
     }
@@ -271,6 +329,11 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
         return;
     }
     const int32_t labelType = straightLineType_->whichTagSelected();
+    // Connections that share one style and carry no labels become one line
+    // node and one node of heads, not two nodes each.
+    const bool batched = !c.widthScale && !c.colouring && !c.hasLabels();
+    LoopBatch lineBatch;
+    std::vector<KRConnectionArrowHead> heads;
     for (size_t j = 0; j < list.size(); ++j) {
         const Drawn& x = list[j];
         const Context::Own o = c.own(*this, x);
@@ -308,7 +371,7 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
                 if (gap + f > L) gap = L - f;
             }
         }
-        Loops loops;
+        SegmentList loops;
         if (c.k == 2 && !cl->startCut)
             loops.push_back({{x.X1 - o.c * std::sin(theta), x.Y1 + o.c * std::cos(theta)},
                              {x.X1 + o.c * std::sin(theta), x.Y1 - o.c * std::cos(theta)}});
@@ -329,8 +392,16 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
         if (c.k == 2 && !cl->endCut)
             loops.push_back({{x.X2 - o.c * std::sin(theta), x.Y2 + o.c * std::cos(theta)},
                              {x.X2 + o.c * std::sin(theta), x.Y2 - o.c * std::cos(theta)}});
-        if (auto node = pathOf(loops, o.style, &c.E)) c.group->addObject(node);
+        if (batched) {
+            for (const auto& loop : loops) lineBatch.add(loop);
+        } else if (auto node = pathOf(loops.asLoops(), o.style, &c.E)) {
+            c.group->addObject(node);
+        }
         auto arrow = [&](_Point2D tip, double angle) {
+            if (batched) {
+                heads.push_back(arrowLoop(tip, angle, o.s));
+                return;
+            }
             if (auto head = createArrowAtAngleSize(tip, angle, o.s)) {
                 if (o.style) head->setCurveStyle(o.style->overwriteFill(true));
                 c.group->addObject(head);
@@ -370,6 +441,23 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
             else if (where == Below) va = 1, al = two ? 0 : 1;
         }
         addLabel(c, *text, at, al, va, rot);
+    }
+    if (!batched) return;
+    if (auto lines = lineBatch.node(c.style, &c.E)) c.group->addObject(lines);
+    addHeadNodes(c, heads);
+}
+
+// The heads in nodes of a few hundred, neighbours along y together: a fill
+// then covers a narrow band of rows, not the whole picture, which is where
+// a rasteriser spends its time on many small shapes.
+void KRConnectionCommand::addHeadNodes(Context& c, std::vector<KRConnectionArrowHead>& heads) {
+    constexpr size_t kHeadsPerNode = 500;
+    std::sort(heads.begin(), heads.end(), [](const auto& a, const auto& b) { return a.front().y < b.front().y; });
+    const Style fill = c.style ? c.style->overwriteFill(true) : nullptr;
+    for (size_t first = 0; first < heads.size(); first += kHeadsPerNode) {
+        LoopBatch batch;
+        for (size_t k = first; k < std::min(heads.size(), first + kHeadsPerNode); ++k) batch.add(heads[k]);
+        if (auto node = batch.node(fill, nullptr)) c.group->addObject(node);
     }
 }
 

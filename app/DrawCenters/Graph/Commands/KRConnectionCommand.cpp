@@ -8,6 +8,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRLinesCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStoredValueCheck.h"
+#include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLabelFormatter.h"
@@ -17,6 +18,7 @@
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
@@ -52,9 +54,17 @@ void KRConnectionCommand::createForCommandLine() {
     lineWidthScale_ = std::make_shared<KRNumberInputController>("1");
     colorScheme_ = std::make_shared<KRVariableSelectorController>();
     labels_ = std::make_shared<KRColumnSelectorController>();
+    // Before the formatter is made, which offers the text options only for a text-capable column.
+    labels_->shouldAllowStringColumns();
     labelFormatter_ = KRLabelFormatter::initForCommandLineWithColumn(labels_.get());
     singleLabel_ = KRTokenInputController::initWithStringUsedInside("", this);
     labelFont_ = std::make_shared<KRFontInputController>(4);
+}
+
+void KRConnectionCommand::establishDependencyConnections() {
+    KRDrawingCommand::establishDependencyConnections();
+    updateLineStyleVisibility();
+    updateMaskViewVisibility();
 }
 
 void KRConnectionCommand::finishConnections() {
@@ -104,6 +114,9 @@ void KRConnectionCommand::fillFromPropertyListDataFile(const platform::PropertyL
                                     KRQuotedNames(damaged) + "); their defaults are used.");
     KRDrawingCommand::fillFromPropertyListDataFile(list, file);
     dropCache();
+    updateLineStyleVisibility();
+    updateMaskViewVisibility();
+    markIconChanged();
 }
 
 void KRConnectionCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
@@ -117,6 +130,10 @@ void KRConnectionCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier,
         }
     }
     if (drop) dropCache();
+    if (supplier == colorFrom_.get() || supplier == lineWidthVariable_.get()) updateLineStyleVisibility();
+    if (supplier == lineStyle_.get() || supplier == lineType_.get() || supplier == stepLineType_.get() ||
+        supplier == colorScheme_.get() || supplier == colorFrom_.get())
+        markIconChanged();
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
 }
 
@@ -134,12 +151,30 @@ bool KRConnectionCommand::yUsesDateAxis() const {
 
 bool KRConnectionCommand::answers(KROwnerQuestion question) const {
     switch (question) {
+        case KROwnerQuestion::ColumnUsedWithScheme:
+        case KROwnerQuestion::NewColumnSelected:
+        case KROwnerQuestion::UserSelectedANewColumn:
         case KROwnerQuestion::LabelForTokenName:
         case KROwnerQuestion::LabelsFor:
         case KROwnerQuestion::RangeOfSlider:
         case KROwnerQuestion::ValueForSlider: return true;
         default: return KRDrawingCommand::answers(question);
     }
+}
+
+KRColumnLink* KRConnectionCommand::columnUsedWithScheme(KRInputController& input) {
+    return &input == colorScheme_.get() ? colorFrom_->selectedColumn() : nullptr;
+}
+
+// A colour scheme made from the colour setting's menu starts with one colour
+// for each distinct value of the colour column.
+void KRConnectionCommand::variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) {
+    if (&selector != colorScheme_.get() || !variable) return;
+    if (auto* scheme = dynamic_cast<KRColorScheme*>(variable)) {
+        scheme->setContentFromColumn(dynamic_cast<AmbrelColumn*>(colorFrom_->selectedColumn()));
+        return;
+    }
+    VQMessageCenter::seriousErrorMessage("Not implemented (connection command)");
 }
 
 std::vector<std::string> KRConnectionCommand::labelsFor(const KRDependencyBase&) { return {"X1", "Y1", "X2", "Y2"}; }

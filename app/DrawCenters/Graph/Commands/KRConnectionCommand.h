@@ -7,6 +7,7 @@
 //
 //   KRConnectionCommand.cpp          settings, changes, the row table and its ranges
 //   +Drawing.cpp                     straight lines, steps, curves, end caps, arrows and labels
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/InputControllers/KRVariableSelectorOwner.h"
 #include "app/InputControllers/KRMenuInputController.h"
 
 class KRColumnSelectorController;
@@ -27,7 +29,10 @@ class KRVariableSelectorController;
 class VQDrawingPathFromObj;
 class VQDrawingStyleCurve;
 
-class KRConnectionCommand : public KRDrawingCommand {
+// The five points of a closed arrow head, tip first and last.
+using KRConnectionArrowHead = std::array<_Point2D, 5>;
+
+class KRConnectionCommand : public KRDrawingCommand, public KRVariableSelectorOwner {
 public:
     static constexpr const char* kNonFiniteCoordinates = "One or more of the coordinates is non-finite";
     static constexpr const char* kNonFiniteTyped = "Using a non-finite number as one of the coordinates";
@@ -40,6 +45,12 @@ public:
     static constexpr const char* kAllEmpty = "The columns are all empty, nothing is drawn";
     static constexpr int64_t kMostRows = 10'000'000;
     static constexpr size_t kMostLabels = 4001;
+    static constexpr const char* kRampNeedsNumbers = "This color scheme only works for numerical columns.";
+    static constexpr const char* kSchemeIgnored =
+        "Since this is not a numerical columnn the color scheme will be ignored.";
+    // The tabs of the mask and colour/width panels.
+    static constexpr const char* kColumnTab = "Column";
+    static constexpr const char* kConstantTab = "Constant";
 
     KRConnectionCommand();
     ~KRConnectionCommand() override;
@@ -50,16 +61,38 @@ public:
     // ---- settings ----
     void createForCommandLine() override;
     void finishConnections() override;
+    // The base's, then what the panel shows for the columns chosen.
+    void establishDependencyConnections() override;
     void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     bool xUsesDateAxis() const override;
     bool yUsesDateAxis() const override;
     bool answers(KROwnerQuestion question) const override;
+    // The colour column, which colour-scheme suggestions and a scheme made
+    // from the colour setting's menu are matched against.
+    KRColumnLink* columnUsedWithScheme(KRInputController& input) override;
+    void variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) override;
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
     platform::PropertyList labelForTokenName(const std::string& label) override;
     VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
                                                double proposed) override;
+
+    // ---- the settings panel as a model (+Panel.cpp) ----
+    // The line style needs no colour with a "Color From" column and no width with a width column.
+    void updateLineStyleVisibility();
+    // "Column" while any coordinate has a column, else "Constant".
+    void updateMaskViewVisibility();
+    const std::string& panelTab() const { return panelTab_; }
+    void newColumnSelected(KRColumnSelectorController& selector) override;
+    // Notices that a colour ramp cannot colour a text column.
+    void userSelectedANewColumn(KRColumnSelectorController& selector) override;
+    void userSelectedANewVariable(KRVariableSelectorController& selector) override;
+    // The 32 x 32 icon in the line type, style and scheme colours.
+    std::shared_ptr<VQDrawingGroup> drawIcon();
+    std::shared_ptr<VQDrawingGroup> updateIcon();
+    bool iconMarkedChanged() const { return iconMarkedChanged_; }
+    void markIconChanged() { iconMarkedChanged_ = true; }
 
     // The coordinate inputs by number: 0 X1, 1 Y1, 2 X2, 3 Y2.
     KRColumnSelectorController& coordinate(int i) const { return *columns_[size_t(i)]; }
@@ -112,6 +145,7 @@ private:
     // One connection in drawing coordinates.
     struct Drawn;
     void drawStraight(Context& c, const std::vector<Drawn>& list);
+    void addHeadNodes(Context& c, std::vector<KRConnectionArrowHead>& heads);
     void drawSteps(Context& c, const std::vector<Drawn>& list);
     void drawCurves(Context& c, const std::vector<Drawn>& list);
     std::optional<std::string> labelFor(const Context& c, size_t position, int64_t source) const;
@@ -131,6 +165,10 @@ private:
     std::shared_ptr<KRColumnSelectorController> labels_;
     std::shared_ptr<KRTokenInputController> singleLabel_;
     std::shared_ptr<KRFontInputController> labelFont_;
+
+    std::string panelTab_ = kConstantTab;
+    std::shared_ptr<VQDrawingGroup> icon_;
+    bool iconMarkedChanged_ = true;
 
     std::optional<std::vector<Row>> table_;
     bool hasWidth_ = false;

@@ -2,10 +2,12 @@
 // line style (at most 50,000 columns), or one node per line coloured by a
 // scheme; the labels (at most 1,000); the legend sample; the lines under a
 // point and the snapping of the pointer to the nearest line.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRLinesCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Labels.h"
 #include "app/DrawCenters/Graph/Commands/KRRowColouring.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
@@ -25,6 +27,7 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 #include "shared/Variables/2D/Path2D/Path2D.h"
 
 namespace {
@@ -173,9 +176,17 @@ std::shared_ptr<VQDrawingGroup> KRLinesCommand::labelGroup(const VQ1DAdezDrawing
     const int32_t vAlignment = dy > 0 || (dy == 0 && labelPosition_->whichTagSelected() != 2) ? 2 : 0;
     const int64_t rowLimit = column && !column->isRowNumberColumn() ? column->howManyEntries() : -1;
     auto style = fontStyle_->drawingStyle();
+    // Formatted numbers and dates are typeset; a raw text is shown as it stands.
+    VQMultiLineTextOptions options;
+    if (column)
+        if (const auto formatter = labelFormatter_->formatter()) options.useFormat = formatter->useFormat();
+    options.alignment = options.blockAlignment = alignment;
+    options.vAlignment = vAlignment;
     const bool v = vertical();
     auto group = VQDrawingGroup::create();
     size_t made = 0;
+    std::vector<_Point2D> anchors;
+    std::vector<std::string> texts;
     for (size_t k = 0; k < positions_.size(); ++k) {
         const std::optional<Span> s = spanOf(k, info, true);
         if (!s) continue;
@@ -188,12 +199,29 @@ std::shared_ptr<VQDrawingGroup> KRLinesCommand::labelGroup(const VQ1DAdezDrawing
         }
         const double anchor = atStart ? s->start : s->end;
         const _Point2D at = v ? _Point2D{s->position + dx, anchor + dy} : _Point2D{anchor + dx, s->position + dy};
-        if (auto node = VQDrawingExpressionText::multiLineString(text, at, style, alignment, alignment, vAlignment)) {
+        if (auto node = VQDrawingExpressionText::multiLineString(text, at, style, options)) {
             group->addObject(node);
             ++made;
+            anchors.push_back(v ? _Point2D{s->position, anchor} : _Point2D{anchor, s->position});
+            texts.push_back(text);
         }
     }
-    return group->isEmpty() ? nullptr : group;
+    if (group->isEmpty()) return nullptr;
+    // A magnified view places the labels again at the same offset from their
+    // line ends, in the same font size.
+    KRPlotCommand_HighQuality_Labels::Settings redraw;
+    ArrayOf<_Point2D> points(int64_t(anchors.size()));
+    std::copy(anchors.begin(), anchors.end(), points.Pointer());
+    redraw.pts = VQContainerPointCollection2D::createWithObject(PointCollection2D(points));
+    redraw.strings = std::move(texts);
+    if (!column) redraw.constantLabel = single;
+    redraw.formatter = labelFormatter_->formatter();
+    redraw.offset = {dx, dy};
+    redraw.fontType = style;
+    redraw.hAlignment = alignment;
+    redraw.vAlignment = vAlignment;
+    group->setHigherQualityCallback(KRPlotCommand_HighQuality_Labels::createWithPoints(std::move(redraw)));
+    return group;
 }
 
 std::shared_ptr<VQDrawingGroup> KRLinesCommand::drawLegendInto(const VQRect& r, const VQDrawingInfo*, double s,
@@ -213,23 +241,27 @@ std::shared_ptr<VQDrawingGroup> KRLinesCommand::drawLegendInto(const VQRect& r, 
 
 // ---- the pointer ----
 
-int64_t KRLinesCommand::hitsPoint(_Point2D point) const {
+int64_t KRLinesCommand::hitsPoint(_Point2D point) const { return int64_t(linesAround(point, true).size()); }
+
+std::vector<size_t> KRLinesCommand::linesAround(_Point2D point, bool insideRegionOnly) const {
     const InfoPtr& info = lastInfo();
-    if (!info || positions_.empty()) return 0;
+    if (!info || positions_.empty()) return {};
     const VQRect& G = info->graphRegion();
-    if (!(point.x >= G.x && point.x <= G.x + G.width && point.y >= G.y && point.y <= G.y + G.height)) return 0;
+    if (insideRegionOnly &&
+        !(point.x >= G.x && point.x <= G.x + G.width && point.y >= G.y && point.y <= G.y + G.height))
+        return {};
     const _Point2D a = info->fromScreenToCoordinates({point.x - 4, point.y - 4});
     const _Point2D b = info->fromScreenToCoordinates({point.x + 4, point.y + 4});
     auto bound = [](double v, double inf) { return std::isfinite(v) ? v : inf; };
     const double x1 = bound(std::min(a.x, b.x), -kInf), x2 = bound(std::max(a.x, b.x), kInf);
     const double y1 = bound(std::min(a.y, b.y), -kInf), y2 = bound(std::max(a.y, b.y), kInf);
     const bool v = vertical();
-    int64_t hits = 0;
+    std::vector<size_t> hits;
     for (size_t k = 0; k < positions_.size(); ++k) {
         const double p = positions_[k], s = cachedFrom_[k], e = cachedTo_[k];
         const double lo = v ? x1 : y1, hi = v ? x2 : y2, along1 = v ? y1 : x1, along2 = v ? y2 : x2;
         if (!(lo < p && p < hi)) continue;
-        if ((s < along2 && along1 < e) || (e < along2 && along1 < s)) ++hits;
+        if ((s < along2 && along1 < e) || (e < along2 && along1 < s)) hits.push_back(k);
     }
     return hits;
 }

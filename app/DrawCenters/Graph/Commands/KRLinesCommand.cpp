@@ -6,12 +6,14 @@
 #include <cmath>
 #include <limits>
 
+#include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStoredValueCheck.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRFontInputController.h"
@@ -24,6 +26,7 @@
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -71,6 +74,8 @@ void KRLinesCommand::createForCommandLine() {
     lineColor_ = selector();
     lineColorMethod_ = std::make_shared<KRVariableSelectorController>();
     label_ = selector();
+    // Before the formatter is made, which offers the text options only for a text-capable column.
+    label_->shouldAllowStringColumns();
     singleLabel_ = KRTokenInputController::initWithStringUsedInside("", this);
     labelFormatter_ = KRLabelFormatter::initForCommandLineWithColumn(label_.get());
     labelPosition_ = menuAt(1);
@@ -155,14 +160,22 @@ void KRLinesCommand::fillFromPropertyListDataFile(const platform::PropertyList& 
                                     KRQuotedNames(damaged) + "); their defaults are used.");
     KRDrawingCommand::fillFromPropertyListDataFile(list, file);
     dropCache();
+    updateAxisSelector();
+    updateLineStyleVisibility();
+    markIconChanged();
 }
 
 // ---- changes ----
 
 void KRLinesCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    if (supplier == lineColor_.get() || supplier == lineColorMethod_.get()) updateLineStyleVisibility();
+    if (supplier == lineColorMethod_.get()) markIconChanged();
     // A constant end that a column or the extent overrides changes nothing.
     if (supplier == toValue_.get() && (to_->selectedColumn() || !betweenEnds())) return;
     if (supplier == fromValue_.get() && (from_->selectedColumn() || !betweenEnds())) return;
+    if (supplier == lineStyle_.get() || supplier == lineType_.get()) markIconChanged();
+    if (miniViews_ && miniViews_->list) miniViews_->list->setHidden(values_->selectedColumn() != nullptr);
+    if (supplier == extent_.get() || supplier == lineType_.get()) updateAxisSelector();
     if (supplier == toValue_.get() || supplier == fromValue_.get() || supplier == from_.get() || supplier == to_.get() ||
         supplier == values_.get() || supplier == mask_.get() ||
         (supplier == numberList_.get() && !values_->selectedColumn()))
@@ -170,12 +183,59 @@ void KRLinesCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVi
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
 }
 
+// ---- what the panel shows ----
+
+void KRLinesCommand::updateLineStyleVisibility() {
+    // A colour scheme on a colour column colours the lines; the line style's colour is not used.
+    lineStyle_->setNeedColor(!(lineColor_->selectedColumn() && lineColorMethod_->variable()));
+}
+
+void KRLinesCommand::updateAxisSelector() {
+    KRAxisSelectorController* axes = axisSelector();
+    if (!axes) return;
+    const bool wholeAxisRegion = extent_->whichTagSelected() == 2;
+    axes->setAffectsAllRows(vertical() && wholeAxisRegion);
+    axes->setAffectsAllColumns(!vertical() && wholeAxisRegion);
+}
+
+void KRLinesCommand::newColumnSelected(KRColumnSelectorController& selector) {
+    if (&selector == from_.get() || &selector == to_.get() || &selector == values_.get() || &selector == lineColor_.get())
+        markIconChanged();
+}
+
+void KRLinesCommand::establishDependencyConnections() {
+    KRDrawingCommand::establishDependencyConnections();
+    updateLineStyleVisibility();
+    updateAxisSelector();
+}
+
+void KRLinesCommand::changeFont(const std::string& fontName) { fontStyle_->changeFontName(fontName); }
+
+void KRLinesCommand::changeAllFontNames(const std::string& family) { fontStyle_->changeFontName(family); }
+
 bool KRLinesCommand::answers(KROwnerQuestion question) const {
     switch (question) {
+        case KROwnerQuestion::NewColumnSelected:
+        case KROwnerQuestion::ColumnUsedWithScheme:
         case KROwnerQuestion::LabelForTokenName:
         case KROwnerQuestion::LabelsFor: return true;
         default: return KRDrawingCommand::answers(question);
     }
+}
+
+KRColumnLink* KRLinesCommand::columnUsedWithScheme(KRInputController& input) {
+    return &input == lineColorMethod_.get() ? lineColor_->selectedColumn() : nullptr;
+}
+
+// A colour scheme made from the colour setting's menu starts with one colour
+// for each distinct value of the colour column.
+void KRLinesCommand::variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) {
+    if (&selector != lineColorMethod_.get() || !variable) return;
+    if (auto* scheme = dynamic_cast<KRColorScheme*>(variable)) {
+        scheme->setContentFromColumn(dynamic_cast<AmbrelColumn*>(lineColor_->selectedColumn()));
+        return;
+    }
+    VQMessageCenter::seriousErrorMessage("Not implemented (lines command)");
 }
 
 std::vector<std::string> KRLinesCommand::labelsFor(const KRDependencyBase&) {

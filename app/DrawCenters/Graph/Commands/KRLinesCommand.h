@@ -16,10 +16,18 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/InputControllers/KRVariableSelectorOwner.h"
 #include "app/InputControllers/KRMenuInputController.h"
+
+namespace platform {
+class PopUpButton;
+class TextField;
+class View;
+}  // namespace platform
 
 class KRButtonInputController;
 class KRColumnSelectorController;
+class KRMiniPanel;
 class KRFontInputController;
 class KRLabelFormatter;
 class KRLineStyleInputController;
@@ -31,7 +39,7 @@ class KRTokenInputController;
 class KRVariableSelectorController;
 class VQDrawingPath;
 
-class KRLinesCommand : public KRDrawingCommand {
+class KRLinesCommand : public KRDrawingCommand, public KRVariableSelectorOwner {
 public:
     static constexpr const char* kTooManyLines = "Too many lines (%@)";
     static constexpr const char* kTooManyLabels = "Too many labels in the same figure";
@@ -60,6 +68,20 @@ public:
     bool requiresXFloatAxis() const override { return !positions_.empty(); }
     bool requiresYFloatAxis() const override { return !positions_.empty(); }
     bool answers(KROwnerQuestion question) const override;
+    // The colour column, which colour-scheme suggestions and a scheme made
+    // from the colour setting's menu are matched against.
+    KRColumnLink* columnUsedWithScheme(KRInputController& input) override;
+    void newColumnSelected(KRColumnSelectorController& selector) override;
+    // The base's, then the colour-well visibility and the axis selector.
+    void establishDependencyConnections() override;
+    // The line style's colour is not needed while a scheme colours the lines.
+    void updateLineStyleVisibility();
+    // Under "Extent" 2 the command covers every stacked graph along its lines.
+    void updateAxisSelector();
+    // The font panel's changes go to "Font Style".
+    void changeFont(const std::string& fontName) override;
+    void changeAllFontNames(const std::string& family) override;
+    void variableSelectorCreated(KRVariableSelectorController& selector, KRVariableLink* variable) override;
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
     platform::PropertyList labelForTokenName(const std::string& label) override;
     bool partOfLegend() override;
@@ -112,6 +134,33 @@ public:
                                                    const platform::PropertyList& information) override;
     // The number of lines under a point (drawing coordinates) of the last drawing.
     int64_t hitsPoint(_Point2D point) const;
+    // The lines within 4 points of a point of the last drawing, by cache
+    // position (only inside the graph region when asked).
+    std::vector<size_t> linesAround(_Point2D point, bool insideRegionOnly) const;
+
+    // ---- the mouse and the list icon (+Mouse.cpp) ----
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) override;
+    bool validateMenuItem(const std::string& action) const;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // The table rows of the lines around a point (drawing coordinates).
+    std::vector<int64_t> rowsOfLinesAround(_Point2D point) const;
+    // Selects the rows of the lines at the graph's last click in the table.
+    void selectedClickedLine(bool extend);
+    bool handleDoubleClickAtScale(_Point2D point, double scale) override;
+    void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override;
+    void disconnectFromMiniView() override;
+    struct MiniViews {
+        std::shared_ptr<platform::View> view;
+        std::shared_ptr<platform::PopUpButton> lineStyle;
+        std::shared_ptr<platform::TextField> list;
+    };
+    const std::optional<MiniViews>& miniViews() const { return miniViews_; }
+    // The 32 x 32 icon: the line style, five lines from a column (one
+    // without), the ends from columns, the scheme's colours.
+    std::shared_ptr<VQDrawingGroup> drawIcon();
+    std::shared_ptr<VQDrawingGroup> updateIcon();
+    bool iconMarkedChanged() const { return iconMarkedChanged_; }
+    void markIconChanged() { iconMarkedChanged_ = true; }
     void pointCloseBy(_Point2D point, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo,
                       const platform::PropertyList& extraData) const override;
 
@@ -140,6 +189,10 @@ private:
     std::shared_ptr<KRTokenInputController> legend_;
     std::shared_ptr<KRMaskInputController> mask_;
     std::shared_ptr<KRButtonInputController> excludeFromRange_;
+
+    std::optional<MiniViews> miniViews_;
+    std::shared_ptr<VQDrawingGroup> icon_;
+    bool iconMarkedChanged_ = true;
 
     bool cacheBuilt_ = false;
     std::vector<double> positions_, cachedFrom_, cachedTo_;

@@ -52,6 +52,8 @@ void KRPlotSingleController::clearCachedPlot() {
     cachedSecondDerivatives_.reset();
     sparsifiedCachedPlot_.reset();
     cachedPoints_.reset();
+    fillAbove_.reset();
+    fillBelow_.reset();
     cachedSplineRange_ = VQBoundingRangeCreateInvalid();
 }
 
@@ -111,24 +113,45 @@ void KRPlotSingleController::buildPlot(bool xLinear, bool yLinear,
         cachedPlot_ = VQContainerPlot1D::createEmpty();
         return;
     }
-    // The shifted points; NaN where a point is not valid, so that it ends its segment.
-    std::vector<double> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
     const std::vector<double>& shared = *domainValues;
-    for (int64_t i = 0; i < n; ++i) {
-        double x = yFunctionOfX_ ? shared[i] : values[i];
-        double y = yFunctionOfX_ ? values[i] : shared[i];
-        bool valid = (included.size() < n || included[i]) && std::isfinite(x) && std::isfinite(y) &&
-                     kept(mask.get(), i) && kept(own.get(), i);
-        x = shifted(x, xOffset_, xLinear);
-        y = shifted(y, yOffset_, yLinear);
-        if ((!xLinear && !(x > 0)) || (!yLinear && !(y > 0))) valid = false;
-        xs[i] = valid ? x : kNaN;
-        ys[i] = valid ? y : kNaN;
-    }
     KRPlotRows rows;
     rows.count = static_cast<long>(n);
-    rows.x = xs.data();
-    rows.y = ys.data();
+    // On linear axes with at most one mask the builder reads the columns in
+    // place, adding the offsets; rows it skips end their segment as invalid
+    // points do.
+    std::vector<double> xs, ys;
+    if (xLinear && yLinear && !(mask && own)) {
+        const double* ownValues = values.data();
+        rows.x = yFunctionOfX_ ? shared.data() : ownValues;
+        rows.y = yFunctionOfX_ ? ownValues : shared.data();
+        const char* flags = included.size() >= n ? included.data() : nullptr;
+        (yFunctionOfX_ ? rows.yIncluded : rows.xIncluded) = flags;
+        if (const VQCharacterArrayContainer* m = mask ? mask.get() : own.get()) {
+            rows.mask = m->constCharPointer();
+            rows.maskLength = static_cast<long>(m->length());
+        }
+        rows.dx = xOffset_, rows.dy = yOffset_;
+    } else {
+        // The shifted points; NaN where a point is not valid, so that it ends its segment.
+        xs.resize(static_cast<size_t>(n)), ys.resize(static_cast<size_t>(n));
+        for (int64_t i = 0; i < n; ++i) {
+            double x = yFunctionOfX_ ? shared[i] : values[i];
+            double y = yFunctionOfX_ ? values[i] : shared[i];
+            bool valid = (included.size() < n || included[i]) && std::isfinite(x) && std::isfinite(y) &&
+                         kept(mask.get(), i) && kept(own.get(), i);
+            x = shifted(x, xOffset_, xLinear);
+            y = shifted(y, yOffset_, yLinear);
+            if ((!xLinear && !(x > 0)) || (!yLinear && !(y > 0))) valid = false;
+            xs[size_t(i)] = valid ? x : kNaN;
+            ys[size_t(i)] = valid ? y : kNaN;
+        }
+        rows.x = xs.data();
+        rows.y = ys.data();
+    }
+    buildFromRows(rows);
+}
+
+void KRPlotSingleController::buildFromRows(const KRPlotRows& rows) {
     KRPlotLineOptions options;
     options.connections = cachedConnectionType_ == 3 ? 3 : 1;
     options.stepType = cachedStepType_ == 1 ? 1 : 2;
@@ -140,7 +163,7 @@ void KRPlotSingleController::buildPlot(bool xLinear, bool yLinear,
     cachedPlot_ = VQContainerPlot1D::createFromObject(line.plot);
     if (line.hasStepPoints)
         cachedPoints_ = VQContainerPointCollection2D::createWithObject(PointCollection2D(line.stepPoints));
-    if (cachedConnectionType_ == 2) makeSpline(xLinear, yLinear);
+    if (cachedConnectionType_ == 2) makeSpline(xLinearCached_, yLinearCached_);
 }
 
 void KRPlotSingleController::makeSpline(bool xLinear, bool yLinear) {

@@ -121,7 +121,22 @@ bool KRPlotSingleController::pointNeedsFill() const {
            KRPointsMarkers::typeHasFill(pointType_->whichTagSelected());
 }
 
+void KRPlotSingleController::updatePointStyleVisibilityWithParent(bool parentNeedsFill) {
+    const int32_t own = pointType_->whichTagSelected();
+    pointColor_->setHidden(!(own == 1 ? parentNeedsFill : KRPointsMarkers::typeHasFill(own)));
+}
+
 // ---- legend ----
+
+void KRPlotSingleController::updateImage() {
+    image_ = parent_ ? parent_->drawLegendIntoForLine(kLegendImageRect, nullptr, 1, *this) : nullptr;
+    imageOutdated_ = false;
+}
+
+std::shared_ptr<VQDrawingGroup> KRPlotSingleController::image() {
+    if (imageOutdated_) updateImage();
+    return image_;
+}
 
 std::string KRPlotSingleController::legendName() const { return legend_->stringValueWithConstants(nullptr); }
 

@@ -32,12 +32,14 @@ class KRColumnSelectorController;
 class KRMaskInputController;
 class KRMenuInputController;
 class KRPlotsCommand;
+struct KRPlotRows;
 class KRTokenInputController;
 class VQ1DAdezDrawingInfo;
 class VQCharacterArrayContainer;
 class VQContainerPath2D;
 class VQContainerPlot1D;
 class VQContainerPointCollection2D;
+class VQDrawingBasic;
 class VQDrawingCubicBezier;
 
 // The best point of a hover search so far: its distance, data row and position.
@@ -86,12 +88,20 @@ public:
     int32_t whichPoint() const;
     bool specifiesPoint() const;
     bool pointNeedsFill() const;
+    // "Point Color" shows for a marker of the row's own that takes a fill,
+    // or, without one, when the command's marker needs a fill colour.
+    void updatePointStyleVisibilityWithParent(bool parentNeedsFill);
 
     // ---- legend: a row stands in the automatic legend in its command's place ----
     std::string legendName() const override;
     KRDependencyBase* legendDoubleClickController() const override;
     std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
                                                    const platform::PropertyList& information) override;
+    // The legend image of the row's view: the command's sample for the row in 0, 0, 20, 20 at scale 1.
+    static constexpr VQRect kLegendImageRect{0, 0, 20, 20};
+    void updateImage();
+    void markImageOutdated() { imageOutdated_ = true; }
+    std::shared_ptr<VQDrawingGroup> image();
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
     platform::PropertyList labelForTokenName(const std::string& label) override;
 
@@ -138,6 +148,12 @@ public:
     std::shared_ptr<VQContainerPath2D> computePathForScale(const VQ1DAdezDrawingInfo& info);
     // The spline as cubic Bézier pieces; none without a plot.
     std::shared_ptr<VQDrawingCubicBezier> pathDrawingObjectForScale(const VQ1DAdezDrawingInfo& info) const;
+    // The fill of a smooth row ("Fill" tags 2 to 5 of the command) in the
+    // two colours; none without a spline, or for a row shifted by a factor
+    // on a logarithmic axis.
+    std::shared_ptr<VQDrawingBasic> fillDrawingObjectForScale(const VQ1DAdezDrawingInfo& info,
+                                                              const std::optional<VQColor>& first,
+                                                              const std::optional<VQColor>& second);
     // The marker positions in drawing coordinates.
     std::shared_ptr<VQContainerPointCollection2D> pointsWithMapping(const VQ1DAdezDrawingInfo& info);
 
@@ -151,10 +167,19 @@ public:
                                 const KRColumnLink& locations, const MaskPtr& mask, const VQ1DAdezDrawingInfo& info);
 
 private:
+    // A spline fill outline and its second derivatives, data coordinates.
+    struct FillShape {
+        PlotPtr path, derivatives;
+    };
+    // type 1 the whole area to the baseline, 2 the parts above it, 3 below.
+    std::optional<FillShape> fillShape(int type, bool xLinear, bool yLinear) const;
+    std::shared_ptr<VQDrawingCubicBezier> fillNode(const FillShape& shape, const std::optional<VQColor>& color,
+                                                   const VQ1DAdezDrawingInfo& info) const;
     static double pow10(double e);
     void dropCache();
     void buildPlot(bool xLinear, bool yLinear, const std::shared_ptr<const std::vector<double>>& domainValues,
                    const MaskPtr& mask);
+    void buildFromRows(const KRPlotRows& rows);
     void makeSpline(bool xLinear, bool yLinear);
 
     std::shared_ptr<KRColumnSelectorController> column_;
@@ -164,6 +189,8 @@ private:
     std::shared_ptr<KRMaskInputController> mask_;
     KRPlotsCommand* parent_ = nullptr;
     std::shared_ptr<platform::View> view_;
+    std::shared_ptr<VQDrawingGroup> image_;
+    bool imageOutdated_ = true;
 
     bool yFunctionOfX_ = true;
     double xOffset_ = 0, yOffset_ = 0;
@@ -175,4 +202,5 @@ private:
     double scaleUsedToSparsify_ = 0;
     VQBoundingRange cachedSplineRange_ = VQBoundingRangeCreateInvalid();
     std::shared_ptr<VQContainerPointCollection2D> cachedPoints_;
+    std::optional<FillShape> fillAbove_, fillBelow_;
 };

@@ -6,6 +6,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRPlotSingleController.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Plot.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
@@ -115,6 +116,7 @@ std::shared_ptr<VQDrawingGroup> KRPlotsCommand::straightRow(KRPlotSingleControll
         }
     auto result = VQDrawingGroup::create();
     if (!group->isEmpty()) {
+        addHigherQuality(*group, row, position, s, info);
         group->setCrop(VQDrawingPathRectangle::createWithRect(info.axisRect()));
         result->addObject(group);
     }
@@ -122,12 +124,46 @@ std::shared_ptr<VQDrawingGroup> KRPlotsCommand::straightRow(KRPlotSingleControll
     if (Group m = markersOf(s.outline, s.markerFill, s.markerType, s.markerSize, s.markers, info, layers,
                             info.drawRegion(), this))
         result->addObject(m);
+    // The markers' drawing carries its own redraw for a magnified view.
     return result->isEmpty() ? nullptr : result;
+}
+
+// The magnifier redraws the row's line and fill from its data, not from this drawing.
+void KRPlotsCommand::addHigherQuality(VQDrawingGroup& group, KRPlotSingleController& row, int64_t position,
+                                      const RowStyle& s, const VQ1DAdezDrawingInfo& info) const {
+    KRPlotCommand_HighQuality_Plot::Settings q;
+    q.cachedPlot = row.cachedPlot();
+    q.mappedPoints = s.markers;
+    q.fillPointStyle = s.markerFill;
+    q.whichPoint = s.markerType;
+    q.pointSize = static_cast<float>(s.markerSize);
+    q.info = info.copy();
+    if (shouldDrawLines()) q.lineStyle = s.line;
+    const bool yVsX = yAgainstX();
+    const int32_t tag = fillStyle();
+    KRPlotCommand_HighQuality_Plot::Ptr redraw;
+    if (tag != 1) {
+        q.fillFromValue = yVsX ? info.transformY(double(position) * offsetDY())
+                               : info.transformX(double(position) * offsetDX());
+        const std::optional<VQColor> first = firstColor_->color(), second = secondColor_->color();
+        if (tag == 5 && first != second) {
+            redraw = KRPlotCommand_HighQuality_Plot::createWithFillAboveFillBelow(
+                std::move(q), VQDrawingStyleCurve::color(first, true), VQDrawingStyleCurve::color(second, true), yVsX);
+        } else {
+            q.whichFillType = (tag == 3 ? 2 : tag == 4 ? 3 : 1) + (yVsX ? 0 : 10);
+            q.fillStyle = VQDrawingStyleCurve::color(first, true);
+        }
+    }
+    if (!redraw) redraw = KRPlotCommand_HighQuality_Plot::createWithCachedPlot(std::move(q));
+    group.setHigherQualityCallback(redraw);
 }
 
 std::shared_ptr<VQDrawingGroup> KRPlotsCommand::smoothRow(KRPlotSingleController& row, const VQ1DAdezDrawingInfo& info) {
     const RowStyle s = rowStyle(row, info);
     auto group = VQDrawingGroup::createWithCapacity(2);
+    if (fillStyle() != 1)
+        if (auto fill = row.fillDrawingObjectForScale(info, firstColor_->color(), secondColor_->color()))
+            group->addObject(fill);
     if (shouldDrawLines() && s.line)
         if (auto curve = row.pathDrawingObjectForScale(info); curve && !curve->isEmpty()) {
             curve->setCurveStyle(s.line);

@@ -103,7 +103,15 @@ std::string KRPlotsCommand::hoverText(const KRPlotSingleController& row, const K
         const double low = alongX ? window.xmin : window.ymin, high = alongX ? window.xmax : window.ymax;
         if (date && style) return style->formatDate(value, alongX ? box.xmin : box.ymin, alongX ? box.xmax : box.ymax);
         auto formatter = VQNumberFormatter::createBasedOnMinValueMaxValueDistanceInPixels(low, high, 2 * distance);
-        return formatter ? formatter->convertNumber(value) : numberText(value);
+        if (!formatter) return numberText(value);
+        // Written as the graph's style sheet writes numbers.
+        if (style) {
+            style->styleNumberFormatter(*formatter);
+        } else {
+            formatter->setFancyExponent(true);
+            formatter->setUseUnicodeMinus(true);
+        }
+        return formatter->convertNumber(value);
     };
     const bool yVsX = yAgainstX();
     const double x = yVsX ? shared : own, y = yVsX ? own : shared;

@@ -18,6 +18,7 @@
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "platform/UI/View.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -93,6 +94,8 @@ void KRPlotsCommand::finishConnections() {
         addFirstLine(false);
     }
     KRDrawingCommand::finishConnections();
+    updateFillColorVisibility();
+    updatePointStyleVisibility();
 }
 
 void KRPlotsCommand::setDocument(KRDocumentLink* document) {
@@ -175,6 +178,34 @@ void KRPlotsCommand::fillFromPropertyListDataFile(const platform::PropertyList& 
     restoreLines(columns);
     if (numberOfLines() == 0) addFirstLine(false);
     clearCache();
+    markIconChanged();
+    updateFillColorVisibility();
+    updatePointStyleVisibility();
+}
+
+// ---- which settings show ----
+
+void KRPlotsCommand::updateAllLineImages() {
+    for (const RowPtr& row : rows()) row->markImageOutdated();
+}
+
+void KRPlotsCommand::updateFillColorVisibility() {
+    const int32_t tag = fill_->whichTagSelected();
+    firstColor_->setHidden(tag == 1);
+    secondColor_->setHidden(tag != 5);
+}
+
+void KRPlotsCommand::updatePointStyleVisibility() {
+    bool rowNeedsFill = false, rowChoosesMarker = false;
+    for (const RowPtr& row : rows()) {
+        rowNeedsFill = rowNeedsFill || row->pointNeedsFill();
+        rowChoosesMarker = rowChoosesMarker || row->specifiesPoint();
+    }
+    const bool commandFill = KRPointsMarkers::typeHasFill(pointType_->whichTagSelected());
+    pointFillColor_->setHidden(!(commandFill || rowNeedsFill));
+    for (const RowPtr& row : rows()) row->updatePointStyleVisibilityWithParent(commandFill);
+    pointDetailsShown_ = pointType_->whichTagSelected() != 1 || rowChoosesMarker;
+    if (pointDetailView_) pointDetailView_->setHidden(!pointDetailsShown_);
 }
 
 // ---- changes ----
@@ -183,6 +214,17 @@ void KRPlotsCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVi
     const bool fillColor = supplier && (supplier == firstColor_.get() || supplier == secondColor_.get());
     // A fill colour that is not used changes nothing.
     if (fillColor && fill_->whichTagSelected() == 1) return;
+    if (supplier == fill_.get()) updateFillColorVisibility();
+    const bool row = dynamic_cast<KRPlotSingleController*>(supplier) != nullptr;
+    if (row || supplier == plotType_.get() || supplier == lineStyle_.get() || supplier == pointSize_.get() ||
+        supplier == pointType_.get() || dynamic_cast<KRColorSelectorController*>(supplier) != nullptr)
+        markIconChanged();
+    if (row || supplier == pointType_.get()) updatePointStyleVisibility();
+    // The rows' legend images show the line style, marker and colours.
+    if (row) static_cast<KRPlotSingleController*>(supplier)->markImageOutdated();
+    if (supplier == lineStyle_.get() || supplier == pointSize_.get() || supplier == pointType_.get() ||
+        supplier == pointFillColor_.get())
+        updateAllLineImages();
     if (supplier == lineStyle_.get())
         for (const RowPtr& row : rows()) {
             row->lineColorController().redrawPassthroughColor();

@@ -11,6 +11,8 @@
 //   +Cache.cpp                   the shared x values and mask, the rows' caches, the ranges
 //   +Drawing.cpp                 the rows' fills, lines and markers; legend samples
 //   +Hover.cpp                   the read-out of the data point nearest to the pointer
+//   +Menus.cpp                   the gear menu, colour suggestions, dropped columns
+//   +Icon.cpp                    the list icon
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,7 +23,12 @@
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/InputControllers/KRLineListOwner.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/Variables/Schemes/KRColorSchemePicker.h"
 #include "shared/Classes/Box2D.h"
+
+namespace platform {
+class View;
+}  // namespace platform
 
 class KRButtonInputController;
 class KRColorSelectorController;
@@ -32,13 +39,18 @@ class KRMaskInputController;
 class KRNumberInputController;
 class KRPlotSingleController;
 class VQCharacterArrayContainer;
+class VQViewList;
 
-class KRPlotsCommand : public KRDrawingCommand, public KRLineListOwner, public KRMarkerCaller {
+class KRPlotsCommand : public KRDrawingCommand,
+                       public KRLineListOwner,
+                       public KRMarkerCaller,
+                       public KRColorSchemePickerDelegate {
 public:
     using RowPtr = std::shared_ptr<KRPlotSingleController>;
     using MaskPtr = std::shared_ptr<VQCharacterArrayContainer>;
     static constexpr const char* kRemoveAllRefusal = "Can't delete all of the plots.  Need to leave at least one.";
     static constexpr const char* kRowKeyPrefix = "Line-";
+    static constexpr const char* kDropExplanation = "Add the columns as additional plots.";
 
     KRPlotsCommand();
     ~KRPlotsCommand() override;
@@ -147,6 +159,59 @@ public:
                                                           double scale, const KRPlotSingleController& row);
     int64_t howManyLegendEntriesFor(const std::string& option) const override;
 
+    // ---- menus, colours and drops (+Menus.cpp) ----
+    // "Color Suggestions" (the palettes for the rows' line colours), then the common end.
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
+    int64_t howManyColorsToPick(KRColorSchemePicker& picker) override;
+    bool answersColorPickerColorRange() const override { return true; }
+    std::optional<std::pair<VQColor, VQColor>> colorPickerColorRange(KRColorSchemePicker& picker) override;
+    bool answersCurrentColorList() const override { return true; }
+    std::optional<std::vector<VQColor>> currentColorList(KRColorSchemePicker& picker) override;
+    // Row i takes colour i, in one undo step "Color Scheme".
+    void pickedColorSchemeFromPicker(const std::vector<VQColor>& colors, KRColorSchemePicker& picker) override;
+    KRDocumentLink* pickerDocument() override { return document(); }
+    std::vector<std::string> additionalDraggingTypes() const override;
+    void bringUpDragExplanation(const KRRowDrop& drop) override;
+    // Columns out of the column list become rows.
+    bool handleCommandDrag(const KRRowDrop& drop) override;
+    // Each number column (not the row numbers) a new row at the end; the
+    // first fills a lone row without a column.
+    bool addDroppedColumns(const std::vector<KRColumnLink*>& columns);
+
+    // ---- which settings show (KRPlotsCommand.cpp) ----
+    // "First Color" for fills 2 to 5, "Second Color" for fill 5 only.
+    void updateFillColorVisibility();
+    // "Point Fill Color" where the command's or a row's pass-through marker
+    // takes a fill; the point details while any marker is chosen.
+    void updatePointStyleVisibility();
+    bool pointDetailsShown() const { return pointDetailsShown_; }
+    // Every row's legend image is drawn again when next asked for.
+    void updateAllLineImages();
+
+    // ---- the settings panel as a model (+Panel.cpp) ----
+    static constexpr double kRowHeight = 26;
+    // Made on first use from a fresh twin whose views the command takes over.
+    void containingView();
+    // "Wrong type - KRPlotsCommand" for a twin of another kind.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView() override;
+    // The minus buttons (off for a lone row) and the height of the row list.
+    void adjustView() override;
+    const std::shared_ptr<platform::View>& panelView() const { return panelView_; }
+    bool panelExists() const { return panelView_ != nullptr; }
+    const std::shared_ptr<VQViewList>& viewListForEntries() const { return viewListForEntries_; }
+    const std::shared_ptr<platform::View>& pointDetailView() const { return pointDetailView_; }
+    double currentSizeOfView() const { return currentSizeOfView_; }
+
+    // ---- the list icon (+Icon.cpp) ----
+    // The 32 x 32 icon: one zigzag per row in its colour, with its markers.
+    std::shared_ptr<VQDrawingGroup> drawIcon();
+    // The icon, drawn again when it was marked outdated.
+    std::shared_ptr<VQDrawingGroup> updateIcon();
+    bool iconMarkedChanged() const { return iconMarkedChanged_; }
+    void markIconChanged() { iconMarkedChanged_ = true; }
+
     // ---- hover (+Hover.cpp) ----
     platform::PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance,
                                              const VQ1DAdezDrawingInfo& info) override;
@@ -169,6 +234,8 @@ private:
                                                     const VQ1DAdezDrawingInfo& info) const;
     std::shared_ptr<VQDrawingGroup> straightRow(KRPlotSingleController& row, int64_t position,
                                                 const VQ1DAdezDrawingInfo& info);
+    void addHigherQuality(VQDrawingGroup& group, KRPlotSingleController& row, int64_t position, const RowStyle& s,
+                          const VQ1DAdezDrawingInfo& info) const;
     std::shared_ptr<VQDrawingGroup> smoothRow(KRPlotSingleController& row, const VQ1DAdezDrawingInfo& info);
     // +Hover.cpp
     std::string hoverText(const KRPlotSingleController& row, const KRColumnLink& locations, int64_t index,
@@ -185,6 +252,14 @@ private:
     std::shared_ptr<KRMenuInputController> pointType_, stepType_, drawingOrder_, connections_, splineType_;
     std::shared_ptr<KRMaskInputController> mask_;
     std::shared_ptr<KRButtonInputController> includeInLegend_;
+
+    std::shared_ptr<KRColorSchemePicker> colorSchemePicker_, panelPicker_;
+    std::shared_ptr<platform::View> panelView_, lineDetailView_, pointDetailView_;
+    std::shared_ptr<VQViewList> viewListForEntries_;
+    double currentSizeOfView_ = kRowHeight;
+    std::shared_ptr<VQDrawingGroup> icon_;
+    bool iconMarkedChanged_ = true;
+    bool pointDetailsShown_ = false;
 
     Values domainValues_;
     std::shared_ptr<VQCharacterArrayContainer> cachedMask_;

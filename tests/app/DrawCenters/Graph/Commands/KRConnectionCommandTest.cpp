@@ -8,10 +8,15 @@
 #include "app/DrawCenters/Graph/Commands/KRConnectionCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRLabelFormatter.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Variables/Schemes/KRColorRampVariable.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingCubicBezier.h"
 #include "shared/Quartz/VQDrawingPathCollections.h"
@@ -246,4 +251,173 @@ TEST_F(ConnectionFixture, StoredFormReadsBack) {
     fresh->fillFromPropertyListDataFile(damaged, nullptr);
     EXPECT_EQ(fresh->endCaps().whichTagSelected(), 1);
     EXPECT_EQ(fresh->lineType().whichTagSelected(), 3);
+}
+
+TEST_F(ConnectionFixture, EachRowTakesTheColourItsValueHasInTheScheme) {
+    const int64_t x1 = doc.addNumbers(std::vector<double>{10, 20, 30});
+    const int64_t shade = doc.addNumbers(std::vector<double>{2, 1, 2});
+    auto p = connection();
+    p->coordinate(0).setStartingSelection(x1);
+    p->coordinate(2).setStartingSelection(x1);
+    p->typedValue(1).setNumberStringRecordUndo("10", false);
+    p->typedValue(3).setNumberStringRecordUndo("50", false);
+    p->colorFrom().setStartingSelection(shade);
+    EXPECT_EQ(p->columnUsedWithScheme(p->colorScheme()), doc.columns.columns[size_t(shade)].get());
+    EXPECT_EQ(p->columnUsedWithScheme(p->lineStyle()), nullptr);
+    // A scheme made from the setting's menu gets one colour per distinct value.
+    auto scheme = KRColorScheme::createColorSchemeFor(&doc);
+    p->variableSelectorCreated(p->colorScheme(), scheme.get());
+    ASSERT_EQ(scheme->numberOfLines(), 2);
+    p->colorScheme().setVariableRecordUndo(scheme.get(), false);
+    const std::optional<VQColor> one = scheme->colorForValueLabel(1.0, std::nullopt);
+    const std::optional<VQColor> two = scheme->colorForValueLabel(2.0, std::nullopt);
+    ASSERT_TRUE(one && two);
+    ASSERT_NE(*one, *two);
+    auto rgba = [](const VQColor& c) {
+        double r = 0, g = 0, b = 0, a = 0;
+        c.getColorComponents(r, g, b, a);
+        return std::vector<double>{r, g, b, a};
+    };
+    // Plain lines: one collection, a colour per segment in row order.
+    const auto collections = nodesOf<VQDrawingPathLineCollection>(p->drawingFor(*identity()));
+    ASSERT_EQ(collections.size(), 1u);
+    const auto& colours = collections[0]->colorList();
+    ASSERT_TRUE(colours);
+    ASSERT_EQ(colours->length(), 12u);
+    const double* k = colours->constDoublePointer();
+    EXPECT_EQ(std::vector<double>(k, k + 4), rgba(*two));
+    EXPECT_EQ(std::vector<double>(k + 4, k + 8), rgba(*one));
+    EXPECT_EQ(std::vector<double>(k + 8, k + 12), rgba(*two));
+    // With arrow heads every connection is its own path in its row's colour.
+    p->endCaps().setTagRecordUndo(3, false);
+    std::vector<VQColor> strokes;
+    for (const auto& path : nodesOf<VQDrawingPathFromObj>(p->drawingFor(*identity())))
+        if (path->curveStyle() && !path->curveStyle()->fillCurve() && path->curveStyle()->color())
+            strokes.push_back(*path->curveStyle()->color());
+    EXPECT_EQ(strokes, (std::vector<VQColor>{*two, *one, *two}));
+}
+
+TEST_F(ConnectionFixture, ThePanelShowsWhatTheChosenColumnsLeaveToSet) {
+    auto p = connection();
+    p->establishDependencyConnections();
+    EXPECT_EQ(p->panelTab(), "Constant");
+    EXPECT_TRUE(p->lineStyle().needColor());
+    EXPECT_TRUE(p->lineStyle().needWidth());
+    const int64_t x = doc.addNumbers(std::vector<double>{1, 2});
+    const int64_t words = doc.addTexts({"a", "b"});
+    p->coordinate(2).setSelectionRecordUndo(x, true);
+    EXPECT_EQ(p->panelTab(), "Column");
+    p->colorFrom().setSelectionRecordUndo(x, true);
+    EXPECT_FALSE(p->lineStyle().needColor()) << "the column colours the rows";
+    p->lineWidthVariable().setSelectionRecordUndo(x, true);
+    EXPECT_FALSE(p->lineStyle().needWidth());
+    p->coordinate(2).setSelectionRecordUndo(-1, true);
+    EXPECT_EQ(p->panelTab(), "Constant");
+
+    // A colour ramp and a text column do not go together: both orders give a notice.
+    auto ramp = KRColorRampVariable::createColorRampFor(&doc);
+    p->colorFrom().setSelectionRecordUndo(words, true);
+    KRFloatingAlert::resetForTesting();
+    p->colorScheme().setVariableRecordUndo(ramp.get(), false);
+    p->userSelectedANewVariable(p->colorScheme());
+    EXPECT_EQ(KRFloatingAlert::text(), KRConnectionCommand::kSchemeIgnored);
+    KRFloatingAlert::resetForTesting();
+    p->userSelectedANewColumn(p->colorFrom());
+    EXPECT_EQ(KRFloatingAlert::text(), KRConnectionCommand::kRampNeedsNumbers);
+    KRFloatingAlert::resetForTesting();
+    // A number column with the ramp is fine; the settings are kept either way.
+    p->colorFrom().setSelectionRecordUndo(x, true);
+    p->userSelectedANewColumn(p->colorFrom());
+    EXPECT_FALSE(KRFloatingAlert::alertDisplayed());
+    EXPECT_EQ(p->colorScheme().variable(), ramp.get());
+    KRFloatingAlert::resetForTesting();
+}
+
+TEST_F(ConnectionFixture, TheIconDrawsTheLineTypeInTheSchemesColours) {
+    auto p = connection();
+    auto strokes = [](const std::shared_ptr<VQDrawingGroup>& icon) {
+        std::vector<std::shared_ptr<VQDrawingPath>> out;
+        for (const auto& node : nodesOf<VQDrawingPath>(icon))
+            if (node->curveStyle()) out.push_back(node);
+        return out;
+    };
+    auto icon = p->updateIcon();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(strokes(icon).size(), 4u) << "four straight segments";
+    EXPECT_EQ(p->updateIcon(), icon);
+    p->lineType().setTagRecordUndo(2, true);
+    EXPECT_TRUE(p->iconMarkedChanged());
+    EXPECT_EQ(strokes(p->updateIcon()).size(), 3u) << "three step lines";
+    p->lineType().setTagRecordUndo(3, true);
+    const auto curves = nodesOf<VQDrawingCubicBezier>(p->updateIcon());
+    ASSERT_EQ(curves.size(), 4u);
+    // From x = 1.5 to 30.5, widened by half the line width on each side.
+    EXPECT_NEAR(curves[0]->boundingRectangle().x, 1, 1e-9);
+    EXPECT_NEAR(curves[0]->boundingRectangle().width, 30, 1e-9);
+    // A colour column takes the scheme's colours in turn.
+    const int64_t shade = doc.addNumbers(std::vector<double>{1, 2});
+    auto scheme = KRColorScheme::createColorSchemeFor(&doc);
+    p->colorFrom().setSelectionRecordUndo(shade, true);
+    p->variableSelectorCreated(p->colorScheme(), scheme.get());
+    p->colorScheme().setVariableRecordUndo(scheme.get(), true);
+    const std::vector<VQColor> colours = scheme->colors();
+    ASSERT_EQ(colours.size(), 2u);
+    const auto coloured = strokes(p->updateIcon());
+    ASSERT_EQ(coloured.size(), 4u);
+    EXPECT_EQ(coloured[0]->curveStyle()->color(), colours[0]);
+    EXPECT_EQ(coloured[1]->curveStyle()->color(), colours[1]);
+    EXPECT_EQ(coloured[2]->curveStyle()->color(), colours[0]);
+    // A line style without colour leaves the background alone.
+    p->lineStyle().lineColorController()->setColorRecordUndo(VQColor::rgb(0, 0, 0, 0), true);
+    EXPECT_TRUE(strokes(p->updateIcon()).empty());
+}
+
+TEST_F(ConnectionFixture, ArrowsOfOneStyleShareTheirNodes) {
+    // 1,200 arrows of one style: one node of lines, heads in nodes of 500.
+    std::vector<double> x1(1200), y1(1200), x2(1200);
+    for (size_t i = 0; i < x1.size(); ++i) x1[i] = 10 + double(i % 300), y1[i] = 10 + double(i / 5), x2[i] = x1[i] + 20;
+    auto p = connection();
+    p->coordinate(0).setStartingSelection(doc.addNumbers(x1));
+    p->coordinate(1).setStartingSelection(doc.addNumbers(y1));
+    p->coordinate(2).setStartingSelection(doc.addNumbers(x2));
+    p->coordinate(3).setStartingSelection(doc.addNumbers(y1));
+    p->endCaps().setTagRecordUndo(3, false);
+    const auto paths = nodesOf<VQDrawingPathFromObj>(p->drawingFor(*identity()));
+    ASSERT_EQ(paths.size(), 4u);
+    EXPECT_FALSE(paths[0]->curveStyle()->fillCurve());
+    EXPECT_EQ(paths[0]->path()->numberOfLoops(), 1200);
+    int64_t heads = 0;
+    double lastTop = -1;
+    for (size_t k = 1; k < paths.size(); ++k) {
+        EXPECT_TRUE(paths[k]->curveStyle()->fillCurve());
+        heads += paths[k]->path()->numberOfLoops();
+        // Neighbours along y share a node: the nodes follow each other upwards.
+        const auto box = paths[k]->path()->boundingBox2D();
+        EXPECT_GE(box.ymin, lastTop - 15) << k;  // heads reach 0.75 of their size past the tip
+        lastTop = box.ymax;
+    }
+    EXPECT_EQ(heads, 1200);
+    // A label on every connection keeps each connection's own nodes, under its label.
+    p->singleLabel().setStringValue("a");
+    EXPECT_EQ(nodesOf<VQDrawingPathFromObj>(p->drawingFor(*identity())).size(), 2400u);
+}
+
+TEST_F(ConnectionFixture, RawTextLabelsAreShownAsTheyStand) {
+    auto p = connection();
+    const int64_t x = doc.addNumbers(std::vector<double>{100, 200});
+    p->coordinate(0).setStartingSelection(x);
+    p->coordinate(2).setStartingSelection(x);
+    p->typedValue(1).setNumberStringRecordUndo("100", false);
+    p->typedValue(3).setNumberStringRecordUndo("150", false);
+    p->labels().setStartingSelection(doc.addTexts({"a_b", "c^d"}));
+    auto* formatter = dynamic_cast<KRLabelFormatter*>(p->objectWithName("Label Formatter"));
+    ASSERT_TRUE(formatter && formatter->textFormattingOption());
+    auto rawness = [&] {
+        std::vector<bool> raw;
+        for (const auto& text : nodesOf<VQDrawingExpressionText>(p->drawingFor(*identity()))) raw.push_back(text->isRaw());
+        return raw;
+    };
+    EXPECT_EQ(rawness(), (std::vector<bool>{false, false}));
+    formatter->textFormattingOption()->setTagRecordUndo(2, false);
+    EXPECT_EQ(rawness(), (std::vector<bool>{true, true}));
 }

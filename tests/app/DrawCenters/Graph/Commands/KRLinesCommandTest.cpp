@@ -17,7 +17,16 @@
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Labels.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+#include "app/InputControllers/KRFontInputController.h"
+#include "app/InputControllers/KRLabelFormatter.h"
+#include "app/InputControllers/KRMiniPanel.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/TextField.h"
+#include "shared/Quartz/VQDrawingPath.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
@@ -222,6 +231,24 @@ TEST_F(LinesFixture, ColouredLinesAreOneNodeEachWithoutDuplicateSuppression) {
     EXPECT_EQ(lineGroup->children().size(), 3u);
 }
 
+TEST_F(LinesFixture, ASchemeMadeFromTheMenuStartsFromTheColourColumn) {
+    const int64_t values = doc.addNumbers(std::vector<double>{5, 5, 6, 7});
+    auto p = lines();
+    p->values().setStartingSelection(values);
+    EXPECT_EQ(p->columnUsedWithScheme(p->lineColorMethod()), nullptr) << "no colour column yet";
+    p->lineColor().setStartingSelection(values);
+    EXPECT_EQ(p->columnUsedWithScheme(p->lineColorMethod()), doc.columns.columns[size_t(values)].get());
+    auto scheme = KRColorScheme::createColorSchemeFor(&doc);
+    p->variableSelectorCreated(p->lineColorMethod(), scheme.get());
+    EXPECT_EQ(scheme->numberOfLines(), 3) << "one colour per distinct value";
+    // A scheme made by another setting is left alone.
+    auto other = KRColorScheme::createColorSchemeFor(&doc);
+    const int64_t before = other->numberOfLines();
+    KRVariableSelectorController stranger;
+    p->variableSelectorCreated(stranger, other.get());
+    EXPECT_EQ(other->numberOfLines(), before);
+}
+
 TEST_F(LinesFixture, EndsAreClippedAndFlippedOnReversedAxes) {
     auto p = lines();
     p->numberList().setStringValueRecordUndo("5", false);
@@ -302,6 +329,165 @@ TEST_F(LinesFixture, HitsAndSnapping) {
     _Point2D untouched{-1, -1};
     p->pointCloseBy({5, 3}, *info, untouched, PL());
     EXPECT_EQ(untouched.x, -1);
+}
+
+TEST_F(LinesFixture, TheContextMenuAndTheTableRowsOfTheClickedLines) {
+    const int64_t values = doc.addNumbers(std::vector<double>{2, 8, 2.05});
+    doc.columns.columns[size_t(values)]->setName("Limits");
+    auto p = lines();
+    p->values().setStartingSelection(values);
+    p->updateCacheXLinearYLinear(true, true);
+    auto info = linearInfo(0, 10, 0, 10);
+    p->setLastInfo(info);
+    const _Point2D onTwo{info->transformX(2.02), 100};
+    EXPECT_EQ(p->rowsOfLinesAround(onTwo), (std::vector<int64_t>{0, 2})) << "the rows the lines came from";
+    platform::Menu menu;
+    ASSERT_TRUE(p->addToContextMenuIfPointMatches(menu, onTwo));
+    std::vector<std::string> titles;
+    for (const auto& item : menu.items()) titles.push_back(item->title());
+    ASSERT_GE(titles.size(), 3u);
+    EXPECT_EQ(titles[0], "Limits") << "no legend text: the column's name";
+    EXPECT_EQ(titles[1], "Select Values in Table");
+    EXPECT_EQ(titles[2], "Line Style");
+    platform::Menu one;
+    ASSERT_TRUE(p->addToContextMenuIfPointMatches(one, {info->transformX(8), 100}));
+    EXPECT_EQ(one.items()[1]->title(), "Select Value in Table");
+    platform::Menu missed;
+    EXPECT_FALSE(p->addToContextMenuIfPointMatches(missed, {info->transformX(5), 100}));
+    EXPECT_EQ(missed.numberOfItems(), 0);
+}
+
+TEST_F(LinesFixture, ADoubleClickOnALineOpensTheMiniPanel) {
+    auto p = lines();
+    p->numberList().setStringValueRecordUndo("2, 8", false);
+    p->updateCacheXLinearYLinear(true, true);
+    auto info = linearInfo(0, 10, 0, 10);
+    p->setLastInfo(info);
+    EXPECT_FALSE(p->handleDoubleClickAtScale({info->transformX(5), 100}, 1));
+    ASSERT_TRUE(p->handleDoubleClickAtScale({info->transformX(8), 100}, 1));
+    KRMiniPanel* panel = KRMiniPanel::sharedPanel();
+    ASSERT_TRUE(panel && panel->miniWindow());
+    EXPECT_EQ(panel->miniWindow()->title(), "Lines");
+    ASSERT_TRUE(p->miniViews());
+    EXPECT_FALSE(p->miniViews()->list->isHidden()) << "the typed list is what places the lines";
+    // With a column the list field is hidden.
+    p->values().setSelectionRecordUndo(doc.addNumbers(std::vector<double>{1}), true);
+    ASSERT_TRUE(p->miniViews());
+    EXPECT_TRUE(p->miniViews()->list->isHidden());
+    KRMiniPanel::closeMiniView();
+    EXPECT_FALSE(p->miniViews());
+}
+
+TEST_F(LinesFixture, TheAxisSelectorCoversStackedGraphsOnlyUnderTheWholeAxisExtent) {
+    auto p = lines();
+    p->establishDependencyConnections();
+    ASSERT_TRUE(p->axisSelector());
+    struct Case {
+        int32_t type, extent;
+        bool rows, columns;
+    };
+    for (const Case& c : {Case{1, 1, false, false}, Case{1, 2, true, false}, Case{2, 2, false, true},
+                          Case{2, 3, false, false}}) {
+        p->lineType().setTagRecordUndo(c.type, true);
+        p->extent().setTagRecordUndo(c.extent, true);
+        EXPECT_EQ(p->axisSelector()->affectsAllRows(), c.rows) << c.type << " " << c.extent;
+        EXPECT_EQ(p->axisSelector()->affectsAllColumns(), c.columns) << c.type << " " << c.extent;
+    }
+}
+
+TEST_F(LinesFixture, TheColourWellHidesWhileASchemeColoursTheLines) {
+    const int64_t values = doc.addNumbers(std::vector<double>{1, 2});
+    auto p = lines();
+    p->establishDependencyConnections();
+    EXPECT_TRUE(p->lineStyle().needColor());
+    p->lineColor().setSelectionRecordUndo(values, true);
+    EXPECT_TRUE(p->lineStyle().needColor()) << "a column alone colours nothing";
+    auto scheme = KRColorScheme::createColorSchemeFor(&doc);
+    p->lineColorMethod().setVariableRecordUndo(scheme.get(), true);
+    EXPECT_FALSE(p->lineStyle().needColor());
+    p->lineColor().setSelectionRecordUndo(-1, true);
+    EXPECT_TRUE(p->lineStyle().needColor());
+}
+
+TEST_F(LinesFixture, TheIconShowsTheLinesTheSettingsMake) {
+    auto p = lines();
+    auto paths = [](const std::shared_ptr<VQDrawingGroup>& icon) { return nodesOf<VQDrawingPath>(icon); };
+    // Without a column one line in the middle.
+    auto icon = p->updateIcon();
+    ASSERT_EQ(paths(icon).size(), 1u);
+    EXPECT_NEAR(paths(icon)[0]->boundingRectangle().x + paths(icon)[0]->boundingRectangle().width / 2, 16, 1e-9);
+    EXPECT_EQ(p->updateIcon(), icon) << "kept until something changes";
+    const int64_t values = doc.addNumbers(std::vector<double>{1, 2});
+    p->values().setSelectionRecordUndo(values, true);
+    EXPECT_TRUE(p->iconMarkedChanged());
+    ASSERT_EQ(paths(p->updateIcon()).size(), 5u);
+    // Ends from columns under extent 3; horizontal lines lie along x.
+    p->extent().setTagRecordUndo(3, true);
+    p->to().setSelectionRecordUndo(values, true);
+    p->lineType().setTagRecordUndo(2, true);
+    const auto ends = paths(p->updateIcon());
+    ASSERT_EQ(ends.size(), 5u);
+    // Ends 0 to 9 and 0 to 32, widened by half the line width on each side.
+    EXPECT_NEAR(ends[0]->boundingRectangle().width, 10, 1e-9);
+    EXPECT_NEAR(ends[3]->boundingRectangle().width, 33, 1e-9);
+    // Scheme colours in turn.
+    auto scheme = KRColorScheme::createColorSchemeFor(&doc);
+    p->lineColor().setSelectionRecordUndo(values, true);
+    p->variableSelectorCreated(p->lineColorMethod(), scheme.get());
+    p->lineColorMethod().setVariableRecordUndo(scheme.get(), true);
+    const std::vector<VQColor> colours = scheme->colors();
+    ASSERT_EQ(colours.size(), 2u);
+    const auto coloured = paths(p->updateIcon());
+    ASSERT_EQ(coloured.size(), 5u);
+    EXPECT_EQ(coloured[0]->curveStyle()->color(), colours[0]);
+    EXPECT_EQ(coloured[1]->curveStyle()->color(), colours[1]);
+    EXPECT_EQ(coloured[2]->curveStyle()->color(), colours[0]);
+}
+
+TEST_F(LinesFixture, LabelsAreRedrawnAtTheirLineEndsWhenMagnified) {
+    auto p = lines();
+    p->numberList().setStringValueRecordUndo("2, 5", false);
+    p->singleLabel().setStringValue("edge");
+    p->updateCacheXLinearYLinear(true, true);
+    auto info = linearInfo(0, 10, 0, 10);
+    std::shared_ptr<KRPlotCommand_HighQuality_Labels> redraw;
+    for (const auto& group : nodesOf<VQDrawingGroup>(p->drawingFor(*info)))
+        if (auto q = std::dynamic_pointer_cast<KRPlotCommand_HighQuality_Labels>(group->higherQualityCallback()))
+            redraw = q;
+    ASSERT_TRUE(redraw);
+    const auto& s = redraw->settings();
+    ASSERT_TRUE(s.pts);
+    ASSERT_EQ(s.pts->numberOfPoints(), 2);
+    // The anchors are the lines' top ends; the labels sit 5 points right of and above them.
+    EXPECT_DOUBLE_EQ(s.pts->pointCollection().Points()(1).x, info->transformX(5));
+    EXPECT_EQ(s.offset.x, 5);
+    EXPECT_EQ(s.offset.y, 5);
+    ASSERT_TRUE(s.strings);
+    EXPECT_EQ(*s.strings, (std::vector<std::string>{"edge", "edge"}));
+    // Magnified four times around the second line's end, its label is drawn again.
+    const _Point2D end = s.pts->pointCollection().Points()(1);
+    const VQRect frame{end.x - 100, end.y - 100, 200, 200};
+    auto magnified = redraw->scaleBy(4, end, end, frame);
+    ASSERT_TRUE(magnified);
+    EXPECT_FALSE(nodesOf<VQDrawingExpressionText>(magnified).empty());
+}
+
+TEST_F(LinesFixture, RawTextLabelsAreShownAsTheyStand) {
+    auto p = lines();
+    p->numberList().setStringValueRecordUndo("2, 5", false);
+    p->label().setStartingSelection(doc.addTexts({"a_b", "c^d"}));
+    p->updateCacheXLinearYLinear(true, true);
+    auto info = linearInfo(0, 10, 0, 10);
+    auto* formatter = dynamic_cast<KRLabelFormatter*>(p->objectWithName("Label Formatter"));
+    ASSERT_TRUE(formatter && formatter->textFormattingOption());
+    auto rawness = [&] {
+        std::vector<bool> raw;
+        for (const auto& text : nodesOf<VQDrawingExpressionText>(p->drawingFor(*info))) raw.push_back(text->isRaw());
+        return raw;
+    };
+    EXPECT_EQ(rawness(), (std::vector<bool>{false, false})) << "texts are typeset by default";
+    formatter->textFormattingOption()->setTagRecordUndo(2, false);
+    EXPECT_EQ(rawness(), (std::vector<bool>{true, true}));
 }
 
 }  // namespace kr_lines_command_test_file

@@ -8,7 +8,11 @@
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Plot.h"
+#include "app/DrawCenters/Graph/Commands/Markers/KRPlotCommand_HighQuality_Points.h"
+#include "shared/Quartz/VQDrawingCubicBezier.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotsCommandTestSupport.h"
@@ -147,6 +151,104 @@ TEST_F(PlotsDrawing, LegendSamplesBelongToTheRows) {
     EXPECT_FALSE(p->drawLegendIntoForLine(VQRect{0, 0, 20, 10}, nullptr, 1, stranger));
 }
 
+// The filled spline nodes of a drawing: (bounding rectangle, colour), depth first.
+std::vector<std::pair<VQRect, VQColor>> splineFillsOf(const VQDrawingBasic::Ptr& drawn) {
+    std::vector<std::pair<VQRect, VQColor>> out;
+    for (const auto& node : nodesOf<VQDrawingCubicBezier>(drawn))
+        if (node->fillsCurve() && node->curveStyle() && node->curveStyle()->color())
+            out.push_back({node->boundingRectangle(), *node->curveStyle()->color()});
+    return out;
+}
+
+TEST_F(PlotsDrawing, SmoothRowsAreFilledToTheirBaselineOnEitherSide) {
+    const int64_t x = doc.addNumbers(std::vector<double>{0, 1, 2, 3, 4});
+    const int64_t y = doc.addNumbers(std::vector<double>{1, -1, 1, -1, 1});
+    const int64_t z = doc.addNumbers(std::vector<double>{1, 2, 1, 2, 1});
+    auto p = plotsOf(x, {y, z});
+    p->connections().setTagRecordUndo(2, false);
+    p->firstColor().setColorRecordUndo(kGreen, false);
+    p->secondColor().setColorRecordUndo(kRed, false);
+    auto info = linearInfo(0, 4, -4, 8);
+    const double zero = info->transformY(0);
+    EXPECT_TRUE(splineFillsOf(p->drawingFor(*info)).empty()) << "fill tag 1 fills nothing";
+    // Tag 2: the whole area between each spline and its baseline.
+    p->fill().setTagRecordUndo(2, false);
+    auto whole = splineFillsOf(p->drawingFor(*info));
+    ASSERT_EQ(whole.size(), 2u);
+    EXPECT_LT(whole[0].first.y, zero);
+    EXPECT_GT(whole[0].first.y + whole[0].first.height, zero);
+    // Bounds are widened by half a point for the edge.
+    EXPECT_NEAR(whole[1].first.y, zero, 0.51) << "the second row lies above its baseline";
+    // With "Y Offset" 1 the second row is lifted by 1 and closes against y = 1.
+    p->yOffset().setNumberStringRecordUndo("1", false);
+    whole = splineFillsOf(p->drawingFor(*info));
+    ASSERT_EQ(whole.size(), 2u);
+    EXPECT_NEAR(whole[1].first.y, info->transformY(1), 0.51);
+    p->yOffset().setNumberStringRecordUndo("0", false);
+    // Tags 3 and 4: only the parts above, or below, the baseline.
+    p->fill().setTagRecordUndo(3, false);
+    const auto above = splineFillsOf(p->drawingFor(*info));
+    ASSERT_FALSE(above.empty());
+    EXPECT_GE(above[0].first.y, zero - 0.51);
+    p->fill().setTagRecordUndo(4, false);
+    const auto below = splineFillsOf(p->drawingFor(*info));
+    ASSERT_FALSE(below.empty());
+    EXPECT_LE(below[0].first.y + below[0].first.height, zero + 0.51);
+    EXPECT_EQ(below[0].second, kGreen);
+    // Tag 5: above in the first colour, then below in the second.
+    p->fill().setTagRecordUndo(5, false);
+    const auto both = splineFillsOf(p->drawingFor(*info));
+    ASSERT_GE(both.size(), 2u);
+    EXPECT_EQ(both[0].second, kGreen);
+    EXPECT_EQ(both[1].second, kRed);
+    EXPECT_GE(both[0].first.y, zero - 0.51);
+    EXPECT_LE(both[1].first.y + both[1].first.height, zero + 0.51);
+}
+
+TEST_F(PlotsDrawing, MagnifiedViewsRedrawStraightRowsAndMarkersFromTheData) {
+    const int64_t x = doc.addNumbers(std::vector<double>{0, 1, 2, 3});
+    const int64_t y = doc.addNumbers(std::vector<double>{1, 3, 2, 4});
+    auto p = plotsOf(x, {y});
+    p->pointType().setTagRecordUndo(3, false);
+    p->fill().setTagRecordUndo(5, false);
+    p->firstColor().setColorRecordUndo(kGreen, false);
+    p->secondColor().setColorRecordUndo(kRed, false);
+    auto info = linearInfo(0, 3, 0, 4);
+    const auto drawn = p->drawingFor(*info);
+    std::vector<std::shared_ptr<KRPlotCommand_HighQuality_Plot>> plots;
+    std::vector<std::shared_ptr<KRPlotCommand_HighQuality_Points>> markers;
+    for (const auto& group : nodesOf<VQDrawingGroup>(drawn)) {
+        if (auto q = std::dynamic_pointer_cast<KRPlotCommand_HighQuality_Plot>(group->higherQualityCallback()))
+            plots.push_back(q);
+        if (auto q = std::dynamic_pointer_cast<KRPlotCommand_HighQuality_Points>(group->higherQualityCallback()))
+            markers.push_back(q);
+    }
+    ASSERT_EQ(plots.size(), 1u);
+    ASSERT_EQ(markers.size(), 1u) << "the markers are redrawn once";
+    const auto& s = plots[0]->settings();
+    EXPECT_EQ(s.cachedPlot, row(0).cachedPlot());
+    EXPECT_TRUE(s.lineStyle);
+    ASSERT_TRUE(s.fillStyle && s.fillStyleBelow) << "two colours fill above and below";
+    EXPECT_EQ(s.fillStyle->color(), kGreen);
+    EXPECT_EQ(s.fillStyleBelow->color(), kRed);
+    EXPECT_DOUBLE_EQ(s.fillFromValue, info->transformY(0));
+    EXPECT_EQ(markers[0]->type, 3);
+    EXPECT_EQ(markers[0]->points->numberOfPoints(), 4);
+    // Magnified four times around the middle, the redraw gives the line again.
+    const VQRect frame{0, 0, 640, 480};
+    const _Point2D middle{320, 240};
+    auto magnified = plots[0]->scaleBy(4, middle, middle, frame);
+    ASSERT_TRUE(magnified);
+    EXPECT_FALSE(nodesOf<VQDrawingPathFromObj>(magnified).empty() && nodesOf<VQDrawingCubicBezier>(magnified).empty());
+    // One fill colour: a fill to the baseline of its split type.
+    p->fill().setTagRecordUndo(3, false);
+    for (const auto& group : nodesOf<VQDrawingGroup>(p->drawingFor(*info)))
+        if (auto q = std::dynamic_pointer_cast<KRPlotCommand_HighQuality_Plot>(group->higherQualityCallback())) {
+            EXPECT_EQ(q->settings().whichFillType, 2);
+            EXPECT_EQ(q->settings().fillStyle->color(), kGreen);
+        }
+}
+
 // ---- hover ----
 
 TEST_F(PlotsDrawing, HoverFindsTheNearestPointEarlierRowsFirst) {
@@ -183,6 +285,20 @@ TEST_F(PlotsDrawing, HoverWithOffsetsFindsShiftedPointsAndShowsTheData) {
     // Plot type 3 ignores the offsets: nothing lies near the shifted place.
     p->plotType().setTagRecordUndo(3, false);
     EXPECT_TRUE(p->hoverInfoForPoint(near, 5, *info).isNone());
+}
+
+TEST_F(PlotsDrawing, HoverNumbersAreWrittenAsTheGraphWritesNumbers) {
+    const int64_t x = doc.addNumbers(std::vector<double>{-2.5, 1});
+    const int64_t a = doc.addNumbers(std::vector<double>{-1.25, 1});
+    auto p = plotsOf(x, {a});
+    auto info = linearInfo(-5, 5, -5, 5);
+    const platform::PropertyList answer =
+        p->hoverInfoForPoint({info->transformX(-2.5), info->transformY(-1.25)}, 3, *info);
+    ASSERT_TRUE(answer.isDictionary());
+    const std::string text = answer.get("Info")->asString();
+    // The Unicode minus sign, not the hyphen.
+    EXPECT_NE(text.find("\nx = \u22122.5"), std::string::npos) << text;
+    EXPECT_NE(text.find("\ny = \u22121.25"), std::string::npos) << text;
 }
 
 TEST_F(PlotsDrawing, HoverWithoutLocationsAnswersNothing) {
