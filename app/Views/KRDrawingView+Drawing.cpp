@@ -55,7 +55,22 @@ void drawSizeOverlay(platform::GraphicsContext& context, double W, double H) {
 
 } // namespace
 
-KRDrawingView::~KRDrawingView() { platform::RunLoop::main().cancelPrevious(this); }
+KRDrawingView::~KRDrawingView() {
+    platform::RunLoop::main().cancelPrevious(this);
+    // Moved out first: a handler may remove itself.
+    auto handlers = std::move(goneHandlers_);
+    for (auto& [owner, handler] : handlers)
+        if (handler) handler();
+}
+
+void KRDrawingView::setGoneHandler(const void* owner, std::function<void()> handler) {
+    removeGoneHandler(owner);
+    goneHandlers_.emplace_back(owner, std::move(handler));
+}
+
+void KRDrawingView::removeGoneHandler(const void* owner) {
+    std::erase_if(goneHandlers_, [owner](const auto& entry) { return entry.first == owner; });
+}
 
 VQRect KRDrawingView::visibleRect() const {
     return visibleRect_.value_or(VQRect{0, 0, frame_.width, frame_.height});

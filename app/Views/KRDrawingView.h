@@ -13,6 +13,7 @@
 // Headless: the frame is a size, and redraw requests are counted. Main thread.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -90,6 +91,10 @@ public:
     // Not owned. None also drops the graphic and the hover regions: a view
     // whose graph goes away draws nothing more.
     void setDrawingDelegate(KRDrawingViewDelegate* delegate);
+    // Whoever keeps a pointer to this view (a graph drawing into it) hears
+    // when it goes, whichever of the two goes first; one handler per owner.
+    void setGoneHandler(const void* owner, std::function<void()> handler);
+    void removeGoneHandler(const void* owner);
 
     void setDrawingSize(double width, double height);
     bool drawSizeSet() const { return drawingWidth_ != 0 && drawingHeight_ != 0; }
@@ -324,6 +329,7 @@ private:
     VQDrawingGroup::Ptr graphic_;
     bool hideBackground_ = false;
     KRDrawingViewDelegate* delegate_ = nullptr;
+    std::vector<std::pair<const void*, std::function<void()>>> goneHandlers_;
     bool ignoreDrawing_ = false;
     double drawingWidth_ = 0, drawingHeight_ = 0;
     double drawingScale_ = 1;

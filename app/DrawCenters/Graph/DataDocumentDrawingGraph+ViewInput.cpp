@@ -8,8 +8,12 @@
 #include "platform/UI/Menu.h"
 
 void DataDocumentDrawingGraph::setDrawView(KRDrawingView* view) {
+    if (drawView_ && drawView_ != view) drawView_->removeGoneHandler(this);
     drawView_ = view;
-    if (drawView_) drawView_->addTrackingAreaToView();
+    if (!drawView_) return;
+    // A view that goes before the graph leaves no pointer behind.
+    drawView_->setGoneHandler(this, [this] { drawView_ = nullptr; });
+    drawView_->addTrackingAreaToView();
 }
 
 KRDragDocument* DataDocumentDrawingGraph::dragDocument() { return document(); }

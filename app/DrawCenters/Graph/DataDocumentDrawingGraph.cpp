@@ -34,8 +34,12 @@ DataDocumentDrawingGraph::DataDocumentDrawingGraph()
 
 DataDocumentDrawingGraph::~DataDocumentDrawingGraph() {
     if (KRFloatingCroppingWindow* window = KRFloatingCroppingWindow::current()) window->graphWillClose(this);
-    // The view that showed this graph draws nothing more.
-    if (drawView_ && drawView_->drawingDelegate() == this) drawView_->setDrawingDelegate(nullptr);
+    // The view that showed this graph draws nothing more (a view that went
+    // first has cleared drawView_ already).
+    if (drawView_) {
+        drawView_->removeGoneHandler(this);
+        if (drawView_->drawingDelegate() == this) drawView_->setDrawingDelegate(nullptr);
+    }
 }
 
 std::shared_ptr<DataDocumentDrawingGraph> DataDocumentDrawingGraph::createWithDocument(KRDocumentLink* document) {

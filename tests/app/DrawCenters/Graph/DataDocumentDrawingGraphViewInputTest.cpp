@@ -131,4 +131,29 @@ TEST(DataDocumentDrawingGraphViewInput, AClosedCroppingWindowDoesNotOpenAgainUnt
 
 }  // namespace
 
+// Graph and view each keep a pointer to the other; whichever goes first,
+// the other is left with none (a sanitizer build sees a stale one).
+TEST(DataDocumentDrawingGraphViewInput, AViewOrAGraphThatGoesFirstLeavesNoPointerBehind) {
+    cartesian_test::GraphFixture f;
+    {
+        KRDrawingView view{{200, 100}};
+        f.graph->setDrawView(&view);
+        view.setDrawingDelegate(f.graph.get());
+        ASSERT_EQ(f.graph->drawView(), &view);
+    }
+    EXPECT_EQ(f.graph->drawView(), nullptr);
+
+    KRDrawingView view{{200, 100}};
+    {
+        cartesian_test::GraphFixture other;
+        other.graph->setDrawView(&view);
+        view.setDrawingDelegate(other.graph.get());
+        // Moving to another view lets go of this one.
+        KRDrawingView second{{10, 10}};
+        other.graph->setDrawView(&second);
+        other.graph->setDrawView(&view);
+    }
+    EXPECT_EQ(view.drawingDelegate(), nullptr);
+}
+
 }  // namespace data_document_drawing_graph_view_input_test_file
