@@ -265,9 +265,17 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const PlacedGlyphs& placed, PangoF
     // A label drawn on its own starts at the current point, which cairo
     // keeps in 24.8 fixed point on the surface: its glyphs round from there.
     const auto fixed = [](double v) { return std::nearbyint(v * 256) / 256; };
+    // The glyphs come label by label: each label's start is found once.
+    uint32_t label = UINT32_MAX;
+    double startX = 0, startY = 0;
     const auto pixel = [&](const PlacedGlyph& g, long& px, long& py) {
-        px = roundToPixel(fixed((m.xx * placed.x(g) + m.x0) * sx + ox) + scale * PlacedGlyphs::units(g.advance));
-        py = roundToPixel(fixed((m.yy * placed.y(g) + m.y0) * sy + oy) + scale * PlacedGlyphs::units(g.rise));
+        if (g.label != label) {
+            label = g.label;
+            startX = fixed((m.xx * placed.x(g) + m.x0) * sx + ox);
+            startY = fixed((m.yy * placed.y(g) + m.y0) * sy + oy);
+        }
+        px = roundToPixel(startX + scale * PlacedGlyphs::units(g.advance));
+        py = roundToPixel(startY + scale * PlacedGlyphs::units(g.rise));
     };
     // Only stamps that reach the surface are kept, so their corners fit in
     // 32 bits (the surface is at most 32767 pixels a side).
