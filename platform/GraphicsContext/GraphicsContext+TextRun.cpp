@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -31,8 +32,8 @@ namespace {
 
 // A glyph's coverage at one pixel scale, as cairo draws it with its origin
 // on a pixel corner: `dx`, `dy` from that corner to the image's top left.
-// Rows are `stride` bytes, a multiple of 8 with at least 8 bytes of zero
-// coverage after the glyph: stamps go 8 bytes at a time.
+// Rows are `stride` bytes, a multiple of 8 with at least 16 bytes of zero
+// coverage after the glyph: stamps go 16 bytes at a time.
 struct GlyphImage {
     int dx = 0, dy = 0, width = 0, height = 0, stride = 0;
     std::vector<uint8_t> coverage;
@@ -105,7 +106,7 @@ private:
                     }
             if (left < right) {
                 out.dx = x0 + left, out.dy = y0 + top, out.width = right - left, out.height = bottom - top;
-                out.stride = (out.width + 7) / 8 * 8 + 8;
+                out.stride = (out.width + 7) / 8 * 8 + 16;
                 out.coverage.assign(size_t(out.stride) * size_t(out.height), 0);
                 for (int y = 0; y < out.height; ++y)
                     std::copy_n(data + size_t(y + top) * size_t(stride) + size_t(left), out.width,
@@ -165,11 +166,23 @@ private:
 
 thread_local ThreadGlyphImages glyphImages;
 
-// In the text's user space (y down): the start of its label's baseline and
-// the glyph's advance from there.
+// A glyph of a label: its advance and rise from the start of the label's
+// baseline, in the shaper's units. Kept small: a run holds hundreds of
+// thousands of them.
 struct PlacedGlyph {
     unsigned glyph;
-    double originX, originY, advance, rise;
+    uint32_t label;
+    int32_t advance, rise;
+};
+
+// The glyphs of a run, and the start of each label's baseline in the text's
+// user space (y down).
+struct PlacedGlyphs {
+    std::vector<GraphicsPoint> origins;
+    std::vector<PlacedGlyph> glyphs;
+    double x(const PlacedGlyph& g) const { return origins[g.label].x; }
+    double y(const PlacedGlyph& g) const { return origins[g.label].y; }
+    static double units(int32_t v) { return v / double(PANGO_SCALE); }
 };
 
 bool validUTF8(std::string_view text) {
@@ -198,23 +211,30 @@ inline __m128i times8(__m128i a, __m128i b) {
 }
 #endif
 
+#if defined(__SSE2__)
+// Eight coverages c over eight mask values m, as 16-bit lanes.
+inline __m128i over8(__m128i m, __m128i c, __m128i alpha, bool translucent) {
+    if (translucent) c = times8(c, alpha);
+    return _mm_sub_epi16(_mm_add_epi16(m, c), times8(m, c));
+}
+#endif
+
 // One row of a glyph's coverage, times the alpha a, accumulated into the
-// mask; n is a multiple of 8. Zero coverage changes nothing, and neither
+// mask; n is a multiple of 16. Zero coverage changes nothing, and neither
 // does any coverage over a full mask (m + c − m·c/255 is 255 for m = 255),
-// so those eight bytes are passed by: crowded labels fill most of the mask.
+// so those sixteen bytes are passed by: crowded labels fill most of the mask.
 void stampRow(uint8_t* to, const uint8_t* from, long n, unsigned a) {
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi16(short(a));
-    for (long x = 0; x < n; x += 8) {
-        uint64_t coverage, mask;
-        std::memcpy(&coverage, from + x, 8);
-        std::memcpy(&mask, to + x, 8);
-        if (coverage == 0 || mask == ~uint64_t(0)) continue;
-        const __m128i m = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(to + x)), zero);
-        __m128i c = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + x)), zero);
-        if (a != 255) c = times8(c, alpha);
-        const __m128i r = _mm_sub_epi16(_mm_add_epi16(m, c), times8(m, c));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(r, zero));
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi8(char(0xff)), alpha = _mm_set1_epi16(short(a));
+    const bool translucent = a != 255;
+    for (long x = 0; x < n; x += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero)) == 0xffff) continue;
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, full)) == 0xffff) continue;
+        const __m128i low = over8(_mm_unpacklo_epi8(m, zero), _mm_unpacklo_epi8(c, zero), alpha, translucent);
+        const __m128i high = over8(_mm_unpackhi_epi8(m, zero), _mm_unpackhi_epi8(c, zero), alpha, translucent);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
     }
 #else
     for (long x = 0; x < n; ++x) to[x] = over(to[x], a == 255 ? from[x] : times(from[x], a));
@@ -224,7 +244,7 @@ void stampRow(uint8_t* to, const uint8_t* from, long n, unsigned a) {
 // On an image whose text space maps to pixels by one scale and a shift, the
 // glyphs stamped into a mask and the fill colour composited through it;
 // false, with nothing drawn, where that does not hold.
-bool stampGlyphs(GraphicsContext::Impl& impl, const std::vector<PlacedGlyph>& placed, PangoFont* face) {
+bool stampGlyphs(GraphicsContext::Impl& impl, const PlacedGlyphs& placed, PangoFont* face) {
     cairo_t* cr = impl.cr;
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE || !impl.state().shouldAntialias ||
@@ -245,33 +265,45 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const std::vector<PlacedGlyph>& pl
     // A label drawn on its own starts at the current point, which cairo
     // keeps in 24.8 fixed point on the surface: its glyphs round from there.
     const auto fixed = [](double v) { return std::nearbyint(v * 256) / 256; };
+    // The glyphs come label by label: each label's start is found once.
+    uint32_t label = UINT32_MAX;
+    double startX = 0, startY = 0;
     const auto pixel = [&](const PlacedGlyph& g, long& px, long& py) {
-        px = roundToPixel(fixed((m.xx * g.originX + m.x0) * sx + ox) + scale * g.advance);
-        py = roundToPixel(fixed((m.yy * g.originY + m.y0) * sy + oy) + scale * g.rise);
+        if (g.label != label) {
+            label = g.label;
+            startX = fixed((m.xx * placed.x(g) + m.x0) * sx + ox);
+            startY = fixed((m.yy * placed.y(g) + m.y0) * sy + oy);
+        }
+        px = roundToPixel(startX + scale * PlacedGlyphs::units(g.advance));
+        py = roundToPixel(startY + scale * PlacedGlyphs::units(g.rise));
     };
+    // Only stamps that reach the surface are kept, so their corners fit in
+    // 32 bits (the surface is at most 32767 pixels a side).
     struct Stamp {
-        long x0, y0;
+        int32_t x0, y0;
         const GlyphImage* image;  // the images' own (their map keeps its entries in place)
     };
     std::vector<Stamp> stamps;
-    stamps.reserve(placed.size());
+    stamps.reserve(placed.glyphs.size());
     long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
-    for (const PlacedGlyph& g : placed) {
+    for (const PlacedGlyph& g : placed.glyphs) {
         const GlyphImage& image = images->image(g.glyph);
         if (image.coverage.empty()) continue;
         long px, py;
         pixel(g, px, py);
-        stamps.push_back(Stamp{px + image.dx, py + image.dy, &image});
-        left = std::min(left, px + image.dx), top = std::min(top, py + image.dy);
-        right = std::max(right, px + image.dx + image.width), bottom = std::max(bottom, py + image.dy + image.height);
+        const long x0 = px + image.dx, y0 = py + image.dy;
+        if (x0 >= W || y0 >= H || x0 + image.width <= 0 || y0 + image.height <= 0) continue;
+        stamps.push_back(Stamp{int32_t(x0), int32_t(y0), &image});
+        left = std::min(left, x0), top = std::min(top, y0);
+        right = std::max(right, x0 + image.width), bottom = std::max(bottom, y0 + image.height);
     }
     left = std::max(left, 0L), top = std::max(top, 0L), right = std::min(right, W), bottom = std::min(bottom, H);
     if (left >= right || top >= bottom) return true;  // nothing lands on the surface
 
     const double alpha = std::clamp(impl.state().fill.alpha, 0.0, 1.0) * impl.state().alpha;
     const unsigned a = unsigned(std::lround(alpha * 255));
-    // Eight columns more than the stamps reach: rows are stamped 8 bytes at a time.
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, int(right - left) + 8, int(bottom - top));
+    // Sixteen columns more than the stamps reach: rows are stamped 16 bytes at a time.
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, int(right - left) + 16, int(bottom - top));
     if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(mask);
         return false;
@@ -283,15 +315,41 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const std::vector<PlacedGlyph>& pl
     // order of the labels, as when stamped one after another.
     const long rows = bottom - top;
     const int parts = std::min(partsFor(int64_t(stamps.size()), 4096), int(std::max(1L, rows / 16)));
+    const auto bandTop = [&](int part) { return top + rows * part / parts; };
+    // Each band's stamps, in label order: a stamp across a band's edge is
+    // in both. Without them every band would walk every stamp.
+    std::vector<int> bandOfRow(size_t(rows), 0);
+    for (int part = 0; part < parts; ++part)
+        std::fill(bandOfRow.begin() + (bandTop(part) - top), bandOfRow.begin() + (bandTop(part + 1) - top), part);
+    const auto bandsOf = [&](const Stamp& stamp) {
+        const long ya = std::max(long(stamp.y0), top), yb = std::min(long(stamp.y0) + stamp.image->height, bottom);
+        return ya < yb ? std::pair<int, int>{bandOfRow[size_t(ya - top)], bandOfRow[size_t(yb - 1 - top)]}
+                       : std::pair<int, int>{0, -1};
+    };
+    std::vector<size_t> bandStart(size_t(parts) + 1, 0);
+    for (const Stamp& stamp : stamps) {
+        const auto [first, last] = bandsOf(stamp);
+        for (int part = first; part <= last; ++part) ++bandStart[size_t(part) + 1];
+    }
+    for (int part = 0; part < parts; ++part) bandStart[size_t(part) + 1] += bandStart[size_t(part)];
+    std::vector<uint32_t> inBand(bandStart.back());
+    {
+        std::vector<size_t> next(bandStart.begin(), bandStart.end() - 1);
+        for (size_t i = 0; i < stamps.size(); ++i) {
+            const auto [first, last] = bandsOf(stamps[i]);
+            for (int part = first; part <= last; ++part) inBand[next[size_t(part)]++] = uint32_t(i);
+        }
+    }
     runInParts(parts, [&](int part) {
-        const long bandTop = top + rows * part / parts, bandBottom = top + rows * (part + 1) / parts;
-        for (const Stamp& stamp : stamps) {
+        const long bandFirst = bandTop(part), bandEnd = bandTop(part + 1);
+        for (size_t k = bandStart[size_t(part)]; k < bandStart[size_t(part) + 1]; ++k) {
+            const Stamp& stamp = stamps[inBand[k]];
             const GlyphImage& image = *stamp.image;
-            const long ya = std::max(stamp.y0, bandTop), yb = std::min(stamp.y0 + image.height, bandBottom);
+            const long ya = std::max(long(stamp.y0), bandFirst), yb = std::min(long(stamp.y0) + image.height, bandEnd);
             if (ya >= yb) continue;
-            const long xa = std::max(stamp.x0, left), xb = std::min(stamp.x0 + image.width, right);
+            const long xa = std::max(long(stamp.x0), left), xb = std::min(long(stamp.x0) + image.width, right);
             if (xa >= xb) continue;
-            const long n = (xb - xa + 7) / 8 * 8;  // within the image's zero columns and the mask's extra ones
+            const long n = (xb - xa + 15) / 16 * 16;  // within the image's zero columns and the mask's extra ones
             for (long y = ya; y < yb; ++y)
                 stampRow(data + (y - top) * stride + (xa - left),
                          image.coverage.data() + size_t(y - stamp.y0) * size_t(image.stride) + size_t(xa - stamp.x0), n,
@@ -333,8 +391,9 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
                                   const GraphicsFont& font) {
     if (!impl_->usable()) return;
     cairo_t* cr = impl_->cr;
-    std::vector<PlacedGlyph> placed;
-    placed.reserve(bytes.size());  // about one glyph a byte
+    PlacedGlyphs placed;
+    placed.glyphs.reserve(bytes.size());  // about one glyph a byte
+    placed.origins.reserve(items.size());
     std::vector<textshaping::PlainGlyph> glyphs;
     PangoFont* face = nullptr;
     for (const TextRunItem& item : items) {
@@ -348,15 +407,27 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
             if (validUTF8(text)) showText(std::string(text), font, o);
             continue;
         }
-        face = itsFace;
+        // A label too long for the glyphs' 32-bit advances is drawn on its own.
+        const size_t mark = placed.glyphs.size();
+        const auto label = uint32_t(placed.origins.size());
         long x = 0;
+        bool fits = label < UINT32_MAX;
         for (const auto& g : glyphs) {
-            placed.push_back(PlacedGlyph{g.glyph, o.x, -o.y, (x + g.xOffset) / double(PANGO_SCALE),
-                                         g.yOffset / double(PANGO_SCALE)});
+            const long advance = x + g.xOffset;
+            if (advance < INT32_MIN || advance > INT32_MAX) fits = false;
+            if (!fits) break;
+            placed.glyphs.push_back(PlacedGlyph{g.glyph, label, int32_t(advance), int32_t(g.yOffset)});
             x += g.width;
         }
+        if (!fits) {
+            placed.glyphs.resize(mark);
+            if (validUTF8(text)) showText(std::string(text), font, o);
+            continue;
+        }
+        face = itsFace;
+        placed.origins.push_back(GraphicsPoint{o.x, -o.y});
     }
-    if (placed.empty()) return;
+    if (placed.glyphs.empty()) return;
 
     cairo_save(cr);
     cairo_scale(cr, 1, -1);
@@ -379,10 +450,12 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
         return;
     }
     if (!stamped) {
-        std::vector<cairo_glyph_t> run(placed.size());
-        for (size_t i = 0; i < placed.size(); ++i)
-            run[i] = cairo_glyph_t{placed[i].glyph, placed[i].originX + placed[i].advance,
-                                   placed[i].originY + placed[i].rise};
+        std::vector<cairo_glyph_t> run(placed.glyphs.size());
+        for (size_t i = 0; i < run.size(); ++i) {
+            const PlacedGlyph& g = placed.glyphs[i];
+            run[i] = cairo_glyph_t{g.glyph, placed.x(g) + PlacedGlyphs::units(g.advance),
+                                   placed.y(g) + PlacedGlyphs::units(g.rise)};
+        }
         paintSource(impl_->state().fill);
         cairo_show_glyphs(cr, run.data(), int(run.size()));
     }

@@ -142,6 +142,19 @@ private:
     }
 
     GlyphTable* tableFor(const GraphicsFont& font, bool latin) {
+        // A run of labels asks for the same font label after label: the
+        // last table of each kind is found again without making its key.
+        Recent& recent = recent_[latin ? 1 : 0];
+        const GraphicsFontFace& f = font.face();
+        if (recent.table && recent.pointSize == font.pointSize() && recent.weight == f.weight &&
+            recent.slant == f.slant && recent.width == f.width && recent.family == f.family)
+            return recent.table;
+        GlyphTable* table = findTable(font, latin);
+        if (table) recent = Recent{table, f.family, f.weight, f.slant, f.width, font.pointSize()};
+        return table;
+    }
+
+    GlyphTable* findTable(const GraphicsFont& font, bool latin) {
         std::string key = faceKey(font);
         FaceEntry* face = faceFor(key, font);
         if (!face) return nullptr;
@@ -274,6 +287,7 @@ private:
     }
 
     void releaseFaces() {
+        for (Recent& r : recent_) r = Recent{};
         tables_.clear();  // tables point at their faces
         for (auto& entry : faces_) g_object_unref(entry.second.font);
         faces_.clear();
@@ -298,6 +312,14 @@ private:
         return shaped;
     }
 
+    // The table last found for a font, without and with letters.
+    struct Recent {
+        GlyphTable* table = nullptr;
+        std::string family;
+        int weight = 0, slant = 0, width = 0;
+        double pointSize = 0;
+    };
+    Recent recent_[2];
     PangoContext* context_ = nullptr;
     std::unordered_map<std::string, FaceEntry> faces_;
     std::unordered_map<std::string, ShapedLine> lines_;

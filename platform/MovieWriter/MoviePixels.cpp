@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Threads/ParallelParts.h"
+
 namespace platform::moviepixels {
 
 namespace {
@@ -39,13 +41,15 @@ void rowPair(const uint8_t* top, const uint8_t* bottom, int pairs, uint8_t* luma
     }
 }
 
+// Row pairs first … last − 1 of the frame.
 template <int R>
-void convert(const uint8_t* pixels, int64_t stride, int width, int height, Planes& out) {
-    const int w = out.width, h = out.height;
+void convertRows(const uint8_t* pixels, int64_t stride, int width, int height, int first, int last, Planes& out) {
+    const int w = out.width;
     // Rows and the last column beyond the frame are white; a copy of a row
     // with its white end is used where the width is odd.
     std::vector<uint8_t> white(size_t(4) * w, 0xff), padded[2];
-    for (int y = 0; y < h; y += 2) {
+    for (int pair = first; pair < last; ++pair) {
+        const int y = 2 * pair;
         const uint8_t* rows[2];
         for (int k = 0; k < 2; ++k) {
             const int at = y + k;
@@ -62,6 +66,18 @@ void convert(const uint8_t* pixels, int64_t stride, int width, int height, Plane
         rowPair<R>(rows[0], rows[1], w / 2, out.y.data() + size_t(w) * y, out.y.data() + size_t(w) * (y + 1),
                    out.u.data() + size_t(w / 2) * (y / 2), out.v.data() + size_t(w / 2) * (y / 2));
     }
+}
+
+// A large frame is converted in bands of row pairs at once: the rendering
+// thread that waits for it is what the movie waits for.
+template <int R>
+void convert(const uint8_t* pixels, int64_t stride, int width, int height, Planes& out) {
+    const int pairs = out.height / 2;
+    const int parts = std::min(partsFor(int64_t(out.width) * out.height, int64_t(1) << 18), std::max(1, pairs));
+    runInParts(parts, [&](int part) {
+        convertRows<R>(pixels, stride, width, height, int(int64_t(pairs) * part / parts),
+                       int(int64_t(pairs) * (part + 1) / parts), out);
+    });
 }
 
 }  // namespace

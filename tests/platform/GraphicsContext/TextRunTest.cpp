@@ -128,6 +128,12 @@ TEST(TextRun, DrawsWhatEachLabelDrawsOnItsOwn) {
         {"in a layer", 640, 400, 0.7, [](GraphicsContext& c) { c.setAlpha(0.8); }, true},
         {"moved by half pixels", 640, 400, 1, [](GraphicsContext& c) { c.translateCTM(0.25, 0.75); }},
         {"turned", 640, 400, 1, [](GraphicsContext& c) { c.rotateCTM(0.1); }},
+        // Labels hanging over every edge, and some wholly beyond two of them.
+        {"over the edges", 640, 400, 1,
+         [&](GraphicsContext& c) {
+             c.translateCTM(-0.35 * W, -0.3 * H);
+             c.scaleCTM(1.6, 1.6);
+         }},
     };
     auto font = GraphicsFont::named("Liberation Sans", 9);
     ASSERT_TRUE(font);

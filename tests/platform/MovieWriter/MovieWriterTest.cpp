@@ -140,6 +140,28 @@ TEST(MovieWriter, ABoundedQueueMakesTheWriterWaitNotPileUp) {
 
 }  // namespace
 
+// A frame large enough to be converted in bands of rows at once gives the
+// planes its row pairs give one by one (odd sizes: the white column and
+// row are the bands' too).
+TEST(MovieWriter, LargeFramesConvertInBandsAsRowPairsDoAlone) {
+    constexpr int w = 1023, h = 769;
+    std::vector<uint8_t> px(size_t(4) * w * h);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t((i * 2654435761u) >> 13);
+    platform::moviepixels::Planes whole;
+    platform::moviepixels::toYUV420(px.data(), 4 * w, w, h, whole);
+    ASSERT_EQ(whole.width, w + 1);
+    ASSERT_EQ(whole.height, h + 1);
+    const int cw = whole.width;
+    for (int y = 0; y < h; y += 2) {
+        platform::moviepixels::Planes pair;
+        platform::moviepixels::toYUV420(&px[size_t(4) * w * y], 4 * w, w, std::min(2, h - y), pair);
+        ASSERT_EQ(pair.height, 2);
+        ASSERT_TRUE(std::equal(pair.y.begin(), pair.y.end(), whole.y.begin() + ptrdiff_t(cw) * y)) << "row " << y;
+        ASSERT_TRUE(std::equal(pair.u.begin(), pair.u.end(), whole.u.begin() + ptrdiff_t(cw / 2) * (y / 2))) << y;
+        ASSERT_TRUE(std::equal(pair.v.begin(), pair.v.end(), whole.v.begin() + ptrdiff_t(cw / 2) * (y / 2))) << y;
+    }
+}
+
 // The writer's own 4:2:0 conversion against the format library's default
 // one (BT.601, video range): a smooth ramp, flat colours in 2 × 2 blocks,
 // and an odd size whose extra column and row must come out white.

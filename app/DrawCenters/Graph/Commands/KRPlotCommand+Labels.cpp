@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -293,6 +295,13 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     // with room left are asked for their text.
     constexpr int64_t kBlock = int64_t(1) << 20;
     std::vector<int32_t> cellOf;
+    struct Kept {
+        int64_t row;
+        size_t offset, length;  // its text in `texts`
+        _Point2D P, direction;
+    };
+    std::vector<Kept> kept;
+    std::string texts;
     for (int64_t b0 = 0; b0 < N; b0 += kBlock) {
         const int64_t b1 = std::min(N, b0 + kBlock);
         cellOf.resize(static_cast<size_t>(b1 - b0));
@@ -303,23 +312,40 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
                 cellOf[static_cast<size_t>(k)] = !P ? -1 : thin ? cellIndexOf(*P) : 0;
             }
         });
+        // The block's labels in order, their texts one after another.
+        kept.clear();
+        texts.clear();
         for (int64_t k = 0; k < b1 - b0; ++k) {
             if (cellOf[static_cast<size_t>(k)] < 0) continue;
             const int64_t i = b0 + k;
             signed char* cell = thin ? &cells[static_cast<size_t>(cellOf[static_cast<size_t>(k)])] : nullptr;
             if (cell && *cell >= kLabelsPerCell) continue;
             if (label->stringVersionIsEmptyForRow(i)) continue;
-            const _Point2D P = mappedRow(i);
             if (cell) ++*cell;
             const std::string text = formatter ? formatter->stringForColumnRow(*label, i) : std::string();
             if (text.empty()) {
                 if (cell) --*cell;
                 continue;
             }
+            kept.push_back(Kept{i, texts.size(), text.size(), mappedRow(i), {0, 1}});
+            texts += text;
+        }
+        // Directions read only the rows: they are found on the processors at once.
+        if (o.distance)
+            QXRunChunks(int64_t(kept.size()), QXChunkCountFor(int64_t(kept.size()), 2048), [&](int64_t a, int64_t b, int) {
+                MappedRows near(info, rows);
+                for (int64_t k = a; k < b; ++k) {
+                    Kept& l = kept[static_cast<size_t>(k)];
+                    l.direction = walk->directionOf(l.row, l.P, near);
+                }
+            });
+        for (const Kept& l : kept) {
+            const _Point2D P = l.P;
+            const std::string_view text(texts.data() + l.offset, l.length);
             _Point2D at{P.x + o.dx, P.y + o.dy};
             if (o.distance) {
                 const double d = *o.distance;
-                const _Point2D u = walk->directionOf(i, P, mappedRow);
+                const _Point2D u = l.direction;
                 std::tie(h, v) = KRPlotCommand_HighQuality_Labels::alignmentFor(u.x, u.y);
                 at = {P.x + d * u.x, P.y + d * u.y};
             }
@@ -334,7 +360,8 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
             options.alignment = h;
             options.blockAlignment = h;
             options.vAlignment = v;
-            if (auto node = VQDrawingExpressionText::multiLineString(text, at, font, options)) group->addObject(node);
+            if (auto node = VQDrawingExpressionText::multiLineString(std::string(text), at, font, options))
+                group->addObject(node);
         }
     }
 
