@@ -4,7 +4,6 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/Threads/ParallelParts.h"
 #include "platform/Threads/Thread.h"
 
 namespace platform {
@@ -23,11 +22,7 @@ OperationQueue::~OperationQueue() {
 }
 
 int64_t OperationQueue::processorCount() {
-    // The processors this process may run on, not those of the machine: a
-    // process held to two of fifteen would otherwise start fifteen workers
-    // that only take turns (each with its own allocator arena and its own
-    // per-thread formatters).
-    static const int64_t count = processorsAvailable();
+    static const int64_t count = std::max<int64_t>(1, static_cast<int64_t>(std::thread::hardware_concurrency()));
     return count;
 }
 

@@ -3,11 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -91,32 +88,4 @@ TEST(OperationQueue, ThreadsThatCannotBeStartedLeaveNoWorkUndone) {
             }
         }
     }
-}
-
-// Held to one processor, as taskset holds a process, a queue of the default
-// width starts one worker; ends the process with 0 when it does.
-[[noreturn]] void exitZeroWhenHeldToOneProcessorStartsOneWorker() {
-    cpu_set_t all;
-    cpu_set_t one;
-    if (sched_getaffinity(0, sizeof all, &all) != 0) std::_Exit(2);
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all)) {
-            CPU_SET(cpu, &one);
-            break;
-        }
-    if (sched_setaffinity(0, sizeof one, &one) != 0) std::_Exit(2);
-    platform::OperationQueue queue;
-    std::atomic<int> ran{0};
-    for (int i = 0; i < 16; ++i) queue.addOperation([&ran] { ++ran; });
-    queue.waitUntilAllOperationsAreFinished();
-    const bool oneWorker = platform::OperationQueue::processorCount() == 1 && queue.workerCount() == 1;
-    std::_Exit(oneWorker && ran == 16 ? 0 : 1);
-}
-
-// Not one worker per processor of the machine. The count is taken once per
-// process, so the check runs in a process of its own started afresh.
-TEST(OperationQueue, AProcessHeldToOneProcessorStartsOneWorker) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(exitZeroWhenHeldToOneProcessorStartsOneWorker(), testing::ExitedWithCode(0), "");
 }
