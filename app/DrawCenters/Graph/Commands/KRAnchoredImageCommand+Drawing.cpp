@@ -117,23 +117,7 @@ std::shared_ptr<VQDrawingBasic> KRAnchoredImageCommand::qrInside(const VQRect& U
         }
         x += b, y += b, side -= 2 * b;
     }
-    // Row 0 of the matrix is the symbol's top row; drawing y grows upwards.
-    const size_t n = matrix.size();
-    const double m = side / double(n);
-    VQBezierPath modules;
-    for (size_t row = 0; row < n; ++row) {
-        const double rowY = y + double(n - 1 - row) * m;
-        for (size_t col = 0; col < n;) {
-            if (!matrix[row][col]) {
-                ++col;
-                continue;
-            }
-            size_t end = col;
-            while (end < n && matrix[row][end]) ++end;
-            modules.path.addRect(platform::GraphicsRect{x + double(col) * m, rowY, double(end - col) * m, m});
-            col = end;
-        }
-    }
+    const VQBezierPath modules = KRAnchoredImageCommandQR::darkModulesPath(matrix, x, y, side);
     if (auto dark = VQDrawingPathBezier::withPath(modules)) {
         dark->setFillStyle(VQDrawingStyleCurve::fillWithColor(color("QR Color").color()));
         group->addObject(dark);

@@ -32,23 +32,7 @@ std::shared_ptr<VQDrawingGroup> previewCode(const KRAnchoredImageCommandQR::Matr
                                                                                : backgroundColor));
         group->addObject(fill);
     }
-    const size_t n = matrix.size();
-    const double f = 26.0 / double(n), x0 = square.x + 3, y0 = square.y + 3;
-    VQBezierPath modules;
-    for (size_t row = 0; row < n; ++row) {
-        // Module row 0 is the symbol's top row; drawing y grows upwards.
-        const double y = y0 + double(n - 1 - row) * f;
-        for (size_t col = 0; col < n;) {
-            if (!matrix[row][col]) {
-                ++col;
-                continue;
-            }
-            size_t end = col;
-            while (end < n && matrix[row][end]) ++end;
-            modules.path.addRect(platform::GraphicsRect{x0 + double(col) * f, y, double(end - col) * f, f});
-            col = end;
-        }
-    }
+    const VQBezierPath modules = KRAnchoredImageCommandQR::darkModulesPath(matrix, square.x + 3, square.y + 3, 26);
     if (auto cells = VQDrawingPathBezier::withPath(modules)) {
         cells->setFillStyle(VQDrawingStyleCurve::fillWithColor(dark));
         group->addObject(cells);
@@ -152,7 +136,7 @@ std::shared_ptr<VQDrawingGroup> KRAnchoredImageCommand::updateMBGraphicView(doub
     return icon;
 }
 
-std::shared_ptr<VQDrawingGroup> KRAnchoredImageCommand::image() const { return updateMBGraphicView(32, 32); }
+std::shared_ptr<VQDrawingGroup> KRAnchoredImageCommand::previewImage() const { return updateMBGraphicView(32, 32); }
 
 void KRAnchoredImageCommand::needToUpdateDrawingView() {
     if (!cropEditor_) return;

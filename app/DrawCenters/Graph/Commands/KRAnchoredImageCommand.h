@@ -283,8 +283,9 @@ public:
     // What the plain preview view of the size shows: a picture fitted and
     // centred, or the command icon.
     std::shared_ptr<VQDrawingGroup> updateMBGraphicView(double width, double height) const;
-    // The plain preview's picture when it has one, else the icon.
-    std::shared_ptr<VQDrawingGroup> image() const;
+    // The plain preview's picture when it has one, else the icon (the
+    // command's `image` is the name of its panel icon, as for every command).
+    std::shared_ptr<VQDrawingGroup> previewImage() const;
     void updateImageView() {}
     // Schedules one rebuild of the crop editor on the main run loop; further
     // requests before it runs are folded into it.

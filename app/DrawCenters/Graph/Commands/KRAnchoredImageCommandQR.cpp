@@ -28,3 +28,24 @@ KRAnchoredImageCommandQR::Matrix KRAnchoredImageCommandQR::ComputeQR(const std::
         return {};
     }
 }
+
+VQBezierPath KRAnchoredImageCommandQR::darkModulesPath(const Matrix& matrix, double x, double y, double side) {
+    VQBezierPath modules;
+    const size_t n = matrix.size();
+    if (n == 0) return modules;
+    const double m = side / double(n);
+    for (size_t row = 0; row < n; ++row) {
+        const double rowY = y + double(n - 1 - row) * m;
+        for (size_t col = 0; col < n;) {
+            if (!matrix[row][col]) {
+                ++col;
+                continue;
+            }
+            size_t end = col;
+            while (end < n && matrix[row][end]) ++end;
+            modules.path.addRect(platform::GraphicsRect{x + double(col) * m, rowY, double(end - col) * m, m});
+            col = end;
+        }
+    }
+    return modules;
+}

@@ -10,8 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "shared/Quartz/VQDrawingPathQuartz.h"
+
 class KRAnchoredImageCommandQR {
 public:
     using Matrix = std::vector<std::vector<uint8_t>>;  // [row][column]
     static Matrix ComputeQR(const std::string& utf8Text, int32_t qualityTag);
+    // The dark modules of the matrix in the square of that side whose
+    // lower-left corner is (x, y): row 0 at the top, as drawing y grows
+    // upwards; each run of dark modules in a row is one rectangle.
+    static VQBezierPath darkModulesPath(const Matrix& matrix, double x, double y, double side);
 };
