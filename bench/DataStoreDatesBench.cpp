@@ -71,8 +71,6 @@ int main(int argc, char** argv) {
     size_t best = 0;
     for (size_t i = 1; i < entries.size(); ++i)
         if (entries[i].info.worked > entries[best].info.worked) best = i;
-    if (std::getenv("AMBREL_BENCH_SHOW_FOUND"))
-        for (const std::string& t : found.titles) std::fprintf(stderr, "%s\n", t.c_str());
     if (found.titles.empty() || !column->selectFormatThatWasFound(int64_t(best))) {
         std::fprintf(stderr, "no date format reads the texts\n");
         return 1;

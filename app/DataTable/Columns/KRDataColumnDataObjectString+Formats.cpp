@@ -4,7 +4,6 @@
 // date settings as one undo step.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -16,7 +15,6 @@ namespace {
 
 using Entry = KRDataColumnDate::FormatEntry;
 using Strings = AmbrelColumn::Strings;
-using ConverterPtr = KRDateStringToNumber::Ptr;
 
 constexpr int64_t kFullDays[] = {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15, 16, 20, 21, 22, 23};
 constexpr int64_t kFixedYearDays[] = {1, 2, 3, 4, 10, 11, 12, 13};
@@ -64,12 +62,8 @@ const std::pair<const char*, const char*> kPatterns[] = {
 // 1970-01-01 00:00 counts as not read, as a formatter answers it for texts it
 // only half understood.
 struct Reader {
-    // Made on the thread that first tries the candidate: compiling a pattern
-    // costs about as much as reading a hundred texts, so it is spread over
-    // the processors with the reading.
-    std::function<ConverterPtr()> make;
-    std::string append;
     KRDateStringToNumber::Ptr converter;
+    std::string append;
     bool reads(const std::string& text) const {
         const double v = converter->convertFromString(append.empty() ? text : text + append);
         return std::isfinite(v) && v != 0;
@@ -78,8 +72,7 @@ struct Reader {
 
 // The texts read and not read of the first `count`; with `untilOneReads` the
 // count stops at the first text read, which is all the first round asks.
-KRDataColumnDate::TryResult tryOn(Reader& reader, const Strings& texts, int64_t count, bool untilOneReads) {
-    if (!reader.converter) reader.converter = reader.make();
+KRDataColumnDate::TryResult tryOn(const Reader& reader, const Strings& texts, int64_t count, bool untilOneReads) {
     KRDataColumnDate::TryResult r;
     for (int64_t i = 0; i < std::min<int64_t>(count, int64_t(texts.size())); ++i) {
         const std::string& t = texts[size_t(i)];
@@ -110,10 +103,8 @@ void tryAll(platform::OperationQueue& queue, std::vector<Candidate>& candidates,
     queue.waitUntilAllOperationsAreFinished();
 }
 
-std::function<ConverterPtr()> compiled(const std::string& pattern, int64_t localization) {
-    return [pattern, localization] {
-        return KRDateStringToNumber::createWithFormatStringLocalizationShift(pattern, localization, 0);
-    };
+KRDateStringToNumber::Ptr compiled(const std::string& pattern, int64_t localization) {
+    return KRDateStringToNumber::createWithFormatStringLocalizationShift(pattern, localization, 0);
 }
 
 // Every candidate, in menu order, that reads at least one text of the sample.
@@ -123,25 +114,21 @@ std::vector<Candidate> candidatesFor(platform::OperationQueue& queue, const Stri
     for (int64_t day : kFullDays)
         for (int64_t time = 1; time <= kLastTimeTag; ++time)
             all.push_back({{"Full", {}, day, time, "", KRDataColumnDate::patternForFullDateDayTagTimeTag(day, time), ""},
-                           {[day, time, localization] {
-                                return KRDataColumnDate::converterForFullDateDayTagTimeTagLocalization(day, time,
-                                                                                                      localization);
-                            },
-                            "", nullptr}});
+                           {KRDataColumnDate::converterForFullDateDayTagTimeTagLocalization(day, time, localization), ""}});
     const std::string yearSuffix = " " + fixedYear;
     for (int64_t day : kFixedYearDays)
         for (int64_t time = 1; time <= kLastTimeTag; ++time) {
             const std::string pattern = KRDataColumnDate::patternForFixedYearDateDayTagTimeTag(day, time);
             all.push_back({{"Fixed Year", {}, day, time, "", cutEnd(pattern, yearSuffix.size()) + yearSuffix, yearSuffix},
-                           {compiled(pattern, localization), yearSuffix, nullptr}});
+                           {compiled(pattern, localization), yearSuffix}});
         }
     for (int64_t time : kFixedDayTimes) {
         const std::string pattern = KRDataColumnDate::patternForFixedYearAndDayDateTimeTag(time);
         all.push_back({{"Fixed Day", {}, 0, time, "", cutEnd(pattern, std::string(kFixedDaySuffix).size()), kFixedDaySuffix},
-                       {compiled(pattern, localization), kFixedDaySuffix, nullptr}});
+                       {compiled(pattern, localization), kFixedDaySuffix}});
     }
     for (const auto& [pattern, name] : kPatterns)
-        all.push_back({{"ICU", {}, 0, 0, pattern, name, ""}, {compiled(pattern, localization), "", nullptr}});
+        all.push_back({{"ICU", {}, 0, 0, pattern, name, ""}, {compiled(pattern, localization), ""}});
     tryAll(queue, all, sample, KRDataColumnDataObjectString::kTriedTexts, true);
     std::vector<Candidate> kept;
     for (Candidate& c : all)
