@@ -4,6 +4,8 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/TableViews/KRDataTableViewModel.h"
+#include "app/DataTable/TableViews/KRDataTableViewNew.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/MBSources/Columns/MBDataColumn.h"
@@ -106,6 +108,7 @@ void MBController::disconnectAndDeleteData() {
     for (auto& [key, wrapper] : graphs) wrapper->removedMBController();
     for (auto& axis : {mainX, mainY})
         if (axis) axis->removedMBController();
+    releaseDataTable();
     if (!data_) return;
     data_->setDelegate(nullptr);
     data_->disconnectBeforeClosing();

@@ -39,6 +39,7 @@ class GraphicsPDFDocument;
 class Menu;
 class MenuItem;
 class SavePanel;
+class TableView;
 class TextField;
 class UndoManager;
 }  // namespace platform
@@ -47,6 +48,8 @@ class DataDocumentDrawingGraph;
 class DataDrawingCommand;
 class KRDrawingView;
 class KRCommandLink;
+class KRDataTableViewModel;
+class KRDataTableViewNew;
 class MBCommand;
 class KRVariable;
 class MBDataColumn;
@@ -105,6 +108,11 @@ public:
     // The view of the document's current graph.
     KRDrawingView* drawingView() override;
     void setHideBackground(bool flag);
+    // The host's table view shows the document's table (none unbinds it).
+    // Only the view-based data table is taken; any other is reported and the
+    // binding stays. The view is not carried over when the document is replaced.
+    void setDataTable(const std::shared_ptr<platform::TableView>& view);
+    const std::shared_ptr<KRDataTableViewNew>& dataTable() const { return dataTable_; }
 
     // ---- restoring and the change streams ----
     void startingRestore();
@@ -396,7 +404,7 @@ public:
 
     // ---- variables ----
     // The one wrapper of a variable of this document; none for none or another document's.
-    std::shared_ptr<MBVariable> variableFrom(KRVariable* variable);
+    std::shared_ptr<MBVariable> variableFrom(KRVariable* variable) override;
     int64_t numberOfVariables();
     // The wrapper of a parameter or colour scheme at the position; none for
     // other entries (silently) and out of range (reported).
@@ -504,6 +512,10 @@ private:
 
     std::unique_ptr<AmbrelDocument> data_;
     KRDrawingView* drawingView_ = nullptr;
+    // The host's table view and what feeds it from the document's table.
+    std::shared_ptr<KRDataTableViewNew> dataTable_;
+    std::unique_ptr<KRDataTableViewModel> dataTableModel_;
+    void releaseDataTable();
     // Over the host's view, which it does not own.
     std::shared_ptr<VQMagnificationWindow> loupe_;
     void closeLoupe();
