@@ -209,12 +209,12 @@ bool MBCommand::connectColumnMenuToEntry(const std::shared_ptr<platform::PopUpBu
         wrongKind(op, name, "needs to be a column selector");
         return false;
     }
-    // A plain pop-up works, but cannot take dropped columns.
     if (!std::dynamic_pointer_cast<KRColumnSelectorMenu>(menu))
         MBErrorChannel::errorMessage(std::string(op) + "  Menu for \"" + name +
                                      "\" needs to have the type KRColumnSelectorMenu (derived from NSPopUpButton *)");
+    // The selector itself decides: it takes only a column menu.
     selector->connectPopUpMenu(menu);
-    return true;
+    return selector->popUpMenu() == menu;
 }
 
 bool MBCommand::connectAxisSelector(const std::shared_ptr<platform::View>& view) {
