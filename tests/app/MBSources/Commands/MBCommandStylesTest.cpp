@@ -47,14 +47,12 @@ TEST_F(MBCommandStylesTest, LineAndPointStylesReadBackAndStrayValuesAreReported)
     EXPECT_EQ(points->selectedPointStyleForEntry("Point Style"), 5);
     EXPECT_TRUE(reports().empty());
 
-    // The line type set past the menu: whatever the input keeps, what it
-    // answers is 1 … 7, or 100, or 1 with a report.
+    // A stored line type of 100 (older documents) is answered as it is, with a report.
     auto* line = input<KRLineStyleInputController>(plot, "Line Style");
     line->lineTypeController()->setTagRecordUndo(100, false);
-    if (line->whichLineStyle() == 100) {
-        EXPECT_EQ(plot->selectedLineStyleForEntry("Line Style"), 100);
-        EXPECT_EQ(reports(), (std::vector<std::string>{"selectedLineStyleForEntry:  \"Line Style\" has an unexpected value"}));
-    }
+    ASSERT_EQ(line->whichLineStyle(), 100);
+    EXPECT_EQ(plot->selectedLineStyleForEntry("Line Style"), 100);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"selectedLineStyleForEntry:  \"Line Style\" has an unexpected value"}));
 
     struct Case {
         std::function<int32_t()> ask;
