@@ -184,6 +184,9 @@ public:
     // undo manager (when it has one, enabled as it can undo and redo), then
     // whatever the delegate's ambrel:modifyContextMenu: adds or changes.
     void modifyContextMenu(platform::Menu& menu) override;
+    // Undo and redo of the controller's own undo manager; nothing without one.
+    void undoAction();
+    void redoAction();
     // "undoAction:" and "redoAction:" of those items, and "writeScript:".
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     // "writeScript:" with a document; "Undo" and "Redo" as the controller's

@@ -125,10 +125,12 @@ TEST_F(MBCommandStylesTest, FontsAndColourSchemesByEntryName) {
     EXPECT_EQ(plot->getColorSchemeForEntry("Test Scheme"), scheme);  // the controller's one wrapper
     EXPECT_TRUE(reports().empty());
 
+    plot->setColorSchemeForEntry(scheme, "Label Font");
     EXPECT_FALSE(plot->setFontForEntry(font, "Line Style"));
     EXPECT_EQ(plot->getFontForEntry("Nope"), nullptr);
     EXPECT_EQ(plot->getColorSchemeForEntry("Label Font"), nullptr);
-    EXPECT_EQ(reports(), (std::vector<std::string>{"setFont:forEntry:  \"Line Style\" needs to be a font input",
+    EXPECT_EQ(reports(), (std::vector<std::string>{"setColorScheme:forEntry:  \"Label Font\" needs to be a color scheme input",
+                                                   "setFont:forEntry:  \"Line Style\" needs to be a font input",
                                                    "getFontForEntry:  Could not find the entry \"Nope\"",
                                                    "getColorSchemeForEntry:  \"Label Font\" needs to be a color scheme input"}));
 }
