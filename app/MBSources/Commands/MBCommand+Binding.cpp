@@ -1,5 +1,6 @@
 // Binding the host's own controls to a command's settings.
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/InputControllers/KRAddTokenButton.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -74,7 +75,11 @@ bool MBCommand::connectMenuToEntry(const std::shared_ptr<platform::PopUpButton>&
     const char* op = "connectMenu:toEntry:";
     KRInputController* input = entry(name);
     if (!input) return MBEntrySettings::missingEntry(op, name), false;
-    if (auto* m = dynamic_cast<KRMenuInputController*>(input)) return menu && m->connectPopUpMenu(menu);
+    if (auto* m = dynamic_cast<KRMenuInputController*>(input)) {
+        // The host's marker menu shows the markers' pictures, as the command's own does.
+        if (menu && name == "Point Style") KRPointsMarkers::substituteItemsInPointMenu(menu->menu().get());
+        return menu && m->connectPopUpMenu(menu);
+    }
     if (auto* line = dynamic_cast<KRLineStyleInputController*>(input))
         if (KRMenuInputController* type = line->lineTypeController()) return menu && type->connectPopUpMenu(menu);
     wrongKind(op, name, "needs to be a menu input");

@@ -2,6 +2,7 @@
 // controls of tokens, patterns, line styles, column menus and axes.
 #include <gtest/gtest.h>
 
+#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/InputControllers/KRAddTokenButton.h"
 #include "app/InputControllers/KRColorSchemeInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -79,6 +80,21 @@ TEST_F(MBCommandStylesTest, LineAndPointStylesReadBackAndStrayValuesAreReported)
         EXPECT_EQ(c.ask(), c.answer);
         EXPECT_EQ(reports(), c.reports);
     }
+
+    // A host's marker menu gets the markers' pictures and then follows the setting
+    // (a marker the host's menu does not offer is not taken).
+    auto markers = std::make_shared<platform::PopUpButton>();
+    markers->addItemWithTitle("No Point", 1);
+    markers->addItemWithTitle("Circle", 2);
+    markers->addItemWithTitle("Box", 6);
+    ASSERT_TRUE(points->connectMenuToEntry(markers, "Point Style"));
+    EXPECT_EQ(markers->itemAtIndex(0)->title(), "No Point");
+    EXPECT_EQ(markers->itemAtIndex(2)->title(), "");
+    EXPECT_EQ(markers->itemAtIndex(2)->imageName(), KRPointsMarkers::menuImageName(6));
+    points->selectPointStyleForEntry(6, "Point Style");
+    EXPECT_EQ(markers->selectedTag(), 6);
+    points->selectPointStyleForEntry(16, "Point Style");
+    EXPECT_EQ(points->selectedPointStyleForEntry("Point Style"), 6);
 }
 
 TEST_F(MBCommandStylesTest, PatternsTakeOnlyWhatIsGiven) {
