@@ -92,8 +92,15 @@ public:
     // Every wrapper handed out before is detached. False, reported, when it
     // cannot be read; the old document then stays.
     bool replaceWithFile(const std::optional<std::string>& path);
-    // Writes a copy; a path that does not end in ".ambrl" gets it added.
+    bool overwriteWithScriptFile(const std::optional<std::string>& path) { return replaceWithFile(path); }
+    // Writes a copy at exactly that path; the document's own file does not
+    // change. The document's reason for a failure goes to `error`.
+    bool writeToURL(const std::string& path, std::string* error = nullptr);
+    // The same, where a path that does not end in ".ambrl" gets it added.
     bool writeToPath(const std::string& path, std::string* error = nullptr);
+    // The document's own file; none for the documents the controller makes
+    // and loads, which are not kept at a file.
+    std::optional<std::string> scriptName() const;
 
     platform::PropertyList propertyListForCommandsAndVariables();
     // The document takes commands and variables from the list; the undo steps of the old ones go.
@@ -121,6 +128,8 @@ public:
     void endingAnUndoStream() override;
     void startingAChangeEvent() override;
     void endingAChangeEvent() override;
+    // The document's update after a change that makes no undo step (passed on even while restoring).
+    void changeOutsideUndo();
 
     // ---- the undo manager of the embedding ----
     // The delegate's undoManagerForMB: when it answers it (even none), else

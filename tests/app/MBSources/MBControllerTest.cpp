@@ -89,6 +89,20 @@ TEST_F(MBControllerTest, WrittenDocumentReopensAndReplacingDetachesOldWrappers) 
     auto reopened = MBController::controllerWithContentsOfFile(written.string());
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->numberOfDataColumns(), 3);
+    // Loaded documents are not kept at their file.
+    EXPECT_EQ(reopened->scriptName(), std::nullopt);
+    EXPECT_EQ(controller->scriptName(), std::nullopt);
+
+    // Written at exactly the path given, whatever its extension.
+    ASSERT_TRUE(reopened->writeToURL((folder / "exact.pdf").string()));
+    EXPECT_TRUE(std::filesystem::exists(folder / "exact.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "exact.pdf.ambrl"));
+    ASSERT_TRUE(controller->overwriteWithScriptFile((folder / "exact.pdf").string()));
+    EXPECT_EQ(controller->numberOfDataColumns(), 3);
+    EXPECT_EQ(reopened->scriptName(), std::nullopt);  // a copy: its own file stays none
+    std::string why;
+    EXPECT_FALSE(reopened->writeToURL((folder / "no such folder" / "x.ambrl").string(), &why));
+    EXPECT_FALSE(why.empty());
 }
 
 TEST_F(MBControllerTest, OffMainReadsAreRefusedWithNeutralAnswers) {
