@@ -285,9 +285,11 @@ public:
     size_t cachedColumnCount();
 
     // ---- graphs ----
-    // The one graph wrapper of a graph of this document; none for none.
+    // The one graph wrapper of a graph of this document; none for none or another document's graph.
     std::shared_ptr<MBGraph> graphFrom(DataDocumentDrawing* graph);
+    // The current graph when it is a Cartesian one; none otherwise.
     std::shared_ptr<MBGraph> currentGraph();
+    // The graph at a place in the document's list (past the end: the last); none below 0.
     std::shared_ptr<MBGraph> graphNumber(int64_t index);
 
     // ---- drawing commands of the current graph (MBController+Commands.cpp) ----
@@ -501,6 +503,8 @@ private:
     void removedDrawingCommand(const KRCommandLink* command);
     void adopt(std::unique_ptr<AmbrelDocument> document);
     DataDocumentDrawingGraph* currentGraphView();
+    // The cached wrapper of a graph, made on first request (no test of its document).
+    std::shared_ptr<MBGraph> graphWrapper(DataDocumentDrawing* graph);
     template <class R, class F>
     R askCurrentGraph(const char* operation, R neutral, F ask);
     // Runs an export on the bound view, or on a temporary view of the
