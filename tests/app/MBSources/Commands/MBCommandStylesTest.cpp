@@ -10,6 +10,7 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorMenu.h"
 #include "app/InputControllers/KRFontInputController.h"
+#include "app/InputControllers/KRFunctionInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -209,6 +210,19 @@ TEST_F(MBCommandStylesTest, TokenPatternAndLineStyleControlsFollowTheirSettings)
         EXPECT_FALSE(c.bind()) << c.report;
         EXPECT_EQ(reports(), (std::vector<std::string>{c.report}));
     }
+}
+
+// A function input takes a host field like the text inputs do.
+TEST_F(MBCommandStylesTest, AFunctionFieldFollowsItsSetting) {
+    auto function = controller->createFunctionCommand();
+    ASSERT_NE(function, nullptr);
+    auto field = std::make_shared<platform::TextField>();
+    ASSERT_TRUE(function->connectFieldToEntry(field, "Function"));
+    EXPECT_EQ(input<KRFunctionInputController>(function, "Function")->field(), field);
+    ASSERT_TRUE(function->setStringForEntry("sin(x)", "Function"));
+    EXPECT_EQ(field->stringValue(), "sin(x)");
+    EXPECT_TRUE(function->hasConnectedUI());
+    EXPECT_TRUE(reports().empty());
 }
 
 TEST_F(MBCommandStylesTest, OldLineEntriesBindTheLineStyleAndColumnMenusAreTakenEitherWay) {
