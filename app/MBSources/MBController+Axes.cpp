@@ -17,8 +17,25 @@
 
 // ---- graphs ----
 
+namespace {
+
+// Whether the graph is one of the document's own (the list holds group markers too).
+bool isGraphOf(AmbrelDocument& document, const DataDocumentDrawing* graph) {
+    for (int64_t i = 0; i < document.numberOfGraphs(); ++i) {
+        auto* entry = dynamic_cast<KRGraphEntry*>(document.graphNumber(i));
+        if (entry && entry->drawing() == graph) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::shared_ptr<MBGraph> MBController::graphFrom(DataDocumentDrawing* graph) {
-    if (!graph) return nullptr;
+    if (!graph || !data_ || !isGraphOf(*data_, graph)) return nullptr;
+    return graphWrapper(graph);
+}
+
+std::shared_ptr<MBGraph> MBController::graphWrapper(DataDocumentDrawing* graph) {
     auto shared = std::dynamic_pointer_cast<DataDocumentDrawing>(graph->weak_from_this().lock());
     if (!shared) return nullptr;
     std::lock_guard<std::mutex> guard(accessLock_);
@@ -27,13 +44,18 @@ std::shared_ptr<MBGraph> MBController::graphFrom(DataDocumentDrawing* graph) {
     return slot;
 }
 
-std::shared_ptr<MBGraph> MBController::currentGraph() { return data_ ? graphFrom(data_->currentGraph()) : nullptr; }
+std::shared_ptr<MBGraph> MBController::currentGraph() {
+    // Only a Cartesian graph is wrapped.
+    DataDocumentDrawingGraph* graph = currentGraphView();
+    return graph ? graphWrapper(graph) : nullptr;
+}
 
 std::shared_ptr<MBGraph> MBController::graphNumber(int64_t index) {
-    if (!data_ || index < 0 || index >= data_->numberOfGraphs()) return nullptr;
-    // The list holds group markers too; only graph entries have a drawing.
+    if (!data_ || index < 0) return nullptr;
+    // Past the end the document answers its last graph. The list holds group
+    // markers too; only graph entries have a drawing.
     auto* entry = dynamic_cast<KRGraphEntry*>(data_->graphNumber(index));
-    return entry ? graphFrom(entry->drawing()) : nullptr;
+    return entry && entry->drawing() ? graphWrapper(entry->drawing()) : nullptr;
 }
 
 // ---- settings commands ----

@@ -6,6 +6,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRInputController.h"
 #include "app/MBSources/MBController.h"
 #include "app/Variables/KRVariable.h"
 
@@ -21,6 +22,30 @@ std::string index3(int64_t i) {
 std::string padded(std::string text, size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
     return text;
+}
+
+// The indent of group members: two more blanks inside each open group.
+struct Groups {
+    std::string indent;
+    // A group opener gives its own line and opens a level; a closer gives none.
+    bool marker(int type, const std::string& name, std::string& out) {
+        if (type == 1) {
+            out += indent + "Collapser - \"" + name + "\"\n";
+            indent += "  ";
+            return true;
+        }
+        if (type == 2) {
+            if (indent.size() >= 2) indent.resize(indent.size() - 2);
+            return true;
+        }
+        return false;
+    }
+};
+
+bool boundToHost(const DataDrawingCommand& command) {
+    for (const std::string& name : command.objectNames())
+        if (KRInputController* input = command.objectWithName(name); input && input->hasConnectedUI()) return true;
+    return false;
 }
 
 std::string address(const void* p) {
@@ -40,9 +65,14 @@ std::string MBController::description() {
 
     out += "---- Data columns: po [" + self + " dataColumnAtIndex:#]\n";
     DataDocumentTable& table = data_->dataTable();
-    for (int64_t i = 0; i < table.numberOfColumns(); ++i)
-        if (AmbrelColumn* c = table.entryAt(i))
-            out += index3(i) + "  " + padded(c->name().value_or(std::string()), 14) + " " + c->type() + "\n";
+    Groups columnGroups;
+    for (int64_t i = 0; i < table.numberOfColumns(); ++i) {
+        AmbrelColumn* c = table.entryAt(i);
+        if (!c) continue;
+        const std::string name = c->name().value_or(std::string());
+        if (columnGroups.marker(c->collapserType(), name, out)) continue;
+        out += columnGroups.indent + index3(i) + "  " + padded(name, 14) + " " + c->type() + "\n";
+    }
 
     const int64_t variables = data_->howManyVariables();
     if (variables == 0) {
@@ -60,14 +90,22 @@ std::string MBController::description() {
     }
     out += "---- Styles:        po [" + self + " styleSettings]\n Styles\n";
     out += "---- Main Canvas:   po [" + self + " canvasSettings]\n Canvas\n";
+    // The split axes; the first carries the hint how to reach them.
+    for (int64_t n = 1; n < howManyXAxes(); ++n)
+        out += n == 1 ? " Extra X        po [" + self + " xAxisNumber:#]\n" : std::string(" Extra X\n");
+    for (int64_t n = 1; n < howManyYAxes(); ++n)
+        out += n == 1 ? " Extra Y        po [" + self + " yxisNumber:#]\n" : std::string(" Extra Y\n");
 
     out += "---- Commands:      po [" + self + " drawingCommand:#]\n";
     if (DataDocumentDrawing* graph = data_->currentGraph()) {
         const auto& commands = graph->listOfAllCommands();
+        Groups commandGroups;
         for (size_t i = 0; i < commands.size(); ++i) {
             const DataDrawingCommand& c = *commands[i];
+            if (commandGroups.marker(c.collapserType(), c.nameOfCollapser(), out)) continue;
             const char* flags = c.hide() ? (c.exclude() ? "H&E" : "H  ") : (c.exclude() ? "  E" : "   ");
-            out += index3(int64_t(i)) + "  " + padded(c.type(), 14) + " " + flags + "\n";
+            out += commandGroups.indent + index3(int64_t(i)) + (boundToHost(c) ? "*" : " ") + " " + padded(c.type(), 14) +
+                   " " + flags + "\n";
         }
     }
     return out;

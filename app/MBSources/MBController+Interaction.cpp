@@ -227,9 +227,16 @@ bool MBController::validateMenuItem(const platform::MenuItem& item) {
     return true;
 }
 
+void MBController::undoAction() {
+    if (localUndoManager_ && localUndoManager_->canUndo()) localUndoManager_->undo();
+}
+
+void MBController::redoAction() {
+    if (localUndoManager_ && localUndoManager_->canRedo()) localUndoManager_->redo();
+}
+
 void MBController::performAction(const std::string& action, platform::ActionSender&) {
     if (action == "writeScript:") writeScript();
-    if (!localUndoManager_) return;
-    if (action == "undoAction:" && localUndoManager_->canUndo()) localUndoManager_->undo();
-    if (action == "redoAction:" && localUndoManager_->canRedo()) localUndoManager_->redo();
+    if (action == "undoAction:") undoAction();
+    if (action == "redoAction:") redoAction();
 }

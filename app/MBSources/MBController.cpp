@@ -4,6 +4,8 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/TableViews/KRDataTableViewModel.h"
+#include "app/DataTable/TableViews/KRDataTableViewNew.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/MBSources/Columns/MBDataColumn.h"
@@ -106,6 +108,7 @@ void MBController::disconnectAndDeleteData() {
     for (auto& [key, wrapper] : graphs) wrapper->removedMBController();
     for (auto& axis : {mainX, mainY})
         if (axis) axis->removedMBController();
+    releaseDataTable();
     if (!data_) return;
     data_->setDelegate(nullptr);
     data_->disconnectBeforeClosing();
@@ -158,13 +161,26 @@ void MBController::setHideBackground(bool flag) {
     if (KRDrawingView* view = drawingView()) view->setHideBackground(flag);
 }
 
+bool MBController::writeToURL(const std::string& path, std::string* error) {
+    std::string why;
+    const bool written = data_->writeToPathOfType(path, "Ambrel Document", AmbrelDocument::SaveOperation::SaveTo, &why);
+    if (error) *error = why;
+    return written;
+}
+
 bool MBController::writeToPath(const std::string& path, std::string* error) {
     std::string target = path;
     if (std::filesystem::path(target).extension() != ".ambrl") target += ".ambrl";
-    std::string why;
-    const bool written = data_->writeToPathOfType(target, "Ambrel Document", AmbrelDocument::SaveOperation::SaveTo, &why);
-    if (error) *error = why;
-    return written;
+    return writeToURL(target, error);
+}
+
+std::optional<std::string> MBController::scriptName() const {
+    if (!data_ || data_->fileName().empty()) return std::nullopt;
+    return data_->fileName();
+}
+
+void MBController::changeOutsideUndo() {
+    if (data_) data_->changeOutsideUndo();
 }
 
 // ---- restoring and streams ----

@@ -39,6 +39,7 @@ class GraphicsPDFDocument;
 class Menu;
 class MenuItem;
 class SavePanel;
+class TableView;
 class TextField;
 class UndoManager;
 }  // namespace platform
@@ -47,6 +48,8 @@ class DataDocumentDrawingGraph;
 class DataDrawingCommand;
 class KRDrawingView;
 class KRCommandLink;
+class KRDataTableViewModel;
+class KRDataTableViewNew;
 class MBCommand;
 class KRVariable;
 class MBDataColumn;
@@ -89,8 +92,15 @@ public:
     // Every wrapper handed out before is detached. False, reported, when it
     // cannot be read; the old document then stays.
     bool replaceWithFile(const std::optional<std::string>& path);
-    // Writes a copy; a path that does not end in ".ambrl" gets it added.
+    bool overwriteWithScriptFile(const std::optional<std::string>& path) { return replaceWithFile(path); }
+    // Writes a copy at exactly that path; the document's own file does not
+    // change. The document's reason for a failure goes to `error`.
+    bool writeToURL(const std::string& path, std::string* error = nullptr);
+    // The same, where a path that does not end in ".ambrl" gets it added.
     bool writeToPath(const std::string& path, std::string* error = nullptr);
+    // The document's own file; none for the documents the controller makes
+    // and loads, which are not kept at a file.
+    std::optional<std::string> scriptName() const;
 
     platform::PropertyList propertyListForCommandsAndVariables();
     // The document takes commands and variables from the list; the undo steps of the old ones go.
@@ -105,6 +115,11 @@ public:
     // The view of the document's current graph.
     KRDrawingView* drawingView() override;
     void setHideBackground(bool flag);
+    // The host's table view shows the document's table (none unbinds it).
+    // Only the view-based data table is taken; any other is reported and the
+    // binding stays. The view is not carried over when the document is replaced.
+    void setDataTable(const std::shared_ptr<platform::TableView>& view);
+    const std::shared_ptr<KRDataTableViewNew>& dataTable() const { return dataTable_; }
 
     // ---- restoring and the change streams ----
     void startingRestore();
@@ -113,6 +128,8 @@ public:
     void endingAnUndoStream() override;
     void startingAChangeEvent() override;
     void endingAChangeEvent() override;
+    // The document's update after a change that makes no undo step (passed on even while restoring).
+    void changeOutsideUndo();
 
     // ---- the undo manager of the embedding ----
     // The delegate's undoManagerForMB: when it answers it (even none), else
@@ -176,6 +193,9 @@ public:
     // undo manager (when it has one, enabled as it can undo and redo), then
     // whatever the delegate's ambrel:modifyContextMenu: adds or changes.
     void modifyContextMenu(platform::Menu& menu) override;
+    // Undo and redo of the controller's own undo manager; nothing without one.
+    void undoAction();
+    void redoAction();
     // "undoAction:" and "redoAction:" of those items, and "writeScript:".
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     // "writeScript:" with a document; "Undo" and "Redo" as the controller's
@@ -265,9 +285,11 @@ public:
     size_t cachedColumnCount();
 
     // ---- graphs ----
-    // The one graph wrapper of a graph of this document; none for none.
+    // The one graph wrapper of a graph of this document; none for none or another document's graph.
     std::shared_ptr<MBGraph> graphFrom(DataDocumentDrawing* graph);
+    // The current graph when it is a Cartesian one; none otherwise.
     std::shared_ptr<MBGraph> currentGraph();
+    // The graph at a place in the document's list (past the end: the last); none below 0.
     std::shared_ptr<MBGraph> graphNumber(int64_t index);
 
     // ---- drawing commands of the current graph (MBController+Commands.cpp) ----
@@ -396,7 +418,7 @@ public:
 
     // ---- variables ----
     // The one wrapper of a variable of this document; none for none or another document's.
-    std::shared_ptr<MBVariable> variableFrom(KRVariable* variable);
+    std::shared_ptr<MBVariable> variableFrom(KRVariable* variable) override;
     int64_t numberOfVariables();
     // The wrapper of a parameter or colour scheme at the position; none for
     // other entries (silently) and out of range (reported).
@@ -481,6 +503,8 @@ private:
     void removedDrawingCommand(const KRCommandLink* command);
     void adopt(std::unique_ptr<AmbrelDocument> document);
     DataDocumentDrawingGraph* currentGraphView();
+    // The cached wrapper of a graph, made on first request (no test of its document).
+    std::shared_ptr<MBGraph> graphWrapper(DataDocumentDrawing* graph);
     template <class R, class F>
     R askCurrentGraph(const char* operation, R neutral, F ask);
     // Runs an export on the bound view, or on a temporary view of the
@@ -504,6 +528,10 @@ private:
 
     std::unique_ptr<AmbrelDocument> data_;
     KRDrawingView* drawingView_ = nullptr;
+    // The host's table view and what feeds it from the document's table.
+    std::shared_ptr<KRDataTableViewNew> dataTable_;
+    std::unique_ptr<KRDataTableViewModel> dataTableModel_;
+    void releaseDataTable();
     // Over the host's view, which it does not own.
     std::shared_ptr<VQMagnificationWindow> loupe_;
     void closeLoupe();

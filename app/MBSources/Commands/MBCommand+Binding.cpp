@@ -1,12 +1,21 @@
 // Binding the host's own controls to a command's settings.
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRAddTokenButton.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColorWell.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorMenu.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRFunctionInputController.h"
 #include "app/InputControllers/KRImageInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRPatternInputController.h"
+#include "app/InputControllers/MBYAxisSelector.h"
 #include "app/InputControllers/KRTextFieldInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/MBSources/Actions/MBEntrySettings.h"
@@ -15,6 +24,7 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/TokenField.h"
 
 namespace {
 
@@ -34,19 +44,30 @@ KRImageInputController* pictureInput(KRInputController* input) {
     return nullptr;
 }
 
+// Documents before line styles had a colour and a width entry of their own;
+// a host that still binds those gets the line style's parts instead.
+constexpr const char* kOldLineStyleAdvice =
+    " In 2.0, the line style mechanism changed.  Use connectLineStyleMenu:color:width:toEntry: instead to set a line "
+    "style.";
+
 }  // namespace
 
 bool MBCommand::connectFieldToEntry(const std::shared_ptr<platform::TextField>& field, const std::string& name) {
     const char* op = "connectField:toEntry:";
     KRInputController* input = entry(name);
+    if (!input && name == "Line Width" && dynamic_cast<KRLineStyleInputController*>(entry("Line Style"))) {
+        MBErrorChannel::errorMessage(std::string(op) + kOldLineStyleAdvice);
+        return connectLineStyleMenuColorWidthToEntry(nullptr, nullptr, field, "Line Style");
+    }
     if (!input) return MBEntrySettings::missingEntry(op, name), false;
     auto* text = dynamic_cast<KRTextFieldInputController*>(input);
-    if (!text || dynamic_cast<KRTokenInputController*>(input) || !field) {
+    auto* function = dynamic_cast<KRFunctionInputController*>(input);
+    if ((!text && !function) || dynamic_cast<KRTokenInputController*>(input) || !field) {
         wrongKind(op, name, "needs to be a text, point, number or function input");
         return false;
     }
     releaseFromTarget(*field);
-    text->connectField(field);
+    text ? text->connectField(field) : function->connectField(field);
     return true;
 }
 
@@ -54,7 +75,11 @@ bool MBCommand::connectMenuToEntry(const std::shared_ptr<platform::PopUpButton>&
     const char* op = "connectMenu:toEntry:";
     KRInputController* input = entry(name);
     if (!input) return MBEntrySettings::missingEntry(op, name), false;
-    if (auto* m = dynamic_cast<KRMenuInputController*>(input)) return menu && m->connectPopUpMenu(menu);
+    if (auto* m = dynamic_cast<KRMenuInputController*>(input)) {
+        // The host's marker menu shows the markers' pictures, as the command's own does.
+        if (menu && name == "Point Style") KRPointsMarkers::substituteItemsInPointMenu(menu->menu().get());
+        return menu && m->connectPopUpMenu(menu);
+    }
     if (auto* line = dynamic_cast<KRLineStyleInputController*>(input))
         if (KRMenuInputController* type = line->lineTypeController()) return menu && type->connectPopUpMenu(menu);
     wrongKind(op, name, "needs to be a menu input");
@@ -77,6 +102,10 @@ bool MBCommand::connectButtonToEntry(const std::shared_ptr<platform::Button>& bu
 bool MBCommand::connectColorWellToEntry(const std::shared_ptr<KRColorWell>& well, const std::string& name) {
     const char* op = "connectColorWell:toEntry:";
     KRInputController* input = entry(name);
+    if (!input && name == "Line Color" && dynamic_cast<KRLineStyleInputController*>(entry("Line Style"))) {
+        MBErrorChannel::errorMessage(std::string(op) + kOldLineStyleAdvice);
+        return connectLineStyleMenuColorWidthToEntry(nullptr, well, nullptr, "Line Style");
+    }
     if (!input) return MBEntrySettings::missingEntry(op, name), false;
     auto* color = dynamic_cast<KRColorSelectorController*>(input);
     if (!color || !well) {
@@ -112,6 +141,98 @@ bool MBCommand::setImageForEntry(const std::optional<platform::PropertyList>& im
         return false;
     }
     return picture->setImage(image);
+}
+
+bool MBCommand::connectTokenFieldTokenButtonToEntry(const std::shared_ptr<platform::TokenField>& field,
+                                                    const std::shared_ptr<KRAddTokenButton>& button,
+                                                    const std::string& name) {
+    const char* op = "connectTokenField:tokenButton:toEntry:";
+    KRInputController* input = entry(name);
+    if (!input) return MBEntrySettings::missingEntry(op, name), false;
+    auto* tokens = dynamic_cast<KRTokenInputController*>(input);
+    if (!tokens || !field) {
+        wrongKind(op, name, "needs to be a token field");
+        return false;
+    }
+    tokens->connectField(field);
+    if (button) tokens->setTokenMenu(button);
+    return true;
+}
+
+bool MBCommand::connectPatternMenuForegroundBackgroundLineWidthToEntry(
+    const std::shared_ptr<platform::PopUpButton>& menu, const std::shared_ptr<KRColorWell>& foreground,
+    const std::shared_ptr<KRColorWell>& background, const std::shared_ptr<platform::TextField>& width,
+    const std::string& name) {
+    const char* op = "connectPatternMenu:foreground:background:lineWidth:toEntry:";
+    KRInputController* input = entry(name);
+    if (!input) return MBEntrySettings::missingEntry(op, name), false;
+    auto* pattern = dynamic_cast<KRPatternInputController*>(input);
+    if (!pattern) {
+        wrongKind(op, name, "needs to be a pattern input");
+        return false;
+    }
+    if (width) releaseFromTarget(*width);
+    pattern->connectMenuForegroundBackgroundLineWidth(menu, foreground, background, width);
+    return true;
+}
+
+bool MBCommand::connectLineStyleMenuColorWidthToEntry(const std::shared_ptr<platform::PopUpButton>& menu,
+                                                      const std::shared_ptr<KRColorWell>& color,
+                                                      const std::shared_ptr<platform::TextField>& width,
+                                                      const std::string& name) {
+    const char* op = "connectLineStyleMenu:color:width:toEntry:";
+    KRInputController* input = entry(name);
+    if (!input) return MBEntrySettings::missingEntry(op, name), false;
+    auto* line = dynamic_cast<KRLineStyleInputController*>(input);
+    if (!line) {
+        wrongKind(op, name, "needs to be a line style input");
+        return false;
+    }
+    bool bound = false;
+    if (menu)
+        if (KRMenuInputController* type = line->lineTypeController()) bound = type->connectPopUpMenu(menu) || bound;
+    if (color)
+        if (KRColorSelectorController* tile = line->lineColorController()) {
+            tile->connectColorWell(color);
+            bound = true;
+        }
+    if (width)
+        if (KRNumberInputController* number = line->lineWidthController()) {
+            releaseFromTarget(*width);
+            number->connectField(width);
+            bound = true;
+        }
+    return bound;
+}
+
+bool MBCommand::connectColumnMenuToEntry(const std::shared_ptr<platform::PopUpButton>& menu, const std::string& name) {
+    const char* op = "connectColumnMenu:toEntry:";
+    KRInputController* input = entry(name);
+    if (!input) return MBEntrySettings::missingEntry(op, name), false;
+    auto* selector = dynamic_cast<KRColumnSelectorController*>(input);
+    if (!selector || !menu) {
+        wrongKind(op, name, "needs to be a column selector");
+        return false;
+    }
+    if (!std::dynamic_pointer_cast<KRColumnSelectorMenu>(menu))
+        MBErrorChannel::errorMessage(std::string(op) + "  Menu for \"" + name +
+                                     "\" needs to have the type KRColumnSelectorMenu (derived from NSPopUpButton *)");
+    // The selector itself decides: it takes only a column menu.
+    selector->connectPopUpMenu(menu);
+    return selector->popUpMenu() == menu;
+}
+
+bool MBCommand::connectAxisSelector(const std::shared_ptr<platform::View>& view) {
+    auto c = command();
+    if (!c) return false;
+    if (!std::dynamic_pointer_cast<MBYAxisSelector>(view)) {
+        MBErrorChannel::errorMessage(
+            "connectAxisSelector: Argument needs to be a MBAxisSelector.  This view is derived from NSView.");
+        return false;
+    }
+    // The axes are chosen in the command's own row now; the command says so.
+    if (auto* drawn = dynamic_cast<KRDrawingCommand*>(c.get())) drawn->setWhichAxis(0);
+    return false;
 }
 
 bool MBCommand::hasConnectedUI() const {

@@ -22,7 +22,7 @@ void MBCommand::setColorSchemeForEntry(const std::shared_ptr<MBColorScheme>& sch
         if (!input) return MBEntrySettings::missingEntry("setColorScheme:forEntry:", name);
         auto* selector = dynamic_cast<KRVariableSelectorController*>(input);
         if (!selector) {
-            MBErrorChannel::errorMessage("setColorScheme:forEntry:  \"" + name + "\" needs to be a variable selector");
+            MBErrorChannel::errorMessage("setColorScheme:forEntry:  \"" + name + "\" needs to be a color scheme input");
             return;
         }
         auto variable = scheme ? scheme->variable() : nullptr;

@@ -85,6 +85,10 @@ std::shared_ptr<MBCommandDelegate> MBCommand::delegateAnswering(const std::strin
     return delegate && delegate->answers(callback) ? delegate : nullptr;
 }
 
+bool MBCommand::answers(const std::string& callback) const {
+    return callback == "allowInteractiveChange:" || callback == "allowInteractiveChangeFor:";
+}
+
 bool MBCommand::allowInteractiveChangeInfo(const platform::PropertyList&) {
     auto delegate = delegateAnswering("allowInteractiveChange:");
     return !delegate || delegate->allowInteractiveChange(*this);

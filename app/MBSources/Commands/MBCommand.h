@@ -17,16 +17,22 @@
 
 #include "app/MBSources/Actions/MBActionList.h"
 #include "app/MBSources/Actions/MBToken.h"
+#include "app/MBSources/Commands/MBCommandDelegate.h"
+#include "app/MBSources/Commands/MBRange.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
 namespace platform {
 class Button;
+class GraphicsFont;
 class Menu;
 class PopUpButton;
 class TextField;
-}
+class TokenField;
+class View;
+}  // namespace platform
+class KRAddTokenButton;
 class DataDrawingCommand;
 class KRColorWell;
 class KRImageView;
@@ -36,10 +42,12 @@ class MBDataColumn;
 class MBFillSettings;
 class MBLineStyleSettings;
 class MBColorScheme;
-class MBCommandDelegate;
 class MBMaskSettings;
 
-class MBCommand : public MBActionLists, public std::enable_shared_from_this<MBCommand> {
+// A wrapper is also a delegate a host may hand to another wrapper: it
+// answers only the two questions every command is asked, allowing the
+// change and refusing the older form.
+class MBCommand : public MBActionLists, public MBCommandDelegate, public std::enable_shared_from_this<MBCommand> {
 public:
     using Factory = std::function<std::shared_ptr<MBCommand>(std::weak_ptr<MBControllerLink>, std::weak_ptr<DataDrawingCommand>)>;
 
@@ -67,13 +75,23 @@ public:
     void removedMBController();
     std::string type() const;
     std::vector<std::string> entryNames() const;
+    // The entries whose input is a column selector, in entryNames order.
+    std::vector<std::string> columnSelectors() const;
+    // The command's own published values.
+    std::vector<std::string> propertyNames() const;
+    std::optional<platform::PropertyList> valueForProperty(const std::string& name) const;
     std::string description() const;
+    // One line per entry: name, kind of input, bound control and value
+    // ("No drawing command" once detached).
+    std::string detailedDescription() const;
 
     // ---- the host's delegate (not owned) ----
     void setDelegate(std::weak_ptr<MBCommandDelegate> delegate) { delegate_ = std::move(delegate); }
     // The delegate when it answers the callback of that name; none otherwise.
     std::shared_ptr<MBCommandDelegate> delegateAnswering(const std::string& callback) const;
     bool hasDelegate() const { return !delegate_.expired(); }
+    // As a delegate: "allowInteractiveChange:" (yes) and "allowInteractiveChangeFor:" (no).
+    bool answers(const std::string& callback) const override;
 
     // ---- interaction, asked by the controller on the main thread ----
     // Before a user changes the command interactively: the delegate's
@@ -117,6 +135,36 @@ public:
     void selectTagForEntry(int32_t tag, const std::string& entry);
     // -1 after a report when the entry is missing or of another kind.
     int32_t selectedTagForEntry(const std::string& entry);
+    // Marker menus are menus: the same as selecting their tag.
+    void selectPointStyleForEntry(int32_t style, const std::string& entry) { selectTagForEntry(style, entry); }
+    // 1 … 11 as selected; anything else is 1 (reported unless the lookup already was).
+    int32_t selectedPointStyleForEntry(const std::string& entry);
+    // The line type 1 … 7 or 100; any other value 1, both of the latter reported.
+    int32_t selectedLineStyleForEntry(const std::string& entry);
+
+    // ---- patterns, fonts and colour schemes (MBCommand+Styles.cpp) ----
+    // A pattern input's type with an undo step, and the colours and line
+    // width text that are given (the others stay); true when set.
+    bool setPatternTypeForegroundBackgroundWidthForEntry(int32_t type, const std::optional<VQColor>& foreground,
+                                                         const std::optional<VQColor>& background,
+                                                         const std::optional<std::string>& width,
+                                                         const std::string& entry);
+    // A font input, with an undo step; true when set.
+    bool setFontForEntry(const std::shared_ptr<const platform::GraphicsFont>& font, const std::string& entry);
+    std::shared_ptr<const platform::GraphicsFont> getFontForEntry(const std::string& entry);
+    // The controller's wrapper of the scheme a colour scheme input holds; none after a report.
+    std::shared_ptr<MBColorScheme> getColorSchemeForEntry(const std::string& entry);
+
+    // ---- axes and ranges (MBCommand+Axes.cpp) ----
+    // Moves the command to other axes in an undo stream (clamped to the axes there are).
+    void setXAxisYAxis(int64_t x, int64_t y);
+    // 0 the main axis; 0 without a command.
+    int64_t whichXAxis() const;
+    int64_t whichYAxis() const;
+    // What the command draws along x (y) on the kinds of its axes, as its
+    // data last was brought up to date; 0 to 0 when none could be found.
+    MBRange xRange() const;
+    MBRange yRange() const;
     bool selectButtonForEntry(bool flag, const std::string& entry);
     bool getButtonStateForEntry(const std::string& entry);
 
@@ -145,6 +193,25 @@ public:
     // A picture setting (or a fill's picture) given a drawing {"Size",
     // "Graphic"}, none clearing it; the setting's answer, false after a report.
     bool setImageForEntry(const std::optional<platform::PropertyList>& image, const std::string& entry);
+    // A token input takes the field, and the button (when given) adds its tokens.
+    bool connectTokenFieldTokenButtonToEntry(const std::shared_ptr<platform::TokenField>& field,
+                                             const std::shared_ptr<KRAddTokenButton>& button, const std::string& entry);
+    bool connectPatternMenuForegroundBackgroundLineWidthToEntry(const std::shared_ptr<platform::PopUpButton>& menu,
+                                                                const std::shared_ptr<KRColorWell>& foreground,
+                                                                const std::shared_ptr<KRColorWell>& background,
+                                                                const std::shared_ptr<platform::TextField>& width,
+                                                                const std::string& entry);
+    // A line style input's type menu, colour well and width field, each when given.
+    bool connectLineStyleMenuColorWidthToEntry(const std::shared_ptr<platform::PopUpButton>& menu,
+                                               const std::shared_ptr<KRColorWell>& color,
+                                               const std::shared_ptr<platform::TextField>& width,
+                                               const std::string& entry);
+    // A column selector takes the pop-up (one that is not a column menu is
+    // reported and bound all the same).
+    bool connectColumnMenuToEntry(const std::shared_ptr<platform::PopUpButton>& menu, const std::string& entry);
+    // Only an axis selector view is taken, and the commands no longer bind
+    // one (they say so); nothing when detached.
+    bool connectAxisSelector(const std::shared_ptr<platform::View>& view);
     // Whether any entry's input has a control bound.
     bool hasConnectedUI() const;
 

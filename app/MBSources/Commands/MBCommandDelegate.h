@@ -21,6 +21,8 @@ public:
 
     // ---- every command ----
     virtual bool allowInteractiveChange(MBCommand&) { return true; }
+    // The older form of the question; a delegate that answers it refuses by default.
+    virtual bool allowInteractiveChangeFor(MBCommand&) { return false; }
 
     // ---- axes ----
     virtual void croppingRangeChanged(MBCommand&) {}

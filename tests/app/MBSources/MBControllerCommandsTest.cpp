@@ -234,6 +234,12 @@ TEST_F(MBControllerCommandsTest, GraphWrapperAddsCommandsAndKeepsItsOwnCache) {
     auto graph = controller->currentGraph();
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph, controller->graphNumber(0));
+    EXPECT_EQ(graph, controller->graphNumber(7));  // past the end: the last graph
+    EXPECT_EQ(controller->graphNumber(-1), nullptr);
+    EXPECT_EQ(controller->graphFrom(graph->graph().get()), graph);
+    // Another document's graph is not wrapped here.
+    auto other = MBController::createEmpty();
+    EXPECT_EQ(controller->graphFrom(other->currentGraph()->graph().get()), nullptr);
     EXPECT_EQ(graph->styleSettings(), graph->styleSettings());
     EXPECT_NE(graph->styleSettings(), controller->styleSettings());  // one wrapper in each cache
     EXPECT_EQ(graph->styleSettings()->command(), controller->styleSettings()->command());

@@ -192,6 +192,47 @@ TEST_F(MBControllerDelegateTest, ContextMenuItemsOfTheControllerAndTheHost) {
     EXPECT_EQ(graph.menuForViewPoint({150, 100}), nullptr);
 }
 
+// The context menu's Undo and Redo run the controller's own undo manager
+// and are enabled as it can undo and redo.
+TEST_F(MBControllerDelegateTest, UndoAndRedoItemsRunTheControllersOwnUndoManager) {
+    auto& graph = dynamic_cast<DataDocumentDrawingGraph&>(*doc.currentGraph());
+    graph.createGraphic({300, 200}, 1, true, nullptr, nullptr, nullptr);
+    platform::UndoManager* undo = controller->undoManager();
+    ASSERT_NE(undo, nullptr);
+    int value = 0;
+    std::function<void()> setTo = [&] {
+        const int old = value;
+        value = old == 0 ? 1 : 0;
+        undo->registerUndo(setTo);
+    };
+    undo->beginUndoGrouping();
+    setTo();
+    undo->endUndoGrouping();
+    ASSERT_EQ(value, 1);
+
+    auto item = [&](const char* title) -> std::shared_ptr<platform::MenuItem> {
+        const auto menu = graph.menuAtPoint({150, 100});
+        for (const auto& entry : menu->items())
+            if (entry->title() == title) return entry;
+        return nullptr;
+    };
+    auto undoItem = item("Undo"), redoItem = item("Redo");
+    ASSERT_NE(undoItem, nullptr);
+    ASSERT_NE(redoItem, nullptr);
+    EXPECT_TRUE(undoItem->isEnabled());
+    EXPECT_FALSE(redoItem->isEnabled());
+    undoItem->target()->performAction(undoItem->action(), *undoItem);
+    EXPECT_EQ(value, 0);
+    EXPECT_FALSE(item("Undo")->isEnabled());
+    EXPECT_TRUE(item("Redo")->isEnabled());
+    controller->redoAction();
+    EXPECT_EQ(value, 1);
+    controller->redoAction();  // nothing left to redo
+    EXPECT_EQ(value, 1);
+    EXPECT_TRUE(controller->validateMenuItem(*item("Undo")));
+    EXPECT_TRUE(controller->validateMenuItem(*platform::MenuItem::createWithAction("Other", controller.get(), "other:")));
+}
+
 TEST_F(MBControllerDelegateTest, AnotherControllerStandsInForTheHostsDelegate) {
     auto standIn = MBController::createEmpty();
     // Every selector of the protocol has its answer; others none.

@@ -8,6 +8,8 @@
 
 #include "app/Application/VQDataApp.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/TableViews/KRDataTableViewNew.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/MBSources/Columns/MBDataColumn.h"
@@ -15,6 +17,7 @@
 #include "app/Views/KRDrawingView.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/SystemLog/SystemLog.h"
+#include "platform/UI/TextField.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace {
@@ -86,6 +89,20 @@ TEST_F(MBControllerTest, WrittenDocumentReopensAndReplacingDetachesOldWrappers) 
     auto reopened = MBController::controllerWithContentsOfFile(written.string());
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->numberOfDataColumns(), 3);
+    // Loaded documents are not kept at their file.
+    EXPECT_EQ(reopened->scriptName(), std::nullopt);
+    EXPECT_EQ(controller->scriptName(), std::nullopt);
+
+    // Written at exactly the path given, whatever its extension.
+    ASSERT_TRUE(reopened->writeToURL((folder / "exact.pdf").string()));
+    EXPECT_TRUE(std::filesystem::exists(folder / "exact.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "exact.pdf.ambrl"));
+    ASSERT_TRUE(controller->overwriteWithScriptFile((folder / "exact.pdf").string()));
+    EXPECT_EQ(controller->numberOfDataColumns(), 3);
+    EXPECT_EQ(reopened->scriptName(), std::nullopt);  // a copy: its own file stays none
+    std::string why;
+    EXPECT_FALSE(reopened->writeToURL((folder / "no such folder" / "x.ambrl").string(), &why));
+    EXPECT_FALSE(why.empty());
 }
 
 TEST_F(MBControllerTest, OffMainReadsAreRefusedWithNeutralAnswers) {
@@ -204,6 +221,60 @@ TEST_F(MBControllerTest, DescriptionListsColumnsVariablesAndCommandsByIndex) {
     EXPECT_NE(text.find("\n 1   speed          Binary\n"), std::string::npos) << text;
     EXPECT_NE(text.find("---- No variables.\n"), std::string::npos);
     EXPECT_NE(text.find("\n 2   Main Axis      H  \n"), std::string::npos) << text;
+}
+
+TEST_F(MBControllerTest, DescriptionIndentsGroupsAndListsSplitAxesAndBoundCommands) {
+    auto& table = controller->document().dataTable();
+    auto open = KRDataColumnCollapserOpen::createEmptyFor(&controller->document());
+    open->setName("runs");
+    table.appendColumnRecordUndo(open, false);
+    addBinary("speed", {1, 2});
+    table.appendColumnRecordUndo(KRDataColumnCollapserClose::createEmptyFor(&controller->document()), false);
+    addBinary("after", {3});
+    ASSERT_NE(controller->addXAxis(), nullptr);
+    ASSERT_NE(controller->addXAxis(), nullptr);
+    ASSERT_NE(controller->addYAxis(), nullptr);
+    auto field = std::make_shared<platform::TextField>();
+    ASSERT_TRUE(controller->axisSettings()->connectFieldToEntry(field, "X Prefix"));
+
+    const std::string text = controller->description();
+    char self[32];
+    std::snprintf(self, sizeof self, "%p", static_cast<const void*>(controller.get()));
+    EXPECT_NE(text.find("\nCollapser - \"runs\"\n   2   speed          Binary\n 4   after          Binary\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" Canvas\n Extra X        po [" + std::string(self) + " xAxisNumber:#]\n Extra X\n Extra Y        po [" +
+                        self + " yxisNumber:#]\n---- Commands:"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n 2 * Main Axis         \n"), std::string::npos) << text;  // a host field is bound
+}
+
+TEST_F(MBControllerTest, AHostTableViewShowsTheDocumentsTable) {
+    addBinary("speed", {1, 2, 3});
+    auto view = std::make_shared<KRDataTableViewNew>(std::vector<std::string>{});
+    controller->setDataTable(view);
+    EXPECT_EQ(controller->dataTable(), view);
+    EXPECT_NE(view->delegate(), nullptr);
+    ASSERT_EQ(view->numberOfColumns(), 2);
+    EXPECT_EQ(view->columnTitle(1), "speed");
+    EXPECT_EQ(view->numberOfRows(), 3);
+    EXPECT_TRUE(platform::SystemLog::recentLines().empty());
+
+    // Any other table is refused and the binding stays.
+    controller->setDataTable(std::make_shared<platform::TableView>(std::vector<std::string>{"a"}));
+    EXPECT_EQ(controller->dataTable(), view);
+    EXPECT_EQ(platform::SystemLog::recentLines(),
+              (std::vector<std::string>{"setDataTable: The table needs to have the type KRDataTableViewNew.  "
+                                        "KRDataTableView is derived from NSTableView."}));
+    // A new document does not take the view over; the view no longer asks the old table.
+    ASSERT_TRUE(controller->replaceWithFile(std::nullopt));
+    EXPECT_EQ(controller->dataTable(), nullptr);
+    EXPECT_EQ(view->delegate(), nullptr);
+    controller->setDataTable(view);
+    EXPECT_EQ(view->numberOfRows(), 0);
+    controller->setDataTable(nullptr);
+    EXPECT_EQ(view->delegate(), nullptr);
 }
 
 TEST_F(MBControllerTest, DocumentsInTheBundleAreFoundInTheFolderOrder) {
