@@ -1,5 +1,7 @@
 #include "app/InputControllers/KRColorWell.h"
 
+#include "platform/UI/ColorPanel.h"
+
 void KRColorWell::mouseDown(int clickCount) {
     if (clickCount > 1) return;
     if (target()) target()->performAction("mouseDown:", *this);
@@ -7,6 +9,6 @@ void KRColorWell::mouseDown(int clickCount) {
 }
 
 void KRColorWell::setColorByUser(const VQColor& color) {
-    color_ = color;
+    color_ = platform::ColorPanel::ignoresAlpha() ? color.withAlpha(1.0) : color;
     sendAction();
 }

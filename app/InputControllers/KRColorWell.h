@@ -24,7 +24,8 @@ public:
     // A click with the given click count.
     using platform::View::mouseDown;
     void mouseDown(int clickCount);
-    // The colour panel sets a colour while the well is active.
+    // The colour panel sets a colour while the well is active (opaque while
+    // the panel ignores alpha).
     void setColorByUser(const VQColor& color);
 
 private:

@@ -17,12 +17,15 @@
 #include "app/Views/KRDrawingView.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/SystemLog/SystemLog.h"
+#include "platform/UI/ColorPanel.h"
 #include "platform/Undo/UndoManager.h"
 
 MBController::MBController() = default;
 
 std::shared_ptr<MBController> MBController::createEmpty() {
     std::shared_ptr<MBController> controller(new MBController());
+    // A host's colour wells offer opacity: the colours it sets keep their alpha.
+    platform::ColorPanel::setIgnoresAlpha(false);
     controller->adopt(AmbrelDocument::makeEmpty(true));
     controller->observe();
     return controller;

@@ -10,6 +10,7 @@
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/TableViews/KRDataTableViewNew.h"
+#include "app/InputControllers/KRColorWell.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/MBSources/Columns/MBDataColumn.h"
@@ -17,6 +18,7 @@
 #include "app/Views/KRDrawingView.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/SystemLog/SystemLog.h"
+#include "platform/UI/ColorPanel.h"
 #include "platform/UI/TextField.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
@@ -47,6 +49,21 @@ TEST_F(MBControllerTest, EmptyDocumentHasOnlyTheRowNumberColumn) {
     ASSERT_NE(controller->dataColumnAtIndex(0), nullptr);
     EXPECT_EQ(controller->dataColumnAtIndex(0)->name(), "#");
     EXPECT_EQ(controller->dataColumnAtIndex(1), nullptr);
+}
+
+TEST_F(MBControllerTest, ColourWellsOfAHostOfferOpacity) {
+    // A panel without opacity gives opaque colours; a new controller turns
+    // opacity on for the whole process, so a host's wells keep their alpha.
+    platform::ColorPanel::setIgnoresAlpha(true);
+    KRColorWell well;
+    well.setColorByUser(VQColor::rgb(1, 0, 0, 0.25));
+    EXPECT_DOUBLE_EQ(well.color().alpha(), 1.0);
+    EXPECT_DOUBLE_EQ(well.color().components().at(0), 1.0);
+
+    auto another = MBController::createEmpty();
+    EXPECT_FALSE(platform::ColorPanel::ignoresAlpha());
+    well.setColorByUser(VQColor::rgb(1, 0, 0, 0.25));
+    EXPECT_DOUBLE_EQ(well.color().alpha(), 0.25);
 }
 
 TEST_F(MBControllerTest, OneWrapperPerColumnAndRemovalDetachesIt) {
