@@ -38,6 +38,7 @@
 #include "app/Streaming/KRStreamingListeners.h"
 #include "app/Views/ColumnPreview/KRDataColumnPreview.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/GraphicsContext/GraphicsFontSystem.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Sharing/SharingService.h"
@@ -180,6 +181,8 @@ int runApplication() {
     VQTemporaryArea::setOrphanCheckCallback(&VQAmbrelApp::callbackFromOrphanCheck);
     VQTemporaryArea::initializeTemporary();
     VQAmbrelApp::registerKinds();
+    // The windows draw text: the first one's first paint should not wait for the fonts' configuration.
+    platform::loadFontSystem();
     KRRegisterStreamingListeners();
     connectDocumentOpeners();
     // Release builds keep the fit's newest models out of its menu.

@@ -1,7 +1,9 @@
 // The spreadsheet's frames on a 10-million-row, 50-column table: laying out
 // and painting the visible window (cells, row numbers and titles) from a
 // fresh controller, and repainting it after the model selects every other
-// row of the first 100,000. Run by bench/spreadsheet_vs_pandas.sh.
+// row of the first 100,000 (the rectangles the views asked to redisplay are
+// drawn again into the window's picture, as a window repaints). Run by
+// bench/spreadsheet_vs_pandas.sh.
 //   bench_spreadsheet layout|repaint [repeat]   prints the first and the median, in ms
 // The 50 columns share one set of value arrays (10 million doubles shown
 // with 6 decimals): the frames read only the visible rows, and a private
@@ -9,7 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,9 @@
 #include "app/DataTable/Spreadsheet/KRDataTableViews.h"
 #include "bench/BenchDocument.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFontSystem.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "platform/UI/Geometry.h"
 
 namespace {
 constexpr int64_t kRows = 10'000'000;
@@ -44,18 +52,62 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One frame: the whole window drawn from the views' state.
-void paint(KRDataTableViews& views) {
-    auto context = platform::GraphicsContext::createBitmap(int(kWidth), int(kHeight), kWidth, kHeight);
-    views.container->drawHierarchy(*context, views.container->bounds());
+std::unique_ptr<platform::GraphicsContext> windowBitmap() {
+    return platform::GraphicsContext::createBitmap(int(kWidth), int(kHeight), kWidth, kHeight);
+}
+
+// The window drawn whole from the views' state (a new window's first paint).
+void paint(KRDataTableViews& views, platform::GraphicsContext& window) {
+    views.container->drawHierarchy(window, views.container->bounds());
+    for (platform::View* v : std::initializer_list<platform::View*>{views.content.get(), views.rows.get(),
+                                                                   views.header.get(), views.corner.get()})
+        v->clearDirtyRects();
+}
+
+// Whether the repainted window shows what a full paint of the same state does.
+bool repaintEqualsAFullPaint(KRDataTableViews& views, platform::GraphicsContext& window) {
+    auto full = windowBitmap();
+    paint(views, *full);
+    const auto a = window.bitmapImage(), b = full->bitmapImage();
+    return a && b && a->bytesPerRow() == b->bytesPerRow() &&
+           std::memcmp(a->bitmapData(), b->bitmapData(), size_t(a->bytesPerRow() * a->pixelsHigh())) == 0;
+}
+
+// A repaint of the window kept from the last frame: each rectangle a view
+// asked to have redisplayed is drawn again, the rest of the window stays.
+void repaintDirty(KRDataTableViews& views, platform::GraphicsContext& window) {
+    for (platform::View* v : std::initializer_list<platform::View*>{views.content.get(), views.rows.get(),
+                                                                   views.header.get(), views.corner.get()}) {
+        if (v->dirtyRects().empty()) continue;
+        // The view draws the union of its rectangles; what it draws outside them is clipped away.
+        window.saveGState();
+        window.beginPath();
+        platform::GraphicsRect all = v->convertRectToView(v->dirtyRects().front(), views.container.get());
+        for (const platform::GraphicsRect& r : v->dirtyRects()) {
+            const platform::GraphicsRect inWindow = v->convertRectToView(r, views.container.get());
+            window.addRect(inWindow);
+            all = platform::unionRect(all, inWindow);
+        }
+        window.clip();
+        views.container->drawHierarchy(window, all);
+        window.restoreGState();
+        v->clearDirtyRects();
+    }
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "layout";
     const int repeat = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    // The windowed application reads the fonts' configuration at its start,
+    // before any window opens (app/main.cpp); the fonts themselves are made
+    // in the first frame, as the spreadsheet asks for them.
+    platform::loadFontSystem();
     BenchDocument doc;
     fill(doc);
+    // SPREADSHEET_BENCH_CHECK=1: each repaint is compared with a full paint (after its time is taken).
+    const bool checkRepaint = std::getenv("SPREADSHEET_BENCH_CHECK") != nullptr;
+    bool samePictures = true;
     std::vector<double> times;
     std::vector<int64_t> everyOther;
     for (int64_t r = 0; r < 100000; r += 2) everyOther.push_back(r);
@@ -63,19 +115,28 @@ int main(int argc, char** argv) {
         KRDataTable controller;
         controller.setDataTable(&doc.dataTable);
         KRDataTableViews views = KRDataTableViews::makeFor(controller, kWidth, kHeight);
+        std::unique_ptr<platform::GraphicsContext> window;
         if (mode == "repaint") {
             controller.updateTableContent(doc.dataTable.allColumns());
-            paint(views);
+            window = windowBitmap();
+            paint(views, *window);
         }
         const auto start = std::chrono::steady_clock::now();
-        if (mode == "layout") controller.updateTableContent(doc.dataTable.allColumns());
-        else controller.selectRowIndexes(everyOther);
-        paint(views);
+        if (mode == "layout") {
+            controller.updateTableContent(doc.dataTable.allColumns());
+            window = windowBitmap();
+            paint(views, *window);
+        } else {
+            controller.selectRowIndexes(everyOther);
+            repaintDirty(views, *window);
+        }
         times.push_back(millisecondsSince(start));
+        if (checkRepaint && mode == "repaint") samePictures = samePictures && repaintEqualsAFullPaint(views, *window);
         controller.setDataTable(nullptr);
     }
     const double first = times.front();
     std::sort(times.begin(), times.end());
     std::printf("%.3f %.3f\n", first, times[times.size() / 2]);
+    if (checkRepaint) std::fprintf(stderr, "repaints %s a full paint\n", samePictures ? "equal" : "DIFFER FROM");
     return 0;
 }

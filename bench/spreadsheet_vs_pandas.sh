@@ -12,14 +12,18 @@
 # the table is outside every time; pandas does no drawing and no selection.
 # "first" is the first frame in a fresh process, "median" the median of 5
 # frames in that process. Target: ours at least 2x faster, every frame under 16 ms.
-#   bench/spreadsheet_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/spreadsheet_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD);
+#                                         SPREADSHEET_BENCH_NO_BUILD=1 times a bench_spreadsheet built before
+#                                         there (a build configured with -DAMBREL_BENCH=ON)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_spreadsheet >/dev/null
+if [ -z "${SPREADSHEET_BENCH_NO_BUILD:-}" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+    cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_spreadsheet >/dev/null
+fi
 bench="$build/bench/bench_spreadsheet"
 
 # The window shows 49 rows (772 points of cells / 16) and the 16 columns of 71 points that meet its 1126 points.

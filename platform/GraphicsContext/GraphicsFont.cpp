@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsFontFace.h"
+#include "platform/GraphicsContext/GraphicsFontSystem.h"
+#include "platform/GraphicsContext/GraphicsTextShaping.h"
 #include "platform/Text/AsciiCase.h"
 
 namespace platform {
@@ -179,6 +181,11 @@ bool usableSize(double size) { return std::isfinite(size) && size > 0; }
 const GraphicsFontMetrics& GraphicsFontFace::metrics() const {
     std::call_once(metricsRead_, [this] { readMetrics(*this, metrics_); });
     return metrics_;
+}
+
+void loadFontSystem() {
+    FaceTable::shared();
+    textshaping::threadFontMap();
 }
 
 GraphicsFont::Ptr GraphicsFont::named(const std::string& name, double size) {

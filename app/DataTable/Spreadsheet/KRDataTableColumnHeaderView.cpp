@@ -141,7 +141,7 @@ void KRDataTableColumnHeaderView::drawTextContent(platform::GraphicsContext& con
         if (column && !icons.empty()) {
             auto icon = icons.find(column->type());
             if (icon != icons.end() && icon->second) {
-                const double w = icon->second->pixelsWide(), ih = icon->second->pixelsHigh();
+                const double w = icon->second->pointWidth(), ih = icon->second->pointHeight();
                 context.drawImage(*icon->second, {controller_->right(c) * s - w - 2, (h + 5) - ih - 2, w, ih});
             }
         }

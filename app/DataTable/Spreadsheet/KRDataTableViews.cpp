@@ -21,8 +21,23 @@ KRDataTableViews KRDataTableViews::makeFor(KRDataTable& controller, double width
     v.window->setFrame({0, 0, width, height});
     v.container = std::make_shared<KRViewForDataTable>();
     v.container->setFrameSize(width, height);
-    v.container->setDataTable(&controller);
     v.window->setContentView(v.container);
+    v.build(controller);
+    return v;
+}
+
+KRDataTableViews KRDataTableViews::makeIn(KRDataTable& controller, platform::View& parent) {
+    KRDataTableViews v;
+    v.container = std::make_shared<KRViewForDataTable>();
+    v.container->setFrame({0, 0, parent.width(), parent.height()});
+    parent.addSubview(v.container);
+    v.build(controller);
+    return v;
+}
+
+void KRDataTableViews::build(KRDataTable& controller) {
+    KRDataTableViews& v = *this;
+    v.container->setDataTable(&controller);
     v.content = std::make_shared<KRDataTableContentView>();
     v.rows = std::make_shared<KRDataTableRowView>();
     v.header = std::make_shared<KRDataTableColumnHeaderView>();
@@ -49,5 +64,4 @@ KRDataTableViews KRDataTableViews::makeFor(KRDataTable& controller, double width
     controller.setViewBetweenRowAndContent(v.resizer.get());
     controller.adjustViewRectangles();
     controller.fillIntoScroll();
-    return v;
 }

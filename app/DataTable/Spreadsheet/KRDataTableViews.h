@@ -28,6 +28,12 @@ struct KRDataTableViews {
     std::shared_ptr<KRDataTableHeaderBridge> bridge;
     std::shared_ptr<KRDataTableRowResizer> resizer;
 
-    // Made at the container's size and connected to the controller.
+    // Made at the container's size in a window of their own and connected to the controller.
     static KRDataTableViews makeFor(KRDataTable& controller, double width, double height);
+    // The same with the container filling `parent` (a pane of another
+    // window); there is no window of their own.
+    static KRDataTableViews makeIn(KRDataTable& controller, platform::View& parent);
+
+private:
+    void build(KRDataTable& controller);
 };

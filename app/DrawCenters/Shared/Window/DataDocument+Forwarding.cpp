@@ -221,6 +221,5 @@ void DataDocument::selectRowIndexes(const std::vector<int64_t>& rows) {
     table.selectRowIndexes(rows);
     if (table.numberOfSelectedRows() > 0 && !rows.empty()) table.scrollDataRowToVisible(rows.front());
     // The view the table is shown in takes the keyboard focus.
-    platform::View* shown = inFullScreenMode_ && tabTable_ ? tabTable_.get() : table_.get();
-    window_->makeFirstResponder(shown);
+    window_->makeFirstResponder(viewWhereDataTableIsDisplayed());
 }

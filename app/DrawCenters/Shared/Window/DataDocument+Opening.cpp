@@ -59,6 +59,7 @@ DataDocument& DataDocument::openFor(AmbrelDocument& document, bool newWindow) {
     window.setNumberOfScreens(int(platform::Screen::screens().size()));
     window.placeGraphStrip();
     window.placeGraphView();
+    window.placeSpreadsheet();
     window.windowControllerDidLoadNib(newWindow && !stored, platform::Screen::mainScreen().frame.width);
     document.setWindowModel(std::move(model));
     return window;

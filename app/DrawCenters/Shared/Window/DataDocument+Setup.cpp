@@ -48,7 +48,7 @@ void DataDocument::windowControllerDidLoadNib(bool newDocument, double screenWid
     }
     if (newDocument && platform::Settings::boolean(KRHelpNoteView::kShowNotesKey)) addHelpNotes();
     // The table has the keyboard focus first.
-    window_->makeFirstResponder(inFullScreenMode_ && tabTable_ ? tabTable_.get() : table_.get());
+    window_->makeFirstResponder(viewWhereDataTableIsDisplayed());
 }
 
 platform::UndoManager* DataDocument::windowWillReturnUndoManager() { return document_.undoManager(); }

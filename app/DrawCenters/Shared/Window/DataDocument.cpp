@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/DataTable/Spreadsheet/KRDataTable.h"
+#include "app/DataTable/Spreadsheet/KRDataTableViews.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRToolbarButtonController.h"
 #include "app/Shell/KRPreferencesController.h"
@@ -75,6 +77,7 @@ DataDocument::DataDocument(AmbrelDocument& document, GraphicsSize contentSize)
 
 DataDocument::~DataDocument() {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+    takeDownSpreadsheet();
     if (loupe_) loupe_->disconnect();
     dropHover();
     if (slide_) platform::RunLoop::main().cancel(slide_);

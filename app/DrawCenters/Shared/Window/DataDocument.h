@@ -35,6 +35,8 @@ class KRDocumentGraphView;
 class KRToolbarButtonController;
 class DataDocumentDrawing;
 class AmbrelColumn;
+class KRDataTable;
+struct KRDataTableViews;
 
 class AmbrelDocument;
 namespace platform {
@@ -93,6 +95,17 @@ public:
     void addHelpNotes();
     bool helpNotesAdded() const { return helpNotesAdded_; }
     KRDocumentGraphView* graphView() const { return graphView_.get(); }
+    // The document's table as a spreadsheet filling the table pane
+    // (DataDocument+Spreadsheet.cpp), connected as the table's grid; a change
+    // of the pane's size lays it out again with the same rows and columns in
+    // view. It also gives every spreadsheet the document's gear menu and the
+    // column-type icons. An opened window has it, a bare model none until placed.
+    void placeSpreadsheet();
+    KRDataTable* spreadsheet() const { return spreadsheet_.get(); }
+    const KRDataTableViews* spreadsheetViews() const { return spreadsheetViews_.get(); }
+    // The view that shows the table and takes the keyboard focus for it: the
+    // spreadsheet's cells, else the table pane (in the full-screen layout its tab).
+    platform::View* viewWhereDataTableIsDisplayed() const;
     const std::shared_ptr<platform::View>& viewOnTheLeft() const { return left_; }
     DataDocumentSplit& topSplitView() { return top_; }
     DataDocumentSplit& splitForLeft() { return forLeft_; }
@@ -403,6 +416,10 @@ private:
     std::shared_ptr<platform::View> strip_, left_, table_, commands_, scroll_;
     std::shared_ptr<KRDocumentGraphStrip> graphStrip_;
     std::unique_ptr<KRDocumentGraphView> graphView_;
+    // Made after the panes and let go before them (the views refer to it).
+    std::unique_ptr<KRDataTable> spreadsheet_;
+    std::unique_ptr<KRDataTableViews> spreadsheetViews_;
+    void takeDownSpreadsheet();
     bool helpNotesAdded_ = false;
     DataDocumentSplit top_{.sideBySide = true}, forLeft_, forCommands_;
     bool closingScript_ = false;

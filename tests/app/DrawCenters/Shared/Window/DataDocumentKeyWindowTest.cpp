@@ -6,6 +6,8 @@
 
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Spreadsheet/KRDataTable.h"
+#include "app/DataTable/Spreadsheet/KRDataTableViews.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
@@ -199,7 +201,9 @@ TEST(OpenedDocumentWindow, SetUpPanelsToolbarAndTheDocumentsSidePanel) {
     EXPECT_EQ(window.minimumWindowSize(), (GraphicsSize{500, 370}));
     EXPECT_EQ(window.contentSize(), (GraphicsSize{1300, 770}));
     EXPECT_EQ(window.definitionsDragTypes(), std::vector<std::string>{"KRParameter"});
-    EXPECT_EQ(window.mainWindow().firstResponder(), window.viewForTable().get());
+    // The table's cells have the keyboard focus first.
+    ASSERT_TRUE(window.spreadsheetViews());
+    EXPECT_EQ(window.mainWindow().firstResponder(), window.spreadsheetViews()->content.get());
     EXPECT_EQ(DataDocument::restrictDragRange(), (std::pair<int64_t, int64_t>{0, 20000}));
     EXPECT_EQ(window.windowWillReturnUndoManager(), doc->undoManager());
     EXPECT_TRUE(window.leftPanelInWindow());
@@ -233,7 +237,11 @@ TEST(OpenedDocumentWindow, FocusModeOpensInTheFullScreenLayout) {
     auto doc = AmbrelDocument::makeEmpty(false);
     DataDocument& window = DataDocument::openFor(*doc, false);
     EXPECT_TRUE(window.inFullScreenMode());
-    EXPECT_EQ(window.mainWindow().firstResponder(), window.fullScreenTableView().get());
+    // The cells, which sit in the data tab now.
+    ASSERT_TRUE(window.spreadsheetViews());
+    platform::View* cells = window.spreadsheetViews()->content.get();
+    EXPECT_EQ(window.mainWindow().firstResponder(), cells);
+    EXPECT_TRUE(cells->isDescendantOf(window.fullScreenTableView().get()));
     KRPreferencesController::sharedPreferences().changeFocusMode(false);
     KRPreferencesController::sharedPreferences().resetForTesting();
 }
@@ -365,6 +373,10 @@ TEST(OpenedDocumentWindow, ANewDocumentShowsItsHelpNotesWhileTheUserWantsThem) {
         KRHelpNoteView* commands = noteIn(graph->commandController());
         EXPECT_EQ(definitions != nullptr, c.notes);
         EXPECT_EQ(commands != nullptr, c.notes);
+        // The table's note is in the spreadsheet's cells.
+        ASSERT_TRUE(window.spreadsheet());
+        EXPECT_EQ(window.spreadsheet()->newUserInfoDisplayed(), c.notes);
+        EXPECT_EQ(window.spreadsheetViews()->content->subviews().empty(), !c.notes);
         if (definitions) {
             EXPECT_EQ(definitions->layout(), "Help for new users Variables");
         }
