@@ -1,9 +1,9 @@
 #include "app/MBSources/Columns/MBDataColumn.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -12,12 +12,14 @@
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/Columns/KRRecreateDataColumn.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/InputControllers/KRInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/MBSources/Actions/MBEntrySettings.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
 #include "app/MBSources/Columns/MBDataColumnKinds.h"
+#include "platform/Undo/UndoManager.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
@@ -175,14 +177,14 @@ std::optional<std::string> MBDataColumn::stringForRow(int32_t row) {
     return c->stringVersionForRow(row);
 }
 
-std::optional<platform::PropertyList> MBDataColumn::valueAtRow(int64_t row) {
+std::optional<double> MBDataColumn::valueAtRow(int64_t row) {
     if (!runningInMainThread()) {
         MBErrorChannel::errorMessage(std::string("valueAtRow:") + kOffMain);
         return std::nullopt;
     }
     auto c = column();
     if (!c || row < 0 || row >= c->howManyEntries()) return std::nullopt;
-    return c->objectValueForRow(row);
+    return c->valueAtRow(row);
 }
 
 std::optional<std::vector<std::string>> MBDataColumn::stringList() {
@@ -218,15 +220,44 @@ void MBDataColumn::removeRowRange(int64_t location, int64_t length) {
     });
 }
 
+namespace {
+
+// The column takes back the rows of the record, in place: a host's wrapper
+// keeps the very column it holds (putting a new column in its place would
+// leave the wrapper changing a column that is no longer in the table).
+void restoreRows(AmbrelColumn& column, const KRRecreateDataColumn& rows, int64_t n) {
+    column.prepareForInput(n);
+    if (n > 0) {
+        KRIndexSet all(static_cast<size_t>(n));
+        for (int64_t i = 0; i < n; ++i) all[size_t(i)] = i;
+        column.addRowIndicesWithDataFrom(all, rows);
+    }
+    column.updateSerialNumber();
+    if (column.hasClients()) column.thisControllerChanged();
+}
+
+// One step that restores the rows; while it runs it registers the step back (redo).
+void registerRowsRestore(const std::shared_ptr<AmbrelColumn>& column, platform::UndoManager& undo) {
+    KRRecreateDataColumn::Ptr snapshot = column->toRecreateColumnForDrag(false);
+    if (!snapshot) return;
+    KRRecreateDataColumn::Ptr rows = snapshot->disconnectedCopy();
+    const int64_t n = column->howManyEntries();
+    std::weak_ptr<AmbrelColumn> weak = column;
+    undo.registerUndoWithTarget(column.get(), [weak, rows, n, &undo] {
+        auto c = weak.lock();
+        if (!c) return;
+        registerRowsRestore(c, undo);
+        restoreRows(*c, *rows, n);
+    });
+}
+
+}  // namespace
+
 void MBDataColumn::recordUndoOfCurrentState() {
     auto c = column();
     KRDocumentLink* document = c ? c->document() : nullptr;
-    auto* table = document ? dynamic_cast<DataDocumentTable*>(document->table()) : nullptr;
-    if (!table || !table->undoManager()) return;
-    const int64_t at = table->indexOfColumn(c.get());
-    if (at == AmbrelColumn::kNotFound) return;
-    platform::PropertyList snapshot = c->versionForCopy();
-    table->registerUndo([snapshot, at](DataDocumentTable& t) { t.overwriteColumnDataColumnNumbers({snapshot}, {at}); });
+    platform::UndoManager* undo = document ? document->documentUndoManager() : nullptr;
+    if (undo) registerRowsRestore(c, *undo);
 }
 
 void MBDataColumn::recordUndoWithCurrentState() {
@@ -247,14 +278,12 @@ void MBDataColumn::emptyTheColumnWithUndo(bool recordUndo) {
 
 namespace {
 
-// A number's plain text: the shortest digits that read back to it.
+// A number's plain text: the shortest digits that read back to it, with a
+// decimal point whatever the locale.
 std::string plainNumberText(double value) {
     char text[40];
-    for (int digits = 15; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, value);
-        if (std::strtod(text, nullptr) == value) break;
-    }
-    return text;
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
 }
 
 // A value as a row text: a text as it is, a number as its plain digits,

@@ -53,8 +53,8 @@ public:
     int64_t numberOfRows();
     std::string name();
     std::optional<std::string> stringForRow(int32_t row);
-    // The row's value as the column gives it (a number, a text, a date); none outside the rows.
-    std::optional<platform::PropertyList> valueAtRow(int64_t row);
+    // The row's number; none for an excluded row, a row without a number or one outside the rows.
+    std::optional<double> valueAtRow(int64_t row);
     std::optional<std::vector<std::string>> stringList();
     // Copies the first `length` numbers (or mask bytes, nonzero for an
     // included row) into the host's buffer, which holds at least `length`

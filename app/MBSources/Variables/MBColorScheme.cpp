@@ -1,6 +1,6 @@
 #include "app/MBSources/Variables/MBColorScheme.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "app/InputControllers/KRAddTokenButton.h"
 #include "app/InputControllers/KRColorWell.h"
@@ -181,13 +181,15 @@ namespace {
 std::string colorText(const VQColor& color) {
     std::string text = color.spaceName();
     if (!color.colorName().empty()) text += " " + color.catalogName() + " " + color.colorName();
-    char number[32];
-    for (double c : color.components()) {
-        std::snprintf(number, sizeof number, " %g", c);
-        text += number;
-    }
-    std::snprintf(number, sizeof number, " %g", color.alpha());
-    return text + number;
+    // Locale-free digits: the description reads the same in every locale.
+    auto append = [&text](double value) {
+        char number[40];
+        text += ' ';
+        text.append(number, std::to_chars(number, number + sizeof number, value).ptr);
+    };
+    for (double c : color.components()) append(c);
+    append(color.alpha());
+    return text;
 }
 
 const char* matchLabel(int32_t tag) {
