@@ -29,7 +29,11 @@ void MBColorScheme::setName(const std::optional<std::string>& text) {
 
 bool MBColorScheme::hasConnectedUI() const {
     auto s = colorScheme();
-    return s && s->hasConnectedUI();
+    if (!s) return false;
+    if (s->hasConnectedUI()) return true;
+    for (const auto& l : s->allLines())
+        if (l->hasConnectedUI()) return true;
+    return false;
 }
 
 int32_t MBColorScheme::numberOfLines() const {
