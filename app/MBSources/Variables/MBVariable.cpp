@@ -90,6 +90,18 @@ void MBParameter::setDoubleValue(double value) {
     report("setDoubleValue:", name(), "a slider, value or date");
 }
 
+void MBParameter::setNumberValue(const std::optional<double>& value) {
+    auto v = variable();
+    auto* s = dynamic_cast<KRParameterSlider*>(v.get());
+    auto* n = dynamic_cast<KRParameterValue*>(v.get());
+    auto* d = dynamic_cast<KRParameterDate*>(v.get());
+    if (!s && !n && !d) return report("setNumberValue:", name(), "a slider, value or date");
+    if (!value) return;
+    if (s) return s->setNumber(*value);
+    if (n) return n->setNumber(*value);
+    d->setNumber(*value);
+}
+
 void MBConstantNumberVariable::setDoubleValue(double value) {
     if (auto* p = dynamic_cast<KRParameterController*>(variable().get())) p->setDoubleValue(value);
 }

@@ -56,6 +56,8 @@ public:
 
     // Slider, value or date.
     virtual void setDoubleValue(double value);
+    // The same for a number the host may not have (none changes nothing).
+    void setNumberValue(const std::optional<double>& value);
     // Slider or value: the text is evaluated; the same text as now does nothing.
     void setValue(const std::string& text);
     // Slider, no undo step.

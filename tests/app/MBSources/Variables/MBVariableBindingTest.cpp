@@ -90,6 +90,15 @@ TEST_F(MBVariableBindingTest, ParametersBindTheControlsOfTheirKind) {
         EXPECT_EQ(reports(), std::vector<std::string>{r.report});
     }
 
+    // Numbers from the host: none changes nothing; a text parameter refuses them.
+    value->setNumberValue(2.5);
+    EXPECT_EQ(value->getNumberForParameter(), 2.5);
+    value->setNumberValue(std::nullopt);
+    EXPECT_EQ(value->getNumberForParameter(), 2.5);
+    platform::SystemLog::clearForTesting();
+    text->setNumberValue(1);
+    EXPECT_EQ(reports(), std::vector<std::string>{"setNumberValue: \"t\" needs to be a slider, value or date"});
+
     // The description shows the bound field's address after the padded text.
     slider->setRange("0,10");
     EXPECT_EQ(slider->description(),
