@@ -1,5 +1,8 @@
 #include "app/MBSources/Actions/MBEntrySettings.h"
 
+#include <cinttypes>
+#include <cstdio>
+
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRNumberSliderInputController.h"
@@ -9,6 +12,7 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
+#include "platform/UI/Control.h"
 
 bool MBEntrySettings::setNumber(KRInputController& input, double value) {
     if (auto* n = dynamic_cast<KRNumberInputController*>(&input)) return n->setNumberRecordUndo(value, false), true;
@@ -54,4 +58,23 @@ std::optional<std::string> MBEntrySettings::stringOf(KRInputController& input) {
 
 void MBEntrySettings::missingEntry(const char* operation, const std::string& name) {
     MBErrorChannel::errorMessage(std::string(operation) + "  Could not find the entry \"" + name + "\"");
+}
+
+void MBEntrySettings::wrongKind(const char* operation, const std::string& name, const char* needs) {
+    MBErrorChannel::errorMessage(std::string(operation) + "  \"" + name + "\" " + needs);
+}
+
+void MBEntrySettings::releaseFromTarget(platform::ActionSender& control) {
+    if (platform::ControlTarget* target = control.target()) target->disconnectAsTargetFor(control);
+}
+
+std::string MBEntrySettings::padded(const std::string& text, size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::string MBEntrySettings::addressOf(const void* object, const char* prefix, const char* suffix) {
+    if (!object) return {};
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "%" PRIxPTR, reinterpret_cast<uintptr_t>(object));
+    return std::string(prefix) + hex + suffix;
 }

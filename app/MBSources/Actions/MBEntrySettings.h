@@ -8,6 +8,9 @@
 #include <string>
 
 class KRInputController;
+namespace platform {
+class ActionSender;
+}
 
 class MBEntrySettings {
 public:
@@ -22,4 +25,12 @@ public:
     static std::optional<std::string> stringOf(KRInputController& input);
     // "<operation>  Could not find the entry \"<name>\"".
     static void missingEntry(const char* operation, const std::string& name);
+    // "<operation>  \"<name>\" <needs>".
+    static void wrongKind(const char* operation, const std::string& name, const char* needs);
+    // A host control that another object serves is let go by it before a setting takes it.
+    static void releaseFromTarget(platform::ActionSender& control);
+    // The text padded with spaces to `width` characters (never cut).
+    static std::string padded(const std::string& text, size_t width);
+    // " (0x<address>)" for debugging texts; empty for none.
+    static std::string addressOf(const void* object, const char* prefix = " (0x", const char* suffix = ")");
 };

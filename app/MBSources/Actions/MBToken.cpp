@@ -2,6 +2,10 @@
 
 #include <limits>
 
+#include "app/InputControllers/KRCommandLink.h"
+#include "app/InputControllers/KRGraphLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
+
 namespace {
 
 // A value taken as it is: a text, else its plain form (a number's digits).
@@ -42,6 +46,14 @@ MBToken MBToken::tokenWithCommandNumberLabel(int32_t number, std::optional<std::
     t.drawingCommandNumber_ = number;
     t.labelName_ = std::move(label);
     return t;
+}
+
+MBToken MBToken::tokenWithDrawingCommandLabel(const KRCommandLink* command, std::optional<std::string> label) {
+    KRDocumentLink* document = command ? command->document() : nullptr;
+    KRGraphLink* graph = document ? document->currentGraph() : nullptr;
+    const auto at = graph ? graph->locationOfDrawingCommand(command) : std::nullopt;
+    const bool fits = at && *at >= 0 && *at <= std::numeric_limits<int32_t>::max();
+    return tokenWithCommandNumberLabel(fits ? int32_t(*at) : -1, std::move(label));
 }
 
 std::optional<platform::PropertyList> MBToken::objectValueEntry() const {

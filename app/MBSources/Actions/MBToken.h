@@ -6,9 +6,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <memory>
+
 #include "platform/PropertyList/PropertyList.h"
+
+class KRCommandLink;
 
 class MBToken {
 public:
@@ -17,6 +22,18 @@ public:
     static MBToken tokenWithParameter(std::string name);
     static MBToken tokenWithColumn(std::string name);
     static MBToken tokenWithCommandNumberLabel(int32_t number, std::optional<std::string> label);
+    // A label of the drawing command that a command wrapper (MBCommand)
+    // holds. Its number is the command's place among the drawing commands
+    // of its document's current graph, the graph the wrapper's controller
+    // shows; a command that is not there (or a detached wrapper) gives -1,
+    // so the token names the label of whichever command shows it. The
+    // caller sees the wrapper's drawing command class.
+    template <class CommandWrapper>
+    static MBToken tokenWithCommandLabel(const std::shared_ptr<CommandWrapper>& command, std::optional<std::string> label) {
+        auto held = command ? command->command() : nullptr;
+        return tokenWithDrawingCommandLabel(held.get(), std::move(label));
+    }
+    static MBToken tokenWithDrawingCommandLabel(const KRCommandLink* command, std::optional<std::string> label);
 
     const std::optional<std::string>& string() const { return string_; }
     const std::optional<std::string>& parameterName() const { return parameterName_; }

@@ -1,17 +1,25 @@
 #include "app/MBSources/Columns/MBDataColumn.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <map>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/Columns/KRRecreateDataColumn.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/InputControllers/KRInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/MBSources/Actions/MBEntrySettings.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
+#include "app/MBSources/Columns/MBDataColumnKinds.h"
+#include "platform/Undo/UndoManager.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
@@ -45,10 +53,34 @@ bool mayCopy(const char* operation, AmbrelColumn& column, int32_t length, const 
 
 }  // namespace
 
+namespace {
+
+using ColumnWrapperMaker = std::shared_ptr<MBDataColumn> (*)(const std::shared_ptr<AmbrelColumn>&);
+
+template <class T>
+std::shared_ptr<MBDataColumn> makeColumnWrapper(const std::shared_ptr<AmbrelColumn>& column) {
+    return std::make_shared<T>(column);
+}
+
+// The wrapper classes by the column types that select them.
+const std::map<std::string, ColumnWrapperMaker>& columnWrapperClasses() {
+    static const std::map<std::string, ColumnWrapperMaker> table{
+        {"Ascii", &makeColumnWrapper<MBStandardDataColumn>},
+        {"String", &makeColumnWrapper<MBStringDataColumn>},
+        {"Date", &makeColumnWrapper<MBDateDataColumn>},
+        {"Expression", &makeColumnWrapper<MBExpressionDataColumn>},
+        {"Binary", &makeColumnWrapper<MBBinaryDataColumn>},
+    };
+    return table;
+}
+
+}  // namespace
+
 std::shared_ptr<MBDataColumn> MBDataColumn::withControllerColumn(const std::shared_ptr<AmbrelColumn>& column) {
     if (!column) return nullptr;
-    if (column->type() == "Binary") return std::make_shared<MBBinaryDataColumn>(column);
-    return std::make_shared<MBDataColumn>(column);
+    const auto& table = columnWrapperClasses();
+    auto it = table.find(column->type());
+    return it == table.end() ? std::make_shared<MBDataColumn>(column) : it->second(column);
 }
 
 bool MBDataColumn::wraps(const AmbrelColumn* column) const {
@@ -145,6 +177,16 @@ std::optional<std::string> MBDataColumn::stringForRow(int32_t row) {
     return c->stringVersionForRow(row);
 }
 
+std::optional<double> MBDataColumn::valueAtRow(int64_t row) {
+    if (!runningInMainThread()) {
+        MBErrorChannel::errorMessage(std::string("valueAtRow:") + kOffMain);
+        return std::nullopt;
+    }
+    auto c = column();
+    if (!c || row < 0 || row >= c->howManyEntries()) return std::nullopt;
+    return c->valueAtRow(row);
+}
+
 std::optional<std::vector<std::string>> MBDataColumn::stringList() {
     if (!runningInMainThread()) {
         MBErrorChannel::errorMessage(std::string("stringList:") + kOffMain);
@@ -178,15 +220,117 @@ void MBDataColumn::removeRowRange(int64_t location, int64_t length) {
     });
 }
 
+namespace {
+
+// The column takes back the rows of the record, in place: a host's wrapper
+// keeps the very column it holds (putting a new column in its place would
+// leave the wrapper changing a column that is no longer in the table).
+void restoreRows(AmbrelColumn& column, const KRRecreateDataColumn& rows, int64_t n) {
+    column.prepareForInput(n);
+    if (n > 0) {
+        KRIndexSet all(static_cast<size_t>(n));
+        for (int64_t i = 0; i < n; ++i) all[size_t(i)] = i;
+        column.addRowIndicesWithDataFrom(all, rows);
+    }
+    column.updateSerialNumber();
+    if (column.hasClients()) column.thisControllerChanged();
+}
+
+// One step that restores the rows; while it runs it registers the step back (redo).
+void registerRowsRestore(const std::shared_ptr<AmbrelColumn>& column, platform::UndoManager& undo) {
+    KRRecreateDataColumn::Ptr snapshot = column->toRecreateColumnForDrag(false);
+    if (!snapshot) return;
+    KRRecreateDataColumn::Ptr rows = snapshot->disconnectedCopy();
+    const int64_t n = column->howManyEntries();
+    std::weak_ptr<AmbrelColumn> weak = column;
+    undo.registerUndoWithTarget(column.get(), [weak, rows, n, &undo] {
+        auto c = weak.lock();
+        if (!c) return;
+        registerRowsRestore(c, undo);
+        restoreRows(*c, *rows, n);
+    });
+}
+
+}  // namespace
+
 void MBDataColumn::recordUndoOfCurrentState() {
     auto c = column();
     KRDocumentLink* document = c ? c->document() : nullptr;
-    auto* table = document ? dynamic_cast<DataDocumentTable*>(document->table()) : nullptr;
-    if (!table || !table->undoManager()) return;
-    const int64_t at = table->indexOfColumn(c.get());
-    if (at == AmbrelColumn::kNotFound) return;
-    platform::PropertyList snapshot = c->versionForCopy();
-    table->registerUndo([snapshot, at](DataDocumentTable& t) { t.overwriteColumnDataColumnNumbers({snapshot}, {at}); });
+    platform::UndoManager* undo = document ? document->documentUndoManager() : nullptr;
+    if (undo) registerRowsRestore(c, *undo);
+}
+
+void MBDataColumn::recordUndoWithCurrentState() {
+    if (!runningInMainThread()) {
+        MBErrorChannel::errorMessage(std::string("recordUndoWithCurrentState:") + kOffMain);
+        return;
+    }
+    recordUndoOfCurrentState();
+}
+
+void MBDataColumn::emptyTheColumnWithUndo(bool recordUndo) {
+    if (!runningInMainThread()) {
+        MBErrorChannel::errorMessage("Can not call emptyTheColumnWithUnto: from a second thread");
+        return;
+    }
+    setDataFromArrayRecordUndo({}, recordUndo);
+}
+
+namespace {
+
+// A number's plain text: the shortest digits that read back to it, with a
+// decimal point whatever the locale.
+std::string plainNumberText(double value) {
+    char text[40];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+// A value as a row text: a text as it is, a number as its plain digits,
+// anything else as it describes itself (a date "2024-05-01 12:00:00 +0000").
+std::string rowTextOfValue(const platform::PropertyList& value) {
+    if (value.isString()) return value.asString();
+    if (value.isUnsignedInteger()) return std::to_string(value.asUnsigned());
+    if (value.isInteger()) return std::to_string(value.asInteger());
+    if (value.isBoolean()) return value.asBool() ? "1" : "0";
+    if (value.isReal()) return plainNumberText(value.asReal());
+    if (value.isDate()) {
+        const std::time_t seconds = std::time_t(std::floor(value.asUnixTime()));
+        std::tm utc{};
+        gmtime_r(&seconds, &utc);
+        char text[40];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S +0000", &utc);
+        return text;
+    }
+    if (value.isData()) {
+        std::string text = "<";
+        char hex[4];
+        for (uint8_t byte : value.asData()) {
+            std::snprintf(hex, sizeof hex, "%02x", unsigned(byte));
+            text += hex;
+        }
+        return text + ">";
+    }
+    if (value.isArray()) {
+        std::string text = "(";
+        for (size_t i = 0; i < value.size(); ++i) text += (i ? ", " : "") + rowTextOfValue(*value.at(i));
+        return text + ")";
+    }
+    if (value.isDictionary()) {
+        std::string text = "{";
+        for (const auto& [key, item] : value.entries()) text += key + " = " + rowTextOfValue(item) + "; ";
+        return text + "}";
+    }
+    return std::string();
+}
+
+}  // namespace
+
+void MBDataColumn::setDataFromValuesRecordUndo(const platform::PropertyList::Array& values, bool recordUndo) {
+    std::vector<std::string> texts;
+    texts.reserve(values.size());
+    for (const platform::PropertyList& value : values) texts.push_back(rowTextOfValue(value));
+    setDataFromArrayRecordUndo(texts, recordUndo);
 }
 
 void MBDataColumn::setDataFromArrayRecordUndo(const std::vector<std::string>& texts, bool recordUndo) {
@@ -219,92 +363,14 @@ void MBDataColumn::setStringListIndex(const std::vector<std::string>& list, cons
     });
 }
 
-void MBDataColumn::selectTagForEntry(int32_t tag, const std::string& name) {
-    performOrRecord(shared_from_this(), [tag, name](MBDataColumn& self) {
-        auto c = self.column();
-        if (!c) return;
-        KRInputController* input = c->objectWithName(name);
-        if (!input) return MBEntrySettings::missingEntry("selectTag:forEntry:", name);
-        auto* menu = dynamic_cast<KRMenuInputController*>(input);
-        if (!menu) return MBErrorChannel::errorMessage("selectTag:forEntry: Only works for menu inputs");
-        menu->setTagRecordUndo(tag, false);
-    });
-}
-
-std::optional<int32_t> MBDataColumn::selectedTagForEntry(const std::string& name) {
-    if (!runningInMainThread()) {
-        MBErrorChannel::errorMessage(std::string("selectedTagForEntry:") + kOffMain);
-        return std::nullopt;
-    }
-    auto c = column();
-    KRInputController* input = c ? c->objectWithName(name) : nullptr;
-    if (!input) {
-        if (c) MBEntrySettings::missingEntry("selectedTagForEntry:", name);
-        return std::nullopt;
-    }
-    auto* menu = dynamic_cast<KRMenuInputController*>(input);
-    if (!menu) {
-        MBErrorChannel::errorMessage("selectedTagForEntry: Only works for menu inputs");
-        return std::nullopt;
-    }
-    return menu->whichTagSelected();
-}
-
-void MBDataColumn::setNumberForEntry(double value, const std::string& name) {
-    performOrRecord(shared_from_this(), [value, name](MBDataColumn& self) {
-        auto c = self.column();
-        KRInputController* input = c ? c->objectWithName(name) : nullptr;
-        if (input && !MBEntrySettings::setNumber(*input, value))
-            MBErrorChannel::errorMessage("setNumber:forEntry: Only works for Number and List of Numbers inputs");
-    });
-}
-
-void MBDataColumn::setStringForEntry(const std::string& text, const std::string& name) {
-    performOrRecord(shared_from_this(), [text, name](MBDataColumn& self) {
-        auto c = self.column();
-        if (!c) return;
-        KRInputController* input = c->objectWithName(name);
-        if (!input) return MBEntrySettings::missingEntry("setString:forEntry:", name);
-        if (auto set = MBEntrySettings::stringSetter(*input, text, true)) return set();
-        MBErrorChannel::errorMessage("setString:forEntry:  Doesn't work for \"" + name + "\"");
-    });
-}
-
-std::optional<double> MBDataColumn::getNumberForEntry(const std::string& name) {
-    if (!runningInMainThread()) {
-        MBErrorChannel::errorMessage(std::string("getNumberForEntry:") + kOffMain);
-        return std::nullopt;
-    }
-    auto c = column();
-    KRInputController* input = c ? c->objectWithName(name) : nullptr;
-    if (!input) {
-        if (c) MBEntrySettings::missingEntry("getNumberForEntry:", name);
-        return std::nullopt;
-    }
-    return MBEntrySettings::numberOf(*input);
-}
-
-std::optional<std::string> MBDataColumn::getStringForEntry(const std::string& name) {
-    if (!runningInMainThread()) {
-        MBErrorChannel::errorMessage(std::string("getStringForEntry:") + kOffMain);
-        return std::nullopt;
-    }
-    auto c = column();
-    KRInputController* input = c ? c->objectWithName(name) : nullptr;
-    if (!input) {
-        if (c) MBEntrySettings::missingEntry("getStringForEntry:", name);
-        return std::nullopt;
-    }
-    return MBEntrySettings::stringOf(*input);
-}
-
 void MBDataColumn::setColumnName(const std::string& text) {
     performOrRecord(shared_from_this(), [text](MBDataColumn& self) {
         if (auto c = self.column()) c->setName(text);
     });
 }
 
-void MBBinaryDataColumn::setDataFromPointerMaskFromPointerLength(const double* data, const char* mask, int64_t length) {
+void MBBinaryDataColumn::setDataFromPointerMaskFromPointerLengthRecordUndo(const double* data, const char* mask,
+                                                                           int64_t length, bool recordUndo) {
     if (length < 0) return;
     if (!data && length > 0) {
         MBErrorChannel::errorMessage("[MBDataColumn setDataFromPointer:...] Data pointer is NULL.");
@@ -317,8 +383,13 @@ void MBBinaryDataColumn::setDataFromPointerMaskFromPointerLength(const double* d
         std::memcpy(numbers->mutableDoublePointer(), data, size_t(length) * sizeof(double));
         if (mask) std::memcpy(included->mutableCharPointer(), mask, size_t(length));
     }
-    performOrRecord(shared_from_this(), [numbers, included](MBDataColumn& self) {
-        if (auto c = std::dynamic_pointer_cast<KRDataColumnBinary>(self.column())) c->overwriteDataMask(numbers, included);
+    // Off the main thread the undo step is taken when the change is replayed, just before it.
+    auto me = std::static_pointer_cast<MBBinaryDataColumn>(shared_from_this());
+    performOrRecord(me, [numbers, included, recordUndo](MBBinaryDataColumn& self) {
+        auto c = std::dynamic_pointer_cast<KRDataColumnBinary>(self.column());
+        if (!c) return;
+        if (recordUndo) self.recordUndoOfCurrentState();
+        c->overwriteDataMask(numbers, included);
     });
 }
 
@@ -393,6 +464,11 @@ void MBDataColumnSet::setDoubleValueAtIndex(double value, int32_t row) {
     eachBinary([&](MBBinaryDataColumn& c) { c.setDoubleValueAtIndex(value, row); });
 }
 
-void MBDataColumnSet::setDataFromPointerMaskFromPointerLength(const double* data, const char* mask, int64_t length) {
-    eachBinary([&](MBBinaryDataColumn& c) { c.setDataFromPointerMaskFromPointerLength(data, mask, length); });
+void MBDataColumnSet::setDoubleValueAtIndexSet(double value, const std::vector<int64_t>& rows) {
+    eachBinary([&](MBBinaryDataColumn& c) { c.setDoubleValueAtIndexSet(value, rows); });
+}
+
+void MBDataColumnSet::setDataFromPointerMaskFromPointerLengthRecordUndo(const double* data, const char* mask,
+                                                                        int64_t length, bool recordUndo) {
+    eachBinary([&](MBBinaryDataColumn& c) { c.setDataFromPointerMaskFromPointerLengthRecordUndo(data, mask, length, recordUndo); });
 }

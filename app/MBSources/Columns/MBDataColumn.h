@@ -15,12 +15,25 @@
 #include <vector>
 
 #include "app/MBSources/Actions/MBActionList.h"
+#include "app/MBSources/Actions/MBToken.h"
+#include "platform/PropertyList/PropertyList.h"
 
 class AmbrelColumn;
+class KRAddTokenButton;
+class KRInputController;
+namespace platform {
+class Button;
+class PopUpButton;
+class TextField;
+class TokenField;
+}  // namespace platform
 
 class MBDataColumn : public MBActionLists, public std::enable_shared_from_this<MBDataColumn> {
 public:
-    // The wrapper of the column's kind ("Binary" columns get MBBinaryDataColumn); none for none.
+    // The wrapper of the column's kind: "Ascii" MBStandardDataColumn,
+    // "String" MBStringDataColumn, "Date" MBDateDataColumn, "Expression"
+    // MBExpressionDataColumn, "Binary" MBBinaryDataColumn, any other type a
+    // plain MBDataColumn; none for none.
     static std::shared_ptr<MBDataColumn> withControllerColumn(const std::shared_ptr<AmbrelColumn>& column);
     explicit MBDataColumn(const std::shared_ptr<AmbrelColumn>& column) : column_(column) {}
     virtual ~MBDataColumn() = default;
@@ -40,6 +53,8 @@ public:
     int64_t numberOfRows();
     std::string name();
     std::optional<std::string> stringForRow(int32_t row);
+    // The row's number; none for an excluded row, a row without a number or one outside the rows.
+    std::optional<double> valueAtRow(int64_t row);
     std::optional<std::vector<std::string>> stringList();
     // Copies the first `length` numbers (or mask bytes, nonzero for an
     // included row) into the host's buffer, which holds at least `length`
@@ -54,7 +69,16 @@ public:
     void removeRowRange(int64_t location, int64_t length);
     // Replaces every row by the texts; with `recordUndo` one undo step restores the old rows.
     void setDataFromArrayRecordUndo(const std::vector<std::string>& texts, bool recordUndo);
+    void setDataFromArray(const std::vector<std::string>& texts) { setDataFromArrayRecordUndo(texts, false); }
+    // The same from values of any kind: texts stay, numbers become their
+    // plain text, other values their description.
+    void setDataFromValuesRecordUndo(const platform::PropertyList::Array& values, bool recordUndo);
     void emptyTheColumn() { setDataFromArrayRecordUndo({}, false); }
+    // Main thread only (not recorded): off it, a report and nothing.
+    void emptyTheColumnWithUndo(bool recordUndo);
+    // One undo step that puts the column's present rows back (none without
+    // an undo manager). Main thread only.
+    void recordUndoWithCurrentState();
     // A text column from a list of texts and one index per row into it,
     // without undo; an index outside the list gives an empty row. A column
     // that keeps no texts that way is reported and left alone.
@@ -71,11 +95,39 @@ public:
     // off the main thread); read on the main thread. A setting that is no
     // menu is reported.
     void selectTagForEntry(int32_t tag, const std::string& entry);
-    std::optional<int32_t> selectedTagForEntry(const std::string& entry);
+    // Off the main thread 0; -1 for a missing entry or another kind of input.
+    int32_t selectedTagForEntry(const std::string& entry);
+    // Token inputs, with an undo step; recorded off the main thread.
+    void setTokensForEntry(const std::vector<MBToken>& tokens, const std::string& entry);
+    // Main thread only.
+    std::optional<std::vector<MBToken>> getTokensForEntry(const std::string& entry);
+    // Check boxes; recorded off the main thread.
+    void selectButtonForEntry(bool selected, const std::string& entry);
+    // Main thread only; false after a report.
+    bool getButtonStateForEntry(const std::string& entry);
+
+    // ---- the token text of a string-expression column ----
+    // Main thread only, not recorded; with an undo step, then the table
+    // recomputes its expression columns and the document redraws.
+    void setStringExpression(const std::vector<MBToken>& tokens);
+    std::optional<std::vector<MBToken>> stringExpression();
+
+    // ---- binding host controls to settings (MBDataColumn+Binding.cpp) ----
+    // True when bound; false after a report (also for no control).
+    bool connectMenuToEntry(const std::shared_ptr<platform::PopUpButton>& menu, const std::string& entry);
+    bool connectFieldToEntry(const std::shared_ptr<platform::TextField>& field, const std::string& entry);
+    bool connectButtonToEntry(const std::shared_ptr<platform::Button>& button, const std::string& entry);
+    // With a button, the button adds tokens to that setting.
+    bool connectTokenFieldTokenButtonToEntry(const std::shared_ptr<platform::TokenField>& field,
+                                             const std::shared_ptr<KRAddTokenButton>& button, const std::string& entry);
+    // One line per setting: its name, its kind, the bound control and its text.
+    std::string description() const;
 
 protected:
     // One undo step that puts the column's present rows back.
     void recordUndoOfCurrentState();
+    // The input under the name; none (reported as missing, except for a detached wrapper) when there is none.
+    KRInputController* entryOrReport(const char* operation, const std::string& name) const;
 
 private:
     std::weak_ptr<AmbrelColumn> column_;
@@ -89,9 +141,18 @@ public:
     // bytes from `mask` (none: every row included). The values are copied
     // at the call, so the host may reuse its buffers at once. A negative
     // length does nothing; no data with a positive length is reported.
-    void setDataFromPointerMaskFromPointerLength(const double* data, const char* mask, int64_t length);
+    // With `recordUndo`, one undo step (taken on the main thread just
+    // before the rows change) restores the old rows.
+    void setDataFromPointerMaskFromPointerLengthRecordUndo(const double* data, const char* mask, int64_t length,
+                                                           bool recordUndo);
+    void setDataFromPointerMaskFromPointerLength(const double* data, const char* mask, int64_t length) {
+        setDataFromPointerMaskFromPointerLengthRecordUndo(data, mask, length, false);
+    }
+    void setDataFromPointerLengthRecordUndo(const double* data, int64_t length, bool recordUndo) {
+        setDataFromPointerMaskFromPointerLengthRecordUndo(data, nullptr, length, recordUndo);
+    }
     void setDataFromPointerLength(const double* data, int64_t length) {
-        setDataFromPointerMaskFromPointerLength(data, nullptr, length);
+        setDataFromPointerMaskFromPointerLengthRecordUndo(data, nullptr, length, false);
     }
     // Appends `length` values (nothing unless it is above 0).
     void appendValuesFromPointerLength(const double* data, int32_t length);
@@ -100,6 +161,20 @@ public:
     // No undo step; a negative row is reported.
     void setDoubleValueAtIndex(double value, int32_t row);
     void setDoubleValueAtIndexSet(double value, const std::vector<int64_t>& rows);
+    // Main thread only: NaN (and a report) elsewhere, and for no column or a row outside.
+    double doubleValueInRow(int32_t row);
+    // The rows shown as dates (or numbers); recorded off the main thread.
+    void setDateColumn(bool dates);
+    // Main thread only.
+    bool isDateColumn();
+    // Every row goes.
+    void removeAllEntries();
+    // This column takes the other's numbers and mask (as many rows as it has).
+    void copyFromBinaryColumn(const std::shared_ptr<MBBinaryDataColumn>& other);
+    // The date display: a tag of the date format menu, or a date pattern
+    // (tag 40), each with an undo step.
+    void setDateFormatOption(int32_t tag);
+    void setICUFormat(const std::string& pattern);
 };
 
 // Wrappers of columns of one type that take the same change together.
@@ -113,12 +188,24 @@ public:
     std::string description();
 
     // Sent to every member in order; each applies its own thread rule.
+    void setDataFromArray(const std::vector<std::string>& texts) { setDataFromArrayRecordUndo(texts, false); }
     void setColumnName(const std::string& name);
     void setStringAtIndex(const std::string& text, int64_t row);
     void setDataFromArrayRecordUndo(const std::vector<std::string>& texts, bool recordUndo);
     // Number columns only: members of other kinds ignore these.
     void setDoubleValueAtIndex(double value, int32_t row);
-    void setDataFromPointerMaskFromPointerLength(const double* data, const char* mask, int64_t length);
+    void setDoubleValueAtIndexSet(double value, const std::vector<int64_t>& rows);
+    void setDataFromPointerMaskFromPointerLengthRecordUndo(const double* data, const char* mask, int64_t length,
+                                                           bool recordUndo);
+    void setDataFromPointerMaskFromPointerLength(const double* data, const char* mask, int64_t length) {
+        setDataFromPointerMaskFromPointerLengthRecordUndo(data, mask, length, false);
+    }
+    void setDataFromPointerLengthRecordUndo(const double* data, int64_t length, bool recordUndo) {
+        setDataFromPointerMaskFromPointerLengthRecordUndo(data, nullptr, length, recordUndo);
+    }
+    void setDataFromPointerLength(const double* data, int64_t length) {
+        setDataFromPointerMaskFromPointerLengthRecordUndo(data, nullptr, length, false);
+    }
 
 private:
     template <class F>

@@ -6,6 +6,9 @@
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRRangeInputController.h"
 #include "app/MBSources/Actions/MBControllerLink.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
 #include "app/MBSources/Columns/MBDataColumn.h"
@@ -14,7 +17,8 @@
 
 namespace {
 
-constexpr int32_t kSolidFill = 2, kTextureFill = 6;
+constexpr int32_t kSolidFill = 2, kPatternFill = 3, kGradientFill = 5, kTextureFill = 6;
+constexpr int32_t kTwoColorGradient = 1000, kThreeColorGradient = 1001, kEqualToValue = 3;
 constexpr int64_t kNoColumn = -2;
 
 // A change event around a change when the command's document has no undo stream open.
@@ -72,6 +76,49 @@ void MBFillSettings::setSolidColorType(int32_t type) {
             if (fill.fillStyle().whichTagSelected() != kSolidFill) fill.fillStyle().setTagRecordUndo(kSolidFill, false);
             fill.fillColor().setColorTypeRecordUndo(type, false);
         });
+    });
+}
+
+void MBFillSettings::setPatternBackgroundLineColorLineWidthPatternType(const VQColor& background,
+                                                                       const VQColor& lineColor, double lineWidth,
+                                                                       int32_t patternType) {
+    auto command = command_;
+    changeOrRecord([=](KRFillStyleInputController& fill) {
+        if (!command || !command->command()) return;
+        if (fill.fillStyle().whichTagSelected() != kPatternFill) fill.fillStyle().setTagRecordUndo(kPatternFill, false);
+        KRPatternInputController& pattern = fill.pattern();
+        pattern.background().setColorRecordUndo(background, false);
+        pattern.foreground().setColorRecordUndo(lineColor, false);
+        pattern.lineWidth().setNumberRecordUndo(lineWidth, false);
+        pattern.patternType().setTagRecordUndo(patternType, false);
+    });
+}
+
+void MBFillSettings::setGradientFirstColorSecondColor(const VQColor& first, const VQColor& second) {
+    auto command = command_;
+    changeOrRecord([=](KRFillStyleInputController& fill) {
+        if (!command || !command->command()) return;
+        if (fill.fillStyle().whichTagSelected() != kGradientFill) fill.fillStyle().setTagRecordUndo(kGradientFill, false);
+        KRColorGradientSelectorController& gradient = fill.fillGradient();
+        gradient.gradientType().setTagRecordUndo(kTwoColorGradient, false);
+        gradient.firstColor().setColorRecordUndo(first, false);
+        gradient.secondColor().setColorRecordUndo(second, false);
+    });
+}
+
+void MBFillSettings::setGradientFirstColorSecondColorColorPositionThirdColor(const VQColor& first,
+                                                                             const VQColor& second, double position,
+                                                                             const VQColor& third) {
+    auto command = command_;
+    changeOrRecord([=](KRFillStyleInputController& fill) {
+        if (!command || !command->command()) return;
+        if (fill.fillStyle().whichTagSelected() != kGradientFill) fill.fillStyle().setTagRecordUndo(kGradientFill, false);
+        KRColorGradientSelectorController& gradient = fill.fillGradient();
+        gradient.gradientType().setTagRecordUndo(kThreeColorGradient, false);
+        gradient.firstOfThreeColor().setColorRecordUndo(first, false);
+        gradient.secondOfThreeColor().setColorRecordUndo(second, false);
+        gradient.thirdOfThreeColor().setColorRecordUndo(third, false);
+        gradient.locationOfMiddleColor().setNumberRecordUndo(position, false);
     });
 }
 
@@ -177,4 +224,47 @@ std::shared_ptr<MBDataColumn> MBMaskSettings::maskColumn() const {
     auto controller = command_ ? command_->controller() : nullptr;
     if (!controller || !hasDrawingCommand() || !input_) return nullptr;
     return controller->columnFrom(dynamic_cast<AmbrelColumn*>(input_->maskColumn().selectedColumn()));
+}
+
+void MBMaskSettings::setMaskType(int32_t tag) {
+    if (!hasDrawingCommand()) return;
+    changeOrRecord([tag](KRMaskInputController& mask) { mask.firstMaskType().setTagRecordUndo(tag, false); });
+}
+
+void MBMaskSettings::setMaskValueString(const std::string& text) {
+    if (!hasDrawingCommand()) return;
+    changeOrRecord([text](KRMaskInputController& mask) { mask.firstMaskValue().setNumberStringRecordUndo(text, false); });
+}
+
+void MBMaskSettings::setMaskRangeString(const std::string& text) {
+    if (!hasDrawingCommand()) return;
+    changeOrRecord([text](KRMaskInputController& mask) { mask.firstMaskRange().setRangeStringRecordUndo(text, false); });
+}
+
+void MBMaskSettings::setMaskColumnExactMatchValueString(const std::shared_ptr<MBDataColumn>& column,
+                                                        const std::string& text) {
+    setMaskColumn(column);
+    setMaskType(kEqualToValue);
+    setMaskValueString(text);
+}
+
+bool MBMaskSettings::onMainThread(const char* operation) {
+    if (platform::Thread::isMainThread()) return true;
+    MBErrorChannel::errorMessage(std::string(operation) + " can not call this from a secondary thread.");
+    return false;
+}
+
+int32_t MBMaskSettings::maskType() const {
+    if (!onMainThread("maskType:") || !hasDrawingCommand() || !input_) return kEqualToValue;
+    return input_->firstMaskType().whichTagSelected();
+}
+
+std::optional<std::string> MBMaskSettings::maskValueString() const {
+    if (!onMainThread("maskValueString:") || !hasDrawingCommand() || !input_) return std::nullopt;
+    return input_->firstMaskValue().currentString();
+}
+
+std::optional<std::string> MBMaskSettings::maskRangeString() const {
+    if (!onMainThread("maskRangeString:") || !hasDrawingCommand() || !input_) return std::nullopt;
+    return input_->firstMaskRange().currentString();
 }

@@ -44,6 +44,14 @@ public:
     void setSolidColor(const VQColor& color);
     // Inside a change event when the document has no undo stream open.
     void setSolidColorType(int32_t type);
+    // A hatch pattern: background, line colour, line width and the pattern's tag.
+    void setPatternBackgroundLineColorLineWidthPatternType(const VQColor& background, const VQColor& lineColor,
+                                                           double lineWidth, int32_t patternType);
+    // A two-colour gradient (gradient type 1000, set even when it is already a gradient).
+    void setGradientFirstColorSecondColor(const VQColor& first, const VQColor& second);
+    // A three-colour gradient (type 1001) with the middle colour at `position`.
+    void setGradientFirstColorSecondColorColorPositionThirdColor(const VQColor& first, const VQColor& second,
+                                                                 double position, const VQColor& third);
     void setTextureBackgroundForegroundWeightGrain(const VQColor& background, const VQColor& foreground, double weight,
                                                    double grain);
     // No thread rule and no command check.
@@ -66,7 +74,7 @@ public:
     int32_t pattern() const;
 };
 
-// The first (in this program the only) line of a row mask: its column.
+// The first line of a row mask: its column, test, value and range.
 class MBMaskSettings : public MBCommandSetting<KRMaskInputController> {
 public:
     using MBCommandSetting::MBCommandSetting;
@@ -77,4 +85,19 @@ public:
     // The controller's wrapper of the selected column; none without one.
     // Main thread only (elsewhere a report and none).
     std::shared_ptr<MBDataColumn> maskColumn() const;
+    // The first line's test tag (3: rows equal to the value text), value
+    // text and range text, set without undo steps.
+    void setMaskType(int32_t tag);
+    void setMaskValueString(const std::string& text);
+    void setMaskRangeString(const std::string& text);
+    // The column, the test "equal to" and the value text, each step with its own rule.
+    void setMaskColumnExactMatchValueString(const std::shared_ptr<MBDataColumn>& column, const std::string& text);
+    // Main thread only: elsewhere a report and 3 or none. 3 without a command too.
+    int32_t maskType() const;
+    std::optional<std::string> maskValueString() const;
+    std::optional<std::string> maskRangeString() const;
+
+private:
+    // False, with the report "<operation> can not call this from a secondary thread.", off the main thread.
+    static bool onMainThread(const char* operation);
 };

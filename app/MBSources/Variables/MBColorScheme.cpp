@@ -1,9 +1,15 @@
 #include "app/MBSources/Variables/MBColorScheme.h"
 
+#include <charconv>
+
+#include "app/InputControllers/KRAddTokenButton.h"
+#include "app/InputControllers/KRColorWell.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
+#include "app/MBSources/Actions/MBEntrySettings.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
 #include "app/Variables/Schemes/KRColorSchemeSingleLine.h"
@@ -23,7 +29,11 @@ void MBColorScheme::setName(const std::optional<std::string>& text) {
 
 bool MBColorScheme::hasConnectedUI() const {
     auto s = colorScheme();
-    return s && s->hasConnectedUI();
+    if (!s) return false;
+    if (s->hasConnectedUI()) return true;
+    for (const auto& l : s->allLines())
+        if (l->hasConnectedUI()) return true;
+    return false;
 }
 
 int32_t MBColorScheme::numberOfLines() const {
@@ -135,4 +145,93 @@ void MBColorScheme::removeLine(int32_t index) {
     const auto lines = scheme->allLines();
     if (index < 0 || size_t(index) >= lines.size()) return MBErrorChannel::errorMessage("removeLine: Index out of range");
     scheme->removeLine(lines[size_t(index)]);
+}
+
+void MBColorScheme::connectMatchTypeForEntry(const std::shared_ptr<platform::PopUpButton>& menu, int32_t index) {
+    if (auto l = line(index, "connectMatchType:forEntry:"); l && menu) l->type().connectPopUpMenu(menu);
+}
+
+void MBColorScheme::connectValueFieldForEntry(const std::shared_ptr<platform::TextField>& field, int32_t index) {
+    if (auto l = line(index, "connectValueField:forEntry:"); l && field) l->value().connectField(field);
+}
+
+void MBColorScheme::connectRangeFieldForEntry(const std::shared_ptr<platform::TextField>& field, int32_t index) {
+    if (auto l = line(index, "connectRangeField:forEntry:"); l && field) l->range().connectField(field);
+}
+
+void MBColorScheme::connectMatchFieldForEntry(const std::shared_ptr<platform::TextField>& field, int32_t index) {
+    if (auto l = line(index, "connectMatchField:forEntry:"); l && field) l->match().connectField(field);
+}
+
+void MBColorScheme::connectColorWellForEntry(const std::shared_ptr<KRColorWell>& well, int32_t index) {
+    auto l = line(index, "connectColorWell:forEntry:");
+    if (!l || !well) return;
+    MBEntrySettings::releaseFromTarget(*well);
+    l->connectColorWell(well);
+}
+
+void MBColorScheme::connectTitleFieldTokenButtonForEntry(const std::shared_ptr<platform::TokenField>& field,
+                                                         const std::shared_ptr<KRAddTokenButton>& button,
+                                                         int32_t index) {
+    auto l = line(index, "connectTitleField:forEntry:");
+    if (!l) return;
+    if (field) l->title().connectField(field);
+    if (button) button->setTokenController(&l->title());
+}
+
+namespace {
+
+// The colour as its space and components read ("NSDeviceRGBColorSpace 1 0 0 1").
+std::string colorText(const VQColor& color) {
+    std::string text = color.spaceName();
+    if (!color.colorName().empty()) text += " " + color.catalogName() + " " + color.colorName();
+    // Locale-free digits: the description reads the same in every locale.
+    auto append = [&text](double value) {
+        char number[40];
+        text += ' ';
+        text.append(number, std::to_chars(number, number + sizeof number, value).ptr);
+    };
+    for (double c : color.components()) append(c);
+    append(color.alpha());
+    return text;
+}
+
+const char* matchLabel(int32_t tag) {
+    static const char* const labels[] = {"   Value : ", " a< v< b : ", " a<=v< b : ", " a< v<=b : ", " a<=v<=b : ",
+                                         "   Match : "};
+    return tag >= 1 && tag <= 6 ? labels[tag - 1] : " Unknown : ";
+}
+
+std::string schemeLineText(KRColorSchemeSingleLine& line) {
+    const int32_t tag = line.type().whichTagSelected();
+    const std::string used = tag == 1                ? line.value().currentString()
+                             : tag >= 2 && tag <= 5 ? line.range().currentString()
+                             : tag == 6             ? line.match().stringValue()
+                                                    : std::string();
+    const bool bound = line.hasConnectedUI();
+    std::string text = std::string(bound ? "*" : " ") + matchLabel(tag) + MBEntrySettings::padded(used, 10) + " : " +
+                       MBEntrySettings::padded(colorText(line.colorValue()), 25) + " : " +
+                       MBEntrySettings::padded(line.titleValue(), 19);
+    if (bound) {
+        std::vector<std::string> controls;
+        if (const void* menu = line.type().popUpMenu().get())
+            controls.push_back(MBEntrySettings::addressOf(menu, "menu = (0x"));
+        const void* others[] = {line.value().field().get(), line.range().field().get(), line.match().field().get(),
+                                line.colorWell().get(), line.title().field().get()};
+        for (const void* control : others)
+            if (control) controls.push_back(MBEntrySettings::addressOf(control, "color = (0x"));
+        for (size_t i = 0; i < controls.size(); ++i) text += (i ? ", " : "") + controls[i];
+    }
+    return text + "\n";
+}
+
+}  // namespace
+
+std::string MBColorScheme::description() const {
+    std::string text = MBEntrySettings::addressOf(this, "<0x", "> MBColorScheme\n");
+    auto scheme = colorScheme();
+    const auto lines = scheme ? scheme->allLines() : KRColorScheme::Lines();
+    if (lines.empty()) return text + "Empty";
+    for (const auto& l : lines) text += schemeLineText(*l);
+    return text;
 }

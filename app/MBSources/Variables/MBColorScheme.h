@@ -10,8 +10,15 @@
 #include "app/MBSources/Variables/MBVariable.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
+class KRAddTokenButton;
 class KRColorScheme;
 class KRColorSchemeSingleLine;
+class KRColorWell;
+namespace platform {
+class PopUpButton;
+class TextField;
+class TokenField;
+}  // namespace platform
 
 class MBColorScheme : public MBVariable {
 public:
@@ -42,6 +49,20 @@ public:
                                            const std::optional<VQColor>& color, const std::optional<std::string>& title);
     void moveLineFromTo(int32_t from, int32_t to);
     void removeLine(int32_t index);
+
+    // Binding the host's controls to the parts of a line.
+    void connectMatchTypeForEntry(const std::shared_ptr<platform::PopUpButton>& menu, int32_t index);
+    void connectValueFieldForEntry(const std::shared_ptr<platform::TextField>& field, int32_t index);
+    void connectRangeFieldForEntry(const std::shared_ptr<platform::TextField>& field, int32_t index);
+    void connectMatchFieldForEntry(const std::shared_ptr<platform::TextField>& field, int32_t index);
+    void connectColorWellForEntry(const std::shared_ptr<KRColorWell>& well, int32_t index);
+    // With a button, the button adds tokens to the title.
+    void connectTitleFieldTokenButtonForEntry(const std::shared_ptr<platform::TokenField>& field,
+                                              const std::shared_ptr<KRAddTokenButton>& button, int32_t index);
+
+    // One line per scheme line: "*" when controls are bound to it, the match
+    // test, the text it uses, the colour, the title and the bound controls.
+    std::string description() const;
 
 private:
     // The line at a valid index; none after the report "<operation> index out of bounds".

@@ -2,12 +2,16 @@
 
 #include <map>
 
+#include "app/InputControllers/KRRangeInputController.h"
+#include "app/MBSources/Actions/MBEntrySettings.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
 #include "app/MBSources/Variables/MBColorScheme.h"
 #include "app/Variables/Kinds/KRParameterDate.h"
 #include "app/Variables/Kinds/KRParameterSlider.h"
 #include "app/Variables/Kinds/KRParameterString.h"
 #include "app/Variables/Kinds/KRParameterValue.h"
+#include "platform/UI/Slider.h"
+#include "platform/UI/TextField.h"
 
 namespace {
 
@@ -86,6 +90,18 @@ void MBParameter::setDoubleValue(double value) {
     report("setDoubleValue:", name(), "a slider, value or date");
 }
 
+void MBParameter::setNumberValue(const std::optional<double>& value) {
+    auto v = variable();
+    auto* s = dynamic_cast<KRParameterSlider*>(v.get());
+    auto* n = dynamic_cast<KRParameterValue*>(v.get());
+    auto* d = dynamic_cast<KRParameterDate*>(v.get());
+    if (!s && !n && !d) return report("setNumberValue:", name(), "a slider, value or date");
+    if (!value) return;
+    if (s) return s->setNumber(*value);
+    if (n) return n->setNumber(*value);
+    d->setNumber(*value);
+}
+
 void MBConstantNumberVariable::setDoubleValue(double value) {
     if (auto* p = dynamic_cast<KRParameterController*>(variable().get())) p->setDoubleValue(value);
 }
@@ -140,7 +156,58 @@ std::string MBParameter::description() const {
     auto v = variable();
     if (!v) return "Empty parameter";
     std::string text = "Parameter Name = \"" + name() + "\"\n";
-    if (auto* s = dynamic_cast<KRParameterSlider*>(v.get())) text += "range   : " + s->valueOfRange() + "\n";
-    if (auto* p = dynamic_cast<KRParameterString*>(v.get())) text += "string  : " + p->valueOfString() + "\n";
-    return text;
+    std::string line;
+    const void* field = nullptr;
+    if (auto* s = dynamic_cast<KRParameterSlider*>(v.get())) {
+        line = "range   : " + s->valueOfRange();
+        field = s->sliderRange() ? s->sliderRange()->field().get() : nullptr;
+    } else if (auto* p = dynamic_cast<KRParameterString*>(v.get())) {
+        line = "string  : " + p->valueOfString();
+        field = p->stringField().get();
+    } else {
+        return text;
+    }
+    if (!field) return text + line + "\n";
+    return text + MBEntrySettings::padded(line, 27) + MBEntrySettings::addressOf(field, " 0x", "\n");
+}
+
+bool MBParameter::connectSlider(const std::shared_ptr<platform::Slider>& slider) {
+    auto* s = dynamic_cast<KRParameterSlider*>(variable().get());
+    if (!s) return report("connectSlider:", name(), "a slider"), false;
+    if (!slider) return false;
+    MBEntrySettings::releaseFromTarget(*slider);
+    s->connectSlider(slider);
+    return true;
+}
+
+bool MBParameter::connectStringField(const std::shared_ptr<platform::TextField>& field) {
+    auto* p = dynamic_cast<KRParameterString*>(variable().get());
+    if (!p) return report("connectStringField:", name(), "a string"), false;
+    if (!field) return false;
+    MBEntrySettings::releaseFromTarget(*field);
+    p->connectStringField(field);
+    return true;
+}
+
+bool MBParameter::connectValueField(const std::shared_ptr<platform::TextField>& field) {
+    auto v = variable();
+    auto* s = dynamic_cast<KRParameterSlider*>(v.get());
+    auto* n = dynamic_cast<KRParameterValue*>(v.get());
+    if (!s && !n) {
+        MBErrorChannel::errorMessage("connectValueField:  \"" + name() + "\" has to be a slider or value parameter");
+        return false;
+    }
+    if (!field) return false;
+    MBEntrySettings::releaseFromTarget(*field);
+    s ? s->connectValueField(field) : n->connectValueField(field);
+    return true;
+}
+
+bool MBParameter::connectRangeField(const std::shared_ptr<platform::TextField>& field) {
+    auto* s = dynamic_cast<KRParameterSlider*>(variable().get());
+    if (!s) return report("connectRangeField:", name(), "a slider"), false;
+    if (!field) return false;
+    MBEntrySettings::releaseFromTarget(*field);
+    s->connectRangeField(field);
+    return true;
 }

@@ -14,6 +14,10 @@
 #include "app/MBSources/Actions/MBActionList.h"
 
 class KRVariable;
+namespace platform {
+class Slider;
+class TextField;
+}  // namespace platform
 
 class MBVariable : public MBActionLists, public std::enable_shared_from_this<MBVariable> {
 public:
@@ -52,6 +56,8 @@ public:
 
     // Slider, value or date.
     virtual void setDoubleValue(double value);
+    // The same for a number the host may not have (none changes nothing).
+    void setNumberValue(const std::optional<double>& value);
     // Slider or value: the text is evaluated; the same text as now does nothing.
     void setValue(const std::string& text);
     // Slider, no undo step.
@@ -60,6 +66,16 @@ public:
     virtual void setString(const std::string& text);
     std::optional<double> getNumberForParameter();
     std::optional<std::string> getRangeForParameter();
+    // Binding the host's own controls. A control that another object serves
+    // is let go by it first. True when bound; false, with a report, for
+    // another kind of parameter (and false for no control).
+    bool connectSlider(const std::shared_ptr<platform::Slider>& slider);
+    bool connectStringField(const std::shared_ptr<platform::TextField>& field);
+    // Sliders and values.
+    bool connectValueField(const std::shared_ptr<platform::TextField>& field);
+    bool connectRangeField(const std::shared_ptr<platform::TextField>& field);
+    // The name line, then a slider's range text or a text parameter's text,
+    // with the address of the host field bound to it.
     std::string description() const;
 
 protected:

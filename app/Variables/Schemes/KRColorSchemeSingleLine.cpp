@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/InputControllers/KRColorWell.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
@@ -17,7 +18,9 @@
 KRColorSchemeSingleLine::KRColorSchemeSingleLine()
     : title_(KRTokenInputController::initWithStringUsedInside("", nullptr)) {}
 
-KRColorSchemeSingleLine::~KRColorSchemeSingleLine() = default;
+KRColorSchemeSingleLine::~KRColorSchemeSingleLine() {
+    if (colorWell_ && colorWell_->target() == this) colorWell_->setTarget(nullptr);
+}
 
 KRColorSchemeSingleLine::Ptr KRColorSchemeSingleLine::createNewFor(KRColorScheme* scheme) {
     auto line = std::make_shared<KRColorSchemeSingleLine>();
@@ -47,6 +50,34 @@ void KRColorSchemeSingleLine::setTitleRecordUndo(const std::string& title, bool 
 
 void KRColorSchemeSingleLine::setColorRecordUndo(const VQColor& color, bool recordUndo) {
     changeColor(color_, "Color", color, recordUndo);
+    if (colorWell_) colorWell_->setColor(color_);
+}
+
+void KRColorSchemeSingleLine::connectColorWell(const std::shared_ptr<KRColorWell>& well) {
+    if (colorWell_ && colorWell_ != well && colorWell_->target() == this) colorWell_->setTarget(nullptr);
+    colorWell_ = well;
+    if (!well) return;
+    well->setTarget(this);
+    well->setAction("colorChanged:");
+    well->setColor(color_);
+}
+
+void KRColorSchemeSingleLine::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action != "colorChanged:" || !colorWell_ || &sender != colorWell_.get()) return;
+    setColorRecordUndo(colorWell_->color(), true);
+}
+
+void KRColorSchemeSingleLine::disconnectAsTargetFor(platform::ActionSender& control) {
+    if (!colorWell_ || &control != colorWell_.get()) return;
+    colorWell_->setTarget(nullptr);
+    colorWell_.reset();
+}
+
+bool KRColorSchemeSingleLine::hasConnectedUI() const {
+    if (colorWell_) return true;
+    for (KRInputController* input : lineInputs())
+        if (input->hasConnectedUI()) return true;
+    return false;
 }
 
 // The document's colour-space conversions are undoable steps.

@@ -9,14 +9,16 @@
 
 #include "app/Variables/Schemes/KRColorSchemeMatching.h"
 #include "app/Variables/Schemes/KRSchemeRuleLine.h"
+#include "platform/UI/Control.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
 class KRColorScheme;
+class KRColorWell;
 class KRInputController;
 class KRTokenInputController;
 
-class KRColorSchemeSingleLine : public KRSchemeRuleLine {
+class KRColorSchemeSingleLine : public KRSchemeRuleLine, public platform::ControlTarget {
 public:
     using Ptr = std::shared_ptr<KRColorSchemeSingleLine>;
     static constexpr const char* kDragType = "KRColorSchemeLine";
@@ -40,6 +42,14 @@ public:
     // The colour (the line's colour setting).
     const VQColor& colorValue() const { return color_; }
     void setColorRecordUndo(const VQColor& color, bool recordUndo);
+    // A host's colour well for the line: it shows the colour, and a colour
+    // the user picks in it becomes the line's, with an undo step.
+    void connectColorWell(const std::shared_ptr<KRColorWell>& well);
+    const std::shared_ptr<KRColorWell>& colorWell() const { return colorWell_; }
+    // Whether any control is bound to a part of the line.
+    bool hasConnectedUI() const;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    void disconnectAsTargetFor(platform::ActionSender& control) override;
     void setAllColorsToCMYK();
     void setAllColorsToRGB();
     void setAllColorsToGrayscale();
@@ -72,4 +82,5 @@ protected:
 private:
     std::shared_ptr<KRTokenInputController> title_;
     VQColor color_;
+    std::shared_ptr<KRColorWell> colorWell_;
 };

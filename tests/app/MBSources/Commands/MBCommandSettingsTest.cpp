@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
@@ -137,6 +138,90 @@ TEST_F(MBCommandSettingsTest, DetachedCommandTakesNothingAndAccessorsRefuseOther
     std::shared_ptr<MBLineStyleSettings> line = nullptr;
     std::thread([&] { line = wrapper->lineSettingsForEntry("Line Style"); }).join();
     EXPECT_EQ(reports(), (std::vector<std::string>{"Can not call line from a second thread."}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MBCommandSettingsTest, PatternAndGradientFills) {
+    auto fill = wrapper->fillSettingsForEntry("Fill");
+    ASSERT_NE(fill, nullptr);
+    auto& input = this->input<KRFillStyleInputController>("Fill");
+    std::thread([&] {
+        fill->setPatternBackgroundLineColorLineWidthPatternType(VQColor::grey(1), VQColor::rgb(0, 0, 1), 1.5, 3);
+    }).join();
+    EXPECT_NE(input.fillStyle().whichTagSelected(), 3) << "recorded until the host's sync";
+    syncFromAnotherThread();
+    EXPECT_EQ(input.fillStyle().whichTagSelected(), 3);
+    EXPECT_EQ(input.pattern().background().color(), VQColor::grey(1));
+    EXPECT_EQ(input.pattern().foreground().color(), VQColor::rgb(0, 0, 1));
+    EXPECT_EQ(input.pattern().lineWidth().number(), 1.5);
+    EXPECT_EQ(input.pattern().patternType().whichTagSelected(), 3);
+
+    KRColorGradientSelectorController& gradient = input.fillGradient();
+    fill->setGradientFirstColorSecondColorColorPositionThirdColor(VQColor::rgb(1, 0, 0), VQColor::rgb(0, 1, 0), 0.25,
+                                                                  VQColor::rgb(0, 0, 1));
+    EXPECT_EQ(input.fillStyle().whichTagSelected(), 5);
+    EXPECT_EQ(gradient.gradientType().whichTagSelected(), 1001);
+    EXPECT_EQ(gradient.firstOfThreeColor().color(), VQColor::rgb(1, 0, 0));
+    EXPECT_EQ(gradient.secondOfThreeColor().color(), VQColor::rgb(0, 1, 0));
+    EXPECT_EQ(gradient.thirdOfThreeColor().color(), VQColor::rgb(0, 0, 1));
+    EXPECT_EQ(gradient.locationOfMiddleColor().number(), 0.25);
+    // Already a gradient: the two-colour form still sets its type, undoing the three colours.
+    fill->setGradientFirstColorSecondColor(VQColor::grey(0), VQColor::grey(1));
+    EXPECT_EQ(gradient.gradientType().whichTagSelected(), 1000);
+    EXPECT_EQ(gradient.firstColor().color(), VQColor::grey(0));
+    EXPECT_EQ(gradient.secondColor().color(), VQColor::grey(1));
+    EXPECT_FALSE(controller->document().hasStartedAnUndoStream());
+
+    // A command wrapper that lost its command: the replay finds nothing to change.
+    std::thread([&] { fill->setGradientFirstColorSecondColor(VQColor::rgb(1, 1, 0), VQColor::grey(1)); }).join();
+    controller->removeDrawingCommand(wrapper);
+    syncFromAnotherThread();
+    EXPECT_EQ(gradient.firstColor().color(), VQColor::grey(0));
+}
+
+TEST_F(MBCommandSettingsTest, MaskTestValueAndRange) {
+    auto mask = wrapper->maskSettingsForEntry("Mask");
+    ASSERT_NE(mask, nullptr);
+    auto& input = this->input<KRMaskInputController>("Mask");
+    auto column = KRDataColumnBinary::createEmptyFor(&controller->document());
+    controller->document().dataTable().appendColumnRecordUndo(column, false);
+    auto columnWrapper = controller->columnFrom(column.get());
+
+    mask->setMaskColumnExactMatchValueString(columnWrapper, "4");
+    EXPECT_EQ(mask->maskColumn(), columnWrapper);
+    EXPECT_EQ(mask->maskType(), 3);
+    EXPECT_EQ(mask->maskValueString(), "4");
+    mask->setMaskType(2);
+    EXPECT_EQ(input.firstMaskType().whichTagSelected(), 2);
+
+    // From a worker the range text (not the value text) changes at the sync.
+    std::thread([&] { mask->setMaskRangeString("1,5"); }).join();
+    EXPECT_NE(mask->maskRangeString(), "1,5");
+    syncFromAnotherThread();
+    EXPECT_EQ(mask->maskRangeString(), "1,5");
+    EXPECT_EQ(mask->maskValueString(), "4");
+
+    struct OffMain {
+        std::function<bool()> read;
+        const char* report;
+    };
+    const OffMain reads[] = {
+        {[&] { return mask->maskType() == 3; }, "maskType: can not call this from a secondary thread."},
+        {[&] { return !mask->maskValueString(); }, "maskValueString: can not call this from a secondary thread."},
+        {[&] { return !mask->maskRangeString(); }, "maskRangeString: can not call this from a secondary thread."},
+    };
+    for (const OffMain& r : reads) {
+        bool neutral = false;
+        std::thread([&] { neutral = r.read(); }).join();
+        EXPECT_TRUE(neutral) << r.report;
+        EXPECT_EQ(reports().back(), r.report);
+    }
+    controller->removeDrawingCommand(wrapper);
+    EXPECT_EQ(mask->maskType(), 3) << "no command";
+    EXPECT_EQ(mask->maskValueString(), std::nullopt);
 }
 
 }  // namespace

@@ -272,10 +272,10 @@ TEST_F(PreviewTest, AMenuSettingOfAColumnIsSetAndReadByItsTagThroughTheWrapper) 
     table().appendColumnRecordUndo(binary, false);
     auto dates = MBDataColumn::withControllerColumn(binary);
     ASSERT_TRUE(dates);
-    ASSERT_TRUE(dates->selectedTagForEntry("Return Type"));
+    ASSERT_GT(dates->selectedTagForEntry("Return Type"), 0);
     dates->selectTagForEntry(2, "Return Type");
     EXPECT_EQ(dates->selectedTagForEntry("Return Type"), 2);
-    EXPECT_FALSE(dates->selectedTagForEntry("No Such Setting"));
+    EXPECT_EQ(dates->selectedTagForEntry("No Such Setting"), -1);
     VQMessageCenter::resetForTesting();
     dates->selectTagForEntry(3, "No Such Setting");
     EXPECT_EQ(dates->selectedTagForEntry("Return Type"), 2) << "nothing else changes";
