@@ -13,6 +13,7 @@
 #include <unicode/unistr.h>
 
 #include "platform/Formatters/DateFieldNumbers.h"
+#include "platform/Formatters/DatePatternShape.h"
 #include "platform/Formatters/PlatformNumberFormatter.h"
 
 namespace platform {
@@ -131,6 +132,17 @@ std::optional<double> readDate(const icu::SimpleDateFormat& f, icu::Calendar& ca
     return ms / 1000.0;
 }
 
+// Whether ICU writes the locale's names in English. A locale with keywords
+// (another calendar or numbering system) counts as unknown.
+bool namesAreEnglish(const std::string& locale) {
+    return locale.size() >= 2 && locale.compare(0, 2, "en") == 0 && (locale.size() == 2 || locale[2] == '_');
+}
+
+std::shared_ptr<const DatePatternShape> shapeOf(const DateFormatStyle& s) {
+    if (resolvedLocale(s).find('@') != std::string::npos) return nullptr;
+    return std::make_shared<const DatePatternShape>(s.pattern, namesAreEnglish(s.locale));
+}
+
 icu::UnicodeString unicodeOf(std::string_view utf8) {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
 }
@@ -141,9 +153,11 @@ std::string DateFormatStyle::key() const {
     return pattern + "|" + locale + "|" + std::to_string(secondsFromGMT);
 }
 
-PlatformDateFormatter::PlatformDateFormatter(DateFormatStyle style) : style_(std::move(style)), key_(style_.key()) {}
+PlatformDateFormatter::PlatformDateFormatter(DateFormatStyle style)
+    : style_(std::move(style)), key_(style_.key()), shape_(shapeOf(style_)) {}
 
 std::optional<double> PlatformDateFormatter::dateFromString(std::string_view utf8) const {
+    if (shape_ && shape_->cannotRead(utf8)) return std::nullopt;
     Cached& c = cachedFormatter(style_, key_);
     icu::SimpleDateFormat* f = readingFormatter(style_, c);
     if (!f) return std::nullopt;

@@ -10,12 +10,15 @@
 // program: a date before 15 October 1582 reads as the same number here as in
 // the fast date parsers (ICU would otherwise count it in the Julian calendar).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+class DatePatternShape;
 
 struct DateFormatStyle {
     std::string pattern;
@@ -35,7 +38,9 @@ public:
     // The date of a UTF-8 text, or none. The pattern must read the whole text
     // (white space after it is allowed); numeric fields may have fewer digits
     // than the pattern shows, but every field must be in range: 30 February
-    // or the hour 25 give none instead of a date rolled on.
+    // or the hour 25 give none instead of a date rolled on. A text whose
+    // shape the pattern cannot read gives none before ICU is asked (so a
+    // thread that meets only such texts never builds its ICU formatter).
     std::optional<double> dateFromString(std::string_view utf8) const;
     // The same reading with ICU's own number format for every field, as
     // dateFromString gives it; slower (ICU copies that format for each field),
@@ -47,6 +52,7 @@ public:
 private:
     DateFormatStyle style_;
     std::string key_;
+    std::shared_ptr<const DatePatternShape> shape_;
 };
 
 // The twelve abbreviated month names of a locale ("Jan", "Feb", … in
