@@ -9,13 +9,17 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/Views/KRGraphExporter.h"
+#include "bench/BenchProfile.h"
 
 inline int benchExportOnce(DataDocumentDrawingGraph& graph, const std::string& format, const std::string& folder,
                            const std::string& stem) {
+    std::optional<BenchProfileWindow> profiled;
+    profiled.emplace();
     const auto start = std::chrono::steady_clock::now();
     KRGraphExporter exporter(KRGraphExportSource::ofGraph(&graph, KRSize{640, 480}, false));
     const auto bytes = format == "png" ? exporter.pngData(2, false, false, false) : exporter.pdfData();
@@ -26,6 +30,7 @@ inline int benchExportOnce(DataDocumentDrawingGraph& graph, const std::string& f
     std::ofstream(folder + "/" + stem + "." + format, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    profiled.reset();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%.1f %.1f\n", ms, usage.ru_maxrss / 1024.0);

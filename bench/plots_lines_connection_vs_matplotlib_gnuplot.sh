@@ -11,7 +11,9 @@
 # (bench/PlotsLinesConnectionBench.cpp), matplotlib saves with Agg, gnuplot
 # with pngcairo and pdfcairo. Each tool runs in a fresh process
 # PLC_BENCH_RUNS times (default 5; matplotlib and gnuplot PLC_BENCH_OTHER_RUNS
-# times, default the same), taking turns; the first run and the median, on
+# times, default the same; gnuplot's "plots", a minute or more a PNG and
+# half a minute a PDF, PLC_BENCH_GNUPLOT_PLOTS_RUNS times, default 1), taking
+# turns; the first run and the median, on
 # two cores (taskset -c 0,1) and on all cores, in ms, with the peak resident
 # memory in MB, then the other tools' medians over Ambrel's (targets: 5 for
 # matplotlib, 2 for gnuplot). Ambrel and matplotlib time from the data in
@@ -25,6 +27,7 @@ cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${PLC_BENCH_RUNS:-5}
 others=${PLC_BENCH_OTHER_RUNS:-$runs}
+slow=${PLC_BENCH_GNUPLOT_PLOTS_RUNS:-1}
 commands=("$@")
 [[ ${#commands[@]} -gt 0 ]] || commands=(plots lines connection)
 for c in "${commands[@]}"; do
@@ -137,6 +140,7 @@ for cores in "0,1" all; do
       for i in $(seq "$runs"); do
         for tool in ambrel matplotlib gnuplot; do
           [[ $tool != ambrel && $i -gt $others ]] && continue
+          [[ $tool == gnuplot && $which == plots && $i -gt $slow ]] && continue
           results[$tool]+="$(one "$tool" "$which" "$fmt" "${prefix[@]}")"$'\n'
         done
       done

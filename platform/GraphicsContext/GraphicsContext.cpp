@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
+#include "platform/GraphicsContext/GraphicsPDFStreams.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -118,6 +119,8 @@ std::unique_ptr<GraphicsContext> GraphicsContext::createBitmap(int pixelsWide, i
 std::unique_ptr<GraphicsContext> GraphicsContext::createPDF(double width, double height) {
     if (!usableDocumentSize(width, height)) return nullptr;
     std::unique_ptr<GraphicsContext> c(new GraphicsContext(Output::PDF, width, height));
+    // The content is deflated when the document is finished, in parts at once.
+    pdfstreams::askCairoForPlainContent();
     cairo_surface_t* s = cairo_pdf_surface_create_for_stream(appendToVector, &c->impl_->bytes, width, height);
     if (!attach(*c->impl_, s, height)) return nullptr;
     return c;
@@ -200,6 +203,8 @@ std::vector<uint8_t> GraphicsContext::finishDocument() {
     impl_->finished = true;
     if (!ok) return {};
     if (output_ == Output::EPS) boundEPSByPage(impl_->bytes, width_, height_);
+    // A layout it does not know is left plain, which readers read as well.
+    if (output_ == Output::PDF) pdfstreams::deflatePlainStreams(impl_->bytes);
     return std::move(impl_->bytes);
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/Threads/ParallelParts.h"
+
 namespace platform::strokebands {
 
 namespace {
@@ -224,8 +226,8 @@ bool exactRoundTrip(const cairo_matrix_t& ctm, double scaleX, double scaleY, dou
 
 // Where the bands of one stroke are drawn.
 struct Target {
-    cairo_t* cr;
-    cairo_surface_t* surface;
+    cairo_t* cr = nullptr;
+    cairo_surface_t* surface = nullptr;
     Mapping m;
     double scaleY = 1, offsetY = 0;
     int width = 0, height = 0;
@@ -296,6 +298,125 @@ void strokeSmoothBand(const Target& t, int left, int right, const std::function<
     cairo_restore(cr);
 }
 
+// What a band drawn on a thread of its own takes from the context: its
+// plain colour, its clip as rectangles, its drawing state and the bitmap's
+// pixels (cairo's objects are not shared between threads; the pixels of
+// different bands are apart).
+class BandState {
+public:
+    BandState() = default;
+    ~BandState() {
+        if (clips_) cairo_rectangle_list_destroy(clips_);
+    }
+    BandState(const BandState&) = delete;
+    BandState& operator=(const BandState&) = delete;
+
+    // False when some of it cannot be taken over (a pattern, a clip that is
+    // no list of rectangles, a bitmap of other than four bytes a pixel).
+    bool read(const Target& t) {
+        format_ = cairo_image_surface_get_format(t.surface);
+        if ((format_ != CAIRO_FORMAT_ARGB32 && format_ != CAIRO_FORMAT_RGB24) ||
+            cairo_pattern_get_rgba(cairo_get_source(t.cr), &r_, &g_, &b_, &a_) != CAIRO_STATUS_SUCCESS)
+            return false;
+        clips_ = cairo_copy_clip_rectangle_list(t.cr);
+        if (clips_->status != CAIRO_STATUS_SUCCESS) return false;
+        cairo_surface_flush(t.surface);
+        data_ = cairo_image_surface_get_data(t.surface);
+        stride_ = cairo_image_surface_get_stride(t.surface);
+        op_ = cairo_get_operator(t.cr);
+        antialias_ = cairo_get_antialias(t.cr);
+        tolerance_ = cairo_get_tolerance(t.cr), width_ = cairo_get_line_width(t.cr);
+        miter_ = cairo_get_miter_limit(t.cr);
+        cap_ = cairo_get_line_cap(t.cr);
+        join_ = cairo_get_line_join(t.cr);
+        return data_ != nullptr;
+    }
+
+    // A context over the pixels [left, right) × [top, bottom) of the bitmap
+    // in the state of the whole one.
+    cairo_t* contextOver(const Target& t, int left, int top, int right, int bottom) const {
+        cairo_surface_t* pixels = cairo_image_surface_create_for_data(
+            data_ + static_cast<ptrdiff_t>(top) * stride_ + 4 * static_cast<ptrdiff_t>(left), format_, right - left,
+            bottom - top, stride_);
+        cairo_surface_set_device_scale(pixels, t.m.scale, t.scaleY);
+        cairo_surface_set_device_offset(pixels, t.m.offset - left, t.offsetY - top);
+        cairo_t* into = cairo_create(pixels);
+        cairo_surface_destroy(pixels);  // the context holds it
+        cairo_set_matrix(into, &t.m.ctm);
+        for (int c = 0; c < clips_->num_rectangles; ++c)
+            cairo_rectangle(into, clips_->rectangles[c].x, clips_->rectangles[c].y, clips_->rectangles[c].width,
+                            clips_->rectangles[c].height);
+        cairo_clip(into);
+        cairo_set_source_rgba(into, r_, g_, b_, a_);
+        cairo_set_operator(into, op_);
+        cairo_set_antialias(into, antialias_);
+        cairo_set_tolerance(into, tolerance_);
+        cairo_set_line_width(into, width_);
+        cairo_set_line_cap(into, cap_);
+        cairo_set_line_join(into, join_);
+        cairo_set_miter_limit(into, miter_);
+        return into;
+    }
+
+    // The pixels were written past cairo.
+    static void done(const Target& t) { cairo_surface_mark_dirty(t.surface); }
+
+private:
+    cairo_format_t format_ = CAIRO_FORMAT_INVALID;
+    double r_ = 0, g_ = 0, b_ = 0, a_ = 0;
+    cairo_rectangle_list_t* clips_ = nullptr;
+    unsigned char* data_ = nullptr;
+    int stride_ = 0;
+    cairo_operator_t op_ = CAIRO_OPERATOR_OVER;
+    cairo_antialias_t antialias_ = CAIRO_ANTIALIAS_DEFAULT;
+    double tolerance_ = 0.1, width_ = 1, miter_ = 10;
+    cairo_line_cap_t cap_ = CAIRO_LINE_CAP_BUTT;
+    cairo_line_join_t join_ = CAIRO_LINE_JOIN_MITER;
+};
+
+// Draws the bands at once, a thread taking every n-th (neighbouring bands
+// hold alike work); false, and nothing drawn, when there is one processor
+// or the state cannot be taken.
+bool drawBandsAtOnce(const Target& t, const std::vector<int>& bands, const std::function<void(const BandState&, int)>& draw) {
+    const int workers = partsFor(static_cast<int64_t>(bands.size()), 1);
+    BandState state;
+    if (workers < 2 || !state.read(t)) return false;
+    runInParts(workers, [&](int worker) {
+        for (size_t k = static_cast<size_t>(worker); k < bands.size(); k += static_cast<size_t>(workers))
+            draw(state, bands[k]);
+    });
+    BandState::done(t);
+    return true;
+}
+
+// Where a large path is drawn in bands: the bitmap the context draws into.
+bool targetOf(cairo_t* cr, Target& t) {
+    t.cr = cr;
+    t.surface = cairo_get_group_target(cr);
+    if (!t.surface || cairo_surface_get_type(t.surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    t.width = cairo_image_surface_get_width(t.surface);
+    t.height = cairo_image_surface_get_height(t.surface);
+    cairo_get_matrix(cr, &t.m.ctm);
+    cairo_surface_get_device_scale(t.surface, &t.m.scale, &t.scaleY);
+    cairo_surface_get_device_offset(t.surface, &t.m.offset, &t.offsetY);
+    return t.m.scale > 0 && t.scaleY > 0 && t.width >= 2 * kNarrowestBand && t.height >= 2 * kNarrowestBand;
+}
+
+// The smooth bands of a stroke at once, each into its own columns.
+bool strokeSmoothBandsAtOnce(const Target& t, const Bands& bands, int bandWidth, const Parts& parts,
+                             const cairo_path_t* path) {
+    std::vector<int> used;
+    for (int band = 0; band < bands.count(); ++band)
+        if (!bands.empty(band)) used.push_back(band);
+    return drawBandsAtOnce(t, used, [&](const BandState& state, int band) {
+        const int left = bands.left(band), right = std::min(left + bandWidth, t.width);
+        cairo_t* into = state.contextOver(t, left, 0, right, t.height);
+        bands.appendBand(into, band, parts, path);
+        cairo_stroke(into);
+        cairo_destroy(into);
+    });
+}
+
 }  // namespace
 
 bool strokeInBands(cairo_t* cr, size_t segmentsAdded) {
@@ -307,18 +428,12 @@ bool strokeInBands(cairo_t* cr, size_t segmentsAdded) {
     if (crisp && (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER ||
                   cairo_pattern_get_type(cairo_get_source(cr)) != CAIRO_PATTERN_TYPE_SOLID))
         return false;
-    Target t{cr, cairo_get_group_target(cr), {}};
-    if (!t.surface || cairo_surface_get_type(t.surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    Target t{};
+    if (!targetOf(cr, t)) return false;
     // Copied into a layer, a crisp translucent band is composited with a
     // rounding of its own.
     if (crisp && t.surface != cairo_get_target(cr)) return false;
-    t.width = cairo_image_surface_get_width(t.surface);
-    t.height = cairo_image_surface_get_height(t.surface);
-    Mapping& m = t.m;
-    cairo_get_matrix(cr, &m.ctm);
-    cairo_surface_get_device_scale(t.surface, &m.scale, &t.scaleY);
-    cairo_surface_get_device_offset(t.surface, &m.offset, &t.offsetY);
-    if (!(m.scale > 0) || !(t.scaleY > 0) || t.width < 2 * kNarrowestBand) return false;
+    const Mapping& m = t.m;
     if (crisp && !exactRoundTrip(m.ctm, m.scale, t.scaleY, m.offset, t.offsetY)) return false;
 
     cairo_path_t* path = cairo_copy_path(cr);
@@ -350,6 +465,10 @@ bool strokeInBands(cairo_t* cr, size_t segmentsAdded) {
     // A band is whole pixels of the bitmap, given in device space (the
     // surface's own scale and offset map it to the pixels).
     cairo_new_path(cr);
+    if (!crisp && strokeSmoothBandsAtOnce(t, bands, bandWidth, parts, path)) {
+        cairo_path_destroy(path);
+        return true;
+    }
     for (int band = 0; band < bands.count(); ++band) {
         if (bands.empty(band)) continue;
         const int left = bands.left(band), right = std::min(left + bandWidth, t.width);

@@ -11,6 +11,8 @@
 // of the path that reach it, with the neighbouring segments that shape their
 // joins. Every pixel is still painted once by all the geometry that covers
 // it, so the result is that of one stroke, translucent colours included.
+// Smooth bands of a plain colour under a clip of rectangles are stroked at
+// once, on several threads, each into its own columns of the bitmap.
 // Dashed strokes are drawn whole. Crisp (not antialiased) strokes are banded
 // only where that was found exact: many short open lines of a plain colour
 // straight into the bitmap, with scales by powers of two; each crisp band is

@@ -334,6 +334,11 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
     const bool batched = !c.widthScale && !c.colouring && !c.hasLabels();
     LoopBatch lineBatch;
     std::vector<KRConnectionArrowHead> heads;
+    if (batched) {
+        // Most connections are one line and at most two heads: room made once.
+        lineBatch.values.reserve(6 * list.size());
+        heads.reserve(c.k == 5 ? 2 * list.size() : c.k == 3 ? list.size() : 0);
+    }
     for (size_t j = 0; j < list.size(); ++j) {
         const Drawn& x = list[j];
         const Context::Own o = c.own(*this, x);

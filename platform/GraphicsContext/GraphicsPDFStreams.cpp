@@ -1,0 +1,226 @@
+#include "platform/GraphicsContext/GraphicsPDFStreams.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Compression/DeflateInParts.h"
+
+namespace platform::pdfstreams {
+
+namespace {
+
+// A level that deflates about three times as fast as zlib's default, for
+// files some 5 to 8 % larger.
+constexpr int kLevel = 4;
+
+using View = std::string_view;
+
+View viewOf(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
+    return View(reinterpret_cast<const char*>(bytes.data()) + from, to - from);
+}
+
+std::optional<uint64_t> numberAt(View text, size_t& at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r')) ++at;
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
+    if (error != std::errc() || end == text.data() + at) return std::nullopt;
+    at = static_cast<size_t>(end - text.data());
+    return value;
+}
+
+struct Entry {
+    uint64_t number = 0;
+    size_t offset = 0, end = 0;
+};
+
+// One stream object to deflate: its dictionary and its data.
+struct Plain {
+    size_t dictionaryEnd = 0;  // just after the dictionary's ">>"
+    size_t dataStart = 0, dataEnd = 0;
+    std::optional<uint64_t> lengthObject;  // "/Length K 0 R"
+    size_t lengthAt = 0, lengthEnd = 0;   // a direct "/Length n" in the dictionary
+    std::vector<uint8_t> deflated;
+};
+
+constexpr View kStreamStart = ">>\nstream\n";
+
+// The cross-reference table: the objects in use, in file order, each to
+// where the next begins. False when the file ends otherwise than cairo
+// ends it.
+bool readTable(const std::vector<uint8_t>& pdf, std::vector<Entry>& entries, size_t& tableAt, size_t& trailerAt,
+               size_t& trailerEnd) {
+    const View all = viewOf(pdf, 0, pdf.size());
+    const size_t start = all.rfind("startxref");
+    if (start == View::npos) return false;
+    size_t at = start + 9;
+    const auto table = numberAt(all, at);
+    if (!table || *table >= start || all.substr(size_t(*table), 5) != "xref\n") return false;
+    tableAt = size_t(*table);
+    trailerEnd = start;
+    at = tableAt + 5;
+    const auto first = numberAt(all, at), count = numberAt(all, at);
+    if (!first || !count || *first != 0 || at >= all.size() || all[at] != '\n') return false;
+    ++at;
+    if (*count > (start - at) / 20) return false;
+    for (uint64_t k = 0; k < *count; ++k, at += 20) {
+        const View line = all.substr(at, 20);
+        if (line[17] == 'f') continue;
+        if (line[17] != 'n' || line.substr(10, 7) != " 00000 ") return false;
+        size_t p = 0;
+        const auto offset = numberAt(line.substr(0, 10), p);
+        if (!offset || *offset >= tableAt) return false;
+        entries.push_back({k, size_t(*offset), 0});
+    }
+    trailerAt = at;
+    if (all.substr(trailerAt, 8) != "trailer\n" || entries.empty()) return false;
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
+    for (size_t k = 0; k < entries.size(); ++k) {
+        entries[k].end = k + 1 < entries.size() ? entries[k + 1].offset : tableAt;
+        if (entries[k].end <= entries[k].offset) return false;
+        const std::string head = std::to_string(entries[k].number) + " 0 obj\n";
+        if (all.substr(entries[k].offset, head.size()) != head) return false;
+    }
+    return true;
+}
+
+// The integer an object holds alone ("K 0 obj\n   n\nendobj\n").
+std::optional<uint64_t> integerObject(const std::vector<uint8_t>& pdf, const Entry& e) {
+    const View body = viewOf(pdf, e.offset, e.end);
+    size_t at = body.find('\n');
+    if (at == View::npos) return std::nullopt;
+    const auto value = numberAt(body, at);
+    size_t rest = at;
+    while (rest < body.size() && (body[rest] == ' ' || body[rest] == '\n')) ++rest;
+    if (!value || body.substr(rest, 6) != "endobj") return std::nullopt;
+    return value;
+}
+
+// The object's stream when it has no filter; none for other objects. False
+// for a stream whose length does not lead to its "endstream".
+bool plainStreamOf(const std::vector<uint8_t>& pdf, const Entry& e, const std::map<uint64_t, const Entry*>& byNumber,
+                   std::optional<Plain>& plain) {
+    const View body = viewOf(pdf, e.offset, e.end);
+    const size_t open = body.find(kStreamStart);
+    if (open == View::npos) return true;
+    const View dictionary = body.substr(0, open + 2);
+    if (dictionary.find("/Filter") != View::npos || dictionary.find("/DecodeParms") != View::npos) return true;
+    const size_t key = dictionary.find("/Length ");
+    if (key == View::npos) return false;
+    Plain p;
+    size_t at = key + 8;
+    const auto first = numberAt(dictionary, at);
+    if (!first) return false;
+    uint64_t length = *first;
+    size_t after = at;
+    if (const auto generation = numberAt(dictionary, after); generation && dictionary.substr(after, 2) == " R") {
+        const auto it = byNumber.find(*first);
+        if (*generation != 0 || it == byNumber.end()) return false;
+        const auto held = integerObject(pdf, *it->second);
+        if (!held) return false;
+        p.lengthObject = *first;
+        length = *held;
+    } else {
+        p.lengthAt = e.offset + key + 8;
+        p.lengthEnd = e.offset + at;
+    }
+    p.dictionaryEnd = e.offset + open + 2;
+    p.dataStart = e.offset + open + kStreamStart.size();
+    if (length > e.end - p.dataStart) return false;
+    p.dataEnd = p.dataStart + size_t(length);
+    const View tail = viewOf(pdf, p.dataEnd, e.end);
+    if (tail.substr(0, 10) != "\nendstream" && tail.substr(0, 9) != "endstream") return false;
+    plain = std::move(p);
+    return true;
+}
+
+void append(std::vector<uint8_t>& out, View text) { out.insert(out.end(), text.begin(), text.end()); }
+void appendBytes(std::vector<uint8_t>& out, const std::vector<uint8_t>& pdf, size_t from, size_t to) {
+    out.insert(out.end(), pdf.begin() + static_cast<ptrdiff_t>(from), pdf.begin() + static_cast<ptrdiff_t>(to));
+}
+
+}  // namespace
+
+void askCairoForPlainContent() {
+    static std::once_flag once;
+    // Set once and never changed again: readers of the environment on
+    // other threads see either the old table or the new one, both whole.
+    std::call_once(once, [] { setenv("CAIRO_DEBUG_PDF", "1", 0); });
+}
+
+bool deflatePlainStreams(std::vector<uint8_t>& pdf) {
+    std::vector<Entry> entries;
+    size_t tableAt = 0, trailerAt = 0, trailerEnd = 0;
+    if (!readTable(pdf, entries, tableAt, trailerAt, trailerEnd)) return false;
+    std::map<uint64_t, const Entry*> byNumber;
+    for (const Entry& e : entries) byNumber[e.number] = &e;
+    std::map<uint64_t, Plain> plains;  // by object number
+    std::map<uint64_t, uint64_t> newLengths;  // length objects' new values
+    for (const Entry& e : entries) {
+        std::optional<Plain> plain;
+        if (!plainStreamOf(pdf, e, byNumber, plain)) return false;
+        if (plain) plains.emplace(e.number, std::move(*plain));
+    }
+    if (plains.empty()) return true;
+    for (auto& [number, p] : plains) {
+        auto deflated = Compression::deflateInParts(pdf.data() + p.dataStart, p.dataEnd - p.dataStart, kLevel);
+        if (!deflated) return false;
+        p.deflated = std::move(*deflated);
+        if (p.lengthObject) newLengths[*p.lengthObject] = p.deflated.size();
+    }
+
+    std::vector<uint8_t> out;
+    size_t total = pdf.size();
+    for (const auto& [number, p] : plains) total = total - (p.dataEnd - p.dataStart) + p.deflated.size() + 32;
+    out.reserve(total);
+    appendBytes(out, pdf, 0, entries.front().offset);
+    std::map<uint64_t, size_t> offsets;
+    for (const Entry& e : entries) {
+        offsets[e.number] = out.size();
+        if (const auto length = newLengths.find(e.number); length != newLengths.end()) {
+            append(out, std::to_string(e.number) + " 0 obj\n   " + std::to_string(length->second) + "\nendobj\n");
+            continue;
+        }
+        const auto plain = plains.find(e.number);
+        if (plain == plains.end()) {
+            appendBytes(out, pdf, e.offset, e.end);
+            continue;
+        }
+        const Plain& p = plain->second;
+        if (p.lengthObject) {
+            appendBytes(out, pdf, e.offset, p.dictionaryEnd - 2);
+        } else {
+            appendBytes(out, pdf, e.offset, p.lengthAt);
+            append(out, std::to_string(p.deflated.size()));
+            appendBytes(out, pdf, p.lengthEnd, p.dictionaryEnd - 2);
+        }
+        if (out.back() != '\n') out.push_back('\n');
+        append(out, "   /Filter /FlateDecode\n");
+        append(out, kStreamStart);
+        out.insert(out.end(), p.deflated.begin(), p.deflated.end());
+        appendBytes(out, pdf, p.dataEnd, e.end);
+    }
+    const size_t newTable = out.size();
+    append(out, "xref\n");
+    appendBytes(out, pdf, tableAt + 5, trailerAt);  // the subsection line and the free entries' places
+    // Write the in-use entries' offsets over the copied table.
+    const size_t entriesAt = newTable + (viewOf(pdf, 0, trailerAt).find('\n', tableAt + 5) + 1 - tableAt);
+    for (const auto& [number, offset] : offsets) {
+        char digits[11];
+        std::snprintf(digits, sizeof digits, "%010zu", offset);
+        std::memcpy(out.data() + entriesAt + number * 20, digits, 10);
+    }
+    appendBytes(out, pdf, trailerAt, trailerEnd);
+    append(out, "startxref\n" + std::to_string(newTable) + "\n%%EOF\n");
+    pdf = std::move(out);
+    return true;
+}
+
+}  // namespace platform::pdfstreams

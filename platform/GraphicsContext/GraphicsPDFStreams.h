@@ -1,0 +1,27 @@
+#pragma once
+// The deflate of a PDF's page contents, done here rather than by cairo
+// (inside the module only).
+//
+// cairo deflates a page's content stream in one pass at zlib's default
+// level, on the drawing thread, while it writes; for a page of many paths
+// that is about half the time of the whole PDF. So cairo is asked to write
+// content streams plain, and the finished document's plain streams are
+// deflated here in parts at once, the objects moved up or down and the
+// cross-reference table written again.
+#include <cstdint>
+#include <vector>
+
+namespace platform::pdfstreams {
+
+// Makes cairo's PDF surfaces created from now on write content streams
+// without compression (through cairo's debug switch, set once for the
+// process).
+void askCairoForPlainContent();
+
+// Deflates every stream of the PDF that has no filter yet, in place. False,
+// and the bytes left as they were, for a file this does not know how to
+// read (it reads the layout cairo writes: one cross-reference section
+// with byte offsets, no object streams).
+bool deflatePlainStreams(std::vector<uint8_t>& pdf);
+
+}  // namespace platform::pdfstreams
