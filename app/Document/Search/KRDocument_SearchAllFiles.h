@@ -16,6 +16,7 @@
 
 #include "app/Document/Search/KRDocument_Search_FileContent.h"
 #include "app/Document/Search/KRDocument_SearchAllFiles_Entry.h"
+#include "app/Document/Search/KRDocument_SearchAllFiles_Entry_Path.h"
 
 class KRDocument_SearchAllFiles : public std::enable_shared_from_this<KRDocument_SearchAllFiles> {
 public:
@@ -87,11 +88,18 @@ public:
     bool doubleClickInTableForRow(int64_t row);
     // The path menu of a result row.
     static std::vector<std::string> contextMenuTitles(const std::string& path);
+    // The "Path" cell of a result row (its control has tag 100); none beyond the rows.
+    std::unique_ptr<KRDocument_SearchAllFiles_Entry_Path> pathCellForRow(int64_t row);
+    // The result row whose cell holds the view, while it still shows that document.
+    std::optional<int64_t> entryBehindView(const KRDocument_SearchAllFiles_Entry_Path& view) const;
+    // The path control's double action: opens its document.
+    void doubleClickedOnPath(const KRDocument_SearchAllFiles_Entry_Path& view);
     void openFile(int64_t row);
     void showFile(int64_t row);
     void moveToTrash(int64_t row);
     // Opens documents (the document controller sets it); answers whether it did.
-    void setDocumentOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
+    // One for the process, set by the document controller.
+    static void setDocumentOpener(std::function<bool(const std::string&)> opener);
 
     // The popover of the column list ("Comment Note" or "Text String" of a row).
     void clickedOnCommentButton(int64_t row) { togglePopover(row, "Comment Note"); }
@@ -127,7 +135,6 @@ private:
     bool loaded_ = false, visible_ = false;
     std::optional<std::string> entrySelected_;
     std::unique_ptr<KRDocument_Search_FileContent> currentFile_;
-    std::function<bool(const std::string&)> opener_;
     std::optional<std::pair<int64_t, std::string>> popoverButton_;
     std::string popoverText_;
     uint64_t observer_ = 0;

@@ -146,6 +146,7 @@ void KROpenTemplateController::updateFileCount() {
     }
     if (row && row != selectedCategoryRow_) {
         selectedCategoryRow_ = row;
+        ++fileListScrolls_;
         updateCategoryFiltering();
         updateFileCount();  // the label of the rows now shown
     }
@@ -154,6 +155,7 @@ void KROpenTemplateController::updateFileCount() {
 void KROpenTemplateController::selectCategoryRow(std::optional<int64_t> row) {
     selectedCategoryRow_ = row;
     updateCategoryFiltering();
+    ++fileListScrolls_;
     updateFileCount();
     if (!finishedSelectingDefault_ || !row) return;
     const std::string title = categoryRowTitle(*row);

@@ -26,7 +26,7 @@ std::mutex& hooksLock() {
     static std::mutex m;
     return m;
 }
-KROpenTemplateController::Hooks& hooks() {
+KROpenTemplateController::Hooks& hookTable() {
     static KROpenTemplateController::Hooks h;
     return h;
 }
@@ -37,7 +37,7 @@ std::function<double()>& testClock() {
 
 KROpenTemplateController::Hooks currentHooks() {
     std::lock_guard<std::mutex> guard(hooksLock());
-    return hooks();
+    return hookTable();
 }
 
 bool showsPreview(const std::string& path) {
@@ -51,8 +51,10 @@ constexpr double kPanelGap = 10;
 
 void KROpenTemplateController::setHooks(Hooks h) {
     std::lock_guard<std::mutex> guard(hooksLock());
-    hooks() = std::move(h);
+    hookTable() = std::move(h);
 }
+
+KROpenTemplateController::Hooks KROpenTemplateController::hooks() { return currentHooks(); }
 
 bool KROpenTemplateController::isPreRelease() {
     auto h = currentHooks();

@@ -61,6 +61,7 @@ public:
         std::function<bool()> preRelease;
     };
     static void setHooks(Hooks hooks);
+    static Hooks hooks();
     static bool isPreRelease();
     // Seconds since 1970 (the cards' ages); tests may set the clock.
     static double secondsSince1970();
@@ -95,6 +96,8 @@ public:
     int64_t numberOfFileRows() const { return static_cast<int64_t>(entriesInCategory_.size()); }
     // The file list was reloaded: its cards are bound again when asked for.
     int fileListReloads() const { return fileListReloads_; }
+    // How often the file list was scrolled back to its first row (a category chosen).
+    int fileListScrollsToTop() const { return fileListScrolls_; }
 
     // The recent-documents menu (its first item is the pop-up's title) and
     // the floating preview of a highlighted document.
@@ -175,6 +178,7 @@ private:
     platform::Button showAtLaunch_;
     std::vector<std::shared_ptr<KRTemplateView>> cards_;
     int fileListReloads_ = 0;
+    int fileListScrolls_ = 0;
     std::shared_ptr<platform::Menu> recentMenu_;
     std::optional<PreviewPanel> previewPanel_;
 };

@@ -177,8 +177,14 @@ TEST_F(TemplateViews, TitlesMarkEveryMatchAndCardsShowTheirCategory) {
     // The card left behind the shorter list leaves it: its record forgets it.
     EXPECT_EQ(gallery->entryForUUID(kCardTwo)->templateView(), nullptr);
 
-    // Category cells: "All" counts the source, each row its own.
+    // Category cells: "All" counts the source, each row its own; choosing
+    // one scrolls the file list back to its top.
     gallery->applySearch("");
+    const int scrolls = gallery->fileListScrollsToTop();
+    gallery->selectCategoryRow(2);
+    EXPECT_EQ(gallery->fileListScrollsToTop(), scrolls + 1);
+    EXPECT_EQ(gallery->numberOfFileRows(), 1);
+    gallery->selectCategoryRow(0);
     EXPECT_EQ(gallery->viewForCategoryRow(0)->categoryName().stringValue(), "All");
     EXPECT_EQ(gallery->viewForCategoryRow(0)->countField().stringValue(), "2");
     EXPECT_EQ(gallery->viewForCategoryRow(2)->categoryName().stringValue(), "Plots");
