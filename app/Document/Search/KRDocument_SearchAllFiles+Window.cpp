@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Event.h"
 #include "platform/Text/AsciiCase.h"
 #include "platform/Workspace/Workspace.h"
 
@@ -192,7 +193,7 @@ void KRDocument_SearchAllFiles::moveToTrash(int64_t row) {
     });
 }
 
-void KRDocument_SearchAllFiles::togglePopover(int64_t row, const std::string& key) {
+void KRDocument_SearchAllFiles::togglePopover(int64_t row, const std::string& key, unsigned modifierFlags) {
     if (popoverButton_ && popoverButton_->first == row && popoverButton_->second == key) {
         closePopover();
         return;
@@ -203,5 +204,6 @@ void KRDocument_SearchAllFiles::togglePopover(int64_t row, const std::string& ke
     const platform::PropertyList* property = (*rows)[static_cast<size_t>(row)].get("Property");
     const platform::PropertyList* text = property ? property->get(key) : nullptr;
     popoverButton_ = std::make_pair(row, key);
+    popoverOnLeft_ = (modifierFlags & platform::ModifierFlags::kOption) != 0;
     popoverText_ = text && text->isString() ? text->asString() : std::string();
 }

@@ -102,8 +102,14 @@ public:
     static void setDocumentOpener(std::function<bool(const std::string&)> opener);
 
     // The popover of the column list ("Comment Note" or "Text String" of a row).
-    void clickedOnCommentButton(int64_t row) { togglePopover(row, "Comment Note"); }
-    void clickedOnTextButton(int64_t row) { togglePopover(row, "Text String"); }
+    // It opens on the button's right, or on its left while the Option key is held.
+    void clickedOnCommentButton(int64_t row, unsigned modifierFlags = 0) {
+        togglePopover(row, "Comment Note", modifierFlags);
+    }
+    void clickedOnTextButton(int64_t row, unsigned modifierFlags = 0) { togglePopover(row, "Text String", modifierFlags); }
+    bool popoverOnLeftSide() const { return popoverOnLeft_; }
+    // The popover never detaches from its button.
+    static bool popoverShouldDetach() { return false; }
     // The row and key of the open popover, and its text.
     const std::optional<std::pair<int64_t, std::string>>& popoverButton() const { return popoverButton_; }
     const std::string& popoverText() const { return popoverText_; }
@@ -115,7 +121,7 @@ private:
     bool insideLibrary(const std::string& path) const;
     void showResults(const std::vector<std::string>& paths);
     void scheduleFileUpdate();
-    void togglePopover(int64_t row, const std::string& key);
+    void togglePopover(int64_t row, const std::string& key, unsigned modifierFlags);
     void closePopover() { popoverButton_.reset(); popoverText_.clear(); }
     const Entry* entryForRow(int64_t row) const;
 
@@ -137,5 +143,6 @@ private:
     std::unique_ptr<KRDocument_Search_FileContent> currentFile_;
     std::optional<std::pair<int64_t, std::string>> popoverButton_;
     std::string popoverText_;
+    bool popoverOnLeft_ = false;
     uint64_t observer_ = 0;
 };

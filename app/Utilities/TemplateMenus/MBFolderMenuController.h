@@ -27,6 +27,8 @@ public:
     // from 1); its closing ends it (the folders are listed afresh next time).
     void menuNeedsUpdate(platform::Menu& menu) override;
     void menuDidClose(platform::Menu& menu) override;
+    // Key presses never build the menus.
+    static bool menuHasKeyEquivalent() { return false; }
     // The number of items of the menu, listing its folder the first time.
     virtual int numberOfItemsInMenu(platform::Menu& menu) = 0;
     virtual std::shared_ptr<platform::MenuItem> itemAtIndex(platform::Menu& menu, int index) = 0;

@@ -27,6 +27,7 @@ double offsetFromGMT(double since1970) {
 
 KRTemplateView::KRTemplateView(KROpenTemplateController& gallery) : gallery_(gallery) {
     previewImage_.setDelegate(this);
+    descriptionScroll_->setDocumentView(descriptionTextView_);
     descriptionText_.setFont(platform::GraphicsFont::userFont(13));
     gearButton_->setHidden(true);
     gearButton_->setImageName("Gear");
@@ -91,8 +92,8 @@ void KRTemplateView::showTitle() {
 
 void KRTemplateView::setDescription(const KRMarkedTitle& title) {
     descriptionText_.setStringValue(title.text);
-    attributedTitle_ = title;
-    detectsLinks_ = true;
+    descriptionTextView_->setTitle(title);
+    descriptionTextView_->setDetectsLinks(true);
 }
 
 void KRTemplateView::updateMBGraphicView(MBGraphicView& view) {

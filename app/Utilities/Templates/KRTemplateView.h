@@ -5,6 +5,7 @@
 // menu), the category list's cell and its row view. A card is reused for
 // any record; setEntry() binds it.
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,7 +17,10 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Control.h"
+#include "platform/UI/Event.h"
+#include "platform/UI/ScrollView.h"
 #include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
 
 class KROpenTemplateController;
 class KRTemplateEntry;
@@ -27,6 +31,37 @@ struct KRMarkedTitle {
     std::string text;
     std::vector<std::pair<size_t, size_t>> marks;  // start and length
     bool operator==(const KRMarkedTitle&) const = default;
+};
+
+// The card's scroll view around its title: the wheel scrolls the file list
+// (its next responder), never the title.
+class KRDisabledScrollView : public platform::ScrollView {
+public:
+    using Responder = std::function<void(const platform::Event&)>;
+    void setNextResponder(Responder responder) { next_ = std::move(responder); }
+    void scrollWheel(const platform::Event& event) {
+        if (next_) next_(event);
+    }
+
+private:
+    Responder next_;
+};
+
+// The card's title text with its marked matches and detected links; a press
+// goes to the card, not into the text.
+class KRDisabledTextView : public platform::View {
+public:
+    const KRMarkedTitle& title() const { return title_; }
+    void setTitle(KRMarkedTitle title) { title_ = std::move(title); }
+    bool detectsLinks() const { return detectsLinks_; }
+    void setDetectsLinks(bool flag) { detectsLinks_ = flag; }
+    void mouseDown(const platform::Event& event) override {
+        if (superview()) superview()->mouseDown(event);
+    }
+
+private:
+    KRMarkedTitle title_;
+    bool detectsLinks_ = false;
 };
 
 class KRTemplateView : public MBGraphicViewDelegate,
@@ -76,8 +111,11 @@ public:
 
     MBGraphicView& previewImage() { return previewImage_; }
     platform::TextField& descriptionText() { return descriptionText_; }
-    const KRMarkedTitle& descriptionTextView() const { return attributedTitle_; }
-    bool descriptionDetectsLinks() const { return detectsLinks_; }
+    const KRMarkedTitle& descriptionTextView() const { return descriptionTextView_->title(); }
+    bool descriptionDetectsLinks() const { return descriptionTextView_->detectsLinks(); }
+    // The scroll view that holds the title's text view.
+    KRDisabledScrollView& descriptionScrollView() { return *descriptionScroll_; }
+    KRDisabledTextView& descriptionTextViewView() { return *descriptionTextView_; }
     KRGearButton& gearButton() { return *gearButton_; }
     platform::Button& openButton() { return openButton_; }
     platform::TextField& categoryName() { return categoryName_; }
@@ -90,8 +128,8 @@ private:
     KRTemplateEntry* entry_ = nullptr;
     MBGraphicView previewImage_{180, 120};
     platform::TextField descriptionText_;
-    KRMarkedTitle attributedTitle_;
-    bool detectsLinks_ = false;
+    std::shared_ptr<KRDisabledScrollView> descriptionScroll_ = std::make_shared<KRDisabledScrollView>();
+    std::shared_ptr<KRDisabledTextView> descriptionTextView_ = std::make_shared<KRDisabledTextView>();
     std::shared_ptr<KRGearButton> gearButton_ = std::make_shared<KRGearButton>();
     platform::Button openButton_;
     platform::TextField categoryName_;

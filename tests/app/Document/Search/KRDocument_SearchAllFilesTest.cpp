@@ -300,8 +300,10 @@ TEST_F(SearchTest, PanelColumnsPopoverAndTrash) {
 
     search->clickedOnCommentButton(2);
     EXPECT_EQ(search->popoverText(), "about x");
-    search->clickedOnTextButton(3);  // another button replaces it
+    EXPECT_FALSE(search->popoverOnLeftSide());
+    search->clickedOnTextButton(3, platform::ModifierFlags::kOption);  // another button replaces it, on its left
     EXPECT_EQ(search->popoverText(), "block text");
+    EXPECT_TRUE(search->popoverOnLeftSide());
     search->clickedOnTextButton(3);  // the same one closes it
     EXPECT_FALSE(search->popoverButton());
     search->clickedOnCommentButton(9);  // outside any row

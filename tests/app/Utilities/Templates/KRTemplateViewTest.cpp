@@ -166,6 +166,20 @@ TEST_F(TemplateViews, TitlesMarkEveryMatchAndCardsShowTheirCategory) {
     EXPECT_EQ(card->categoryName().stringValue(), "Plots");
     EXPECT_EQ(card->descriptionText().stringValue(), "Bar Chart");
     EXPECT_TRUE(card->descriptionDetectsLinks());
+    // The title's views pass the wheel to the list and presses to the card.
+    int wheels = 0;
+    card->descriptionScrollView().setNextResponder([&](const platform::Event&) { ++wheels; });
+    card->descriptionScrollView().scrollWheel(platform::Event::scrollWheel({1, 1}, 0, 3));
+    EXPECT_EQ(wheels, 1);
+    struct Pressed : platform::View {
+        int presses = 0;
+        void mouseDown(const platform::Event&) override { ++presses; }
+    };
+    auto holder = std::make_shared<Pressed>();
+    auto text = std::make_shared<KRDisabledTextView>();
+    holder->addSubview(text);
+    text->mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown, {1, 1}));
+    EXPECT_EQ(holder->presses, 1);
     EXPECT_TRUE(card->gearButton().isHidden());  // a release build
     EXPECT_EQ(gallery->viewForFileRow(1)->categoryName().stringValue(), "");  // no such category
     EXPECT_FALSE(gallery->viewForFileRow(2));
