@@ -88,10 +88,13 @@ MBExampleScriptsController& VQAmbrelApp::exampleMenu() {
     return *exampleMenu_;
 }
 
+// Never destroyed: the search observes the notification centre, which may
+// be gone by the time static objects are destroyed.
 void VQAmbrelApp::bringUpDocumentSearch() {
-    if (!documentSearch_) documentSearch_ = KRDocument_SearchAllFiles::shared();
-    if (!documentSearch_) documentSearch_ = KRDocument_SearchAllFiles::create();
-    documentSearch_->bringWindowToFront();
+    static auto* search = new std::shared_ptr<KRDocument_SearchAllFiles>();
+    if (!*search) *search = KRDocument_SearchAllFiles::shared();
+    if (!*search) *search = KRDocument_SearchAllFiles::create();
+    (*search)->bringWindowToFront();
 }
 
 void VQAmbrelApp::showTemplateGallery() { MBDocumentController::showTemplateGallery(); }

@@ -11,7 +11,6 @@
 #include "app/Application/VQOnlineHelpWindow.h"
 #include "app/Application/VQQuickLook.h"
 #include "app/DataTable/KRColumnMenus.h"
-#include "app/Document/Search/KRDocument_SearchAllFiles.h"
 #include "app/Utilities/TemplateMenus/MBExampleScriptsController.h"
 #include "app/Utilities/TemplateMenus/MBScriptTemplateController.h"
 #include "app/Utilities/Templates/KROpenTemplateController.h"

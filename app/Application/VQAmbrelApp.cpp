@@ -18,7 +18,6 @@
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRExportAccessory.h"
-#include "app/Document/Search/KRDocument_SearchAllFiles.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/DrawCenters/Shared/GraphList/KRGraphSelectorThumbnail.h"
 #include "app/Utilities/Caches/KRCacheController.h"

@@ -26,7 +26,6 @@ class AmbrelDocument;
 class DataDocumentTable;
 class KRAmbrelCloudController;
 class KRAmbrelScratch;
-class KRDocument_SearchAllFiles;
 class MBExampleScriptsController;
 class MBScriptTemplateController;
 class KRDataObjectDocument;
@@ -263,9 +262,9 @@ public:
     MBScriptTemplateController& builtInTemplateMenu();
     MBScriptTemplateController& userTemplateMenu();
     MBExampleScriptsController& exampleMenu();
-    // The search over all documents (the one made before, or a new one) and
-    // the template gallery, brought to the front.
-    void bringUpDocumentSearch();
+    // The search over all documents (the one made before, or a new one kept
+    // to the end of the process) and the template gallery, brought to the front.
+    static void bringUpDocumentSearch();
     static void showTemplateGallery();
     KRAmbrelScratch& scratch() const;
     // No colour well of any open document stays linked to the colour panel.
@@ -367,7 +366,6 @@ private:
     std::unique_ptr<VQQuickLook> quickLook_;
     std::unique_ptr<MBScriptTemplateController> builtInTemplateMenu_, userTemplateMenu_;
     std::unique_ptr<MBExampleScriptsController> exampleMenu_;
-    std::shared_ptr<KRDocument_SearchAllFiles> documentSearch_;
     std::unique_ptr<VQOnlineHelpWindow> onlineHelpWindow_;
     bool eulaLoaded_ = false;
     std::optional<ErrorAlert> presentedError_;

@@ -288,11 +288,14 @@ bool MBDocumentController::applicationShouldOpenUntitledFile() {
     return false;
 }
 
+// The gallery lives to the end of the process and is never destroyed: its
+// records' timers belong to the main run loop, which may be gone by the
+// time static objects are destroyed.
 void MBDocumentController::showTemplateGallery() {
-    static std::shared_ptr<KROpenTemplateController> gallery;
-    if (!gallery) gallery = KROpenTemplateController::sharedTemplateController();
-    if (!gallery) gallery = KROpenTemplateController::create();
-    gallery->showWindow();
+    static auto* gallery = new std::shared_ptr<KROpenTemplateController>();
+    if (!*gallery) *gallery = KROpenTemplateController::sharedTemplateController();
+    if (!*gallery) *gallery = KROpenTemplateController::create();
+    (*gallery)->showWindow();
 }
 
 void MBDocumentController::installOpeners() {
