@@ -81,6 +81,8 @@ public:
     void bringWindowToFront();
     bool windowVisible() const { return visible_; }
     void selectResultRow(std::optional<int64_t> row);
+    // The column list's selection changed: an open popover closes.
+    void columnListSelectionDidChange() { closePopover(); }
     const std::optional<std::string>& entrySelected() const { return entrySelected_; }
     const KRDocument_Search_FileContent* currentFile() const { return currentFile_.get(); }
     void updateSelectedFileInformation();

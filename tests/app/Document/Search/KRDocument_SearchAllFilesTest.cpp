@@ -309,6 +309,9 @@ TEST_F(SearchTest, PanelColumnsPopoverAndTrash) {
     search->clickedOnCommentButton(9);  // outside any row
     EXPECT_FALSE(search->popoverButton());
     search->clickedOnCommentButton(2);
+    search->columnListSelectionDidChange();  // a selection in any table closes it
+    EXPECT_FALSE(search->popoverButton());
+    search->clickedOnCommentButton(2);
     search->selectResultRow(1);
     EXPECT_FALSE(search->popoverButton());
 
