@@ -87,6 +87,7 @@ protected:
         }
         platform::Settings::setString(K::kServiceAddressSetting, server().baseAddress());
         platform::Settings::setString(K::kSelectedCategorySetting, "All");
+        if (const char* zone = std::getenv("TZ")) oldZone = zone;
         setenv("TZ", "GMT", 1);
         tzset();
         K::setClockForTesting([this] { return clock; });
@@ -99,7 +100,10 @@ protected:
         platform::Settings::remove(K::kServiceAddressSetting);
         platform::Settings::remove(K::kSelectedCategorySetting);
         platform::Settings::remove(K::kOpenOnLaunchSetting);
-        unsetenv("TZ");
+        if (oldZone)
+            setenv("TZ", oldZone->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     void load(const PropertyList& response) {
@@ -113,6 +117,7 @@ protected:
         ASSERT_TRUE(ambrel_test::pumpUntil([&] { return !gallery->checkingExamplesOnServer(); }));
     }
     double clock = 1.0e9;
+    std::optional<std::string> oldZone;
     std::shared_ptr<K> gallery;
 };
 
