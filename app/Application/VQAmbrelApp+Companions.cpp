@@ -1,15 +1,19 @@
 // What the application's menu items act on: the document in front (the
 // document controller's current document) and the companions the
 // application keeps or makes on first use — the quick look, the
-// preferences, the online image service's window and the scratch pad.
+// preferences, the online image service's window, the template and example
+// menus, the search over all documents and the scratch pad.
 #include "app/Application/VQAmbrelApp.h"
 #include "app/Application/VQQuickLook.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
+#include "app/Document/Search/KRDocument_SearchAllFiles.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Utilities/Cloud/KRAmbrelCloudController.h"
 #include "app/Utilities/KRAmbrelScratch.h"
+#include "app/Utilities/TemplateMenus/MBExampleScriptsController.h"
+#include "app/Utilities/TemplateMenus/MBScriptTemplateController.h"
 #include "platform/UI/TextField.h"
 
 AmbrelDocument* VQAmbrelApp::currentDocument() {
@@ -59,6 +63,41 @@ std::shared_ptr<KRAmbrelCloudController> VQAmbrelApp::cloudController() const {
 }
 
 void VQAmbrelApp::bringUpCloudWindow() const { cloudController()->bringToFront(); }
+
+MBScriptTemplateController& VQAmbrelApp::builtInTemplateMenu() {
+    if (!builtInTemplateMenu_) {
+        builtInTemplateMenu_ = std::make_unique<MBScriptTemplateController>();
+        builtInTemplateMenu_->setBaseDirectory(builtInTemplatesFolder());
+        builtInTemplateMenu_->setCanOpenInFinder(false);
+    }
+    return *builtInTemplateMenu_;
+}
+
+MBScriptTemplateController& VQAmbrelApp::userTemplateMenu() {
+    if (!userTemplateMenu_) {
+        awakeFromNib();  // the user's folder is made there
+        userTemplateMenu_ = std::make_unique<MBScriptTemplateController>();
+        userTemplateMenu_->setBaseDirectory(userTemplatesFolder());
+        userTemplateMenu_->setCanOpenInFinder(true);
+    }
+    return *userTemplateMenu_;
+}
+
+MBExampleScriptsController& VQAmbrelApp::exampleMenu() {
+    if (!exampleMenu_) exampleMenu_ = std::make_unique<MBExampleScriptsController>();
+    return *exampleMenu_;
+}
+
+// Never destroyed: the search observes the notification centre, which may
+// be gone by the time static objects are destroyed.
+void VQAmbrelApp::bringUpDocumentSearch() {
+    static auto* search = new std::shared_ptr<KRDocument_SearchAllFiles>();
+    if (!*search) *search = KRDocument_SearchAllFiles::shared();
+    if (!*search) *search = KRDocument_SearchAllFiles::create();
+    (*search)->bringWindowToFront();
+}
+
+void VQAmbrelApp::showTemplateGallery() { MBDocumentController::showTemplateGallery(); }
 
 KRAmbrelScratch& VQAmbrelApp::scratch() const { return KRAmbrelScratch::shared(); }
 

@@ -11,6 +11,9 @@
 #include "app/Application/VQOnlineHelpWindow.h"
 #include "app/Application/VQQuickLook.h"
 #include "app/DataTable/KRColumnMenus.h"
+#include "app/Utilities/TemplateMenus/MBExampleScriptsController.h"
+#include "app/Utilities/TemplateMenus/MBScriptTemplateController.h"
+#include "app/Utilities/Templates/KROpenTemplateController.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Menu.h"
@@ -92,6 +95,12 @@ void VQAmbrelApp::awakeFromNib() {
     awoken_ = true;
     const bool beta = thisIsABetaVersion();
     KRColumnMenus::setPreReleaseBuild(beta);
+    // The gallery shows the curator's menu in pre-release builds and its
+    // getting-started button opens the help page.
+    KROpenTemplateController::Hooks gallery = KROpenTemplateController::hooks();
+    gallery.preRelease = [beta] { return beta; };
+    gallery.gettingStarted = [this] { showPage(Page::GettingStarted); };
+    KROpenTemplateController::setHooks(std::move(gallery));
     nameLabel_ = std::string("Ambrel ") + kShortVersion + (beta ? "\xCE\xB2" : "");
     aboutWindow().setText(nameLabel_);
     auto center = VQMessageCenter::sharedMessageCenter();

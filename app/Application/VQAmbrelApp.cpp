@@ -21,6 +21,8 @@
 #include "app/Shell/KRPreferencesController.h"
 #include "app/DrawCenters/Shared/GraphList/KRGraphSelectorThumbnail.h"
 #include "app/Utilities/Caches/KRCacheController.h"
+#include "app/Utilities/TemplateMenus/MBExampleScriptsController.h"
+#include "app/Utilities/TemplateMenus/MBScriptTemplateController.h"
 #include "app/Variables/Derived/KRDerivedVariableKinds.h"
 #include "app/Variables/Derived/KRParameterFromDataFile.h"
 #include "app/Variables/Derived/KRParameterStringFromMenu.h"

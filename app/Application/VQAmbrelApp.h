@@ -26,6 +26,8 @@ class AmbrelDocument;
 class DataDocumentTable;
 class KRAmbrelCloudController;
 class KRAmbrelScratch;
+class MBExampleScriptsController;
+class MBScriptTemplateController;
 class KRDataObjectDocument;
 class KRPreferencesController;
 class VQOnlineHelpWindow;
@@ -255,6 +257,15 @@ public:
     // The online image service's controller, made on first use.
     std::shared_ptr<KRAmbrelCloudController> cloudController() const;
     void bringUpCloudWindow() const;
+    // The menus of the built-in templates (without "Open in Finder"), of the
+    // user's templates (with it) and of the examples folder, made on first use.
+    MBScriptTemplateController& builtInTemplateMenu();
+    MBScriptTemplateController& userTemplateMenu();
+    MBExampleScriptsController& exampleMenu();
+    // The search over all documents (the one made before, or a new one kept
+    // to the end of the process) and the template gallery, brought to the front.
+    static void bringUpDocumentSearch();
+    static void showTemplateGallery();
     KRAmbrelScratch& scratch() const;
     // No colour well of any open document stays linked to the colour panel.
     static void deactivateAllColorWells();
@@ -353,6 +364,8 @@ private:
     uint64_t betaTimer_ = 0;
     std::shared_ptr<platform::TextField> selectRowNumberField_;
     std::unique_ptr<VQQuickLook> quickLook_;
+    std::unique_ptr<MBScriptTemplateController> builtInTemplateMenu_, userTemplateMenu_;
+    std::unique_ptr<MBExampleScriptsController> exampleMenu_;
     std::unique_ptr<VQOnlineHelpWindow> onlineHelpWindow_;
     bool eulaLoaded_ = false;
     std::optional<ErrorAlert> presentedError_;

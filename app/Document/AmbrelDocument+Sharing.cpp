@@ -120,25 +120,39 @@ std::shared_ptr<platform::BitmapImage> AmbrelDocument::sharingTransitionImage(co
     return showsPicture(item) ? sharingImage_ : nullptr;
 }
 
+std::optional<std::string> AmbrelDocument::stringForExampleIndex() {
+    for (AmbrelColumn* column : dataTable().allColumns())
+        if (auto* block = dynamic_cast<KRDataColumnTextBlock*>(column); block && !block->stringVersion().empty())
+            return block->stringVersion();
+    return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> AmbrelDocument::pngContentForThumbnail(double width, double height) {
+    KRGraphEntry* graph = currentGraphEntry();
+    if (!graph) return std::nullopt;
+    const KRGraphExporter exporter = exporterOf(*graph);
+    const KRSize size = exporter.source().drawingSize;
+    if (size.width <= 0 || size.height <= 0) return std::nullopt;
+    return exporter.pngData(std::min(width / size.width, height / size.height), true, false, false);
+}
+
 KRAmbrelExampleController::Source AmbrelDocument::exampleSource() {
     KRAmbrelExampleController::Source source;
     source.fileName = filePath_;
     source.uuid = uuid_;
-    for (AmbrelColumn* column : dataTable().allColumns())
-        if (auto* block = dynamic_cast<KRDataColumnTextBlock*>(column); block && !block->stringVersion().empty()) {
-            source.indexText = block->stringVersion();
-            break;
-        }
-    if (KRGraphEntry* graph = currentGraphEntry()) {
-        const KRGraphExporter exporter = exporterOf(*graph);
-        const KRSize size = exporter.source().drawingSize;
-        if (size.width > 0 && size.height > 0)
-            source.thumbnailPNG = exporter.pngData(std::min(170 / size.width, 110 / size.height), true, false, false);
-    }
+    source.indexText = stringForExampleIndex();
+    source.thumbnailPNG = pngContentForThumbnail(170, 110);
     source.sendLocation = KRAmbrelExampleController::sendsDocumentLocation();
     // A bookmark on this platform is the file's path.
     if (source.sendLocation) source.bookmark.assign(filePath_.begin(), filePath_.end());
     return source;
 }
 
-bool AmbrelDocument::shareAsExampleFile() { return KRAmbrelExampleController::shared()->shareFile(exampleSource()); }
+// What is shared is the file: changes not yet in it are saved first.
+bool AmbrelDocument::shareAsExampleFile() {
+    if (!filePath_.empty() && hasUnautosavedChanges()) {
+        std::string error;
+        if (!saveDocument(&error)) VQMessageCenter::addMessage("Could not save the document before sharing it: " + error);
+    }
+    return KRAmbrelExampleController::shared()->shareFile(exampleSource());
+}

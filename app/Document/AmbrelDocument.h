@@ -636,11 +636,17 @@ public:
     std::shared_ptr<platform::BitmapImage> sharingTransitionImage(const platform::SharingItem& item) const;
     KRWindow* sharingSourceWindow() const { return window_; }
     // The document as an online example (false, with a beep, when it cannot
-    // be shared); what the example service gets: its file and UUID, the
-    // text of the table's first non-empty text block as the index, the
-    // current graph as a thumbnail fitted into 170 x 110 points.
+    // be shared), saved first when it has changes; what the example service
+    // gets: its file and UUID, the text of the table's first non-empty text
+    // block as the index, the current graph as a thumbnail fitted into
+    // 170 x 110 points.
     bool shareAsExampleFile();
     KRAmbrelExampleController::Source exampleSource();
+    // The text of the table's first non-empty text block; none without one.
+    std::optional<std::string> stringForExampleIndex();
+    // The current graph as a PNG shrunk to fit a rectangle of that size at
+    // the origin; none without a graph or a drawing.
+    std::optional<std::vector<uint8_t>> pngContentForThumbnail(double width, double height);
 
     // ---- column actions (AmbrelDocument+ColumnActions.cpp) ----
     // "addDataColumn:", "addNumberColumn:", "addExpressionColumn:",

@@ -1,5 +1,7 @@
 #include "platform/UI/OpenPanel.h"
 
+#include <filesystem>
+
 namespace platform {
 
 namespace {
@@ -15,6 +17,14 @@ void OpenPanel::beginSheetForWindow(std::shared_ptr<Window> window, Completion c
     completion_ = std::move(completion);
     chosen_.clear();
     shown() = weak_from_this().lock();
+}
+
+bool OpenPanel::shouldEnablePath(const std::string& path) const {
+    if (!files_) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(path, ec)) return false;
+    }
+    return !filter_ || filter_(path);
 }
 
 std::shared_ptr<OpenPanel> OpenPanel::shownSheet() { return shown(); }

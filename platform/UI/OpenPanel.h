@@ -27,10 +27,19 @@ public:
     void setAllowsMultipleSelection(bool flag) { multiple_ = flag; }
     bool canChooseDirectories() const { return directories_; }
     void setCanChooseDirectories(bool flag) { directories_ = flag; }
-    // Which paths the panel lets the user pick (none set: every path).
+    // Files may be chosen unless turned off (a panel for folders only).
+    bool canChooseFiles() const { return files_; }
+    void setCanChooseFiles(bool flag) { files_ = flag; }
+    bool canCreateDirectories() const { return createDirectories_; }
+    void setCanCreateDirectories(bool flag) { createDirectories_ = flag; }
+    // The confirming button's title; empty: the panel's own.
+    const std::string& prompt() const { return prompt_; }
+    void setPrompt(std::string prompt) { prompt_ = std::move(prompt); }
+    // Which paths the panel lets the user pick (none set: every path; with
+    // files turned off, only folders).
     using PathFilter = std::function<bool(const std::string& path)>;
     void setShouldEnablePath(PathFilter filter) { filter_ = std::move(filter); }
-    bool shouldEnablePath(const std::string& path) const { return !filter_ || filter_(path); }
+    bool shouldEnablePath(const std::string& path) const;
     // A view shown below the panel's own controls (not owned).
     View* accessoryView() const { return accessory_; }
     void setAccessoryView(View* view) { accessory_ = view; }
@@ -60,8 +69,11 @@ private:
     Completion completion_;
     PathFilter filter_;
     View* accessory_ = nullptr;
+    std::string prompt_;
     bool multiple_ = false;
     bool directories_ = false;
+    bool files_ = true;
+    bool createDirectories_ = false;
 };
 
 }  // namespace platform

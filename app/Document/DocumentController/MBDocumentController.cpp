@@ -7,7 +7,11 @@
 #include "app/DataTable/DataSource/KRDataObjectDocument.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Import/KRTableImporter.h"
+#include "app/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/Search/KRDocument_SearchAllFiles.h"
+#include "app/Utilities/TemplateMenus/MBScriptTemplateController.h"
+#include "app/Utilities/Templates/KROpenTemplateController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Text/AsciiCase.h"
@@ -54,6 +58,7 @@ MBDocumentController& MBDocumentController::sharedDocumentController() {
 void MBDocumentController::resetForTesting() { sharedSlot().reset(); }
 
 MBDocumentController::MBDocumentController() {
+    installOpeners();
     if (auto file = supportFile("bookmarks.plist"))
         if (auto bookmarks = platform::PropertyListCodec::readFile(*file); bookmarks && bookmarks->isDictionary())
             for (const auto& [path, data] : bookmarks->entries())
@@ -274,11 +279,53 @@ bool MBDocumentController::applicationShouldOpenUntitledFile() {
         open && std::holds_alternative<bool>(*open)) {
         if (!std::get<bool>(*open)) return true;
         templateGalleryRequested_ = true;
+        showTemplateGallery();
         return false;
     }
     if (platform::Settings::boolean("Show Help PostIts")) return true;
     templateGalleryRequested_ = true;
+    showTemplateGallery();
     return false;
+}
+
+// The gallery lives to the end of the process and is never destroyed: its
+// records' timers belong to the main run loop, which may be gone by the
+// time static objects are destroyed.
+void MBDocumentController::showTemplateGallery() {
+    static auto* gallery = new std::shared_ptr<KROpenTemplateController>();
+    if (!*gallery) *gallery = KROpenTemplateController::sharedTemplateController();
+    if (!*gallery) *gallery = KROpenTemplateController::create();
+    (*gallery)->showWindow();
+}
+
+void MBDocumentController::installOpeners() {
+    // A template opens as a document that has forgotten its file, so that
+    // its first save asks for a place; it stays out of the recent list.
+    MBScriptTemplateController::setDocumentCreator([](const std::string& path, std::string* error) {
+        MBDocumentController& controller = sharedDocumentController();
+        controller.stopPuttingEntriesInRecentMenu();
+        AmbrelDocument* document = controller.openDocumentWithContentsOfURL(path, true, error);
+        if (document) document->makeUntitled();
+        controller.startPuttingEntriesInRecentMenu();
+        return document != nullptr;
+    });
+    auto open = [](const std::string& path) {
+        std::string error;
+        AmbrelDocument* document = sharedDocumentController().openDocumentWithContentsOfURL(path, true, &error);
+        if (!document && !error.empty()) VQMessageCenter::addMessage(error);
+        return document != nullptr;
+    };
+    KRDocument_SearchAllFiles::setDocumentOpener(open);
+    KROpenTemplateController::Hooks hooks = KROpenTemplateController::hooks();
+    hooks.recentDocuments = [] { return sharedDocumentController().recentDocuments(); };
+    hooks.openRecentDocument = open;
+    hooks.importFile = [] {
+        std::string error;
+        if (AmbrelDocument* document = sharedDocumentController().openUntitledDocumentAndDisplay(true, &error))
+            KRTableImporter(document->dataTable()).importFile();
+    };
+    KROpenTemplateController::setHooks(std::move(hooks));
+    KRDataTable::setHelpHooks(&MBDocumentController::showTemplateGallery, nullptr);
 }
 
 void MBDocumentController::noteNewRecentDocument(const std::string& path) {

@@ -75,8 +75,10 @@ public:
     static std::optional<std::string> templateFile();
 
     // Whether an untitled document is made at launch; otherwise the template
-    // gallery is asked for.
+    // gallery is asked for and shown.
     bool applicationShouldOpenUntitledFile();
+    // The application's one template gallery, shown (made the first time).
+    static void showTemplateGallery();
     bool templateGalleryRequested() const { return templateGalleryRequested_; }
 
     // The recent-documents list, newest first, at most kMaximumRecent
@@ -109,6 +111,10 @@ public:
 
 private:
     static WindowMaker& windowMaker();
+    // What the lower modules open documents through: templates as untitled
+    // documents, the search window's and the gallery's documents, the
+    // gallery's import and the table's examples button.
+    static void installOpeners();
     AmbrelDocument* adopt(std::unique_ptr<AmbrelDocument> document, bool display, bool newWindow);
     AmbrelDocument* openThroughTheFramework(const std::string& path, std::string* error);
     AmbrelDocument* openTableFile(const std::string& path, bool spreadsheet, std::string* error);

@@ -6,12 +6,23 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Event.h"
 #include "platform/Text/AsciiCase.h"
 #include "platform/Workspace/Workspace.h"
 
 namespace {
+
+std::mutex& openerLock() {
+    static std::mutex m;
+    return m;
+}
+std::function<bool(const std::string&)>& documentOpener() {
+    static std::function<bool(const std::string&)> opener;
+    return opener;
+}
 
 std::string trimmed(const std::string& text) {
     const char* space = " \t\r\n\f\v";
@@ -132,8 +143,36 @@ std::vector<std::string> KRDocument_SearchAllFiles::contextMenuTitles(const std:
     return {"Open", "Show in Finder", "Move to Trash", "Move " + path + " to Trash"};
 }
 
+std::unique_ptr<KRDocument_SearchAllFiles_Entry_Path> KRDocument_SearchAllFiles::pathCellForRow(int64_t row) {
+    const Entry* entry = entryForRow(row);
+    if (!entry) return nullptr;
+    return std::make_unique<KRDocument_SearchAllFiles_Entry_Path>(*this, row, entry->fullFileName());
+}
+
+std::optional<int64_t> KRDocument_SearchAllFiles::entryBehindView(const KRDocument_SearchAllFiles_Entry_Path& view) const {
+    const Entry* entry = entryForRow(view.row());
+    if (!entry || entry->fullFileName() != view.path()) return std::nullopt;
+    return view.row();
+}
+
+void KRDocument_SearchAllFiles::doubleClickedOnPath(const KRDocument_SearchAllFiles_Entry_Path& view) {
+    if (auto row = entryBehindView(view)) openFile(*row);
+}
+
+void KRDocument_SearchAllFiles::setDocumentOpener(std::function<bool(const std::string&)> opener) {
+    std::lock_guard<std::mutex> guard(openerLock());
+    documentOpener() = std::move(opener);
+}
+
 void KRDocument_SearchAllFiles::openFile(int64_t row) {
-    if (const Entry* entry = entryForRow(row); entry && opener_) opener_(entry->fullFileName());
+    const Entry* entry = entryForRow(row);
+    if (!entry) return;
+    std::function<bool(const std::string&)> opener;
+    {
+        std::lock_guard<std::mutex> guard(openerLock());
+        opener = documentOpener();
+    }
+    if (opener) opener(entry->fullFileName());
 }
 
 void KRDocument_SearchAllFiles::showFile(int64_t row) {
@@ -154,7 +193,7 @@ void KRDocument_SearchAllFiles::moveToTrash(int64_t row) {
     });
 }
 
-void KRDocument_SearchAllFiles::togglePopover(int64_t row, const std::string& key) {
+void KRDocument_SearchAllFiles::togglePopover(int64_t row, const std::string& key, unsigned modifierFlags) {
     if (popoverButton_ && popoverButton_->first == row && popoverButton_->second == key) {
         closePopover();
         return;
@@ -165,5 +204,6 @@ void KRDocument_SearchAllFiles::togglePopover(int64_t row, const std::string& ke
     const platform::PropertyList* property = (*rows)[static_cast<size_t>(row)].get("Property");
     const platform::PropertyList* text = property ? property->get(key) : nullptr;
     popoverButton_ = std::make_pair(row, key);
+    popoverOnLeft_ = (modifierFlags & platform::ModifierFlags::kOption) != 0;
     popoverText_ = text && text->isString() ? text->asString() : std::string();
 }

@@ -16,6 +16,7 @@
 
 #include "app/Document/Search/KRDocument_Search_FileContent.h"
 #include "app/Document/Search/KRDocument_SearchAllFiles_Entry.h"
+#include "app/Document/Search/KRDocument_SearchAllFiles_Entry_Path.h"
 
 class KRDocument_SearchAllFiles : public std::enable_shared_from_this<KRDocument_SearchAllFiles> {
 public:
@@ -80,6 +81,8 @@ public:
     void bringWindowToFront();
     bool windowVisible() const { return visible_; }
     void selectResultRow(std::optional<int64_t> row);
+    // The column list's selection changed: an open popover closes.
+    void columnListSelectionDidChange() { closePopover(); }
     const std::optional<std::string>& entrySelected() const { return entrySelected_; }
     const KRDocument_Search_FileContent* currentFile() const { return currentFile_.get(); }
     void updateSelectedFileInformation();
@@ -87,15 +90,28 @@ public:
     bool doubleClickInTableForRow(int64_t row);
     // The path menu of a result row.
     static std::vector<std::string> contextMenuTitles(const std::string& path);
+    // The "Path" cell of a result row (its control has tag 100); none beyond the rows.
+    std::unique_ptr<KRDocument_SearchAllFiles_Entry_Path> pathCellForRow(int64_t row);
+    // The result row whose cell holds the view, while it still shows that document.
+    std::optional<int64_t> entryBehindView(const KRDocument_SearchAllFiles_Entry_Path& view) const;
+    // The path control's double action: opens its document.
+    void doubleClickedOnPath(const KRDocument_SearchAllFiles_Entry_Path& view);
     void openFile(int64_t row);
     void showFile(int64_t row);
     void moveToTrash(int64_t row);
     // Opens documents (the document controller sets it); answers whether it did.
-    void setDocumentOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
+    // One for the process, set by the document controller.
+    static void setDocumentOpener(std::function<bool(const std::string&)> opener);
 
     // The popover of the column list ("Comment Note" or "Text String" of a row).
-    void clickedOnCommentButton(int64_t row) { togglePopover(row, "Comment Note"); }
-    void clickedOnTextButton(int64_t row) { togglePopover(row, "Text String"); }
+    // It opens on the button's right, or on its left while the Option key is held.
+    void clickedOnCommentButton(int64_t row, unsigned modifierFlags = 0) {
+        togglePopover(row, "Comment Note", modifierFlags);
+    }
+    void clickedOnTextButton(int64_t row, unsigned modifierFlags = 0) { togglePopover(row, "Text String", modifierFlags); }
+    bool popoverOnLeftSide() const { return popoverOnLeft_; }
+    // The popover never detaches from its button.
+    static bool popoverShouldDetach() { return false; }
     // The row and key of the open popover, and its text.
     const std::optional<std::pair<int64_t, std::string>>& popoverButton() const { return popoverButton_; }
     const std::string& popoverText() const { return popoverText_; }
@@ -107,7 +123,7 @@ private:
     bool insideLibrary(const std::string& path) const;
     void showResults(const std::vector<std::string>& paths);
     void scheduleFileUpdate();
-    void togglePopover(int64_t row, const std::string& key);
+    void togglePopover(int64_t row, const std::string& key, unsigned modifierFlags);
     void closePopover() { popoverButton_.reset(); popoverText_.clear(); }
     const Entry* entryForRow(int64_t row) const;
 
@@ -127,8 +143,8 @@ private:
     bool loaded_ = false, visible_ = false;
     std::optional<std::string> entrySelected_;
     std::unique_ptr<KRDocument_Search_FileContent> currentFile_;
-    std::function<bool(const std::string&)> opener_;
     std::optional<std::pair<int64_t, std::string>> popoverButton_;
     std::string popoverText_;
+    bool popoverOnLeft_ = false;
     uint64_t observer_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <thread>
 
+#include "app/Utilities/Templates/KROpenTemplateController.h"
 #include "platform/Archive/Archive.h"
 #include "platform/Digest/Base64.h"
 #include "platform/Digest/Digest.h"
@@ -161,5 +162,6 @@ void KRAmbrelExampleController::uploadChunks(const std::string& archive, int64_t
 }
 
 void KRAmbrelExampleController::finishedCopyingFileToServer() {
-    if (reloadFromServer_) reloadFromServer_();
+    if (reloadFromServer_) return reloadFromServer_();
+    if (auto gallery = KROpenTemplateController::sharedTemplateController()) gallery->reloadFromServer();
 }

@@ -42,7 +42,8 @@ public:
     // The upload of a prepared folder holding "temp.ambrl" (worker thread);
     // the folder is removed when done.
     void shareFileInFolder(const std::string& folder, const Source& source);
-    // Main thread, after an upload: the template gallery reloads its list.
+    // Main thread, after an upload: the shared template gallery reloads its
+    // list (or what was set in its place).
     void finishedCopyingFileToServer();
     void setReloadFromServer(std::function<void()> reload) { reloadFromServer_ = std::move(reload); }
 

@@ -47,7 +47,20 @@ std::shared_ptr<platform::Menu> MBFolderMenuController::submenuFor(const std::st
     return submenu;
 }
 
+bool MBFolderMenuController::isBaseMenu(const platform::Menu& menu) const {
+    for (const auto& record : subMenusCreated_)
+        if (record.menu.get() == &menu) return false;
+    return true;
+}
+
+void MBFolderMenuController::menuDidClose(platform::Menu& menu) {
+    if (!isBaseMenu(menu)) return;
+    stoppedTrackingMenu();
+    baseMenuClosed();
+}
+
 void MBFolderMenuController::menuNeedsUpdate(platform::Menu& menu) {
+    if (isBaseMenu(menu)) startTrackingPeriod();
     const int count = numberOfItemsInMenu(menu);
     menu.removeAllItems();
     for (int i = 0; i < count; ++i) menu.addItem(itemAtIndex(menu, i));

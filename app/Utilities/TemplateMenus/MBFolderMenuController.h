@@ -23,12 +23,22 @@ public:
     static std::string resolveAliasFileAtPath(const std::string& path);
     const std::string& baseDirectory() const { return baseDirectory_; }
 
+    // Opening the menu of the main-menu title starts a tracking period (tags
+    // from 1); its closing ends it (the folders are listed afresh next time).
     void menuNeedsUpdate(platform::Menu& menu) override;
+    void menuDidClose(platform::Menu& menu) override;
+    // Key presses never build the menus.
+    static bool menuHasKeyEquivalent() { return false; }
     // The number of items of the menu, listing its folder the first time.
     virtual int numberOfItemsInMenu(platform::Menu& menu) = 0;
     virtual std::shared_ptr<platform::MenuItem> itemAtIndex(platform::Menu& menu, int index) = 0;
 
 protected:
+    // The menu is the one opened from the main-menu title (none of the submenus made here).
+    bool isBaseMenu(const platform::Menu& menu) const;
+    // The tracking period ended.
+    virtual void baseMenuClosed() {}
+
     struct FolderRecord {
         std::shared_ptr<platform::Menu> menu;  // none for the base folder
         std::string path;

@@ -147,6 +147,11 @@ void MBScriptTemplateController::menuWillHighlightItem(platform::Menu&, platform
     }
 }
 
+void MBScriptTemplateController::baseMenuClosed() {
+    previewShown_ = false;
+    previewImage_.reset();
+}
+
 void MBScriptTemplateController::performAction(const std::string& action, platform::ActionSender& sender) {
     const auto path = pathForTag(sender.tag());
     if (action == "createTemplate:") {

@@ -32,6 +32,9 @@ public:
     bool previewWindowShown() const { return previewShown_; }
 
 private:
+    // The preview panel closes with the menu.
+    void baseMenuClosed() override;
+
     std::optional<std::vector<uint8_t>> previewImage_;
     bool previewShown_ = false;
     bool canOpenInFinder_ = false;

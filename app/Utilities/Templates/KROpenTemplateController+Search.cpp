@@ -90,12 +90,23 @@ void KROpenTemplateController::updateCategoryFiltering() {
     const int64_t row = selectedCategoryRow_.value_or(0);
     if (row <= 0 || row > static_cast<int64_t>(categoryOrder_.size())) {
         entriesInCategory_ = source;
-        return;
+    } else {
+        const std::string& key = categoryOrder_[static_cast<size_t>(row - 1)];
+        entriesInCategory_.clear();
+        for (auto* entry : source)
+            if (inCategory(*entry, key)) entriesInCategory_.push_back(entry);
     }
-    const std::string& key = categoryOrder_[static_cast<size_t>(row - 1)];
-    entriesInCategory_.clear();
-    for (auto* entry : source)
-        if (inCategory(*entry, key)) entriesInCategory_.push_back(entry);
+    reloadFileList();
+}
+
+// The rows are bound to their cards again when the list asks for them;
+// cards beyond the rows leave the list and their records forget them.
+void KROpenTemplateController::reloadFileList() {
+    ++fileListReloads_;
+    while (cards_.size() > entriesInCategory_.size()) {
+        if (cards_.back()) cards_.back()->viewWillMoveToSuperview(true);
+        cards_.pop_back();
+    }
 }
 
 std::string KROpenTemplateController::categoryRowTitle(int64_t row) const {
@@ -135,6 +146,7 @@ void KROpenTemplateController::updateFileCount() {
     }
     if (row && row != selectedCategoryRow_) {
         selectedCategoryRow_ = row;
+        ++fileListScrolls_;
         updateCategoryFiltering();
         updateFileCount();  // the label of the rows now shown
     }
@@ -143,6 +155,7 @@ void KROpenTemplateController::updateFileCount() {
 void KROpenTemplateController::selectCategoryRow(std::optional<int64_t> row) {
     selectedCategoryRow_ = row;
     updateCategoryFiltering();
+    ++fileListScrolls_;
     updateFileCount();
     if (!finishedSelectingDefault_ || !row) return;
     const std::string title = categoryRowTitle(*row);

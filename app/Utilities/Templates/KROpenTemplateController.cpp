@@ -10,6 +10,7 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
+#include "platform/UI/View.h"
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
@@ -40,9 +41,17 @@ std::map<std::string, std::string> namesOf(const PropertyList* categories) {
 
 KROpenTemplateController::KROpenTemplateController() {
     workingFolder_ = VQTemporaryArea::checkOutTemporaryFolder().value_or("");
+    showAtLaunch_.setTitle("Show this window when Ambrel starts");
+    showAtLaunch_.setTarget(this);
+    showAtLaunch_.setAction("showWindowToggled:");
+    recentMenu_ = std::make_shared<platform::Menu>("Recent");
+    recentMenu_->addItem(platform::MenuItem::create("Open Recent"));
+    recentMenu_->setDelegate(this);
 }
 
 KROpenTemplateController::~KROpenTemplateController() {
+    recentMenu_->setDelegate(nullptr);
+    cards_.clear();
     if (!workingFolder_.empty()) VQTemporaryArea::stoppedUsingTemporaryFolder(workingFolder_);
 }
 
@@ -90,9 +99,14 @@ KRTemplateEntry* KROpenTemplateController::entryForUUID(const std::string& uuid)
 void KROpenTemplateController::showWindow() {
     if (!loaded_) {
         loaded_ = true;
+        window_ = std::make_shared<platform::Window>();
+        window_->setTitle("Templates");
+        visible_ = true;
         finishLoading();
+        return;
     }
     visible_ = true;
+    for (auto& [uuid, entry] : serverObjectsByUUID_) entry->windowWasOpened();
     reloadFromServer();
 }
 
@@ -129,6 +143,11 @@ void KROpenTemplateController::finishLoading() {
         categoryNames_ = namesOf(categories);
         categoryOrder_ = orderedCategories(list->get("Category Order"), categoryNames_);
     }
+    reloadFromServer();
+    const auto shown = platform::Settings::value(kOpenOnLaunchSetting);
+    showAtLaunch_.setState(!shown || !std::holds_alternative<bool>(*shown) || std::get<bool>(*shown)
+                               ? platform::Button::kOn
+                               : platform::Button::kOff);
     rebuildCombined();
     for (auto* entry : combined_) entry->isIncludedInList();
     updateCategoryFiltering();

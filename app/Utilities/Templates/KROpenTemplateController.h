@@ -14,9 +14,21 @@
 #include <vector>
 
 #include "app/Utilities/Templates/KRTemplateEntry.h"
+#include "app/Utilities/Templates/KRTemplateView.h"
 #include "platform/PropertyList/PropertyList.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/Control.h"
+#include "platform/UI/Geometry.h"
+#include "platform/UI/Menu.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 
-class KROpenTemplateController : public std::enable_shared_from_this<KROpenTemplateController> {
+namespace platform {
+class Window;
+}
+
+class KROpenTemplateController : public std::enable_shared_from_this<KROpenTemplateController>,
+                                 public platform::MenuDelegate,
+                                 public platform::ControlTarget {
 public:
     static constexpr const char* kServiceAddressSetting = "Example Service Address";
     static constexpr const char* kOpenOnLaunchSetting = "Open Template Window On Launch";
@@ -24,7 +36,7 @@ public:
     static constexpr const char* kListFileName = "Files on Server.plist";
 
     KROpenTemplateController();
-    ~KROpenTemplateController();
+    ~KROpenTemplateController() override;
     static std::shared_ptr<KROpenTemplateController> create();
     static std::shared_ptr<KROpenTemplateController> sharedTemplateController();
 
@@ -38,10 +50,72 @@ public:
     // Where the support folder is made (the application's support folder unless set).
     void setSupportFolder(std::string folder) { supportFolder_ = std::move(folder); }
 
+    // What the layers above answer: the recent documents and opening one,
+    // a new document that starts its file import, the getting-started page,
+    // and whether this is a pre-release build (the curator's gear shows).
+    struct Hooks {
+        std::function<std::vector<std::string>()> recentDocuments;
+        std::function<bool(const std::string& path)> openRecentDocument;
+        std::function<void()> importFile;
+        std::function<void()> gettingStarted;
+        std::function<bool()> preRelease;
+    };
+    static void setHooks(Hooks hooks);
+    static Hooks hooks();
+    static bool isPreRelease();
+    // Seconds since 1970 (the cards' ages); tests may set the clock.
+    static double secondsSince1970();
+    static void setClockForTesting(std::function<double()> clock);
+
+    // The window: loaded the first time, later the records' slide shows
+    // start again and the list is reloaded.
     void showWindow();
     bool windowVisible() const { return visible_; }
-    void windowWillClose() { visible_ = false; }
+    const std::shared_ptr<platform::Window>& window() const { return window_; }
+    void windowDidBecomeKey() { reloadFromServer(); }
+    void windowDidBecomeMain() { windowIsMain_ = true; }
+    void windowDidResignMain() { windowIsMain_ = false; }
+    bool windowIsMain() const { return windowIsMain_; }
+    // The slide shows stop.
+    void windowWillClose();
     void finishLoading();
+    // The check box that shows the gallery at launch (on when never set).
+    platform::Button& showAtLaunchCheckbox() { return showAtLaunch_; }
+    void showWindowToggled();
+    void gettingStarted();
+    void importFile();
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+    // The file list's card of a row (none at or beyond the shown records),
+    // the category list's cell of a row and its row view.
+    std::shared_ptr<KRTemplateView> viewForFileRow(int64_t row);
+    std::unique_ptr<KRTemplateCategoryView> viewForCategoryRow(int64_t row) const;
+    std::unique_ptr<KRTemplateViewRowView> rowViewForCategoryRow(int64_t) const {
+        return std::make_unique<KRTemplateViewRowView>(*this);
+    }
+    int64_t numberOfFileRows() const { return static_cast<int64_t>(entriesInCategory_.size()); }
+    // The file list was reloaded: its cards are bound again when asked for.
+    int fileListReloads() const { return fileListReloads_; }
+    // How often the file list was scrolled back to its first row (a category chosen).
+    int fileListScrollsToTop() const { return fileListScrolls_; }
+
+    // The recent-documents menu (its first item is the pop-up's title) and
+    // the floating preview of a highlighted document.
+    platform::Menu& recentMenu() { return *recentMenu_; }
+    void menuNeedsUpdate(platform::Menu& menu) override;
+    void menuWillHighlightItem(platform::Menu& menu, platform::MenuItem* item) override;
+    void menuDidClose(platform::Menu& menu) override;
+    bool menuHasKeyEquivalent() const { return false; }
+    void openRecentFile(int tag);
+    struct PreviewPanel {
+        platform::GraphicsPoint topLeft{0, 0};
+        double width = 200, height = 150;
+        VQDrawingGroup::Ptr picture;  // none: cleared
+    };
+    const std::optional<PreviewPanel>& previewPanel() const { return previewPanel_; }
+    // A document's quick-look picture: the "QuickLook" block of a single
+    // file, else "QuickLook/Preview.png" inside the package.
+    static std::optional<std::vector<uint8_t>> quickLookImage(const std::string& path);
 
     void reloadFromServer();
     bool checkingExamplesOnServer() const { return checking_; }
@@ -72,12 +146,12 @@ public:
 
     // Opening a template: the unpacked copy opens as a new untitled document.
     void setTemplateOpener(std::function<void(const std::string& path)> opener) { opener_ = std::move(opener); }
-    void openTemplate(const std::string& path) const {
-        if (opener_) opener_(path);
-    }
+    // Without one, a template opens through the template menus' document maker.
+    void openTemplate(const std::string& path) const;
 
 private:
     void writeListFile() const;
+    void reloadFileList();
     void rebuildCombined();
     std::vector<KRTemplateEntry*> filterSource() const;
     static std::vector<std::string> orderedCategories(const platform::PropertyList* order,
@@ -99,4 +173,12 @@ private:
     std::string label_;
     bool loaded_ = false, visible_ = false;
     std::function<void(const std::string&)> opener_;
+    std::shared_ptr<platform::Window> window_;
+    bool windowIsMain_ = false;
+    platform::Button showAtLaunch_;
+    std::vector<std::shared_ptr<KRTemplateView>> cards_;
+    int fileListReloads_ = 0;
+    int fileListScrolls_ = 0;
+    std::shared_ptr<platform::Menu> recentMenu_;
+    std::optional<PreviewPanel> previewPanel_;
 };

@@ -12,6 +12,7 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/OpenPanel.h"
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
@@ -74,18 +75,31 @@ bool KRTemplateCuratorRequests::isOpenableDocument(const std::string& path) {
     return ext == ".ambrls" && fs::is_regular_file(path, ec);
 }
 
-void KRTemplateCuratorRequests::openOriginalDocument(const std::string& uuid, FolderChooser chooseFolder) {
-    std::thread([uuid, chooseFolder] {
+namespace {
+
+// A bookmark of this platform is the file's path.
+std::optional<std::string> decodedText(const PropertyList* value) {
+    auto bytes = value && value->isString() ? platform::Base64::decode(value->asString()) : std::nullopt;
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+}  // namespace
+
+void KRTemplateCuratorRequests::openOriginalDocument(const std::string& uuid, std::shared_ptr<platform::Window> window) {
+    std::thread([uuid, window] {
         auto reply = getFromServer("scripts/PathInformationForExample.php?uuid=" + platform::Http::percentEscape(uuid));
-        const PropertyList* encoded = reply ? reply->get("Path") : nullptr;
-        auto bytes = encoded && encoded->isString() ? platform::Base64::decode(encoded->asString()) : std::nullopt;
-        if (!bytes) {
+        const auto original = decodedText(reply ? reply->get("Path") : nullptr);
+        if (!original) {
             platform::RunLoop::main().perform([] { platform::Application::beep(); });
             return;
         }
-        const std::string original(bytes->begin(), bytes->end());
-        if (isOpenableDocument(original)) {
-            platform::Workspace::openWithDefaultApplication(original);
+        if (isOpenableDocument(*original)) {
+            platform::Workspace::openWithDefaultApplication(*original);
+            return;
+        }
+        if (auto marked = decodedText(reply->get("Bookmark")); marked && isOpenableDocument(*marked)) {
+            platform::Workspace::openWithDefaultApplication(*marked);
             return;
         }
         const std::string url = KROpenTemplateController::serviceAddress() + "files/" + uuid + "." +
@@ -95,35 +109,46 @@ void KRTemplateCuratorRequests::openOriginalDocument(const std::string& uuid, Fo
         options.timeoutSeconds = 300;
         if (!platform::Http::download(url, archive, options).ok) return;
         platform::RunLoop::main().performAndWait(
-            [archive, original, chooseFolder] { openAsOriginalDocument(archive, original, chooseFolder); });
+            [archive, original, window] { openAsOriginalDocument(archive, *original, window); });
         VQTemporaryArea::stoppedUsingTemporaryFile(archive);
     }).detach();
 }
 
 bool KRTemplateCuratorRequests::openAsOriginalDocument(const std::string& downloaded, const std::string& original,
-                                                       const FolderChooser& chooseFolder) {
+                                                       std::shared_ptr<platform::Window> window) {
     auto folder = VQTemporaryArea::checkOutTemporaryFolder();
     if (!folder) return false;
     auto result = platform::Archive::extract(downloaded, *folder);
     const fs::path unpacked = fs::path(*folder) / ("temp." + KROpenTemplateController::fileExtension());
     std::error_code ec;
-    bool opened = false;
-    if (result.ok && result.refused.empty() && fs::is_directory(unpacked, ec)) {
-        // The name is the last component of the source path, reduced to a plain
-        // name with the package's extension (what opens is a document of ours).
-        const std::string extension = "." + KROpenTemplateController::fileExtension();
-        std::string name = fs::path(original).filename().string();
-        if (name.empty() || name == "." || name == "..") name = "Original";
-        if (fs::path(name).extension() != extension) name += extension;
-        if (auto target = chooseFolder ? chooseFolder() : std::nullopt) {
-            const fs::path destination = fs::path(*target) / name;
-            fs::rename(unpacked, destination, ec);
-            if (ec) {
-                fs::copy(unpacked, destination, fs::copy_options::recursive, ec);
-            }
-            opened = !ec && platform::Workspace::openWithDefaultApplication(destination.string());
-        }
+    if (!result.ok || !result.refused.empty() || !fs::is_directory(unpacked, ec)) {
+        VQTemporaryArea::stoppedUsingTemporaryFolder(folder);
+        return false;
     }
-    VQTemporaryArea::stoppedUsingTemporaryFolder(folder);
-    return opened;
+    // The name is the last component of the source path, reduced to a plain
+    // name with the package's extension (what opens is a document of ours).
+    const std::string extension = "." + KROpenTemplateController::fileExtension();
+    std::string name = fs::path(original).filename().string();
+    if (name.empty() || name == "." || name == "..") name = "Original";
+    if (fs::path(name).extension() != extension) name += extension;
+    auto panel = platform::OpenPanel::openPanel();
+    panel->setCanChooseFiles(false);
+    panel->setCanChooseDirectories(true);
+    panel->setCanCreateDirectories(true);
+    panel->setPrompt("Download Into");
+    const std::string temporary = *folder;
+    panel->beginSheetForWindow(std::move(window), [temporary, unpacked, name](platform::OpenPanel& chosen, int code) {
+        std::error_code error;
+        if (code == platform::OpenPanel::kOK && !chosen.filenames().empty()) {
+            const fs::path destination = fs::path(chosen.filenames().front()) / name;
+            fs::rename(unpacked, destination, error);
+            if (error) {
+                error.clear();
+                fs::copy(unpacked, destination, fs::copy_options::recursive, error);
+            }
+            if (!error) platform::Workspace::openWithDefaultApplication(destination.string());
+        }
+        VQTemporaryArea::stoppedUsingTemporaryFolder(temporary);
+    });
+    return true;
 }

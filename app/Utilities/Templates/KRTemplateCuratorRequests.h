@@ -4,7 +4,7 @@
 // the service's curator account (HTTP authentication) when one is set: the
 // account name is a setting, its password is in the credential store under
 // the service's address.
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +12,9 @@
 #include "platform/PropertyList/PropertyList.h"
 
 class KROpenTemplateController;
+namespace platform {
+class Window;
+}
 
 class KRTemplateCuratorRequests {
 public:
@@ -28,12 +31,15 @@ public:
 
     // The source document: its path from the service when it is a document
     // of ours that exists here (opened with its default application), else
-    // the template's archive unpacked into a folder the user chooses.
-    using FolderChooser = std::function<std::optional<std::string>()>;
-    static void openOriginalDocument(const std::string& uuid, FolderChooser chooseFolder);
+    // the file its bookmark names, else the template's archive unpacked into
+    // a folder the user chooses in an open panel shown as a sheet on the
+    // window ("Download Into").
+    static void openOriginalDocument(const std::string& uuid, std::shared_ptr<platform::Window> window);
     // The path is opened only when it names an existing .ambrl or .ambrls document.
     static bool isOpenableDocument(const std::string& path);
-    // Main thread: the downloaded archive unpacked and moved into the chosen folder.
+    // Main thread: the downloaded archive is unpacked and the panel asks for
+    // the folder; on OK the document moves there and opens. Answers whether
+    // the panel was shown.
     static bool openAsOriginalDocument(const std::string& downloaded, const std::string& original,
-                                       const FolderChooser& chooseFolder);
+                                       std::shared_ptr<platform::Window> window);
 };

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/Utilities/Templates/KROpenTemplateController.h"
+#include "app/Utilities/Templates/KRTemplateView.h"
 #include "platform/Archive/Archive.h"
 #include "platform/Http/Http.h"
 #include "platform/ImageIO/ImageIO.h"
@@ -83,8 +84,14 @@ void KRTemplateEntry::takeInfo(const PropertyList& info) {
     size_ = size >= 0 && size < 9.0e18 ? static_cast<int64_t>(size) : 0;
 }
 
-KRTemplateEntry KRTemplateEntry::initWithFile(const std::string& path) {
-    KRTemplateEntry entry;
+KRTemplateEntry::~KRTemplateEntry() {
+    stopTimer();
+    if (templateView_) templateView_->forgetEntry(this);
+}
+
+std::unique_ptr<KRTemplateEntry> KRTemplateEntry::initWithFile(const std::string& path) {
+    std::unique_ptr<KRTemplateEntry> made(new KRTemplateEntry());
+    KRTemplateEntry& entry = *made;
     entry.path_ = path;
     auto content = platform::PropertyListCodec::readFile(fs::path(path) / "Content.plist");
     const PropertyList* columns = content && content->isDictionary() ? content->get("Columns") : nullptr;
@@ -99,7 +106,7 @@ KRTemplateEntry KRTemplateEntry::initWithFile(const std::string& path) {
         }
     if (entry.title_.empty()) entry.title_ = fs::path(path).stem().string();
     entry.searchText_ = platform::asciiLowercase(search);
-    return entry;
+    return made;
 }
 
 void KRTemplateEntry::deleteFiles() const {
@@ -107,9 +114,15 @@ void KRTemplateEntry::deleteFiles() const {
 }
 
 void KRTemplateEntry::reloadWithInfo(const PropertyList& info) {
+    dropPicture();
+    returnedBitmap_.reset();
     frames_ = 0;
     deleteFiles();
     takeInfo(info);
+    if (templateView_) {
+        templateView_->graphicChanged();
+        templateView_->showTitle();
+    }
 }
 
 bool KRTemplateEntry::uncompress(const std::string& target) const {
@@ -147,6 +160,7 @@ std::optional<std::string> KRTemplateEntry::path() {
     if (fs::exists(fs::path(owner_->tempDirectory()) / (*uuid_ + "." + ext + ".zip"), ec))
         return uncompress(unpacked.string()) ? std::optional(unpacked.string()) : std::nullopt;
     downloadingFile_ = true;
+    if (templateView_) templateView_->openButton().setEnabled(false);
     download(owner_, *uuid_, KROpenTemplateController::serviceAddress() + "files/" + *uuid_ + "." + ext + ".zip",
              [](KRTemplateEntry& entry, const std::optional<std::vector<uint8_t>>& data) {
                  std::optional<std::string> file;
@@ -164,16 +178,21 @@ std::optional<std::string> KRTemplateEntry::path() {
 
 void KRTemplateEntry::setFileFromDownload(const std::optional<std::string>& file) {
     downloadingFile_ = false;
+    if (templateView_) templateView_->openButton().setEnabled(true);
     if (!file || !owner_ || !uuid_) return;
     const fs::path unpacked =
         fs::path(owner_->tempFolderName()) / (*uuid_ + "." + KROpenTemplateController::fileExtension());
     if (uncompress(unpacked.string())) owner_->openTemplate(unpacked.string());
 }
 
+std::string KRTemplateEntry::thumbnailFile() const {
+    return owner_ && uuid_ ? (fs::path(owner_->tempDirectory()) / (*uuid_ + ".png")).string() : std::string();
+}
+
 void KRTemplateEntry::requestThumbnail() {
     if (!uuid_ || !owner_ || downloadingThumbnail_) return;
     std::error_code ec;
-    const fs::path file = fs::path(owner_->tempDirectory()) / (*uuid_ + ".png");
+    const fs::path file = thumbnailFile();
     if (fs::exists(file, ec)) {
         std::ifstream in(file, std::ios::binary);
         setThumbnailFromData(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
@@ -198,5 +217,8 @@ void KRTemplateEntry::setThumbnailFromData(const std::optional<std::vector<uint8
         std::ofstream(fs::path(owner_->tempDirectory()) / (*uuid_ + ".png"), std::ios::binary)
             .write(reinterpret_cast<const char*>(data->data()), static_cast<std::streamsize>(data->size()));
     auto image = platform::ImageIO::decode(data->data(), data->size());
-    frames_ = image ? static_cast<int32_t>(std::lround(image->pixelsWide() / kFrameWidth)) : 0;
+    frames_ = image ? static_cast<int32_t>(std::lround(image->pointWidth() / kFrameWidth)) : 0;
+    takeThumbnail(image);
+    dropPicture();
+    if (templateView_) templateView_->graphicChanged();
 }

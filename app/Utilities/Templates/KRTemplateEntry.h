@@ -2,21 +2,30 @@
 // One template of the gallery: a record of the example service's list (or a
 // local document package), its title and search text, category, dates and
 // size, its search grade, and its thumbnail and archive as the gallery
-// fetches and unpacks them.
+// fetches and unpacks them; the picture its card shows, with the slow
+// slide show of the thumbnail's frames.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/PropertyList/PropertyList.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 
 class KROpenTemplateController;
+class KRTemplateView;
+class VQDrawingBitmap;
 
 class KRTemplateEntry {
 public:
     KRTemplateEntry(std::string uuid, const platform::PropertyList& info, KROpenTemplateController* owner);
+    ~KRTemplateEntry();
+    KRTemplateEntry(const KRTemplateEntry&) = delete;
+    KRTemplateEntry& operator=(const KRTemplateEntry&) = delete;
     // A local document package.
-    static KRTemplateEntry initWithFile(const std::string& path);
+    static std::unique_ptr<KRTemplateEntry> initWithFile(const std::string& path);
 
     void reloadWithInfo(const platform::PropertyList& info);
 
@@ -30,8 +39,40 @@ public:
     void setSearchGrade(int32_t grade) { searchGrade_ = grade; }
     int32_t searchGrade() const { return searchGrade_; }
     bool isIncluded() const { return isIncluded_; }
-    void isIncludedInList() { isIncluded_ = true; }
-    void notIncludedInList() { isIncluded_ = false; }
+    // Included records run their slide show while the window is open.
+    void isIncludedInList();
+    void notIncludedInList();
+    void windowWasOpened();
+    void windowWasClosed();
+
+    // The card now showing the record (not owned; the card clears it when it goes).
+    void setTemplateView(KRTemplateView* view) { templateView_ = view; }
+    KRTemplateView* templateView() const { return templateView_; }
+
+    // The card's picture, 180 x 120 points: the thumbnail strip (or, while
+    // there is none, the cloud outline) in a white rounded rectangle, kept
+    // until the record changes.
+    VQDrawingGroup::Ptr preview();
+    // The outline drawn while a template has no thumbnail (one shared path).
+    static const VQDrawingBasic::Ptr& cloudOutline();
+    // The group that slides the thumbnail's frames; none before the picture is built.
+    const VQDrawingGroup::Ptr& shiftedGroup() const { return shiftedGroup_; }
+
+    // The slide show: each frame stands for waitFor() seconds and slides to
+    // the next in transition() seconds; after the last the strip slides back.
+    static double waitFor() { return 3.0; }
+    static double transition() { return 0.5; }
+    void dealWithAnimation();
+    void startAnimation();
+    void continueAnimation();
+    void updatePositionBasedOnTime(double t);
+    bool animationRuns() const { return timer_ != 0; }
+    bool animationRepeats() const { return timerRepeats_; }
+    // The start of the first cycle (0 until the slide show first ran), in the
+    // main loop's seconds.
+    double cycleStart() const { return cycleStart_; }
+    void setCycleStart(double start) { cycleStart_ = start; }
+    static double now();
 
     // The template's document: the local path, the unpacked copy, the
     // cached archive unpacked, or none while (or after starting) a download.
@@ -58,6 +99,15 @@ private:
     KRTemplateEntry() = default;
     void takeInfo(const platform::PropertyList& info);
     void deleteFiles() const;
+    std::string thumbnailFile() const;
+    void takeThumbnail(const std::shared_ptr<const platform::BitmapImage>& image);
+    void dropPicture();
+    VQDrawingBasic::Ptr localPicture() const;
+    VQDrawingBasic::Ptr serverPicture();
+    void stopTimer();
+    void scheduleStart(double delay);
+    void scheduleContinue();
+    void placeStrip();
 
     std::optional<std::string> path_;
     double updated_ = 0, created_ = 0;
@@ -71,4 +121,11 @@ private:
     int32_t searchGrade_ = 0;
     int32_t frames_ = 0;
     KROpenTemplateController* owner_ = nullptr;
+    KRTemplateView* templateView_ = nullptr;
+    std::shared_ptr<VQDrawingBitmap> returnedBitmap_;
+    VQDrawingGroup::Ptr shiftedGroup_, cachedGraphic_;
+    platform::RunLoop::Token timer_ = 0;
+    bool timerRepeats_ = false;
+    bool windowOpen_ = true;
+    double cycleStart_ = 0;
 };

@@ -7,9 +7,12 @@
 
 #include "app/Application/VQAmbrelApp.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
+#include "app/Document/Search/KRDocument_SearchAllFiles.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Utilities/Cloud/KRAmbrelCloudController.h"
 #include "app/Utilities/KRAmbrelScratch.h"
+#include "app/Utilities/TemplateMenus/MBScriptTemplateController.h"
+#include "app/Utilities/Templates/KROpenTemplateController.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Menu.h"
@@ -139,4 +142,35 @@ TEST_F(Companions, CompanionsAreMadeOnceAndKept) {
     app.bringUpCloudWindow();
     EXPECT_TRUE(cloud->windowVisible());
     KRAmbrelCloudController::setShared(nullptr);
+}
+
+// The template menus the application keeps (the user's with "Open in
+// Finder"), the examples menu, the document search and the gallery.
+TEST_F(Companions, TemplateMenusSearchAndGalleryAreTheApplications) {
+    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    EXPECT_EQ(&app.userTemplateMenu(), &app.userTemplateMenu());
+    EXPECT_EQ(app.userTemplateMenu().baseDirectory(), app.userTemplatesFolder());
+    EXPECT_EQ(app.builtInTemplateMenu().baseDirectory(), app.builtInTemplatesFolder());
+    platform::Menu user, builtIn;
+    user.setDelegate(&app.userTemplateMenu());
+    builtIn.setDelegate(&app.builtInTemplateMenu());
+    user.open();
+    builtIn.open();
+    ASSERT_GE(user.numberOfItems(), 2);
+    EXPECT_EQ(user.itemAtIndex(0)->title(), "Open in Finder");
+    for (const auto& item : builtIn.items()) EXPECT_NE(item->title(), "Open in Finder");
+    user.setDelegate(nullptr);
+    builtIn.setDelegate(nullptr);
+    EXPECT_EQ(&app.exampleMenu(), &app.exampleMenu());
+
+    auto search = KRDocument_SearchAllFiles::create();
+    search->setHomeFolder((folder / "home").string());
+    search->setCacheFile((folder / "cache.plist").string());
+    app.bringUpDocumentSearch();
+    EXPECT_TRUE(search->windowVisible());
+
+    VQAmbrelApp::showTemplateGallery();
+    auto gallery = KROpenTemplateController::sharedTemplateController();
+    ASSERT_TRUE(gallery);
+    EXPECT_TRUE(gallery->windowVisible());
 }

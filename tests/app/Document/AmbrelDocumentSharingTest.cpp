@@ -165,3 +165,24 @@ TEST_F(DocumentSharing, AnExampleIsIndexedByTheFirstTextBlockAndShowsTheGraphSma
     EXPECT_FALSE(doc->shareAsExampleFile());  // never saved
     EXPECT_EQ(platform::Application::beepCount(), 1);
 }
+
+// What is shared is the file: a document with changes is saved first, so the
+// copy holds them.
+TEST_F(DocumentSharing, AnExampleWithUnsavedChangesIsSavedBeforeItIsShared) {
+    const std::string file = (folder / "shared.ambrl").string();
+    std::string error;
+    ASSERT_TRUE(doc->writeToPathOfType(file, "Ambrel Document", AmbrelDocument::SaveOperation::SaveAs, &error)) << error;
+    EXPECT_FALSE(doc->stringForExampleIndex());
+    auto block = KRDataColumnTextBlock::createEmptyFor(doc.get());
+    block->setStringVersion("Index text");
+    doc->dataTable().insertColumnsAt({block}, 0, false);
+    doc->updateChangeCountDone();
+    ASSERT_TRUE(doc->hasUnautosavedChanges());
+    EXPECT_EQ(doc->stringForExampleIndex(), std::optional<std::string>("Index text"));
+    ASSERT_TRUE(doc->shareAsExampleFile());
+    EXPECT_FALSE(doc->hasUnautosavedChanges());
+    auto again = AmbrelDocument::openDocument(file, &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->stringForExampleIndex(), std::optional<std::string>("Index text"));
+    EXPECT_FALSE(AmbrelDocument::makeEmpty(false)->pngContentForThumbnail(170, 110));  // no graph
+}

@@ -17,10 +17,13 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "app/Utilities/TemplateMenus/MBScriptTemplateController.h"
+#include "app/Utilities/Templates/KROpenTemplateController.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/OpenPanel.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -195,6 +198,34 @@ TEST_F(DocumentController, AtLaunchTheSettingsChooseBetweenAnUntitledDocumentAnd
         EXPECT_EQ(controller.applicationShouldOpenUntitledFile(), c.untitled);
         EXPECT_EQ(controller.templateGalleryRequested(), !c.untitled);
     }
+    // The request shows the gallery.
+    auto gallery = KROpenTemplateController::sharedTemplateController();
+    ASSERT_TRUE(gallery);
+    EXPECT_TRUE(gallery->windowVisible());
+}
+
+// Templates, the gallery's recent documents and its import open through the
+// document controller.
+TEST_F(DocumentController, TemplatesAndTheGallerysDocumentsOpenThroughTheController) {
+    Controller& controller = Controller::sharedDocumentController();
+    const std::string saved = (dir / "kept.ambrl").string();
+    std::string error;
+    ASSERT_TRUE(AmbrelDocument::makeEmpty(false)->writeToPath(saved, &error)) << error;
+    ASSERT_TRUE(MBScriptTemplateController::createTemplateFromNameError(saved, &error)) << error;
+    ASSERT_EQ(controller.documents().size(), 1u);
+    EXPECT_EQ(controller.documents()[0]->fileName(), "");  // untitled: its first save asks for a place
+    EXPECT_TRUE(controller.recentDocuments().empty());
+
+    const auto hooks = KROpenTemplateController::hooks();
+    ASSERT_TRUE(hooks.openRecentDocument && hooks.recentDocuments && hooks.importFile);
+    EXPECT_TRUE(hooks.openRecentDocument(saved));
+    EXPECT_EQ(hooks.recentDocuments(), std::vector<std::string>{saved});
+    EXPECT_EQ(controller.documents().size(), 2u);
+    hooks.importFile();  // a new document asks for the file to import
+    EXPECT_EQ(controller.documents().size(), 3u);
+    auto panel = platform::OpenPanel::shownSheet();
+    ASSERT_TRUE(panel);
+    panel->userCancels();
 }
 
 TEST_F(DocumentController, ADataFileThatGivesNothingOpensEmptyAndSaysWhy) {

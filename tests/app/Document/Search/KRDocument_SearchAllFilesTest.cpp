@@ -11,6 +11,8 @@
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Event.h"
+#include "platform/UI/Menu.h"
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/support/MainLoopWait.h"
@@ -298,11 +300,16 @@ TEST_F(SearchTest, PanelColumnsPopoverAndTrash) {
 
     search->clickedOnCommentButton(2);
     EXPECT_EQ(search->popoverText(), "about x");
-    search->clickedOnTextButton(3);  // another button replaces it
+    EXPECT_FALSE(search->popoverOnLeftSide());
+    search->clickedOnTextButton(3, platform::ModifierFlags::kOption);  // another button replaces it, on its left
     EXPECT_EQ(search->popoverText(), "block text");
+    EXPECT_TRUE(search->popoverOnLeftSide());
     search->clickedOnTextButton(3);  // the same one closes it
     EXPECT_FALSE(search->popoverButton());
     search->clickedOnCommentButton(9);  // outside any row
+    EXPECT_FALSE(search->popoverButton());
+    search->clickedOnCommentButton(2);
+    search->columnListSelectionDidChange();  // a selection in any table closes it
     EXPECT_FALSE(search->popoverButton());
     search->clickedOnCommentButton(2);
     search->selectResultRow(1);
@@ -317,12 +324,45 @@ TEST_F(SearchTest, PanelColumnsPopoverAndTrash) {
     EXPECT_EQ(opened, std::vector<std::string>{(home / "a.ambrl").string()});
     EXPECT_EQ(revealed, opened);
     EXPECT_EQ(Search::contextMenuTitles("/p/a.ambrl").back(), "Move /p/a.ambrl to Trash");
+
+    // The path cell: a right click pops up its menu in the small font, 15
+    // points left of and 10 above the click; its items act on the cell's row.
+    auto cell = search->pathCellForRow(0);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(search->pathCellForRow(2));
+    EXPECT_EQ(cell->tag(), 100);
+    EXPECT_EQ(cell->url(), "file://" + (home / "a.ambrl").string());
+    platform::Menu::resetForTesting();
+    cell->rightMouseDown(platform::Event::mouse(platform::EventType::RightMouseDown, {100, 50}));
+    const auto& popUp = platform::Menu::lastPopUp();
+    ASSERT_TRUE(popUp.menu);
+    EXPECT_EQ(popUp.view, cell.get());
+    EXPECT_EQ(popUp.fontSize, 11);
+    EXPECT_EQ(cell->menuLocation().x, 85);
+    EXPECT_EQ(cell->menuLocation().y, 60);
+    ASSERT_EQ(popUp.menu->numberOfItems(), 3);
+    EXPECT_EQ(popUp.menu->itemAtIndex(1)->title(), "Show in Finder");
+    const auto sure = popUp.menu->itemAtIndex(2)->submenu();
+    ASSERT_TRUE(sure && sure->numberOfItems() == 1);
+    EXPECT_EQ(sure->itemAtIndex(0)->title(), "Move " + (home / "a.ambrl").string() + " to Trash");
+    popUp.menu->itemAtIndex(0)->choose();
+    popUp.menu->itemAtIndex(1)->choose();
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(revealed.size(), 2u);
+    platform::Event twice = platform::Event::mouse(platform::EventType::LeftMouseDown, {1, 1});
+    cell->mouseDown(twice);  // a single click only selects
+    twice.clickCount = 2;
+    cell->mouseDown(twice);
+    EXPECT_EQ(opened.size(), 3u);
+    opened.resize(1);
+    revealed.resize(1);
     search->moveToTrash(1);  // refused, and still the list forgets it
     ASSERT_TRUE(pumpUntil([&] { return search->everyFileAvailable().size() == 1; }));
     EXPECT_EQ(trashed, std::vector<std::string>{(home / "b.ambrl").string()});
     EXPECT_FALSE(search->entrySelected());
     EXPECT_FALSE(search->currentFile());
     EXPECT_EQ(search->firstColumnTitle(), "All Files (1)");
+    Search::setDocumentOpener(nullptr);
 }
 
 }  // namespace

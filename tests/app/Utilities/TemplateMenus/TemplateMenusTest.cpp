@@ -95,6 +95,38 @@ TEST_F(TemplateMenuTest, ListsTemplatesNotesAndFoldersAndOpensThem) {
     EXPECT_FALSE(controller.previewWindowShown());
 }
 
+// A tracking period runs from opening the menu of the main-menu title to
+// its closing: reopening it meanwhile numbers the tags afresh but keeps the
+// listings; closing drops them and the preview.
+TEST_F(TemplateMenuTest, ClosingTheMenuEndsTheTrackingPeriod) {
+    MBScriptTemplateController controller;
+    controller.setBaseDirectory((root / "Templates").string());
+    platform::Menu menu("Templates");
+    menu.setDelegate(&controller);
+    menu.open();
+    ASSERT_EQ(menu.numberOfItems(), 4);
+    int innerTag = 0;
+    for (int i = 0; i < menu.numberOfItems(); ++i) {
+        const auto item = menu.itemAtIndex(i);
+        if (item->title() == "Doc") menu.highlight(i);
+        if (item->title() == "Plots") {
+            item->submenu()->open();  // a submenu keeps the period's tags
+            innerTag = item->submenu()->itemAtIndex(0)->tag();
+            EXPECT_TRUE(controller.pathForTag(1));
+        }
+    }
+    ASSERT_GT(innerTag, 4);
+    EXPECT_TRUE(controller.previewWindowShown());
+    std::ofstream(root / "Templates/New.ambrls") << "x";
+    menu.open();
+    EXPECT_EQ(menu.numberOfItems(), 4);         // listed once per period
+    EXPECT_FALSE(controller.pathForTag(innerTag));  // tags start again at 1
+    menu.close();
+    EXPECT_FALSE(controller.previewWindowShown());
+    menu.open();
+    EXPECT_EQ(menu.numberOfItems(), 5);
+}
+
 TEST_F(TemplateMenuTest, EmptyUserFolderOffersHelpAndMissingTemplatesBeep) {
     fs::create_directories(root / "Empty");
     MBScriptTemplateController controller;

@@ -16,6 +16,7 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/OpenPanel.h"
 #include "platform/Workspace/Workspace.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/PhpServiceServer.h"
@@ -262,24 +263,48 @@ TEST_F(GalleryTest, CuratorRequestsCarryTheAccountAndOpenOnlyOurDocuments) {
                                    (server().webFolder() / "files" / (kOne + ".ambrl.zip")).string());
     ASSERT_EQ(zipped.status, 0) << zipped.output;
     const auto chosen = ambrel_test::freshDir("chosen");
-    C::openOriginalDocument(kOne, [&] { return std::optional<std::string>(chosen.string()); });
-    ASSERT_TRUE(pumpUntil([&] { return !opened.empty(); }));
+    std::ofstream(chosen / "a file") << "x";
+    C::openOriginalDocument(kOne, gallery->window());
+    // The folder is asked for in a panel shown as a sheet on the gallery's window.
+    ASSERT_TRUE(pumpUntil([] { return platform::OpenPanel::shownSheet() != nullptr; }));
+    auto panel = platform::OpenPanel::shownSheet();
+    EXPECT_EQ(panel->prompt(), "Download Into");
+    EXPECT_TRUE(panel->canChooseDirectories());
+    EXPECT_FALSE(panel->canChooseFiles());
+    EXPECT_TRUE(panel->canCreateDirectories());
+    EXPECT_EQ(panel->sheetWindow(), gallery->window());
+    panel->userChooses({(chosen / "a file").string()});  // folders only: a file cancels
+    EXPECT_TRUE(opened.empty());
+    C::openOriginalDocument(kOne, gallery->window());
+    ASSERT_TRUE(pumpUntil([] { return platform::OpenPanel::shownSheet() != nullptr; }));
+    platform::OpenPanel::shownSheet()->userChooses({chosen.string()});
     EXPECT_EQ(opened, std::vector<std::string>{(chosen / "script.sh.ambrl").string()});
     EXPECT_TRUE(fs::exists(chosen / "script.sh.ambrl/Content.plist"));  // the template's document under that name
+
+    // A path that is gone here: the bookmark's document opens when it is one of ours.
+    opened.clear();
+    fs::create_directories(original / "Moved.ambrl");
+    std::ofstream(original / "Moved.ambrl/Content.plist") << "<plist/>";
+    std::ofstream(server().webFolder() / "store/path.txt", std::ios::trunc) << (original / "Gone.ambrl").string();
+    std::ofstream(server().webFolder() / "store/bookmark.txt") << (original / "Moved.ambrl").string();
+    C::openOriginalDocument(kOne, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return !opened.empty(); }));
+    EXPECT_EQ(opened, std::vector<std::string>{(original / "Moved.ambrl").string()});
+    fs::remove(server().webFolder() / "store/bookmark.txt");
 
     // An existing document of ours opens as it is.
     opened.clear();
     fs::create_directories(original / "Real.ambrl");
     std::ofstream(original / "Real.ambrl/Content.plist") << "<plist/>";
     std::ofstream(server().webFolder() / "store/path.txt", std::ios::trunc) << (original / "Real.ambrl").string();
-    C::openOriginalDocument(kOne, {});
+    C::openOriginalDocument(kOne, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return !opened.empty(); }));
     EXPECT_EQ(opened, std::vector<std::string>{(original / "Real.ambrl").string()});
 
     // No "Path": a beep.
     fs::remove(server().webFolder() / "store/path.txt");
     platform::Application::resetForTesting();
-    C::openOriginalDocument(kOne, {});
+    C::openOriginalDocument(kOne, nullptr);
     ASSERT_TRUE(pumpUntil([] { return platform::Application::beepCount() == 1; }));
     platform::Workspace::setOpenHandler(nullptr);
     platform::Settings::remove(C::kCuratorAccountSetting);
