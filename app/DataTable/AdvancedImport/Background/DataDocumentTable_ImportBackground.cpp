@@ -140,6 +140,7 @@ void DataDocumentTable_ImportBackground::queueFiles(const std::shared_ptr<Run>& 
 bool DataDocumentTable_ImportBackground::importInTheBackground(std::shared_ptr<VQDataFile> dataFile) {
     const auto& files = controller_.allFiles();
     if (running_ || files.empty()) return false;
+    controller_.rememberOverwriteBoxes();
     controller_.sheetEnded();
     if (!importQue_) importQue_ = std::make_unique<platform::OperationQueue>(queueWidth());
     {
@@ -151,8 +152,9 @@ bool DataDocumentTable_ImportBackground::importInTheBackground(std::shared_ptr<V
     run->owner = this;
     run->entries = controller_.controllerForEntries();
     run->dataFile = std::move(dataFile);
-    const auto& converter = controller_.currentConverter();
-    if (!run->dataFile && converter && converter->rowIncluded()) run->rowName = converter->rowName();
+    // The row numbers come from the sheet's inputs, as the user left them.
+    if (!run->dataFile && controller_.currentConverter() && controller_.rowColumnIncluded())
+        run->rowName = controller_.rowColumnName();
     run->includeFileNames = includeFileNameColumn_ && !run->dataFile;
 
     if (run->dataFile) {

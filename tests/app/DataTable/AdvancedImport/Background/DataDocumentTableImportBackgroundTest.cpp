@@ -70,8 +70,8 @@ const std::vector<PL> kTwoFields = {field("Number", "x"), field("Text", "t")};
 TEST_F(BackgroundImport, TwoFilesBecomeColumnsWithRowNumbersFirstAndFileNamesLast) {
     auto& controller = sheet({write("a.txt", "1\tone\n2\ttwo\n3\tthree\n"), write("b.csv", "4\tfour\n5\tfive\n")},
                              kTwoFields);
-    controller.currentConverter()->setRowIncluded(true);
-    controller.currentConverter()->setRowName("row");
+    controller.setRowColumnIncluded(true);
+    controller.setRowColumnName("row");
     auto& background = DataDocumentTable_ImportBackground::of(table());
     background.setIncludeFileNameColumn(true);
     EXPECT_EQ(background.queueWidth(), QXProcessorsAvailable() + 3);
