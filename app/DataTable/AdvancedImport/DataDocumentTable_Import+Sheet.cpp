@@ -151,8 +151,12 @@ void DataDocumentTable_Import::addFilesFromPanel() {
 void DataDocumentTable_Import::addFilesToImportSpecialPanelDidEnd(int returnCode,
                                                                   const std::vector<std::string>& chosen) {
     if (returnCode == platform::OpenPanel::kOK) addFiles(chosen);
+    beginSheetAgain();
+}
+
+void DataDocumentTable_Import::beginSheetAgain() {
+    // The current file and its preview stay.
     updateFilePopUp();
-    // The sheet comes back as it was: the current file and its preview stay.
     sheetOpen_ = true;
 }
 

@@ -128,6 +128,8 @@ public:
     void addFilesFromPanel();
     void addFilesToImportSpecialPanelDidEnd(int returnCode, const std::vector<std::string>& chosen);
     void hitCancel();
+    // The sheet opens again on its files as they are (after a panel).
+    void beginSheetAgain();
     // The help page in the web browser; false when it could not be opened.
     static constexpr const char* kHelpAddressSetting = "Import Special Help Address";
     static std::string helpAddress();

@@ -17,6 +17,7 @@
 #include "core/Support/QXParallelChunks.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/OperationQueue/OperationQueue.h"
+#include "platform/UI/SavePanel.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -74,7 +75,9 @@ DataDocumentTable_ImportBackground& DataDocumentTable_ImportBackground::of(DataD
 void DataDocumentTable_ImportBackground::setChangeBan(ChangeBan ban) { changeBan() = std::move(ban); }
 
 DataDocumentTable_ImportBackground::DataDocumentTable_ImportBackground(DataDocumentTable_Import& controller)
-    : controller_(controller) {}
+    : controller_(controller) {
+    progressSheet_.setAbortHandler([this]() { hitAbortButton(); });
+}
 
 DataDocumentTable_ImportBackground::~DataDocumentTable_ImportBackground() {
     // The table goes: its document is not asked for anything any more.
@@ -98,11 +101,22 @@ bool DataDocumentTable_ImportBackground::hitSaveDataFile(const std::string& path
     controller_.sheetEnded();
     auto file = VQDataFile::openNewFileWithName(path);
     if (!file) {
-        // The data layer said why; the sheet comes back.
-        controller_.popTheQuestionWithFiles(controller_.allFiles());
+        // The data layer said why; the sheet comes back as it was.
+        controller_.beginSheetAgain();
         return false;
     }
     return importInTheBackground(file);
+}
+
+void DataDocumentTable_ImportBackground::hitSaveDataFileWithPanel() {
+    controller_.sheetEnded();
+    KRDocumentLink* document = controller_.table().document();
+    auto panel = platform::SavePanel::savePanel();
+    panel->setAllowedFileTypes({"qxtable"});
+    panel->beginSheetForWindow(document ? document->window() : nullptr, [this](platform::SavePanel& chosen, int code) {
+        if (code == platform::SavePanel::kOK && !chosen.filename().empty()) hitSaveDataFile(chosen.filename());
+        else controller_.beginSheetAgain();
+    });
 }
 
 void DataDocumentTable_ImportBackground::queueFiles(const std::shared_ptr<Run>& run) {
@@ -219,6 +233,7 @@ void DataDocumentTable_ImportBackground::endRun() {
     if (timerForUpdatingProgress_) platform::RunLoop::main().cancel(timerForUpdatingProgress_);
     timerForUpdatingProgress_ = 0;
     progressSheetVisible_ = false;
+    progressSheet_.endSheet();
     if (running_) running_->owner = nullptr;
     running_.reset();
 }
@@ -349,5 +364,18 @@ void DataDocumentTable_ImportBackground::updateProgress() {
                           VQNumberFormatter::convertToLocalizedCount(totals.filesRead)};
         progressBar_ = done * 100;
     }
-    if (toBeShown) progressSheetVisible_ = true;
+    if (outOfDate && (progressSheetVisible_ || toBeShown))
+        progressSheet_.show({progressTexts_[0], progressTexts_[1], progressTexts_[2], progressTexts_[3], progressTexts_[4]},
+                            progressBar_);
+    if (toBeShown) {
+        progressSheetVisible_ = true;
+        KRDocumentLink* document = controller_.table().document();
+        progressSheet_.beginSheetModalForWindow(document ? document->window() : nullptr,
+                                                [this]() { progressSheetEnded(); });
+    }
+}
+
+void DataDocumentTable_ImportBackground::progressSheetEnded() {
+    // What the user left in the entry list stays the converter's.
+    if (const auto& converter = controller_.currentConverter()) converter->setEntries(controller_.entriesPropertyList());
 }

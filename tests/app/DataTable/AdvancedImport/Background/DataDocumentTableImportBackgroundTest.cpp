@@ -13,6 +13,11 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "core/Support/QXParallelChunks.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/ProgressIndicator.h"
+#include "platform/UI/SavePanel.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/DataTable/AdvancedImport/ImportEngineTestSupport.h"
@@ -243,4 +248,63 @@ TEST_F(BackgroundImport, AGroupLinkedToTheWrittenDataFileReadsItAgainWhenTheImpo
     // The group reads the new file: a table of the two imported columns.
     EXPECT_TRUE(group->isATable());
     EXPECT_EQ(group->numberOfRowsInTableView(), 2);
+}
+
+TEST_F(BackgroundImport, TheProgressSheetShowsTheTotalsAndItsAbortButtonStopsTheImport) {
+    std::string many;
+    for (int i = 0; i < 20000; ++i) many += std::to_string(i) + "\tv\n";
+    auto& controller = sheet({write("big1.txt", many), write("big2.txt", many)}, kTwoFields);
+    auto& background = DataDocumentTable_ImportBackground::of(table());
+    auto& progress = background.progressSheet();
+    EXPECT_EQ(progress.window()->title(), "Import Progress");
+    const auto before = names();
+    // The jobs wait for the read lock: nothing is done at the first tick.
+    std::unique_lock<std::mutex> reads(*background.readLock());
+    ASSERT_TRUE(background.importInTheBackground());
+    // A tick while nothing is done yet: the import looks long, the sheet shows.
+    background.updateProgress();
+    reads.unlock();
+    ASSERT_TRUE(progress.isShown());
+    EXPECT_TRUE(background.progressSheetVisible());
+    using Sheet = DataDocumentTable_ImportProgressSheet;
+    for (auto text : {Sheet::LinesRead, Sheet::LinesAccepted, Sheet::BytesRead, Sheet::BytesAccepted, Sheet::FilesDone})
+        EXPECT_EQ(progress.description(text).stringValue(), background.progressTexts()[size_t(text)]);
+    EXPECT_EQ(progress.progressBar().doubleValue(), background.progressBar());
+    progress.abortButton().click();
+    EXPECT_FALSE(background.isRunning());
+    EXPECT_FALSE(progress.isShown());
+    EXPECT_FALSE(doc.isReadOnly());
+    for (int i = 0; i < 50; ++i) platform::RunLoop::main().runOnce(std::chrono::milliseconds(5));
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(controller.allFiles().size(), 2u);
+
+    // A finished import puts the sheet away too.
+    reads.lock();
+    ASSERT_TRUE(background.importInTheBackground());
+    background.updateProgress();
+    reads.unlock();
+    ASSERT_TRUE(progress.isShown());
+    waitUntilDone(background);
+    EXPECT_FALSE(progress.isShown());
+    EXPECT_EQ(cells(*table().columnNumber(1)).size(), 40000u);
+}
+
+TEST_F(BackgroundImport, TheSavePanelAsksForADataFileAndCancellingBringsTheSheetBack) {
+    auto& controller = sheet({write("a.txt", "1\tp\n2\tq\n")}, kTwoFields);
+    auto& background = DataDocumentTable_ImportBackground::of(table());
+    background.hitSaveDataFileWithPanel();
+    EXPECT_FALSE(controller.isSheetOpen());
+    auto panel = platform::SavePanel::shownSheet();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->allowedFileTypes(), (Strings{"qxtable"}));
+    panel->userCancels();
+    EXPECT_TRUE(controller.isSheetOpen());
+    EXPECT_EQ(controller.allFiles().size(), 1u);
+
+    background.hitSaveDataFileWithPanel();
+    platform::SavePanel::shownSheet()->userChooses((folder / "chosen").string());
+    waitUntilDone(background);
+    auto file = VQDataFile::openFileName((folder / "chosen.qxtable").string());
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->readRawString("Seq_Var").value_or(""), "Table");
 }
