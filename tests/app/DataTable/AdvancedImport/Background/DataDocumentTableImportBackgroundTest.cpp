@@ -11,6 +11,7 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSaveToDataFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Import/KRTableImporter.h"
 #include "core/Support/QXParallelChunks.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/UI/Button.h"
@@ -307,4 +308,26 @@ TEST_F(BackgroundImport, TheSavePanelAsksForADataFileAndCancellingBringsTheSheet
     auto file = VQDataFile::openFileName((folder / "chosen.qxtable").string());
     ASSERT_TRUE(file);
     EXPECT_EQ(file->readRawString("Seq_Var").value_or(""), "Table");
+}
+
+TEST_F(BackgroundImport, AnotherDocumentsGroupLinkedToTheDataFileReadsItAgain) {
+    const std::string path = (folder / "shared.qxtable").string();
+    sheet({write("a.txt", "1\tp\n")}, kTwoFields);
+    auto& background = DataDocumentTable_ImportBackground::of(table());
+    ASSERT_TRUE(background.hitSaveDataFile(path));
+    waitUntilDone(background);
+
+    table_test::TableDocument other;
+    auto group = KRDataColumnQXBinFile::createEmptyFor(&other);
+    other.dataTable.addDataColumnAtLocation(group, 0);
+    other.dataTable.addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(&other), 1);
+    group->setDataFileName(path);
+    ASSERT_TRUE(group->isATable());
+    EXPECT_EQ(group->numberOfRowsInTableView(), 2);  // its two columns
+
+    // This document writes the file again with one column: the other one's group follows.
+    sheet({write("b.txt", "1\n2\n")}, {field("Number", "only")});
+    ASSERT_TRUE(background.hitSaveDataFile(path));
+    waitUntilDone(background);
+    EXPECT_EQ(group->numberOfRowsInTableView(), 1);
 }
