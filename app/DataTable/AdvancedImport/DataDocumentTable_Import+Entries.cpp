@@ -183,7 +183,9 @@ void DataDocumentTable_Import::setRowColumnName(const std::string& text) {
 void DataDocumentTable_Import::setRowColumnIncluded(bool included) {
     if (included == rowColumnIncluded_) return;
     startingAnUndoStream();
-    undoManager_.registerUndo([this, was = rowColumnIncluded_]() { setRowColumnIncluded(was); });
+    recordUndoFor(platform::PropertyList::dictionary({{"Selector", platform::PropertyList::string("setState:")},
+                                                      {"Entry Name", platform::PropertyList::string("Row Included")},
+                                                      {"Argument", platform::PropertyList::boolean(rowColumnIncluded_)}}));
     rowColumnIncluded_ = included;
     endingAnUndoStream();
 }
@@ -300,14 +302,47 @@ bool DataDocumentTable_Import::convertEntryTo(int64_t position, const std::strin
 
 bool DataDocumentTable_Import::setEntrySetting(int64_t position, const std::string& key,
                                                const platform::PropertyList& value) {
+    return applyEntrySetting(position, key, &value);
+}
+
+bool DataDocumentTable_Import::applyEntrySetting(int64_t position, const std::string& key,
+                                                 const platform::PropertyList* value) {
     if (position < 0 || position >= int64_t(entries_.size()) || key == "Type") return false;
     auto& item = *entries_[size_t(position)];
     const platform::PropertyList* old = item.settings().get(key);
-    if (old && *old == value) return false;
-    return changeEntries([&]() {
-        platform::PropertyList settings = item.propertyList();
-        settings.set(key, value);
-        item.setFromPropertyList(settings);
-        return true;
-    });
+    if ((!old && !value) || (old && value && *old == *value)) return false;
+    // The input's own record: the entry's position, the setting and its old value.
+    auto record = platform::PropertyList::dictionary(
+        {{"Selector", platform::PropertyList::string(key)}, {"Entry", platform::PropertyList::integer(position)}});
+    if (old) record.set("Argument", *old);
+    startingAnUndoStream();
+    recordUndoFor(record);
+    platform::PropertyList settings = item.propertyList();
+    if (value) settings.set(key, *value);
+    else settings.remove(key);
+    item.setFromPropertyList(settings);
+    listChanged();
+    needParsing();
+    endingAnUndoStream();
+    return true;
+}
+
+void DataDocumentTable_Import::recordUndoFor(const platform::PropertyList& record) {
+    undoManager_.registerUndo([this, record]() { performOnController(record); });
+}
+
+void DataDocumentTable_Import::performOnController(const platform::PropertyList& record) {
+    const auto* selector = record.get("Selector");
+    const auto* entry = record.get("Entry");
+    const auto* name = record.get("Entry Name");
+    const auto* argument = record.get("Argument");
+    if (selector && selector->isString() && entry && entry->isNumber()) {
+        applyEntrySetting(entry->asInteger(), selector->asString(), argument);
+    } else if (name && name->isString() && name->asString() == "Row Name" && argument && argument->isString()) {
+        setRowColumnName(argument->asString());
+    } else if (name && name->isString() && name->asString() == "Row Included" && argument && argument->isBoolean()) {
+        setRowColumnIncluded(argument->asBool());
+    } else {
+        VQMessageCenter::addMessage("");
+    }
 }

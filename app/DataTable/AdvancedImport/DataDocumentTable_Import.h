@@ -238,8 +238,15 @@ public:
     bool moveEntry(int64_t from, int64_t to);
     // A value entry becomes another value kind, keeping the settings both share.
     bool convertEntryTo(int64_t position, const std::string& type);
-    // A setting of an entry, as its input would set it.
+    // A setting of an entry, as its input would set it; its undo is the
+    // input's own record (see performOnController).
     bool setEntrySetting(int64_t position, const std::string& key, const platform::PropertyList& value);
+    // Files the undo of an input: {"Selector", "Argument" (absent: none),
+    // and "Entry" (the entry's position; the selector names the setting) or
+    // "Entry Name" ("Row Name", "Row Included")}.
+    void recordUndoFor(const platform::PropertyList& record);
+    // Replays such a record: the entry (or row-number input) takes the argument back.
+    void performOnController(const platform::PropertyList& record);
     // The drag type of entries at the positions ("KR Import Special Header",
     // "... Record", "... Mask"); none for blocks, a mix of kinds or nothing.
     std::optional<std::string> dragTypeFor(const std::vector<int64_t>& positions) const;
@@ -315,6 +322,7 @@ private:
     void restoreEntries(const platform::PropertyList& snapshot);
     void storeEntries();
     void showConverterSettings();
+    bool applyEntrySetting(int64_t position, const std::string& key, const platform::PropertyList* value);
     void loadSheetViews();
     void showPreviewInViews();
     // Fills the entry list from the current converter and previews it.

@@ -450,3 +450,27 @@ TEST_F(SheetControls, DeleteKeysInTheConverterTableDeleteTheCurrentConverter) {
     converters.keyDown(platform::Event::key(platform::KeyCode::kTab));
     EXPECT_EQ(controller().documentConverter().localConverters().size(), 1u);
 }
+
+TEST_F(SheetControls, AnEntrysSettingIsUndoneThroughItsInputsRecord) {
+    controller().popTheQuestionWithFiles({write("a.txt", "1\n")});
+    ASSERT_TRUE(controller().addEntry("Number"));
+    const int64_t at = controller().endOfRecordEntries() - 1;
+    auto entry = controller().controllerForEntries()[size_t(at)];
+    ASSERT_FALSE(entry->settings().get("Name"));
+    ASSERT_TRUE(controller().setEntrySetting(at, "Name", PL::string("x")));
+    ASSERT_TRUE(controller().setEntrySetting(at, "Name", PL::string("y")));
+    EXPECT_FALSE(controller().setEntrySetting(at, "Name", PL::string("y")));  // no change, no step
+    auto& undo = controller().undoManager();
+    undo.undo();
+    EXPECT_EQ(entry->settings().get("Name")->asString(), "x");
+    undo.undo();
+    EXPECT_FALSE(entry->settings().get("Name"));  // a setting that was not there goes again
+    undo.redo();
+    EXPECT_EQ(entry->settings().get("Name")->asString(), "x");
+    EXPECT_EQ(controller().controllerForEntries()[size_t(at)], entry);  // the same entry, edited in place
+    // A record naming no input does nothing.
+    const auto steps = undo.canUndo();
+    controller().performOnController(PL::dictionary({{"Selector", PL::string("Name")}}));
+    EXPECT_EQ(entry->settings().get("Name")->asString(), "x");
+    EXPECT_EQ(undo.canUndo(), steps);
+}
