@@ -12,19 +12,14 @@ namespace {
 
 // Appends the texts of one list to the packed arrays from `bytes` and `row` on.
 void copyList(const DataDocumentTable_ImportList& list, char* into, int32_t* offsets, int64_t& bytes, int64_t& row) {
-    for (const auto& text : list) {
-        offsets[row++] = int32_t(bytes);
-        if (!text.empty()) std::memcpy(into + bytes, text.data(), text.size());
-        bytes += int64_t(text.size());
-        into[bytes++] = '\0';
-    }
+    // The list is packed as the column is: its bytes at once, its starts moved.
+    const std::string& packed = list.bytes();
+    if (!packed.empty()) std::memcpy(into + bytes, packed.data(), packed.size());
+    for (int64_t start : list.starts()) offsets[row++] = int32_t(bytes + start);
+    bytes += int64_t(packed.size());
 }
 
-int64_t byteCountOf(const DataDocumentTable_ImportList& list) {
-    int64_t n = 0;
-    for (const auto& text : list) n += int64_t(text.size()) + 1;
-    return n;
-}
+int64_t byteCountOf(const DataDocumentTable_ImportList& list) { return int64_t(list.bytes().size()); }
 
 }  // namespace
 
@@ -81,7 +76,7 @@ std::optional<DataDocumentTable_ImportCombine::Columns> DataDocumentTable_Import
             const std::string name =
                 DataDocumentTable_Import::trimFileName(std::filesystem::path(task->url).filename().string());
             const size_t rows = task->result && !task->result->empty() && (*task->result)[0] ? (*task->result)[0]->size() : 0;
-            names.insert(names.end(), rows, name);
+            names.append(rows, name);
         }
     }
     Columns columns;

@@ -197,7 +197,7 @@ void DataDocumentTable_ImportSingleFile::main() {
     if (rows) result.push_back(std::move(rows));
     for (const auto& p : columnParsers) {
         auto list = std::make_unique<DataDocumentTable_ImportList>(p->takeAccumulatedStringList());
-        if (compactMemoryAfterDone_) list->shrink_to_fit();
+        if (compactMemoryAfterDone_) list->shrinkToFit();
         result.push_back(std::move(list));
     }
     task.result = std::move(result);

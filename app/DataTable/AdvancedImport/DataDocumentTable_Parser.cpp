@@ -114,23 +114,22 @@ bool DataDocumentTable_Parser::lastParsedValue(double& value) {
 void DataDocumentTable_Parser::shouldAccumulateContent() {
     if (accumulated_) VQMessageCenter::addMessage("");
     accumulated_.emplace();
-    accumulated_->reserve(100);
 }
 
 int64_t DataDocumentTable_Parser::appendLastParsedString() {
     if (!accumulated_) accumulated_.emplace();
     std::string_view text = lastParsedString();
-    accumulated_->emplace_back(text);
+    accumulated_->push_back(text);
     return int64_t(text.size());
 }
 
-std::vector<std::string> DataDocumentTable_Parser::takeAccumulatedStringList() {
+DataDocumentTable_ImportList DataDocumentTable_Parser::takeAccumulatedStringList() {
     if (!accumulated_) return {};
-    std::vector<std::string> out = std::move(*accumulated_);
+    DataDocumentTable_ImportList out = std::move(*accumulated_);
     accumulated_->clear();
     return out;
 }
 
 void DataDocumentTable_Parser::setNumberOfRows(int64_t n) {
-    if (accumulated_ && n >= 0 && n < int64_t(accumulated_->size())) accumulated_->resize(size_t(n));
+    if (accumulated_ && n >= 0) accumulated_->truncate(size_t(n));
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportLines.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportList.h"
 
 class DataDocumentTable_Parser_PostProcess;
 class DataDocumentTable_SubHeaderCheck;
@@ -72,11 +73,11 @@ public:
 
     void shouldAccumulateContent();
     int64_t appendLastParsedString();
-    const std::vector<std::string>* accumulatedStringList() const {
+    const DataDocumentTable_ImportList* accumulatedStringList() const {
         return accumulated_ ? &*accumulated_ : nullptr;
     }
     // Hands the accumulated texts over; the parser keeps an empty list.
-    std::vector<std::string> takeAccumulatedStringList();
+    DataDocumentTable_ImportList takeAccumulatedStringList();
     int64_t numberOfRows() const { return accumulated_ ? int64_t(accumulated_->size()) : 0; }
     void setNumberOfRows(int64_t n);
     const DataDocumentTable_ImportEntry* fromEntry() const { return fromEntry_; }
@@ -104,5 +105,5 @@ private:
     double cachedValue = 0;
     std::string finalString;
     std::shared_ptr<const KRDateStringToNumber> convertToNumber;
-    std::optional<std::vector<std::string>> accumulated_;
+    std::optional<DataDocumentTable_ImportList> accumulated_;
 };
