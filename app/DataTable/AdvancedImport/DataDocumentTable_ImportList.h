@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/Arrays/Storage/VQArrayMemory.h"
+
 class DataDocumentTable_ImportList {
 public:
     size_t size() const { return starts_.size(); }
@@ -44,6 +46,14 @@ public:
         out.reserve(size());
         for (size_t i = 0; i < size(); ++i) out.emplace_back((*this)[i]);
         return out;
+    }
+    // Room for about this many bytes of texts, so that the buffers are not
+    // copied as they grow; untouched room costs no memory.
+    void reserveBytes(size_t bytes) {
+        bytes_.reserve(bytes);
+        VQAdviseLargeBlock(bytes_.data(), bytes_.capacity());
+        starts_.reserve(bytes / 8);
+        VQAdviseLargeBlock(starts_.data(), starts_.capacity() * sizeof(int64_t));
     }
     // Gives back the slack of growing.
     void shrinkToFit() {

@@ -71,7 +71,9 @@ public:
     bool lastParsedValue(double& value);
     bool retainsLastResult() const { return missingType == 3; }
 
-    void shouldAccumulateContent();
+    // Keeps every field read from now on; `expectedBytes` is room to keep
+    // them in without growing.
+    void shouldAccumulateContent(size_t expectedBytes = 0);
     int64_t appendLastParsedString();
     const DataDocumentTable_ImportList* accumulatedStringList() const {
         return accumulated_ ? &*accumulated_ : nullptr;
@@ -104,6 +106,8 @@ private:
     int valueIsValid = -1;
     double cachedValue = 0;
     std::string finalString;
+    bool finalIsReturnString = false;  // the field needed no change: finalString is not filled
+    const std::string& finalText() const { return finalIsReturnString ? returnString : finalString; }
     std::shared_ptr<const KRDateStringToNumber> convertToNumber;
     std::optional<DataDocumentTable_ImportList> accumulated_;
 };

@@ -212,7 +212,8 @@ bool DataDocumentTable_ImportBackground::importInTheBackground(std::shared_ptr<V
         auto task = DataDocumentTable_ImportSections::setupForFile(run->entries, files[i], i == 0, skipEmptyLines);
         task->rowName = run->rowName;
         auto job = std::make_shared<DataDocumentTable_ImportSingleFile>(task, this);
-        job->shouldCompactWhenDone();  // the lists wait for the other files: no slack kept
+        // Not compacted: the room kept ahead is touched only where texts are,
+        // and the lists are joined and freed as soon as the last file is read.
         run->tasks.push_back(task);
         run->jobs.push_back(job);
         if (run->combine) run->combine->allResults().push_back(task);
