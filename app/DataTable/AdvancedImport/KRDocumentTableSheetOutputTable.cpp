@@ -48,6 +48,11 @@ std::string KRDocumentTableSheetOutputTable::tableViewObjectValue(platform::Tabl
     return controller_.cellText(row, column == "#" ? 0 : std::stoll(column) + 1);
 }
 
+void KRDocumentTableSheetOutputTable::tableViewSelectionDidChange(platform::TableView&) {
+    const auto& rows = selectedRowIndexes();
+    if (!rows.empty() && rows.size() != 1 && controller_.overlayView()) controller_.overlayView()->drawOutline({});
+}
+
 KRDocumentTableSheetOutputTable::~KRDocumentTableSheetOutputTable() {
     setDataSource(nullptr);
     if (popped_)

@@ -60,6 +60,8 @@ private:
     // The table shows the controller's records and cell texts.
     int64_t numberOfRowsInTableView(platform::TableView&) override;
     std::string tableViewObjectValue(platform::TableView&, const std::string& column, int64_t row) override;
+    // A selection of several rows outlines nothing (one row's click did).
+    void tableViewSelectionDidChange(platform::TableView&) override;
 
     DataDocumentTable_Import& controller_;
     std::shared_ptr<platform::Menu> popped_;

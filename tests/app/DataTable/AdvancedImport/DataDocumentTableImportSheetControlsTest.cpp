@@ -382,6 +382,10 @@ TEST_F(SheetControls, PreviewTableClicksOutlineTheFieldAndOfferTheRowForTitles) 
     output.mouseDownAt(5, 2, platform::Event::mouse(platform::EventType::LeftMouseDown, {}));
     EXPECT_EQ(text.outline(), (platform::GraphicsRect{3 * w - 3, h - 3, 2 * w + 6, h + 6}));
 
+    // Selecting both rows clears the outline.
+    output.selectRowIndexes({0, 1}, false);
+    EXPECT_EQ(text.outline().width, 0);
+
     // Control-click: "Use row for titles" for that record.
     auto menu = output.mouseDownAt(column2, 2,
                                    platform::Event::mouse(platform::EventType::LeftMouseDown, {},
