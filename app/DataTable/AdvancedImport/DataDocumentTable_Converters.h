@@ -16,6 +16,7 @@ public:
     DataDocumentTable_Converters();  // one new, empty local converter
 
     List& localConverters() { return localConverters_; }
+    const List& localConverters() const { return localConverters_; }
     List& localTrashConverters() { return localTrashConverters_; }
     // Replaces the local list, one converter per element; anything that is
     // not an array changes nothing.

@@ -9,6 +9,7 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/Dragging.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -155,7 +156,10 @@ void DataDocumentTable_Import::setSearchText(const std::string& text) {
 }
 
 void DataDocumentTable_Import::storeEntries() {
-    if (currentConverter_) currentConverter_->setEntries(entriesPropertyList());
+    if (!currentConverter_) return;
+    currentConverter_->setEntries(entriesPropertyList());
+    currentConverter_->setRowName(rowColumnName_);
+    currentConverter_->setRowIncluded(rowColumnIncluded_);
 }
 
 void DataDocumentTable_Import::refresh() {
@@ -289,6 +293,37 @@ void DataDocumentTable_Import::deleteConverter() {
     updateConvertList();
 }
 
+void DataDocumentTable_Import::deleteConverterOld() {
+    if (!currentConverter_) return;
+    auto& global = DataDocumentTable_Converters::globalConverters();
+    auto& local = documentConverter_.localConverters();
+    List& list = currentConverterIsGlobal_ ? global : local;
+    const int32_t at = indexIn(list, currentConverter_);
+    // One in a trash has no place to take the next from: it stays.
+    if (at < 0 || (!currentConverterIsGlobal_ && local.size() < 2)) return platform::Application::beep();
+    if (currentConverterIsGlobal_) {
+        // Every other sheet showing it keeps a local copy of it.
+        postNotification(kWillRemoveNotification, currentConverter_.get(), true);
+        global.erase(global.begin() + at);
+        DataDocumentTable_Converters::saveGlobalConverters();
+        if (global.empty()) {
+            if (local.empty()) local.push_back(std::make_shared<DataDocumentTable_SingleConverter>());
+            currentConverter_ = local.front();
+            currentConverterIsGlobal_ = false;
+        } else {
+            currentConverter_ = global[size_t(std::min<int32_t>(at, int32_t(global.size()) - 1))];
+        }
+        postNotification(kGlobalChangedNotification, currentConverter_.get(), true);
+    } else {
+        local.erase(local.begin() + at);
+        currentConverter_ = local[size_t(std::min<int32_t>(at, int32_t(local.size()) - 1))];
+    }
+    undoManager_.removeAllActions();
+    setCurrentConverter(currentConverter_, currentConverterIsGlobal_);
+    updateConvertList();
+    computeParsing();
+}
+
 // ---- notifications -----------------------------------------------------------------------------
 
 void DataDocumentTable_Import::postNotification(const char* name, const void* object, bool withParent) {
@@ -420,17 +455,33 @@ bool DataDocumentTable_Import::writeRowToPasteboard(int32_t row, platform::Paste
         kConverterDragType);
 }
 
-bool DataDocumentTable_Import::validateDrop(int32_t row, const platform::Pasteboard& board, bool onRow) const {
-    if (!searchBasedOn_.empty() || onRow) return false;
+unsigned DataDocumentTable_Import::draggingEntered() {
+    VQMessageCenter::addMessage("");
+    return platform::DragOperation::kCopy | platform::DragOperation::kMove;
+}
+
+unsigned DataDocumentTable_Import::validateDropOperation(int32_t row, const platform::Pasteboard& board, bool onRow,
+                                                         bool option) const {
+    using Op = platform::DragOperation;
+    if (!searchBasedOn_.empty() || onRow) return Op::kNone;
     auto dragged = draggedFrom(board);
-    if (!dragged || dragged->serial != documentSerial()) return false;
+    if (!dragged || dragged->serial != documentSerial()) return Op::kNone;
+    const unsigned copyOrEvery = option ? Op::kCopy : Op::kEvery;
+    const bool fromGlobal = dragged->kind == Global || dragged->kind == GlobalTrash;
     int64_t p = 0;
     switch (sectionForDrop(row, &p)) {
-        case Global: return true;
-        case GlobalTrash: return dragged->kind == Global || dragged->kind == GlobalTrash;
-        case Local: return true;
-        case LocalTrash: return dragged->kind == Local || dragged->kind == LocalTrash;
-        default: return false;
+        case Global:
+            if (dragged->kind == LocalTrash) return Op::kEvery;
+            if (dragged->kind == Local)
+                return option || documentConverter_.localConverters().size() == 1 ? Op::kCopy : Op::kEvery;
+            return copyOrEvery;
+        case GlobalTrash: return fromGlobal ? copyOrEvery : Op::kNone;
+        case Local:
+            if (fromGlobal) return Op::kCopy;
+            if (dragged->kind == LocalTrash) return copyOrEvery;
+            return Op::kCopy | Op::kLink | Op::kGeneric | Op::kPrivate;
+        case LocalTrash: return fromGlobal ? Op::kNone : copyOrEvery;
+        default: return Op::kNone;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_UIBlocks.h"
+#include "platform/Symbols/Symbols.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -87,31 +88,106 @@ std::optional<std::pair<int64_t, int64_t>> DataDocumentTable_Import::restrictDra
     }
 }
 
-void DataDocumentTable_Import::startingAnUndoStream() {
-    if (startedAnUndoStream_) {
-        VQMessageCenter::addMessage("called startedAnUndoStream twice, please report");
+namespace {
+
+std::vector<std::string> callStackNow() { return platform::Symbols::describe(platform::Symbols::currentAddresses(1)); }
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) out += line + "\n";
+    return out;
+}
+
+// "last stack = …" with the saved stack, then the stack now.
+void reportUnbalancedStream(const std::string& text, const std::vector<std::string>& saved, const char* withoutSaved) {
+    if (saved.empty()) {
+        VQMessageCenter::seriousErrorMessage(withoutSaved);
         return;
     }
+    VQMessageCenter::addMessageLongVersion(
+        text, "last stack = \n" + joinedLines(saved) + "\n stack now = \n" + joinedLines(callStackNow()));
+}
+
+}  // namespace
+
+void DataDocumentTable_Import::startingAnUndoStream() {
+    if (startedAnUndoStream_) {
+        // A second start keeps the one stream open.
+        reportUnbalancedStream("called startedAnUndoStream twice, please report", stackAtStart_,
+                               "called startedAnUndoStream twice, please report");
+        return;
+    }
+    stackAtStart_ = callStackNow();
     startedAnUndoStream_ = true;
     undoManager_.beginUndoGrouping();
 }
 
 void DataDocumentTable_Import::endingAnUndoStream() {
-    if (!startedAnUndoStream_) VQMessageCenter::seriousErrorMessage("called endingAnUndoStream without startingAnUndoStream");
-    else undoManager_.endUndoGrouping();
+    if (startedAnUndoStream_) {
+        stackAtEnd_ = callStackNow();
+        undoManager_.endUndoGrouping();
+    } else {
+        reportUnbalancedStream("Unbalanced.  Please report along with the stack trace", stackAtEnd_,
+                               "called endingAnUndoStream without startingAnUndoStream");
+    }
     startedAnUndoStream_ = false;
-    if (needToParse_) {
+    if (needToParse_ && !sliderIsChanging_) {
         needToParse_ = false;
         computeParsing();
     }
 }
 
 void DataDocumentTable_Import::needParsing() {
-    if (startedAnUndoStream_) {
+    if (startedAnUndoStream_ || sliderIsChanging_) {
         needToParse_ = true;
         return;
     }
     computeParsing();
+}
+
+void DataDocumentTable_Import::startedSliderChange() {
+    if (sliderIsChanging_) VQMessageCenter::seriousErrorMessage("Called twice");
+    sliderIsChanging_ = true;
+}
+
+void DataDocumentTable_Import::endedSliderChange() {
+    sliderIsChanging_ = false;
+    if (needToParse_ && !startedAnUndoStream_) {
+        needToParse_ = false;
+        computeParsing();
+    }
+}
+
+std::vector<std::string> DataDocumentTable_Import::entriesInColumn(int64_t k) const {
+    std::vector<std::string> out;
+    if (k < 0 || k >= int64_t(DataDocumentTable_ImportSections::allParseControllersFrom(entries_).size())) {
+        VQMessageCenter::addMessage("");
+        return out;
+    }
+    out.reserve(preview_.parsedResult.size());
+    for (const auto& row : preview_.parsedResult)
+        out.push_back(size_t(k) < row.size() && row[size_t(k)] ? row[size_t(k)]->read.string : std::string());
+    return out;
+}
+
+void DataDocumentTable_Import::setRowColumnName(const std::string& text) {
+    if (text == rowColumnName_) return;
+    startingAnUndoStream();
+    const std::string before = rowColumnName_;
+    undoManager_.registerUndo([this, before]() { setRowColumnName(before); });
+    // The first column's title follows (columnTitles); nothing is parsed again.
+    rowColumnName_ = text;
+    endingAnUndoStream();
+}
+
+void DataDocumentTable_Import::setRowColumnIncluded(bool included) {
+    if (included == rowColumnIncluded_) return;
+    startingAnUndoStream();
+    recordUndoFor(platform::PropertyList::dictionary({{"Selector", platform::PropertyList::string("setState:")},
+                                                      {"Entry Name", platform::PropertyList::string("Row Included")},
+                                                      {"Argument", platform::PropertyList::boolean(rowColumnIncluded_)}}));
+    rowColumnIncluded_ = included;
+    endingAnUndoStream();
 }
 
 void DataDocumentTable_Import::restoreEntries(const platform::PropertyList& snapshot) {
@@ -146,10 +222,18 @@ bool DataDocumentTable_Import::addEntry(const std::string& type, bool toSubHeade
         platform::PropertyList::dictionary({{"Type", platform::PropertyList::string(type)}}));
     if (!item) return false;
     if (auto* entry = dynamic_cast<DataDocumentTable_ImportEntry*>(item.get())) entry->setOpen(false);
-    return changeEntries([&]() {
+    const bool added = changeEntries([&]() {
         entries_.insert(entries_.begin() + std::min<int64_t>(at, int64_t(entries_.size())), item);
         return true;
     });
+    // The new entry's first field is ready for typing (a mask has none).
+    static const std::pair<const char*, const char*> kFirstField[] = {
+        {"Header Skip", "Skip"}, {"Header Search", "Search For"}, {"Search", "Search For"}, {"Skip", "Lines"},
+        {"Number", "Name"},      {"Text", "Name"},                {"Date", "Name"}};
+    if (added)
+        for (const auto& [kind, field] : kFirstField)
+            if (type == kind) typingField_ = TypingField{item, field};
+    return added;
 }
 
 bool DataDocumentTable_Import::removeEntryAt(int64_t position) {
@@ -206,6 +290,10 @@ bool DataDocumentTable_Import::convertEntryTo(int64_t position, const std::strin
     settings.set("Type", platform::PropertyList::string(type));
     auto replacement = DataDocumentTable_ImportItemRegistry::shared().controllerFromPropertyList(settings);
     if (!replacement) return false;
+    // A pending edit in this entry or in a mask ends before the entry goes.
+    if (typingField_ && (typingField_->entry == entries_[size_t(position)] ||
+                         dynamic_cast<DataDocumentTable_ImportMask*>(typingField_->entry.get())))
+        typingField_.reset();
     return changeEntries([&]() {
         entries_[size_t(position)] = replacement;
         return true;
@@ -214,14 +302,47 @@ bool DataDocumentTable_Import::convertEntryTo(int64_t position, const std::strin
 
 bool DataDocumentTable_Import::setEntrySetting(int64_t position, const std::string& key,
                                                const platform::PropertyList& value) {
+    return applyEntrySetting(position, key, &value);
+}
+
+bool DataDocumentTable_Import::applyEntrySetting(int64_t position, const std::string& key,
+                                                 const platform::PropertyList* value) {
     if (position < 0 || position >= int64_t(entries_.size()) || key == "Type") return false;
     auto& item = *entries_[size_t(position)];
     const platform::PropertyList* old = item.settings().get(key);
-    if (old && *old == value) return false;
-    return changeEntries([&]() {
-        platform::PropertyList settings = item.propertyList();
-        settings.set(key, value);
-        item.setFromPropertyList(settings);
-        return true;
-    });
+    if ((!old && !value) || (old && value && *old == *value)) return false;
+    // The input's own record: the entry's position, the setting and its old value.
+    auto record = platform::PropertyList::dictionary(
+        {{"Selector", platform::PropertyList::string(key)}, {"Entry", platform::PropertyList::integer(position)}});
+    if (old) record.set("Argument", *old);
+    startingAnUndoStream();
+    recordUndoFor(record);
+    platform::PropertyList settings = item.propertyList();
+    if (value) settings.set(key, *value);
+    else settings.remove(key);
+    item.setFromPropertyList(settings);
+    listChanged();
+    needParsing();
+    endingAnUndoStream();
+    return true;
+}
+
+void DataDocumentTable_Import::recordUndoFor(const platform::PropertyList& record) {
+    undoManager_.registerUndo([this, record]() { performOnController(record); });
+}
+
+void DataDocumentTable_Import::performOnController(const platform::PropertyList& record) {
+    const auto* selector = record.get("Selector");
+    const auto* entry = record.get("Entry");
+    const auto* name = record.get("Entry Name");
+    const auto* argument = record.get("Argument");
+    if (selector && selector->isString() && entry && entry->isNumber()) {
+        applyEntrySetting(entry->asInteger(), selector->asString(), argument);
+    } else if (name && name->isString() && name->asString() == "Row Name" && argument && argument->isString()) {
+        setRowColumnName(argument->asString());
+    } else if (name && name->isString() && name->asString() == "Row Included" && argument && argument->isBoolean()) {
+        setRowColumnIncluded(argument->asBool());
+    } else {
+        VQMessageCenter::addMessage("");
+    }
 }

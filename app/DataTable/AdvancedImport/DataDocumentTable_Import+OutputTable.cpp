@@ -40,7 +40,7 @@ void DataDocumentTable_Import::updateTable() {
 }
 
 std::vector<std::string> DataDocumentTable_Import::columnTitles() const {
-    std::vector<std::string> titles{currentConverter_ ? currentConverter_->rowName() : "#"};
+    std::vector<std::string> titles{rowColumnName_};
     for (const auto& entry : tableColumnEntry_) titles.push_back(entry->name());
     return titles;
 }

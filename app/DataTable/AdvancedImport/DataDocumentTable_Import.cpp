@@ -9,6 +9,7 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSingleFile.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import_Container.h"
 #include "app/XLS/KRXLSDocument.h"
+#include "platform/UI/PopUpButton.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Utilities/VQBigTextFileStream.h"
 
@@ -35,12 +36,21 @@ int64_t nextControllerSerial() {
 }  // namespace
 
 DataDocumentTable_Import::DataDocumentTable_Import(DataDocumentTable& table)
-    : table_(table), serial_(nextControllerSerial()) {
+    : table_(table), listOfFilesForImport_(std::make_shared<platform::PopUpButton>()), serial_(nextControllerSerial()) {
+    // The layout's fixed item after the files.
+    auto& menu = *listOfFilesForImport_->menu();
+    menu.addItem(platform::MenuItem::separatorItem());
+    menu.addItem(platform::MenuItem::createWithAction("Add File(s)…", this, "addFiles:", -1));
     observeNotifications();
     updateConvertList();
 }
 
-DataDocumentTable_Import::~DataDocumentTable_Import() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+DataDocumentTable_Import::~DataDocumentTable_Import() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    for (const auto& item : listOfFilesForImport_->menu()->items()) item->setTarget(nullptr);
+    if (contextMenu_)
+        for (const auto& item : contextMenu_->items()) item->setTarget(nullptr);
+}
 
 DataDocumentTable_Import& DataDocumentTable_Import::importSpecialControllerOf(DataDocumentTable& table) {
     if (auto* existing = dynamic_cast<DataDocumentTable_Import*>(table.tool(kToolKey))) return *existing;
@@ -109,14 +119,25 @@ void DataDocumentTable_Import::popTheQuestionWithFiles(const std::vector<std::st
         if (local.empty()) local.push_back(std::make_shared<DataDocumentTable_SingleConverter>());
         setCurrentConverter(local.front(), false);
     }
+    loadSheetViews();
+    // Over selected rows the rows are overwritten: names and types stay.
+    overwriteBoxesHidden_ = table_.numberOfSelectedRows() > 0;
+    overwriteNamesBox_ = shouldOverwriteNames_;
+    overwriteTypesBox_ = shouldOverwriteTypes_;
     setFiles(files);
     openCurrentFileForReading();
+    updateFilePopUp();
     computeParsing();
     sheetOpen_ = true;
 }
 
 void DataDocumentTable_Import::sheetEnded() {
     if (currentConverter_) currentConverter_->setEntries(entriesPropertyList());
+    // The row-number inputs are a local converter's too (a global one takes no edits).
+    if (currentConverter_ && !currentConverterIsGlobal_) {
+        currentConverter_->setRowName(rowColumnName_);
+        currentConverter_->setRowIncluded(rowColumnIncluded_);
+    }
     sheetOpen_ = false;
 }
 
@@ -126,6 +147,12 @@ void DataDocumentTable_Import::setCurrentConverter(std::shared_ptr<DataDocumentT
     currentConverterIsGlobal_ = global;
     entries_ = currentConverter_ ? DataDocumentTable_ImportItemRegistry::shared().itemsFromEntries(currentConverter_->entries())
                                  : DataDocumentTable_ImportSections::Items{};
+    showConverterSettings();
+}
+
+void DataDocumentTable_Import::showConverterSettings() {
+    rowColumnName_ = currentConverter_ ? currentConverter_->rowName() : "#";
+    rowColumnIncluded_ = currentConverter_ && currentConverter_->rowIncluded();
 }
 
 platform::PropertyList DataDocumentTable_Import::entriesPropertyList() const {
@@ -162,6 +189,7 @@ void DataDocumentTable_Import::computeParsing() {
         preview_ = {};
     }
     updateTable();
+    showPreviewInViews();
 }
 
 void DataDocumentTable_Import::removeCurrentFile() {
@@ -170,6 +198,7 @@ void DataDocumentTable_Import::removeCurrentFile() {
     allFiles_.erase(allFiles_.begin() + at);
     currentFile_ = -1;
     selectFileNumber(std::min<int64_t>(at, int64_t(allFiles_.size()) - 1));
+    updateFilePopUp();
 }
 
 void DataDocumentTable_Import::cleanUp() {
@@ -180,7 +209,11 @@ void DataDocumentTable_Import::cleanUp() {
 
 platform::PropertyList DataDocumentTable_Import::propertyListDescription() {
     // Edits not stored yet in a local converter are saved with the document.
-    if (currentConverter_ && !currentConverterIsGlobal_) currentConverter_->setEntries(entriesPropertyList());
+    if (currentConverter_ && !currentConverterIsGlobal_) {
+        currentConverter_->setEntries(entriesPropertyList());
+        currentConverter_->setRowName(rowColumnName_);
+        currentConverter_->setRowIncluded(rowColumnIncluded_);
+    }
     auto out = platform::PropertyList::dictionary();
     out.set("Local Parsers", documentConverter_.propertyArray());
     out.set("Overwrite Names", platform::PropertyList::boolean(shouldOverwriteNames_));

@@ -16,12 +16,23 @@
 #include "app/DataTable/KRColumnDescriptionList.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/UI/Control.h"
 #include "platform/Undo/UndoManager.h"
 
 class DataDocumentTable_ImportEntry;
+class DataDocumentTable_ImportItem;
 class DataDocumentTable_Import_Container;
+class KRDocumentTableSheetConvertersTable;
+class KRDocumentTableSheetOutputTable;
+class KRDocumentTableSheetTextView;
+class KRDocumentTableSheetWindow;
+namespace platform {
+class Menu;
+class MenuItem;
+class PopUpButton;
+}  // namespace platform
 
-class DataDocumentTable_Import : public KRDataTableTool {
+class DataDocumentTable_Import : public KRDataTableTool, public platform::ControlTarget {
 public:
     static constexpr const char* kToolKey = "Import Special";
     static constexpr const char* kDocumentKey = "Special Import";
@@ -67,6 +78,63 @@ public:
     bool isSheetOpen() const { return sheetOpen_; }
     // Stores the entry list in the current converter and closes the sheet.
     void sheetEnded();
+
+    // ---- the sheet's views, made when the sheet first opens ----
+    const std::shared_ptr<KRDocumentTableSheetWindow>& sheet() const { return sheet_; }
+    KRDocumentTableSheetTextView* overlayView() const { return overlayView_.get(); }
+    KRDocumentTableSheetOutputTable* columnOutput() const { return columnOutput_.get(); }
+    KRDocumentTableSheetConvertersTable* converterList() const { return converterList_.get(); }
+    // The sheet's window asks: the sheet saves nothing.
+    bool canSave() const { return false; }
+    // The field selected for typing: a new entry's first field, or the
+    // Name of the entry a double click on its preview column went to.
+    struct TypingField {
+        std::shared_ptr<DataDocumentTable_ImportItem> entry;
+        std::string field;
+    };
+    const std::optional<TypingField>& fieldSelectedForTyping() const { return typingField_; }
+    // The preview table's context menu: "Use row for titles" for the row.
+    std::shared_ptr<platform::Menu> contextMenuForRow(int64_t row, int64_t column);
+    // A click on a preview cell outlines its characters in the text view.
+    void clickedOnRow(int64_t row, int64_t column);
+    // A double click on a data column goes to its entry's Name field;
+    // false for the "#" column or outside.
+    bool doubleClickedOnOutputTable(int64_t column);
+
+    // ---- the sheet's controls ----
+    // The file pop-up: one item per file (the first kMaxFilesInPopUp), a
+    // separator, then the sheet's fixed items; the current file selected.
+    static constexpr int64_t kMaxFilesInPopUp = 200;
+    platform::PopUpButton& listOfFilesForImport() const { return *listOfFilesForImport_; }
+    void updateFilePopUp();
+    // A pop-up item chosen: its tag is the file's index.
+    void selectFile(const platform::MenuItem& item);
+    // The menus of the sheet's two gear buttons, made fresh on each call;
+    // another button gets an empty menu.
+    enum class GearButton { Converter, Files, Other };
+    std::shared_ptr<platform::Menu> gearMenuFor(GearButton button);
+    // The overwrite boxes are hidden when the sheet opened over selected
+    // rows (the rows are overwritten, so names and types stay).
+    bool overwriteCheckBoxesHidden() const { return overwriteBoxesHidden_; }
+    bool overwriteNamesBox() const { return overwriteNamesBox_; }
+    bool overwriteTypesBox() const { return overwriteTypesBox_; }
+    void setOverwriteNamesBox(bool on) { overwriteNamesBox_ = on; }
+    void setOverwriteTypesBox(bool on) { overwriteTypesBox_ = on; }
+    // The boxes' states become the stored flags (Cancel and the import).
+    void rememberOverwriteBoxes();
+    // Ends the sheet and runs an open panel on the document's window; the
+    // files chosen that are not listed yet are appended, and the sheet opens
+    // again either way, with the same current file and preview.
+    void addFilesFromPanel();
+    void addFilesToImportSpecialPanelDidEnd(int returnCode, const std::vector<std::string>& chosen);
+    void hitCancel();
+    // The sheet opens again on its files as they are (after a panel).
+    void beginSheetAgain();
+    // The help page in the web browser; false when it could not be opened.
+    static constexpr const char* kHelpAddressSetting = "Import Special Help Address";
+    static std::string helpAddress();
+    bool hitHelp();
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
     // The entries of the current converter as the sheet edits them.
     DataDocumentTable_ImportSections::Items& controllerForEntries() { return entries_; }
     const std::shared_ptr<DataDocumentTable_SingleConverter>& currentConverter() const { return currentConverter_; }
@@ -125,6 +193,12 @@ public:
     void makeGlobal();
     // Moves the current converter to its trash (never the last local one).
     void deleteConverter();
+    // The converter table's Delete keys.
+    void deleteTableSelection() { deleteConverter(); }
+    // Deletes the current converter outright, without a trash: a global one
+    // is told to every open document first (each keeps a local copy when it
+    // is current there). One in a trash is left alone with a beep.
+    void deleteConverterOld();
     // ---- dragging converter rows ----
     static constexpr const char* kConverterDragType = "MBImportControllerSelection";
     // Writes the row's converter to the pasteboard; refused (with a beep)
@@ -132,7 +206,14 @@ public:
     bool writeRowToPasteboard(int32_t row, platform::Pasteboard& board) const;
     // Whether a drop between rows, before `row`, is taken: never during a
     // search, on a row, or from another document.
-    bool validateDrop(int32_t row, const platform::Pasteboard& board, bool onRow) const;
+    bool validateDrop(int32_t row, const platform::Pasteboard& board, bool onRow) const {
+        return validateDropOperation(row, board, onRow, false) != 0;
+    }
+    // The drag feedback for that drop (platform::DragOperation bits), 0 when
+    // refused; `option` is the Option key held.
+    unsigned validateDropOperation(int32_t row, const platform::Pasteboard& board, bool onRow, bool option) const;
+    // What a drag entering the table is offered: copy and move.
+    static unsigned draggingEntered();
     // Moves the dragged converter before the row, or copies it (Option held,
     // or where a move is not allowed); false when nothing changed.
     bool acceptDrop(int32_t row, const platform::Pasteboard& board, bool copy);
@@ -157,8 +238,15 @@ public:
     bool moveEntry(int64_t from, int64_t to);
     // A value entry becomes another value kind, keeping the settings both share.
     bool convertEntryTo(int64_t position, const std::string& type);
-    // A setting of an entry, as its input would set it.
+    // A setting of an entry, as its input would set it; its undo is the
+    // input's own record (see performOnController).
     bool setEntrySetting(int64_t position, const std::string& key, const platform::PropertyList& value);
+    // Files the undo of an input: {"Selector", "Argument" (absent: none),
+    // and "Entry" (the entry's position; the selector names the setting) or
+    // "Entry Name" ("Row Name", "Row Included")}.
+    void recordUndoFor(const platform::PropertyList& record);
+    // Replays such a record: the entry (or row-number input) takes the argument back.
+    void performOnController(const platform::PropertyList& record);
     // The drag type of entries at the positions ("KR Import Special Header",
     // "... Record", "... Mask"); none for blocks, a mix of kinds or nothing.
     std::optional<std::string> dragTypeFor(const std::vector<int64_t>& positions) const;
@@ -168,8 +256,26 @@ public:
     void startingAnUndoStream();
     void endingAnUndoStream();
     bool hasStartedAnUndoStream() const { return startedAnUndoStream_; }
-    // A preview is due: at the end of the open stream, else at once.
+    // The call stacks of the last start and end of a stream, kept for the
+    // report of an unbalanced one.
+    const std::vector<std::string>& stackTraceWhenStartedLastUndo() const { return stackAtStart_; }
+    const std::vector<std::string>& stackTraceWhenEndedLastUndo() const { return stackAtEnd_; }
+    // A preview is due: at the end of the open stream or slider drag, else at once.
     void needParsing();
+    // A slider of an entry is dragged: previews wait for the drag's end.
+    void startedSliderChange();
+    void endedSliderChange();
+    bool sliderIsChanging() const { return sliderIsChanging_; }
+    // The texts of the import entry's field in every preview row (the
+    // entry's position among the import entries); empty for no such entry.
+    std::vector<std::string> entriesInColumn(int64_t importEntryIndex) const;
+    // The row-number inputs: the first column's title and whether the row
+    // numbers are imported. Each change is one undo step of the sheet; a
+    // local converter takes them when it is stored.
+    const std::string& rowColumnName() const { return rowColumnName_; }
+    bool rowColumnIncluded() const { return rowColumnIncluded_; }
+    void setRowColumnName(const std::string& text);
+    void setRowColumnIncluded(bool included);
 
     // ---- the preview table: a row per record, a column per named entry ----
     // Rebuilds the columns from the entry list (after every preview).
@@ -215,6 +321,10 @@ private:
     bool changeEntries(const std::function<bool()>& edit);
     void restoreEntries(const platform::PropertyList& snapshot);
     void storeEntries();
+    void showConverterSettings();
+    bool applyEntrySetting(int64_t position, const std::string& key, const platform::PropertyList* value);
+    void loadSheetViews();
+    void showPreviewInViews();
     // Fills the entry list from the current converter and previews it.
     void refresh();
     void postNotification(const char* name, const void* object, bool withParent);
@@ -246,6 +356,20 @@ private:
     Layout layout_;
     platform::UndoManager undoManager_;
     bool startedAnUndoStream_ = false;
+    bool sliderIsChanging_ = false;
+    std::vector<std::string> stackAtStart_, stackAtEnd_;
+    std::string rowColumnName_ = "#";
+    bool rowColumnIncluded_ = false;
+    std::shared_ptr<platform::PopUpButton> listOfFilesForImport_;
+    std::shared_ptr<KRDocumentTableSheetWindow> sheet_;
+    std::shared_ptr<KRDocumentTableSheetTextView> overlayView_;
+    std::shared_ptr<KRDocumentTableSheetOutputTable> columnOutput_;
+    std::shared_ptr<KRDocumentTableSheetConvertersTable> converterList_;
+    std::optional<TypingField> typingField_;
+    std::shared_ptr<platform::Menu> contextMenu_;
+    bool overwriteBoxesHidden_ = false;
+    bool overwriteNamesBox_ = true;
+    bool overwriteTypesBox_ = true;
     const int64_t serial_;
     std::vector<int64_t> tableColumnInParsed_;
     std::vector<std::shared_ptr<DataDocumentTable_ImportEntry>> tableColumnEntry_;

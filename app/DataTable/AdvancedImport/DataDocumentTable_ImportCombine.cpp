@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Utilities/VQUTF8StringList.h"
@@ -12,19 +13,14 @@ namespace {
 
 // Appends the texts of one list to the packed arrays from `bytes` and `row` on.
 void copyList(const DataDocumentTable_ImportList& list, char* into, int32_t* offsets, int64_t& bytes, int64_t& row) {
-    for (const auto& text : list) {
-        offsets[row++] = int32_t(bytes);
-        if (!text.empty()) std::memcpy(into + bytes, text.data(), text.size());
-        bytes += int64_t(text.size());
-        into[bytes++] = '\0';
-    }
+    // The list is packed as the column is: its bytes at once, its starts moved.
+    const std::string& packed = list.bytes();
+    if (!packed.empty()) std::memcpy(into + bytes, packed.data(), packed.size());
+    for (int64_t start : list.starts()) offsets[row++] = int32_t(bytes + start);
+    bytes += int64_t(packed.size());
 }
 
-int64_t byteCountOf(const DataDocumentTable_ImportList& list) {
-    int64_t n = 0;
-    for (const auto& text : list) n += int64_t(text.size()) + 1;
-    return n;
-}
+int64_t byteCountOf(const DataDocumentTable_ImportList& list) { return int64_t(list.bytes().size()); }
 
 }  // namespace
 
@@ -46,30 +42,56 @@ std::optional<DataDocumentTable_ImportColumnData> DataDocumentTable_ImportCombin
     return data;
 }
 
-std::optional<DataDocumentTable_ImportColumnData> DataDocumentTable_ImportCombine::joinList(size_t j) {
-    int64_t totalBytes = 0, totalRows = 0;
-    for (const auto& task : allResults_) {
-        if (!task->result || j >= task->result->size() || !(*task->result)[j]) continue;
-        totalBytes += byteCountOf(*(*task->result)[j]);
-        totalRows += int64_t((*task->result)[j]->size());
+std::optional<DataDocumentTable_ImportCombine::Columns> DataDocumentTable_ImportCombine::joinLists(size_t lists) {
+    // Each file's part of each column goes to its own place at once: the
+    // places are known from the sizes, so the copies (and the first touch of
+    // the new pages) run on every processor.
+    struct Part {
+        const DataDocumentTable_ImportList* list;
+        char* into;
+        int32_t* offsets;
+        int64_t bytes, row;
+    };
+    Columns columns;
+    std::vector<Part> parts;
+    for (size_t j = 0; j < lists; ++j) {
+        int64_t totalBytes = 0, totalRows = 0;
+        for (const auto& task : allResults_) {
+            if (!task->result || j >= task->result->size() || !(*task->result)[j]) continue;
+            totalBytes += byteCountOf(*(*task->result)[j]);
+            totalRows += int64_t((*task->result)[j]->size());
+        }
+        if (totalBytes > VQUTF8StringList::maximumByteCount()) {
+            failure_ = "The imported texts of one column pass 2,147,483,647 bytes; import fewer files at once.";
+            return std::nullopt;
+        }
+        DataDocumentTable_ImportColumnData data;
+        data.utf8 = VQCharacterArrayContainer::createArrayOfLength(totalBytes);
+        data.utf8Offsets = VQIntArrayContainer::createArrayOfLength(totalRows + 1);
+        char* into = data.utf8->mutableCharPointer();
+        int32_t* offsets = data.utf8Offsets->mutableIntPointer();
+        int64_t bytes = 0, row = 0;
+        for (const auto& task : allResults_) {
+            if (!task->result || j >= task->result->size() || !(*task->result)[j]) continue;
+            const auto& list = *(*task->result)[j];
+            parts.push_back({&list, into, offsets, bytes, row});
+            bytes += byteCountOf(list);
+            row += int64_t(list.size());
+        }
+        offsets[row] = int32_t(bytes);
+        columns.push_back(std::move(data));
     }
-    if (totalBytes > VQUTF8StringList::maximumByteCount()) {
-        failure_ = "The imported texts of one column pass 2,147,483,647 bytes; import fewer files at once.";
-        return std::nullopt;
-    }
-    DataDocumentTable_ImportColumnData data;
-    data.utf8 = VQCharacterArrayContainer::createArrayOfLength(totalBytes);
-    data.utf8Offsets = VQIntArrayContainer::createArrayOfLength(totalRows + 1);
-    char* into = data.utf8->mutableCharPointer();
-    int32_t* offsets = data.utf8Offsets->mutableIntPointer();
-    int64_t bytes = 0, row = 0;
-    for (const auto& task : allResults_) {
-        if (!task->result || j >= task->result->size() || !(*task->result)[j]) continue;
-        copyList(*(*task->result)[j], into, offsets, bytes, row);
-        (*task->result)[j].reset();  // freed as soon as it is copied
-    }
-    offsets[row] = int32_t(bytes);
-    return data;
+    QXRunChunks(int64_t(parts.size()), int(parts.size()), [&](int64_t begin, int64_t end, int) {
+        for (int64_t i = begin; i < end; ++i) {
+            Part& p = parts[size_t(i)];
+            copyList(*p.list, p.into, p.offsets, p.bytes, p.row);
+        }
+    });
+    // Freed once copied.
+    for (const auto& task : allResults_)
+        if (task->result)
+            for (auto& list : *task->result) list.reset();
+    return columns;
 }
 
 std::optional<DataDocumentTable_ImportCombine::Columns> DataDocumentTable_ImportCombine::computeColumns() {
@@ -81,16 +103,12 @@ std::optional<DataDocumentTable_ImportCombine::Columns> DataDocumentTable_Import
             const std::string name =
                 DataDocumentTable_Import::trimFileName(std::filesystem::path(task->url).filename().string());
             const size_t rows = task->result && !task->result->empty() && (*task->result)[0] ? (*task->result)[0]->size() : 0;
-            names.insert(names.end(), rows, name);
+            names.append(rows, name);
         }
     }
-    Columns columns;
-    for (size_t j = 0; j < lists; ++j) {
-        auto data = joinList(j);
-        if (!data) return std::nullopt;
-        columns.push_back(std::move(*data));
-        if (isCancelled()) return std::nullopt;
-    }
+    auto joined = joinLists(lists);
+    if (!joined || isCancelled()) return std::nullopt;
+    Columns columns = std::move(*joined);
     if (shouldIncludeFileNames_) {
         auto data = columnDataOf(names);
         if (!data) {

@@ -44,7 +44,8 @@ public:
     static std::optional<DataDocumentTable_ImportColumnData> columnDataOf(const DataDocumentTable_ImportList& list);
 
 private:
-    std::optional<DataDocumentTable_ImportColumnData> joinList(size_t j);
+    // Every column joined from the files' lists, the lists freed; none past the packed limit.
+    std::optional<Columns> joinLists(size_t lists);
 
     Tasks allResults_;
     std::optional<Columns> result_;

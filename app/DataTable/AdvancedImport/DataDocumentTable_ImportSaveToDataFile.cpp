@@ -67,13 +67,12 @@ bool DataDocumentTable_ImportSaveToDataFile::writeColumn(size_t c, const DataDoc
     char* m = present->mutableCharPointer();
     bool anyMissing = false;
     for (int64_t r = 0; r < rows; ++r) {
-        const std::string& text = list[size_t(r)];
         Cell cell{0, false};
         if (date && *date) {
-            cell.value = (*date)->convertFromPointer(text.c_str());
+            cell.value = (*date)->convertFromPointer(list.c_str(size_t(r)));
             cell.present = std::isfinite(cell.value);
         } else {
-            cell = numberFromText(text);
+            cell = numberFromText(list[size_t(r)]);
         }
         v[r] = cell.value;
         m[r] = cell.present ? 1 : 0;

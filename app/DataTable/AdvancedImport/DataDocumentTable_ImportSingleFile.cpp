@@ -19,6 +19,8 @@ namespace {
 
 using ParserPtr = std::shared_ptr<DataDocumentTable_Parser>;
 constexpr int64_t kCheckEvery = 1000;
+// The most room kept ahead for one list (it grows past it as needed).
+constexpr uintmax_t kMostRoomPerList = uintmax_t(512) << 20;
 
 std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -100,7 +102,12 @@ void DataDocumentTable_ImportSingleFile::main() {
     for (const auto* group : {&task.subHeader, &task.content})
         for (const auto& p : *group)
             if (p && p->createsColumn()) columnParsers.push_back(p);
-    for (const auto& p : columnParsers) p->shouldAccumulateContent();
+    // A column's texts are never more than the file: room for that (up to a
+    // limit) spares copying the lists as they grow.
+    std::error_code sizeError;
+    const auto fileBytes = std::filesystem::file_size(task.url, sizeError);
+    const size_t room = sizeError ? 0 : size_t(std::min<uintmax_t>(fileBytes, kMostRoomPerList));
+    for (const auto& p : columnParsers) p->shouldAccumulateContent(room);
     std::vector<ParserPtr> carriers;
     for (const auto& p : columnParsers)
         if (p->retainsLastResult()) carriers.push_back(p);
@@ -110,6 +117,7 @@ void DataDocumentTable_ImportSingleFile::main() {
                 std::find(carriers.begin(), carriers.end(), entry->column()) == carriers.end())
                 carriers.push_back(entry->column());
     auto rows = task.rowName ? std::make_unique<DataDocumentTable_ImportList>() : nullptr;
+    if (rows) rows->reserveBytes(room);
 
     int32_t line = 0, position = 0;
     int64_t kept = 0, accepted = 0;
@@ -197,7 +205,7 @@ void DataDocumentTable_ImportSingleFile::main() {
     if (rows) result.push_back(std::move(rows));
     for (const auto& p : columnParsers) {
         auto list = std::make_unique<DataDocumentTable_ImportList>(p->takeAccumulatedStringList());
-        if (compactMemoryAfterDone_) list->shrink_to_fit();
+        if (compactMemoryAfterDone_) list->shrinkToFit();
         result.push_back(std::move(list));
     }
     task.result = std::move(result);

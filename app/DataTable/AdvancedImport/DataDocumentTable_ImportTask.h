@@ -10,14 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportList.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_UIBlocks.h"
 
 class DataDocumentTable_Header_Action;
 class DataDocumentTable_Mask;
 class DataDocumentTable_Parser;
-
-// One output column's texts, one per kept record.
-using DataDocumentTable_ImportList = std::vector<std::string>;
 
 struct DataDocumentTable_ImportTask {
     std::string url;  // the file's path

@@ -67,7 +67,9 @@ void DataDocumentTable_Parser::applyPostProcess() {
         text = secondPostProcessString->applyTo(text);
         suppliedText = true;
     }
-    finalString.assign(text);
+    // A field read as it stands is not copied again.
+    finalIsReturnString = text.data() == returnString.data() && text.size() == returnString.size();
+    if (!finalIsReturnString) finalString.assign(text);
     haveAppliedPostProcess = true;
     valueIsValid = -1;
 }
@@ -75,8 +77,8 @@ void DataDocumentTable_Parser::applyPostProcess() {
 void DataDocumentTable_Parser::describeField(DataDocumentTable_ParseResult* preview, bool changedWhenSupplied) {
     if (!preview) return;
     applyPostProcess();
-    preview->string = finalString;
-    preview->changed = changedWhenSupplied ? suppliedText : finalString != returnString;
+    preview->string = finalText();
+    preview->changed = changedWhenSupplied ? suppliedText : finalText() != returnString;
     preview->attribute = true;
 }
 
@@ -88,21 +90,21 @@ bool DataDocumentTable_Parser::answerMissingField(DataDocumentTable_ParseResult*
 
 std::string_view DataDocumentTable_Parser::lastParsedString() {
     if (!haveAppliedPostProcess) applyPostProcess();
-    return finalString;
+    return finalText();
 }
 
 bool DataDocumentTable_Parser::lastParsedValue(double& value) {
     if (!haveAppliedPostProcess) applyPostProcess();
     if (valueIsValid == -1) {
-        if (finalString.empty()) {
+        if (finalText().empty()) {
             cachedValue = std::nan("");
             valueIsValid = 0;
         } else if (convertToNumber) {
-            cachedValue = convertToNumber->convertFromUTF8(finalString);
+            cachedValue = convertToNumber->convertFromUTF8(finalText());
             valueIsValid = std::isnan(cachedValue) ? 0 : 1;
         } else {
             int64_t used = 0;
-            cachedValue = ImportText::leadingNumber(finalString, &used);
+            cachedValue = ImportText::leadingNumber(finalText(), &used);
             valueIsValid = used > 0 ? 1 : 0;
             if (!valueIsValid) cachedValue = std::nan("");
         }
@@ -111,26 +113,26 @@ bool DataDocumentTable_Parser::lastParsedValue(double& value) {
     return valueIsValid == 1;
 }
 
-void DataDocumentTable_Parser::shouldAccumulateContent() {
+void DataDocumentTable_Parser::shouldAccumulateContent(size_t expectedBytes) {
     if (accumulated_) VQMessageCenter::addMessage("");
     accumulated_.emplace();
-    accumulated_->reserve(100);
+    if (expectedBytes) accumulated_->reserveBytes(expectedBytes);
 }
 
 int64_t DataDocumentTable_Parser::appendLastParsedString() {
     if (!accumulated_) accumulated_.emplace();
     std::string_view text = lastParsedString();
-    accumulated_->emplace_back(text);
+    accumulated_->push_back(text);
     return int64_t(text.size());
 }
 
-std::vector<std::string> DataDocumentTable_Parser::takeAccumulatedStringList() {
+DataDocumentTable_ImportList DataDocumentTable_Parser::takeAccumulatedStringList() {
     if (!accumulated_) return {};
-    std::vector<std::string> out = std::move(*accumulated_);
+    DataDocumentTable_ImportList out = std::move(*accumulated_);
     accumulated_->clear();
     return out;
 }
 
 void DataDocumentTable_Parser::setNumberOfRows(int64_t n) {
-    if (accumulated_ && n >= 0 && n < int64_t(accumulated_->size())) accumulated_->resize(size_t(n));
+    if (accumulated_ && n >= 0) accumulated_->truncate(size_t(n));
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportLines.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportList.h"
 
 class DataDocumentTable_Parser_PostProcess;
 class DataDocumentTable_SubHeaderCheck;
@@ -70,13 +71,15 @@ public:
     bool lastParsedValue(double& value);
     bool retainsLastResult() const { return missingType == 3; }
 
-    void shouldAccumulateContent();
+    // Keeps every field read from now on; `expectedBytes` is room to keep
+    // them in without growing.
+    void shouldAccumulateContent(size_t expectedBytes = 0);
     int64_t appendLastParsedString();
-    const std::vector<std::string>* accumulatedStringList() const {
+    const DataDocumentTable_ImportList* accumulatedStringList() const {
         return accumulated_ ? &*accumulated_ : nullptr;
     }
     // Hands the accumulated texts over; the parser keeps an empty list.
-    std::vector<std::string> takeAccumulatedStringList();
+    DataDocumentTable_ImportList takeAccumulatedStringList();
     int64_t numberOfRows() const { return accumulated_ ? int64_t(accumulated_->size()) : 0; }
     void setNumberOfRows(int64_t n);
     const DataDocumentTable_ImportEntry* fromEntry() const { return fromEntry_; }
@@ -103,6 +106,8 @@ private:
     int valueIsValid = -1;
     double cachedValue = 0;
     std::string finalString;
+    bool finalIsReturnString = false;  // the field needed no change: finalString is not filled
+    const std::string& finalText() const { return finalIsReturnString ? returnString : finalString; }
     std::shared_ptr<const KRDateStringToNumber> convertToNumber;
-    std::optional<std::vector<std::string>> accumulated_;
+    std::optional<DataDocumentTable_ImportList> accumulated_;
 };

@@ -17,6 +17,7 @@
 #include "core/Support/QXParallelChunks.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/OperationQueue/OperationQueue.h"
+#include "platform/UI/SavePanel.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -74,7 +75,9 @@ DataDocumentTable_ImportBackground& DataDocumentTable_ImportBackground::of(DataD
 void DataDocumentTable_ImportBackground::setChangeBan(ChangeBan ban) { changeBan() = std::move(ban); }
 
 DataDocumentTable_ImportBackground::DataDocumentTable_ImportBackground(DataDocumentTable_Import& controller)
-    : controller_(controller) {}
+    : controller_(controller) {
+    progressSheet_.setAbortHandler([this]() { hitAbortButton(); });
+}
 
 DataDocumentTable_ImportBackground::~DataDocumentTable_ImportBackground() {
     // The table goes: its document is not asked for anything any more.
@@ -98,11 +101,22 @@ bool DataDocumentTable_ImportBackground::hitSaveDataFile(const std::string& path
     controller_.sheetEnded();
     auto file = VQDataFile::openNewFileWithName(path);
     if (!file) {
-        // The data layer said why; the sheet comes back.
-        controller_.popTheQuestionWithFiles(controller_.allFiles());
+        // The data layer said why; the sheet comes back as it was.
+        controller_.beginSheetAgain();
         return false;
     }
     return importInTheBackground(file);
+}
+
+void DataDocumentTable_ImportBackground::hitSaveDataFileWithPanel() {
+    controller_.sheetEnded();
+    KRDocumentLink* document = controller_.table().document();
+    auto panel = platform::SavePanel::savePanel();
+    panel->setAllowedFileTypes({"qxtable"});
+    panel->beginSheetForWindow(document ? document->window() : nullptr, [this](platform::SavePanel& chosen, int code) {
+        if (code == platform::SavePanel::kOK && !chosen.filename().empty()) hitSaveDataFile(chosen.filename());
+        else controller_.beginSheetAgain();
+    });
 }
 
 void DataDocumentTable_ImportBackground::queueFiles(const std::shared_ptr<Run>& run) {
@@ -140,6 +154,7 @@ void DataDocumentTable_ImportBackground::queueFiles(const std::shared_ptr<Run>& 
 bool DataDocumentTable_ImportBackground::importInTheBackground(std::shared_ptr<VQDataFile> dataFile) {
     const auto& files = controller_.allFiles();
     if (running_ || files.empty()) return false;
+    controller_.rememberOverwriteBoxes();
     controller_.sheetEnded();
     if (!importQue_) importQue_ = std::make_unique<platform::OperationQueue>(queueWidth());
     {
@@ -151,8 +166,9 @@ bool DataDocumentTable_ImportBackground::importInTheBackground(std::shared_ptr<V
     run->owner = this;
     run->entries = controller_.controllerForEntries();
     run->dataFile = std::move(dataFile);
-    const auto& converter = controller_.currentConverter();
-    if (!run->dataFile && converter && converter->rowIncluded()) run->rowName = converter->rowName();
+    // The row numbers come from the sheet's inputs, as the user left them.
+    if (!run->dataFile && controller_.currentConverter() && controller_.rowColumnIncluded())
+        run->rowName = controller_.rowColumnName();
     run->includeFileNames = includeFileNameColumn_ && !run->dataFile;
 
     if (run->dataFile) {
@@ -196,7 +212,8 @@ bool DataDocumentTable_ImportBackground::importInTheBackground(std::shared_ptr<V
         auto task = DataDocumentTable_ImportSections::setupForFile(run->entries, files[i], i == 0, skipEmptyLines);
         task->rowName = run->rowName;
         auto job = std::make_shared<DataDocumentTable_ImportSingleFile>(task, this);
-        job->shouldCompactWhenDone();  // the lists wait for the other files: no slack kept
+        // Not compacted: the room kept ahead is touched only where texts are,
+        // and the lists are joined and freed as soon as the last file is read.
         run->tasks.push_back(task);
         run->jobs.push_back(job);
         if (run->combine) run->combine->allResults().push_back(task);
@@ -217,6 +234,7 @@ void DataDocumentTable_ImportBackground::endRun() {
     if (timerForUpdatingProgress_) platform::RunLoop::main().cancel(timerForUpdatingProgress_);
     timerForUpdatingProgress_ = 0;
     progressSheetVisible_ = false;
+    progressSheet_.endSheet();
     if (running_) running_->owner = nullptr;
     running_.reset();
 }
@@ -347,5 +365,18 @@ void DataDocumentTable_ImportBackground::updateProgress() {
                           VQNumberFormatter::convertToLocalizedCount(totals.filesRead)};
         progressBar_ = done * 100;
     }
-    if (toBeShown) progressSheetVisible_ = true;
+    if (outOfDate && (progressSheetVisible_ || toBeShown))
+        progressSheet_.show({progressTexts_[0], progressTexts_[1], progressTexts_[2], progressTexts_[3], progressTexts_[4]},
+                            progressBar_);
+    if (toBeShown) {
+        progressSheetVisible_ = true;
+        KRDocumentLink* document = controller_.table().document();
+        progressSheet_.beginSheetModalForWindow(document ? document->window() : nullptr,
+                                                [this]() { progressSheetEnded(); });
+    }
+}
+
+void DataDocumentTable_ImportBackground::progressSheetEnded() {
+    // What the user left in the entry list stays the converter's.
+    if (const auto& converter = controller_.currentConverter()) converter->setEntries(controller_.entriesPropertyList());
 }

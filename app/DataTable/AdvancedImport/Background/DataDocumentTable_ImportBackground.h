@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataTable/AdvancedImport/Background/DataDocumentTable_ImportProgressSheet.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportTask.h"
 #include "platform/RunLoop/RunLoop.h"
 
@@ -49,6 +50,10 @@ public:
     // A new data file at the path, imported into; false (with the data
     // layer's message) when it cannot be made.
     bool hitSaveDataFile(const std::string& path);
+    // The save button: the sheet ends and a save panel for a "qxtable" file
+    // runs on the document's window; confirmed, the import goes into a new
+    // file there; cancelled (or not made), the Import Special sheet is back.
+    void hitSaveDataFileWithPanel();
     // Cancels every job; changes are allowed again at once, the file list
     // is kept, and nothing reaches the table or the data file.
     void hitAbortButton();
@@ -67,6 +72,7 @@ public:
     // and shows the progress sheet once the import has run a second.
     void updateProgress();
     bool progressSheetVisible() const { return progressSheetVisible_; }
+    DataDocumentTable_ImportProgressSheet& progressSheet() { return progressSheet_; }
     // The progress sheet's texts: lines read, records kept, bytes read,
     // bytes accepted, files done; and the bar (0 to 100).
     const std::vector<std::string>& progressTexts() const { return progressTexts_; }
@@ -82,6 +88,7 @@ private:
     void lastJobFinishedInTheBackground(const std::shared_ptr<Run>& run);
     void exportToQXBinFinished(const std::shared_ptr<Run>& run, bool written);
     void endRun();
+    void progressSheetEnded();
     static void cancelJobs(Run& run);
     void reportUnreadFiles(const Run& run) const;
     void queueFiles(const std::shared_ptr<Run>& run);
@@ -97,6 +104,7 @@ private:
     std::vector<std::string> progressTexts_;
     double progressBar_ = 0;
     platform::RunLoop::Token timerForUpdatingProgress_ = 0;
+    DataDocumentTable_ImportProgressSheet progressSheet_;
     std::shared_ptr<Run> running_;
     // Last, so it goes first: its workers stop before the rest is taken apart.
     std::unique_ptr<platform::OperationQueue> importQue_;

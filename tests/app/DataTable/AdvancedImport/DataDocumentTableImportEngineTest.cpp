@@ -40,7 +40,7 @@ protected:
     }
     Strings list(const DataDocumentTable_ImportTask& task, size_t j) {
         EXPECT_TRUE(task.result && j < task.result->size());
-        return task.result && j < task.result->size() ? *(*task.result)[j] : Strings{};
+        return task.result && j < task.result->size() ? (*task.result)[j]->strings() : Strings{};
     }
     Items items_;
     CountingDelegate delegate_;

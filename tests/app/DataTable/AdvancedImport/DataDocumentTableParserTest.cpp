@@ -248,11 +248,11 @@ TEST(DataDocumentTableParser, AccumulatesOneRowPerRecord) {
         parser->appendLastParsedString();
     }
     ASSERT_TRUE(parser->accumulatedStringList());
-    EXPECT_EQ(*parser->accumulatedStringList(), (Strings{"ab", "c", ""}));
+    EXPECT_EQ(parser->accumulatedStringList()->strings(), (Strings{"ab", "c", ""}));
     parser->setNumberOfRows(5);
     EXPECT_EQ(parser->numberOfRows(), 3);
     parser->setNumberOfRows(1);
-    EXPECT_EQ(*parser->accumulatedStringList(), (Strings{"ab"}));
+    EXPECT_EQ(parser->accumulatedStringList()->strings(), (Strings{"ab"}));
 }
 
 TEST(DataDocumentTableParser, OddTextIsReadAsFarAsItGoes) {

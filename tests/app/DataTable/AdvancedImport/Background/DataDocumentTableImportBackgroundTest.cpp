@@ -11,8 +11,14 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSaveToDataFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Import/KRTableImporter.h"
 #include "core/Support/QXParallelChunks.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/ProgressIndicator.h"
+#include "platform/UI/SavePanel.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/DataTable/AdvancedImport/ImportEngineTestSupport.h"
@@ -70,8 +76,8 @@ const std::vector<PL> kTwoFields = {field("Number", "x"), field("Text", "t")};
 TEST_F(BackgroundImport, TwoFilesBecomeColumnsWithRowNumbersFirstAndFileNamesLast) {
     auto& controller = sheet({write("a.txt", "1\tone\n2\ttwo\n3\tthree\n"), write("b.csv", "4\tfour\n5\tfive\n")},
                              kTwoFields);
-    controller.currentConverter()->setRowIncluded(true);
-    controller.currentConverter()->setRowName("row");
+    controller.setRowColumnIncluded(true);
+    controller.setRowColumnName("row");
     auto& background = DataDocumentTable_ImportBackground::of(table());
     background.setIncludeFileNameColumn(true);
     EXPECT_EQ(background.queueWidth(), QXProcessorsAvailable() + 3);
@@ -243,4 +249,85 @@ TEST_F(BackgroundImport, AGroupLinkedToTheWrittenDataFileReadsItAgainWhenTheImpo
     // The group reads the new file: a table of the two imported columns.
     EXPECT_TRUE(group->isATable());
     EXPECT_EQ(group->numberOfRowsInTableView(), 2);
+}
+
+TEST_F(BackgroundImport, TheProgressSheetShowsTheTotalsAndItsAbortButtonStopsTheImport) {
+    std::string many;
+    for (int i = 0; i < 20000; ++i) many += std::to_string(i) + "\tv\n";
+    auto& controller = sheet({write("big1.txt", many), write("big2.txt", many)}, kTwoFields);
+    auto& background = DataDocumentTable_ImportBackground::of(table());
+    auto& progress = background.progressSheet();
+    EXPECT_EQ(progress.window()->title(), "Import Progress");
+    const auto before = names();
+    // The jobs wait for the read lock: nothing is done at the first tick.
+    std::unique_lock<std::mutex> reads(*background.readLock());
+    ASSERT_TRUE(background.importInTheBackground());
+    // A tick while nothing is done yet: the import looks long, the sheet shows.
+    background.updateProgress();
+    reads.unlock();
+    ASSERT_TRUE(progress.isShown());
+    EXPECT_TRUE(background.progressSheetVisible());
+    using Sheet = DataDocumentTable_ImportProgressSheet;
+    for (auto text : {Sheet::LinesRead, Sheet::LinesAccepted, Sheet::BytesRead, Sheet::BytesAccepted, Sheet::FilesDone})
+        EXPECT_EQ(progress.description(text).stringValue(), background.progressTexts()[size_t(text)]);
+    EXPECT_EQ(progress.progressBar().doubleValue(), background.progressBar());
+    progress.abortButton().click();
+    EXPECT_FALSE(background.isRunning());
+    EXPECT_FALSE(progress.isShown());
+    EXPECT_FALSE(doc.isReadOnly());
+    for (int i = 0; i < 50; ++i) platform::RunLoop::main().runOnce(std::chrono::milliseconds(5));
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(controller.allFiles().size(), 2u);
+
+    // A finished import puts the sheet away too.
+    reads.lock();
+    ASSERT_TRUE(background.importInTheBackground());
+    background.updateProgress();
+    reads.unlock();
+    ASSERT_TRUE(progress.isShown());
+    waitUntilDone(background);
+    EXPECT_FALSE(progress.isShown());
+    EXPECT_EQ(cells(*table().columnNumber(1)).size(), 40000u);
+}
+
+TEST_F(BackgroundImport, TheSavePanelAsksForADataFileAndCancellingBringsTheSheetBack) {
+    auto& controller = sheet({write("a.txt", "1\tp\n2\tq\n")}, kTwoFields);
+    auto& background = DataDocumentTable_ImportBackground::of(table());
+    background.hitSaveDataFileWithPanel();
+    EXPECT_FALSE(controller.isSheetOpen());
+    auto panel = platform::SavePanel::shownSheet();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->allowedFileTypes(), (Strings{"qxtable"}));
+    panel->userCancels();
+    EXPECT_TRUE(controller.isSheetOpen());
+    EXPECT_EQ(controller.allFiles().size(), 1u);
+
+    background.hitSaveDataFileWithPanel();
+    platform::SavePanel::shownSheet()->userChooses((folder / "chosen").string());
+    waitUntilDone(background);
+    auto file = VQDataFile::openFileName((folder / "chosen.qxtable").string());
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->readRawString("Seq_Var").value_or(""), "Table");
+}
+
+TEST_F(BackgroundImport, AnotherDocumentsGroupLinkedToTheDataFileReadsItAgain) {
+    const std::string path = (folder / "shared.qxtable").string();
+    sheet({write("a.txt", "1\tp\n")}, kTwoFields);
+    auto& background = DataDocumentTable_ImportBackground::of(table());
+    ASSERT_TRUE(background.hitSaveDataFile(path));
+    waitUntilDone(background);
+
+    table_test::TableDocument other;
+    auto group = KRDataColumnQXBinFile::createEmptyFor(&other);
+    other.dataTable.addDataColumnAtLocation(group, 0);
+    other.dataTable.addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(&other), 1);
+    group->setDataFileName(path);
+    ASSERT_TRUE(group->isATable());
+    EXPECT_EQ(group->numberOfRowsInTableView(), 2);  // its two columns
+
+    // This document writes the file again with one column: the other one's group follows.
+    sheet({write("b.txt", "1\n2\n")}, {field("Number", "only")});
+    ASSERT_TRUE(background.hitSaveDataFile(path));
+    waitUntilDone(background);
+    EXPECT_EQ(group->numberOfRowsInTableView(), 1);
 }
