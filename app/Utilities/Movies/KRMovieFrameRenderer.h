@@ -19,6 +19,8 @@ struct KRMoviePixels {
 class KRMovieFrameRenderer {
 public:
     // None when the bitmap cannot be made (too large, out of memory).
+    // `planes` may be spare planes of the movie, filled again.
     static std::unique_ptr<KRMoviePixels> render(VQDataFileBinary& file, const std::string& entry, double width,
-                                                 double height, double scale);
+                                                 double height, double scale,
+                                                 platform::moviepixels::Planes planes = {});
 };

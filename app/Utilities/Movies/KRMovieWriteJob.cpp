@@ -50,7 +50,9 @@ void KRMovieWriteJob::run() {
                 std::lock_guard<std::mutex> guard(lock_);
                 skip = cancelled_ || !failure_.empty();
             }
-            if (!skip) pixels = KRMovieFrameRenderer::render(*file_, frames_[j].entry, width_, height_, scale_);
+            if (!skip)
+                pixels = KRMovieFrameRenderer::render(*file_, frames_[j].entry, width_, height_, scale_,
+                                                      writer_->spentPlanes());
             rendered(j, std::move(pixels));
         });
     }
