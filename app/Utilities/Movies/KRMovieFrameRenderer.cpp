@@ -22,7 +22,8 @@ VQDrawingGroup::Ptr storedDrawing(VQDataFileBinary& file, const std::string& ent
 
 std::unique_ptr<KRMoviePixels> KRMovieFrameRenderer::render(VQDataFileBinary& file, const std::string& entry,
                                                             double width, double height, double scale,
-                                                            platform::moviepixels::Planes planes) {
+                                                            platform::moviepixels::Planes planes,
+                                                            std::vector<uint32_t>* bitmapMemory) {
     VQDrawingGroup::Ptr drawing = storedDrawing(file, entry);
     if (drawing && scale != 1) drawing = drawing->magnifyBy(scale);
     KRGraphExportSource source;
@@ -30,11 +31,12 @@ std::unique_ptr<KRMoviePixels> KRMovieFrameRenderer::render(VQDataFileBinary& fi
     source.graphic = drawing ? drawing : VQDrawingGroup::create();
     // The movie's compression loses the finer steps of the smoothing.
     const platform::FastAntialiasScope fast;
-    // Every frame of a movie has one size: the rendering thread draws each
-    // into the bitmap it kept from the last, and the planes are made from
-    // the pixels as drawn (on white, so opaque), with no copy between.
+    // Every frame of a movie has one size: each is drawn into a bitmap kept
+    // from an earlier one, and the planes are made from the pixels as drawn
+    // (on white, so opaque), with no copy between.
     const int pw = int(std::lround(width * scale)), ph = int(std::lround(height * scale));
-    const platform::ReusedBitmapScope kept(pw, ph);
+    std::vector<uint32_t> own;
+    const platform::ReusedBitmapScope kept(bitmapMemory ? *bitmapMemory : own, pw, ph);
     const KRGraphExporter exporter(source);
     if (!exporter.drawBitmap(1, true) || !kept.pixels()) return nullptr;
 

@@ -1,6 +1,6 @@
-// Bitmap contexts drawing into the memory a thread keeps: each starts clear
+// Bitmap contexts drawing into memory their caller keeps: each starts clear
 // as a new context does, only the scope's size and only the first context
-// of a scope take it, and nested scopes or other threads leave it alone.
+// of a scope on its thread take it, and a nested scope leaves it alone.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,31 +39,30 @@ std::vector<uint8_t> sceneInAFreshBitmap() {
 TEST(ReusedBitmapScope, EachBitmapStartsClearInTheKeptMemory) {
     const std::vector<uint8_t> fresh = sceneInAFreshBitmap();
     ASSERT_FALSE(fresh.empty());
-    const uint32_t* first = nullptr;
+    std::vector<uint32_t> memory;
     for (int round = 0; round < 3; ++round) {
-        const platform::ReusedBitmapScope kept(kW, kH);
+        const platform::ReusedBitmapScope kept(memory, kW, kH);
         EXPECT_EQ(kept.pixels(), nullptr) << "nothing drawn yet";
         auto c = platform::GraphicsContext::createBitmap(kW, kH, kW, kH);
         ASSERT_NE(kept.pixels(), nullptr);
-        if (round == 0) first = kept.pixels();
-        EXPECT_EQ(kept.pixels(), first) << "the thread keeps its memory";
+        EXPECT_EQ(kept.pixels(), memory.data());
+        EXPECT_EQ(memory.size(), size_t(kW * kH));
         EXPECT_EQ(drawScene(*c), fresh) << "round " << round;
         // Left opaque red for the next round, which must not see it.
         c->setFillColor({1, 0, 0, 1});
         c->fillRect({0, 0, kW, kH});
         c.reset();
-        EXPECT_EQ(kept.pixels()[kW * kH - 1], 0xffff0000u) << "the pixels stay after the context";
+        EXPECT_EQ(memory[kW * kH - 1], 0xffff0000u) << "the pixels stay after the context";
     }
 }
 
 TEST(ReusedBitmapScope, OnlyTheFirstContextOfItsSizeOnItsThreadTakesIt) {
     const std::vector<uint8_t> fresh = sceneInAFreshBitmap();
-    const platform::ReusedBitmapScope kept(kW, kH);
-    auto other = platform::GraphicsContext::createBitmap(kW + 1, kH, kW + 1, kH);
+    std::vector<uint32_t> memory, other;
+    const platform::ReusedBitmapScope kept(memory, kW, kH);
+    auto wider = platform::GraphicsContext::createBitmap(kW + 1, kH, kW + 1, kH);
     EXPECT_EQ(kept.pixels(), nullptr) << "another size";
-    std::thread([] {
-        auto elsewhere = platform::GraphicsContext::createBitmap(kW, kH, kW, kH);
-    }).join();
+    std::thread([] { auto elsewhere = platform::GraphicsContext::createBitmap(kW, kH, kW, kH); }).join();
     EXPECT_EQ(kept.pixels(), nullptr) << "another thread";
 
     auto c = platform::GraphicsContext::createBitmap(kW, kH, kW, kH);
@@ -71,13 +70,19 @@ TEST(ReusedBitmapScope, OnlyTheFirstContextOfItsSizeOnItsThreadTakesIt) {
     c->setFillColor({0, 1, 0, 1});
     c->fillRect({0, 0, kW, kH});
     {
-        const platform::ReusedBitmapScope inner(kW, kH);
+        const platform::ReusedBitmapScope same(memory, kW, kH);
         auto second = platform::GraphicsContext::createBitmap(kW, kH, kW, kH);
-        EXPECT_EQ(inner.pixels(), nullptr) << "the memory is in use around it";
+        EXPECT_EQ(same.pixels(), nullptr) << "the memory is in use around it";
+        EXPECT_EQ(drawScene(*second), fresh);
+    }
+    {
+        const platform::ReusedBitmapScope own(other, kW, kH);
+        auto second = platform::GraphicsContext::createBitmap(kW, kH, kW, kH);
+        EXPECT_EQ(own.pixels(), other.data()) << "memory of its own";
         EXPECT_EQ(drawScene(*second), fresh);
     }
     auto third = platform::GraphicsContext::createBitmap(kW, kH, kW, kH);
     EXPECT_EQ(drawScene(*third), fresh);
     c.reset();
-    for (int i = 0; i < kW * kH; ++i) ASSERT_EQ(kept.pixels()[i], 0xff00ff00u) << i;
+    for (int i = 0; i < kW * kH; ++i) ASSERT_EQ(memory[size_t(i)], 0xff00ff00u) << i;
 }

@@ -1,6 +1,6 @@
 // Movie frames are made from the drawing library's pixels where they were
-// drawn, in memory the rendering thread keeps: the planes must be those of
-// the exported bitmap of the frame, whatever the thread drew before and
+// drawn, in memory kept from frame to frame: the planes must be those of
+// the exported bitmap of the frame, whatever was drawn there before and
 // whatever planes it was given to fill.
 #include <gtest/gtest.h>
 
@@ -58,7 +58,8 @@ VQDrawingGroup::Ptr storedDrawing(VQDataFileBinary& file, const std::string& ent
 // the planes of the straight colours the bitmap conversion makes.
 TEST(KRMovieFrameRenderer, PixelsAsDrawnGiveThePlanesOfTheirStraightColours) {
     constexpr int w = 181, h = 97;  // odd: the white column and row too
-    const platform::ReusedBitmapScope kept(w, h);
+    std::vector<uint32_t> memory;
+    const platform::ReusedBitmapScope kept(memory, w, h);
     auto c = platform::GraphicsContext::createBitmap(w, h, w, h);
     ASSERT_TRUE(c);
     c->setFillColor({0.9, 0.2, 0.4, 0.35});
@@ -98,23 +99,25 @@ TEST(KRMovieFrameRenderer, FramesAreThePlanesOfTheirExportedBitmaps) {
         expected.push_back(exportedPlanes(drawing, 400, 300));
         ASSERT_EQ(expected.back().width, 400);
     }
-    // On one thread, one frame after the other: the kept bitmap starts
-    // clear for each. The second and third fill the planes of the first.
+    // One frame after the other in one bitmap, which starts clear for each;
+    // the second and third fill the planes of the one before.
+    std::vector<uint32_t> bitmap;
     std::unique_ptr<KRMoviePixels> previous;
     for (int i = 0; i < 3; ++i) {
         auto frame = KRMovieFrameRenderer::render(*file, KRMovieFramesFile::frameName(i), 400, 300, 1,
-                                                  previous ? std::move(previous->planes) : pm::Planes{});
+                                                  previous ? std::move(previous->planes) : pm::Planes{}, &bitmap);
         ASSERT_TRUE(frame) << i;
         EXPECT_EQ(frame->width, 400);
         EXPECT_EQ(frame->height, 300);
         expectSamePlanes(frame->planes, expected[size_t(i)], "frame " + std::to_string(i));
         previous = std::move(frame);
     }
-    // At double size, on another thread, and the first frame again after it.
+    // At double size in the same bitmap, on another thread, and the first
+    // frame again after it in a bitmap of its own.
     const pm::Planes doubled =
         exportedPlanes(storedDrawing(*file, KRMovieFramesFile::frameName(0))->magnifyBy(2), 800, 600);
     std::thread([&] {
-        auto big = KRMovieFrameRenderer::render(*file, KRMovieFramesFile::frameName(0), 400, 300, 2);
+        auto big = KRMovieFrameRenderer::render(*file, KRMovieFramesFile::frameName(0), 400, 300, 2, {}, &bitmap);
         ASSERT_TRUE(big);
         expectSamePlanes(big->planes, doubled, "double size");
         auto small = KRMovieFrameRenderer::render(*file, KRMovieFramesFile::frameName(0), 400, 300, 1);
