@@ -47,7 +47,8 @@ std::string noMemoryForImage(int pw, int ph) {
 
 } // namespace
 
-std::shared_ptr<platform::BitmapImage> KRGraphExporter::render(double scale, bool alias, bool hideBackground) const {
+std::unique_ptr<platform::GraphicsContext> KRGraphExporter::drawnBitmapContext(double scale, bool alias,
+                                                                              bool hideBackground) const {
     const int pw = pixelsFor(source_.drawingSize.width, scale), ph = pixelsFor(source_.drawingSize.height, scale);
     auto context = pw > 0 && ph > 0 ? platform::GraphicsContext::createBitmap(pw, ph, pw, ph) : nullptr;
     if (!context) {
@@ -88,6 +89,17 @@ std::shared_ptr<platform::BitmapImage> KRGraphExporter::render(double scale, boo
         failure_ = "the graph could not be drawn into the image: " + context->statusText();
         return nullptr;
     }
+    return context;
+}
+
+bool KRGraphExporter::drawBitmap(double scale, bool alias) const {
+    return drawnBitmapContext(scale, alias, source_.hideBackground) != nullptr;
+}
+
+std::shared_ptr<platform::BitmapImage> KRGraphExporter::render(double scale, bool alias, bool hideBackground) const {
+    const std::unique_ptr<platform::GraphicsContext> context = drawnBitmapContext(scale, alias, hideBackground);
+    if (!context) return nullptr;
+    const int pw = pixelsFor(source_.drawingSize.width, scale), ph = pixelsFor(source_.drawingSize.height, scale);
     auto image = context->bitmapImage();
     if (!image) {
         failure_ = noMemoryForImage(pw, ph);

@@ -93,6 +93,11 @@ public:
     // The same, sized (pixels ÷ scale) points when the scale is not 1, so
     // that encoders record 72·scale pixels per inch.
     std::shared_ptr<platform::BitmapImage> bitmapImageRep(double scale, bool alias, bool grayScale) const;
+    // Draws the bitmap as bitmap() does and lets its pixels go without
+    // converting them: for callers that keep the pixels through
+    // platform::ReusedBitmapScope. False (failure() says why) when it
+    // could not be drawn.
+    bool drawBitmap(double scale, bool alias) const;
     // The colour bitmap sized as the drawing.
     std::shared_ptr<platform::BitmapImage> image(double scale, bool alias) const;
     // The colour bitmap, the background hidden when alpha is set, sized as
@@ -157,6 +162,7 @@ private:
     bool hasScreenDrawing() const;
     VQDrawingGroup::Ptr screenDrawing() const;
 
+    std::unique_ptr<platform::GraphicsContext> drawnBitmapContext(double scale, bool alias, bool hideBackground) const;
     std::shared_ptr<platform::BitmapImage> render(double scale, bool alias, bool hideBackground) const;
     std::shared_ptr<platform::BitmapImage> bitmapOn(double scale, bool alias, bool grayScale, bool hideBackground) const;
     std::shared_ptr<platform::BitmapImage> repOn(double scale, bool alias, bool grayScale, bool hideBackground) const;

@@ -11,6 +11,7 @@
 
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsPDFStreams.h"
+#include "platform/GraphicsContext/GraphicsReusedBitmap.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -110,7 +111,10 @@ std::unique_ptr<GraphicsContext> GraphicsContext::createBitmap(int pixelsWide, i
     // the text layout starts while drawing: it ends the process when it cannot.
     if (!roomForLargeBlock(int64_t(pixelsWide) * pixelsHigh * 4)) return nullptr;
     std::unique_ptr<GraphicsContext> c(new GraphicsContext(Output::Bitmap, pointWidth, pointHeight));
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh);
+    unsigned char* kept = ReusedBitmapScope::claim(pixelsWide, pixelsHigh);
+    cairo_surface_t* s = kept ? cairo_image_surface_create_for_data(kept, CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh,
+                                                                    pixelsWide * 4)
+                              : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh);
     cairo_surface_set_device_scale(s, pixelsWide / pointWidth, pixelsHigh / pointHeight);
     if (!attach(*c->impl_, s, pointHeight)) return nullptr;
     return c;

@@ -1,6 +1,7 @@
 #include "platform/MovieWriter/MoviePixels.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Threads/ParallelParts.h"
 
@@ -21,28 +22,55 @@ inline uint8_t redDifference(int r, int g, int b) {
     return uint8_t((28785 * r - 24103 * g - 4682 * b + (128 << 18) + (1 << 17)) >> 18);
 }
 
-// Two rows of pixels (R at byte R, G at R + 1, B at R + 2) into two rows of
-// luma and one of each chroma; `pairs` pixel pairs.
+// A pixel's straight colours.
+struct RGB {
+    int r, g, b;
+};
+
+// Pixels as bytes, R at byte R, G at R + 1, B at R + 2.
 template <int R>
+struct BytePixel {
+    static RGB at(const uint8_t* p) { return {p[R], p[R + 1], p[R + 2]}; }
+};
+
+// Pixels as native words, alpha on top and the colours premultiplied by it
+// (the drawing library's own); translucent ones are taken back to straight
+// colours as the bitmaps' conversion does.
+struct PremultipliedWord {
+    static RGB at(const uint8_t* p) {
+        uint32_t w;
+        std::memcpy(&w, p, 4);
+        if ((w >> 24) != 255) [[unlikely]]
+            return translucent(w);
+        return {int((w >> 16) & 0xff), int((w >> 8) & 0xff), int(w & 0xff)};
+    }
+    [[gnu::noinline]] static RGB translucent(uint32_t w) {
+        const uint32_t a = w >> 24;
+        uint32_t c[3] = {(w >> 16) & 0xff, (w >> 8) & 0xff, w & 0xff};
+        for (uint32_t& v : c) v = a == 0 ? 0 : std::min<uint32_t>(255, (v * 255 + a / 2) / a);
+        return {int(c[0]), int(c[1]), int(c[2])};
+    }
+};
+
+// Two rows of pixels into two rows of luma and one of each chroma; `pairs`
+// pixel pairs.
+template <class Pixel>
 void rowPair(const uint8_t* top, const uint8_t* bottom, int pairs, uint8_t* lumaTop, uint8_t* lumaBottom,
              uint8_t* cb, uint8_t* cr) {
     for (int i = 0; i < pairs; ++i, top += 8, bottom += 8) {
-        const int r0 = top[R], g0 = top[R + 1], b0 = top[R + 2];
-        const int r1 = top[R + 4], g1 = top[R + 5], b1 = top[R + 6];
-        const int r2 = bottom[R], g2 = bottom[R + 1], b2 = bottom[R + 2];
-        const int r3 = bottom[R + 4], g3 = bottom[R + 5], b3 = bottom[R + 6];
-        lumaTop[2 * i] = luma(r0, g0, b0);
-        lumaTop[2 * i + 1] = luma(r1, g1, b1);
-        lumaBottom[2 * i] = luma(r2, g2, b2);
-        lumaBottom[2 * i + 1] = luma(r3, g3, b3);
-        const int r = r0 + r1 + r2 + r3, g = g0 + g1 + g2 + g3, b = b0 + b1 + b2 + b3;
+        const RGB p0 = Pixel::at(top), p1 = Pixel::at(top + 4), p2 = Pixel::at(bottom), p3 = Pixel::at(bottom + 4);
+        lumaTop[2 * i] = luma(p0.r, p0.g, p0.b);
+        lumaTop[2 * i + 1] = luma(p1.r, p1.g, p1.b);
+        lumaBottom[2 * i] = luma(p2.r, p2.g, p2.b);
+        lumaBottom[2 * i + 1] = luma(p3.r, p3.g, p3.b);
+        const int r = p0.r + p1.r + p2.r + p3.r, g = p0.g + p1.g + p2.g + p3.g, b = p0.b + p1.b + p2.b + p3.b;
         cb[i] = blueDifference(r, g, b);
         cr[i] = redDifference(r, g, b);
     }
 }
 
 // Row pairs first … last − 1 of the frame.
-template <int R>
+template <class Pixel>
 void convertRows(const uint8_t* pixels, int64_t stride, int width, int height, int first, int last, Planes& out) {
     const int w = out.width;
     // Rows and the last column beyond the frame are white; a copy of a row
@@ -63,19 +91,22 @@ void convertRows(const uint8_t* pixels, int64_t stride, int width, int height, i
                 rows[k] = pixels + stride * at;
             }
         }
-        rowPair<R>(rows[0], rows[1], w / 2, out.y.data() + size_t(w) * y, out.y.data() + size_t(w) * (y + 1),
-                   out.u.data() + size_t(w / 2) * (y / 2), out.v.data() + size_t(w / 2) * (y / 2));
+        uint8_t* const lumaTop = out.y.data() + size_t(w) * y;
+        uint8_t* const lumaBottom = lumaTop + w;
+        uint8_t* const cb = out.u.data() + size_t(w / 2) * (y / 2);
+        uint8_t* const cr = out.v.data() + size_t(w / 2) * (y / 2);
+        rowPair<Pixel>(rows[0], rows[1], w / 2, lumaTop, lumaBottom, cb, cr);
     }
 }
 
 // A large frame is converted in bands of row pairs at once: the rendering
 // thread that waits for it is what the movie waits for.
-template <int R>
+template <class Pixel>
 void convert(const uint8_t* pixels, int64_t stride, int width, int height, Planes& out) {
     const int pairs = out.height / 2;
     const int parts = std::min(partsFor(int64_t(out.width) * out.height, int64_t(1) << 18), std::max(1, pairs));
     runInParts(parts, [&](int part) {
-        convertRows<R>(pixels, stride, width, height, int(int64_t(pairs) * part / parts),
+        convertRows<Pixel>(pixels, stride, width, height, int(int64_t(pairs) * part / parts),
                        int(int64_t(pairs) * (part + 1) / parts), out);
     });
 }
@@ -88,10 +119,11 @@ void toYUV420(const uint8_t* pixels, int64_t stride, int width, int height, Orde
     out.y.resize(size_t(out.width) * out.height);
     out.u.resize(size_t(out.width / 2) * (out.height / 2));
     out.v.resize(out.u.size());
-    if (order == Order::ARGB)
-        convert<1>(pixels, stride, width, height, out);
-    else
-        convert<0>(pixels, stride, width, height, out);
+    switch (order) {
+    case Order::ARGB: convert<BytePixel<1>>(pixels, stride, width, height, out); break;
+    case Order::RGBA: convert<BytePixel<0>>(pixels, stride, width, height, out); break;
+    case Order::PremultipliedWords: convert<PremultipliedWord>(pixels, stride, width, height, out); break;
+    }
 }
 
 }  // namespace platform::moviepixels

@@ -14,8 +14,12 @@ struct Planes {
     std::vector<uint8_t> y, u, v;  // rows of width, width/2 and width/2 bytes
 };
 
-// The bytes of one pixel in memory.
-enum class Order { ARGB, RGBA };
+// The bytes of one pixel in memory: ARGB and RGBA as bytes in that order
+// (straight colours); PremultipliedWords as one native 32-bit word, alpha
+// in the top byte and the colours premultiplied by it (the drawing
+// library's bitmaps), translucent pixels taken back to straight colours
+// first.
+enum class Order { ARGB, RGBA, PremultipliedWords };
 
 // width × height opaque pixels, rows `stride` bytes apart.
 void toYUV420(const uint8_t* pixels, int64_t stride, int width, int height, Order order, Planes& out);

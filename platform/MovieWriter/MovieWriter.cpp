@@ -188,6 +188,14 @@ std::string MovieWriter::error() const {
     return error_;
 }
 
+moviepixels::Planes MovieWriter::spentPlanes() {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (spent_.empty()) return {};
+    moviepixels::Planes planes = std::move(spent_.back());
+    spent_.pop_back();
+    return planes;
+}
+
 bool MovieWriter::isReadyForMoreMediaData() const {
     std::lock_guard<std::mutex> guard(lock_);
     return !failed_ && !closing_ && queue_.size() < std::max<size_t>(1, settings_.queueCapacity);
@@ -265,6 +273,11 @@ void MovieWriter::run() {
         av_image_copy_plane(e.picture->data[2], e.picture->linesize[2], p.v.data(), p.width / 2, p.width / 2,
                             p.height / 2);
         e.picture->pts = frame.pts;
+        {
+            // A few frames' worth, for the threads that render the next ones.
+            std::lock_guard<std::mutex> guard(lock_);
+            if (spent_.size() < settings_.queueCapacity + 4) spent_.push_back(std::move(frame.planes));
+        }
         e.presented(frame.pts);
         if (std::string why = encode(e, e.picture); !why.empty()) failWith(why);
     }

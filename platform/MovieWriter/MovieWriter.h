@@ -58,6 +58,10 @@ public:
     // moviepixels::toYUV420 at the frames' width and height); planes of
     // another size fail the movie.
     bool appendPlanes(moviepixels::Planes planes, int64_t presentationValue);
+    // Planes the encoder has taken in, to be filled again for a later frame
+    // (their memory is then neither handed out nor cleared anew); empty
+    // planes when none are spare.
+    moviepixels::Planes spentPlanes();
     bool isReadyForMoreMediaData() const;
     // Returns when the queue has room (or the writer has failed).
     void waitUntilReadyForMoreMediaData();
@@ -98,6 +102,7 @@ private:
     mutable std::mutex lock_;
     std::condition_variable changed_;
     std::deque<Frame> queue_;
+    std::vector<moviepixels::Planes> spent_;
     bool closing_ = false;
     bool failed_ = false;
     bool finished_ = false;

@@ -1,7 +1,10 @@
 #include "app/Utilities/Movies/KRMovieFrameRenderer.h"
 
+#include <cmath>
+
 #include "app/Views/KRGraphExporter.h"
 #include "platform/GraphicsContext/GraphicsAntialiasScope.h"
+#include "platform/GraphicsContext/GraphicsReusedBitmap.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 
@@ -18,7 +21,9 @@ VQDrawingGroup::Ptr storedDrawing(VQDataFileBinary& file, const std::string& ent
 }  // namespace
 
 std::unique_ptr<KRMoviePixels> KRMovieFrameRenderer::render(VQDataFileBinary& file, const std::string& entry,
-                                                            double width, double height, double scale) {
+                                                            double width, double height, double scale,
+                                                            platform::moviepixels::Planes planes,
+                                                            std::vector<uint32_t>* bitmapMemory) {
     VQDrawingGroup::Ptr drawing = storedDrawing(file, entry);
     if (drawing && scale != 1) drawing = drawing->magnifyBy(scale);
     KRGraphExportSource source;
@@ -26,14 +31,20 @@ std::unique_ptr<KRMoviePixels> KRMovieFrameRenderer::render(VQDataFileBinary& fi
     source.graphic = drawing ? drawing : VQDrawingGroup::create();
     // The movie's compression loses the finer steps of the smoothing.
     const platform::FastAntialiasScope fast;
-    auto image = KRGraphExporter(source).bitmap(1, true, false);
-    if (!image || image->samplesPerPixel() != 4 || image->bitsPerSample() != 8) return nullptr;
+    // Every frame of a movie has one size: each is drawn into a bitmap kept
+    // from an earlier one, and the planes are made from the pixels as drawn
+    // (on white, so opaque), with no copy between.
+    const int pw = int(std::lround(width * scale)), ph = int(std::lround(height * scale));
+    std::vector<uint32_t> own;
+    const platform::ReusedBitmapScope kept(bitmapMemory ? *bitmapMemory : own, pw, ph);
+    const KRGraphExporter exporter(source);
+    if (!exporter.drawBitmap(1, true) || !kept.pixels()) return nullptr;
 
     auto pixels = std::make_unique<KRMoviePixels>();
-    pixels->width = image->pixelsWide();
-    pixels->height = image->pixelsHigh();
-    // Straight from the bitmap's R, G, B, A bytes: no reordered copy first.
-    platform::moviepixels::toYUV420(image->row(0), image->bytesPerRow(), pixels->width, pixels->height,
-                                    platform::moviepixels::Order::RGBA, pixels->planes);
+    pixels->width = pw;
+    pixels->height = ph;
+    pixels->planes = std::move(planes);
+    platform::moviepixels::toYUV420(reinterpret_cast<const uint8_t*>(kept.pixels()), kept.bytesPerRow(), pw, ph,
+                                    platform::moviepixels::Order::PremultipliedWords, pixels->planes);
     return pixels;
 }

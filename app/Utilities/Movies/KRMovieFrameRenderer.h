@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/MovieWriter/MoviePixels.h"
 
@@ -19,6 +20,11 @@ struct KRMoviePixels {
 class KRMovieFrameRenderer {
 public:
     // None when the bitmap cannot be made (too large, out of memory).
+    // `planes` may be spare planes of the movie, filled again; the bitmap is
+    // drawn into `bitmapMemory` when given (kept by the caller for the next
+    // frame), else into memory of its own.
     static std::unique_ptr<KRMoviePixels> render(VQDataFileBinary& file, const std::string& entry, double width,
-                                                 double height, double scale);
+                                                 double height, double scale,
+                                                 platform::moviepixels::Planes planes = {},
+                                                 std::vector<uint32_t>* bitmapMemory = nullptr);
 };

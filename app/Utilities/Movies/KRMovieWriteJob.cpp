@@ -50,7 +50,12 @@ void KRMovieWriteJob::run() {
                 std::lock_guard<std::mutex> guard(lock_);
                 skip = cancelled_ || !failure_.empty();
             }
-            if (!skip) pixels = KRMovieFrameRenderer::render(*file_, frames_[j].entry, width_, height_, scale_);
+            if (!skip) {
+                std::vector<uint32_t> bitmap = takeBitmapMemory();
+                pixels = KRMovieFrameRenderer::render(*file_, frames_[j].entry, width_, height_, scale_,
+                                                      writer_->spentPlanes(), &bitmap);
+                giveBackBitmapMemory(std::move(bitmap));
+            }
             rendered(j, std::move(pixels));
         });
     }
@@ -62,6 +67,19 @@ void KRMovieWriteJob::run() {
     platform::RunLoop::main().perform([done = done_, outcome] {
         if (done) done(outcome);
     });
+}
+
+std::vector<uint32_t> KRMovieWriteJob::takeBitmapMemory() {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (bitmaps_.empty()) return {};
+    std::vector<uint32_t> memory = std::move(bitmaps_.back());
+    bitmaps_.pop_back();
+    return memory;
+}
+
+void KRMovieWriteJob::giveBackBitmapMemory(std::vector<uint32_t> memory) {
+    std::lock_guard<std::mutex> guard(lock_);
+    bitmaps_.push_back(std::move(memory));
 }
 
 void KRMovieWriteJob::rendered(size_t index, std::unique_ptr<KRMoviePixels> pixels) {

@@ -46,6 +46,10 @@ private:
     void rendered(size_t index, std::unique_ptr<KRMoviePixels> pixels);
     void appendDue(std::unique_lock<std::mutex>& guard);
     std::string finish();
+    // The bitmaps frames are drawn into, one per frame being rendered, kept
+    // for the frames after it while the movie is written.
+    std::vector<uint32_t> takeBitmapMemory();
+    void giveBackBitmapMemory(std::vector<uint32_t> memory);
 
     std::shared_ptr<VQDataFileBinary> file_;
     std::unique_ptr<platform::MovieWriter> writer_;
@@ -57,6 +61,7 @@ private:
     std::mutex lock_;
     std::condition_variable changed_;
     std::map<size_t, std::unique_ptr<KRMoviePixels>> ready_;  // rendered, waiting for their turn
+    std::vector<std::vector<uint32_t>> bitmaps_;
     size_t nextToAppend_ = 0;
     size_t handedOut_ = 0;     // frames given to the queue
     size_t finishedRenders_ = 0;

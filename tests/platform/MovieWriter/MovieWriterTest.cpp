@@ -138,6 +138,30 @@ TEST(MovieWriter, ABoundedQueueMakesTheWriterWaitNotPileUp) {
     EXPECT_EQ(probe(path, "-count_frames -show_entries stream=nb_read_frames"), "40");
 }
 
+// Planes the encoder took in come back to be filled again, of the frame's
+// size, and a movie of frames made in them is whole.
+TEST(MovieWriter, SpentPlanesComeBackForLaterFrames) {
+    const auto path = ambrel_test::freshDir("moviewriter-spent") / "s.mp4";
+    auto writer = MovieWriter::create(path.string(), settingsFor(64, 48), 30);
+    ASSERT_TRUE(writer);
+    EXPECT_TRUE(writer->spentPlanes().y.empty()) << "nothing encoded yet";
+    int reused = 0;
+    for (int i = 0; i < 30; ++i) {
+        platform::moviepixels::Planes planes = writer->spentPlanes();
+        if (!planes.y.empty()) {
+            ++reused;
+            EXPECT_EQ(planes.y.size(), size_t(64 * 48));
+            EXPECT_EQ(planes.u.size(), size_t(32 * 24));
+        }
+        const auto px = argbFrame(64, 48, uint8_t(5 * i));
+        platform::moviepixels::toYUV420(px.data(), 4 * 64, 64, 48, planes);
+        ASSERT_TRUE(writer->appendPlanes(std::move(planes), i));
+    }
+    ASSERT_TRUE(writer->finish());
+    EXPECT_GT(reused, 0);
+    EXPECT_EQ(probe(path, "-count_frames -show_entries stream=nb_read_frames"), "30");
+}
+
 }  // namespace
 
 // A frame large enough to be converted in bands of rows at once gives the

@@ -77,6 +77,15 @@ std::shared_ptr<VQDrawingGroup> KRPlotCommand::computeDrawingObjectForScale(cons
 
 KRPlotCommand::GroupPtr KRPlotCommand::computeDrawingObjectForScale(double, const VQ1DAdezDrawingInfo& info) {
     if (info.isEmpty()) return nullptr;
+    // What the pass mapped is kept only while it runs.
+    struct Pass {
+        KRPlotCommand& c;
+        explicit Pass(KRPlotCommand& command) : c(command) { c.inDrawingPass_ = true; }
+        ~Pass() {
+            c.inDrawingPass_ = false;
+            c.passFill_ = {};
+        }
+    } pass(*this);
     const bool screen = !info.destinationIsResolutionIndependent();
     if (screen) {
         lastFillPath_.reset();

@@ -62,7 +62,13 @@ double allowedError(const VQ1DAdezDrawingInfo& info) {
 // The outline of the fill between columns mapped to the drawing, kept near the rectangle.
 KRPlotCommand::PathPtr KRPlotCommand::filledPathForScale(const VQ1DAdezDrawingInfo& info, const VQRect& near) const {
     if (!cachedFilledPath_) return nullptr;
-    PathPtr path = cachedFilledPath_->pathVersion(info);
+    PathPtr path;
+    if (inDrawingPass_ && passFill_.info == &info && passFill_.source == cachedFilledPath_.get()) {
+        path = passFill_.mapped;
+    } else {
+        path = cachedFilledPath_->pathVersion(info);
+        if (inDrawingPass_) passFill_ = {&info, cachedFilledPath_.get(), path};
+    }
     if (!path || path->isEmpty()) return nullptr;
     path = path->simplifyOutside(VQContainerRegion2D::createWithRect(near));
     if (!path || path->isEmpty()) return nullptr;

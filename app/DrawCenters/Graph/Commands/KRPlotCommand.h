@@ -604,6 +604,17 @@ private:
     };
     SlabIndex lineSlab_, fillSlab_;
 
+    // The fill outline mapped to the page while one drawing is made, so
+    // that asking for the cropping outline in the same pass maps the rows
+    // once (for a million rows that is most of the outline's time).
+    struct PassFill {
+        const VQ1DAdezDrawingInfo* info = nullptr;
+        const void* source = nullptr;  // the cached outline it was mapped from
+        PathPtr mapped;
+    };
+    mutable PassFill passFill_;
+    bool inDrawingPass_ = false;
+
     // ---- what the last screen drawing left ----
     std::shared_ptr<VQDrawingPath> lastFillPath_;
     VQRect lastCropWith_{};

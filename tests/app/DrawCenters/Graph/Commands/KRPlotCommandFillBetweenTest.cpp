@@ -55,6 +55,15 @@ void expectVertices(const Segment& s, const std::vector<plot_test::XY>& expected
     }
 }
 
+// The lowest y of every closed path in the drawing.
+void closedPathBottoms(const VQDrawingBasic::Ptr& object, std::vector<double>& bottoms) {
+    if (auto group = std::dynamic_pointer_cast<VQDrawingGroup>(object)) {
+        for (size_t i = 0; i < group->count(); ++i) closedPathBottoms(group->objectAtIndex(i), bottoms);
+    } else if (auto path = std::dynamic_pointer_cast<VQDrawingPathFromObj>(object); path && path->path()->closed()) {
+        bottoms.push_back(path->path()->path2D().BoundingBox().ymin);
+    }
+}
+
 }  // namespace
 
 TEST_F(FillBetween, WithoutAColumnNothingIsStored) {
@@ -297,6 +306,37 @@ TEST_F(FillBetween, TheDrawingAndTheCroppingPathAreTheOutline) {
     ASSERT_NE(crop, nullptr);
     EXPECT_TRUE(crop->path()->closed());
     EXPECT_NEAR(crop->path()->path2D().BoundingBox().ymin, 75, 1e-9);
+}
+
+// With labels, a drawing on the screen also asks for the cropping outline
+// (labels are kept for hit tests only without one); the outline mapped for
+// the fill serves both within the drawing, and each drawing maps its own.
+TEST_F(FillBetween, LabelledDrawingsEachFillAndCropWithTheirOwnMapping) {
+    auto p = filled({"0", "1", "2"}, {"1", "2", "1"}, {"-1", "-1", "0.5"});
+    p->labels().setSelectionRecordUndo(doc.addTexts(Texts{"a", "b", "c"}), false);
+    p->updateDataXLinearYLinear(true, true);
+    // y = -1 lies at 75 with y from -2 to 2, at 0 with y from -1 to 3, and,
+    // off the screen, at 100 with y from -4 to 5.
+    const struct {
+        double y0, y1;
+        bool screen;
+        double bottom;
+    } cases[] = {{-2, 2, true, 75}, {-1, 3, true, 0}, {-4, 5, false, 100}, {-2, 2, true, 75}};
+    for (const auto& c : cases) {
+        auto info = linearInfo(0, 2, c.y0, c.y1, c.screen);
+        auto drawing = p->computeDrawingObjectForScale(1, *info);
+        ASSERT_NE(drawing, nullptr);
+        std::vector<double> bottoms;
+        closedPathBottoms(drawing, bottoms);
+        ASSERT_EQ(bottoms.size(), 1u) << c.y0;
+        EXPECT_NEAR(bottoms[0], c.bottom, 1e-9) << c.y0;
+        if (c.screen) {
+            EXPECT_EQ(p->lastLabels(), nullptr) << "the outline answers hit tests";
+        }
+        auto crop = std::dynamic_pointer_cast<VQDrawingPathFromObj>(p->computeCroppingPathForScale(*info));
+        ASSERT_NE(crop, nullptr);
+        EXPECT_NEAR(crop->path()->path2D().BoundingBox().ymin, c.bottom, 1e-9) << c.y0;
+    }
 }
 
 }  // namespace kr_plot_command_fill_between_test_file
