@@ -3,6 +3,8 @@
 // the path menu.
 #include "app/Document/Search/KRDocument_SearchAllFiles.h"
 
+#include "shared/Support/Misc/VQWindowAdditions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,6 +14,7 @@
 #include "platform/UI/Event.h"
 #include "platform/Text/AsciiCase.h"
 #include "platform/Workspace/Workspace.h"
+#include "shared/Support/Misc/VQWindowAdditions.h"
 
 namespace {
 
@@ -206,4 +209,6 @@ void KRDocument_SearchAllFiles::togglePopover(int64_t row, const std::string& ke
     popoverButton_ = std::make_pair(row, key);
     popoverOnLeft_ = (modifierFlags & platform::ModifierFlags::kOption) != 0;
     popoverText_ = text && text->isString() ? text->asString() : std::string();
+    popoverLinks_ = platform::detectLinks(popoverText_);
+    VQWindowAdditions::setVisualEffectForPopup(popoverBackground_);
 }

@@ -17,6 +17,8 @@
 #include "app/Document/Search/KRDocument_Search_FileContent.h"
 #include "app/Document/Search/KRDocument_SearchAllFiles_Entry.h"
 #include "app/Document/Search/KRDocument_SearchAllFiles_Entry_Path.h"
+#include "platform/Text/LinkDetector.h"
+#include "platform/UI/VisualEffectView.h"
 
 class KRDocument_SearchAllFiles : public std::enable_shared_from_this<KRDocument_SearchAllFiles> {
 public:
@@ -115,6 +117,11 @@ public:
     // The row and key of the open popover, and its text.
     const std::optional<std::pair<int64_t, std::string>>& popoverButton() const { return popoverButton_; }
     const std::string& popoverText() const { return popoverText_; }
+    // The links the popover's text view marks in its text.
+    const std::vector<platform::DetectedLink>& popoverLinks() const { return popoverLinks_; }
+    // The popover's background, in the material and appearance of the mode
+    // the application was in when it opened.
+    const platform::VisualEffectView& popoverBackground() const { return popoverBackground_; }
 
 private:
     void queryDidFinishGathering(std::vector<std::string> paths);
@@ -124,7 +131,11 @@ private:
     void showResults(const std::vector<std::string>& paths);
     void scheduleFileUpdate();
     void togglePopover(int64_t row, const std::string& key, unsigned modifierFlags);
-    void closePopover() { popoverButton_.reset(); popoverText_.clear(); }
+    void closePopover() {
+        popoverButton_.reset();
+        popoverText_.clear();
+        popoverLinks_.clear();
+    }
     const Entry* entryForRow(int64_t row) const;
 
     std::string home_;
@@ -145,6 +156,8 @@ private:
     std::unique_ptr<KRDocument_Search_FileContent> currentFile_;
     std::optional<std::pair<int64_t, std::string>> popoverButton_;
     std::string popoverText_;
+    std::vector<platform::DetectedLink> popoverLinks_;
+    platform::VisualEffectView popoverBackground_;
     bool popoverOnLeft_ = false;
     uint64_t observer_ = 0;
 };

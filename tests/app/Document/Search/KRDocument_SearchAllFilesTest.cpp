@@ -11,6 +11,7 @@
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
 #include "platform/Workspace/Workspace.h"
@@ -301,6 +302,14 @@ TEST_F(SearchTest, PanelColumnsPopoverAndTrash) {
     search->clickedOnCommentButton(2);
     EXPECT_EQ(search->popoverText(), "about x");
     EXPECT_FALSE(search->popoverOnLeftSide());
+    EXPECT_TRUE(search->popoverLinks().empty());
+    EXPECT_EQ(search->popoverBackground().appearance(), platform::VisualEffectView::Appearance::Aqua);
+    EXPECT_EQ(search->popoverBackground().material(), platform::VisualEffectView::Material::WindowBackground);
+    platform::Application::setUsingDarkMode(true);
+    search->clickedOnCommentButton(2);  // closes
+    search->clickedOnCommentButton(2);  // opens again, in the dark appearance
+    platform::Application::setUsingDarkMode(false);
+    EXPECT_EQ(search->popoverBackground().appearance(), platform::VisualEffectView::Appearance::DarkAqua);
     search->clickedOnTextButton(3, platform::ModifierFlags::kOption);  // another button replaces it, on its left
     EXPECT_EQ(search->popoverText(), "block text");
     EXPECT_TRUE(search->popoverOnLeftSide());
