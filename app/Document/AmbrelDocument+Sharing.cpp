@@ -10,9 +10,12 @@
 #include "app/Views/KRGraphExporter.h"
 #include "platform/Digest/UUID.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/ImageIO/ImageIO.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Sharing/SharingService.h"
 #include "platform/UI/Menu.h"
+#include "shared/Quartz/VQDrawingBitmap.h"
+#include "shared/Quartz/VQThumbnailPicture.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace fs = std::filesystem;
@@ -127,13 +130,53 @@ std::optional<std::string> AmbrelDocument::stringForExampleIndex() {
     return std::nullopt;
 }
 
+namespace {
+
+// One graph's thumbnail in the cell: its drawing for its own view size, laid
+// out as for a thumbnail with a fresh cache, without its high-quality parts.
+VQDrawingGroup::Ptr singleThumbnailFor(const KRGraphEntry& graph, const VQRect& cell) {
+    DataDocumentDrawing* drawing = graph.drawing();
+    auto* delegate = dynamic_cast<KRDrawingViewDelegate*>(drawing);
+    if (!delegate) return nullptr;
+    const auto [W, H] = drawing->drawingViewSize();
+    if (W <= 0 || H <= 0) return nullptr;
+    auto info = platform::PropertyList::dictionary();
+    info.set("Final scale", platform::PropertyList::real(std::min(cell.width / W, cell.height / H)));
+    info.set("For thumbnail", platform::PropertyList::string("YES"));
+    auto cache = platform::PropertyList::dictionary();
+    std::optional<VQDrawingGroup::Ptr> made = delegate->createGraphic(KRSize{W, H}, 1, false, &info, &cache, nullptr);
+    if (!made || !*made) return nullptr;
+    return VQThumbnailPicture((*made)->stripHighQuality(), VQRect{0, 0, W, H}, cell, 0.5);
+}
+
+}  // namespace
+
 std::optional<std::vector<uint8_t>> AmbrelDocument::pngContentForThumbnail(double width, double height) {
-    KRGraphEntry* graph = currentGraphEntry();
-    if (!graph) return std::nullopt;
-    const KRGraphExporter exporter = exporterOf(*graph);
-    const KRSize size = exporter.source().drawingSize;
-    if (size.width <= 0 || size.height <= 0) return std::nullopt;
-    return exporter.pngData(std::min(width / size.width, height / size.height), true, false, false);
+    std::vector<const KRGraphEntry*> graphs;
+    bool anyFlagged = false;
+    for (const KRGraphEntryPtr& entry : graphs_)
+        if (auto* graph = dynamic_cast<const KRGraphEntry*>(entry.get())) {
+            graphs.push_back(graph);
+            anyFlagged = anyFlagged || (graph->flagged() && graph->drawsInCanvas());
+        }
+    auto strip = VQDrawingGroup::create();
+    double offset = 0;
+    for (const KRGraphEntry* graph : graphs) {
+        if (anyFlagged && !graph->flagged()) continue;
+        VQDrawingGroup::Ptr thumbnail = singleThumbnailFor(*graph, VQRect{0, 0, width, height});
+        if (thumbnail) {
+            auto shifted = VQDrawingGroup::create();
+            shifted->addObject(thumbnail);
+            if (offset > 0) shifted->shiftByAndScale(_Point2D{offset, 0}, 1);
+            strip->addObject(shifted);
+        }
+        offset += width;
+    }
+    if (offset <= 0 || strip->isEmpty()) return std::nullopt;
+    strip->setGroupFrame(VQRect{0, 0, offset, height});
+    std::shared_ptr<VQDrawingBitmap> bitmap = strip->bitmapVersion();
+    if (!bitmap || !bitmap->cgBitmap()) return std::nullopt;
+    return platform::ImageIO::encodePNG(*bitmap->cgBitmap());
 }
 
 KRAmbrelExampleController::Source AmbrelDocument::exampleSource() {

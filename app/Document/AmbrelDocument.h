@@ -644,8 +644,8 @@ public:
     KRAmbrelExampleController::Source exampleSource();
     // The text of the table's first non-empty text block; none without one.
     std::optional<std::string> stringForExampleIndex();
-    // The current graph as a PNG shrunk to fit a rectangle of that size at
-    // the origin; none without a graph or a drawing.
+    // The strip of thumbnails of the flagged graphs (else of all), each in a
+    // cell of that size at the origin, as a PNG; none without a drawing.
     std::optional<std::vector<uint8_t>> pngContentForThumbnail(double width, double height);
 
     // ---- column actions (AmbrelDocument+ColumnActions.cpp) ----

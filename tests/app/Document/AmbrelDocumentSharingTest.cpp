@@ -158,7 +158,7 @@ TEST_F(DocumentSharing, AnExampleIsIndexedByTheFirstTextBlockAndShowsTheGraphSma
     ASSERT_TRUE(source.thumbnailPNG);
     auto thumbnail = platform::ImageIO::decode(*source.thumbnailPNG);
     ASSERT_TRUE(thumbnail);
-    EXPECT_EQ(thumbnail->pixelsWide(), 165);  // 300 x 200 shrunk by 110/200
+    EXPECT_EQ(thumbnail->pixelsWide(), 170);  // one cell: 300 x 200 shrunk by 110/200, centred
     EXPECT_EQ(thumbnail->pixelsHigh(), 110);
 
     platform::Application::resetForTesting();
@@ -186,3 +186,46 @@ TEST_F(DocumentSharing, AnExampleWithUnsavedChangesIsSavedBeforeItIsShared) {
     EXPECT_EQ(again->stringForExampleIndex(), std::optional<std::string>("Index text"));
     EXPECT_FALSE(AmbrelDocument::makeEmpty(false)->pngContentForThumbnail(170, 110));  // no graph
 }
+
+namespace {
+
+// The strip of shared thumbnails: one cell per flagged graph, else one per
+// graph, each the width of the rectangle asked for.
+TEST_F(DocumentSharing, TheSharedThumbnailIsAStripOfTheFlaggedGraphsElseOfAll) {
+    doc->addNewGraph(false, true);
+    doc->addNewGraph(false, true);
+    std::vector<KRGraphEntry*> graphs;
+    for (const auto& entry : doc->listOfAllGraphs())
+        if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get())) {
+            graph->drawing()->setDrawingViewSize(300, 200);
+            graphs.push_back(graph);
+        }
+    ASSERT_GE(graphs.size(), 3u);
+    auto stripOf = [&] {
+        auto png = doc->pngContentForThumbnail(170, 110);
+        return png ? platform::ImageIO::decode(*png) : nullptr;
+    };
+    // A 300 x 200 graph fits its cell 165 x 110, centred on white: covered in
+    // the middle of each cell, bare at the cell's left edge.
+    auto alphaAt = [](const platform::BitmapImage& image, int x, int y) {
+        if (!image.hasAlpha()) return 255;
+        const uint8_t* pixel = image.bitmapData() + y * image.bytesPerRow() + x * image.samplesPerPixel();
+        return int(pixel[image.samplesPerPixel() - 1]);
+    };
+    auto all = stripOf();
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->pixelsWide(), 170 * int(graphs.size()));
+    EXPECT_EQ(all->pixelsHigh(), 110);
+    for (int cell = 0; cell < int(graphs.size()); ++cell) {
+        EXPECT_EQ(alphaAt(*all, 170 * cell + 85, 55), 255) << cell;
+        EXPECT_EQ(alphaAt(*all, 170 * cell, 55), 0) << cell;
+    }
+
+    graphs[1]->setFlagged(true);
+    auto flagged = stripOf();
+    ASSERT_TRUE(flagged);
+    EXPECT_EQ(flagged->pixelsWide(), 170);
+    EXPECT_EQ(flagged->pixelsHigh(), 110);
+}
+
+}  // namespace

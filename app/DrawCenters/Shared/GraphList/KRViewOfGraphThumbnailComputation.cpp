@@ -2,17 +2,11 @@
 
 #include <pthread.h>
 
-#include <algorithm>
-#include <cmath>
-
 #include "app/DrawCenters/Shared/GraphList/KRViewOfGraph.h"
 #include "platform/RunLoop/RunLoop.h"
-#include "shared/Quartz/VQDrawingPathShapes.h"
-#include "shared/Quartz/VQDrawingStyle.h"
+#include "shared/Quartz/VQThumbnailPicture.h"
 
 namespace {
-constexpr int kHighInterpolation = 3;
-
 VQDrawingGroup::Ptr groupOf(std::initializer_list<VQDrawingBasic::Ptr> nodes) {
     auto group = VQDrawingGroup::create();
     for (const auto& n : nodes)
@@ -83,44 +77,11 @@ KRThumbnailResult KRViewOfGraphThumbnailComputation::renderThumbnail(const VQDra
                                                                     const VQRect& outputRect, const VQRect& myFrame,
                                                                     const VQRect& bigFrame, double pixelSize) {
     KRThumbnailResult result{nullptr, myFrame};
-    if (!graphic) return result;
-    VQRect out = outputRect;
-    const double Wm = myFrame.width, Hm = myFrame.height;
-    if (out.width <= 0 || out.height <= 0 || Wm <= 0 || Hm <= 0) return result;
-
-    // Very large drawings are shrunk first, so that the rendering stays small.
-    VQDrawingGroup::Ptr drawing = graphic;
-    if (out.width > 5 * Wm && out.height > 5 * Hm) {
-        const double c = 4 * std::min(Wm / out.width, Hm / out.height);
-        drawing = drawing->magnifyBy(c);
-        out = VQRect{out.x * c, out.y * c, out.width * c, out.height * c};
-    }
-    const double Wo = out.width, Ho = out.height;
-    // The drawing is shared with the main thread: frame it in a group of our own.
-    auto framed = groupOf({drawing});
-    framed->setGroupFrame(out);
-
-    const double s = (Ho > 200 || Wo > 2 * Wm) ? std::min({2 * Wm / Wo, 400 / Ho, 1.0}) : 1.0;
-    const double g = std::min(1.0, std::min(Wm / Wo, Hm / Ho) / s);
-
-    auto prepared = framed->prepareForBitmapAfterScale(s * g, pixelSize);
-    auto white = VQDrawingPathRectangle::createWithRect(out);
-    if (white) white->setStyle(VQDrawingStyleCurve::fillWithColor(VQColor::grey(1)));
-    auto scaled = groupOf({white, prepared})->magnifyBy(s);
-    auto wrapped = groupOf({scaled});
-    wrapped->setGroupFrame(VQRect{0, 0, std::ceil(s * Wo), std::ceil(s * Ho)});
-    auto bitmap = wrapped->bitmapVersionPixelSize(pixelSize);
-    if (!bitmap) return result;
-    bitmap->setInterpolation(kHighInterpolation);
-
-    const double drawnW = s * g * Wo, drawnH = s * g * Ho;
-    const double x = myFrame.x + (Wm > drawnW ? std::floor((Wm - drawnW) / 2) : 0);
-    const double y = myFrame.y + (Hm > drawnH ? std::floor((Hm - drawnH) / 2) : 0);
-    auto placed = groupOf({bitmap});
-    placed->shiftByAndScale(_Point2D{x, y}, g);
+    auto placed = VQThumbnailPicture(graphic, outputRect, myFrame, pixelSize);
+    if (!placed) return result;
     auto outer = groupOf({placed});
     outer->setGroupFrame(bigFrame);
     result.bitmap = outer->bitmapVersionPixelSize(pixelSize);
-    if (result.bitmap) result.bitmap->setInterpolation(kHighInterpolation);
+    if (result.bitmap) result.bitmap->setInterpolation(kThumbnailInterpolation);
     return result;
 }
