@@ -78,30 +78,26 @@ function(ambrel_module name)
   endif()
 endfunction()
 
-# Test programs are compiled at -O1 whatever the build type: the code under
+# Test programs are compiled at -O0 whatever the build type: the code under
 # test is the module's library, built as it ships; optimising the test code
 # itself (GoogleTest's expanded assertions) costs a third of its compile time
-# and buys nothing. Under the sanitizers the instrumented test code is the
-# larger half of the build and compiles in two thirds of the time at -O0,
-# which finds the same faults. Appended last, so it wins over the build type's.
+# at -O1 and a little more at -O2, and buys nothing: the suite's time is spent
+# in the libraries. Appended last, so it wins over the build type's.
 function(ambrel_test_optimisation target)
-  if(AMBREL_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0)
-  elseif(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
-    target_compile_options(${target} PRIVATE -O1)
-  endif()
+  target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
 # A test file spends most of its compile time reading the module's headers and
-# expanding the same GoogleTest templates as its neighbours: compiled eight to a
-# translation unit, the test programs take about 60 % less processor time. The
+# expanding the same GoogleTest templates as its neighbours: compiled in
+# batches (AMBREL_UNITY_BATCH_SIZE files to a translation unit, 8 by
+# default), the test programs take well under half the processor time. The
 # files of one batch share a scope, so names in a test file's anonymous
 # namespace have to be unique within its test program. GCC takes a type of an
 # anonymous namespace in an included file for one in a header, which is what
 # -Wsubobject-linkage is about; here every included file is a main file.
 function(ambrel_test_batches target)
   if(AMBREL_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${AMBREL_UNITY_BATCH_SIZE})
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
@@ -117,7 +113,7 @@ endfunction()
 # neighbour and are compiled on their own.
 function(ambrel_module_batches target)
   if(AMBREL_UNITY_MODULES)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${AMBREL_UNITY_BATCH_SIZE})
     file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/UnityAlone.txt alone REGEX "^[^#]")
     foreach(src IN LISTS ARGN)
       file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
