@@ -35,21 +35,10 @@ KRExportProgressSheet::KRExportProgressSheet() : window_(std::make_shared<platfo
 KRExportProgressSheet::~KRExportProgressSheet() { stop_->setTarget(nullptr); }
 
 void KRExportProgressSheet::beginSheetModalForWindow(std::shared_ptr<platform::Window> parent, Handler ended) {
-    if (shown_) return;
-    shown_ = true;
-    parent_ = parent;
-    ended_ = std::move(ended);
+    session_.begin(std::move(parent), std::move(ended));
 }
 
-void KRExportProgressSheet::endSheet() {
-    if (!shown_) return;
-    shown_ = false;
-    parent_.reset();
-    // The handler may start what shows the sheet again: it is taken first.
-    Handler ended = std::move(ended_);
-    ended_ = nullptr;
-    if (ended) ended();
-}
+void KRExportProgressSheet::endSheet() { session_.end(); }
 
 void KRExportProgressSheet::showProgress(const KRExportProgress& progress) {
     size_->setStringValue(progress.sizeText());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/UI/Control.h"
+#include "platform/UI/SheetSession.h"
 
 namespace platform {
 class Button;
@@ -40,9 +41,9 @@ public:
     void beginSheetModalForWindow(std::shared_ptr<platform::Window> parent, Handler ended);
     // Ends the sheet and calls its end handler; nothing when not shown.
     void endSheet();
-    bool isShown() const { return shown_; }
+    bool isShown() const { return session_.isShown(); }
     // The window the sheet is shown on (none when shown on no window or not shown).
-    std::shared_ptr<platform::Window> sheetParent() const { return parent_.lock(); }
+    std::shared_ptr<platform::Window> sheetParent() const { return session_.parent(); }
 
     // The counters' texts and bar, as the export's timer last set them.
     void showProgress(const KRExportProgress& progress);
@@ -54,7 +55,6 @@ private:
     std::shared_ptr<platform::TextField> size_, rows_;
     std::shared_ptr<platform::ProgressIndicator> bar_;
     std::shared_ptr<platform::Button> stop_;
-    std::weak_ptr<platform::Window> parent_;
-    Handler stopHandler_, ended_;
-    bool shown_ = false;
+    platform::SheetSession session_;
+    Handler stopHandler_;
 };

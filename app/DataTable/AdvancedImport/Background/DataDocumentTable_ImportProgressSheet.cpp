@@ -36,21 +36,10 @@ DataDocumentTable_ImportProgressSheet::~DataDocumentTable_ImportProgressSheet() 
 
 void DataDocumentTable_ImportProgressSheet::beginSheetModalForWindow(std::shared_ptr<platform::Window> parent,
                                                                     Handler ended) {
-    if (shown_) return;
-    shown_ = true;
-    parent_ = parent;
-    ended_ = std::move(ended);
+    session_.begin(std::move(parent), std::move(ended));
 }
 
-void DataDocumentTable_ImportProgressSheet::endSheet() {
-    if (!shown_) return;
-    shown_ = false;
-    parent_.reset();
-    // The handler may show the sheet again: it is taken first.
-    Handler ended = std::move(ended_);
-    ended_ = nullptr;
-    if (ended) ended();
-}
+void DataDocumentTable_ImportProgressSheet::endSheet() { session_.end(); }
 
 void DataDocumentTable_ImportProgressSheet::show(const std::array<std::string, kTextCount>& texts, double bar) {
     for (size_t i = 0; i < texts.size(); ++i) texts_[i]->setStringValue(texts[i]);

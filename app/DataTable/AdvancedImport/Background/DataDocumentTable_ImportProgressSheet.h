@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/UI/Control.h"
+#include "platform/UI/SheetSession.h"
 
 namespace platform {
 class Button;
@@ -38,8 +39,8 @@ public:
     // Shows the sheet on the window (none: on its own); nothing while shown.
     void beginSheetModalForWindow(std::shared_ptr<platform::Window> parent, Handler ended);
     void endSheet();
-    bool isShown() const { return shown_; }
-    std::shared_ptr<platform::Window> sheetParent() const { return parent_.lock(); }
+    bool isShown() const { return session_.isShown(); }
+    std::shared_ptr<platform::Window> sheetParent() const { return session_.parent(); }
 
     // The five texts, in the order of Text, and the bar.
     void show(const std::array<std::string, kTextCount>& texts, double bar);
@@ -51,7 +52,6 @@ private:
     std::array<std::shared_ptr<platform::TextField>, kTextCount> texts_;
     std::shared_ptr<platform::ProgressIndicator> bar_;
     std::shared_ptr<platform::Button> abort_;
-    std::weak_ptr<platform::Window> parent_;
-    Handler abortHandler_, ended_;
-    bool shown_ = false;
+    platform::SheetSession session_;
+    Handler abortHandler_;
 };
