@@ -216,7 +216,9 @@ DatePatternShape::Step DatePatternShape::fieldStep(const Item& item, std::string
             if (item.abutsField || !shapeIsDigit(c)) return Step::Unsure;
             size_t end = at;
             int64_t value = 0;
-            while (end < text.size() && shapeIsDigit(text[end])) value = value * 10 + (text[end++] - '0');
+            // Only the first ten digits count: a longer number is left to ICU below.
+            for (; end < text.size() && shapeIsDigit(text[end]); ++end)
+                if (end - at < 10) value = value * 10 + (text[end] - '0');
             if (end - at > 9 || (end < text.size() && (text[end] == 'e' || text[end] == 'E'))) return Step::Unsure;
             if (item.most >= 0 && (value < item.least || value > item.most)) return Step::Fails;
             at = end;

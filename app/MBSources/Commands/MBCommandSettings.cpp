@@ -30,6 +30,14 @@ void inChangeEvent(DataDrawingCommand* command, const std::function<void()>& cha
     if (bracket) document->endingAChangeEvent();
 }
 
+// A recorded change holds its command weakly: the command keeps the list of
+// recorded changes, and a change that never replays (its command left the
+// graph) would otherwise keep the command alive for ever.
+bool commandIsLive(const std::weak_ptr<MBCommand>& command) {
+    auto wrapper = command.lock();
+    return wrapper && wrapper->command();
+}
+
 }  // namespace
 
 template <class Input>
@@ -42,10 +50,7 @@ void MBCommandSetting<Input>::changeOrRecord(std::function<void(Input&)> work) {
     if (!input_) return;
     if (platform::Thread::isMainThread()) return work(*input_);
     if (!command_) return;
-    auto self = this->shared_from_this();
-    command_->waitingForSync().record([self, work] {
-        if (self->input_) work(*self->input_);
-    });
+    command_->waitingForSync().record([input = input_, work] { work(*input); });
 }
 
 template class MBCommandSetting<KRFillStyleInputController>;
@@ -68,9 +73,10 @@ void MBFillSettings::setSolidColor(const VQColor& color) {
 }
 
 void MBFillSettings::setSolidColorType(int32_t type) {
-    auto command = command_;
+    std::weak_ptr<MBCommand> command = command_;
     changeOrRecord([command, type](KRFillStyleInputController& fill) {
-        auto drawing = command ? command->command() : nullptr;
+        auto wrapper = command.lock();
+        auto drawing = wrapper ? wrapper->command() : nullptr;
         if (!drawing) return;
         inChangeEvent(drawing.get(), [&] {
             if (fill.fillStyle().whichTagSelected() != kSolidFill) fill.fillStyle().setTagRecordUndo(kSolidFill, false);
@@ -82,9 +88,9 @@ void MBFillSettings::setSolidColorType(int32_t type) {
 void MBFillSettings::setPatternBackgroundLineColorLineWidthPatternType(const VQColor& background,
                                                                        const VQColor& lineColor, double lineWidth,
                                                                        int32_t patternType) {
-    auto command = command_;
+    std::weak_ptr<MBCommand> command = command_;
     changeOrRecord([=](KRFillStyleInputController& fill) {
-        if (!command || !command->command()) return;
+        if (!commandIsLive(command)) return;
         if (fill.fillStyle().whichTagSelected() != kPatternFill) fill.fillStyle().setTagRecordUndo(kPatternFill, false);
         KRPatternInputController& pattern = fill.pattern();
         pattern.background().setColorRecordUndo(background, false);
@@ -95,9 +101,9 @@ void MBFillSettings::setPatternBackgroundLineColorLineWidthPatternType(const VQC
 }
 
 void MBFillSettings::setGradientFirstColorSecondColor(const VQColor& first, const VQColor& second) {
-    auto command = command_;
+    std::weak_ptr<MBCommand> command = command_;
     changeOrRecord([=](KRFillStyleInputController& fill) {
-        if (!command || !command->command()) return;
+        if (!commandIsLive(command)) return;
         if (fill.fillStyle().whichTagSelected() != kGradientFill) fill.fillStyle().setTagRecordUndo(kGradientFill, false);
         KRColorGradientSelectorController& gradient = fill.fillGradient();
         gradient.gradientType().setTagRecordUndo(kTwoColorGradient, false);
@@ -109,9 +115,9 @@ void MBFillSettings::setGradientFirstColorSecondColor(const VQColor& first, cons
 void MBFillSettings::setGradientFirstColorSecondColorColorPositionThirdColor(const VQColor& first,
                                                                              const VQColor& second, double position,
                                                                              const VQColor& third) {
-    auto command = command_;
+    std::weak_ptr<MBCommand> command = command_;
     changeOrRecord([=](KRFillStyleInputController& fill) {
-        if (!command || !command->command()) return;
+        if (!commandIsLive(command)) return;
         if (fill.fillStyle().whichTagSelected() != kGradientFill) fill.fillStyle().setTagRecordUndo(kGradientFill, false);
         KRColorGradientSelectorController& gradient = fill.fillGradient();
         gradient.gradientType().setTagRecordUndo(kThreeColorGradient, false);
@@ -124,9 +130,9 @@ void MBFillSettings::setGradientFirstColorSecondColorColorPositionThirdColor(con
 
 void MBFillSettings::setTextureBackgroundForegroundWeightGrain(const VQColor& background, const VQColor& foreground,
                                                                double weight, double grain) {
-    auto command = command_;
+    std::weak_ptr<MBCommand> command = command_;
     changeOrRecord([=](KRFillStyleInputController& fill) {
-        if (!command || !command->command()) return;
+        if (!commandIsLive(command)) return;
         if (fill.fillStyle().whichTagSelected() != kTextureFill) fill.fillStyle().setTagRecordUndo(kTextureFill, false);
         fill.textureBackground().setColorRecordUndo(background, false);
         fill.textureForeground().setColorRecordUndo(foreground, false);
@@ -197,9 +203,10 @@ std::shared_ptr<MBMaskSettings> MBMaskSettings::createWithCommandMask(std::share
 
 void MBMaskSettings::setMaskColumn(const std::shared_ptr<MBDataColumn>& wrapper) {
     if (!hasDrawingCommand()) return;
-    auto command = command_;
+    std::weak_ptr<MBCommand> command = command_;
     changeOrRecord([command, wrapper](KRMaskInputController& mask) {
-        auto drawing = command->command();
+        auto owner = command.lock();
+        auto drawing = owner ? owner->command() : nullptr;
         if (!drawing) return;
         inChangeEvent(drawing.get(), [&] {
             auto column = wrapper ? wrapper->column() : nullptr;

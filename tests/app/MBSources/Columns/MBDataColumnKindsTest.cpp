@@ -75,7 +75,8 @@ TEST_F(MBDataColumnKindsTest, TheFactoryPicksTheWrapperClassByTheColumnType) {
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.wrapper, nullptr);
-        EXPECT_EQ(typeid(*c.wrapper), c.expected) << c.wrapper->type();
+        const MBDataColumn& wrapper = *c.wrapper;
+        EXPECT_EQ(typeid(wrapper), c.expected) << wrapper.type();
     }
     EXPECT_EQ(MBDataColumn::withControllerColumn(nullptr), nullptr);
 }
