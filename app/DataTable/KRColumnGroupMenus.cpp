@@ -79,9 +79,8 @@ bool KRColumnGroupMenus::includeDataStoreSupport() { return includeDataStore; }
 
 std::shared_ptr<MenuItem> KRColumnGroupMenus::item(const std::string& title, const std::string& action,
                                                    bool enabled) {
-    auto i = MenuItem::create(title);
-    i->setAction(action);
-    if (enabled) i->setTarget(this);
+    // A disabled item has no target, so nothing can send its action.
+    auto i = MenuItem::createWithAction(title, enabled ? this : nullptr, action);
     i->setEnabled(enabled);
     return i;
 }

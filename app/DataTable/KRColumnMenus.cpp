@@ -69,9 +69,8 @@ KRColumnMenus::KRColumnMenus(DataDocumentTable& table, AmbrelColumn& column) : t
 
 std::shared_ptr<MenuItem> KRColumnMenus::item(const std::string& title, const std::string& action, bool enabled,
                                               int tag) {
-    auto i = MenuItem::create(title, tag);
-    i->setAction(action);
-    if (enabled) i->setTarget(this);
+    // A disabled item has no target, so nothing can send its action.
+    auto i = MenuItem::createWithAction(title, enabled ? this : nullptr, action, tag);
     i->setEnabled(enabled);
     return i;
 }

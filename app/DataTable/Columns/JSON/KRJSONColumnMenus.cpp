@@ -80,9 +80,8 @@ bool KRJSONColumnMenus::readOnly() const {
 
 std::shared_ptr<MenuItem> KRJSONColumnMenus::item(const std::string& title, const std::string& action, bool enabled,
                                                   int tag) {
-    auto i = MenuItem::create(title, tag);
-    i->setAction(action);
-    if (enabled) i->setTarget(this);
+    // A disabled item has no target, so nothing can send its action.
+    auto i = MenuItem::createWithAction(title, enabled ? this : nullptr, action, tag);
     i->setEnabled(enabled);
     return i;
 }
