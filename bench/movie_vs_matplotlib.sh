@@ -7,7 +7,8 @@
 #
 #   bench/movie_vs_matplotlib.sh [folder]   where the movies go (default build-bench/movie-tmp)
 #
-# Each on 2 cores (taskset -c 0,1) and on all cores; every run is a fresh
+# Each on 2 cores (taskset -c 0,1, or the two that MOVIE_BENCH_TWO_CORES
+# names, e.g. "13,14") and on all cores; every run is a fresh
 # process, Ambrel and matplotlib take turns; "first" is the first run,
 # "median" the median of $MOVIE_BENCH_RUNS (default 5). Ambrel's figure is
 # the movie from the frames file; the frames file's own time (laying out and
@@ -33,7 +34,7 @@ bench="$build/bench/bench_movie"
 median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 row() { printf '%-28s %10s %10s\n' "$@"; }
 
-for cores in "0,1" "0-$(( $(nproc) - 1 ))"; do
+for cores in "${MOVIE_BENCH_TWO_CORES:-0,1}" "0-$(( $(nproc) - 1 ))"; do
   frames=() movie=() total=() theirs=()
   for _ in $(seq "$runs"); do
     read -r f m < <(taskset -c "$cores" "$bench" --once "$dir")

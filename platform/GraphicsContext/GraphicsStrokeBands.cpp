@@ -451,11 +451,13 @@ bool strokeInBands(cairo_t* cr, size_t segmentsAdded) {
         cairo_path_destroy(path);
         return false;
     }
-    const double margin = marginOf(cr, path, m);
     const size_t wanted = std::max<size_t>(parts.segments / kSegmentsPerBand, 1);
     const int bandWidth =
         std::max(kNarrowestBand, static_cast<int>((static_cast<size_t>(t.width) + wanted - 1) / wanted));
-    if (!std::isfinite(margin) || bandWidth >= t.width) {
+    // One band would be the whole stroke; the joins' reach (a square root
+    // for every segment) is only worked out for more.
+    const double margin = bandWidth < t.width ? marginOf(cr, path, m) : HUGE_VAL;
+    if (!std::isfinite(margin)) {
         cairo_path_destroy(path);
         return false;
     }

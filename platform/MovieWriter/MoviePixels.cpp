@@ -52,20 +52,45 @@ struct PremultipliedWord {
     }
 };
 
+// Two luma samples repeated over the pixel pairs [from, to) of a row.
+inline void repeatPairs(uint8_t* row, int from, int to, uint8_t left, uint8_t right) {
+    if (left == right) {
+        std::memset(row + 2 * from, left, size_t(2) * size_t(to - from));
+        return;
+    }
+    for (int i = from; i < to; ++i) row[2 * i] = left, row[2 * i + 1] = right;
+}
+
 // Two rows of pixels into two rows of luma and one of each chroma; `pairs`
-// pixel pairs.
+// pixel pairs. Most of a graph's frame is one plain colour, so the 2 × 2
+// blocks that follow one with the same bytes repeat its samples (they
+// depend on nothing else) and are filled at once.
 template <class Pixel>
 void rowPair(const uint8_t* top, const uint8_t* bottom, int pairs, uint8_t* lumaTop, uint8_t* lumaBottom,
              uint8_t* cb, uint8_t* cr) {
-    for (int i = 0; i < pairs; ++i, top += 8, bottom += 8) {
-        const RGB p0 = Pixel::at(top), p1 = Pixel::at(top + 4), p2 = Pixel::at(bottom), p3 = Pixel::at(bottom + 4);
-        lumaTop[2 * i] = luma(p0.r, p0.g, p0.b);
-        lumaTop[2 * i + 1] = luma(p1.r, p1.g, p1.b);
-        lumaBottom[2 * i] = luma(p2.r, p2.g, p2.b);
-        lumaBottom[2 * i + 1] = luma(p3.r, p3.g, p3.b);
-        const int r = p0.r + p1.r + p2.r + p3.r, g = p0.g + p1.g + p2.g + p3.g, b = p0.b + p1.b + p2.b + p3.b;
-        cb[i] = blueDifference(r, g, b);
-        cr[i] = redDifference(r, g, b);
+    for (int i = 0; i < pairs;) {
+        const uint8_t* t = top + size_t(8) * size_t(i);
+        const uint8_t* b = bottom + size_t(8) * size_t(i);
+        const RGB p0 = Pixel::at(t), p1 = Pixel::at(t + 4), p2 = Pixel::at(b), p3 = Pixel::at(b + 4);
+        const int r = p0.r + p1.r + p2.r + p3.r, g = p0.g + p1.g + p2.g + p3.g, bl = p0.b + p1.b + p2.b + p3.b;
+        const uint8_t y0 = luma(p0.r, p0.g, p0.b), y1 = luma(p1.r, p1.g, p1.b);
+        const uint8_t y2 = luma(p2.r, p2.g, p2.b), y3 = luma(p3.r, p3.g, p3.b);
+        const uint8_t u = blueDifference(r, g, bl), v = redDifference(r, g, bl);
+        uint64_t topBytes, bottomBytes;
+        std::memcpy(&topBytes, t, 8);
+        std::memcpy(&bottomBytes, b, 8);
+        int j = i + 1;
+        for (; j < pairs; ++j) {
+            uint64_t nextTop, nextBottom;
+            std::memcpy(&nextTop, top + size_t(8) * size_t(j), 8);
+            std::memcpy(&nextBottom, bottom + size_t(8) * size_t(j), 8);
+            if (nextTop != topBytes || nextBottom != bottomBytes) break;
+        }
+        repeatPairs(lumaTop, i, j, y0, y1);
+        repeatPairs(lumaBottom, i, j, y2, y3);
+        std::memset(cb + i, u, size_t(j - i));
+        std::memset(cr + i, v, size_t(j - i));
+        i = j;
     }
 }
 

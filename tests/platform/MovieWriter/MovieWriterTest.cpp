@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -183,6 +184,45 @@ TEST(MovieWriter, LargeFramesConvertInBandsAsRowPairsDoAlone) {
         ASSERT_TRUE(std::equal(pair.y.begin(), pair.y.end(), whole.y.begin() + ptrdiff_t(cw) * y)) << "row " << y;
         ASSERT_TRUE(std::equal(pair.u.begin(), pair.u.end(), whole.u.begin() + ptrdiff_t(cw / 2) * (y / 2))) << y;
         ASSERT_TRUE(std::equal(pair.v.begin(), pair.v.end(), whole.v.begin() + ptrdiff_t(cw / 2) * (y / 2))) << y;
+    }
+}
+
+// A frame of a graph is mostly one plain colour, whose blocks repeat the
+// samples of the block before: every block must still come out as it does
+// converted alone, next to single changed pixels in each corner of a block,
+// a change in the second row only, translucent and plain runs of another
+// colour, in both the drawing library's words and byte order.
+TEST(MovieWriter, PlainRunsGiveTheSamplesEachBlockGivesAlone) {
+    namespace pm = platform::moviepixels;
+    constexpr int w = 40, h = 6;
+    std::vector<uint32_t> words(size_t(w) * h, 0xffffffffu);
+    const auto at = [&](int x, int y) -> uint32_t& { return words[size_t(y) * w + size_t(x)]; };
+    at(4, 0) = 0xff204080u;    // each corner of a block in turn
+    at(7, 0) = 0xff204080u;
+    at(8, 1) = 0xff204080u;
+    at(11, 1) = 0xfffffffeu;   // the second row only, one step of blue
+    at(14, 0) = 0x80102030u;   // translucent, premultiplied
+    for (int x = 18; x < 30; ++x) at(x, 2) = at(x, 3) = 0xff30c060u;  // a plain run of another colour
+    at(24, 3) = 0xff30c061u;   // a step inside it
+    at(0, 4) = 0x00000000u;    // nothing at all, first in its row pair
+    for (pm::Order order : {pm::Order::PremultipliedWords, pm::Order::RGBA}) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(words.data());
+        pm::Planes whole;
+        pm::toYUV420(bytes, 4 * w, w, h, order, whole);
+        ASSERT_EQ(whole.width, w);
+        for (int by = 0; by < h / 2; ++by)
+            for (int bx = 0; bx < w / 2; ++bx) {
+                pm::Planes alone;
+                pm::toYUV420(bytes + size_t(4) * (size_t(2 * by) * w + size_t(2 * bx)), 4 * w, 2, 2, order, alone);
+                const size_t top = size_t(2 * by) * w + size_t(2 * bx), c = size_t(by) * (w / 2) + size_t(bx);
+                const std::string where = "block " + std::to_string(bx) + "," + std::to_string(by);
+                EXPECT_EQ(whole.y[top], alone.y[0]) << where;
+                EXPECT_EQ(whole.y[top + 1], alone.y[1]) << where;
+                EXPECT_EQ(whole.y[top + w], alone.y[2]) << where;
+                EXPECT_EQ(whole.y[top + w + 1], alone.y[3]) << where;
+                EXPECT_EQ(whole.u[c], alone.u[0]) << where;
+                EXPECT_EQ(whole.v[c], alone.v[0]) << where;
+            }
     }
 }
 
