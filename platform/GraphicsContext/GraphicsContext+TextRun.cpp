@@ -272,6 +272,73 @@ private:
 
 thread_local GlyphMaskBuffer maskBuffer;
 
+// A glyph image placed on the surface, its top left corner in pixels.
+struct Stamp {
+    int32_t x0, y0;
+    const GlyphImage* image;  // the images' own (their map keeps its entries in place)
+};
+
+// One band of a run's mask: the rows [first, end) of the surface, which the
+// mask holds from row `top` and column `left` on, stamped up to `right`.
+struct MaskBand {
+    unsigned char* data;
+    long stride, left, right, top, first, end;
+    // Per row of the band, the columns its stamps reach [from, to).
+    std::vector<std::pair<long, long>> reach;
+
+    // The stamps' clipped rows and columns within the band; false for none.
+    bool within(const Stamp& stamp, long& ya, long& yb, long& xa, long& xb) const {
+        ya = std::max(long(stamp.y0), first), yb = std::min(long(stamp.y0) + stamp.image->height, end);
+        xa = std::max(long(stamp.x0), left), xb = std::min(long(stamp.x0) + stamp.image->width, right);
+        return ya < yb && xa < xb;
+    }
+    unsigned char* row(long y) const { return data + (y - top) * stride; }
+
+    // Every byte of the band's rows cleared, for the library to composite.
+    void clearAll() const { std::memset(row(first), 0, size_t((end - first) * stride)); }
+    // Only what the stamps reach, and the sixteen bytes a stamp's row may
+    // run past it, is cleared (and later composited): text leaves most of
+    // its mask empty, between lines above all.
+    void clearReach(const std::vector<Stamp>& stamps, const uint32_t* which, size_t count) {
+        reach.assign(size_t(end - first), {LONG_MAX, LONG_MIN});
+        long ya, yb, xa, xb;
+        for (size_t k = 0; k < count; ++k)
+            if (within(stamps[which[k]], ya, yb, xa, xb))
+                for (long y = ya; y < yb; ++y) {
+                    auto& r = reach[size_t(y - first)];
+                    r.first = std::min(r.first, xa), r.second = std::max(r.second, xb);
+                }
+        for (long y = first; y < end; ++y)
+            if (const auto& r = reach[size_t(y - first)]; r.first < r.second)
+                std::memset(row(y) + (r.first - left), 0, size_t(r.second - r.first + 16));
+    }
+    void stamp(const std::vector<Stamp>& stamps, const uint32_t* which, size_t count, unsigned alpha) const {
+        long ya, yb, xa, xb;
+        for (size_t k = 0; k < count; ++k) {
+            const Stamp& stamp = stamps[which[k]];
+            if (!within(stamp, ya, yb, xa, xb)) continue;
+            const GlyphImage& image = *stamp.image;
+            const long n = (xb - xa + 15) / 16 * 16;  // within the image's zero columns and the mask's extra ones
+            for (long y = ya; y < yb; ++y)
+                stampRow(row(y) + (xa - left),
+                         image.coverage.data() + size_t(y - stamp.y0) * size_t(image.stride) + size_t(xa - stamp.x0), n,
+                         alpha);
+        }
+    }
+    // The colour through the stamped columns of the band, within the boxes.
+    void composite(const std::vector<maskcomposite::PixelBox>& boxes, unsigned char* pixels, long pixelStride,
+                   uint32_t colour) const {
+        for (const maskcomposite::PixelBox& box : boxes)
+            for (long y = std::max(box.y0, first); y < std::min(box.y1, end); ++y) {
+                const auto& r = reach[size_t(y - first)];
+                const long xa = std::max(box.x0, r.first), xb = std::min(box.x1, r.second);
+                if (xa < xb)
+                    maskcomposite::compositeRow(reinterpret_cast<uint32_t*>(pixels + y * pixelStride) + xa,
+                                                row(y) + (xa - left), xb - xa, colour);
+            }
+    }
+};
+
 // On an image whose text space maps to pixels by one scale and a shift, the
 // glyphs stamped into a mask and the fill colour composited through it;
 // false, with nothing drawn, where that does not hold.
@@ -310,10 +377,6 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const PlacedGlyphs& placed, PangoF
     };
     // Only stamps that reach the surface are kept, so their corners fit in
     // 32 bits (the surface is at most 32767 pixels a side).
-    struct Stamp {
-        int32_t x0, y0;
-        const GlyphImage* image;  // the images' own (their map keeps its entries in place)
-    };
     std::vector<Stamp> stamps;
     stamps.reserve(placed.glyphs.size());
     long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
@@ -380,29 +443,17 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const PlacedGlyphs& placed, PangoF
     unsigned char* pixels = boxes ? cairo_image_surface_get_data(target) : nullptr;
     const long pixelStride = boxes ? cairo_image_surface_get_stride(target) : 0;
     runInParts(parts, [&](int part) {
-        const long bandFirst = bandTop(part), bandEnd = bandTop(part + 1);
-        std::memset(data + (bandFirst - top) * stride, 0, size_t((bandEnd - bandFirst) * stride));
-        for (size_t k = bandStart[size_t(part)]; k < bandStart[size_t(part) + 1]; ++k) {
-            const Stamp& stamp = stamps[inBand[k]];
-            const GlyphImage& image = *stamp.image;
-            const long ya = std::max(long(stamp.y0), bandFirst), yb = std::min(long(stamp.y0) + image.height, bandEnd);
-            if (ya >= yb) continue;
-            const long xa = std::max(long(stamp.x0), left), xb = std::min(long(stamp.x0) + image.width, right);
-            if (xa >= xb) continue;
-            const long n = (xb - xa + 15) / 16 * 16;  // within the image's zero columns and the mask's extra ones
-            for (long y = ya; y < yb; ++y)
-                stampRow(data + (y - top) * stride + (xa - left),
-                         image.coverage.data() + size_t(y - stamp.y0) * size_t(image.stride) + size_t(xa - stamp.x0), n,
-                         a);
+        MaskBand band{data, stride, left, right, top, bandTop(part), bandTop(part + 1), {}};
+        const uint32_t* which = inBand.data() + bandStart[size_t(part)];
+        const size_t count = bandStart[size_t(part) + 1] - bandStart[size_t(part)];
+        if (!boxes) {
+            band.clearAll();
+            band.stamp(stamps, which, count, a);
+            return;
         }
-        if (!boxes) return;
-        for (const maskcomposite::PixelBox& box : *boxes) {
-            const long ya = std::max(box.y0, bandFirst), yb = std::min(box.y1, bandEnd);
-            const long xa = std::max(box.x0, left), xb = std::min(box.x1, right);
-            for (long y = ya; y < yb && xa < xb; ++y)
-                maskcomposite::compositeRow(reinterpret_cast<uint32_t*>(pixels + y * pixelStride) + xa,
-                                            data + (y - top) * stride + (xa - left), xb - xa, colour);
-        }
+        band.clearReach(stamps, which, count);
+        band.stamp(stamps, which, count, a);
+        band.composite(*boxes, pixels, pixelStride, colour);
     });
     if (boxes) {
         cairo_surface_mark_dirty(target);
