@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -59,37 +61,95 @@ uint32_t pixelOfColour(double red, double green, double blue) {
     return pixel;
 }
 
+#if defined(__x86_64__)
+namespace {
+
+// scaleByte on sixteen 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i scaleWideLanes(__m256i x, __m256i a) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, a), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// Eight pixels through their eight mask bytes, each spread over the four
+// channels of its pixel by `spread`; c16 is the colour's channels as lanes.
+__attribute__((target("avx2"))) inline void compositeEight(uint32_t* p, const uint8_t* from, __m256i colours,
+                                                           __m256i c16, __m256i spread) {
+    uint64_t eight;
+    std::memcpy(&eight, from, 8);
+    if (eight == 0) return;
+    if (eight == ~uint64_t(0)) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), colours);
+        return;
+    }
+    const __m256i zero = _mm256_setzero_si256(), all = _mm256_set1_epi16(255);
+    const __m256i m = _mm256_shuffle_epi8(_mm256_set1_epi64x(int64_t(eight)), spread);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i mLow = _mm256_unpacklo_epi8(m, zero), mHigh = _mm256_unpackhi_epi8(m, zero);
+    const __m256i low = _mm256_add_epi16(scaleWideLanes(c16, mLow),
+                                         scaleWideLanes(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(all, mLow)));
+    const __m256i high = _mm256_add_epi16(scaleWideLanes(c16, mHigh),
+                                          scaleWideLanes(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(all, mHigh)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(low, high));
+}
+
+// Eight pixels at once, where the processor has the wider registers.
+__attribute__((target("avx2"))) void compositeRowWide(uint32_t* to, const uint8_t* from, long n, uint32_t colour) {
+    const __m256i colours = _mm256_set1_epi32(int(colour));
+    const __m256i c16 = _mm256_unpacklo_epi8(colours, _mm256_setzero_si256());
+    // Per half of the register: bytes 0–3, then 4–7, each four times.
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6,
+                                            6, 6, 7, 7, 7, 7);
+    long x = 0;
+    for (; x + 32 <= n; x += 32) {
+        const __m256i m32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
+        if (_mm256_testz_si256(m32, m32)) continue;  // most of a text's mask is empty
+        for (long q = 0; q < 32; q += 8) compositeEight(to + x + q, from + x + q, colours, c16, spread);
+    }
+    for (; x + 8 <= n; x += 8) compositeEight(to + x, from + x, colours, c16, spread);
+    compositeRowNarrow(to + x, from + x, n - x, colour);
+}
+
+}  // namespace
+#endif
+
 void compositeRow(uint32_t* to, const uint8_t* from, long n, uint32_t colour) {
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) return compositeRowWide(to, from, n, colour);
+#endif
+    compositeRowNarrow(to, from, n, colour);
+}
+
+void compositeRowNarrow(uint32_t* to, const uint8_t* from, long n, uint32_t colour) {
     long x = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i colours = _mm_set1_epi32(int(colour));
     const __m128i c16 = _mm_unpacklo_epi8(colours, zero);
+    const auto fourPixels = [&](long at) {
+        uint32_t four;
+        std::memcpy(&four, from + at, 4);
+        if (four == 0) return;
+        uint32_t* p = to + at;
+        if (four == ~uint32_t(0)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), colours);
+            return;
+        }
+        // Each mask byte spread over the four channels of its pixel.
+        __m128i m = _mm_cvtsi32_si128(int(four));
+        m = _mm_unpacklo_epi8(m, m);
+        m = _mm_unpacklo_epi16(m, m);  // m0 m0 m0 m0 m1 m1 m1 m1 ...
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i low = compositeLanes(_mm_unpacklo_epi8(d, zero), c16, _mm_unpacklo_epi8(m, zero));
+        const __m128i high = compositeLanes(_mm_unpackhi_epi8(d, zero), c16, _mm_unpackhi_epi8(m, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(low, high));
+    };
     for (; x + 16 <= n; x += 16) {
         const __m128i m16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-        const int empty = _mm_movemask_epi8(_mm_cmpeq_epi8(m16, zero));
-        if (empty == 0xffff) continue;  // most of a text's mask is empty
-        const int full = _mm_movemask_epi8(_mm_cmpeq_epi8(m16, _mm_set1_epi8(char(0xff))));
-        for (long q = 0; q < 16; q += 4) {
-            const int bits = 0xf << q;
-            if ((empty & bits) == bits) continue;
-            uint32_t* p = to + x + q;
-            if ((full & bits) == bits) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), colours);
-                continue;
-            }
-            // Four mask bytes, each spread over the four channels of its pixel.
-            uint32_t four;
-            std::memcpy(&four, from + x + q, 4);
-            __m128i m = _mm_cvtsi32_si128(int(four));
-            m = _mm_unpacklo_epi8(m, m);
-            m = _mm_unpacklo_epi16(m, m);  // m0 m0 m0 m0 m1 m1 m1 m1 ...
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i low = compositeLanes(_mm_unpacklo_epi8(d, zero), c16, _mm_unpacklo_epi8(m, zero));
-            const __m128i high = compositeLanes(_mm_unpackhi_epi8(d, zero), c16, _mm_unpackhi_epi8(m, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(low, high));
-        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(m16, zero)) == 0xffff) continue;  // most of a text's mask is empty
+        for (long q = 0; q < 16; q += 4) fourPixels(x + q);
     }
+    for (; x + 4 <= n; x += 4) fourPixels(x);
 #endif
     for (; x < n; ++x)
         if (const unsigned m = from[x]) to[x] = m == 255 ? colour : compositePixel(to[x], colour, m);

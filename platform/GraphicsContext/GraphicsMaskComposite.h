@@ -19,6 +19,9 @@ uint32_t pixelOfColour(double red, double green, double blue);
 // n pixels at `to` get the colour through the n mask values at `from`:
 // each channel becomes c·m + d·(255 − m), in the library's rounding.
 void compositeRow(uint32_t* to, const uint8_t* from, long n, uint32_t colour);
+// The same, four pixels at a time on any processor (what compositeRow uses
+// where the processor lacks the wider registers).
+void compositeRowNarrow(uint32_t* to, const uint8_t* from, long n, uint32_t colour);
 
 // A rectangle of whole pixels, ends excluded.
 struct PixelBox {

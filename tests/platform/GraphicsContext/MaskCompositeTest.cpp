@@ -74,16 +74,18 @@ TEST(MaskComposite, EveryPixelIsTheLibrarysOverThroughTheMask) {
         const auto pixels = ground(random, size_t(width * height));
         const auto mask = coverage(random, size_t(width * height));
         const auto expected = throughTheLibrary(pixels, mask, width, c);
-        auto ours = pixels;
         const uint32_t colour = maskcomposite::pixelOfColour(c.red, c.green, c.blue);
-        for (int y = 0; y < height; ++y)
-            maskcomposite::compositeRow(&ours[size_t(y * width)], &mask[size_t(y * width)], width, colour);
-        long differing = 0;
-        for (size_t i = 0; i < ours.size(); ++i) differing += ours[i] != expected[i];
-        EXPECT_EQ(differing, 0);
-        long changed = 0;
-        for (size_t i = 0; i < ours.size(); ++i) changed += ours[i] != pixels[i];
-        EXPECT_GT(changed, width * height / 3);
+        // The form this processor uses, and the one of processors without the wider registers.
+        for (auto composite : {&maskcomposite::compositeRow, &maskcomposite::compositeRowNarrow}) {
+            auto ours = pixels;
+            for (int y = 0; y < height; ++y) composite(&ours[size_t(y * width)], &mask[size_t(y * width)], width, colour);
+            long differing = 0;
+            for (size_t i = 0; i < ours.size(); ++i) differing += ours[i] != expected[i];
+            EXPECT_EQ(differing, 0);
+            long changed = 0;
+            for (size_t i = 0; i < ours.size(); ++i) changed += ours[i] != pixels[i];
+            EXPECT_GT(changed, width * height / 3);
+        }
     }
 }
 
