@@ -23,6 +23,7 @@
 #include "app/DataTable/Columns/KRDataColumnDataObject.h"
 #include "app/DataTable/DataSource/DSServer.h"
 #include "app/DataTable/KRColumnGroupMenus.h"
+#include "app/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/Document/DocumentController/KRScratchImport.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
 #include "app/Document/AmbrelDocument.h"
@@ -181,8 +182,10 @@ int runApplication() {
     VQTemporaryArea::setOrphanCheckCallback(&VQAmbrelApp::callbackFromOrphanCheck);
     VQTemporaryArea::initializeTemporary();
     VQAmbrelApp::registerKinds();
-    // The windows draw text: the first one's first paint should not wait for the fonts' configuration.
+    // The windows draw text: the first one's first paint should not wait for
+    // the fonts' configuration, nor for the grid's faces and glyph images.
     platform::loadFontSystem();
+    KRDataTable::prepareTextDrawing();
     KRRegisterStreamingListeners();
     connectDocumentOpeners();
     // Release builds keep the fit's newest models out of its menu.

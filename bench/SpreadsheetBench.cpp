@@ -5,6 +5,8 @@
 // drawn again into the window's picture, as a window repaints). Run by
 // bench/spreadsheet_vs_pandas.sh.
 //   bench_spreadsheet layout|repaint [repeat]   prints the first and the median, in ms
+//   SPREADSHEET_BENCH_PIXELS=file               writes the last frame's picture there (raw
+//                                               premultiplied pixels), to see a change paint the same
 // The 50 columns share one set of value arrays (10 million doubles shown
 // with 6 decimals): the frames read only the visible rows, and a private
 // copy per column would take 5 GB without changing what a frame does.
@@ -15,12 +17,14 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/DataTable/Spreadsheet/KRDataTableViews.h"
 #include "bench/BenchDocument.h"
+#include "bench/BenchProfile.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFontSystem.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -99,16 +103,19 @@ void repaintDirty(KRDataTableViews& views, platform::GraphicsContext& window) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "layout";
     const int repeat = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    // The windowed application reads the fonts' configuration at its start,
-    // before any window opens (app/main.cpp); the fonts themselves are made
-    // in the first frame, as the spreadsheet asks for them.
+    // The windowed application reads the fonts' configuration and makes the
+    // grid's text ready at its start, before any window opens (app/main.cpp);
+    // the controller's fonts are still made in the first frame, as it asks for them.
     platform::loadFontSystem();
+    KRDataTable::prepareTextDrawing();
     BenchDocument doc;
     fill(doc);
     // SPREADSHEET_BENCH_CHECK=1: each repaint is compared with a full paint (after its time is taken).
     const bool checkRepaint = std::getenv("SPREADSHEET_BENCH_CHECK") != nullptr;
     bool samePictures = true;
     std::vector<double> times;
+    const char* pixelsFile = std::getenv("SPREADSHEET_BENCH_PIXELS");
+    std::shared_ptr<platform::BitmapImage> lastPicture;
     std::vector<int64_t> everyOther;
     for (int64_t r = 0; r < 100000; r += 2) everyOther.push_back(r);
     for (int i = 0; i < repeat; ++i) {
@@ -121,6 +128,9 @@ int main(int argc, char** argv) {
             window = windowBitmap();
             paint(views, *window);
         }
+        // Recorded by perf only while the clock runs (bench/BenchProfile.h).
+        std::optional<BenchProfileWindow> profiled;
+        profiled.emplace();
         const auto start = std::chrono::steady_clock::now();
         if (mode == "layout") {
             controller.updateTableContent(doc.dataTable.allColumns());
@@ -131,12 +141,20 @@ int main(int argc, char** argv) {
             repaintDirty(views, *window);
         }
         times.push_back(millisecondsSince(start));
+        profiled.reset();
         if (checkRepaint && mode == "repaint") samePictures = samePictures && repaintEqualsAFullPaint(views, *window);
+        if (pixelsFile && i + 1 == repeat) lastPicture = window->bitmapImage();
         controller.setDataTable(nullptr);
     }
     const double first = times.front();
     std::sort(times.begin(), times.end());
     std::printf("%.3f %.3f\n", first, times[times.size() / 2]);
+    if (lastPicture) {
+        if (FILE* out = std::fopen(pixelsFile, "wb")) {
+            std::fwrite(lastPicture->bitmapData(), 1, size_t(lastPicture->bytesPerRow() * lastPicture->pixelsHigh()), out);
+            std::fclose(out);
+        }
+    }
     if (checkRepaint) std::fprintf(stderr, "repaints %s a full paint\n", samePictures ? "equal" : "DIFFER FROM");
     return 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The spreadsheet's frames against pandas formatting the same rows to text,
-# side by side in one run, on 2 cores (taskset -c 0,1) and on all:
+# side by side in one run, on 2 cores (taskset -c 0,1, or the two cores named) and on all:
 #   layout   a fresh controller lays out a 10-million-row, 50-column table and
 #            paints its visible window (1200 x 800 points: cells, row numbers
 #            and titles, into a bitmap)      | DataFrame.iloc[rows, cols].to_string()
@@ -15,10 +15,13 @@
 #   bench/spreadsheet_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD);
 #                                         SPREADSHEET_BENCH_NO_BUILD=1 times a bench_spreadsheet built before
 #                                         there (a build configured with -DAMBREL_BENCH=ON)
+#   SPREADSHEET_BENCH_CORES=13,14         the two cores of the 2-core side (0,1 when unset)
+#   SPREADSHEET_BENCH_CHECK=1             also compares every repaint with a full paint (on stderr)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
+two_cores=${SPREADSHEET_BENCH_CORES:-0,1}
 
 if [ -z "${SPREADSHEET_BENCH_NO_BUILD:-}" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
@@ -43,10 +46,10 @@ print(f"{times[0]:.3f} {statistics.median(times):.3f}")
 PY
 }
 
-echo "pandas $(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'), $(nproc) processors; ratio above 1: Ambrel faster"
+echo "pandas $(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'), $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg), 2-core side on $two_cores; ratio above 1: Ambrel faster"
 printf '%-24s %10s %10s %10s %10s %8s\n' "frame, ms" "ours 1st" "ours med" "pandas 1st" "pandas med" "ratio"
 for cores in two all; do
-    if [ $cores = all ]; then pin=""; else pin="taskset -c 0,1"; fi
+    if [ $cores = all ]; then pin=""; else pin="taskset -c $two_cores"; fi
     read -r p_first p_median < <(pandas "$pin")
     for mode in layout repaint; do
         read -r o_first o_median < <($pin "$bench" $mode 5)

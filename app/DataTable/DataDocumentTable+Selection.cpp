@@ -7,10 +7,13 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-DataDocumentTable::IndexSet normalised(DataDocumentTable::IndexSet set) {
+void normalise(DataDocumentTable::IndexSet& set) {
     // The grid hands over its selection in order already.
     if (!std::is_sorted(set.begin(), set.end())) std::sort(set.begin(), set.end());
     set.erase(std::unique(set.begin(), set.end()), set.end());
+}
+DataDocumentTable::IndexSet normalised(DataDocumentTable::IndexSet set) {
+    normalise(set);
     return set;
 }
 }  // namespace
@@ -87,7 +90,9 @@ void DataDocumentTable::scrollDataRowToVisible(int64_t row) {
 }
 
 void DataDocumentTable::rowSelectionChangedInDataTable(const IndexSet& displayRows) {
-    selectedRows_ = normalised(displayRows);
+    // Copied into the array the last selection had: a large one is not allocated afresh.
+    selectedRows_.assign(displayRows.begin(), displayRows.end());
+    normalise(selectedRows_);
 }
 
 void DataDocumentTable::columnSelectionChangedInDataTable(const IndexSet& dataColumns) {

@@ -6,7 +6,9 @@
 // made once per font and pixel scale and stamped into one coverage mask:
 // as glyphs of one colour are each composited over what is there, the
 // mask accumulates each stamp the same way, and the mask is composited
-// once, within the clip. Documents get the glyphs as one run.
+// once, within the clip: by each band of the stamping as soon as its rows
+// are stamped where the clip is whole pixels of an image, else by the
+// library. Documents get the glyphs as one run.
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -14,6 +16,9 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
 #include <unordered_map>
 
 #if defined(__SSE2__)
@@ -23,6 +28,8 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/GraphicsContext/GraphicsFontSystem.h"
+#include "platform/GraphicsContext/GraphicsMaskComposite.h"
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
 #include "platform/Threads/ParallelParts.h"
 
@@ -241,6 +248,97 @@ void stampRow(uint8_t* to, const uint8_t* from, long n, unsigned a) {
 #endif
 }
 
+// The bytes of the thread's glyph masks, kept from one run to the next: a
+// fresh mask the size of a window costs its page faults in every frame. A
+// very large one is let go after its run.
+class GlyphMaskBuffer {
+public:
+    unsigned char* rows(size_t bytes) {
+        if (bytes > size_) {
+            bytes_.reset(new (std::nothrow) unsigned char[bytes]);
+            size_ = bytes_ ? bytes : 0;
+        }
+        return bytes_.get();
+    }
+    void trim() {
+        if (size_ > kKept) bytes_.reset(), size_ = 0;
+    }
+
+private:
+    static constexpr size_t kKept = size_t(32) << 20;
+    std::unique_ptr<unsigned char[]> bytes_;
+    size_t size_ = 0;
+};
+
+thread_local GlyphMaskBuffer maskBuffer;
+
+// A glyph image placed on the surface, its top left corner in pixels.
+struct Stamp {
+    int32_t x0, y0;
+    const GlyphImage* image;  // the images' own (their map keeps its entries in place)
+};
+
+// One band of a run's mask: the rows [first, end) of the surface, which the
+// mask holds from row `top` and column `left` on, stamped up to `right`.
+struct MaskBand {
+    unsigned char* data;
+    long stride, left, right, top, first, end;
+    // Per row of the band, the columns its stamps reach [from, to).
+    std::vector<std::pair<long, long>> reach;
+
+    // The stamps' clipped rows and columns within the band; false for none.
+    bool within(const Stamp& stamp, long& ya, long& yb, long& xa, long& xb) const {
+        ya = std::max(long(stamp.y0), first), yb = std::min(long(stamp.y0) + stamp.image->height, end);
+        xa = std::max(long(stamp.x0), left), xb = std::min(long(stamp.x0) + stamp.image->width, right);
+        return ya < yb && xa < xb;
+    }
+    unsigned char* row(long y) const { return data + (y - top) * stride; }
+
+    // Every byte of the band's rows cleared, for the library to composite.
+    void clearAll() const { std::memset(row(first), 0, size_t((end - first) * stride)); }
+    // Only what the stamps reach, and the sixteen bytes a stamp's row may
+    // run past it, is cleared (and later composited): text leaves most of
+    // its mask empty, between lines above all.
+    void clearReach(const std::vector<Stamp>& stamps, const uint32_t* which, size_t count) {
+        reach.assign(size_t(end - first), {LONG_MAX, LONG_MIN});
+        long ya, yb, xa, xb;
+        for (size_t k = 0; k < count; ++k)
+            if (within(stamps[which[k]], ya, yb, xa, xb))
+                for (long y = ya; y < yb; ++y) {
+                    auto& r = reach[size_t(y - first)];
+                    r.first = std::min(r.first, xa), r.second = std::max(r.second, xb);
+                }
+        for (long y = first; y < end; ++y)
+            if (const auto& r = reach[size_t(y - first)]; r.first < r.second)
+                std::memset(row(y) + (r.first - left), 0, size_t(r.second - r.first + 16));
+    }
+    void stamp(const std::vector<Stamp>& stamps, const uint32_t* which, size_t count, unsigned alpha) const {
+        long ya, yb, xa, xb;
+        for (size_t k = 0; k < count; ++k) {
+            const Stamp& stamp = stamps[which[k]];
+            if (!within(stamp, ya, yb, xa, xb)) continue;
+            const GlyphImage& image = *stamp.image;
+            const long n = (xb - xa + 15) / 16 * 16;  // within the image's zero columns and the mask's extra ones
+            for (long y = ya; y < yb; ++y)
+                stampRow(row(y) + (xa - left),
+                         image.coverage.data() + size_t(y - stamp.y0) * size_t(image.stride) + size_t(xa - stamp.x0), n,
+                         alpha);
+        }
+    }
+    // The colour through the stamped columns of the band, within the boxes.
+    void composite(const std::vector<maskcomposite::PixelBox>& boxes, unsigned char* pixels, long pixelStride,
+                   uint32_t colour) const {
+        for (const maskcomposite::PixelBox& box : boxes)
+            for (long y = std::max(box.y0, first); y < std::min(box.y1, end); ++y) {
+                const auto& r = reach[size_t(y - first)];
+                const long xa = std::max(box.x0, r.first), xb = std::min(box.x1, r.second);
+                if (xa < xb)
+                    maskcomposite::compositeRow(reinterpret_cast<uint32_t*>(pixels + y * pixelStride) + xa,
+                                                row(y) + (xa - left), xb - xa, colour);
+            }
+    }
+};
+
 // On an image whose text space maps to pixels by one scale and a shift, the
 // glyphs stamped into a mask and the fill colour composited through it;
 // false, with nothing drawn, where that does not hold.
@@ -279,10 +377,6 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const PlacedGlyphs& placed, PangoF
     };
     // Only stamps that reach the surface are kept, so their corners fit in
     // 32 bits (the surface is at most 32767 pixels a side).
-    struct Stamp {
-        int32_t x0, y0;
-        const GlyphImage* image;  // the images' own (their map keeps its entries in place)
-    };
     std::vector<Stamp> stamps;
     stamps.reserve(placed.glyphs.size());
     long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
@@ -302,18 +396,24 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const PlacedGlyphs& placed, PangoF
 
     const double alpha = std::clamp(impl.state().fill.alpha, 0.0, 1.0) * impl.state().alpha;
     const unsigned a = unsigned(std::lround(alpha * 255));
+    const GraphicsColor& c = impl.state().fill;
+    // Where the pixels can take the colour straight from the mask, each band
+    // composites its own rows as soon as they are stamped, within the clip.
+    const std::optional<std::vector<maskcomposite::PixelBox>> boxes = maskcomposite::directBoxes(cr);
+    const uint32_t colour = boxes ? maskcomposite::pixelOfColour(c.red, c.green, c.blue) : 0;
+    if (boxes) cairo_surface_flush(target);
     // Sixteen columns more than the stamps reach: rows are stamped 16 bytes at a time.
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, int(right - left) + 16, int(bottom - top));
-    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(mask);
-        return false;
-    }
-    unsigned char* data = cairo_image_surface_get_data(mask);
-    const long stride = cairo_image_surface_get_stride(mask);
+    const int maskWidth = int(right - left) + 16;
+    const long stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, maskWidth);
+    const long rows = bottom - top;
+    unsigned char* data = maskBuffer.rows(size_t(stride) * size_t(rows));
+    if (!data) return false;
+    struct TrimAfterTheRun {
+        ~TrimAfterTheRun() { maskBuffer.trim(); }
+    } trimAfterTheRun;
     // Bands of mask rows are stamped at once. Each takes every stamp in
     // order for its own rows, so every pixel accumulates its stamps in the
     // order of the labels, as when stamped one after another.
-    const long rows = bottom - top;
     const int parts = std::min(partsFor(int64_t(stamps.size()), 4096), int(std::max(1L, rows / 16)));
     const auto bandTop = [&](int part) { return top + rows * part / parts; };
     // Each band's stamps, in label order: a stamp across a band's edge is
@@ -340,24 +440,32 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const PlacedGlyphs& placed, PangoF
             for (int part = first; part <= last; ++part) inBand[next[size_t(part)]++] = uint32_t(i);
         }
     }
+    unsigned char* pixels = boxes ? cairo_image_surface_get_data(target) : nullptr;
+    const long pixelStride = boxes ? cairo_image_surface_get_stride(target) : 0;
     runInParts(parts, [&](int part) {
-        const long bandFirst = bandTop(part), bandEnd = bandTop(part + 1);
-        for (size_t k = bandStart[size_t(part)]; k < bandStart[size_t(part) + 1]; ++k) {
-            const Stamp& stamp = stamps[inBand[k]];
-            const GlyphImage& image = *stamp.image;
-            const long ya = std::max(long(stamp.y0), bandFirst), yb = std::min(long(stamp.y0) + image.height, bandEnd);
-            if (ya >= yb) continue;
-            const long xa = std::max(long(stamp.x0), left), xb = std::min(long(stamp.x0) + image.width, right);
-            if (xa >= xb) continue;
-            const long n = (xb - xa + 15) / 16 * 16;  // within the image's zero columns and the mask's extra ones
-            for (long y = ya; y < yb; ++y)
-                stampRow(data + (y - top) * stride + (xa - left),
-                         image.coverage.data() + size_t(y - stamp.y0) * size_t(image.stride) + size_t(xa - stamp.x0), n,
-                         a);
+        MaskBand band{data, stride, left, right, top, bandTop(part), bandTop(part + 1), {}};
+        const uint32_t* which = inBand.data() + bandStart[size_t(part)];
+        const size_t count = bandStart[size_t(part) + 1] - bandStart[size_t(part)];
+        if (!boxes) {
+            band.clearAll();
+            band.stamp(stamps, which, count, a);
+            return;
         }
+        band.clearReach(stamps, which, count);
+        band.stamp(stamps, which, count, a);
+        band.composite(*boxes, pixels, pixelStride, colour);
     });
-    cairo_surface_mark_dirty(mask);
+    if (boxes) {
+        cairo_surface_mark_dirty(target);
+        return true;
+    }
 
+    cairo_surface_t* mask =
+        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_A8, maskWidth, int(rows), int(stride));
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return false;
+    }
     // The mask's pixels are the surface's: nearest sampling keeps a scale
     // that is not a power of two from blurring them.
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
@@ -365,18 +473,45 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const PlacedGlyphs& placed, PangoF
     cairo_matrix_init(&toMask, sx, 0, 0, sy, ox - double(left), oy - double(top));
     cairo_pattern_set_matrix(pattern, &toMask);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-    const GraphicsColor& c = impl.state().fill;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, 1);
     cairo_mask(cr, pattern);
     cairo_restore(cr);
     cairo_pattern_destroy(pattern);
+    // The buffer is the next run's: the library must hold nothing of it.
+    cairo_surface_finish(mask);
     cairo_surface_destroy(mask);
     return true;
 }
 
 }  // namespace
+
+void prepareTextRuns(const GraphicsFont& font, std::string_view characters, std::string_view paired,
+                     std::initializer_list<double> pixelScales) {
+    std::vector<textshaping::PlainGlyph> glyphs;
+    std::vector<unsigned> singles;
+    PangoFont* face = nullptr;
+    for (const char c : characters) {
+        glyphs.clear();
+        PangoFont* itsFace = nullptr;
+        if (!textshaping::plainGlyphs(std::string_view(&c, 1), font, glyphs, &itsFace)) continue;
+        face = itsFace;
+        for (const auto& g : glyphs) singles.push_back(g.glyph);
+    }
+    for (const char a : paired)
+        for (const char b : paired) {
+            const char pair[2] = {a, b};
+            glyphs.clear();
+            textshaping::plainGlyphs(std::string_view(pair, 2), font, glyphs, nullptr);
+        }
+    if (!face) return;
+    for (const double scale : pixelScales) {
+        if (!(scale > 0) || !std::isfinite(scale)) continue;
+        if (GlyphImages* images = glyphImages.forFont(face, scale))
+            for (const unsigned glyph : singles) images->image(glyph);
+    }
+}
 
 std::optional<double> GraphicsContext::plainTextAdvance(std::string_view text, const GraphicsFont& font) {
     thread_local std::vector<textshaping::PlainGlyph> glyphs;

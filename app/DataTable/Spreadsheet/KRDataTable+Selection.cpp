@@ -63,7 +63,7 @@ void moveShiftEnd(int64_t s, int64_t a, int64_t e, Add add, Remove remove) {
 
 void KRDataTable::tellRowSelectionChanged() {
     if (!dataTable_) return;
-    dataTable_->rowSelectionChangedInDataTable({selectedRows_.begin(), selectedRows_.end()});
+    dataTable_->rowSelectionChangedInDataTable(selectedRows_.values());
 }
 
 void KRDataTable::tellColumnSelectionChanged() {
@@ -365,6 +365,7 @@ void KRDataTable::displayRowsOfDataRows(const std::vector<int64_t>& dataRows,
 void KRDataTable::selectRowIndexes(const std::vector<int64_t>& dataRows) {
     deselectAll();
     // The rows come in ascending order: each goes at the end.
+    selectedRows_.reserve(dataRows.size());
     displayRowsOfDataRows(dataRows, [this](int64_t r) { selectedRows_.insert(selectedRows_.end(), r); });
     markRowsForDisplay(selectedRows_);
     tellRowSelectionChanged();

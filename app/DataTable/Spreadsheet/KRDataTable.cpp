@@ -15,6 +15,7 @@
 #include "app/DataTable/Spreadsheet/KRDataTableTopLeftView.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/Views/KRHelpNoteView.h"
+#include "platform/GraphicsContext/GraphicsFontSystem.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -265,6 +266,16 @@ platform::ClipView* KRDataTable::headerClip() const {
 
 std::string KRDataTable::stringForColumnRow(int64_t column, int64_t row) {
     return "row = " + std::to_string(row) + ", col = " + std::to_string(column);
+}
+
+void KRDataTable::prepareTextDrawing() {
+    // Every printable character once; numbers and row numbers pair their digits and signs.
+    std::string printable;
+    for (char c = 0x20; c < 0x7f; ++c) printable.push_back(c);
+    for (const auto& font : {DataDocumentTable::tableFont(), DataDocumentTable::boldTableFont()})
+        if (font)
+            if (const auto atSize = font->withSize(11))
+                platform::prepareTextRuns(*atSize, printable, "0123456789.,-+eE", {1.0, 2.0});
 }
 
 void KRDataTable::redrawRowNameInTable() {

@@ -111,6 +111,11 @@ public:
     // ---- small services ----
     // A placeholder text of a cell, which the views do not show.
     static std::string stringForColumnRow(int64_t column, int64_t row);
+    // Makes the text of cells, row numbers and titles ready at the zoom a
+    // grid opens with (faces, shaping, glyph images at 1 and 2 pixels a
+    // point) on the calling thread, so that a first window's first paint
+    // need not: the application calls it at its start.
+    static void prepareTextDrawing();
     // The row-number column's title may have changed: the corner is drawn again.
     void redrawRowNameInTable() override;
     // Space in the cells or the titles: the model's preview of the selection comes or goes.

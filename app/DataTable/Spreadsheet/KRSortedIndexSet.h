@@ -33,6 +33,9 @@ public:
     bool empty() const { return values_.empty(); }
     size_t size() const { return values_.size(); }
     void clear() { values_.clear(); }
+    void reserve(size_t n) { values_.reserve(n); }
+    // The indices in ascending order, without a copy.
+    const std::vector<int64_t>& values() const { return values_; }
 
     const_iterator lower_bound(int64_t index) const { return std::lower_bound(begin(), end(), index); }
     const_iterator upper_bound(int64_t index) const { return std::upper_bound(begin(), end(), index); }

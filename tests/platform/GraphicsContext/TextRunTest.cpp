@@ -7,10 +7,12 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/GraphicsContext/GraphicsFontSystem.h"
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Threads/ParallelParts.h"
@@ -197,6 +199,95 @@ TEST(TextRun, BandsOfTheMaskStampAsOneBand) {
             differing += std::memcmp(p, q, 4) != 0;
         }
     EXPECT_GT(inked, 100000);
+    EXPECT_EQ(differing, 0);
+}
+
+// Within a clip of whole pixels the bands put the colour onto the image
+// themselves; a clip that is not (a corner triangle added, far from every
+// label) leaves that to the library's mask. Over a ground of many colours,
+// opaque and translucent, both give every pixel the same value.
+TEST(TextRun, TheBandsCompositeAsTheLibraryDoes) {
+    auto font = GraphicsFont::named("Liberation Sans", 9);
+    ASSERT_TRUE(font);
+    const double W = 320, H = 200;
+    // The labels keep to the lower half of the page, the triangle to the top.
+    const auto labels = crowd(W, H * 0.45, 1500);
+    for (const int pixelsWide : {320, 640})
+        for (const double alpha : {1.0, 0.55}) {
+            SCOPED_TRACE(testing::Message() << pixelsWide << " pixels wide, alpha " << alpha);
+            // The ground alone, then the labels through the whole-pixel clip and through the other one.
+            std::shared_ptr<BitmapImage> images[3];
+            for (int way = 0; way < 3; ++way) {
+                auto context = GraphicsContext::createBitmap(pixelsWide, pixelsWide * 5 / 8, W, H);
+                ASSERT_TRUE(context);
+                context->drawLinearGradient({0, 0}, {W, H * 0.4},
+                                            {{0, {0.9, 0.2, 0.1, 1}}, {0.5, {0.2, 0.8, 0.3, 0.4}}, {1, {0.1, 0.1, 0.9, 1}}});
+                context->beginPath();
+                context->addRect(GraphicsRect{0, 0, W - 24, H});
+                if (way == 2) {
+                    context->moveTo(W - 20, H - 1);
+                    context->lineTo(W, H - 1);
+                    context->lineTo(W, H - 21);
+                    context->closePath();
+                }
+                context->clip();
+                context->setFillColor(GraphicsColor{0.6, 0.1, 0.2, alpha});
+                if (way > 0) drawRun(*context, labels, *font);
+                images[way] = context->bitmapImage();
+                ASSERT_TRUE(images[way]);
+            }
+            long inked = 0, differing = 0;
+            for (int y = 0; y < images[0]->pixelsHigh(); ++y)
+                for (int x = 0; x < images[0]->pixelsWide(); ++x) {
+                    uint8_t g[4], p[4], q[4];
+                    images[0]->rgbaAt(x, y, g);
+                    images[1]->rgbaAt(x, y, p);
+                    images[2]->rgbaAt(x, y, q);
+                    inked += std::memcmp(g, p, 4) != 0;
+                    differing += std::memcmp(p, q, 4) != 0;
+                }
+            EXPECT_GT(inked, 3000);
+            EXPECT_EQ(differing, 0);
+        }
+}
+
+// Text prepared ahead (on a thread of its own, as every thread keeps its own
+// faces and glyph images) is drawn with exactly the pixels of text whose
+// glyphs are made as they are first drawn; odd inputs prepare nothing.
+TEST(TextRun, PreparedTextDrawsAsTextMadeOnFirstUse) {
+    const double W = 320, H = 200;
+    const auto labels = crowd(W, H, 300);
+    const auto draw = [&](bool prepare) {
+        std::shared_ptr<BitmapImage> image;
+        std::thread([&] {
+            auto font = GraphicsFont::named("Liberation Sans", 9);
+            if (!font) return;
+            if (prepare) {
+                prepareTextRuns(*font, "", "", {});
+                prepareTextRuns(*font, "\xc3\xbc\n", "\t", {0.0, -1.0, NAN, INFINITY});
+                std::string printable;
+                for (char c = 0x20; c < 0x7f; ++c) printable.push_back(c);
+                prepareTextRuns(*font, printable, "0123456789.-e", {1.0, 2.0});
+            }
+            auto context = GraphicsContext::createBitmap(640, 400, W, H);
+            context->setFillColor(GraphicsColor{0.2, 0.3, 0.4, 1});
+            drawRun(*context, labels, *font);
+            image = context->bitmapImage();
+        }).join();
+        return image;
+    };
+    const auto lazily = draw(false), prepared = draw(true);
+    ASSERT_TRUE(lazily && prepared);
+    long inked = 0, differing = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) {
+            uint8_t p[4], q[4];
+            lazily->rgbaAt(x, y, p);
+            prepared->rgbaAt(x, y, q);
+            inked += p[3] > 0;
+            differing += std::memcmp(p, q, 4) != 0;
+        }
+    EXPECT_GT(inked, 5000);
     EXPECT_EQ(differing, 0);
 }
 

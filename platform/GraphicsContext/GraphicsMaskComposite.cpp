@@ -1,0 +1,197 @@
+#include "platform/GraphicsContext/GraphicsMaskComposite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::maskcomposite {
+
+namespace {
+
+// x·a/255 rounded as the library rounds it: t = x·a + 128, (t + t/256)/256.
+inline unsigned scaleByte(unsigned x, unsigned a) {
+    const unsigned t = x * a + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t compositePixel(uint32_t d, uint32_t c, unsigned m) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const unsigned v = scaleByte((c >> shift) & 0xff, m) + scaleByte((d >> shift) & 0xff, 255 - m);
+        out |= uint32_t(std::min(v, 255u)) << shift;
+    }
+    return out;
+}
+
+#if defined(__SSE2__)
+// scaleByte on eight 16-bit lanes.
+inline __m128i scaleLanes(__m128i x, __m128i a) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Two pixels' channels (16-bit lanes) through their two mask values, each spread over its four lanes.
+inline __m128i compositeLanes(__m128i d, __m128i c, __m128i m) {
+    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), m);
+    return _mm_add_epi16(scaleLanes(c, m), scaleLanes(d, rest));
+}
+#endif
+
+}  // namespace
+
+uint32_t pixelOfColour(double red, double green, double blue) {
+    // Painted by the library itself, so that its conversion of the colour holds.
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, red, green, blue, 1);
+    cairo_paint(cr);
+    cairo_surface_flush(s);
+    uint32_t pixel = 0;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
+        std::memcpy(&pixel, cairo_image_surface_get_data(s), sizeof pixel);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return pixel;
+}
+
+#if defined(__x86_64__)
+namespace {
+
+// scaleByte on sixteen 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i scaleWideLanes(__m256i x, __m256i a) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, a), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// Eight pixels through their eight mask bytes, each spread over the four
+// channels of its pixel by `spread`; c16 is the colour's channels as lanes.
+__attribute__((target("avx2"))) inline void compositeEight(uint32_t* p, const uint8_t* from, __m256i colours,
+                                                           __m256i c16, __m256i spread) {
+    uint64_t eight;
+    std::memcpy(&eight, from, 8);
+    if (eight == 0) return;
+    if (eight == ~uint64_t(0)) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), colours);
+        return;
+    }
+    const __m256i zero = _mm256_setzero_si256(), all = _mm256_set1_epi16(255);
+    const __m256i m = _mm256_shuffle_epi8(_mm256_set1_epi64x(int64_t(eight)), spread);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i mLow = _mm256_unpacklo_epi8(m, zero), mHigh = _mm256_unpackhi_epi8(m, zero);
+    const __m256i low = _mm256_add_epi16(scaleWideLanes(c16, mLow),
+                                         scaleWideLanes(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(all, mLow)));
+    const __m256i high = _mm256_add_epi16(scaleWideLanes(c16, mHigh),
+                                          scaleWideLanes(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(all, mHigh)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(low, high));
+}
+
+// Eight pixels at once, where the processor has the wider registers.
+__attribute__((target("avx2"))) void compositeRowWide(uint32_t* to, const uint8_t* from, long n, uint32_t colour) {
+    const __m256i colours = _mm256_set1_epi32(int(colour));
+    const __m256i c16 = _mm256_unpacklo_epi8(colours, _mm256_setzero_si256());
+    // Per half of the register: bytes 0–3, then 4–7, each four times.
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6,
+                                            6, 6, 7, 7, 7, 7);
+    long x = 0;
+    for (; x + 32 <= n; x += 32) {
+        const __m256i m32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
+        if (_mm256_testz_si256(m32, m32)) continue;  // most of a text's mask is empty
+        for (long q = 0; q < 32; q += 8) compositeEight(to + x + q, from + x + q, colours, c16, spread);
+    }
+    for (; x + 8 <= n; x += 8) compositeEight(to + x, from + x, colours, c16, spread);
+    compositeRowNarrow(to + x, from + x, n - x, colour);
+}
+
+}  // namespace
+#endif
+
+void compositeRow(uint32_t* to, const uint8_t* from, long n, uint32_t colour) {
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) return compositeRowWide(to, from, n, colour);
+#endif
+    compositeRowNarrow(to, from, n, colour);
+}
+
+void compositeRowNarrow(uint32_t* to, const uint8_t* from, long n, uint32_t colour) {
+    long x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colours = _mm_set1_epi32(int(colour));
+    const __m128i c16 = _mm_unpacklo_epi8(colours, zero);
+    const auto fourPixels = [&](long at) {
+        uint32_t four;
+        std::memcpy(&four, from + at, 4);
+        if (four == 0) return;
+        uint32_t* p = to + at;
+        if (four == ~uint32_t(0)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), colours);
+            return;
+        }
+        // Each mask byte spread over the four channels of its pixel.
+        __m128i m = _mm_cvtsi32_si128(int(four));
+        m = _mm_unpacklo_epi8(m, m);
+        m = _mm_unpacklo_epi16(m, m);  // m0 m0 m0 m0 m1 m1 m1 m1 ...
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i low = compositeLanes(_mm_unpacklo_epi8(d, zero), c16, _mm_unpacklo_epi8(m, zero));
+        const __m128i high = compositeLanes(_mm_unpackhi_epi8(d, zero), c16, _mm_unpackhi_epi8(m, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(low, high));
+    };
+    for (; x + 16 <= n; x += 16) {
+        const __m128i m16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(m16, zero)) == 0xffff) continue;  // most of a text's mask is empty
+        for (long q = 0; q < 16; q += 4) fourPixels(x + q);
+    }
+    for (; x + 4 <= n; x += 4) fourPixels(x);
+#endif
+    for (; x < n; ++x)
+        if (const unsigned m = from[x]) to[x] = m == 255 ? colour : compositePixel(to[x], colour, m);
+}
+
+std::optional<std::vector<PixelBox>> directBoxes(cairo_t* cr) {
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (target != cairo_get_target(cr) || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+        return std::nullopt;
+    double sx = 1, sy = 1, ox = 0, oy = 0;
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    // No list for a clip that is not rectangles (without a clip, the whole image).
+    std::optional<std::vector<PixelBox>> boxes;
+    if (list->status == CAIRO_STATUS_SUCCESS) {
+        boxes.emplace();
+        const long W = cairo_image_surface_get_width(target), H = cairo_image_surface_get_height(target);
+        const auto whole = [](double v, long& out) {
+            const double r = std::nearbyint(v);
+            if (!(std::abs(v - r) < 1e-6)) return false;
+            out = long(r);
+            return true;
+        };
+        for (int i = 0; i < list->num_rectangles && boxes; ++i) {
+            const cairo_rectangle_t& r = list->rectangles[i];
+            PixelBox b{};
+            if (!whole(r.x * sx + ox, b.x0) || !whole(r.y * sy + oy, b.y0) || !whole((r.x + r.width) * sx + ox, b.x1) ||
+                !whole((r.y + r.height) * sy + oy, b.y1)) {
+                boxes.reset();
+                break;
+            }
+            b.x0 = std::max(b.x0, 0L), b.y0 = std::max(b.y0, 0L), b.x1 = std::min(b.x1, W), b.y1 = std::min(b.y1, H);
+            if (b.x0 < b.x1 && b.y0 < b.y1) boxes->push_back(b);
+        }
+    }
+    cairo_rectangle_list_destroy(list);
+    return boxes;
+}
+
+}  // namespace platform::maskcomposite
