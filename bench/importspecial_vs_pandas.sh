@@ -9,15 +9,18 @@
 #            frame (pandas.concat), timed inside a fresh python3 process
 # Targets: at least 3 times faster than pandas on all cores, 1.5 times on two.
 # Each IMPORT_BENCH_RUNS times (default 5, after a first run), taking turns,
-# on all processors and on two (taskset -c 0,1); the first run and the
+# on all processors and on two (taskset -c 0,1 unless told); the first run and the
 # median, in milliseconds, then the ratios.
 #   bench/importspecial_vs_pandas.sh [records]   builds into build-bench (or
-#       $AMBREL_BENCH_BUILD); IMPORT_BENCH_NO_BUILD=1 times programs built before
+#       $AMBREL_BENCH_BUILD); IMPORT_BENCH_NO_BUILD=1 times programs built before;
+#       IMPORT_BENCH_TWO_CORES names the two processors (default 0,1)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${IMPORT_BENCH_RUNS:-5}
 records=${1:-10000000}
+two=${IMPORT_BENCH_TWO_CORES:-0,1}
+[[ $two =~ ^[0-9]+,[0-9]+$ ]] || { echo "IMPORT_BENCH_TWO_CORES must name two processors: $two" >&2; exit 2; }
 [[ $records =~ ^[0-9]+$ ]] || { echo "records must be a count: $records" >&2; exit 2; }
 
 if [ -z "${IMPORT_BENCH_NO_BUILD:-}" ]; then
@@ -62,4 +65,4 @@ measure() {  # cores label
     "$label" "$first_a" "$ma" "$first_p" "$mp" "$(echo "$first_p / $first_a" | bc -l)" "$(echo "$mp / $ma" | bc -l)"
 }
 measure all "all cores"
-measure 0,1 "2 cores"
+measure "$two" "2 cores"

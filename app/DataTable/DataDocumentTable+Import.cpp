@@ -9,6 +9,7 @@
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/Columns/KRFixedDecimals.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
 #include "app/DataTable/KRColumnDescriptionList.h"
@@ -48,13 +49,14 @@ ColumnPtr columnFromDescription(const KRColumnDescription& d, KRDocumentLink* do
                 auto text = KRDataColumnString::createEmptyFor(document);
                 if (d.content() == Content::Strings && krcol::lengthOf(d.mask) > 0)
                     text->overwriteStringListMask(*d.strings, d.mask);
-                else if (auto cells = d.packedCells())
+                else if (auto cells = d.packedCells(); cells && KRImportedCellsWithTexts(*cells))
                     text->takeImportedCells(*cells);
                 column = text;
             } else if (d.type == "Date") {
                 auto date = KRDataColumnDate::createEmptyFor(document);
                 if (d.settings) date->setFromPropertyListInternal(*d.settings);
-                if (auto cells = d.packedCells()) date->takeImportedCells(*cells);
+                if (auto cells = d.packedCells(); cells && KRImportedCellsWithTexts(*cells))
+                    date->takeImportedCells(*cells);
                 column = date;
             } else {
                 column = KRDataColumnSpecified::createEmptyFor(document);

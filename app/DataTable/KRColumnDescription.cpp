@@ -4,6 +4,7 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRFixedDecimals.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
@@ -13,7 +14,8 @@ using PL = platform::PropertyList;
 KRColumnDescription::Content KRColumnDescription::content() const {
     if (binary) return Content::Binary;
     if (strings) return Content::Strings;
-    if (utf8.bytes) return Content::UTF8;
+    // Packed cells: texts, or numbers with their decimals that stand for them.
+    if (utf8.bytes || utf8.decimals) return Content::UTF8;
     return Content::None;
 }
 
@@ -36,6 +38,11 @@ std::optional<KRColumnDescription::Strings> KRColumnDescription::rowTexts() cons
         }
         case Content::UTF8:
             break;
+    }
+    if (!utf8.bytes) {
+        KRImportedCells cells = utf8;
+        if (!KRImportedCellsWithTexts(cells)) return std::nullopt;
+        return AmbrelColumn::computeStringsFromUTF8Starts(cells.bytes.get(), cells.offsets.get());
     }
     if (references) {
         Strings distinct = AmbrelColumn::computeStringsFromUTF8(utf8.bytes.get());
@@ -124,8 +131,10 @@ PL KRColumnDescription::toPropertyList() const {
         for (const auto& s : *strings) texts.push_back(PL::string(s));
         d.set("Strings", PL::array(std::move(texts)));
     }
-    if (utf8.bytes) d.set("UTF8", utf8.bytes->convertToRawFormat());
-    if (utf8.offsets) d.set("UTF8Offsets", utf8.offsets->convertToRawFormat());
+    KRImportedCells cells = utf8;
+    KRImportedCellsWithTexts(cells);
+    if (cells.bytes) d.set("UTF8", cells.bytes->convertToRawFormat());
+    if (cells.offsets) d.set("UTF8Offsets", cells.offsets->convertToRawFormat());
     if (references) d.set("References", references->convertToRawFormat());
     if (!columns.empty()) {
         PL::Array members;

@@ -8,6 +8,7 @@
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/Columns/KRFixedDecimals.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/KRColumnDescription.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -211,8 +212,15 @@ void KRColumnInserter::writeCellByCell(AmbrelColumn& column, const std::vector<s
 void KRColumnInserter::fillWithImportedCells(size_t k, const KRImportedCells& cells) {
     insertWaitingColumns();
     AmbrelColumn& column = *placed_[k].column;
+    // Numbers with their decimals stand for texts only in a number column.
+    KRImportedCells given = cells;
+    if (column.importedCellForm() != KRImportedCellForm::NumberTexts && !KRImportedCellsWithTexts(given)) {
+        VQMessageCenter::addMessage("The column \"" + column.name().value_or(std::string()) +
+                                    "\" was not filled: its texts would pass 2,147,483,647 bytes.");
+        return;
+    }
     // Its clients hear of it once, with the other columns, at the end.
-    column.takeImportedCells(cells);
+    column.takeImportedCells(given);
     // Dates written another way than the column reads them would give no
     // values at all, silently: the column reads them as they are written.
     if (auto* date = dynamic_cast<KRDataColumnDate*>(&column))

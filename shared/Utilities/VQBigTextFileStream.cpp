@@ -12,6 +12,26 @@ namespace {
 
 bool isBreak(char c) { return c == '\r' || c == '\n'; }
 
+// Whether any of the eight bytes of w is c (the exact zero-byte test on w ^ c...c).
+inline bool hasByte(uint64_t w, unsigned char c) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    const uint64_t x = w ^ (kOnes * c);
+    return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
+// The first line break in [from, limit) of b, or limit: eight bytes at a
+// time over the text between breaks.
+int64_t nextBreak(const char* b, int64_t from, int64_t limit) {
+    int64_t p = from;
+    for (; p + 8 <= limit; p += 8) {
+        uint64_t w;
+        std::memcpy(&w, b + p, 8);
+        if (hasByte(w, '\n') || hasByte(w, '\r')) break;
+    }
+    while (p < limit && !isBreak(b[p])) ++p;
+    return p;
+}
+
 bool hasGzipExtension(const std::string& path) {
     return platform::asciiEqualIgnoringCase(std::filesystem::path(path).extension().string(), ".gz");
 }
@@ -235,10 +255,9 @@ VQBigTextFileStream::Scan VQBigTextFileStream::scanToBreak(int64_t slack) {
             if (notAValidFile_) return Scan::Failed;
         }
         const int64_t limit = bufferIsAtEndOfFile_ ? filledInBuffer_ : filledInBuffer_ - 3;
-        const char* b = buffer_.data();
-        while (positionInBuffer_ < limit) {
-            if (isBreak(b[positionInBuffer_])) return Scan::Break;
-            ++positionInBuffer_;
+        if (positionInBuffer_ < limit) {
+            positionInBuffer_ = nextBreak(buffer_.data(), positionInBuffer_, limit);
+            if (positionInBuffer_ < limit) return Scan::Break;
         }
         if (bufferIsAtEndOfFile_) {
             if (!conversionFailed_) return Scan::End;

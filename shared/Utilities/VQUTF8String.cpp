@@ -35,6 +35,12 @@ int64_t VQUTF8String::repairUTF8(char* bytes, int64_t n) {
     int64_t i = 0;
     int64_t repaired = 0;
     while (i < n) {
+        // Plain ASCII eight bytes at a time.
+        for (uint64_t w; i + 8 <= n; i += 8) {
+            std::memcpy(&w, bytes + i, 8);
+            if (w & 0x8080808080808080ULL) break;
+        }
+        if (i >= n) break;
         unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x80) {
             ++i;

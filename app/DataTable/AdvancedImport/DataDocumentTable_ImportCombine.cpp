@@ -6,6 +6,7 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "core/Support/QXParallelChunks.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Utilities/VQUTF8StringList.h"
 
@@ -22,14 +23,38 @@ void copyList(const DataDocumentTable_ImportList& list, char* into, int32_t* off
 
 int64_t byteCountOf(const DataDocumentTable_ImportList& list) { return int64_t(list.bytes().size()); }
 
+// Where one compact list goes in a compact column.
+struct CompactTarget {
+    double* numbers;
+    char* plain;
+    uint8_t* decimals;
+};
+
+void copyCompact(const DataDocumentTable_ImportList& list, const CompactTarget& t, int64_t row) {
+    const size_t n = list.size();
+    if (n == 0) return;
+    std::memcpy(t.numbers + row, list.numbers().data(), n * sizeof(double));
+    const uint8_t* codes = list.codes().data();
+    std::memcpy(t.decimals + row, codes, n);
+    for (size_t i = 0; i < n; ++i) t.plain[row + int64_t(i)] = codes[i] != kKRFixedDecimalEmpty ? 1 : 0;
+}
+
 }  // namespace
 
-int64_t DataDocumentTable_ImportColumnData::rows() const { return utf8Offsets ? utf8Offsets->length() - 1 : 0; }
+int64_t DataDocumentTable_ImportColumnData::rows() const {
+    if (utf8Offsets) return utf8Offsets->length() - 1;
+    return decimals ? decimals->length() : 0;
+}
 
 DataDocumentTable_ImportCombine::DataDocumentTable_ImportCombine(Tasks results) : allResults_(std::move(results)) {}
 
 std::optional<DataDocumentTable_ImportColumnData> DataDocumentTable_ImportCombine::columnDataOf(
     const DataDocumentTable_ImportList& list) {
+    if (list.isCompact()) {
+        DataDocumentTable_ImportList texts = list;
+        texts.textsOnly();
+        return columnDataOf(texts);
+    }
     const int64_t total = byteCountOf(list);
     if (total > VQUTF8StringList::maximumByteCount()) return std::nullopt;
     DataDocumentTable_ImportColumnData data;
@@ -51,15 +76,51 @@ std::optional<DataDocumentTable_ImportCombine::Columns> DataDocumentTable_Import
         char* into;
         int32_t* offsets;
         int64_t bytes, row;
+        std::optional<CompactTarget> compact;
     };
+    // The lists of each column, in file order.
+    std::vector<std::vector<DataDocumentTable_ImportList*>> of(lists);
+    for (size_t j = 0; j < lists; ++j)
+        for (const auto& task : allResults_)
+            if (task->result && j < task->result->size() && (*task->result)[j])
+                of[j].push_back((*task->result)[j].get());
+    // A column stays compact only when all its lists did; the others become texts first.
+    std::vector<char> compact(lists, 0);
+    std::vector<DataDocumentTable_ImportList*> toTexts;
+    for (size_t j = 0; j < lists; ++j) {
+        compact[j] = compactNumbers_ && !of[j].empty();
+        for (const auto* list : of[j])
+            if (!list->isCompact()) compact[j] = 0;
+        if (!compact[j])
+            for (auto* list : of[j])
+                if (list->isCompact()) toTexts.push_back(list);
+    }
+    QXRunChunks(int64_t(toTexts.size()), int(toTexts.size()), [&](int64_t begin, int64_t end, int) {
+        for (int64_t i = begin; i < end; ++i) toTexts[size_t(i)]->textsOnly();
+    });
+
     Columns columns;
     std::vector<Part> parts;
     for (size_t j = 0; j < lists; ++j) {
         int64_t totalBytes = 0, totalRows = 0;
-        for (const auto& task : allResults_) {
-            if (!task->result || j >= task->result->size() || !(*task->result)[j]) continue;
-            totalBytes += byteCountOf(*(*task->result)[j]);
-            totalRows += int64_t((*task->result)[j]->size());
+        for (const auto* list : of[j]) {
+            totalBytes += byteCountOf(*list);
+            totalRows += int64_t(list->size());
+        }
+        if (compact[j]) {
+            DataDocumentTable_ImportColumnData data;
+            data.numbers = VQDoubleArrayContainer::createArrayOfLength(uint64_t(totalRows));
+            data.plain = VQCharacterArrayContainer::createArrayOfLength(totalRows);
+            data.decimals = VQCharacterArrayContainer::createArrayOfLength(totalRows);
+            const CompactTarget t{data.numbers->mutableDoublePointer(), data.plain->mutableCharPointer(),
+                                  reinterpret_cast<uint8_t*>(data.decimals->mutableCharPointer())};
+            int64_t row = 0;
+            for (const auto* list : of[j]) {
+                parts.push_back({list, nullptr, nullptr, 0, row, t});
+                row += int64_t(list->size());
+            }
+            columns.push_back(std::move(data));
+            continue;
         }
         if (totalBytes > VQUTF8StringList::maximumByteCount()) {
             failure_ = "The imported texts of one column pass 2,147,483,647 bytes; import fewer files at once.";
@@ -71,12 +132,10 @@ std::optional<DataDocumentTable_ImportCombine::Columns> DataDocumentTable_Import
         char* into = data.utf8->mutableCharPointer();
         int32_t* offsets = data.utf8Offsets->mutableIntPointer();
         int64_t bytes = 0, row = 0;
-        for (const auto& task : allResults_) {
-            if (!task->result || j >= task->result->size() || !(*task->result)[j]) continue;
-            const auto& list = *(*task->result)[j];
-            parts.push_back({&list, into, offsets, bytes, row});
-            bytes += byteCountOf(list);
-            row += int64_t(list.size());
+        for (const auto* list : of[j]) {
+            parts.push_back({list, into, offsets, bytes, row, std::nullopt});
+            bytes += byteCountOf(*list);
+            row += int64_t(list->size());
         }
         offsets[row] = int32_t(bytes);
         columns.push_back(std::move(data));
@@ -84,7 +143,8 @@ std::optional<DataDocumentTable_ImportCombine::Columns> DataDocumentTable_Import
     QXRunChunks(int64_t(parts.size()), int(parts.size()), [&](int64_t begin, int64_t end, int) {
         for (int64_t i = begin; i < end; ++i) {
             Part& p = parts[size_t(i)];
-            copyList(*p.list, p.into, p.offsets, p.bytes, p.row);
+            if (p.compact) copyCompact(*p.list, *p.compact, p.row);
+            else copyList(*p.list, p.into, p.offsets, p.bytes, p.row);
         }
     });
     // Freed once copied.

@@ -12,11 +12,17 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportTask.h"
 
 class VQCharacterArrayContainer;
+class VQDoubleArrayContainer;
 class VQIntArrayContainer;
 
 struct DataDocumentTable_ImportColumnData {
     std::shared_ptr<VQCharacterArrayContainer> utf8;
     std::shared_ptr<VQIntArrayContainer> utf8Offsets;  // rows + 1 entries
+    // Instead of the texts, a compact number column (KRFixedDecimals): each
+    // row's number, 1 where it is not empty, and its count of decimals.
+    std::shared_ptr<VQDoubleArrayContainer> numbers;
+    std::shared_ptr<VQCharacterArrayContainer> plain;
+    std::shared_ptr<VQCharacterArrayContainer> decimals;
     int64_t rows() const;
 };
 
@@ -29,6 +35,9 @@ public:
     // Filled by the caller, possibly after the job was made, in file order.
     Tasks& allResults() { return allResults_; }
     void includeFileNames(bool flag) { shouldIncludeFileNames_ = flag; }
+    // Columns whose lists all stayed compact are joined compact (for the
+    // table); otherwise every column is texts.
+    void keepCompactNumbers(bool flag) { compactNumbers_ = flag; }
     void cancel() { cancelled_.store(true); }
     bool isCancelled() const { return cancelled_.load(); }
 
@@ -50,6 +59,7 @@ private:
     Tasks allResults_;
     std::optional<Columns> result_;
     bool shouldIncludeFileNames_ = false;
+    bool compactNumbers_ = false;
     std::atomic<bool> cancelled_{false};
     std::string failure_;
 };

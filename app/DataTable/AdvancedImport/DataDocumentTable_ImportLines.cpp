@@ -71,18 +71,6 @@ int64_t characterCount(std::string_view text, int64_t bytes) {
     return n;
 }
 
-std::string_view trimSpaces(std::string_view text) {
-    size_t a = 0, b = text.size();
-    while (a < b && text[a] == ' ') ++a;
-    while (b > a && text[b - 1] == ' ') --b;
-    return text.substr(a, b - a);
-}
-
-int64_t skipSpaces(std::string_view text, int64_t from) {
-    while (from < int64_t(text.size()) && text[size_t(from)] == ' ') ++from;
-    return from;
-}
-
 bool contains(std::string_view text, std::string_view part) {
     return !part.empty() && text.find(part) != std::string_view::npos;
 }

@@ -76,9 +76,18 @@ int64_t stepCharacters(std::string_view text, int64_t from, int64_t n);
 // The characters in the first `bytes` bytes of the text (a byte that
 // starts no character counts as one; a character cut at `bytes` counts).
 int64_t characterCount(std::string_view text, int64_t bytes);
-// The text without leading and trailing spaces (0x20).
-std::string_view trimSpaces(std::string_view text);
-int64_t skipSpaces(std::string_view text, int64_t from);
+// The text without leading and trailing spaces (0x20). Inline: every field
+// of a conversion passes here.
+inline std::string_view trimSpaces(std::string_view text) {
+    size_t a = 0, b = text.size();
+    while (a < b && text[a] == ' ') ++a;
+    while (b > a && text[b - 1] == ' ') --b;
+    return {text.data() + a, b - a};
+}
+inline int64_t skipSpaces(std::string_view text, int64_t from) {
+    while (from < int64_t(text.size()) && text[size_t(from)] == ' ') ++from;
+    return from;
+}
 bool contains(std::string_view text, std::string_view part);
 // A line number or position for the 32-bit cursor (never past INT32_MAX).
 inline int32_t clampToCursor(int64_t n) { return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : int32_t(n); }

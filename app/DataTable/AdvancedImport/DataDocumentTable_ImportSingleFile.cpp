@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Header.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSections.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Parser.h"
@@ -107,7 +108,11 @@ void DataDocumentTable_ImportSingleFile::main() {
     std::error_code sizeError;
     const auto fileBytes = std::filesystem::file_size(task.url, sizeError);
     const size_t room = sizeError ? 0 : size_t(std::min<uintmax_t>(fileBytes, kMostRoomPerList));
-    for (const auto& p : columnParsers) p->shouldAccumulateContent(room);
+    for (const auto& p : columnParsers) {
+        const DataDocumentTable_ImportEntry* entry = p->fromEntry();
+        p->shouldAccumulateContent(room, task.numbersForTheTable && entry &&
+                                             entry->columnType() == std::optional<std::string>("Number"));
+    }
     std::vector<ParserPtr> carriers;
     for (const auto& p : columnParsers)
         if (p->retainsLastResult()) carriers.push_back(p);
@@ -132,13 +137,18 @@ void DataDocumentTable_ImportSingleFile::main() {
             return lines.nextLine(line);
         };
         bool reportedNotAtBeginning = false;
+        // What the kinds answer does not change while the file is read.
+        std::vector<char> dataColumn;
+        for (const auto& p : content) dataColumn.push_back(p->isADataColumn() ? 1 : 0);
+        const bool lastEndsAtALineStart = !content.empty() && content.back()->endsAtTheBeginningOfALine();
+        const bool terminates = task.termination && !task.termination->string.empty();
         std::optional<std::string_view> current = content.empty() ? std::nullopt : lines.line(line);
         for (int64_t r = 1; current; ++r) {
             // Up to the line that starts a record.
             while (current) {
                 if (task.skipEmptyLines && current->empty()) {
                     current = advance();
-                } else if (DataDocumentTable_ImportSections::terminationIn(task.termination, *current)) {
+                } else if (terminates && DataDocumentTable_ImportSections::terminationIn(task.termination, *current)) {
                     current.reset();
                 } else if (check && check->stopForHeader(*current)) {
                     const int32_t remembered = line;
@@ -158,11 +168,13 @@ void DataDocumentTable_ImportSingleFile::main() {
             const int32_t startLine = line, startPosition = position;
             int dataColumns = 0;
             for (size_t i = 0; i < content.size(); ++i) {
-                if (!content[i]->parseFileLineNumberPosition(*stream, line, position, check.get())) {
+                // The loop's own line source: the record's line is not handed
+                // out again for every field.
+                if (!content[i]->read(lines, line, position, check.get(), nullptr)) {
                     emptyFrom(content, i);
                     break;
                 }
-                if (content[i]->isADataColumn()) ++dataColumns;
+                dataColumns += dataColumn[i];
             }
             if (dataColumns >= 1 && (!task.mask || task.mask->shouldInclude())) {
                 if (rows) rows->push_back(std::to_string(r));
@@ -177,11 +189,11 @@ void DataDocumentTable_ImportSingleFile::main() {
             const bool onSubHeader = current && check && check->stopForHeader(*current);
             if (!current || onSubHeader) {
                 position = 0;
-            } else if (content.back()->endsAtTheBeginningOfALine() && position == 0 &&
+            } else if (lastEndsAtALineStart && position == 0 &&
                        !(line == startLine && startPosition == 0)) {
                 // The record's last field ended where the next one begins.
             } else {
-                if (content.back()->endsAtTheBeginningOfALine() && position > 0 && !reportedNotAtBeginning) {
+                if (lastEndsAtALineStart && position > 0 && !reportedNotAtBeginning) {
                     VQMessageCenter::addMessage("main: Isn't at the beginning");
                     reportedNotAtBeginning = true;
                 }

@@ -30,6 +30,9 @@ struct DataDocumentTable_ImportTask {
     std::shared_ptr<DataDocumentTable_Mask> mask;
     // The row-number column's title, when that column is imported.
     std::optional<std::string> rowName;
+    // The lists of number entries start compact, for the table's number
+    // columns (a data file reads the texts its own way).
+    bool numbersForTheTable = false;
 
     // Written by the single-file job: the row list (with a row name) and
     // then one list per column-making parser. A list the combine step has

@@ -27,6 +27,10 @@ KRColumnDescription DataDocumentTable_Import_Container::descriptionOf(const plat
     d.utf8.bytes = std::move(data.utf8);
     d.utf8.offsets = std::move(data.utf8Offsets);
     d.utf8.offsetsChecked = true;
+    // A compact number column comes without texts (KRImportedCells' fixed decimals).
+    d.utf8.numbers = std::move(data.numbers);
+    d.utf8.flags = std::move(data.plain);
+    d.utf8.decimals = std::move(data.decimals);
     return d;
 }
 

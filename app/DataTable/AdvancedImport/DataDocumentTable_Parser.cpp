@@ -113,9 +113,10 @@ bool DataDocumentTable_Parser::lastParsedValue(double& value) {
     return valueIsValid == 1;
 }
 
-void DataDocumentTable_Parser::shouldAccumulateContent(size_t expectedBytes) {
+void DataDocumentTable_Parser::shouldAccumulateContent(size_t expectedBytes, bool numbers) {
     if (accumulated_) VQMessageCenter::addMessage("");
     accumulated_.emplace();
+    if (numbers) accumulated_->keepCompactNumbers();
     if (expectedBytes) accumulated_->reserveBytes(expectedBytes);
 }
 

@@ -72,8 +72,9 @@ public:
     bool retainsLastResult() const { return missingType == 3; }
 
     // Keeps every field read from now on; `expectedBytes` is room to keep
-    // them in without growing.
-    void shouldAccumulateContent(size_t expectedBytes = 0);
+    // them in without growing. With `numbers` the list starts compact
+    // (DataDocumentTable_ImportList).
+    void shouldAccumulateContent(size_t expectedBytes = 0, bool numbers = false);
     int64_t appendLastParsedString();
     const DataDocumentTable_ImportList* accumulatedStringList() const {
         return accumulated_ ? &*accumulated_ : nullptr;

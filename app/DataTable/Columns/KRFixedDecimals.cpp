@@ -141,3 +141,19 @@ bool KRFixedDecimalStream(const double* values, const uint8_t* codes, int64_t co
     });
     return true;
 }
+
+bool KRImportedCellsWithTexts(KRImportedCells& cells) {
+    if (!cells.decimals || cells.bytes) return true;
+    const int64_t n = krcol::lengthOf(cells.decimals);
+    if (krcol::lengthOf(cells.numbers) < n) return false;
+    krcol::Bytes bytes;
+    krcol::Offsets offsets;
+    if (!KRFixedDecimalStream(cells.numbers->constDoublePointer(),
+                              reinterpret_cast<const uint8_t*>(cells.decimals->constCharPointer()), n, bytes, offsets))
+        return false;
+    cells.bytes = std::move(bytes);
+    cells.offsets = std::move(offsets);
+    cells.offsetsChecked = true;
+    cells.decimals.reset();
+    return true;
+}

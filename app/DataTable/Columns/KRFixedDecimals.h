@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRImportedCells.h"
 
 // The code of an empty cell.
 inline constexpr uint8_t kKRFixedDecimalEmpty = 0xFE;
@@ -42,3 +43,8 @@ std::string KRFixedDecimalText(double value, uint8_t code);
 // processor. False when the stream would not fit 32-bit starts.
 bool KRFixedDecimalStream(const double* values, const uint8_t* codes, int64_t count, krcol::Bytes& bytes,
                           krcol::Offsets& offsets);
+
+// Imported cells in that form (decimals, no texts) given their texts, for a
+// column that keeps texts; the numbers stay. False when the texts would not
+// fit 32-bit starts (the cells are left as they were).
+bool KRImportedCellsWithTexts(KRImportedCells& cells);

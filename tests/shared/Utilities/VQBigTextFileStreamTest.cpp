@@ -62,6 +62,34 @@ TEST_F(VQBigTextFileStreamTest, LineBreaks) {
     }
 }
 
+TEST_F(VQBigTextFileStreamTest, BreaksAndStrayBytesAtEveryPlaceOfAWordAndAcrossTheWindow) {
+    // Lines of 1 to 40 bytes, each break kind in turn, a stray byte or a
+    // two-byte character somewhere in some lines: over 1 MB, so the window
+    // (200,000 bytes) is refilled many times.
+    const char* breaks[] = {"\n", "\r", "\r\n", "\n\r"};
+    std::string text;
+    std::vector<std::string> expected;
+    for (int i = 0; text.size() < (1u << 20); ++i) {
+        std::string line(size_t(1 + i % 40), char('a' + i % 26));
+        std::string shown = line;
+        if (i % 7 == 3) {
+            const size_t at = size_t(i) % line.size();
+            line[at] = '\xFF';
+            shown[at] = '?';
+        } else if (i % 11 == 5) {
+            line += "\xC3\xA9";
+            shown += "\xC3\xA9";
+        }
+        text += line + breaks[i % 4];
+        expected.push_back(shown);
+    }
+    auto file = VQBigTextFileStream::createWithURL(write("w.txt", text));
+    ASSERT_TRUE(file);
+    ASSERT_LT(file->windowCapacity(), int64_t(text.size()));
+    EXPECT_EQ(allLines(*file), expected);
+    EXPECT_TRUE(file->isAtEndOfFile());
+}
+
 TEST_F(VQBigTextFileStreamTest, ForwardOnlyAndReusedLine) {
     auto s = VQBigTextFileStream::createWithURL(write("t.txt", "l0\nl1\nl2\nl3\nl4\n"));
     auto three = s->lineNumber(3);

@@ -205,12 +205,14 @@ bool DataDocumentTable_ImportBackground::importInTheBackground(std::shared_ptr<V
     } else {
         run->combine = std::make_shared<DataDocumentTable_ImportCombine>();
         run->combine->includeFileNames(run->includeFileNames);
+        run->combine->keepCompactNumbers(true);
     }
 
     const bool skipEmptyLines = DataDocumentTable_ImportSections::skipsEmptyLines(run->entries);
     for (size_t i = 0; i < files.size(); ++i) {
         auto task = DataDocumentTable_ImportSections::setupForFile(run->entries, files[i], i == 0, skipEmptyLines);
         task->rowName = run->rowName;
+        task->numbersForTheTable = !run->dataFile;
         auto job = std::make_shared<DataDocumentTable_ImportSingleFile>(task, this);
         // Not compacted: the room kept ahead is touched only where texts are,
         // and the lists are joined and freed as soon as the last file is read.

@@ -3,10 +3,16 @@
 // values) and the combine job's packed columns.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSections.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSingleFile.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import_Container.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/Columns/KRFixedDecimals.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/DataTable/AdvancedImport/ImportEngineTestSupport.h"
 
 using namespace enginetest;
@@ -224,4 +230,81 @@ TEST_F(ImportEngine, AWorkbookEndingInCapitalsThatIsNoWorkbookIsReadAsText) {
     EXPECT_FALSE(DataDocumentTable_ImportSingleFile::isWorkbookPath("/a/report.xls.gz"));
     auto task = run(kTwoNumbers, write("plain.XLSX", "1\t2\n"));
     EXPECT_EQ(list(*task, 1), (Strings{"2"}));
+}
+
+TEST(ImportList, ACompactListKeepsNumbersUntilATextTheyWouldNotGiveBack) {
+    DataDocumentTable_ImportList list;
+    list.keepCompactNumbers();
+    for (const char* text : {"7", "-2.50", "", "0.125", "-0"}) list.push_back(text);
+    EXPECT_TRUE(list.isCompact());
+    EXPECT_EQ(list.strings(), (Strings{"7", "-2.50", "", "0.125", "-0"}));
+    EXPECT_EQ(list.codes(), (std::vector<uint8_t>{0, 2, kKRFixedDecimalEmpty, 3, 0}));
+    list.truncate(4);
+    // A leading zero, an exponent or a sign would come back otherwise: texts from there on.
+    for (const char* text : {"007", "1e3"}) list.push_back(text);
+    EXPECT_FALSE(list.isCompact());
+    EXPECT_EQ(list.strings(), (Strings{"7", "-2.50", "", "0.125", "007", "1e3"}));
+    EXPECT_EQ(std::string(list.c_str(1)), "-2.50");
+}
+
+TEST_F(ImportEngine, ColumnsOfPlainNumbersJoinCompactAndTheTableReadsThemAsFromTheirTexts) {
+    // x holds only plain fixed-point numbers and empty cells; y has one
+    // text that is not (in the second file), so it joins as texts.
+    const auto a = write("a.txt", "7\t1\tp\n-2.50\t2.0\tq\n\t3\tr\n");
+    const auto b = write("b.txt", "0.125\t1.5e3\ts\n-0\t4\tt\n");
+    const PL list = entries({}, {field("Number", "x"), field("Number", "y"), field("Text", "t")});
+    items_ = itemsOf(list);
+    auto join = [&](bool compact) {
+        DataDocumentTable_ImportCombine combine;
+        combine.keepCompactNumbers(compact);
+        for (const auto& path : {a, b}) {
+            auto task = DataDocumentTable_ImportSections::setupForFile(items_, path, true, true);
+            task->numbersForTheTable = true;
+            DataDocumentTable_ImportSingleFile(task, &delegate_).main();
+            combine.allResults().push_back(task);
+        }
+        auto columns = combine.computeColumns();
+        EXPECT_TRUE(columns && columns->size() == 3);
+        return columns.value_or(DataDocumentTable_ImportCombine::Columns(3));
+    };
+    auto columns = join(true);
+    const Strings xTexts{"7", "-2.50", "", "0.125", "-0"};
+    auto& x = columns[0];
+    ASSERT_TRUE(x.decimals && x.numbers && x.plain);
+    EXPECT_FALSE(x.utf8);
+    EXPECT_EQ(x.rows(), 5);
+    EXPECT_EQ(std::vector<char>(x.plain->constCharPointer(), x.plain->constCharPointer() + 5),
+              (std::vector<char>{1, 1, 0, 1, 1}));
+    EXPECT_FALSE(columns[1].decimals);
+    EXPECT_EQ(textsOf(columns[1]), (Strings{"1", "2.0", "3", "1.5e3", "4"}));
+    EXPECT_EQ(textsOf(columns[2]), (Strings{"p", "q", "r", "s", "t"}));
+
+    // The description gives the texts back, and a number column made from
+    // it holds what one made from the texts holds.
+    const auto described = DataDocumentTable_Import_Container::descriptionOf(
+        PL::dictionary({{"Name", PL::string("x")}, {"Type", PL::string("Ascii")}}), x);
+    EXPECT_EQ(described.rowTexts().value_or(Strings{}), xTexts);
+    auto fromTexts = join(false);
+    ASSERT_TRUE(fromTexts[0].utf8);  // without the compact form every column is texts
+    EXPECT_EQ(textsOf(fromTexts[0]), xTexts);
+    KRImportedCells textsOnly;
+    textsOnly.bytes = fromTexts[0].utf8;
+    textsOnly.offsets = fromTexts[0].utf8Offsets;
+    auto reads = KRDataColumnSpecified::createEmptyFor(nullptr);
+    auto adopts = KRDataColumnSpecified::createEmptyFor(nullptr);
+    reads->takeImportedCells(textsOnly);
+    adopts->takeImportedCells(*described.packedCells());
+    ASSERT_EQ(adopts->howManyEntries(), 5);
+    const auto readValues = reads->numberVersion(), adoptedValues = adopts->numberVersion();
+    for (int64_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(adopts->stringVersionForRow(i).value_or("<none>"), reads->stringVersionForRow(i).value_or("<none>")) << i;
+        EXPECT_EQ(adopts->whichAreIncluded()->constCharPointer()[i], reads->whichAreIncluded()->constCharPointer()[i]) << i;
+        const double r = readValues->constDoublePointer()[i], d = adoptedValues->constDoublePointer()[i];
+        EXPECT_TRUE(std::memcmp(&r, &d, sizeof r) == 0 || (std::isnan(r) && std::isnan(d))) << i;
+    }
+    // A column that keeps texts gets them written out.
+    KRImportedCells cells = *described.packedCells();
+    ASSERT_TRUE(KRImportedCellsWithTexts(cells));
+    EXPECT_FALSE(cells.decimals);
+    EXPECT_EQ(textsOf(cells.bytes, cells.offsets), xTexts);
 }
