@@ -2,11 +2,16 @@
 // (a number, a text and a date column, held as packed text streams with
 // their values read, as after opening a document): the combined group with
 // its "Name" column is made and put in the table. The combined columns are removed
-// again between runs (not timed).
+// again between runs (not timed). Each run also reports the memory it took
+// in large blocks that stay with the combined columns (fresh_MB: the
+// allocator's mapped blocks after the run less those before it) and its
+// minor page faults.
 //
 //   bench_groups --write <folder>   writes the subgroups' cells as two CSV files and exits
 //   bench_groups [benchmark flags]
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -84,16 +89,26 @@ struct Fixture {
     }
 };
 
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void BM_AppendSubgroups(benchmark::State& state) {
     static Fixture f;
     DataDocumentTable& t = f.doc.dataTable;
     KRColumnGroupMenus menus(t, *f.group);
     for (auto _ : state) {
+        const size_t mappedBefore = mallinfo2().hblkhd;
+        const long faultsBefore = minorFaults();
         if (!menus.appendSubgroups()) state.SkipWithError("append refused");
         // The combined columns' values, as the grid and the graphs read them.
         for (int64_t p = int64_t(f.columns); p < t.numberOfColumns(); ++p)
             if (AmbrelColumn* c = t.columnNumber(p)) benchmark::DoNotOptimize(c->numberVersion());
         state.PauseTiming();
+        state.counters["fresh_MB"] = (double(mallinfo2().hblkhd) - double(mappedBefore)) / 1e6;
+        state.counters["minor_faults"] = double(minorFaults() - faultsBefore);
         while (t.numberOfColumns() > int64_t(f.columns)) t.removeColumnNumber(t.numberOfColumns() - 1);
         state.ResumeTiming();
     }

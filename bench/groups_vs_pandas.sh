@@ -9,14 +9,21 @@
 # processors and on two (taskset -c 0,1); each reports its first run in a
 # fresh process and the median of 5.
 #   bench/groups_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   GROUPS_BENCH_NO_BUILD=1          runs the bench binary already in that build folder
+#   GROUPS_BENCH_TWO_CORES=13,14     the two processors of the 2-core figures (default 0,1)
+#   GROUPS_BENCH_SETS="two"          only the 2-core figures (default "all two")
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 
 # A Release build with the flags of the test build (an existing folder keeps its other options).
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON >/dev/null
-cmake --build "$build" -j 4 --target bench_groups >/dev/null
+if [ -z "${GROUPS_BENCH_NO_BUILD:-}" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_BENCH=ON >/dev/null
+  cmake --build "$build" -j 4 --target bench_groups >/dev/null
+fi
+[ -x "$build/bench/bench_groups" ] || { echo "no $build/bench/bench_groups (build it, or leave GROUPS_BENCH_NO_BUILD unset)" >&2; exit 1; }
+twoCores=${GROUPS_BENCH_TWO_CORES:-0,1}
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
@@ -51,8 +58,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b / a }'; }
 
 echo "pandas $(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'), $(nproc) processors"
 printf '%-22s %10s %10s %10s %10s %12s\n' "10M rows, ms" "ours 1st" "ours med" "pandas 1st" "pandas med" "pandas/ours"
-for cores in all two; do
-  if [ $cores = all ]; then pin=(); else pin=(taskset -c 0,1); fi
+for cores in ${GROUPS_BENCH_SETS:-all two}; do
+  if [ "$cores" = all ]; then pin=(); else pin=(taskset -c "$twoCores"); fi
   read -r o_first o_median < <(ours "${pin[@]}")
   read -r p_first p_median < <(pandas "${pin[@]}")
   printf '%-22s %10.1f %10.1f %10s %10s %12s\n' "append ($cores cores)" "$o_first" "$o_median" "$p_first" "$p_median" \

@@ -14,6 +14,7 @@
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/Columns/KRJoinedTexts.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "core/Support/QXParallelChunks.h"
@@ -86,10 +87,12 @@ int64_t heightOf(const Subgroup& sub) {
 // One combined column: the texts of every subgroup's k-th column, each
 // subgroup's rows starting at the sum of the heights before it. It is
 // planned first (which streams, how many rows and bytes) and then written
-// once into arrays of its final size: the packed UTF-8 streams (each text
-// and a NUL, one 32-bit start per row and the end) are copied in bulk, on
-// every processor for long ones, and so are the numbers the members have
-// already read, so that nothing is parsed again.
+// once into arrays of its final size. The numbers the members have already
+// read are copied, so that nothing is parsed again; the packed UTF-8 streams
+// (each text and a NUL, one 32-bit start per row and the end) are not: the
+// combined column holds them as they are and joins them into one when its
+// texts are first asked for (KRJoinedTexts), so that the append touches
+// no more fresh memory than the values need.
 struct Piece {
     int64_t padRows = 0;  // empty rows before the member's own
     AmbrelColumn* column = nullptr;
@@ -203,28 +206,12 @@ void inChunks(int64_t count, Work&& work) {
                 [&](int64_t begin, int64_t end, int) { work(begin, end); });
 }
 
-std::pair<Bytes, Offsets> joinedTexts(const Record& record) {
-    Bytes bytes = krcol::makeBytes(record.bytes);
-    Offsets offsets = krcol::makeOffsets(record.rows + 1);
-    char* out = bytes->mutableCharPointer();
-    int32_t* starts = offsets->mutableIntPointer();
-    starts[0] = 0;
-    int64_t row = 0, at = 0;
-    for (const Piece& piece : record.pieces) {
-        if (piece.padRows > 0) std::memset(out + at, 0, size_t(piece.padRows));
-        for (int64_t i = 1; i <= piece.padRows; ++i) starts[row + i] = int32_t(at + i);
-        row += piece.padRows;
-        at += piece.padRows;
-        const char* b = krcol::chars(piece.bytes);
-        const int32_t* from = krcol::ints(piece.offsets);
-        inChunks(piece.rows, [&, row, at](int64_t begin, int64_t end) {
-            std::memcpy(out + at + from[begin], b + from[begin], size_t(from[end] - from[begin]));
-            for (int64_t r = begin + 1; r <= end; ++r) starts[row + r] = int32_t(at + from[r]);
-        });
-        row += piece.rows;
-        at += from[piece.rows];
-    }
-    return {bytes, offsets};
+// The combined texts as the members' streams, joined when first read.
+std::shared_ptr<const KRJoinedTexts> joinedTextsOf(const Record& record) {
+    std::vector<KRJoinedTexts::Piece> pieces;
+    pieces.reserve(record.pieces.size());
+    for (const Piece& piece : record.pieces) pieces.push_back({piece.padRows, piece.bytes, piece.offsets, piece.rows});
+    return KRJoinedTexts::of(std::move(pieces));
 }
 
 // The numbers and mask of a combined column from its members' own; a
@@ -287,9 +274,9 @@ DataDocumentTable::ColumnPtr columnOf(const Record& record, KRDocumentLink* docu
             column->setFromPropertyList(record.settings);
             return column;
         }
-    const auto [bytes, offsets] = joinedTexts(record);
+    const std::shared_ptr<const KRJoinedTexts> texts = joinedTextsOf(record);
+    if (!texts) return nullptr;
     if (record.type == "Date") {
-        auto column = KRDataColumnDate::createWithUTF8OffsetsForDocument(bytes, offsets, document, &record.settings);
         // Members that read their dates as the combined column does hand over their times.
         const platform::PropertyList wanted = parsingSettings(*record.pieces.front().column);
         bool missing = false;
@@ -298,12 +285,13 @@ DataDocumentTable::ColumnPtr columnOf(const Record& record, KRDocumentLink* docu
             if (!date || parsingSettings(c) != wanted) return std::nullopt;
             return std::pair{date->numberVersion(), date->whichAreIncluded()};
         }, &missing);
-        if (column && !missing) column->takeNumbersAndMask(numbers, mask);
-        return column;
+        // Without every member's times the dates are parsed from the texts.
+        return KRDataColumnDate::createWithJoinedTextsForDocument(texts, missing ? nullptr : numbers,
+                                                                  missing ? nullptr : mask, document, &record.settings);
     }
     DataDocumentTable::ColumnPtr column;
     if (record.type == "String") {
-        column = KRDataColumnString::createWithUTF8OffsetsForDocument(bytes, offsets, document);
+        column = KRDataColumnString::createWithJoinedTextsForDocument(texts, document);
     } else {
         // Cells of members without numbers of their own (formulas) are read here.
         bool missing = false;
@@ -313,7 +301,9 @@ DataDocumentTable::ColumnPtr columnOf(const Record& record, KRDocumentLink* docu
             if (!read) return std::nullopt;
             return std::pair{read->numbers, read->valid};
         }, &missing);
-        column = KRDataColumnSpecified::createWithUTF8OffsetsAndNumbersForDocument(bytes, offsets, numbers, plain, document);
+        auto number = KRDataColumnSpecified::createEmptyFor(document);
+        number->replaceDataWithJoinedTextsAndNumbers(texts, numbers, plain);
+        column = number;
     }
     if (column) column->setFromPropertyList(record.settings);
     return column;

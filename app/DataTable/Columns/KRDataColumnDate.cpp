@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRColumnText.h"
+#include "app/DataTable/Columns/KRJoinedTexts.h"
 #include "app/InputControllers/KRDateInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -54,6 +56,30 @@ std::shared_ptr<KRDataColumnDate> KRDataColumnDate::createWithUTF8OffsetsForDocu
     if (settings) c->setFromPropertyListInternal(*settings);
     c->numbersUpToDate_ = false;
     return c;
+}
+
+std::shared_ptr<KRDataColumnDate> KRDataColumnDate::createWithJoinedTextsForDocument(
+    const std::shared_ptr<const KRJoinedTexts>& texts, const Numbers& numbers, const Bytes& mask,
+    KRDocumentLink* document, const platform::PropertyList* settings) {
+    if (!texts) {
+        VQMessageCenter::seriousErrorMessage("should not be nil");
+        return nullptr;
+    }
+    auto c = create<KRDataColumnDate>(document);
+    c->stringVersionList_.reset();
+    c->joinedTexts_ = texts;
+    c->updateSerialNumber();
+    if (settings) c->setFromPropertyListInternal(*settings);
+    c->numbersUpToDate_ = false;
+    // Without the times the texts are parsed, which needs them joined.
+    if (!numbers || !mask || !c->takeNumbersAndMask(numbers, mask)) c->joinHeldTexts();
+    return c;
+}
+
+void KRDataColumnDate::joinHeldTexts() {
+    if (!joinedTexts_) return;
+    std::tie(utf8ByteStream_, offsetIntoUTF8ByteStream_) = joinedTexts_->join();
+    joinedTexts_.reset();
 }
 
 void KRDataColumnDate::createForCommandLine() {
@@ -120,7 +146,8 @@ int64_t KRDataColumnDate::memoryUsed() {
     if (stringVersionList_)
         for (const auto& s : *stringVersionList_) bytes += int64_t(s.capacity() + sizeof(std::string));
     return bytes + krcol::lengthOf(utf8ByteStream_) + 4 * krcol::lengthOf(offsetIntoUTF8ByteStream_) +
-           8 * krcol::lengthOf(computedNumberVersion_) + krcol::lengthOf(computedWhichEntriesToInclude_);
+           8 * krcol::lengthOf(computedNumberVersion_) + krcol::lengthOf(computedWhichEntriesToInclude_) +
+           (joinedTexts_ ? joinedTexts_->memoryHeld() : 0);
 }
 
 // ---- storage forms -----------------------------------------------------------------------
@@ -166,6 +193,7 @@ AmbrelColumn::Bytes KRDataColumnDate::utf8Bytes() {
 }
 
 AmbrelColumn::Offsets KRDataColumnDate::utf8Offsets() {
+    joinHeldTexts();
     if (!offsetIntoUTF8ByteStream_) {
         emptyReport();
         return krcol::makeOffsets(0);
@@ -179,6 +207,7 @@ AmbrelColumn::Strings KRDataColumnDate::stringList() {
 }
 
 void KRDataColumnDate::replaceData(const Strings* texts) {
+    joinedTexts_.reset();
     utf8ByteStream_.reset();
     offsetIntoUTF8ByteStream_.reset();
     stringVersionList_ = texts ? *texts : Strings();
@@ -205,6 +234,7 @@ void KRDataColumnDate::replaceDataWithUTF8Offsets(const Bytes& bytes, const Offs
         }
     }
     stringVersionList_.reset();
+    joinedTexts_.reset();
     utf8ByteStream_ = stream;
     offsetIntoUTF8ByteStream_ = use;
     updateSerialNumber();
@@ -212,6 +242,7 @@ void KRDataColumnDate::replaceDataWithUTF8Offsets(const Bytes& bytes, const Offs
 }
 
 void KRDataColumnDate::prepareForInput(int64_t count) {
+    joinedTexts_.reset();
     if (utf8OffsetVersionExists()) emptyReport();
     utf8ByteStream_.reset();
     offsetIntoUTF8ByteStream_.reset();
@@ -235,7 +266,7 @@ void KRDataColumnDate::setNumbersMask(const Numbers& numbers, const Bytes& mask)
 }
 
 bool KRDataColumnDate::takeNumbersAndMask(const Numbers& numbers, const Bytes& mask) {
-    if (!utf8OffsetVersionExists()) return false;
+    if (!joinedTexts_ && !utf8OffsetVersionExists()) return false;
     const int64_t n = howManyEntries();
     if (krcol::lengthOf(numbers) < n || krcol::lengthOf(mask) < n) return false;
     computedNumberVersion_ = numbers;
@@ -249,12 +280,14 @@ bool KRDataColumnDate::takeNumbersAndMask(const Numbers& numbers, const Bytes& m
 // ---- values ------------------------------------------------------------------------------------
 
 int64_t KRDataColumnDate::howManyEntries() {
+    if (joinedTexts_) return joinedTexts_->rows();
     if (utf8OffsetVersionExists()) return offsetIntoUTF8ByteStream_->length() - 1;
     return stringVersionList_ ? int64_t(stringVersionList_->size()) : 0;
 }
 
 std::string KRDataColumnDate::textAt(int64_t row) {
     if (row < 0 || row >= howManyEntries()) return {};
+    if (joinedTexts_) return std::string(joinedTexts_->textAt(row));
     if (stringVersionList_) return (*stringVersionList_)[size_t(row)];
     const int32_t* o = offsetIntoUTF8ByteStream_->constIntPointer();
     return std::string(utf8ByteStream_->constCharPointer() + o[row], size_t(o[row + 1] - o[row] - 1));

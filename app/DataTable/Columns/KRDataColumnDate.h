@@ -5,6 +5,8 @@
 // numbers, the mask or the change serial parses what changed; a column of
 // more than 10,000 rows is parsed straight from its UTF-8 stream in blocks,
 // one per processor, on an operation queue while the caller waits.
+// Subgroups combined into one column keep their texts as the members'
+// streams (KRJoinedTexts) with the members' times, until the texts are asked for.
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +21,7 @@ class KRMenuInputController;
 class KRTextInputController;
 class KRNumberInputController;
 class KRDateInputController;
+class KRJoinedTexts;
 
 // One block of rows of a parallel parse (a worker writes only its rows).
 struct KRParseDateBlock {
@@ -43,6 +46,12 @@ public:
     static std::shared_ptr<KRDataColumnDate> createWithUTF8OffsetsForDocument(const Bytes& bytes, const Offsets& offsets,
                                                                               KRDocumentLink* document,
                                                                               const platform::PropertyList* settings = nullptr);
+    // Cells that are other columns' streams one after the other, joined when
+    // first asked for; `numbers` and `mask`, when given and long enough, are
+    // the cells' times read with these settings and taken as they are.
+    static std::shared_ptr<KRDataColumnDate> createWithJoinedTextsForDocument(
+        const std::shared_ptr<const KRJoinedTexts>& texts, const Numbers& numbers, const Bytes& mask,
+        KRDocumentLink* document, const platform::PropertyList* settings = nullptr);
     static std::shared_ptr<KRDataColumnDate> createFromFileData(const std::string& package, const platform::PropertyList& data,
                                                                 const platform::PropertyList& settings, KRDocumentLink* document);
 
@@ -63,7 +72,12 @@ public:
     void removeEverythingExceptUTF8();
     void removeEverythingExceptStringList();
     void removeUTF8Version();
-    bool utf8OffsetVersionExists() override { return utf8ByteStream_ && offsetIntoUTF8ByteStream_; }
+    bool utf8OffsetVersionExists() override {
+        if (joinedTexts_) joinHeldTexts();
+        return utf8ByteStream_ && offsetIntoUTF8ByteStream_;
+    }
+    // True while the texts are still other columns' streams.
+    bool textsAreJoinedLater() const { return bool(joinedTexts_); }
     bool hasStringList() const { return stringVersionList_.has_value(); }
     Bytes utf8Bytes() override;
     Offsets utf8Offsets() override;
@@ -190,6 +204,7 @@ public:
 
 private:
     void markSettingsChanged();
+    void joinHeldTexts();
     void trimStringList();
     std::string textAt(int64_t row);
     void growCaches(int64_t length);
@@ -198,6 +213,8 @@ private:
     std::optional<Strings> stringVersionList_;
     Bytes utf8ByteStream_;
     Offsets offsetIntoUTF8ByteStream_;
+    // Set while the texts are other columns' streams, not yet joined.
+    std::shared_ptr<const KRJoinedTexts> joinedTexts_;
     platform::PropertyList format_;
     KRDateStringToNumber::Ptr cachedConverter_;
     bool converterUpToDate_ = false;

@@ -8,6 +8,7 @@
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRColumnText.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/Columns/KRJoinedTexts.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/Variables/KRVariable.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -206,6 +207,7 @@ void KRDataColumnSpecified::setStringFromStructure(KRColSetStringStruct& edit) {
 
 void KRDataColumnSpecified::replaceData(const Strings* texts) {
     fixedDecimals_.reset();
+    joinedTexts_.reset();
     utf8ByteStream_.reset();
     offsetIntoUTF8ByteStream_.reset();
     stringVersionList_ = texts ? *texts : Strings();
@@ -237,6 +239,7 @@ void KRDataColumnSpecified::replaceDataWithUTF8Offsets(const Bytes& bytes, const
     }
     stringVersionList_.reset();
     fixedDecimals_.reset();
+    joinedTexts_.reset();
     utf8ByteStream_ = stream;
     offsetIntoUTF8ByteStream_ = use;
     numberOfRows_ = use->length() - 1;
@@ -295,6 +298,40 @@ void KRDataColumnSpecified::replaceDataWithFixedDecimals(const Numbers& numbers,
     cellsReplaced();
 }
 
+void KRDataColumnSpecified::replaceDataWithJoinedTextsAndNumbers(const std::shared_ptr<const KRJoinedTexts>& texts,
+                                                                  const Numbers& numbers, const Bytes& plain) {
+    const int64_t n = texts ? texts->rows() : -1;
+    if (n < 0 || krcol::lengthOf(numbers) < n || krcol::lengthOf(plain) < n) {
+        if (!texts) return replaceData(nullptr);
+        const auto [bytes, offsets] = texts->join();
+        replaceDataWithUTF8Offsets(bytes, offsets);
+        return;
+    }
+    adoptCells(nullptr, nullptr, nullptr, n, numbers, plain);
+    joinedTexts_ = texts;
+    // The cells that are not plain numbers are recognised as in the stream form.
+    double* v = numbers->mutableDoublePointer();
+    char* m = plain->mutableCharPointer();
+    VQExpression::ExpressionCache cache;
+    std::map<std::string, double, std::less<>> values;
+    for (int64_t i = 0; i < n; ++i) {
+        const void* left = std::memchr(m + i, 0, size_t(n - i));
+        if (!left) break;
+        i = static_cast<const char*>(left) - m;
+        const std::string_view text = texts->textAt(i);
+        if (text.empty()) {
+            v[i] = kNaN;
+            continue;
+        }
+        Recognised r = recognise(text, true, &cache);
+        v[i] = r.value;
+        m[i] = r.valid ? 1 : 0;
+        if (r.formula) setResultAtIndexParameterDictionary(r.formula, i, &values);
+    }
+    needToRecomputeExpressions_ = true;
+    cellsReplaced();
+}
+
 void KRDataColumnSpecified::takeImportedCells(const KRImportedCells& cells) {
     if (cells.decimals)
         replaceDataWithFixedDecimals(cells.numbers, cells.flags, cells.decimals);
@@ -310,6 +347,7 @@ void KRDataColumnSpecified::adoptCells(const Bytes& bytes, const Offsets& offset
     utf8ByteStream_ = bytes;
     offsetIntoUTF8ByteStream_ = offsets;
     fixedDecimals_ = decimals;
+    joinedTexts_.reset();
     numberOfRows_ = rows;
     for (int64_t r = 0; r < int64_t(cachedExpressions_.size()); ++r) dropFormulaAt(r);
     cachedExpressions_.clear();
@@ -327,6 +365,7 @@ void KRDataColumnSpecified::cellsReplaced() {
 
 void KRDataColumnSpecified::prepareForInput(int64_t count) {
     fixedDecimals_.reset();
+    joinedTexts_.reset();
     stringVersionList_ = Strings();
     stringVersionList_->reserve(size_t(std::max<int64_t>(0, count)));
     utf8ByteStream_.reset();

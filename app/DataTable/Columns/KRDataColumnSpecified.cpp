@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRColumnText.h"
 #include "app/DataTable/Columns/KRFixedDecimals.h"
+#include "app/DataTable/Columns/KRJoinedTexts.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -67,8 +69,10 @@ std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createWithUTF8Offs
 }
 
 void KRDataColumnSpecified::setDocument(KRDocumentLink* document) {
-    // A column kept as numbers with their decimals keeps them: they are its cells.
-    if (!document && !fixedDecimals_) {
+    // A column kept as numbers with their decimals keeps them: they are its
+    // cells. So does one whose texts are still other columns' streams:
+    // reading them again would first join the streams.
+    if (!document && !fixedDecimals_ && !joinedTexts_) {
         // A column leaving its document gives up its memory; a stream stays.
         if (utf8OffsetVersionExists()) stringVersionList_.reset();
         numberVersion_ = krcol::makeNumbers(0);
@@ -104,6 +108,7 @@ int64_t KRDataColumnSpecified::memoryUsed() {
     bytes += krcol::lengthOf(utf8ByteStream_) + 4 * krcol::lengthOf(offsetIntoUTF8ByteStream_) +
              8 * krcol::lengthOf(numberVersion_) + krcol::lengthOf(whichEntriesToInclude_) +
              8 * krcol::lengthOf(scaledNumberVersion_) + krcol::lengthOf(fixedDecimals_);
+    if (joinedTexts_) bytes += joinedTexts_->memoryHeld();
     return bytes;
 }
 
@@ -141,7 +146,14 @@ void KRDataColumnSpecified::removeEverythingExceptStringList() {
 
 void KRDataColumnSpecified::removeUTF8Version() { removeEverythingExceptStringList(); }
 
+void KRDataColumnSpecified::joinHeldTexts() {
+    if (!joinedTexts_) return;
+    std::tie(utf8ByteStream_, offsetIntoUTF8ByteStream_) = joinedTexts_->join();
+    joinedTexts_.reset();
+}
+
 void KRDataColumnSpecified::expandFixedDecimals() {
+    joinHeldTexts();
     if (!fixedDecimals_) return;
     Bytes bytes;
     Offsets offsets;
@@ -162,7 +174,7 @@ void KRDataColumnSpecified::expandFixedDecimals() {
 // ---- values -------------------------------------------------------------------------------
 
 int64_t KRDataColumnSpecified::howManyEntries() {
-    if (fixedDecimals_) return numberOfRows_;
+    if (fixedDecimals_ || joinedTexts_) return numberOfRows_;
     if (utf8OffsetVersionExists()) return offsetIntoUTF8ByteStream_->length() - 1;
     return numberOfRows_;
 }
@@ -172,6 +184,7 @@ std::string KRDataColumnSpecified::textAt(int64_t row) {
     if (fixedDecimals_)
         return KRFixedDecimalText(numberVersion_->constDoublePointer()[row],
                                   uint8_t(fixedDecimals_->constCharPointer()[row]));
+    if (joinedTexts_) return std::string(joinedTexts_->textAt(row));
     if (stringVersionList_) return (*stringVersionList_)[size_t(row)];
     const int32_t* o = offsetIntoUTF8ByteStream_->constIntPointer();
     return std::string(utf8ByteStream_->constCharPointer() + o[row], size_t(o[row + 1] - o[row] - 1));

@@ -10,6 +10,8 @@
 // A large import whose cells are all plain fixed-point numbers or empty
 // holds neither: each cell's text is its number written with its count of
 // decimals (KRFixedDecimals), and the stream is made when first asked for.
+// Subgroups combined into one column hold neither either: their texts are
+// the members' streams (KRJoinedTexts), joined when first asked for.
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +26,7 @@ class KRMenuInputController;
 class KRNumberInputController;
 class KRButtonInputController;
 class KRParameterController;
+class KRJoinedTexts;
 class VQExpression;
 class VQCurrencyFormatter;
 class VQNumberFormatter;
@@ -82,9 +85,14 @@ public:
     void removeEverythingExceptUTF8();
     void removeEverythingExceptStringList();
     void removeUTF8Version();
-    bool utf8OffsetVersionExists() override { return utf8ByteStream_ && offsetIntoUTF8ByteStream_; }
+    bool utf8OffsetVersionExists() override {
+        if (joinedTexts_) joinHeldTexts();
+        return utf8ByteStream_ && offsetIntoUTF8ByteStream_;
+    }
     bool hasStringList() const { return stringVersionList_.has_value(); }
     bool canComputeUTF8() override { return true; }
+    // True while the texts are still other columns' streams.
+    bool textsAreJoinedLater() const { return bool(joinedTexts_); }
 
     // ---- values ----
     int64_t howManyEntries() override;
@@ -161,6 +169,11 @@ public:
     // kKRFixedDecimalEmpty, `numbers` the numbers and `included` 1 for the
     // cells that are not empty. The arrays are taken, not copied.
     void replaceDataWithFixedDecimals(const Numbers& numbers, const Bytes& included, const Bytes& decimals);
+    // Cells that are other columns' streams one after the other, with their
+    // numbers read as for replaceDataWithUTF8OffsetsAndNumbers; the streams
+    // are joined into one when something first needs the texts.
+    void replaceDataWithJoinedTextsAndNumbers(const std::shared_ptr<const KRJoinedTexts>& texts,
+                                              const Numbers& numbers, const Bytes& plain);
     bool textsAreFixedDecimals() const { return bool(fixedDecimals_); }
     // Imported cells: fixed decimals, texts with their numbers read, or texts alone.
     KRImportedCellForm importedCellForm() const override { return KRImportedCellForm::NumberTexts; }
@@ -231,7 +244,10 @@ private:
     void dropScaled() { scaledNumberVersion_.reset(); }
     void fillEmpty(int64_t length, const std::string& text);
     void refreshAfterTextChange();
+    // Makes the texts a stream or list of their own (from the fixed decimals
+    // or the joined streams).
     void expandFixedDecimals();
+    void joinHeldTexts();
     // Takes cells in one of the bulk forms with their numbers and mask (the
     // formulas of before are dropped); cellsReplaced then tells the change.
     void adoptCells(const Bytes& bytes, const Offsets& offsets, const Bytes& decimals, int64_t rows,
@@ -249,6 +265,8 @@ private:
     Offsets offsetIntoUTF8ByteStream_;
     // Set while the texts are held as the numbers' fixed-point forms.
     Bytes fixedDecimals_;
+    // Set while the texts are other columns' streams, not yet joined.
+    std::shared_ptr<const KRJoinedTexts> joinedTexts_;
     bool numberVersionUpToDate_ = false;
     Numbers numberVersion_;
     Bytes whichEntriesToInclude_;

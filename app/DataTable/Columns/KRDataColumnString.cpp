@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <tuple>
 #include <unordered_map>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRColumnText.h"
+#include "app/DataTable/Columns/KRJoinedTexts.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "core/Support/QXParallelChunks.h"
@@ -74,6 +76,26 @@ std::shared_ptr<KRDataColumnString> KRDataColumnString::createWithUTF8OffsetsFor
     return c;
 }
 
+std::shared_ptr<KRDataColumnString> KRDataColumnString::createWithJoinedTextsForDocument(
+    const std::shared_ptr<const KRJoinedTexts>& texts, KRDocumentLink* document) {
+    if (!texts) {
+        VQMessageCenter::seriousErrorMessage("should not be nil");
+        return nullptr;
+    }
+    auto c = create<KRDataColumnString>(document);
+    c->dropAllForms();
+    c->updateSerialNumber();
+    c->joinedTexts_ = texts;
+    c->markNumbersStale();
+    return c;
+}
+
+void KRDataColumnString::joinHeldTexts() {
+    if (!joinedTexts_) return;
+    std::tie(utf8ByteStream_, offsetIntoUTF8ByteStream_) = joinedTexts_->join();
+    joinedTexts_.reset();
+}
+
 std::string KRDataColumnString::toolTipForColumn() {
     return VQNumberFormatter::convertToLocalizedCount(howManyEntries()) + " entries";
 }
@@ -93,6 +115,7 @@ int64_t KRDataColumnString::memoryUsed() {
              4 * krcol::lengthOf(numberOfStringInList_) + 4 * int64_t(listOfStringsCount_.size()) +
              krcol::lengthOf(listOfStringsAsUTF8_) + 8 * krcol::lengthOf(numberVersion_) +
              krcol::lengthOf(maskForNumberVersion_);
+    if (joinedTexts_) bytes += joinedTexts_->memoryHeld();
     return bytes;
 }
 
@@ -111,6 +134,7 @@ void KRDataColumnString::dropCompact() {
 
 void KRDataColumnString::dropAllForms() {
     dropCompact();
+    joinedTexts_.reset();
     utf8ByteStream_.reset();
     offsetIntoUTF8ByteStream_.reset();
     stringVersionList_.reset();
@@ -459,6 +483,7 @@ std::map<std::string, int32_t> KRDataColumnString::computeMapStringsFromList(con
 // ---- reading ----------------------------------------------------------------------------------
 
 int64_t KRDataColumnString::howManyEntries() {
+    if (joinedTexts_) return joinedTexts_->rows();
     if (numberOfStringInList_) return howManyStringsInList_;
     if (utf8OffsetVersionExists()) return offsetIntoUTF8ByteStream_->length() - 1;
     return stringVersionList_ ? int64_t(stringVersionList_->size()) : 0;
@@ -488,6 +513,10 @@ std::optional<std::string> KRDataColumnString::storedStringForRow(int64_t row) {
         if (k == -1) return std::string();
         if (k < 0 || size_t(k) >= listOfStrings_.size()) return std::string("Out of bounds");
         return listOfStrings_[size_t(k)];
+    }
+    if (joinedTexts_) {
+        if (row >= joinedTexts_->rows()) return std::nullopt;
+        return std::string(joinedTexts_->textAt(row));
     }
     if (utf8OffsetVersionExists()) {
         if (row + 1 >= offsetIntoUTF8ByteStream_->length()) return std::nullopt;
@@ -519,6 +548,7 @@ AmbrelColumn::Bytes KRDataColumnString::utf8Bytes() {
 }
 
 AmbrelColumn::Offsets KRDataColumnString::utf8Offsets() {
+    joinHeldTexts();
     return offsetIntoUTF8ByteStream_ ? offsetIntoUTF8ByteStream_ : krcol::makeOffsets(0);
 }
 

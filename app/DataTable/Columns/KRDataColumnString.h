@@ -5,7 +5,9 @@
 // compact form of unique texts with one 32-bit index per row (categories;
 // -1 for an empty cell). A text column can also stand for numbers by a rule
 // ("Value Type": row, sorted position, first-seen order, or a map table of
-// key and value texts) and show those values ("Display").
+// key and value texts) and show those values ("Display"). Subgroups
+// combined into one column hold a fourth form until the texts are asked
+// for: the members' streams one after the other (KRJoinedTexts).
 #include <map>
 #include <set>
 #include <memory>
@@ -18,6 +20,7 @@
 
 class KRMenuInputController;
 class KRButtonInputController;
+class KRJoinedTexts;
 
 class KRDataColumnString : public AmbrelColumn, public platform::TableViewDataSource {
 public:
@@ -32,6 +35,10 @@ public:
     static std::shared_ptr<KRDataColumnString> createFromListReferencesForDocument(const Strings& unique,
                                                                                    const Offsets& references,
                                                                                    KRDocumentLink* document);
+    // Cells that are other columns' streams one after the other, joined into
+    // a stream of the column's own when first needed. None for none texts.
+    static std::shared_ptr<KRDataColumnString> createWithJoinedTextsForDocument(
+        const std::shared_ptr<const KRJoinedTexts>& texts, KRDocumentLink* document);
     static std::shared_ptr<KRDataColumnString> createWithUTF8OffsetsForDocument(const Bytes& bytes,
                                                                                 const Offsets& offsets,
                                                                                 KRDocumentLink* document);
@@ -76,7 +83,12 @@ public:
     void removeEverythingExceptStringList();
     void removeUTF8Version();
     bool hasStringList() const { return stringVersionList_.has_value(); }
-    bool utf8OffsetVersionExists() override { return utf8ByteStream_ && offsetIntoUTF8ByteStream_; }
+    bool utf8OffsetVersionExists() override {
+        if (joinedTexts_) joinHeldTexts();
+        return utf8ByteStream_ && offsetIntoUTF8ByteStream_;
+    }
+    // True while the texts are still other columns' streams.
+    bool textsAreJoinedLater() const { return bool(joinedTexts_); }
     bool uniqueStringValuesExist() override { return numberOfStringInList_ != nullptr; }
     // Drops the cached column file: the next save writes the data anew.
     void asciiDataChanged();
@@ -230,6 +242,7 @@ protected:
 
 private:
     void dropAllForms();
+    void joinHeldTexts();
     void dropCompact();
     void trimStringList();
     void markNumbersStale() { numberVersionUpToDate_ = false; }
@@ -250,6 +263,8 @@ private:
     int64_t howManyStringsInList_ = 0;
     Bytes utf8ByteStream_;
     Offsets offsetIntoUTF8ByteStream_;
+    // Set while the texts are other columns' streams, not yet joined.
+    std::shared_ptr<const KRJoinedTexts> joinedTexts_;
     std::optional<Strings> stringVersionList_;
     bool numberVersionUpToDate_ = false;
     Numbers numberVersion_;

@@ -28,6 +28,8 @@ using platform::PropertyList;
 
 using table_test::findItem;
 
+std::string combinedStreamBytes(const AmbrelColumn::Bytes& b) { return std::string(krcol::chars(b), size_t(krcol::lengthOf(b))); }
+
 struct GroupMenus : table_test::Fixture {
     // Group "G" with subgroups "first" (x: 3 rows, t) and "second" (x: 2 rows, and t unless `onlyX`).
     std::shared_ptr<KRDataColumnCollapserOpen> twoSubgroups(bool onlyX) {
@@ -171,6 +173,102 @@ TEST_F(GroupMenus, AppendedSubgroupsTakeTheMembersValuesOnlyWhereReadingAgainGiv
         EXPECT_EQ(x->numberVersion()->constDoublePointer()[7], 4);  // 2*a follows the parameter
         EXPECT_EQ(x->howManyCachedExpressions(), fresh->howManyCachedExpressions());
     }
+}
+
+TEST_F(GroupMenus, CombinedColumnsKeepTheMembersStreamsUntilTheirTextsAreAskedFor) {
+    // Members as a document opened from its file holds them (packed streams,
+    // values read). The combined columns take the values and hold the
+    // members' streams as they are: values and single cells come without a
+    // stream of their own; the first reader of all the texts gets the
+    // stream a column made from the combined texts holds, byte for byte.
+    auto date = [&](const Strings& texts) {
+        auto d = KRDataColumnDate::createFromListForDocument(texts, &doc);
+        d->setName("d");
+        table().addDataColumnAtLocation(d, table().numberOfColumns());
+        return d;
+    };
+    const Strings x1{"1.5", "", "abc", "-2"}, x2{"7", "1e3"};
+    const Strings t1{"\xC3\xA4", "b"}, t2{"\xE2\x82\xAC", "", "z"};  // t1 is shorter than its subgroup
+    const Strings d1{"1/2/2020", "x", "", "3/4/2021"}, d2{"5/6/2021"};
+    auto g = group("G");
+    group("first");
+    auto firstX = numbers("x", x1);
+    texts("t", t1);
+    date(d1);
+    close();
+    group("second");
+    numbers("x", x2);
+    texts("t", t2);
+    date(d2);
+    close();
+    close();
+    for (AmbrelColumn* c : table().allColumns())
+        if (c->collapserType() == 0) {
+            c->utf8Bytes();
+            c->numberVersion();
+        }
+    KRColumnGroupMenus menus(table(), *g);
+    ASSERT_TRUE(menus.appendSubgroups());
+    auto* x = dynamic_cast<KRDataColumnSpecified*>(named("x", 2));
+    auto* t = dynamic_cast<KRDataColumnString*>(named("t", 2));
+    auto* d = dynamic_cast<KRDataColumnDate*>(named("d", 2));
+    ASSERT_TRUE(x && t && d);
+    const auto joinedLater = [&] {
+        return std::vector<bool>{x->textsAreJoinedLater(), t->textsAreJoinedLater(), d->textsAreJoinedLater()};
+    };
+    EXPECT_EQ(joinedLater(), std::vector<bool>(3, true));
+
+    Strings xs = x1, ts = t1, ds = d1;
+    xs.insert(xs.end(), x2.begin(), x2.end());
+    ts.resize(x1.size());
+    ts.insert(ts.end(), t2.begin(), t2.end());
+    ds.insert(ds.end(), d2.begin(), d2.end());
+    const PropertyList dateSettings = named("d", 0)->propertyListDescription(nullptr);
+    auto freshX = KRDataColumnSpecified::createWithUTF8OffsetsForDocument(AmbrelColumn::utf8BytesFromStringList(xs),
+                                                                          nullptr, &doc);
+    auto freshT = KRDataColumnString::createWithUTF8OffsetsForDocument(AmbrelColumn::utf8BytesFromStringList(ts),
+                                                                       nullptr, &doc);
+    auto freshD = KRDataColumnDate::createWithUTF8OffsetsForDocument(AmbrelColumn::utf8BytesFromStringList(ds),
+                                                                     nullptr, &doc, &dateSettings);
+    const std::vector<std::pair<AmbrelColumn*, AmbrelColumn*>> pairs{{x, freshX.get()}, {t, freshT.get()},
+                                                                      {d, freshD.get()}};
+    for (auto [got, want] : pairs) {
+        ASSERT_EQ(got->howManyEntries(), want->howManyEntries()) << got->type();
+        EXPECT_EQ(cells(*got), cells(*want)) << got->type();
+        for (int64_t i = 0; i < got->howManyEntries(); ++i) {
+            EXPECT_EQ(got->stringVersionIsEmptyForRow(i), want->stringVersionIsEmptyForRow(i)) << got->type() << i;
+            EXPECT_EQ(got->validEntryAtIndex(i), want->validEntryAtIndex(i)) << got->type() << i;
+        }
+        if (got == t) continue;
+        const auto gv = got->numberVersion(), wv = want->numberVersion();
+        const auto gm = got->whichAreIncluded(), wm = want->whichAreIncluded();
+        for (int64_t i = 0; i < got->howManyEntries(); ++i) {
+            const double a = gv->constDoublePointer()[i], b = wv->constDoublePointer()[i];
+            EXPECT_EQ(gm->constCharPointer()[i], wm->constCharPointer()[i]) << got->type() << " " << i;
+            EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << got->type() << " " << i;
+        }
+    }
+    EXPECT_EQ(joinedLater(), std::vector<bool>(3, true));
+
+    // A member emptied afterwards leaves the combined cells as they were.
+    firstX->replaceData(nullptr);
+    EXPECT_EQ(cells(*x), xs);
+
+    // The copy and the saved stream: those of the column made from the texts.
+    for (auto [got, want] : pairs) {
+        const PropertyList copy = got->versionForCopy();
+        ASSERT_TRUE(copy.get("UTF8")) << got->type();
+        EXPECT_TRUE(*copy.get("UTF8") == want->utf8Bytes()->convertToRawFormat()) << got->type();
+        EXPECT_EQ(combinedStreamBytes(got->utf8Bytes()), combinedStreamBytes(want->utf8Bytes())) << got->type();
+        EXPECT_EQ(got->utf8Offsets()->length(), want->utf8Offsets()->length()) << got->type();
+    }
+    EXPECT_EQ(joinedLater(), std::vector<bool>(3, false));
+
+    // Editing after that works on the column's own stream.
+    x->removeRowNumbers({0});
+    xs.erase(xs.begin());
+    EXPECT_EQ(cells(*x), xs);
+    EXPECT_EQ(x->numberVersion()->constDoublePointer()[4], 1000);
 }
 
 TEST_F(GroupMenus, TextMembersHeldAsDistinctTextsCombineInThatFormWithTheColumnsOwnOrderAndCounts) {
