@@ -20,6 +20,10 @@
 # memory to the written file; gnuplot, which reads its data itself, from the
 # start of its process.
 #   bench/plots_lines_connection_vs_matplotlib_gnuplot.sh [plots|lines|connection ...]
+# To rerun one cell: PLC_BENCH_FORMATS (default "png pdf") picks the formats,
+# PLC_BENCH_CORES (default "0,1 all") the core sets (a taskset list, or
+# "all"), PLC_BENCH_TOOLS (default "ambrel matplotlib gnuplot") the tools;
+# a ratio is printed only when its tools ran.
 # PLC_BENCH_NO_BUILD=1 uses the program already built in $AMBREL_BENCH_BUILD
 # (a build folder configured with -DAMBREL_BENCH=ON, default build-bench).
 set -euo pipefail
@@ -33,7 +37,17 @@ commands=("$@")
 for c in "${commands[@]}"; do
   [[ $c == plots || $c == lines || $c == connection ]] || { echo "unknown command: $c" >&2; exit 2; }
 done
-command -v gnuplot >/dev/null || { echo "gnuplot missing (scripts/install-deps installs it)" >&2; exit 1; }
+read -r -a formats <<<"${PLC_BENCH_FORMATS:-png pdf}"
+read -r -a coresets <<<"${PLC_BENCH_CORES:-0,1 all}"
+read -r -a tools <<<"${PLC_BENCH_TOOLS:-ambrel matplotlib gnuplot}"
+for f in "${formats[@]}"; do
+  [[ $f == png || $f == pdf ]] || { echo "unknown format: $f" >&2; exit 2; }
+done
+for t in "${tools[@]}"; do
+  [[ $t == ambrel || $t == matplotlib || $t == gnuplot ]] || { echo "unknown tool: $t" >&2; exit 2; }
+done
+[[ " ${tools[*]} " != *" gnuplot "* ]] || command -v gnuplot >/dev/null ||
+  { echo "gnuplot missing (scripts/install-deps installs it)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -129,30 +143,35 @@ one() {  # $1 tool, $2 command, $3 format, rest: command prefix; prints "ms MB"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 
 echo "$(nproc) processors; load $(cut -d' ' -f1-3 /proc/loadavg);" \
-     "matplotlib $(/usr/bin/python3 -c 'import matplotlib; print(matplotlib.__version__)'); $(gnuplot --version)"
+     "matplotlib $(/usr/bin/python3 -c 'import matplotlib; print(matplotlib.__version__)'); $(gnuplot --version 2>/dev/null || echo no gnuplot)"
 printf '%-6s %-10s %-10s %-4s %10s %10s %8s\n' cores command tool fmt "first ms" "median ms" "peak MB"
-for cores in "0,1" all; do
+for cores in "${coresets[@]}"; do
   prefix=(env)
   [[ $cores != all ]] && prefix=(taskset -c "$cores")
   for which in "${commands[@]}"; do
-    for fmt in png pdf; do
-      declare -A results=([ambrel]="" [matplotlib]="" [gnuplot]="") median=()
+    for fmt in "${formats[@]}"; do
+      declare -A results=([ambrel]="" [matplotlib]="" [gnuplot]="") median=([ambrel]="" [matplotlib]="" [gnuplot]="")
       for i in $(seq "$runs"); do
-        for tool in ambrel matplotlib gnuplot; do
+        for tool in "${tools[@]}"; do
           [[ $tool != ambrel && $i -gt $others ]] && continue
           [[ $tool == gnuplot && $which == plots && $i -gt $slow ]] && continue
           results[$tool]+="$(one "$tool" "$which" "$fmt" "${prefix[@]}")"$'\n'
         done
       done
-      for tool in ambrel matplotlib gnuplot; do
+      for tool in "${tools[@]}"; do
         first=$(printf '%s' "${results[$tool]}" | head -1)
         m=$(printf '%s' "${results[$tool]}" | sort -n | awk '{ a[NR] = $0 } END { print a[int((NR + 1) / 2)] }')
         median[$tool]=${m%% *}
         printf '%-6s %-10s %-10s %-4s %10s %10s %8s\n' "$cores" "$which" "$tool" "$fmt" "${first%% *}" "${m%% *}" "${m##* }"
       done
-      printf '%-6s %-10s ratio      %-4s matplotlib / ambrel = %s (target 5), gnuplot / ambrel = %s (target 2)\n' \
-        "$cores" "$which" "$fmt" "$(ratio "${median[matplotlib]}" "${median[ambrel]}")" \
-        "$(ratio "${median[gnuplot]}" "${median[ambrel]}")"
+      [[ -n ${median[ambrel]} ]] || continue
+      for tool in matplotlib gnuplot; do
+        [[ -n ${median[$tool]} ]] || continue
+        target=5
+        [[ $tool == gnuplot ]] && target=2
+        printf '%-6s %-10s ratio      %-4s %s / ambrel = %s (target %s)\n' \
+          "$cores" "$which" "$fmt" "$tool" "$(ratio "${median[$tool]}" "${median[ambrel]}")" "$target"
+      done
     done
   done
 done

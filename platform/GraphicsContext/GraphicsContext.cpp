@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
@@ -324,42 +325,54 @@ GraphicsAffine GraphicsContext::currentCTM() const {
 // ---- paths ----
 
 void GraphicsContext::beginPath() {
-    impl_->pathSegments = 0;
+    impl_->pathUsed();
     if (impl_->usable()) cairo_new_path(impl_->cr);
 }
 void GraphicsContext::moveTo(double x, double y) {
-    if (impl_->usable()) cairo_move_to(impl_->cr, x, y);
+    if (!impl_->usable()) return;
+    cairo_move_to(impl_->cr, x, y);
+    impl_->pathShape = Impl::PathShape::Other;
 }
 void GraphicsContext::lineTo(double x, double y) {
     if (!impl_->usable()) return;
     cairo_line_to(impl_->cr, x, y);
     ++impl_->pathSegments;
+    impl_->pathShape = Impl::PathShape::Other;
 }
 void GraphicsContext::curveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
     if (!impl_->usable()) return;
     cairo_curve_to(impl_->cr, c1x, c1y, c2x, c2y, x, y);
     ++impl_->pathSegments;
+    impl_->pathShape = Impl::PathShape::Other;
 }
 
 void GraphicsContext::quadCurveTo(double cx, double cy, double x, double y) {
     if (!impl_->usable()) return;
     double x0 = cx, y0 = cy;
     if (cairo_has_current_point(impl_->cr)) cairo_get_current_point(impl_->cr, &x0, &y0);
+    impl_->pathShape = Impl::PathShape::Other;
     cairo_curve_to(impl_->cr, x0 + 2.0 / 3 * (cx - x0), y0 + 2.0 / 3 * (cy - y0), x + 2.0 / 3 * (cx - x),
                    y + 2.0 / 3 * (cy - y), x, y);
 }
 
 void GraphicsContext::closePath() {
-    if (impl_->usable()) cairo_close_path(impl_->cr);
+    if (!impl_->usable()) return;
+    cairo_close_path(impl_->cr);
+    impl_->pathShape = Impl::PathShape::Other;
 }
 void GraphicsContext::addRect(const GraphicsRect& r) {
-    if (impl_->usable()) cairo_rectangle(impl_->cr, r.x, r.y, r.width, r.height);
+    if (!impl_->usable()) return;
+    cairo_rectangle(impl_->cr, r.x, r.y, r.width, r.height);
+    const bool alone = impl_->pathShape == Impl::PathShape::Empty;
+    impl_->pathShape = alone ? Impl::PathShape::OneRect : Impl::PathShape::Other;
+    if (alone) impl_->pathRect = r;
 }
 
 void GraphicsContext::addArc(double cx, double cy, double radius, double start, double end, bool clockwise) {
     if (!impl_->usable() || !isFiniteValue(radius) || !isFiniteValue(start) || !isFiniteValue(end)) return;
     radius = std::fabs(radius);
     cairo_t* cr = impl_->cr;
+    impl_->pathShape = Impl::PathShape::Other;
     // Cairo divides an arc into more pieces the larger it is on the device,
     // without bound: a radius of 1e150 (from a damaged drawing) would take
     // it hours, and its points would not fit cairo's fixed-point coordinates
@@ -385,6 +398,7 @@ void GraphicsContext::addEllipseInRect(const GraphicsRect& r) {
 
 void GraphicsContext::addLines(const GraphicsPoint* points, size_t count) {
     if (!impl_->usable() || count == 0) return;
+    impl_->pathShape = Impl::PathShape::Other;
     cairo_move_to(impl_->cr, points[0].x, points[0].y);
     for (size_t i = 1; i < count; ++i) cairo_line_to(impl_->cr, points[i].x, points[i].y);
     impl_->pathSegments += count - 1;
@@ -392,6 +406,7 @@ void GraphicsContext::addLines(const GraphicsPoint* points, size_t count) {
 
 void GraphicsContext::addPath(const GraphicsPath& path) {
     if (!impl_->usable()) return;
+    impl_->pathShape = Impl::PathShape::Other;
     for (const auto& e : path.elements()) {
         const auto* p = e.points;
         switch (e.type) {
@@ -419,22 +434,54 @@ void GraphicsContext::fillPath(bool evenOdd) {
     paintSource(impl_->state().fill);
     cairo_set_fill_rule(impl_->cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_fill(impl_->cr);
-    impl_->pathSegments = 0;
+    impl_->pathUsed();
 }
 
 void GraphicsContext::strokePath() {
     if (!impl_->usable()) return;
     paintSource(impl_->state().stroke);
-    if (!strokebands::strokeInBands(impl_->cr, impl_->pathSegments)) cairo_stroke(impl_->cr);
-    impl_->pathSegments = 0;
+    if (!strokebands::strokeInBands(impl_->cr, impl_->pathSegments, impl_->state().knownClips()))
+        cairo_stroke(impl_->cr);
+    impl_->pathUsed();
+}
+
+void GraphicsContext::Impl::noteClip() {
+    State& s = state();
+    if (!s.clipsKnown) return;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // The path must still be the rectangle alone: moved to, three lines,
+    // closed (and cairo's move back to its start), ...
+    bool rectangle = pathShape == PathShape::OneRect && s.clipRectCount < s.clipRects.size();
+    if (rectangle) {
+        cairo_path_t* path = cairo_copy_path(cr);
+        const cairo_path_data_type_t expected[] = {CAIRO_PATH_MOVE_TO, CAIRO_PATH_LINE_TO, CAIRO_PATH_LINE_TO,
+                                                   CAIRO_PATH_LINE_TO, CAIRO_PATH_CLOSE_PATH, CAIRO_PATH_MOVE_TO};
+        size_t element = 0;
+        rectangle = path && path->status == CAIRO_STATUS_SUCCESS;
+        for (int i = 0; rectangle && i < path->num_data; i += path->data[i].header.length, ++element)
+            rectangle = path->data[i].header.length > 0 && element < std::size(expected) &&
+                        path->data[i].header.type == expected[element];
+        // and starts where the rectangle added does.
+        rectangle = rectangle && element >= 5 &&
+                    std::fabs(path->data[1].point.x - pathRect.x) <= 1e-6 * (1 + std::fabs(pathRect.x)) &&
+                    std::fabs(path->data[1].point.y - pathRect.y) <= 1e-6 * (1 + std::fabs(pathRect.y));
+        if (path) cairo_path_destroy(path);
+    }
+    if (!rectangle) {
+        s.clipsKnown = false;
+        return;
+    }
+    s.clipRects[s.clipRectCount++] = {m, pathRect.x, pathRect.y, pathRect.width, pathRect.height, cairo_get_antialias(cr)};
 }
 
 void GraphicsContext::clip(bool evenOdd) {
     if (!impl_->usable()) return;
     impl_->applyAntialias();
     cairo_set_fill_rule(impl_->cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    impl_->noteClip();
     cairo_clip(impl_->cr);
-    impl_->pathSegments = 0;
+    impl_->pathUsed();
 }
 
 void GraphicsContext::strokeLineSegments(const GraphicsPoint* points, size_t count) {
@@ -445,6 +492,7 @@ void GraphicsContext::strokeLineSegments(const GraphicsPoint* points, size_t cou
         cairo_line_to(impl_->cr, points[i + 1].x, points[i + 1].y);
     }
     impl_->pathSegments = count / 2;
+    impl_->pathShape = Impl::PathShape::Other;
     strokePath();
 }
 
@@ -463,6 +511,7 @@ void GraphicsContext::clearRect(const GraphicsRect& rect) {
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_fill(cr);
     cairo_restore(cr);
+    impl_->pathUsed();
 }
 
 // ---- the current context ----

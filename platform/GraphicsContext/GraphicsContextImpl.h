@@ -2,11 +2,13 @@
 // The inside of a GraphicsContext, shared by its source files.
 #include <cairo.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsAntialiasScope.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsStrokeBands.h"
 
 namespace platform {
 
@@ -24,6 +26,12 @@ struct GraphicsContext::Impl {
         TextMode textMode = TextMode::Fill;
         size_t dashCount = 0;
         int lineCap = 0, lineJoin = 0;
+        // The clips set in this state and those around it while all were
+        // rectangles (a few); unknown after any other clip.
+        std::array<strokebands::ClipRect, 4> clipRects{};
+        size_t clipRectCount = 0;
+        bool clipsKnown = true;
+        strokebands::KnownClips knownClips() const { return {clipRects.data(), clipRectCount, clipsKnown}; }
     };
 
     cairo_surface_t* surface = nullptr;
@@ -47,6 +55,15 @@ struct GraphicsContext::Impl {
     // Segments added to the current path since it was last begun or used
     // (what may make a stroke large enough to draw in bands).
     size_t pathSegments = 0;
+    // Whether the current path is one rectangle added alone (and which), so
+    // that a clip with it can be known.
+    enum class PathShape { Empty, OneRect, Other } pathShape = PathShape::Empty;
+    GraphicsRect pathRect;
+    void pathUsed() {
+        pathSegments = 0;
+        pathShape = PathShape::Empty;
+    }
+    void noteClip();
     // Why a part could not be drawn (an image cairo could not hold, memory
     // that ran out); empty while everything was drawn.
     std::string failure;

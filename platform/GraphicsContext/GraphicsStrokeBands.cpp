@@ -243,21 +243,50 @@ struct Target {
 // copied into place through the context (and so through its clip).
 constexpr int kCrispApron = 4;  // pixels
 
-void strokeCrispBand(const Target& t, int left, int right, bool slanted, const std::function<void(cairo_t*)>& append) {
+// What a crisp band is drawn with, read from the context once: a band
+// drawn on a thread of its own shares no cairo object with it.
+struct CrispPaint {
+    double r = 0, g = 0, b = 0, a = 0, tolerance = 0.1, width = 1, miter = 10;
+    cairo_line_cap_t cap = CAIRO_LINE_CAP_BUTT;
+    cairo_line_join_t join = CAIRO_LINE_JOIN_MITER;
+    cairo_format_t format = CAIRO_FORMAT_ARGB32;
+
+    // False unless the source is a plain colour.
+    bool read(const Target& t) {
+        if (cairo_pattern_get_rgba(cairo_get_source(t.cr), &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS) return false;
+        tolerance = cairo_get_tolerance(t.cr), width = cairo_get_line_width(t.cr);
+        miter = cairo_get_miter_limit(t.cr);
+        cap = cairo_get_line_cap(t.cr), join = cairo_get_line_join(t.cr);
+        format = cairo_image_surface_get_format(t.surface);
+        return true;
+    }
+};
+
+// The rows a crisp band's bitmap holds: the band's with the apron, within
+// the bitmap's (whose edges cut the whole drawing too).
+std::pair<int, int> crispRows(const Target& t, int top, int bottom) {
+    return {std::max(0, top - kCrispApron), std::min(t.height, bottom + kCrispApron)};
+}
+
+// A crisp band's own bitmap: the columns [left, right) with the apron
+// beside them and the rows [top, bottom) with the apron, stroked with what
+// `append` adds.
+cairo_surface_t* crispBandBitmap(const Target& t, const CrispPaint& p, int left, int right, int top, int bottom,
+                                 bool slanted, const std::function<void(cairo_t*)>& append) {
     const int x0 = left - kCrispApron, w = right - left + 2 * kCrispApron;
-    cairo_surface_t* band = cairo_surface_create_similar_image(t.surface, cairo_image_surface_get_format(t.surface), w,
-                                                               t.height);
+    const auto [y0, y1] = crispRows(t, top, bottom);
+    cairo_surface_t* band = cairo_image_surface_create(p.format, w, std::max(1, y1 - y0));
     cairo_surface_set_device_scale(band, t.m.scale, t.scaleY);
-    cairo_surface_set_device_offset(band, t.m.offset - x0, t.offsetY);
+    cairo_surface_set_device_offset(band, t.m.offset - x0, t.offsetY - y0);
     cairo_t* b = cairo_create(band);
     cairo_set_matrix(b, &t.m.ctm);
-    cairo_set_source(b, cairo_get_source(t.cr));
+    cairo_set_source_rgba(b, p.r, p.g, p.b, p.a);
     cairo_set_antialias(b, CAIRO_ANTIALIAS_NONE);
-    cairo_set_tolerance(b, cairo_get_tolerance(t.cr));
-    cairo_set_line_width(b, cairo_get_line_width(t.cr));
-    cairo_set_line_cap(b, cairo_get_line_cap(t.cr));
-    cairo_set_line_join(b, cairo_get_line_join(t.cr));
-    cairo_set_miter_limit(b, cairo_get_miter_limit(t.cr));
+    cairo_set_tolerance(b, p.tolerance);
+    cairo_set_line_width(b, p.width);
+    cairo_set_line_cap(b, p.cap);
+    cairo_set_line_join(b, p.join);
+    cairo_set_miter_limit(b, p.miter);
     append(b);
     if (slanted) {
         // Cairo rasterises a stroke of only horizontal and vertical lines by
@@ -275,15 +304,47 @@ void strokeCrispBand(const Target& t, int left, int right, bool slanted, const s
     }
     cairo_stroke(b);
     cairo_destroy(b);
+    return band;
+}
+
+// The band's own pixels copied into place through the context's clip.
+void copyCrispBand(const Target& t, cairo_surface_t* band, int left, int right, int top, int bottom) {
     cairo_t* cr = t.cr;
+    const double y0 = (top - t.offsetY) / t.scaleY, y1 = (bottom - t.offsetY) / t.scaleY;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, band, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(cr, t.deviceX(left), t.top(), t.deviceX(right) - t.deviceX(left), t.bottom() - t.top());
+    cairo_rectangle(cr, t.deviceX(left), y0, t.deviceX(right) - t.deviceX(left), y1 - y0);
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+void strokeCrispBand(const Target& t, const CrispPaint& p, int left, int right, bool slanted,
+                     const std::function<void(cairo_t*)>& append) {
+    cairo_surface_t* band = crispBandBitmap(t, p, left, right, 0, t.height, slanted, append);
+    copyCrispBand(t, band, left, right, 0, t.height);
     cairo_surface_destroy(band);
+}
+
+// Crisp bands over the columns [first, second) drawn at once, a thread
+// each into its own bitmap, then copied into place one after the other in
+// order; false, and nothing drawn, when there is one processor.
+bool crispBandsAtOnce(const Target& t, const std::vector<std::pair<int, int>>& columns, int top, int bottom,
+                      const std::function<cairo_surface_t*(size_t)>& draw) {
+    const int workers = partsFor(static_cast<int64_t>(columns.size()), 1);
+    if (workers < 2) return false;
+    std::vector<cairo_surface_t*> drawn(columns.size(), nullptr);
+    runInParts(workers, [&](int worker) {
+        for (size_t k = static_cast<size_t>(worker); k < columns.size(); k += static_cast<size_t>(workers))
+            drawn[k] = draw(k);
+    });
+    for (size_t k = 0; k < columns.size(); ++k) {
+        if (!drawn[k]) continue;
+        copyCrispBand(t, drawn[k], columns[k].first, columns[k].second, top, bottom);
+        cairo_surface_destroy(drawn[k]);
+    }
+    return true;
 }
 
 void strokeSmoothBand(const Target& t, int left, int right, const std::function<void(cairo_t*)>& append) {
@@ -313,13 +374,18 @@ public:
 
     // False when some of it cannot be taken over (a pattern, a clip that is
     // no list of rectangles, a bitmap of other than four bytes a pixel).
-    bool read(const Target& t) {
+    bool read(const Target& t, const KnownClips& known) {
         format_ = cairo_image_surface_get_format(t.surface);
         if ((format_ != CAIRO_FORMAT_ARGB32 && format_ != CAIRO_FORMAT_RGB24) ||
             cairo_pattern_get_rgba(cairo_get_source(t.cr), &r_, &g_, &b_, &a_) != CAIRO_STATUS_SUCCESS)
             return false;
         clips_ = cairo_copy_clip_rectangle_list(t.cr);
-        if (clips_->status != CAIRO_STATUS_SUCCESS) return false;
+        // Rectangles off the pixel grid are no list for cairo; the ones the
+        // context set are set again.
+        if (clips_->status != CAIRO_STATUS_SUCCESS) {
+            if (!known.known) return false;
+            known_ = known;
+        }
         cairo_surface_flush(t.surface);
         data_ = cairo_image_surface_get_data(t.surface);
         stride_ = cairo_image_surface_get_stride(t.surface);
@@ -342,11 +408,22 @@ public:
         cairo_surface_set_device_offset(pixels, t.m.offset - left, t.offsetY - top);
         cairo_t* into = cairo_create(pixels);
         cairo_surface_destroy(pixels);  // the context holds it
-        cairo_set_matrix(into, &t.m.ctm);
-        for (int c = 0; c < clips_->num_rectangles; ++c)
-            cairo_rectangle(into, clips_->rectangles[c].x, clips_->rectangles[c].y, clips_->rectangles[c].width,
-                            clips_->rectangles[c].height);
-        cairo_clip(into);
+        if (known_.known) {
+            for (size_t c = 0; c < known_.count; ++c) {
+                const ClipRect& r = known_.rects[c];
+                cairo_set_matrix(into, &r.ctm);
+                cairo_set_antialias(into, r.antialias);
+                cairo_rectangle(into, r.x, r.y, r.width, r.height);
+                cairo_clip(into);
+            }
+            cairo_set_matrix(into, &t.m.ctm);
+        } else {
+            cairo_set_matrix(into, &t.m.ctm);
+            for (int c = 0; c < clips_->num_rectangles; ++c)
+                cairo_rectangle(into, clips_->rectangles[c].x, clips_->rectangles[c].y, clips_->rectangles[c].width,
+                                clips_->rectangles[c].height);
+            cairo_clip(into);
+        }
         cairo_set_source_rgba(into, r_, g_, b_, a_);
         cairo_set_operator(into, op_);
         cairo_set_antialias(into, antialias_);
@@ -365,6 +442,7 @@ private:
     cairo_format_t format_ = CAIRO_FORMAT_INVALID;
     double r_ = 0, g_ = 0, b_ = 0, a_ = 0;
     cairo_rectangle_list_t* clips_ = nullptr;
+    KnownClips known_;
     unsigned char* data_ = nullptr;
     int stride_ = 0;
     cairo_operator_t op_ = CAIRO_OPERATOR_OVER;
@@ -377,10 +455,11 @@ private:
 // Draws the bands at once, a thread taking every n-th (neighbouring bands
 // hold alike work); false, and nothing drawn, when there is one processor
 // or the state cannot be taken.
-bool drawBandsAtOnce(const Target& t, const std::vector<int>& bands, const std::function<void(const BandState&, int)>& draw) {
+bool drawBandsAtOnce(const Target& t, const KnownClips& clips, const std::vector<int>& bands,
+                     const std::function<void(const BandState&, int)>& draw) {
     const int workers = partsFor(static_cast<int64_t>(bands.size()), 1);
     BandState state;
-    if (workers < 2 || !state.read(t)) return false;
+    if (workers < 2 || !state.read(t, clips)) return false;
     runInParts(workers, [&](int worker) {
         for (size_t k = static_cast<size_t>(worker); k < bands.size(); k += static_cast<size_t>(workers))
             draw(state, bands[k]);
@@ -403,12 +482,12 @@ bool targetOf(cairo_t* cr, Target& t) {
 }
 
 // The smooth bands of a stroke at once, each into its own columns.
-bool strokeSmoothBandsAtOnce(const Target& t, const Bands& bands, int bandWidth, const Parts& parts,
-                             const cairo_path_t* path) {
+bool strokeSmoothBandsAtOnce(const Target& t, const KnownClips& clips, const Bands& bands, int bandWidth,
+                             const Parts& parts, const cairo_path_t* path) {
     std::vector<int> used;
     for (int band = 0; band < bands.count(); ++band)
         if (!bands.empty(band)) used.push_back(band);
-    return drawBandsAtOnce(t, used, [&](const BandState& state, int band) {
+    return drawBandsAtOnce(t, clips, used, [&](const BandState& state, int band) {
         const int left = bands.left(band), right = std::min(left + bandWidth, t.width);
         cairo_t* into = state.contextOver(t, left, 0, right, t.height);
         bands.appendBand(into, band, parts, path);
@@ -419,7 +498,7 @@ bool strokeSmoothBandsAtOnce(const Target& t, const Bands& bands, int bandWidth,
 
 }  // namespace
 
-bool strokeInBands(cairo_t* cr, size_t segmentsAdded) {
+bool strokeInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips) {
     // A dash pattern would restart at every piece.
     if (segmentsAdded < kLeastSegments || cairo_get_dash_count(cr) > 0) return false;
     const bool crisp = cairo_get_antialias(cr) == CAIRO_ANTIALIAS_NONE;
@@ -467,16 +546,35 @@ bool strokeInBands(cairo_t* cr, size_t segmentsAdded) {
     // A band is whole pixels of the bitmap, given in device space (the
     // surface's own scale and offset map it to the pixels).
     cairo_new_path(cr);
-    if (!crisp && strokeSmoothBandsAtOnce(t, bands, bandWidth, parts, path)) {
+    if (!crisp && strokeSmoothBandsAtOnce(t, clips, bands, bandWidth, parts, path)) {
         cairo_path_destroy(path);
         return true;
+    }
+    CrispPaint paint;
+    if (crisp) {
+        paint.read(t);  // a plain colour, as tested above
+        std::vector<int> used;
+        std::vector<std::pair<int, int>> columns;
+        for (int band = 0; band < bands.count(); ++band)
+            if (!bands.empty(band)) {
+                used.push_back(band);
+                columns.emplace_back(bands.left(band), std::min(bands.left(band) + bandWidth, t.width));
+            }
+        const bool drawn = crispBandsAtOnce(t, columns, 0, t.height, [&](size_t k) {
+            return crispBandBitmap(t, paint, columns[k].first, columns[k].second, 0, t.height, parts.slanted,
+                                   [&](cairo_t* into) { bands.appendBand(into, used[k], parts, path); });
+        });
+        if (drawn) {
+            cairo_path_destroy(path);
+            return true;
+        }
     }
     for (int band = 0; band < bands.count(); ++band) {
         if (bands.empty(band)) continue;
         const int left = bands.left(band), right = std::min(left + bandWidth, t.width);
         const auto append = [&](cairo_t* into) { bands.appendBand(into, band, parts, path); };
         if (crisp)
-            strokeCrispBand(t, left, right, parts.slanted, append);
+            strokeCrispBand(t, paint, left, right, parts.slanted, append);
         else
             strokeSmoothBand(t, left, right, append);
     }

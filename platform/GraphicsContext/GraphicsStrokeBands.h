@@ -23,10 +23,27 @@
 
 namespace platform::strokebands {
 
+// A clip of one rectangle as it was set: the transformation then, the
+// rectangle in user space and the smoothing of its edges.
+struct ClipRect {
+    cairo_matrix_t ctm;
+    double x, y, width, height;
+    cairo_antialias_t antialias;
+};
+
+// The clips the context set, when all were rectangles (cairo gives back
+// only clips on whole pixels): a band on a thread of its own sets them
+// again, in order, so that their smoothed edges come out as in one stroke.
+struct KnownClips {
+    const ClipRect* rects = nullptr;
+    size_t count = 0;
+    bool known = false;
+};
+
 // Strokes and clears the current path of `cr` in bands when that pays and
 // keeps the result; returns false (the path left as it was) otherwise.
 // `segmentsAdded` is what the caller counted into the path, so that small
 // paths are not copied to be looked at.
-bool strokeInBands(cairo_t* cr, size_t segmentsAdded);
+bool strokeInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips = {});
 
 }  // namespace platform::strokebands

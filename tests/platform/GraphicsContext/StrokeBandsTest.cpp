@@ -10,9 +10,13 @@
 #include <cstdlib>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
+#include <vector>
 
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
+#include "platform/ImageIO/BitmapImage.h"
 
 using platform::strokebands::strokeInBands;
 
@@ -255,4 +259,104 @@ TEST(StrokeBands, SmallDashedOrVectorStrokesAreLeftToOneStroke) {
     EXPECT_FALSE(strokeInBands(cr, more));
     cairo_destroy(cr);
     cairo_surface_destroy(pdf);
+}
+
+// Clips of rectangles off the pixel grid are no rectangle list for cairo;
+// given as set, each band (on a thread of its own) sets them again, and the
+// smoothed clip edges come out as under one stroke.
+TEST(StrokeBands, RectangleClipsOffThePixelGridAreSetAgainInEachBand) {
+    const cairo_matrix_t flipped{1, 0, 0, -1, 0, kHeight}, identity{1, 0, 0, 1, 0, 0};
+    const platform::strokebands::ClipRect rects[2] = {
+        {identity, 7.3, 4.6, 250.2, 170.9, CAIRO_ANTIALIAS_DEFAULT},
+        {flipped, 20.25, 30.5, 290, 150.75, CAIRO_ANTIALIAS_DEFAULT},
+    };
+    for (const PathMaker& maker : {PathMaker(barSpikes), PathMaker(wanderingLine)}) {
+        cairo_surface_t* out[2];
+        bool banded = false;
+        for (int k = 0; k < 2; ++k) {
+            out[k] = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+            cairo_t* cr = cairo_create(out[k]);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            for (const auto& r : rects) {
+                cairo_set_matrix(cr, &r.ctm);
+                cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+                cairo_clip(cr);
+            }
+            cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+            EXPECT_EQ(list->status, CAIRO_STATUS_CLIP_NOT_REPRESENTABLE);
+            cairo_rectangle_list_destroy(list);
+            cairo_set_matrix(cr, &flipped);
+            cairo_set_source_rgba(cr, 0.1, 0.2, 0.6, 0.7);
+            cairo_set_line_width(cr, 1.5);
+            const size_t segments = maker(cr);
+            if (k == 1) banded = strokeInBands(cr, segments, {rects, 2, true});
+            if (!banded) cairo_stroke(cr);
+            cairo_destroy(cr);
+            cairo_surface_flush(out[k]);
+        }
+        EXPECT_TRUE(banded);
+        EXPECT_GT(inkedPixels(out[0]), kWidth * kHeight / 20);
+        const auto [largest, differing] = compare(out[0], out[1]);
+        EXPECT_EQ(largest, 0) << differing << " pixels differ";
+        cairo_surface_destroy(out[0]);
+        cairo_surface_destroy(out[1]);
+    }
+}
+
+namespace {
+
+// Many short lines stroked by a context under a clip of a rectangle off the
+// pixel grid, the clip given as a rectangle or, the same, as lines.
+std::shared_ptr<platform::BitmapImage> linesUnderClip(bool asRectangle, bool smooth) {
+    auto context = platform::GraphicsContext::createBitmap(640, 480, 320, 240);
+    context->setFillColor({1, 1, 1, 1});
+    context->fillRect({0, 0, 320, 240});
+    context->setShouldAntialias(smooth);
+    context->saveGState();
+    context->beginPath();
+    const platform::GraphicsRect r{12.3, 9.7, 290.45, 211.15};
+    if (asRectangle) {
+        context->addRect(r);
+    } else {
+        const platform::GraphicsPoint corners[5] = {
+            {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}, {r.x, r.y}};
+        context->addLines(corners, 5);
+        context->closePath();
+    }
+    context->clip();
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> at(0, 1), angle(0, 6.283);
+    std::vector<platform::GraphicsPoint> ends;
+    for (int i = 0; i < 30000; ++i) {
+        const double x = -10 + 340 * at(random), y = -10 + 260 * at(random), a = angle(random);
+        ends.push_back({x, y});
+        ends.push_back({x + 6 * std::cos(a), y + 6 * std::sin(a)});
+    }
+    context->setStrokeColor({0.2, 0.1, 0.5, 0.8});
+    context->setLineWidth(0.5);
+    context->strokeLineSegments(ends.data(), ends.size());
+    context->restoreGState();
+    return context->bitmapImage();
+}
+
+}  // namespace
+
+// A context knows the rectangles it clipped with, so that large strokes are
+// drawn on several threads under them; the pixels are those of the bands
+// drawn in turn under cairo's own clip.
+TEST(StrokeBands, ContextsClippedByRectanglesDrawAsUnderAnyClip) {
+    for (bool smooth : {true, false}) {
+        SCOPED_TRACE(smooth ? "smooth" : "crisp");
+        const auto known = linesUnderClip(true, smooth), other = linesUnderClip(false, smooth);
+        ASSERT_TRUE(known && other);
+        long differing = 0, inked = 0;
+        for (int y = 0; y < known->pixelsHigh(); ++y)
+            for (int x = 0; x < 4 * known->pixelsWide(); ++x) {
+                differing += known->row(y)[x] != other->row(y)[x];
+                inked += known->row(y)[x] != 255;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(inked, 640 * 480);
+    }
 }

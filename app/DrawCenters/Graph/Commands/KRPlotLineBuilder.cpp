@@ -6,7 +6,10 @@
 #include "core/Support/QXParallelChunks.h"
 
 KRPlotLine KRPlotLineBuilder::build(const KRPlotRows& rows, const KRPlotLineOptions& options) {
-    constexpr long kMinPiece = 1L << 18;
+    // Pieces of 64k rows: a plot's rows are walked and its array first
+    // touched (the kernel clears every fresh page) on several processors
+    // for any row of a few hundred thousand points, not one.
+    constexpr long kMinPiece = 1L << 16;
     return build(rows, options, QXChunkCountFor(rows.count, kMinPiece));
 }
 
