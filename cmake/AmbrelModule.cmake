@@ -146,6 +146,34 @@ endfunction()
 # unit, so a missing include guard shows too) and all of them together in one
 # translation unit, so a header that leans on what its includer happened to
 # include, or two classes of one name, fail the build.
+#
+# A header's file spends its time reading the headers it includes, ours and
+# the standard library's. A few sets of them are precompiled for the check,
+# and each file is compiled with the largest set all of whose files it reads
+# anyway and that does not hold the header under check (found by
+# preprocessing it first: scripts/header-check-unit), so what it sees and
+# what it lacks are as without them. A set is the header named (with what it
+# includes) or a list of standard headers; they are what the check's files
+# read most, weighed by their compile time. A file that reads no set whole is
+# compiled as before.
+set(AMBREL_HEADER_CHECK_SETS
+  "platform/UI/View.h"
+  "platform/PropertyList/PropertyList.h"
+  "shared/Support/Misc/Container/VQValue.h"
+  "shared/Support/DragSupport/VQDraggableEntry.h"
+  "app/DrawCenters/Shared/DataDrawingCommand.h"
+  "shared/Arrays/Storage/VQArrayHandle.h"
+  "shared/VQExpression/Handlers/VQExprArray.h"
+  "app/DataTable/Columns/AmbrelColumn.h"
+  "app/InputControllers/KRInputController.h"
+  "shared/Quartz/VQDrawingGroup.h"
+  "<compare> <concepts> <cstdint> <cstdio> <cstdlib> <initializer_list> <iosfwd> <new> <string> <string_view> <type_traits>"
+  "<climits> <compare> <concepts> <cstdint> <cstdio> <cstdlib> <exception> <initializer_list> <iosfwd> <memory> <new> <ostream> <stdexcept> <string> <string_view> <system_error> <tuple> <type_traits> <typeinfo>"
+  "<algorithm> <climits> <cmath> <compare> <concepts> <cstdint> <cstdio> <cstdlib> <exception> <initializer_list> <iosfwd> <limits> <memory> <new> <optional> <ostream> <stdexcept> <string> <string_view> <system_error> <tuple> <type_traits> <typeinfo> <vector>"
+  "<array> <climits> <compare> <concepts> <cstdint> <cstdio> <cstdlib> <exception> <functional> <initializer_list> <iosfwd> <memory> <new> <ostream> <stdexcept> <string> <string_view> <system_error> <tuple> <type_traits> <typeinfo> <unordered_map> <vector>"
+  "<algorithm> <array> <atomic> <climits> <cmath> <compare> <concepts> <cstddef> <cstdint> <cstdio> <cstdlib> <exception> <functional> <initializer_list> <iosfwd> <limits> <map> <memory> <new> <optional> <ostream> <set> <stdexcept> <string> <string_view> <system_error> <tuple> <type_traits> <typeinfo> <unordered_map> <unordered_set> <utility> <variant> <vector>"
+  CACHE STRING "Headers precompiled for the header check, one set to a text")
+
 function(ambrel_header_check)
   get_property(hdrs GLOBAL PROPERTY AMBREL_HEADERS)
   list(SORT hdrs)
@@ -171,7 +199,45 @@ function(ambrel_header_check)
   file(WRITE ${dir}/all_headers.cpp.new "${all}")
   file(COPY_FILE ${dir}/all_headers.cpp.new ${dir}/all_headers.cpp ONLY_IF_DIFFERENT)
   add_library(ambrel_header_check OBJECT ${srcs} ${dir}/all_headers.cpp)
+  ambrel_header_check_settings(ambrel_header_check)
+
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND AMBREL_HEADER_CHECK_SETS)
+    find_program(PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+    set(launcher ${PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/header-check-unit --cxx ${CMAKE_CXX_COMPILER})
+    set(n 0)
+    set(gchs "")
+    foreach(set IN LISTS AMBREL_HEADER_CHECK_SETS)
+      math(EXPR n "${n} + 1")
+      separate_arguments(names UNIX_COMMAND "${set}")
+      # The set is a header of its own, written only when it changes, so that
+      # a changed set is precompiled again.
+      set(text "")
+      foreach(name IN LISTS names)
+        if(name MATCHES "^<")
+          string(APPEND text "#include ${name}\n")
+        else()
+          string(APPEND text "#include \"${name}\"\n")
+        endif()
+      endforeach()
+      file(CONFIGURE OUTPUT ${dir}/set${n}.h CONTENT "${text}")
+      set(std ${dir}/set${n}.h)
+      # Same flags as the check's files, or GCC could not use the set.
+      add_library(ambrel_header_check_std${n} OBJECT ${CMAKE_BINARY_DIR}/ambrel_pch.cpp)
+      ambrel_header_check_settings(ambrel_header_check_std${n})
+      target_precompile_headers(ambrel_header_check_std${n} PRIVATE ${std})
+      set(pch ${CMAKE_BINARY_DIR}/CMakeFiles/ambrel_header_check_std${n}.dir/cmake_pch.hxx)
+      list(APPEND launcher --pch ${pch})
+      list(APPEND gchs ${pch}.gch)
+    endforeach()
+    # Each file waits for the sets, so that it can choose among them all.
+    set_source_files_properties(${srcs} PROPERTIES OBJECT_DEPENDS "${gchs}")
+    list(APPEND launcher -- ${CMAKE_CXX_COMPILER_LAUNCHER})
+    set_target_properties(ambrel_header_check PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+  endif()
+endfunction()
+
+function(ambrel_header_check_settings target)
   # The check is about what compiles, not about code: nothing is optimised.
-  target_compile_options(ambrel_header_check PRIVATE -O0)
-  target_link_libraries(ambrel_header_check PRIVATE ambrel_core ambrel_platform ambrel_shared ambrel_app)
+  target_compile_options(${target} PRIVATE -O0)
+  target_link_libraries(${target} PRIVATE ambrel_core ambrel_platform ambrel_shared ambrel_app)
 endfunction()

@@ -2,6 +2,7 @@
 // Per element type: the handle's name in messages, the size limit and the
 // memory accounting rules of its storage. Used by the array sources only.
 #include <cstdint>
+#include <string>
 
 template <class T>
 struct VQArrayTraits;
@@ -94,8 +95,6 @@ struct VQArrayTraits<unsigned short> : VQArrayTraitsDefaults {
 // Calls F with every element type of the family (for explicit instantiation lists).
 #define VQ_FOR_EACH_ARRAY_ELEMENT(F) \
     F(double) F(float) F(int32_t) F(int64_t) F(uint64_t) F(char) F(unsigned char) F(short) F(unsigned short)
-
-#include <string>
 
 // printf-style text cut to at most maxChars characters (the array messages
 // have fixed-size texts).
