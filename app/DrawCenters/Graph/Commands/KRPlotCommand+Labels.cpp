@@ -290,11 +290,14 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
         return cy * nx + cx;
     };
     // The rows are placed in blocks, each on the processors at once: the
-    // grid cell of each row whose point lies on the page (−1 for none).
+    // grid cell of each row whose point lies on the page (kOffPage for none).
     // The grid is then filled in row order, and only rows that reach a cell
-    // with room left are asked for their text.
-    constexpr int64_t kBlock = int64_t(1) << 20;
-    std::vector<int32_t> cellOf;
+    // with room left are asked for their text. Blocks are small and cells
+    // 16 bits (the grid has at most 300 × 200), so that the block's cells
+    // stay in the caches and a fresh process finds little new memory.
+    constexpr int64_t kBlock = int64_t(1) << 18;
+    constexpr uint16_t kOffPage = UINT16_MAX;
+    std::vector<uint16_t> cellOf;
     struct Kept {
         int64_t row;
         size_t offset, length;  // its text in `texts`
@@ -305,18 +308,18 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     for (int64_t b0 = 0; b0 < N; b0 += kBlock) {
         const int64_t b1 = std::min(N, b0 + kBlock);
         cellOf.resize(static_cast<size_t>(b1 - b0));
-        QXRunChunks(b1 - b0, QXChunkCountFor(b1 - b0, int64_t(1) << 16), [&](int64_t begin, int64_t end, int) {
+        QXRunChunks(b1 - b0, QXChunkCountFor(b1 - b0, int64_t(1) << 14), [&](int64_t begin, int64_t end, int) {
             MappedRows placed(info, rows);
             for (int64_t k = begin; k < end; ++k) {
                 const std::optional<_Point2D> P = walk->placeOf(b0 + k, placed);
-                cellOf[static_cast<size_t>(k)] = !P ? -1 : thin ? cellIndexOf(*P) : 0;
+                cellOf[static_cast<size_t>(k)] = !P ? kOffPage : thin ? static_cast<uint16_t>(cellIndexOf(*P)) : 0;
             }
         });
         // The block's labels in order, their texts one after another.
         kept.clear();
         texts.clear();
         for (int64_t k = 0; k < b1 - b0; ++k) {
-            if (cellOf[static_cast<size_t>(k)] < 0) continue;
+            if (cellOf[static_cast<size_t>(k)] == kOffPage) continue;
             const int64_t i = b0 + k;
             signed char* cell = thin ? &cells[static_cast<size_t>(cellOf[static_cast<size_t>(k)])] : nullptr;
             if (cell && *cell >= kLabelsPerCell) continue;
