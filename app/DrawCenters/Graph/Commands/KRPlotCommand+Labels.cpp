@@ -40,6 +40,8 @@ namespace {
 // A cell of the thinning grid shows at most this many labels.
 constexpr int kLabelsPerCell = 11;
 constexpr int64_t kThinAbove = 1000;
+// Room made for the text of a label at first: a number at full precision.
+constexpr size_t kReservedBytesPerLabel = 24;
 
 struct Offsets {
     double dx = 0, dy = 0;
@@ -316,6 +318,13 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     };
     std::vector<Kept> kept;
     std::string texts;
+    // At most this many labels are kept (the grid's room, or every row):
+    // room for them is made once, and only what is written is touched.
+    const size_t mostLabels = static_cast<size_t>(
+        thin ? std::min<int64_t>(N, int64_t(nx) * ny * kLabelsPerCell) : N);
+    kept.reserve(std::min<size_t>(mostLabels, static_cast<size_t>(kBlock)));
+    texts.reserve(std::min<size_t>(mostLabels, static_cast<size_t>(kBlock)) * kReservedBytesPerLabel);
+    if (run) run->reserve(mostLabels, mostLabels * kReservedBytesPerLabel);
     for (int64_t b0 = 0; b0 < N; b0 += kBlock) {
         const int64_t b1 = std::min(N, b0 + kBlock);
         cellOf.resize(static_cast<size_t>(b1 - b0));
