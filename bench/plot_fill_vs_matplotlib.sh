@@ -10,11 +10,13 @@
 # (default 5); the first run and the median, on two cores (taskset -c 0,1)
 # and on all cores, in ms, with the peak resident memory of the median run in
 # MB. Ambrel's warm medians (repetitions in one process) follow.
+# PLOT_BENCH_TWO_CORES names the two cores (default 0,1).
 #   bench/plot_fill_vs_matplotlib.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${PLOT_BENCH_RUNS:-5}
+two=${PLOT_BENCH_TWO_CORES:-0,1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -94,7 +96,7 @@ one() {  # $1 tool, $2 case, rest: command prefix
 }
 
 printf '%-6s %-11s %-11s %10s %10s %8s\n' cores tool case "first ms" "median ms" "peak MB"
-for cores in "0,1" all; do
+for cores in "$two" all; do
   prefix=(env)
   [[ $cores != all ]] && prefix=(taskset -c "$cores")
   for pair in ambrel:png matplotlib:png gnuplot:png ambrel:pdf matplotlib:pdf gnuplot:pdf \
@@ -111,7 +113,7 @@ done
 
 echo
 echo "Warm medians (5 repetitions in one process; matplotlib: 5 slices after one drawing):"
-for cores in "0,1" all; do
+for cores in "$two" all; do
   prefix=(env)
   [[ $cores != all ]] && prefix=(taskset -c "$cores")
   "${prefix[@]}" "$program" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |

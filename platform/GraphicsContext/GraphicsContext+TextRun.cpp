@@ -272,15 +272,103 @@ private:
 
 thread_local GlyphMaskBuffer maskBuffer;
 
-// A glyph image placed on the surface, its top left corner in pixels.
+// How text space maps to the pixels of an image surface where it does by
+// one scale and a shift (upright, unskewed, antialiased): text space is the
+// context's user space flipped (y down), as the run is drawn.
+struct StampFrame {
+    cairo_matrix_t m;  // text space to user space to the group target's device space
+    double sx = 1, sy = 1, ox = 0, oy = 0, scale = 1;
+    long W = 0, H = 0;
+};
+
+std::optional<StampFrame> stampFrameOf(GraphicsContext::Impl& impl) {
+    cairo_t* cr = impl.cr;
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE || !impl.state().shouldAntialias ||
+        !impl.allowsAntialiasing)
+        return std::nullopt;
+    StampFrame f;
+    cairo_get_matrix(cr, &f.m);
+    cairo_matrix_scale(&f.m, 1, -1);  // as cairo_scale(cr, 1, -1) makes it
+    cairo_surface_get_device_scale(target, &f.sx, &f.sy);
+    cairo_surface_get_device_offset(target, &f.ox, &f.oy);
+    f.scale = f.m.xx * f.sx;
+    if (f.m.xy != 0 || f.m.yx != 0 || !(f.scale > 0) || f.m.yy * f.sy != f.scale || !std::isfinite(f.scale))
+        return std::nullopt;
+    f.W = cairo_image_surface_get_width(target), f.H = cairo_image_surface_get_height(target);
+    return f;
+}
+
+// A glyph image placed on the surface, in 8 bytes: a run holds hundreds of
+// thousands. Only stamps that reach the surface are kept, so their corners
+// fit in 16 bits (the surface and every image kept are at most 32767 pixels
+// a side).
 struct Stamp {
-    int32_t x0, y0;
-    const GlyphImage* image;  // the images' own (their map keeps its entries in place)
+    int16_t x0, y0;
+    uint32_t glyph;  // an OpenType glyph number (16 bits)
+};
+
+// The stamps of a run, made label by label as the labels are put together
+// (no list of every glyph is kept in between), and the box they cover.
+class StampList {
+public:
+    StampList(const StampFrame& frame, GlyphImages& images) : f_(frame), images_(images) {}
+
+    // The glyphs of one label whose baseline starts at (x, y) in text space.
+    void addLabel(double x, double y, const std::vector<textshaping::PlainGlyph>& glyphs) {
+        // A label drawn on its own starts at the current point, which cairo
+        // keeps in 24.8 fixed point on the surface: its glyphs round from there.
+        const auto fixed = [](double v) { return std::nearbyint(v * 256) / 256; };
+        const double startX = fixed((f_.m.xx * x + f_.m.x0) * f_.sx + f_.ox);
+        const double startY = fixed((f_.m.yy * y + f_.m.y0) * f_.sy + f_.oy);
+        long advance = 0;
+        for (const textshaping::PlainGlyph& g : glyphs) {
+            const long at = advance + g.xOffset;
+            advance += g.width;
+            const GlyphImage* image = imageOf(g.glyph);
+            if (!image) continue;
+            const long px = roundToPixel(startX + f_.scale * (double(at) / double(PANGO_SCALE)));
+            const long py = roundToPixel(startY + f_.scale * (double(g.yOffset) / double(PANGO_SCALE)));
+            const long x0 = px + image->dx, y0 = py + image->dy;
+            if (x0 >= f_.W || y0 >= f_.H || x0 + image->width <= 0 || y0 + image->height <= 0) continue;
+            stamps.push_back(Stamp{int16_t(x0), int16_t(y0), g.glyph});
+            left = std::min(left, x0), top = std::min(top, y0);
+            right = std::max(right, x0 + image->width), bottom = std::max(bottom, y0 + image->height);
+        }
+    }
+    const GlyphImage& image(const Stamp& s) const { return *byGlyph_[s.glyph]; }
+    // False when a glyph or the surface does not fit the stamps' 16 bits.
+    bool fits() const { return fits_; }
+
+    std::vector<Stamp> stamps;
+    long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
+
+private:
+    // The glyph's image when it has ink; found in the run's own table.
+    const GlyphImage* imageOf(unsigned glyph) {
+        if (glyph < byGlyph_.size() && byGlyph_[glyph]) return byGlyph_[glyph]->coverage.empty() ? nullptr : byGlyph_[glyph];
+        const GlyphImage& image = images_.image(glyph);
+        if (image.coverage.empty()) return nullptr;
+        if (glyph > UINT16_MAX || image.width > INT16_MAX || image.height > INT16_MAX || f_.W > INT16_MAX ||
+            f_.H > INT16_MAX) {
+            fits_ = false;
+            return nullptr;
+        }
+        if (glyph >= byGlyph_.size()) byGlyph_.resize(size_t(glyph) + 1, nullptr);
+        byGlyph_[glyph] = &image;
+        return &image;
+    }
+
+    const StampFrame& f_;
+    GlyphImages& images_;
+    std::vector<const GlyphImage*> byGlyph_;  // the images' own (their map keeps its entries in place)
+    bool fits_ = true;
 };
 
 // One band of a run's mask: the rows [first, end) of the surface, which the
 // mask holds from row `top` and column `left` on, stamped up to `right`.
 struct MaskBand {
+    const StampList& list;
     unsigned char* data;
     long stride, left, right, top, first, end;
     // Per row of the band, the columns its stamps reach [from, to).
@@ -288,8 +376,8 @@ struct MaskBand {
 
     // The stamps' clipped rows and columns within the band; false for none.
     bool within(const Stamp& stamp, long& ya, long& yb, long& xa, long& xb) const {
-        ya = std::max(long(stamp.y0), first), yb = std::min(long(stamp.y0) + stamp.image->height, end);
-        xa = std::max(long(stamp.x0), left), xb = std::min(long(stamp.x0) + stamp.image->width, right);
+        ya = std::max(long(stamp.y0), first), yb = std::min(long(stamp.y0) + list.image(stamp).height, end);
+        xa = std::max(long(stamp.x0), left), xb = std::min(long(stamp.x0) + list.image(stamp).width, right);
         return ya < yb && xa < xb;
     }
     unsigned char* row(long y) const { return data + (y - top) * stride; }
@@ -317,7 +405,7 @@ struct MaskBand {
         for (size_t k = 0; k < count; ++k) {
             const Stamp& stamp = stamps[which[k]];
             if (!within(stamp, ya, yb, xa, xb)) continue;
-            const GlyphImage& image = *stamp.image;
+            const GlyphImage& image = list.image(stamp);
             const long n = (xb - xa + 15) / 16 * 16;  // within the image's zero columns and the mask's extra ones
             for (long y = ya; y < yb; ++y)
                 stampRow(row(y) + (xa - left),
@@ -339,59 +427,17 @@ struct MaskBand {
     }
 };
 
-// On an image whose text space maps to pixels by one scale and a shift, the
-// glyphs stamped into a mask and the fill colour composited through it;
-// false, with nothing drawn, where that does not hold.
-bool stampGlyphs(GraphicsContext::Impl& impl, const PlacedGlyphs& placed, PangoFont* face) {
+// The stamps composited in the fill colour: stamped into one coverage mask,
+// which is composited through once; false, with nothing drawn, where the
+// mask cannot be made.
+bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const StampList& list) {
     cairo_t* cr = impl.cr;
+    if (!list.fits()) return false;
     cairo_surface_t* target = cairo_get_group_target(cr);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE || !impl.state().shouldAntialias ||
-        !impl.allowsAntialiasing)
-        return false;
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    double sx = 1, sy = 1, ox = 0, oy = 0;
-    cairo_surface_get_device_scale(target, &sx, &sy);
-    cairo_surface_get_device_offset(target, &ox, &oy);
-    const double scale = m.xx * sx;
-    if (m.xy != 0 || m.yx != 0 || !(scale > 0) || m.yy * sy != scale || !std::isfinite(scale)) return false;
-    GlyphImages* images = glyphImages.forFont(face, scale);
-    if (!images) return false;
-
-    // Pixel positions, and the box of every stamp within the surface.
-    const long W = cairo_image_surface_get_width(target), H = cairo_image_surface_get_height(target);
-    // A label drawn on its own starts at the current point, which cairo
-    // keeps in 24.8 fixed point on the surface: its glyphs round from there.
-    const auto fixed = [](double v) { return std::nearbyint(v * 256) / 256; };
-    // The glyphs come label by label: each label's start is found once.
-    uint32_t label = UINT32_MAX;
-    double startX = 0, startY = 0;
-    const auto pixel = [&](const PlacedGlyph& g, long& px, long& py) {
-        if (g.label != label) {
-            label = g.label;
-            startX = fixed((m.xx * placed.x(g) + m.x0) * sx + ox);
-            startY = fixed((m.yy * placed.y(g) + m.y0) * sy + oy);
-        }
-        px = roundToPixel(startX + scale * PlacedGlyphs::units(g.advance));
-        py = roundToPixel(startY + scale * PlacedGlyphs::units(g.rise));
-    };
-    // Only stamps that reach the surface are kept, so their corners fit in
-    // 32 bits (the surface is at most 32767 pixels a side).
-    std::vector<Stamp> stamps;
-    stamps.reserve(placed.glyphs.size());
-    long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
-    for (const PlacedGlyph& g : placed.glyphs) {
-        const GlyphImage& image = images->image(g.glyph);
-        if (image.coverage.empty()) continue;
-        long px, py;
-        pixel(g, px, py);
-        const long x0 = px + image.dx, y0 = py + image.dy;
-        if (x0 >= W || y0 >= H || x0 + image.width <= 0 || y0 + image.height <= 0) continue;
-        stamps.push_back(Stamp{int32_t(x0), int32_t(y0), &image});
-        left = std::min(left, x0), top = std::min(top, y0);
-        right = std::max(right, x0 + image.width), bottom = std::max(bottom, y0 + image.height);
-    }
-    left = std::max(left, 0L), top = std::max(top, 0L), right = std::min(right, W), bottom = std::min(bottom, H);
+    const std::vector<Stamp>& stamps = list.stamps;
+    const double sx = f.sx, sy = f.sy, ox = f.ox, oy = f.oy;
+    const long left = std::max(list.left, 0L), top = std::max(list.top, 0L);
+    const long right = std::min(list.right, f.W), bottom = std::min(list.bottom, f.H);
     if (left >= right || top >= bottom) return true;  // nothing lands on the surface
 
     const double alpha = std::clamp(impl.state().fill.alpha, 0.0, 1.0) * impl.state().alpha;
@@ -422,7 +468,7 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const PlacedGlyphs& placed, PangoF
     for (int part = 0; part < parts; ++part)
         std::fill(bandOfRow.begin() + (bandTop(part) - top), bandOfRow.begin() + (bandTop(part + 1) - top), part);
     const auto bandsOf = [&](const Stamp& stamp) {
-        const long ya = std::max(long(stamp.y0), top), yb = std::min(long(stamp.y0) + stamp.image->height, bottom);
+        const long ya = std::max(long(stamp.y0), top), yb = std::min(long(stamp.y0) + list.image(stamp).height, bottom);
         return ya < yb ? std::pair<int, int>{bandOfRow[size_t(ya - top)], bandOfRow[size_t(yb - 1 - top)]}
                        : std::pair<int, int>{0, -1};
     };
@@ -443,7 +489,7 @@ bool stampGlyphs(GraphicsContext::Impl& impl, const PlacedGlyphs& placed, PangoF
     unsigned char* pixels = boxes ? cairo_image_surface_get_data(target) : nullptr;
     const long pixelStride = boxes ? cairo_image_surface_get_stride(target) : 0;
     runInParts(parts, [&](int part) {
-        MaskBand band{data, stride, left, right, top, bandTop(part), bandTop(part + 1), {}};
+        MaskBand band{list, data, stride, left, right, top, bandTop(part), bandTop(part + 1), {}};
         const uint32_t* which = inBand.data() + bandStart[size_t(part)];
         const size_t count = bandStart[size_t(part) + 1] - bandStart[size_t(part)];
         if (!boxes) {
@@ -526,11 +572,15 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
                                   const GraphicsFont& font) {
     if (!impl_->usable()) return;
     cairo_t* cr = impl_->cr;
+    // On a bitmap where glyph images can be stamped the stamps are made as
+    // the labels are put together; elsewhere the glyphs are placed for one run.
+    const std::optional<StampFrame> frame =
+        impl_->state().textMode == TextMode::Fill ? stampFrameOf(*impl_) : std::nullopt;
+    std::optional<StampList> stamps;
     PlacedGlyphs placed;
-    placed.glyphs.reserve(bytes.size());  // about one glyph a byte
-    placed.origins.reserve(items.size());
-    std::vector<textshaping::PlainGlyph> glyphs;
+    thread_local std::vector<textshaping::PlainGlyph> glyphs;
     PangoFont* face = nullptr;
+    size_t labels = 0;
     for (const TextRunItem& item : items) {
         if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
         const std::string_view text = bytes.substr(item.offset, item.length);
@@ -542,38 +592,45 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
             if (validUTF8(text)) showText(std::string(text), font, o);
             continue;
         }
-        // A label too long for the glyphs' 32-bit advances is drawn on its own.
-        const size_t mark = placed.glyphs.size();
-        const auto label = uint32_t(placed.origins.size());
+        // A label too long for 32-bit advances is drawn on its own.
         long x = 0;
-        bool fits = label < UINT32_MAX;
+        bool fits = labels < UINT32_MAX;
         for (const auto& g : glyphs) {
             const long advance = x + g.xOffset;
             if (advance < INT32_MIN || advance > INT32_MAX) fits = false;
-            if (!fits) break;
-            placed.glyphs.push_back(PlacedGlyph{g.glyph, label, int32_t(advance), int32_t(g.yOffset)});
             x += g.width;
         }
         if (!fits) {
-            placed.glyphs.resize(mark);
             if (validUTF8(text)) showText(std::string(text), font, o);
             continue;
         }
+        if (!face && frame)
+            if (GlyphImages* images = glyphImages.forFont(itsFace, frame->scale)) {
+                stamps.emplace(*frame, *images);
+                stamps->stamps.reserve(bytes.size());  // about one glyph a byte
+            }
         face = itsFace;
-        placed.origins.push_back(GraphicsPoint{o.x, -o.y});
+        if (stamps) {
+            stamps->addLabel(o.x, -o.y, glyphs);
+        } else {
+            const auto label = uint32_t(placed.origins.size());
+            x = 0;
+            for (const auto& g : glyphs) {
+                placed.glyphs.push_back(PlacedGlyph{g.glyph, label, int32_t(x + g.xOffset), int32_t(g.yOffset)});
+                x += g.width;
+            }
+            placed.origins.push_back(GraphicsPoint{o.x, -o.y});
+        }
+        ++labels;
     }
-    if (placed.glyphs.empty()) return;
+    if (labels == 0) return;
 
-    cairo_save(cr);
-    cairo_scale(cr, 1, -1);
-    cairo_set_scaled_font(cr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(face)));
-    const bool stamped = impl_->state().textMode == TextMode::Fill && stampGlyphs(*impl_, placed, face);
+    if (stamps && compositeStamps(*impl_, *frame, *stamps)) return;
     const bool outlined = impl_->state().textMode != TextMode::Fill;
-    if (!stamped && (outlined || cairo_surface_get_type(cairo_get_group_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE)) {
+    if (stamps || outlined || cairo_surface_get_type(cairo_get_group_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE) {
         // Outlined, or turned on a bitmap: one by one, as each would be drawn
         // (each label's outline goes over the labels before it, and cairo
         // rasterises a long run of turned glyphs a little differently).
-        cairo_restore(cr);
         for (const TextRunItem& item : items) {
             if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
             const std::string_view text = bytes.substr(item.offset, item.length);
@@ -584,16 +641,17 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
         }
         return;
     }
-    if (!stamped) {
-        std::vector<cairo_glyph_t> run(placed.glyphs.size());
-        for (size_t i = 0; i < run.size(); ++i) {
-            const PlacedGlyph& g = placed.glyphs[i];
-            run[i] = cairo_glyph_t{g.glyph, placed.x(g) + PlacedGlyphs::units(g.advance),
-                                   placed.y(g) + PlacedGlyphs::units(g.rise)};
-        }
-        paintSource(impl_->state().fill);
-        cairo_show_glyphs(cr, run.data(), int(run.size()));
+    std::vector<cairo_glyph_t> run(placed.glyphs.size());
+    for (size_t i = 0; i < run.size(); ++i) {
+        const PlacedGlyph& g = placed.glyphs[i];
+        run[i] = cairo_glyph_t{g.glyph, placed.x(g) + PlacedGlyphs::units(g.advance),
+                               placed.y(g) + PlacedGlyphs::units(g.rise)};
     }
+    cairo_save(cr);
+    cairo_scale(cr, 1, -1);
+    cairo_set_scaled_font(cr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(face)));
+    paintSource(impl_->state().fill);
+    cairo_show_glyphs(cr, run.data(), int(run.size()));
     cairo_restore(cr);
 }
 

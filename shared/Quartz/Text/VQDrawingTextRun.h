@@ -31,6 +31,12 @@ public:
     // printable ASCII or that the font's first face lacks).
     bool addLabel(std::string_view text, _Point2D at, int64_t alignment, int32_t vAlignment);
     size_t count() const { return labels_.size(); }
+    // Room for this many labels of this many bytes in all, made at once: a
+    // run grown label by label copies itself into new memory again and again.
+    void reserve(size_t labels, size_t bytes) {
+        labels_.reserve(labels);
+        bytes_.reserve(bytes);
+    }
     const VQDrawingStyleFont::Ptr& style() const { return style_; }
     std::string textAt(size_t i) const { return bytes_.substr(labels_[i].offset, labels_[i].length); }
     // The labels as the text nodes they stand for, in order.

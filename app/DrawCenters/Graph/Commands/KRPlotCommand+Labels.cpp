@@ -40,6 +40,8 @@ namespace {
 // A cell of the thinning grid shows at most this many labels.
 constexpr int kLabelsPerCell = 11;
 constexpr int64_t kThinAbove = 1000;
+// Room made for the text of a label at first: a number at full precision.
+constexpr size_t kReservedBytesPerLabel = 24;
 
 struct Offsets {
     double dx = 0, dy = 0;
@@ -67,8 +69,17 @@ struct LabelRows {
     _Point2D shift{0, 0};
     bool xLinear = true, yLinear = true;
 
+    // With both axes linear the page mapping is inlined here, as
+    // VQ1DAdezDrawingInfo computes it: (v + shift) · scale.
+    bool mapsLinearly = false;
+    double shiftX = 0, scaleX = 1, shiftY = 0, scaleY = 1;
+
     double X(int64_t i) const { return x[i] + shift.x; }
     double Y(int64_t i) const { return y[i] + shift.y; }
+    _Point2D map(const VQ1DAdezDrawingInfo& info, double a, double b) const {
+        if (mapsLinearly) return {(a + shiftX) * scaleX, (b + shiftY) * scaleY};
+        return {info.transformX(a), info.transformY(b)};
+    }
     bool counts(int64_t i) const {
         if (i < 0 || i >= length || !x.includes(i) || !y.includes(i)) return false;
         const double a = X(i), b = Y(i);
@@ -77,7 +88,7 @@ struct LabelRows {
 };
 
 _Point2D mapped(const VQ1DAdezDrawingInfo& info, const LabelRows& rows, int64_t i) {
-    return {info.transformX(rows.X(i)), info.transformY(rows.Y(i))};
+    return rows.map(info, rows.X(i), rows.Y(i));
 }
 
 // Rows mapped to the page, the last few kept: walking the rows in order,
@@ -162,19 +173,19 @@ struct LabelWalk {
     // Row i mapped to the page when its point lies there, whether or not
     // its label text is empty. Reads only the rows: rows may be placed on
     // several threads at once.
-    std::optional<_Point2D> placeOf(int64_t i, MappedRows& mappedRow) const {
+    std::optional<_Point2D> placeOf(int64_t i) const {
         if (!rows.x.includes(i) || !rows.y.includes(i) || (mask && mask[i] == 0)) return std::nullopt;
         const double X = rows.X(i), Y = rows.Y(i);
         if (!std::isfinite(X) || !std::isfinite(Y) || X < xlo || X > xhi || Y < ylo || Y > yhi) return std::nullopt;
         if (crop.couldBeFound && (X < crop.minR || X > crop.maxR)) return std::nullopt;
         if ((!rows.xLinear && X <= 0) || (!rows.yLinear && Y <= 0)) return std::nullopt;
-        const _Point2D P = mappedRow(i);
+        const _Point2D P = rows.map(*info, X, Y);
         if (!(P.x >= left && P.x <= right && P.y >= bottom && P.y <= top)) return std::nullopt;
         return P;
     }
     // Row i mapped to the page when it carries a label there.
-    std::optional<_Point2D> anchorOf(int64_t i, MappedRows& mappedRow) const {
-        std::optional<_Point2D> P = placeOf(i, mappedRow);
+    std::optional<_Point2D> anchorOf(int64_t i) const {
+        std::optional<_Point2D> P = placeOf(i);
         if (P && label->stringVersionIsEmptyForRow(i)) return std::nullopt;
         return P;
     }
@@ -196,7 +207,7 @@ struct LabelWalk {
         std::vector<int> rowNumbers;
         std::vector<double> directions;
         for (int64_t i = 0; i < count; ++i) {
-            const std::optional<_Point2D> P = anchorOf(i, mappedRow);
+            const std::optional<_Point2D> P = anchorOf(i);
             if (!P) continue;
             anchors.push_back(*P);
             rowNumbers.push_back(static_cast<int>(i));
@@ -251,6 +262,8 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     if (label->isRowNumberColumn()) label->numbersView(N);
     rows.shift = offsetValue();
     rows.xLinear = xIsLinear_, rows.yLinear = yIsLinear_;
+    rows.mapsLinearly = info.xLinear() && info.yLinear();
+    rows.shiftX = info.shiftX(), rows.scaleX = info.scaleX(), rows.shiftY = info.shiftY(), rows.scaleY = info.scaleY();
     walk->crop = crop;
     walk->label = label;
     if (const auto* node = dynamic_cast<const KRDependencyBase*>(label)) {
@@ -290,11 +303,14 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
         return cy * nx + cx;
     };
     // The rows are placed in blocks, each on the processors at once: the
-    // grid cell of each row whose point lies on the page (−1 for none).
+    // grid cell of each row whose point lies on the page (kOffPage for none).
     // The grid is then filled in row order, and only rows that reach a cell
-    // with room left are asked for their text.
-    constexpr int64_t kBlock = int64_t(1) << 20;
-    std::vector<int32_t> cellOf;
+    // with room left are asked for their text. Blocks are small and cells
+    // 16 bits (the grid has at most 300 × 200), so that the block's cells
+    // stay in the caches and a fresh process finds little new memory.
+    constexpr int64_t kBlock = int64_t(1) << 18;
+    constexpr uint16_t kOffPage = UINT16_MAX;
+    std::vector<uint16_t> cellOf;
     struct Kept {
         int64_t row;
         size_t offset, length;  // its text in `texts`
@@ -302,21 +318,27 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     };
     std::vector<Kept> kept;
     std::string texts;
+    // At most this many labels are kept (the grid's room, or every row):
+    // room for them is made once, and only what is written is touched.
+    const size_t mostLabels = static_cast<size_t>(
+        thin ? std::min<int64_t>(N, int64_t(nx) * ny * kLabelsPerCell) : N);
+    kept.reserve(std::min<size_t>(mostLabels, static_cast<size_t>(kBlock)));
+    texts.reserve(std::min<size_t>(mostLabels, static_cast<size_t>(kBlock)) * kReservedBytesPerLabel);
+    if (run) run->reserve(mostLabels, mostLabels * kReservedBytesPerLabel);
     for (int64_t b0 = 0; b0 < N; b0 += kBlock) {
         const int64_t b1 = std::min(N, b0 + kBlock);
         cellOf.resize(static_cast<size_t>(b1 - b0));
-        QXRunChunks(b1 - b0, QXChunkCountFor(b1 - b0, int64_t(1) << 16), [&](int64_t begin, int64_t end, int) {
-            MappedRows placed(info, rows);
+        QXRunChunks(b1 - b0, QXChunkCountFor(b1 - b0, int64_t(1) << 14), [&](int64_t begin, int64_t end, int) {
             for (int64_t k = begin; k < end; ++k) {
-                const std::optional<_Point2D> P = walk->placeOf(b0 + k, placed);
-                cellOf[static_cast<size_t>(k)] = !P ? -1 : thin ? cellIndexOf(*P) : 0;
+                const std::optional<_Point2D> P = walk->placeOf(b0 + k);
+                cellOf[static_cast<size_t>(k)] = !P ? kOffPage : thin ? static_cast<uint16_t>(cellIndexOf(*P)) : 0;
             }
         });
         // The block's labels in order, their texts one after another.
         kept.clear();
         texts.clear();
         for (int64_t k = 0; k < b1 - b0; ++k) {
-            if (cellOf[static_cast<size_t>(k)] < 0) continue;
+            if (cellOf[static_cast<size_t>(k)] == kOffPage) continue;
             const int64_t i = b0 + k;
             signed char* cell = thin ? &cells[static_cast<size_t>(cellOf[static_cast<size_t>(k)])] : nullptr;
             if (cell && *cell >= kLabelsPerCell) continue;
