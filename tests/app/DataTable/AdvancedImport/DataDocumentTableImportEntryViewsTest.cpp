@@ -78,7 +78,7 @@ struct EntryViews : table_test::Fixture {
     }
     // Drags the row and drops it just above the row at `before` (or below
     // the last row), as a user's press, move and release.
-    void dragRowAbove(int64_t from, int64_t before) {
+    void dragRowAbove(int64_t from, int64_t before, unsigned flags = 0) {
         auto& list = *sheet().entryViewList();
         double y;
         if (before < int64_t(sheet().controllerForEntries().size())) {
@@ -87,11 +87,12 @@ struct EntryViews : table_test::Fixture {
             auto& last = *row(before - 1)->dragView();
             y = last.frameOrigin().y + last.height() + 1;
         }
-        platform::DragSession::scriptNextDrag({{&list, list.convertPointToView({10, y}, nullptr), 0}},
+        platform::DragSession::scriptNextDrag({{&list, list.convertPointToView({10, y}, nullptr), flags}},
                                               platform::DragEnding::Drop);
         const auto press = inRow(*row(from));
-        platform::EventTracking::post(platform::Event::mouse(platform::EventType::LeftMouseDragged, {press.x, press.y - 10}, 0));
-        sheet().sheet()->sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDown, press, 0));
+        platform::EventTracking::post(
+            platform::Event::mouse(platform::EventType::LeftMouseDragged, {press.x, press.y - 10}, flags));
+        sheet().sheet()->sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDown, press, flags));
     }
     void click(int64_t position) {
         const auto at = inRow(*row(position));
@@ -265,6 +266,26 @@ TEST_F(EntryViews, DraggingARowMovesTheEntryWithinItsSectionAndTheMaskFollows) {
     dragRowAbove(4, 8);
     EXPECT_EQ(types(), start);
     EXPECT_EQ(platform::DragSession::dragCount(), 4);  // the block's press started no drag
+}
+
+TEST_F(EntryViews, AnOptionDragCopiesTheEntryAndItsUndoTakesTheCopyAway) {
+    ASSERT_TRUE(sheet().addEntry("Number"));
+    ASSERT_TRUE(sheet().setEntrySetting(positionOfType("Number"), "Name", PL::string("a")));
+    ASSERT_TRUE(sheet().setEntrySetting(positionOfType("Mask"), "Column", PL::integer(0)));
+    const auto start = types();
+    dragRowAbove(positionOfType("Number"), positionOfType("Number"), platform::ModifierFlags::kOption);
+    EXPECT_EQ(types(), (Strings{"Header UI", "Terminate UI", "Sub Header UI", "Record UI", "Number", "Number", "Mask UI",
+                                "Mask"}));
+    EXPECT_EQ(names(), (Strings{"a", "a"}));
+    EXPECT_NE(sheet().controllerForEntries()[4], sheet().controllerForEntries()[5]);  // a copy, not the same entry
+    EXPECT_EQ(rowTypes(), types());
+    // The mask keeps reading the entry it read, now the second value entry.
+    auto* mask = dynamic_cast<DataDocumentTable_ImportMask*>(sheet().controllerForEntries().back().get());
+    EXPECT_EQ(mask->whichColumnNumberSelected(), 1);
+    sheet().undoManager().undo();
+    EXPECT_EQ(types(), start);
+    EXPECT_EQ(mask->whichColumnNumberSelected(), 0);
+    EXPECT_EQ(rowTypes(), types());
 }
 
 TEST_F(EntryViews, TheButtonsOfBlocksAndMasksAndTheActionMenuEditThroughTheController) {
