@@ -23,6 +23,7 @@ using RowLayout = DataDocumentTable_ImportEntryLayout;
 using RowValue = platform::PropertyList;
 
 constexpr const char* kRowSettingChanged = "settingChanged:";
+constexpr const char* kRowSelectFormat = "selectFormatThatWasFound:";
 // The blocks' buttons that add an entry of a kind at the end of their section.
 const std::pair<const char*, const char*> kRowAddActions[] = {{"createSkip:", "Header Skip"}, {"createSearch:", "Header Search"},
                                                            {"addSearch:", "Search"},       {"addSkip:", "Skip"},
@@ -260,7 +261,37 @@ std::shared_ptr<platform::Menu> DataDocumentTable_ImportEntryRow::gearMenu() {
     for (size_t k = 0; k < std::size(kRowConvertActions); ++k)
         if (*entry->columnType() != kRowConvertActions[k].second)
             gearMenu_->addItem(platform::MenuItem::createWithAction(kTitles[k].second, this, kRowConvertActions[k].first));
+    if (auto* date = dynamic_cast<DataDocumentTable_ImportDate*>(entry)) addFormatTrial(*date);
     return gearMenu_;
+}
+
+void DataDocumentTable_ImportEntryRow::addFormatTrial(const DataDocumentTable_ImportDate& date) {
+    gearMenu_->addItem(platform::MenuItem::separatorItem());
+    // The entry's parsed texts in the preview, tried with every format.
+    const auto all = DataDocumentTable_ImportSections::allParseControllersFrom(parent_.controllerForEntries());
+    const auto at = std::find_if(all.begin(), all.end(), [&](const auto& e) { return e.get() == &date; }) - all.begin();
+    formatChoices_ = date.formatsThatWorkFor(parent_.entriesInColumn(int64_t(at)));
+    if (formatChoices_.empty()) {
+        auto none = platform::MenuItem::create("No format works");
+        none->setEnabled(false);
+        gearMenu_->addItem(none);
+        return;
+    }
+    auto heading = platform::MenuItem::create("Date formats that work (select to pick that format)");
+    heading->setEnabled(false);
+    gearMenu_->addItem(heading);
+    for (size_t k = 0; k < formatChoices_.size(); ++k)
+        gearMenu_->addItem(platform::MenuItem::createWithAction(formatChoices_[k].title, this, kRowSelectFormat, int(k)));
+}
+
+void DataDocumentTable_ImportEntryRow::selectFormat(int index) {
+    auto* date = dynamic_cast<DataDocumentTable_ImportDate*>(item_.get());
+    if (!date || index < 0 || size_t(index) >= formatChoices_.size()) return;
+    // Found on a copy, so that the new "Settings" reach the entry as one undo step of the sheet.
+    DataDocumentTable_ImportDate trial;
+    trial.setFromPropertyList(date->propertyList());
+    trial.selectFormatThatWasFound(formatChoices_[size_t(index)].format);
+    if (const auto* settings = trial.settings().get("Settings")) parent_.setEntrySetting(position(), "Settings", *settings);
 }
 
 void DataDocumentTable_ImportEntryRow::performAction(const std::string& action, platform::ActionSender& sender) {
@@ -276,6 +307,7 @@ void DataDocumentTable_ImportEntryRow::performAction(const std::string& action, 
     if (action == "addEntry:") parent_.addMaskEntryAfter(item_.get());
     else if (action == "removeEntry:") parent_.removeMaskEntry(item_.get());
     else if (action == "gearMenu:") platform::Menu::popUpContextMenu(gearMenu(), view_.get(), 11);
+    else if (action == kRowSelectFormat) selectFormat(sender.tag());
 }
 
 // ---- as an entry of the list -----------------------------------------------------------------------

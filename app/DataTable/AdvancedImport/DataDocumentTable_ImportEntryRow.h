@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntryLayout.h"
 #include "platform/UI/Control.h"
 #include "shared/Support/DragSupport/VQDragViewDelegate.h"
@@ -55,7 +56,8 @@ public:
     // The controls take the item's settings again (after an undo, a drop,
     // a change of the value entries that the mask menu lists).
     void showSettings();
-    // The value entries' action menu: conversion to the other value kinds.
+    // The value entries' action menu: conversion to the other value kinds;
+    // a date entry's also lists the date formats that read its preview texts.
     std::shared_ptr<platform::Menu> gearMenu();
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
@@ -85,6 +87,8 @@ private:
     void settingChanged(platform::ActionSender& sender);
     void fillColumnMenu(platform::PopUpButton& menu) const;
     void placeControls();
+    void addFormatTrial(const DataDocumentTable_ImportDate& date);
+    void selectFormat(int index);
     int64_t position() const;
 
     DataDocumentTable_Import& parent_;
@@ -95,4 +99,5 @@ private:
     std::map<std::string, std::shared_ptr<platform::Button>> buttons_;
     std::shared_ptr<platform::Menu> gearMenu_;
     std::shared_ptr<platform::BitmapImage> image_;
+    std::vector<DataDocumentTable_ImportDate::FormatChoice> formatChoices_;
 };

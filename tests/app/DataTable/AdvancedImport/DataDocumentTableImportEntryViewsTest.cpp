@@ -3,6 +3,10 @@
 // within their sections, the blocks' and masks' buttons and the delete key,
 // all on the sheet's own undo manager.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntryRow.h"
@@ -318,6 +322,38 @@ TEST_F(EntryViews, TheButtonsOfBlocksAndMasksAndTheActionMenuEditThroughTheContr
     sheet().undoManager().undo();
     EXPECT_EQ(types()[size_t(at)], "Text");
     EXPECT_EQ(rowTypes(), types());
+}
+
+TEST_F(EntryViews, ADateEntrysActionMenuPicksAFormatThatReadsItsPreviewTexts) {
+    ASSERT_TRUE(sheet().addEntry("Date"));
+    auto menu = row(positionOfType("Date"))->gearMenu();  // no file read: nothing to try
+    ASSERT_EQ(menu->numberOfItems(), 4);
+    EXPECT_EQ(menu->itemAtIndex(3)->title(), "No format works");
+    EXPECT_FALSE(menu->itemAtIndex(3)->isEnabled());
+
+    const auto path = std::filesystem::temp_directory_path() / ("ambrel-entryviews-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(path) << "2024-01-05\n2024-02-10\n";
+    sheet().popTheQuestionWithFiles({path.string()});
+    const int64_t at = positionOfType("Date");
+    menu = row(at)->gearMenu();
+    ASSERT_GT(menu->numberOfItems(), 4);
+    EXPECT_EQ(menu->itemAtIndex(0)->title(), "Convert to Number column");
+    EXPECT_EQ(menu->itemAtIndex(3)->title(), "Date formats that work (select to pick that format)");
+    EXPECT_FALSE(menu->itemAtIndex(3)->isEnabled());
+    auto pick = menu->itemAtIndex(4);
+    EXPECT_NE(pick->title().find("   : All work"), std::string::npos) << pick->title();
+    auto settingsNow = [&] {
+        const auto* s = sheet().controllerForEntries()[size_t(at)]->settings().get("Settings");
+        return s ? *s : PL();
+    };
+    const PL before = settingsNow();
+    const auto steps = sheet().undoManager().undoCount();
+    pick->sendAction();
+    EXPECT_NE(settingsNow(), before);
+    EXPECT_EQ(sheet().undoManager().undoCount(), steps + 1);
+    sheet().undoManager().undo();
+    EXPECT_EQ(settingsNow(), before);
+    std::filesystem::remove(path);
 }
 
 TEST_F(EntryViews, TheDeleteKeyRemovesSelectedEntriesButTheBlocksCannotBeSelected) {
