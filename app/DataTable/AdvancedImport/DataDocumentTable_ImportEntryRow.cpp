@@ -24,6 +24,10 @@ using RowValue = platform::PropertyList;
 
 constexpr const char* kRowSettingChanged = "settingChanged:";
 constexpr const char* kRowSelectFormat = "selectFormatThatWasFound:";
+constexpr const char* kRowAddMapping = "addMappingPair:";
+constexpr const char* kRowRemoveMapping = "removeMappingPairs:";
+// The mapping view's height; the row grows by it less one line of 24 points.
+constexpr double kRowMappingHeight = 104;
 // The blocks' buttons that add an entry of a kind at the end of their section.
 const std::pair<const char*, const char*> kRowAddActions[] = {{"createSkip:", "Header Skip"}, {"createSearch:", "Header Search"},
                                                            {"addSearch:", "Search"},       {"addSkip:", "Skip"},
@@ -117,6 +121,7 @@ std::shared_ptr<platform::View> DataDocumentTable_ImportEntryRow::containingList
         auto inner = std::make_shared<platform::View>();
         inner->setFrame({0, 0, layout_.width, layout_.heightOf(true) - layout_.heightOf(false)});
         makeControls(*inner, closed.get());
+        if (item_->type() == "Text") makeMappingTable(*inner);
         row->addSubview(closed);
         row->addSubview(inner);
         row->setViewToToggle(inner);
@@ -179,6 +184,10 @@ void DataDocumentTable_ImportEntryRow::clearView() {
     if (gearMenu_)
         for (const auto& entry : gearMenu_->items()) entry->setTarget(nullptr);
     if (view_) view_->setBelongsToController(nullptr);
+    if (mapTable_) mapTable_->setDataSource(nullptr);
+    mapTable_.reset();
+    mapContainer_.reset();
+    mapGrown_ = false;
     controls_.clear();
     buttons_.clear();
     gearMenu_.reset();
@@ -228,6 +237,87 @@ void DataDocumentTable_ImportEntryRow::showSettings() {
     }
     if (auto* toggle = dynamic_cast<VQDragViewWithToggle*>(view_.get()); toggle && toggle->isOpen() != entryIsOpen())
         toggle->setOpen(entryIsOpen());
+    showMapping();
+}
+
+// ---- the mapping table -----------------------------------------------------------------------------
+
+void DataDocumentTable_ImportEntryRow::makeMappingTable(platform::View& inner) {
+    mapContainer_ = std::make_shared<platform::View>();
+    mapContainer_->setFrame({20, 0, inner.width() - 40, kRowMappingHeight});
+    mapTable_ = std::make_shared<platform::TableView>(std::vector<std::string>{"Key", "Value"});
+    mapTable_->setFrame({0, 24, inner.width() - 40, kRowMappingHeight - 24});
+    mapTable_->setDataSource(this);
+    mapContainer_->addSubview(mapTable_);
+    for (const auto& [action, title] : {std::pair{kRowAddMapping, "+"}, std::pair{kRowRemoveMapping, "-"}}) {
+        auto b = std::make_shared<platform::Button>();
+        b->setTitle(title);
+        b->setTarget(this);
+        b->setAction(action);
+        b->setFrame({action == kRowAddMapping ? 0.0 : 24.0, 0, 22, 22});
+        buttons_[action] = b;
+        mapContainer_->addSubview(b);
+    }
+    mapContainer_->setHidden(true);
+    inner.addSubview(mapContainer_);
+}
+
+bool DataDocumentTable_ImportEntryRow::mappingShown() const {
+    return mapContainer_ && !mapContainer_->isHidden();
+}
+
+std::vector<platform::PropertyList> DataDocumentTable_ImportEntryRow::mappingPairs() const {
+    std::vector<RowValue> out;
+    const RowValue* mapping = item_ ? item_->settings().get("Mapping") : nullptr;
+    // Stored as the mapping table's property list, or (older converters) as its bare list.
+    const RowValue* list = mapping && mapping->isDictionary() ? mapping->get("Map") : mapping;
+    if (!list || !list->isArray()) return out;
+    for (const RowValue& pair : list->asArray())
+        if (pair.isDictionary()) out.push_back(pair);
+    return out;
+}
+
+std::string DataDocumentTable_ImportEntryRow::tableViewObjectValue(platform::TableView&, const std::string& column,
+                                                                   int64_t row) {
+    const auto pairs = mappingPairs();
+    if (row < 0 || size_t(row) >= pairs.size()) return {};
+    const RowValue* text = pairs[size_t(row)].get(column);
+    return text && text->isString() ? text->asString() : std::string();
+}
+
+void DataDocumentTable_ImportEntryRow::tableViewSetObjectValue(platform::TableView&, const std::string& text,
+                                                               const std::string& column, int64_t row) {
+    auto pairs = mappingPairs();
+    if (row < 0 || size_t(row) > pairs.size() || (column != "Key" && column != "Value")) return;
+    // Typing into the empty last row adds a pair.
+    if (size_t(row) == pairs.size()) pairs.push_back(RowValue::dictionary());
+    if (text.empty()) pairs[size_t(row)].remove(column);
+    else pairs[size_t(row)].set(column, RowValue::string(text));
+    setMappingPairs(std::move(pairs));
+}
+
+void DataDocumentTable_ImportEntryRow::setMappingPairs(std::vector<platform::PropertyList> pairs) {
+    // Empty pairs at the end go; empty pairs in the middle stay where the user left them.
+    while (!pairs.empty() && pairs.back().size() == 0) pairs.pop_back();
+    RowValue mapping = RowValue::dictionary();
+    if (const RowValue* old = item_->settings().get("Mapping"); old && old->isDictionary()) mapping = *old;
+    mapping.set("Map", RowValue::array(std::move(pairs)));
+    if (!parent_.setEntrySetting(position(), "Mapping", mapping)) showMapping();
+}
+
+void DataDocumentTable_ImportEntryRow::showMapping() {
+    if (!mapContainer_ || !view_) return;
+    const bool shown = item_->flag("Map Strings", false);
+    mapContainer_->setHidden(!shown);
+    mapTable_->reloadData();
+    if (shown == mapGrown_) return;
+    // The open row makes room for the table below its controls.
+    const double by = (kRowMappingHeight - 24) * (shown ? 1 : -1);
+    mapGrown_ = shown;
+    if (auto* toggle = dynamic_cast<VQDragViewWithToggle*>(view_.get()); toggle && toggle->viewToToggle())
+        toggle->viewToToggle()->setFrameSize(toggle->viewToToggle()->width(), toggle->viewToToggle()->height() + by);
+    placeControls();
+    if (entryIsOpen()) view_->changeViewSizeBy(by);
 }
 
 // ---- what the controls send ------------------------------------------------------------------------
@@ -308,6 +398,16 @@ void DataDocumentTable_ImportEntryRow::performAction(const std::string& action, 
     else if (action == "removeEntry:") parent_.removeMaskEntry(item_.get());
     else if (action == "gearMenu:") platform::Menu::popUpContextMenu(gearMenu(), view_.get(), 11);
     else if (action == kRowSelectFormat) selectFormat(sender.tag());
+    else if (action == kRowAddMapping && mapTable_) {
+        mapTable_->reloadData();
+        mapTable_->editColumnRow(0, int64_t(mappingPairs().size()), true);
+    } else if (action == kRowRemoveMapping && mapTable_) {
+        std::vector<RowValue> kept;
+        const auto pairs = mappingPairs();
+        for (size_t k = 0; k < pairs.size(); ++k)
+            if (!mapTable_->selectedRowIndexes().count(int64_t(k))) kept.push_back(pairs[k]);
+        if (kept.size() != pairs.size()) setMappingPairs(std::move(kept));
+    }
 }
 
 // ---- as an entry of the list -----------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntryLayout.h"
 #include "platform/UI/Control.h"
+#include "platform/UI/TableView.h"
 #include "shared/Support/DragSupport/VQDragViewDelegate.h"
 #include "shared/Support/DragSupport/VQDraggableEntry.h"
 
@@ -33,7 +34,8 @@ class TextField;
 
 class DataDocumentTable_ImportEntryRow final : public VQDraggableEntry,
                                                public VQDragViewOwner,
-                                               public platform::ControlTarget {
+                                               public platform::ControlTarget,
+                                               public platform::TableViewDataSource {
 public:
     using Item = std::shared_ptr<DataDocumentTable_ImportItem>;
     DataDocumentTable_ImportEntryRow(DataDocumentTable_Import& parent, Item item);
@@ -60,6 +62,20 @@ public:
     // a date entry's also lists the date formats that read its preview texts.
     std::shared_ptr<platform::Menu> gearMenu();
     void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+    // ---- a text entry's "Map Strings" table (none for other kinds) ----
+    // Columns "Key" and "Value"; one row more than the mapping holds, the
+    // empty row through which pairs are typed in. Shown inside the open row
+    // only while "Map Strings" is on. Each cell edit and each removal is one
+    // change of the entry's "Mapping" setting, so one undo step of the sheet.
+    const std::shared_ptr<platform::TableView>& mappingTable() const { return mapTable_; }
+    bool mappingShown() const;
+    // The pairs as the entry holds them, {"Key", "Value"} each.
+    std::vector<platform::PropertyList> mappingPairs() const;
+    int64_t numberOfRowsInTableView(platform::TableView&) override { return int64_t(mappingPairs().size()) + 1; }
+    std::string tableViewObjectValue(platform::TableView&, const std::string& column, int64_t row) override;
+    void tableViewSetObjectValue(platform::TableView&, const std::string& text, const std::string& column,
+                                 int64_t row) override;
 
     // ---- as an entry of the list ----
     bool answersEntryOperation(VQEntryOperation operation) const override;
@@ -90,6 +106,9 @@ private:
     void addFormatTrial(const DataDocumentTable_ImportDate& date);
     void selectFormat(int index);
     int64_t position() const;
+    void makeMappingTable(platform::View& inner);
+    void showMapping();
+    void setMappingPairs(std::vector<platform::PropertyList> pairs);
 
     DataDocumentTable_Import& parent_;
     Item item_;
@@ -100,4 +119,7 @@ private:
     std::shared_ptr<platform::Menu> gearMenu_;
     std::shared_ptr<platform::BitmapImage> image_;
     std::vector<DataDocumentTable_ImportDate::FormatChoice> formatChoices_;
+    std::shared_ptr<platform::View> mapContainer_;
+    std::shared_ptr<platform::TableView> mapTable_;
+    bool mapGrown_ = false;
 };

@@ -378,3 +378,59 @@ TEST_F(EntryViews, TheDeleteKeyRemovesSelectedEntriesButTheBlocksCannotBeSelecte
     EXPECT_EQ(mask->whichColumnNumberSelected(), 0);  // and came back with it
     EXPECT_EQ(rowTypes(), types());
 }
+
+TEST_F(EntryViews, ATextEntrysMappingTableShowsWithMapStringsAndEditsThePairsOneUndoStepEach) {
+    ASSERT_TRUE(sheet().addEntry("Text"));
+    const int64_t at = positionOfType("Text");
+    auto r = row(at);
+    r->setEntryOpen(true);
+    ASSERT_TRUE(r->mappingTable());
+    EXPECT_FALSE(r->mappingShown());
+    const double closedHeight = r->dragView()->height();
+    const auto before = sheet().undoManager().undoCount();
+    r->checkBox("Map Strings")->click();
+    EXPECT_TRUE(r->mappingShown());
+    EXPECT_EQ(r->dragView()->height(), closedHeight + 80);  // the table's height less one line
+
+    auto& table = *r->mappingTable();
+    EXPECT_EQ(table.numberOfRows(), 1);  // the empty row for typing
+    // "+" starts typing into the empty row; each ended cell edit is one step.
+    r->button("addMappingPair:")->click();
+    EXPECT_EQ(table.editedRow(), 0);
+    table.userEndsEditing("a");
+    table.editColumnRow(1, 0, true);
+    table.userEndsEditing("Alpha");
+    table.editColumnRow(0, 1, true);
+    table.userEndsEditing("b");
+    EXPECT_EQ(table.numberOfRows(), 3);
+    ASSERT_EQ(r->mappingPairs().size(), 2u);
+    EXPECT_EQ(table.preparedCell(1, 0).text, "Alpha");
+    EXPECT_EQ(sheet().undoManager().undoCount(), before + 4);
+    EXPECT_FALSE(doc.undo.canUndo());
+
+    // The mapping reaches the parse: texts matching no key become empty.
+    const auto& entry = *sheet().controllerForEntries()[size_t(at)];
+    const auto* mapping = entry.settings().get("Mapping");
+    ASSERT_TRUE(mapping && mapping->get("Map"));
+    EXPECT_EQ(mapping->get("Map")->size(), 2u);
+
+    // "-" removes the selected pairs.
+    table.selectRowIndexes({0}, false);
+    r->button("removeMappingPairs:")->click();
+    ASSERT_EQ(r->mappingPairs().size(), 1u);
+    EXPECT_EQ(table.preparedCell(0, 0).text, "b");
+    EXPECT_EQ(sheet().undoManager().undoCount(), before + 5);
+
+    sheet().undoManager().undo();
+    EXPECT_EQ(r->mappingPairs().size(), 2u);
+    EXPECT_EQ(table.preparedCell(0, 0).text, "a");
+    sheet().undoManager().undo();
+    EXPECT_EQ(r->mappingPairs().size(), 1u);
+    // Map Strings off hides the table and the row shrinks back.
+    r->checkBox("Map Strings")->click();
+    EXPECT_FALSE(r->mappingShown());
+    EXPECT_EQ(r->dragView()->height(), closedHeight);
+    // Only text entries map their texts.
+    ASSERT_TRUE(sheet().addEntry("Number"));
+    EXPECT_EQ(row(positionOfType("Number"))->mappingTable(), nullptr);
+}
