@@ -136,6 +136,8 @@ void DataDocumentTable_Import::endingAnUndoStream() {
     // The rows follow the entries the stream changed.
     showEntriesInList();
     entryList_->forceViewReset();
+    // Rows that came in the stream have their views only now.
+    recalculateEntryKeyLoop();
     if (needToParse_ && !sliderIsChanging_) {
         needToParse_ = false;
         computeParsing();

@@ -12,6 +12,8 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_UIBlocks.h"
+#include "app/DataTable/AdvancedImport/KRDocumentTableSheetWindow.h"
+#include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -56,6 +58,18 @@ void DataDocumentTable_Import::showEntriesInList() {
     entryList_->showEntriesKeptByOwner(std::vector<VQEntryPtr>(rows_.begin(), rows_.end()));
     // After an undo, a drop or a change of the value entries the masks list.
     for (const auto& row : rows_) row->showSettings();
+    recalculateEntryKeyLoop();
+}
+
+void DataDocumentTable_Import::recalculateEntryKeyLoop() {
+    std::vector<std::shared_ptr<platform::TextField>> fields;
+    for (const auto& row : rows_) {
+        if (!row->viewExists()) continue;
+        for (const auto& spec : row->layout().controls)
+            if (auto field = row->textField(spec.key); field && row->controlShown(spec.key)) fields.push_back(field);
+    }
+    for (size_t k = 0; k < fields.size(); ++k) fields[k]->setNextKeyView(fields[(k + 1) % fields.size()]);
+    if (sheet_) sheet_->recalculateKeyViewLoop();
 }
 
 void DataDocumentTable_Import::takeEntriesFromList() {

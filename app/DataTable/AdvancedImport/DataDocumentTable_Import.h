@@ -296,6 +296,10 @@ public:
     // The row of an entry; none for an item not in the list.
     std::shared_ptr<DataDocumentTable_ImportEntryRow> rowFor(const DataDocumentTable_ImportItem* item);
     std::shared_ptr<DataDocumentTable_ImportEntryRow> rowAtPosition(int64_t position);
+    // Tab goes through the shown text fields of the rows in list order and
+    // from the last back to the first; set again whenever rows come, go,
+    // open or close.
+    void recalculateEntryKeyLoop();
     // The view list of the sheet that shows the rows (made with the sheet's views).
     const std::shared_ptr<VQViewList>& entryViewList() const { return entryViewList_; }
     // The list's undo steps, filed on the sheet's own undo manager.

@@ -450,10 +450,12 @@ void DataDocumentTable_ImportEntryRow::setEntryOpen(bool open) {
     // Opening a row is how it is shown, not an edit of the converter.
     entry->setOpen(open);
     if (auto* toggle = dynamic_cast<VQDragViewWithToggle*>(view_.get())) toggle->setOpen(open);
+    parent_.recalculateEntryKeyLoop();
 }
 
 void DataDocumentTable_ImportEntryRow::toggledDragView(VQDragViewWithToggle& view) {
     if (auto* entry = dynamic_cast<DataDocumentTable_ImportEntry*>(item_.get())) entry->setOpen(view.isOpen());
+    parent_.recalculateEntryKeyLoop();
 }
 
 std::optional<std::string> DataDocumentTable_ImportEntryRow::nameToDrag() {

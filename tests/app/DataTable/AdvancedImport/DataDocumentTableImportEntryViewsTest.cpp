@@ -434,3 +434,34 @@ TEST_F(EntryViews, ATextEntrysMappingTableShowsWithMapStringsAndEditsThePairsOne
     ASSERT_TRUE(sheet().addEntry("Number"));
     EXPECT_EQ(row(positionOfType("Number"))->mappingTable(), nullptr);
 }
+
+TEST_F(EntryViews, TheKeyViewLoopFollowsRowsThatComeGoAndOpen) {
+    ASSERT_TRUE(sheet().addEntry("Number"));
+    ASSERT_TRUE(sheet().addEntry("Text"));
+    auto number = row(positionOfType("Number"));
+    auto text = row(positionOfType("Text"));
+    const int before = sheet().sheet()->keyViewLoopRecalculations();
+    // Closed rows: the name fields follow each other.
+    EXPECT_EQ(number->textField("Name")->nextKeyView(), text->textField("Name"));
+    // Opening a row puts its lower fields into the loop after its name.
+    number->setEntryOpen(true);
+    EXPECT_GT(sheet().sheet()->keyViewLoopRecalculations(), before);
+    auto next = number->textField("Name")->nextKeyView();
+    ASSERT_TRUE(next);
+    EXPECT_NE(next, text->textField("Name"));
+    bool ownField = false;
+    for (const auto& spec : number->layout().controls)
+        ownField = ownField || (spec.whileOpen && number->textField(spec.key) == next);
+    EXPECT_TRUE(ownField);
+    number->setEntryOpen(false);
+    EXPECT_EQ(number->textField("Name")->nextKeyView(), text->textField("Name"));
+    // A removed row leaves the loop: the field before it leads past it.
+    const auto gone = number->textField("Name");
+    ASSERT_TRUE(sheet().removeEntryAt(positionOfType("Number")));
+    for (int64_t k = 0; k < int64_t(sheet().controllerForEntries().size()); ++k)
+        for (const auto& spec : row(k)->layout().controls)
+            if (auto field = row(k)->textField(spec.key)) {
+                EXPECT_NE(field->nextKeyView(), gone);
+            }
+    EXPECT_TRUE(text->textField("Name")->nextKeyView());
+}
