@@ -7,10 +7,12 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Header.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntryRow.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_UIBlocks.h"
 #include "platform/Symbols/Symbols.h"
+#include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -131,6 +133,11 @@ void DataDocumentTable_Import::endingAnUndoStream() {
                                "called endingAnUndoStream without startingAnUndoStream");
     }
     startedAnUndoStream_ = false;
+    // The rows follow the entries the stream changed.
+    showEntriesInList();
+    entryList_->forceViewReset();
+    // Rows that came in the stream have their views only now.
+    recalculateEntryKeyLoop();
     if (needToParse_ && !sliderIsChanging_) {
         needToParse_ = false;
         computeParsing();
@@ -194,20 +201,23 @@ void DataDocumentTable_Import::restoreEntries(const platform::PropertyList& snap
     const platform::PropertyList now = entriesPropertyList();
     undoManager_.registerUndo([this, now]() { restoreEntries(now); });
     entries_ = DataDocumentTable_ImportItemRegistry::shared().itemsFromEntries(snapshot);
+    showEntriesInList();
     listChanged();
     needParsing();
 }
 
 bool DataDocumentTable_Import::changeEntries(const std::function<bool()>& edit) {
     const platform::PropertyList before = entriesPropertyList();
-    startingAnUndoStream();
+    // Inside a user action of the entry list the list's stream holds the step.
+    const bool ownStream = !startedAnUndoStream_;
+    if (ownStream) startingAnUndoStream();
     const bool changed = edit();
     if (changed) {
         undoManager_.registerUndo([this, before]() { restoreEntries(before); });
         listChanged();
         needParsing();
     }
-    endingAnUndoStream();
+    if (ownStream) endingAnUndoStream();
     return changed;
 }
 
@@ -217,7 +227,37 @@ bool DataDocumentTable_Import::addEntry(const std::string& type, bool toSubHeade
     else if (type == "Mask") at = endOfMaskEntries();
     else if (isValueType(type) || type == "Search" || type == "Skip")
         at = toSubHeader ? endOfSubHeaderEntries() : endOfRecordEntries();
-    if (at < 0) return false;
+    return at >= 0 && insertNewEntry(type, at);
+}
+
+namespace {
+int64_t positionOfItem(const DataDocumentTable_ImportSections::Items& list, const DataDocumentTable_ImportItem* item) {
+    const auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.get() == item; });
+    return it == list.end() ? -1 : int64_t(it - list.begin());
+}
+}  // namespace
+
+bool DataDocumentTable_Import::addMaskEntryAfter(const DataDocumentTable_ImportItem* mask) {
+    const int64_t at = positionOfItem(entries_, mask);
+    if (at < 0 || !is<DataDocumentTable_ImportMask>(entries_[size_t(at)])) {
+        VQMessageCenter::addMessage("");
+        return false;
+    }
+    return insertNewEntry("Mask", at + 1);
+}
+
+bool DataDocumentTable_Import::removeMaskEntry(const DataDocumentTable_ImportItem* mask) {
+    const int64_t at = positionOfItem(entries_, mask);
+    // The only mask entry stays: the section keeps one to fill in.
+    if (at < 0 || !is<DataDocumentTable_ImportMask>(entries_[size_t(at)]) ||
+        (at == endOfRecordEntries() + 1 && at + 1 == int64_t(entries_.size()))) {
+        VQMessageCenter::addMessage("");
+        return false;
+    }
+    return removeEntryAt(at);
+}
+
+bool DataDocumentTable_Import::insertNewEntry(const std::string& type, int64_t at) {
     auto item = DataDocumentTable_ImportItemRegistry::shared().controllerFromPropertyList(
         platform::PropertyList::dictionary({{"Type", platform::PropertyList::string(type)}}));
     if (!item) return false;
@@ -232,7 +272,11 @@ bool DataDocumentTable_Import::addEntry(const std::string& type, bool toSubHeade
         {"Number", "Name"},      {"Text", "Name"},                {"Date", "Name"}};
     if (added)
         for (const auto& [kind, field] : kFirstField)
-            if (type == kind) typingField_ = TypingField{item, field};
+            if (type == kind) {
+                typingField_ = TypingField{item, field};
+                if (const auto row = rowFor(item.get()))
+                    if (const auto text = row->textField(field)) text->selectText();
+            }
     return added;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Settings/Settings.h"
 #include "platform/UI/OpenPanel.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/ScrollView.h"
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/VQHelpSite.h"
@@ -48,6 +49,19 @@ void DataDocumentTable_Import::loadSheetViews() {
     content->addSubview(overlayView_);
     content->addSubview(columnOutput_);
     content->addSubview(converterList_);
+    // The entry list on the right: one draggable row per entry of the converter.
+    sheet_->setFrame({0, 0, 1440, 900});
+    content->setFrame({0, 0, 1440, 900});
+    auto scroll = std::make_shared<platform::ScrollView>();
+    scroll->setFrame({900, 20, 520, 860});
+    scroll->setContentSize(520, 860);
+    content->addSubview(scroll);
+    entryViewList_ = std::make_shared<VQViewList>();
+    entryViewList_->setSpaceBetweenViews(2);
+    scroll->setDocumentView(entryViewList_);
+    entryList_->connectViewList(entryViewList_);
+    showEntriesInList();
+    entryList_->forceViewReset();
 }
 
 void DataDocumentTable_Import::showPreviewInViews() {

@@ -41,12 +41,19 @@ DataDocumentTable_Import::DataDocumentTable_Import(DataDocumentTable& table)
     auto& menu = *listOfFilesForImport_->menu();
     menu.addItem(platform::MenuItem::separatorItem());
     menu.addItem(platform::MenuItem::createWithAction("Add File(s)…", this, "addFiles:", -1));
+    entryList_ = VQDraggableViewsController::initWithDelegate(this);
+    entryList_->setAcceptableDraggedTypes({kHeaderDragType, kRecordDragType, kMaskDragType});
     observeNotifications();
     updateConvertList();
 }
 
 DataDocumentTable_Import::~DataDocumentTable_Import() {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+    // The rows and the list let go of the views and of this owner first.
+    entryList_->disconnectViewList();
+    entryList_->setDelegate(nullptr);
+    entryList_->showEntriesKeptByOwner({});
+    rows_.clear();
     for (const auto& item : listOfFilesForImport_->menu()->items()) item->setTarget(nullptr);
     if (contextMenu_)
         for (const auto& item : contextMenu_->items()) item->setTarget(nullptr);
@@ -147,6 +154,8 @@ void DataDocumentTable_Import::setCurrentConverter(std::shared_ptr<DataDocumentT
     currentConverterIsGlobal_ = global;
     entries_ = currentConverter_ ? DataDocumentTable_ImportItemRegistry::shared().itemsFromEntries(currentConverter_->entries())
                                  : DataDocumentTable_ImportSections::Items{};
+    showEntriesInList();
+    entryList_->forceViewReset();
     showConverterSettings();
 }
 
@@ -233,6 +242,7 @@ void DataDocumentTable_Import::setFromPropertyList(const platform::PropertyList*
         if (std::find(local.begin(), local.end(), currentConverter_) == local.end()) {
             currentConverter_.reset();
             entries_.clear();
+            showEntriesInList();
         }
     }
     updateConvertList();

@@ -18,8 +18,10 @@
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Control.h"
 #include "platform/Undo/UndoManager.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
 class DataDocumentTable_ImportEntry;
+class DataDocumentTable_ImportEntryRow;
 class DataDocumentTable_ImportItem;
 class DataDocumentTable_Import_Container;
 class KRDocumentTableSheetConvertersTable;
@@ -32,7 +34,9 @@ class MenuItem;
 class PopUpButton;
 }  // namespace platform
 
-class DataDocumentTable_Import : public KRDataTableTool, public platform::ControlTarget {
+class DataDocumentTable_Import : public KRDataTableTool,
+                                 public platform::ControlTarget,
+                                 public VQDraggableViewsControllerDelegate {
 public:
     static constexpr const char* kToolKey = "Import Special";
     static constexpr const char* kDocumentKey = "Special Import";
@@ -236,6 +240,11 @@ public:
     bool removeEntryAt(int64_t position);
     // Moves an entry within its own section; false when it would leave it.
     bool moveEntry(int64_t from, int64_t to);
+    // A mask entry's plus button: a new mask entry right after it. Its minus
+    // button: the entry goes, unless it is the only one. An entry that is
+    // not in the list is an internal error and changes nothing.
+    bool addMaskEntryAfter(const DataDocumentTable_ImportItem* mask);
+    bool removeMaskEntry(const DataDocumentTable_ImportItem* mask);
     // A value entry becomes another value kind, keeping the settings both share.
     bool convertEntryTo(int64_t position, const std::string& type);
     // A setting of an entry, as its input would set it; its undo is the
@@ -276,6 +285,48 @@ public:
     bool rowColumnIncluded() const { return rowColumnIncluded_; }
     void setRowColumnName(const std::string& text);
     void setRowColumnIncluded(bool included);
+
+    // ---- the entry list as the sheet shows it: one draggable row per entry ----
+    static constexpr const char* kHeaderDragType = "KR Import Special Header";
+    static constexpr const char* kRecordDragType = "KR Import Special Record";
+    static constexpr const char* kMaskDragType = "KR Import Special Mask";
+    // The rows follow the entries at the end of every edit; a drag of rows,
+    // a removal by the delete key and their undo come back into the entries.
+    VQDraggableViewsController& entryList();
+    // The row of an entry; none for an item not in the list.
+    std::shared_ptr<DataDocumentTable_ImportEntryRow> rowFor(const DataDocumentTable_ImportItem* item);
+    std::shared_ptr<DataDocumentTable_ImportEntryRow> rowAtPosition(int64_t position);
+    // Tab goes through the shown text fields of the rows in list order and
+    // from the last back to the first; set again whenever rows come, go,
+    // open or close.
+    void recalculateEntryKeyLoop();
+    // The view list of the sheet that shows the rows (made with the sheet's views).
+    const std::shared_ptr<VQViewList>& entryViewList() const { return entryViewList_; }
+    // The list's undo steps, filed on the sheet's own undo manager.
+    void performActionOnCommandList(const std::string& action, const VQListUndoArgument& argument);
+
+    bool answersListOperation(VQListDelegateOperation operation) const override;
+    std::string delegateClassName() const override { return "DataDocumentTable_Import"; }
+    VQEntryPtr controllerForPropertyList(VQDraggableViewsController& list, const VQEntryDescription& description) override;
+    void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController& list) override;
+    std::optional<std::vector<std::string>> dragTypesForControllers(VQDraggableViewsController& list,
+                                                                    const std::vector<VQEntryPtr>& entries) override;
+    VQIndexRange restrictDragRangeControllers(VQDraggableViewsController& list,
+                                              const std::vector<VQEntryPtr>& entries) override;
+    bool controllerCanSelectEntry(VQDraggableViewsController& list, const VQEntryPtr& entry) override;
+    bool canRemoveFromController(const VQEntryPtr& entry, VQDraggableViewsController& list) override;
+    bool controllerRemoveController(VQDraggableViewsController& list, const VQEntryPtr& entry) override;
+    void entriesWereRemovedFromViewController(VQDraggableViewsController& list) override;
+    void entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
+                                                 VQDraggableViewsController& list, bool created) override;
+    void replacedEntryWithEntryInsideController(const VQEntryPtr& oldEntry, const VQEntryPtr& newEntry,
+                                                VQDraggableViewsController& list) override;
+    void entriesMoved(VQDraggableViewsController& list) override;
+    void undoForDragControllerActionArgument(VQDraggableViewsController& list, const std::string& action,
+                                             const VQListUndoArgument& argument) override;
+    platform::UndoManager* listUndoManager() override { return &undoManager_; }
+    void userActionStartedForDragController(VQDraggableViewsController& list) override;
+    void userActionEndedForDragController(VQDraggableViewsController& list) override;
 
     // ---- the preview table: a row per record, a column per named entry ----
     // Rebuilds the columns from the entry list (after every preview).
@@ -323,6 +374,12 @@ private:
     void storeEntries();
     void showConverterSettings();
     bool applyEntrySetting(int64_t position, const std::string& key, const platform::PropertyList* value);
+    bool insertNewEntry(const std::string& type, int64_t at);
+    // The list's rows become those of the entries (rows kept by entry).
+    void showEntriesInList();
+    // The entries become the list's, after a change the list made; a
+    // mask's column choice follows its entry.
+    void takeEntriesFromList();
     void loadSheetViews();
     void showPreviewInViews();
     // Fills the entry list from the current converter and previews it.
@@ -343,6 +400,9 @@ private:
 
     DataDocumentTable& table_;
     DataDocumentTable_ImportSections::Items entries_;
+    std::vector<std::shared_ptr<DataDocumentTable_ImportEntryRow>> rows_;
+    std::unique_ptr<VQDraggableViewsController> entryList_;
+    std::shared_ptr<VQViewList> entryViewList_;
     std::shared_ptr<DataDocumentTable_SingleConverter> currentConverter_;
     bool currentConverterIsGlobal_ = false;
     bool sheetOpen_ = false;

@@ -1,0 +1,125 @@
+#pragma once
+// One row of the Import Special sheet's entry list: an item of the current
+// converter (a section block, a header action, a field, search or skip
+// entry, or a mask entry) shown as a drag view with the controls of its
+// kind's layout. The controls show the item's settings; working one sends
+// the new value to the sheet's controller, which changes the setting as one
+// undo step of the sheet. The blocks' add buttons, the mask entries' plus
+// and minus buttons and the value entries' action menu ask the controller
+// for the same edits as its menu commands. Value entries are disclosure
+// rows that open and close with their "Open" setting.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntryLayout.h"
+#include "platform/UI/Control.h"
+#include "platform/UI/TableView.h"
+#include "shared/Support/DragSupport/VQDragViewDelegate.h"
+#include "shared/Support/DragSupport/VQDraggableEntry.h"
+
+class DataDocumentTable_Import;
+class DataDocumentTable_ImportItem;
+class VQDragView;
+namespace platform {
+class BitmapImage;
+class Button;
+class Menu;
+class PopUpButton;
+class TextField;
+}  // namespace platform
+
+class DataDocumentTable_ImportEntryRow final : public VQDraggableEntry,
+                                               public VQDragViewOwner,
+                                               public platform::ControlTarget,
+                                               public platform::TableViewDataSource {
+public:
+    using Item = std::shared_ptr<DataDocumentTable_ImportItem>;
+    DataDocumentTable_ImportEntryRow(DataDocumentTable_Import& parent, Item item);
+    ~DataDocumentTable_ImportEntryRow() override;
+    DataDocumentTable_ImportEntryRow(const DataDocumentTable_ImportEntryRow&) = delete;
+    DataDocumentTable_ImportEntryRow& operator=(const DataDocumentTable_ImportEntryRow&) = delete;
+
+    const Item& item() const { return item_; }
+    const DataDocumentTable_ImportEntryLayout& layout() const { return layout_; }
+    std::string entryClassName() const override { return "DataDocumentTable_ImportEntryRow"; }
+
+    // ---- the controls of the layout (none before the view is made) ----
+    std::shared_ptr<platform::TextField> textField(const std::string& key) const;
+    std::shared_ptr<platform::PopUpButton> popUp(const std::string& key) const;
+    std::shared_ptr<platform::Button> checkBox(const std::string& key) const;
+    std::shared_ptr<platform::Button> button(const std::string& action) const;
+    // Whether the control shows: a value entry's lower controls only while
+    // it is open, the sub header's add buttons only while it has a rule.
+    bool controlShown(const std::string& keyOrAction) const;
+    // The controls take the item's settings again (after an undo, a drop,
+    // a change of the value entries that the mask menu lists).
+    void showSettings();
+    // The value entries' action menu: conversion to the other value kinds;
+    // a date entry's also lists the date formats that read its preview texts.
+    std::shared_ptr<platform::Menu> gearMenu();
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+    // ---- a text entry's "Map Strings" table (none for other kinds) ----
+    // Columns "Key" and "Value"; one row more than the mapping holds, the
+    // empty row through which pairs are typed in. Shown inside the open row
+    // only while "Map Strings" is on. Each cell edit and each removal is one
+    // change of the entry's "Mapping" setting, so one undo step of the sheet.
+    const std::shared_ptr<platform::TableView>& mappingTable() const { return mapTable_; }
+    bool mappingShown() const;
+    // The pairs as the entry holds them, {"Key", "Value"} each.
+    std::vector<platform::PropertyList> mappingPairs() const;
+    int64_t numberOfRowsInTableView(platform::TableView&) override { return int64_t(mappingPairs().size()) + 1; }
+    std::string tableViewObjectValue(platform::TableView&, const std::string& column, int64_t row) override;
+    void tableViewSetObjectValue(platform::TableView&, const std::string& text, const std::string& column,
+                                 int64_t row) override;
+
+    // ---- as an entry of the list ----
+    bool answersEntryOperation(VQEntryOperation operation) const override;
+    std::shared_ptr<platform::View> containingListView() override;
+    bool viewExists() override { return view_ != nullptr; }
+    void clearView() override;
+    VQDragView* dragView() const { return view_.get(); }
+    VQEntryDescription propertyListForList(const platform::PropertyList& argument) override;
+    void fillFromPropertyList(const VQEntryDescription& description) override;
+    bool entryIsOpen() const override;
+    void setEntryOpen(bool open) override;
+    std::shared_ptr<platform::TextField> listNameField() override { return textField("Name"); }
+    std::optional<std::string> nameToDrag() override;
+    // What a drag of the row shows beside its name.
+    std::shared_ptr<platform::BitmapImage> entryImage() override;
+    double indentContentViewBy() override;
+
+    bool answersDragViewOwnerOperation(VQDragViewOwnerOperation operation) const override {
+        return operation == VQDragViewOwnerOperation::ToggledDragView;
+    }
+    void toggledDragView(VQDragViewWithToggle& view) override;
+
+private:
+    void makeControls(platform::View& inner, platform::View* closed);
+    void settingChanged(platform::ActionSender& sender);
+    void fillColumnMenu(platform::PopUpButton& menu) const;
+    void placeControls();
+    void addFormatTrial(const DataDocumentTable_ImportDate& date);
+    void selectFormat(int index);
+    int64_t position() const;
+    void makeMappingTable(platform::View& inner);
+    void showMapping();
+    void setMappingPairs(std::vector<platform::PropertyList> pairs);
+
+    DataDocumentTable_Import& parent_;
+    Item item_;
+    const DataDocumentTable_ImportEntryLayout& layout_;
+    std::shared_ptr<VQDragView> view_;
+    std::map<std::string, std::shared_ptr<platform::Control>> controls_;
+    std::map<std::string, std::shared_ptr<platform::Button>> buttons_;
+    std::shared_ptr<platform::Menu> gearMenu_;
+    std::shared_ptr<platform::BitmapImage> image_;
+    std::vector<DataDocumentTable_ImportDate::FormatChoice> formatChoices_;
+    std::shared_ptr<platform::View> mapContainer_;
+    std::shared_ptr<platform::TableView> mapTable_;
+    bool mapGrown_ = false;
+};
