@@ -251,6 +251,29 @@ void KRDataColumnSpecified::replaceDataWithUTF8Offsets(const Bytes& bytes, const
     updateSerialNumber();
 }
 
+template <class TextAt>
+void KRDataColumnSpecified::recogniseCellsNotPlain(int64_t rows, const TextAt& textAt) {
+    double* v = numberVersion_->mutableDoublePointer();
+    char* m = whichEntriesToInclude_->mutableCharPointer();
+    VQExpression::ExpressionCache cache;
+    std::map<std::string, double, std::less<>> values;
+    for (int64_t i = 0; i < rows; ++i) {
+        // Plain numbers are done: go straight to the next cell that is not one.
+        const void* left = std::memchr(m + i, 0, size_t(rows - i));
+        if (!left) break;
+        i = static_cast<const char*>(left) - m;
+        const std::string_view text = textAt(i);
+        if (text.empty()) {
+            v[i] = kNaN;
+            continue;
+        }
+        Recognised r = recognise(text, true, &cache);
+        v[i] = r.value;
+        m[i] = r.valid ? 1 : 0;
+        if (r.formula) setResultAtIndexParameterDictionary(r.formula, i, &values);
+    }
+}
+
 void KRDataColumnSpecified::replaceDataWithUTF8OffsetsAndNumbers(const Bytes& bytes, const Offsets& offsets,
                                                                   const Numbers& numbers, const Bytes& plain,
                                                                   bool offsetsChecked) {
@@ -261,27 +284,9 @@ void KRDataColumnSpecified::replaceDataWithUTF8OffsetsAndNumbers(const Bytes& by
         return;
     }
     adoptCells(bytes, offsets, nullptr, n, numbers, plain);
-    double* v = numbers->mutableDoublePointer();
-    char* m = plain->mutableCharPointer();
     const char* b = bytes->constCharPointer();
     const int32_t* o = offsets->constIntPointer();
-    VQExpression::ExpressionCache cache;
-    std::map<std::string, double, std::less<>> values;
-    for (int64_t i = 0; i < n; ++i) {
-        // Plain numbers are done: go straight to the next cell that is not one.
-        const void* left = std::memchr(m + i, 0, size_t(n - i));
-        if (!left) break;
-        i = static_cast<const char*>(left) - m;
-        std::string_view text(b + o[i], size_t(o[i + 1] - o[i] - 1));
-        if (text.empty()) {
-            v[i] = kNaN;
-            continue;
-        }
-        Recognised r = recognise(text, true, &cache);
-        v[i] = r.value;
-        m[i] = r.valid ? 1 : 0;
-        if (r.formula) setResultAtIndexParameterDictionary(r.formula, i, &values);
-    }
+    recogniseCellsNotPlain(n, [&](int64_t i) { return std::string_view(b + o[i], size_t(o[i + 1] - o[i] - 1)); });
     needToRecomputeExpressions_ = true;
     cellsReplaced();
 }
@@ -310,24 +315,7 @@ void KRDataColumnSpecified::replaceDataWithJoinedTextsAndNumbers(const std::shar
     adoptCells(nullptr, nullptr, nullptr, n, numbers, plain);
     joinedTexts_ = texts;
     // The cells that are not plain numbers are recognised as in the stream form.
-    double* v = numbers->mutableDoublePointer();
-    char* m = plain->mutableCharPointer();
-    VQExpression::ExpressionCache cache;
-    std::map<std::string, double, std::less<>> values;
-    for (int64_t i = 0; i < n; ++i) {
-        const void* left = std::memchr(m + i, 0, size_t(n - i));
-        if (!left) break;
-        i = static_cast<const char*>(left) - m;
-        const std::string_view text = texts->textAt(i);
-        if (text.empty()) {
-            v[i] = kNaN;
-            continue;
-        }
-        Recognised r = recognise(text, true, &cache);
-        v[i] = r.value;
-        m[i] = r.valid ? 1 : 0;
-        if (r.formula) setResultAtIndexParameterDictionary(r.formula, i, &values);
-    }
+    recogniseCellsNotPlain(n, [&](int64_t i) { return texts->textAt(i); });
     needToRecomputeExpressions_ = true;
     cellsReplaced();
 }

@@ -235,6 +235,10 @@ private:
         ExpressionPtr formula;
     };
     Recognised recognise(std::string_view text, bool fromStream, void* cache);
+    // The cells the plain mask does not mark recognised from their texts
+    // (`textAt(row)`), into the adopted numbers and mask.
+    template <class TextAt>
+    void recogniseCellsNotPlain(int64_t rows, const TextAt& textAt);
     void bringNumbersUpToDate();
     void ensureArrays(int64_t length, int64_t growBy);
     void addExpression(const ExpressionPtr& formula);
