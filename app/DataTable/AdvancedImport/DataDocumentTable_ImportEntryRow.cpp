@@ -10,6 +10,9 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSections.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_UIBlocks.h"
+#include "app/DataTable/Columns/KRDataColumnDate.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
@@ -25,6 +28,13 @@ using RowValue = platform::PropertyList;
 constexpr const char* kRowSettingChanged = "settingChanged:";
 constexpr const char* kRowSelectFormat = "selectFormatThatWasFound:";
 constexpr const char* kRowAddMapping = "addMappingPair:";
+constexpr const char* kRowDateFormat = "dateFormatChanged:";
+// The date entry's open row has one line more, for its date-format view.
+constexpr double kRowDateFormatHeight = 24;
+// The date column's families of input formats, by their "Date Type" tags.
+const std::pair<int, const char*> kRowDateTypes[] = {
+    {1, "Full date"},           {2, "Pattern"},          {3, "Date and fixed year"}, {4, "Pattern and fixed year"},
+    {5, "Time on a fixed day"}, {6, "Units since a date"}, {7, "Expression date"}};
 constexpr const char* kRowRemoveMapping = "removeMappingPairs:";
 // The mapping view's height; the row grows by it less one line of 24 points.
 constexpr double kRowMappingHeight = 104;
@@ -112,16 +122,19 @@ std::shared_ptr<platform::View> DataDocumentTable_ImportEntryRow::containingList
     if (view_) return view_;
     const bool open = entryIsOpen();
     if (layout_.toggles) {
+        const bool date = item_->type() == "Date";
+        const double openHeight = layout_.heightOf(true) + (date ? kRowDateFormatHeight : 0);
         auto row = std::make_shared<VQDragViewWithToggle>();
-        row->setFrameSize(layout_.width, layout_.heightOf(true));
+        row->setFrameSize(layout_.width, openHeight);
         // The name and include box stay at the top of the row, open or closed.
         auto closed = std::make_shared<platform::View>();
-        closed->setFrame({0, layout_.heightOf(true) - layout_.heightOf(false), layout_.width, layout_.heightOf(false)});
+        closed->setFrame({0, openHeight - layout_.heightOf(false), layout_.width, layout_.heightOf(false)});
         closed->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
         auto inner = std::make_shared<platform::View>();
-        inner->setFrame({0, 0, layout_.width, layout_.heightOf(true) - layout_.heightOf(false)});
+        inner->setFrame({0, 0, layout_.width, openHeight - layout_.heightOf(false)});
         makeControls(*inner, closed.get());
         if (item_->type() == "Text") makeMappingTable(*inner);
+        if (date) makeDateFormatView(*inner);
         row->addSubview(closed);
         row->addSubview(inner);
         row->setViewToToggle(inner);
@@ -186,6 +199,10 @@ void DataDocumentTable_ImportEntryRow::clearView() {
     if (view_) view_->setBelongsToController(nullptr);
     if (mapTable_) mapTable_->setDataSource(nullptr);
     mapTable_.reset();
+    for (platform::Control* c : {static_cast<platform::Control*>(dateType_.get()), static_cast<platform::Control*>(datePattern_.get())})
+        if (c && c->target() == this) c->setTarget(nullptr);
+    dateType_.reset();
+    datePattern_.reset();
     mapContainer_.reset();
     mapGrown_ = false;
     controls_.clear();
@@ -238,6 +255,7 @@ void DataDocumentTable_ImportEntryRow::showSettings() {
     if (auto* toggle = dynamic_cast<VQDragViewWithToggle*>(view_.get()); toggle && toggle->isOpen() != entryIsOpen())
         toggle->setOpen(entryIsOpen());
     showMapping();
+    showDateFormat();
 }
 
 // ---- the mapping table -----------------------------------------------------------------------------
@@ -358,9 +376,7 @@ std::shared_ptr<platform::Menu> DataDocumentTable_ImportEntryRow::gearMenu() {
 void DataDocumentTable_ImportEntryRow::addFormatTrial(const DataDocumentTable_ImportDate& date) {
     gearMenu_->addItem(platform::MenuItem::separatorItem());
     // The entry's parsed texts in the preview, tried with every format.
-    const auto all = DataDocumentTable_ImportSections::allParseControllersFrom(parent_.controllerForEntries());
-    const auto at = std::find_if(all.begin(), all.end(), [&](const auto& e) { return e.get() == &date; }) - all.begin();
-    formatChoices_ = date.formatsThatWorkFor(parent_.entriesInColumn(int64_t(at)));
+    formatChoices_ = date.formatsThatWorkFor(parent_.entriesInColumn(parsePosition()));
     if (formatChoices_.empty()) {
         auto none = platform::MenuItem::create("No format works");
         none->setEnabled(false);
@@ -398,6 +414,7 @@ void DataDocumentTable_ImportEntryRow::performAction(const std::string& action, 
     else if (action == "removeEntry:") parent_.removeMaskEntry(item_.get());
     else if (action == "gearMenu:") platform::Menu::popUpContextMenu(gearMenu(), view_.get(), 11);
     else if (action == kRowSelectFormat) selectFormat(sender.tag());
+    else if (action == kRowDateFormat) dateFormatChanged(sender);
     else if (action == kRowAddMapping && mapTable_) {
         mapTable_->reloadData();
         mapTable_->editColumnRow(0, int64_t(mappingPairs().size()), true);
@@ -473,4 +490,70 @@ std::shared_ptr<platform::BitmapImage> DataDocumentTable_ImportEntryRow::entryIm
 
 double DataDocumentTable_ImportEntryRow::indentContentViewBy() {
     return dynamic_cast<DataDocumentTable_ImportEntry*>(item_.get()) ? 10 : 0;
+}
+
+// ---- the date-format view ------------------------------------------------------------------------
+
+int64_t DataDocumentTable_ImportEntryRow::parsePosition() const {
+    const auto all = DataDocumentTable_ImportSections::allParseControllersFrom(parent_.controllerForEntries());
+    return std::find_if(all.begin(), all.end(), [&](const auto& e) { return e.get() == item_.get(); }) - all.begin();
+}
+
+namespace {
+// A date column that holds the entry's format, to read and edit it with the column's own settings.
+std::shared_ptr<KRDataColumnDate> dateColumnOf(const DataDocumentTable_ImportItem& item) {
+    const platform::PropertyList* format = item.settings().get("Settings");
+    return KRDataColumnDate::createFromListForDocument({}, nullptr, format && format->isDictionary() ? format : nullptr);
+}
+}  // namespace
+
+void DataDocumentTable_ImportEntryRow::makeDateFormatView(platform::View& inner) {
+    dateType_ = std::make_shared<platform::PopUpButton>();
+    for (const auto& [tag, title] : kRowDateTypes) dateType_->addItemWithTitle(title, tag);
+    dateType_->setIdentifier("Date Type");
+    dateType_->setFrame({20, 0, 200, 22});
+    datePattern_ = std::make_shared<platform::TextField>();
+    datePattern_->setIdentifier("Full Format ICU");
+    datePattern_->setFrame({230, 0, inner.width() - 250, 22});
+    for (platform::Control* c : {static_cast<platform::Control*>(dateType_.get()), static_cast<platform::Control*>(datePattern_.get())}) {
+        c->setTarget(this);
+        c->setAction(kRowDateFormat);
+    }
+    inner.addSubview(dateType_);
+    inner.addSubview(datePattern_);
+}
+
+void DataDocumentTable_ImportEntryRow::showDateFormat() {
+    if (!dateType_ || !item_) return;
+    const auto column = dateColumnOf(*item_);
+    dateType_->selectItemWithTag(column->menu("Date Type")->whichTagSelected());
+    // The pattern being typed stays until it is entered.
+    if (!datePattern_->isEditing()) datePattern_->setStringValue(column->text("Full Format ICU")->stringValue());
+}
+
+void DataDocumentTable_ImportEntryRow::dateFormatChanged(platform::ActionSender& sender) {
+    const auto column = dateColumnOf(*item_);
+    if (&sender == static_cast<platform::ActionSender*>(dateType_.get())) {
+        column->menu("Date Type")->setTagRecordUndo(int32_t(dateType_->selectedTag()), false);
+    } else {
+        // A typed pattern is read as a pattern, whatever the type was.
+        column->menu("Date Type")->setTagRecordUndo(2, false);
+        column->text("Full Format ICU")->setStringValueRecordUndo(datePattern_->stringValue(), false);
+    }
+    // The column's own name entry is not part of the entry's settings.
+    platform::PropertyList state = column->propertyListDescription(nullptr);
+    state.remove("Column");
+    if (!parent_.setEntrySetting(position(), "Settings", state)) showDateFormat();
+}
+
+std::vector<std::pair<std::string, std::string>> DataDocumentTable_ImportEntryRow::dateFormatPreview(size_t count) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    const auto* date = dynamic_cast<const DataDocumentTable_ImportDate*>(item_.get());
+    if (!date) return out;
+    for (const auto& text : parent_.entriesInColumn(parsePosition())) {
+        if (out.size() >= count) break;
+        if (text.empty()) continue;
+        out.emplace_back(text, date->textFitsKind(text) ? date->displayString(text) : std::string());
+    }
+    return out;
 }

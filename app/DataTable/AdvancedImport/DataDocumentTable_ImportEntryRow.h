@@ -77,6 +77,17 @@ public:
     void tableViewSetObjectValue(platform::TableView&, const std::string& text, const std::string& column,
                                  int64_t row) override;
 
+    // ---- a date entry's date-format view (none for other kinds) ----
+    // The embedded date column's "Date Type" menu and its pattern field
+    // ("Full Format ICU"), inside the open row. Choosing a type or entering a
+    // pattern (which makes the type a pattern) sends the date column's new
+    // state as the entry's "Settings", so one undo step of the sheet.
+    const std::shared_ptr<platform::PopUpButton>& dateTypeMenu() const { return dateType_; }
+    const std::shared_ptr<platform::TextField>& datePatternField() const { return datePattern_; }
+    // The first `count` non-empty parsed texts of the preview, each with its
+    // display form in the entry's format (empty when the format cannot read it).
+    std::vector<std::pair<std::string, std::string>> dateFormatPreview(size_t count = 3) const;
+
     // ---- as an entry of the list ----
     bool answersEntryOperation(VQEntryOperation operation) const override;
     std::shared_ptr<platform::View> containingListView() override;
@@ -109,6 +120,10 @@ private:
     void makeMappingTable(platform::View& inner);
     void showMapping();
     void setMappingPairs(std::vector<platform::PropertyList> pairs);
+    void makeDateFormatView(platform::View& inner);
+    void showDateFormat();
+    void dateFormatChanged(platform::ActionSender& sender);
+    int64_t parsePosition() const;
 
     DataDocumentTable_Import& parent_;
     Item item_;
@@ -122,4 +137,6 @@ private:
     std::shared_ptr<platform::View> mapContainer_;
     std::shared_ptr<platform::TableView> mapTable_;
     bool mapGrown_ = false;
+    std::shared_ptr<platform::PopUpButton> dateType_;
+    std::shared_ptr<platform::TextField> datePattern_;
 };

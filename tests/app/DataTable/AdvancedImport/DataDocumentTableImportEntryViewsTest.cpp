@@ -465,3 +465,60 @@ TEST_F(EntryViews, TheKeyViewLoopFollowsRowsThatComeGoAndOpen) {
             }
     EXPECT_TRUE(text->textField("Name")->nextKeyView());
 }
+
+TEST_F(EntryViews, ADateEntrysFormatViewShowsTheFormatAndTypingOrChoosingOneIsOneUndoStep) {
+    const auto path = std::filesystem::temp_directory_path() / ("ambrel-dateformat-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(path) << "2024|01|05\n2024|02|10\n\n2024|03|15\n";
+    ASSERT_TRUE(sheet().addEntry("Date"));
+    sheet().popTheQuestionWithFiles({path.string()});
+    const int64_t at = positionOfType("Date");
+    auto r = row(at);
+    r->setEntryOpen(true);
+    ASSERT_TRUE(r->dateTypeMenu() && r->datePatternField());
+    EXPECT_EQ(r->dateTypeMenu()->selectedTag(), 1);  // a new entry reads full dates
+    EXPECT_EQ(r->datePatternField()->stringValue(), "");
+    auto preview = r->dateFormatPreview(2);
+    ASSERT_EQ(preview.size(), 2u) << "the preview's parsed texts";
+    EXPECT_EQ(preview[0].first, "2024|01|05");
+    EXPECT_EQ(preview[0].second, "");  // not read as a full date
+
+    const auto steps = sheet().undoManager().undoCount();
+    r->datePatternField()->enter("yyyy|MM|dd");
+    EXPECT_EQ(sheet().undoManager().undoCount(), steps + 1);
+    EXPECT_FALSE(doc.undo.canUndo());
+    EXPECT_EQ(r->dateTypeMenu()->selectedTag(), 2);  // a typed pattern is read as a pattern
+    preview = r->dateFormatPreview();
+    ASSERT_EQ(preview.size(), 3u);  // the empty line is left out
+    EXPECT_EQ(preview[2].first, "2024|03|15");
+    for (const auto& [text, shown] : preview) EXPECT_FALSE(shown.empty()) << text;
+    const auto& entry = *sheet().controllerForEntries()[size_t(at)];
+    const auto* settings = entry.settings().get("Settings");
+    ASSERT_TRUE(settings && settings->isDictionary());
+    EXPECT_FALSE(settings->get("Column"));  // the column's own name is not kept
+    auto* date = dynamic_cast<const DataDocumentTable_ImportDate*>(&entry);
+    ASSERT_TRUE(date);
+    EXPECT_TRUE(date->textFitsKind(std::string("2024|02|10")));  // the parse reads with it
+
+    // Choosing a type is one step too; the pattern stays for when it is chosen again.
+    auto& type = *r->dateTypeMenu();
+    type.userSelects(type.indexOfItemWithTag(5));
+    EXPECT_EQ(sheet().undoManager().undoCount(), steps + 2);
+    EXPECT_EQ(r->datePatternField()->stringValue(), "yyyy|MM|dd");
+    EXPECT_EQ(r->dateFormatPreview()[0].second, "");
+
+    // The view follows undo and redo.
+    sheet().undoManager().undo();
+    EXPECT_EQ(r->dateTypeMenu()->selectedTag(), 2);
+    EXPECT_FALSE(r->dateFormatPreview()[0].second.empty());
+    sheet().undoManager().undo();
+    EXPECT_EQ(r->dateTypeMenu()->selectedTag(), 1);
+    EXPECT_EQ(r->datePatternField()->stringValue(), "");
+    EXPECT_EQ(r->dateFormatPreview()[0].second, "");
+    sheet().undoManager().redo();
+    EXPECT_EQ(r->dateTypeMenu()->selectedTag(), 2);
+    EXPECT_EQ(r->datePatternField()->stringValue(), "yyyy|MM|dd");
+    std::filesystem::remove(path);
+
+    ASSERT_TRUE(sheet().addEntry("Number"));
+    EXPECT_FALSE(row(positionOfType("Number"))->dateTypeMenu());  // only date entries have one
+}
