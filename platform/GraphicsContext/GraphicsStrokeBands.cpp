@@ -262,22 +262,14 @@ struct CrispPaint {
     }
 };
 
-// The rows a crisp band's bitmap holds: the band's with the apron, within
-// the bitmap's (whose edges cut the whole drawing too).
-std::pair<int, int> crispRows(const Target& t, int top, int bottom) {
-    return {std::max(0, top - kCrispApron), std::min(t.height, bottom + kCrispApron)};
-}
-
 // A crisp band's own bitmap: the columns [left, right) with the apron
-// beside them and the rows [top, bottom) with the apron, stroked with what
-// `append` adds.
-cairo_surface_t* crispBandBitmap(const Target& t, const CrispPaint& p, int left, int right, int top, int bottom,
-                                 bool slanted, const std::function<void(cairo_t*)>& append) {
+// beside them, every row of the bitmap, stroked with what `append` adds.
+cairo_surface_t* crispBandBitmap(const Target& t, const CrispPaint& p, int left, int right, bool slanted,
+                                 const std::function<void(cairo_t*)>& append) {
     const int x0 = left - kCrispApron, w = right - left + 2 * kCrispApron;
-    const auto [y0, y1] = crispRows(t, top, bottom);
-    cairo_surface_t* band = cairo_image_surface_create(p.format, w, std::max(1, y1 - y0));
+    cairo_surface_t* band = cairo_image_surface_create(p.format, w, t.height);
     cairo_surface_set_device_scale(band, t.m.scale, t.scaleY);
-    cairo_surface_set_device_offset(band, t.m.offset - x0, t.offsetY - y0);
+    cairo_surface_set_device_offset(band, t.m.offset - x0, t.offsetY);
     cairo_t* b = cairo_create(band);
     cairo_set_matrix(b, &t.m.ctm);
     cairo_set_source_rgba(b, p.r, p.g, p.b, p.a);
@@ -308,29 +300,28 @@ cairo_surface_t* crispBandBitmap(const Target& t, const CrispPaint& p, int left,
 }
 
 // The band's own pixels copied into place through the context's clip.
-void copyCrispBand(const Target& t, cairo_surface_t* band, int left, int right, int top, int bottom) {
+void copyCrispBand(const Target& t, cairo_surface_t* band, int left, int right) {
     cairo_t* cr = t.cr;
-    const double y0 = (top - t.offsetY) / t.scaleY, y1 = (bottom - t.offsetY) / t.scaleY;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, band, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(cr, t.deviceX(left), y0, t.deviceX(right) - t.deviceX(left), y1 - y0);
+    cairo_rectangle(cr, t.deviceX(left), t.top(), t.deviceX(right) - t.deviceX(left), t.bottom() - t.top());
     cairo_fill(cr);
     cairo_restore(cr);
 }
 
 void strokeCrispBand(const Target& t, const CrispPaint& p, int left, int right, bool slanted,
                      const std::function<void(cairo_t*)>& append) {
-    cairo_surface_t* band = crispBandBitmap(t, p, left, right, 0, t.height, slanted, append);
-    copyCrispBand(t, band, left, right, 0, t.height);
+    cairo_surface_t* band = crispBandBitmap(t, p, left, right, slanted, append);
+    copyCrispBand(t, band, left, right);
     cairo_surface_destroy(band);
 }
 
 // Crisp bands over the columns [first, second) drawn at once, a thread
 // each into its own bitmap, then copied into place one after the other in
 // order; false, and nothing drawn, when there is one processor.
-bool crispBandsAtOnce(const Target& t, const std::vector<std::pair<int, int>>& columns, int top, int bottom,
+bool crispBandsAtOnce(const Target& t, const std::vector<std::pair<int, int>>& columns,
                       const std::function<cairo_surface_t*(size_t)>& draw) {
     const int workers = partsFor(static_cast<int64_t>(columns.size()), 1);
     if (workers < 2) return false;
@@ -341,7 +332,7 @@ bool crispBandsAtOnce(const Target& t, const std::vector<std::pair<int, int>>& c
     });
     for (size_t k = 0; k < columns.size(); ++k) {
         if (!drawn[k]) continue;
-        copyCrispBand(t, drawn[k], columns[k].first, columns[k].second, top, bottom);
+        copyCrispBand(t, drawn[k], columns[k].first, columns[k].second);
         cairo_surface_destroy(drawn[k]);
     }
     return true;
@@ -560,8 +551,8 @@ bool strokeInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips) {
                 used.push_back(band);
                 columns.emplace_back(bands.left(band), std::min(bands.left(band) + bandWidth, t.width));
             }
-        const bool drawn = crispBandsAtOnce(t, columns, 0, t.height, [&](size_t k) {
-            return crispBandBitmap(t, paint, columns[k].first, columns[k].second, 0, t.height, parts.slanted,
+        const bool drawn = crispBandsAtOnce(t, columns, [&](size_t k) {
+            return crispBandBitmap(t, paint, columns[k].first, columns[k].second, parts.slanted,
                                    [&](cairo_t* into) { bands.appendBand(into, used[k], parts, path); });
         });
         if (drawn) {

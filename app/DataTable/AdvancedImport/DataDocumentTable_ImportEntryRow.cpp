@@ -65,6 +65,13 @@ std::shared_ptr<platform::Control> makeRowControl(const RowLayout::Control& spec
     return nullptr;
 }
 
+// The control of a setting key when it is of that kind.
+template <class Control, class Controls>
+std::shared_ptr<Control> controlOfKind(const Controls& controls, const std::string& key) {
+    auto it = controls.find(key);
+    return it == controls.end() ? nullptr : std::dynamic_pointer_cast<Control>(it->second);
+}
+
 // Stacks the views from the top of the container down, one line each.
 void stackRowControls(platform::View& container, const std::vector<std::shared_ptr<platform::View>>& views, double line) {
     double y = container.height();
@@ -83,18 +90,15 @@ DataDocumentTable_ImportEntryRow::DataDocumentTable_ImportEntryRow(DataDocumentT
 DataDocumentTable_ImportEntryRow::~DataDocumentTable_ImportEntryRow() { clearView(); }
 
 std::shared_ptr<platform::TextField> DataDocumentTable_ImportEntryRow::textField(const std::string& key) const {
-    auto it = controls_.find(key);
-    return it == controls_.end() ? nullptr : std::dynamic_pointer_cast<platform::TextField>(it->second);
+    return controlOfKind<platform::TextField>(controls_, key);
 }
 
 std::shared_ptr<platform::PopUpButton> DataDocumentTable_ImportEntryRow::popUp(const std::string& key) const {
-    auto it = controls_.find(key);
-    return it == controls_.end() ? nullptr : std::dynamic_pointer_cast<platform::PopUpButton>(it->second);
+    return controlOfKind<platform::PopUpButton>(controls_, key);
 }
 
 std::shared_ptr<platform::Button> DataDocumentTable_ImportEntryRow::checkBox(const std::string& key) const {
-    auto it = controls_.find(key);
-    return it == controls_.end() ? nullptr : std::dynamic_pointer_cast<platform::Button>(it->second);
+    return controlOfKind<platform::Button>(controls_, key);
 }
 
 std::shared_ptr<platform::Button> DataDocumentTable_ImportEntryRow::button(const std::string& action) const {

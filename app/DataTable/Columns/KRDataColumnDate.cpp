@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <tuple>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRColumnText.h"
@@ -76,11 +75,7 @@ std::shared_ptr<KRDataColumnDate> KRDataColumnDate::createWithJoinedTextsForDocu
     return c;
 }
 
-void KRDataColumnDate::joinHeldTexts() {
-    if (!joinedTexts_) return;
-    std::tie(utf8ByteStream_, offsetIntoUTF8ByteStream_) = joinedTexts_->join();
-    joinedTexts_.reset();
-}
+void KRDataColumnDate::joinHeldTexts() { KRJoinedTexts::joinInto(joinedTexts_, utf8ByteStream_, offsetIntoUTF8ByteStream_); }
 
 void KRDataColumnDate::createForCommandLine() {
     AmbrelColumn::createForCommandLine();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <tuple>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRColumnText.h"
@@ -146,11 +145,7 @@ void KRDataColumnSpecified::removeEverythingExceptStringList() {
 
 void KRDataColumnSpecified::removeUTF8Version() { removeEverythingExceptStringList(); }
 
-void KRDataColumnSpecified::joinHeldTexts() {
-    if (!joinedTexts_) return;
-    std::tie(utf8ByteStream_, offsetIntoUTF8ByteStream_) = joinedTexts_->join();
-    joinedTexts_.reset();
-}
+void KRDataColumnSpecified::joinHeldTexts() { KRJoinedTexts::joinInto(joinedTexts_, utf8ByteStream_, offsetIntoUTF8ByteStream_); }
 
 void KRDataColumnSpecified::expandFixedDecimals() {
     joinHeldTexts();

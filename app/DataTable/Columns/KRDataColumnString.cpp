@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
-#include <tuple>
 #include <unordered_map>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
@@ -90,11 +89,7 @@ std::shared_ptr<KRDataColumnString> KRDataColumnString::createWithJoinedTextsFor
     return c;
 }
 
-void KRDataColumnString::joinHeldTexts() {
-    if (!joinedTexts_) return;
-    std::tie(utf8ByteStream_, offsetIntoUTF8ByteStream_) = joinedTexts_->join();
-    joinedTexts_.reset();
-}
+void KRDataColumnString::joinHeldTexts() { KRJoinedTexts::joinInto(joinedTexts_, utf8ByteStream_, offsetIntoUTF8ByteStream_); }
 
 std::string KRDataColumnString::toolTipForColumn() {
     return VQNumberFormatter::convertToLocalizedCount(howManyEntries()) + " entries";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 #include "core/Support/QXParallelChunks.h"
 
@@ -59,4 +60,10 @@ std::pair<krcol::Bytes, krcol::Offsets> KRJoinedTexts::join() const {
         });
     }
     return {bytes, offsets};
+}
+
+void KRJoinedTexts::joinInto(std::shared_ptr<const KRJoinedTexts>& held, krcol::Bytes& bytes, krcol::Offsets& offsets) {
+    if (!held) return;
+    std::tie(bytes, offsets) = held->join();
+    held.reset();
 }

@@ -37,6 +37,9 @@ public:
     // The joined stream and its rows + 1 offsets, each written once, long
     // pieces on every processor.
     std::pair<krcol::Bytes, krcol::Offsets> join() const;
+    // A column's held texts joined into its own stream and offsets and let
+    // go; nothing when it holds none.
+    static void joinInto(std::shared_ptr<const KRJoinedTexts>& held, krcol::Bytes& bytes, krcol::Offsets& offsets);
 
 private:
     std::vector<Piece> pieces_;
