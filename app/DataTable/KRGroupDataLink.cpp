@@ -14,6 +14,7 @@
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/DataTable/DataSource/DSObject.h"
 #include "app/DataTable/DataSource/DSServer.h"
+#include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "platform/Files/FolderMember.h"
 #include "platform/Http/Http.h"
@@ -145,13 +146,8 @@ DataDocumentTable* KRGroupDataLink::table() const {
 }
 
 std::optional<double> KRGroupDataLink::sequenceValue() const {
-    KRTextInputController* field = group_.sequenceField();
-    if (!field) return std::nullopt;
-    const std::string& text = field->stringValue();
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str()) return std::nullopt;
-    return v;
+    KRNumberInputController* field = group_.sequenceField();
+    return field ? field->number() : std::nullopt;
 }
 
 // ---- the link ----------------------------------------------------------------------------------

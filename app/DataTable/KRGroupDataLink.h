@@ -61,7 +61,7 @@ public:
     // "3/5" and the element's description, empty without an element.
     const std::string& sequenceInfo() const { return sequenceInfo_; }
     // The Sequence slider's range: 0 to the last element.
-    std::pair<int64_t, int64_t> rangeOfSliderForSequence() const;
+    std::pair<int64_t, int64_t> rangeOfSliderForSequence() const override;
 
     // ---- the structure table ----
     int64_t numberOfRowsInTableView() const;

@@ -6,6 +6,7 @@
 #include "app/DataTable/Columns/KRGroupDataSource.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -52,7 +53,7 @@ std::shared_ptr<KRDataColumnCollapserClose> KRDataColumnCollapserClose::createEm
 void KRDataColumnCollapserOpen::createForCommandLine() {
     colorTile_ = std::make_shared<KRMenuInputController>(1);
     if (type() == "Open Collapser") {
-        sequenceNumber_ = std::make_shared<KRTextInputController>("0");
+        sequenceNumber_ = std::make_shared<KRNumberInputController>("0");
         urlName_ = std::make_shared<KRTextInputController>("");
     }
     AmbrelColumn::createForCommandLine();
@@ -225,6 +226,26 @@ bool KRDataColumnCollapserOpen::isDataSource() {
     if (shouldConnectToType_ == 0 && !dataLink_) return false;
     KRGroupDataSource* link = dataLink();
     return link && link->isDataSource();
+}
+
+bool KRDataColumnCollapserOpen::answers(KROwnerQuestion question) const {
+    if (question == KROwnerQuestion::RangeOfSlider || question == KROwnerQuestion::ValueForSlider)
+        return sequenceNumber_ != nullptr;
+    return KRDataColumnNoRows::answers(question);
+}
+
+VQBoundingRange KRDataColumnCollapserOpen::rangeOfSliderFor(KRNumberInputController& input) {
+    if (&input != sequenceNumber_.get()) {
+        VQMessageCenter::addMessage(std::nullopt);
+        return VQBoundingRange{0, 0, false, true};
+    }
+    const auto [first, last] = dataLink_ ? dataLink_->rangeOfSliderForSequence() : std::pair<int64_t, int64_t>{0, 0};
+    return VQBoundingRange{double(first), double(last), false, true};
+}
+
+double KRDataColumnCollapserOpen::valueForSliderForRangeProposedValue(KRNumberInputController&, const VQBoundingRange&,
+                                                                      double proposed) {
+    return std::floor(proposed);
 }
 
 void KRDataColumnCollapserOpen::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {

@@ -88,11 +88,18 @@ public:
     void setConnectionType(int64_t kind) { shouldConnectToType_ = kind; }
     // "URL Name" and "Sequence" of a plain group start (none for other kinds).
     KRTextInputController* urlNameField() const { return urlName_.get(); }
-    KRTextInputController* sequenceField() const { return sequenceNumber_.get(); }
+    KRNumberInputController* sequenceField() const { return sequenceNumber_.get(); }
     // The data-object link of a plain group start, made on first use.
     KRGroupDataSource* dataLink();
     bool isDataSource() override;
     ~KRDataColumnCollapserOpen() override;
+
+    // The Sequence input's slider runs over the linked object's elements
+    // (0 to 0 without one) and stops on whole numbers.
+    bool answers(KROwnerQuestion question) const override;
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
 
 protected:
     std::string misuse(const char* what) const override {
@@ -103,7 +110,7 @@ private:
     std::shared_ptr<KRMenuInputController> colorTile_;
     std::shared_ptr<class KRButtonInputController> drawBorder_;
     std::shared_ptr<KRTextInputController> urlName_;
-    std::shared_ptr<KRTextInputController> sequenceNumber_;
+    std::shared_ptr<KRNumberInputController> sequenceNumber_;
     int64_t backgroundColorNumber_ = 0;
     std::optional<std::string> customColor_;
     int64_t shouldConnectToType_ = 0;

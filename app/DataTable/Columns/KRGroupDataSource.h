@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/PropertyList/PropertyList.h"
@@ -31,6 +32,9 @@ public:
     // (or texts); and the chosen element's UUID, empty when it has none.
     virtual bool offersColumn(const std::string& name, bool numbers) = 0;
     virtual std::string elementID() = 0;
+    // The Sequence values that choose an element: 0 to the number of
+    // elements - 1 while linked, else 0 to 0.
+    virtual std::pair<int64_t, int64_t> rangeOfSliderForSequence() const { return {0, 0}; }
     // The chosen element's columns holding numbers (or texts), in its
     // order; none without an element.
     virtual std::vector<std::string> columnNames(bool numbers) { return {}; }

@@ -20,6 +20,7 @@
 #include "app/DataTable/DataSource/DSServer.h"
 #include "app/DataTable/KRDataObjectPackage.h"
 #include "app/DataTable/KRGroupDataLink.h"
+#include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "platform/UI/OpenPanel.h"
 #include "platform/Workspace/Workspace.h"
@@ -381,14 +382,19 @@ TEST_F(GroupDataLink, TheSequenceChoosesTheElement) {
     table().updateDataSources();
     KRGroupDataLink& link = linkOf(*g);
     EXPECT_EQ(link.rangeOfSliderForSequence(), (std::pair<int64_t, int64_t>{0, 4}));
+    // The Sequence input's slider asks the group: over the elements, on whole numbers.
+    const VQBoundingRange range = g->sequenceField()->floatingSliderRange();
+    EXPECT_EQ(range.minR, 0);
+    EXPECT_EQ(range.maxR, 4);
+    EXPECT_EQ(g->sequenceField()->valueForSliderRangeProposedValue(range, 2.7), 2);
     EXPECT_EQ(cells(*b), (Strings{"4", "5"}));
-    g->sequenceField()->setStringValueRecordUndo("2.7", false);
+    g->sequenceField()->setNumberStringRecordUndo("2.7", false);
     EXPECT_EQ(link.elementNumber(), 2);
     EXPECT_EQ(link.sequenceInfo(), "3/5");
     EXPECT_EQ(cells(*b), (Strings{"12", "15"}));
-    g->sequenceField()->setStringValueRecordUndo("9", false);
+    g->sequenceField()->setNumberStringRecordUndo("9", false);
     EXPECT_EQ(link.sequenceInfo(), "5/5");
-    g->sequenceField()->setStringValueRecordUndo("x", false);
+    g->sequenceField()->setNumberStringRecordUndo("x", false);
     EXPECT_EQ(link.elementNumber(), 0);
 }
 
