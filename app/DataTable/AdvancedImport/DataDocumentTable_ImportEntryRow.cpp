@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportDateFormatOwner.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItem.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
@@ -520,10 +521,11 @@ std::shared_ptr<platform::TextField> DataDocumentTable_ImportEntryRow::datePatte
 
 void DataDocumentTable_ImportEntryRow::makeDateFormatView(platform::View& inner) {
     dateColumn_ = KRDataColumnDate::createEmptyFor(nullptr);
-    // The row hears of every edit in the column's view through a relay.
-    dateWatch_ = std::make_shared<KRDependencyNotification>();
+    // The row hears of every edit in the column's view through the column's owner.
+    dateWatch_ = std::make_shared<DataDocumentTable_ImportDateFormatOwner>(parent_.undoManager());
     dateWatch_->setDelegate(this);
     dateWatch_->connectAsSupplier(dateColumn_.get());
+    dateColumn_->setUsedInside(dateWatch_.get());
     const auto view = dateColumn_->formatView();
     view->setFrameOrigin({20, 0});
     inner.addSubview(view);
@@ -531,6 +533,7 @@ void DataDocumentTable_ImportEntryRow::makeDateFormatView(platform::View& inner)
 
 void DataDocumentTable_ImportEntryRow::dropDateFormatView() {
     if (dateWatch_) {
+        dateColumn_->setUsedInside(nullptr);
         dateWatch_->clearDelegate();
         dateWatch_->disconnectAsSupplier(dateColumn_.get());
     }

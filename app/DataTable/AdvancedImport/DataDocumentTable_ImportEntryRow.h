@@ -23,6 +23,7 @@
 #include "shared/Support/DragSupport/VQDraggableEntry.h"
 
 class DataDocumentTable_Import;
+class DataDocumentTable_ImportDateFormatOwner;
 class DataDocumentTable_ImportItem;
 class VQDragView;
 namespace platform {
@@ -152,7 +153,7 @@ private:
     std::shared_ptr<platform::TableView> mapTable_;
     bool mapGrown_ = false;
     std::shared_ptr<KRDataColumnDate> dateColumn_;
-    std::shared_ptr<KRDependencyNotification> dateWatch_;
+    std::shared_ptr<DataDocumentTable_ImportDateFormatOwner> dateWatch_;
     double dateGrown_ = 0;
     bool showingDateFormat_ = false;
 };
