@@ -14,6 +14,7 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItem.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
 #include "app/DataTable/AdvancedImport/KRDocumentTableSheetWindow.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Application.h"
@@ -612,6 +613,14 @@ TEST_F(DateEntryViews, TheOpenRowShowsTheSettingsOfTheDateTypeAndGrowsWithThem) 
     }
     // The hours from GMT show only for the time zone that uses them.
     choose("Date Type", 2);
+    // A week-based year in the pattern gets the column's note next to the field, and is kept.
+    KRFloatingAlert::resetForTesting();
+    r->datePatternField()->enter("YYYY");
+    EXPECT_TRUE(KRFloatingAlert::isShown());
+    EXPECT_EQ(KRFloatingAlert::anchor(), r->datePatternField().get());
+    ASSERT_TRUE(entrySetting("Full Format ICU"));
+    EXPECT_EQ(entrySetting("Full Format ICU")->asString(), "YYYY");
+    KRFloatingAlert::resetForTesting();
     EXPECT_FALSE(r->dateFormatShown("Full Format ICU Time Zone Value"));
     choose("Full Format ICU Time Zone", 100);
     EXPECT_TRUE(r->dateFormatShown("Full Format ICU Time Zone Value"));
