@@ -549,9 +549,14 @@ void DataDocumentTable_ImportEntryRow::showDateFormat() {
     // Read over the defaults, so that a setting the entry does not hold shows its default.
     platform::PropertyList state = dateColumnOf(*item_)->propertyListDescription(nullptr);
     state.remove("Column");
+    // The text being typed stays until it is entered.
+    std::vector<std::pair<std::shared_ptr<platform::TextField>, std::string>> typing;
+    for (const auto& field : keyLoopFields())
+        if (field->isEditing()) typing.emplace_back(field, field->stringValue());
     showingDateFormat_ = true;
     dateColumn_->setFromPropertyListInternal(state);
     showingDateFormat_ = false;
+    for (const auto& [field, text] : typing) field->setStringValue(text);
     const double height = dateColumn_->formatView()->height();
     if (height != dateGrown_) {
         const double by = height - dateGrown_;

@@ -686,6 +686,14 @@ TEST_F(DateEntryViews, TheShownTextFieldsOfTheFormatViewAreInTheKeyViewLoop) {
     choose("Date Type", 3);
     EXPECT_FALSE(inLoop("Full Format ICU"));
     EXPECT_TRUE(inLoop("Fixed Year"));
+    // A year being typed stays while the row shows the entry again.
+    auto& year = dynamic_cast<platform::TextField&>(*r->dateFormatControl("Fixed Year"));
+    year.typeText("19");
+    r->showSettings();
+    EXPECT_EQ(year.stringValue(), "19");
+    year.enter("1999");
+    ASSERT_TRUE(entrySetting("Fixed Year"));
+    EXPECT_EQ(entrySetting("Fixed Year")->asString(), "1999");
     choose("Date Type", 4);
     EXPECT_TRUE(inLoop("Fixed Year ICU String"));
     EXPECT_TRUE(inLoop("Fixed Year for ICU"));
