@@ -160,7 +160,7 @@ bool GraphicsPDFPaths::substitute(const uint8_t* data, size_t length, std::vecto
         size_t operands[2] = {0, 0};
         View token;
         int tokens = 0;
-        while (!(token = tokenAt(text, at, start)).empty() && token != "m" && ++tokens < 64) {
+        while (!(token = tokenAt(text, at, start)).empty() && token != "m" && ++tokens < 4096) {
             operands[0] = operands[1];
             operands[1] = start;
         }

@@ -125,16 +125,24 @@ TEST(PDFPaths, LargeStrokesWriteTheOperatorsCairoWrites) {
         const char* what;
         bool repeat = false, curve = false, scaled = false;
         double alpha = 1;
-    } cases[] = {{"plain"}, {"translucent", false, false, false, 0.4}, {"a repeated point", true},
-                 {"a curve", false, true}, {"a scaled transformation", false, false, true}};
+        size_t dashes = 0;
+    } cases[] = {{"plain"},
+                 {"translucent", false, false, false, 0.4},
+                 {"a long dash pattern", false, false, false, 1, 100},
+                 {"a repeated point", true},
+                 {"a curve", false, true},
+                 {"a scaled transformation", false, false, true}};
     for (const Case& c : cases) {
         const auto points = zigzag(6000, c.repeat);
+        std::vector<double> dashes;
+        for (size_t k = 0; k < c.dashes; ++k) dashes.push_back(1 + double(k % 7));
         Drawing d;
         d.context = [&](platform::GraphicsContext& g) {
             g.translateCTM(3.3, -1.7);
             if (c.scaled) g.scaleCTM(1.5, 1.5);
             g.setStrokeColor({0.2, 0.4, 0.6, c.alpha});
             g.setLineWidth(0.5);
+            if (!dashes.empty()) g.setLineDash(0.5, dashes.data(), dashes.size());
             g.moveTo(points[0].first, points[0].second);
             for (size_t k = 1; k < points.size(); ++k) g.lineTo(points[k].first, points[k].second);
             if (c.curve) g.curveTo(10, 10, 20, 30, 40, 10);
@@ -145,6 +153,7 @@ TEST(PDFPaths, LargeStrokesWriteTheOperatorsCairoWrites) {
             if (c.scaled) cairo_scale(cr, 1.5, 1.5);
             cairo_set_source_rgba(cr, 0.2, 0.4, 0.6, c.alpha);
             cairo_set_line_width(cr, 0.5);
+            if (!dashes.empty()) cairo_set_dash(cr, dashes.data(), int(dashes.size()), 0.5);
             cairo_move_to(cr, points[0].first, points[0].second);
             for (size_t k = 1; k < points.size(); ++k) cairo_line_to(cr, points[k].first, points[k].second);
             if (c.curve) cairo_curve_to(cr, 10, 10, 20, 30, 40, 10);
