@@ -208,8 +208,11 @@ std::vector<uint8_t> GraphicsContext::finishDocument() {
     impl_->finished = true;
     if (!ok) return {};
     if (output_ == Output::EPS) boundEPSByPage(impl_->bytes, width_, height_);
-    // A layout it does not know is left plain, which readers read as well.
-    if (output_ == Output::PDF) pdfstreams::deflatePlainStreams(impl_->bytes);
+    // A layout it does not know is left plain, which readers read as well,
+    // unless it holds strokes still to be written.
+    if (output_ == Output::PDF && !pdfstreams::deflatePlainStreams(impl_->bytes, &impl_->pdfPaths) &&
+        !impl_->pdfPaths.empty())
+        return {};
     return std::move(impl_->bytes);
 }
 
@@ -440,7 +443,10 @@ void GraphicsContext::fillPath(bool evenOdd) {
 void GraphicsContext::strokePath() {
     if (!impl_->usable()) return;
     paintSource(impl_->state().stroke);
-    if (!strokebands::strokeInBands(impl_->cr, impl_->pathSegments, impl_->state().knownClips()))
+    // A group's strokes may be drawn into pixels (a layer's shadow): those stay cairo's.
+    const bool pageStroke = output_ == Output::PDF && impl_->layers.empty() && !impl_->state().shadow;
+    const bool later = pageStroke && impl_->pdfPaths.strokeLater(impl_->cr, impl_->pathSegments);
+    if (!later && !strokebands::strokeInBands(impl_->cr, impl_->pathSegments, impl_->state().knownClips()))
         cairo_stroke(impl_->cr);
     impl_->pathUsed();
 }

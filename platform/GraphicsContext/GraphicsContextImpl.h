@@ -8,6 +8,7 @@
 
 #include "platform/GraphicsContext/GraphicsAntialiasScope.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsPDFPaths.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
 
 namespace platform {
@@ -50,6 +51,8 @@ struct GraphicsContext::Impl {
     // them, each would be copied by cairo for the document, and a copy it
     // cannot make leaves the document reading freed memory.
     std::vector<cairo_surface_t*> keptImages;
+    // Large strokes of a PDF whose text is written when it is finished.
+    GraphicsPDFPaths pdfPaths;
     bool allowsAntialiasing = true;
     bool finished = false;
     // Segments added to the current path since it was last begun or used
