@@ -332,6 +332,7 @@ public:
             const long x0 = px + image->dx, y0 = py + image->dy;
             if (x0 >= f_.W || y0 >= f_.H || x0 + image->width <= 0 || y0 + image->height <= 0) continue;
             stamps.push_back(Stamp{int16_t(x0), int16_t(y0), g.glyph});
+            tallest = std::max(tallest, long(image->height));
             left = std::min(left, x0), top = std::min(top, y0);
             right = std::max(right, x0 + image->width), bottom = std::max(bottom, y0 + image->height);
         }
@@ -342,6 +343,7 @@ public:
 
     std::vector<Stamp> stamps;
     long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
+    long tallest = 0;  // the highest image stamped
 
 private:
     // The glyph's image when it has ink; found in the run's own table.
@@ -375,7 +377,11 @@ struct MaskBand {
     std::vector<std::pair<long, long>> reach;
 
     // The stamps' clipped rows and columns within the band; false for none.
+    // Every band walks every stamp: most are passed by on their top row
+    // alone, which costs less than sorting the stamps into the bands first
+    // (a list as long as the stamps, in fresh memory, made on one thread).
     bool within(const Stamp& stamp, long& ya, long& yb, long& xa, long& xb) const {
+        if (stamp.y0 >= end || stamp.y0 + list.tallest <= first) return false;
         ya = std::max(long(stamp.y0), first), yb = std::min(long(stamp.y0) + list.image(stamp).height, end);
         xa = std::max(long(stamp.x0), left), xb = std::min(long(stamp.x0) + list.image(stamp).width, right);
         return ya < yb && xa < xb;
@@ -387,11 +393,11 @@ struct MaskBand {
     // Only what the stamps reach, and the sixteen bytes a stamp's row may
     // run past it, is cleared (and later composited): text leaves most of
     // its mask empty, between lines above all.
-    void clearReach(const std::vector<Stamp>& stamps, const uint32_t* which, size_t count) {
+    void clearReach(const std::vector<Stamp>& stamps) {
         reach.assign(size_t(end - first), {LONG_MAX, LONG_MIN});
         long ya, yb, xa, xb;
-        for (size_t k = 0; k < count; ++k)
-            if (within(stamps[which[k]], ya, yb, xa, xb))
+        for (const Stamp& stamp : stamps)
+            if (within(stamp, ya, yb, xa, xb))
                 for (long y = ya; y < yb; ++y) {
                     auto& r = reach[size_t(y - first)];
                     r.first = std::min(r.first, xa), r.second = std::max(r.second, xb);
@@ -400,10 +406,9 @@ struct MaskBand {
             if (const auto& r = reach[size_t(y - first)]; r.first < r.second)
                 std::memset(row(y) + (r.first - left), 0, size_t(r.second - r.first + 16));
     }
-    void stamp(const std::vector<Stamp>& stamps, const uint32_t* which, size_t count, unsigned alpha) const {
+    void stamp(const std::vector<Stamp>& stamps, unsigned alpha) const {
         long ya, yb, xa, xb;
-        for (size_t k = 0; k < count; ++k) {
-            const Stamp& stamp = stamps[which[k]];
+        for (const Stamp& stamp : stamps) {
             if (!within(stamp, ya, yb, xa, xb)) continue;
             const GlyphImage& image = list.image(stamp);
             const long n = (xb - xa + 15) / 16 * 16;  // within the image's zero columns and the mask's extra ones
@@ -462,43 +467,17 @@ bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const Sta
     // order of the labels, as when stamped one after another.
     const int parts = std::min(partsFor(int64_t(stamps.size()), 4096), int(std::max(1L, rows / 16)));
     const auto bandTop = [&](int part) { return top + rows * part / parts; };
-    // Each band's stamps, in label order: a stamp across a band's edge is
-    // in both. Without them every band would walk every stamp.
-    std::vector<int> bandOfRow(size_t(rows), 0);
-    for (int part = 0; part < parts; ++part)
-        std::fill(bandOfRow.begin() + (bandTop(part) - top), bandOfRow.begin() + (bandTop(part + 1) - top), part);
-    const auto bandsOf = [&](const Stamp& stamp) {
-        const long ya = std::max(long(stamp.y0), top), yb = std::min(long(stamp.y0) + list.image(stamp).height, bottom);
-        return ya < yb ? std::pair<int, int>{bandOfRow[size_t(ya - top)], bandOfRow[size_t(yb - 1 - top)]}
-                       : std::pair<int, int>{0, -1};
-    };
-    std::vector<size_t> bandStart(size_t(parts) + 1, 0);
-    for (const Stamp& stamp : stamps) {
-        const auto [first, last] = bandsOf(stamp);
-        for (int part = first; part <= last; ++part) ++bandStart[size_t(part) + 1];
-    }
-    for (int part = 0; part < parts; ++part) bandStart[size_t(part) + 1] += bandStart[size_t(part)];
-    std::vector<uint32_t> inBand(bandStart.back());
-    {
-        std::vector<size_t> next(bandStart.begin(), bandStart.end() - 1);
-        for (size_t i = 0; i < stamps.size(); ++i) {
-            const auto [first, last] = bandsOf(stamps[i]);
-            for (int part = first; part <= last; ++part) inBand[next[size_t(part)]++] = uint32_t(i);
-        }
-    }
     unsigned char* pixels = boxes ? cairo_image_surface_get_data(target) : nullptr;
     const long pixelStride = boxes ? cairo_image_surface_get_stride(target) : 0;
     runInParts(parts, [&](int part) {
         MaskBand band{list, data, stride, left, right, top, bandTop(part), bandTop(part + 1), {}};
-        const uint32_t* which = inBand.data() + bandStart[size_t(part)];
-        const size_t count = bandStart[size_t(part) + 1] - bandStart[size_t(part)];
         if (!boxes) {
             band.clearAll();
-            band.stamp(stamps, which, count, a);
+            band.stamp(stamps, a);
             return;
         }
-        band.clearReach(stamps, which, count);
-        band.stamp(stamps, which, count, a);
+        band.clearReach(stamps);
+        band.stamp(stamps, a);
         band.composite(*boxes, pixels, pixelStride, colour);
     });
     if (boxes) {
