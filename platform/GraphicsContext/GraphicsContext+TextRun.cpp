@@ -21,14 +21,11 @@
 #include <optional>
 #include <unordered_map>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/GraphicsContext/GraphicsFontSystem.h"
+#include "platform/GraphicsContext/GraphicsGlyphStamp.h"
 #include "platform/GraphicsContext/GraphicsMaskComposite.h"
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
 #include "platform/Threads/ParallelParts.h"
@@ -200,54 +197,6 @@ bool validUTF8(std::string_view text) {
 // image compositor places glyphs.
 long roundToPixel(double v) { return long(std::floor(v + 0.5)); }
 
-// Coverage c (0..255) accumulates over m as a glyph composited over another
-// does: m + c − m·c/255, the product rounded without a division.
-#if !defined(__SSE2__)
-inline unsigned times(unsigned a, unsigned b) {
-    const unsigned t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
-inline uint8_t over(unsigned m, unsigned c) { return uint8_t(m + c - times(m, c)); }
-#endif
-
-#if defined(__SSE2__)
-// times() on eight 16-bit lanes.
-inline __m128i times8(__m128i a, __m128i b) {
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-#endif
-
-#if defined(__SSE2__)
-// Eight coverages c over eight mask values m, as 16-bit lanes.
-inline __m128i over8(__m128i m, __m128i c, __m128i alpha, bool translucent) {
-    if (translucent) c = times8(c, alpha);
-    return _mm_sub_epi16(_mm_add_epi16(m, c), times8(m, c));
-}
-#endif
-
-// One row of a glyph's coverage, times the alpha a, accumulated into the
-// mask; n is a multiple of 16. Every sixteen bytes are worked out, also
-// where nothing changes (zero coverage, or a full mask: m + c − m·c/255 is
-// 255 for m = 255): crowded labels leave the mask partly full in no order
-// the processor could guess, and a test that waits for the mask's bytes
-// costs more than the arithmetic it saves.
-void stampRow(uint8_t* to, const uint8_t* from, long n, unsigned a) {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi16(short(a));
-    const bool translucent = a != 255;
-    for (long x = 0; x < n; x += 16) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
-        const __m128i low = over8(_mm_unpacklo_epi8(m, zero), _mm_unpacklo_epi8(c, zero), alpha, translucent);
-        const __m128i high = over8(_mm_unpackhi_epi8(m, zero), _mm_unpackhi_epi8(c, zero), alpha, translucent);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
-    }
-#else
-    for (long x = 0; x < n; ++x) to[x] = over(to[x], a == 255 ? from[x] : times(from[x], a));
-#endif
-}
-
 // The bytes of the thread's glyph masks, kept from one run to the next: a
 // fresh mask the size of a window costs its page faults in every frame. A
 // very large one is let go after its run.
@@ -412,10 +361,10 @@ struct MaskBand {
             if (!within(stamp, ya, yb, xa, xb)) continue;
             const GlyphImage& image = list.image(stamp);
             const long n = (xb - xa + 15) / 16 * 16;  // within the image's zero columns and the mask's extra ones
-            for (long y = ya; y < yb; ++y)
-                stampRow(row(y) + (xa - left),
-                         image.coverage.data() + size_t(y - stamp.y0) * size_t(image.stride) + size_t(xa - stamp.x0), n,
-                         alpha);
+            glyphstamp::stampRows(row(ya) + (xa - left), stride,
+                                  image.coverage.data() + size_t(ya - stamp.y0) * size_t(image.stride) +
+                                      size_t(xa - stamp.x0),
+                                  image.stride, yb - ya, n, alpha);
         }
     }
     // The colour through the stamped columns of the band, within the boxes.
