@@ -322,8 +322,13 @@ struct MaskBand {
     const StampList& list;
     unsigned char* data;
     long stride, left, right, top, first, end;
-    // Per row of the band, the columns its stamps reach [from, to).
+    // Per kReachRows rows of the band, the columns its stamps reach there
+    // [from, to). Kept for a few rows at once, not for each: a stamp
+    // updates two or three entries instead of one per row (as many as the
+    // rows stamped), and the rows of a label reach about as far.
+    static constexpr long kReachRows = 8;
     std::vector<std::pair<long, long>> reach;
+    const std::pair<long, long>& reachOf(long y) const { return reach[size_t((y - first) / kReachRows)]; }
 
     // The stamps' clipped rows and columns within the band; false for none.
     // Every band walks every stamp: most are passed by on their top row
@@ -341,18 +346,19 @@ struct MaskBand {
     void clearAll() const { std::memset(row(first), 0, size_t((end - first) * stride)); }
     // Only what the stamps reach, and the sixteen bytes a stamp's row may
     // run past it, is cleared (and later composited): text leaves most of
-    // its mask empty, between lines above all.
+    // its mask empty, between lines above all. (What a row's neighbours
+    // reach is cleared too: it stays empty, and composites to nothing.)
     void clearReach(const std::vector<Stamp>& stamps) {
-        reach.assign(size_t(end - first), {LONG_MAX, LONG_MIN});
+        reach.assign(size_t((end - first + kReachRows - 1) / kReachRows), {LONG_MAX, LONG_MIN});
         long ya, yb, xa, xb;
         for (const Stamp& stamp : stamps)
             if (within(stamp, ya, yb, xa, xb))
-                for (long y = ya; y < yb; ++y) {
-                    auto& r = reach[size_t(y - first)];
+                for (long b = (ya - first) / kReachRows; b <= (yb - 1 - first) / kReachRows; ++b) {
+                    auto& r = reach[size_t(b)];
                     r.first = std::min(r.first, xa), r.second = std::max(r.second, xb);
                 }
         for (long y = first; y < end; ++y)
-            if (const auto& r = reach[size_t(y - first)]; r.first < r.second)
+            if (const auto& r = reachOf(y); r.first < r.second)
                 std::memset(row(y) + (r.first - left), 0, size_t(r.second - r.first + 16));
     }
     void stamp(const std::vector<Stamp>& stamps, unsigned alpha) const {
@@ -372,7 +378,7 @@ struct MaskBand {
                    uint32_t colour) const {
         for (const maskcomposite::PixelBox& box : boxes)
             for (long y = std::max(box.y0, first); y < std::min(box.y1, end); ++y) {
-                const auto& r = reach[size_t(y - first)];
+                const auto& r = reachOf(y);
                 const long xa = std::max(box.x0, r.first), xb = std::min(box.x1, r.second);
                 if (xa < xb)
                     maskcomposite::compositeRow(reinterpret_cast<uint32_t*>(pixels + y * pixelStride) + xa,
