@@ -163,13 +163,18 @@ TEST(TextRun, DrawsWhatEachLabelDrawsOnItsOwn) {
 }
 
 // Thousands of labels are stamped in bands of rows on several processors:
-// every pixel must be what one band stamping them all in order gives.
+// every pixel must be what one band stamping them all in order gives. Tall
+// glyphs and short ones (brackets, bars, dots, dashes) start at every few
+// rows down the page, so that some cross each edge between bands from
+// above and from below.
 TEST(TextRun, BandsOfTheMaskStampAsOneBand) {
     ASSERT_GE(processorsAvailable(), 2) << "the bands need two processors";
     auto font = GraphicsFont::named("Liberation Sans", 9);
     ASSERT_TRUE(font);
     const double W = 640, H = 400;
-    const auto labels = crowd(W, H, 4000);
+    auto labels = crowd(W, H, 4000);
+    for (int i = 0; i < 400; ++i)
+        labels.push_back({i % 2 ? "|[(y)]|" : ".-_-.", {W * (0.05 + 0.9 * ((i * 37) % 100) / 100.0), H * (i + 0.5) / 400}});
     const auto draw = [&] {
         auto context = GraphicsContext::createBitmap(1280, 800, W, H);
         context->setFillColor(GraphicsColor{0.1, 0.2, 0.6, 0.8});
