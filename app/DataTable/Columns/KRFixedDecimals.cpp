@@ -73,31 +73,6 @@ DecimalShape shapeOf(const char* s, size_t n) {
 
 }  // namespace
 
-KRPlainDecimal KRReadPlainDecimal(const char* s, size_t n, double& value) {
-    // The shape of shapeOf, with every part in a register: the reader runs
-    // for every number field of an import.
-    if (n == 0 || n > 17) return {};
-    const char* end = s + n;
-    const bool minus = s[0] == '-';
-    const char* whole = s + (minus ? 1 : 0);
-    uint64_t digits = 0;
-    const char* p = skipDigits<true>(whole, end, digits);
-    const size_t wholeDigits = size_t(p - whole);
-    if (wholeDigits == 0) return {};
-    size_t decimals = 0;
-    if (p < end) {
-        if (*p != '.') return {};
-        const char* fraction = p + 1;
-        p = skipDigits<true>(fraction, end, digits);
-        decimals = size_t(p - fraction);
-        if (decimals == 0 || p != end) return {};
-    }
-    if (wholeDigits + decimals > 15) return {};
-    const double v = double(digits) / kPowers[decimals];
-    value = minus ? -v : v;
-    return KRPlainDecimal{true, !(wholeDigits > 1 && whole[0] == '0'), uint8_t(decimals)};
-}
-
 bool KRIsFixedDecimalText(const char* s, size_t n) {
     const DecimalShape shape = shapeOf<false>(s, n);
     return shape.valid && !shape.leadingZero;
