@@ -1,22 +1,46 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportFieldCutter.h"
 
+#include <bit>
+#include <cstring>
+
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ParserKinds.h"
 
 namespace {
 
-// Where the field from `from` ends: the first separator or the line's end.
+template <int Tag>
+bool isSeparator(char c) {
+    if constexpr (Tag == 4) return c == '\t';
+    else if constexpr (Tag == 5) return c == ' ';
+    else return c == '\t' || c == ',';
+}
+
+// The bytes of w equal to c: the lowest set bit marks the first of them
+// (the bits above it may be wrong).
+inline uint64_t bytesEqual(uint64_t w, char c) {
+    const uint64_t x = w ^ (0x0101010101010101ULL * static_cast<unsigned char>(c));
+    return (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
+}
+
+template <int Tag>
+uint64_t separatorsIn(uint64_t w) {
+    if constexpr (Tag == 4) return bytesEqual(w, '\t');
+    else if constexpr (Tag == 5) return bytesEqual(w, ' ');
+    else return bytesEqual(w, '\t') | bytesEqual(w, ',');
+}
+
+// Where the field from `from` ends: the first separator or the line's end;
+// eight bytes at a time while they lie in the line.
 template <int Tag>
 int64_t separatorFrom(const char* text, int64_t from, int64_t size) {
-    for (int64_t end = from; end < size; ++end) {
-        const char c = text[end];
-        if constexpr (Tag == 4) {
-            if (c == '\t') return end;
-        } else if constexpr (Tag == 5) {
-            if (c == ' ') return end;
-        } else {
-            if (c == '\t' || c == ',') return end;
+    int64_t end = from;
+    if constexpr (std::endian::native == std::endian::little)
+        for (; end + 8 <= size; end += 8) {
+            uint64_t w;
+            std::memcpy(&w, text + end, 8);
+            if (const uint64_t hit = separatorsIn<Tag>(w)) return end + std::countr_zero(hit) / 8;
         }
-    }
+    for (; end < size; ++end)
+        if (isSeparator<Tag>(text[end])) return end;
     return size;
 }
 

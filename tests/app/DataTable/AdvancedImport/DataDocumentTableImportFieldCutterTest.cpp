@@ -48,13 +48,20 @@ TEST(ImportFieldCutter, CutsEveryRecordAsTheSeparatedValueParsersReadIt) {
     const std::vector<std::string> lines = {
         "",           "1,2,3",        "1\t2\t3",     "  1 , 2 ,3  ", "1,,3",     ",,",      "\t\t",      "1,2",
         "1,2,3,4,5",  "a b  c",       " \tx",        "x\t",         "x,",       "   ",     "1, \t2",    "é,ü\tß",
-        "1,\"2\",3",  "\"q\",1",      "1, \"2\"",    "1,2\"3,4",    "1 2\t3,4", "  ,  ,  ", "-1.5,2e3,x"};
+        "1,\"2\",3",  "\"q\",1",      "1, \"2\"",    "1,2\"3,4",    "1 2\t3,4", "  ,  ,  ", "-1.5,2e3,x",
+        // Fields longer than eight bytes.
+        "123456789012,abcdefgh\tijklmnopq rstu", "1234567,12345678,123456789", "abcdefghijklmnop",
+        "       a       ,        b", "0123456\t01234567\t012345678\t", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9,\xC3\xA9"};
+    // Each separator at every place of the words the cutter reads at once.
+    std::vector<std::string> all = lines;
+    for (const char* separator : {",", "\t", " "})
+        for (size_t k = 0; k <= 17; ++k) all.push_back(std::string(k, 'x') + separator + std::string(17 - k, '9') + separator);
     const std::vector<std::vector<int>> tagSets = {{1, 1, 1}, {4, 4, 4}, {5, 5, 5}, {1, 4, 5}, {5, 1}, {4}};
     for (const auto& tags : tagSets) {
         const Parsers parsers = automatics(tags);
         auto cutter = DataDocumentTable_ImportFieldCutter::forParsers(parsers);
         ASSERT_TRUE(cutter);
-        for (const auto& line : lines)
+        for (const auto& line : all)
             for (int32_t from : {0, 1, 2}) {
                 SCOPED_TRACE("line \"" + line + "\" from " + std::to_string(from) + ", first tag " +
                              std::to_string(tags[0]));
