@@ -153,6 +153,12 @@ void DataDocumentTable_ImportSingleFile::main() {
         for (size_t i = 0; i < content.size(); ++i)
             if (content[i]->createsColumn()) contentColumns.emplace_back(i, content[i].get());
         std::optional<std::string_view> current = content.empty() ? std::nullopt : lines.line(line);
+        // The next line's text, set part by part: copying the whole optional
+        // (a flag byte and the view) stalled the loop on every record.
+        auto take = [&current](std::optional<std::string_view> next) {
+            if (next) current.emplace(*next);
+            else current.reset();
+        };
         for (int64_t r = 1; current; ++r) {
             // Up to the line that starts a record.
             while (current) {
@@ -203,7 +209,7 @@ void DataDocumentTable_ImportSingleFile::main() {
                 for (const auto& p : carriers) p->lastParsedString();
             }
 
-            current = lines.line(line);
+            take(lines.line(line));
             const bool onSubHeader = current && check && check->stopForHeader(*current);
             if (!current || onSubHeader) {
                 position = 0;
@@ -216,7 +222,7 @@ void DataDocumentTable_ImportSingleFile::main() {
                     reportedNotAtBeginning = true;
                 }
                 // Also where the parsers did not move at all: the line is passed, never read again.
-                current = advance();
+                take(advance());
             }
 
             if (r % kCheckEvery == 0) {
