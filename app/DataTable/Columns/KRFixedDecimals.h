@@ -54,7 +54,8 @@ inline int KRReadPlainDecimalCode(const char* text, size_t length, double& value
         if (decimals == 0 || p != end) return kKRPlainDecimalNotRead;
     }
     if (wholeDigits + decimals > 15) return kKRPlainDecimalNotRead;
-    const double v = double(digits) / kKRPowersOfTen[decimals];
+    // A whole number needs no division (by one, which changes nothing).
+    const double v = decimals ? double(digits) / kKRPowersOfTen[decimals] : double(digits);
     value = minus ? -v : v;
     return wholeDigits > 1 && whole[0] == '0' ? -2 - int(decimals) : int(decimals);
 }
