@@ -78,8 +78,8 @@ public:
     const std::vector<double>& numbers() const { return numbers_; }
     const std::vector<uint8_t>& codes() const { return codes_; }
     const std::vector<uint8_t>& plain() const { return plain_; }
-    // Turns a compact list into its texts.
-    // Its numbers stay: a cell not empty is a plain number.
+    // Turns a compact list into its texts; its numbers stay (each cell not
+    // empty is a plain number).
     void textsOnly() {
         if (!compact_) return;
         compact_ = false;
@@ -155,8 +155,9 @@ private:
     void pushNumberOf(std::string_view text) {
         double value = 0;
         // A plain decimal reads as the general reader reads it, only faster.
-        const bool read = !text.empty() && (KRReadPlainDecimalCode(text.data(), text.size(), value) != kKRPlainDecimalNotRead ||
-                                            KRReadWholeNumber(text.data(), text.data() + text.size(), value));
+        const char* s = text.data();
+        const bool read = !text.empty() && (KRReadPlainDecimalCode(s, text.size(), value) != kKRPlainDecimalNotRead ||
+                                            KRReadWholeNumber(s, s + text.size(), value));
         numbers_.push_back(read ? value : std::numeric_limits<double>::quiet_NaN());
         plain_.push_back(read ? 1 : 0);
     }

@@ -130,7 +130,8 @@ int64_t DataDocumentTable_Parser::appendLastParsedString() {
 int64_t DataDocumentTable_Parser::appendCutField(std::string_view field) {
     if (!accumulated_) accumulated_.emplace();
     // The empty-field rule is all that applies to such a field.
-    const std::string_view text = field.empty() && (missingType == 1 || missingType == 2) ? std::string_view(string_) : field;
+    const bool replaced = field.empty() && (missingType == 1 || missingType == 2);
+    const std::string_view text = replaced ? std::string_view(string_) : field;
     accumulated_->push_back(text);
     return int64_t(text.size());
 }

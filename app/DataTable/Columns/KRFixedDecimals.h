@@ -41,7 +41,8 @@ inline int KRReadPlainDecimalCode(const char* text, size_t length, double& value
     const char* whole = text + (minus ? 1 : 0);
     uint64_t digits = 0;
     const char* p = whole;
-    for (unsigned d; p < end && (d = unsigned(static_cast<unsigned char>(*p)) - '0') <= 9; ++p) digits = digits * 10 + d;
+    for (unsigned d; p < end && (d = unsigned(static_cast<unsigned char>(*p)) - '0') <= 9; ++p)
+        digits = digits * 10 + d;
     const size_t wholeDigits = size_t(p - whole);
     if (wholeDigits == 0) return kKRPlainDecimalNotRead;
     size_t decimals = 0;
