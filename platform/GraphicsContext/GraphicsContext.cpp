@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
+#include "platform/GraphicsContext/GraphicsCrispFill.h"
 #include "platform/GraphicsContext/GraphicsPDFStreams.h"
 #include "platform/GraphicsContext/GraphicsReusedBitmap.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
@@ -433,7 +434,8 @@ void GraphicsContext::fillPath(bool evenOdd) {
     if (!impl_->usable()) return;
     paintSource(impl_->state().fill);
     cairo_set_fill_rule(impl_->cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    cairo_fill(impl_->cr);
+    if (!crispfill::fillCrispPolygons(impl_->cr, impl_->pathSegments, impl_->state().knownClips()))
+        cairo_fill(impl_->cr);
     impl_->pathUsed();
 }
 

@@ -1,0 +1,329 @@
+#include "platform/GraphicsContext/GraphicsCrispFill.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace platform::crispfill {
+
+namespace {
+
+// Below this many segments cairo's own fill is as fast.
+constexpr size_t kLeastSegments = 256;
+
+// Cairo's coordinates: 24.8 fixed point in the bitmap's pixels, y down.
+constexpr int32_t kOne = 256;
+constexpr int32_t kHalfFraction = 127;  // half the fraction mask
+// Coordinates kept well inside what a row's arithmetic holds.
+constexpr double kLargestFixed = 1 << 28;
+
+// A fixed-point coordinate rounded to its pixel as the scan converter
+// rounds it (a crossing at or left of a pixel's middle takes that pixel).
+int32_t pixelOf(int32_t f) { return (f + kHalfFraction) >> 8; }
+int32_t floorPixel(int32_t f) { return f >> 8; }
+int32_t ceilPixel(int32_t f) { return (f + kOne - 1) >> 8; }
+
+struct QuoRem {
+    int32_t quo, rem;
+};
+// (x * a) / b rounded down, with its remainder (b > 0).
+QuoRem flooredMulDivRem(int32_t x, int32_t a, int32_t b) {
+    const int64_t xa = int64_t{x} * a;
+    QuoRem r{};
+    if (xa >= INT32_MIN && xa <= INT32_MAX) {  // a division of 32 bits is the faster
+        const auto narrow = static_cast<int32_t>(xa);
+        r = {narrow / b, narrow % b};
+    } else {
+        r = {static_cast<int32_t>(xa / b), static_cast<int32_t>(xa % b)};
+    }
+    if (xa < 0 && r.rem != 0) {
+        r.quo -= 1;
+        r.rem += b;
+    }
+    return r;
+}
+
+struct FixedPoint {
+    int32_t x, y;
+};
+
+// One edge on its way down the rows: its crossing of the current row in
+// fixed point, exact (quo, with rem counting up to the next step), and how
+// it moves from row to row.
+struct Edge {
+    int32_t top, bottom, dir;
+    int32_t x, y, dx, dy;           // its upper end and its extent
+    int32_t stepQuo, stepRem;       // dx / dy of a row
+    int32_t quo = 0, rem = 0, rows = 0;
+
+    // Placed on the row, as the scan converter places it on its first.
+    void startAt(int32_t row) {
+        rows = bottom - row;
+        if (dx == 0) {
+            quo = x, rem = -1;  // a vertical edge never steps
+            return;
+        }
+        const QuoRem at = flooredMulDivRem(row * kOne + kHalfFraction - y, dx, dy);
+        quo = x + at.quo, rem = at.rem - dy;
+    }
+    void step() {
+        quo += stepQuo;
+        rem += stepRem;
+        if (rem >= 0) {
+            ++quo;
+            rem -= dy;
+        }
+    }
+};
+
+// The edges of a polygon as cairo's filler and scan converter make them:
+// horizontal edges dropped, each subpath closed, rows taken where the
+// row's middle lies in [top, bottom), the crossing measured half a step of
+// the fraction above it.
+class Edges {
+public:
+    void add(FixedPoint a, FixedPoint b) {
+        if (a.y == b.y) return;
+        int32_t dir = 1;
+        if (a.y > b.y) std::swap(a, b), dir = -1;
+        low_ = {std::min({low_.x, a.x, b.x}), std::min(low_.y, a.y)};
+        high_ = {std::max({high_.x, a.x, b.x}), std::max(high_.y, b.y)};
+        slanted_ = slanted_ || a.x != b.x;
+        const int32_t top = pixelOf(a.y), bottom = pixelOf(b.y);
+        if (bottom <= top) return;
+        const int32_t dx = b.x - a.x, dy = b.y - a.y;
+        const QuoRem step = dx == 0 ? QuoRem{0, 0} : flooredMulDivRem(dx, kOne, dy);
+        edges_.push_back({top, bottom, dir, a.x, a.y, dx, dy, step.quo, step.rem});
+    }
+    bool any() const { return low_.y <= high_.y; }
+    bool slanted() const { return slanted_; }
+    FixedPoint low() const { return low_; }
+    FixedPoint high() const { return high_; }
+    std::vector<Edge>& edges() { return edges_; }
+
+private:
+    std::vector<Edge> edges_;
+    FixedPoint low_{INT32_MAX, INT32_MAX}, high_{INT32_MIN, INT32_MIN};
+    bool slanted_ = false;
+};
+
+// Where the bitmap's pixels are: the surface's scale and offset from
+// device space.
+struct Device {
+    double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
+    bool toFixed(double x, double y, FixedPoint& p) const {
+        const double fx = (x * scaleX + offsetX) * kOne, fy = (y * scaleY + offsetY) * kOne;
+        if (!(std::fabs(fx) < kLargestFixed && std::fabs(fy) < kLargestFixed)) return false;
+        if (fx != std::floor(fx) || fy != std::floor(fy)) return false;
+        p = {static_cast<int32_t>(fx), static_cast<int32_t>(fy)};
+        return true;
+    }
+};
+
+// The current path's edges in the bitmap's fixed point, read back in
+// device space; false for curves or a point that does not come back
+// exactly as cairo holds it.
+bool readEdges(cairo_t* cr, const Device& d, Edges& edges) {
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    cairo_identity_matrix(cr);
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_set_matrix(cr, &ctm);
+    bool ok = path && path->status == CAIRO_STATUS_SUCCESS;
+    FixedPoint current{0, 0}, start{0, 0};
+    for (int i = 0; ok && i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& e = path->data[i];
+        FixedPoint p{};
+        switch (e.header.type) {
+        case CAIRO_PATH_MOVE_TO:
+            ok = d.toFixed(path->data[i + 1].point.x, path->data[i + 1].point.y, p);
+            edges.add(current, start);
+            current = start = p;
+            break;
+        case CAIRO_PATH_LINE_TO:
+            ok = d.toFixed(path->data[i + 1].point.x, path->data[i + 1].point.y, p);
+            edges.add(current, p);
+            current = p;
+            break;
+        case CAIRO_PATH_CLOSE_PATH:
+            edges.add(current, start);
+            current = start;
+            break;
+        default: ok = false; break;
+        }
+        ok = ok && e.header.length > 0;
+    }
+    edges.add(current, start);
+    if (path) cairo_path_destroy(path);
+    return ok;
+}
+
+// Whether the pixels [x0, x1) × [y0, y1) lie inside every clip rectangle,
+// a pixel away from its edges: there the clip changes nothing.
+bool insideClips(const strokebands::KnownClips& clips, const Device& d, int x0, int y0, int x1, int y1) {
+    if (!clips.known) return false;
+    for (size_t c = 0; c < clips.count; ++c) {
+        const strokebands::ClipRect& r = clips.rects[c];
+        if (r.ctm.xy != 0 || r.ctm.yx != 0) return false;
+        double ax = r.x, ay = r.y, bx = r.x + r.width, by = r.y + r.height;
+        cairo_matrix_transform_point(&r.ctm, &ax, &ay);
+        cairo_matrix_transform_point(&r.ctm, &bx, &by);
+        ax = ax * d.scaleX + d.offsetX, bx = bx * d.scaleX + d.offsetX;
+        ay = ay * d.scaleY + d.offsetY, by = by * d.scaleY + d.offsetY;
+        if (!(std::min(ax, bx) + 1 <= x0 && std::max(ax, bx) - 1 >= x1 && std::min(ay, by) + 1 <= y0 &&
+              std::max(ay, by) - 1 >= y1))
+            return false;
+    }
+    return true;
+}
+
+// The pixel cairo paints a plain opaque colour with into this format.
+uint32_t pixelFor(cairo_pattern_t* source, cairo_format_t format) {
+    cairo_surface_t* one = cairo_image_surface_create(format, 1, 1);
+    cairo_t* c = cairo_create(one);
+    cairo_set_source(c, source);
+    cairo_paint(c);
+    cairo_destroy(c);
+    cairo_surface_flush(one);
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, cairo_image_surface_get_data(one), sizeof pixel);
+    cairo_surface_destroy(one);
+    return pixel;
+}
+
+// The rows of the polygon into the bitmap, spans kept to the columns
+// [left, right). A row's crossings are marked per pixel with their winding
+// (every one left of the columns on the column before them, every one
+// right of them two beyond, which leaves the runs inside as they are).
+// Walking the row, the scan converter starts a run at the first crossing
+// after a gap and ends it at a crossing where the winding is back at zero,
+// unless another crossing follows in the next pixel: so a pixel is filled
+// where the winding up to it is not zero, or where it and the next pixel
+// both hold crossings.
+class Rows {
+public:
+    Rows(int left, int right) : left_(left), right_(right), marks_(size()), winding_(size()) {}
+
+    // The rows [from, to) of the edges (in order of their tops).
+    void fill(const std::vector<Edge>& edges, int32_t from, int32_t to, uint32_t mask, uint32_t pixel,
+              unsigned char* data, int stride) {
+        std::vector<Edge> active;
+        size_t next = 0;
+        while (next < edges.size() && edges[next].top < from) {
+            if (edges[next].bottom > from) {
+                active.push_back(edges[next]);
+                active.back().startAt(from);
+            }
+            ++next;
+        }
+        for (int32_t y = from; y < to && (next < edges.size() || !active.empty()); ++y) {
+            if (active.empty()) y = std::max(y, edges[next].top);
+            if (y >= to) break;
+            for (; next < edges.size() && edges[next].top == y; ++next) {
+                active.push_back(edges[next]);
+                active.back().startAt(y);
+            }
+            int lo = INT_MAX, hi = INT_MIN;
+            for (size_t k = 0; k < active.size();) {
+                Edge& e = active[k];
+                const int p = std::clamp(pixelOf(e.quo), left_ - 1, right_ + 1) - (left_ - 1);
+                marks_[static_cast<size_t>(p)] = 1;
+                winding_[static_cast<size_t>(p)] += e.dir;
+                lo = std::min(lo, p), hi = std::max(hi, p);
+                if (--e.rows) {
+                    e.step();
+                    ++k;
+                } else {
+                    active[k] = active.back();
+                    active.pop_back();
+                }
+            }
+            auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+            walk(lo, hi, mask, row, pixel);
+        }
+    }
+
+private:
+    size_t size() const { return static_cast<size_t>(right_ - left_ + 4); }
+
+    // The marked places [lo, hi] of one row painted and cleared.
+    void walk(int lo, int hi, uint32_t mask, uint32_t* row, uint32_t pixel) {
+        // Counting place p is the bitmap's column p + left_ - 1; only the
+        // columns [left_, right_) are painted.
+        const int first = std::max(lo, 1), last = std::min(hi, right_ - left_);
+        int32_t winding = 0;
+        for (int p = lo; p < first; ++p) winding += winding_[static_cast<size_t>(p)];
+        uint32_t* out = row + (left_ - 1);
+        for (int p = first; p <= last; ++p) {
+            const auto at = static_cast<size_t>(p);
+            winding += winding_[at];
+            const bool filled = (static_cast<uint32_t>(winding) & mask) != 0 || (marks_[at] & marks_[at + 1]) != 0;
+            out[p] = filled ? pixel : out[p];
+        }
+        std::fill(marks_.begin() + lo, marks_.begin() + hi + 1, 0);
+        std::fill(winding_.begin() + lo, winding_.begin() + hi + 1, 0);
+    }
+
+    int left_, right_;
+    std::vector<uint8_t> marks_;
+    std::vector<int32_t> winding_;
+};
+
+// The polygon's rows [y0, y1), its edges taken in order of their tops.
+void fillRows(std::vector<Edge>& edges, int x0, int y0, int x1, int y1, uint32_t mask, uint32_t pixel,
+              unsigned char* data, int stride) {
+    // Counted into their rows: a polygon's rows are few beside its edges.
+    std::vector<uint32_t> start(static_cast<size_t>(y1 - y0) + 1, 0);
+    for (const Edge& e : edges) ++start[static_cast<size_t>(e.top - y0)];
+    uint32_t sum = 0;
+    for (uint32_t& s : start) sum += std::exchange(s, sum);
+    std::vector<Edge> sorted(edges.size());
+    for (const Edge& e : edges) sorted[start[static_cast<size_t>(e.top - y0)]++] = e;
+    Rows(x0, x1).fill(sorted, y0, y1, mask, pixel, data, stride);
+}
+
+}  // namespace
+
+bool fillCrispPolygons(cairo_t* cr, size_t segmentsAdded, const strokebands::KnownClips& clips) {
+    if (segmentsAdded < kLeastSegments || cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE ||
+        cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+        return false;
+    // A plain opaque colour straight into an ARGB bitmap: each pixel a
+    // span covers is set to the colour.
+    double r = 0, g = 0, b = 0, a = 0;
+    cairo_pattern_t* source = cairo_get_source(cr);
+    if (cairo_pattern_get_rgba(source, &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS || a < 1) return false;
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_get_group_target(cr) != target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    Device d;
+    cairo_surface_get_device_scale(target, &d.scaleX, &d.scaleY);
+    cairo_surface_get_device_offset(target, &d.offsetX, &d.offsetY);
+    Edges edges;
+    if (!readEdges(cr, d, edges)) return false;
+    // Only horizontal and vertical edges are filled as boxes, by other rules.
+    if (edges.any() && !edges.slanted()) return false;
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    const int x0 = floorPixel(edges.low().x), y0 = floorPixel(edges.low().y);
+    const int x1 = ceilPixel(edges.high().x), y1 = ceilPixel(edges.high().y);
+    if (edges.any() &&
+        (x0 < 1 || y0 < 1 || x1 > width - 1 || y1 > height - 1 || !insideClips(clips, d, x0, y0, x1, y1)))
+        return false;
+    if (edges.any()) {
+        const uint32_t pixel = pixelFor(source, CAIRO_FORMAT_ARGB32);
+        cairo_surface_flush(target);
+        const uint32_t mask = cairo_get_fill_rule(cr) == CAIRO_FILL_RULE_EVEN_ODD ? 1 : ~0u;
+        fillRows(edges.edges(), x0, y0, x1, y1, mask, pixel, cairo_image_surface_get_data(target),
+                 cairo_image_surface_get_stride(target));
+        cairo_surface_mark_dirty(target);
+    }
+    cairo_new_path(cr);
+    return true;
+}
+
+}  // namespace platform::crispfill
