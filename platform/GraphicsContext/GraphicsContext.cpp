@@ -434,9 +434,16 @@ void GraphicsContext::fillPath(bool evenOdd) {
     if (!impl_->usable()) return;
     paintSource(impl_->state().fill);
     cairo_set_fill_rule(impl_->cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    if (!crispfill::fillCrispPolygons(impl_->cr, impl_->pathSegments, impl_->state().knownClips()))
-        cairo_fill(impl_->cr);
+    cairo_fill(impl_->cr);
     impl_->pathUsed();
+}
+
+bool GraphicsContext::fillLoopsAtOnce(const GraphicsPoint* points, const uint32_t* loopEnds, size_t loops) {
+    beginPath();
+    if (!impl_->usable()) return false;
+    paintSource(impl_->state().fill);
+    cairo_set_fill_rule(impl_->cr, CAIRO_FILL_RULE_WINDING);
+    return crispfill::fillCrispLoops(impl_->cr, points, loopEnds, loops, impl_->state().knownClips());
 }
 
 void GraphicsContext::strokePath() {

@@ -143,6 +143,11 @@ public:
     bool hasCurrentPoint() const;
     // Painting consumes the path.
     void fillPath(bool evenOdd = false);
+    // Fills the closed polylines (loop i ends before loopEnds[i] points) in
+    // the fill colour, as adding them and fillPath would, when a crisp
+    // bitmap allows a faster way that paints the same pixels; false, and
+    // nothing drawn, otherwise. Either way the current path is cleared.
+    bool fillLoopsAtOnce(const GraphicsPoint* points, const uint32_t* loopEnds, size_t loops);
     void strokePath();
     void clip(bool evenOdd = false);
     // Strokes count/2 separate segments (p0-p1, p2-p3, ...).

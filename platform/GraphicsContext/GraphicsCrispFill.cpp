@@ -12,14 +12,14 @@ namespace platform::crispfill {
 
 namespace {
 
-// Below this many segments cairo's own fill is as fast.
+// Below this many points cairo's own fill is as fast.
 constexpr size_t kLeastSegments = 256;
 
 // Cairo's coordinates: 24.8 fixed point in the bitmap's pixels, y down.
 constexpr int32_t kOne = 256;
 constexpr int32_t kHalfFraction = 127;  // half the fraction mask
 // Coordinates kept well inside what a row's arithmetic holds.
-constexpr double kLargestFixed = 1 << 28;
+constexpr double kLargestPixel = 1 << 20;
 
 // A fixed-point coordinate rounded to its pixel as the scan converter
 // rounds it (a crossing at or left of a pixel's middle takes that pixel).
@@ -111,55 +111,55 @@ private:
     bool slanted_ = false;
 };
 
-// Where the bitmap's pixels are: the surface's scale and offset from
-// device space.
+// Where the bitmap's pixels are: the context's transformation, then the
+// surface's scale and offset from device space, then cairo's rounding to
+// its fixed point (to the nearest 256th, halves to even), as cairo_move_to
+// and cairo_line_to take a point.
 struct Device {
+    cairo_matrix_t ctm, device;
     double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
-    bool toFixed(double x, double y, FixedPoint& p) const {
-        const double fx = (x * scaleX + offsetX) * kOne, fy = (y * scaleY + offsetY) * kOne;
-        if (!(std::fabs(fx) < kLargestFixed && std::fabs(fy) < kLargestFixed)) return false;
-        if (fx != std::floor(fx) || fy != std::floor(fy)) return false;
-        p = {static_cast<int32_t>(fx), static_cast<int32_t>(fy)};
+
+    explicit Device(cairo_t* cr) {
+        cairo_get_matrix(cr, &ctm);
+        cairo_surface_t* target = cairo_get_target(cr);
+        cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+        cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+        cairo_matrix_init(&device, scaleX, 0, 0, scaleY, offsetX, offsetY);
+    }
+    bool toFixed(GraphicsPoint user, FixedPoint& p) const {
+        double x = user.x, y = user.y;
+        cairo_matrix_transform_point(&ctm, &x, &y);
+        cairo_matrix_transform_point(&device, &x, &y);
+        if (!(std::fabs(x) < kLargestPixel && std::fabs(y) < kLargestPixel)) return false;
+        p = {fixedFrom(x), fixedFrom(y)};
         return true;
+    }
+    static int32_t fixedFrom(double d) {
+        // 1.5 × 2^44: the sum's last 32 bits of mantissa are d in 24.8.
+        const double shifted = d + 26388279066624.0;
+        uint64_t bits = 0;
+        std::memcpy(&bits, &shifted, sizeof bits);
+        return static_cast<int32_t>(static_cast<uint32_t>(bits));
     }
 };
 
-// The current path's edges in the bitmap's fixed point, read back in
-// device space; false for curves or a point that does not come back
-// exactly as cairo holds it.
-bool readEdges(cairo_t* cr, const Device& d, Edges& edges) {
-    cairo_matrix_t ctm;
-    cairo_get_matrix(cr, &ctm);
-    cairo_identity_matrix(cr);
-    cairo_path_t* path = cairo_copy_path(cr);
-    cairo_set_matrix(cr, &ctm);
-    bool ok = path && path->status == CAIRO_STATUS_SUCCESS;
-    FixedPoint current{0, 0}, start{0, 0};
-    for (int i = 0; ok && i < path->num_data; i += path->data[i].header.length) {
-        const cairo_path_data_t& e = path->data[i];
-        FixedPoint p{};
-        switch (e.header.type) {
-        case CAIRO_PATH_MOVE_TO:
-            ok = d.toFixed(path->data[i + 1].point.x, path->data[i + 1].point.y, p);
-            edges.add(current, start);
-            current = start = p;
-            break;
-        case CAIRO_PATH_LINE_TO:
-            ok = d.toFixed(path->data[i + 1].point.x, path->data[i + 1].point.y, p);
-            edges.add(current, p);
-            current = p;
-            break;
-        case CAIRO_PATH_CLOSE_PATH:
-            edges.add(current, start);
-            current = start;
-            break;
-        default: ok = false; break;
+// The loops' edges in the bitmap's fixed point; false for a point cairo
+// could not hold.
+bool readEdges(const Device& d, const GraphicsPoint* points, const uint32_t* loopEnds, size_t loops, Edges& edges) {
+    uint32_t first = 0;
+    for (size_t l = 0; l < loops; first = loopEnds[l++]) {
+        if (loopEnds[l] <= first) continue;
+        FixedPoint start{}, previous{}, p{};
+        if (!d.toFixed(points[first], start)) return false;
+        previous = start;
+        for (uint32_t k = first + 1; k < loopEnds[l]; ++k) {
+            if (!d.toFixed(points[k], p)) return false;
+            edges.add(previous, p);
+            previous = p;
         }
-        ok = ok && e.header.length > 0;
+        edges.add(previous, start);
     }
-    edges.add(current, start);
-    if (path) cairo_path_destroy(path);
-    return ok;
+    return true;
 }
 
 // Whether the pixels [x0, x1) × [y0, y1) lie inside every clip rectangle,
@@ -288,41 +288,38 @@ void fillRows(std::vector<Edge>& edges, int x0, int y0, int x1, int y1, uint32_t
 
 }  // namespace
 
-bool fillCrispPolygons(cairo_t* cr, size_t segmentsAdded, const strokebands::KnownClips& clips) {
-    if (segmentsAdded < kLeastSegments || cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE ||
-        cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+bool crispLoopsAllowed(cairo_t* cr, const strokebands::KnownClips& clips) {
+    if (!clips.known || cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
         return false;
     // A plain opaque colour straight into an ARGB bitmap: each pixel a
     // span covers is set to the colour.
     double r = 0, g = 0, b = 0, a = 0;
-    cairo_pattern_t* source = cairo_get_source(cr);
-    if (cairo_pattern_get_rgba(source, &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS || a < 1) return false;
+    if (cairo_pattern_get_rgba(cairo_get_source(cr), &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS || a < 1) return false;
     cairo_surface_t* target = cairo_get_target(cr);
-    if (cairo_get_group_target(cr) != target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
-        return false;
-    Device d;
-    cairo_surface_get_device_scale(target, &d.scaleX, &d.scaleY);
-    cairo_surface_get_device_offset(target, &d.offsetX, &d.offsetY);
+    return cairo_get_group_target(cr) == target && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
+           cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32;
+}
+
+bool fillCrispLoops(cairo_t* cr, const GraphicsPoint* points, const uint32_t* loopEnds, size_t loops,
+                    const strokebands::KnownClips& clips) {
+    if (loops == 0 || loopEnds[loops - 1] < kLeastSegments || !crispLoopsAllowed(cr, clips)) return false;
+    const Device d(cr);
     Edges edges;
-    if (!readEdges(cr, d, edges)) return false;
+    if (!readEdges(d, points, loopEnds, loops, edges)) return false;
     // Only horizontal and vertical edges are filled as boxes, by other rules.
-    if (edges.any() && !edges.slanted()) return false;
+    if (!edges.any()) return true;
+    if (!edges.slanted()) return false;
+    cairo_surface_t* target = cairo_get_target(cr);
     const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
     const int x0 = floorPixel(edges.low().x), y0 = floorPixel(edges.low().y);
     const int x1 = ceilPixel(edges.high().x), y1 = ceilPixel(edges.high().y);
-    if (edges.any() &&
-        (x0 < 1 || y0 < 1 || x1 > width - 1 || y1 > height - 1 || !insideClips(clips, d, x0, y0, x1, y1)))
-        return false;
-    if (edges.any()) {
-        const uint32_t pixel = pixelFor(source, CAIRO_FORMAT_ARGB32);
-        cairo_surface_flush(target);
-        const uint32_t mask = cairo_get_fill_rule(cr) == CAIRO_FILL_RULE_EVEN_ODD ? 1 : ~0u;
-        fillRows(edges.edges(), x0, y0, x1, y1, mask, pixel, cairo_image_surface_get_data(target),
-                 cairo_image_surface_get_stride(target));
-        cairo_surface_mark_dirty(target);
-    }
-    cairo_new_path(cr);
+    if (x0 < 1 || y0 < 1 || x1 > width - 1 || y1 > height - 1 || !insideClips(clips, d, x0, y0, x1, y1)) return false;
+    const uint32_t pixel = pixelFor(cairo_get_source(cr), CAIRO_FORMAT_ARGB32);
+    cairo_surface_flush(target);
+    const uint32_t mask = cairo_get_fill_rule(cr) == CAIRO_FILL_RULE_EVEN_ODD ? 1 : ~0u;
+    fillRows(edges.edges(), x0, y0, x1, y1, mask, pixel, cairo_image_surface_get_data(target),
+             cairo_image_surface_get_stride(target));
+    cairo_surface_mark_dirty(target);
     return true;
 }
 

@@ -15,16 +15,24 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <cstdint>
 
+#include "platform/GraphicsContext/GraphicsGeometry.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
 
 namespace platform::crispfill {
 
-// Fills and clears the current path of `cr` as cairo_fill would when that
-// is known to come out pixel for pixel the same and pays; returns false
-// (the path left as it was) otherwise. `segmentsAdded` is what the caller
-// counted into the path, so that small paths are not looked at; `clips` the
-// rectangles the context clipped with.
-bool fillCrispPolygons(cairo_t* cr, size_t segmentsAdded, const strokebands::KnownClips& clips);
+// Whether the state of `cr` lets fillCrispLoops draw at all (crisp edges,
+// a plain opaque colour drawn over, straight into a bitmap, clips known):
+// a cheap test before the loops are gathered.
+bool crispLoopsAllowed(cairo_t* cr, const strokebands::KnownClips& clips);
+
+// Fills the closed polylines (in user space; loop i ends before
+// loopEnds[i] points) as cairo_fill would fill them added as one path,
+// when that is known to come out pixel for pixel the same and pays;
+// returns false, and draws nothing, otherwise. The current path is left
+// as it is.
+bool fillCrispLoops(cairo_t* cr, const GraphicsPoint* points, const uint32_t* loopEnds, size_t loops,
+                    const strokebands::KnownClips& clips);
 
 }  // namespace platform::crispfill

@@ -144,8 +144,41 @@ void VQDrawingPathFromObj::drawToCurrentContext(VQDrawingContext& context) const
         return;
     }
     beginStyled(context);
-    drawPathToContext(context);
-    paintAndEnd(context, fillCurve_ || styleFills());
+    const bool fill = fillCurve_ || styleFills();
+    // Filled at once, the path is cleared and the fill below paints nothing.
+    if (!fill || !fillLoopsAtOnce(context)) drawPathToContext(context);
+    paintAndEnd(context, fill);
+}
+
+// Many loops filled crisp into a bitmap go to the context at once, which
+// fills them without building cairo's path when it can (false when it
+// cannot, or the path is small or not well formed: it is then drawn as
+// always).
+bool VQDrawingPathFromObj::fillLoopsAtOnce(VQDrawingContext& context) const {
+    constexpr long kFewestPoints = 256;
+    platform::GraphicsContext* port = context.graphicsPort();
+    if (!port || !path_ || port->output() != platform::GraphicsContext::Output::Bitmap || port->antialiasing())
+        return false;
+    const long L = path_->connectionsLength();
+    const long pointCount = path_->numberOfPoints();
+    if (L > kLoopTableCap || pointCount < kFewestPoints) return false;
+    const int* table = path_->connections();
+    const _Point2D* points = path_->points();
+    std::vector<platform::GraphicsPoint> flat;
+    std::vector<uint32_t> ends;
+    flat.reserve(static_cast<size_t>(L));
+    for (long i = 0; i < L;) {
+        const long count = table[i];
+        if (count < 2 || i + count >= L) return false;
+        for (long k = 1; k <= count; ++k) {
+            const int at = table[i + k];
+            if (at < 0 || at >= pointCount) return false;
+            flat.push_back({points[at].x, points[at].y});
+        }
+        ends.push_back(static_cast<uint32_t>(flat.size()));
+        i += count + 1;
+    }
+    return port->fillLoopsAtOnce(flat.data(), ends.data(), ends.size());
 }
 
 void VQDrawingPathFromObj::clipWithPath(VQDrawingContext& context) const {

@@ -68,6 +68,7 @@ public:
 
 private:
     Ptr nodeFrom(const PathPtr& path, bool withStyle) const;
+    bool fillLoopsAtOnce(VQDrawingContext& context) const;
 
     PathPtr path_;
     bool fillCurve_ = false;

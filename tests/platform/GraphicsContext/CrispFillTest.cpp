@@ -1,6 +1,6 @@
 // Crisp fills of many small polygons are worked out past cairo; every pixel
-// must come out as cairo_fill paints it, and whatever that cannot promise
-// is left to cairo with the path untouched.
+// must come out as cairo_fill paints the same loops added as one path, and
+// whatever that cannot promise is left to cairo, nothing drawn.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -15,7 +15,8 @@
 
 #include "platform/GraphicsContext/GraphicsCrispFill.h"
 
-using platform::crispfill::fillCrispPolygons;
+using platform::GraphicsPoint;
+using platform::crispfill::fillCrispLoops;
 using platform::strokebands::ClipRect;
 using platform::strokebands::KnownClips;
 
@@ -23,57 +24,68 @@ namespace {
 
 constexpr int kWidth = 400, kHeight = 300;  // pixels, two a point
 
-// Adds a path to `cr` (in points, y up) and answers the segments it holds.
-using PathMaker = std::function<size_t(cairo_t*)>;
+// Closed polylines in points, y up.
+using Loops = std::vector<std::vector<GraphicsPoint>>;
+using PathMaker = std::function<Loops()>;
 
 // Arrow heads: a tip, two barbs and a notch between them, turned any way,
 // many overlapping and many a pixel or two apart.
-size_t arrowHeads(cairo_t* cr) {
+Loops arrowHeads() {
+    Loops loops;
     std::mt19937 random(11);
     std::uniform_real_distribution<double> x(20, 180), y(20, 130), turn(0, 2 * M_PI), size(1.5, 9);
     for (int i = 0; i < 900; ++i) {
         const double tx = x(random), ty = y(random), theta = turn(random), s = size(random);
         const double c = std::cos(theta), sn = std::sin(theta);
         const double local[4][2] = {{0, 0}, {-1.3 * s, 0.75 * s}, {-0.75 * s, 0}, {-1.3 * s, -0.75 * s}};
+        auto& loop = loops.emplace_back();
         for (int k = 0; k < 5; ++k) {
             const double* p = local[k % 4];
-            const double px = tx + p[0] * c - p[1] * sn, py = ty + p[0] * sn + p[1] * c;
-            if (k == 0) cairo_move_to(cr, px, py);
-            else cairo_line_to(cr, px, py);
+            loop.push_back({tx + p[0] * c - p[1] * sn, ty + p[0] * sn + p[1] * c});
         }
     }
-    return 900 * 4;
+    return loops;
 }
 
 // Triangles and crossed quadrilaterals of either turn, some closed, some
 // left open: windings of every count.
-size_t crossedShapes(cairo_t* cr) {
+Loops crossedShapes() {
+    Loops loops;
     std::mt19937 random(17);
     std::uniform_real_distribution<double> at(20, 180), off(-12, 12);
     for (int i = 0; i < 500; ++i) {
         const double x = at(random), y = at(random) * 0.7;
-        const int corners = 3 + i % 2;
-        cairo_move_to(cr, x, y);
-        for (int k = 1; k < corners; ++k) cairo_line_to(cr, x + off(random), y + off(random));
-        if (i % 3 == 0) cairo_close_path(cr);
+        const int corners = 2 + i % 3;
+        auto& loop = loops.emplace_back();
+        loop.push_back({x, y});
+        for (int k = 1; k < corners; ++k) loop.push_back({x + off(random), y + off(random)});
+        if (i % 4 == 0) loop.push_back({x, y});
     }
-    return 500 * 4;
+    return loops;
 }
 
 // Slivers: edges a 256th of a pixel high, edges nearly flat and upright
 // edges side by side, where cairo's rounding of rows and crossings shows.
-size_t slivers(cairo_t* cr) {
+Loops slivers() {
+    Loops loops;
     std::mt19937 random(23);
     std::uniform_real_distribution<double> at(20, 170), width(0.5, 30);
     for (int i = 0; i < 400; ++i) {
         const double x = std::round(at(random) * 256) / 256, y = std::round(at(random) * 0.8 * 512) / 512;
         const double w = width(random), h = (i % 4 + 1) / 512.0;
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + w, y + h);
-        cairo_line_to(cr, x + w, y + h + 2);
-        cairo_line_to(cr, x + (i % 5) / 256.0, y + 3);
+        loops.push_back({{x, y}, {x + w, y + h}, {x + w, y + h + 2}, {x + (i % 5) / 256.0, y + 3}});
     }
-    return 400 * 4;
+    return loops;
+}
+
+// The loops as the drawing tree adds them to a path: a polyline each,
+// closed where it ends at its start.
+void addLoops(cairo_t* cr, const Loops& loops) {
+    for (const auto& loop : loops) {
+        cairo_move_to(cr, loop.front().x, loop.front().y);
+        for (size_t k = 1; k < loop.size(); ++k) cairo_line_to(cr, loop[k].x, loop[k].y);
+        if (loop.size() > 2 && loop.front() == loop.back()) cairo_close_path(cr);
+    }
 }
 
 cairo_surface_t* bitmap() {
@@ -125,31 +137,39 @@ size_t differingPixels(cairo_surface_t* a, cairo_surface_t* b) {
     return differing;
 }
 
-// Fills the path once with cairo and once through fillCrispPolygons;
+// Fills the loops once with cairo and once through fillCrispLoops;
 // answers whether the latter took it and how many pixels came out unlike.
 struct Outcome {
     bool taken;
     size_t differing;
 };
 Outcome fillBothWays(const PathMaker& make, cairo_fill_rule_t rule, const ClipRect* clip = nullptr, double alpha = 1,
-                     cairo_antialias_t antialias = CAIRO_ANTIALIAS_NONE) {
+                     cairo_antialias_t antialias = CAIRO_ANTIALIAS_NONE, bool clipsKnown = true) {
+    const Loops loops = make();
     cairo_surface_t* expected = bitmap();
     cairo_surface_t* actual = bitmap();
     cairo_t* e = contextOn(expected, clip, alpha);
     cairo_set_antialias(e, antialias);
     cairo_set_fill_rule(e, rule);
-    make(e);
+    addLoops(e, loops);
     cairo_fill(e);
     cairo_t* a = contextOn(actual, clip, alpha);
     cairo_set_antialias(a, antialias);
     cairo_set_fill_rule(a, rule);
-    const size_t segments = make(a);
-    const KnownClips known{clip, clip ? size_t{1} : size_t{0}, true};
-    const bool taken = fillCrispPolygons(a, segments, known);
-    // Declined, the path must still be there for cairo to fill.
-    if (!taken) cairo_fill(a);
+    std::vector<GraphicsPoint> flat;
+    std::vector<uint32_t> ends;
+    for (const auto& loop : loops) {
+        flat.insert(flat.end(), loop.begin(), loop.end());
+        ends.push_back(static_cast<uint32_t>(flat.size()));
+    }
+    const KnownClips known{clip, clip ? size_t{1} : size_t{0}, clipsKnown};
+    const bool taken = fillCrispLoops(a, flat.data(), ends.data(), ends.size(), known);
+    // Declined, nothing may have been drawn: cairo fills the loops.
+    if (!taken) {
+        addLoops(a, loops);
+        cairo_fill(a);
+    }
     EXPECT_EQ(cairo_status(a), CAIRO_STATUS_SUCCESS);
-    EXPECT_FALSE(cairo_has_current_point(a));
     const Outcome outcome{taken, differingPixels(expected, actual)};
     cairo_destroy(e);
     cairo_destroy(a);
@@ -188,43 +208,39 @@ TEST(CrispFill, AClipAwayFromTheShapesChangesNothing) {
 
 TEST(CrispFill, WhatOnlyCairoDrawsRightIsLeftToIt) {
     const ClipRect cutting = offGridClip(40.3, 30.7, 100.1, 60.45);
-    const PathMaker curved = [](cairo_t* cr) {
-        const size_t n = arrowHeads(cr);
-        cairo_move_to(cr, 50, 50);
-        cairo_curve_to(cr, 60, 70, 80, 30, 90, 50);
-        return n + 1;
+    const PathMaker boxes = [] {
+        Loops loops;
+        for (int i = 0; i < 300; ++i) {
+            const double x = 10 + i * 0.5, y = 10 + i * 0.3;
+            loops.push_back({{x, y}, {x + 7.3, y}, {x + 7.3, y + 4.1}, {x, y + 4.1}});
+        }
+        return loops;
     };
-    const PathMaker boxes = [](cairo_t* cr) {
-        for (int i = 0; i < 300; ++i) cairo_rectangle(cr, 10 + i * 0.5, 10 + i * 0.3, 7.3, 4.1);
-        return size_t{1200};
+    const PathMaker reachingTheEdge = [] {
+        Loops loops = arrowHeads();
+        loops.push_back({{-5, 10}, {10, 20}, {5, 0}});
+        return loops;
     };
-    const PathMaker reachingTheEdge = [](cairo_t* cr) {
-        const size_t n = arrowHeads(cr);
-        cairo_move_to(cr, -5, 10), cairo_line_to(cr, 10, 20), cairo_line_to(cr, 5, 0);
-        return n + 2;
-    };
-    const PathMaker few = [](cairo_t* cr) {
-        cairo_move_to(cr, 10, 10), cairo_line_to(cr, 30, 15), cairo_line_to(cr, 20, 40);
-        return size_t{2};
-    };
+    const PathMaker few = [] { return Loops{{{10, 10}, {30, 15}, {20, 40}}}; };
     struct Case {
         std::string name;
         PathMaker make;
         const ClipRect* clip;
         double alpha;
         cairo_antialias_t antialias;
+        bool clipsKnown = true;
     };
     const Case cases[] = {
         {"smooth edges", arrowHeads, nullptr, 1, CAIRO_ANTIALIAS_DEFAULT},
         {"a translucent colour", arrowHeads, nullptr, 0.5, CAIRO_ANTIALIAS_NONE},
         {"a clip through the shapes", arrowHeads, &cutting, 1, CAIRO_ANTIALIAS_NONE},
-        {"a curve", curved, nullptr, 1, CAIRO_ANTIALIAS_NONE},
+        {"clips that were not rectangles", arrowHeads, nullptr, 1, CAIRO_ANTIALIAS_NONE, false},
         {"upright boxes", boxes, nullptr, 1, CAIRO_ANTIALIAS_NONE},
         {"a shape beyond the bitmap", reachingTheEdge, nullptr, 1, CAIRO_ANTIALIAS_NONE},
         {"a small path", few, nullptr, 1, CAIRO_ANTIALIAS_NONE},
     };
     for (const Case& c : cases) {
-        const Outcome o = fillBothWays(c.make, CAIRO_FILL_RULE_WINDING, c.clip, c.alpha, c.antialias);
+        const Outcome o = fillBothWays(c.make, CAIRO_FILL_RULE_WINDING, c.clip, c.alpha, c.antialias, c.clipsKnown);
         EXPECT_FALSE(o.taken) << c.name;
         EXPECT_EQ(o.differing, 0u) << c.name;
     }
