@@ -51,24 +51,27 @@ struct FixedPoint {
     int32_t x, y;
 };
 
-// One edge on its way down the rows: its crossing of the current row in
-// fixed point, exact (quo, with rem counting up to the next step), and how
-// it moves from row to row.
+// One edge of the polygon: its upper end, its extent and the rows it
+// takes, [top, bottom).
 struct Edge {
     int32_t top, bottom, dir;
-    int32_t x, y, dx, dy;           // its upper end and its extent
-    int32_t stepQuo, stepRem;       // dx / dy of a row
-    int32_t quo = 0, rem = 0, rows = 0;
+    int32_t x, y, dx, dy;
+    int32_t stepQuo, stepRem;  // dx / dy of a row
+};
 
-    // Placed on the row, as the scan converter places it on its first.
-    void startAt(int32_t row) {
-        rows = bottom - row;
-        if (dx == 0) {
-            quo = x, rem = -1;  // a vertical edge never steps
-            return;
-        }
-        const QuoRem at = flooredMulDivRem(row * kOne + kHalfFraction - y, dx, dy);
-        quo = x + at.quo, rem = at.rem - dy;
+// An edge on its way down the rows: its crossing of the current row in
+// fixed point, exact (quo, with rem counting up to the next step), how it
+// moves from row to row and the rows it has left.
+struct Crossing {
+    int32_t quo, rem, stepQuo, stepRem, dy, rows, dir;
+
+    // Placed on the row, as the scan converter places an edge on its first.
+    static Crossing of(const Edge& e, int32_t row) {
+        Crossing c{e.x, -1, e.stepQuo, e.stepRem, e.dy, e.bottom - row, e.dir};
+        if (e.dx == 0) return c;  // a vertical edge never steps (rem stays below zero)
+        const QuoRem at = flooredMulDivRem(row * kOne + kHalfFraction - e.y, e.dx, e.dy);
+        c.quo = e.x + at.quo, c.rem = at.rem - e.dy;
+        return c;
     }
     void step() {
         quo += stepQuo;
@@ -211,25 +214,18 @@ public:
     // The rows [from, to) of the edges (in order of their tops).
     void fill(const std::vector<Edge>& edges, int32_t from, int32_t to, uint32_t mask, uint32_t pixel,
               unsigned char* data, int stride) {
-        std::vector<Edge> active;
+        std::vector<Crossing> active;
+        active.reserve(edges.size());
         size_t next = 0;
-        while (next < edges.size() && edges[next].top < from) {
-            if (edges[next].bottom > from) {
-                active.push_back(edges[next]);
-                active.back().startAt(from);
-            }
-            ++next;
-        }
+        for (; next < edges.size() && edges[next].top < from; ++next)
+            if (edges[next].bottom > from) active.push_back(Crossing::of(edges[next], from));
         for (int32_t y = from; y < to && (next < edges.size() || !active.empty()); ++y) {
             if (active.empty()) y = std::max(y, edges[next].top);
             if (y >= to) break;
-            for (; next < edges.size() && edges[next].top == y; ++next) {
-                active.push_back(edges[next]);
-                active.back().startAt(y);
-            }
+            for (; next < edges.size() && edges[next].top == y; ++next) active.push_back(Crossing::of(edges[next], y));
             int lo = INT_MAX, hi = INT_MIN;
             for (size_t k = 0; k < active.size();) {
-                Edge& e = active[k];
+                Crossing& e = active[k];
                 const int p = std::clamp(pixelOf(e.quo), left_ - 1, right_ + 1) - (left_ - 1);
                 marks_[static_cast<size_t>(p)] = 1;
                 winding_[static_cast<size_t>(p)] += e.dir;
@@ -261,8 +257,10 @@ private:
         for (int p = first; p <= last; ++p) {
             const auto at = static_cast<size_t>(p);
             winding += winding_[at];
-            const bool filled = (static_cast<uint32_t>(winding) & mask) != 0 || (marks_[at] & marks_[at + 1]) != 0;
-            out[p] = filled ? pixel : out[p];
+            // All ones where the pixel is filled, without a branch.
+            const uint32_t filled =
+                0u - (static_cast<uint32_t>((static_cast<uint32_t>(winding) & mask) != 0) | (marks_[at] & marks_[at + 1]));
+            out[p] = (pixel & filled) | (out[p] & ~filled);
         }
         std::fill(marks_.begin() + lo, marks_.begin() + hi + 1, 0);
         std::fill(winding_.begin() + lo, winding_.begin() + hi + 1, 0);
