@@ -438,12 +438,27 @@ void GraphicsContext::fillPath(bool evenOdd) {
     impl_->pathUsed();
 }
 
-bool GraphicsContext::fillLoopsAtOnce(const GraphicsPoint* points, const uint32_t* loopEnds, size_t loops) {
+bool GraphicsContext::fillLoopSetsAtOnce(const LoopSet* sets, size_t count) {
     beginPath();
     if (!impl_->usable()) return false;
     paintSource(impl_->state().fill);
     cairo_set_fill_rule(impl_->cr, CAIRO_FILL_RULE_WINDING);
-    return crispfill::fillCrispLoops(impl_->cr, points, loopEnds, loops, impl_->state().knownClips());
+    std::vector<bool> declined;
+    if (!crispfill::fillCrispLoopSets(impl_->cr, sets, count, impl_->state().knownClips(), declined)) return false;
+    // What could not be filled past cairo is filled as ever, set by set.
+    for (size_t k = 0; k < count; ++k) {
+        if (!declined[k]) continue;
+        uint32_t first = 0;
+        for (size_t l = 0; l < sets[k].loops; first = sets[k].loopEnds[l++]) {
+            const uint32_t end = sets[k].loopEnds[l];
+            if (end <= first) continue;
+            addLines(sets[k].points + first, end - first);
+            if (end - first > 2 && sets[k].points[first] == sets[k].points[end - 1]) closePath();
+        }
+        cairo_fill(impl_->cr);
+        impl_->pathUsed();
+    }
+    return true;
 }
 
 void GraphicsContext::strokePath() {

@@ -8,12 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Threads/ParallelParts.h"
+
 namespace platform::crispfill {
 
 namespace {
-
-// Below this many points cairo's own fill is as fast.
-constexpr size_t kLeastSegments = 256;
 
 // Cairo's coordinates: 24.8 fixed point in the bitmap's pixels, y down.
 constexpr int32_t kOne = 256;
@@ -271,17 +270,34 @@ private:
     std::vector<int32_t> winding_;
 };
 
-// The polygon's rows [y0, y1), its edges taken in order of their tops.
-void fillRows(std::vector<Edge>& edges, int x0, int y0, int x1, int y1, uint32_t mask, uint32_t pixel,
-              unsigned char* data, int stride) {
+// One set's edges in order of their tops, and the pixels its spans are
+// kept to: [x0, x1) × [y0, y1).
+struct Prepared {
+    std::vector<Edge> edges;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The set's edges made ready to fill; false when the set is left to cairo.
+bool prepare(const Device& d, int width, int height, const LoopSet& set, const strokebands::KnownClips& clips,
+             Prepared& out) {
+    Edges edges;
+    if (!readEdges(d, set.points, set.loopEnds, set.loops, edges)) return false;
+    if (!edges.any()) return true;  // nothing to fill
+    // Only horizontal and vertical edges are filled as boxes, by other rules.
+    if (!edges.slanted()) return false;
+    out.x0 = floorPixel(edges.low().x), out.y0 = floorPixel(edges.low().y);
+    out.x1 = ceilPixel(edges.high().x), out.y1 = ceilPixel(edges.high().y);
+    if (out.x0 < 1 || out.y0 < 1 || out.x1 > width - 1 || out.y1 > height - 1 ||
+        !insideClips(clips, d, out.x0, out.y0, out.x1, out.y1))
+        return false;
     // Counted into their rows: a polygon's rows are few beside its edges.
-    std::vector<uint32_t> start(static_cast<size_t>(y1 - y0) + 1, 0);
-    for (const Edge& e : edges) ++start[static_cast<size_t>(e.top - y0)];
+    std::vector<uint32_t> start(static_cast<size_t>(out.y1 - out.y0) + 1, 0);
+    for (const Edge& e : edges.edges()) ++start[static_cast<size_t>(e.top - out.y0)];
     uint32_t sum = 0;
     for (uint32_t& s : start) sum += std::exchange(s, sum);
-    std::vector<Edge> sorted(edges.size());
-    for (const Edge& e : edges) sorted[start[static_cast<size_t>(e.top - y0)]++] = e;
-    Rows(x0, x1).fill(sorted, y0, y1, mask, pixel, data, stride);
+    out.edges.resize(edges.edges().size());
+    for (const Edge& e : edges.edges()) out.edges[start[static_cast<size_t>(e.top - out.y0)]++] = e;
+    return true;
 }
 
 }  // namespace
@@ -298,25 +314,50 @@ bool crispLoopsAllowed(cairo_t* cr, const strokebands::KnownClips& clips) {
            cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32;
 }
 
-bool fillCrispLoops(cairo_t* cr, const GraphicsPoint* points, const uint32_t* loopEnds, size_t loops,
-                    const strokebands::KnownClips& clips) {
-    if (loops == 0 || loopEnds[loops - 1] < kLeastSegments || !crispLoopsAllowed(cr, clips)) return false;
+bool fillCrispLoopSets(cairo_t* cr, const LoopSet* sets, size_t count, const strokebands::KnownClips& clips,
+                       std::vector<bool>& declined) {
+    // Below this many edges a thread costs more than it saves.
+    constexpr int64_t kEdgesPerPart = 8192;
+    constexpr int kLeastRowsPerPart = 8;
+    declined.assign(count, false);
+    if (!crispLoopsAllowed(cr, clips)) return false;
     const Device d(cr);
-    Edges edges;
-    if (!readEdges(d, points, loopEnds, loops, edges)) return false;
-    // Only horizontal and vertical edges are filled as boxes, by other rules.
-    if (!edges.any()) return true;
-    if (!edges.slanted()) return false;
     cairo_surface_t* target = cairo_get_target(cr);
     const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
-    const int x0 = floorPixel(edges.low().x), y0 = floorPixel(edges.low().y);
-    const int x1 = ceilPixel(edges.high().x), y1 = ceilPixel(edges.high().y);
-    if (x0 < 1 || y0 < 1 || x1 > width - 1 || y1 > height - 1 || !insideClips(clips, d, x0, y0, x1, y1)) return false;
+    // The sets' edges are made ready a few sets to a thread.
+    std::vector<Prepared> prepared(count);
+    std::vector<char> left(count, 0);  // not a vector<bool>: threads write neighbours
+    const int preparing = partsFor(static_cast<int64_t>(count), 8);
+    runInParts(preparing, [&](int part) {
+        for (size_t k = static_cast<size_t>(part); k < count; k += static_cast<size_t>(preparing))
+            left[k] = !prepare(d, width, height, sets[k], clips, prepared[k]);
+    });
+    for (size_t k = 0; k < count; ++k) declined[k] = left[k] != 0;
+    int top = INT_MAX, bottom = INT_MIN;
+    int64_t edges = 0;
+    for (size_t k = 0; k < count; ++k) {
+        if (declined[k] || prepared[k].edges.empty()) continue;
+        top = std::min(top, prepared[k].y0), bottom = std::max(bottom, prepared[k].y1);
+        edges += static_cast<int64_t>(prepared[k].edges.size());
+    }
+    if (edges == 0) return true;
     const uint32_t pixel = pixelFor(cairo_get_source(cr), CAIRO_FORMAT_ARGB32);
-    cairo_surface_flush(target);
     const uint32_t mask = cairo_get_fill_rule(cr) == CAIRO_FILL_RULE_EVEN_ODD ? 1 : ~0u;
-    fillRows(edges.edges(), x0, y0, x1, y1, mask, pixel, cairo_image_surface_get_data(target),
-             cairo_image_surface_get_stride(target));
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    // Each part fills its own rows of every set, in the sets' order.
+    const int parts = std::min(partsFor(edges, kEdgesPerPart), std::max(1, (bottom - top) / kLeastRowsPerPart));
+    runInParts(parts, [&](int part) {
+        const int from = top + static_cast<int>(int64_t{bottom - top} * part / parts);
+        const int to = top + static_cast<int>(int64_t{bottom - top} * (part + 1) / parts);
+        for (size_t k = 0; k < count; ++k) {
+            const Prepared& p = prepared[k];
+            const int a = std::max(from, p.y0), b = std::min(to, p.y1);
+            if (declined[k] || p.edges.empty() || a >= b) continue;
+            Rows(p.x0, p.x1).fill(p.edges, a, b, mask, pixel, data, stride);
+        }
+    });
     cairo_surface_mark_dirty(target);
     return true;
 }

@@ -16,8 +16,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
-#include "platform/GraphicsContext/GraphicsGeometry.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
 
 namespace platform::crispfill {
@@ -27,12 +28,16 @@ namespace platform::crispfill {
 // a cheap test before the loops are gathered.
 bool crispLoopsAllowed(cairo_t* cr, const strokebands::KnownClips& clips);
 
-// Fills the closed polylines (in user space; loop i ends before
-// loopEnds[i] points) as cairo_fill would fill them added as one path,
-// when that is known to come out pixel for pixel the same and pays;
-// returns false, and draws nothing, otherwise. The current path is left
-// as it is.
-bool fillCrispLoops(cairo_t* cr, const GraphicsPoint* points, const uint32_t* loopEnds, size_t loops,
-                    const strokebands::KnownClips& clips);
+using LoopSet = GraphicsContext::LoopSet;
+
+// Fills each set as cairo_fill would fill it added as a path of its own,
+// all in the state of `cr`, where that is known to come out pixel for
+// pixel the same; the sets it leaves to cairo are marked in `declined`. The
+// order of the sets does not show (a crisp fill of one opaque colour only
+// sets pixels to it), so their rows are filled a part of the bitmap's rows
+// to a thread. False, and nothing drawn, when crispLoopsAllowed is not
+// met. The current path is left as it is.
+bool fillCrispLoopSets(cairo_t* cr, const LoopSet* sets, size_t count, const strokebands::KnownClips& clips,
+                       std::vector<bool>& declined);
 
 }  // namespace platform::crispfill

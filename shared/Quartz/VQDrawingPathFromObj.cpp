@@ -144,41 +144,75 @@ void VQDrawingPathFromObj::drawToCurrentContext(VQDrawingContext& context) const
         return;
     }
     beginStyled(context);
-    const bool fill = fillCurve_ || styleFills();
-    // Filled at once, the path is cleared and the fill below paints nothing.
-    if (!fill || !fillLoopsAtOnce(context)) drawPathToContext(context);
-    paintAndEnd(context, fill);
+    drawPathToContext(context);
+    paintAndEnd(context, fillCurve_ || styleFills());
 }
 
-// Many loops filled crisp into a bitmap go to the context at once, which
-// fills them without building cairo's path when it can (false when it
-// cannot, or the path is small or not well formed: it is then drawn as
-// always).
-bool VQDrawingPathFromObj::fillLoopsAtOnce(VQDrawingContext& context) const {
-    constexpr long kFewestPoints = 256;
-    platform::GraphicsContext* port = context.graphicsPort();
-    if (!port || !path_ || port->output() != platform::GraphicsContext::Output::Bitmap || port->antialiasing())
-        return false;
+// The path's loops gathered for the context, if it is drawn as a filled
+// node and well formed; false otherwise.
+bool VQDrawingPathFromObj::gatherFilledLoops(std::vector<platform::GraphicsPoint>& points,
+                                             std::vector<uint32_t>& ends) const {
+    if (!(fillCurve_ || styleFills()) || !path_ || isEmpty()) return false;
     const long L = path_->connectionsLength();
     const long pointCount = path_->numberOfPoints();
-    if (L > kLoopTableCap || pointCount < kFewestPoints) return false;
+    if (L > kLoopTableCap || pointCount > kMaxPointsDrawn) return false;
     const int* table = path_->connections();
-    const _Point2D* points = path_->points();
-    std::vector<platform::GraphicsPoint> flat;
-    std::vector<uint32_t> ends;
-    flat.reserve(static_cast<size_t>(L));
+    const _Point2D* at = path_->points();
     for (long i = 0; i < L;) {
         const long count = table[i];
         if (count < 2 || i + count >= L) return false;
         for (long k = 1; k <= count; ++k) {
-            const int at = table[i + k];
-            if (at < 0 || at >= pointCount) return false;
-            flat.push_back({points[at].x, points[at].y});
+            if (table[i + k] < 0 || table[i + k] >= pointCount) return false;
+            points.push_back({at[table[i + k]].x, at[table[i + k]].y});
         }
-        ends.push_back(static_cast<uint32_t>(flat.size()));
+        ends.push_back(static_cast<uint32_t>(points.size()));
         i += count + 1;
     }
-    return port->fillLoopsAtOnce(flat.data(), ends.data(), ends.size());
+    return true;
+}
+
+size_t VQDrawingPathFromObj::drawFilledRun(VQDrawingContext& context, const std::vector<VQDrawingBasic::Ptr>& nodes,
+                                           size_t first) {
+    constexpr size_t kFewestPoints = 256;
+    platform::GraphicsContext* port = context.graphicsPort();
+    if (!port || port->output() != platform::GraphicsContext::Output::Bitmap || port->antialiasing()) return 0;
+    const auto* head = dynamic_cast<const VQDrawingPathFromObj*>(nodes[first].get());
+    if (!head) return 0;
+    // Each node's loops in one array, the nodes' ends in another.
+    std::vector<platform::GraphicsPoint> points;
+    std::vector<uint32_t> ends;
+    std::vector<size_t> nodeEnds;
+    size_t last = first;
+    for (; last < nodes.size(); ++last) {
+        const auto* node = dynamic_cast<const VQDrawingPathFromObj*>(nodes[last].get());
+        const size_t pointsBefore = points.size(), endsBefore = ends.size();
+        if (!node || node->curveStyle() != head->curveStyle() || !node->gatherFilledLoops(points, ends)) {
+            points.resize(pointsBefore), ends.resize(endsBefore);
+            break;
+        }
+        nodeEnds.push_back(ends.size());
+    }
+    if (last == first) return 0;
+    bool drawn = false;
+    if (points.size() >= kFewestPoints) {
+        std::vector<platform::GraphicsContext::LoopSet> sets;
+        size_t from = 0;
+        uint32_t base = 0;
+        for (size_t end : nodeEnds) {
+            // Loop ends count from the node's own first point.
+            const uint32_t next = end > from ? ends[end - 1] : base;
+            for (size_t l = from; l < end; ++l) ends[l] -= base;
+            sets.push_back({points.data() + base, ends.data() + from, end - from});
+            from = end, base = next;
+        }
+        head->beginStyled(context);
+        drawn = port->fillLoopSetsAtOnce(sets.data(), sets.size());
+        if (head->curveStyle()) context.restoreGraphicsState();
+    }
+    // Otherwise one by one, as always (the run is not gathered again).
+    if (!drawn)
+        for (size_t k = first; k < last; ++k) nodes[k]->drawToCurrentContext(context);
+    return last - first;
 }
 
 void VQDrawingPathFromObj::clipWithPath(VQDrawingContext& context) const {

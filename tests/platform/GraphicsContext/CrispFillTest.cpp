@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -16,7 +17,8 @@
 #include "platform/GraphicsContext/GraphicsCrispFill.h"
 
 using platform::GraphicsPoint;
-using platform::crispfill::fillCrispLoops;
+using platform::crispfill::fillCrispLoopSets;
+using platform::crispfill::LoopSet;
 using platform::strokebands::ClipRect;
 using platform::strokebands::KnownClips;
 
@@ -137,36 +139,48 @@ size_t differingPixels(cairo_surface_t* a, cairo_surface_t* b) {
     return differing;
 }
 
-// Fills the loops once with cairo and once through fillCrispLoops;
-// answers whether the latter took it and how many pixels came out unlike.
+// Fills the sets once with cairo, each as a path of its own, and once
+// through fillCrispLoopSets (what it declines then filled by cairo); answers
+// how many sets it took and how many pixels came out unlike.
 struct Outcome {
-    bool taken;
+    size_t taken;
     size_t differing;
 };
-Outcome fillBothWays(const PathMaker& make, cairo_fill_rule_t rule, const ClipRect* clip = nullptr, double alpha = 1,
-                     cairo_antialias_t antialias = CAIRO_ANTIALIAS_NONE, bool clipsKnown = true) {
-    const Loops loops = make();
+Outcome fillBothWays(const std::vector<Loops>& sets, cairo_fill_rule_t rule, const ClipRect* clip = nullptr,
+                     double alpha = 1, cairo_antialias_t antialias = CAIRO_ANTIALIAS_NONE, bool clipsKnown = true) {
     cairo_surface_t* expected = bitmap();
     cairo_surface_t* actual = bitmap();
     cairo_t* e = contextOn(expected, clip, alpha);
     cairo_set_antialias(e, antialias);
     cairo_set_fill_rule(e, rule);
-    addLoops(e, loops);
-    cairo_fill(e);
+    for (const Loops& loops : sets) {
+        addLoops(e, loops);
+        cairo_fill(e);
+    }
     cairo_t* a = contextOn(actual, clip, alpha);
     cairo_set_antialias(a, antialias);
     cairo_set_fill_rule(a, rule);
-    std::vector<GraphicsPoint> flat;
-    std::vector<uint32_t> ends;
-    for (const auto& loop : loops) {
-        flat.insert(flat.end(), loop.begin(), loop.end());
-        ends.push_back(static_cast<uint32_t>(flat.size()));
+    std::vector<std::vector<GraphicsPoint>> flat(sets.size());
+    std::vector<std::vector<uint32_t>> ends(sets.size());
+    std::vector<LoopSet> given;
+    for (size_t k = 0; k < sets.size(); ++k) {
+        for (const auto& loop : sets[k]) {
+            flat[k].insert(flat[k].end(), loop.begin(), loop.end());
+            ends[k].push_back(static_cast<uint32_t>(flat[k].size()));
+        }
+        given.push_back({flat[k].data(), ends[k].data(), ends[k].size()});
     }
     const KnownClips known{clip, clip ? size_t{1} : size_t{0}, clipsKnown};
-    const bool taken = fillCrispLoops(a, flat.data(), ends.data(), ends.size(), known);
-    // Declined, nothing may have been drawn: cairo fills the loops.
-    if (!taken) {
-        addLoops(a, loops);
+    std::vector<bool> declined;
+    const bool allowed = fillCrispLoopSets(a, given.data(), given.size(), known, declined);
+    size_t taken = 0;
+    for (size_t k = 0; k < sets.size(); ++k) {
+        // Declined, nothing of the set may have been drawn: cairo fills it.
+        if (allowed && !declined[k]) {
+            ++taken;
+            continue;
+        }
+        addLoops(a, sets[k]);
         cairo_fill(a);
     }
     EXPECT_EQ(cairo_status(a), CAIRO_STATUS_SUCCESS);
@@ -192,8 +206,8 @@ TEST(CrispFill, ManySmallPolygonsComeOutAsCairoFillsThem) {
         {"slivers", slivers, CAIRO_FILL_RULE_WINDING},
     };
     for (const Case& c : cases) {
-        const Outcome o = fillBothWays(c.make, c.rule);
-        EXPECT_TRUE(o.taken) << c.name;
+        const Outcome o = fillBothWays({c.make()}, c.rule);
+        EXPECT_EQ(o.taken, 1u) << c.name;
         EXPECT_EQ(o.differing, 0u) << c.name;
     }
 }
@@ -201,8 +215,22 @@ TEST(CrispFill, ManySmallPolygonsComeOutAsCairoFillsThem) {
 TEST(CrispFill, AClipAwayFromTheShapesChangesNothing) {
     // The graph's crop: a rectangle off the pixel grid around all shapes.
     const ClipRect around = offGridClip(3.3, 2.7, 193.1, 144.45);
-    const Outcome o = fillBothWays(arrowHeads, CAIRO_FILL_RULE_WINDING, &around);
-    EXPECT_TRUE(o.taken);
+    const Outcome o = fillBothWays({arrowHeads()}, CAIRO_FILL_RULE_WINDING, &around);
+    EXPECT_EQ(o.taken, 1u);
+    EXPECT_EQ(o.differing, 0u);
+}
+
+TEST(CrispFill, SetsFilledAtOnceComeOutAsFilledOneAfterTheOther) {
+    // The heads in sets of a hundred, as a drawing gives them (each set a
+    // fill of its own, so gaps of a pixel are filled within a set only),
+    // and a set beyond the bitmap that cairo fills.
+    const Loops heads = arrowHeads();
+    std::vector<Loops> sets;
+    for (size_t k = 0; k < heads.size(); k += 100)
+        sets.emplace_back(heads.begin() + static_cast<long>(k), heads.begin() + static_cast<long>(std::min(k + 100, heads.size())));
+    sets.insert(sets.begin() + 3, Loops{{{-5, 10}, {10, 20}, {5, 0}}});
+    const Outcome o = fillBothWays(sets, CAIRO_FILL_RULE_WINDING);
+    EXPECT_EQ(o.taken, sets.size() - 1);
     EXPECT_EQ(o.differing, 0u);
 }
 
@@ -221,7 +249,6 @@ TEST(CrispFill, WhatOnlyCairoDrawsRightIsLeftToIt) {
         loops.push_back({{-5, 10}, {10, 20}, {5, 0}});
         return loops;
     };
-    const PathMaker few = [] { return Loops{{{10, 10}, {30, 15}, {20, 40}}}; };
     struct Case {
         std::string name;
         PathMaker make;
@@ -237,11 +264,10 @@ TEST(CrispFill, WhatOnlyCairoDrawsRightIsLeftToIt) {
         {"clips that were not rectangles", arrowHeads, nullptr, 1, CAIRO_ANTIALIAS_NONE, false},
         {"upright boxes", boxes, nullptr, 1, CAIRO_ANTIALIAS_NONE},
         {"a shape beyond the bitmap", reachingTheEdge, nullptr, 1, CAIRO_ANTIALIAS_NONE},
-        {"a small path", few, nullptr, 1, CAIRO_ANTIALIAS_NONE},
     };
     for (const Case& c : cases) {
-        const Outcome o = fillBothWays(c.make, CAIRO_FILL_RULE_WINDING, c.clip, c.alpha, c.antialias, c.clipsKnown);
-        EXPECT_FALSE(o.taken) << c.name;
+        const Outcome o = fillBothWays({c.make()}, CAIRO_FILL_RULE_WINDING, c.clip, c.alpha, c.antialias, c.clipsKnown);
+        EXPECT_EQ(o.taken, 0u) << c.name;
         EXPECT_EQ(o.differing, 0u) << c.name;
     }
 }
