@@ -23,9 +23,9 @@
 
 namespace platform::crispfill {
 
-// Whether the state of `cr` lets fillCrispLoops draw at all (crisp edges,
-// a plain opaque colour drawn over, straight into a bitmap, clips known):
-// a cheap test before the loops are gathered.
+// Whether the state of `cr` lets fillCrispLoopSets draw at all (crisp
+// edges, a plain opaque colour drawn over, straight into a bitmap, clips
+// known as rectangles).
 bool crispLoopsAllowed(cairo_t* cr, const strokebands::KnownClips& clips);
 
 using LoopSet = GraphicsContext::LoopSet;
