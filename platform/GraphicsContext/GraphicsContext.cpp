@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
+#include "platform/GraphicsContext/GraphicsCrispFill.h"
 #include "platform/GraphicsContext/GraphicsPDFStreams.h"
 #include "platform/GraphicsContext/GraphicsReusedBitmap.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
@@ -448,6 +449,29 @@ void GraphicsContext::fillPath(bool evenOdd) {
     cairo_set_fill_rule(impl_->cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_fill(impl_->cr);
     impl_->pathUsed();
+}
+
+bool GraphicsContext::fillLoopSetsAtOnce(const LoopSet* sets, size_t count) {
+    beginPath();
+    if (!impl_->usable()) return false;
+    paintSource(impl_->state().fill);
+    cairo_set_fill_rule(impl_->cr, CAIRO_FILL_RULE_WINDING);
+    std::vector<bool> declined;
+    if (!crispfill::fillCrispLoopSets(impl_->cr, sets, count, impl_->state().knownClips(), declined)) return false;
+    // What could not be filled past cairo is filled as ever, set by set.
+    for (size_t k = 0; k < count; ++k) {
+        if (!declined[k]) continue;
+        uint32_t first = 0;
+        for (size_t l = 0; l < sets[k].loops; first = sets[k].loopEnds[l++]) {
+            const uint32_t end = sets[k].loopEnds[l];
+            if (end <= first) continue;
+            addLines(sets[k].points + first, end - first);
+            if (end - first > 2 && sets[k].points[first] == sets[k].points[end - 1]) closePath();
+        }
+        cairo_fill(impl_->cr);
+        impl_->pathUsed();
+    }
+    return true;
 }
 
 void GraphicsContext::strokePath() {
