@@ -16,6 +16,8 @@
 
 #include "platform/GraphicsContext/GraphicsCrispFill.h"
 
+namespace crisp_fill_test_file {
+
 using platform::GraphicsPoint;
 using platform::crispfill::fillCrispLoopSets;
 using platform::crispfill::LoopSet;
@@ -273,3 +275,5 @@ TEST(CrispFill, WhatOnlyCairoDrawsRightIsLeftToIt) {
 }
 
 }  // namespace
+
+}  // namespace crisp_fill_test_file
