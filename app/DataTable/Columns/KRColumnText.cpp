@@ -25,6 +25,30 @@ bool onlySpaces(const char* p, const char* end) {
 
 bool isSpaceC(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
+// The digits of a decimal with at most one point, from p on: their value
+// (exact up to 19 digits), how many there were and how many followed the
+// point. Answers where they stop.
+struct DecimalDigits {
+    uint64_t digits = 0;
+    int count = 0, decimals = 0;
+};
+const char* readDecimalDigits(const char* p, const char* end, DecimalDigits& out) {
+    bool point = false;
+    for (; p < end; ++p) {
+        const unsigned d = unsigned(*p) - '0';
+        if (d <= 9) {
+            out.digits = out.digits * 10 + d;
+            ++out.count;
+            out.decimals += point;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    return p;
+}
+
 // A short decimal with an exponent ("1.25e+06", as numbers are often
 // written out): at most 15 digits and a net power of ten within 10^±22, so
 // the digits and the power are exact and their one product or quotient
@@ -33,21 +57,9 @@ bool isSpaceC(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' |
 const char* readShortScientific(const char* p, const char* end, double& value) {
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    uint64_t digits = 0;
-    int count = 0, decimals = 0;
-    bool point = false;
-    for (; p < end; ++p) {
-        const unsigned d = unsigned(*p) - '0';
-        if (d <= 9) {
-            digits = digits * 10 + d;
-            ++count;
-            decimals += point;
-        } else if (*p == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
+    DecimalDigits read;
+    p = readDecimalDigits(p, end, read);
+    const auto [digits, count, decimals] = read;
     if (count == 0 || count > 15 || p == end || (*p != 'e' && *p != 'E')) return nullptr;
     ++p;
     const bool negative = p < end && *p == '-';
@@ -72,21 +84,9 @@ const char* KRReadShortDecimal(const char* text, const char* end, double& value)
     if (p == end) return nullptr;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
-    uint64_t digits = 0;
-    int count = 0, decimals = 0;
-    bool point = false;
-    for (; p < end; ++p) {
-        const unsigned d = unsigned(*p) - '0';
-        if (d <= 9) {
-            digits = digits * 10 + d;
-            ++count;
-            decimals += point;
-        } else if (*p == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
+    DecimalDigits read;
+    p = readDecimalDigits(p, end, read);
+    const auto [digits, count, decimals] = read;
     // An exponent or a letter after the digits is left to the full reading.
     if (count == 0 || count > 15 || (p < end && (*p == 'e' || *p == 'E' || *p == '.' || (*p >= '0' && *p <= '9'))))
         return nullptr;

@@ -101,25 +101,28 @@ Plot1D::Plot1D(const DoubleArray& a) : Plot1D() {
     computeBoundingBox(false);
 }
 
-Plot1D::Plot1D(const DoubleArray& a, bool knownFinite) : Plot1D() {
-    if (!knownFinite) VQPutErrorMessage("Plot1D(array,bool) - Unknown if non-finite");
-    if (a.IsEmpty()) return;
+namespace {
+// Whether an array can be taken as a plot as it is: two rows of pairs in
+// the plot format (an empty one is left empty without a message).
+bool takesAsPlot(const DoubleArray& a) {
+    if (a.IsEmpty()) return false;
     if (a.m() != 2 || a.o() != 1) {
         VQPutErrorMessage("Plot1D: Passing in a 3D array.");
-        return;
+        return false;
     }
-    if (ValidPlotFormat(a) != 0) return;
+    return ValidPlotFormat(a) == 0;
+}
+}  // namespace
+
+Plot1D::Plot1D(const DoubleArray& a, bool knownFinite) : Plot1D() {
+    if (!knownFinite) VQPutErrorMessage("Plot1D(array,bool) - Unknown if non-finite");
+    if (!takesAsPlot(a)) return;
     data_ = a;
     computeBoundingBox(knownFinite);
 }
 
 Plot1D::Plot1D(const DoubleArray& a, const VQPairExtent& extent, int increasing) : Plot1D() {
-    if (a.IsEmpty()) return;
-    if (a.m() != 2 || a.o() != 1) {
-        VQPutErrorMessage("Plot1D: Passing in a 3D array.");
-        return;
-    }
-    if (ValidPlotFormat(a) != 0) return;
+    if (!takesAsPlot(a)) return;
     data_ = a;
     takeRanges(extent);
     increasingState_.store(increasing == 1 ? 1 : 0);

@@ -48,6 +48,41 @@ protected:
         EXPECT_TRUE(task.result && j < task.result->size());
         return task.result && j < task.result->size() ? (*task.result)[j]->strings() : Strings{};
     }
+    // The files imported for the table (numbers kept compact when asked)
+    // and joined into `count` columns.
+    DataDocumentTable_ImportCombine::Columns joinForTheTable(const std::vector<std::string>& paths, bool compact,
+                                                            size_t count) {
+        DataDocumentTable_ImportCombine combine;
+        combine.keepCompactNumbers(compact);
+        for (const auto& path : paths) {
+            auto task = DataDocumentTable_ImportSections::setupForFile(items_, path, true, true);
+            task->numbersForTheTable = true;
+            DataDocumentTable_ImportSingleFile(task, &delegate_).main();
+            combine.allResults().push_back(task);
+        }
+        auto columns = combine.computeColumns();
+        EXPECT_TRUE(columns && columns->size() == count);
+        return columns.value_or(DataDocumentTable_ImportCombine::Columns(count));
+    }
+    // A number column that adopts the described cells holds, row by row, the
+    // inclusion and the value (to the bit) of one that reads `texts`.
+    static void expectAdoptedAsRead(const KRImportedCells& described, const KRImportedCells& texts,
+                                    const Strings& rowTexts) {
+        auto reads = KRDataColumnSpecified::createEmptyFor(nullptr);
+        auto adopts = KRDataColumnSpecified::createEmptyFor(nullptr);
+        reads->takeImportedCells(texts);
+        adopts->takeImportedCells(described);
+        const auto rows = int64_t(rowTexts.size());
+        ASSERT_EQ(adopts->howManyEntries(), rows);
+        const auto readValues = reads->numberVersion(), adoptedValues = adopts->numberVersion();
+        for (int64_t i = 0; i < rows; ++i) {
+            EXPECT_EQ(adopts->stringVersionForRow(i).value_or("<none>"), rowTexts[size_t(i)]) << i;
+            EXPECT_EQ(adopts->whichAreIncluded()->constCharPointer()[i], reads->whichAreIncluded()->constCharPointer()[i])
+                << i;
+            const double r = readValues->constDoublePointer()[i], d = adoptedValues->constDoublePointer()[i];
+            EXPECT_TRUE(std::memcmp(&r, &d, sizeof r) == 0 || (std::isnan(r) && std::isnan(d))) << i << ": " << r << " " << d;
+        }
+    }
     Items items_;
     CountingDelegate delegate_;
 };
@@ -254,20 +289,7 @@ TEST_F(ImportEngine, ColumnsOfPlainNumbersJoinCompactAndTheTableReadsThemAsFromT
     const auto b = write("b.txt", "0.125\t1.5e3\ts\n-0\t4\tt\n");
     const PL list = entries({}, {field("Number", "x"), field("Number", "y"), field("Text", "t")});
     items_ = itemsOf(list);
-    auto join = [&](bool compact) {
-        DataDocumentTable_ImportCombine combine;
-        combine.keepCompactNumbers(compact);
-        for (const auto& path : {a, b}) {
-            auto task = DataDocumentTable_ImportSections::setupForFile(items_, path, true, true);
-            task->numbersForTheTable = true;
-            DataDocumentTable_ImportSingleFile(task, &delegate_).main();
-            combine.allResults().push_back(task);
-        }
-        auto columns = combine.computeColumns();
-        EXPECT_TRUE(columns && columns->size() == 3);
-        return columns.value_or(DataDocumentTable_ImportCombine::Columns(3));
-    };
-    auto columns = join(true);
+    auto columns = joinForTheTable({a, b}, true, 3);
     const Strings xTexts{"7", "-2.50", "", "0.125", "-0"};
     auto& x = columns[0];
     ASSERT_TRUE(x.decimals && x.numbers && x.plain);
@@ -284,24 +306,13 @@ TEST_F(ImportEngine, ColumnsOfPlainNumbersJoinCompactAndTheTableReadsThemAsFromT
     const auto described = DataDocumentTable_Import_Container::descriptionOf(
         PL::dictionary({{"Name", PL::string("x")}, {"Type", PL::string("Ascii")}}), x);
     EXPECT_EQ(described.rowTexts().value_or(Strings{}), xTexts);
-    auto fromTexts = join(false);
+    auto fromTexts = joinForTheTable({a, b}, false, 3);
     ASSERT_TRUE(fromTexts[0].utf8);  // without the compact form every column is texts
     EXPECT_EQ(textsOf(fromTexts[0]), xTexts);
     KRImportedCells textsOnly;
     textsOnly.bytes = fromTexts[0].utf8;
     textsOnly.offsets = fromTexts[0].utf8Offsets;
-    auto reads = KRDataColumnSpecified::createEmptyFor(nullptr);
-    auto adopts = KRDataColumnSpecified::createEmptyFor(nullptr);
-    reads->takeImportedCells(textsOnly);
-    adopts->takeImportedCells(*described.packedCells());
-    ASSERT_EQ(adopts->howManyEntries(), 5);
-    const auto readValues = reads->numberVersion(), adoptedValues = adopts->numberVersion();
-    for (int64_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(adopts->stringVersionForRow(i).value_or("<none>"), reads->stringVersionForRow(i).value_or("<none>")) << i;
-        EXPECT_EQ(adopts->whichAreIncluded()->constCharPointer()[i], reads->whichAreIncluded()->constCharPointer()[i]) << i;
-        const double r = readValues->constDoublePointer()[i], d = adoptedValues->constDoublePointer()[i];
-        EXPECT_TRUE(std::memcmp(&r, &d, sizeof r) == 0 || (std::isnan(r) && std::isnan(d))) << i;
-    }
+    expectAdoptedAsRead(*described.packedCells(), textsOnly, xTexts);
     // A column that keeps texts gets them written out.
     KRImportedCells cells = *described.packedCells();
     ASSERT_TRUE(KRImportedCellsWithTexts(cells));
@@ -316,21 +327,8 @@ TEST_F(ImportEngine, ANumberColumnOfTextsBringsTheNumbersItsListsReadAndTheTable
     const auto b = write("b.txt", "1e3\ts\nabc\tt\n-0\tu\n0x10\tv\n\xE2\x88\x9E\tw\n007\tx\n");
     const PL list = entries({}, {field("Number", "y"), field("Text", "t")});
     items_ = itemsOf(list);
-    auto join = [&](bool compact) {
-        DataDocumentTable_ImportCombine combine;
-        combine.keepCompactNumbers(compact);
-        for (const auto& path : {a, b}) {
-            auto task = DataDocumentTable_ImportSections::setupForFile(items_, path, true, true);
-            task->numbersForTheTable = true;
-            DataDocumentTable_ImportSingleFile(task, &delegate_).main();
-            combine.allResults().push_back(task);
-        }
-        auto columns = combine.computeColumns();
-        EXPECT_TRUE(columns && columns->size() == 2);
-        return columns.value_or(DataDocumentTable_ImportCombine::Columns(2));
-    };
     const Strings yTexts{"1", "2.50", "", "1e3", "abc", "-0", "0x10", "\xE2\x88\x9E", "007"};
-    auto columns = join(true);
+    auto columns = joinForTheTable({a, b}, true, 2);
     auto& y = columns[0];
     ASSERT_TRUE(y.utf8 && y.numbers && y.plain);
     EXPECT_FALSE(y.decimals);
@@ -340,7 +338,7 @@ TEST_F(ImportEngine, ANumberColumnOfTextsBringsTheNumbersItsListsReadAndTheTable
     EXPECT_FALSE(columns[1].numbers);
     EXPECT_EQ(textsOf(columns[1]), (Strings{"p", "q", "r", "s", "t", "u", "v", "w", "x"}));
     // Without the compact form there are no numbers either.
-    auto fromTexts = join(false);
+    auto fromTexts = joinForTheTable({a, b}, false, 2);
     EXPECT_FALSE(fromTexts[0].numbers);
     ASSERT_EQ(textsOf(fromTexts[0]), yTexts);
 
@@ -349,16 +347,5 @@ TEST_F(ImportEngine, ANumberColumnOfTextsBringsTheNumbersItsListsReadAndTheTable
     textsOnly.offsets = fromTexts[0].utf8Offsets;
     const auto described = DataDocumentTable_Import_Container::descriptionOf(
         PL::dictionary({{"Name", PL::string("y")}, {"Type", PL::string("Ascii")}}), y);
-    auto reads = KRDataColumnSpecified::createEmptyFor(nullptr);
-    auto adopts = KRDataColumnSpecified::createEmptyFor(nullptr);
-    reads->takeImportedCells(textsOnly);
-    adopts->takeImportedCells(*described.packedCells());
-    ASSERT_EQ(adopts->howManyEntries(), 9);
-    const auto readValues = reads->numberVersion(), adoptedValues = adopts->numberVersion();
-    for (int64_t i = 0; i < 9; ++i) {
-        EXPECT_EQ(adopts->stringVersionForRow(i).value_or("<none>"), yTexts[size_t(i)]) << i;
-        EXPECT_EQ(adopts->whichAreIncluded()->constCharPointer()[i], reads->whichAreIncluded()->constCharPointer()[i]) << i;
-        const double r = readValues->constDoublePointer()[i], d = adoptedValues->constDoublePointer()[i];
-        EXPECT_TRUE(std::memcmp(&r, &d, sizeof r) == 0 || (std::isnan(r) && std::isnan(d))) << i << ": " << r << " " << d;
-    }
+    expectAdoptedAsRead(*described.packedCells(), textsOnly, yTexts);
 }
