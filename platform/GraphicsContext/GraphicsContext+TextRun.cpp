@@ -19,7 +19,10 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -299,28 +302,102 @@ std::optional<StampFrame> stampFrameOf(GraphicsContext::Impl& impl) {
     return f;
 }
 
+// The fill's alpha, and the context's, as stamps multiply coverage by it.
+unsigned stampAlpha(GraphicsContext::Impl& impl) {
+    const double alpha = std::clamp(impl.state().fill.alpha, 0.0, 1.0) * impl.state().alpha;
+    return unsigned(std::lround(alpha * 255));
+}
+
 // A glyph image placed on the surface, in 8 bytes: a run holds hundreds of
 // thousands. Only stamps that reach the surface are kept, so their corners
 // fit in 16 bits (the surface and every image kept are at most 32767 pixels
 // a side).
 struct Stamp {
     int16_t x0, y0;
-    uint32_t glyph;  // an OpenType glyph number (16 bits)
+    uint32_t glyph;  // an OpenType glyph number (16 bits), or kLabelStamp + a label image's number
+};
+constexpr uint32_t kLabelStamp = uint32_t(1) << 16;
+
+// The box a stamp covers on the surface, and its rows and columns within
+// the rows [first, end) and columns [left, right); false for none.
+bool clippedBox(long x0, long y0, const GlyphImage& image, long first, long end, long left, long right, long& ya,
+                long& yb, long& xa, long& xb) {
+    ya = std::max(y0, first), yb = std::min(y0 + image.height, end);
+    xa = std::max(x0, left), xb = std::min(x0 + image.width, right);
+    return ya < yb && xa < xb;
+}
+
+// A glyph image's rows within the box, times the alpha, accumulated into a
+// mask whose row y starts at row(y) (for column `left`).
+template <class Row>
+void stampImage(const GlyphImage& image, long x0, long y0, long ya, long yb, long xa, long xb, long left,
+                const Row& row, unsigned alpha) {
+    const long n = (xb - xa + 15) / 16 * 16;  // within the image's zero columns and the mask's extra ones
+    for (long y = ya; y < yb; ++y)
+        stampRow(row(y) + (xa - left), image.coverage.data() + size_t(y - y0) * size_t(image.stride) + size_t(xa - x0),
+                 n, alpha);
+}
+
+// A text met again in a run (a table's column of equal cells, a repeated
+// tick label), at the same places of its glyphs on the pixels: its glyphs
+// are stamped once, times the run's alpha, into an image of its own, which
+// is stamped for each further label in one pass instead of glyph by glyph.
+// Where one glyph alone covers a pixel the two give the same value; where
+// glyphs of the label overlap they do too as long as the mask is still
+// empty there, so those pixels are kept to be looked at, and a label whose
+// overlaps meet ink of earlier labels is stamped glyph by glyph.
+struct LabelImage {
+    GlyphImage image;
+    std::vector<Stamp> glyphs;  // its glyphs' stamps from the image's corner, in order
+    std::vector<std::pair<int16_t, int16_t>> overlaps;  // pixels two of them cover, from the corner
+
+    // The glyphs' stamps from their top left corner; `images` gives each one's image.
+    template <class Images>
+    static std::optional<LabelImage> make(std::vector<Stamp> glyphs, const Images& images, unsigned alpha) {
+        LabelImage out;
+        long width = 0, height = 0;
+        for (const Stamp& g : glyphs) {
+            width = std::max(width, long(g.x0) + images(g).width);
+            height = std::max(height, long(g.y0) + images(g).height);
+        }
+        if (width > 4096 || height > 4096) return std::nullopt;
+        out.image.width = int(width), out.image.height = int(height);
+        out.image.stride = (out.image.width + 7) / 8 * 8 + 16;
+        out.image.coverage.assign(size_t(out.image.stride) * size_t(height), 0);
+        std::vector<uint8_t> covered(size_t(width) * size_t(height), 0);
+        const auto row = [&](long y) { return out.image.coverage.data() + y * out.image.stride; };
+        for (const Stamp& g : glyphs) {
+            const GlyphImage& image = images(g);
+            stampImage(image, g.x0, g.y0, g.y0, g.y0 + image.height, g.x0, g.x0 + image.width, 0, row, alpha);
+            for (long y = 0; y < image.height; ++y)
+                for (long x = 0; x < image.width; ++x)
+                    if (image.coverage[size_t(y * image.stride + x)]) {
+                        uint8_t& n = covered[size_t((g.y0 + y) * width + g.x0 + x)];
+                        if (n == 1) out.overlaps.emplace_back(int16_t(g.x0 + x), int16_t(g.y0 + y));
+                        n = uint8_t(std::min(2, n + 1));
+                    }
+        }
+        out.glyphs = std::move(glyphs);
+        return out;
+    }
 };
 
 // The stamps of a run, made label by label as the labels are put together
 // (no list of every glyph is kept in between), and the box they cover.
 class StampList {
 public:
-    StampList(const StampFrame& frame, GlyphImages& images) : f_(frame), images_(images) {}
+    StampList(const StampFrame& frame, GlyphImages& images, unsigned alpha)
+        : f_(frame), images_(images), alpha_(alpha) {}
 
     // The glyphs of one label whose baseline starts at (x, y) in text space.
-    void addLabel(double x, double y, const std::vector<textshaping::PlainGlyph>& glyphs) {
+    void addLabel(std::string_view text, double x, double y, const std::vector<textshaping::PlainGlyph>& glyphs) {
         // A label drawn on its own starts at the current point, which cairo
         // keeps in 24.8 fixed point on the surface: its glyphs round from there.
         const auto fixed = [](double v) { return std::nearbyint(v * 256) / 256; };
         const double startX = fixed((f_.m.xx * x + f_.m.x0) * f_.sx + f_.ox);
         const double startY = fixed((f_.m.yy * y + f_.m.y0) * f_.sy + f_.oy);
+        placed_.clear();
+        bool whole = true;  // every inked glyph reaches the surface
         long advance = 0;
         for (const textshaping::PlainGlyph& g : glyphs) {
             const long at = advance + g.xOffset;
@@ -330,13 +407,19 @@ public:
             const long px = roundToPixel(startX + f_.scale * (double(at) / double(PANGO_SCALE)));
             const long py = roundToPixel(startY + f_.scale * (double(g.yOffset) / double(PANGO_SCALE)));
             const long x0 = px + image->dx, y0 = py + image->dy;
-            if (x0 >= f_.W || y0 >= f_.H || x0 + image->width <= 0 || y0 + image->height <= 0) continue;
-            stamps.push_back(Stamp{int16_t(x0), int16_t(y0), g.glyph});
+            if (x0 >= f_.W || y0 >= f_.H || x0 + image->width <= 0 || y0 + image->height <= 0) {
+                whole = false;
+                continue;
+            }
+            placed_.push_back(Stamp{int16_t(x0), int16_t(y0), g.glyph});
             left = std::min(left, x0), top = std::min(top, y0);
             right = std::max(right, x0 + image->width), bottom = std::max(bottom, y0 + image->height);
         }
+        if (!(whole && placed_.size() > 1 && labelStamp(text))) stamps.insert(stamps.end(), placed_.begin(), placed_.end());
     }
-    const GlyphImage& image(const Stamp& s) const { return *byGlyph_[s.glyph]; }
+    bool isLabel(const Stamp& s) const { return s.glyph >= kLabelStamp; }
+    const LabelImage& label(const Stamp& s) const { return labels_[s.glyph - kLabelStamp]; }
+    const GlyphImage& image(const Stamp& s) const { return isLabel(s) ? label(s).image : *byGlyph_[s.glyph]; }
     // False when a glyph or the surface does not fit the stamps' 16 bits.
     bool fits() const { return fits_; }
 
@@ -344,6 +427,42 @@ public:
     long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
 
 private:
+    // The placed glyphs as one stamp of the text's image, made when the text
+    // comes again with its glyphs at the same places; false where they stay glyphs.
+    bool labelStamp(std::string_view text) {
+        long x = LONG_MAX, y = LONG_MAX;
+        for (const Stamp& s : placed_) x = std::min(x, long(s.x0)), y = std::min(y, long(s.y0));
+        for (Stamp& s : placed_) s.x0 = int16_t(s.x0 - x), s.y0 = int16_t(s.y0 - y);
+        std::vector<Seen>& seen = seen_[text];
+        const auto same = [&](const Seen& k) {
+            return k.glyphs.size() == placed_.size() &&
+                   std::equal(placed_.begin(), placed_.end(), k.glyphs.begin(), [](const Stamp& a, const Stamp& b) {
+                       return a.x0 == b.x0 && a.y0 == b.y0 && a.glyph == b.glyph;
+                   });
+        };
+        auto found = std::find_if(seen.begin(), seen.end(), same);
+        bool stamped = false;
+        if (found == seen.end()) {
+            // A few placements per text; others stay glyphs.
+            if (seen.size() < 4) seen.push_back(Seen{placed_, -1});
+        } else {
+            if (found->label < 0 && labels_.size() < UINT16_MAX) {
+                auto made = LabelImage::make(found->glyphs, [&](const Stamp& s) -> const GlyphImage& {
+                    return *byGlyph_[s.glyph];
+                }, alpha_);
+                found->label = made ? long(labels_.size()) : kNoImage;
+                if (made) labels_.push_back(std::move(*made));
+            }
+            if (found->label >= 0) {
+                stamps.push_back(Stamp{int16_t(x), int16_t(y), kLabelStamp + uint32_t(found->label)});
+                stamped = true;
+            }
+        }
+        if (!stamped)
+            for (Stamp& s : placed_) s.x0 = int16_t(s.x0 + x), s.y0 = int16_t(s.y0 + y);
+        return stamped;
+    }
+
     // The glyph's image when it has ink; found in the run's own table.
     const GlyphImage* imageOf(unsigned glyph) {
         if (glyph < byGlyph_.size() && byGlyph_[glyph]) return byGlyph_[glyph]->coverage.empty() ? nullptr : byGlyph_[glyph];
@@ -359,9 +478,20 @@ private:
         return &image;
     }
 
+    // A placement of a text's glyphs met in the run, and its image once made.
+    struct Seen {
+        std::vector<Stamp> glyphs;
+        long label = -1;
+    };
+    static constexpr long kNoImage = -2;
+
     const StampFrame& f_;
     GlyphImages& images_;
+    unsigned alpha_;
     std::vector<const GlyphImage*> byGlyph_;  // the images' own (their map keeps its entries in place)
+    std::vector<Stamp> placed_;
+    std::unordered_map<std::string_view, std::vector<Seen>> seen_;  // the texts are the run's bytes
+    std::vector<LabelImage> labels_;
     bool fits_ = true;
 };
 
@@ -376,9 +506,7 @@ struct MaskBand {
 
     // The stamps' clipped rows and columns within the band; false for none.
     bool within(const Stamp& stamp, long& ya, long& yb, long& xa, long& xb) const {
-        ya = std::max(long(stamp.y0), first), yb = std::min(long(stamp.y0) + list.image(stamp).height, end);
-        xa = std::max(long(stamp.x0), left), xb = std::min(long(stamp.x0) + list.image(stamp).width, right);
-        return ya < yb && xa < xb;
+        return clippedBox(stamp.x0, stamp.y0, list.image(stamp), first, end, left, right, ya, yb, xa, xb);
     }
     unsigned char* row(long y) const { return data + (y - top) * stride; }
 
@@ -401,17 +529,33 @@ struct MaskBand {
                 std::memset(row(y) + (r.first - left), 0, size_t(r.second - r.first + 16));
     }
     void stamp(const std::vector<Stamp>& stamps, const uint32_t* which, size_t count, unsigned alpha) const {
+        const auto rowOf = [this](long y) { return row(y); };
         long ya, yb, xa, xb;
         for (size_t k = 0; k < count; ++k) {
             const Stamp& stamp = stamps[which[k]];
             if (!within(stamp, ya, yb, xa, xb)) continue;
-            const GlyphImage& image = list.image(stamp);
-            const long n = (xb - xa + 15) / 16 * 16;  // within the image's zero columns and the mask's extra ones
-            for (long y = ya; y < yb; ++y)
-                stampRow(row(y) + (xa - left),
-                         image.coverage.data() + size_t(y - stamp.y0) * size_t(image.stride) + size_t(xa - stamp.x0), n,
-                         alpha);
+            if (!list.isLabel(stamp)) {
+                stampImage(list.image(stamp), stamp.x0, stamp.y0, ya, yb, xa, xb, left, rowOf, alpha);
+                continue;
+            }
+            const LabelImage& label = list.label(stamp);
+            if (overlapsClear(label, stamp.x0, stamp.y0)) {
+                stampImage(label.image, stamp.x0, stamp.y0, ya, yb, xa, xb, left, rowOf, 255);  // its alpha is in it
+                continue;
+            }
+            for (const Stamp& g : label.glyphs)
+                if (const long x0 = stamp.x0 + g.x0, y0 = stamp.y0 + g.y0;
+                    clippedBox(x0, y0, list.image(g), first, end, left, right, ya, yb, xa, xb))
+                    stampImage(list.image(g), x0, y0, ya, yb, xa, xb, left, rowOf, alpha);
         }
+    }
+    // Whether the mask is still empty where the label's glyphs overlap, within the band.
+    bool overlapsClear(const LabelImage& label, long x0, long y0) const {
+        for (const auto& [dx, dy] : label.overlaps) {
+            const long x = x0 + dx, y = y0 + dy;
+            if (y >= first && y < end && x >= left && x < right && row(y)[x - left]) return false;
+        }
+        return true;
     }
     // The colour through the stamped columns of the band, within the boxes.
     void composite(const std::vector<maskcomposite::PixelBox>& boxes, unsigned char* pixels, long pixelStride,
@@ -440,8 +584,7 @@ bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const Sta
     const long right = std::min(list.right, f.W), bottom = std::min(list.bottom, f.H);
     if (left >= right || top >= bottom) return true;  // nothing lands on the surface
 
-    const double alpha = std::clamp(impl.state().fill.alpha, 0.0, 1.0) * impl.state().alpha;
-    const unsigned a = unsigned(std::lround(alpha * 255));
+    const unsigned a = stampAlpha(impl);
     const GraphicsColor& c = impl.state().fill;
     // Where the pixels can take the colour straight from the mask, each band
     // composites its own rows as soon as they are stamped, within the clip.
@@ -606,12 +749,12 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
         }
         if (!face && frame)
             if (GlyphImages* images = glyphImages.forFont(itsFace, frame->scale)) {
-                stamps.emplace(*frame, *images);
+                stamps.emplace(*frame, *images, stampAlpha(*impl_));
                 stamps->stamps.reserve(bytes.size());  // about one glyph a byte
             }
         face = itsFace;
         if (stamps) {
-            stamps->addLabel(o.x, -o.y, glyphs);
+            stamps->addLabel(text, o.x, -o.y, glyphs);
         } else {
             const auto label = uint32_t(placed.origins.size());
             x = 0;

@@ -291,6 +291,53 @@ TEST(TextRun, PreparedTextDrawsAsTextMadeOnFirstUse) {
     EXPECT_EQ(differing, 0);
 }
 
+// A text met again is stamped from an image of its glyphs made once; where
+// its glyphs overlap ink of earlier labels it is stamped glyph by glyph. Both
+// must give every pixel the value the glyphs stamped one by one give: the
+// same labels with their texts made distinct by trailing spaces (which have
+// no ink and move no glyph) are never stamped from an image.
+TEST(TextRun, RepeatedTextsStampAsTheirGlyphs) {
+    auto font = GraphicsFont::named("Liberation Sans Italic", 11);
+    ASSERT_TRUE(font);
+    const double W = 320, H = 200;
+    const char* const texts[] = {"-987.654321", "LT'AW'", "AVATAR To", "777 11 1.1", "0.125"};
+    std::vector<Label> labels;
+    // A table of cells, reaching over the right and bottom edges, at columns
+    // that are not whole points apart; then the same texts crowded over it.
+    for (int row = 0; row < 20; ++row)
+        for (int column = 0; column < 8; ++column)
+            labels.push_back({texts[(row / 3 + column / 4) % 5], {4 + column * 47.3, 11.0 * (row + 1)}});
+    for (const Label& l : crowd(W, H, 600)) labels.push_back({texts[labels.size() % 3], l.at});
+    std::vector<Label> distinct = labels;
+    for (size_t i = 0; i < distinct.size(); ++i) distinct[i].text += std::string(i + 1, ' ');
+    for (const int pixelsWide : {320, 500, 640})
+        for (const double alpha : {1.0, 0.55}) {
+            SCOPED_TRACE(testing::Message() << pixelsWide << " pixels wide, alpha " << alpha);
+            std::shared_ptr<BitmapImage> images[2];
+            for (int way = 0; way < 2; ++way) {
+                auto context = GraphicsContext::createBitmap(pixelsWide, pixelsWide * 5 / 8, W, H);
+                ASSERT_TRUE(context);
+                context->setFillColor(GraphicsColor{0.2, 0.6, 0.9, 1});
+                context->fillRect(GraphicsRect{0, 0, W / 2, H});
+                context->setFillColor(GraphicsColor{0.6, 0.1, 0.2, alpha});
+                drawRun(*context, way == 0 ? labels : distinct, *font);
+                images[way] = context->bitmapImage();
+                ASSERT_TRUE(images[way]);
+            }
+            long inked = 0, differing = 0;
+            for (int y = 0; y < images[0]->pixelsHigh(); ++y)
+                for (int x = 0; x < images[0]->pixelsWide(); ++x) {
+                    uint8_t p[4], q[4];
+                    images[0]->rgbaAt(x, y, p);
+                    images[1]->rgbaAt(x, y, q);
+                    inked += q[3] > 0 && q[0] > 100;
+                    differing += std::memcmp(p, q, 4) != 0;
+                }
+            EXPECT_GT(inked, 3000);
+            EXPECT_EQ(differing, 0);
+        }
+}
+
 // A document holds the run as glyphs: rasterised, it is the document of the
 // labels drawn one by one; outlines (the stroke modes) too.
 TEST(TextRun, DocumentsGetTheSameGlyphs) {
