@@ -349,7 +349,7 @@ void stampImage(const GlyphImage& image, long x0, long y0, long ya, long yb, lon
 struct LabelImage {
     GlyphImage image;
     std::vector<Stamp> glyphs;  // its glyphs' stamps from the image's corner, in order
-    std::vector<std::pair<int16_t, int16_t>> overlaps;  // pixels two of them cover, from the corner
+    std::vector<std::pair<int16_t, int16_t>> overlaps;  // pixels two of them cover, from the corner (some twice)
 
     // The glyphs' stamps from their top left corner; `images` gives each one's image.
     template <class Images>
@@ -364,19 +364,24 @@ struct LabelImage {
         out.image.width = int(width), out.image.height = int(height);
         out.image.stride = (out.image.width + 7) / 8 * 8 + 16;
         out.image.coverage.assign(size_t(out.image.stride) * size_t(height), 0);
-        std::vector<uint8_t> covered(size_t(width) * size_t(height), 0);
         const auto row = [&](long y) { return out.image.coverage.data() + y * out.image.stride; };
         for (const Stamp& g : glyphs) {
             const GlyphImage& image = images(g);
             stampImage(image, g.x0, g.y0, g.y0, g.y0 + image.height, g.x0, g.x0 + image.width, 0, row, alpha);
-            for (long y = 0; y < image.height; ++y)
-                for (long x = 0; x < image.width; ++x)
-                    if (image.coverage[size_t(y * image.stride + x)]) {
-                        uint8_t& n = covered[size_t((g.y0 + y) * width + g.x0 + x)];
-                        if (n == 1) out.overlaps.emplace_back(int16_t(g.x0 + x), int16_t(g.y0 + y));
-                        n = uint8_t(std::min(2, n + 1));
-                    }
         }
+        // Only where two glyphs' boxes meet (neighbours, mostly) can both have ink.
+        for (size_t i = 0; i < glyphs.size(); ++i)
+            for (size_t j = 0; j < i; ++j) {
+                const Stamp &a = glyphs[j], &b = glyphs[i];
+                const GlyphImage &ia = images(a), &ib = images(b);
+                const long x0 = std::max(a.x0, b.x0), x1 = std::min(a.x0 + ia.width, b.x0 + ib.width);
+                const long y0 = std::max(a.y0, b.y0), y1 = std::min(a.y0 + ia.height, b.y0 + ib.height);
+                for (long y = y0; y < y1; ++y)
+                    for (long x = x0; x < x1; ++x)
+                        if (ia.coverage[size_t((y - a.y0) * ia.stride + x - a.x0)] &&
+                            ib.coverage[size_t((y - b.y0) * ib.stride + x - b.x0)])
+                            out.overlaps.emplace_back(int16_t(x), int16_t(y));
+            }
         out.glyphs = std::move(glyphs);
         return out;
     }
@@ -386,8 +391,19 @@ struct LabelImage {
 // (no list of every glyph is kept in between), and the box they cover.
 class StampList {
 public:
-    StampList(const StampFrame& frame, GlyphImages& images, unsigned alpha)
-        : f_(frame), images_(images), alpha_(alpha) {}
+    StampList(const StampFrame& frame, GlyphImages& images, unsigned alpha, size_t labels)
+        : f_(frame), images_(images), alpha_(alpha) {
+        size_t slots = 16;
+        while (slots < 2 * labels && slots < (size_t(1) << 22)) slots *= 2;
+        slots_.assign(slots, 0);
+    }
+
+    // The glyphs a text came with when it came before in the run, once it has
+    // come twice: it need not be shaped again. Null for the others.
+    const std::vector<textshaping::PlainGlyph>* shapedBefore(std::string_view text) const {
+        const uint32_t k = slots_[slotOf(text)];
+        return k && !seen_[k - 1].glyphs.empty() ? &seen_[k - 1].glyphs : nullptr;
+    }
 
     // The glyphs of one label whose baseline starts at (x, y) in text space.
     void addLabel(std::string_view text, double x, double y, const std::vector<textshaping::PlainGlyph>& glyphs) {
@@ -415,7 +431,8 @@ public:
             left = std::min(left, x0), top = std::min(top, y0);
             right = std::max(right, x0 + image->width), bottom = std::max(bottom, y0 + image->height);
         }
-        if (!(whole && placed_.size() > 1 && labelStamp(text))) stamps.insert(stamps.end(), placed_.begin(), placed_.end());
+        if (!(whole && placed_.size() > 1 && labelStamp(text, glyphs)))
+            stamps.insert(stamps.end(), placed_.begin(), placed_.end());
     }
     bool isLabel(const Stamp& s) const { return s.glyph >= kLabelStamp; }
     const LabelImage& label(const Stamp& s) const { return labels_[s.glyph - kLabelStamp]; }
@@ -427,40 +444,61 @@ public:
     long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
 
 private:
-    // The placed glyphs as one stamp of the text's image, made when the text
-    // comes again with its glyphs at the same places; false where they stay glyphs.
-    bool labelStamp(std::string_view text) {
+    // A text's first placement in the run (its glyphs' stamps), and its
+    // image once the text came again with its glyphs at the same places.
+    struct Seen {
+        std::string_view text;  // the run's bytes
+        size_t first = 0, count = 0;
+        long x = 0, y = 0;  // the placement's top left corner
+        long label = -1;
+        std::vector<textshaping::PlainGlyph> glyphs;  // kept from its second time on
+    };
+    static constexpr long kNoImage = -2;
+
+    // Where the text is, or would go, in the table of texts met.
+    size_t slotOf(std::string_view text) const {
+        const size_t mask = slots_.size() - 1;
+        size_t i = std::hash<std::string_view>{}(text) & mask;
+        while (slots_[i] && seen_[slots_[i] - 1].text != text) i = (i + 1) & mask;
+        return i;
+    }
+
+    // The placed glyphs as one stamp of the text's image; false where they stay glyphs.
+    bool labelStamp(std::string_view text, const std::vector<textshaping::PlainGlyph>& glyphs) {
         long x = LONG_MAX, y = LONG_MAX;
         for (const Stamp& s : placed_) x = std::min(x, long(s.x0)), y = std::min(y, long(s.y0));
-        for (Stamp& s : placed_) s.x0 = int16_t(s.x0 - x), s.y0 = int16_t(s.y0 - y);
-        std::vector<Seen>& seen = seen_[text];
-        const auto same = [&](const Seen& k) {
-            return k.glyphs.size() == placed_.size() &&
-                   std::equal(placed_.begin(), placed_.end(), k.glyphs.begin(), [](const Stamp& a, const Stamp& b) {
-                       return a.x0 == b.x0 && a.y0 == b.y0 && a.glyph == b.glyph;
-                   });
-        };
-        auto found = std::find_if(seen.begin(), seen.end(), same);
-        bool stamped = false;
-        if (found == seen.end()) {
-            // A few placements per text; others stay glyphs.
-            if (seen.size() < 4) seen.push_back(Seen{placed_, -1});
-        } else {
-            if (found->label < 0 && labels_.size() < UINT16_MAX) {
-                auto made = LabelImage::make(found->glyphs, [&](const Stamp& s) -> const GlyphImage& {
-                    return *byGlyph_[s.glyph];
-                }, alpha_);
-                found->label = made ? long(labels_.size()) : kNoImage;
-                if (made) labels_.push_back(std::move(*made));
+        const size_t slot = slotOf(text);
+        if (!slots_[slot]) {
+            // The table is kept at most half full; past that, texts are not looked for again.
+            if (2 * (seen_.size() + 1) <= slots_.size()) {
+                seen_.push_back(Seen{text, stamps.size(), placed_.size(), x, y, -1, {}});
+                slots_[slot] = uint32_t(seen_.size());
             }
-            if (found->label >= 0) {
-                stamps.push_back(Stamp{int16_t(x), int16_t(y), kLabelStamp + uint32_t(found->label)});
-                stamped = true;
-            }
+            return false;
         }
-        if (!stamped)
-            for (Stamp& s : placed_) s.x0 = int16_t(s.x0 + x), s.y0 = int16_t(s.y0 + y);
-        return stamped;
+        Seen& seen = seen_[slots_[slot] - 1];
+        const Stamp* before = stamps.data() + seen.first;
+        const auto same = [&](const Stamp& a, const Stamp& b) {
+            return a.x0 - x == b.x0 - seen.x && a.y0 - y == b.y0 - seen.y && a.glyph == b.glyph;
+        };
+        if (seen.label == kNoImage || seen.count != placed_.size() ||
+            !std::equal(placed_.begin(), placed_.end(), before, same))
+            return false;
+        if (seen.label < 0) {
+            std::vector<Stamp> relative(before, before + seen.count);
+            for (Stamp& s : relative) s.x0 = int16_t(s.x0 - seen.x), s.y0 = int16_t(s.y0 - seen.y);
+            auto made = labels_.size() < UINT16_MAX
+                            ? LabelImage::make(std::move(relative),
+                                               [&](const Stamp& s) -> const GlyphImage& { return *byGlyph_[s.glyph]; },
+                                               alpha_)
+                            : std::nullopt;
+            seen.label = made ? long(labels_.size()) : kNoImage;
+            if (!made) return false;
+            labels_.push_back(std::move(*made));
+            seen.glyphs = glyphs;
+        }
+        stamps.push_back(Stamp{int16_t(x), int16_t(y), kLabelStamp + uint32_t(seen.label)});
+        return true;
     }
 
     // The glyph's image when it has ink; found in the run's own table.
@@ -478,19 +516,13 @@ private:
         return &image;
     }
 
-    // A placement of a text's glyphs met in the run, and its image once made.
-    struct Seen {
-        std::vector<Stamp> glyphs;
-        long label = -1;
-    };
-    static constexpr long kNoImage = -2;
-
     const StampFrame& f_;
     GlyphImages& images_;
     unsigned alpha_;
     std::vector<const GlyphImage*> byGlyph_;  // the images' own (their map keeps its entries in place)
     std::vector<Stamp> placed_;
-    std::unordered_map<std::string_view, std::vector<Seen>> seen_;  // the texts are the run's bytes
+    std::vector<Seen> seen_;
+    std::vector<uint32_t> slots_;  // open addressing over seen_: its index + 1, 0 for a free slot
     std::vector<LabelImage> labels_;
     bool fits_ = true;
 };
@@ -729,6 +761,12 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
         const std::string_view text = bytes.substr(item.offset, item.length);
         const GraphicsPoint o = item.baselineOrigin;
         if (!std::isfinite(o.x) || !std::isfinite(o.y)) continue;
+        if (stamps && labels < UINT32_MAX)
+            if (const auto* before = stamps->shapedBefore(text)) {
+                stamps->addLabel(text, o.x, -o.y, *before);
+                ++labels;
+                continue;
+            }
         glyphs.clear();
         PangoFont* itsFace = nullptr;
         if (!textshaping::plainGlyphs(text, font, glyphs, &itsFace) || (face && itsFace != face)) {
@@ -749,7 +787,7 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
         }
         if (!face && frame)
             if (GlyphImages* images = glyphImages.forFont(itsFace, frame->scale)) {
-                stamps.emplace(*frame, *images, stampAlpha(*impl_));
+                stamps.emplace(*frame, *images, stampAlpha(*impl_), items.size());
                 stamps->stamps.reserve(bytes.size());  // about one glyph a byte
             }
         face = itsFace;
