@@ -233,6 +233,7 @@ inline __m128i over8(__m128i m, __m128i c, __m128i alpha, bool translucent) {
 // mask; n is a multiple of 16. Zero coverage changes nothing, and neither
 // does any coverage over a full mask (m + c − m·c/255 is 255 for m = 255),
 // so those sixteen bytes are passed by: crowded labels fill most of the mask.
+// Opaque coverage over sixteen empty bytes is stored as it is.
 void stampRow(uint8_t* to, const uint8_t* from, long n, unsigned a) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi8(char(0xff)), alpha = _mm_set1_epi16(short(a));
@@ -242,6 +243,11 @@ void stampRow(uint8_t* to, const uint8_t* from, long n, unsigned a) {
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero)) == 0xffff) continue;
         const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, full)) == 0xffff) continue;
+        // Over an empty mask the coverage is what lands (0 + c − 0 = c).
+        if (!translucent && _mm_movemask_epi8(_mm_cmpeq_epi8(m, zero)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), c);
+            continue;
+        }
         const __m128i low = over8(_mm_unpacklo_epi8(m, zero), _mm_unpacklo_epi8(c, zero), alpha, translucent);
         const __m128i high = over8(_mm_unpackhi_epi8(m, zero), _mm_unpackhi_epi8(c, zero), alpha, translucent);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
