@@ -399,6 +399,8 @@ class StampList {
 public:
     StampList(const StampFrame& frame, GlyphImages& images, unsigned alpha, size_t labels)
         : f_(frame), images_(images), alpha_(alpha) {
+        int exponent = 0;
+        wholeShifts_ = std::frexp(f_.scale, &exponent) == 0.5 && std::abs(exponent) < 12;
         size_t slots = 16;
         while (slots < 2 * labels && slots < (size_t(1) << 22)) slots *= 2;
         slots_.assign(slots, 0);
@@ -411,13 +413,29 @@ public:
         return k && !seen_[k - 1].glyphs.empty() ? &seen_[k - 1].glyphs : nullptr;
     }
 
+    // A label of a text whose image was made, where its glyphs land as they
+    // did then moved by whole pixels, wholly on the surface: stamped from the
+    // image without placing its glyphs. False where it must be put together.
+    bool addRepeat(std::string_view text, double x, double y) {
+        if (!wholeShifts_) return false;
+        const uint32_t k = slots_[slotOf(text)];
+        if (!k || seen_[k - 1].label < 0) return false;
+        const Seen& seen = seen_[k - 1];
+        const auto [startX, startY] = start(x, y);
+        const double dx = startX - seen.startX, dy = startY - seen.startY;
+        if (dx != std::floor(dx) || dy != std::floor(dy) || std::abs(dx) > 65536 || std::abs(dy) > 65536) return false;
+        const GlyphImage& image = labels_[size_t(seen.label)].image;
+        const long x0 = seen.x + long(dx), y0 = seen.y + long(dy);
+        if (x0 < 0 || y0 < 0 || x0 + image.width > f_.W || y0 + image.height > f_.H) return false;
+        stamps.push_back(Stamp{int16_t(x0), int16_t(y0), kLabelStamp + uint32_t(seen.label)});
+        left = std::min(left, x0), top = std::min(top, y0);
+        right = std::max(right, x0 + image.width), bottom = std::max(bottom, y0 + image.height);
+        return true;
+    }
+
     // The glyphs of one label whose baseline starts at (x, y) in text space.
     void addLabel(std::string_view text, double x, double y, const std::vector<textshaping::PlainGlyph>& glyphs) {
-        // A label drawn on its own starts at the current point, which cairo
-        // keeps in 24.8 fixed point on the surface: its glyphs round from there.
-        const auto fixed = [](double v) { return std::nearbyint(v * 256) / 256; };
-        const double startX = fixed((f_.m.xx * x + f_.m.x0) * f_.sx + f_.ox);
-        const double startY = fixed((f_.m.yy * y + f_.m.y0) * f_.sy + f_.oy);
+        const auto [startX, startY] = start(x, y);
         placed_.clear();
         bool whole = true;  // every inked glyph reaches the surface
         long advance = 0;
@@ -437,7 +455,7 @@ public:
             left = std::min(left, x0), top = std::min(top, y0);
             right = std::max(right, x0 + image->width), bottom = std::max(bottom, y0 + image->height);
         }
-        if (!(whole && placed_.size() > 1 && labelStamp(text, glyphs)))
+        if (!(whole && placed_.size() > 1 && labelStamp(text, glyphs, startX, startY)))
             stamps.insert(stamps.end(), placed_.begin(), placed_.end());
     }
     bool isLabel(const Stamp& s) const { return s.glyph >= kLabelStamp; }
@@ -450,12 +468,23 @@ public:
     long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
 
 private:
+    // Where a label starting at (x, y) in text space starts on the surface.
+    // A label drawn on its own starts at the current point, which cairo keeps
+    // in 24.8 fixed point on the surface: its glyphs round from there. At a
+    // pixel scale that is a power of two those sums are exact, so moving the
+    // start by whole pixels moves every glyph by as many.
+    std::pair<double, double> start(double x, double y) const {
+        const auto fixed = [](double v) { return std::nearbyint(v * 256) / 256; };
+        return {fixed((f_.m.xx * x + f_.m.x0) * f_.sx + f_.ox), fixed((f_.m.yy * y + f_.m.y0) * f_.sy + f_.oy)};
+    }
+
     // A text's first placement in the run (its glyphs' stamps), and its
     // image once the text came again with its glyphs at the same places.
     struct Seen {
         std::string_view text;  // the run's bytes
         size_t first = 0, count = 0;
         long x = 0, y = 0;  // the placement's top left corner
+        double startX = 0, startY = 0;  // and its start
         long label = -1;
         std::vector<textshaping::PlainGlyph> glyphs;  // kept from its second time on
     };
@@ -470,14 +499,15 @@ private:
     }
 
     // The placed glyphs as one stamp of the text's image; false where they stay glyphs.
-    bool labelStamp(std::string_view text, const std::vector<textshaping::PlainGlyph>& glyphs) {
+    bool labelStamp(std::string_view text, const std::vector<textshaping::PlainGlyph>& glyphs, double startX,
+                    double startY) {
         long x = LONG_MAX, y = LONG_MAX;
         for (const Stamp& s : placed_) x = std::min(x, long(s.x0)), y = std::min(y, long(s.y0));
         const size_t slot = slotOf(text);
         if (!slots_[slot]) {
             // The table is kept at most half full; past that, texts are not looked for again.
             if (2 * (seen_.size() + 1) <= slots_.size()) {
-                seen_.push_back(Seen{text, stamps.size(), placed_.size(), x, y, -1, {}});
+                seen_.push_back(Seen{text, stamps.size(), placed_.size(), x, y, startX, startY, -1, {}});
                 slots_[slot] = uint32_t(seen_.size());
             }
             return false;
@@ -531,6 +561,7 @@ private:
     std::vector<uint32_t> slots_;  // open addressing over seen_: its index + 1, 0 for a free slot
     std::vector<LabelImage> labels_;
     bool fits_ = true;
+    bool wholeShifts_ = false;  // the pixel scale is a power of two
 };
 
 // One band of a run's mask: the rows [first, end) of the surface, which the
@@ -767,6 +798,10 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
         const std::string_view text = bytes.substr(item.offset, item.length);
         const GraphicsPoint o = item.baselineOrigin;
         if (!std::isfinite(o.x) || !std::isfinite(o.y)) continue;
+        if (stamps && labels < UINT32_MAX && stamps->addRepeat(text, o.x, -o.y)) {
+            ++labels;
+            continue;
+        }
         if (stamps && labels < UINT32_MAX)
             if (const auto* before = stamps->shapedBefore(text)) {
                 stamps->addLabel(text, o.x, -o.y, *before);
