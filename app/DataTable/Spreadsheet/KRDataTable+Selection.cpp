@@ -369,8 +369,7 @@ void KRDataTable::selectRowIndexes(const std::vector<int64_t>& dataRows) {
     if (!rowMap() && std::is_sorted(dataRows.begin(), dataRows.end())) {
         // Unfiltered, the display rows are the data rows: taken in one pass
         // (hundreds of thousands of them for every other row).
-        for (int64_t r : dataRows)
-            if (r >= 0 && r != kNotFound) selectedRows_.insert(selectedRows_.end(), r);
+        selectedRows_.appendAscending(dataRows, [](int64_t r) { return r >= 0 && r != kNotFound; });
     } else {
         displayRowsOfDataRows(dataRows, [this](int64_t r) { selectedRows_.insert(selectedRows_.end(), r); });
     }
