@@ -32,6 +32,7 @@
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/GraphicsContext/GraphicsFontSystem.h"
+#include "platform/GraphicsContext/GraphicsLargePixels.h"
 #include "platform/GraphicsContext/GraphicsMaskComposite.h"
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
 #include "platform/Threads/ParallelParts.h"
@@ -258,25 +259,41 @@ void stampRow(uint8_t* to, const uint8_t* from, long n, unsigned a) {
 }
 
 // The bytes of the thread's glyph masks, kept from one run to the next: a
-// fresh mask the size of a window costs its page faults in every frame. A
+// fresh mask the size of a window costs its page faults in every frame (and
+// the first mask its faults once: a window's worth is on huge pages). A
 // very large one is let go after its run.
 class GlyphMaskBuffer {
 public:
+    GlyphMaskBuffer() = default;
+    GlyphMaskBuffer(const GlyphMaskBuffer&) = delete;
+    GlyphMaskBuffer& operator=(const GlyphMaskBuffer&) = delete;
+    ~GlyphMaskBuffer() { trim(0); }
+
     unsigned char* rows(size_t bytes) {
         if (bytes > size_) {
-            bytes_.reset(new (std::nothrow) unsigned char[bytes]);
-            size_ = bytes_ ? bytes : 0;
+            trim(0);
+            size_t mapped = bytes;
+            if (bytes >= kOnHugePages && (bytes_ = LargePixelBlocks::mapBlock(mapped))) {
+                size_ = mapped, mapped_ = true;
+            } else {
+                bytes_ = new (std::nothrow) unsigned char[bytes];
+                size_ = bytes_ ? bytes : 0;
+            }
         }
-        return bytes_.get();
+        return bytes_;
     }
-    void trim() {
-        if (size_ > kKept) bytes_.reset(), size_ = 0;
+    void trim(size_t kept = kKept) {
+        if (size_ <= kept) return;
+        if (mapped_) LargePixelBlocks::release(bytes_, size_);
+        else delete[] bytes_;
+        bytes_ = nullptr, size_ = 0, mapped_ = false;
     }
 
 private:
-    static constexpr size_t kKept = size_t(32) << 20;
-    std::unique_ptr<unsigned char[]> bytes_;
+    static constexpr size_t kKept = size_t(32) << 20, kOnHugePages = size_t(256) << 10;
+    unsigned char* bytes_ = nullptr;
     size_t size_ = 0;
+    bool mapped_ = false;
 };
 
 thread_local GlyphMaskBuffer maskBuffer;

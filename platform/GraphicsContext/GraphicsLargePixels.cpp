@@ -30,7 +30,7 @@ bool hugePagesOffered() {
 }
 
 // Fresh memory, zero, on a huge page boundary and asked to be on huge pages.
-Block mapBlock(size_t bytes) {
+Block mapHuge(size_t bytes) {
     const size_t huge = LargePixelBlocks::kHugePage, mapped = bytes + huge;
     void* m = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED) return {};
@@ -54,7 +54,7 @@ Block takeBlock(size_t bytes, bool& drawnBefore) {
         drawnBefore = kept.at && kept.bytes >= bytes && kept.bytes <= 2 * bytes;
         if (drawnBefore) return std::exchange(kept, Block{});
     }
-    return mapBlock(bytes);
+    return mapHuge(bytes);
 }
 
 void giveBack(void* block) {
@@ -69,6 +69,18 @@ void giveBack(void* block) {
 }
 
 }  // namespace
+
+unsigned char* LargePixelBlocks::mapBlock(size_t& bytes) {
+    if (bytes == 0 || bytes > (size_t(1) << 40)) return nullptr;
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    const Block block = mapHuge(rounded);
+    if (block.at) bytes = rounded;
+    return block.at;
+}
+
+void LargePixelBlocks::release(unsigned char* block, size_t bytes) {
+    if (block) munmap(block, bytes);
+}
 
 cairo_surface_t* LargePixelBlocks::createSurface(int pixelsWide, int pixelsHigh) {
     if (pixelsWide < 1 || pixelsHigh < 1 || !hugePagesOffered()) return nullptr;
