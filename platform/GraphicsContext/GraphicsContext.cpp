@@ -11,7 +11,6 @@
 #include <string>
 
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
-#include "platform/GraphicsContext/GraphicsLargePixels.h"
 #include "platform/GraphicsContext/GraphicsPDFStreams.h"
 #include "platform/GraphicsContext/GraphicsReusedBitmap.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
@@ -116,8 +115,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::createBitmap(int pixelsWide, i
     unsigned char* kept = ReusedBitmapScope::claim(pixelsWide, pixelsHigh);
     cairo_surface_t* s = kept ? cairo_image_surface_create_for_data(kept, CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh,
                                                                     pixelsWide * 4)
-                              : LargePixelBlocks::createSurface(pixelsWide, pixelsHigh);
-    if (!s) s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh);
+                              : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh);
     cairo_surface_set_device_scale(s, pixelsWide / pointWidth, pixelsHigh / pointHeight);
     if (!attach(*c->impl_, s, pointHeight)) return nullptr;
     return c;
