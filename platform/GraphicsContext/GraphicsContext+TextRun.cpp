@@ -235,7 +235,7 @@ inline __m128i over8(__m128i m, __m128i c, __m128i alpha, bool translucent) {
 // does any coverage over a full mask (m + c − m·c/255 is 255 for m = 255),
 // so those sixteen bytes are passed by: crowded labels fill most of the mask.
 // Opaque coverage over sixteen empty bytes is stored as it is.
-void stampRow(uint8_t* to, const uint8_t* from, long n, unsigned a) {
+[[gnu::always_inline]] inline void stampRow(uint8_t* to, const uint8_t* from, long n, unsigned a) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi8(char(0xff)), alpha = _mm_set1_epi16(short(a));
     const bool translucent = a != 255;
@@ -508,10 +508,14 @@ private:
     static constexpr long kNoImage = -2;
 
     // Where the text is, or would go, in the table of texts met.
+    // A label asks up to three times in a row: the last answer is kept (a
+    // text's slot stays where it is, a free one until that text fills it).
     size_t slotOf(std::string_view text) const {
+        if (text.data() == lastText_.data() && text.size() == lastText_.size()) return lastSlot_;
         const size_t mask = slots_.size() - 1;
         size_t i = std::hash<std::string_view>{}(text) & mask;
         while (slots_[i] && seen_[slots_[i] - 1].text != text) i = (i + 1) & mask;
+        lastText_ = text, lastSlot_ = i;
         return i;
     }
 
@@ -576,6 +580,8 @@ private:
     std::vector<Stamp> placed_;
     std::vector<Seen> seen_;
     std::vector<uint32_t> slots_;  // open addressing over seen_: its index + 1, 0 for a free slot
+    mutable std::string_view lastText_;
+    mutable size_t lastSlot_ = 0;
     std::vector<LabelImage> labels_;
     bool fits_ = true;
     bool wholeShifts_ = false;  // the pixel scale is a power of two
