@@ -89,7 +89,7 @@ endfunction()
 
 # A test file spends most of its compile time reading the module's headers and
 # expanding the same GoogleTest templates as its neighbours: compiled in
-# batches (AMBREL_UNITY_BATCH_SIZE files to a translation unit, 8 by
+# batches (AMBREL_UNITY_BATCH_SIZE files to a translation unit, 16 by
 # default), the test programs take well under half the processor time. The
 # files of one batch share a scope, so names in a test file's anonymous
 # namespace have to be unique within its test program. GCC takes a type of an

@@ -642,7 +642,7 @@ void KRColumnSelectorController::updateValidityOfSelection() {
 // ---- Undo --------------------------------------------------------------------------
 
 namespace {
-const KROperationTable<KRColumnSelectorController>& operations() {
+const KROperationTable<KRColumnSelectorController>& columnSelectorOperations() {
     static const KROperationTable<KRColumnSelectorController> table{
         {"setSelection:", [](KRColumnSelectorController& self, const platform::PropertyList& a) { self.setSelection(a); }},
     };
@@ -651,9 +651,9 @@ const KROperationTable<KRColumnSelectorController>& operations() {
 }  // namespace
 
 bool KRColumnSelectorController::answersOperation(const std::string& operation) const {
-    return operations().contains(operation) || KRInputController::answersOperation(operation);
+    return columnSelectorOperations().contains(operation) || KRInputController::answersOperation(operation);
 }
 
 bool KRColumnSelectorController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
-    return operations().perform(*this, operation, argument) || KRInputController::performOperation(operation, argument);
+    return columnSelectorOperations().perform(*this, operation, argument) || KRInputController::performOperation(operation, argument);
 }

@@ -111,10 +111,12 @@ void GraphicsContext::showText(const std::string& utf8, const GraphicsFont& font
     cairo_scale(cr, 1, -1);
     if (line) {
         cairo_move_to(cr, 0, 0);
+        impl_->addedPoints(1);
         paintText([&](cairo_t* c) { pango_cairo_show_glyph_string(c, line->font, line->glyphs); },
                   [&](cairo_t* c) { pango_cairo_glyph_string_path(c, line->font, line->glyphs); });
     } else {
         cairo_move_to(cr, 0, -pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE));
+        impl_->addedPoints(1);
         paintText([&](cairo_t* c) { pango_cairo_show_layout(c, layout); },
                   [&](cairo_t* c) { pango_cairo_layout_path(c, layout); });
     }
@@ -133,6 +135,7 @@ void GraphicsContext::showWrappedText(const std::string& utf8, const GraphicsFon
     cairo_translate(cr, box.x, box.y + box.height);
     cairo_scale(cr, 1, -1);
     cairo_move_to(cr, 0, 0);
+    impl_->addedPoints(1);
     paintSource(impl_->state().fill);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);

@@ -24,14 +24,11 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/GraphicsContext/GraphicsFontSystem.h"
+#include "platform/GraphicsContext/GraphicsGlyphStamp.h"
 #include "platform/GraphicsContext/GraphicsLargePixels.h"
 #include "platform/GraphicsContext/GraphicsMaskComposite.h"
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
@@ -204,60 +201,6 @@ bool validUTF8(std::string_view text) {
 // image compositor places glyphs.
 long roundToPixel(double v) { return long(std::floor(v + 0.5)); }
 
-// Coverage c (0..255) accumulates over m as a glyph composited over another
-// does: m + c − m·c/255, the product rounded without a division.
-#if !defined(__SSE2__)
-inline unsigned times(unsigned a, unsigned b) {
-    const unsigned t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
-inline uint8_t over(unsigned m, unsigned c) { return uint8_t(m + c - times(m, c)); }
-#endif
-
-#if defined(__SSE2__)
-// times() on eight 16-bit lanes.
-inline __m128i times8(__m128i a, __m128i b) {
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-#endif
-
-#if defined(__SSE2__)
-// Eight coverages c over eight mask values m, as 16-bit lanes.
-inline __m128i over8(__m128i m, __m128i c, __m128i alpha, bool translucent) {
-    if (translucent) c = times8(c, alpha);
-    return _mm_sub_epi16(_mm_add_epi16(m, c), times8(m, c));
-}
-#endif
-
-// One row of a glyph's coverage, times the alpha a, accumulated into the
-// mask; n is a multiple of 16. Zero coverage changes nothing, and neither
-// does any coverage over a full mask (m + c − m·c/255 is 255 for m = 255),
-// so those sixteen bytes are passed by: crowded labels fill most of the mask.
-// Opaque coverage over sixteen empty bytes is stored as it is.
-[[gnu::always_inline]] inline void stampRow(uint8_t* to, const uint8_t* from, long n, unsigned a) {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi8(char(0xff)), alpha = _mm_set1_epi16(short(a));
-    const bool translucent = a != 255;
-    for (long x = 0; x < n; x += 16) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero)) == 0xffff) continue;
-        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, full)) == 0xffff) continue;
-        // Over an empty mask the coverage is what lands (0 + c − 0 = c).
-        if (!translucent && _mm_movemask_epi8(_mm_cmpeq_epi8(m, zero)) == 0xffff) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), c);
-            continue;
-        }
-        const __m128i low = over8(_mm_unpacklo_epi8(m, zero), _mm_unpacklo_epi8(c, zero), alpha, translucent);
-        const __m128i high = over8(_mm_unpackhi_epi8(m, zero), _mm_unpackhi_epi8(c, zero), alpha, translucent);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
-    }
-#else
-    for (long x = 0; x < n; ++x) to[x] = over(to[x], a == 255 ? from[x] : times(from[x], a));
-#endif
-}
-
 // The bytes of the thread's glyph masks, kept from one run to the next: a
 // fresh mask the size of a window costs its page faults in every frame (and
 // the first mask its faults once: a window's worth is on huge pages). A
@@ -350,15 +293,15 @@ bool clippedBox(long x0, long y0, const GlyphImage& image, long first, long end,
     return ya < yb && xa < xb;
 }
 
-// A glyph image's rows within the box, times the alpha, accumulated into a
-// mask whose row y starts at row(y) (for column `left`).
-template <class Row>
-void stampImage(const GlyphImage& image, long x0, long y0, long ya, long yb, long xa, long xb, long left,
-                const Row& row, unsigned alpha) {
+// A glyph image placed at (x0, y0), its rows and columns within the box,
+// times the alpha, accumulated into a mask: `to` is the mask's byte at
+// (xa, ya), its rows `toStride` bytes apart.
+void stampImage(const GlyphImage& image, long x0, long y0, long ya, long yb, long xa, long xb, uint8_t* to,
+                long toStride, unsigned alpha) {
     const long n = (xb - xa + 15) / 16 * 16;  // within the image's zero columns and the mask's extra ones
-    for (long y = ya; y < yb; ++y)
-        stampRow(row(y) + (xa - left), image.coverage.data() + size_t(y - y0) * size_t(image.stride) + size_t(xa - x0),
-                 n, alpha);
+    glyphstamp::stampRows(to, toStride,
+                          image.coverage.data() + size_t(ya - y0) * size_t(image.stride) + size_t(xa - x0),
+                          image.stride, yb - ya, n, alpha);
 }
 
 // A text met again in a run (a table's column of equal cells, a repeated
@@ -387,10 +330,10 @@ struct LabelImage {
         out.image.width = int(width), out.image.height = int(height);
         out.image.stride = (out.image.width + 7) / 8 * 8 + 16;
         out.image.coverage.assign(size_t(out.image.stride) * size_t(height), 0);
-        const auto row = [&](long y) { return out.image.coverage.data() + y * out.image.stride; };
         for (const Stamp& g : glyphs) {
             const GlyphImage& image = images(g);
-            stampImage(image, g.x0, g.y0, g.y0, g.y0 + image.height, g.x0, g.x0 + image.width, 0, row, alpha);
+            stampImage(image, g.x0, g.y0, g.y0, g.y0 + image.height, g.x0, g.x0 + image.width,
+                       out.image.coverage.data() + g.y0 * out.image.stride + g.x0, out.image.stride, alpha);
         }
         // Only where two glyphs' boxes meet (neighbours, mostly) can both have ink.
         for (size_t i = 0; i < glyphs.size(); ++i)
@@ -445,6 +388,7 @@ public:
         const long x0 = seen.x + long(dx), y0 = seen.y + long(dy);
         if (x0 < 0 || y0 < 0 || x0 + image.width > f_.W || y0 + image.height > f_.H) return false;
         stamps.push_back(Stamp{int16_t(x0), int16_t(y0), kLabelStamp + uint32_t(seen.label)});
+        tallest = std::max(tallest, long(image.height));
         left = std::min(left, x0), top = std::min(top, y0);
         right = std::max(right, x0 + image.width), bottom = std::max(bottom, y0 + image.height);
         return true;
@@ -469,6 +413,7 @@ public:
                 continue;
             }
             placed_.push_back(Stamp{int16_t(x0), int16_t(y0), g.glyph});
+            tallest = std::max(tallest, long(image->height));
             left = std::min(left, x0), top = std::min(top, y0);
             right = std::max(right, x0 + image->width), bottom = std::max(bottom, y0 + image->height);
         }
@@ -483,6 +428,7 @@ public:
 
     std::vector<Stamp> stamps;
     long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
+    long tallest = 0;  // the highest image stamped
 
 private:
     // Where a label starting at (x, y) in text space starts on the surface.
@@ -555,6 +501,7 @@ private:
             seen.glyphs = glyphs;
         }
         stamps.push_back(Stamp{int16_t(x), int16_t(y), kLabelStamp + uint32_t(seen.label)});
+        tallest = std::max(tallest, long(labels_[size_t(seen.label)].image.height));
         return true;
     }
 
@@ -593,52 +540,62 @@ struct MaskBand {
     const StampList& list;
     unsigned char* data;
     long stride, left, right, top, first, end;
-    // Per row of the band, the columns its stamps reach [from, to).
+    // Per kReachRows rows of the band, the columns its stamps reach there
+    // [from, to). Kept for a few rows at once, not for each: a stamp
+    // updates two or three entries instead of one per row (as many as the
+    // rows stamped), and the rows of a label reach about as far.
+    static constexpr long kReachRows = 8;
     std::vector<std::pair<long, long>> reach;
+    const std::pair<long, long>& reachOf(long y) const { return reach[size_t((y - first) / kReachRows)]; }
 
     // The stamps' clipped rows and columns within the band; false for none.
+    // Every band walks every stamp: most are passed by on their top row
+    // alone, which costs less than sorting the stamps into the bands first
+    // (a list as long as the stamps, in fresh memory, made on one thread).
     bool within(const Stamp& stamp, long& ya, long& yb, long& xa, long& xb) const {
+        if (stamp.y0 >= end || stamp.y0 + list.tallest <= first) return false;
         return clippedBox(stamp.x0, stamp.y0, list.image(stamp), first, end, left, right, ya, yb, xa, xb);
     }
     unsigned char* row(long y) const { return data + (y - top) * stride; }
+    unsigned char* at(long x, long y) const { return row(y) + (x - left); }
 
     // Every byte of the band's rows cleared, for the library to composite.
     void clearAll() const { std::memset(row(first), 0, size_t((end - first) * stride)); }
     // Only what the stamps reach, and the sixteen bytes a stamp's row may
     // run past it, is cleared (and later composited): text leaves most of
-    // its mask empty, between lines above all.
-    void clearReach(const std::vector<Stamp>& stamps, const uint32_t* which, size_t count) {
-        reach.assign(size_t(end - first), {LONG_MAX, LONG_MIN});
+    // its mask empty, between lines above all. (What a row's neighbours
+    // reach is cleared too: it stays empty, and composites to nothing.)
+    void clearReach(const std::vector<Stamp>& stamps) {
+        reach.assign(size_t((end - first + kReachRows - 1) / kReachRows), {LONG_MAX, LONG_MIN});
         long ya, yb, xa, xb;
-        for (size_t k = 0; k < count; ++k)
-            if (within(stamps[which[k]], ya, yb, xa, xb))
-                for (long y = ya; y < yb; ++y) {
-                    auto& r = reach[size_t(y - first)];
+        for (const Stamp& stamp : stamps)
+            if (within(stamp, ya, yb, xa, xb))
+                for (long b = (ya - first) / kReachRows; b <= (yb - 1 - first) / kReachRows; ++b) {
+                    auto& r = reach[size_t(b)];
                     r.first = std::min(r.first, xa), r.second = std::max(r.second, xb);
                 }
         for (long y = first; y < end; ++y)
-            if (const auto& r = reach[size_t(y - first)]; r.first < r.second)
+            if (const auto& r = reachOf(y); r.first < r.second)
                 std::memset(row(y) + (r.first - left), 0, size_t(r.second - r.first + 16));
     }
-    void stamp(const std::vector<Stamp>& stamps, const uint32_t* which, size_t count, unsigned alpha) const {
-        const auto rowOf = [this](long y) { return row(y); };
+    void stamp(const std::vector<Stamp>& stamps, unsigned alpha) const {
         long ya, yb, xa, xb;
-        for (size_t k = 0; k < count; ++k) {
-            const Stamp& stamp = stamps[which[k]];
+        for (const Stamp& stamp : stamps) {
             if (!within(stamp, ya, yb, xa, xb)) continue;
             if (!list.isLabel(stamp)) {
-                stampImage(list.image(stamp), stamp.x0, stamp.y0, ya, yb, xa, xb, left, rowOf, alpha);
+                stampImage(list.image(stamp), stamp.x0, stamp.y0, ya, yb, xa, xb, at(xa, ya), stride, alpha);
                 continue;
             }
             const LabelImage& label = list.label(stamp);
             if (overlapsClear(label, stamp.x0, stamp.y0)) {
-                stampImage(label.image, stamp.x0, stamp.y0, ya, yb, xa, xb, left, rowOf, 255);  // its alpha is in it
+                // Its alpha is in it.
+                stampImage(label.image, stamp.x0, stamp.y0, ya, yb, xa, xb, at(xa, ya), stride, 255);
                 continue;
             }
             for (const Stamp& g : label.glyphs)
                 if (const long x0 = stamp.x0 + g.x0, y0 = stamp.y0 + g.y0;
                     clippedBox(x0, y0, list.image(g), first, end, left, right, ya, yb, xa, xb))
-                    stampImage(list.image(g), x0, y0, ya, yb, xa, xb, left, rowOf, alpha);
+                    stampImage(list.image(g), x0, y0, ya, yb, xa, xb, at(xa, ya), stride, alpha);
         }
     }
     // Whether the mask is still empty where the label's glyphs overlap, within the band.
@@ -654,7 +611,7 @@ struct MaskBand {
                    uint32_t colour) const {
         for (const maskcomposite::PixelBox& box : boxes)
             for (long y = std::max(box.y0, first); y < std::min(box.y1, end); ++y) {
-                const auto& r = reach[size_t(y - first)];
+                const auto& r = reachOf(y);
                 const long xa = std::max(box.x0, r.first), xb = std::min(box.x1, r.second);
                 if (xa < xb)
                     maskcomposite::compositeRow(reinterpret_cast<uint32_t*>(pixels + y * pixelStride) + xa,
@@ -697,43 +654,17 @@ bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const Sta
     // order of the labels, as when stamped one after another.
     const int parts = std::min(partsFor(int64_t(stamps.size()), 4096), int(std::max(1L, rows / 16)));
     const auto bandTop = [&](int part) { return top + rows * part / parts; };
-    // Each band's stamps, in label order: a stamp across a band's edge is
-    // in both. Without them every band would walk every stamp.
-    std::vector<int> bandOfRow(size_t(rows), 0);
-    for (int part = 0; part < parts; ++part)
-        std::fill(bandOfRow.begin() + (bandTop(part) - top), bandOfRow.begin() + (bandTop(part + 1) - top), part);
-    const auto bandsOf = [&](const Stamp& stamp) {
-        const long ya = std::max(long(stamp.y0), top), yb = std::min(long(stamp.y0) + list.image(stamp).height, bottom);
-        return ya < yb ? std::pair<int, int>{bandOfRow[size_t(ya - top)], bandOfRow[size_t(yb - 1 - top)]}
-                       : std::pair<int, int>{0, -1};
-    };
-    std::vector<size_t> bandStart(size_t(parts) + 1, 0);
-    for (const Stamp& stamp : stamps) {
-        const auto [first, last] = bandsOf(stamp);
-        for (int part = first; part <= last; ++part) ++bandStart[size_t(part) + 1];
-    }
-    for (int part = 0; part < parts; ++part) bandStart[size_t(part) + 1] += bandStart[size_t(part)];
-    std::vector<uint32_t> inBand(bandStart.back());
-    {
-        std::vector<size_t> next(bandStart.begin(), bandStart.end() - 1);
-        for (size_t i = 0; i < stamps.size(); ++i) {
-            const auto [first, last] = bandsOf(stamps[i]);
-            for (int part = first; part <= last; ++part) inBand[next[size_t(part)]++] = uint32_t(i);
-        }
-    }
     unsigned char* pixels = boxes ? cairo_image_surface_get_data(target) : nullptr;
     const long pixelStride = boxes ? cairo_image_surface_get_stride(target) : 0;
     runInParts(parts, [&](int part) {
         MaskBand band{list, data, stride, left, right, top, bandTop(part), bandTop(part + 1), {}};
-        const uint32_t* which = inBand.data() + bandStart[size_t(part)];
-        const size_t count = bandStart[size_t(part) + 1] - bandStart[size_t(part)];
         if (!boxes) {
             band.clearAll();
-            band.stamp(stamps, which, count, a);
+            band.stamp(stamps, a);
             return;
         }
-        band.clearReach(stamps, which, count);
-        band.stamp(stamps, which, count, a);
+        band.clearReach(stamps);
+        band.stamp(stamps, a);
         band.composite(*boxes, pixels, pixelStride, colour);
     });
     if (boxes) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
+#include "platform/GraphicsContext/GraphicsCrispFill.h"
 #include "platform/GraphicsContext/GraphicsPDFStreams.h"
 #include "platform/GraphicsContext/GraphicsReusedBitmap.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
@@ -208,8 +209,11 @@ std::vector<uint8_t> GraphicsContext::finishDocument() {
     impl_->finished = true;
     if (!ok) return {};
     if (output_ == Output::EPS) boundEPSByPage(impl_->bytes, width_, height_);
-    // A layout it does not know is left plain, which readers read as well.
-    if (output_ == Output::PDF) pdfstreams::deflatePlainStreams(impl_->bytes);
+    // A layout it does not know is left plain, which readers read as well,
+    // unless it holds strokes still to be written.
+    if (output_ == Output::PDF && !pdfstreams::deflatePlainStreams(impl_->bytes, &impl_->pdfPaths) &&
+        !impl_->pdfPaths.empty())
+        return {};
     return std::move(impl_->bytes);
 }
 
@@ -331,18 +335,21 @@ void GraphicsContext::beginPath() {
 void GraphicsContext::moveTo(double x, double y) {
     if (!impl_->usable()) return;
     cairo_move_to(impl_->cr, x, y);
+    impl_->addedPoints(1);
     impl_->pathShape = Impl::PathShape::Other;
 }
 void GraphicsContext::lineTo(double x, double y) {
     if (!impl_->usable()) return;
     cairo_line_to(impl_->cr, x, y);
     ++impl_->pathSegments;
+    impl_->addedPoints(1);
     impl_->pathShape = Impl::PathShape::Other;
 }
 void GraphicsContext::curveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
     if (!impl_->usable()) return;
     cairo_curve_to(impl_->cr, c1x, c1y, c2x, c2y, x, y);
     ++impl_->pathSegments;
+    impl_->pathPointsAtMost = SIZE_MAX;
     impl_->pathShape = Impl::PathShape::Other;
 }
 
@@ -351,6 +358,7 @@ void GraphicsContext::quadCurveTo(double cx, double cy, double x, double y) {
     double x0 = cx, y0 = cy;
     if (cairo_has_current_point(impl_->cr)) cairo_get_current_point(impl_->cr, &x0, &y0);
     impl_->pathShape = Impl::PathShape::Other;
+    impl_->pathPointsAtMost = SIZE_MAX;
     cairo_curve_to(impl_->cr, x0 + 2.0 / 3 * (cx - x0), y0 + 2.0 / 3 * (cy - y0), x + 2.0 / 3 * (cx - x),
                    y + 2.0 / 3 * (cy - y), x, y);
 }
@@ -358,11 +366,13 @@ void GraphicsContext::quadCurveTo(double cx, double cy, double x, double y) {
 void GraphicsContext::closePath() {
     if (!impl_->usable()) return;
     cairo_close_path(impl_->cr);
+    impl_->addedPoints(1);  // the move back to the start that cairo adds
     impl_->pathShape = Impl::PathShape::Other;
 }
 void GraphicsContext::addRect(const GraphicsRect& r) {
     if (!impl_->usable()) return;
     cairo_rectangle(impl_->cr, r.x, r.y, r.width, r.height);
+    impl_->addedPoints(6);  // a move, three lines, the close and its move
     const bool alone = impl_->pathShape == Impl::PathShape::Empty;
     impl_->pathShape = alone ? Impl::PathShape::OneRect : Impl::PathShape::Other;
     if (alone) impl_->pathRect = r;
@@ -373,6 +383,7 @@ void GraphicsContext::addArc(double cx, double cy, double radius, double start, 
     radius = std::fabs(radius);
     cairo_t* cr = impl_->cr;
     impl_->pathShape = Impl::PathShape::Other;
+    impl_->pathPointsAtMost = SIZE_MAX;
     // Cairo divides an arc into more pieces the larger it is on the device,
     // without bound: a radius of 1e150 (from a damaged drawing) would take
     // it hours, and its points would not fit cairo's fixed-point coordinates
@@ -402,6 +413,7 @@ void GraphicsContext::addLines(const GraphicsPoint* points, size_t count) {
     cairo_move_to(impl_->cr, points[0].x, points[0].y);
     for (size_t i = 1; i < count; ++i) cairo_line_to(impl_->cr, points[i].x, points[i].y);
     impl_->pathSegments += count - 1;
+    impl_->addedPoints(count);
 }
 
 void GraphicsContext::addPath(const GraphicsPath& path) {
@@ -415,11 +427,13 @@ void GraphicsContext::addPath(const GraphicsPath& path) {
         case GraphicsPath::ElementType::QuadCurveTo: quadCurveTo(p[0].x, p[0].y, p[1].x, p[1].y); break;
         case GraphicsPath::ElementType::CurveTo:
             cairo_curve_to(impl_->cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+            impl_->pathPointsAtMost = SIZE_MAX;
             break;
         case GraphicsPath::ElementType::Close: cairo_close_path(impl_->cr); break;
         }
     }
     impl_->pathSegments += path.elements().size();
+    impl_->addedPoints(path.elements().size());
 }
 
 bool GraphicsContext::hasCurrentPoint() const { return impl_->cr && cairo_has_current_point(impl_->cr); }
@@ -437,10 +451,37 @@ void GraphicsContext::fillPath(bool evenOdd) {
     impl_->pathUsed();
 }
 
+bool GraphicsContext::fillLoopSetsAtOnce(const LoopSet* sets, size_t count) {
+    beginPath();
+    if (!impl_->usable()) return false;
+    paintSource(impl_->state().fill);
+    cairo_set_fill_rule(impl_->cr, CAIRO_FILL_RULE_WINDING);
+    std::vector<bool> declined;
+    if (!crispfill::fillCrispLoopSets(impl_->cr, sets, count, impl_->state().knownClips(), declined)) return false;
+    // What could not be filled past cairo is filled as ever, set by set.
+    for (size_t k = 0; k < count; ++k) {
+        if (!declined[k]) continue;
+        uint32_t first = 0;
+        for (size_t l = 0; l < sets[k].loops; first = sets[k].loopEnds[l++]) {
+            const uint32_t end = sets[k].loopEnds[l];
+            if (end <= first) continue;
+            addLines(sets[k].points + first, end - first);
+            if (end - first > 2 && sets[k].points[first] == sets[k].points[end - 1]) closePath();
+        }
+        cairo_fill(impl_->cr);
+        impl_->pathUsed();
+    }
+    return true;
+}
+
 void GraphicsContext::strokePath() {
     if (!impl_->usable()) return;
     paintSource(impl_->state().stroke);
-    if (!strokebands::strokeInBands(impl_->cr, impl_->pathSegments, impl_->state().knownClips()))
+    // A group's strokes may be drawn into pixels (a layer's shadow): those stay cairo's.
+    const bool pageStroke = output_ == Output::PDF && impl_->layers.empty() && !impl_->state().shadow;
+    const bool later = pageStroke && impl_->pdfPaths.strokeLater(impl_->cr, impl_->pathSegments);
+    if (!later && !strokebands::strokeInBands(impl_->cr, impl_->pathSegments, impl_->state().knownClips(),
+                                              impl_->pathPointsAtMost))
         cairo_stroke(impl_->cr);
     impl_->pathUsed();
 }
@@ -492,6 +533,7 @@ void GraphicsContext::strokeLineSegments(const GraphicsPoint* points, size_t cou
         cairo_line_to(impl_->cr, points[i + 1].x, points[i + 1].y);
     }
     impl_->pathSegments = count / 2;
+    impl_->pathPointsAtMost = count;
     impl_->pathShape = Impl::PathShape::Other;
     strokePath();
 }

@@ -143,6 +143,19 @@ public:
     bool hasCurrentPoint() const;
     // Painting consumes the path.
     void fillPath(bool evenOdd = false);
+    // Closed polylines filled as one path: loop i ends before loopEnds[i]
+    // points.
+    struct LoopSet {
+        const GraphicsPoint* points = nullptr;
+        const uint32_t* loopEnds = nullptr;
+        size_t loops = 0;
+    };
+    // Fills each set in the fill colour as adding it alone and fillPath
+    // would, when a crisp bitmap allows a faster way that paints the same
+    // pixels (the sets then in any order, which crisp fills of one opaque
+    // colour do not show); false, and nothing drawn, otherwise. Either way
+    // the current path is cleared.
+    bool fillLoopSetsAtOnce(const LoopSet* sets, size_t count);
     void strokePath();
     void clip(bool evenOdd = false);
     // Strokes count/2 separate segments (p0-p1, p2-p3, ...).

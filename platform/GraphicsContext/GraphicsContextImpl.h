@@ -3,11 +3,13 @@
 #include <cairo.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsAntialiasScope.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsPDFPaths.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
 
 namespace platform {
@@ -50,17 +52,27 @@ struct GraphicsContext::Impl {
     // them, each would be copied by cairo for the document, and a copy it
     // cannot make leaves the document reading freed memory.
     std::vector<cairo_surface_t*> keptImages;
+    // Large strokes of a PDF whose text is written when it is finished.
+    GraphicsPDFPaths pdfPaths;
     bool allowsAntialiasing = true;
     bool finished = false;
     // Segments added to the current path since it was last begun or used
     // (what may make a stroke large enough to draw in bands).
     size_t pathSegments = 0;
+    // At most this many points (moves and line ends) are in the current
+    // path while it holds only straight lines; SIZE_MAX once a curve or an
+    // arc went in. A stroke of too few for two bands is not looked at.
+    size_t pathPointsAtMost = 0;
+    void addedPoints(size_t n) {
+        pathPointsAtMost = pathPointsAtMost > SIZE_MAX - n ? SIZE_MAX : pathPointsAtMost + n;
+    }
     // Whether the current path is one rectangle added alone (and which), so
     // that a clip with it can be known.
     enum class PathShape { Empty, OneRect, Other } pathShape = PathShape::Empty;
     GraphicsRect pathRect;
     void pathUsed() {
         pathSegments = 0;
+        pathPointsAtMost = 0;
         pathShape = PathShape::Empty;
     }
     void noteClip();

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/Compression/DeflateInParts.h"
+#include "platform/GraphicsContext/GraphicsPDFPaths.h"
 
 namespace platform::pdfstreams {
 
@@ -155,7 +156,7 @@ void askCairoForPlainContent() {
     std::call_once(once, [] { setenv("CAIRO_DEBUG_PDF", "1", 0); });
 }
 
-bool deflatePlainStreams(std::vector<uint8_t>& pdf) {
+bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* paths) {
     std::vector<Entry> entries;
     size_t tableAt = 0, trailerAt = 0, trailerEnd = 0;
     if (!readTable(pdf, entries, tableAt, trailerAt, trailerEnd)) return false;
@@ -170,7 +171,15 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf) {
     }
     if (plains.empty()) return true;
     for (auto& [number, p] : plains) {
-        auto deflated = Compression::deflateInParts(pdf.data() + p.dataStart, p.dataEnd - p.dataStart, kLevel);
+        const uint8_t* data = pdf.data() + p.dataStart;
+        size_t length = p.dataEnd - p.dataStart;
+        std::vector<uint8_t> written;
+        if (paths && !paths->empty()) {
+            bool found = false;
+            if (!paths->substitute(data, length, written, found)) return false;
+            if (found) data = written.data(), length = written.size();
+        }
+        auto deflated = Compression::deflateInParts(data, length, kLevel);
         if (!deflated) return false;
         p.deflated = std::move(*deflated);
         if (p.lengthObject) newLengths[*p.lengthObject] = p.deflated.size();

@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace platform {
+class GraphicsPDFPaths;
+}
+
 namespace platform::pdfstreams {
 
 // Makes cairo's PDF surfaces created from now on write content streams
@@ -18,10 +22,11 @@ namespace platform::pdfstreams {
 // process).
 void askCairoForPlainContent();
 
-// Deflates every stream of the PDF that has no filter yet, in place. False,
+// Deflates every stream of the PDF that has no filter yet, in place, after
+// writing the text of the strokes `paths` holds over their stand-ins. False,
 // and the bytes left as they were, for a file this does not know how to
 // read (it reads the layout cairo writes: one cross-reference section
-// with byte offsets, no object streams).
-bool deflatePlainStreams(std::vector<uint8_t>& pdf);
+// with byte offsets, no object streams) or a stand-in it cannot replace.
+bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* paths = nullptr);
 
 }  // namespace platform::pdfstreams

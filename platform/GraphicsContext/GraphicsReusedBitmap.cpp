@@ -11,8 +11,8 @@ thread_local ReusedBitmapScope* innermostReusedScope = nullptr;
 
 }  // namespace
 
-ReusedBitmapScope::ReusedBitmapScope(std::vector<uint32_t>& memory, int pixelsWide, int pixelsHigh)
-    : memory_(memory), width_(pixelsWide), height_(pixelsHigh), outer_(innermostReusedScope) {
+ReusedBitmapScope::ReusedBitmapScope(std::vector<uint32_t>& memory, int pixelsWide, int pixelsHigh, Start start)
+    : memory_(memory), width_(pixelsWide), height_(pixelsHigh), start_(start), outer_(innermostReusedScope) {
     innermostReusedScope = this;
 }
 
@@ -35,7 +35,7 @@ unsigned char* ReusedBitmapScope::claim(int pixelsWide, int pixelsHigh) {
         } catch (const std::bad_alloc&) {
             return nullptr;  // the context makes its own, or reports that it cannot
         }
-    } else {
+    } else if (scope->start_ == Start::Cleared) {
         std::memset(memory.data(), 0, count * sizeof(uint32_t));
     }
     scope->claimed_ = true;

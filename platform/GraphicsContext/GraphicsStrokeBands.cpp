@@ -489,9 +489,12 @@ bool strokeSmoothBandsAtOnce(const Target& t, const KnownClips& clips, const Ban
 
 }  // namespace
 
-bool strokeInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips) {
-    // A dash pattern would restart at every piece.
-    if (segmentsAdded < kLeastSegments || cairo_get_dash_count(cr) > 0) return false;
+bool strokeInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips, size_t pointsAtMost) {
+    // A dash pattern would restart at every piece. A path of straight lines
+    // has no more segments than points: fewer than two bands' worth would
+    // be one band, the whole stroke.
+    if (segmentsAdded < kLeastSegments || pointsAtMost < 2 * kSegmentsPerBand || cairo_get_dash_count(cr) > 0)
+        return false;
     const bool crisp = cairo_get_antialias(cr) == CAIRO_ANTIALIAS_NONE;
     // A crisp band is copied into place, which only a plain colour drawn
     // over what is there allows.

@@ -20,6 +20,7 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace platform::strokebands {
 
@@ -42,8 +43,9 @@ struct KnownClips {
 
 // Strokes and clears the current path of `cr` in bands when that pays and
 // keeps the result; returns false (the path left as it was) otherwise.
-// `segmentsAdded` is what the caller counted into the path, so that small
-// paths are not copied to be looked at.
-bool strokeInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips = {});
+// `segmentsAdded` is what the caller counted into the path and
+// `pointsAtMost` the most points it can hold (SIZE_MAX when not known), so
+// that paths too small for bands are not copied to be looked at.
+bool strokeInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips = {}, size_t pointsAtMost = SIZE_MAX);
 
 }  // namespace platform::strokebands

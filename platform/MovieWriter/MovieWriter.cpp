@@ -10,7 +10,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
-#include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 }
 
@@ -139,11 +138,6 @@ std::unique_ptr<MovieWriter> MovieWriter::create(const std::string& path, const 
     e.stream->time_base = c->time_base;
     e.lastInterval = std::max(1, timeScale / std::max(1, settings.expectedFrameRate));
 
-    e.picture->format = c->pix_fmt;
-    e.picture->width = c->width;
-    e.picture->height = c->height;
-    if ((rc = av_frame_get_buffer(e.picture, 0)) < 0) return fail("Out of memory for a movie frame: " + avReason(rc));
-
     if ((rc = avio_open(&e.format->pb, w->partialPath_.c_str(), AVIO_FLAG_WRITE)) < 0)
         return fail("Could not create the movie file " + path + ": " + avReason(rc));
     e.fileOpen = true;
@@ -159,6 +153,7 @@ std::unique_ptr<MovieWriter> MovieWriter::create(const std::string& path, const 
 MovieWriter::~MovieWriter() {
     if (!finished_) cancel();
     stopThread();
+    encoder_.reset();  // a picture the encoder still holds goes back to spent_ while it lives
 }
 
 void MovieWriter::stopThread() {
@@ -249,6 +244,19 @@ bool MovieWriter::appendPlanes(moviepixels::Planes planes, int64_t pts) {
     return true;
 }
 
+struct MovieWriter::Lent {
+    MovieWriter* writer;
+    moviepixels::Planes planes;
+};
+
+void MovieWriter::giveBack(void* lent, uint8_t*) {
+    const std::unique_ptr<Lent> back(static_cast<Lent*>(lent));
+    MovieWriter& w = *back->writer;
+    // A few frames' worth, for the threads that render the next ones.
+    std::lock_guard<std::mutex> guard(w.lock_);
+    if (w.spent_.size() < w.settings_.queueCapacity + 4) w.spent_.push_back(std::move(back->planes));
+}
+
 void MovieWriter::run() {
     Encoder& e = *encoder_;
     for (;;) {
@@ -261,25 +269,31 @@ void MovieWriter::run() {
             queue_.pop_front();
         }
         changed_.notify_all();
-        int rc = av_frame_make_writable(e.picture);
-        if (rc < 0) {
-            failWith("Out of memory for a movie frame: " + avReason(rc));
+        // The encoder copies the picture into frames of its own: it reads
+        // the planes where they are rather than a copy of them.
+        auto lent = std::make_unique<Lent>(Lent{this, std::move(frame.planes)});
+        moviepixels::Planes& p = lent->planes;
+        AVFrame* picture = e.picture;
+        picture->format = e.codec->pix_fmt;
+        picture->width = p.width;
+        picture->height = p.height;
+        uint8_t* planes[3] = {p.y.data(), p.u.data(), p.v.data()};
+        for (int i = 0; i < 3; ++i) {
+            picture->data[i] = planes[i];
+            picture->linesize[i] = i == 0 ? p.width : p.width / 2;
+        }
+        picture->buf[0] = av_buffer_create(p.y.data(), p.y.size(), &MovieWriter::giveBack, lent.get(), 0);
+        if (!picture->buf[0]) {
+            av_frame_unref(picture);
+            failWith("Out of memory for a movie frame");
             continue;
         }
-        const moviepixels::Planes& p = frame.planes;
-        av_image_copy_plane(e.picture->data[0], e.picture->linesize[0], p.y.data(), p.width, p.width, p.height);
-        av_image_copy_plane(e.picture->data[1], e.picture->linesize[1], p.u.data(), p.width / 2, p.width / 2,
-                            p.height / 2);
-        av_image_copy_plane(e.picture->data[2], e.picture->linesize[2], p.v.data(), p.width / 2, p.width / 2,
-                            p.height / 2);
-        e.picture->pts = frame.pts;
-        {
-            // A few frames' worth, for the threads that render the next ones.
-            std::lock_guard<std::mutex> guard(lock_);
-            if (spent_.size() < settings_.queueCapacity + 4) spent_.push_back(std::move(frame.planes));
-        }
+        lent.release();  // the buffer's now
+        picture->pts = frame.pts;
         e.presented(frame.pts);
-        if (std::string why = encode(e, e.picture); !why.empty()) failWith(why);
+        std::string why = encode(e, picture);
+        av_frame_unref(picture);
+        if (!why.empty()) failWith(why);
     }
 }
 

@@ -88,6 +88,10 @@ private:
         moviepixels::Planes planes;
         int64_t pts;
     };
+    // Planes lent to the encoder, which reads them where they are: they
+    // come back as spares when it lets go of the picture.
+    struct Lent;
+    static void giveBack(void* lent, uint8_t* data);
     void run();
     void failWith(const std::string& why);
     void stopThread();

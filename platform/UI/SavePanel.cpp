@@ -6,24 +6,24 @@
 namespace platform {
 
 namespace {
-std::shared_ptr<SavePanel>& shown() {
+std::shared_ptr<SavePanel>& shownSavePanel() {
     static std::shared_ptr<SavePanel> panel;
     return panel;
 }
 }  // namespace
 
 void SavePanel::beginSheetForWindow(std::shared_ptr<Window> window, Completion completion) {
-    if (auto other = shown()) other->userCancels();
+    if (auto other = shownSavePanel()) other->userCancels();
     window_ = window;
     completion_ = std::move(completion);
     chosen_.clear();
-    shown() = weak_from_this().lock();
+    shownSavePanel() = weak_from_this().lock();
 }
 
-std::shared_ptr<SavePanel> SavePanel::shownSheet() { return shown(); }
+std::shared_ptr<SavePanel> SavePanel::shownSheet() { return shownSavePanel(); }
 
 void SavePanel::userChooses(std::string path) {
-    if (shown().get() != this) return;
+    if (shownSavePanel().get() != this) return;
     if (path.empty()) {
         userCancels();
         return;
@@ -38,14 +38,14 @@ void SavePanel::userChooses(std::string path) {
 }
 
 void SavePanel::userCancels() {
-    if (shown().get() != this) return;
+    if (shownSavePanel().get() != this) return;
     chosen_.clear();
     end(kCancel);
 }
 
 void SavePanel::end(int code) {
     // The panel stays alive for its completion.
-    std::shared_ptr<SavePanel> keep = std::move(shown());
+    std::shared_ptr<SavePanel> keep = std::move(shownSavePanel());
     Completion completion = std::move(completion_);
     if (completion) completion(*this, code);
 }

@@ -8,6 +8,7 @@
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "shared/Quartz/VQDrawingContext.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPlaceholder.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -244,7 +245,13 @@ void VQDrawingGroup::drawToCurrentContext(VQDrawingContext& context) const {
     }
     if (crop_) crop_->clipWithPath(context);
     if (style_) style_->applyStyle(context);
-    for (const auto& child : children_) child->drawToCurrentContext(context);
+    for (size_t i = 0; i < children_.size();) {
+        if (const size_t drawn = VQDrawingPathFromObj::drawFilledRun(context, children_, i)) {
+            i += drawn;
+            continue;
+        }
+        children_[i++]->drawToCurrentContext(context);
+    }
     if (useShadow_) {
         port->endTransparencyLayer();
         context.setAlpha(alpha_ != 1 ? alpha_ * outerAlpha : outerAlpha);

@@ -148,6 +148,73 @@ void VQDrawingPathFromObj::drawToCurrentContext(VQDrawingContext& context) const
     paintAndEnd(context, fillCurve_ || styleFills());
 }
 
+// The path's loops gathered for the context, if it is drawn as a filled
+// node and well formed; false otherwise.
+bool VQDrawingPathFromObj::gatherFilledLoops(std::vector<platform::GraphicsPoint>& points,
+                                             std::vector<uint32_t>& ends) const {
+    if (!(fillCurve_ || styleFills()) || !path_ || isEmpty()) return false;
+    const long L = path_->connectionsLength();
+    const long pointCount = path_->numberOfPoints();
+    if (L > kLoopTableCap || pointCount > kMaxPointsDrawn) return false;
+    const int* table = path_->connections();
+    const _Point2D* at = path_->points();
+    for (long i = 0; i < L;) {
+        const long count = table[i];
+        if (count < 2 || i + count >= L) return false;
+        for (long k = 1; k <= count; ++k) {
+            if (table[i + k] < 0 || table[i + k] >= pointCount) return false;
+            points.push_back({at[table[i + k]].x, at[table[i + k]].y});
+        }
+        ends.push_back(static_cast<uint32_t>(points.size()));
+        i += count + 1;
+    }
+    return true;
+}
+
+size_t VQDrawingPathFromObj::drawFilledRun(VQDrawingContext& context, const std::vector<VQDrawingBasic::Ptr>& nodes,
+                                           size_t first) {
+    constexpr size_t kFewestPoints = 256;
+    platform::GraphicsContext* port = context.graphicsPort();
+    if (!port || port->output() != platform::GraphicsContext::Output::Bitmap || port->antialiasing()) return 0;
+    const auto* head = dynamic_cast<const VQDrawingPathFromObj*>(nodes[first].get());
+    if (!head) return 0;
+    // Each node's loops in one array, the nodes' ends in another.
+    std::vector<platform::GraphicsPoint> points;
+    std::vector<uint32_t> ends;
+    std::vector<size_t> nodeEnds;
+    size_t last = first;
+    for (; last < nodes.size(); ++last) {
+        const auto* node = dynamic_cast<const VQDrawingPathFromObj*>(nodes[last].get());
+        const size_t pointsBefore = points.size(), endsBefore = ends.size();
+        if (!node || node->curveStyle() != head->curveStyle() || !node->gatherFilledLoops(points, ends)) {
+            points.resize(pointsBefore), ends.resize(endsBefore);
+            break;
+        }
+        nodeEnds.push_back(ends.size());
+    }
+    if (last == first) return 0;
+    bool drawn = false;
+    if (points.size() >= kFewestPoints) {
+        std::vector<platform::GraphicsContext::LoopSet> sets;
+        size_t from = 0;
+        uint32_t base = 0;
+        for (size_t end : nodeEnds) {
+            // Loop ends count from the node's own first point.
+            const uint32_t next = end > from ? ends[end - 1] : base;
+            for (size_t l = from; l < end; ++l) ends[l] -= base;
+            sets.push_back({points.data() + base, ends.data() + from, end - from});
+            from = end, base = next;
+        }
+        head->beginStyled(context);
+        drawn = port->fillLoopSetsAtOnce(sets.data(), sets.size());
+        if (head->curveStyle()) context.restoreGraphicsState();
+    }
+    // Otherwise one by one, as always (the run is not gathered again).
+    if (!drawn)
+        for (size_t k = first; k < last; ++k) nodes[k]->drawToCurrentContext(context);
+    return last - first;
+}
+
 void VQDrawingPathFromObj::clipWithPath(VQDrawingContext& context) const {
     drawPathToContext(context);
     if (platform::GraphicsContext* port = context.graphicsPort()) port->clip();

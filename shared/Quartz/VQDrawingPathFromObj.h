@@ -9,9 +9,16 @@
 // setPath; both are reported through the message centre. Non-finite points
 // are dropped when the node is made.
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "shared/Quartz/VQDrawingPath.h"
+
+namespace platform {
+struct GraphicsPoint;
+}
 
 class VQContainerPath2D;
 
@@ -55,6 +62,11 @@ public:
     VQRect computeBoundingRectangle() const override;
     void drawPathToContext(VQDrawingContext& context) const;
     void drawToCurrentContext(VQDrawingContext& context) const override;
+    // Filled path nodes one after the other in `nodes` from `first`, of one
+    // style, filled at once on a crisp bitmap that allows it; how many were
+    // drawn (none: draw them one by one).
+    static size_t drawFilledRun(VQDrawingContext& context, const std::vector<VQDrawingBasic::Ptr>& nodes,
+                                size_t first);
     void clipWithPath(VQDrawingContext& context) const override;
     bool pointLiesInside(_Point2D p) const override;
     bool hitTestForPointScale(_Point2D p, double scale) const override;
@@ -68,6 +80,7 @@ public:
 
 private:
     Ptr nodeFrom(const PathPtr& path, bool withStyle) const;
+    bool gatherFilledLoops(std::vector<platform::GraphicsPoint>& points, std::vector<uint32_t>& ends) const;
 
     PathPtr path_;
     bool fillCurve_ = false;

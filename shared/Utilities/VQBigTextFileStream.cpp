@@ -288,8 +288,12 @@ void VQBigTextFileStream::passBreak() {
 }
 
 std::shared_ptr<VQUTF8String> VQBigTextFileStream::lineNumber(int64_t n) {
+    return borrowLineNumber(n) ? cachedLine_ : nullptr;
+}
+
+const VQUTF8String* VQBigTextFileStream::borrowLineNumber(int64_t n) {
     if (notAValidFile_) return nullptr;
-    if (cachedLine_ && cachedLineNumber_ == n) return cachedLine_;
+    if (cachedLine_ && cachedLineNumber_ == n) return cachedLine_.get();
     if (n < currentLineNumber_ || n < cachedLineNumber_) return nullptr;
     if (!cachedLine_) cachedLine_ = VQUTF8String::createEmptyUTF8String();
     int64_t i = currentLineNumber_;
@@ -302,7 +306,7 @@ std::shared_ptr<VQUTF8String> VQBigTextFileStream::lineNumber(int64_t n) {
                                                 positionInBuffer_ - startOfLineInBuffer_);
                 cachedLineNumber_ = n;
                 currentLineNumber_ = i;
-                return cachedLine_;
+                return cachedLine_.get();
             }
             passBreak();
             ++i;
@@ -315,7 +319,7 @@ std::shared_ptr<VQUTF8String> VQBigTextFileStream::lineNumber(int64_t n) {
                                             positionInBuffer_ - startOfLineInBuffer_);
             cachedLineNumber_ = n;
             startOfLineInBuffer_ = positionInBuffer_;
-            return cachedLine_;
+            return cachedLine_.get();
         }
         cachedLine_.reset();
         return nullptr;

@@ -39,6 +39,9 @@ public:
     // Line n, in one string reused for every call (copy it to keep it); none
     // when the stream failed, n lies behind the stream, or n is past the end.
     std::shared_ptr<VQUTF8String> lineNumber(int64_t n);
+    // The same string, borrowed: valid until the next call on the stream. A
+    // reader that asks for every line spares the shared pointer's counting.
+    const VQUTF8String* borrowLineNumber(int64_t n);
     void skipNumberOfLines(int32_t k);
     // On a fresh stream, the first `length` lines as new strings.
     std::optional<std::vector<std::shared_ptr<VQUTF8String>>> groupOfLines(int64_t location, int64_t length);

@@ -92,10 +92,19 @@ private:
             failure_ = "mariadbd did not start; see " + d + "/err.log";
             return;
         }
-        auto loaded = run("mariadb --no-defaults --socket=" + d + "/sock -u root < " +
-                          (dataDir() / "app/databaselink/fixture.sql").string());
+        const std::string client = "mariadb --no-defaults --socket=" + d + "/sock -u root";
+        const std::string fixture = (dataDir() / "app/databaselink/fixture.sql").string();
+        auto loaded = run(client + " < " + fixture);
         if (loaded.status != 0) {
-            failure_ = "loading the fixture failed: " + loaded.output;
+            // On a loaded machine the server can answer its ping before it
+            // takes a whole script: once more after a moment, from a clean start.
+            ::sleep(2);
+            loaded = run("{ echo \"DROP DATABASE IF EXISTS linkdb; DROP USER IF EXISTS 'link'@'127.0.0.1';\"; cat " +
+                         fixture + "; } | " + client);
+        }
+        if (loaded.status != 0) {
+            failure_ = "loading the fixture failed (status " + std::to_string(loaded.status) + "): " + loaded.output +
+                       run("tail -n 20 " + d + "/err.log").output;
             return;
         }
         const int webPort = freeLocalPort();

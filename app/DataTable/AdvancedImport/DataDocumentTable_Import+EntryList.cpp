@@ -63,11 +63,8 @@ void DataDocumentTable_Import::showEntriesInList() {
 
 void DataDocumentTable_Import::recalculateEntryKeyLoop() {
     std::vector<std::shared_ptr<platform::TextField>> fields;
-    for (const auto& row : rows_) {
-        if (!row->viewExists()) continue;
-        for (const auto& spec : row->layout().controls)
-            if (auto field = row->textField(spec.key); field && row->controlShown(spec.key)) fields.push_back(field);
-    }
+    for (const auto& row : rows_)
+        for (auto& field : row->keyLoopFields()) fields.push_back(std::move(field));
     for (size_t k = 0; k < fields.size(); ++k) fields[k]->setNextKeyView(fields[(k + 1) % fields.size()]);
     if (sheet_) sheet_->recalculateKeyViewLoop();
 }

@@ -23,6 +23,14 @@ void copyList(const DataDocumentTable_ImportList& list, char* into, int32_t* off
 
 int64_t byteCountOf(const DataDocumentTable_ImportList& list) { return int64_t(list.bytes().size()); }
 
+// A list's numbers and plain flags, beside its texts, from `row` on.
+void copyNumbers(const DataDocumentTable_ImportList& list, double* numbers, char* plain, int64_t row) {
+    const size_t n = list.size();
+    if (n == 0) return;
+    std::memcpy(numbers + row, list.numbers().data(), n * sizeof(double));
+    std::memcpy(plain + row, list.plain().data(), n);
+}
+
 // Where one compact list goes in a compact column.
 struct CompactTarget {
     double* numbers;
@@ -77,6 +85,8 @@ std::optional<DataDocumentTable_ImportCombine::Columns> DataDocumentTable_Import
         int32_t* offsets;
         int64_t bytes, row;
         std::optional<CompactTarget> compact;
+        double* numbers = nullptr;  // a texts column with its numbers
+        char* plain = nullptr;
     };
     // The lists of each column, in file order.
     std::vector<std::vector<DataDocumentTable_ImportList*>> of(lists);
@@ -85,12 +95,14 @@ std::optional<DataDocumentTable_ImportCombine::Columns> DataDocumentTable_Import
             if (task->result && j < task->result->size() && (*task->result)[j])
                 of[j].push_back((*task->result)[j].get());
     // A column stays compact only when all its lists did; the others become texts first.
-    std::vector<char> compact(lists, 0);
+    std::vector<char> compact(lists, 0), withNumbers(lists, 0);
     std::vector<DataDocumentTable_ImportList*> toTexts;
     for (size_t j = 0; j < lists; ++j) {
-        compact[j] = compactNumbers_ && !of[j].empty();
-        for (const auto* list : of[j])
+        compact[j] = withNumbers[j] = compactNumbers_ && !of[j].empty();
+        for (const auto* list : of[j]) {
             if (!list->isCompact()) compact[j] = 0;
+            if (!list->hasNumbers()) withNumbers[j] = 0;
+        }
         if (!compact[j])
             for (auto* list : of[j])
                 if (list->isCompact()) toTexts.push_back(list);
@@ -131,9 +143,16 @@ std::optional<DataDocumentTable_ImportCombine::Columns> DataDocumentTable_Import
         data.utf8Offsets = VQIntArrayContainer::createArrayOfLength(totalRows + 1);
         char* into = data.utf8->mutableCharPointer();
         int32_t* offsets = data.utf8Offsets->mutableIntPointer();
+        // The numbers the lists read come along, so the table need not read the texts.
+        if (withNumbers[j]) {
+            data.numbers = VQDoubleArrayContainer::createArrayOfLength(uint64_t(totalRows));
+            data.plain = VQCharacterArrayContainer::createArrayOfLength(totalRows);
+        }
+        double* numbers = data.numbers ? data.numbers->mutableDoublePointer() : nullptr;
+        char* plain = data.plain ? data.plain->mutableCharPointer() : nullptr;
         int64_t bytes = 0, row = 0;
         for (const auto* list : of[j]) {
-            parts.push_back({list, into, offsets, bytes, row, std::nullopt});
+            parts.push_back({list, into, offsets, bytes, row, std::nullopt, numbers, plain});
             bytes += byteCountOf(*list);
             row += int64_t(list->size());
         }
@@ -143,8 +162,10 @@ std::optional<DataDocumentTable_ImportCombine::Columns> DataDocumentTable_Import
     QXRunChunks(int64_t(parts.size()), int(parts.size()), [&](int64_t begin, int64_t end, int) {
         for (int64_t i = begin; i < end; ++i) {
             Part& p = parts[size_t(i)];
-            if (p.compact) copyCompact(*p.list, *p.compact, p.row);
+            const int64_t row = p.row;
+            if (p.compact) copyCompact(*p.list, *p.compact, row);
             else copyList(*p.list, p.into, p.offsets, p.bytes, p.row);
+            if (p.numbers) copyNumbers(*p.list, p.numbers, p.plain, row);
         }
     });
     // Freed once copied.

@@ -20,6 +20,8 @@ struct DataDocumentTable_ImportColumnData {
     std::shared_ptr<VQIntArrayContainer> utf8Offsets;  // rows + 1 entries
     // Instead of the texts, a compact number column (KRFixedDecimals): each
     // row's number, 1 where it is not empty, and its count of decimals.
+    // Beside the texts of a number column (no decimals): the numbers read
+    // already, 1 where a text is a plain number (KRImportedCells).
     std::shared_ptr<VQDoubleArrayContainer> numbers;
     std::shared_ptr<VQCharacterArrayContainer> plain;
     std::shared_ptr<VQCharacterArrayContainer> decimals;
@@ -36,7 +38,8 @@ public:
     Tasks& allResults() { return allResults_; }
     void includeFileNames(bool flag) { shouldIncludeFileNames_ = flag; }
     // Columns whose lists all stayed compact are joined compact (for the
-    // table); otherwise every column is texts.
+    // table); the other number columns are texts with their numbers, and
+    // without this every column is texts alone.
     void keepCompactNumbers(bool flag) { compactNumbers_ = flag; }
     void cancel() { cancelled_.store(true); }
     bool isCancelled() const { return cancelled_.load(); }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportDateFormatOwner.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItem.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
@@ -28,13 +29,6 @@ using RowValue = platform::PropertyList;
 constexpr const char* kRowSettingChanged = "settingChanged:";
 constexpr const char* kRowSelectFormat = "selectFormatThatWasFound:";
 constexpr const char* kRowAddMapping = "addMappingPair:";
-constexpr const char* kRowDateFormat = "dateFormatChanged:";
-// The date entry's open row has one line more, for its date-format view.
-constexpr double kRowDateFormatHeight = 24;
-// The date column's families of input formats, by their "Date Type" tags.
-const std::pair<int, const char*> kRowDateTypes[] = {
-    {1, "Full date"},           {2, "Pattern"},          {3, "Date and fixed year"}, {4, "Pattern and fixed year"},
-    {5, "Time on a fixed day"}, {6, "Units since a date"}, {7, "Expression date"}};
 constexpr const char* kRowRemoveMapping = "removeMappingPairs:";
 // The mapping view's height; the row grows by it less one line of 24 points.
 constexpr double kRowMappingHeight = 104;
@@ -126,8 +120,7 @@ std::shared_ptr<platform::View> DataDocumentTable_ImportEntryRow::containingList
     if (view_) return view_;
     const bool open = entryIsOpen();
     if (layout_.toggles) {
-        const bool date = item_->type() == "Date";
-        const double openHeight = layout_.heightOf(true) + (date ? kRowDateFormatHeight : 0);
+        const double openHeight = layout_.heightOf(true);
         auto row = std::make_shared<VQDragViewWithToggle>();
         row->setFrameSize(layout_.width, openHeight);
         // The name and include box stay at the top of the row, open or closed.
@@ -138,7 +131,7 @@ std::shared_ptr<platform::View> DataDocumentTable_ImportEntryRow::containingList
         inner->setFrame({0, 0, layout_.width, openHeight - layout_.heightOf(false)});
         makeControls(*inner, closed.get());
         if (item_->type() == "Text") makeMappingTable(*inner);
-        if (date) makeDateFormatView(*inner);
+        if (item_->type() == "Date") makeDateFormatView(*inner);
         row->addSubview(closed);
         row->addSubview(inner);
         row->setViewToToggle(inner);
@@ -203,10 +196,7 @@ void DataDocumentTable_ImportEntryRow::clearView() {
     if (view_) view_->setBelongsToController(nullptr);
     if (mapTable_) mapTable_->setDataSource(nullptr);
     mapTable_.reset();
-    for (platform::Control* c : {static_cast<platform::Control*>(dateType_.get()), static_cast<platform::Control*>(datePattern_.get())})
-        if (c && c->target() == this) c->setTarget(nullptr);
-    dateType_.reset();
-    datePattern_.reset();
+    dropDateFormatView();
     mapContainer_.reset();
     mapGrown_ = false;
     controls_.clear();
@@ -334,8 +324,11 @@ void DataDocumentTable_ImportEntryRow::showMapping() {
     mapTable_->reloadData();
     if (shown == mapGrown_) return;
     // The open row makes room for the table below its controls.
-    const double by = (kRowMappingHeight - 24) * (shown ? 1 : -1);
     mapGrown_ = shown;
+    growOpenPartBy((kRowMappingHeight - 24) * (shown ? 1 : -1));
+}
+
+void DataDocumentTable_ImportEntryRow::growOpenPartBy(double by) {
     if (auto* toggle = dynamic_cast<VQDragViewWithToggle*>(view_.get()); toggle && toggle->viewToToggle())
         toggle->viewToToggle()->setFrameSize(toggle->viewToToggle()->width(), toggle->viewToToggle()->height() + by);
     placeControls();
@@ -418,7 +411,6 @@ void DataDocumentTable_ImportEntryRow::performAction(const std::string& action, 
     else if (action == "removeEntry:") parent_.removeMaskEntry(item_.get());
     else if (action == "gearMenu:") platform::Menu::popUpContextMenu(gearMenu(), view_.get(), 11);
     else if (action == kRowSelectFormat) selectFormat(sender.tag());
-    else if (action == kRowDateFormat) dateFormatChanged(sender);
     else if (action == kRowAddMapping && mapTable_) {
         mapTable_->reloadData();
         mapTable_->editColumnRow(0, int64_t(mappingPairs().size()), true);
@@ -511,43 +503,94 @@ std::shared_ptr<KRDataColumnDate> dateColumnOf(const DataDocumentTable_ImportIte
 }
 }  // namespace
 
+std::shared_ptr<platform::View> DataDocumentTable_ImportEntryRow::dateFormatControl(const std::string& key) const {
+    return dateColumn_ ? dateColumn_->formatControl(key) : nullptr;
+}
+
+bool DataDocumentTable_ImportEntryRow::dateFormatShown(const std::string& key) const {
+    return dateColumn_ && entryIsOpen() && dateColumn_->formatSettingShown(key);
+}
+
+std::shared_ptr<platform::PopUpButton> DataDocumentTable_ImportEntryRow::dateTypeMenu() const {
+    return std::dynamic_pointer_cast<platform::PopUpButton>(dateFormatControl("Date Type"));
+}
+
+std::shared_ptr<platform::TextField> DataDocumentTable_ImportEntryRow::datePatternField() const {
+    return std::dynamic_pointer_cast<platform::TextField>(dateFormatControl("Full Format ICU"));
+}
+
 void DataDocumentTable_ImportEntryRow::makeDateFormatView(platform::View& inner) {
-    dateType_ = std::make_shared<platform::PopUpButton>();
-    for (const auto& [tag, title] : kRowDateTypes) dateType_->addItemWithTitle(title, tag);
-    dateType_->setIdentifier("Date Type");
-    dateType_->setFrame({20, 0, 200, 22});
-    datePattern_ = std::make_shared<platform::TextField>();
-    datePattern_->setIdentifier("Full Format ICU");
-    datePattern_->setFrame({230, 0, inner.width() - 250, 22});
-    for (platform::Control* c : {static_cast<platform::Control*>(dateType_.get()), static_cast<platform::Control*>(datePattern_.get())}) {
-        c->setTarget(this);
-        c->setAction(kRowDateFormat);
+    dateColumn_ = KRDataColumnDate::createEmptyFor(nullptr);
+    // The row hears of every edit in the column's view through the column's owner.
+    dateWatch_ = std::make_shared<DataDocumentTable_ImportDateFormatOwner>(parent_.undoManager());
+    dateWatch_->setDelegate(this);
+    dateWatch_->connectAsSupplier(dateColumn_.get());
+    dateColumn_->setUsedInside(dateWatch_.get());
+    const auto view = dateColumn_->formatView();
+    view->setFrameOrigin({20, 0});
+    inner.addSubview(view);
+}
+
+void DataDocumentTable_ImportEntryRow::dropDateFormatView() {
+    if (dateWatch_) {
+        dateColumn_->setUsedInside(nullptr);
+        dateWatch_->clearDelegate();
+        dateWatch_->disconnectAsSupplier(dateColumn_.get());
     }
-    inner.addSubview(dateType_);
-    inner.addSubview(datePattern_);
+    if (dateColumn_) dateColumn_->disconnectUI();
+    dateWatch_.reset();
+    dateColumn_.reset();
+    dateGrown_ = 0;
 }
 
 void DataDocumentTable_ImportEntryRow::showDateFormat() {
-    if (!dateType_ || !item_) return;
-    const auto column = dateColumnOf(*item_);
-    dateType_->selectItemWithTag(column->menu("Date Type")->whichTagSelected());
-    // The pattern being typed stays until it is entered.
-    if (!datePattern_->isEditing()) datePattern_->setStringValue(column->text("Full Format ICU")->stringValue());
+    if (!dateColumn_ || !item_) return;
+    const auto shownBefore = dateColumn_->settingsShown();
+    // Read over the defaults, so that a setting the entry does not hold shows its default.
+    platform::PropertyList state = dateColumnOf(*item_)->propertyListDescription(nullptr);
+    state.remove("Column");
+    // The text being typed stays until it is entered.
+    std::vector<std::pair<std::shared_ptr<platform::TextField>, std::string>> typing;
+    for (const auto& field : keyLoopFields())
+        if (field->isEditing()) typing.emplace_back(field, field->stringValue());
+    showingDateFormat_ = true;
+    dateColumn_->setFromPropertyListInternal(state);
+    showingDateFormat_ = false;
+    for (const auto& [field, text] : typing) field->setStringValue(text);
+    const double height = dateColumn_->formatView()->height();
+    if (height != dateGrown_) {
+        const double by = height - dateGrown_;
+        dateGrown_ = height;
+        growOpenPartBy(by);
+    }
+    if (dateColumn_->settingsShown() != shownBefore) parent_.recalculateEntryKeyLoop();
 }
 
-void DataDocumentTable_ImportEntryRow::dateFormatChanged(platform::ActionSender& sender) {
-    const auto column = dateColumnOf(*item_);
-    if (&sender == static_cast<platform::ActionSender*>(dateType_.get())) {
-        column->menu("Date Type")->setTagRecordUndo(int32_t(dateType_->selectedTag()), false);
-    } else {
-        // A typed pattern is read as a pattern, whatever the type was.
-        column->menu("Date Type")->setTagRecordUndo(2, false);
-        column->text("Full Format ICU")->setStringValueRecordUndo(datePattern_->stringValue(), false);
-    }
+void DataDocumentTable_ImportEntryRow::changeNotificationAlreadySentFor(KRDependencyBase*, KRVisitedSet&) {
+    if (!dateColumn_ || showingDateFormat_) return;
+    // The edit may replace the entry's row; this row and its column stay until it returns.
+    const auto keep = parent_.rowFor(item_.get());
+    const auto column = dateColumn_;
     // The column's own name entry is not part of the entry's settings.
     platform::PropertyList state = column->propertyListDescription(nullptr);
     state.remove("Column");
+    // A typed pattern is read as a pattern, whatever the type was.
+    const std::string pattern = column->text("Full Format ICU")->stringValue();
+    if (pattern != dateColumnOf(*item_)->text("Full Format ICU")->stringValue())
+        state.set("Date Type", platform::PropertyList::integer(2));
     if (!parent_.setEntrySetting(position(), "Settings", state)) showDateFormat();
+}
+
+std::vector<std::shared_ptr<platform::TextField>> DataDocumentTable_ImportEntryRow::keyLoopFields() const {
+    std::vector<std::shared_ptr<platform::TextField>> fields;
+    if (!view_) return fields;
+    for (const auto& spec : layout_.controls)
+        if (auto field = textField(spec.key); field && controlShown(spec.key)) fields.push_back(field);
+    if (dateColumn_)
+        for (const std::string& key : dateColumn_->settingsShown())
+            if (auto field = std::dynamic_pointer_cast<platform::TextField>(dateFormatControl(key)); field && dateFormatShown(key))
+                fields.push_back(field);
+    return fields;
 }
 
 std::vector<std::pair<std::string, std::string>> DataDocumentTable_ImportEntryRow::dateFormatPreview(size_t count) const {

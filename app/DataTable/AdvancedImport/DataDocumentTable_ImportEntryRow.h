@@ -16,12 +16,14 @@
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntryLayout.h"
+#include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "platform/UI/Control.h"
 #include "platform/UI/TableView.h"
 #include "shared/Support/DragSupport/VQDragViewDelegate.h"
 #include "shared/Support/DragSupport/VQDraggableEntry.h"
 
 class DataDocumentTable_Import;
+class DataDocumentTable_ImportDateFormatOwner;
 class DataDocumentTable_ImportItem;
 class VQDragView;
 namespace platform {
@@ -35,7 +37,8 @@ class TextField;
 class DataDocumentTable_ImportEntryRow final : public VQDraggableEntry,
                                                public VQDragViewOwner,
                                                public platform::ControlTarget,
-                                               public platform::TableViewDataSource {
+                                               public platform::TableViewDataSource,
+                                               public KRDependencyNotificationDelegate {
 public:
     using Item = std::shared_ptr<DataDocumentTable_ImportItem>;
     DataDocumentTable_ImportEntryRow(DataDocumentTable_Import& parent, Item item);
@@ -78,15 +81,26 @@ public:
                                  int64_t row) override;
 
     // ---- a date entry's date-format view (none for other kinds) ----
-    // The embedded date column's "Date Type" menu and its pattern field
-    // ("Full Format ICU"), inside the open row. Choosing a type or entering a
-    // pattern (which makes the type a pattern) sends the date column's new
-    // state as the entry's "Settings", so one undo step of the sheet.
-    const std::shared_ptr<platform::PopUpButton>& dateTypeMenu() const { return dateType_; }
-    const std::shared_ptr<platform::TextField>& datePatternField() const { return datePattern_; }
+    // The entry's "Settings" read into a date column of the row's own, whose
+    // format view (the lines of the settings that its "Date Type" reads)
+    // shows inside the open row, which grows and shrinks with it. Each edit
+    // in the view sends the column's new state as the entry's "Settings", so
+    // one undo step of the sheet; a pattern typed while the type is another
+    // makes the type a pattern. The view shows the entry again after an undo.
+    const std::shared_ptr<KRDataColumnDate>& dateFormatColumn() const { return dateColumn_; }
+    // A setting's control in the view, and whether the open row shows it.
+    std::shared_ptr<platform::View> dateFormatControl(const std::string& key) const;
+    bool dateFormatShown(const std::string& key) const;
+    std::shared_ptr<platform::PopUpButton> dateTypeMenu() const;
+    std::shared_ptr<platform::TextField> datePatternField() const;
     // The first `count` non-empty parsed texts of the preview, each with its
     // display form in the entry's format (empty when the format cannot read it).
     std::vector<std::pair<std::string, std::string>> dateFormatPreview(size_t count = 3) const;
+    void changeNotificationAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+
+    // The text fields that take the keyboard in turn: the layout's that
+    // show, then, while the row is open, those of the date-format view.
+    std::vector<std::shared_ptr<platform::TextField>> keyLoopFields() const;
 
     // ---- as an entry of the list ----
     bool answersEntryOperation(VQEntryOperation operation) const override;
@@ -120,9 +134,10 @@ private:
     void makeMappingTable(platform::View& inner);
     void showMapping();
     void setMappingPairs(std::vector<platform::PropertyList> pairs);
+    void growOpenPartBy(double by);
     void makeDateFormatView(platform::View& inner);
     void showDateFormat();
-    void dateFormatChanged(platform::ActionSender& sender);
+    void dropDateFormatView();
     int64_t parsePosition() const;
 
     DataDocumentTable_Import& parent_;
@@ -137,6 +152,8 @@ private:
     std::shared_ptr<platform::View> mapContainer_;
     std::shared_ptr<platform::TableView> mapTable_;
     bool mapGrown_ = false;
-    std::shared_ptr<platform::PopUpButton> dateType_;
-    std::shared_ptr<platform::TextField> datePattern_;
+    std::shared_ptr<KRDataColumnDate> dateColumn_;
+    std::shared_ptr<DataDocumentTable_ImportDateFormatOwner> dateWatch_;
+    double dateGrown_ = 0;
+    bool showingDateFormat_ = false;
 };

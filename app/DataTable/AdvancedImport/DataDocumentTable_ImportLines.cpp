@@ -8,18 +8,10 @@
 
 std::optional<std::string_view> DataDocumentTable_StreamLines::line(int64_t n) {
     if (n < 0) return std::nullopt;
-    // Still the stream's line: it has not moved on since.
-    if (n == cachedNumber_ && cached_ && stream_.currentLineNumber() == n && !stream_.invalidFile())
-        return cached_->view();
-    auto text = stream_.lineNumber(n);
-    if (!text) {
-        cachedNumber_ = -1;
-        cached_.reset();
-        return std::nullopt;
-    }
-    cachedNumber_ = n;
-    cached_ = std::move(text);
-    return cached_->view();
+    // Borrowed: every field of a record asks for its line again.
+    const VQUTF8String* text = stream_.borrowLineNumber(n);
+    if (!text) return std::nullopt;
+    return text->view();
 }
 
 int64_t DataDocumentTable_StreamLines::findLine(int64_t from, std::string_view text, bool atBeginning, bool* lost) {

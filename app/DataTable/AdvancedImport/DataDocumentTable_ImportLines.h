@@ -49,10 +49,6 @@ public:
 
 private:
     VQBigTextFileStream& stream_;
-    // The line asked for last: each field of a record asks for it again,
-    // and the stream would hand it out through its shared pointer each time.
-    int64_t cachedNumber_ = -1;
-    std::shared_ptr<VQUTF8String> cached_;
 };
 
 class DataDocumentTable_ArrayLines final : public DataDocumentTable_ImportLines {

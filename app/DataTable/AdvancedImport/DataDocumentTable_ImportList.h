@@ -8,7 +8,10 @@
 // plain fixed-point number or empty (KRFixedDecimals), it keeps the number
 // and the count of decimals instead of the text (which those two give back
 // exactly), so the table's number column adopts them as they are. The first
-// other text turns the list into texts.
+// other text turns the list into texts, and from then on each text's number
+// rides along as the table's column reads it (KRReadWholeNumber: the value
+// and 1 where the text is a plain number, else NaN and 0), so the column
+// need not read the texts again.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -16,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/DataTable/Columns/KRColumnText.h"
 #include "app/DataTable/Columns/KRFixedDecimals.h"
 #include "shared/Arrays/Storage/VQArrayMemory.h"
 
@@ -34,6 +38,7 @@ public:
         starts_.push_back(int64_t(bytes_.size()));
         bytes_.append(text);
         bytes_.push_back('\0');
+        if (withNumbers_) pushNumberOf(text);
     }
     // The same text `count` times more.
     void append(size_t count, std::string_view text) {
@@ -49,30 +54,40 @@ public:
         }
         bytes_.resize(size_t(starts_[n]));
         starts_.resize(n);
+        if (!withNumbers_) return;
+        numbers_.resize(n);
+        plain_.resize(n);
     }
     void clear() {
         bytes_.clear();
         starts_.clear();
         numbers_.clear();
         codes_.clear();
+        plain_.clear();
     }
     // Starts keeping the compact form (on an empty list).
     void keepCompactNumbers() {
-        if (empty()) compact_ = true;
+        if (empty()) compact_ = withNumbers_ = true;
     }
     bool isCompact() const { return compact_; }
-    // Each cell's number (NaN when empty) and its code (the decimals, or
-    // kKRFixedDecimalEmpty); only while compact.
+    // Whether each cell's number comes with the list (a list that started compact).
+    bool hasNumbers() const { return withNumbers_; }
+    // Each cell's number (NaN when empty, or not a plain number); while
+    // compact, each cell's code (the decimals, or kKRFixedDecimalEmpty), and
+    // once texts, 1 for each cell read as a plain number.
     const std::vector<double>& numbers() const { return numbers_; }
     const std::vector<uint8_t>& codes() const { return codes_; }
-    // Turns a compact list into its texts.
+    const std::vector<uint8_t>& plain() const { return plain_; }
+    // Turns a compact list into its texts; its numbers stay (each cell not
+    // empty is a plain number).
     void textsOnly() {
         if (!compact_) return;
         compact_ = false;
-        std::vector<double> numbers = std::move(numbers_);
         std::vector<uint8_t> codes = std::move(codes_);
-        numbers_ = {};
         codes_ = {};
+        plain_.resize(codes.size());
+        for (size_t i = 0; i < codes.size(); ++i) plain_[i] = codes[i] != kKRFixedDecimalEmpty ? 1 : 0;
+        const std::vector<double>& numbers = numbers_;
         starts_.reserve(std::max(starts_.capacity(), codes.size()));
         for (size_t i = 0; i < codes.size(); ++i) {
             starts_.push_back(int64_t(bytes_.size()));
@@ -105,6 +120,8 @@ public:
         VQAdviseLargeBlock(numbers_.data(), numbers_.capacity() * sizeof(double));
         codes_.reserve(bytes / 8);
         VQAdviseLargeBlock(codes_.data(), codes_.capacity());
+        plain_.reserve(bytes / 8);
+        VQAdviseLargeBlock(plain_.data(), plain_.capacity());
     }
     // Gives back the slack of growing.
     void shrinkToFit() {
@@ -112,6 +129,7 @@ public:
         starts_.shrink_to_fit();
         numbers_.shrink_to_fit();
         codes_.shrink_to_fit();
+        plain_.shrink_to_fit();
     }
 
 private:
@@ -121,16 +139,27 @@ private:
         double value = std::numeric_limits<double>::quiet_NaN();
         uint8_t code = kKRFixedDecimalEmpty;
         if (!text.empty()) {
-            const KRPlainDecimal d = KRReadPlainDecimal(text.data(), text.size(), value);
-            if (!d.rewritable) {
+            const int decimals = KRReadPlainDecimalCode(text.data(), text.size(), value);
+            if (decimals < 0) {
                 textsOnly();
                 return false;
             }
-            code = d.decimals;
+            code = uint8_t(decimals);
         }
         numbers_.push_back(value);
         codes_.push_back(code);
         return true;
+    }
+
+    // The number the table's column would read from the text.
+    void pushNumberOf(std::string_view text) {
+        double value = 0;
+        // A plain decimal reads as the general reader reads it, only faster.
+        const char* s = text.data();
+        const bool read = !text.empty() && (KRReadPlainDecimalCode(s, text.size(), value) != kKRPlainDecimalNotRead ||
+                                            KRReadWholeNumber(s, s + text.size(), value));
+        numbers_.push_back(read ? value : std::numeric_limits<double>::quiet_NaN());
+        plain_.push_back(read ? 1 : 0);
     }
 
     int64_t endOf(size_t i) const { return i + 1 < starts_.size() ? starts_[i + 1] : int64_t(bytes_.size()); }
@@ -138,6 +167,8 @@ private:
     std::string bytes_;
     std::vector<int64_t> starts_;
     bool compact_ = false;
+    bool withNumbers_ = false;
     std::vector<double> numbers_;
     std::vector<uint8_t> codes_;
+    std::vector<uint8_t> plain_;
 };

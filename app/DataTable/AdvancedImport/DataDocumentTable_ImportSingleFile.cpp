@@ -8,6 +8,7 @@
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Header.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportFieldCutter.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSections.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Parser.h"
@@ -142,7 +143,22 @@ void DataDocumentTable_ImportSingleFile::main() {
         for (const auto& p : content) dataColumn.push_back(p->isADataColumn() ? 1 : 0);
         const bool lastEndsAtALineStart = !content.empty() && content.back()->endsAtTheBeginningOfALine();
         const bool terminates = task.termination && !task.termination->string.empty();
+        // Records of separated values are cut from their line at once (not
+        // with a mask, which asks the parsers for what they read).
+        auto cutter = task.mask ? std::nullopt : DataDocumentTable_ImportFieldCutter::forParsers(content);
+        std::vector<DataDocumentTable_Parser*> subHeaderColumns;
+        for (const auto& p : task.subHeader)
+            if (p && p->createsColumn()) subHeaderColumns.push_back(p.get());
+        std::vector<std::pair<size_t, DataDocumentTable_Parser*>> contentColumns;
+        for (size_t i = 0; i < content.size(); ++i)
+            if (content[i]->createsColumn()) contentColumns.emplace_back(i, content[i].get());
         std::optional<std::string_view> current = content.empty() ? std::nullopt : lines.line(line);
+        // The next line's text, set part by part: copying the whole optional
+        // (a flag byte and the view) stalled the loop on every record.
+        auto take = [&current](std::optional<std::string_view> next) {
+            if (next) current.emplace(*next);
+            else current.reset();
+        };
         for (int64_t r = 1; current; ++r) {
             // Up to the line that starts a record.
             while (current) {
@@ -166,8 +182,10 @@ void DataDocumentTable_ImportSingleFile::main() {
             if (!current) break;
 
             const int32_t startLine = line, startPosition = position;
-            int dataColumns = 0;
-            for (size_t i = 0; i < content.size(); ++i) {
+            // Every cut field is a data column; a cut field is empty when it was missing.
+            const int cut = cutter ? cutter->cut(*current, position) : -1;
+            int dataColumns = std::max(cut, 0);
+            for (size_t i = 0; cut < 0 && i < content.size(); ++i) {
                 // The loop's own line source: the record's line is not handed
                 // out again for every field.
                 if (!content[i]->read(lines, line, position, check.get(), nullptr)) {
@@ -178,14 +196,20 @@ void DataDocumentTable_ImportSingleFile::main() {
             }
             if (dataColumns >= 1 && (!task.mask || task.mask->shouldInclude())) {
                 if (rows) rows->push_back(std::to_string(r));
-                for (const auto& p : columnParsers) accepted += p->appendLastParsedString();
+                if (cut < 0) {
+                    for (const auto& p : columnParsers) accepted += p->appendLastParsedString();
+                } else {
+                    for (auto* p : subHeaderColumns) accepted += p->appendLastParsedString();
+                    for (const auto& [i, p] : contentColumns)
+                        accepted += p->appendCutField(int(i) < cut ? cutter->field(i) : std::string_view());
+                }
                 ++kept;
             } else {
                 // A value carried forward is taken from dropped records too.
                 for (const auto& p : carriers) p->lastParsedString();
             }
 
-            current = lines.line(line);
+            take(lines.line(line));
             const bool onSubHeader = current && check && check->stopForHeader(*current);
             if (!current || onSubHeader) {
                 position = 0;
@@ -198,7 +222,7 @@ void DataDocumentTable_ImportSingleFile::main() {
                     reportedNotAtBeginning = true;
                 }
                 // Also where the parsers did not move at all: the line is passed, never read again.
-                current = advance();
+                take(advance());
             }
 
             if (r % kCheckEvery == 0) {

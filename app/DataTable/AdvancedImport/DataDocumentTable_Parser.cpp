@@ -127,6 +127,15 @@ int64_t DataDocumentTable_Parser::appendLastParsedString() {
     return int64_t(text.size());
 }
 
+int64_t DataDocumentTable_Parser::appendCutField(std::string_view field) {
+    if (!accumulated_) accumulated_.emplace();
+    // The empty-field rule is all that applies to such a field.
+    const bool replaced = field.empty() && (missingType == 1 || missingType == 2);
+    const std::string_view text = replaced ? std::string_view(string_) : field;
+    accumulated_->push_back(text);
+    return int64_t(text.size());
+}
+
 DataDocumentTable_ImportList DataDocumentTable_Parser::takeAccumulatedStringList() {
     if (!accumulated_) return {};
     DataDocumentTable_ImportList out = std::move(*accumulated_);

@@ -76,6 +76,12 @@ public:
     // (DataDocumentTable_ImportList).
     void shouldAccumulateContent(size_t expectedBytes = 0, bool numbers = false);
     int64_t appendLastParsedString();
+    // Whether a field is kept as it was cut (no steps, no value carried
+    // forward), so that a caller that cut it itself may hand it over.
+    bool keepsFieldsAsCut() const { return !postProcessString && !secondPostProcessString && missingType != 3; }
+    // Keeps a field the caller cut for this parser (keepsFieldsAsCut), as
+    // appendLastParsedString keeps the same field read by the parser.
+    int64_t appendCutField(std::string_view field);
     const DataDocumentTable_ImportList* accumulatedStringList() const {
         return accumulated_ ? &*accumulated_ : nullptr;
     }

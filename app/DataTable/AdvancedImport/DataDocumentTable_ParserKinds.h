@@ -9,6 +9,7 @@ class DataDocumentTable_Parser_Automatic final : public DataDocumentTable_Parser
 public:
     static std::shared_ptr<DataDocumentTable_Parser_Automatic> createWithTag(int tag);
     void setAllowToCrossBoundary(bool flag) { allowToCrossLineBoundary = flag; }
+    bool crossesLines() const { return allowToCrossLineBoundary; }
     bool read(DataDocumentTable_ImportLines& lines, int32_t& line, int32_t& position,
               const DataDocumentTable_SubHeaderCheck* check, DataDocumentTable_ParseResult* preview) override;
     std::string type() const override { return "Automatic"; }

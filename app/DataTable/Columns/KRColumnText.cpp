@@ -25,6 +25,44 @@ bool onlySpaces(const char* p, const char* end) {
 
 bool isSpaceC(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
+// A short decimal with an exponent ("1.25e+06", as numbers are often
+// written out): at most 15 digits and a net power of ten within 10^±22, so
+// the digits and the power are exact and their one product or quotient
+// rounds once, as a correct reading does. Answers where the exponent stops,
+// or null for anything else.
+const char* readShortScientific(const char* p, const char* end, double& value) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+        const unsigned d = unsigned(*p) - '0';
+        if (d <= 9) {
+            digits = digits * 10 + d;
+            ++count;
+            decimals += point;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (count == 0 || count > 15 || p == end || (*p != 'e' && *p != 'E')) return nullptr;
+    ++p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    int exponent = 0, exponentDigits = 0;
+    for (; p < end && unsigned(*p) - '0' <= 9 && exponentDigits < 4; ++p, ++exponentDigits)
+        exponent = exponent * 10 + (*p - '0');
+    if (exponentDigits == 0 || (p < end && unsigned(*p) - '0' <= 9)) return nullptr;
+    const int scale = (negative ? -exponent : exponent) - decimals;
+    if (scale < -22 || scale > 22) return nullptr;
+    const double x = double(digits);
+    value = scale >= 0 ? x * kPowers[scale] : x / kPowers[-scale];
+    return p;
+}
+
 }  // namespace
 
 const char* KRReadShortDecimal(const char* text, const char* end, double& value) {
@@ -76,6 +114,10 @@ bool KRReadWholeNumber(const char* text, const char* end, double& value) {
             return true;
         }
         if (!hex) {
+            if (const char* stop = readShortScientific(q, end, v); stop && onlySpaces(stop, end)) {
+                value = negative ? -v : v;
+                return true;
+            }
             auto r = std::from_chars(q, end, v, std::chars_format::general);
             if (r.ec == std::errc() && onlySpaces(r.ptr, end)) {
                 value = negative ? -v : v;

@@ -21,7 +21,9 @@ std::vector<std::string> allKeys() {
 std::shared_ptr<AmbrelColumn> KRDataColumnDataObjectString::templateForSettingsView() { return createEmptyFor(nullptr); }
 
 void KRDataColumnDataObjectString::loadSettingsView() {
-    KRDataObjectColumnBase::loadSettingsView();
+    // The date part is this kind's own, shown only while the texts are dates,
+    // so the date column's view is not made.
+    AmbrelColumn::loadSettingsView();
     std::shared_ptr<platform::TextField> top;
     settings_ = krdataobject::settingsView(*this, kMainKeys, &top);
     setTopTextField(top);

@@ -266,6 +266,8 @@ void KRDataColumnDate::entryChangedAlreadySentFor(KRDependencyBase* supplier, KR
         displayFormatterUpToDate_ = false;
         if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
     }
+    // The settings view shows what the type, the time zone and the display read.
+    if (name == "Date Type" || name == "Full Format ICU Time Zone" || name == "Display Format") layOutFormatView();
     AmbrelColumn::entryChangedAlreadySentFor(supplier, visited);
 }
 

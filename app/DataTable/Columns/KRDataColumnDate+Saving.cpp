@@ -20,6 +20,7 @@ void KRDataColumnDate::setFromPropertyListInternal(const platform::PropertyList&
     if (legacy && legacy->isDictionary() && !list.get("Date Type")) convertLegacyFormat(*legacy);
     converterUpToDate_ = false;
     displayFormatterUpToDate_ = false;
+    layOutFormatView();
 }
 
 void KRDataColumnDate::setFromPropertyList(const platform::PropertyList& list) {

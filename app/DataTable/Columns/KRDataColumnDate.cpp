@@ -92,6 +92,7 @@ void KRDataColumnDate::createForCommandLine() {
 }
 
 void KRDataColumnDate::finishConnections() {
+    for (const auto& [name, input] : menus_) input->setSharedMenuDescription(menuDescriptionFor(name));
     connectWithName(menus_["Date Type"], "Date Type");
     connectWithName(menus_["Full Format Date"], "Full Format Date");
     connectWithName(menus_["Full Format Time"], "Full Format Time");

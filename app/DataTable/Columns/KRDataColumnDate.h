@@ -22,6 +22,7 @@ class KRTextInputController;
 class KRNumberInputController;
 class KRDateInputController;
 class KRJoinedTexts;
+struct KRMenuEntry;
 
 // One block of rows of a parallel parse (a worker writes only its rows).
 struct KRParseDateBlock {
@@ -147,6 +148,31 @@ public:
     KRMenuInputController* menu(const std::string& name) const;
     KRTextInputController* text(const std::string& name) const;
 
+    // ---- the settings view (+SettingsView.cpp, +Menus.cpp) ----
+    // The items of a menu setting, by the tags of its table; none for other keys.
+    static std::shared_ptr<const std::vector<KRMenuEntry>> menuDescriptionFor(const std::string& key);
+    // The settings that a format reads, top to bottom: "Date Type", what
+    // that type reads (the hours from GMT only with time-zone tag 100), the
+    // localization when it reads names or writes dates, "Display Format"
+    // and its pattern only with display tag 40.
+    static std::vector<std::string> settingsShownFor(int32_t dateType, int32_t timeZone, int32_t display);
+    std::vector<std::string> settingsShown() const;
+    // The format part of the settings view alone, for views that show a
+    // date format of their own: one line per setting, only settingsShown()
+    // visible. Made on first request; disconnectUI lets it go.
+    std::shared_ptr<platform::View> formatView();
+    bool formatViewExists() const { return formatView_ != nullptr; }
+    // A setting's control in the format view (none before it is made).
+    std::shared_ptr<platform::View> formatControl(const std::string& key) const;
+    bool formatSettingShown(const std::string& key) const;
+    std::shared_ptr<AmbrelColumn> templateForSettingsView() override;
+    void loadSettingsView() override;
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    bool answers(KROwnerQuestion question) const override;
+    // A pattern field ("Full Format ICU", "ICU Output") holding a "Y" gets the note on the week-based year.
+    void validateFieldForInput(platform::TextField& field, KRInputController& input) override;
+
     // ---- format detection ----
     struct TryResult {
         int64_t worked = 0;
@@ -209,6 +235,9 @@ private:
     std::string textAt(int64_t row);
     void growCaches(int64_t length);
     void convertLegacyFormat(const platform::PropertyList& format);
+    void makeFormatView();
+    void layOutFormatView();
+    void moveFormatUIFrom(KRDataColumnDate& from);
 
     std::optional<Strings> stringVersionList_;
     Bytes utf8ByteStream_;
@@ -228,4 +257,6 @@ private:
     std::shared_ptr<KRNumberInputController> icuTimeZoneValue_;
     std::shared_ptr<KRDateInputController> noDateDate_;
     std::shared_ptr<KRDateInputController> timeSinceDate_;
+    std::shared_ptr<platform::View> formatView_;
+    std::map<std::string, std::shared_ptr<platform::View>> formatLines_;
 };

@@ -19,7 +19,30 @@
 
 namespace {
 const double kNaN = std::nan("");
+
+using PendingFormulas = std::vector<std::pair<int64_t, VQExpression::Ptr>>;
+
+// A new row's text: a plain number, or a formula that gives a number by
+// itself, is valid at once; a formula that needs the column's other values
+// waits until every row is in place.
+void readAddedText(const std::string& text, int64_t pos, double* v, char* m, PendingFormulas& pending) {
+    if (text.empty()) return;
+    double x;
+    if (KRReadWholeNumber(text, x)) {
+        v[pos] = x;
+        m[pos] = 1;
+        return;
+    }
+    auto formula = VQExpression::createFromString(text);
+    if (!formula) return;
+    if (VQExprValue r = formula->evaluateNumber(); r.isNumber()) {
+        v[pos] = r.doubleValue();
+        m[pos] = 1;
+    } else {
+        pending.emplace_back(pos, formula);
+    }
 }
+}  // namespace
 
 void KRDataColumnSpecified::addEmptyLinesIntoRow(int64_t count, int64_t row) {
     if (count <= 0 || row < 0) return;
@@ -65,6 +88,10 @@ void KRDataColumnSpecified::addRowIndicesWithStrings(const KRIndexSet& rows, con
     texts.resize(std::max(texts.size(), rows.size()));
     texts.resize(rows.size());
     Strings& list = *stringVersionList_;
+    if (KRIsContiguous(rows) && first >= int64_t(list.size())) {
+        finishAddedRows(appendTextsAt(first, std::move(texts)), first, oldCount);
+        return;
+    }
     const int64_t m = int64_t(rows.size());
     if (int64_t(list.size()) < rows.back() - m + 1) list.resize(size_t(rows.back() - m + 1));
     // Each text lands at its row of the final list.
@@ -92,35 +119,48 @@ void KRDataColumnSpecified::addRowIndicesWithStrings(const KRIndexSet& rows, con
     if (!cachedExpressions_.empty()) formulas.resize(size_t(numberOfRows_));
     const double* ov = numberVersion_->constDoublePointer();
     const char* om = whichEntriesToInclude_->constCharPointer();
-    std::vector<std::pair<int64_t, ExpressionPtr>> newFormulas;
+    PendingFormulas newFormulas;
+    double* v = nv->mutableDoublePointer();
+    char* mask = nm->mutableCharPointer();
     for (int64_t pos = 0; pos < numberOfRows_; ++pos) {
         int64_t f = from[size_t(pos)];
         if (f >= 0) {
-            nv->mutableDoublePointer()[pos] = f < krcol::lengthOf(numberVersion_) ? ov[f] : kNaN;
-            nm->mutableCharPointer()[pos] = f < krcol::lengthOf(whichEntriesToInclude_) ? om[f] : 0;
+            v[pos] = f < krcol::lengthOf(numberVersion_) ? ov[f] : kNaN;
+            mask[pos] = f < krcol::lengthOf(whichEntriesToInclude_) ? om[f] : 0;
             if (!formulas.empty() && f < int64_t(cachedExpressions_.size())) formulas[size_t(pos)] = cachedExpressions_[size_t(f)];
             continue;
         }
-        const std::string& text = list[size_t(pos)];
-        double x;
-        if (text.empty()) continue;
-        if (KRReadWholeNumber(text, x)) {
-            nv->mutableDoublePointer()[pos] = x;
-            nm->mutableCharPointer()[pos] = 1;
-            continue;
-        }
-        auto formula = VQExpression::createFromString(text);
-        if (!formula) continue;
-        if (VQExprValue r = formula->evaluateNumber(); r.isNumber()) {
-            nv->mutableDoublePointer()[pos] = r.doubleValue();
-            nm->mutableCharPointer()[pos] = 1;
-        } else {
-            newFormulas.emplace_back(pos, formula);
-        }
+        readAddedText(list[size_t(pos)], pos, v, mask, newFormulas);
     }
     numberVersion_ = nv;
     whichEntriesToInclude_ = nm;
     cachedExpressions_ = std::move(formulas);
+    finishAddedRows(newFormulas, first, oldCount);
+}
+
+// Rows after the last one go on the end of the list, and the arrays grow by
+// half of what they hold: a column fed a hundred lines at a time then costs
+// what the lines cost, not a copy of every row before them each time.
+KRDataColumnSpecified::PendingFormulas KRDataColumnSpecified::appendTextsAt(int64_t first, Strings texts) {
+    Strings& list = *stringVersionList_;
+    const int64_t before = int64_t(list.size());
+    list.resize(size_t(first));
+    list.insert(list.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+    numberOfRows_ = int64_t(list.size());
+    ensureArrays(numberOfRows_ + 5, std::max<int64_t>(numberOfRows_ - before + 10, numberOfRows_ / 2));
+    double* v = numberVersion_->mutableDoublePointer();
+    char* mask = whichEntriesToInclude_->mutableCharPointer();
+    PendingFormulas newFormulas;
+    for (int64_t pos = before; pos < numberOfRows_; ++pos) {
+        v[pos] = kNaN;
+        mask[pos] = 0;
+        readAddedText(list[size_t(pos)], pos, v, mask, newFormulas);
+    }
+    if (!cachedExpressions_.empty()) cachedExpressions_.resize(size_t(numberOfRows_));
+    return newFormulas;
+}
+
+void KRDataColumnSpecified::finishAddedRows(const PendingFormulas& newFormulas, int64_t first, int64_t oldCount) {
     std::map<std::string, double, std::less<>> values;
     for (auto& [pos, formula] : newFormulas) setResultAtIndexParameterDictionary(formula, pos, &values);
     howManyCachedExpressions_ = 0;

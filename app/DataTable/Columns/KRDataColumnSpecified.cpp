@@ -339,7 +339,12 @@ KRDataColumnSpecified::Recognised KRDataColumnSpecified::recognise(std::string_v
 }
 
 void KRDataColumnSpecified::ensureArrays(int64_t length, int64_t growBy) {
-    if (krcol::lengthOf(numberVersion_) >= length && krcol::lengthOf(whichEntriesToInclude_) >= length) return;
+    // Callers write rows in place after this, so arrays taken over read-only
+    // are copied even when they are long enough.
+    const bool writable = numberVersion_ && numberVersion_->isMutable() && whichEntriesToInclude_ &&
+                          whichEntriesToInclude_->isMutable();
+    if (writable && krcol::lengthOf(numberVersion_) >= length && krcol::lengthOf(whichEntriesToInclude_) >= length)
+        return;
     int64_t to = krcol::lengthOf(numberVersion_) + growBy;
     if (to < length) to = length + growBy;
     numberVersion_ = krcol::resized(numberVersion_, to, kNaN);

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
@@ -228,6 +229,10 @@ public:
 private:
     friend class KRDataColumnSpecifiedAccess;
     bool appendsInStreamForm(const KRIndexSet& rows) const;
+    // Formulas of added rows that need the column's values, by row.
+    using PendingFormulas = std::vector<std::pair<int64_t, ExpressionPtr>>;
+    PendingFormulas appendTextsAt(int64_t first, Strings texts);
+    void finishAddedRows(const PendingFormulas& newFormulas, int64_t first, int64_t oldCount);
     bool appendTextStream(const Bytes& added, const Offsets& addedOffsets, const Numbers& numbers, const Bytes& mask);
     struct Recognised {
         double value;

@@ -5,6 +5,7 @@
 #include "app/InputControllers/KRDynamicMenu.h"
 #include "app/InputControllers/KRDynamicMenuInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRTextFieldInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "platform/UI/DatePicker.h"
 #include "platform/UI/PopUpButton.h"
@@ -42,6 +43,13 @@ std::shared_ptr<platform::View> controlFor(KRInputController* input, const platf
         auto field = std::make_shared<platform::TextField>();
         field->setFrame(frame);
         text->setField(field);
+        return field;
+    }
+    // A number setting is typed as a text too (a name may stand for its number).
+    if (auto* number = dynamic_cast<KRTextFieldInputController*>(input)) {
+        auto field = std::make_shared<platform::TextField>();
+        field->setFrame(frame);
+        number->connectField(field);
         return field;
     }
     if (auto* date = dynamic_cast<KRDateInputController*>(input)) {

@@ -73,18 +73,6 @@ DecimalShape shapeOf(const char* s, size_t n) {
 
 }  // namespace
 
-KRPlainDecimal KRReadPlainDecimal(const char* s, size_t n, double& value) {
-    KRPlainDecimal found;
-    const DecimalShape shape = shapeOf<true>(s, n);
-    if (!shape.valid) return found;
-    const double v = double(shape.digits) / kPowers[shape.decimals];
-    value = s[0] == '-' ? -v : v;
-    found.read = true;
-    found.rewritable = !shape.leadingZero;
-    found.decimals = uint8_t(shape.decimals);
-    return found;
-}
-
 bool KRIsFixedDecimalText(const char* s, size_t n) {
     const DecimalShape shape = shapeOf<false>(s, n);
     return shape.valid && !shape.leadingZero;

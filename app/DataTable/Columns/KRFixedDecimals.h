@@ -27,7 +27,44 @@ struct KRPlainDecimal {
     bool rewritable = false;
     uint8_t decimals = 0;
 };
-KRPlainDecimal KRReadPlainDecimal(const char* text, size_t length, double& value);
+inline constexpr double kKRPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// What KRReadPlainDecimal finds as one number, for the import's loop over
+// every number field (an answer in a register; the struct went through
+// memory and stalled): the decimals when rewritable, -2 - decimals when
+// read only (a leading zero), kKRPlainDecimalNotRead when not read.
+inline constexpr int kKRPlainDecimalNotRead = -1;
+inline int KRReadPlainDecimalCode(const char* text, size_t length, double& value) {
+    if (length == 0 || length > 17) return kKRPlainDecimalNotRead;
+    const char* end = text + length;
+    const bool minus = text[0] == '-';
+    const char* whole = text + (minus ? 1 : 0);
+    uint64_t digits = 0;
+    const char* p = whole;
+    for (unsigned d; p < end && (d = unsigned(static_cast<unsigned char>(*p)) - '0') <= 9; ++p)
+        digits = digits * 10 + d;
+    const size_t wholeDigits = size_t(p - whole);
+    if (wholeDigits == 0) return kKRPlainDecimalNotRead;
+    size_t decimals = 0;
+    if (p < end) {
+        if (*p != '.') return kKRPlainDecimalNotRead;
+        const char* fraction = ++p;
+        for (unsigned d; p < end && (d = unsigned(static_cast<unsigned char>(*p)) - '0') <= 9; ++p)
+            digits = digits * 10 + d;
+        decimals = size_t(p - fraction);
+        if (decimals == 0 || p != end) return kKRPlainDecimalNotRead;
+    }
+    if (wholeDigits + decimals > 15) return kKRPlainDecimalNotRead;
+    // A whole number needs no division (by one, which changes nothing).
+    const double v = decimals ? double(digits) / kKRPowersOfTen[decimals] : double(digits);
+    value = minus ? -v : v;
+    return wholeDigits > 1 && whole[0] == '0' ? -2 - int(decimals) : int(decimals);
+}
+inline KRPlainDecimal KRReadPlainDecimal(const char* text, size_t length, double& value) {
+    const int code = KRReadPlainDecimalCode(text, length, value);
+    if (code == kKRPlainDecimalNotRead) return {};
+    return KRPlainDecimal{true, code >= 0, uint8_t(code >= 0 ? code : -2 - code)};
+}
 // Whether KRReadPlainDecimal finds the text rewritable, without reading the number.
 bool KRIsFixedDecimalText(const char* text, size_t length);
 

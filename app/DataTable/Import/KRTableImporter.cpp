@@ -42,7 +42,7 @@ std::string fileName(const std::string& path) { return std::filesystem::path(pat
 
 bool isSpreadsheet(const std::string& e) { return e == "xls" || e == "xlsx" || e == "xltx" || e == "xltm"; }
 bool isBinaryData(const std::string& e) { return e == "mat" || e == "qxbin"; }
-bool isRichText(const std::string& e) { return e == "rtf" || e == "rtfd"; }
+bool isRichTextEnding(const std::string& e) { return e == "rtf" || e == "rtfd"; }
 bool isDataObject(const std::string& path, const std::string& e) {
     if (e == "dobject") return true;
     std::error_code ec;
@@ -115,7 +115,7 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFi
     // given by the caller means every column is taken, so new ones are added.
     const std::optional<IndexSet> overwrite = targets ? targets : std::optional<IndexSet>(IndexSet{});
     std::optional<IndexSet> written;
-    if (isRichText(ending)) {
+    if (isRichTextEnding(ending)) {
         auto lines = richTextLines(path);
         if (!lines) {
             failure_ = "it is no RTF text that can be read";
@@ -174,7 +174,7 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
                                                    "It is no data object holding a table.");
         return true;
     }
-    if (!isRichText(ending)) {
+    if (!isRichTextEnding(ending)) {
         // A converter of the user's for this ending reads the file before it is taken as delimited text.
         if (auto list = DataDocumentTable_Import::importSpecialControllerOf(table_).convertFileUsingMatch(path)) {
             IndexSet positions;
@@ -187,7 +187,7 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
     std::optional<IndexSet> positions;
     KRProgressBarScope bar(fileSize(path) > kProgressFromBytes ? "Importing " + fileName(path) : "");
     try {
-        if (isRichText(ending)) {
+        if (isRichTextEnding(ending)) {
             auto lines = richTextLines(path);
             if (!lines) return false;
             positions = insertLines(*lines, true, targets, startAddingColumn, false, true, true, bar.progress());
@@ -396,7 +396,7 @@ std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::convertF
 
 std::optional<std::vector<std::string>> KRTableImporter::linesOfFile(const std::string& path,
                                                                      const std::string& ending) {
-    if (isRichText(ending)) return richTextLines(path);
+    if (isRichTextEnding(ending)) return richTextLines(path);
     auto source = KRImportFileLines::open(path);
     if (!source) return std::nullopt;
     std::vector<std::string> lines;
@@ -447,7 +447,7 @@ bool KRTableImporter::importAllOverwriteRows(const std::string& path, const Inde
         table_.addColumnsAndHeadersToList(KRColumnDescriptionList::flat(std::move(*flat)), columns);
         return columns.empty() || overwriteRowsWithColumns(rows, columns);
     }
-    if (!isRichText(ending))
+    if (!isRichTextEnding(ending))
         if (auto list = DataDocumentTable_Import::importSpecialControllerOf(table_).convertFileUsingMatch(path)) {
             std::vector<ColumnPtr> columns;
             table_.addColumnsAndHeadersToList(*list, columns);

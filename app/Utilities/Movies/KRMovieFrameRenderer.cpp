@@ -33,10 +33,14 @@ std::unique_ptr<KRMoviePixels> KRMovieFrameRenderer::render(VQDataFileBinary& fi
     const platform::FastAntialiasScope fast;
     // Every frame of a movie has one size: each is drawn into a bitmap kept
     // from an earlier one, and the planes are made from the pixels as drawn
-    // (on white, so opaque), with no copy between.
+    // (on white, so opaque), with no copy between. The white background
+    // covers the whole bitmap first, so the earlier frame need not be
+    // cleared away before it.
     const int pw = int(std::lround(width * scale)), ph = int(std::lround(height * scale));
     std::vector<uint32_t> own;
-    const platform::ReusedBitmapScope kept(bitmapMemory ? *bitmapMemory : own, pw, ph);
+    using Start = platform::ReusedBitmapScope::Start;
+    const platform::ReusedBitmapScope kept(bitmapMemory ? *bitmapMemory : own, pw, ph,
+                                           source.hideBackground ? Start::Cleared : Start::AsLeft);
     const KRGraphExporter exporter(source);
     if (!exporter.drawBitmap(1, true) || !kept.pixels()) return nullptr;
 

@@ -102,7 +102,7 @@ bool KRSchemeLine::buttonMayAct(bool locked) {
 }
 
 namespace {
-const KROperationTable<KRSchemeLine>& lineOperations() {
+const KROperationTable<KRSchemeLine>& schemeLineOperations() {
     static const KROperationTable<KRSchemeLine> table{
         {"undoForTarget:", [](KRSchemeLine& self, const platform::PropertyList& a) { self.undoForTarget(a); }},
     };
@@ -111,11 +111,11 @@ const KROperationTable<KRSchemeLine>& lineOperations() {
 }  // namespace
 
 bool KRSchemeLine::answersOperation(const std::string& operation) const {
-    return lineOperations().contains(operation);
+    return schemeLineOperations().contains(operation);
 }
 
 bool KRSchemeLine::performOperation(const std::string& operation, const platform::PropertyList& argument) {
-    return lineOperations().perform(*this, operation, argument);
+    return schemeLineOperations().perform(*this, operation, argument);
 }
 
 // What the owner answers for its lines.

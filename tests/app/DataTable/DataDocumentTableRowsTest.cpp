@@ -4,6 +4,8 @@
 
 #include "tests/app/DataTable/TableTestSupport.h"
 
+namespace data_document_table_rows_test_file {
+
 using namespace table_test;
 
 namespace {
@@ -108,3 +110,5 @@ TEST_F(Rows, SearchMapsDisplayRowsToDataRows) {
     table().setSearchRule(nullptr);
     EXPECT_FALSE(table().mapDisplayedRowToUnderlyingRow());
 }
+
+}  // namespace data_document_table_rows_test_file

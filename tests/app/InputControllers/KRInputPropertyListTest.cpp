@@ -17,6 +17,8 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+namespace kr_input_property_list_test_file {
+
 namespace {
 struct Settings {
     Settings() {
@@ -126,3 +128,5 @@ TEST(InputPropertyList, ADamagedListRestoresWhatItCan) {
     target.all->setFromPropertyList(platform::PropertyList::array());  // not a dictionary: nothing
     EXPECT_EQ(target.width->currentString(), "2.5");
 }
+
+}  // namespace kr_input_property_list_test_file

@@ -19,6 +19,8 @@
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
+namespace kr_floating_cropping_window_test_file {
+
 namespace {
 
 using PL = platform::PropertyList;
@@ -432,3 +434,5 @@ TEST(KRFloatingCroppingWindow, TheButtonsUncropOrJustClose) {
     EXPECT_EQ(f.axis.closedOver[0], w->frame());
     EXPECT_FALSE(KRFloatingCroppingWindow::croppingWindowExists());
 }
+
+}  // namespace kr_floating_cropping_window_test_file

@@ -6,6 +6,8 @@
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/UI/Event.h"
 
+namespace kr_outline_view_test_file {
+
 namespace {
 
 struct Recorder : KROutlineViewDelegate {
@@ -88,3 +90,5 @@ TEST_F(Outline, ASecondPressWithinTheIntervalEditsTheCellUnderThePointer) {
     EXPECT_TRUE(view.editColumnRowWithEventSelect(0, 2, nullptr, true));
     EXPECT_EQ(view.selectedRow(), 2);
 }
+
+}  // namespace kr_outline_view_test_file

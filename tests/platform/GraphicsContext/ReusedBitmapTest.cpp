@@ -1,6 +1,7 @@
 // Bitmap contexts drawing into memory their caller keeps: each starts clear
-// as a new context does, only the scope's size and only the first context
-// of a scope on its thread take it, and a nested scope leaves it alone.
+// as a new context does (or, when asked, as the last one left it), only the
+// scope's size and only the first context of a scope on its thread take
+// it, and a nested scope leaves it alone.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -85,4 +86,33 @@ TEST(ReusedBitmapScope, OnlyTheFirstContextOfItsSizeOnItsThreadTakesIt) {
     EXPECT_EQ(drawScene(*third), fresh);
     c.reset();
     for (int i = 0; i < kW * kH; ++i) ASSERT_EQ(memory[size_t(i)], 0xff00ff00u) << i;
+}
+
+// Kept as it was: what a drawing that paints everything opaque first makes
+// of it is what it makes of a fresh bitmap; memory of another size still
+// starts clear.
+TEST(ReusedBitmapScope, AsLeftHandsTheMemoryOverUncleared) {
+    auto opaqueScene = [](platform::GraphicsContext& c) {
+        c.setFillColor({1, 1, 1, 1});
+        c.fillRect({0, 0, kW, kH});
+        return drawScene(c);
+    };
+    std::vector<uint8_t> fresh;
+    {
+        auto c = platform::GraphicsContext::createBitmap(kW, kH, kW, kH);
+        fresh = opaqueScene(*c);
+    }
+    ASSERT_FALSE(fresh.empty());
+    std::vector<uint32_t> memory(size_t(kW * kH), 0x80402010u);  // translucent, premultiplied
+    const platform::ReusedBitmapScope kept(memory, kW, kH, platform::ReusedBitmapScope::Start::AsLeft);
+    auto c = platform::GraphicsContext::createBitmap(kW, kH, kW, kH);
+    ASSERT_EQ(kept.pixels(), memory.data());
+    EXPECT_EQ(memory[0], 0x80402010u) << "not cleared";
+    EXPECT_EQ(opaqueScene(*c), fresh);
+
+    std::vector<uint32_t> small(5, 0xffffffffu);
+    const platform::ReusedBitmapScope resized(small, kW + 1, kH, platform::ReusedBitmapScope::Start::AsLeft);
+    auto wider = platform::GraphicsContext::createBitmap(kW + 1, kH, kW + 1, kH);
+    ASSERT_EQ(resized.pixels(), small.data());
+    for (size_t i = 0; i < small.size(); ++i) ASSERT_EQ(small[i], 0u) << i;
 }

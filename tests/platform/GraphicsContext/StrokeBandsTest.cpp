@@ -238,6 +238,13 @@ TEST(StrokeBands, SmallDashedOrVectorStrokesAreLeftToOneStroke) {
     cairo_pattern_destroy(gradient);
     cairo_set_source_rgb(cr, 0, 0, 0);
     EXPECT_TRUE(strokeInBands(cr, spikes));
+    // Known to hold fewer points than two bands' segments, a path would be
+    // one band and is not looked at; the bars' own count of points bands.
+    cairo_new_path(cr);
+    const size_t again = barSpikes(cr);
+    EXPECT_FALSE(strokeInBands(cr, again, {}, 11999));
+    EXPECT_TRUE(cairo_has_current_point(cr));
+    EXPECT_TRUE(strokeInBands(cr, again, {}, 3 * 8000));
     // Nor do crisp bands where the path read back from cairo is not exactly
     // its own: pixels that are not whole points.
     cairo_surface_set_device_scale(bitmap, 1.5625, 1.5625);

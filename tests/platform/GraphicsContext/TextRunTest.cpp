@@ -163,43 +163,56 @@ TEST(TextRun, DrawsWhatEachLabelDrawsOnItsOwn) {
 }
 
 // Thousands of labels are stamped in bands of rows on several processors:
-// every pixel must be what one band stamping them all in order gives.
+// every pixel must be what one band stamping them all in order gives. Tall
+// glyphs and short ones (brackets, bars, dots, dashes) start at every few
+// rows down the page, so that some cross each edge between bands from
+// above and from below. The second run repeats two texts whose glyphs are
+// each short but sit far apart in height, so that a text stamped as one
+// image is taller than every glyph of the run.
 TEST(TextRun, BandsOfTheMaskStampAsOneBand) {
     ASSERT_GE(processorsAvailable(), 2) << "the bands need two processors";
     auto font = GraphicsFont::named("Liberation Sans", 9);
     ASSERT_TRUE(font);
     const double W = 640, H = 400;
-    const auto labels = crowd(W, H, 4000);
-    const auto draw = [&] {
-        auto context = GraphicsContext::createBitmap(1280, 800, W, H);
-        context->setFillColor(GraphicsColor{0.1, 0.2, 0.6, 0.8});
-        drawRun(*context, labels, *font);
-        return context->bitmapImage();
-    };
-    const auto banded = draw();
-    cpu_set_t all, one;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all)) {
-            CPU_SET(cpu, &one);
-            break;
-        }
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    const auto whole = draw();
-    sched_setaffinity(0, sizeof all, &all);
-    ASSERT_TRUE(banded && whole);
-    long inked = 0, differing = 0;
-    for (int y = 0; y < 800; ++y)
-        for (int x = 0; x < 1280; ++x) {
-            uint8_t p[4], q[4];
-            banded->rgbaAt(x, y, p);
-            whole->rgbaAt(x, y, q);
-            inked += q[3] > 0;
-            differing += std::memcmp(p, q, 4) != 0;
-        }
-    EXPECT_GT(inked, 100000);
-    EXPECT_EQ(differing, 0);
+    std::vector<Label> mixed = crowd(W, H, 4000), repeated;
+    for (int i = 0; i < 400; ++i)
+        mixed.push_back({i % 2 ? "|[(y)]|" : ".-_-.", {W * (0.05 + 0.9 * ((i * 37) % 100) / 100.0), H * (i + 0.5) / 400}});
+    for (int i = 0; i < 9000; ++i)
+        repeated.push_back({i % 2 ? "'_" : "`,", {double(8 + (i * 37) % 620), double(6 + (i * 7) % 390)}});
+    for (const auto* run : {&mixed, &repeated}) {
+        SCOPED_TRACE(run == &mixed ? "mixed" : "repeated");
+        const std::vector<Label>& labels = *run;
+        const auto draw = [&] {
+            auto context = GraphicsContext::createBitmap(1280, 800, W, H);
+            context->setFillColor(GraphicsColor{0.1, 0.2, 0.6, 0.8});
+            drawRun(*context, labels, *font);
+            return context->bitmapImage();
+        };
+        const auto banded = draw();
+        cpu_set_t all, one;
+        ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &all)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        const auto whole = draw();
+        sched_setaffinity(0, sizeof all, &all);
+        ASSERT_TRUE(banded && whole);
+        long inked = 0, differing = 0;
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 1280; ++x) {
+                uint8_t p[4], q[4];
+                banded->rgbaAt(x, y, p);
+                whole->rgbaAt(x, y, q);
+                inked += q[3] > 0;
+                differing += std::memcmp(p, q, 4) != 0;
+            }
+        EXPECT_GT(inked, run == &mixed ? 100000 : 40000);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 // Within a clip of whole pixels the bands put the colour onto the image

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,46 @@ TEST(MovieWriter, ABoundedQueueMakesTheWriterWaitNotPileUp) {
 
 // Planes the encoder took in come back to be filled again, of the frame's
 // size, and a movie of frames made in them is whole.
+// The encoder reads the planes where they were handed in (rows as long as
+// the coded width, the colour planes' half as long and odd here): the
+// decoded movie shows them, each plane in its place.
+TEST(MovieWriter, TheMovieShowsThePlanesHandedIn) {
+    const auto dir = ambrel_test::freshDir("moviewriter-lent");
+    const auto path = dir / "lent.mp4";
+    constexpr int w = 34, h = 22, frames = 3;
+    auto writer = MovieWriter::create(path.string(), settingsFor(w, h), 30);
+    ASSERT_TRUE(writer);
+    std::vector<uint8_t> sent;
+    for (int f = 0; f < frames; ++f) {
+        platform::moviepixels::Planes planes = writer->spentPlanes();
+        planes.width = w;
+        planes.height = h;
+        planes.y.resize(size_t(w) * h);
+        planes.u.resize(size_t(w / 2) * (h / 2));
+        planes.v.resize(planes.u.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) planes.y[size_t(y * w + x)] = uint8_t(20 + 5 * x + 3 * y + 10 * f);
+        for (int y = 0; y < h / 2; ++y)
+            for (int x = 0; x < w / 2; ++x) {
+                planes.u[size_t(y * (w / 2) + x)] = uint8_t(40 + 9 * x);
+                planes.v[size_t(y * (w / 2) + x)] = uint8_t(220 - 12 * y);
+            }
+        for (const auto* plane : {&planes.y, &planes.u, &planes.v}) sent.insert(sent.end(), plane->begin(), plane->end());
+        ASSERT_TRUE(writer->appendPlanes(std::move(planes), f));
+    }
+    ASSERT_TRUE(writer->finish()) << writer->error();
+    const auto raw = dir / "lent.yuv";
+    const auto r = ambrel_test::run("ffmpeg -v error -i '" + path.string() + "' -f rawvideo -pix_fmt yuv420p '" +
+                                    raw.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(raw, std::ios::binary);
+    const std::string decoded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(decoded.size(), sent.size());
+    int worst = 0;
+    for (size_t i = 0; i < sent.size(); ++i) worst = std::max(worst, std::abs(int(uint8_t(decoded[i])) - int(sent[i])));
+    EXPECT_LE(worst, 12) << "samples out of place";
+}
+
 TEST(MovieWriter, SpentPlanesComeBackForLaterFrames) {
     const auto path = ambrel_test::freshDir("moviewriter-spent") / "s.mp4";
     auto writer = MovieWriter::create(path.string(), settingsFor(64, 48), 30);

@@ -13,6 +13,8 @@
 #include "shared/VQGL/VQMetalCylinderCollection.h"
 #include "tests/shared/VQGL/VQGLSolidsTestSupport.h"
 
+namespace vqgl_instanced_collection_test_file {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -165,3 +167,5 @@ TEST(VQGLInstancedCollection, Render) {
 }
 
 }  // namespace
+
+}  // namespace vqgl_instanced_collection_test_file

@@ -7,6 +7,9 @@
 #include <array>
 #include <initializer_list>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRConnectionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRowColouring.h"
@@ -457,11 +460,17 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
 // a rasteriser spends its time on many small shapes.
 void KRConnectionCommand::addHeadNodes(Context& c, std::vector<KRConnectionArrowHead>& heads) {
     constexpr size_t kHeadsPerNode = 500;
-    std::sort(heads.begin(), heads.end(), [](const auto& a, const auto& b) { return a.front().y < b.front().y; });
+    // The tips' heights are sorted with the heads' places (ties in order),
+    // not the heads themselves: moving five points a swap was most of it.
+    std::vector<std::pair<double, uint32_t>> order(heads.size());
+    for (size_t k = 0; k < heads.size(); ++k) order[k] = {heads[k].front().y, static_cast<uint32_t>(k)};
+    std::sort(order.begin(), order.end());
     const Style fill = c.style ? c.style->overwriteFill(true) : nullptr;
-    for (size_t first = 0; first < heads.size(); first += kHeadsPerNode) {
+    for (size_t first = 0; first < order.size(); first += kHeadsPerNode) {
         LoopBatch batch;
-        for (size_t k = first; k < std::min(heads.size(), first + kHeadsPerNode); ++k) batch.add(heads[k]);
+        const size_t end = std::min(order.size(), first + kHeadsPerNode);
+        batch.values.reserve((end - first) * 2 * (heads.front().size() + 1));
+        for (size_t k = first; k < end; ++k) batch.add(heads[order[k].second]);
         if (auto node = batch.node(fill, nullptr)) c.group->addObject(node);
     }
 }

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/DrawCenters/Graph/Commands/KRLabelGridSpacing.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Labels.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotFillRows.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -297,9 +298,10 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     // the run takes the place of its first label among the others.
     const VQDrawingTextRun::Ptr run = background ? nullptr : VQDrawingTextRun::createWithStyle(font);
     size_t runIndex = 0;
+    const KRLabelGridSpacing across(cellW), up(cellH);
     const auto cellIndexOf = [&](_Point2D P) {
-        const int cx = std::clamp(static_cast<int>((P.x - (G.x - 10)) / cellW), 0, nx - 1);
-        const int cy = std::clamp(static_cast<int>((P.y - (G.y - 10)) / cellH), 0, ny - 1);
+        const int cx = std::clamp(across.cellOf(P.x - (G.x - 10)), 0, nx - 1);
+        const int cy = std::clamp(up.cellOf(P.y - (G.y - 10)), 0, ny - 1);
         return cy * nx + cx;
     };
     // The rows are placed in blocks, each on the processors at once: the

@@ -46,7 +46,13 @@ LineState lineStateAt(const KRPlotRows& r, const KRPlotLineOptions& o, long begi
 // and so does a turn of x the connection type does not allow, without
 // comparing the segment's ends.
 template <class Sink>
-void walkLine(const KRPlotRows& r, const KRPlotLineOptions& o, long begin, long end, LineState s, Sink& sink) {
+void walkLine(const KRPlotRows& rows, const KRPlotLineOptions& options, long begin, long end, LineState s, Sink& out) {
+    // Walked on copies: the sink's stores into its array could otherwise be
+    // the rows' fields or the sink's own, which would be read again for
+    // every row.
+    const KRPlotRows r = rows;
+    const KRPlotLineOptions o = options;
+    Sink sink = out;
     for (long i = begin; i < end; ++i) {
         const Row kind = KRPlotLineBuilder::classify(r, i);
         if (kind == Row::Skipped && o.bridgeGaps) continue;
@@ -65,6 +71,7 @@ void walkLine(const KRPlotRows& r, const KRPlotLineOptions& o, long begin, long 
         s.open = true;
         s.lastX = x;
     }
+    out = sink;
 }
 
 }  // namespace

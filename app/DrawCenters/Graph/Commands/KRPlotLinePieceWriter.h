@@ -10,6 +10,9 @@
 // point(x, y) for each point and end(compareEnds) when the open segment ends;
 // with compareEnds a last point that agrees with the segment's first to a
 // relative 1e-10 becomes exactly the first, so a closed outline closes.
+// The points' extent and whether x never decreases inside a segment are
+// noted as they are written, so the plot needs no pass of its own over
+// them (unless a last point was moved onto its first).
 #include <cmath>
 #include <memory>
 #include <new>
@@ -17,6 +20,7 @@
 
 #include "core/Support/QXParallelChunks.h"
 #include "shared/Arrays/Storage/VQArrayMemory.h"
+#include "shared/Classes/VQPairExtent.h"
 #include "shared/Variables/1D/Plot1D/Plot1D.h"
 
 class KRPlotLinePieceWriter {
@@ -41,10 +45,20 @@ public:
         v_[2 * at_] = x;
         v_[2 * at_ + 1] = y;
         ++at_;
+        // The first point of a piece's lead is compared with the earlier piece's last by write().
+        if ((header_ >= 0 ? count_ : lead_) > 0 && lastX_ > x) increasing_ = false;
+        lastX_ = x;
         if (header_ >= 0)
             ++count_;
         else
             ++lead_;
+        // As VQExtentOfPairs: pairs with a coordinate that is not finite are left out, the first of equals kept.
+        if (std::isfinite(x) && std::isfinite(y)) {
+            if (x < extent_.xmin) extent_.xmin = x;
+            if (x > extent_.xmax) extent_.xmax = x;
+            if (y < extent_.ymin) extent_.ymin = y;
+            if (y > extent_.ymax) extent_.ymax = y;
+        }
     }
     void end(bool compareEnds) {
         if (header_ < 0) {
@@ -52,7 +66,7 @@ public:
             leadCompared_ = compareEnds;
             return;
         }
-        finish(v_, header_, count_, compareEnds);
+        moved_ |= finish(v_, header_, count_, compareEnds);
         header_ = -1;
     }
 
@@ -63,16 +77,16 @@ public:
     static Plot1D write(long rows, int pieces, const StateAt& stateAt, const Walk& walk);
 
 private:
-    static void finish(double* v, long header, long count, bool compareEnds) {
-        if (compareEnds && count > 1) {
-            const long f = 2 * (header + 1), l = 2 * (header + count);
-            auto near = [](double a, double b) { return std::fabs(a - b) <= (std::fabs(a) + std::fabs(b)) * 1e-10; };
-            if (near(v[l], v[f]) && near(v[l + 1], v[f + 1])) {
-                v[l] = v[f];
-                v[l + 1] = v[f + 1];
-            }
-        }
+    // Whether the last point was moved onto the first.
+    static bool finish(double* v, long header, long count, bool compareEnds) {
         v[2 * header + 1] = static_cast<double>(count);
+        if (!compareEnds || count < 2) return false;
+        const long f = 2 * (header + 1), l = 2 * (header + count);
+        auto near = [](double a, double b) { return std::fabs(a - b) <= (std::fabs(a) + std::fabs(b)) * 1e-10; };
+        if (!near(v[l], v[f]) || !near(v[l + 1], v[f + 1]) || (v[l] == v[f] && v[l + 1] == v[f + 1])) return false;
+        v[l] = v[f];
+        v[l + 1] = v[f + 1];
+        return true;
     }
 
     double* v_ = nullptr;
@@ -82,6 +96,10 @@ private:
     // The points that continue a segment of an earlier piece, and how it ended.
     long lead_ = 0;
     bool leadEnded_ = false, leadCompared_ = false;
+    // What the points written show.
+    VQPairExtent extent_ = VQPairExtent::none();
+    double lastX_ = 0;
+    bool increasing_ = true, moved_ = false;
 };
 
 template <class StateAt, class Walk>
@@ -109,16 +127,24 @@ Plot1D KRPlotLinePieceWriter::write(long rows, int pieces, const StateAt& stateA
     });
     // Segments that cross pieces, in order; one still open ends with the rows.
     long header = -1, count = 0;
-    for (const KRPlotLinePieceWriter& w : writers) {
+    VQPairExtent extent = VQPairExtent::none();
+    bool increasing = true, moved = false;
+    for (int p = 0; p < pieces; ++p) {
+        const KRPlotLinePieceWriter& w = writers[size_t(p)];
+        extent.take(w.extent_);
+        increasing &= w.increasing_;
+        moved |= w.moved_;
         if (header >= 0) {
+            if (w.lead_ > 0 && v[2 * (offsets[p] - 1)] > v[2 * offsets[p]]) increasing = false;
             count += w.lead_;
             if (w.leadEnded_) {
-                finish(v, header, count, w.leadCompared_);
+                moved |= finish(v, header, count, w.leadCompared_);
                 header = -1;
             }
         }
         if (w.header_ >= 0) header = w.header_, count = w.count_;
     }
-    if (header >= 0) finish(v, header, count, true);
-    return Plot1D(DoubleArray(block.release(), 2, columns, 1, VQAdoptBuffer{}), true);
+    if (header >= 0) moved |= finish(v, header, count, true);
+    DoubleArray array(block.release(), 2, columns, 1, VQAdoptBuffer{});
+    return moved ? Plot1D(array, true) : Plot1D(array, extent, increasing ? 1 : 0);
 }

@@ -200,7 +200,14 @@ VQBoundingRange KRPlotSingleController::valueRange() const {
 
 // ---- drawing pieces ----
 
+int64_t KRPlotSingleController::cachedPointCount() const { return cachedPlot_ ? cachedPlot_->numberOfPoints() : 0; }
+
 std::shared_ptr<VQContainerPath2D> KRPlotSingleController::computePathForScale(const VQ1DAdezDrawingInfo& info) {
+    return computePathForScale(info, parent_ ? parent_->theLineWidth() : 1);
+}
+
+std::shared_ptr<VQContainerPath2D> KRPlotSingleController::computePathForScale(const VQ1DAdezDrawingInfo& info,
+                                                                               double lineWidth) {
     if (!cachedPlot_ || cachedPlot_->isEmpty()) return nullptr;
     PlotPtr plot = cachedPlot_;
     if (cachedPlot_->numberOfPoints() > kSimplifyAbove) {
@@ -213,7 +220,7 @@ std::shared_ptr<VQContainerPath2D> KRPlotSingleController::computePathForScale(c
         if (!sparsifiedCachedPlot_) {
             sparsifiedCachedPlot_ = simplify(xs);
         } else {
-            const double product = info.finalScale() * (parent_ ? parent_->theLineWidth() : 1);
+            const double product = info.finalScale() * lineWidth;
             const double wanted = product > 1 ? xs / product : xs;
             const double used = scaleUsedToSparsify_;
             if (!(wanted > used / 2 && wanted < used * 2)) sparsifiedCachedPlot_ = simplify(wanted);

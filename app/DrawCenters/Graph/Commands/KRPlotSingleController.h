@@ -146,6 +146,11 @@ public:
     // ---- drawing pieces (+Cache.cpp) ----
     // The straight or step line in drawing coordinates, cut to the visible band; none without one.
     std::shared_ptr<VQContainerPath2D> computePathForScale(const VQ1DAdezDrawingInfo& info);
+    // The same with the command's line width read beforehand, so that rows
+    // can be thinned on several threads at once (each row on one).
+    std::shared_ptr<VQContainerPath2D> computePathForScale(const VQ1DAdezDrawingInfo& info, double lineWidth);
+    // The points of the plot, 0 without one.
+    int64_t cachedPointCount() const;
     // The spline as cubic Bézier pieces; none without a plot.
     std::shared_ptr<VQDrawingCubicBezier> pathDrawingObjectForScale(const VQ1DAdezDrawingInfo& info) const;
     // The fill of a smooth row ("Fill" tags 2 to 5 of the command) in the

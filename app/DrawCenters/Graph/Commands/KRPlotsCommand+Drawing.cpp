@@ -11,6 +11,7 @@
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingCubicBezier.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -64,24 +65,41 @@ std::shared_ptr<VQDrawingGroup> KRPlotsCommand::drawingFor(const VQ1DAdezDrawing
     std::vector<RowPtr> all = rows();
     const bool reversed = drawingOrder_->whichTagSelected() == 2;
     const bool smooth = lineType() == 2;
+    const std::vector<PathPtr> paths = smooth ? std::vector<PathPtr>() : straightPaths(all, info);
     auto result = VQDrawingGroup::create();
     for (size_t j = 0; j < all.size(); ++j) {
         const size_t position = reversed ? all.size() - 1 - j : j;
-        Group drawn = smooth ? smoothRow(*all[position], info) : straightRow(*all[position], int64_t(position), info);
+        Group drawn = smooth ? smoothRow(*all[position], info)
+                             : straightRow(*all[position], paths[position], int64_t(position), info);
         if (drawn) result->addObject(drawn);
     }
     if (smooth) result->setCrop(VQDrawingPathRectangle::createWithRect(info.axisRect()));
     return result;
 }
 
-std::shared_ptr<VQDrawingGroup> KRPlotsCommand::straightRow(KRPlotSingleController& row, int64_t position,
-                                                            const VQ1DAdezDrawingInfo& info) {
+// The rows' lines in drawing coordinates (none where a row has none, and
+// for all when neither lines nor fills are drawn). Thinning a row of a few
+// hundred thousand points takes milliseconds on one processor, so rows of
+// many points are thinned side by side, each on one thread.
+std::vector<KRPlotsCommand::PathPtr> KRPlotsCommand::straightPaths(const std::vector<RowPtr>& rows,
+                                                                   const VQ1DAdezDrawingInfo& info) {
+    std::vector<PathPtr> paths(rows.size());
+    if (!shouldDrawLines() && fillStyle() == 1) return paths;
+    const double width = theLineWidth();
+    int64_t points = 0;
+    for (const RowPtr& row : rows) points += row->cachedPointCount();
+    constexpr int64_t kPointsPerThread = 1 << 18;
+    const int threads = points < 2 * kPointsPerThread ? 1 : QXChunkCountFor(int64_t(rows.size()), 1);
+    QXRunChunks(int64_t(rows.size()), threads, [&](int64_t begin, int64_t end, int) {
+        for (int64_t k = begin; k < end; ++k) paths[size_t(k)] = rows[size_t(k)]->computePathForScale(info, width);
+    });
+    return paths;
+}
+
+std::shared_ptr<VQDrawingGroup> KRPlotsCommand::straightRow(KRPlotSingleController& row, const PathPtr& path,
+                                                            int64_t position, const VQ1DAdezDrawingInfo& info) {
     const bool lines = shouldDrawLines(), filled = fillStyle() != 1;
-    std::shared_ptr<VQContainerPath2D> path;
-    if (lines || filled) {
-        path = row.computePathForScale(info);
-        if (!path || path->isEmpty()) return nullptr;
-    }
+    if ((lines || filled) && (!path || path->isEmpty())) return nullptr;
     const RowStyle s = rowStyle(row, info);
     auto group = VQDrawingGroup::createWithCapacity(2);
     const bool yVsX = yAgainstX();

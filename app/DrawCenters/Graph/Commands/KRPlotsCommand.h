@@ -39,6 +39,7 @@ class KRMaskInputController;
 class KRNumberInputController;
 class KRPlotSingleController;
 class VQCharacterArrayContainer;
+class VQContainerPath2D;
 class VQViewList;
 
 class KRPlotsCommand : public KRDrawingCommand,
@@ -232,7 +233,9 @@ private:
     RowStyle rowStyle(KRPlotSingleController& row, const VQ1DAdezDrawingInfo& info);
     std::shared_ptr<VQDrawingBasic> cutUnderMarkers(const std::shared_ptr<VQDrawingBasic>& node, const RowStyle& s,
                                                     const VQ1DAdezDrawingInfo& info) const;
-    std::shared_ptr<VQDrawingGroup> straightRow(KRPlotSingleController& row, int64_t position,
+    using PathPtr = std::shared_ptr<VQContainerPath2D>;
+    std::vector<PathPtr> straightPaths(const std::vector<RowPtr>& rows, const VQ1DAdezDrawingInfo& info);
+    std::shared_ptr<VQDrawingGroup> straightRow(KRPlotSingleController& row, const PathPtr& path, int64_t position,
                                                 const VQ1DAdezDrawingInfo& info);
     void addHigherQuality(VQDrawingGroup& group, KRPlotSingleController& row, int64_t position, const RowStyle& s,
                           const VQ1DAdezDrawingInfo& info) const;

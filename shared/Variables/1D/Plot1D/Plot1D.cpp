@@ -113,6 +113,18 @@ Plot1D::Plot1D(const DoubleArray& a, bool knownFinite) : Plot1D() {
     computeBoundingBox(knownFinite);
 }
 
+Plot1D::Plot1D(const DoubleArray& a, const VQPairExtent& extent, int increasing) : Plot1D() {
+    if (a.IsEmpty()) return;
+    if (a.m() != 2 || a.o() != 1) {
+        VQPutErrorMessage("Plot1D: Passing in a 3D array.");
+        return;
+    }
+    if (ValidPlotFormat(a) != 0) return;
+    data_ = a;
+    takeRanges(extent);
+    increasingState_.store(increasing == 1 ? 1 : 0);
+}
+
 Plot1D::Plot1D(const Plot1D& other)
     : data_(other.data_),
       containsNonFinite_(other.containsNonFinite_),
@@ -162,6 +174,10 @@ void Plot1D::computeBoundingBox(bool knownFinite) {
     });
     containsNonFinite_ = nonFinite;
     xContainsNonFinite_ = xNonFinite;
+    takeRanges(e);
+}
+
+void Plot1D::takeRanges(const VQPairExtent& e) {
     if (!std::isfinite(e.xmin) || std::isnan(e.ymin) || std::isnan(e.ymax) || e.ymin > e.ymax) return;
     boundingRange_ = VQBoundingRangeCreate(e.xmin, e.xmax);
     valueRange_ = VQBoundingRangeCreate(e.ymin, e.ymax);

@@ -18,6 +18,7 @@
 #include "shared/Arrays/FloatArray/FloatArray.h"
 #include "shared/Arrays/Storage/VQLock.h"
 #include "shared/Classes/VQBoundingRange.h"
+#include "shared/Classes/VQPairExtent.h"
 
 class Plot1D {
 public:
@@ -33,6 +34,10 @@ public:
     // Shares a valid plot array (anything else gives the empty plot).
     // knownFinite skips the per-point finiteness test of the ranges.
     Plot1D(const DoubleArray& a, bool knownFinite);
+    // Shares a valid plot array of finite points whose extent, and whether
+    // x never decreases inside its segments (1, else 0), its builder found
+    // while it wrote them, so that no pass over the points is needed.
+    Plot1D(const DoubleArray& a, const VQPairExtent& extent, int increasing);
 
     Plot1D(const Plot1D& other);
     Plot1D& operator=(const Plot1D& other);
@@ -56,6 +61,8 @@ public:
     // 1 when x never decreases (never fails to increase) inside any
     // segment; 0 otherwise and for the empty plot.
     int IncreasingPoints() const;
+    // IncreasingPoints() when it is known without a pass over the points, else -1.
+    int IncreasingPointsIfKnown() const { return data_.IsEmpty() ? 0 : increasingState_.load(); }
     int StrictlyIncreasingPoints() const;
     // Column of the first point whose x is above (not below) the next x of
     // its segment; the last column when none; -1 for the empty plot.
@@ -70,6 +77,7 @@ public:
 
 private:
     void computeBoundingBox(bool knownFinite);
+    void takeRanges(const VQPairExtent& e);
     void copyStates(const Plot1D& other);
     int cachedTest(std::atomic<int32_t>& state, bool strict) const;
     int failsAt(bool strict) const;

@@ -11,13 +11,26 @@ constexpr long kMinPiece = 1L << 18;
 
 // The last column from `first` on that joins the bucket of `first`: found by
 // steps of growing length, then halving, since the columns that join come
-// first when x never decreases.
-long bucketEnd(const double* v, long first, long end, double width) {
+// first when x never decreases. Evenly spaced x makes buckets about as long
+// as the one before (`hint` columns after its first), so that end is tried
+// first: the steps from `first` read columns far apart, each out of the
+// caches for a plot of millions of points.
+long bucketEnd(const double* v, long first, long end, double width, long hint) {
     const double start = v[2 * first];
     auto joins = [&](long c) { return v[2 * c] - start < width; };
-    long in = first, out = end + 1;
+    long in = first, out = end + 1;  // joins(in); out does not (or lies past the end)
+    if (hint > 0 && first + hint <= end) {
+        const long at = first + hint;
+        if (joins(at)) {
+            if (at == end || !joins(at + 1)) return at;
+            in = at + 1;
+        } else {
+            if (joins(at - 1)) return at - 1;
+            out = at - 1;
+        }
+    }
     for (long step = 1;; step *= 2) {
-        if (step > end - in) break;
+        if (step >= out - in) break;
         if (!joins(in + step)) {
             out = in + step;
             break;
@@ -64,9 +77,11 @@ bool Plot1DXNeverDecreases(const double* v, long first, long last) {
 void Plot1DSortedBuckets(const double* v, long from, long end, double width, size_t maxBuckets,
                          std::vector<Plot1DBucket>& out) {
     out.clear();
+    long hint = 0;
     for (long c = from; c <= end && out.size() < maxBuckets;) {
-        const long last = bucketEnd(v, c, end, width);
+        const long last = bucketEnd(v, c, end, width, hint);
         out.push_back({c, last, c, c});
+        hint = last - c;
         c = last + 1;
     }
     if (out.empty()) return;

@@ -20,14 +20,15 @@ constexpr long kSortedFrom = 4096;
 
 class BucketThinner {
 public:
-    BucketThinner(const double* v, double width, bool logX, Plot1DArrayBuilder& out)
-        : v_(v), width_(width), logX_(logX), out_(out) {}
+    // `sorted`: x is known never to decrease inside a segment.
+    BucketThinner(const double* v, double width, bool logX, Plot1DArrayBuilder& out, bool sorted = false)
+        : v_(v), width_(width), logX_(logX), sorted_(sorted), out_(out) {}
 
     // Thins the points of columns first..last as one run of the open segment.
     void run(long first, long last) {
         write(first);
         if (last == first) return;
-        if (!logX_ && last - first >= kSortedFrom && Plot1DXNeverDecreases(v_, first + 1, last)) {
+        if (!logX_ && last - first >= kSortedFrom && (sorted_ || Plot1DXNeverDecreases(v_, first + 1, last))) {
             runSorted(first + 1, last);
             return;
         }
@@ -138,7 +139,7 @@ private:
 
     const double* v_;
     double width_;
-    bool logX_;
+    bool logX_, sorted_;
     Plot1DArrayBuilder& out_;
     bool written_ = false;
     double lastX_ = 0, lastF_ = 0;
@@ -151,7 +152,7 @@ private:
 DoubleArray Thin(const Plot1D& clean, double scale, bool logX) {
     const double* v = clean.data().Pointer();
     Plot1DArrayBuilder out(2000);
-    BucketThinner thinner(v, 0.33 / scale, logX, out);
+    BucketThinner thinner(v, 0.33 / scale, logX, out, clean.IncreasingPointsIfKnown() == 1);
     ForEachPlot1DSegment(clean.data(), [&](const Plot1DSegment& s) {
         thinner.run(s.first(), s.last());
         thinner.endSegment();

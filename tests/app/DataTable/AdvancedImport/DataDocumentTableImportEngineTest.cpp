@@ -308,3 +308,57 @@ TEST_F(ImportEngine, ColumnsOfPlainNumbersJoinCompactAndTheTableReadsThemAsFromT
     EXPECT_FALSE(cells.decimals);
     EXPECT_EQ(textsOf(cells.bytes, cells.offsets), xTexts);
 }
+
+TEST_F(ImportEngine, ANumberColumnOfTextsBringsTheNumbersItsListsReadAndTheTableHoldsWhatItReadsFromTheTexts) {
+    // The first file's list stays compact, the second turns into texts:
+    // every cell's number comes along, read as the table's column reads a text.
+    const auto a = write("a.txt", "1\tp\n2.50\tq\n\tr\n");
+    const auto b = write("b.txt", "1e3\ts\nabc\tt\n-0\tu\n0x10\tv\n\xE2\x88\x9E\tw\n007\tx\n");
+    const PL list = entries({}, {field("Number", "y"), field("Text", "t")});
+    items_ = itemsOf(list);
+    auto join = [&](bool compact) {
+        DataDocumentTable_ImportCombine combine;
+        combine.keepCompactNumbers(compact);
+        for (const auto& path : {a, b}) {
+            auto task = DataDocumentTable_ImportSections::setupForFile(items_, path, true, true);
+            task->numbersForTheTable = true;
+            DataDocumentTable_ImportSingleFile(task, &delegate_).main();
+            combine.allResults().push_back(task);
+        }
+        auto columns = combine.computeColumns();
+        EXPECT_TRUE(columns && columns->size() == 2);
+        return columns.value_or(DataDocumentTable_ImportCombine::Columns(2));
+    };
+    const Strings yTexts{"1", "2.50", "", "1e3", "abc", "-0", "0x10", "\xE2\x88\x9E", "007"};
+    auto columns = join(true);
+    auto& y = columns[0];
+    ASSERT_TRUE(y.utf8 && y.numbers && y.plain);
+    EXPECT_FALSE(y.decimals);
+    EXPECT_EQ(textsOf(y), yTexts);
+    EXPECT_EQ(std::vector<char>(y.plain->constCharPointer(), y.plain->constCharPointer() + 9),
+              (std::vector<char>{1, 1, 0, 1, 0, 1, 1, 0, 1}));
+    EXPECT_FALSE(columns[1].numbers);
+    EXPECT_EQ(textsOf(columns[1]), (Strings{"p", "q", "r", "s", "t", "u", "v", "w", "x"}));
+    // Without the compact form there are no numbers either.
+    auto fromTexts = join(false);
+    EXPECT_FALSE(fromTexts[0].numbers);
+    ASSERT_EQ(textsOf(fromTexts[0]), yTexts);
+
+    KRImportedCells textsOnly;
+    textsOnly.bytes = fromTexts[0].utf8;
+    textsOnly.offsets = fromTexts[0].utf8Offsets;
+    const auto described = DataDocumentTable_Import_Container::descriptionOf(
+        PL::dictionary({{"Name", PL::string("y")}, {"Type", PL::string("Ascii")}}), y);
+    auto reads = KRDataColumnSpecified::createEmptyFor(nullptr);
+    auto adopts = KRDataColumnSpecified::createEmptyFor(nullptr);
+    reads->takeImportedCells(textsOnly);
+    adopts->takeImportedCells(*described.packedCells());
+    ASSERT_EQ(adopts->howManyEntries(), 9);
+    const auto readValues = reads->numberVersion(), adoptedValues = adopts->numberVersion();
+    for (int64_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(adopts->stringVersionForRow(i).value_or("<none>"), yTexts[size_t(i)]) << i;
+        EXPECT_EQ(adopts->whichAreIncluded()->constCharPointer()[i], reads->whichAreIncluded()->constCharPointer()[i]) << i;
+        const double r = readValues->constDoublePointer()[i], d = adoptedValues->constDoublePointer()[i];
+        EXPECT_TRUE(std::memcmp(&r, &d, sizeof r) == 0 || (std::isnan(r) && std::isnan(d))) << i << ": " << r << " " << d;
+    }
+}

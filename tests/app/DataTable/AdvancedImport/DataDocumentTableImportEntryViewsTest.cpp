@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -13,10 +14,12 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItem.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
 #include "app/DataTable/AdvancedImport/KRDocumentTableSheetWindow.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/DatePicker.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
@@ -521,4 +524,182 @@ TEST_F(EntryViews, ADateEntrysFormatViewShowsTheFormatAndTypingOrChoosingOneIsOn
 
     ASSERT_TRUE(sheet().addEntry("Number"));
     EXPECT_FALSE(row(positionOfType("Number"))->dateTypeMenu());  // only date entries have one
+}
+
+namespace {
+// A date entry of a sheet that previews the lines of a file of its own.
+struct DateEntryViews : EntryViews {
+    std::filesystem::path path;
+    std::shared_ptr<EntryRow> r;
+    int64_t at = -1;
+    DateEntryViews() {
+        path = std::filesystem::temp_directory_path() / ("ambrel-dateview-" + std::to_string(::getpid()) + ".txt");
+        std::ofstream(path) << "2\n90\n";
+    }
+    ~DateEntryViews() override { std::filesystem::remove(path); }
+    void SetUp() override {
+        ASSERT_TRUE(sheet().addEntry("Date"));
+        sheet().popTheQuestionWithFiles({path.string()});
+        at = positionOfType("Date");
+        r = row(at);
+        ASSERT_TRUE(r && r->dateFormatColumn());
+        r->setEntryOpen(true);
+    }
+    void choose(const std::string& key, int tag) {
+        auto& menu = dynamic_cast<platform::PopUpButton&>(*r->dateFormatControl(key));
+        ASSERT_GE(menu.indexOfItemWithTag(tag), 0) << key << " offers " << tag;
+        menu.userSelects(menu.indexOfItemWithTag(tag));
+    }
+    int shownTag(const std::string& key) { return dynamic_cast<platform::PopUpButton&>(*r->dateFormatControl(key)).selectedTag(); }
+    std::vector<std::string> previewShown() {
+        std::vector<std::string> out;
+        for (const auto& [text, shown] : r->dateFormatPreview()) out.push_back(shown);
+        return out;
+    }
+    const platform::PropertyList* entrySetting(const std::string& key) {
+        const auto* settings = sheet().controllerForEntries()[size_t(at)]->settings().get("Settings");
+        return settings ? settings->get(key) : nullptr;
+    }
+    // The text fields met from the first row's name field on, once round the loop.
+    std::vector<std::shared_ptr<platform::View>> keyLoop() {
+        std::vector<std::shared_ptr<platform::View>> out;
+        std::shared_ptr<platform::View> first = r->textField("Name");
+        for (auto v = first; v && (out.empty() || v != first) && out.size() < 100; v = v->nextKeyView()) out.push_back(v);
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(DateEntryViews, TheOpenRowShowsTheSettingsOfTheDateTypeAndGrowsWithThem) {
+    static const char* const kAll[] = {"Date Type", "Full Format Date", "Full Format Time", "Full Format ICU",
+                                       "Full Format ICU Time Zone", "Full Format ICU Time Zone Value",
+                                       "Fixed Year Date", "Fixed Year Time", "Fixed Year", "Fixed Year ICU String",
+                                       "Fixed Year for ICU", "No Date Time", "No Date Day", "Time Since Unit",
+                                       "Time Since Day", "Localization", "Display Format", "ICU Output"};
+    const auto& view = *r->dateFormatColumn()->formatView();
+    const double rowWithoutView = r->dragView()->height() - view.height();
+    const struct {
+        int type;
+        std::vector<std::string> shown;  // below the type menu and above "Display Format"
+    } cases[] = {
+        {1, {"Full Format Date", "Full Format Time", "Localization"}},
+        {2, {"Full Format ICU", "Full Format ICU Time Zone", "Localization"}},
+        {3, {"Fixed Year Date", "Fixed Year Time", "Fixed Year", "Localization"}},
+        {4, {"Fixed Year ICU String", "Fixed Year for ICU", "Localization"}},
+        {5, {"No Date Time", "No Date Day", "Localization"}},
+        {6, {"Time Since Unit", "Time Since Day"}},
+        {7, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        // A new entry holds no format and reads full dates.
+        if (c.type != 1) {
+            choose("Date Type", c.type);
+            ASSERT_TRUE(entrySetting("Date Type"));
+            EXPECT_EQ(entrySetting("Date Type")->asInteger(), c.type);
+        }
+        auto shown = c.shown;
+        shown.insert(shown.begin(), "Date Type");
+        shown.push_back("Display Format");
+        for (const char* key : kAll) {
+            const bool wanted = std::find(shown.begin(), shown.end(), key) != shown.end();
+            EXPECT_EQ(r->dateFormatShown(key), wanted) << key;
+        }
+        // The open row keeps the controls above the view and grows or shrinks with it.
+        EXPECT_EQ(view.height(), 24.0 * double(shown.size()) + 6);
+        EXPECT_EQ(r->dragView()->height(), rowWithoutView + view.height());
+        EXPECT_LE(r->textField("Fixed Width")->frameOrigin().y, r->textField("Fixed Width")->superview()->height());
+        EXPECT_GE(r->textField("Fixed Width")->frameOrigin().y, view.height());
+    }
+    // The hours from GMT show only for the time zone that uses them.
+    choose("Date Type", 2);
+    // A week-based year in the pattern gets the column's note next to the field, and is kept.
+    KRFloatingAlert::resetForTesting();
+    r->datePatternField()->enter("YYYY");
+    EXPECT_TRUE(KRFloatingAlert::isShown());
+    EXPECT_EQ(KRFloatingAlert::anchor(), r->datePatternField().get());
+    ASSERT_TRUE(entrySetting("Full Format ICU"));
+    EXPECT_EQ(entrySetting("Full Format ICU")->asString(), "YYYY");
+    KRFloatingAlert::resetForTesting();
+    EXPECT_FALSE(r->dateFormatShown("Full Format ICU Time Zone Value"));
+    choose("Full Format ICU Time Zone", 100);
+    EXPECT_TRUE(r->dateFormatShown("Full Format ICU Time Zone Value"));
+    choose("Display Format", 40);
+    EXPECT_TRUE(r->dateFormatShown("ICU Output"));
+    // A closed row shows none of them.
+    r->setEntryOpen(false);
+    EXPECT_FALSE(r->dateFormatShown("Date Type"));
+    EXPECT_FALSE(doc.undo.canUndo());
+}
+
+TEST_F(DateEntryViews, UnitsSinceADayReadThePreviewOneSheetUndoStepPerEditAndUndoShowsTheOldFormat) {
+    const auto steps = sheet().undoManager().undoCount();
+    choose("Display Format", 7);  // yyyy/M/d H:mm:ss
+    EXPECT_EQ(previewShown(), (std::vector<std::string>{"", ""}));  // no full dates
+    choose("Date Type", 6);
+    EXPECT_EQ(previewShown(), (std::vector<std::string>{"1970/1/1 0:00:02", "1970/1/1 0:01:30"}));
+    choose("Time Since Unit", 60);
+    EXPECT_EQ(previewShown(), (std::vector<std::string>{"1970/1/1 0:02:00", "1970/1/1 1:30:00"}));
+    auto& day = dynamic_cast<platform::DatePicker&>(*r->dateFormatControl("Time Since Day"));
+    day.pick(86400);
+    EXPECT_EQ(previewShown(), (std::vector<std::string>{"1970/1/2 0:02:00", "1970/1/2 1:30:00"}));
+    EXPECT_EQ(sheet().undoManager().undoCount(), steps + 4);
+    EXPECT_FALSE(doc.undo.canUndo());  // none on the document
+    ASSERT_TRUE(entrySetting("Time Since Unit"));
+    EXPECT_EQ(entrySetting("Time Since Unit")->asInteger(), 60);
+    EXPECT_FALSE(entrySetting("Column"));
+
+    // Undo brings back the entry's format, the controls and the preview with it.
+    sheet().undoManager().undo();
+    EXPECT_EQ(day.dateValue(), 0);
+    EXPECT_EQ(previewShown(), (std::vector<std::string>{"1970/1/1 0:02:00", "1970/1/1 1:30:00"}));
+    sheet().undoManager().undo();
+    EXPECT_EQ(shownTag("Time Since Unit"), 1);
+    EXPECT_EQ(previewShown(), (std::vector<std::string>{"1970/1/1 0:00:02", "1970/1/1 0:01:30"}));
+    sheet().undoManager().undo();
+    EXPECT_EQ(shownTag("Date Type"), 1);
+    EXPECT_FALSE(r->dateFormatShown("Time Since Unit"));
+    sheet().undoManager().redo();
+    sheet().undoManager().redo();
+    EXPECT_EQ(shownTag("Date Type"), 6);
+    EXPECT_EQ(shownTag("Time Since Unit"), 60);
+    EXPECT_TRUE(r->dateFormatShown("Time Since Day"));
+    EXPECT_EQ(previewShown(), (std::vector<std::string>{"1970/1/1 0:02:00", "1970/1/1 1:30:00"}));
+    // The same choice again changes nothing.
+    const auto now = sheet().undoManager().undoCount();
+    choose("Time Since Unit", 60);
+    EXPECT_EQ(sheet().undoManager().undoCount(), now);    EXPECT_EQ(app_test::messages(), std::vector<std::string>{});
+}
+
+TEST_F(DateEntryViews, TheShownTextFieldsOfTheFormatViewAreInTheKeyViewLoop) {
+    auto inLoop = [&](const std::string& key) {
+        const auto loop = keyLoop();
+        return std::find(loop.begin(), loop.end(), r->dateFormatControl(key)) != loop.end();
+    };
+    choose("Date Type", 2);
+    EXPECT_TRUE(inLoop("Full Format ICU"));
+    EXPECT_FALSE(inLoop("Fixed Year"));
+    // The pattern field comes after the row's own fields.
+    const auto loop = keyLoop();
+    EXPECT_GT(std::find(loop.begin(), loop.end(), r->datePatternField()) - loop.begin(),
+              std::find(loop.begin(), loop.end(), r->textField("String If Empty")) - loop.begin());
+    choose("Date Type", 3);
+    EXPECT_FALSE(inLoop("Full Format ICU"));
+    EXPECT_TRUE(inLoop("Fixed Year"));
+    // A year being typed stays while the row shows the entry again.
+    auto& year = dynamic_cast<platform::TextField&>(*r->dateFormatControl("Fixed Year"));
+    year.typeText("19");
+    r->showSettings();
+    EXPECT_EQ(year.stringValue(), "19");
+    year.enter("1999");
+    ASSERT_TRUE(entrySetting("Fixed Year"));
+    EXPECT_EQ(entrySetting("Fixed Year")->asString(), "1999");
+    choose("Date Type", 4);
+    EXPECT_TRUE(inLoop("Fixed Year ICU String"));
+    EXPECT_TRUE(inLoop("Fixed Year for ICU"));
+    choose("Display Format", 40);
+    EXPECT_TRUE(inLoop("ICU Output"));
+    r->setEntryOpen(false);
+    EXPECT_FALSE(inLoop("Fixed Year ICU String"));
+    EXPECT_FALSE(inLoop("ICU Output"));
 }

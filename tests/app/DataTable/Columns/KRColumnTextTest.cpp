@@ -78,3 +78,39 @@ TEST(ShortDecimals, OtherTextsAreLeftToTheFullReading) {
         }
     }
 }
+
+TEST(ShortDecimals, NumbersWithAnExponentReadToTheBitAsAFullReadingDoes) {
+    // Mantissas of up to 17 digits and exponents inside and past the range
+    // an exact power of ten covers, in the forms numbers are written out in.
+    std::mt19937_64 random(20261221);
+    for (int i = 0; i < 400000; ++i) {
+        const int digits = 1 + int(random() % 17);
+        const int point = int(random() % (digits + 2)) - 1;
+        std::string text = random() % 3 == 0 ? "-" : "";
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text += '.';
+            text += char('0' + random() % 10);
+        }
+        if (point == digits) text += '.';
+        text += random() % 2 ? 'e' : 'E';
+        const int sign = int(random() % 3);
+        if (sign == 1) text += '-';
+        if (sign == 2) text += '+';
+        const int exponent = int(random() % 40);
+        text += (random() % 4 == 0 ? "0" : "") + std::to_string(exponent);
+        double whole = 0, full = 0;
+        ASSERT_TRUE(KRReadWholeNumber(text, whole)) << text;
+        const char* start = text.data() + (text[0] == '-' ? 1 : 0);
+        ASSERT_EQ(std::from_chars(start, text.data() + text.size(), full).ec, std::errc()) << text;
+        if (text[0] == '-') full = -full;
+        ASSERT_TRUE(sameBits(whole, full)) << text;
+    }
+    // What is not a whole number stays so.
+    for (const char* text : {"1e", "1e+", "e5", "1e5x", "1e5.5", "1.2.3e4", "--1e2"}) {
+        double v = 0;
+        EXPECT_FALSE(KRReadWholeNumber(std::string_view(text), v)) << text;
+    }
+    double v = 0;
+    ASSERT_TRUE(KRReadWholeNumber(std::string_view("  1.25e+06  "), v));
+    EXPECT_EQ(v, 1.25e6);
+}

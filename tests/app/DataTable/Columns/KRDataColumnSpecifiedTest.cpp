@@ -206,6 +206,42 @@ TEST_F(Number, RowOperationsMoveFormulas) {
     EXPECT_EQ(big->columnAppendedSince(), appended);  // a pure append
 }
 
+TEST_F(Number, RowsAddedAfterTheLastOneKeepGapsFormulasAndTheTrimmedTail) {
+    // Rows after the last one take a route of their own (the column grows in
+    // place, block after block): gap rows come out empty, an empty last row
+    // is trimmed, and formulas among old and new rows follow their source.
+    auto a = doc.addNumber("a", 2);
+    auto c = make({"1", "a*3"});
+    AmbrelColumn::Strings expected{"1", "a*3"};
+    for (int block = 0; block < 40; ++block) {
+        const int64_t gap = block % 3 == 0 ? 2 : 0;
+        const int64_t first = c->howManyEntries() + gap;
+        const AmbrelColumn::Strings texts{std::to_string(block), block % 10 == 3 ? "a+1" : "", "x",
+                                          block % 2 ? "" : "2*4"};
+        c->addRowIndicesWithStrings({first, first + 1, first + 2, first + 3}, texts);
+        expected.resize(size_t(first));
+        expected.insert(expected.end(), texts.begin(), texts.end());
+        while (expected.back().empty()) expected.pop_back();
+    }
+    ASSERT_EQ(c->stringList(), expected);
+    for (double source : {2.0, 5.0}) {
+        SCOPED_TRACE("a = " + std::to_string(source));
+        a->number = source;
+        a->thisControllerChanged();
+        const auto values = valuesOf(*c);
+        const auto mask = maskOf(*c);
+        for (size_t row = 0; row < expected.size(); ++row) {
+            const std::string& text = expected[row];
+            const bool valid = !text.empty() && text != "x";
+            const double value = text == "a*3" ? 3 * source : text == "a+1" ? source + 1 : text == "2*4" ? 8 : valid ? std::stod(text) : 0;
+            EXPECT_EQ(mask[row], valid ? 1 : 0) << "row " << row << " \"" << text << "\"";
+            if (valid) {
+                EXPECT_EQ(values[row], value) << "row " << row << " \"" << text << "\"";
+            }
+        }
+    }
+}
+
 TEST_F(Number, LinesOfPlainNumbersBecomeAStreamColumn) {
     struct Case {
         const char* lines;

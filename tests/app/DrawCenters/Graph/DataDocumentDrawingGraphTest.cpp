@@ -16,6 +16,8 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
 
+namespace data_document_drawing_graph_test_file {
+
 namespace {
 using graph_test::GraphDocument;
 
@@ -451,3 +453,5 @@ TEST(DataDocumentDrawingGraph, CompanionsMadeWhileReadingFollowTheirCommands) {
     EXPECT_EQ(lines->at(0)->at(0)->get("Text")->asString(), "fifth");
     graph->setDocument(nullptr);
 }
+
+}  // namespace data_document_drawing_graph_test_file

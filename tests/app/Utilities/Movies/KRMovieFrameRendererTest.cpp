@@ -99,9 +99,10 @@ TEST(KRMovieFrameRenderer, FramesAreThePlanesOfTheirExportedBitmaps) {
         expected.push_back(exportedPlanes(drawing, 400, 300));
         ASSERT_EQ(expected.back().width, 400);
     }
-    // One frame after the other in one bitmap, which starts clear for each;
-    // the second and third fill the planes of the one before.
-    std::vector<uint32_t> bitmap;
+    // One frame after the other in one bitmap, which the white background
+    // covers whatever was left there (here translucent junk before the
+    // first); the second and third fill the planes of the one before.
+    std::vector<uint32_t> bitmap(size_t(400 * 300), 0x7f203040u);
     std::unique_ptr<KRMoviePixels> previous;
     for (int i = 0; i < 3; ++i) {
         auto frame = KRMovieFrameRenderer::render(*file, KRMovieFramesFile::frameName(i), 400, 300, 1,

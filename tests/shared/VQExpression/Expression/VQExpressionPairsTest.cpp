@@ -8,6 +8,8 @@
 
 #include "tests/shared/VQExpression/Expression/ExpressionTestSupport.h"
 
+namespace vq_expression_pairs_test_file {
+
 using namespace expr_test;
 using Op = VQOperation;
 using F = VQFunctionSelector;
@@ -197,3 +199,5 @@ TEST(VQExpressionPairs, NormOfPairsAddsTheirSquares) {
     Parts a = parts(withPair("norm(x, p)", pairOf(doubles({3, 0}), 1.0), doubles({4, 2})));
     EXPECT_TRUE(same(a.value, {5, 2}) && same(a.derivative, {0.6, 0}));
 }
+
+}  // namespace vq_expression_pairs_test_file

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 // Its own scope: the test program compiles this file together with others.
@@ -225,6 +226,46 @@ TEST(KRPlotLineBuilder, PiecesSideBySideGiveTheOneWalksLine) {
     for (int pieces : {1, 3})
         EXPECT_EQ(segmentsOf(KRPlotLineBuilder::build(turn.rows(), options(1, false, 3), pieces).plot),
                   (Segments{{{5, 1}, {5 - 5e-12, 1}}, {{6, 1}}}));
+}
+
+// The builder notes the points' extent and order as it writes them: they
+// must be what a pass over the finished plot finds.
+TEST(KRPlotLineBuilder, RangesAndOrderNotedWhileWritingAreThoseOfTheFinishedPlot) {
+    auto sameRange = [](const VQBoundingRange& a, const VQBoundingRange& b) {
+        return a.couldBeFound == b.couldBeFound && (!a.couldBeFound || (a.minR == b.minR && a.maxR == b.maxR));
+    };
+    auto check = [&](const Table& t, const KRPlotLineOptions& o, int pieces, const std::string& what) {
+        const Plot1D built = KRPlotLineBuilder::build(t.rows(), o, pieces).plot;
+        const Plot1D passed(built.data(), true);
+        EXPECT_TRUE(sameRange(built.boundingRange(), passed.boundingRange())) << what;
+        EXPECT_TRUE(sameRange(built.valueRange(), passed.valueRange())) << what;
+        const int known = built.IncreasingPointsIfKnown();
+        if (known != -1) {
+            EXPECT_EQ(known, passed.IncreasingPoints()) << what;
+        }
+        return known;
+    };
+    for (unsigned seed : {1u, 42u, 7u})
+        for (int connections : {1, 3})
+            for (int pieces : {1, 4, 100})
+                check(mixedRows(seed, 48), options(connections), pieces,
+                      "seed " + std::to_string(seed) + " connections " + std::to_string(connections) + " pieces " +
+                          std::to_string(pieces));
+    // Rows 0..39 in four pieces of ten: x rising, then falling back once just
+    // inside a piece and once across the border of two pieces.
+    Table rising;
+    for (int i = 0; i < 40; ++i) rising.x.push_back(i), rising.y.push_back(i % 3);
+    for (int pieces : {1, 4}) EXPECT_EQ(check(rising, options(1), pieces, "rising"), 1) << pieces;
+    for (int at : {15, 20}) {
+        Table back = rising;
+        back.x[size_t(at)] = back.x[size_t(at) - 1] - 0.5;
+        for (int pieces : {1, 4}) EXPECT_EQ(check(back, options(1), pieces, "back at " + std::to_string(at)), 0);
+    }
+    // A gap between segments lets x start lower again.
+    Table gap = rising;
+    gap.y[20] = kNaN;
+    gap.x[21] = 0;
+    for (int pieces : {1, 4}) EXPECT_EQ(check(gap, options(1), pieces, "gap"), 1);
 }
 
 TEST(KRPlotLineBuilder, PiecesWithoutAnyValidRowGiveNoLine) {

@@ -68,6 +68,37 @@ TEST_F(PlotsDrawing, RowsAreDrawnInListOrderOrReversed) {
     EXPECT_TRUE(smooth->croppingPath());
 }
 
+TEST_F(PlotsDrawing, RowsOfManyPointsAreThinnedSideBySideIntoTheirOwnPaths) {
+    // Three rows of 180,000 points: together enough to be thinned on several threads.
+    constexpr int n = 180000;
+    std::vector<double> x(n), a(n), b(n), c(n);
+    for (int i = 0; i < n; ++i) {
+        x[size_t(i)] = i * 0.01;
+        const double noise = 0.3 * ((i * 7919) % 13) / 13.0;
+        a[size_t(i)] = std::sin(i * 0.001) + noise;
+        b[size_t(i)] = 2 + std::cos(i * 0.0003) - noise;
+        c[size_t(i)] = 3.5 + noise * noise;
+    }
+    auto p = plotsOf(doc.addNumbers(x), {doc.addNumbers(a), doc.addNumbers(b), doc.addNumbers(c)});
+    auto info = linearInfo(0, 1800, -2, 5);
+    const PathNodes drawn = nodesOf<VQDrawingPathFromObj>(p->drawingFor(*info));
+    ASSERT_EQ(drawn.size(), 3u);
+    // Each row again from scratch, one after the other on this thread.
+    p->clearRowCaches();
+    p->updateCacheXLinearYLinear(true, true);
+    for (size_t k = 0; k < 3; ++k) {
+        const auto alone = row(k).computePathForScale(*info);
+        ASSERT_TRUE(alone && drawn[k]->path());
+        const auto& path = *drawn[k]->path();
+        ASSERT_EQ(path.numberOfPoints(), alone->numberOfPoints()) << k;
+        EXPECT_LT(path.numberOfPoints(), n / 20) << k;
+        int differ = 0;
+        for (long i = 0; i < path.numberOfPoints(); ++i)
+            differ += path.points()[i].x != alone->points()[i].x || path.points()[i].y != alone->points()[i].y;
+        EXPECT_EQ(differ, 0) << k;
+    }
+}
+
 TEST_F(PlotsDrawing, FillsCloseAgainstEachRowsBaseline) {
     auto p = threeRows();
     p->fill().setTagRecordUndo(2, false);

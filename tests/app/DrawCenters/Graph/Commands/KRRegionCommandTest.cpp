@@ -22,6 +22,8 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
 
+namespace kr_region_command_test_file {
+
 namespace {
 
 using points_test::PointsFixture;
@@ -408,3 +410,5 @@ TEST_F(RegionFixture, OwnAxisTurningLogarithmicReachesTheMaskReaders) {
     EXPECT_EQ(reader->changes, 1);
     reader->disconnectAsSupplier(region.get());
 }
+
+}  // namespace kr_region_command_test_file

@@ -107,10 +107,14 @@ TEST_F(VQContainerPlot1DDecimationTest, SortedRunsThinAsTheirMirrorImage) {
         {"buckets measured side by side", Dense(600000, 1, [](int i) { return std::sin(i * 1e-3) + (i % 11) * 0.1; }),
          300},
         {"zeros of both signs", Dense(20000, 1, [](int i) { return i % 3 == 0 ? 0.0 : i % 3 == 1 ? -0.0 : 1.0; }), 20},
+        // Buckets of 20 to 100 points, each longer or shorter than the one before.
+        {"uneven spacing", Dense(40000, 40000, [](int i) { return std::cos(i * 0.37) + (i % 7) * 0.2; }), 0.01},
     };
     for (Case& c : cases) {
         if (std::string(c.what) == "repeated x")
             for (auto& pt : c.in[0]) pt.first = std::floor(pt.first * 300);
+        if (std::string(c.what) == "uneven spacing")
+            for (auto& pt : c.in[0]) pt.first += 40 * std::sin(pt.first / 60);
         const Plot1D direct = C(c.in)->simplifyInXDirectionForScale(c.scale)->plot();
         const Plot1D walked = C(mirrored(c.in))->simplifyInXDirectionForScale(c.scale)->plot();
         const Segments a = SegmentsOf(direct), b = mirrored(SegmentsOf(walked));

@@ -13,6 +13,8 @@
 #include "tests/shared/Variables/2D/Mesh2D/MeshTestSupport.h"
 #include "tests/shared/Variables/PlaneTestSupport.h"
 
+namespace vq_container_mesh2d_test_file {
+
 using namespace mesh_test;
 
 namespace {
@@ -202,3 +204,5 @@ TEST_F(VQContainerMesh2DTest, ResamplingOntoGridContainers) {
 }
 
 }  // namespace
+
+}  // namespace vq_container_mesh2d_test_file

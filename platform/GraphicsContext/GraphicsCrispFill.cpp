@@ -1,0 +1,365 @@
+#include "platform/GraphicsContext/GraphicsCrispFill.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "platform/Threads/ParallelParts.h"
+
+namespace platform::crispfill {
+
+namespace {
+
+// Cairo's coordinates: 24.8 fixed point in the bitmap's pixels, y down.
+constexpr int32_t kOne = 256;
+constexpr int32_t kHalfFraction = 127;  // half the fraction mask
+// Coordinates kept well inside what a row's arithmetic holds.
+constexpr double kLargestPixel = 1 << 20;
+
+// A fixed-point coordinate rounded to its pixel as the scan converter
+// rounds it (a crossing at or left of a pixel's middle takes that pixel).
+int32_t pixelOf(int32_t f) { return (f + kHalfFraction) >> 8; }
+int32_t floorPixel(int32_t f) { return f >> 8; }
+int32_t ceilPixel(int32_t f) { return (f + kOne - 1) >> 8; }
+
+struct QuoRem {
+    int32_t quo, rem;
+};
+// (x * a) / b rounded down, with its remainder (b > 0).
+QuoRem flooredMulDivRem(int32_t x, int32_t a, int32_t b) {
+    const int64_t xa = int64_t{x} * a;
+    QuoRem r{};
+    if (xa >= INT32_MIN && xa <= INT32_MAX) {  // a division of 32 bits is the faster
+        const auto narrow = static_cast<int32_t>(xa);
+        r = {narrow / b, narrow % b};
+    } else {
+        r = {static_cast<int32_t>(xa / b), static_cast<int32_t>(xa % b)};
+    }
+    if (xa < 0 && r.rem != 0) {
+        r.quo -= 1;
+        r.rem += b;
+    }
+    return r;
+}
+
+struct FixedPoint {
+    int32_t x, y;
+};
+
+// One edge of the polygon: its upper end, its extent and the rows it
+// takes, [top, bottom).
+struct Edge {
+    int32_t top, bottom, dir;
+    int32_t x, y, dx, dy;
+    int32_t stepQuo, stepRem;  // dx / dy of a row
+};
+
+// An edge on its way down the rows: its crossing of the current row in
+// fixed point, exact (quo, with rem counting up to the next step), how it
+// moves from row to row and the rows it has left.
+struct Crossing {
+    int32_t quo, rem, stepQuo, stepRem, dy, rows, dir;
+
+    // Placed on the row, as the scan converter places an edge on its first.
+    static Crossing of(const Edge& e, int32_t row) {
+        Crossing c{e.x, -1, e.stepQuo, e.stepRem, e.dy, e.bottom - row, e.dir};
+        if (e.dx == 0) return c;  // a vertical edge never steps (rem stays below zero)
+        const QuoRem at = flooredMulDivRem(row * kOne + kHalfFraction - e.y, e.dx, e.dy);
+        c.quo = e.x + at.quo, c.rem = at.rem - e.dy;
+        return c;
+    }
+    void step() {
+        quo += stepQuo;
+        rem += stepRem;
+        if (rem >= 0) {
+            ++quo;
+            rem -= dy;
+        }
+    }
+};
+
+// The edges of a polygon as cairo's filler and scan converter make them:
+// horizontal edges dropped, each subpath closed, rows taken where the
+// row's middle lies in [top, bottom), the crossing measured half a step of
+// the fraction above it.
+class Edges {
+public:
+    void add(FixedPoint a, FixedPoint b) {
+        if (a.y == b.y) return;
+        int32_t dir = 1;
+        if (a.y > b.y) std::swap(a, b), dir = -1;
+        low_ = {std::min({low_.x, a.x, b.x}), std::min(low_.y, a.y)};
+        high_ = {std::max({high_.x, a.x, b.x}), std::max(high_.y, b.y)};
+        slanted_ = slanted_ || a.x != b.x;
+        const int32_t top = pixelOf(a.y), bottom = pixelOf(b.y);
+        if (bottom <= top) return;
+        const int32_t dx = b.x - a.x, dy = b.y - a.y;
+        const QuoRem step = dx == 0 ? QuoRem{0, 0} : flooredMulDivRem(dx, kOne, dy);
+        edges_.push_back({top, bottom, dir, a.x, a.y, dx, dy, step.quo, step.rem});
+    }
+    bool any() const { return low_.y <= high_.y; }
+    bool slanted() const { return slanted_; }
+    FixedPoint low() const { return low_; }
+    FixedPoint high() const { return high_; }
+    std::vector<Edge>& edges() { return edges_; }
+
+private:
+    std::vector<Edge> edges_;
+    FixedPoint low_{INT32_MAX, INT32_MAX}, high_{INT32_MIN, INT32_MIN};
+    bool slanted_ = false;
+};
+
+// Where the bitmap's pixels are: the context's transformation, then the
+// surface's scale and offset from device space, then cairo's rounding to
+// its fixed point (to the nearest 256th, halves to even), as cairo_move_to
+// and cairo_line_to take a point.
+struct Device {
+    cairo_matrix_t ctm, device;
+    double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
+
+    explicit Device(cairo_t* cr) {
+        cairo_get_matrix(cr, &ctm);
+        cairo_surface_t* target = cairo_get_target(cr);
+        cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+        cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+        cairo_matrix_init(&device, scaleX, 0, 0, scaleY, offsetX, offsetY);
+    }
+    bool toFixed(GraphicsPoint user, FixedPoint& p) const {
+        double x = user.x, y = user.y;
+        cairo_matrix_transform_point(&ctm, &x, &y);
+        cairo_matrix_transform_point(&device, &x, &y);
+        if (!(std::fabs(x) < kLargestPixel && std::fabs(y) < kLargestPixel)) return false;
+        p = {fixedFrom(x), fixedFrom(y)};
+        return true;
+    }
+    static int32_t fixedFrom(double d) {
+        // 1.5 × 2^44: the sum's last 32 bits of mantissa are d in 24.8.
+        const double shifted = d + 26388279066624.0;
+        uint64_t bits = 0;
+        std::memcpy(&bits, &shifted, sizeof bits);
+        return static_cast<int32_t>(static_cast<uint32_t>(bits));
+    }
+};
+
+// The loops' edges in the bitmap's fixed point; false for a point cairo
+// could not hold.
+bool readEdges(const Device& d, const GraphicsPoint* points, const uint32_t* loopEnds, size_t loops, Edges& edges) {
+    uint32_t first = 0;
+    for (size_t l = 0; l < loops; first = loopEnds[l++]) {
+        if (loopEnds[l] <= first) continue;
+        FixedPoint start{}, previous{}, p{};
+        if (!d.toFixed(points[first], start)) return false;
+        previous = start;
+        for (uint32_t k = first + 1; k < loopEnds[l]; ++k) {
+            if (!d.toFixed(points[k], p)) return false;
+            edges.add(previous, p);
+            previous = p;
+        }
+        edges.add(previous, start);
+    }
+    return true;
+}
+
+// Whether the pixels [x0, x1) × [y0, y1) lie inside every clip rectangle,
+// a pixel away from its edges: there the clip changes nothing.
+bool insideClips(const strokebands::KnownClips& clips, const Device& d, int x0, int y0, int x1, int y1) {
+    if (!clips.known) return false;
+    for (size_t c = 0; c < clips.count; ++c) {
+        const strokebands::ClipRect& r = clips.rects[c];
+        if (r.ctm.xy != 0 || r.ctm.yx != 0) return false;
+        double ax = r.x, ay = r.y, bx = r.x + r.width, by = r.y + r.height;
+        cairo_matrix_transform_point(&r.ctm, &ax, &ay);
+        cairo_matrix_transform_point(&r.ctm, &bx, &by);
+        ax = ax * d.scaleX + d.offsetX, bx = bx * d.scaleX + d.offsetX;
+        ay = ay * d.scaleY + d.offsetY, by = by * d.scaleY + d.offsetY;
+        if (!(std::min(ax, bx) + 1 <= x0 && std::max(ax, bx) - 1 >= x1 && std::min(ay, by) + 1 <= y0 &&
+              std::max(ay, by) - 1 >= y1))
+            return false;
+    }
+    return true;
+}
+
+// The pixel cairo paints a plain opaque colour with into this format.
+uint32_t pixelFor(cairo_pattern_t* source, cairo_format_t format) {
+    cairo_surface_t* one = cairo_image_surface_create(format, 1, 1);
+    cairo_t* c = cairo_create(one);
+    cairo_set_source(c, source);
+    cairo_paint(c);
+    cairo_destroy(c);
+    cairo_surface_flush(one);
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, cairo_image_surface_get_data(one), sizeof pixel);
+    cairo_surface_destroy(one);
+    return pixel;
+}
+
+// The rows of the polygon into the bitmap, spans kept to the columns
+// [left, right). A row's crossings are marked per pixel with their winding
+// (every one left of the columns on the column before them, every one
+// right of them two beyond, which leaves the runs inside as they are).
+// Walking the row, the scan converter starts a run at the first crossing
+// after a gap and ends it at a crossing where the winding is back at zero,
+// unless another crossing follows in the next pixel: so a pixel is filled
+// where the winding up to it is not zero, or where it and the next pixel
+// both hold crossings.
+class Rows {
+public:
+    Rows(int left, int right) : left_(left), right_(right), marks_(size()), winding_(size()) {}
+
+    // The rows [from, to) of the edges (in order of their tops).
+    void fill(const std::vector<Edge>& edges, int32_t from, int32_t to, uint32_t mask, uint32_t pixel,
+              unsigned char* data, int stride) {
+        std::vector<Crossing> active;
+        active.reserve(edges.size());
+        size_t next = 0;
+        for (; next < edges.size() && edges[next].top < from; ++next)
+            if (edges[next].bottom > from) active.push_back(Crossing::of(edges[next], from));
+        for (int32_t y = from; y < to && (next < edges.size() || !active.empty()); ++y) {
+            if (active.empty()) y = std::max(y, edges[next].top);
+            if (y >= to) break;
+            for (; next < edges.size() && edges[next].top == y; ++next) active.push_back(Crossing::of(edges[next], y));
+            int lo = INT_MAX, hi = INT_MIN;
+            for (size_t k = 0; k < active.size();) {
+                Crossing& e = active[k];
+                const int p = std::clamp(pixelOf(e.quo), left_ - 1, right_ + 1) - (left_ - 1);
+                marks_[static_cast<size_t>(p)] = 1;
+                winding_[static_cast<size_t>(p)] += e.dir;
+                lo = std::min(lo, p), hi = std::max(hi, p);
+                if (--e.rows) {
+                    e.step();
+                    ++k;
+                } else {
+                    active[k] = active.back();
+                    active.pop_back();
+                }
+            }
+            auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+            walk(lo, hi, mask, row, pixel);
+        }
+    }
+
+private:
+    size_t size() const { return static_cast<size_t>(right_ - left_ + 4); }
+
+    // The marked places [lo, hi] of one row painted and cleared.
+    void walk(int lo, int hi, uint32_t mask, uint32_t* row, uint32_t pixel) {
+        // Counting place p is the bitmap's column p + left_ - 1; only the
+        // columns [left_, right_) are painted.
+        const int first = std::max(lo, 1), last = std::min(hi, right_ - left_);
+        int32_t winding = 0;
+        for (int p = lo; p < first; ++p) winding += winding_[static_cast<size_t>(p)];
+        uint32_t* out = row + (left_ - 1);
+        for (int p = first; p <= last; ++p) {
+            const auto at = static_cast<size_t>(p);
+            winding += winding_[at];
+            // All ones where the pixel is filled, without a branch.
+            const uint32_t filled =
+                0u - (static_cast<uint32_t>((static_cast<uint32_t>(winding) & mask) != 0) | (marks_[at] & marks_[at + 1]));
+            out[p] = (pixel & filled) | (out[p] & ~filled);
+        }
+        std::fill(marks_.begin() + lo, marks_.begin() + hi + 1, 0);
+        std::fill(winding_.begin() + lo, winding_.begin() + hi + 1, 0);
+    }
+
+    int left_, right_;
+    std::vector<uint8_t> marks_;
+    std::vector<int32_t> winding_;
+};
+
+// One set's edges in order of their tops, and the pixels its spans are
+// kept to: [x0, x1) × [y0, y1).
+struct Prepared {
+    std::vector<Edge> edges;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The set's edges made ready to fill; false when the set is left to cairo.
+bool prepare(const Device& d, int width, int height, const LoopSet& set, const strokebands::KnownClips& clips,
+             Prepared& out) {
+    Edges edges;
+    if (!readEdges(d, set.points, set.loopEnds, set.loops, edges)) return false;
+    if (!edges.any()) return true;  // nothing to fill
+    // Only horizontal and vertical edges are filled as boxes, by other rules.
+    if (!edges.slanted()) return false;
+    out.x0 = floorPixel(edges.low().x), out.y0 = floorPixel(edges.low().y);
+    out.x1 = ceilPixel(edges.high().x), out.y1 = ceilPixel(edges.high().y);
+    if (out.x0 < 1 || out.y0 < 1 || out.x1 > width - 1 || out.y1 > height - 1 ||
+        !insideClips(clips, d, out.x0, out.y0, out.x1, out.y1))
+        return false;
+    // Counted into their rows: a polygon's rows are few beside its edges.
+    std::vector<uint32_t> start(static_cast<size_t>(out.y1 - out.y0) + 1, 0);
+    for (const Edge& e : edges.edges()) ++start[static_cast<size_t>(e.top - out.y0)];
+    uint32_t sum = 0;
+    for (uint32_t& s : start) sum += std::exchange(s, sum);
+    out.edges.resize(edges.edges().size());
+    for (const Edge& e : edges.edges()) out.edges[start[static_cast<size_t>(e.top - out.y0)]++] = e;
+    return true;
+}
+
+}  // namespace
+
+bool crispLoopsAllowed(cairo_t* cr, const strokebands::KnownClips& clips) {
+    if (!clips.known || cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+        return false;
+    // A plain opaque colour straight into an ARGB bitmap: each pixel a
+    // span covers is set to the colour.
+    double r = 0, g = 0, b = 0, a = 0;
+    if (cairo_pattern_get_rgba(cairo_get_source(cr), &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS || a < 1) return false;
+    cairo_surface_t* target = cairo_get_target(cr);
+    return cairo_get_group_target(cr) == target && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
+           cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32;
+}
+
+bool fillCrispLoopSets(cairo_t* cr, const LoopSet* sets, size_t count, const strokebands::KnownClips& clips,
+                       std::vector<bool>& declined) {
+    // Below this many edges a thread costs more than it saves.
+    constexpr int64_t kEdgesPerPart = 8192;
+    constexpr int kLeastRowsPerPart = 8;
+    declined.assign(count, false);
+    if (!crispLoopsAllowed(cr, clips)) return false;
+    const Device d(cr);
+    cairo_surface_t* target = cairo_get_target(cr);
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    // The sets' edges are made ready a few sets to a thread.
+    std::vector<Prepared> prepared(count);
+    std::vector<char> left(count, 0);  // not a vector<bool>: threads write neighbours
+    const int preparing = partsFor(static_cast<int64_t>(count), 8);
+    runInParts(preparing, [&](int part) {
+        for (size_t k = static_cast<size_t>(part); k < count; k += static_cast<size_t>(preparing))
+            left[k] = !prepare(d, width, height, sets[k], clips, prepared[k]);
+    });
+    for (size_t k = 0; k < count; ++k) declined[k] = left[k] != 0;
+    int top = INT_MAX, bottom = INT_MIN;
+    int64_t edges = 0;
+    for (size_t k = 0; k < count; ++k) {
+        if (declined[k] || prepared[k].edges.empty()) continue;
+        top = std::min(top, prepared[k].y0), bottom = std::max(bottom, prepared[k].y1);
+        edges += static_cast<int64_t>(prepared[k].edges.size());
+    }
+    if (edges == 0) return true;
+    const uint32_t pixel = pixelFor(cairo_get_source(cr), CAIRO_FORMAT_ARGB32);
+    const uint32_t mask = cairo_get_fill_rule(cr) == CAIRO_FILL_RULE_EVEN_ODD ? 1 : ~0u;
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    // Each part fills its own rows of every set, in the sets' order.
+    const int parts = std::min(partsFor(edges, kEdgesPerPart), std::max(1, (bottom - top) / kLeastRowsPerPart));
+    runInParts(parts, [&](int part) {
+        const int from = top + static_cast<int>(int64_t{bottom - top} * part / parts);
+        const int to = top + static_cast<int>(int64_t{bottom - top} * (part + 1) / parts);
+        for (size_t k = 0; k < count; ++k) {
+            const Prepared& p = prepared[k];
+            const int a = std::max(from, p.y0), b = std::min(to, p.y1);
+            if (declined[k] || p.edges.empty() || a >= b) continue;
+            Rows(p.x0, p.x1).fill(p.edges, a, b, mask, pixel, data, stride);
+        }
+    });
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
+}  // namespace platform::crispfill

@@ -1,0 +1,94 @@
+#include "platform/GraphicsContext/GraphicsGlyphStamp.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Every sixteen bytes are worked out, also where nothing changes (zero
+// coverage, or a full mask: m + c − m·c/255 is 255 for m = 255): crowded
+// labels leave the mask partly full in no order the processor could guess,
+// and a test that waits for the mask's bytes costs more than the arithmetic
+// it saves.
+namespace platform::glyphstamp {
+
+namespace {
+
+#if !defined(__SSE2__)
+inline unsigned times(unsigned a, unsigned b) {
+    const unsigned t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+inline uint8_t over(unsigned m, unsigned c) { return uint8_t(m + c - times(m, c)); }
+#endif
+
+#if defined(__SSE2__)
+// times() on eight 16-bit lanes.
+inline __m128i times8(__m128i a, __m128i b) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Eight coverages c over eight mask values m, as 16-bit lanes.
+inline __m128i over8(__m128i m, __m128i c, __m128i alpha, bool translucent) {
+    if (translucent) c = times8(c, alpha);
+    return _mm_sub_epi16(_mm_add_epi16(m, c), times8(m, c));
+}
+#endif
+
+#if defined(__x86_64__)
+// times() on sixteen 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i times16(__m256i a, __m256i b) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// Sixteen bytes of a row in one register of 16-bit lanes, where the
+// processor has the wider registers: half the arithmetic, no unpacking.
+__attribute__((target("avx2"))) void stampRowsWide(uint8_t* to, long toStride, const uint8_t* from, long fromStride,
+                                                   long rows, long n, unsigned a) {
+    const __m256i alpha = _mm256_set1_epi16(short(a));
+    const bool translucent = a != 255;
+    for (long y = 0; y < rows; ++y, to += toStride, from += fromStride)
+        for (long x = 0; x < n; x += 16) {
+            __m256i c = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
+            const __m256i m = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x)));
+            if (translucent) c = times16(c, alpha);
+            const __m256i r = _mm256_sub_epi16(_mm256_add_epi16(m, c), times16(m, c));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                             _mm_packus_epi16(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1)));
+        }
+}
+#endif
+
+}  // namespace
+
+void stampRows(uint8_t* to, long toStride, const uint8_t* from, long fromStride, long rows, long n, unsigned a) {
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) return stampRowsWide(to, toStride, from, fromStride, rows, n, a);
+#endif
+    stampRowsNarrow(to, toStride, from, fromStride, rows, n, a);
+}
+
+void stampRowsNarrow(uint8_t* to, long toStride, const uint8_t* from, long fromStride, long rows, long n,
+                     unsigned a) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi16(short(a));
+    const bool translucent = a != 255;
+    for (long y = 0; y < rows; ++y, to += toStride, from += fromStride)
+        for (long x = 0; x < n; x += 16) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+            const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+            const __m128i low = over8(_mm_unpacklo_epi8(m, zero), _mm_unpacklo_epi8(c, zero), alpha, translucent);
+            const __m128i high = over8(_mm_unpackhi_epi8(m, zero), _mm_unpackhi_epi8(c, zero), alpha, translucent);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
+        }
+#else
+    for (long y = 0; y < rows; ++y, to += toStride, from += fromStride)
+        for (long x = 0; x < n; ++x) to[x] = over(to[x], a == 255 ? from[x] : times(from[x], a));
+#endif
+}
+
+}  // namespace platform::glyphstamp

@@ -1,0 +1,184 @@
+#include "platform/GraphicsContext/GraphicsPDFPaths.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+using View = std::string_view;
+
+// The stand-ins' colours: red and blue fixed, green numbering the stand-in.
+constexpr double kMarkRed = 0.271828, kMarkBlue = 0.314159, kMarkGreen = 0.1, kMarkStep = 1e-6;
+constexpr View kMarkRedText = "0.271828", kMarkBlueText = "0.314159";
+constexpr size_t kMostPaths = 100000;
+// cairo's fixed-point coordinates hold 24 bits before the point.
+constexpr double kLargestFixed = double(int64_t(1) << 31);
+
+void trimZeros(std::string& out, size_t from) {
+    if (out.find('.', from) == std::string::npos) return;
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+}
+
+// A colour component as cairo writes it: six decimals, and for small
+// values six after the leading zeros (at most 18), trailing zeros dropped.
+void appendComponent(std::string& out, double v) {
+    char digits[64];
+    int decimals = 6;
+    if (v != 0 && std::fabs(v) < 0.1) {
+        const auto wide = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 18);
+        const View text(digits, size_t(wide.ptr - digits));
+        const size_t point = text.find('.');
+        const size_t zeros = text.find_first_not_of('0', point + 1) - point - 1;
+        decimals = int(std::min<size_t>(zeros + 6, 18));
+    }
+    const auto end = std::to_chars(digits, digits + sizeof digits, v == 0 ? 0.0 : v, std::chars_format::fixed, decimals);
+    const size_t from = out.size();
+    out.append(digits, end.ptr);
+    trimZeros(out, from);
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// Reads the token from `at` on (whitespace skipped first); empty at the end.
+View tokenAt(View text, size_t& at, size_t& start) {
+    while (at < text.size() && isSpace(text[at])) ++at;
+    start = at;
+    while (at < text.size() && !isSpace(text[at])) ++at;
+    return text.substr(start, at - start);
+}
+
+}  // namespace
+
+void GraphicsPDFPaths::appendFixed(std::string& out, int64_t value) {
+    const bool negative = value < 0;
+    const uint64_t magnitude = negative ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+    // value / 256 in thousandths is magnitude * 125 / 32.
+    const uint64_t scaled = magnitude * 125;
+    uint64_t thousandths = scaled >> 5;
+    const uint64_t rest = scaled & 31;
+    if (rest > 16 || (rest == 16 && (thousandths & 1))) ++thousandths;
+    if (negative && thousandths != 0) out += '-';
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, thousandths / 1000).ptr);
+    unsigned fraction = unsigned(thousandths % 1000);
+    if (fraction == 0) return;
+    char decimals[4] = {'.', char('0' + fraction / 100), char('0' + fraction / 10 % 10), char('0' + fraction % 10)};
+    size_t used = 4;
+    while (decimals[used - 1] == '0') --used;
+    out.append(decimals, used);
+}
+
+bool GraphicsPDFPaths::strokeLater(cairo_t* cr, size_t segmentsAdded) {
+    if (segmentsAdded < kFromSegments || paths_.size() >= kMostPaths) return false;
+    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
+    cairo_pattern_t* source = cairo_get_source(cr);
+    double red, green, blue, alpha;
+    if (cairo_pattern_get_rgba(source, &red, &green, &blue, &alpha) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (std::fabs(m.xx) != 1 || std::fabs(m.yy) != 1 || m.xy != 0 || m.yx != 0) return false;
+    cairo_path_t* path = cairo_copy_path(cr);
+    if (!path || path->status != CAIRO_STATUS_SUCCESS) {
+        if (path) cairo_path_destroy(path);
+        return false;
+    }
+    Path p;
+    p.text.reserve(size_t(path->num_data) * 9);
+    int64_t x = 0, y = 0, minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false, usable = true;
+    for (int i = 0; usable && i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_type_t type = path->data[i].header.type;
+        const cairo_path_data_t& point = path->data[i + 1];
+        const double px = std::nearbyint((m.xx * point.point.x + m.x0) * 256);
+        const double py = std::nearbyint((m.yy * point.point.y + m.y0) * 256);
+        usable = (type == CAIRO_PATH_MOVE_TO || type == CAIRO_PATH_LINE_TO) && std::fabs(px) < kLargestFixed &&
+                 std::fabs(py) < kLargestFixed;
+        if (!usable) break;
+        // A line back to where it stands is one cairo writes in its own way (as a dot for some caps).
+        if (type == CAIRO_PATH_LINE_TO && int64_t(px) == x && int64_t(py) == y) usable = false;
+        x = int64_t(px), y = int64_t(py);
+        if (!p.text.empty()) p.text += '\n';
+        appendFixed(p.text, x);
+        p.text += ' ';
+        appendFixed(p.text, y);
+        p.text += type == CAIRO_PATH_MOVE_TO ? " m" : " l";
+        minX = any ? std::min(minX, x) : x, maxX = any ? std::max(maxX, x) : x;
+        minY = any ? std::min(minY, y) : y, maxY = any ? std::max(maxY, y) : y;
+        any = true;
+    }
+    cairo_path_destroy(path);
+    if (!usable || !any || (minX == maxX && minY == maxY)) return false;
+
+    auto fixedText = [](int64_t v) {
+        std::string token;
+        appendFixed(token, v);
+        return token;
+    };
+    p.standIn = {fixedText(minX), fixedText(minY), "m", fixedText(maxX), fixedText(maxY), "l"};
+    appendComponent(p.colour, red);
+    p.colour += ' ';
+    appendComponent(p.colour, green);
+    p.colour += ' ';
+    appendComponent(p.colour, blue);
+
+    cairo_pattern_reference(source);
+    cairo_new_path(cr);
+    cairo_move_to(cr, (double(minX) / 256 - m.x0) * m.xx, (double(minY) / 256 - m.y0) * m.yy);
+    cairo_line_to(cr, (double(maxX) / 256 - m.x0) * m.xx, (double(maxY) / 256 - m.y0) * m.yy);
+    cairo_set_source_rgba(cr, kMarkRed, kMarkGreen + double(paths_.size()) * kMarkStep, kMarkBlue, alpha);
+    cairo_stroke(cr);
+    cairo_set_source(cr, source);
+    cairo_pattern_destroy(source);
+    paths_.push_back(std::move(p));
+    return true;
+}
+
+bool GraphicsPDFPaths::substitute(const uint8_t* data, size_t length, std::vector<uint8_t>& out, bool& found) const {
+    found = false;
+    const View text(reinterpret_cast<const char*>(data), length);
+    size_t copied = 0, search = 0;
+    auto append = [&](View piece) { out.insert(out.end(), piece.begin(), piece.end()); };
+    while ((search = text.find(kMarkRedText, search)) != View::npos) {
+        const size_t markAt = search;
+        size_t at = search, start = 0;
+        search += kMarkRedText.size();
+        if ((markAt > 0 && !isSpace(text[markAt - 1])) || tokenAt(text, at, start) != kMarkRedText) continue;
+        const View green = tokenAt(text, at, start);
+        if (tokenAt(text, at, start) != kMarkBlueText || tokenAt(text, at, start) != "RG") continue;
+        const size_t operatorAt = start;
+        double value = 0;
+        if (std::from_chars(green.data(), green.data() + green.size(), value).ec != std::errc()) continue;
+        const double index = std::nearbyint((value - kMarkGreen) / kMarkStep);
+        if (!(index >= 0 && index < double(paths_.size()))) continue;
+        const Path& p = paths_[size_t(index)];
+        // The style operators cairo writes before the stand-in's line, which begins two operands before its "m".
+        size_t operands[2] = {0, 0};
+        View token;
+        int tokens = 0;
+        while (!(token = tokenAt(text, at, start)).empty() && token != "m" && ++tokens < 4096) {
+            operands[0] = operands[1];
+            operands[1] = start;
+        }
+        if (token != "m" || tokens < 2) return false;
+        size_t check = operands[0], unused = 0;
+        for (const std::string& expected : p.standIn)
+            if (tokenAt(text, check, unused) != expected) return false;
+        if (!found) out.reserve(length + 64 * paths_.size());
+        found = true;
+        append(text.substr(copied, markAt - copied));
+        append(p.colour);
+        out.push_back(' ');
+        append(text.substr(operatorAt, operands[0] - operatorAt));
+        append(p.text);
+        copied = search = check;
+    }
+    if (found) append(text.substr(copied));
+    return true;
+}
+
+}  // namespace platform
