@@ -1,5 +1,6 @@
 // The grid's selection and the search filter's row map, kept as model state.
 #include <algorithm>
+#include <functional>
 
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/KRDataTableGridLink.h"
@@ -8,7 +9,9 @@
 
 namespace {
 void normalise(DataDocumentTable::IndexSet& set) {
-    // The grid hands over its selection in order already.
+    // The grid hands over its selection in order already, each index once:
+    // one pass finds that.
+    if (std::adjacent_find(set.begin(), set.end(), std::greater_equal<>()) == set.end()) return;
     if (!std::is_sorted(set.begin(), set.end())) std::sort(set.begin(), set.end());
     set.erase(std::unique(set.begin(), set.end()), set.end());
 }

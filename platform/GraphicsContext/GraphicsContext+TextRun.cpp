@@ -19,13 +19,17 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/GraphicsContext/GraphicsFontSystem.h"
 #include "platform/GraphicsContext/GraphicsGlyphStamp.h"
+#include "platform/GraphicsContext/GraphicsLargePixels.h"
 #include "platform/GraphicsContext/GraphicsMaskComposite.h"
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
 #include "platform/Threads/ParallelParts.h"
@@ -198,25 +202,41 @@ bool validUTF8(std::string_view text) {
 long roundToPixel(double v) { return long(std::floor(v + 0.5)); }
 
 // The bytes of the thread's glyph masks, kept from one run to the next: a
-// fresh mask the size of a window costs its page faults in every frame. A
+// fresh mask the size of a window costs its page faults in every frame (and
+// the first mask its faults once: a window's worth is on huge pages). A
 // very large one is let go after its run.
 class GlyphMaskBuffer {
 public:
+    GlyphMaskBuffer() = default;
+    GlyphMaskBuffer(const GlyphMaskBuffer&) = delete;
+    GlyphMaskBuffer& operator=(const GlyphMaskBuffer&) = delete;
+    ~GlyphMaskBuffer() { trim(0); }
+
     unsigned char* rows(size_t bytes) {
         if (bytes > size_) {
-            bytes_.reset(new (std::nothrow) unsigned char[bytes]);
-            size_ = bytes_ ? bytes : 0;
+            trim(0);
+            size_t mapped = bytes;
+            if (bytes >= kOnHugePages && (bytes_ = LargePixelBlocks::mapBlock(mapped))) {
+                size_ = mapped, mapped_ = true;
+            } else {
+                bytes_ = new (std::nothrow) unsigned char[bytes];
+                size_ = bytes_ ? bytes : 0;
+            }
         }
-        return bytes_.get();
+        return bytes_;
     }
-    void trim() {
-        if (size_ > kKept) bytes_.reset(), size_ = 0;
+    void trim(size_t kept = kKept) {
+        if (size_ <= kept) return;
+        if (mapped_) LargePixelBlocks::release(bytes_, size_);
+        else delete[] bytes_;
+        bytes_ = nullptr, size_ = 0, mapped_ = false;
     }
 
 private:
-    static constexpr size_t kKept = size_t(32) << 20;
-    std::unique_ptr<unsigned char[]> bytes_;
+    static constexpr size_t kKept = size_t(32) << 20, kOnHugePages = size_t(256) << 10;
+    unsigned char* bytes_ = nullptr;
     size_t size_ = 0;
+    bool mapped_ = false;
 };
 
 thread_local GlyphMaskBuffer maskBuffer;
@@ -248,28 +268,137 @@ std::optional<StampFrame> stampFrameOf(GraphicsContext::Impl& impl) {
     return f;
 }
 
+// The fill's alpha, and the context's, as stamps multiply coverage by it.
+unsigned stampAlpha(GraphicsContext::Impl& impl) {
+    const double alpha = std::clamp(impl.state().fill.alpha, 0.0, 1.0) * impl.state().alpha;
+    return unsigned(std::lround(alpha * 255));
+}
+
 // A glyph image placed on the surface, in 8 bytes: a run holds hundreds of
 // thousands. Only stamps that reach the surface are kept, so their corners
 // fit in 16 bits (the surface and every image kept are at most 32767 pixels
 // a side).
 struct Stamp {
     int16_t x0, y0;
-    uint32_t glyph;  // an OpenType glyph number (16 bits)
+    uint32_t glyph;  // an OpenType glyph number (16 bits), or kLabelStamp + a label image's number
+};
+constexpr uint32_t kLabelStamp = uint32_t(1) << 16;
+
+// The box a stamp covers on the surface, and its rows and columns within
+// the rows [first, end) and columns [left, right); false for none.
+bool clippedBox(long x0, long y0, const GlyphImage& image, long first, long end, long left, long right, long& ya,
+                long& yb, long& xa, long& xb) {
+    ya = std::max(y0, first), yb = std::min(y0 + image.height, end);
+    xa = std::max(x0, left), xb = std::min(x0 + image.width, right);
+    return ya < yb && xa < xb;
+}
+
+// A glyph image placed at (x0, y0), its rows and columns within the box,
+// times the alpha, accumulated into a mask: `to` is the mask's byte at
+// (xa, ya), its rows `toStride` bytes apart.
+void stampImage(const GlyphImage& image, long x0, long y0, long ya, long yb, long xa, long xb, uint8_t* to,
+                long toStride, unsigned alpha) {
+    const long n = (xb - xa + 15) / 16 * 16;  // within the image's zero columns and the mask's extra ones
+    glyphstamp::stampRows(to, toStride,
+                          image.coverage.data() + size_t(ya - y0) * size_t(image.stride) + size_t(xa - x0),
+                          image.stride, yb - ya, n, alpha);
+}
+
+// A text met again in a run (a table's column of equal cells, a repeated
+// tick label), at the same places of its glyphs on the pixels: its glyphs
+// are stamped once, times the run's alpha, into an image of its own, which
+// is stamped for each further label in one pass instead of glyph by glyph.
+// Where one glyph alone covers a pixel the two give the same value; where
+// glyphs of the label overlap they do too as long as the mask is still
+// empty there, so those pixels are kept to be looked at, and a label whose
+// overlaps meet ink of earlier labels is stamped glyph by glyph.
+struct LabelImage {
+    GlyphImage image;
+    std::vector<Stamp> glyphs;  // its glyphs' stamps from the image's corner, in order
+    std::vector<std::pair<int16_t, int16_t>> overlaps;  // pixels two of them cover, from the corner (some twice)
+
+    // The glyphs' stamps from their top left corner; `images` gives each one's image.
+    template <class Images>
+    static std::optional<LabelImage> make(std::vector<Stamp> glyphs, const Images& images, unsigned alpha) {
+        LabelImage out;
+        long width = 0, height = 0;
+        for (const Stamp& g : glyphs) {
+            width = std::max(width, long(g.x0) + images(g).width);
+            height = std::max(height, long(g.y0) + images(g).height);
+        }
+        if (width > 4096 || height > 4096) return std::nullopt;
+        out.image.width = int(width), out.image.height = int(height);
+        out.image.stride = (out.image.width + 7) / 8 * 8 + 16;
+        out.image.coverage.assign(size_t(out.image.stride) * size_t(height), 0);
+        for (const Stamp& g : glyphs) {
+            const GlyphImage& image = images(g);
+            stampImage(image, g.x0, g.y0, g.y0, g.y0 + image.height, g.x0, g.x0 + image.width,
+                       out.image.coverage.data() + g.y0 * out.image.stride + g.x0, out.image.stride, alpha);
+        }
+        // Only where two glyphs' boxes meet (neighbours, mostly) can both have ink.
+        for (size_t i = 0; i < glyphs.size(); ++i)
+            for (size_t j = 0; j < i; ++j) {
+                const Stamp &a = glyphs[j], &b = glyphs[i];
+                const GlyphImage &ia = images(a), &ib = images(b);
+                const long x0 = std::max(a.x0, b.x0), x1 = std::min(a.x0 + ia.width, b.x0 + ib.width);
+                const long y0 = std::max(a.y0, b.y0), y1 = std::min(a.y0 + ia.height, b.y0 + ib.height);
+                for (long y = y0; y < y1; ++y)
+                    for (long x = x0; x < x1; ++x)
+                        if (ia.coverage[size_t((y - a.y0) * ia.stride + x - a.x0)] &&
+                            ib.coverage[size_t((y - b.y0) * ib.stride + x - b.x0)])
+                            out.overlaps.emplace_back(int16_t(x), int16_t(y));
+            }
+        out.glyphs = std::move(glyphs);
+        return out;
+    }
 };
 
 // The stamps of a run, made label by label as the labels are put together
 // (no list of every glyph is kept in between), and the box they cover.
 class StampList {
 public:
-    StampList(const StampFrame& frame, GlyphImages& images) : f_(frame), images_(images) {}
+    StampList(const StampFrame& frame, GlyphImages& images, unsigned alpha, size_t labels)
+        : f_(frame), images_(images), alpha_(alpha) {
+        int exponent = 0;
+        wholeShifts_ = std::frexp(f_.scale, &exponent) == 0.5 && std::abs(exponent) < 12;
+        size_t slots = 16;
+        while (slots < 2 * labels && slots < (size_t(1) << 22)) slots *= 2;
+        slots_.assign(slots, 0);
+    }
+
+    // The glyphs a text came with when it came before in the run, once it has
+    // come twice: it need not be shaped again. Null for the others.
+    const std::vector<textshaping::PlainGlyph>* shapedBefore(std::string_view text) const {
+        const uint32_t k = slots_[slotOf(text)];
+        return k && !seen_[k - 1].glyphs.empty() ? &seen_[k - 1].glyphs : nullptr;
+    }
+
+    // A label of a text whose image was made, where its glyphs land as they
+    // did then moved by whole pixels, wholly on the surface: stamped from the
+    // image without placing its glyphs. False where it must be put together.
+    bool addRepeat(std::string_view text, double x, double y) {
+        if (!wholeShifts_) return false;
+        const uint32_t k = slots_[slotOf(text)];
+        if (!k || seen_[k - 1].label < 0) return false;
+        const Seen& seen = seen_[k - 1];
+        const auto [startX, startY] = start(x, y);
+        const double dx = startX - seen.startX, dy = startY - seen.startY;
+        if (dx != std::floor(dx) || dy != std::floor(dy) || std::abs(dx) > 65536 || std::abs(dy) > 65536) return false;
+        const GlyphImage& image = labels_[size_t(seen.label)].image;
+        const long x0 = seen.x + long(dx), y0 = seen.y + long(dy);
+        if (x0 < 0 || y0 < 0 || x0 + image.width > f_.W || y0 + image.height > f_.H) return false;
+        stamps.push_back(Stamp{int16_t(x0), int16_t(y0), kLabelStamp + uint32_t(seen.label)});
+        tallest = std::max(tallest, long(image.height));
+        left = std::min(left, x0), top = std::min(top, y0);
+        right = std::max(right, x0 + image.width), bottom = std::max(bottom, y0 + image.height);
+        return true;
+    }
 
     // The glyphs of one label whose baseline starts at (x, y) in text space.
-    void addLabel(double x, double y, const std::vector<textshaping::PlainGlyph>& glyphs) {
-        // A label drawn on its own starts at the current point, which cairo
-        // keeps in 24.8 fixed point on the surface: its glyphs round from there.
-        const auto fixed = [](double v) { return std::nearbyint(v * 256) / 256; };
-        const double startX = fixed((f_.m.xx * x + f_.m.x0) * f_.sx + f_.ox);
-        const double startY = fixed((f_.m.yy * y + f_.m.y0) * f_.sy + f_.oy);
+    void addLabel(std::string_view text, double x, double y, const std::vector<textshaping::PlainGlyph>& glyphs) {
+        const auto [startX, startY] = start(x, y);
+        placed_.clear();
+        bool whole = true;  // every inked glyph reaches the surface
         long advance = 0;
         for (const textshaping::PlainGlyph& g : glyphs) {
             const long at = advance + g.xOffset;
@@ -279,14 +408,21 @@ public:
             const long px = roundToPixel(startX + f_.scale * (double(at) / double(PANGO_SCALE)));
             const long py = roundToPixel(startY + f_.scale * (double(g.yOffset) / double(PANGO_SCALE)));
             const long x0 = px + image->dx, y0 = py + image->dy;
-            if (x0 >= f_.W || y0 >= f_.H || x0 + image->width <= 0 || y0 + image->height <= 0) continue;
-            stamps.push_back(Stamp{int16_t(x0), int16_t(y0), g.glyph});
+            if (x0 >= f_.W || y0 >= f_.H || x0 + image->width <= 0 || y0 + image->height <= 0) {
+                whole = false;
+                continue;
+            }
+            placed_.push_back(Stamp{int16_t(x0), int16_t(y0), g.glyph});
             tallest = std::max(tallest, long(image->height));
             left = std::min(left, x0), top = std::min(top, y0);
             right = std::max(right, x0 + image->width), bottom = std::max(bottom, y0 + image->height);
         }
+        if (!(whole && placed_.size() > 1 && labelStamp(text, glyphs, startX, startY)))
+            stamps.insert(stamps.end(), placed_.begin(), placed_.end());
     }
-    const GlyphImage& image(const Stamp& s) const { return *byGlyph_[s.glyph]; }
+    bool isLabel(const Stamp& s) const { return s.glyph >= kLabelStamp; }
+    const LabelImage& label(const Stamp& s) const { return labels_[s.glyph - kLabelStamp]; }
+    const GlyphImage& image(const Stamp& s) const { return isLabel(s) ? label(s).image : *byGlyph_[s.glyph]; }
     // False when a glyph or the surface does not fit the stamps' 16 bits.
     bool fits() const { return fits_; }
 
@@ -295,6 +431,80 @@ public:
     long tallest = 0;  // the highest image stamped
 
 private:
+    // Where a label starting at (x, y) in text space starts on the surface.
+    // A label drawn on its own starts at the current point, which cairo keeps
+    // in 24.8 fixed point on the surface: its glyphs round from there. At a
+    // pixel scale that is a power of two those sums are exact, so moving the
+    // start by whole pixels moves every glyph by as many.
+    std::pair<double, double> start(double x, double y) const {
+        const auto fixed = [](double v) { return std::nearbyint(v * 256) / 256; };
+        return {fixed((f_.m.xx * x + f_.m.x0) * f_.sx + f_.ox), fixed((f_.m.yy * y + f_.m.y0) * f_.sy + f_.oy)};
+    }
+
+    // A text's first placement in the run (its glyphs' stamps), and its
+    // image once the text came again with its glyphs at the same places.
+    struct Seen {
+        std::string_view text;  // the run's bytes
+        size_t first = 0, count = 0;
+        long x = 0, y = 0;  // the placement's top left corner
+        double startX = 0, startY = 0;  // and its start
+        long label = -1;
+        std::vector<textshaping::PlainGlyph> glyphs;  // kept from its second time on
+    };
+    static constexpr long kNoImage = -2;
+
+    // Where the text is, or would go, in the table of texts met.
+    // A label asks up to three times in a row: the last answer is kept (a
+    // text's slot stays where it is, a free one until that text fills it).
+    size_t slotOf(std::string_view text) const {
+        if (text.data() == lastText_.data() && text.size() == lastText_.size()) return lastSlot_;
+        const size_t mask = slots_.size() - 1;
+        size_t i = std::hash<std::string_view>{}(text) & mask;
+        while (slots_[i] && seen_[slots_[i] - 1].text != text) i = (i + 1) & mask;
+        lastText_ = text, lastSlot_ = i;
+        return i;
+    }
+
+    // The placed glyphs as one stamp of the text's image; false where they stay glyphs.
+    bool labelStamp(std::string_view text, const std::vector<textshaping::PlainGlyph>& glyphs, double startX,
+                    double startY) {
+        long x = LONG_MAX, y = LONG_MAX;
+        for (const Stamp& s : placed_) x = std::min(x, long(s.x0)), y = std::min(y, long(s.y0));
+        const size_t slot = slotOf(text);
+        if (!slots_[slot]) {
+            // The table is kept at most half full; past that, texts are not looked for again.
+            if (2 * (seen_.size() + 1) <= slots_.size()) {
+                seen_.push_back(Seen{text, stamps.size(), placed_.size(), x, y, startX, startY, -1, {}});
+                slots_[slot] = uint32_t(seen_.size());
+            }
+            return false;
+        }
+        Seen& seen = seen_[slots_[slot] - 1];
+        const Stamp* before = stamps.data() + seen.first;
+        const auto same = [&](const Stamp& a, const Stamp& b) {
+            return a.x0 - x == b.x0 - seen.x && a.y0 - y == b.y0 - seen.y && a.glyph == b.glyph;
+        };
+        if (seen.label == kNoImage || seen.count != placed_.size() ||
+            !std::equal(placed_.begin(), placed_.end(), before, same))
+            return false;
+        if (seen.label < 0) {
+            std::vector<Stamp> relative(before, before + seen.count);
+            for (Stamp& s : relative) s.x0 = int16_t(s.x0 - seen.x), s.y0 = int16_t(s.y0 - seen.y);
+            auto made = labels_.size() < UINT16_MAX
+                            ? LabelImage::make(std::move(relative),
+                                               [&](const Stamp& s) -> const GlyphImage& { return *byGlyph_[s.glyph]; },
+                                               alpha_)
+                            : std::nullopt;
+            seen.label = made ? long(labels_.size()) : kNoImage;
+            if (!made) return false;
+            labels_.push_back(std::move(*made));
+            seen.glyphs = glyphs;
+        }
+        stamps.push_back(Stamp{int16_t(x), int16_t(y), kLabelStamp + uint32_t(seen.label)});
+        tallest = std::max(tallest, long(labels_[size_t(seen.label)].image.height));
+        return true;
+    }
+
     // The glyph's image when it has ink; found in the run's own table.
     const GlyphImage* imageOf(unsigned glyph) {
         if (glyph < byGlyph_.size() && byGlyph_[glyph]) return byGlyph_[glyph]->coverage.empty() ? nullptr : byGlyph_[glyph];
@@ -312,8 +522,16 @@ private:
 
     const StampFrame& f_;
     GlyphImages& images_;
+    unsigned alpha_;
     std::vector<const GlyphImage*> byGlyph_;  // the images' own (their map keeps its entries in place)
+    std::vector<Stamp> placed_;
+    std::vector<Seen> seen_;
+    std::vector<uint32_t> slots_;  // open addressing over seen_: its index + 1, 0 for a free slot
+    mutable std::string_view lastText_;
+    mutable size_t lastSlot_ = 0;
+    std::vector<LabelImage> labels_;
     bool fits_ = true;
+    bool wholeShifts_ = false;  // the pixel scale is a power of two
 };
 
 // One band of a run's mask: the rows [first, end) of the surface, which the
@@ -336,11 +554,10 @@ struct MaskBand {
     // (a list as long as the stamps, in fresh memory, made on one thread).
     bool within(const Stamp& stamp, long& ya, long& yb, long& xa, long& xb) const {
         if (stamp.y0 >= end || stamp.y0 + list.tallest <= first) return false;
-        ya = std::max(long(stamp.y0), first), yb = std::min(long(stamp.y0) + list.image(stamp).height, end);
-        xa = std::max(long(stamp.x0), left), xb = std::min(long(stamp.x0) + list.image(stamp).width, right);
-        return ya < yb && xa < xb;
+        return clippedBox(stamp.x0, stamp.y0, list.image(stamp), first, end, left, right, ya, yb, xa, xb);
     }
     unsigned char* row(long y) const { return data + (y - top) * stride; }
+    unsigned char* at(long x, long y) const { return row(y) + (x - left); }
 
     // Every byte of the band's rows cleared, for the library to composite.
     void clearAll() const { std::memset(row(first), 0, size_t((end - first) * stride)); }
@@ -365,13 +582,29 @@ struct MaskBand {
         long ya, yb, xa, xb;
         for (const Stamp& stamp : stamps) {
             if (!within(stamp, ya, yb, xa, xb)) continue;
-            const GlyphImage& image = list.image(stamp);
-            const long n = (xb - xa + 15) / 16 * 16;  // within the image's zero columns and the mask's extra ones
-            glyphstamp::stampRows(row(ya) + (xa - left), stride,
-                                  image.coverage.data() + size_t(ya - stamp.y0) * size_t(image.stride) +
-                                      size_t(xa - stamp.x0),
-                                  image.stride, yb - ya, n, alpha);
+            if (!list.isLabel(stamp)) {
+                stampImage(list.image(stamp), stamp.x0, stamp.y0, ya, yb, xa, xb, at(xa, ya), stride, alpha);
+                continue;
+            }
+            const LabelImage& label = list.label(stamp);
+            if (overlapsClear(label, stamp.x0, stamp.y0)) {
+                // Its alpha is in it.
+                stampImage(label.image, stamp.x0, stamp.y0, ya, yb, xa, xb, at(xa, ya), stride, 255);
+                continue;
+            }
+            for (const Stamp& g : label.glyphs)
+                if (const long x0 = stamp.x0 + g.x0, y0 = stamp.y0 + g.y0;
+                    clippedBox(x0, y0, list.image(g), first, end, left, right, ya, yb, xa, xb))
+                    stampImage(list.image(g), x0, y0, ya, yb, xa, xb, at(xa, ya), stride, alpha);
         }
+    }
+    // Whether the mask is still empty where the label's glyphs overlap, within the band.
+    bool overlapsClear(const LabelImage& label, long x0, long y0) const {
+        for (const auto& [dx, dy] : label.overlaps) {
+            const long x = x0 + dx, y = y0 + dy;
+            if (y >= first && y < end && x >= left && x < right && row(y)[x - left]) return false;
+        }
+        return true;
     }
     // The colour through the stamped columns of the band, within the boxes.
     void composite(const std::vector<maskcomposite::PixelBox>& boxes, unsigned char* pixels, long pixelStride,
@@ -400,8 +633,7 @@ bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const Sta
     const long right = std::min(list.right, f.W), bottom = std::min(list.bottom, f.H);
     if (left >= right || top >= bottom) return true;  // nothing lands on the surface
 
-    const double alpha = std::clamp(impl.state().fill.alpha, 0.0, 1.0) * impl.state().alpha;
-    const unsigned a = unsigned(std::lround(alpha * 255));
+    const unsigned a = stampAlpha(impl);
     const GraphicsColor& c = impl.state().fill;
     // Where the pixels can take the colour straight from the mask, each band
     // composites its own rows as soon as they are stamped, within the clip.
@@ -520,6 +752,16 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
         const std::string_view text = bytes.substr(item.offset, item.length);
         const GraphicsPoint o = item.baselineOrigin;
         if (!std::isfinite(o.x) || !std::isfinite(o.y)) continue;
+        if (stamps && labels < UINT32_MAX && stamps->addRepeat(text, o.x, -o.y)) {
+            ++labels;
+            continue;
+        }
+        if (stamps && labels < UINT32_MAX)
+            if (const auto* before = stamps->shapedBefore(text)) {
+                stamps->addLabel(text, o.x, -o.y, *before);
+                ++labels;
+                continue;
+            }
         glyphs.clear();
         PangoFont* itsFace = nullptr;
         if (!textshaping::plainGlyphs(text, font, glyphs, &itsFace) || (face && itsFace != face)) {
@@ -540,12 +782,12 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
         }
         if (!face && frame)
             if (GlyphImages* images = glyphImages.forFont(itsFace, frame->scale)) {
-                stamps.emplace(*frame, *images);
+                stamps.emplace(*frame, *images, stampAlpha(*impl_), items.size());
                 stamps->stamps.reserve(bytes.size());  // about one glyph a byte
             }
         face = itsFace;
         if (stamps) {
-            stamps->addLabel(o.x, -o.y, glyphs);
+            stamps->addLabel(text, o.x, -o.y, glyphs);
         } else {
             const auto label = uint32_t(placed.origins.size());
             x = 0;

@@ -106,7 +106,11 @@ __attribute__((target("avx2"))) void compositeRowWide(uint32_t* to, const uint8_
         for (long q = 0; q < 32; q += 8) compositeEight(to + x + q, from + x + q, colours, c16, spread);
     }
     for (; x + 8 <= n; x += 8) compositeEight(to + x, from + x, colours, c16, spread);
-    compositeRowNarrow(to + x, from + x, n - x, colour);
+    // The last few pixels here too: a call into the narrower registers' code
+    // from this one costs more than the pixels (the switch between the two
+    // kinds of instructions).
+    for (; x < n; ++x)
+        if (const unsigned m = from[x]) to[x] = m == 255 ? colour : compositePixel(to[x], colour, m);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/ScrollView.h"
 #include "platform/Workspace/Workspace.h"
+#include "shared/Inputs/VQNumberFormatter.h"
 
 namespace {
 const platform::GraphicsColor kControlText{0, 0, 0, 1};
@@ -276,6 +277,8 @@ void KRDataTable::prepareTextDrawing() {
         if (font)
             if (const auto atSize = font->withSize(11))
                 platform::prepareTextRuns(*atSize, printable, "0123456789.,-+eE", {1.0, 2.0});
+    // The row numbers' formatter: the locale's number data is read when it is first made.
+    VQNumberFormatter::convertToLocalizedCount(1);
 }
 
 void KRDataTable::redrawRowNameInTable() {

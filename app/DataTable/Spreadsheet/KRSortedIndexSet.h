@@ -53,6 +53,14 @@ public:
         if (it != end() && *it == index) return {it, false};
         return {values_.insert(it, index), true};
     }
+    // Indices in ascending order that `keep` accepts, put after those held
+    // when above them, each once: one pass for a selection made in order.
+    template <class Keep>
+    void appendAscending(const std::vector<int64_t>& indices, Keep keep) {
+        values_.reserve(values_.size() + indices.size());
+        for (int64_t i : indices)
+            if (keep(i) && (values_.empty() || values_.back() < i)) values_.push_back(i);
+    }
     // The hint is not needed: an index above all others is appended anyway.
     const_iterator insert(const_iterator, int64_t index) { return insert(index).first; }
     const_iterator erase(const_iterator it) { return values_.erase(it); }

@@ -166,45 +166,53 @@ TEST(TextRun, DrawsWhatEachLabelDrawsOnItsOwn) {
 // every pixel must be what one band stamping them all in order gives. Tall
 // glyphs and short ones (brackets, bars, dots, dashes) start at every few
 // rows down the page, so that some cross each edge between bands from
-// above and from below.
+// above and from below. The second run repeats two texts whose glyphs are
+// each short but sit far apart in height, so that a text stamped as one
+// image is taller than every glyph of the run.
 TEST(TextRun, BandsOfTheMaskStampAsOneBand) {
     ASSERT_GE(processorsAvailable(), 2) << "the bands need two processors";
     auto font = GraphicsFont::named("Liberation Sans", 9);
     ASSERT_TRUE(font);
     const double W = 640, H = 400;
-    auto labels = crowd(W, H, 4000);
+    std::vector<Label> mixed = crowd(W, H, 4000), repeated;
     for (int i = 0; i < 400; ++i)
-        labels.push_back({i % 2 ? "|[(y)]|" : ".-_-.", {W * (0.05 + 0.9 * ((i * 37) % 100) / 100.0), H * (i + 0.5) / 400}});
-    const auto draw = [&] {
-        auto context = GraphicsContext::createBitmap(1280, 800, W, H);
-        context->setFillColor(GraphicsColor{0.1, 0.2, 0.6, 0.8});
-        drawRun(*context, labels, *font);
-        return context->bitmapImage();
-    };
-    const auto banded = draw();
-    cpu_set_t all, one;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all)) {
-            CPU_SET(cpu, &one);
-            break;
-        }
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    const auto whole = draw();
-    sched_setaffinity(0, sizeof all, &all);
-    ASSERT_TRUE(banded && whole);
-    long inked = 0, differing = 0;
-    for (int y = 0; y < 800; ++y)
-        for (int x = 0; x < 1280; ++x) {
-            uint8_t p[4], q[4];
-            banded->rgbaAt(x, y, p);
-            whole->rgbaAt(x, y, q);
-            inked += q[3] > 0;
-            differing += std::memcmp(p, q, 4) != 0;
-        }
-    EXPECT_GT(inked, 100000);
-    EXPECT_EQ(differing, 0);
+        mixed.push_back({i % 2 ? "|[(y)]|" : ".-_-.", {W * (0.05 + 0.9 * ((i * 37) % 100) / 100.0), H * (i + 0.5) / 400}});
+    for (int i = 0; i < 9000; ++i)
+        repeated.push_back({i % 2 ? "'_" : "`,", {double(8 + (i * 37) % 620), double(6 + (i * 7) % 390)}});
+    for (const auto* run : {&mixed, &repeated}) {
+        SCOPED_TRACE(run == &mixed ? "mixed" : "repeated");
+        const std::vector<Label>& labels = *run;
+        const auto draw = [&] {
+            auto context = GraphicsContext::createBitmap(1280, 800, W, H);
+            context->setFillColor(GraphicsColor{0.1, 0.2, 0.6, 0.8});
+            drawRun(*context, labels, *font);
+            return context->bitmapImage();
+        };
+        const auto banded = draw();
+        cpu_set_t all, one;
+        ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &all)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        const auto whole = draw();
+        sched_setaffinity(0, sizeof all, &all);
+        ASSERT_TRUE(banded && whole);
+        long inked = 0, differing = 0;
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 1280; ++x) {
+                uint8_t p[4], q[4];
+                banded->rgbaAt(x, y, p);
+                whole->rgbaAt(x, y, q);
+                inked += q[3] > 0;
+                differing += std::memcmp(p, q, 4) != 0;
+            }
+        EXPECT_GT(inked, run == &mixed ? 100000 : 40000);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 // Within a clip of whole pixels the bands put the colour onto the image
@@ -294,6 +302,53 @@ TEST(TextRun, PreparedTextDrawsAsTextMadeOnFirstUse) {
         }
     EXPECT_GT(inked, 5000);
     EXPECT_EQ(differing, 0);
+}
+
+// A text met again is stamped from an image of its glyphs made once; where
+// its glyphs overlap ink of earlier labels it is stamped glyph by glyph. Both
+// must give every pixel the value the glyphs stamped one by one give: the
+// same labels with their texts made distinct by trailing spaces (which have
+// no ink and move no glyph) are never stamped from an image.
+TEST(TextRun, RepeatedTextsStampAsTheirGlyphs) {
+    auto font = GraphicsFont::named("Liberation Sans Italic", 11);
+    ASSERT_TRUE(font);
+    const double W = 320, H = 200;
+    const char* const texts[] = {"-987.654321", "LT'AW'", "AVATAR To", "777 11 1.1", "0.125"};
+    std::vector<Label> labels;
+    // A table of cells, reaching over the right and bottom edges, at columns
+    // that are not whole points apart; then the same texts crowded over it.
+    for (int row = 0; row < 20; ++row)
+        for (int column = 0; column < 8; ++column)
+            labels.push_back({texts[(row / 3 + column / 4) % 5], {4 + column * 47.3, 11.0 * (row + 1)}});
+    for (const Label& l : crowd(W, H, 600)) labels.push_back({texts[labels.size() % 3], l.at});
+    std::vector<Label> distinct = labels;
+    for (size_t i = 0; i < distinct.size(); ++i) distinct[i].text += std::string(i + 1, ' ');
+    for (const int pixelsWide : {320, 500, 640})
+        for (const double alpha : {1.0, 0.55}) {
+            SCOPED_TRACE(testing::Message() << pixelsWide << " pixels wide, alpha " << alpha);
+            std::shared_ptr<BitmapImage> images[2];
+            for (int way = 0; way < 2; ++way) {
+                auto context = GraphicsContext::createBitmap(pixelsWide, pixelsWide * 5 / 8, W, H);
+                ASSERT_TRUE(context);
+                context->setFillColor(GraphicsColor{0.2, 0.6, 0.9, 1});
+                context->fillRect(GraphicsRect{0, 0, W / 2, H});
+                context->setFillColor(GraphicsColor{0.6, 0.1, 0.2, alpha});
+                drawRun(*context, way == 0 ? labels : distinct, *font);
+                images[way] = context->bitmapImage();
+                ASSERT_TRUE(images[way]);
+            }
+            long inked = 0, differing = 0;
+            for (int y = 0; y < images[0]->pixelsHigh(); ++y)
+                for (int x = 0; x < images[0]->pixelsWide(); ++x) {
+                    uint8_t p[4], q[4];
+                    images[0]->rgbaAt(x, y, p);
+                    images[1]->rgbaAt(x, y, q);
+                    inked += q[3] > 0 && q[0] > 100;
+                    differing += std::memcmp(p, q, 4) != 0;
+                }
+            EXPECT_GT(inked, 3000);
+            EXPECT_EQ(differing, 0);
+        }
 }
 
 // A document holds the run as glyphs: rasterised, it is the document of the

@@ -220,6 +220,12 @@ TEST_F(Selection, NotFoundIndicesNeverEnterTheSelection) {
     EXPECT_TRUE(cols().empty());
     controller.selectRowIndexes({KRDataTable::kNotFound, 2});
     EXPECT_EQ(rows(), (Index{2}));
+    // In order or not, repeated or not, the grid and the table hold each row once.
+    for (const Index& asked : {Index{-3, 1, 1, 4, KRDataTable::kNotFound}, Index{4, -3, 1, 4}}) {
+        controller.selectRowIndexes(asked);
+        EXPECT_EQ(rows(), (Index{1, 4}));
+        EXPECT_EQ(table().selectedRows(), (Index{1, 4}));
+    }
     controller.selectColumnIndexesByExtendingSelection({KRDataTable::kNotFound, 99, 1}, false);
     EXPECT_EQ(cols(), (Index{0}));
     controller.deselectColumn(KRDataTable::kNotFound);
