@@ -14,6 +14,15 @@ namespace swapped {
 constexpr size_t kLeastSteepSegments = 2000;
 // How much farther the segments must run along y than along x, summed.
 constexpr double kSteepness = 2;
+// The converter's work goes with the rows each edge is active on; the swap
+// costs a clearing and two copies of the stroke's pixels. Measured on
+// 1024 x 768 pixels and 2,000 to 10,000 segments of cairo's faster smoothing
+// (about 60 ns a row of an edge, 3 ns a pixel copied), the swap paid once
+// the segments crossed at least an eighth as many rows more than columns as
+// there are pixels in the box (at 5 % of them it cost a fifth more): a
+// curve with many points to a column that jumps tens of pixels from point
+// to point, not a smooth steep one.
+constexpr double kPixelsPerRowSaved = 8;
 constexpr int kBlock = 32;  // pixels a side of the squares copied across the diagonal
 
 // A box in the bitmap's pixels.
@@ -232,6 +241,8 @@ Pixels boxFor(cairo_t* cr, const cairo_path_t* path, const KnownClips& clips, co
     p.left = static_cast<int>(std::floor(box.left)), p.top = static_cast<int>(std::floor(box.top));
     p.width = static_cast<int>(std::ceil(box.right)) - p.left;
     p.height = static_cast<int>(std::ceil(box.bottom)) - p.top;
+    const double pixels = static_cast<double>(p.width) * p.height;
+    if (!((span.along - span.across) * kPixelsPerRowSaved >= pixels)) return {};
     return p;
 }
 
