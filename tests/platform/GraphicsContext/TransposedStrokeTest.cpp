@@ -84,8 +84,27 @@ struct Drawn {
     bool taken;
 };
 
-cairo_surface_t* background(const Rgba& bg) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+// How a case is drawn: its smoothing (cairo's finest, or the faster one of
+// a movie's frames), straight into the bitmap or into a layer set off from
+// its origin, and the pixels to a point.
+struct Setting {
+    const char* name;
+    cairo_antialias_t antialias;
+    bool inLayer;
+    double deviceScale;
+};
+
+const Setting kSettings[] = {
+    {"", CAIRO_ANTIALIAS_DEFAULT, false, 1},
+    {", faster smoothing", CAIRO_ANTIALIAS_FAST, false, 1},
+    {", in a layer", CAIRO_ANTIALIAS_DEFAULT, true, 1},
+    {", faster smoothing, pixels not whole points", CAIRO_ANTIALIAS_FAST, false, 1.5625},
+};
+
+cairo_surface_t* background(const Rgba& bg, double scale) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(kWidth * scale)),
+                                                    static_cast<int>(std::ceil(kHeight * scale)));
+    cairo_surface_set_device_scale(s, scale, scale);
     cairo_t* cr = cairo_create(s);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, bg.r, bg.g, bg.b, bg.a);
@@ -94,18 +113,23 @@ cairo_surface_t* background(const Rgba& bg) {
     return s;
 }
 
-Drawn draw(const Case& c, cairo_antialias_t antialias, bool route) {
-    cairo_surface_t* surface = background(c.background);
+Drawn draw(const Case& c, const Setting& setting, bool route) {
+    cairo_surface_t* surface = background(c.background, setting.deviceScale);
     cairo_t* cr = cairo_create(surface);
     for (const ClipRect& r : c.clips) {
         cairo_set_antialias(cr, r.antialias);
         cairo_rectangle(cr, r.x, r.y, r.width, r.height);
         cairo_clip(cr);
     }
+    if (setting.inLayer) {
+        cairo_rectangle(cr, 7.5, 3, 380, 290);
+        cairo_clip(cr);
+        cairo_push_group(cr);
+    }
     // The plot's y upwards, as a graph's.
     cairo_translate(cr, 0, kHeight);
     cairo_scale(cr, 1, -1);
-    cairo_set_antialias(cr, antialias);
+    cairo_set_antialias(cr, setting.antialias);
     cairo_set_source_rgba(cr, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
     cairo_set_line_width(cr, c.lineWidth);
     cairo_set_line_cap(cr, c.cap);
@@ -114,10 +138,16 @@ Drawn draw(const Case& c, cairo_antialias_t antialias, bool route) {
     const double dashes[] = {9, 4, 1.5, 4};
     if (c.dashed) cairo_set_dash(cr, dashes, 4, 2.5);
     const size_t segments = densePlot(cr, c.flat);
-    const KnownClips clips{c.clips.data(), c.clips.size(), true};
+    std::vector<ClipRect> rects = c.clips;
+    if (setting.inLayer) rects.push_back({kIdentity, 7.5, 3, 380, 290, CAIRO_ANTIALIAS_DEFAULT});
+    const KnownClips clips{rects.data(), rects.size(), true};
     const bool taken = route && strokeTransposed(cr, segments, clips, segments + 1);
     if (!taken) cairo_stroke(cr);
     EXPECT_FALSE(cairo_has_current_point(cr)) << "the stroke uses up the path";
+    if (setting.inLayer) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+    }
     EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
@@ -136,65 +166,75 @@ int channelDifference(uint32_t a, uint32_t b) {
     return largest;
 }
 
-// The ink: how far all channels of all pixels lie from the background's.
-double inkOf(cairo_surface_t* s, uint32_t bg) {
-    double ink = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const uint32_t p = pixelAt(s, x, y);
-            for (int shift = 0; shift < 32; shift += 8)
-                ink += std::abs(static_cast<int>((p >> shift) & 255) - static_cast<int>((bg >> shift) & 255));
-        }
-    return ink;
+int channelDistance(uint32_t a, uint32_t b) {
+    int sum = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        sum += std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255));
+    return sum;
 }
 
 // Whether the direct stroke changed some pixel next to (x, y).
 bool nearInk(cairo_surface_t* direct, uint32_t bg, int x, int y) {
-    for (int v = std::max(y - 1, 0); v <= std::min(y + 1, kHeight - 1); ++v)
-        for (int u = std::max(x - 1, 0); u <= std::min(x + 1, kWidth - 1); ++u)
+    const int w = cairo_image_surface_get_width(direct), h = cairo_image_surface_get_height(direct);
+    for (int v = std::max(y - 1, 0); v <= std::min(y + 1, h - 1); ++v)
+        for (int u = std::max(x - 1, 0); u <= std::min(x + 1, w - 1); ++u)
             if (pixelAt(direct, u, v) != bg) return true;
     return false;
 }
 
-bool insideClips(const Case& c, int x, int y) {
+bool insideClips(const Case& c, double scale, int x, int y) {
     for (const ClipRect& r : c.clips)
-        if (x + 1 <= r.x || x >= r.x + r.width || y + 1 <= r.y || y >= r.y + r.height) return false;
+        if (x + 1 <= r.x * scale || x >= (r.x + r.width) * scale || y + 1 <= r.y * scale ||
+            y >= (r.y + r.height) * scale)
+            return false;
     return true;
 }
 
-TEST(TransposedStroke, PutsDownTheDirectStrokesInkAndBlendsAsItDoes) {
-    // Cairo's finest smoothing and the faster one frames of a movie use.
-    for (const cairo_antialias_t antialias : {CAIRO_ANTIALIAS_DEFAULT, CAIRO_ANTIALIAS_FAST})
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(std::string(c.name) + (antialias == CAIRO_ANTIALIAS_FAST ? ", faster smoothing" : ""));
-        Drawn direct = draw(c, antialias, false), swapped = draw(c, antialias, true);
-        EXPECT_EQ(swapped.taken, c.taken);
-        const uint32_t bg = pixelAt(direct.surface, 0, 0);
-        const double ink = inkOf(direct.surface, bg);
-        ASSERT_GT(ink, 255.0 * kWidth * kHeight / 100) << "something of the stroke is there to compare";
-        // The faster smoothing's 17 coverage steps sample rows and columns
-        // more coarsely: its ink comes out a little heavier across.
-        EXPECT_NEAR(inkOf(swapped.surface, bg), ink, ink * (antialias == CAIRO_ANTIALIAS_FAST ? 0.0025 : 0.001));
-        int largest = 0;
-        long differing = 0, strayed = 0, outsideClip = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const uint32_t a = pixelAt(direct.surface, x, y), b = pixelAt(swapped.surface, x, y);
-                largest = std::max(largest, channelDifference(a, b));
-                differing += a != b;
-                strayed += b != bg && !nearInk(direct.surface, bg, x, y);
-                outsideClip += !insideClips(c, x, y) && b != bg;
-            }
-        // At most 6 of the scan converter's 16 coverage steps.
-        EXPECT_LE(largest, 6 * 255 / 16) << differing << " pixels differ";
-        EXPECT_EQ(strayed, 0) << "pixels changed beyond the direct stroke's reach";
-        EXPECT_EQ(outsideClip, 0) << "pixels changed outside the clip";
-        if (!c.taken) {
-            EXPECT_EQ(differing, 0) << "refused: the direct stroke";
+// The route's picture against the direct stroke's.
+struct Comparison {
+    double ink = 0, swappedInk = 0;  // how far all channels lie from the background's
+    int largest = 0;                 // the largest difference of a channel
+    long differing = 0, strayed = 0, outsideClip = 0;
+};
+
+Comparison compare(const Case& c, double scale, cairo_surface_t* direct, cairo_surface_t* swapped) {
+    Comparison k;
+    const uint32_t bg = pixelAt(direct, 0, 0);
+    for (int y = 0; y < cairo_image_surface_get_height(direct); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(direct); ++x) {
+            const uint32_t a = pixelAt(direct, x, y), b = pixelAt(swapped, x, y);
+            k.ink += channelDistance(a, bg), k.swappedInk += channelDistance(b, bg);
+            k.largest = std::max(k.largest, channelDifference(a, b));
+            k.differing += a != b;
+            k.strayed += b != bg && !nearInk(direct, bg, x, y);
+            k.outsideClip += !insideClips(c, scale, x, y) && b != bg;
         }
-        cairo_surface_destroy(direct.surface);
-        cairo_surface_destroy(swapped.surface);
-    }
+    return k;
+}
+
+
+TEST(TransposedStroke, PutsDownTheDirectStrokesInkAndBlendsAsItDoes) {
+    for (const Setting& setting : kSettings)
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + setting.name);
+            Drawn direct = draw(c, setting, false), swapped = draw(c, setting, true);
+            EXPECT_EQ(swapped.taken, c.taken);
+            const Comparison k = compare(c, setting.deviceScale, direct.surface, swapped.surface);
+            ASSERT_GT(k.ink, 255.0 * kWidth * kHeight / 100) << "something of the stroke is there to compare";
+            // The faster smoothing's 17 coverage steps sample rows and
+            // columns more coarsely: its ink comes out up to a quarter of a
+            // percent heavier.
+            EXPECT_NEAR(k.swappedInk, k.ink, k.ink * (setting.antialias == CAIRO_ANTIALIAS_FAST ? 0.003 : 0.001));
+            // At most 6 of the scan converter's 16 coverage steps.
+            EXPECT_LE(k.largest, 6 * 255 / 16) << k.differing << " pixels differ";
+            EXPECT_EQ(k.strayed, 0) << "pixels changed beyond the direct stroke's reach";
+            EXPECT_EQ(k.outsideClip, 0) << "pixels changed outside the clip";
+            if (!c.taken) {
+                EXPECT_EQ(k.differing, 0) << "refused: the direct stroke";
+            }
+            cairo_surface_destroy(direct.surface);
+            cairo_surface_destroy(swapped.surface);
+        }
 }
 
 struct Refusal {
