@@ -23,7 +23,6 @@ constexpr double kSteepness = 2;
 // curve with many points to a column that jumps tens of pixels from point
 // to point, not a smooth steep one.
 constexpr double kPixelsPerRowSaved = 8;
-constexpr int kBlock = 32;  // pixels a side of the squares copied across the diagonal
 
 // A box in the bitmap's pixels.
 struct PixelBox {
@@ -51,7 +50,7 @@ bool drawingOf(cairo_t* cr, Drawing& d) {
     d.surface = cairo_get_group_target(cr);
     if (!d.surface || cairo_surface_get_type(d.surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
     const cairo_format_t format = cairo_image_surface_get_format(d.surface);
-    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+    if (format != CAIRO_FORMAT_ARGB32 || !cairo_image_surface_get_data(d.surface)) return false;
     d.width = cairo_image_surface_get_width(d.surface);
     d.height = cairo_image_surface_get_height(d.surface);
     cairo_surface_get_device_scale(d.surface, &d.scaleX, &d.scaleY);
@@ -136,26 +135,35 @@ struct Pixels {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
-// Memory for the two bitmaps of the route, kept by each thread between
-// strokes (a movie strokes alike curves frame after frame).
-std::vector<uint32_t>& keptMemory(int which) {
-    thread_local std::vector<uint32_t> kept[2];
-    return kept[which];
+// Memory for the swapped bitmap, kept by each thread between strokes (a
+// movie strokes alike curves frame after frame).
+std::vector<uint32_t>& keptMemory() {
+    thread_local std::vector<uint32_t> kept;
+    return kept;
 }
 
-cairo_surface_t* bitmapOn(std::vector<uint32_t>& memory, int width, int height, bool cleared) {
-    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (memory.size() < size) memory.assign(size, 0);
-    else if (cleared) std::fill_n(memory.begin(), size, 0u);
+// Rows an odd number of cache lines long: the copy across the diagonal
+// writes down a column of the bitmap, which rows of a power of two of bytes
+// would crowd into a few of the cache's sets (the swapped bitmap is padded
+// alike).
+int rowPixels(int width) { return ((width + 15) / 16 | 1) * 16; }
+
+// A transparent bitmap on `memory`.
+cairo_surface_t* bitmapOn(std::vector<uint32_t>& memory, int width, int height) {
+    const size_t size = static_cast<size_t>(rowPixels(width)) * static_cast<size_t>(height);
+    if (memory.size() < size)
+        memory.assign(size, 0);
+    else
+        std::fill_n(memory.begin(), size, 0u);
     return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(memory.data()), CAIRO_FORMAT_ARGB32,
-                                               width, height, 4 * width);
+                                               width, height, 4 * rowPixels(width));
 }
 
 // The stroke of `path` into a transparent bitmap of the box's pixels with
 // the axes swapped: the box's pixel (x, y) lies at (y, x), its rows across.
 cairo_surface_t* strokedAcross(cairo_t* cr, const cairo_path_t* path, const KnownClips& clips, const Drawing& d,
                                const Pixels& box) {
-    cairo_surface_t* across = bitmapOn(keptMemory(0), box.height, box.width, true);
+    cairo_surface_t* across = bitmapOn(keptMemory(), box.height, box.width);
     cairo_t* a = cairo_create(across);
     cairo_matrix_t swap, device, m;
     cairo_matrix_init(&swap, 0, 1, 1, 0, -box.top, -box.left);
@@ -193,39 +201,42 @@ cairo_surface_t* strokedAcross(cairo_t* cr, const cairo_path_t* path, const Know
     return across;
 }
 
-// The swapped bitmap copied back across the diagonal, in squares that stay
-// in the caches.
-cairo_surface_t* backAcross(cairo_surface_t* across, const Pixels& box) {
-    cairo_surface_t* back = bitmapOn(keptMemory(1), box.width, box.height, false);
-    const auto* from = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(across));
-    auto* to = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(back));
-    const size_t w = static_cast<size_t>(box.width), h = static_cast<size_t>(box.height);
-    for (size_t y0 = 0; y0 < h; y0 += kBlock)
-        for (size_t x0 = 0; x0 < w; x0 += kBlock)
-            for (size_t y = y0; y < std::min(y0 + kBlock, h); ++y)
-                for (size_t x = x0; x < std::min(x0 + kBlock, w); ++x) to[y * w + x] = from[x * h + y];
-    cairo_surface_mark_dirty(back);
-    return back;
+// A premultiplied pixel drawn over another, rounded as pixman does.
+inline uint32_t over(uint32_t source, uint32_t under) {
+    const uint32_t left = 255 - (source >> 24);
+    if (left == 0) return source;
+    const auto scaled = [left](uint32_t pair) {  // two channels, eight bits apart
+        const uint32_t t = pair * left + 0x00800080u;
+        return (((t >> 8) & 0x00ff00ffu) + t) >> 8 & 0x00ff00ffu;
+    };
+    return source + (scaled(under & 0x00ff00ffu) | scaled((under >> 8) & 0x00ff00ffu) << 8);
 }
 
-// The stroke's pixels drawn over the bitmap's, as the stroke itself would
-// be composited. They were clipped when stroked: the clip is not applied
-// twice.
-void drawOver(cairo_t* cr, cairo_surface_t* back, const Drawing& d, const Pixels& box) {
-    cairo_save(cr);
-    cairo_reset_clip(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, back, 0, 0);
-    cairo_matrix_t toBack;
-    cairo_matrix_init(&toBack, d.scaleX, 0, 0, d.scaleY, d.offsetX - box.left, d.offsetY - box.top);
-    cairo_pattern_set_matrix(cairo_get_source(cr), &toBack);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    // The box is whole pixels: its edges are not smoothed.
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_rectangle(cr, (box.left - d.offsetX) / d.scaleX, (box.top - d.offsetY) / d.scaleY, box.width / d.scaleX,
-                    box.height / d.scaleY);
-    cairo_fill(cr);
-    cairo_restore(cr);
+// The swapped bitmap drawn back across the diagonal over the bitmap's
+// pixels; the pixels the stroke left transparent are not touched. It was
+// clipped when stroked. The swapped rows are read in order; a row's ink
+// goes to a column of the bitmap whose cache lines the next rows use again.
+void drawBackOver(cairo_surface_t* across, const Drawing& d, const Pixels& box) {
+    const auto* from = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(across));
+    cairo_surface_flush(d.surface);
+    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(d.surface)) / 4;
+    uint32_t* to = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(d.surface)) +
+                   static_cast<size_t>(box.top) * stride + static_cast<size_t>(box.left);
+    const size_t w = static_cast<size_t>(box.width), h = static_cast<size_t>(box.height);
+    const size_t fromRow = static_cast<size_t>(rowPixels(box.height));
+    constexpr size_t kRun = 16;  // transparent pixels passed over at once
+    for (size_t x = 0; x < w; ++x) {
+        const uint32_t* row = from + x * fromRow;
+        for (size_t y0 = 0; y0 < h; y0 += kRun) {
+            const size_t y1 = std::min(y0 + kRun, h);
+            uint32_t any = 0;
+            for (size_t y = y0; y < y1; ++y) any |= row[y];
+            if (any == 0) continue;
+            for (size_t y = y0; y < y1; ++y)
+                if (const uint32_t source = row[y]) to[y * stride + x] = over(source, to[y * stride + x]);
+        }
+    }
+    cairo_surface_mark_dirty_rectangle(d.surface, box.left, box.top, box.width, box.height);
 }
 
 // The whole pixels the stroke can reach inside the clip; empty when the
@@ -268,11 +279,9 @@ bool strokeTransposed(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips
     }
     cairo_surface_t* across = strokedAcross(cr, path, clips, d, box);
     cairo_path_destroy(path);
-    cairo_surface_t* back = backAcross(across, box);
-    cairo_surface_destroy(across);
     cairo_new_path(cr);
-    drawOver(cr, back, d, box);
-    cairo_surface_destroy(back);
+    drawBackOver(across, d, box);
+    cairo_surface_destroy(across);
     return true;
 }
 
