@@ -15,7 +15,7 @@ constexpr size_t kLeastSteepSegments = 2000;
 // How much farther the segments must run along y than along x, summed.
 constexpr double kSteepness = 2;
 // The converter's work goes with the rows each edge is active on; the swap
-// costs a clearing and two copies of the stroke's pixels. Measured on
+// costs a clearing of the swapped bitmap and a pass over it. Measured on
 // 1024 x 768 pixels and 2,000 to 10,000 segments of cairo's faster smoothing
 // (about 60 ns a row of an edge, 3 ns a pixel copied), the swap paid once
 // the segments crossed at least an eighth as many rows more than columns as
@@ -159,6 +159,23 @@ cairo_surface_t* bitmapOn(std::vector<uint32_t>& memory, int width, int height) 
                                                width, height, 4 * rowPixels(width));
 }
 
+// The colour, smoothing, pen and dashes of the stroke of `cr`, into `a`.
+void takeStrokeState(cairo_t* cr, cairo_t* a) {
+    cairo_set_source(a, cairo_get_source(cr));
+    cairo_set_antialias(a, cairo_get_antialias(cr));
+    cairo_set_tolerance(a, cairo_get_tolerance(cr));
+    cairo_set_line_width(a, cairo_get_line_width(cr));
+    cairo_set_line_cap(a, cairo_get_line_cap(cr));
+    cairo_set_line_join(a, cairo_get_line_join(cr));
+    cairo_set_miter_limit(a, cairo_get_miter_limit(cr));
+    if (const int count = cairo_get_dash_count(cr); count > 0) {
+        std::vector<double> dashes(static_cast<size_t>(count));
+        double offset = 0;
+        cairo_get_dash(cr, dashes.data(), &offset);
+        cairo_set_dash(a, dashes.data(), count, offset);
+    }
+}
+
 // The stroke of `path` into a transparent bitmap of the box's pixels with
 // the axes swapped: the box's pixel (x, y) lies at (y, x), its rows across.
 cairo_surface_t* strokedAcross(cairo_t* cr, const cairo_path_t* path, const KnownClips& clips, const Drawing& d,
@@ -181,19 +198,7 @@ cairo_surface_t* strokedAcross(cairo_t* cr, const cairo_path_t* path, const Know
     }
     cairo_matrix_multiply(&m, &d.toPixels, &swap);
     cairo_set_matrix(a, &m);
-    cairo_set_source(a, cairo_get_source(cr));
-    cairo_set_antialias(a, cairo_get_antialias(cr));
-    cairo_set_tolerance(a, cairo_get_tolerance(cr));
-    cairo_set_line_width(a, cairo_get_line_width(cr));
-    cairo_set_line_cap(a, cairo_get_line_cap(cr));
-    cairo_set_line_join(a, cairo_get_line_join(cr));
-    cairo_set_miter_limit(a, cairo_get_miter_limit(cr));
-    if (const int count = cairo_get_dash_count(cr); count > 0) {
-        std::vector<double> dashes(static_cast<size_t>(count));
-        double offset = 0;
-        cairo_get_dash(cr, dashes.data(), &offset);
-        cairo_set_dash(a, dashes.data(), count, offset);
-    }
+    takeStrokeState(cr, a);
     cairo_append_path(a, path);
     cairo_stroke(a);
     cairo_destroy(a);
