@@ -15,6 +15,7 @@
 #include "platform/GraphicsContext/GraphicsPDFStreams.h"
 #include "platform/GraphicsContext/GraphicsReusedBitmap.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
+#include "platform/GraphicsContext/GraphicsTransposedStroke.h"
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Threads/MemoryRoom.h"
@@ -480,8 +481,10 @@ void GraphicsContext::strokePath() {
     // A group's strokes may be drawn into pixels (a layer's shadow): those stay cairo's.
     const bool pageStroke = output_ == Output::PDF && impl_->layers.empty() && !impl_->state().shadow;
     const bool later = pageStroke && impl_->pdfPaths.strokeLater(impl_->cr, impl_->pathSegments);
-    if (!later && !strokebands::strokeInBands(impl_->cr, impl_->pathSegments, impl_->state().knownClips(),
-                                              impl_->pathPointsAtMost))
+    const strokebands::KnownClips clips = impl_->state().knownClips();
+    if (!later && !strokebands::strokeInBands(impl_->cr, impl_->pathSegments, clips, impl_->pathPointsAtMost) &&
+        !(output_ == Output::Bitmap &&
+          strokebands::strokeTransposed(impl_->cr, impl_->pathSegments, clips, impl_->pathPointsAtMost)))
         cairo_stroke(impl_->cr);
     impl_->pathUsed();
 }

@@ -1,0 +1,293 @@
+#include "platform/GraphicsContext/GraphicsTransposedStroke.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace platform::strokebands {
+
+// Named: the module is compiled as one unit with the bands' file.
+namespace swapped {
+
+// Below this many segments the swap and the copies cost what they save.
+constexpr size_t kLeastSteepSegments = 2000;
+// How much farther the segments must run along y than along x, summed.
+constexpr double kSteepness = 2;
+// The converter's work goes with the rows each edge is active on; the swap
+// costs a clearing of the swapped bitmap and a pass over it. Measured on
+// 1024 x 768 pixels and 2,000 to 10,000 segments of cairo's faster smoothing
+// (about 60 ns a row of an edge, 3 ns a pixel copied), the swap paid once
+// the segments crossed at least an eighth as many rows more than columns as
+// there are pixels in the box (at 5 % of them it cost a fifth more): a
+// curve with many points to a column that jumps tens of pixels from point
+// to point, not a smooth steep one.
+constexpr double kPixelsPerRowSaved = 8;
+
+// A box in the bitmap's pixels.
+struct PixelBox {
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    void add(double x, double y) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    void grow(double by) { left -= by, top -= by, right += by, bottom += by; }
+    void intersect(const PixelBox& o) {
+        left = std::max(left, o.left), top = std::max(top, o.top);
+        right = std::min(right, o.right), bottom = std::min(bottom, o.bottom);
+    }
+};
+
+// The bitmap a stroke goes to and how user space maps to its pixels.
+struct Drawing {
+    cairo_surface_t* surface = nullptr;
+    cairo_matrix_t toPixels{};
+    double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
+    int width = 0, height = 0;
+};
+
+bool drawingOf(cairo_t* cr, Drawing& d) {
+    d.surface = cairo_get_group_target(cr);
+    if (!d.surface || cairo_surface_get_type(d.surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    const cairo_format_t format = cairo_image_surface_get_format(d.surface);
+    if (format != CAIRO_FORMAT_ARGB32 || !cairo_image_surface_get_data(d.surface)) return false;
+    d.width = cairo_image_surface_get_width(d.surface);
+    d.height = cairo_image_surface_get_height(d.surface);
+    cairo_surface_get_device_scale(d.surface, &d.scaleX, &d.scaleY);
+    cairo_surface_get_device_offset(d.surface, &d.offsetX, &d.offsetY);
+    cairo_matrix_t ctm, device;
+    cairo_get_matrix(cr, &ctm);
+    cairo_matrix_init(&device, d.scaleX, 0, 0, d.scaleY, d.offsetX, d.offsetY);
+    cairo_matrix_multiply(&d.toPixels, &ctm, &device);
+    return d.scaleX > 0 && d.scaleY > 0 && d.width > 0 && d.height > 0;
+}
+
+// What the path's straight segments span in pixels: the box of their
+// points and the lengths they run along x (`across`) and y (`along`).
+struct PathSpan {
+    PixelBox box;
+    double across = 0, along = 0;
+    size_t segments = 0;
+    bool straight = true;
+};
+
+PathSpan spanOf(const cairo_path_t* path, const cairo_matrix_t& toPixels) {
+    PathSpan s;
+    double lastX = 0, lastY = 0, startX = 0, startY = 0;
+    const auto to = [&](double x, double y) {
+        s.across += std::fabs(x - lastX), s.along += std::fabs(y - lastY);
+        ++s.segments;
+        lastX = x, lastY = y;
+    };
+    for (int i = 0; i < path->num_data; i += std::max(path->data[i].header.length, 1)) {
+        const cairo_path_data_t& e = path->data[i];
+        if (e.header.type == CAIRO_PATH_CLOSE_PATH) {
+            to(startX, startY);
+            continue;
+        }
+        if (e.header.type == CAIRO_PATH_CURVE_TO || e.header.length < 2) {
+            s.straight = false;
+            break;
+        }
+        double x = path->data[i + 1].point.x, y = path->data[i + 1].point.y;
+        cairo_matrix_transform_point(&toPixels, &x, &y);
+        s.box.add(x, y);
+        if (e.header.type == CAIRO_PATH_MOVE_TO)
+            lastX = startX = x, lastY = startY = y;
+        else
+            to(x, y);
+    }
+    return s;
+}
+
+// How far the stroke's edges, caps and joins reach beyond its points, in
+// pixels (the largest stretch of the mapping bounds the pen's).
+double reachOf(cairo_t* cr, const cairo_matrix_t& m) {
+    const double cap = cairo_get_line_cap(cr) == CAIRO_LINE_CAP_SQUARE ? std::sqrt(2.0) : 1;
+    const double join = cairo_get_line_join(cr) == CAIRO_LINE_JOIN_MITER ? cairo_get_miter_limit(cr) : 1;
+    const double stretch = std::sqrt(m.xx * m.xx + m.xy * m.xy + m.yx * m.yx + m.yy * m.yy);
+    return cairo_get_line_width(cr) / 2 * stretch * std::max({cap, join, 1.0}) + 2;
+}
+
+// The pixels the clip lets through, at most.
+PixelBox clipBox(const KnownClips& clips, const Drawing& d) {
+    PixelBox box{0, 0, static_cast<double>(d.width), static_cast<double>(d.height)};
+    cairo_matrix_t device;
+    cairo_matrix_init(&device, d.scaleX, 0, 0, d.scaleY, d.offsetX, d.offsetY);
+    for (size_t c = 0; c < clips.count; ++c) {
+        const ClipRect& r = clips.rects[c];
+        cairo_matrix_t m;
+        cairo_matrix_multiply(&m, &r.ctm, &device);
+        PixelBox rect;
+        for (const auto& [x, y] : {std::pair{r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height},
+                                   {r.x + r.width, r.y + r.height}}) {
+            double px = x, py = y;
+            cairo_matrix_transform_point(&m, &px, &py);
+            rect.add(px, py);
+        }
+        box.intersect(rect);
+    }
+    return box;
+}
+
+// Whole pixels [left, left + width) × [top, top + height).
+struct Pixels {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// Memory for the swapped bitmap, kept by each thread between strokes (a
+// movie strokes alike curves frame after frame).
+std::vector<uint32_t>& keptMemory() {
+    thread_local std::vector<uint32_t> kept;
+    return kept;
+}
+
+// Rows an odd number of cache lines long: the copy across the diagonal
+// writes down a column of the bitmap, which rows of a power of two of bytes
+// would crowd into a few of the cache's sets (the swapped bitmap is padded
+// alike).
+int rowPixels(int width) { return ((width + 15) / 16 | 1) * 16; }
+
+// A transparent bitmap on `memory`.
+cairo_surface_t* bitmapOn(std::vector<uint32_t>& memory, int width, int height) {
+    const size_t size = static_cast<size_t>(rowPixels(width)) * static_cast<size_t>(height);
+    if (memory.size() < size)
+        memory.assign(size, 0);
+    else
+        std::fill_n(memory.begin(), size, 0u);
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(memory.data()), CAIRO_FORMAT_ARGB32,
+                                               width, height, 4 * rowPixels(width));
+}
+
+// The colour, smoothing, pen and dashes of the stroke of `cr`, into `a`.
+void takeStrokeState(cairo_t* cr, cairo_t* a) {
+    cairo_set_source(a, cairo_get_source(cr));
+    cairo_set_antialias(a, cairo_get_antialias(cr));
+    cairo_set_tolerance(a, cairo_get_tolerance(cr));
+    cairo_set_line_width(a, cairo_get_line_width(cr));
+    cairo_set_line_cap(a, cairo_get_line_cap(cr));
+    cairo_set_line_join(a, cairo_get_line_join(cr));
+    cairo_set_miter_limit(a, cairo_get_miter_limit(cr));
+    if (const int count = cairo_get_dash_count(cr); count > 0) {
+        std::vector<double> dashes(static_cast<size_t>(count));
+        double offset = 0;
+        cairo_get_dash(cr, dashes.data(), &offset);
+        cairo_set_dash(a, dashes.data(), count, offset);
+    }
+}
+
+// The stroke of `path` into a transparent bitmap of the box's pixels with
+// the axes swapped: the box's pixel (x, y) lies at (y, x), its rows across.
+cairo_surface_t* strokedAcross(cairo_t* cr, const cairo_path_t* path, const KnownClips& clips, const Drawing& d,
+                               const Pixels& box) {
+    cairo_surface_t* across = bitmapOn(keptMemory(), box.height, box.width);
+    cairo_t* a = cairo_create(across);
+    cairo_matrix_t swap, device, m;
+    cairo_matrix_init(&swap, 0, 1, 1, 0, -box.top, -box.left);
+    // The clip is set again across the diagonal: cairo cuts the stroke's
+    // outline at the clip's edges, which the copy back could not.
+    cairo_matrix_init(&device, d.scaleX, 0, 0, d.scaleY, d.offsetX, d.offsetY);
+    cairo_matrix_multiply(&device, &device, &swap);
+    for (size_t c = 0; c < clips.count; ++c) {
+        const ClipRect& r = clips.rects[c];
+        cairo_matrix_multiply(&m, &r.ctm, &device);
+        cairo_set_matrix(a, &m);
+        cairo_set_antialias(a, r.antialias);
+        cairo_rectangle(a, r.x, r.y, r.width, r.height);
+        cairo_clip(a);
+    }
+    cairo_matrix_multiply(&m, &d.toPixels, &swap);
+    cairo_set_matrix(a, &m);
+    takeStrokeState(cr, a);
+    cairo_append_path(a, path);
+    cairo_stroke(a);
+    cairo_destroy(a);
+    cairo_surface_flush(across);
+    return across;
+}
+
+// A premultiplied pixel drawn over another, rounded as pixman does.
+inline uint32_t over(uint32_t source, uint32_t under) {
+    const uint32_t left = 255 - (source >> 24);
+    if (left == 0) return source;
+    const auto scaled = [left](uint32_t pair) {  // two channels, eight bits apart
+        const uint32_t t = pair * left + 0x00800080u;
+        return (((t >> 8) & 0x00ff00ffu) + t) >> 8 & 0x00ff00ffu;
+    };
+    return source + (scaled(under & 0x00ff00ffu) | scaled((under >> 8) & 0x00ff00ffu) << 8);
+}
+
+// The swapped bitmap drawn back across the diagonal over the bitmap's
+// pixels; the pixels the stroke left transparent are not touched. It was
+// clipped when stroked. The swapped rows are read in order; a row's ink
+// goes to a column of the bitmap whose cache lines the next rows use again.
+void drawBackOver(cairo_surface_t* across, const Drawing& d, const Pixels& box) {
+    const auto* from = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(across));
+    cairo_surface_flush(d.surface);
+    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(d.surface)) / 4;
+    uint32_t* to = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(d.surface)) +
+                   static_cast<size_t>(box.top) * stride + static_cast<size_t>(box.left);
+    const size_t w = static_cast<size_t>(box.width), h = static_cast<size_t>(box.height);
+    const size_t fromRow = static_cast<size_t>(rowPixels(box.height));
+    constexpr size_t kRun = 16;  // transparent pixels passed over at once
+    for (size_t x = 0; x < w; ++x) {
+        const uint32_t* row = from + x * fromRow;
+        for (size_t y0 = 0; y0 < h; y0 += kRun) {
+            const size_t y1 = std::min(y0 + kRun, h);
+            uint32_t any = 0;
+            for (size_t y = y0; y < y1; ++y) any |= row[y];
+            if (any == 0) continue;
+            for (size_t y = y0; y < y1; ++y)
+                if (const uint32_t source = row[y]) to[y * stride + x] = over(source, to[y * stride + x]);
+        }
+    }
+    cairo_surface_mark_dirty_rectangle(d.surface, box.left, box.top, box.width, box.height);
+}
+
+// The whole pixels the stroke can reach inside the clip; empty when the
+// path is not for the route.
+Pixels boxFor(cairo_t* cr, const cairo_path_t* path, const KnownClips& clips, const Drawing& d) {
+    const PathSpan span = spanOf(path, d.toPixels);
+    if (!span.straight || span.segments < kLeastSteepSegments || !(span.along >= kSteepness * span.across)) return {};
+    PixelBox box = span.box;
+    box.grow(reachOf(cr, d.toPixels));
+    box.intersect(clipBox(clips, d));
+    if (!(box.right > box.left && box.bottom > box.top)) return {};
+    Pixels p;
+    p.left = static_cast<int>(std::floor(box.left)), p.top = static_cast<int>(std::floor(box.top));
+    p.width = static_cast<int>(std::ceil(box.right)) - p.left;
+    p.height = static_cast<int>(std::ceil(box.bottom)) - p.top;
+    const double pixels = static_cast<double>(p.width) * p.height;
+    if (!((span.along - span.across) * kPixelsPerRowSaved >= pixels)) return {};
+    return p;
+}
+
+}  // namespace swapped
+
+bool strokeTransposed(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips, size_t pointsAtMost) {
+    using namespace swapped;
+    // Crisp edges are rounded to pixels by rules that are not the same
+    // across the diagonal; other operators than over, or patterns, would
+    // not come out of a copy of the stroke's pixels.
+    if (segmentsAdded < kLeastSteepSegments || pointsAtMost == SIZE_MAX || pointsAtMost < kLeastSteepSegments ||
+        !clips.known || cairo_get_antialias(cr) == CAIRO_ANTIALIAS_NONE ||
+        cairo_get_operator(cr) != CAIRO_OPERATOR_OVER ||
+        cairo_pattern_get_type(cairo_get_source(cr)) != CAIRO_PATTERN_TYPE_SOLID)
+        return false;
+    Drawing d;
+    if (!drawingOf(cr, d)) return false;
+    cairo_path_t* path = cairo_copy_path(cr);
+    const Pixels box = path && path->status == CAIRO_STATUS_SUCCESS ? boxFor(cr, path, clips, d) : Pixels{};
+    if (box.width <= 0 || box.height <= 0) {
+        if (path) cairo_path_destroy(path);
+        return false;
+    }
+    cairo_surface_t* across = strokedAcross(cr, path, clips, d, box);
+    cairo_path_destroy(path);
+    cairo_new_path(cr);
+    drawBackOver(across, d, box);
+    cairo_surface_destroy(across);
+    return true;
+}
+
+}  // namespace platform::strokebands
