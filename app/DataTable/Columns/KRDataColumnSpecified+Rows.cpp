@@ -135,6 +135,8 @@ void KRDataColumnSpecified::addRowIndicesWithStrings(const KRIndexSet& rows, con
     numberVersion_ = nv;
     whichEntriesToInclude_ = nm;
     cachedExpressions_ = std::move(formulas);
+    howManyCachedExpressions_ = 0;
+    for (auto& f : cachedExpressions_) howManyCachedExpressions_ += f != nullptr;
     finishAddedRows(newFormulas, first, oldCount);
 }
 
@@ -162,9 +164,8 @@ KRDataColumnSpecified::PendingFormulas KRDataColumnSpecified::appendTextsAt(int6
 
 void KRDataColumnSpecified::finishAddedRows(const PendingFormulas& newFormulas, int64_t first, int64_t oldCount) {
     std::map<std::string, double, std::less<>> values;
+    // Each formula set here counts itself.
     for (auto& [pos, formula] : newFormulas) setResultAtIndexParameterDictionary(formula, pos, &values);
-    howManyCachedExpressions_ = 0;
-    for (auto& f : cachedExpressions_) howManyCachedExpressions_ += f != nullptr;
     dropScaled();
     trimEmptyTail();
     updateSerialNumber();
