@@ -61,6 +61,9 @@ public:
     // The controls take the item's settings again (after an undo, a drop,
     // a change of the value entries that the mask menu lists).
     void showSettings();
+    // A mask entry's column menu lists the column-making entries again, by
+    // their names now; its choice stays.
+    void columnListChanged();
     // The value entries' action menu: conversion to the other value kinds;
     // a date entry's also lists the date formats that read its preview texts.
     std::shared_ptr<platform::Menu> gearMenu();
