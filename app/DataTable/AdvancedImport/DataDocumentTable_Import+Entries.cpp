@@ -381,7 +381,9 @@ bool DataDocumentTable_Import::applyEntrySetting(int64_t position, const std::st
     auto record = platform::PropertyList::dictionary(
         {{"Selector", platform::PropertyList::string(key)}, {"Entry", platform::PropertyList::integer(position)}});
     if (old) record.set("Argument", *old);
-    startingAnUndoStream();
+    // Inside a user action of the sheet its stream holds the step.
+    const bool ownStream = !startedAnUndoStream_;
+    if (ownStream) startingAnUndoStream();
     recordUndoFor(record);
     platform::PropertyList settings = item.propertyList();
     if (value) settings.set(key, *value);
@@ -396,7 +398,7 @@ bool DataDocumentTable_Import::applyEntrySetting(int64_t position, const std::st
         listChanged();
         needParsing();
     }
-    endingAnUndoStream();
+    if (ownStream) endingAnUndoStream();
     return true;
 }
 

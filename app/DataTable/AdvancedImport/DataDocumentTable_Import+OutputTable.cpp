@@ -1,14 +1,16 @@
 // The preview table of the Import Special sheet: one row per record the
 // preview read, one column per named entry; masked records struck through,
 // entries that are not imported hatched, and a record's texts as titles.
+#include <algorithm>
 #include <cmath>
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntryRow.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
-#include "app/DataTable/AdvancedImport/KRDocumentTableSheetOutputTable.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_UIBlocks.h"
+#include "app/DataTable/AdvancedImport/KRDocumentTableSheetOutputTable.h"
+#include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -142,19 +144,20 @@ bool DataDocumentTable_Import::includeTableRow(int64_t row) const {
 void DataDocumentTable_Import::useRowForTitles(int64_t row) {
     if (row < 0 || row >= numberOfRows()) return;
     const auto all = DataDocumentTable_ImportSections::allParseControllersFrom(entries_);
-    const auto& cells = preview_.parsedResult[size_t(row)];
-    if (cells.size() != all.size()) return;
-    changeEntries([&]() {
-        bool changed = false;
-        for (size_t p = 0; p < all.size(); ++p)
-            if (all[p]->columnType() && cells[p] && all[p]->name() != cells[p]->read.string) {
-                all[p]->setText("Name", cells[p]->read.string);
-                changed = true;
-            }
-        return changed;
-    });
-    // The names reach the titles as an edit of each name would.
-    nameChangedForEntry(nullptr);
+    const auto cells = preview_.parsedResult[size_t(row)];
+    startingAnUndoStream();
+    // Each column-making entry's name input takes the record's text, as if
+    // typed: one undo record each, one step for the whole row.
+    if (cells.size() == all.size())
+        for (size_t p = 0; p < all.size(); ++p) {
+            if (!all[p]->columnType() || !cells[p]) continue;
+            const auto name = platform::PropertyList::string(cells[p]->read.string);
+            if (const auto entryRow = rowFor(all[p].get()))
+                if (const auto input = entryRow->nameInputController()) input->setStringValue(cells[p]->read.string);
+            const auto at = std::find(entries_.begin(), entries_.end(), all[p]) - entries_.begin();
+            applyEntrySetting(at, "Name", &name);
+        }
+    endingAnUndoStream();
 }
 
 std::optional<std::pair<int64_t, int64_t>> DataDocumentTable_Import::clickedOnRowColumn(int64_t row, int64_t column) const {

@@ -204,6 +204,11 @@ public:
     void matchChanged(const std::string& text);
     void addNewConverter();
     void duplicateEntry();
+    // Commands of the converter list that change nothing and are offered in
+    // no menu: a copy is duplicateEntry's, and a converter is only ever
+    // written out with the global list or the document.
+    void duplicateConverter() {}
+    void exportConverter() {}
     void copyToGlobal();
     void makeGlobal();
     // Moves the current converter to its trash (never the last local one).

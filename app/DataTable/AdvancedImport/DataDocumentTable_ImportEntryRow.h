@@ -52,6 +52,8 @@ public:
 
     // ---- the controls of the layout (none before the view is made) ----
     std::shared_ptr<platform::TextField> textField(const std::string& key) const;
+    // The import entry's name input; none for a kind without a name.
+    std::shared_ptr<platform::TextField> nameInputController() const { return textField("Name"); }
     std::shared_ptr<platform::PopUpButton> popUp(const std::string& key) const;
     std::shared_ptr<platform::Button> checkBox(const std::string& key) const;
     std::shared_ptr<platform::Button> button(const std::string& action) const;

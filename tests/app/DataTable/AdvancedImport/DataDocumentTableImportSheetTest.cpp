@@ -208,6 +208,9 @@ TEST_F(SheetLists, DragsAreRefusedDuringASearchAndFromAnotherDocument) {
     EXPECT_FALSE(first().writeRowsWithIndexes({1}, board));
     EXPECT_EQ(platform::Application::beepCount(), 1);
     EXPECT_FALSE(first().writeRowsWithIndexes({0}, board));  // a heading
+    first().searchFieldChanged("");
+    EXPECT_FALSE(first().writeRowsWithIndexes({1, 3}, board));  // one converter at a time
+    EXPECT_EQ(platform::Application::beepCount(), 3);
 }
 
 TEST_F(SheetLists, EntriesAreDraggedByKindWithinTheirOwnSection) {
