@@ -101,7 +101,6 @@ void DataDocumentTable_Import::updateConvertList() {
     currentlyUpdatingConverterList_ = true;
     if (converterList_) {
         converterList_->reloadData();
-        converterList_->noteNumberOfRowsChanged();
         if (const int32_t row = currentConverter_ ? reselectConverter() : -1; row >= 0)
             converterList_->selectRowIndexes({row}, false);
     }

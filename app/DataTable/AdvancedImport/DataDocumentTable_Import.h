@@ -453,13 +453,13 @@ private:
     DataDocumentTable_Parser::Lines linesInFile_;
     int64_t previewLineCount_ = 100;
     DataDocumentTable_PreviewResult preview_;
-    std::vector<int64_t> startForLine_;
     std::string searchBasedOn_;
     List entriesFromGlobalList_, entriesForTrashList_, entriesForLocalList_, entriesForLocalTrashList_;
     std::shared_ptr<DataDocumentTable_SingleConverter> converterThatDoesNotFitSearch_;
     bool currentNotInSearchIsGlobal_ = false;
     Layout layout_;
     bool currentlyUpdatingConverterList_ = false;
+    std::vector<int64_t> startForLine_;
     platform::UndoManager undoManager_;
     bool startedAnUndoStream_ = false;
     bool sliderIsChanging_ = false;
