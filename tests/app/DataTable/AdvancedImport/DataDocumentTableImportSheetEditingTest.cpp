@@ -159,18 +159,21 @@ TEST_F(SheetEditing, ANameRetitlesThePreviewAndTheMaskMenusWithoutReadingAgain) 
     const int64_t mask = sheet().endOfMaskEntries() - 1;
     auto menu = sheet().rowAtPosition(mask)->popUp("Column");
     ASSERT_TRUE(menu);
-    const auto parsed = sheet().preview().totalText;
+    // A new preview holds new records: the ones read before stay where they are.
+    const auto* records = sheet().preview().parsedResult.data();
     const int reloads = output.reloadCount();
     ASSERT_TRUE(sheet().setEntrySetting(text + 1, "Name", PL::string("price")));
     EXPECT_EQ(output.headerTitles(), (Strings{"#", "label", "price"}));
     EXPECT_EQ(app_test::menuTitles(*menu->menu()), (Strings{"None", "label", "price"}));
     EXPECT_GT(output.reloadCount(), reloads);
-    EXPECT_EQ(sheet().preview().totalText, parsed);
+    EXPECT_EQ(sheet().preview().parsedResult.data(), records);
+    // Another setting reads the lines again.
+    ASSERT_TRUE(sheet().setEntrySetting(text + 1, "String If Empty", PL::string("0")));
+    EXPECT_NE(sheet().preview().parsedResult.data(), records);
     // The row-number name is the first title.
     sheet().setRowColumnName("n");
     EXPECT_EQ(output.headerTitles().front(), "n");
-    sheet().undoManager().undo();
-    sheet().undoManager().undo();
+    for (int step = 0; step < 3; ++step) sheet().undoManager().undo();
     EXPECT_EQ(output.headerTitles(), (Strings{"#", "label", "value"}));
     EXPECT_EQ(app_test::menuTitles(*menu->menu()), (Strings{"None", "label", "value"}));
 }
