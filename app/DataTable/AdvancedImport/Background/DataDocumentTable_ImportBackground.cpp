@@ -17,6 +17,7 @@
 #include "core/Support/QXParallelChunks.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/OperationQueue/OperationQueue.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/SavePanel.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -169,7 +170,7 @@ bool DataDocumentTable_ImportBackground::importInTheBackground(std::shared_ptr<V
     // The row numbers come from the sheet's inputs, as the user left them.
     if (!run->dataFile && controller_.currentConverter() && controller_.rowColumnIncluded())
         run->rowName = controller_.rowColumnName();
-    run->includeFileNames = includeFileNameColumn_ && !run->dataFile;
+    run->includeFileNames = controller_.includeFileNameColumn().state() != platform::Button::kOff && !run->dataFile;
 
     if (run->dataFile) {
         // The table's description: one kind and name per column-making entry.

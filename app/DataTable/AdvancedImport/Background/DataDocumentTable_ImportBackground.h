@@ -59,8 +59,6 @@ public:
     void hitAbortButton();
     bool isRunning() const { return running_ != nullptr; }
 
-    void setIncludeFileNameColumn(bool flag) { includeFileNameColumn_ = flag; }
-
     // The progress of the running import, added up from the jobs' reports.
     struct Totals {
         double fraction = 0;
@@ -94,7 +92,6 @@ private:
     void queueFiles(const std::shared_ptr<Run>& run);
 
     DataDocumentTable_Import& controller_;
-    bool includeFileNameColumn_ = false;
     std::shared_ptr<std::mutex> readLock_ = std::make_shared<std::mutex>();
     mutable std::mutex accessForFraction_;
     Totals totals_;

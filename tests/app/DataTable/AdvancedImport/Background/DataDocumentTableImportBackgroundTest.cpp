@@ -79,7 +79,7 @@ TEST_F(BackgroundImport, TwoFilesBecomeColumnsWithRowNumbersFirstAndFileNamesLas
     controller.setRowColumnIncluded(true);
     controller.setRowColumnName("row");
     auto& background = DataDocumentTable_ImportBackground::of(table());
-    background.setIncludeFileNameColumn(true);
+    controller.includeFileNameColumn().setState(platform::Button::kOn);
     EXPECT_EQ(background.queueWidth(), QXProcessorsAvailable() + 3);
     const auto columnsBefore = table().numberOfColumns();
     ASSERT_TRUE(background.importInTheBackground());
