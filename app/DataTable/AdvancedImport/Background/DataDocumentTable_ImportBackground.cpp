@@ -224,6 +224,8 @@ bool DataDocumentTable_ImportBackground::importInTheBackground(std::shared_ptr<V
     running_ = run;
     banChangesOf(controller_.table().document(), true);
     whenParsingStarted_ = Clock::now();
+    timeAtLastCheck_ = whenParsingStarted_;
+    fractionAtLastCheck_ = 0;
     progressSheetVisible_ = false;
     progressBar_ = 0;
     timerForUpdatingProgress_ = platform::RunLoop::main().scheduleTimer(
@@ -323,6 +325,8 @@ void DataDocumentTable_ImportBackground::hitAbortButton() {
     if (!running_) return;
     auto run = running_;
     cancelJobs(*run);
+    // The files not started yet are never read.
+    importQue_->cancelAllOperations();
     endRun();
     if (run->dataFile)
         // The file is never closed, so an earlier file of that name stays whole.
@@ -330,14 +334,16 @@ void DataDocumentTable_ImportBackground::hitAbortButton() {
                                     "\" was aborted; the data file was not written.");
 }
 
-void DataDocumentTable_ImportBackground::addProgress(const DataDocumentTable_ImportProgress& p) {
+void DataDocumentTable_ImportBackground::addProgressFraction(double fraction, int32_t howManyLinesRead,
+                                                             int32_t howManyLinesParsed, int64_t howManyBytesRead,
+                                                             int64_t howManyBytesAccepted, int32_t numberOfFilesRead) {
     std::lock_guard<std::mutex> guard(accessForFraction_);
-    totals_.fraction += p.fraction;
-    totals_.linesRead += p.linesRead;
-    totals_.recordsKept += p.recordsKept;
-    totals_.bytesRead += p.bytesRead;
-    totals_.bytesAccepted += p.bytesAccepted;
-    totals_.filesRead += p.filesRead;
+    totals_.progressFraction += fraction;
+    totals_.progressLinesImported += howManyLinesRead;
+    totals_.progressLinesAccepted += howManyLinesParsed;
+    totals_.progressBytesRead += howManyBytesRead;
+    totals_.progressBytesAccepted += howManyBytesAccepted;
+    totals_.progressFilesRead += numberOfFilesRead;
     textUpToDate_ = false;
 }
 
@@ -356,27 +362,37 @@ void DataDocumentTable_ImportBackground::updateProgress() {
         outOfDate = !textUpToDate_;
         textUpToDate_ = true;
     }
-    const double elapsed = std::chrono::duration<double>(Clock::now() - whenParsingStarted_).count();
-    const double done = running_->tasks.empty() ? 0 : totals.fraction / double(running_->tasks.size());
+    const auto now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - whenParsingStarted_).count();
+    const double done =
+        running_->tasks.empty() ? 0 : totals.progressFraction / double(running_->tasks.size());
     // Shown after a second, or at once when the import looks long.
-    const bool toBeShown = !progressSheetVisible_ && (elapsed > 1 || done <= 0 || elapsed / done * 100 > 1);
-    if (outOfDate && (progressSheetVisible_ || toBeShown)) {
-        progressTexts_ = {VQNumberFormatter::convertToLocalizedCount(totals.linesRead),
-                          VQNumberFormatter::convertToLocalizedCount(totals.recordsKept),
-                          VQNumberFormatter::sizeString(totals.bytesRead),
-                          VQNumberFormatter::sizeString(totals.bytesAccepted),
-                          VQNumberFormatter::convertToLocalizedCount(totals.filesRead)};
-        progressBar_ = done * 100;
+    bool toBeShown = false;
+    if (!progressSheetVisible_ && elapsed > 1) {
+        toBeShown = true;
+    } else if (!progressSheetVisible_) {
+        toBeShown = done <= 0 || elapsed / done * 100 > 1;
+        fractionAtLastCheck_ = done;
+        timeAtLastCheck_ = now;
     }
-    if (outOfDate && (progressSheetVisible_ || toBeShown))
-        progressSheet_.show({progressTexts_[0], progressTexts_[1], progressTexts_[2], progressTexts_[3], progressTexts_[4]},
-                            progressBar_);
+    if (outOfDate && (progressSheetVisible_ || toBeShown)) showProgress(totals, done);
     if (toBeShown) {
         progressSheetVisible_ = true;
         KRDocumentLink* document = controller_.table().document();
         progressSheet_.beginSheetModalForWindow(document ? document->window() : nullptr,
                                                 [this]() { progressSheetEnded(); });
     }
+}
+
+void DataDocumentTable_ImportBackground::showProgress(const Totals& totals, double done) {
+    progressTexts_ = {VQNumberFormatter::convertToLocalizedCount(totals.progressLinesImported),
+                      VQNumberFormatter::convertToLocalizedCount(totals.progressLinesAccepted),
+                      VQNumberFormatter::sizeString(totals.progressBytesRead),
+                      VQNumberFormatter::sizeString(totals.progressBytesAccepted),
+                      VQNumberFormatter::convertToLocalizedCount(totals.progressFilesRead)};
+    progressBar_ = done * 100;
+    progressSheet_.show({progressTexts_[0], progressTexts_[1], progressTexts_[2], progressTexts_[3], progressTexts_[4]},
+                        progressBar_);
 }
 
 void DataDocumentTable_ImportBackground::progressSheetEnded() {
