@@ -180,7 +180,8 @@ void AmbrelDocument::sendNotice(KRDocumentNotice notice, const std::function<voi
 
 size_t AmbrelDocument::listenerCount(KRDocumentNotice notice) const { return listeners_.count(notice); }
 
-void AmbrelDocument::performOnAllDocuments(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) {
+void AmbrelDocument::performSelectorOnAllDocuments(KRDocumentNotice notice,
+                                                   const std::function<void(KRDocumentListener&)>& send) {
     // A snapshot: a listener may close a document while it is told.
     const std::vector<AmbrelDocument*> documents = openDocuments();
     for (AmbrelDocument* d : documents)
