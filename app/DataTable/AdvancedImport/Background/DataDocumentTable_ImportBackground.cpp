@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/DataTable/AdvancedImport/Background/DataDocumentTable_ImportFinishDataFile.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportCombine.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
@@ -15,7 +16,6 @@
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/DataTable/Paste/KRTablePaste.h"
 #include "core/Support/QXParallelChunks.h"
-#include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/OperationQueue/OperationQueue.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/SavePanel.h"
@@ -60,7 +60,7 @@ struct DataDocumentTable_ImportBackground::Run {
     std::shared_ptr<VQDataFile> dataFile;
     std::vector<std::string> columnNames;
     std::vector<Save::Converter> converters;
-    std::atomic<bool> writeFailed{false};
+    std::shared_ptr<DataDocumentTable_ImportFinishDataFile> finish;
     std::atomic<int64_t> remaining{0};
     std::atomic<bool> aborted{false};
     // Cleared when the import it belongs to goes away: calls posted to the
@@ -122,31 +122,29 @@ void DataDocumentTable_ImportBackground::hitSaveDataFileWithPanel() {
 
 void DataDocumentTable_ImportBackground::queueFiles(const std::shared_ptr<Run>& run) {
     std::weak_ptr<Run> weak = run;
-    auto finishOnMain = [weak](bool dataFile) {
-        platform::RunLoop::main().perform([weak, dataFile]() {
+    auto columnsOnMain = [weak]() {
+        platform::RunLoop::main().perform([weak]() {
             auto r = weak.lock();
-            if (!r || !r->owner || r->aborted) return;
-            if (dataFile) r->owner->exportToQXBinFinished(r, !r->writeFailed);
-            else r->owner->lastJobFinishedInTheBackground(r);
+            if (r && r->owner && !r->aborted) r->owner->lastJobFinishedInTheBackground(r);
         });
     };
     run->remaining = int64_t(run->jobs.size());
     for (size_t i = 0; i < run->jobs.size(); ++i) {
         auto job = run->jobs[i];
         const std::string member = "Var_" + std::to_string(i);
-        importQue_->addOperation([run, job, member, finishOnMain]() {
+        importQue_->addOperation([run, job, member, columnsOnMain]() {
             job->main();
-            if (run->dataFile && !run->aborted && !job->isCancelled()) {
+            if (run->finish && !run->aborted && !job->isCancelled()) {
                 Save save(run->dataFile, member, run->columnNames, run->converters, job->task());
-                if (!save.main()) run->writeFailed = true;
+                if (!save.main()) run->finish->saveFailed();
             }
-            if (--run->remaining > 0) return;
             // The last file is done: the columns are joined, or the data file is finished.
-            if (run->dataFile) {
-                finishOnMain(true);
+            if (--run->remaining > 0 || run->aborted) return;
+            if (run->finish) {
+                run->finish->main();
             } else {
                 run->combine->main();
-                finishOnMain(false);
+                columnsOnMain();
             }
         });
     }
@@ -173,6 +171,11 @@ bool DataDocumentTable_ImportBackground::importInTheBackground(std::shared_ptr<V
     run->includeFileNames = controller_.includeFileNameColumn().state() != platform::Button::kOff && !run->dataFile;
 
     if (run->dataFile) {
+        std::weak_ptr<Run> weak = run;
+        run->finish = std::make_shared<DataDocumentTable_ImportFinishDataFile>(run->dataFile, [weak](bool written) {
+            auto r = weak.lock();
+            if (r && r->owner && !r->aborted) r->owner->exportToQXBinFinished(r, written);
+        });
         // The table's description: one kind and name per column-making entry.
         using S = DataDocumentTable_ImportSections;
         auto entries = S::parserControllersForSubHeaderFrom(run->entries);
@@ -302,16 +305,7 @@ void DataDocumentTable_ImportBackground::exportToQXBinFinished(const std::shared
         VQMessageCenter::addMessage("The data file \"" + fileNameOf(path) + "\" could not be written; nothing was saved.");
         return;
     }
-    // Only a finished import puts the new file in place.
-    run->dataFile->addIndexBlock();
-    run->dataFile->flush();
-    run->dataFile->closeFile();
-    if (run->dataFile->writeHasFailed()) {
-        VQMessageCenter::addMessage("The data file \"" + fileNameOf(path) + "\" could not be written; nothing was saved.");
-        return;
-    }
-    // Groups of any open document linked to this file read it again.
-    platform::NotificationCenter::defaultCenter().post("KRDataFileWritten", this, path);
+    // The finish job put the file in place and the groups linked to it read it again.
     KRDocumentLink* document = controller_.table().document();
     if (document) document->startingAnUndoStream();
     KRTableImporter(controller_.table()).importTableFile(path, -1);

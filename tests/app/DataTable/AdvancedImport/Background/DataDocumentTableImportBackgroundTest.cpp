@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/DataTable/AdvancedImport/Background/DataDocumentTable_ImportBackground.h"
+#include "app/DataTable/AdvancedImport/Background/DataDocumentTable_ImportFinishDataFile.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSaveToDataFile.h"
@@ -376,4 +377,43 @@ TEST_F(BackgroundImport, TheProgressTextsShowTheAddedTotalsAndAreRewrittenOnlyAf
     EXPECT_EQ(progress.filesDoneDescription().stringValue(), VQNumberFormatter::convertToLocalizedCount(2));
     background.hitAbortButton();
     reads.unlock();
+}
+
+TEST_F(BackgroundImport, TheFinishJobClosesTheFileOffTheMainThreadAndTellsTheMainThreadOnce) {
+    std::vector<std::string> reloaded;
+    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        this, "KRDataFileWritten", nullptr, [&](const platform::Notification& n) {
+            if (const auto* p = std::any_cast<std::string>(&n.userInfo)) reloaded.push_back(*p);
+        });
+    const std::string path = (folder / "finish.qxtable").string();
+    {
+        auto earlier = VQDataFile::openNewFileWithName(path);
+        ASSERT_TRUE(earlier);
+        earlier->writeString("before", "Marker");
+        earlier->addIndexBlock();
+        earlier->closeFile();
+    }
+    struct Case {
+        bool saveFails;
+        const char* marker;
+    } cases[] = {{true, "before"}, {false, "after"}};
+    for (const auto& c : cases) {
+        auto file = VQDataFile::openNewFileWithName(path);
+        ASSERT_TRUE(file);
+        file->writeString("after", "Marker");
+        std::vector<bool> told;
+        DataDocumentTable_ImportFinishDataFile finish(file, [&](bool written) { told.push_back(written); });
+        if (c.saveFails) finish.saveFailed();
+        std::thread([&] { finish.main(); }).join();
+        EXPECT_TRUE(told.empty());  // nothing reaches the main thread before its run loop turns
+        for (int i = 0; i < 20 && told.empty(); ++i) platform::RunLoop::main().runOnce(std::chrono::milliseconds(5));
+        EXPECT_EQ(told, std::vector<bool>{!c.saveFails});
+        EXPECT_EQ(reloaded.size(), c.saveFails ? 0u : 1u);
+        // A failed save leaves the earlier file whole; a finished one replaces it.
+        auto back = VQDataFile::openFileName(path);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->readRawString("Marker").value_or(""), c.marker);
+    }
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(reloaded, std::vector<std::string>{path});
 }
