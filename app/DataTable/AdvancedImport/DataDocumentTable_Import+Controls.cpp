@@ -3,7 +3,6 @@
 // preview count and the current converter's name, extension and match.
 // Their actions come back through performAction.
 #include <charconv>
-#include <filesystem>
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "platform/UI/Button.h"
@@ -36,8 +35,9 @@ std::shared_ptr<platform::TextField> fieldFor(platform::ControlTarget* target, c
 }  // namespace
 
 void DataDocumentTable_Import::makeControls() {
-    controls_.gearMenuForConverter = buttonFor("", this, "gearMenuFor:");
-    controls_.gearMenuForFiles = buttonFor("", this, "gearMenuFor:");
+    // A gear button sends nothing: pressed, it shows gearMenuFor(itself).
+    controls_.gearMenuForConverter = buttonFor("", nullptr, "");
+    controls_.gearMenuForFiles = buttonFor("", nullptr, "");
     controls_.importButton = buttonFor("Import", this, "hitImport:");
     controls_.saveDataFileButton = buttonFor("Save…", this, "hitSaveDataFile:");
     controls_.includeFileNameColumn = buttonFor("Include file name", nullptr, "");
