@@ -123,8 +123,8 @@ void VQAmbrelApp::registerKinds() {
     });
     // The cache budget frees memory through the listeners of every open document.
     KRCacheController::setBroadcast([](KRCacheCleanRequest& request) {
-        AmbrelDocument::performOnAllDocuments(KRDocumentNotice::ClearCache,
-                                              [&](KRDocumentListener& l) { l.clearCache(request); });
+        AmbrelDocument::performSelectorOnAllDocuments(KRDocumentNotice::ClearCache,
+                                                      [&](KRDocumentListener& l) { l.clearCache(request); });
     });
 }
 
@@ -167,8 +167,8 @@ void VQAmbrelApp::darkModeChangedNotification() {
 }
 
 void VQAmbrelApp::darkModeChangedOnMainThread() {
-    AmbrelDocument::performOnAllDocuments(KRDocumentNotice::DarkModeChanged,
-                                          [](KRDocumentListener& l) { l.darkModeChanged(); });
+    AmbrelDocument::performSelectorOnAllDocuments(KRDocumentNotice::DarkModeChanged,
+                                                  [](KRDocumentListener& l) { l.darkModeChanged(); });
 }
 
 void VQAmbrelApp::redrawEverything() { platform::NotificationCenter::defaultCenter().post("KRDeepRedraw", this); }

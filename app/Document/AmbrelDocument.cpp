@@ -15,6 +15,7 @@
 #include "app/Utilities/Movies/KRMovieFramesController.h"
 
 #include "app/DataTable/AdvancedImport/Background/DataDocumentTable_ImportBackground.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/KRColumnMenus.h"
 #include "app/DataTable/DataDocumentTable.h"
@@ -45,14 +46,23 @@ std::vector<AmbrelDocument*>& openDocuments() {
 }  // namespace
 
 AmbrelDocument::AmbrelDocument() : serial_(uniqueSerialNumber()), uuid_(platform::makeUUIDString()) {
-    // A background import of the table holds the document off changes until it ends.
-    static const bool importBanInstalled = [] {
+    // The Import Special sheet's Import and Save buttons start the table's
+    // background import, which holds the document off changes until it ends.
+    static const bool importInstalled = [] {
         DataDocumentTable_ImportBackground::setChangeBan([](KRDocumentLink& link, bool ban) {
             if (auto* doc = dynamic_cast<AmbrelDocument*>(&link)) ban ? doc->banChanges() : doc->allowChangesAgain();
         });
+        using Into = DataDocumentTable_Import::ImportInto;
+        DataDocumentTable_Import::setImportStarter([](DataDocumentTable_Import& controller, Into into) {
+            auto& background = DataDocumentTable_ImportBackground::of(controller.table());
+            if (into == Into::Columns) return background.importInTheBackground();
+            if (background.isRunning()) return false;
+            background.hitSaveDataFileWithPanel();
+            return true;
+        });
         return true;
     }();
-    (void)importBanInstalled;
+    (void)importInstalled;
     openDocuments().push_back(this);
     auto& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, "KRSendUpdateGraphicNowIfNeeded", nullptr,
@@ -170,7 +180,8 @@ void AmbrelDocument::sendNotice(KRDocumentNotice notice, const std::function<voi
 
 size_t AmbrelDocument::listenerCount(KRDocumentNotice notice) const { return listeners_.count(notice); }
 
-void AmbrelDocument::performOnAllDocuments(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) {
+void AmbrelDocument::performSelectorOnAllDocuments(KRDocumentNotice notice,
+                                                   const std::function<void(KRDocumentListener&)>& send) {
     // A snapshot: a listener may close a document while it is told.
     const std::vector<AmbrelDocument*> documents = openDocuments();
     for (AmbrelDocument* d : documents)

@@ -233,7 +233,8 @@ public:
 
     // The notice goes to the listeners of every open document of the
     // process, in the order they were made (main thread only).
-    static void performOnAllDocuments(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send);
+    static void performSelectorOnAllDocuments(KRDocumentNotice notice,
+                                              const std::function<void(KRDocumentListener&)>& send);
 
     // ---- relays of selection and appearance events to the listeners ----
     void deselectAll() override;

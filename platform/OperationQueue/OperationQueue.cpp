@@ -78,6 +78,17 @@ void OperationQueue::work() {
     }
 }
 
+void OperationQueue::cancelAllOperations() {
+    std::deque<Operation> dropped;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        dropped.swap(pending_);
+        if (running_ == 0) done_.notify_all();
+    }
+    // What the operations hold goes outside the lock.
+    dropped.clear();
+}
+
 void OperationQueue::waitUntilAllOperationsAreFinished() {
     std::unique_lock<std::mutex> guard(lock_);
     done_.wait(guard, [this] { return pending_.empty() && running_ == 0; });

@@ -33,6 +33,9 @@ public:
 
     int64_t maxConcurrentOperationCount() const { return limit_; }
     void addOperation(Operation operation);
+    // Drops the operations not started yet: they never run. Those running
+    // go on; stopping them is their own business.
+    void cancelAllOperations();
     // Returns when every operation added before the call has finished.
     void waitUntilAllOperationsAreFinished();
     int64_t operationCount() const;

@@ -192,6 +192,7 @@ bool DataDocumentTable_Import::hitHelp() {
 }
 
 void DataDocumentTable_Import::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (controlAction(action, sender)) return;
     if (action == "selectFile:") {
         if (auto* item = dynamic_cast<platform::MenuItem*>(&sender)) selectFile(*item);
     } else if (action == "addFiles:") addFilesFromPanel();

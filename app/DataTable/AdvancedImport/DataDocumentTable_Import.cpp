@@ -41,6 +41,7 @@ DataDocumentTable_Import::DataDocumentTable_Import(DataDocumentTable& table)
     auto& menu = *listOfFilesForImport_->menu();
     menu.addItem(platform::MenuItem::separatorItem());
     menu.addItem(platform::MenuItem::createWithAction("Add File(s)…", this, "addFiles:", -1));
+    makeControls();
     entryList_ = VQDraggableViewsController::initWithDelegate(this);
     entryList_->setAcceptableDraggedTypes({kHeaderDragType, kRecordDragType, kMaskDragType});
     observeNotifications();
@@ -55,6 +56,7 @@ DataDocumentTable_Import::~DataDocumentTable_Import() {
     entryList_->showEntriesKeptByOwner({});
     rows_.clear();
     for (const auto& item : listOfFilesForImport_->menu()->items()) item->setTarget(nullptr);
+    releaseControls();
     if (contextMenu_)
         for (const auto& item : contextMenu_->items()) item->setTarget(nullptr);
 }
@@ -162,6 +164,7 @@ void DataDocumentTable_Import::setCurrentConverter(std::shared_ptr<DataDocumentT
 void DataDocumentTable_Import::showConverterSettings() {
     rowColumnName_ = currentConverter_ ? currentConverter_->rowName() : "#";
     rowColumnIncluded_ = currentConverter_ && currentConverter_->rowIncluded();
+    showConverterFields();
 }
 
 platform::PropertyList DataDocumentTable_Import::entriesPropertyList() const {
@@ -170,6 +173,7 @@ platform::PropertyList DataDocumentTable_Import::entriesPropertyList() const {
 
 void DataDocumentTable_Import::openCurrentFileForReading() {
     linesInFile_.clear();
+    fileHandle_.reset();
     if (currentFile_ < 0 || currentFile_ >= int64_t(allFiles_.size())) return;
     const std::string& path = allFiles_[size_t(currentFile_)];
     std::shared_ptr<VQBigTextFileStream> stream;
@@ -178,10 +182,11 @@ void DataDocumentTable_Import::openCurrentFileForReading() {
             if (auto text = book->convertToTabDelimited()) stream = VQBigTextFileStream::createWithUTF8(*text);
     if (!stream) stream = VQBigTextFileStream::createWithURL(path);
     if (!stream) return;
+    fileHandle_ = stream;
     if (auto lines = stream->groupOfLines(0, kPreviewLines)) linesInFile_ = std::move(*lines);
 }
 
-void DataDocumentTable_Import::setPreviewLineCount(int64_t n) {
+void DataDocumentTable_Import::previewCountChanged(int64_t n) {
     previewLineCount_ = std::clamp<int64_t>(n, 0, kPreviewLines);
     computeParsing();
 }
@@ -199,6 +204,7 @@ void DataDocumentTable_Import::cleanUp() {
     allFiles_.clear();
     currentFile_ = -1;
     linesInFile_.clear();
+    fileHandle_.reset();
 }
 
 platform::PropertyList DataDocumentTable_Import::propertyListDescription() {

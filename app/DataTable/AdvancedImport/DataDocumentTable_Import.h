@@ -28,11 +28,14 @@ class KRDocumentTableSheetConvertersTable;
 class KRDocumentTableSheetOutputTable;
 class KRDocumentTableSheetTextView;
 class KRDocumentTableSheetWindow;
+class VQBigTextFileStream;
 namespace platform {
+class Button;
 class Menu;
 class MenuItem;
 class PopUpButton;
 struct TableCell;
+class TextField;
 }  // namespace platform
 
 class DataDocumentTable_Import : public KRDataTableTool,
@@ -64,6 +67,11 @@ public:
     // ---- the files of the sheet ----
     const std::vector<std::string>& allFiles() const { return allFiles_; }
     int64_t currentFileIndex() const { return currentFile_; }
+    // The current file's path; empty when the list is.
+    std::string urlForFile() const;
+    // The line stream over the current file (its first lines are the
+    // preview); none once the list is emptied.
+    const std::shared_ptr<VQBigTextFileStream>& fileHandle() const { return fileHandle_; }
     void setFiles(std::vector<std::string> files);
     // Appends the files not listed yet, in order.
     void addFiles(const std::vector<std::string>& files);
@@ -118,6 +126,25 @@ public:
     // another button gets an empty menu.
     enum class GearButton { Converter, Files, Other };
     std::shared_ptr<platform::Menu> gearMenuFor(GearButton button);
+    // The same for a button of the sheet: its converter gear, its file gear
+    // or (an internal error) any other.
+    std::shared_ptr<platform::Menu> gearMenuFor(const platform::Button& button);
+    platform::Button& gearMenuForConverter() const { return *controls_.gearMenuForConverter; }
+    platform::Button& gearMenuForFiles() const { return *controls_.gearMenuForFiles; }
+    // The Import and Save buttons.
+    platform::Button& importButton() const { return *controls_.importButton; }
+    platform::Button& saveDataFileButton() const { return *controls_.saveDataFileButton; }
+    // Whether a column of file names follows the imported ones.
+    platform::Button& includeFileNameColumn() const { return *controls_.includeFileNameColumn; }
+    // Mirrors rowColumnIncluded; a click sets it (one undo step of the sheet).
+    platform::Button& includeRowColumn() const;
+    // How many records the preview shows; entering a count recomputes it.
+    platform::TextField& previewLineCountField() const { return *controls_.previewLineCountField; }
+    // The current converter's name, extension and match; what is entered
+    // goes to nameChanged, endingChanged and matchChanged.
+    platform::TextField& nameForConverter() const { return *controls_.nameForConverter; }
+    platform::TextField& endingForConverter() const { return *controls_.endingForConverter; }
+    platform::TextField& matchForConverter() const { return *controls_.matchForConverter; }
     // The overwrite boxes are hidden when the sheet opened over selected
     // rows (the rows are overwritten, so names and types stay).
     bool overwriteCheckBoxesHidden() const { return overwriteBoxesHidden_; }
@@ -133,6 +160,17 @@ public:
     void addFilesFromPanel();
     void addFilesToImportSpecialPanelDidEnd(int returnCode, const std::vector<std::string>& chosen);
     void hitCancel();
+    // The Import button: every file of the list goes through the current
+    // converter in the background into the table's columns. The save button
+    // does the same into a new data file chosen in a save panel. Both run
+    // through the starter that the document's module installs, the
+    // background import living above this module; false when nothing
+    // started (no files, no converter, no starter, or an import runs).
+    enum class ImportInto { Columns, DataFile };
+    using ImportStarter = std::function<bool(DataDocumentTable_Import&, ImportInto)>;
+    static void setImportStarter(ImportStarter starter);
+    bool hitImport();
+    bool hitSaveDataFile();
     // The sheet opens again on its files as they are (after a panel).
     void beginSheetAgain();
     // The help page in the web browser; false when it could not be opened.
@@ -152,7 +190,9 @@ public:
     // The first lines of the current file (at most kPreviewLines).
     const DataDocumentTable_Parser::Lines& linesInFile() const { return linesInFile_; }
     int64_t previewLineCount() const { return previewLineCount_; }
-    void setPreviewLineCount(int64_t n);
+    // The preview count field's action: the count (0 to kPreviewLines) and
+    // the preview are recomputed.
+    void previewCountChanged(int64_t n);
     // Recomputes the preview from the entry list; a failure is reported
     // ("Parsing failed") and leaves an empty preview.
     void computeParsing();
@@ -408,6 +448,17 @@ private:
                 total = 0;
     };
     using List = DataDocumentTable_Converters::List;
+    struct Controls {
+        std::shared_ptr<platform::Button> gearMenuForConverter, gearMenuForFiles, importButton, saveDataFileButton,
+            includeFileNameColumn, includeRowColumn;
+        std::shared_ptr<platform::TextField> previewLineCountField, nameForConverter, endingForConverter,
+            matchForConverter;
+    };
+    void makeControls();
+    void releaseControls();
+    void showConverterFields();
+    bool startImport(ImportInto into);
+    bool controlAction(const std::string& action, platform::ActionSender& sender);
     void openCurrentFileForReading();
     // Runs an edit of the entry list as one undo step of the sheet.
     bool changeEntries(const std::function<bool()>& edit);
@@ -467,6 +518,8 @@ private:
     std::string rowColumnName_ = "#";
     bool rowColumnIncluded_ = false;
     std::shared_ptr<platform::PopUpButton> listOfFilesForImport_;
+    Controls controls_;
+    std::shared_ptr<VQBigTextFileStream> fileHandle_;
     std::shared_ptr<KRDocumentTableSheetWindow> sheet_;
     std::shared_ptr<KRDocumentTableSheetTextView> overlayView_;
     std::shared_ptr<KRDocumentTableSheetOutputTable> columnOutput_;

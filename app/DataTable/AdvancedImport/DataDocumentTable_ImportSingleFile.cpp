@@ -90,7 +90,9 @@ void DataDocumentTable_ImportSingleFile::reportProgress(const VQBigTextFileStrea
     keptReported_ = kept;
     bytesReadReported_ = std::max(bytesRead, bytesReadReported_);
     acceptedReported_ = accepted;
-    if (delegate_) delegate_->addProgress(p);
+    if (delegate_)
+        delegate_->addProgressFraction(p.fraction, p.linesRead, p.recordsKept, p.bytesRead, p.bytesAccepted,
+                                       p.filesRead);
 }
 
 void DataDocumentTable_ImportSingleFile::main() {

@@ -62,5 +62,11 @@ class DataDocumentTable_ImportJobDelegate {
 public:
     virtual ~DataDocumentTable_ImportJobDelegate() = default;
     virtual std::shared_ptr<std::mutex> readLock() const = 0;
-    virtual void addProgress(const DataDocumentTable_ImportProgress& increase) = 0;
+    // The increases since the job's previous report: its share of the
+    // file's fraction done, lines read, records kept (lines parsed into a
+    // record), bytes read, bytes of the records kept, and 1 once the file
+    // is done.
+    virtual void addProgressFraction(double fraction, int32_t howManyLinesRead, int32_t howManyLinesParsed,
+                                     int64_t howManyBytesRead, int64_t howManyBytesAccepted,
+                                     int32_t numberOfFilesRead) = 0;
 };

@@ -31,7 +31,7 @@ public:
     Items& controllerForEntries() { return entries_; }
     std::shared_ptr<std::mutex> readLock() const override { return readLock_; }
     // A conversion through the container shows no progress.
-    void addProgress(const DataDocumentTable_ImportProgress&) override {}
+    void addProgressFraction(double, int32_t, int32_t, int64_t, int64_t, int32_t) override {}
 
     // The descriptions of the column-making entries paired with their column
     // data ("Lengths don't match" and none when the counts differ).

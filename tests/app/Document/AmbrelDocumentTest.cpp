@@ -130,6 +130,34 @@ TEST_F(Fixture, ListenersRegisterOnceAndMayLeaveWhileTold) {
     EXPECT_EQ(doc->listenerCount(KRDocumentNotice::UpdateContentThatNeedsComputation), own);
 }
 
+TEST_F(Fixture, ANoticeForAllDocumentsReachesEachOpenOnesListenersAndSkipsOneClosedMeanwhile) {
+    auto first = AmbrelDocument::makeEmpty(false);
+    auto second = AmbrelDocument::makeEmpty(false);
+    auto third = AmbrelDocument::makeEmpty(false);
+    struct Closing : CountingListener {
+        std::function<void()> onViews;
+        void updateViewIfNeeded() override {
+            CountingListener::updateViewIfNeeded();
+            if (onViews) onViews();
+        }
+    } a;
+    CountingListener b, c, d;
+    first->addListenerForNotice(&a, KRDocumentNotice::UpdateViewIfNeeded);
+    second->addListenerForNotice(&b, KRDocumentNotice::UpdateViewIfNeeded);
+    third->addListenerForNotice(&c, KRDocumentNotice::UpdateViewIfNeeded);
+    third->addListenerForNotice(&d, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    auto tellViews = [] {
+        AmbrelDocument::performSelectorOnAllDocuments(KRDocumentNotice::UpdateViewIfNeeded,
+                                                      [](KRDocumentListener& l) { l.updateViewIfNeeded(); });
+    };
+    tellViews();
+    EXPECT_EQ((std::vector<int>{a.views, b.views, c.views, d.views}), (std::vector<int>{1, 1, 1, 0}));
+    // The first document's listener closes the second while told: the second is skipped.
+    a.onViews = [&] { second.reset(); };
+    tellViews();
+    EXPECT_EQ((std::vector<int>{a.views, b.views, c.views}), (std::vector<int>{2, 1, 2}));
+}
+
 TEST_F(Fixture, ManyChangesCostOneRedrawAndOnlyWindowedDocumentsRedraw) {
     auto doc = AmbrelDocument::makeEmpty(false);
     doc->addNewGraph();

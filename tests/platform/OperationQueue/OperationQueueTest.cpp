@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -88,4 +89,28 @@ TEST(OperationQueue, ThreadsThatCannotBeStartedLeaveNoWorkUndone) {
             }
         }
     }
+}
+
+TEST(OperationQueue, CancelledOperationsThatHaveNotStartedNeverRun) {
+    platform::OperationQueue queue(1);
+    std::atomic<bool> release{false};
+    std::atomic<int> started{0}, ran{0};
+    queue.addOperation([&] {
+        ++started;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++ran;
+    });
+    auto held = std::make_shared<int>(0);
+    for (int i = 0; i < 3; ++i) queue.addOperation([&ran, held] { ++ran; });
+    while (started == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    queue.cancelAllOperations();
+    EXPECT_EQ(held.use_count(), 1);  // the dropped operations let go of what they held
+    EXPECT_EQ(queue.operationCount(), 1);  // the running one goes on
+    release = true;
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(ran, 1);
+    // The queue takes new work afterwards.
+    queue.addOperation([&] { ++ran; });
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(ran, 2);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/DataTable/AdvancedImport/Background/DataDocumentTable_ImportFinishDataFile.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportCombine.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
@@ -15,8 +16,8 @@
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/DataTable/Paste/KRTablePaste.h"
 #include "core/Support/QXParallelChunks.h"
-#include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/OperationQueue/OperationQueue.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/SavePanel.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -59,7 +60,7 @@ struct DataDocumentTable_ImportBackground::Run {
     std::shared_ptr<VQDataFile> dataFile;
     std::vector<std::string> columnNames;
     std::vector<Save::Converter> converters;
-    std::atomic<bool> writeFailed{false};
+    std::shared_ptr<DataDocumentTable_ImportFinishDataFile> finish;
     std::atomic<int64_t> remaining{0};
     std::atomic<bool> aborted{false};
     // Cleared when the import it belongs to goes away: calls posted to the
@@ -121,31 +122,29 @@ void DataDocumentTable_ImportBackground::hitSaveDataFileWithPanel() {
 
 void DataDocumentTable_ImportBackground::queueFiles(const std::shared_ptr<Run>& run) {
     std::weak_ptr<Run> weak = run;
-    auto finishOnMain = [weak](bool dataFile) {
-        platform::RunLoop::main().perform([weak, dataFile]() {
+    auto columnsOnMain = [weak]() {
+        platform::RunLoop::main().perform([weak]() {
             auto r = weak.lock();
-            if (!r || !r->owner || r->aborted) return;
-            if (dataFile) r->owner->exportToQXBinFinished(r, !r->writeFailed);
-            else r->owner->lastJobFinishedInTheBackground(r);
+            if (r && r->owner && !r->aborted) r->owner->lastJobFinishedInTheBackground(r);
         });
     };
     run->remaining = int64_t(run->jobs.size());
     for (size_t i = 0; i < run->jobs.size(); ++i) {
         auto job = run->jobs[i];
         const std::string member = "Var_" + std::to_string(i);
-        importQue_->addOperation([run, job, member, finishOnMain]() {
+        importQue_->addOperation([run, job, member, columnsOnMain]() {
             job->main();
-            if (run->dataFile && !run->aborted && !job->isCancelled()) {
+            if (run->finish && !run->aborted && !job->isCancelled()) {
                 Save save(run->dataFile, member, run->columnNames, run->converters, job->task());
-                if (!save.main()) run->writeFailed = true;
+                if (!save.main()) run->finish->saveFailed();
             }
-            if (--run->remaining > 0) return;
             // The last file is done: the columns are joined, or the data file is finished.
-            if (run->dataFile) {
-                finishOnMain(true);
+            if (--run->remaining > 0 || run->aborted) return;
+            if (run->finish) {
+                run->finish->main();
             } else {
                 run->combine->main();
-                finishOnMain(false);
+                columnsOnMain();
             }
         });
     }
@@ -169,9 +168,14 @@ bool DataDocumentTable_ImportBackground::importInTheBackground(std::shared_ptr<V
     // The row numbers come from the sheet's inputs, as the user left them.
     if (!run->dataFile && controller_.currentConverter() && controller_.rowColumnIncluded())
         run->rowName = controller_.rowColumnName();
-    run->includeFileNames = includeFileNameColumn_ && !run->dataFile;
+    run->includeFileNames = controller_.includeFileNameColumn().state() != platform::Button::kOff && !run->dataFile;
 
     if (run->dataFile) {
+        std::weak_ptr<Run> weak = run;
+        run->finish = std::make_shared<DataDocumentTable_ImportFinishDataFile>(run->dataFile, [weak](bool written) {
+            auto r = weak.lock();
+            if (r && r->owner && !r->aborted) r->owner->exportToQXBinFinished(r, written);
+        });
         // The table's description: one kind and name per column-making entry.
         using S = DataDocumentTable_ImportSections;
         auto entries = S::parserControllersForSubHeaderFrom(run->entries);
@@ -223,6 +227,8 @@ bool DataDocumentTable_ImportBackground::importInTheBackground(std::shared_ptr<V
     running_ = run;
     banChangesOf(controller_.table().document(), true);
     whenParsingStarted_ = Clock::now();
+    timeAtLastCheck_ = whenParsingStarted_;
+    fractionAtLastCheck_ = 0;
     progressSheetVisible_ = false;
     progressBar_ = 0;
     timerForUpdatingProgress_ = platform::RunLoop::main().scheduleTimer(
@@ -299,16 +305,7 @@ void DataDocumentTable_ImportBackground::exportToQXBinFinished(const std::shared
         VQMessageCenter::addMessage("The data file \"" + fileNameOf(path) + "\" could not be written; nothing was saved.");
         return;
     }
-    // Only a finished import puts the new file in place.
-    run->dataFile->addIndexBlock();
-    run->dataFile->flush();
-    run->dataFile->closeFile();
-    if (run->dataFile->writeHasFailed()) {
-        VQMessageCenter::addMessage("The data file \"" + fileNameOf(path) + "\" could not be written; nothing was saved.");
-        return;
-    }
-    // Groups of any open document linked to this file read it again.
-    platform::NotificationCenter::defaultCenter().post("KRDataFileWritten", this, path);
+    // The finish job put the file in place and the groups linked to it read it again.
     KRDocumentLink* document = controller_.table().document();
     if (document) document->startingAnUndoStream();
     KRTableImporter(controller_.table()).importTableFile(path, -1);
@@ -322,6 +319,8 @@ void DataDocumentTable_ImportBackground::hitAbortButton() {
     if (!running_) return;
     auto run = running_;
     cancelJobs(*run);
+    // The files not started yet are never read.
+    importQue_->cancelAllOperations();
     endRun();
     if (run->dataFile)
         // The file is never closed, so an earlier file of that name stays whole.
@@ -329,14 +328,16 @@ void DataDocumentTable_ImportBackground::hitAbortButton() {
                                     "\" was aborted; the data file was not written.");
 }
 
-void DataDocumentTable_ImportBackground::addProgress(const DataDocumentTable_ImportProgress& p) {
+void DataDocumentTable_ImportBackground::addProgressFraction(double fraction, int32_t howManyLinesRead,
+                                                             int32_t howManyLinesParsed, int64_t howManyBytesRead,
+                                                             int64_t howManyBytesAccepted, int32_t numberOfFilesRead) {
     std::lock_guard<std::mutex> guard(accessForFraction_);
-    totals_.fraction += p.fraction;
-    totals_.linesRead += p.linesRead;
-    totals_.recordsKept += p.recordsKept;
-    totals_.bytesRead += p.bytesRead;
-    totals_.bytesAccepted += p.bytesAccepted;
-    totals_.filesRead += p.filesRead;
+    totals_.progressFraction += fraction;
+    totals_.progressLinesImported += howManyLinesRead;
+    totals_.progressLinesAccepted += howManyLinesParsed;
+    totals_.progressBytesRead += howManyBytesRead;
+    totals_.progressBytesAccepted += howManyBytesAccepted;
+    totals_.progressFilesRead += numberOfFilesRead;
     textUpToDate_ = false;
 }
 
@@ -355,27 +356,37 @@ void DataDocumentTable_ImportBackground::updateProgress() {
         outOfDate = !textUpToDate_;
         textUpToDate_ = true;
     }
-    const double elapsed = std::chrono::duration<double>(Clock::now() - whenParsingStarted_).count();
-    const double done = running_->tasks.empty() ? 0 : totals.fraction / double(running_->tasks.size());
+    const auto now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - whenParsingStarted_).count();
+    const double done =
+        running_->tasks.empty() ? 0 : totals.progressFraction / double(running_->tasks.size());
     // Shown after a second, or at once when the import looks long.
-    const bool toBeShown = !progressSheetVisible_ && (elapsed > 1 || done <= 0 || elapsed / done * 100 > 1);
-    if (outOfDate && (progressSheetVisible_ || toBeShown)) {
-        progressTexts_ = {VQNumberFormatter::convertToLocalizedCount(totals.linesRead),
-                          VQNumberFormatter::convertToLocalizedCount(totals.recordsKept),
-                          VQNumberFormatter::sizeString(totals.bytesRead),
-                          VQNumberFormatter::sizeString(totals.bytesAccepted),
-                          VQNumberFormatter::convertToLocalizedCount(totals.filesRead)};
-        progressBar_ = done * 100;
+    bool toBeShown = false;
+    if (!progressSheetVisible_ && elapsed > 1) {
+        toBeShown = true;
+    } else if (!progressSheetVisible_) {
+        toBeShown = done <= 0 || elapsed / done * 100 > 1;
+        fractionAtLastCheck_ = done;
+        timeAtLastCheck_ = now;
     }
-    if (outOfDate && (progressSheetVisible_ || toBeShown))
-        progressSheet_.show({progressTexts_[0], progressTexts_[1], progressTexts_[2], progressTexts_[3], progressTexts_[4]},
-                            progressBar_);
+    if (outOfDate && (progressSheetVisible_ || toBeShown)) showProgress(totals, done);
     if (toBeShown) {
         progressSheetVisible_ = true;
         KRDocumentLink* document = controller_.table().document();
         progressSheet_.beginSheetModalForWindow(document ? document->window() : nullptr,
                                                 [this]() { progressSheetEnded(); });
     }
+}
+
+void DataDocumentTable_ImportBackground::showProgress(const Totals& totals, double done) {
+    progressTexts_ = {VQNumberFormatter::convertToLocalizedCount(totals.progressLinesImported),
+                      VQNumberFormatter::convertToLocalizedCount(totals.progressLinesAccepted),
+                      VQNumberFormatter::sizeString(totals.progressBytesRead),
+                      VQNumberFormatter::sizeString(totals.progressBytesAccepted),
+                      VQNumberFormatter::convertToLocalizedCount(totals.progressFilesRead)};
+    progressBar_ = done * 100;
+    progressSheet_.show({progressTexts_[0], progressTexts_[1], progressTexts_[2], progressTexts_[3], progressTexts_[4]},
+                        progressBar_);
 }
 
 void DataDocumentTable_ImportBackground::progressSheetEnded() {

@@ -59,19 +59,21 @@ public:
     void hitAbortButton();
     bool isRunning() const { return running_ != nullptr; }
 
-    void setIncludeFileNameColumn(bool flag) { includeFileNameColumn_ = flag; }
-
     // The progress of the running import, added up from the jobs' reports.
     struct Totals {
-        double fraction = 0;
-        int64_t linesRead = 0, recordsKept = 0, bytesRead = 0, bytesAccepted = 0;
-        int32_t filesRead = 0;
+        double progressFraction = 0;
+        int64_t progressLinesImported = 0, progressLinesAccepted = 0, progressBytesRead = 0, progressBytesAccepted = 0;
+        int32_t progressFilesRead = 0;
     };
     Totals progressTotals() const;
     // The timer's tick: refreshes the progress texts when new progress came,
     // and shows the progress sheet once the import has run a second.
     void updateProgress();
     bool progressSheetVisible() const { return progressSheetVisible_; }
+    // The fraction done and the time at the last tick that weighed whether
+    // the import looks long enough for the sheet (the start before any).
+    double fractionAtLastCheck() const { return fractionAtLastCheck_; }
+    std::chrono::steady_clock::time_point timeAtLastCheck() const { return timeAtLastCheck_; }
     DataDocumentTable_ImportProgressSheet& progressSheet() { return progressSheet_; }
     // The progress sheet's texts: lines read, records kept, bytes read,
     // bytes accepted, files done; and the bar (0 to 100).
@@ -79,7 +81,9 @@ public:
     double progressBar() const { return progressBar_; }
 
     std::shared_ptr<std::mutex> readLock() const override { return readLock_; }
-    void addProgress(const DataDocumentTable_ImportProgress& increase) override;
+    // Adds a job's increases to the totals (any thread).
+    void addProgressFraction(double fraction, int32_t howManyLinesRead, int32_t howManyLinesParsed,
+                             int64_t howManyBytesRead, int64_t howManyBytesAccepted, int32_t numberOfFilesRead) override;
 
     int64_t queueWidth() const;
 
@@ -89,17 +93,18 @@ private:
     void exportToQXBinFinished(const std::shared_ptr<Run>& run, bool written);
     void endRun();
     void progressSheetEnded();
+    void showProgress(const Totals& totals, double done);
     static void cancelJobs(Run& run);
     void reportUnreadFiles(const Run& run) const;
     void queueFiles(const std::shared_ptr<Run>& run);
 
     DataDocumentTable_Import& controller_;
-    bool includeFileNameColumn_ = false;
     std::shared_ptr<std::mutex> readLock_ = std::make_shared<std::mutex>();
     mutable std::mutex accessForFraction_;
     Totals totals_;
     bool textUpToDate_ = true;
-    std::chrono::steady_clock::time_point whenParsingStarted_;
+    std::chrono::steady_clock::time_point whenParsingStarted_, timeAtLastCheck_;
+    double fractionAtLastCheck_ = 0;
     bool progressSheetVisible_ = false;
     std::vector<std::string> progressTexts_;
     double progressBar_ = 0;

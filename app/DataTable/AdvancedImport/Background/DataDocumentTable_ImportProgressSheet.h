@@ -31,6 +31,11 @@ public:
 
     const std::shared_ptr<platform::Window>& window() const { return window_; }
     platform::TextField& description(Text which) const { return *texts_[size_t(which)]; }
+    platform::TextField& linesReadDesription() const { return description(LinesRead); }
+    platform::TextField& linesAcceptedDescription() const { return description(LinesAccepted); }
+    platform::TextField& bytesReadDesription() const { return description(BytesRead); }
+    platform::TextField& bytesAcceptedDescription() const { return description(BytesAccepted); }
+    platform::TextField& filesDoneDescription() const { return description(FilesDone); }
     platform::ProgressIndicator& progressBar() const { return *bar_; }
     platform::Button& abortButton() const { return *abort_; }
 

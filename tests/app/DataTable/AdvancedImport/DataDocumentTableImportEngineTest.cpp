@@ -21,12 +21,13 @@ namespace {
 
 struct CountingDelegate : DataDocumentTable_ImportJobDelegate {
     std::shared_ptr<std::mutex> readLock() const override { return lock; }
-    void addProgress(const DataDocumentTable_ImportProgress& p) override {
-        fraction += p.fraction;
-        lines += p.linesRead;
-        kept += p.recordsKept;
-        files += p.filesRead;
-        accepted += p.bytesAccepted;
+    void addProgressFraction(double f, int32_t linesRead, int32_t linesParsed, int64_t, int64_t bytesAccepted,
+                             int32_t filesRead) override {
+        fraction += f;
+        lines += linesRead;
+        kept += linesParsed;
+        files += filesRead;
+        accepted += bytesAccepted;
     }
     std::shared_ptr<std::mutex> lock = std::make_shared<std::mutex>();
     double fraction = 0;
@@ -216,8 +217,9 @@ TEST_F(ImportEngine, CancellationStopsTheJobsAndTheCombineAnswersNone) {
     auto big = DataDocumentTable_ImportSections::setupForFile(itemsOf(kTwoNumbers), write("b.txt", many), true, true);
     struct CancelOnProgress : CountingDelegate {
         DataDocumentTable_ImportSingleFile* job = nullptr;
-        void addProgress(const DataDocumentTable_ImportProgress& p) override {
-            CountingDelegate::addProgress(p);
+        void addProgressFraction(double f, int32_t lines, int32_t parsed, int64_t read, int64_t accepted,
+                                 int32_t files) override {
+            CountingDelegate::addProgressFraction(f, lines, parsed, read, accepted, files);
             job->cancel();
         }
     } cancelling;

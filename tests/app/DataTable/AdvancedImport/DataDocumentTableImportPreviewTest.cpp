@@ -175,7 +175,7 @@ TEST_F(SheetPreview, TheOutputTableStrikesMaskedRowsAndTakesARowForTitles) {
     for (int i = 1; i <= 1000; ++i) text += "r" + std::to_string(i) + "\t" + std::to_string(i % 3) + "\n";
     auto& controller = DataDocumentTable_Import::importSpecialControllerOf(table());
     controller.popTheQuestionWithFiles({write("t.txt", text)});
-    controller.setPreviewLineCount(1001);
+    controller.previewCountChanged(1001);
     ASSERT_TRUE(controller.addEntry("Text"));
     ASSERT_TRUE(controller.addEntry("Number"));
     const int64_t text0 = controller.endOfRecordEntries() - 2;

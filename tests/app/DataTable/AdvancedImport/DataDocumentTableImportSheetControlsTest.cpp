@@ -17,10 +17,12 @@
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/OpenPanel.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/UI/TextField.h"
 #include "platform/Workspace/Workspace.h"
 #include "tests/app/DataTable/AdvancedImport/ImportEngineTestSupport.h"
 #include "tests/app/DataTable/TableTestSupport.h"
@@ -128,6 +130,10 @@ TEST_F(SheetControls, GearMenusOfferWhatTheConverterAndTheFileListAllow) {
     auto files = controller().gearMenuFor(DataDocumentTable_Import::GearButton::Files);
     EXPECT_EQ(titlesOf(*files), (Strings{"Add File(s)"}));  // no removing the only file
     EXPECT_EQ(controller().gearMenuFor(DataDocumentTable_Import::GearButton::Other)->numberOfItems(), 0);
+    // The sheet's own gear buttons get the same menus; a foreign button an empty one.
+    EXPECT_EQ(titlesOf(*controller().gearMenuFor(controller().gearMenuForFiles())), (Strings{"Add File(s)"}));
+    EXPECT_EQ(titlesOf(*controller().gearMenuFor(controller().gearMenuForConverter())), titlesOf(*converter));
+    EXPECT_EQ(controller().gearMenuFor(platform::Button())->numberOfItems(), 0);
 
     // "Add new entry" runs on the controller; the old converter, in the trash, can't be duplicated.
     const auto old = controller().currentConverter();
@@ -477,4 +483,64 @@ TEST_F(SheetControls, AnEntrysSettingIsUndoneThroughItsInputsRecord) {
     controller().performOnController(PL::dictionary({{"Selector", PL::string("Name")}}));
     EXPECT_EQ(entry->settings().get("Name")->asString(), "x");
     EXPECT_EQ(undo.canUndo(), steps);
+}
+
+TEST_F(SheetControls, TheSheetsFieldsAndBoxesReachTheControllerAndShowItsState) {
+    std::string ten;
+    for (int i = 0; i < 10; ++i) ten += "r" + std::to_string(i) + "\t" + std::to_string(i) + "\n";
+    const auto a = write("a.txt", ten);
+    controller().popTheQuestionWithFiles({a});
+    twoNamedFields();
+    EXPECT_EQ(controller().urlForFile(), a);
+    ASSERT_TRUE(controller().fileHandle());
+
+    auto& count = controller().previewLineCountField();
+    count.enter("3");
+    EXPECT_EQ(controller().numberOfRows(), 3);
+    count.enter("99999");  // no more than the lines kept for the preview
+    EXPECT_EQ(controller().previewLineCount(), DataDocumentTable_Import::kPreviewLines);
+    EXPECT_EQ(count.stringValue(), std::to_string(DataDocumentTable_Import::kPreviewLines));
+    EXPECT_EQ(controller().numberOfRows(), 10);
+
+    // The converter's fields show it and take what is entered.
+    EXPECT_EQ(controller().nameForConverter().stringValue(), controller().currentConverter()->name());
+    controller().nameForConverter().enter("runs");
+    controller().endingForConverter().enter("dat");
+    controller().matchForConverter().enter("run*");
+    EXPECT_EQ(controller().currentConverter()->name(), "runs");
+    EXPECT_EQ(controller().currentConverter()->extension(), "dat");
+    EXPECT_EQ(controller().currentConverter()->match(), "run*");
+    controller().addNewConverter();
+    EXPECT_EQ(controller().endingForConverter().stringValue(), "");
+
+    // The row-number box sets the flag, and shows it again after an undo.
+    EXPECT_EQ(controller().includeRowColumn().state(), platform::Button::kOff);
+    controller().includeRowColumn().click();
+    EXPECT_TRUE(controller().rowColumnIncluded());
+    controller().undoManager().undo();
+    EXPECT_FALSE(controller().rowColumnIncluded());
+    EXPECT_EQ(controller().includeRowColumn().state(), platform::Button::kOff);
+
+    controller().hitCancel();
+    EXPECT_EQ(controller().urlForFile(), "");
+    EXPECT_FALSE(controller().fileHandle());
+}
+
+TEST_F(SheetControls, ImportAndSaveGoToTheInstalledStarterOnlyWithFilesToImport) {
+    std::vector<DataDocumentTable_Import::ImportInto> started;
+    DataDocumentTable_Import::setImportStarter([&](DataDocumentTable_Import& c, DataDocumentTable_Import::ImportInto into) {
+        EXPECT_EQ(&c, &controller());
+        started.push_back(into);
+        return true;
+    });
+    EXPECT_FALSE(controller().hitImport());  // no files
+    controller().popTheQuestionWithFiles({write("a.txt", "1\n")});
+    controller().importButton().click();
+    controller().saveDataFileButton().click();
+    using Into = DataDocumentTable_Import::ImportInto;
+    EXPECT_EQ(started, (std::vector<Into>{Into::Columns, Into::DataFile}));
+    // Without a background import in the program nothing starts.
+    DataDocumentTable_Import::setImportStarter(nullptr);
+    EXPECT_FALSE(controller().hitImport());
+    EXPECT_EQ(started.size(), 2u);
 }

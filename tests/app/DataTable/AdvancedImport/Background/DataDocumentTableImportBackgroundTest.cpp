@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/DataTable/AdvancedImport/Background/DataDocumentTable_ImportBackground.h"
+#include "app/DataTable/AdvancedImport/Background/DataDocumentTable_ImportFinishDataFile.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSaveToDataFile.h"
@@ -19,6 +20,7 @@
 #include "platform/UI/SavePanel.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
+#include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/DataTable/AdvancedImport/ImportEngineTestSupport.h"
@@ -79,7 +81,7 @@ TEST_F(BackgroundImport, TwoFilesBecomeColumnsWithRowNumbersFirstAndFileNamesLas
     controller.setRowColumnIncluded(true);
     controller.setRowColumnName("row");
     auto& background = DataDocumentTable_ImportBackground::of(table());
-    background.setIncludeFileNameColumn(true);
+    controller.includeFileNameColumn().setState(platform::Button::kOn);
     EXPECT_EQ(background.queueWidth(), QXProcessorsAvailable() + 3);
     const auto columnsBefore = table().numberOfColumns();
     ASSERT_TRUE(background.importInTheBackground());
@@ -96,8 +98,10 @@ TEST_F(BackgroundImport, TwoFilesBecomeColumnsWithRowNumbersFirstAndFileNamesLas
     EXPECT_EQ(cells(*table().columnNumber(4)), (Strings{"a", "a", "a", "b", "b"}));
     EXPECT_TRUE(controller.allFiles().empty());  // the sheet's files were imported
     const auto totals = background.progressTotals();
-    EXPECT_EQ(totals.filesRead, 2);
-    EXPECT_EQ(totals.recordsKept, 5);
+    EXPECT_EQ(totals.progressFilesRead, 2);
+    EXPECT_EQ(totals.progressLinesAccepted, 5);
+    EXPECT_EQ(totals.progressLinesImported, 5);
+    EXPECT_NEAR(totals.progressFraction, 2.0, 1e-9);
     EXPECT_FALSE(background.progressSheetVisible());  // over before it was worth showing
     doc.undo.undo();
     EXPECT_EQ(table().numberOfColumns(), columnsBefore);
@@ -330,4 +334,86 @@ TEST_F(BackgroundImport, AnotherDocumentsGroupLinkedToTheDataFileReadsItAgain) {
     ASSERT_TRUE(background.hitSaveDataFile(path));
     waitUntilDone(background);
     EXPECT_EQ(group->numberOfRowsInTableView(), 1);
+}
+
+TEST_F(BackgroundImport, TheProgressTextsShowTheAddedTotalsAndAreRewrittenOnlyAfterNewProgress) {
+    std::string many;
+    for (int i = 0; i < 20000; ++i) many += std::to_string(i) + "\tv\n";
+    sheet({write("big1.txt", many), write("big2.txt", many)}, kTwoFields);
+    auto& background = DataDocumentTable_ImportBackground::of(table());
+    auto& progress = background.progressSheet();
+    // No job reads while the lock is held: only the reports below count.
+    std::unique_lock<std::mutex> reads(*background.readLock());
+    ASSERT_TRUE(background.importInTheBackground());
+    const auto started = background.timeAtLastCheck();
+    background.addProgressFraction(0.5, 1200, 1000, 4096, 2048, 0);
+    background.addProgressFraction(0.25, 300, 0, 1024, 0, 1);
+    const auto totals = background.progressTotals();
+    EXPECT_EQ(totals.progressLinesImported, 1500);
+    EXPECT_EQ(totals.progressLinesAccepted, 1000);
+    EXPECT_EQ(totals.progressBytesRead, 5120);
+    EXPECT_EQ(totals.progressBytesAccepted, 2048);
+    EXPECT_EQ(totals.progressFilesRead, 1);
+    // 3/8 done after 20 ms: the whole looks long enough to show the sheet.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    background.updateProgress();
+    ASSERT_TRUE(progress.isShown());
+    EXPECT_EQ(progress.linesReadDesription().stringValue(), VQNumberFormatter::convertToLocalizedCount(1500));
+    EXPECT_EQ(progress.linesAcceptedDescription().stringValue(), VQNumberFormatter::convertToLocalizedCount(1000));
+    EXPECT_EQ(progress.bytesReadDesription().stringValue(), VQNumberFormatter::sizeString(5120));
+    EXPECT_EQ(progress.bytesAcceptedDescription().stringValue(), VQNumberFormatter::sizeString(2048));
+    EXPECT_EQ(progress.filesDoneDescription().stringValue(), VQNumberFormatter::convertToLocalizedCount(1));
+    EXPECT_DOUBLE_EQ(progress.progressBar().doubleValue(), 0.75 / 2 * 100);  // of the two files
+    // The tick that decided to show the sheet kept what it weighed.
+    EXPECT_DOUBLE_EQ(background.fractionAtLastCheck(), 0.375);
+    EXPECT_GE(background.timeAtLastCheck(), started);
+
+    // A tick with nothing new leaves the texts alone; new progress rewrites them.
+    progress.filesDoneDescription().setStringValue("untouched");
+    background.updateProgress();
+    EXPECT_EQ(progress.filesDoneDescription().stringValue(), "untouched");
+    background.addProgressFraction(0.25, 0, 0, 0, 0, 1);
+    background.updateProgress();
+    EXPECT_EQ(progress.filesDoneDescription().stringValue(), VQNumberFormatter::convertToLocalizedCount(2));
+    background.hitAbortButton();
+    reads.unlock();
+}
+
+TEST_F(BackgroundImport, TheFinishJobClosesTheFileOffTheMainThreadAndTellsTheMainThreadOnce) {
+    std::vector<std::string> reloaded;
+    const auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        this, "KRDataFileWritten", nullptr, [&](const platform::Notification& n) {
+            if (const auto* p = std::any_cast<std::string>(&n.userInfo)) reloaded.push_back(*p);
+        });
+    const std::string path = (folder / "finish.qxtable").string();
+    {
+        auto earlier = VQDataFile::openNewFileWithName(path);
+        ASSERT_TRUE(earlier);
+        earlier->writeString("before", "Marker");
+        earlier->addIndexBlock();
+        earlier->closeFile();
+    }
+    struct Case {
+        bool saveFails;
+        const char* marker;
+    } cases[] = {{true, "before"}, {false, "after"}};
+    for (const auto& c : cases) {
+        auto file = VQDataFile::openNewFileWithName(path);
+        ASSERT_TRUE(file);
+        file->writeString("after", "Marker");
+        std::vector<bool> told;
+        DataDocumentTable_ImportFinishDataFile finish(file, [&](bool written) { told.push_back(written); });
+        if (c.saveFails) finish.saveFailed();
+        std::thread([&] { finish.main(); }).join();
+        EXPECT_TRUE(told.empty());  // nothing reaches the main thread before its run loop turns
+        for (int i = 0; i < 20 && told.empty(); ++i) platform::RunLoop::main().runOnce(std::chrono::milliseconds(5));
+        EXPECT_EQ(told, std::vector<bool>{!c.saveFails});
+        EXPECT_EQ(reloaded.size(), c.saveFails ? 0u : 1u);
+        // A failed save leaves the earlier file whole; a finished one replaces it.
+        auto back = VQDataFile::openFileName(path);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->readRawString("Marker").value_or(""), c.marker);
+    }
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(reloaded, std::vector<std::string>{path});
 }
