@@ -7,6 +7,7 @@
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
+#include "app/DataTable/AdvancedImport/KRDocumentTableSheetConvertersTable.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Dragging.h"
@@ -96,6 +97,14 @@ void DataDocumentTable_Import::updateConvertList() {
     }
     l.total = next;
     layout_ = l;
+    // The selection the reload makes is the current converter's, not a choice.
+    currentlyUpdatingConverterList_ = true;
+    if (converterList_) {
+        converterList_->reloadData();
+        if (const int32_t row = currentConverter_ ? reselectConverter() : -1; row >= 0)
+            converterList_->selectRowIndexes({row}, false);
+    }
+    currentlyUpdatingConverterList_ = false;
 }
 
 bool DataDocumentTable_Import::isGroupRow(int32_t r) const {
@@ -149,7 +158,7 @@ int32_t DataDocumentTable_Import::reselectConverter() const {
     return -1;
 }
 
-void DataDocumentTable_Import::setSearchText(const std::string& text) {
+void DataDocumentTable_Import::searchFieldChanged(const std::string& text) {
     if (text == searchBasedOn_) return;
     searchBasedOn_ = text;
     updateConvertList();
@@ -343,7 +352,12 @@ void DataDocumentTable_Import::observeNotifications() {
     center.addObserver(this, kInfoChangedNotification, nullptr, [this](const auto& n) { importInfoChanged(n); });
     center.addObserver(this, kGlobalChangedNotification, nullptr, [this](const auto& n) { globalInfoChanged(n); });
     center.addObserver(this, kWillRemoveNotification, nullptr, [this](const auto& n) { globalInfoWillRemove(n); });
-    center.addObserver(this, kUpdateListNotification, nullptr, [this](const auto&) { updateConvertList(); });
+    center.addObserver(this, kUpdateListNotification, nullptr, [this](const auto& n) { globalInfoUpdateList(n); });
+}
+
+void DataDocumentTable_Import::globalInfoUpdateList(const platform::Notification&) {
+    // Whoever posted: the global list or its trash changed.
+    updateConvertList();
 }
 
 void DataDocumentTable_Import::importInfoChanged(const platform::Notification&) {
@@ -430,9 +444,12 @@ int DataDocumentTable_Import::sectionForDrop(int32_t r, int64_t* p) const {
     return None;
 }
 
-bool DataDocumentTable_Import::writeRowToPasteboard(int32_t row, platform::Pasteboard& board) const {
+bool DataDocumentTable_Import::writeRowsWithIndexes(const std::vector<int32_t>& rows, platform::Pasteboard& board) const {
+    // Converters are dragged one at a time.
+    if (rows.size() > 1) VQMessageCenter::addMessage("");
+    const int32_t row = rows.size() == 1 ? rows.front() : 0;
     bool global = false;
-    auto c = searchBasedOn_.empty() && !isGroupRow(row) ? converterAtRow(row, &global) : nullptr;
+    auto c = rows.size() == 1 && searchBasedOn_.empty() && !isGroupRow(row) ? converterAtRow(row, &global) : nullptr;
     if (!c) {
         platform::Application::beep();
         return false;

@@ -10,6 +10,7 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntryRow.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
+#include "app/DataTable/AdvancedImport/KRDocumentTableSheetOutputTable.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_UIBlocks.h"
 #include "platform/Symbols/Symbols.h"
 #include "platform/UI/TextField.h"
@@ -180,10 +181,12 @@ std::vector<std::string> DataDocumentTable_Import::entriesInColumn(int64_t k) co
 void DataDocumentTable_Import::setRowColumnName(const std::string& text) {
     if (text == rowColumnName_) return;
     startingAnUndoStream();
-    const std::string before = rowColumnName_;
-    undoManager_.registerUndo([this, before]() { setRowColumnName(before); });
-    // The first column's title follows (columnTitles); nothing is parsed again.
+    recordUndoFor(platform::PropertyList::dictionary({{"Selector", platform::PropertyList::string("setStringValue:")},
+                                                      {"Entry Name", platform::PropertyList::string("Row Name")},
+                                                      {"Argument", platform::PropertyList::string(rowColumnName_)}}));
+    // The first column's title follows; nothing is parsed again.
     rowColumnName_ = text;
+    updateColumnNames();
     endingAnUndoStream();
 }
 
@@ -199,7 +202,7 @@ void DataDocumentTable_Import::setRowColumnIncluded(bool included) {
 
 void DataDocumentTable_Import::restoreEntries(const platform::PropertyList& snapshot) {
     const platform::PropertyList now = entriesPropertyList();
-    undoManager_.registerUndo([this, now]() { restoreEntries(now); });
+    fileUndoWithCommand("restoreEntries:", &now);
     entries_ = DataDocumentTable_ImportItemRegistry::shared().itemsFromEntries(snapshot);
     showEntriesInList();
     listChanged();
@@ -213,7 +216,7 @@ bool DataDocumentTable_Import::changeEntries(const std::function<bool()>& edit) 
     if (ownStream) startingAnUndoStream();
     const bool changed = edit();
     if (changed) {
-        undoManager_.registerUndo([this, before]() { restoreEntries(before); });
+        fileUndoWithCommand("restoreEntries:", &before);
         listChanged();
         needParsing();
     }
@@ -322,6 +325,15 @@ bool DataDocumentTable_Import::moveEntry(int64_t from, int64_t to) {
     });
 }
 
+bool DataDocumentTable_Import::convertColumnTo(const DataDocumentTable_ImportItem* entry, const std::string& type) {
+    const int64_t at = positionOfItem(entries_, entry);
+    if (at < 0) {
+        VQMessageCenter::addMessage("Not found, please report");
+        return false;
+    }
+    return convertEntryTo(at, type);
+}
+
 bool DataDocumentTable_Import::convertEntryTo(int64_t position, const std::string& type) {
     if (position < 0 || position >= int64_t(entries_.size()) || !isValueType(type)) return false;
     auto* old = dynamic_cast<DataDocumentTable_ImportEntry*>(entries_[size_t(position)].get());
@@ -338,8 +350,18 @@ bool DataDocumentTable_Import::convertEntryTo(int64_t position, const std::strin
     if (typingField_ && (typingField_->entry == entries_[size_t(position)] ||
                          dynamic_cast<DataDocumentTable_ImportMask*>(typingField_->entry.get())))
         typingField_.reset();
+    const auto columnsBefore = DataDocumentTable_ImportSections::listOfColumnDefinitions(entries_);
+    const auto replaced = entries_[size_t(position)];
     return changeEntries([&]() {
         entries_[size_t(position)] = replacement;
+        // A mask that read the old entry reads the new one.
+        const auto columnsAfter = DataDocumentTable_ImportSections::listOfColumnDefinitions(entries_);
+        const auto from = std::find(columnsBefore.begin(), columnsBefore.end(), replaced) - columnsBefore.begin();
+        const auto to = std::find(columnsAfter.begin(), columnsAfter.end(), replacement) - columnsAfter.begin();
+        for (const auto& e : entries_)
+            if (auto* mask = dynamic_cast<DataDocumentTable_ImportMask*>(e.get()))
+                mask->columnListReplacedWith(size_t(from) < columnsBefore.size() ? int(from) : DataDocumentTable_ImportMask::kNoColumn,
+                                             size_t(to) < columnsAfter.size() ? int(to) : DataDocumentTable_ImportMask::kNoColumn);
         return true;
     });
 }
@@ -359,20 +381,54 @@ bool DataDocumentTable_Import::applyEntrySetting(int64_t position, const std::st
     auto record = platform::PropertyList::dictionary(
         {{"Selector", platform::PropertyList::string(key)}, {"Entry", platform::PropertyList::integer(position)}});
     if (old) record.set("Argument", *old);
-    startingAnUndoStream();
+    // Inside a user action of the sheet its stream holds the step.
+    const bool ownStream = !startedAnUndoStream_;
+    if (ownStream) startingAnUndoStream();
     recordUndoFor(record);
     platform::PropertyList settings = item.propertyList();
     if (value) settings.set(key, *value);
     else settings.remove(key);
     item.setFromPropertyList(settings);
-    listChanged();
-    needParsing();
-    endingAnUndoStream();
+    const bool importEntry = is<DataDocumentTable_ImportEntry>(entries_[size_t(position)]);
+    if (importEntry && key == "Name") {
+        // A name is only a title: the records stay as they were read.
+        nameChangedForEntry(&item);
+    } else {
+        if (importEntry && key == "Include") reloadOutputTable();
+        listChanged();
+        needParsing();
+    }
+    if (ownStream) endingAnUndoStream();
     return true;
 }
 
+void DataDocumentTable_Import::nameChangedForEntry(const DataDocumentTable_ImportItem*) {
+    listChanged();
+    // Which entries have a column depends on their names.
+    updateTable();
+}
+
+void DataDocumentTable_Import::reloadOutputTable() {
+    if (columnOutput_) columnOutput_->reloadData();
+}
+
 void DataDocumentTable_Import::recordUndoFor(const platform::PropertyList& record) {
-    undoManager_.registerUndo([this, record]() { performOnController(record); });
+    fileUndoWithCommand("performOnController:", &record);
+}
+
+void DataDocumentTable_Import::fileUndoWithCommand(const std::string& selector, const platform::PropertyList* argument) {
+    auto record = platform::PropertyList::dictionary({{"Selector", platform::PropertyList::string(selector)}});
+    if (argument) record.set("CommandData", *argument);
+    undoManager_.registerUndo([this, record]() { performActionOnMe(record); });
+}
+
+void DataDocumentTable_Import::performActionOnMe(const platform::PropertyList& record) {
+    const auto* selector = record.get("Selector");
+    const auto* data = record.get("CommandData");
+    const std::string name = selector && selector->isString() ? selector->asString() : std::string();
+    if (name == "performOnController:" && data) performOnController(*data);
+    else if (name == "restoreEntries:" && data) restoreEntries(*data);
+    else VQMessageCenter::addMessage("");
 }
 
 void DataDocumentTable_Import::performOnController(const platform::PropertyList& record) {

@@ -1,12 +1,16 @@
 // The preview table of the Import Special sheet: one row per record the
 // preview read, one column per named entry; masked records struck through,
 // entries that are not imported hatched, and a record's texts as titles.
+#include <algorithm>
 #include <cmath>
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
+#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntryRow.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_UIBlocks.h"
+#include "app/DataTable/AdvancedImport/KRDocumentTableSheetOutputTable.h"
+#include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -26,6 +30,23 @@ const DataDocumentTable_PreviewField* cellOf(const DataDocumentTable_PreviewResu
     return &*cells[size_t(position)];
 }
 
+// The entry's text in the record at its position among the import entries,
+// its kind, and its value for a number or date entry (NaN otherwise).
+std::optional<std::string> valueOf(const DataDocumentTable_PreviewResult& preview, const DataDocumentTable_ImportEntry& entry,
+                                   int64_t position, int64_t row, std::optional<std::string>* type, double* value) {
+    if (value) *value = std::nan("");
+    if (type) *type = entry.columnType();
+    const auto* cell = cellOf(preview, row, position);
+    if (!cell) return std::nullopt;
+    if (value) {
+        if (auto* number = dynamic_cast<const DataDocumentTable_ImportNumber*>(&entry))
+            *value = number->convertToDoubleNumber(cell->read.string);
+        else if (auto* date = dynamic_cast<const DataDocumentTable_ImportDate*>(&entry))
+            *value = date->convertToDoubleNumber(cell->read.string);
+    }
+    return cell->read.string;
+}
+
 }  // namespace
 
 void DataDocumentTable_Import::updateTable() {
@@ -37,6 +58,33 @@ void DataDocumentTable_Import::updateTable() {
             tableColumnInParsed_.push_back(int64_t(p));
             tableColumnEntry_.push_back(all[p]);
         }
+    if (columnOutput_) {
+        // One column more than there are titles: "#", then "0", "1", ...
+        std::vector<std::string> identifiers{"#"};
+        for (size_t b = 0; b < tableColumnEntry_.size(); ++b) identifiers.push_back(std::to_string(b));
+        if (identifiers != columnOutput_->columnIdentifiers()) columnOutput_->setColumnIdentifiers(std::move(identifiers));
+    }
+    updateColumnNames();
+    if (columnOutput_) {
+        columnOutput_->noteNumberOfRowsChanged();
+        columnOutput_->reloadData();
+    }
+}
+
+void DataDocumentTable_Import::updateColumnNames() {
+    if (columnOutput_) columnOutput_->setHeaderTitles(columnTitles());
+    updateMaskEntries();
+}
+
+void DataDocumentTable_Import::updateMaskEntries() {
+    for (const auto& row : rows_)
+        if (dynamic_cast<const DataDocumentTable_ImportMask*>(row->item().get())) row->columnListChanged();
+}
+
+void DataDocumentTable_Import::willDisplayCell(platform::TableCell& cell, int64_t b, int64_t row) const {
+    if (b < 0 || b >= int64_t(tableColumnEntry_.size())) return;
+    if (const auto* read = cellOf(preview_, row, tableColumnInParsed_[size_t(b)]))
+        tableColumnEntry_[size_t(b)]->modifyCell(cell, read->read.string);
 }
 
 std::vector<std::string> DataDocumentTable_Import::columnTitles() const {
@@ -63,17 +111,7 @@ std::optional<std::string> DataDocumentTable_Import::stringValueForColumn(int64_
                                                                           double* value) const {
     if (value) *value = std::nan("");
     if (b < 0 || b >= int64_t(tableColumnEntry_.size())) return std::nullopt;
-    const auto& entry = tableColumnEntry_[size_t(b)];
-    if (type) *type = entry->columnType();
-    const auto* cell = cellOf(preview_, row, tableColumnInParsed_[size_t(b)]);
-    if (!cell) return std::nullopt;
-    if (value) {
-        if (auto* number = dynamic_cast<const DataDocumentTable_ImportNumber*>(entry.get()))
-            *value = number->convertToDoubleNumber(cell->read.string);
-        else if (auto* date = dynamic_cast<const DataDocumentTable_ImportDate*>(entry.get()))
-            *value = date->convertToDoubleNumber(cell->read.string);
-    }
-    return cell->read.string;
+    return valueOf(preview_, *tableColumnEntry_[size_t(b)], tableColumnInParsed_[size_t(b)], row, type, value);
 }
 
 bool DataDocumentTable_Import::includeTableRow(int64_t row) const {
@@ -82,22 +120,21 @@ bool DataDocumentTable_Import::includeTableRow(int64_t row) const {
     // A mask's "Column" counts the entries with a column type.
     const auto columns = DataDocumentTable_ImportSections::listOfColumnDefinitions(entries_);
     const auto all = DataDocumentTable_ImportSections::allParseControllersFrom(entries_);
+    // Read by the mask's column, an index among the column-making entries
+    // (named or not); a choice past them reads as no kind.
+    auto read = [&](int k, int64_t r, std::optional<std::string>* type, double* value) -> std::optional<std::string> {
+        if (k < 0 || k >= int(columns.size())) {
+            *type = std::nullopt;
+            return std::nullopt;
+        }
+        const auto& entry = columns[size_t(k)];
+        const int64_t position = std::find(all.begin(), all.end(), entry) - all.begin();
+        return valueOf(preview_, *entry, position, r, type, value);
+    };
     auto check = [&](size_t i) {
         const int chosen = masks[i]->whichColumnNumberSelected();
-        if (chosen < 0 || chosen >= int(columns.size())) return true;
-        const auto& entry = columns[size_t(chosen)];
-        const int64_t position = std::find(all.begin(), all.end(), entry) - all.begin();
-        const auto* cell = cellOf(preview_, row, position);
-        std::optional<std::string> text;
-        double value = std::nan("");
-        if (cell) {
-            text = cell->read.string;
-            if (auto* number = dynamic_cast<const DataDocumentTable_ImportNumber*>(entry.get()))
-                value = number->convertToDoubleNumber(*text);
-            else if (auto* date = dynamic_cast<const DataDocumentTable_ImportDate*>(entry.get()))
-                value = date->convertToDoubleNumber(*text);
-        }
-        return masks[i]->maskCheckForValue(*entry->columnType(), text, value);
+        if (chosen >= int(columns.size())) return true;
+        return masks[i]->maskCheckForRow(row, read);
     };
     const auto parent = DataDocumentTable_ImportSections::maskParentFrom(entries_);
     return DataDocumentTable_Mask::combine(parent ? parent->maskType() : DataDocumentTable_Mask_UIBlock::kMaskTypeDefault,
@@ -107,18 +144,20 @@ bool DataDocumentTable_Import::includeTableRow(int64_t row) const {
 void DataDocumentTable_Import::useRowForTitles(int64_t row) {
     if (row < 0 || row >= numberOfRows()) return;
     const auto all = DataDocumentTable_ImportSections::allParseControllersFrom(entries_);
-    const auto& cells = preview_.parsedResult[size_t(row)];
-    if (cells.size() != all.size()) return;
-    changeEntries([&]() {
-        bool changed = false;
-        for (size_t p = 0; p < all.size(); ++p)
-            if (all[p]->columnType() && cells[p] && all[p]->name() != cells[p]->read.string) {
-                all[p]->setText("Name", cells[p]->read.string);
-                changed = true;
-            }
-        return changed;
-    });
-    updateTable();
+    const auto cells = preview_.parsedResult[size_t(row)];
+    startingAnUndoStream();
+    // Each column-making entry's name input takes the record's text, as if
+    // typed: one undo record each, one step for the whole row.
+    if (cells.size() == all.size())
+        for (size_t p = 0; p < all.size(); ++p) {
+            if (!all[p]->columnType() || !cells[p]) continue;
+            const auto name = platform::PropertyList::string(cells[p]->read.string);
+            if (const auto entryRow = rowFor(all[p].get()))
+                if (const auto input = entryRow->nameInputController()) input->setStringValue(cells[p]->read.string);
+            const auto at = std::find(entries_.begin(), entries_.end(), all[p]) - entries_.begin();
+            applyEntrySetting(at, "Name", &name);
+        }
+    endingAnUndoStream();
 }
 
 std::optional<std::pair<int64_t, int64_t>> DataDocumentTable_Import::clickedOnRowColumn(int64_t row, int64_t column) const {
@@ -130,7 +169,7 @@ std::optional<std::pair<int64_t, int64_t>> DataDocumentTable_Import::clickedOnRo
     const auto* cell = cellOf(preview_, row, tableColumnInParsed_[size_t(b)]);
     if (!cell) return std::nullopt;
     const auto& r = cell->read;
-    const auto& starts = preview_.whereALineStarts;
+    const auto& starts = startForLine_;
     if (r.stL < 0 || r.stL >= int64_t(starts.size()) || r.stL >= int64_t(linesInFile_.size())) {
         VQMessageCenter::addMessage("");
         return std::nullopt;

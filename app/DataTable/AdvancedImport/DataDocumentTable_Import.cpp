@@ -191,21 +191,6 @@ void DataDocumentTable_Import::previewCountChanged(int64_t n) {
     computeParsing();
 }
 
-void DataDocumentTable_Import::computeParsing() {
-    try {
-        using S = DataDocumentTable_ImportSections;
-        preview_ = DataDocumentTable_ImportPreview::computeParserForPreview(
-            linesInFile_, S::skipsEmptyLines(entries_), S::contentParsersFrom(entries_), previewLineCount_,
-            S::headerParsersFrom(currentFile_ <= 0, entries_), S::terminationInfoFrom(entries_),
-            S::subHeaderParsersFrom(entries_), S::subHeaderInfoFrom(entries_));
-    } catch (const std::exception& e) {
-        VQMessageCenter::addMessageForException("Parsing failed", e);
-        preview_ = {};
-    }
-    updateTable();
-    showPreviewInViews();
-}
-
 void DataDocumentTable_Import::removeCurrentFile() {
     if (allFiles_.size() < 2 || currentFile_ < 0) return;
     const int64_t at = currentFile_;

@@ -34,6 +34,7 @@ class Button;
 class Menu;
 class MenuItem;
 class PopUpButton;
+struct TableCell;
 class TextField;
 }  // namespace platform
 
@@ -195,6 +196,10 @@ public:
     // Recomputes the preview from the entry list; a failure is reported
     // ("Parsing failed") and leaves an empty preview.
     void computeParsing();
+    // The work of computeParsing, which lets its failures through.
+    void computeParsingInternal();
+    // Where each preview line starts in the text view's text (characters).
+    const std::vector<int64_t>& startForLine() const { return startForLine_; }
     const DataDocumentTable_PreviewResult& preview() const { return preview_; }
 
     // ---- the converter list ----
@@ -221,7 +226,13 @@ public:
     int32_t reselectConverter() const;
     // A click on a converter row makes that converter current.
     void selectRow(int32_t row);
-    void setSearchText(const std::string& text);
+    // The search field's text: a new one filters the table again.
+    void searchFieldChanged(const std::string& text);
+    // The current converter is in none of the filtered lists: it is shown
+    // under its own heading after its list.
+    bool currentConverterDoesNotFitSearch() const { return converterThatDoesNotFitSearch_ != nullptr; }
+    // Set while the converter table is reloaded and reselected.
+    bool currentlyUpdatingConverterList() const { return currentlyUpdatingConverterList_; }
     // After every edit of the entry list: a global converter is never
     // changed, a local copy of it takes the edit; a converter in the local
     // trash comes back to the local list.
@@ -233,6 +244,11 @@ public:
     void matchChanged(const std::string& text);
     void addNewConverter();
     void duplicateEntry();
+    // Commands of the converter list that change nothing and are offered in
+    // no menu: a copy is duplicateEntry's, and a converter is only ever
+    // written out with the global list or the document.
+    void duplicateConverter() {}
+    void exportConverter() {}
     void copyToGlobal();
     void makeGlobal();
     // Moves the current converter to its trash (never the last local one).
@@ -245,9 +261,9 @@ public:
     void deleteConverterOld();
     // ---- dragging converter rows ----
     static constexpr const char* kConverterDragType = "MBImportControllerSelection";
-    // Writes the row's converter to the pasteboard; refused (with a beep)
-    // during a search and for a heading.
-    bool writeRowToPasteboard(int32_t row, platform::Pasteboard& board) const;
+    // Writes the dragged row's converter to the pasteboard; refused (with a
+    // beep) during a search, for a heading and for more than one row.
+    bool writeRowsWithIndexes(const std::vector<int32_t>& rows, platform::Pasteboard& board) const;
     // Whether a drop between rows, before `row`, is taken: never during a
     // search, on a row, or from another document.
     bool validateDrop(int32_t row, const platform::Pasteboard& board, bool onRow) const {
@@ -285,8 +301,21 @@ public:
     // not in the list is an internal error and changes nothing.
     bool addMaskEntryAfter(const DataDocumentTable_ImportItem* mask);
     bool removeMaskEntry(const DataDocumentTable_ImportItem* mask);
-    // A value entry becomes another value kind, keeping the settings both share.
-    bool convertEntryTo(int64_t position, const std::string& type);
+    // The Header block's buttons: a header action at the end of the header entries.
+    bool addHeaderSkip() { return addEntry("Header Skip"); }
+    bool addHeaderSearch() { return addEntry("Header Search"); }
+    // A value entry's action menu: it becomes another value kind, keeping
+    // the settings both share; an entry not in the list is reported ("Not
+    // found, please report") and nothing changes.
+    bool convertColumnToNumber(const DataDocumentTable_ImportItem* entry) { return convertColumnTo(entry, "Number"); }
+    bool convertColumnToText(const DataDocumentTable_ImportItem* entry) { return convertColumnTo(entry, "Text"); }
+    bool convertColumnToDate(const DataDocumentTable_ImportItem* entry) { return convertColumnTo(entry, "Date"); }
+    // An import entry's name changed: the preview's titles follow, nothing is parsed again.
+    void nameChangedForEntry(const DataDocumentTable_ImportItem* entry);
+    // An import entry's include box changed: its column is hatched or not.
+    void reloadOutputTable();
+    // The mask entries' column menus list the column-making entries again.
+    void updateMaskEntries();
     // A setting of an entry, as its input would set it; its undo is the
     // input's own record (see performOnController).
     bool setEntrySetting(int64_t position, const std::string& key, const platform::PropertyList& value);
@@ -296,6 +325,12 @@ public:
     void recordUndoFor(const platform::PropertyList& record);
     // Replays such a record: the entry (or row-number input) takes the argument back.
     void performOnController(const platform::PropertyList& record);
+    // Files a command record {"Selector", "CommandData" (absent: none)} on
+    // the sheet's undo manager; its undo runs performActionOnMe.
+    void fileUndoWithCommand(const std::string& selector, const platform::PropertyList* argument);
+    // Performs the record's selector ("performOnController:",
+    // "restoreEntries:") with its data; another one is an internal error.
+    void performActionOnMe(const platform::PropertyList& record);
     // The drag type of entries at the positions ("KR Import Special Header",
     // "... Record", "... Mask"); none for blocks, a mix of kinds or nothing.
     std::optional<std::string> dragTypeFor(const std::vector<int64_t>& positions) const;
@@ -377,6 +412,12 @@ public:
     // Column 0: the record number with thousands separated ("1,000");
     // column b + 1: the b-th named entry's text, shown as its kind shows it.
     std::string cellText(int64_t row, int64_t column) const;
+    // The preview table's titles: the row-number name, then the named
+    // entries' names; the masks' column menus follow.
+    void updateColumnNames();
+    // Before a cell of the b-th named entry's column is drawn: red for a
+    // text its kind does not read.
+    void willDisplayCell(platform::TableCell& cell, int64_t b, int64_t row) const;
     // Whether the b-th named entry is imported (else its column is hatched).
     bool includeTableColumn(int64_t b) const;
     // Whether the masks keep the record (else it is struck through).
@@ -426,6 +467,8 @@ private:
     void showConverterSettings();
     bool applyEntrySetting(int64_t position, const std::string& key, const platform::PropertyList* value);
     bool insertNewEntry(const std::string& type, int64_t at);
+    bool convertColumnTo(const DataDocumentTable_ImportItem* entry, const std::string& type);
+    bool convertEntryTo(int64_t position, const std::string& type);
     // The list's rows become those of the entries (rows kept by entry).
     void showEntriesInList();
     // The entries become the list's, after a change the list made; a
@@ -440,6 +483,7 @@ private:
     void importInfoChanged(const platform::Notification& n);
     void globalInfoChanged(const platform::Notification& n);
     void globalInfoWillRemove(const platform::Notification& n);
+    void globalInfoUpdateList(const platform::Notification& n);
     std::shared_ptr<DataDocumentTable_SingleConverter> converterAtRow(int32_t row, bool* global) const;
     // The section a drop before the row goes into (1 global, 2 global trash,
     // 3 local, 4 local trash; 0 none) and the position in its list.
@@ -465,6 +509,8 @@ private:
     std::shared_ptr<DataDocumentTable_SingleConverter> converterThatDoesNotFitSearch_;
     bool currentNotInSearchIsGlobal_ = false;
     Layout layout_;
+    bool currentlyUpdatingConverterList_ = false;
+    std::vector<int64_t> startForLine_;
     platform::UndoManager undoManager_;
     bool startedAnUndoStream_ = false;
     bool sliderIsChanging_ = false;

@@ -5,6 +5,8 @@
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportLines.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ParserKinds.h"
+#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "platform/UI/TableView.h"
 
 using platform::PropertyList;
 
@@ -18,6 +20,10 @@ PropertyList DataDocumentTable_ImportEntry::columnInformation() const {
     PropertyList info = PropertyList::dictionary();
     info.set("Name", PropertyList::string(name()));
     return info;
+}
+
+void DataDocumentTable_ImportEntry::modifyCell(platform::TableCell& cell, const std::string& text) const {
+    cell.setTextColor(textFitsKind(text) ? AmbrelColumn::mainTextColorForTable() : platform::GraphicsColor{1, 0, 0, 1});
 }
 
 std::shared_ptr<DataDocumentTable_Parser> DataDocumentTable_ImportValueEntry::cuttingParser(bool mayCross) const {

@@ -12,6 +12,9 @@
 
 class DataDocumentTable_Parser;
 class KRDateStringToNumber;
+namespace platform {
+struct TableCell;
+}
 
 class DataDocumentTable_ImportEntry : public DataDocumentTable_ImportItem {
 public:
@@ -26,6 +29,9 @@ public:
     virtual bool textFitsKind(const std::optional<std::string>& text) const { return true; }
     // The text as the preview shows it.
     virtual std::string displayString(const std::string& text) const { return text; }
+    // The preview cell of the text: the table's text colour, or red for a
+    // text that does not read as the kind's value.
+    void modifyCell(platform::TableCell& cell, const std::string& text) const;
 
     std::string name() const { return text("Name"); }
     bool isIncluded() const { return flag("Include", true); }

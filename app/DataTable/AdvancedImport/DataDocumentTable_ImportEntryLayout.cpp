@@ -67,7 +67,7 @@ std::map<std::string, EntryLayout> makeLayouts() {
     std::map<std::string, EntryLayout> all;
     all["Header UI"] = {"Import Special Header tag",
                         {layoutCheckBox("Only for First", "Only for the first file", false)},
-                        {{"Skip", "createSkip:"}, {"Search", "createSearch:"}}};
+                        {{"Skip", "addHeaderSkip:"}, {"Search", "addHeaderSearch:"}}};
     all["Terminate UI"] = {"Import Special End when tag",
                            {layoutMenu("Choice", "End the data", {{1, "Never"}, {2, "At a line that starts with"}, {3, "At a line that contains"}}),
                             layoutField(ControlKind::Text, "Text", "Text")}};

@@ -33,12 +33,12 @@ constexpr const char* kRowRemoveMapping = "removeMappingPairs:";
 // The mapping view's height; the row grows by it less one line of 24 points.
 constexpr double kRowMappingHeight = 104;
 // The blocks' buttons that add an entry of a kind at the end of their section.
-const std::pair<const char*, const char*> kRowAddActions[] = {{"createSkip:", "Header Skip"}, {"createSearch:", "Header Search"},
-                                                           {"addSearch:", "Search"},       {"addSkip:", "Skip"},
-                                                           {"addNumber:", "Number"},       {"addText:", "Text"},
-                                                           {"addDate:", "Date"},           {"addMaskEntry:", "Mask"}};
+const std::pair<const char*, const char*> kRowAddActions[] = {
+    {"addHeaderSkip:", "Header Skip"}, {"addHeaderSearch:", "Header Search"}, {"addSearch:", "Search"},
+    {"addSkip:", "Skip"},              {"addNumber:", "Number"},              {"addText:", "Text"},
+    {"addDate:", "Date"},              {"addMaskEntry:", "Mask"}};
 const std::pair<const char*, const char*> kRowConvertActions[] = {
-    {"convertToNumberColumn:", "Number"}, {"convertToTextColumn:", "Text"}, {"convertToDateColumn:", "Date"}};
+    {"convertColumnToNumber:", "Number"}, {"convertColumnToText:", "Text"}, {"convertColumnToDate:", "Date"}};
 
 std::shared_ptr<platform::Control> makeRowControl(const RowLayout::Control& spec) {
     switch (spec.kind) {
@@ -213,6 +213,16 @@ void DataDocumentTable_ImportEntryRow::fillColumnMenu(platform::PopUpButton& men
         const std::string name = columns[k]->name();
         menu.addItemWithTitle(name.empty() ? "Column " + std::to_string(k + 1) : name, int(k));
     }
+}
+
+void DataDocumentTable_ImportEntryRow::columnListChanged() {
+    if (!view_ || !item_) return;
+    for (const auto& spec : layout_.controls)
+        if (spec.kind == RowLayout::Kind::ColumnMenu) {
+            auto& menu = static_cast<platform::PopUpButton&>(*controls_[spec.key]);
+            fillColumnMenu(menu);
+            if (!menu.selectItemWithTag(item_->tag(spec.key, spec.defaultTag))) menu.selectItemWithTag(spec.defaultTag);
+        }
 }
 
 void DataDocumentTable_ImportEntryRow::showSettings() {
@@ -405,8 +415,9 @@ void DataDocumentTable_ImportEntryRow::performAction(const std::string& action, 
     for (const auto& [name, type] : kRowAddActions)
         if (action == name)
             return void(parent_.addEntry(type, dynamic_cast<DataDocumentTable_SubHeader_UIBlock*>(item_.get()) != nullptr));
-    for (const auto& [name, type] : kRowConvertActions)
-        if (action == name) return void(parent_.convertEntryTo(position(), type));
+    if (action == "convertColumnToNumber:") return void(parent_.convertColumnToNumber(item_.get()));
+    if (action == "convertColumnToText:") return void(parent_.convertColumnToText(item_.get()));
+    if (action == "convertColumnToDate:") return void(parent_.convertColumnToDate(item_.get()));
     if (action == "addEntry:") parent_.addMaskEntryAfter(item_.get());
     else if (action == "removeEntry:") parent_.removeMaskEntry(item_.get());
     else if (action == "gearMenu:") platform::Menu::popUpContextMenu(gearMenu(), view_.get(), 11);

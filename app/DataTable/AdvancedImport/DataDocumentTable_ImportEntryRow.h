@@ -52,6 +52,8 @@ public:
 
     // ---- the controls of the layout (none before the view is made) ----
     std::shared_ptr<platform::TextField> textField(const std::string& key) const;
+    // The import entry's name input; none for a kind without a name.
+    std::shared_ptr<platform::TextField> nameInputController() const { return textField("Name"); }
     std::shared_ptr<platform::PopUpButton> popUp(const std::string& key) const;
     std::shared_ptr<platform::Button> checkBox(const std::string& key) const;
     std::shared_ptr<platform::Button> button(const std::string& action) const;
@@ -61,6 +63,9 @@ public:
     // The controls take the item's settings again (after an undo, a drop,
     // a change of the value entries that the mask menu lists).
     void showSettings();
+    // A mask entry's column menu lists the column-making entries again, by
+    // their names now; its choice stays.
+    void columnListChanged();
     // The value entries' action menu: conversion to the other value kinds;
     // a date entry's also lists the date formats that read its preview texts.
     std::shared_ptr<platform::Menu> gearMenu();

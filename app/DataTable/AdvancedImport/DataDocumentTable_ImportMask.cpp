@@ -170,6 +170,12 @@ int DataDocumentTable_ImportMask::columnMovedFromTo(int from, int to) {
     return chosen;
 }
 
+int DataDocumentTable_ImportMask::columnListReplacedWith(int from, int to) {
+    const int chosen = whichColumnNumberSelected();
+    if (chosen >= 0 && chosen == from) setSelectedColumn(to >= 0 ? to : kNoColumn);
+    return chosen;
+}
+
 std::pair<double, double> DataDocumentTable_ImportMask::range() const {
     // "a,b": two expressions, split at the comma outside parentheses.
     std::string all = text("Number Range");
@@ -232,6 +238,19 @@ bool DataDocumentTable_ImportMask::maskCheckForValue(const std::string& kind, co
         return true;
     }
     return test->passesRow(text, value);
+}
+
+bool DataDocumentTable_ImportMask::maskCheckForRow(int64_t row, const ColumnReader& stringValueForColumn) const {
+    const int chosen = whichColumnNumberSelected();
+    if (chosen < 0) return maskCheckForValue("", std::nullopt, 0);  // reported there
+    std::optional<std::string> kind;
+    double value = std::nan("");
+    const auto text = stringValueForColumn(chosen, row, &kind, &value);
+    if (!kind) {
+        VQMessageCenter::addMessage("");
+        return true;
+    }
+    return maskCheckForValue(*kind, text, value);
 }
 
 bool DataDocumentTable_SingleMaskEntryCheckString::passesRow(const std::optional<std::string>& text, double) const {

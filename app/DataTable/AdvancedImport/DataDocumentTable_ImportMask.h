@@ -127,6 +127,10 @@ public:
     // the caller's undo step.
     int willRemoveColumn(int index);
     int columnMovedFromTo(int from, int to);
+    // An entry was replaced by one of another kind, at the index `from`
+    // before and `to` after (kNoColumn when the new one makes no column):
+    // a choice of the old entry becomes the new one.
+    int columnListReplacedWith(int from, int to);
     // The test for the chosen entry, bound to its parser; `parsers` are the
     // parsers of the value entries in list order. None when nothing usable
     // is chosen.
@@ -135,6 +139,12 @@ public:
     // The preview's test of one row: the chosen entry's kind ("Number",
     // "Text" or "Date"), its text (none when the row has none) and value.
     bool maskCheckForValue(const std::string& kind, const std::optional<std::string>& text, double value) const;
+    // The preview's test of record `row`: the reader answers the chosen
+    // entry's text in it (none when the record has none) and gives its kind
+    // and value; a record read without a kind is an internal error and passes.
+    using ColumnReader = std::function<std::optional<std::string>(int column, int64_t row,
+                                                                  std::optional<std::string>* kind, double* value)>;
+    bool maskCheckForRow(int64_t row, const ColumnReader& stringValueForColumn) const;
 
 private:
     std::shared_ptr<DataDocumentTable_SingleMaskEntry> testFor(const std::string& kind) const;

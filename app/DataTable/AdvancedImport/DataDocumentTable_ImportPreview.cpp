@@ -73,8 +73,9 @@ DataDocumentTable_ImportPreview::Colour DataDocumentTable_ImportPreview::colourN
                                                       {251, 154, 153}, {253, 191, 111}, {255, 127, 0},  {202, 178, 214},
                                                       {106, 61, 154},  {255, 255, 153}, {177, 89, 40}};
     const int* c = kPalette[((k % kPaletteSize) + kPaletteSize) % kPaletteSize];
-    const double scale = darkMode ? 0.5 / 255.0 : 1.0 / 255.0;
-    return {c[0] * scale, c[1] * scale, c[2] * scale};
+    const Colour colour{c[0] / 255.0, c[1] / 255.0, c[2] / 255.0};
+    // The dark appearance shows each half and half with black.
+    return darkMode ? colour.shadowWithLevel(0.5) : colour;
 }
 
 std::string DataDocumentTable_ImportPreview::displayedLine(std::string_view line) {

@@ -50,6 +50,10 @@ public:
 
     struct Colour {
         double red, green, blue;  // 0 to 1
+        // Mixed with black: the level is black's share (0 leaves it as it is).
+        Colour shadowWithLevel(double level) const {
+            return {red * (1 - level), green * (1 - level), blue * (1 - level)};
+        }
     };
     // Colour k of the palette (k modulo its size), darkened in dark mode.
     static Colour colourNumber(int k, bool darkMode);

@@ -48,6 +48,16 @@ std::string KRDocumentTableSheetOutputTable::tableViewObjectValue(platform::Tabl
     return controller_.cellText(row, column == "#" ? 0 : std::stoll(column) + 1);
 }
 
+void KRDocumentTableSheetOutputTable::tableViewWillDisplayCell(platform::TableView&, platform::TableCell& cell,
+                                                               const std::string& column, int64_t row) {
+    if (column != "#") controller_.willDisplayCell(cell, std::stoll(column), row);
+}
+
+void KRDocumentTableSheetOutputTable::setHeaderTitles(std::vector<std::string> titles) {
+    headerTitles_ = std::move(titles);
+    ++headerRedraws_;
+}
+
 void KRDocumentTableSheetOutputTable::tableViewSelectionDidChange(platform::TableView&) {
     const auto& rows = selectedRowIndexes();
     if (!rows.empty() && rows.size() != 1 && controller_.overlayView()) controller_.overlayView()->drawOutline({});
@@ -99,7 +109,7 @@ std::shared_ptr<platform::Menu> KRDocumentTableSheetOutputTable::mouseDownAt(dou
         }
     }
     // Then the table's own handling: the row is selected.
-    if (row >= 0) selectRowIndexes({row}, false);
+    if (shouldSelectRow(row)) selectRowIndexes({row}, false);
     return menu;
 }
 

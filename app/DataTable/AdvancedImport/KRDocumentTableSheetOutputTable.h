@@ -5,6 +5,7 @@
 // records the mask drops struck through. Rows are kRowHeight high from the
 // top, the "#" column kNumberColumnWidth wide, the others kColumnWidth.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -24,6 +25,14 @@ public:
 
     explicit KRDocumentTableSheetOutputTable(DataDocumentTable_Import& controller);
     ~KRDocumentTableSheetOutputTable() override;
+
+    // The columns' header titles, "#" first; set again after every change
+    // of the entries' names (and the header redrawn).
+    void setHeaderTitles(std::vector<std::string> titles);
+    const std::vector<std::string>& headerTitles() const { return headerTitles_; }
+    int headerRedraws() const { return headerRedraws_; }
+    // Every record may be selected (a click outlines its field).
+    bool shouldSelectRow(int64_t row) const { return row >= 0; }
 
     // The cell under a point of the table (y from the top); -1 outside.
     int columnAtPoint(double x) const;
@@ -60,9 +69,14 @@ private:
     // The table shows the controller's records and cell texts.
     int64_t numberOfRowsInTableView(platform::TableView&) override;
     std::string tableViewObjectValue(platform::TableView&, const std::string& column, int64_t row) override;
+    // A data cell is styled by its entry for its text.
+    void tableViewWillDisplayCell(platform::TableView&, platform::TableCell& cell, const std::string& column,
+                                  int64_t row) override;
     // A selection of several rows outlines nothing (one row's click did).
     void tableViewSelectionDidChange(platform::TableView&) override;
 
     DataDocumentTable_Import& controller_;
     std::shared_ptr<platform::Menu> popped_;
+    std::vector<std::string> headerTitles_;
+    int headerRedraws_ = 0;
 };

@@ -119,7 +119,7 @@ TEST_F(EntryViews, EachKindShowsTheControlsOfItsLayout) {
         std::vector<const char*> fields, menus, boxes, buttons;
         bool toggles;
     } cases[] = {
-        {"Header UI", {}, {}, {"Only for First"}, {"createSkip:", "createSearch:"}, false},
+        {"Header UI", {}, {}, {"Only for First"}, {"addHeaderSkip:", "addHeaderSearch:"}, false},
         {"Terminate UI", {"Text"}, {"Choice"}, {}, {}, false},
         {"Sub Header UI", {"Text"}, {"Choice"}, {}, {"addSearch:", "addSkip:", "addNumber:", "addText:", "addDate:"}, false},
         {"Record UI", {}, {}, {"Skip Empty Lines"}, {"addSearch:", "addSkip:", "addNumber:", "addText:", "addDate:"}, false},
@@ -300,7 +300,7 @@ TEST_F(EntryViews, TheButtonsOfBlocksAndMasksAndTheActionMenuEditThroughTheContr
     subHeader->popUp("Choice")->userSelects(subHeader->popUp("Choice")->indexOfItemWithTag(2));
     subHeader->button("addNumber:")->click();
     row(positionOfType("Record UI"))->button("addText:")->click();
-    row(positionOfType("Header UI"))->button("createSearch:")->click();
+    row(positionOfType("Header UI"))->button("addHeaderSearch:")->click();
     EXPECT_EQ(types(), (Strings{"Header UI", "Header Search", "Terminate UI", "Sub Header UI", "Number", "Record UI",
                                 "Text", "Mask UI", "Mask"}));
 

@@ -145,6 +145,15 @@ TEST(DataDocumentTableImportMask, TheChoiceFollowsItsEntry) {
         mask.columnMovedFromTo(m.from, m.to);
         EXPECT_EQ(mask.whichColumnNumberSelected(), m.after) << m.chosen << " " << m.from << "->" << m.to;
     }
+    struct Replace {
+        int chosen, from, to, after;
+    } replacements[] = {{1, 1, 1, 1}, {1, 1, DataDocumentTable_ImportMask::kNoColumn, DataDocumentTable_ImportMask::kNoColumn},
+                        {2, 1, 1, 2}, {1, 2, 0, 1}};
+    for (const auto& r : replacements) {
+        auto mask = maskOn(r.chosen, {});
+        mask.columnListReplacedWith(r.from, r.to);
+        EXPECT_EQ(mask.whichColumnNumberSelected(), r.after) << r.chosen << " " << r.from << "->" << r.to;
+    }
     // The index is what the converter keeps.
     auto mask = maskOn(2, {});
     mask.willRemoveColumn(2);
@@ -173,6 +182,31 @@ TEST(DataDocumentTableImportMask, PreviewRowsWithoutNumbersOrTexts) {
     EXPECT_FALSE(maskOn(0, {{"Text Options", tag(19)}}).maskCheckForValue("Text", std::nullopt, nan));
     EXPECT_TRUE(maskOn(0, {}).maskCheckForValue("Sound", std::nullopt, nan));  // unknown kind passes
     EXPECT_FALSE(maskOn(-2, {}).maskCheckForValue("Number", std::nullopt, 1));  // nothing chosen fails
+}
+
+TEST(DataDocumentTableImportMask, APreviewRecordIsReadThroughTheChosenColumn) {
+    // Records 0 to 2 of column 1: 0.5, 7 and no field; column 0 is text.
+    std::vector<std::pair<int, int64_t>> asked;
+    const DataDocumentTable_ImportMask::ColumnReader reader =
+        [&](int column, int64_t row, std::optional<std::string>* kind, double* value) -> std::optional<std::string> {
+        asked.emplace_back(column, row);
+        *kind = column == 1 ? std::optional<std::string>("Number") : std::optional<std::string>("Text");
+        if (row == 2) return std::nullopt;
+        *value = row == 0 ? 0.5 : 7;
+        return row == 0 ? "0.5" : "7";
+    };
+    auto above = maskOn(1, {{"Number Options", tag(7)}, {"Number Value", text("1")}});
+    EXPECT_FALSE(above.maskCheckForRow(0, reader));
+    EXPECT_TRUE(above.maskCheckForRow(1, reader));
+    EXPECT_FALSE(above.maskCheckForRow(2, reader));  // no number is not above 1
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int64_t>>{{1, 0}, {1, 1}, {1, 2}}));
+    // A column read without a kind lets the record through.
+    const DataDocumentTable_ImportMask::ColumnReader noKind = [](int, int64_t, std::optional<std::string>* kind,
+                                                                  double*) -> std::optional<std::string> {
+        *kind = std::nullopt;
+        return "x";
+    };
+    EXPECT_TRUE(above.maskCheckForRow(0, noKind));
 }
 
 }  // namespace

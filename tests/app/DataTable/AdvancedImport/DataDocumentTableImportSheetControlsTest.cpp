@@ -251,10 +251,10 @@ TEST_F(SheetControls, DropsAnswerTheOperationsTheirListsAllow) {
     controller().updateConvertList();
     // Rows: 0 [Global], 1 G, 2 [Local], 3 untitled.
     platform::Pasteboard board("import-special-masks");
-    ASSERT_TRUE(controller().writeRowToPasteboard(3, board));  // the only local converter
+    ASSERT_TRUE(controller().writeRowsWithIndexes({3}, board));  // the only local converter
     EXPECT_EQ(controller().validateDropOperation(1, board, false, false), Op::kCopy);
     controller().addNewConverter();  // rows 3 untitled, 4 untitled
-    ASSERT_TRUE(controller().writeRowToPasteboard(3, board));
+    ASSERT_TRUE(controller().writeRowsWithIndexes({3}, board));
     struct Case {
         int32_t row;
         bool option;
@@ -267,7 +267,7 @@ TEST_F(SheetControls, DropsAnswerTheOperationsTheirListsAllow) {
     for (const auto& c : fromLocal)
         EXPECT_EQ(controller().validateDropOperation(c.row, board, false, c.option), c.answer) << c.row;
     EXPECT_EQ(controller().validateDropOperation(1, board, true, false), Op::kNone);  // onto a row
-    ASSERT_TRUE(controller().writeRowToPasteboard(1, board));  // the global converter
+    ASSERT_TRUE(controller().writeRowsWithIndexes({1}, board));  // the global converter
     const Case fromGlobal[] = {{1, false, Op::kEvery}, {1, true, Op::kCopy}, {3, false, Op::kCopy}};
     for (const auto& c : fromGlobal)
         EXPECT_EQ(controller().validateDropOperation(c.row, board, false, c.option), c.answer) << c.row;
@@ -343,7 +343,7 @@ TEST_F(SheetControls, NewEntriesSelectTheirFirstFieldAndAConversionDropsTheFocus
         EXPECT_EQ(controller().fieldSelectedForTyping()->entry->type(), type) << type;
     }
     const int64_t number = controller().endOfRecordEntries() - 1;
-    ASSERT_TRUE(controller().convertEntryTo(number, "Text"));
+    ASSERT_TRUE(controller().convertColumnToText(controller().controllerForEntries()[size_t(number)].get()));
     EXPECT_FALSE(controller().fieldSelectedForTyping());
 }
 

@@ -90,10 +90,10 @@ TEST_F(SheetLists, RenamingAGlobalConverterReachesEveryOpenDocument) {
 TEST_F(SheetLists, ACurrentConverterOutsideTheSearchStaysListedAndSelected) {
     first().popTheQuestionWithFiles({"/nonexistent/a.txt"});
     first().currentConverter()->setName("Flow");
-    first().setSearchText("volt");
+    first().searchFieldChanged("volt");
     EXPECT_EQ(rows(first()), (Strings{"[Global]", "[Local]", "[Current entry (does not fit search)]", "Flow"}));
     EXPECT_EQ(first().reselectConverter(), 3);
-    first().setSearchText("PARSE");  // the search ignores case
+    first().searchFieldChanged("PARSE");  // the search ignores case
     EXPECT_EQ(rows(first())[1], "Parse A");
 }
 
@@ -134,7 +134,7 @@ TEST_F(SheetLists, EntryEditsUndoOnTheSheetsOwnManagerOnly) {
     EXPECT_EQ(types(first()), (Strings{"Header UI", "Header Skip", "Terminate UI", "Sub Header UI", "Text", "Record UI",
                                        "Number", "Mask UI", "Mask"}));
     EXPECT_FALSE(first().removeEntryAt(5));  // the record block stays
-    ASSERT_TRUE(first().convertEntryTo(6, "Date"));
+    ASSERT_TRUE(first().convertColumnToDate(first().controllerForEntries()[6].get()));
     EXPECT_EQ(types(first())[6], "Date");
     ASSERT_TRUE(first().setEntrySetting(6, "Name", PL::string("when")));
     EXPECT_FALSE(first().moveEntry(6, 1));  // a field never goes into the header
@@ -177,14 +177,14 @@ TEST_F(SheetLists, DraggingALocalConverterOntoTheGlobalListMovesItOrWithOptionCo
     ASSERT_EQ(rows(first()), (Strings{"[Global]", "Parse A", "[Local]", "untitled", "mine"}));
     platform::Pasteboard board("import-special-drag");
     // With Option: a copy goes before Parse A, the local list keeps its converter.
-    ASSERT_TRUE(first().writeRowToPasteboard(4, board));
+    ASSERT_TRUE(first().writeRowsWithIndexes({4}, board));
     EXPECT_TRUE(first().validateDrop(1, board, false));
     EXPECT_FALSE(first().validateDrop(1, board, true));  // onto a row, not between rows
     ASSERT_TRUE(first().acceptDrop(1, board, true));
     EXPECT_EQ(rows(first()), (Strings{"[Global]", "mine", "Parse A", "[Local]", "untitled", "mine"}));
     EXPECT_FALSE(first().currentConverterIsGlobal());
     // Without Option it moves, and the current converter becomes global.
-    ASSERT_TRUE(first().writeRowToPasteboard(5, board));
+    ASSERT_TRUE(first().writeRowsWithIndexes({5}, board));
     ASSERT_TRUE(first().acceptDrop(3, board, false));
     EXPECT_EQ(rows(first()), (Strings{"[Global]", "mine", "Parse A", "mine", "[Local]", "untitled"}));
     EXPECT_TRUE(first().currentConverterIsGlobal());
@@ -192,7 +192,7 @@ TEST_F(SheetLists, DraggingALocalConverterOntoTheGlobalListMovesItOrWithOptionCo
     // The other document follows the global list.
     EXPECT_EQ(rows(second()), (Strings{"[Global]", "mine", "Parse A", "mine", "[Local]", "untitled"}));
     // The last local converter only ever goes as a copy.
-    ASSERT_TRUE(first().writeRowToPasteboard(5, board));
+    ASSERT_TRUE(first().writeRowsWithIndexes({5}, board));
     ASSERT_TRUE(first().acceptDrop(1, board, false));
     EXPECT_EQ(first().documentConverter().localConverters().size(), 1u);
 }
@@ -201,13 +201,16 @@ TEST_F(SheetLists, DragsAreRefusedDuringASearchAndFromAnotherDocument) {
     first().popTheQuestionWithFiles({"/nonexistent/a.txt"});
     second().updateConvertList();
     platform::Pasteboard board("import-special-drag");
-    ASSERT_TRUE(second().writeRowToPasteboard(1, board));
+    ASSERT_TRUE(second().writeRowsWithIndexes({1}, board));
     EXPECT_FALSE(first().validateDrop(3, board, false));
     EXPECT_FALSE(first().acceptDrop(3, board, false));
-    first().setSearchText("parse");
-    EXPECT_FALSE(first().writeRowToPasteboard(1, board));
+    first().searchFieldChanged("parse");
+    EXPECT_FALSE(first().writeRowsWithIndexes({1}, board));
     EXPECT_EQ(platform::Application::beepCount(), 1);
-    EXPECT_FALSE(first().writeRowToPasteboard(0, board));  // a heading
+    EXPECT_FALSE(first().writeRowsWithIndexes({0}, board));  // a heading
+    first().searchFieldChanged("");
+    EXPECT_FALSE(first().writeRowsWithIndexes({1, 3}, board));  // one converter at a time
+    EXPECT_EQ(platform::Application::beepCount(), 3);
 }
 
 TEST_F(SheetLists, EntriesAreDraggedByKindWithinTheirOwnSection) {
