@@ -113,10 +113,75 @@ __attribute__((target("avx2"))) void compositeRowWide(uint32_t* to, const uint8_
         if (const unsigned m = from[x]) to[x] = m == 255 ? colour : compositePixel(to[x], colour, m);
 }
 
+#define AMBREL_WIDEST __attribute__((target("avx2,avx512f,avx512bw")))
+
+// scaleByte on thirty-two 16-bit lanes.
+AMBREL_WIDEST inline __m512i scaleWidestLanes(__m512i x, __m512i a) {
+    const __m512i t = _mm512_add_epi16(_mm512_mullo_epi16(x, a), _mm512_set1_epi16(128));
+    return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), 8);
+}
+
+// Sixteen pixels through their sixteen mask bytes; `spread` gives each of
+// the register's four quarters the four mask bytes of its pixels.
+AMBREL_WIDEST inline void compositeSixteen(uint32_t* p, const uint8_t* from, __m512i colours, __m512i c16,
+                                           __m512i spread) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    if (_mm_testz_si128(sixteen, sixteen)) return;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(-1))) == 0xffff) {
+        _mm512_storeu_si512(p, colours);
+        return;
+    }
+    const __m512i zero = _mm512_setzero_si512(), all = _mm512_set1_epi16(255);
+    const __m512i m = _mm512_shuffle_epi8(_mm512_broadcast_i32x4(sixteen), spread);
+    const __m512i d = _mm512_loadu_si512(p);
+    const __m512i mLow = _mm512_unpacklo_epi8(m, zero), mHigh = _mm512_unpackhi_epi8(m, zero);
+    const __m512i low = _mm512_add_epi16(scaleWidestLanes(c16, mLow),
+                                         scaleWidestLanes(_mm512_unpacklo_epi8(d, zero), _mm512_sub_epi16(all, mLow)));
+    const __m512i high = _mm512_add_epi16(
+        scaleWidestLanes(c16, mHigh), scaleWidestLanes(_mm512_unpackhi_epi8(d, zero), _mm512_sub_epi16(all, mHigh)));
+    _mm512_storeu_si512(p, _mm512_packus_epi16(low, high));
+}
+
+// Sixteen pixels at once, where the processor has the widest registers: the
+// same sums in lanes twice as many, half the instructions of eight at a time.
+AMBREL_WIDEST void compositeRowWidest(uint32_t* to, const uint8_t* from, long n, uint32_t colour) {
+    const __m512i colours = _mm512_set1_epi32(int(colour));
+    const __m512i c16 = _mm512_unpacklo_epi8(colours, _mm512_setzero_si512());
+    // Byte k of the register takes mask byte k / 4: the four channels of pixel k / 4.
+    alignas(64) static constexpr uint8_t kSpread[64] = {
+        0,  0,  0,  0,  1,  1,  1,  1,  2,  2,  2,  2,  3,  3,  3,  3,  4,  4,  4,  4,  5,  5,
+        5,  5,  6,  6,  6,  6,  7,  7,  7,  7,  8,  8,  8,  8,  9,  9,  9,  9,  10, 10, 10, 10,
+        11, 11, 11, 11, 12, 12, 12, 12, 13, 13, 13, 13, 14, 14, 14, 14, 15, 15, 15, 15};
+    const __m512i spread = _mm512_load_si512(kSpread);
+    long x = 0;
+    for (; x + 64 <= n; x += 64) {
+        const __m512i m64 = _mm512_loadu_si512(from + x);
+        if (_mm512_test_epi8_mask(m64, m64) == 0) continue;  // most of a text's mask is empty
+        for (long q = 0; q < 64; q += 16) compositeSixteen(to + x + q, from + x + q, colours, c16, spread);
+    }
+    for (; x + 16 <= n; x += 16) compositeSixteen(to + x, from + x, colours, c16, spread);
+    if (x + 8 <= n) {
+        const __m256i colours8 = _mm512_castsi512_si256(colours);
+        compositeEight(to + x, from + x, colours8, _mm512_castsi512_si256(c16), _mm512_castsi512_si256(spread));
+        x += 8;
+    }
+    for (; x < n; ++x)
+        if (const unsigned m = from[x]) to[x] = m == 255 ? colour : compositePixel(to[x], colour, m);
+}
+#undef AMBREL_WIDEST
+
 }  // namespace
 #endif
 
 void compositeRow(uint32_t* to, const uint8_t* from, long n, uint32_t colour) {
+#if defined(__x86_64__)
+    static const bool widest = __builtin_cpu_supports("avx512bw");
+    if (widest) return compositeRowWidest(to, from, n, colour);
+#endif
+    compositeRowEight(to, from, n, colour);
+}
+
+void compositeRowEight(uint32_t* to, const uint8_t* from, long n, uint32_t colour) {
 #if defined(__x86_64__)
     static const bool wide = __builtin_cpu_supports("avx2");
     if (wide) return compositeRowWide(to, from, n, colour);

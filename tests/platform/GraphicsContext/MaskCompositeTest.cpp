@@ -75,8 +75,9 @@ TEST(MaskComposite, EveryPixelIsTheLibrarysOverThroughTheMask) {
         const auto mask = coverage(random, size_t(width * height));
         const auto expected = throughTheLibrary(pixels, mask, width, c);
         const uint32_t colour = maskcomposite::pixelOfColour(c.red, c.green, c.blue);
-        // The form this processor uses, and the one of processors without the wider registers.
-        for (auto composite : {&maskcomposite::compositeRow, &maskcomposite::compositeRowNarrow}) {
+        // The form this processor uses, and those of processors without the widest or the wider registers.
+        for (auto composite : {&maskcomposite::compositeRow, &maskcomposite::compositeRowEight,
+                               &maskcomposite::compositeRowNarrow}) {
             auto ours = pixels;
             for (int y = 0; y < height; ++y) composite(&ours[size_t(y * width)], &mask[size_t(y * width)], width, colour);
             long differing = 0;
