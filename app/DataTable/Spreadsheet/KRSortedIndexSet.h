@@ -57,9 +57,16 @@ public:
     // when above them, each once: one pass for a selection made in order.
     template <class Keep>
     void appendAscending(const std::vector<int64_t>& indices, Keep keep) {
-        values_.reserve(values_.size() + indices.size());
+        const size_t held = values_.size();
+        values_.resize(held + indices.size());
+        // Written through a pointer, the last kept in a register: pushing
+        // back reads the array's ends again at every index.
+        int64_t* out = values_.data() + held;
+        bool any = held > 0;
+        int64_t last = any ? out[-1] : 0;
         for (int64_t i : indices)
-            if (keep(i) && (values_.empty() || values_.back() < i)) values_.push_back(i);
+            if (keep(i) && (!any || last < i)) *out++ = last = i, any = true;
+        values_.resize(size_t(out - values_.data()));
     }
     // The hint is not needed: an index above all others is appended anyway.
     const_iterator insert(const_iterator, int64_t index) { return insert(index).first; }
