@@ -7,6 +7,8 @@
 //   bench_spreadsheet layout|repaint [repeat]   prints the first and the median, in ms
 //   SPREADSHEET_BENCH_PIXELS=file               writes the last frame's picture there (raw
 //                                               premultiplied pixels), to see a change paint the same
+//   SPREADSHEET_BENCH_EACH=1                    also writes every frame's time, in order, on stderr
+//                                               (what the early frames of a fresh process cost)
 // The 50 columns share one set of value arrays (10 million doubles shown
 // with 6 decimals): the frames read only the visible rows, and a private
 // copy per column would take 5 GB without changing what a frame does.
@@ -147,6 +149,10 @@ int main(int argc, char** argv) {
         controller.setDataTable(nullptr);
     }
     const double first = times.front();
+    if (std::getenv("SPREADSHEET_BENCH_EACH")) {
+        for (double t : times) std::fprintf(stderr, "%.3f ", t);
+        std::fprintf(stderr, "\n");
+    }
     std::sort(times.begin(), times.end());
     std::printf("%.3f %.3f\n", first, times[times.size() / 2]);
     if (lastPicture) {
