@@ -70,9 +70,15 @@ void paint(KRDataTableViews& views, platform::GraphicsContext& window) {
         v->clearDirtyRects();
 }
 
-// Whether the repainted window shows what a full paint of the same state does.
-bool repaintEqualsAFullPaint(KRDataTableViews& views, platform::GraphicsContext& window) {
-    auto full = windowBitmap();
+// Whether the repainted window shows what a full paint of the same state
+// does. The full paint's picture is kept until the next check replaces it:
+// freed at once, it and the window's picture leave enough free at the top of
+// the heap for the allocator to hand it back to the system, and the next
+// timed frame would take its memory afresh, page by page (a hundred faults
+// a repaint, from the rows it selects).
+bool repaintEqualsAFullPaint(KRDataTableViews& views, platform::GraphicsContext& window,
+                             std::unique_ptr<platform::GraphicsContext>& full) {
+    full = windowBitmap();
     paint(views, *full);
     const auto a = window.bitmapImage(), b = full->bitmapImage();
     return a && b && a->bytesPerRow() == b->bytesPerRow() &&
@@ -115,6 +121,7 @@ int main(int argc, char** argv) {
     // SPREADSHEET_BENCH_CHECK=1: each repaint is compared with a full paint (after its time is taken).
     const bool checkRepaint = std::getenv("SPREADSHEET_BENCH_CHECK") != nullptr;
     bool samePictures = true;
+    std::unique_ptr<platform::GraphicsContext> fullPaint;
     std::vector<double> times;
     const char* pixelsFile = std::getenv("SPREADSHEET_BENCH_PIXELS");
     std::shared_ptr<platform::BitmapImage> lastPicture;
@@ -144,7 +151,7 @@ int main(int argc, char** argv) {
         }
         times.push_back(millisecondsSince(start));
         profiled.reset();
-        if (checkRepaint && mode == "repaint") samePictures = samePictures && repaintEqualsAFullPaint(views, *window);
+        if (checkRepaint && mode == "repaint") samePictures = repaintEqualsAFullPaint(views, *window, fullPaint) && samePictures;
         if (pixelsFile && i + 1 == repeat) lastPicture = window->bitmapImage();
         controller.setDataTable(nullptr);
     }
