@@ -27,12 +27,22 @@ TEST(SortedIndexSet, AppendingInOrderKeepsEachIndexOnceAboveThoseHeld) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KRSortedIndexSet set(c.held.begin(), c.held.end());
-        set.appendAscending(c.appended, nonNegative);
+        EXPECT_TRUE(set.appendAscending(c.appended, nonNegative));
         EXPECT_EQ(set.values(), c.expected);
         // Still a set: a later insert finds what was appended.
         if (!c.expected.empty()) {
             EXPECT_FALSE(set.insert(c.expected.back()).second);
         }
+    }
+}
+
+// Indices out of order are left to the caller, with the set as it was.
+TEST(SortedIndexSet, IndicesOutOfOrderAreNotAppended) {
+    const auto any = [](int64_t) { return true; };
+    for (const Index& appended : {Index{5, 7, 6}, Index{9, 2}, Index{3, 3, 1, 4}}) {
+        KRSortedIndexSet set{1, 2};
+        EXPECT_FALSE(set.appendAscending(appended, any));
+        EXPECT_EQ(set.values(), (Index{1, 2}));
     }
 }
 
