@@ -7,6 +7,8 @@
 //   bench_spreadsheet layout|repaint [repeat]   prints the first and the median, in ms
 //   SPREADSHEET_BENCH_PIXELS=file               writes the last frame's picture there (raw
 //                                               premultiplied pixels), to see a change paint the same
+//   SPREADSHEET_BENCH_EACH=1                    also writes every frame's time, in order, on stderr
+//                                               (what the early frames of a fresh process cost)
 // The 50 columns share one set of value arrays (10 million doubles shown
 // with 6 decimals): the frames read only the visible rows, and a private
 // copy per column would take 5 GB without changing what a frame does.
@@ -68,9 +70,15 @@ void paint(KRDataTableViews& views, platform::GraphicsContext& window) {
         v->clearDirtyRects();
 }
 
-// Whether the repainted window shows what a full paint of the same state does.
-bool repaintEqualsAFullPaint(KRDataTableViews& views, platform::GraphicsContext& window) {
-    auto full = windowBitmap();
+// Whether the repainted window shows what a full paint of the same state
+// does. The full paint's picture is kept until the next check replaces it:
+// freed at once, it and the window's picture leave enough free at the top of
+// the heap for the allocator to hand it back to the system, and the next
+// timed frame would take its memory afresh, page by page (a hundred faults
+// a repaint, from the rows it selects).
+bool repaintEqualsAFullPaint(KRDataTableViews& views, platform::GraphicsContext& window,
+                             std::unique_ptr<platform::GraphicsContext>& full) {
+    full = windowBitmap();
     paint(views, *full);
     const auto a = window.bitmapImage(), b = full->bitmapImage();
     return a && b && a->bytesPerRow() == b->bytesPerRow() &&
@@ -113,6 +121,7 @@ int main(int argc, char** argv) {
     // SPREADSHEET_BENCH_CHECK=1: each repaint is compared with a full paint (after its time is taken).
     const bool checkRepaint = std::getenv("SPREADSHEET_BENCH_CHECK") != nullptr;
     bool samePictures = true;
+    std::unique_ptr<platform::GraphicsContext> fullPaint;
     std::vector<double> times;
     const char* pixelsFile = std::getenv("SPREADSHEET_BENCH_PIXELS");
     std::shared_ptr<platform::BitmapImage> lastPicture;
@@ -142,11 +151,15 @@ int main(int argc, char** argv) {
         }
         times.push_back(millisecondsSince(start));
         profiled.reset();
-        if (checkRepaint && mode == "repaint") samePictures = samePictures && repaintEqualsAFullPaint(views, *window);
+        if (checkRepaint && mode == "repaint") samePictures = repaintEqualsAFullPaint(views, *window, fullPaint) && samePictures;
         if (pixelsFile && i + 1 == repeat) lastPicture = window->bitmapImage();
         controller.setDataTable(nullptr);
     }
     const double first = times.front();
+    if (std::getenv("SPREADSHEET_BENCH_EACH")) {
+        for (double t : times) std::fprintf(stderr, "%.3f ", t);
+        std::fprintf(stderr, "\n");
+    }
     std::sort(times.begin(), times.end());
     std::printf("%.3f %.3f\n", first, times[times.size() / 2]);
     if (lastPicture) {

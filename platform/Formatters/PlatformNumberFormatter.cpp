@@ -1,5 +1,7 @@
 #include "platform/Formatters/PlatformNumberFormatter.h"
 
+#include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -21,6 +23,8 @@ std::string& localeSlot() {
     static std::string id = icu::Locale::getDefault().getName();
     return id;
 }
+// Counted up at every change of the user's locale: texts made before are stale.
+std::atomic<uint64_t> localeGeneration{1};
 
 num::LocalizedNumberFormatter build(const NumberFormatStyle& s) {
     std::string id = s.locale.empty() ? userLocale() : s.locale;
@@ -97,12 +101,28 @@ std::string userLocale() {
 void setUserLocale(const std::string& localeId) {
     std::lock_guard<std::mutex> guard(localeLock());
     localeSlot() = localeId;
+    localeGeneration.fetch_add(1);
 }
 
 std::string localizedDecimal(int64_t value) {
+    // The same counts are asked for again and again (a table's row numbers
+    // at every paint): the texts of the last ones are kept per thread, by
+    // value, for the locale they were made in.
+    struct Kept {
+        int64_t value = 0;
+        uint64_t generation = 0;  // none yet
+        std::string text;
+    };
+    constexpr size_t kKept = 256;
+    thread_local std::array<Kept, kKept> kept;
+    // Read before formatting: a change of locale meanwhile leaves the text stale, made again next time.
+    const uint64_t generation = localeGeneration.load();
+    Kept& k = kept[size_t(uint64_t(value) % kKept)];
+    if (k.generation == generation && k.value == value) return k.text;
     PlatformNumberFormatter f;
     auto text = f.stringFromInteger(value);
-    return text ? *text : std::to_string(value);
+    k.value = value, k.generation = generation, k.text = text ? *text : std::to_string(value);
+    return k.text;
 }
 
 std::string localizedDecimal(double value) {

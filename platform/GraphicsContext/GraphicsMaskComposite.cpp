@@ -113,10 +113,152 @@ __attribute__((target("avx2"))) void compositeRowWide(uint32_t* to, const uint8_
         if (const unsigned m = from[x]) to[x] = m == 255 ? colour : compositePixel(to[x], colour, m);
 }
 
+#define AMBREL_WIDEST __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi")))
+
+// scaleByte on thirty-two 16-bit lanes.
+AMBREL_WIDEST inline __m512i scaleWidestLanes(__m512i x, __m512i a) {
+    const __m512i t = _mm512_add_epi16(_mm512_mullo_epi16(x, a), _mm512_set1_epi16(128));
+    return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), 8);
+}
+
+// Sixteen pixels through their sixteen mask bytes; `spread` gives each of
+// the register's four quarters the four mask bytes of its pixels.
+AMBREL_WIDEST inline void compositeSixteen(uint32_t* p, const uint8_t* from, __m512i colours, __m512i c16,
+                                           __m512i spread) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    if (_mm_testz_si128(sixteen, sixteen)) return;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(-1))) == 0xffff) {
+        _mm512_storeu_si512(p, colours);
+        return;
+    }
+    const __m512i zero = _mm512_setzero_si512(), all = _mm512_set1_epi16(255);
+    const __m512i m = _mm512_shuffle_epi8(_mm512_broadcast_i32x4(sixteen), spread);
+    const __m512i d = _mm512_loadu_si512(p);
+    const __m512i mLow = _mm512_unpacklo_epi8(m, zero), mHigh = _mm512_unpackhi_epi8(m, zero);
+    const __m512i low = _mm512_add_epi16(scaleWidestLanes(c16, mLow),
+                                         scaleWidestLanes(_mm512_unpacklo_epi8(d, zero), _mm512_sub_epi16(all, mLow)));
+    const __m512i high = _mm512_add_epi16(
+        scaleWidestLanes(c16, mHigh), scaleWidestLanes(_mm512_unpackhi_epi8(d, zero), _mm512_sub_epi16(all, mHigh)));
+    _mm512_storeu_si512(p, _mm512_packus_epi16(low, high));
+}
+
+// Over pixels of one colour (a grid's stripe under its text) each channel
+// of the result depends on the mask value alone: the 256 results of each
+// channel, made with the same sums.
+struct GroundTables {
+    uint32_t ground = 0, colour = 0;
+    bool made = false;
+    alignas(64) uint8_t channel[4][256];
+
+    void make(uint32_t d, uint32_t c) {
+        for (int k = 0; k < 4; ++k) {
+            const unsigned ck = (c >> (8 * k)) & 0xff, dk = (d >> (8 * k)) & 0xff;
+            for (unsigned m = 0; m < 256; ++m)
+                channel[k][m] = uint8_t(std::min(255u, scaleByte(ck, m) + scaleByte(dk, 255 - m)));
+        }
+        ground = d, colour = c, made = true;
+    }
+};
+
+// The tables of a ground and colour; a few (the stripes, the selection) are kept per thread.
+const GroundTables& groundTablesFor(uint32_t ground, uint32_t colour) {
+    constexpr unsigned kKept = 4;
+    thread_local GroundTables kept[kKept];
+    thread_local unsigned next = 0;
+    for (const GroundTables& t : kept)
+        if (t.made && t.ground == ground && t.colour == colour) return t;
+    GroundTables& t = kept[next++ % kKept];
+    t.make(ground, colour);
+    return t;
+}
+
+// Whether the 64 pixels at p are all `ground`.
+AMBREL_WIDEST inline bool allOfGround(const uint32_t* p, __m512i ground) {
+    // (a ^ g) | (b ^ g) in one instruction.
+    constexpr int kEitherDiffers = 0x7e;
+    const __m512i ab = _mm512_ternarylogic_epi32(_mm512_loadu_si512(p), _mm512_loadu_si512(p + 16), ground, kEitherDiffers);
+    const __m512i cd =
+        _mm512_ternarylogic_epi32(_mm512_loadu_si512(p + 32), _mm512_loadu_si512(p + 48), ground, kEitherDiffers);
+    const __m512i any = _mm512_or_si512(ab, cd);
+    return _mm512_test_epi32_mask(any, any) == 0;
+}
+
+// 64 bytes of a 256-byte table, at the 64 indices.
+AMBREL_WIDEST inline __m512i lookupBytes(const uint8_t* table, __m512i index) {
+    const auto* t = reinterpret_cast<const __m512i*>(table);
+    const __m512i low = _mm512_permutex2var_epi8(_mm512_load_si512(t), index, _mm512_load_si512(t + 1));
+    const __m512i high = _mm512_permutex2var_epi8(_mm512_load_si512(t + 2), index, _mm512_load_si512(t + 3));
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(index), low, high);
+}
+
+// 64 pixels all of the tables' ground, through their 64 mask bytes: each
+// channel looked up, then the channels put together into pixels.
+AMBREL_WIDEST inline void compositeOverGround(uint32_t* p, __m512i mask, const GroundTables& t) {
+    const __m512i b = lookupBytes(t.channel[0], mask), g = lookupBytes(t.channel[1], mask);
+    const __m512i r = lookupBytes(t.channel[2], mask), a = lookupBytes(t.channel[3], mask);
+    const __m512i bgLow = _mm512_unpacklo_epi8(b, g), bgHigh = _mm512_unpackhi_epi8(b, g);
+    const __m512i raLow = _mm512_unpacklo_epi8(r, a), raHigh = _mm512_unpackhi_epi8(r, a);
+    // Within each quarter of the register (16 pixels): its pixels 0–3, 4–7, 8–11 and 12–15.
+    const __m512i q0 = _mm512_unpacklo_epi16(bgLow, raLow), q1 = _mm512_unpackhi_epi16(bgLow, raLow);
+    const __m512i q2 = _mm512_unpacklo_epi16(bgHigh, raHigh), q3 = _mm512_unpackhi_epi16(bgHigh, raHigh);
+    // The quarters put back in the pixels' order.
+    const __m512i x0 = _mm512_shuffle_i64x2(q0, q1, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m512i x1 = _mm512_shuffle_i64x2(q2, q3, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m512i x2 = _mm512_shuffle_i64x2(q0, q1, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m512i x3 = _mm512_shuffle_i64x2(q2, q3, _MM_SHUFFLE(3, 2, 3, 2));
+    _mm512_storeu_si512(p, _mm512_shuffle_i64x2(x0, x1, _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm512_storeu_si512(p + 16, _mm512_shuffle_i64x2(x0, x1, _MM_SHUFFLE(3, 1, 3, 1)));
+    _mm512_storeu_si512(p + 32, _mm512_shuffle_i64x2(x2, x3, _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm512_storeu_si512(p + 48, _mm512_shuffle_i64x2(x2, x3, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// Sixteen pixels at once, where the processor has the widest registers: the
+// same sums in lanes twice as many, half the instructions of eight at a
+// time; 64 pixels of one ground colour are looked up instead.
+AMBREL_WIDEST void compositeRowWidest(uint32_t* to, const uint8_t* from, long n, uint32_t colour) {
+    const __m512i colours = _mm512_set1_epi32(int(colour));
+    const __m512i c16 = _mm512_unpacklo_epi8(colours, _mm512_setzero_si512());
+    // Byte k of the register takes mask byte k / 4: the four channels of pixel k / 4.
+    alignas(64) static constexpr uint8_t kSpread[64] = {
+        0,  0,  0,  0,  1,  1,  1,  1,  2,  2,  2,  2,  3,  3,  3,  3,  4,  4,  4,  4,  5,  5,
+        5,  5,  6,  6,  6,  6,  7,  7,  7,  7,  8,  8,  8,  8,  9,  9,  9,  9,  10, 10, 10, 10,
+        11, 11, 11, 11, 12, 12, 12, 12, 13, 13, 13, 13, 14, 14, 14, 14, 15, 15, 15, 15};
+    const __m512i spread = _mm512_load_si512(kSpread);
+    const GroundTables* tables = nullptr;
+    long x = 0;
+    for (; x + 64 <= n; x += 64) {
+        const __m512i m64 = _mm512_loadu_si512(from + x);
+        if (_mm512_test_epi8_mask(m64, m64) == 0) continue;  // most of a text's mask is empty
+        if (const uint32_t ground = to[x]; allOfGround(to + x, _mm512_set1_epi32(int(ground)))) {
+            if (!tables || tables->ground != ground) tables = &groundTablesFor(ground, colour);
+            compositeOverGround(to + x, m64, *tables);
+            continue;
+        }
+        for (long q = 0; q < 64; q += 16) compositeSixteen(to + x + q, from + x + q, colours, c16, spread);
+    }
+    for (; x + 16 <= n; x += 16) compositeSixteen(to + x, from + x, colours, c16, spread);
+    if (x + 8 <= n) {
+        const __m256i colours8 = _mm512_castsi512_si256(colours);
+        compositeEight(to + x, from + x, colours8, _mm512_castsi512_si256(c16), _mm512_castsi512_si256(spread));
+        x += 8;
+    }
+    for (; x < n; ++x)
+        if (const unsigned m = from[x]) to[x] = m == 255 ? colour : compositePixel(to[x], colour, m);
+}
+#undef AMBREL_WIDEST
+
 }  // namespace
 #endif
 
 void compositeRow(uint32_t* to, const uint8_t* from, long n, uint32_t colour) {
+#if defined(__x86_64__)
+    static const bool widest = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+    if (widest) return compositeRowWidest(to, from, n, colour);
+#endif
+    compositeRowEight(to, from, n, colour);
+}
+
+void compositeRowEight(uint32_t* to, const uint8_t* from, long n, uint32_t colour) {
 #if defined(__x86_64__)
     static const bool wide = __builtin_cpu_supports("avx2");
     if (wide) return compositeRowWide(to, from, n, colour);

@@ -19,6 +19,10 @@ uint32_t pixelOfColour(double red, double green, double blue);
 // n pixels at `to` get the colour through the n mask values at `from`:
 // each channel becomes c·m + d·(255 − m), in the library's rounding.
 void compositeRow(uint32_t* to, const uint8_t* from, long n, uint32_t colour);
+// The same, eight pixels at a time where the processor has the wider
+// registers (what compositeRow uses where it lacks the widest), else as
+// compositeRowNarrow.
+void compositeRowEight(uint32_t* to, const uint8_t* from, long n, uint32_t colour);
 // The same, four pixels at a time on any processor (what compositeRow uses
 // where the processor lacks the wider registers).
 void compositeRowNarrow(uint32_t* to, const uint8_t* from, long n, uint32_t colour);

@@ -366,13 +366,10 @@ void KRDataTable::selectRowIndexes(const std::vector<int64_t>& dataRows) {
     deselectAll();
     // The rows come in ascending order: each goes at the end.
     selectedRows_.reserve(dataRows.size());
-    if (!rowMap() && std::is_sorted(dataRows.begin(), dataRows.end())) {
-        // Unfiltered, the display rows are the data rows: taken in one pass
-        // (hundreds of thousands of them for every other row).
-        selectedRows_.appendAscending(dataRows, [](int64_t r) { return r >= 0 && r != kNotFound; });
-    } else {
+    // Unfiltered, the display rows are the data rows: taken in one pass when
+    // in order (hundreds of thousands of them for every other row).
+    if (rowMap() || !selectedRows_.appendAscending(dataRows, [](int64_t r) { return r >= 0 && r != kNotFound; }))
         displayRowsOfDataRows(dataRows, [this](int64_t r) { selectedRows_.insert(selectedRows_.end(), r); });
-    }
     markRowsForDisplay(selectedRows_);
     tellRowSelectionChanged();
     if (dataTable_) dataTable_->deselectEntriesOutsideDataTable();

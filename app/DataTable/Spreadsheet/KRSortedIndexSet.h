@@ -55,11 +55,26 @@ public:
     }
     // Indices in ascending order that `keep` accepts, put after those held
     // when above them, each once: one pass for a selection made in order.
+    // False, with the set as it was, when the indices are not in order.
     template <class Keep>
-    void appendAscending(const std::vector<int64_t>& indices, Keep keep) {
-        values_.reserve(values_.size() + indices.size());
-        for (int64_t i : indices)
-            if (keep(i) && (values_.empty() || values_.back() < i)) values_.push_back(i);
+    bool appendAscending(const std::vector<int64_t>& indices, Keep keep) {
+        const size_t held = values_.size();
+        values_.resize(held + indices.size());
+        // Written through a pointer, the last kept in a register: pushing
+        // back reads the array's ends again at every index.
+        int64_t* out = values_.data() + held;
+        bool any = held > 0;
+        int64_t last = any ? out[-1] : 0, previous = INT64_MIN;
+        for (int64_t i : indices) {
+            if (i < previous) {
+                values_.resize(held);
+                return false;
+            }
+            previous = i;
+            if (keep(i) && (!any || last < i)) *out++ = last = i, any = true;
+        }
+        values_.resize(size_t(out - values_.data()));
+        return true;
     }
     // The hint is not needed: an index above all others is appended anyway.
     const_iterator insert(const_iterator, int64_t index) { return insert(index).first; }

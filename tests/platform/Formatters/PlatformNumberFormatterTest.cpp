@@ -45,6 +45,11 @@ TEST(PlatformNumberFormatter, UserLocaleIsPinnable) {
     // French groups with a narrow no-break space and uses a decimal comma.
     EXPECT_EQ(platform::localizedDecimal(int64_t{12346}), "12\u202F346");
     EXPECT_EQ(platform::localizedDecimal(1.5), "1,5");
+    // Counts asked for again, and others in between that may share their place among the texts kept.
+    for (const int64_t count : {int64_t{12346}, int64_t{12346 + 256}, int64_t{-12346}, int64_t{12346}})
+        EXPECT_EQ(platform::localizedDecimal(count), platform::PlatformNumberFormatter().stringFromInteger(count));
+    platform::setUserLocale("en_US");
+    EXPECT_EQ(platform::localizedDecimal(int64_t{12346}), "12,346");
     platform::setUserLocale(saved);
 }
 

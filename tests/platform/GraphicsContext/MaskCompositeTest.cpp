@@ -30,6 +30,19 @@ std::vector<uint32_t> ground(std::mt19937& random, size_t n) {
     return out;
 }
 
+// Rows of one premultiplied colour each, as a grid's stripes, some with a
+// few pixels of another colour in them.
+std::vector<uint32_t> stripes(std::mt19937& random, size_t n, size_t width) {
+    std::vector<uint32_t> out = ground(random, n);
+    for (size_t y = 0; y * width < n; ++y) {
+        const uint32_t colour = out[y * width];
+        for (size_t x = 0; x < width; ++x) out[y * width + x] = colour;
+        if (y % 3 == 0)
+            for (int k = 0; k < 4; ++k) out[y * width + random() % width] = ground(random, 1)[0];
+    }
+    return out;
+}
+
 // Every coverage value, with runs of empty and full ones as text leaves them.
 std::vector<uint8_t> coverage(std::mt19937& random, size_t n) {
     std::vector<uint8_t> out(n);
@@ -71,21 +84,28 @@ TEST(MaskComposite, EveryPixelIsTheLibrarysOverThroughTheMask) {
     const int width = 1021, height = 24;
     for (const Colour& c : colours) {
         SCOPED_TRACE(testing::Message() << c.red << " " << c.green << " " << c.blue);
-        const auto pixels = ground(random, size_t(width * height));
-        const auto mask = coverage(random, size_t(width * height));
-        const auto expected = throughTheLibrary(pixels, mask, width, c);
         const uint32_t colour = maskcomposite::pixelOfColour(c.red, c.green, c.blue);
-        // The form this processor uses, and the one of processors without the wider registers.
-        for (auto composite : {&maskcomposite::compositeRow, &maskcomposite::compositeRowNarrow}) {
-            auto ours = pixels;
-            for (int y = 0; y < height; ++y) composite(&ours[size_t(y * width)], &mask[size_t(y * width)], width, colour);
-            long differing = 0;
-            for (size_t i = 0; i < ours.size(); ++i) differing += ours[i] != expected[i];
-            EXPECT_EQ(differing, 0);
-            long changed = 0;
-            for (size_t i = 0; i < ours.size(); ++i) changed += ours[i] != pixels[i];
-            EXPECT_GT(changed, width * height / 3);
-        }
+        // The form this processor uses, and those of processors without the widest or the wider registers.
+        const auto forms = {&maskcomposite::compositeRow, &maskcomposite::compositeRowEight,
+                            &maskcomposite::compositeRowNarrow};
+        // Over pixels of every kind, and over rows of one colour (which may be looked up instead).
+        for (const bool striped : {false, true})
+            for (auto composite : forms) {
+                SCOPED_TRACE(striped ? "striped" : "every kind");
+                const auto pixels =
+                    striped ? stripes(random, size_t(width * height), width) : ground(random, size_t(width * height));
+                const auto mask = coverage(random, size_t(width * height));
+                const auto expected = throughTheLibrary(pixels, mask, width, c);
+                auto ours = pixels;
+                for (int y = 0; y < height; ++y)
+                    composite(&ours[size_t(y * width)], &mask[size_t(y * width)], width, colour);
+                long differing = 0;
+                for (size_t i = 0; i < ours.size(); ++i) differing += ours[i] != expected[i];
+                EXPECT_EQ(differing, 0);
+                long changed = 0;
+                for (size_t i = 0; i < ours.size(); ++i) changed += ours[i] != pixels[i];
+                EXPECT_GT(changed, width * height / 3);
+            }
     }
 }
 
