@@ -17,8 +17,6 @@ namespace {
 // Cairo's coordinates: 24.8 fixed point in the bitmap's pixels, y down.
 constexpr int32_t kOne = 256;
 constexpr int32_t kHalfFraction = 127;  // half the fraction mask
-// Coordinates kept well inside what a row's arithmetic holds.
-constexpr double kLargestPixel = 1 << 20;
 
 // A fixed-point coordinate rounded to its pixel as the scan converter
 // rounds it (a crossing at or left of a pixel's middle takes that pixel).
@@ -45,10 +43,6 @@ QuoRem flooredMulDivRem(int32_t x, int32_t a, int32_t b) {
     }
     return r;
 }
-
-struct FixedPoint {
-    int32_t x, y;
-};
 
 // One edge of the polygon: its upper end, its extent and the rows it
 // takes, [top, bottom).
@@ -113,37 +107,7 @@ private:
     bool slanted_ = false;
 };
 
-// Where the bitmap's pixels are: the context's transformation, then the
-// surface's scale and offset from device space, then cairo's rounding to
-// its fixed point (to the nearest 256th, halves to even), as cairo_move_to
-// and cairo_line_to take a point.
-struct Device {
-    cairo_matrix_t ctm, device;
-    double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
-
-    explicit Device(cairo_t* cr) {
-        cairo_get_matrix(cr, &ctm);
-        cairo_surface_t* target = cairo_get_target(cr);
-        cairo_surface_get_device_scale(target, &scaleX, &scaleY);
-        cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-        cairo_matrix_init(&device, scaleX, 0, 0, scaleY, offsetX, offsetY);
-    }
-    bool toFixed(GraphicsPoint user, FixedPoint& p) const {
-        double x = user.x, y = user.y;
-        cairo_matrix_transform_point(&ctm, &x, &y);
-        cairo_matrix_transform_point(&device, &x, &y);
-        if (!(std::fabs(x) < kLargestPixel && std::fabs(y) < kLargestPixel)) return false;
-        p = {fixedFrom(x), fixedFrom(y)};
-        return true;
-    }
-    static int32_t fixedFrom(double d) {
-        // 1.5 × 2^44: the sum's last 32 bits of mantissa are d in 24.8.
-        const double shifted = d + 26388279066624.0;
-        uint64_t bits = 0;
-        std::memcpy(&bits, &shifted, sizeof bits);
-        return static_cast<int32_t>(static_cast<uint32_t>(bits));
-    }
-};
+using Device = FixedDevice;
 
 // The loops' edges in the bitmap's fixed point; false for a point cairo
 // could not hold.
@@ -214,7 +178,7 @@ public:
     void fill(const std::vector<Edge>& edges, int32_t from, int32_t to, uint32_t mask, uint32_t pixel,
               unsigned char* data, int stride) {
         std::vector<Crossing> active;
-        active.reserve(edges.size());
+        active.reserve(std::min<size_t>(edges.size(), 4096));
         size_t next = 0;
         for (; next < edges.size() && edges[next].top < from; ++next)
             if (edges[next].bottom > from) active.push_back(Crossing::of(edges[next], from));
@@ -360,6 +324,45 @@ bool fillCrispLoopSets(cairo_t* cr, const LoopSet* sets, size_t count, const str
     });
     cairo_surface_mark_dirty(target);
     return true;
+}
+
+void fillCrispFixedLoops(cairo_t* cr, const FixedPoint* points, size_t loops, size_t size, PixelBox keep) {
+    constexpr int64_t kEdgesPerPart = 8192;
+    constexpr int kLeastRowsPerPart = 8;
+    Edges all;
+    for (size_t l = 0; l < loops && size > 0; ++l) {
+        const FixedPoint* loop = points + l * size;
+        for (size_t k = 1; k < size; ++k) all.add(loop[k - 1], loop[k]);
+        all.add(loop[size - 1], loop[0]);
+    }
+    if (!all.any() || keep.x0 >= keep.x1 || keep.y0 >= keep.y1) return;
+    // Only the edges that reach the kept rows, counted into their rows.
+    const int32_t top = std::max(keep.y0, pixelOf(all.low().y)), bottom = std::min(keep.y1, pixelOf(all.high().y) + 1);
+    if (top >= bottom) return;
+    std::vector<uint32_t> start(static_cast<size_t>(bottom - top) + 1, 0);
+    const auto rowOf = [&](const Edge& e) { return static_cast<size_t>(std::max(e.top, top) - top); };
+    const auto reaches = [&](const Edge& e) { return e.bottom > top && e.top < bottom; };
+    for (const Edge& e : all.edges())
+        if (reaches(e)) ++start[rowOf(e)];
+    uint32_t sum = 0;
+    for (uint32_t& s : start) sum += std::exchange(s, sum);
+    std::vector<Edge> edges(sum);
+    // An edge from above the kept rows is taken up on their first.
+    for (Edge e : all.edges())
+        if (reaches(e)) e.top = std::max(e.top, top), edges[start[rowOf(e)]++] = e;
+    const uint32_t pixel = pixelFor(cairo_get_source(cr), CAIRO_FORMAT_ARGB32);
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const int parts = std::min(partsFor(static_cast<int64_t>(edges.size()), kEdgesPerPart),
+                               std::max(1, (bottom - top) / kLeastRowsPerPart));
+    runInParts(parts, [&](int part) {
+        const int from = top + static_cast<int>(int64_t{bottom - top} * part / parts);
+        const int to = top + static_cast<int>(int64_t{bottom - top} * (part + 1) / parts);
+        if (from < to) Rows(keep.x0, keep.x1).fill(edges, from, to, ~0u, pixel, data, stride);
+    });
+    cairo_surface_mark_dirty(target);
 }
 
 }  // namespace platform::crispfill

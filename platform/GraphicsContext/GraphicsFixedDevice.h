@@ -1,0 +1,53 @@
+#pragma once
+// Where user points land in a bitmap as cairo holds them (inside the module
+// only): the context's transformation, then the surface's scale and offset
+// from device space, then cairo's rounding to its 24.8 fixed point (to the
+// nearest 256th, halves to even), as cairo_move_to and cairo_line_to take a
+// point.
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/GraphicsContext/GraphicsGeometry.h"
+
+namespace platform::crispfill {
+
+// A point in the bitmap's pixels in 24.8 fixed point, y down.
+struct FixedPoint {
+    int32_t x, y;
+};
+
+struct FixedDevice {
+    // Coordinates kept well inside what a row's arithmetic holds.
+    static constexpr double kLargestPixel = 1 << 20;
+
+    cairo_matrix_t ctm, device;
+    double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
+
+    explicit FixedDevice(cairo_t* cr) {
+        cairo_get_matrix(cr, &ctm);
+        cairo_surface_t* target = cairo_get_target(cr);
+        cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+        cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+        cairo_matrix_init(&device, scaleX, 0, 0, scaleY, offsetX, offsetY);
+    }
+    bool toFixed(GraphicsPoint user, FixedPoint& p) const {
+        double x = user.x, y = user.y;
+        cairo_matrix_transform_point(&ctm, &x, &y);
+        cairo_matrix_transform_point(&device, &x, &y);
+        if (!(std::fabs(x) < kLargestPixel && std::fabs(y) < kLargestPixel)) return false;
+        p = {fixedFrom(x), fixedFrom(y)};
+        return true;
+    }
+    static int32_t fixedFrom(double d) {
+        // 1.5 × 2^44: the sum's last 32 bits of mantissa are d in 24.8.
+        const double shifted = d + 26388279066624.0;
+        uint64_t bits = 0;
+        std::memcpy(&bits, &shifted, sizeof bits);
+        return static_cast<int32_t>(static_cast<uint32_t>(bits));
+    }
+};
+
+}  // namespace platform::crispfill
