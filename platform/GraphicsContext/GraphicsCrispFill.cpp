@@ -76,6 +76,20 @@ struct Crossing {
     }
 };
 
+// The edge from a to b as the scan converter takes it (rows where the row's
+// middle lies in [top, bottom)); false for an edge on no row.
+bool edgeOf(FixedPoint a, FixedPoint b, Edge& e) {
+    if (a.y == b.y) return false;
+    int32_t dir = 1;
+    if (a.y > b.y) std::swap(a, b), dir = -1;
+    const int32_t top = pixelOf(a.y), bottom = pixelOf(b.y);
+    if (bottom <= top) return false;
+    const int32_t dx = b.x - a.x, dy = b.y - a.y;
+    const QuoRem step = dx == 0 ? QuoRem{0, 0} : flooredMulDivRem(dx, kOne, dy);
+    e = {top, bottom, dir, a.x, a.y, dx, dy, step.quo, step.rem};
+    return true;
+}
+
 // The edges of a polygon as cairo's filler and scan converter make them:
 // horizontal edges dropped, each subpath closed, rows taken where the
 // row's middle lies in [top, bottom), the crossing measured half a step of
@@ -84,16 +98,11 @@ class Edges {
 public:
     void add(FixedPoint a, FixedPoint b) {
         if (a.y == b.y) return;
-        int32_t dir = 1;
-        if (a.y > b.y) std::swap(a, b), dir = -1;
-        low_ = {std::min({low_.x, a.x, b.x}), std::min(low_.y, a.y)};
-        high_ = {std::max({high_.x, a.x, b.x}), std::max(high_.y, b.y)};
+        low_ = {std::min({low_.x, a.x, b.x}), std::min({low_.y, a.y, b.y})};
+        high_ = {std::max({high_.x, a.x, b.x}), std::max({high_.y, a.y, b.y})};
         slanted_ = slanted_ || a.x != b.x;
-        const int32_t top = pixelOf(a.y), bottom = pixelOf(b.y);
-        if (bottom <= top) return;
-        const int32_t dx = b.x - a.x, dy = b.y - a.y;
-        const QuoRem step = dx == 0 ? QuoRem{0, 0} : flooredMulDivRem(dx, kOne, dy);
-        edges_.push_back({top, bottom, dir, a.x, a.y, dx, dy, step.quo, step.rem});
+        Edge e{};
+        if (edgeOf(a, b, e)) edges_.push_back(e);
     }
     bool any() const { return low_.y <= high_.y; }
     bool slanted() const { return slanted_; }
@@ -326,30 +335,63 @@ bool fillCrispLoopSets(cairo_t* cr, const LoopSet* sets, size_t count, const str
     return true;
 }
 
-void fillCrispFixedLoops(cairo_t* cr, const FixedPoint* points, size_t loops, size_t size, PixelBox keep) {
-    constexpr int64_t kEdgesPerPart = 8192;
-    constexpr int kLeastRowsPerPart = 8;
-    Edges all;
-    for (size_t l = 0; l < loops && size > 0; ++l) {
+namespace {
+
+// One part of the loops' edges that reach the kept rows (an edge from above
+// them taken up on their first), with how many start on each row.
+struct PartEdges {
+    std::vector<Edge> edges;
+    std::vector<uint32_t> perRow;
+};
+
+void edgesOfLoops(const FixedPoint* points, size_t size, size_t from, size_t to, int32_t top, int32_t bottom,
+                  PartEdges& out) {
+    out.perRow.assign(static_cast<size_t>(bottom - top), 0);
+    out.edges.reserve((to - from) * size);
+    const auto add = [&](FixedPoint a, FixedPoint b) {
+        Edge e{};
+        if (!edgeOf(a, b, e) || e.bottom <= top || e.top >= bottom) return;
+        e.top = std::max(e.top, top);
+        ++out.perRow[static_cast<size_t>(e.top - top)];
+        out.edges.push_back(e);
+    };
+    for (size_t l = from; l < to; ++l) {
         const FixedPoint* loop = points + l * size;
-        for (size_t k = 1; k < size; ++k) all.add(loop[k - 1], loop[k]);
-        all.add(loop[size - 1], loop[0]);
+        for (size_t k = 1; k < size; ++k) add(loop[k - 1], loop[k]);
+        add(loop[size - 1], loop[0]);
     }
-    if (!all.any() || keep.x0 >= keep.x1 || keep.y0 >= keep.y1) return;
-    // Only the edges that reach the kept rows, counted into their rows.
-    const int32_t top = std::max(keep.y0, pixelOf(all.low().y)), bottom = std::min(keep.y1, pixelOf(all.high().y) + 1);
-    if (top >= bottom) return;
-    std::vector<uint32_t> start(static_cast<size_t>(bottom - top) + 1, 0);
-    const auto rowOf = [&](const Edge& e) { return static_cast<size_t>(std::max(e.top, top) - top); };
-    const auto reaches = [&](const Edge& e) { return e.bottom > top && e.top < bottom; };
-    for (const Edge& e : all.edges())
-        if (reaches(e)) ++start[rowOf(e)];
+}
+
+}  // namespace
+
+void fillCrispFixedLoops(cairo_t* cr, const FixedPoint* points, size_t loops, size_t size, PixelBox keep) {
+    constexpr int64_t kLoopsPerPart = 4096, kEdgesPerPart = 8192;
+    constexpr int kLeastRowsPerPart = 8;
+    const int32_t top = keep.y0, bottom = keep.y1;
+    if (loops == 0 || size == 0 || keep.x0 >= keep.x1 || top >= bottom) return;
+    // The edges made a part of the loops to a thread, then put in order of
+    // their rows, each part into its own places.
+    const int building = partsFor(static_cast<int64_t>(loops), kLoopsPerPart);
+    std::vector<PartEdges> built(static_cast<size_t>(building));
+    const auto loopsOf = [&](int part) {
+        return std::pair{loops * static_cast<size_t>(part) / static_cast<size_t>(building),
+                         loops * static_cast<size_t>(part + 1) / static_cast<size_t>(building)};
+    };
+    runInParts(building, [&](int part) {
+        const auto [from, to] = loopsOf(part);
+        edgesOfLoops(points, size, from, to, top, bottom, built[static_cast<size_t>(part)]);
+    });
+    const auto rows = static_cast<size_t>(bottom - top);
+    std::vector<uint32_t> places(rows * built.size());  // row by row, a place for each part
     uint32_t sum = 0;
-    for (uint32_t& s : start) sum += std::exchange(s, sum);
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t p = 0; p < built.size(); ++p) places[r * built.size() + p] = std::exchange(sum, sum + built[p].perRow[r]);
+    if (sum == 0) return;
     std::vector<Edge> edges(sum);
-    // An edge from above the kept rows is taken up on their first.
-    for (Edge e : all.edges())
-        if (reaches(e)) e.top = std::max(e.top, top), edges[start[rowOf(e)]++] = e;
+    runInParts(building, [&](int part) {
+        const auto p = static_cast<size_t>(part);
+        for (const Edge& e : built[p].edges) edges[places[static_cast<size_t>(e.top - top) * built.size() + p]++] = e;
+    });
     const uint32_t pixel = pixelFor(cairo_get_source(cr), CAIRO_FORMAT_ARGB32);
     cairo_surface_t* target = cairo_get_target(cr);
     cairo_surface_flush(target);
