@@ -66,13 +66,12 @@ struct Crossing {
         c.quo = e.x + at.quo, c.rem = at.rem - e.dy;
         return c;
     }
+    // Without a branch: whether the remainder carries is a toss-up.
     void step() {
-        quo += stepQuo;
         rem += stepRem;
-        if (rem >= 0) {
-            ++quo;
-            rem -= dy;
-        }
+        const int32_t carry = ~(rem >> 31);  // all ones when rem >= 0
+        quo += stepQuo + (carry & 1);
+        rem -= dy & carry;
     }
 };
 
@@ -196,20 +195,21 @@ public:
             if (y >= to) break;
             for (; next < edges.size() && edges[next].top == y; ++next) active.push_back(Crossing::of(edges[next], y));
             int lo = INT_MAX, hi = INT_MIN;
-            for (size_t k = 0; k < active.size();) {
-                Crossing& e = active[k];
+            // Every crossing stepped to the next row, the ones that end
+            // there dropped as the rest move up (no branch on which).
+            size_t kept = 0;
+            for (size_t k = 0; k < active.size(); ++k) {
+                Crossing e = active[k];
                 const int p = std::clamp(pixelOf(e.quo), left_ - 1, right_ + 1) - (left_ - 1);
                 marks_[static_cast<size_t>(p)] = 1;
                 winding_[static_cast<size_t>(p)] += e.dir;
                 lo = std::min(lo, p), hi = std::max(hi, p);
-                if (--e.rows) {
-                    e.step();
-                    ++k;
-                } else {
-                    active[k] = active.back();
-                    active.pop_back();
-                }
+                e.step();
+                --e.rows;
+                active[kept] = e;
+                kept += e.rows != 0 ? 1 : 0;
             }
+            active.resize(kept);
             auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
             walk(lo, hi, mask, row, pixel);
         }
