@@ -337,23 +337,24 @@ bool fillCrispLoopSets(cairo_t* cr, const LoopSet* sets, size_t count, const str
 
 namespace {
 
-// One part of the loops' edges that reach the kept rows (an edge from above
-// them taken up on their first), with how many start on each row.
-struct PartEdges {
-    std::vector<Edge> edges;
-    std::vector<uint32_t> perRow;
-};
-
+// Calls take(edge) for every edge of the loops [from, to) that reaches
+// the kept rows [top, bottom), an edge from above them taken up on their
+// first.
+// Counting only, take(row) gets the edge's first row and the edge is not
+// worked out.
+template <bool kCounting, typename Take>
 void edgesOfLoops(const FixedPoint* points, size_t size, size_t from, size_t to, int32_t top, int32_t bottom,
-                  PartEdges& out) {
-    out.perRow.assign(static_cast<size_t>(bottom - top), 0);
-    out.edges.reserve((to - from) * size);
+                  const Take& take) {
     const auto add = [&](FixedPoint a, FixedPoint b) {
-        Edge e{};
-        if (!edgeOf(a, b, e) || e.bottom <= top || e.top >= bottom) return;
-        e.top = std::max(e.top, top);
-        ++out.perRow[static_cast<size_t>(e.top - top)];
-        out.edges.push_back(e);
+        if constexpr (kCounting) {
+            const int32_t first = pixelOf(std::min(a.y, b.y)), end = pixelOf(std::max(a.y, b.y));
+            if (a.y != b.y && end > first && end > top && first < bottom) take(std::max(first, top));
+        } else {
+            Edge e{};
+            if (!edgeOf(a, b, e) || e.bottom <= top || e.top >= bottom) return;
+            e.top = std::max(e.top, top);
+            take(e);
+        }
     };
     for (size_t l = from; l < to; ++l) {
         const FixedPoint* loop = points + l * size;
@@ -369,28 +370,29 @@ void fillCrispFixedLoops(cairo_t* cr, const FixedPoint* points, size_t loops, si
     constexpr int kLeastRowsPerPart = 8;
     const int32_t top = keep.y0, bottom = keep.y1;
     if (loops == 0 || size == 0 || keep.x0 >= keep.x1 || top >= bottom) return;
-    // The edges made a part of the loops to a thread, then put in order of
-    // their rows, each part into its own places.
+    // The edges in order of their rows, a part of the loops to a thread:
+    // counted into their rows first, then made straight into their places.
     const int building = partsFor(static_cast<int64_t>(loops), kLoopsPerPart);
-    std::vector<PartEdges> built(static_cast<size_t>(building));
+    const auto builders = static_cast<size_t>(building), rows = static_cast<size_t>(bottom - top);
     const auto loopsOf = [&](int part) {
-        return std::pair{loops * static_cast<size_t>(part) / static_cast<size_t>(building),
-                         loops * static_cast<size_t>(part + 1) / static_cast<size_t>(building)};
+        return std::pair{loops * static_cast<size_t>(part) / builders, loops * static_cast<size_t>(part + 1) / builders};
     };
+    std::vector<uint32_t> places(rows * builders, 0);  // row by row, a place for each part
     runInParts(building, [&](int part) {
         const auto [from, to] = loopsOf(part);
-        edgesOfLoops(points, size, from, to, top, bottom, built[static_cast<size_t>(part)]);
+        uint32_t* counts = places.data() + part;
+        edgesOfLoops<true>(points, size, from, to, top, bottom,
+                           [&](int32_t row) { ++counts[static_cast<size_t>(row - top) * builders]; });
     });
-    const auto rows = static_cast<size_t>(bottom - top);
-    std::vector<uint32_t> places(rows * built.size());  // row by row, a place for each part
     uint32_t sum = 0;
-    for (size_t r = 0; r < rows; ++r)
-        for (size_t p = 0; p < built.size(); ++p) places[r * built.size() + p] = std::exchange(sum, sum + built[p].perRow[r]);
+    for (uint32_t& p : places) sum += std::exchange(p, sum);
     if (sum == 0) return;
     std::vector<Edge> edges(sum);
     runInParts(building, [&](int part) {
-        const auto p = static_cast<size_t>(part);
-        for (const Edge& e : built[p].edges) edges[places[static_cast<size_t>(e.top - top) * built.size() + p]++] = e;
+        const auto [from, to] = loopsOf(part);
+        uint32_t* next = places.data() + part;
+        edgesOfLoops<false>(points, size, from, to, top, bottom,
+                            [&](const Edge& e) { edges[next[static_cast<size_t>(e.top - top) * builders]++] = e; });
     });
     const uint32_t pixel = pixelFor(cairo_get_source(cr), CAIRO_FORMAT_ARGB32);
     cairo_surface_t* target = cairo_get_target(cr);
