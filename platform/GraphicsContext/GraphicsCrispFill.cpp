@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "platform/GraphicsContext/GraphicsLargeArray.h"
 #include "platform/Threads/ParallelParts.h"
 
 namespace platform::crispfill {
@@ -183,7 +185,7 @@ public:
     Rows(int left, int right) : left_(left), right_(right), marks_(size()), winding_(size()) {}
 
     // The rows [from, to) of the edges (in order of their tops).
-    void fill(const std::vector<Edge>& edges, int32_t from, int32_t to, uint32_t mask, uint32_t pixel,
+    void fill(std::span<const Edge> edges, int32_t from, int32_t to, uint32_t mask, uint32_t pixel,
               unsigned char* data, int stride) {
         std::vector<Crossing> active;
         active.reserve(std::min<size_t>(edges.size(), 4096));
@@ -387,7 +389,7 @@ void fillCrispFixedLoops(cairo_t* cr, const FixedPoint* points, size_t loops, si
     uint32_t sum = 0;
     for (uint32_t& p : places) sum += std::exchange(p, sum);
     if (sum == 0) return;
-    std::vector<Edge> edges(sum);
+    LargeArray<Edge> edges(sum);
     runInParts(building, [&](int part) {
         const auto [from, to] = loopsOf(part);
         uint32_t* next = places.data() + part;
@@ -404,7 +406,7 @@ void fillCrispFixedLoops(cairo_t* cr, const FixedPoint* points, size_t loops, si
     runInParts(parts, [&](int part) {
         const int from = top + static_cast<int>(int64_t{bottom - top} * part / parts);
         const int to = top + static_cast<int>(int64_t{bottom - top} * (part + 1) / parts);
-        if (from < to) Rows(keep.x0, keep.x1).fill(edges, from, to, ~0u, pixel, data, stride);
+        if (from < to) Rows(keep.x0, keep.x1).fill({edges.data(), edges.size()}, from, to, ~0u, pixel, data, stride);
     });
     cairo_surface_mark_dirty(target);
 }

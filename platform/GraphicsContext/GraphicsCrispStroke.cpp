@@ -8,6 +8,7 @@
 
 #include "platform/GraphicsContext/GraphicsCrispFill.h"
 #include "platform/GraphicsContext/GraphicsFixedDevice.h"
+#include "platform/GraphicsContext/GraphicsLargeArray.h"
 #include "platform/Threads/ParallelParts.h"
 
 namespace platform::crispstroke {
@@ -173,10 +174,9 @@ bool segmentsOf(const cairo_path_t* path, std::vector<const cairo_path_data_t*>&
 // The segments' polygons, a part of them to a thread; false when a point
 // lies beyond what cairo holds or no segment is slanted.
 bool outlines(const FixedDevice& d, const Outliner& outliner, const std::vector<const cairo_path_data_t*>& ends,
-              std::vector<FixedPoint>& loops) {
+              FixedPoint* loops) {
     constexpr int64_t kSegmentsPerPart = 8192;
     const size_t segments = ends.size(), corners = outliner.corners();
-    loops.resize(segments * corners);
     std::atomic<bool> held{true}, slanted{false};
     const int parts = partsFor(static_cast<int64_t>(segments), kSegmentsPerPart);
     runInParts(parts, [&](int part) {
@@ -191,7 +191,7 @@ bool outlines(const FixedDevice& d, const Outliner& outliner, const std::vector<
                 return;
             }
             any = any || (a.x != b.x && a.y != b.y);
-            outliner.outline(a, b, loops.data() + k * corners);
+            outliner.outline(a, b, loops + k * corners);
         }
         if (any) slanted = true;
     });
@@ -214,9 +214,9 @@ bool strokeCrispSegments(cairo_t* cr, size_t segmentsAdded, const strokebands::K
     // transformation allows).
     cairo_path_t* path = cairo_copy_path(cr);
     std::vector<const cairo_path_data_t*> ends;
-    std::vector<FixedPoint> loops;
-    const bool drawn = path && path->status == CAIRO_STATUS_SUCCESS && segmentsOf(path, ends) &&
-                       outlines(d, outliner, ends, loops);
+    const bool split = path && path->status == CAIRO_STATUS_SUCCESS && segmentsOf(path, ends);
+    LargeArray<FixedPoint> loops(split ? ends.size() * outliner.corners() : 0);
+    const bool drawn = split && outlines(d, outliner, ends, loops.data());
     if (path) cairo_path_destroy(path);
     if (!drawn) return false;
     crispfill::fillCrispFixedLoops(cr, loops.data(), ends.size(), outliner.corners(), keep);
