@@ -198,17 +198,24 @@ public:
             for (; next < edges.size() && edges[next].top == y; ++next) active.push_back(Crossing::of(edges[next], y));
             int lo = INT_MAX, hi = INT_MIN;
             // Every crossing stepped to the next row, the ones that end
-            // there dropped as the rest move up (no branch on which).
+            // there dropped as the rest move up (no branch on which). The
+            // arrays are held in locals: the stores to the crossings could
+            // otherwise change them for all the compiler knows.
+            uint8_t* marks = marks_.data();
+            int32_t* winding = winding_.data();
+            Crossing* crossing = active.data();
+            const size_t count = active.size();
+            const int before = left_ - 1, after = right_ + 1;
             size_t kept = 0;
-            for (size_t k = 0; k < active.size(); ++k) {
-                Crossing e = active[k];
-                const int p = std::clamp(pixelOf(e.quo), left_ - 1, right_ + 1) - (left_ - 1);
-                marks_[static_cast<size_t>(p)] = 1;
-                winding_[static_cast<size_t>(p)] += e.dir;
+            for (size_t k = 0; k < count; ++k) {
+                Crossing e = crossing[k];
+                const int p = std::clamp(pixelOf(e.quo), before, after) - before;
+                marks[p] = 1;
+                winding[p] += e.dir;
                 lo = std::min(lo, p), hi = std::max(hi, p);
                 e.step();
                 --e.rows;
-                active[kept] = e;
+                crossing[kept] = e;
                 kept += e.rows != 0 ? 1 : 0;
             }
             active.resize(kept);
@@ -225,15 +232,16 @@ private:
         // Counting place p is the bitmap's column p + left_ - 1; only the
         // columns [left_, right_) are painted.
         const int first = std::max(lo, 1), last = std::min(hi, right_ - left_);
+        const uint8_t* marks = marks_.data();
+        const int32_t* windings = winding_.data();
         int32_t winding = 0;
-        for (int p = lo; p < first; ++p) winding += winding_[static_cast<size_t>(p)];
+        for (int p = lo; p < first; ++p) winding += windings[p];
         uint32_t* out = row + (left_ - 1);
         for (int p = first; p <= last; ++p) {
-            const auto at = static_cast<size_t>(p);
-            winding += winding_[at];
+            winding += windings[p];
             // All ones where the pixel is filled, without a branch.
             const uint32_t filled =
-                0u - (static_cast<uint32_t>((static_cast<uint32_t>(winding) & mask) != 0) | (marks_[at] & marks_[at + 1]));
+                0u - (static_cast<uint32_t>((static_cast<uint32_t>(winding) & mask) != 0) | (marks[p] & marks[p + 1]));
             out[p] = (pixel & filled) | (out[p] & ~filled);
         }
         std::fill(marks_.begin() + lo, marks_.begin() + hi + 1, 0);
