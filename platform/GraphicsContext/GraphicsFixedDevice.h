@@ -35,11 +35,16 @@ struct FixedDevice {
     }
     bool toFixed(GraphicsPoint user, FixedPoint& p) const {
         double x = user.x, y = user.y;
-        cairo_matrix_transform_point(&ctm, &x, &y);
-        cairo_matrix_transform_point(&device, &x, &y);
+        transform(ctm, x, y);
+        transform(device, x, y);
         if (!(std::fabs(x) < kLargestPixel && std::fabs(y) < kLargestPixel)) return false;
         p = {fixedFrom(x), fixedFrom(y)};
         return true;
+    }
+    // cairo_matrix_transform_point in the same operations, without the call.
+    static void transform(const cairo_matrix_t& m, double& x, double& y) {
+        const double nx = m.xx * x + m.xy * y, ny = m.yx * x + m.yy * y;
+        x = nx + m.x0, y = ny + m.y0;
     }
     static int32_t fixedFrom(double d) {
         // 1.5 × 2^44: the sum's last 32 bits of mantissa are d in 24.8.
