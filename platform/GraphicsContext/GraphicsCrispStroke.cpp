@@ -158,31 +158,35 @@ bool stateAllows(cairo_t* cr, size_t segmentsAdded, size_t pointsAtMost, const s
 }
 
 // The path's segments as pairs of points (into `ends`), when every subpath
-// is one straight line; false otherwise.
+// is one straight line and some line is slanted (the transformation keeps
+// that as it is: no turn, exact scales); false otherwise.
 bool segmentsOf(const cairo_path_t* path, std::vector<const cairo_path_data_t*>& ends) {
     const int n = path->num_data;
-    ends.reserve(static_cast<size_t>(n / 2));
+    ends.reserve(static_cast<size_t>(n / 4));
+    bool slanted = false;
     for (int k = 0; k < n; k += 4) {
         if (k + 4 > n || path->data[k].header.type != CAIRO_PATH_MOVE_TO || path->data[k].header.length != 2 ||
             path->data[k + 2].header.type != CAIRO_PATH_LINE_TO || path->data[k + 2].header.length != 2)
             return false;
-        ends.push_back(path->data + k);
+        const cairo_path_data_t* e = path->data + k;
+        slanted = slanted || (e[1].point.x != e[3].point.x && e[1].point.y != e[3].point.y);
+        ends.push_back(e);
     }
-    return !ends.empty();
+    // A stroke of only upright and level lines is drawn by another rule.
+    return slanted;
 }
 
 // The segments' polygons, a part of them to a thread; false when a point
-// lies beyond what cairo holds or no segment is slanted.
+// lies beyond what cairo holds.
 bool outlines(const FixedDevice& d, const Outliner& outliner, const std::vector<const cairo_path_data_t*>& ends,
               FixedPoint* loops) {
     constexpr int64_t kSegmentsPerPart = 8192;
     const size_t segments = ends.size(), corners = outliner.corners();
-    std::atomic<bool> held{true}, slanted{false};
+    std::atomic<bool> held{true};
     const int parts = partsFor(static_cast<int64_t>(segments), kSegmentsPerPart);
     runInParts(parts, [&](int part) {
         const size_t from = segments * static_cast<size_t>(part) / static_cast<size_t>(parts);
         const size_t to = segments * static_cast<size_t>(part + 1) / static_cast<size_t>(parts);
-        bool any = false;
         for (size_t k = from; k < to; ++k) {
             const cairo_path_data_t* e = ends[k];
             FixedPoint a{}, b{};
@@ -190,19 +194,17 @@ bool outlines(const FixedDevice& d, const Outliner& outliner, const std::vector<
                 held = false;
                 return;
             }
-            any = any || (a.x != b.x && a.y != b.y);
             outliner.outline(a, b, loops + k * corners);
         }
-        if (any) slanted = true;
     });
-    // A stroke of only upright and level lines is drawn by another rule.
-    return held && slanted;
+    return held;
 }
 
 }  // namespace
 
 bool strokeCrispSegments(cairo_t* cr, size_t segmentsAdded, const strokebands::KnownClips& clips, size_t pointsAtMost) {
-    if (!stateAllows(cr, segmentsAdded, pointsAtMost, clips)) return false;
+    // Separate lines add two points a segment; any longer subpath fewer.
+    if (pointsAtMost != 2 * segmentsAdded || !stateAllows(cr, segmentsAdded, pointsAtMost, clips)) return false;
     const FixedDevice d(cr);
     cairo_surface_t* target = cairo_get_target(cr);
     PixelBox keep{};

@@ -272,7 +272,8 @@ TEST(CrispStroke, PathsOfOtherThanSingleLinesAreLeftToCairo) {
         addSegments(cr, many);
         add(cr);
         cairo_path_t* before = cairo_copy_path(cr);
-        EXPECT_FALSE(strokeCrispSegments(cr, many.size() + 1, {nullptr, 0, true}, 2 * many.size() + 4));
+        // Counted as single lines would be, so that the path itself is looked at.
+        EXPECT_FALSE(strokeCrispSegments(cr, many.size() + 1, {nullptr, 0, true}, 2 * many.size() + 2));
         cairo_path_t* after = cairo_copy_path(cr);
         EXPECT_EQ(before->num_data, after->num_data);
         EXPECT_EQ(paintedPixels(b), 0u);
