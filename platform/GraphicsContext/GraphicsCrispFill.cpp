@@ -264,6 +264,8 @@ struct Prepared {
 bool prepare(const Device& d, int width, int height, const LoopSet& set, const strokebands::KnownClips& clips,
              Prepared& out) {
     Edges edges;
+    // A loop of n points has at most n edges (the closing one included).
+    if (set.loops > 0) edges.edges().reserve(set.loopEnds[set.loops - 1]);
     if (!readEdges(d, set.points, set.loopEnds, set.loops, edges)) return false;
     if (!edges.any()) return true;  // nothing to fill
     // Only horizontal and vertical edges are filled as boxes, by other rules.
