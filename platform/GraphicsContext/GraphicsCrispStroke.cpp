@@ -154,7 +154,11 @@ bool stateAllows(cairo_t* cr, size_t segmentsAdded, size_t pointsAtMost, const s
         !crispfill::crispLoopsAllowed(cr, clips))
         return false;
     const FixedDevice d(cr);
-    return strokebands::exactRoundTrip(d.ctm, d.scaleX, d.scaleY, d.offsetX, d.offsetY);
+    // The corners stay well inside what the fixed point holds.
+    constexpr double kWidest = 1 << 16;  // pixels
+    const double widest = cairo_get_line_width(cr) * std::max(std::fabs(d.ctm.xx), std::fabs(d.ctm.yy)) *
+                          std::max(std::fabs(d.scaleX), std::fabs(d.scaleY));
+    return widest < kWidest && strokebands::exactRoundTrip(d.ctm, d.scaleX, d.scaleY, d.offsetX, d.offsetY);
 }
 
 // The path's segments as pairs of points (into `ends`), when every subpath

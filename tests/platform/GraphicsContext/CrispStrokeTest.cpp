@@ -242,6 +242,7 @@ TEST(CrispStroke, WhatOnlyCairoDrawsRightIsLeftToIt) {
     };
     const Case cases[] = {
         {"round caps", many, {1, CAIRO_LINE_CAP_ROUND}, {}, {}},
+        {"a line wider than the fixed point holds", many, {1e6, CAIRO_LINE_CAP_BUTT}, {}, {}},
         {"a translucent colour", many, {1, CAIRO_LINE_CAP_BUTT, 0.5}, {}, {}},
         {"smooth edges", many, {1, CAIRO_LINE_CAP_BUTT, 1, CAIRO_ANTIALIAS_DEFAULT}, {}, {}},
         {"dashes", many, {}, {}, [&](cairo_t* cr) { cairo_set_dash(cr, &dash, 1, 0); }},
