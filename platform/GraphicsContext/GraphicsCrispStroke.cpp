@@ -70,13 +70,13 @@ public:
         normalize(sx, sy);
         double fx = 0, fy = 0;
         if (!identity_) {
-            cairo_matrix_transform_distance(&inverse_, &sx, &sy);
+            FixedDevice::transformDistance(inverse_, sx, sy);
             normalize(sx, sy);
             if (detPositive_)
                 fx = -sy * halfWidth_, fy = sx * halfWidth_;
             else
                 fx = sy * halfWidth_, fy = -sx * halfWidth_;
-            cairo_matrix_transform_distance(&ctm_, &fx, &fy);
+            FixedDevice::transformDistance(ctm_, fx, fy);
         } else {
             fx = -sy * halfWidth_, fy = sx * halfWidth_;
         }
@@ -99,7 +99,7 @@ public:
 private:
     FixedPoint along(double ux, double uy) const {
         double dx = ux * halfWidth_, dy = uy * halfWidth_;
-        cairo_matrix_transform_distance(&ctm_, &dx, &dy);
+        FixedDevice::transformDistance(ctm_, dx, dy);
         return {FixedDevice::fixedFrom(dx), FixedDevice::fixedFrom(dy)};
     }
 

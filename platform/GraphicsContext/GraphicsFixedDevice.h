@@ -41,10 +41,15 @@ struct FixedDevice {
         p = {fixedFrom(x), fixedFrom(y)};
         return true;
     }
-    // cairo_matrix_transform_point in the same operations, without the call.
-    static void transform(const cairo_matrix_t& m, double& x, double& y) {
+    // cairo_matrix_transform_distance and cairo_matrix_transform_point in
+    // the same operations, without the calls.
+    static void transformDistance(const cairo_matrix_t& m, double& x, double& y) {
         const double nx = m.xx * x + m.xy * y, ny = m.yx * x + m.yy * y;
-        x = nx + m.x0, y = ny + m.y0;
+        x = nx, y = ny;
+    }
+    static void transform(const cairo_matrix_t& m, double& x, double& y) {
+        transformDistance(m, x, y);
+        x += m.x0, y += m.y0;
     }
     static int32_t fixedFrom(double d) {
         // 1.5 × 2^44: the sum's last 32 bits of mantissa are d in 24.8.
