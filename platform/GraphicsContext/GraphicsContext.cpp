@@ -12,6 +12,7 @@
 
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsCrispFill.h"
+#include "platform/GraphicsContext/GraphicsCrispStroke.h"
 #include "platform/GraphicsContext/GraphicsPDFStreams.h"
 #include "platform/GraphicsContext/GraphicsReusedBitmap.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
@@ -482,7 +483,11 @@ void GraphicsContext::strokePath() {
     const bool pageStroke = output_ == Output::PDF && impl_->layers.empty() && !impl_->state().shadow;
     const bool later = pageStroke && impl_->pdfPaths.strokeLater(impl_->cr, impl_->pathSegments);
     const strokebands::KnownClips clips = impl_->state().knownClips();
-    if (!later && !strokebands::strokeInBands(impl_->cr, impl_->pathSegments, clips, impl_->pathPointsAtMost) &&
+    // Strokes that a shadow is made from stay cairo's.
+    const bool crispSegments = output_ == Output::Bitmap && !impl_->state().shadow &&
+                               crispstroke::strokeCrispSegments(impl_->cr, impl_->pathSegments, clips, impl_->pathPointsAtMost);
+    if (!later && !crispSegments &&
+        !strokebands::strokeInBands(impl_->cr, impl_->pathSegments, clips, impl_->pathPointsAtMost) &&
         !(output_ == Output::Bitmap &&
           strokebands::strokeTransposed(impl_->cr, impl_->pathSegments, clips, impl_->pathPointsAtMost)))
         cairo_stroke(impl_->cr);

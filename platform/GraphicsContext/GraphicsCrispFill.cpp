@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "platform/GraphicsContext/GraphicsLargeArray.h"
 #include "platform/Threads/ParallelParts.h"
 
 namespace platform::crispfill {
@@ -17,8 +19,6 @@ namespace {
 // Cairo's coordinates: 24.8 fixed point in the bitmap's pixels, y down.
 constexpr int32_t kOne = 256;
 constexpr int32_t kHalfFraction = 127;  // half the fraction mask
-// Coordinates kept well inside what a row's arithmetic holds.
-constexpr double kLargestPixel = 1 << 20;
 
 // A fixed-point coordinate rounded to its pixel as the scan converter
 // rounds it (a crossing at or left of a pixel's middle takes that pixel).
@@ -46,10 +46,6 @@ QuoRem flooredMulDivRem(int32_t x, int32_t a, int32_t b) {
     return r;
 }
 
-struct FixedPoint {
-    int32_t x, y;
-};
-
 // One edge of the polygon: its upper end, its extent and the rows it
 // takes, [top, bottom).
 struct Edge {
@@ -72,15 +68,28 @@ struct Crossing {
         c.quo = e.x + at.quo, c.rem = at.rem - e.dy;
         return c;
     }
+    // Without a branch: whether the remainder carries is a toss-up.
     void step() {
-        quo += stepQuo;
         rem += stepRem;
-        if (rem >= 0) {
-            ++quo;
-            rem -= dy;
-        }
+        const int32_t carry = ~(rem >> 31);  // all ones when rem >= 0
+        quo += stepQuo + (carry & 1);
+        rem -= dy & carry;
     }
 };
+
+// The edge from a to b as the scan converter takes it (rows where the row's
+// middle lies in [top, bottom)); false for an edge on no row.
+bool edgeOf(FixedPoint a, FixedPoint b, Edge& e) {
+    if (a.y == b.y) return false;
+    int32_t dir = 1;
+    if (a.y > b.y) std::swap(a, b), dir = -1;
+    const int32_t top = pixelOf(a.y), bottom = pixelOf(b.y);
+    if (bottom <= top) return false;
+    const int32_t dx = b.x - a.x, dy = b.y - a.y;
+    const QuoRem step = dx == 0 ? QuoRem{0, 0} : flooredMulDivRem(dx, kOne, dy);
+    e = {top, bottom, dir, a.x, a.y, dx, dy, step.quo, step.rem};
+    return true;
+}
 
 // The edges of a polygon as cairo's filler and scan converter make them:
 // horizontal edges dropped, each subpath closed, rows taken where the
@@ -90,16 +99,11 @@ class Edges {
 public:
     void add(FixedPoint a, FixedPoint b) {
         if (a.y == b.y) return;
-        int32_t dir = 1;
-        if (a.y > b.y) std::swap(a, b), dir = -1;
-        low_ = {std::min({low_.x, a.x, b.x}), std::min(low_.y, a.y)};
-        high_ = {std::max({high_.x, a.x, b.x}), std::max(high_.y, b.y)};
+        low_ = {std::min({low_.x, a.x, b.x}), std::min({low_.y, a.y, b.y})};
+        high_ = {std::max({high_.x, a.x, b.x}), std::max({high_.y, a.y, b.y})};
         slanted_ = slanted_ || a.x != b.x;
-        const int32_t top = pixelOf(a.y), bottom = pixelOf(b.y);
-        if (bottom <= top) return;
-        const int32_t dx = b.x - a.x, dy = b.y - a.y;
-        const QuoRem step = dx == 0 ? QuoRem{0, 0} : flooredMulDivRem(dx, kOne, dy);
-        edges_.push_back({top, bottom, dir, a.x, a.y, dx, dy, step.quo, step.rem});
+        Edge e{};
+        if (edgeOf(a, b, e)) edges_.push_back(e);
     }
     bool any() const { return low_.y <= high_.y; }
     bool slanted() const { return slanted_; }
@@ -113,37 +117,7 @@ private:
     bool slanted_ = false;
 };
 
-// Where the bitmap's pixels are: the context's transformation, then the
-// surface's scale and offset from device space, then cairo's rounding to
-// its fixed point (to the nearest 256th, halves to even), as cairo_move_to
-// and cairo_line_to take a point.
-struct Device {
-    cairo_matrix_t ctm, device;
-    double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
-
-    explicit Device(cairo_t* cr) {
-        cairo_get_matrix(cr, &ctm);
-        cairo_surface_t* target = cairo_get_target(cr);
-        cairo_surface_get_device_scale(target, &scaleX, &scaleY);
-        cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-        cairo_matrix_init(&device, scaleX, 0, 0, scaleY, offsetX, offsetY);
-    }
-    bool toFixed(GraphicsPoint user, FixedPoint& p) const {
-        double x = user.x, y = user.y;
-        cairo_matrix_transform_point(&ctm, &x, &y);
-        cairo_matrix_transform_point(&device, &x, &y);
-        if (!(std::fabs(x) < kLargestPixel && std::fabs(y) < kLargestPixel)) return false;
-        p = {fixedFrom(x), fixedFrom(y)};
-        return true;
-    }
-    static int32_t fixedFrom(double d) {
-        // 1.5 × 2^44: the sum's last 32 bits of mantissa are d in 24.8.
-        const double shifted = d + 26388279066624.0;
-        uint64_t bits = 0;
-        std::memcpy(&bits, &shifted, sizeof bits);
-        return static_cast<int32_t>(static_cast<uint32_t>(bits));
-    }
-};
+using Device = FixedDevice;
 
 // The loops' edges in the bitmap's fixed point; false for a point cairo
 // could not hold.
@@ -211,10 +185,10 @@ public:
     Rows(int left, int right) : left_(left), right_(right), marks_(size()), winding_(size()) {}
 
     // The rows [from, to) of the edges (in order of their tops).
-    void fill(const std::vector<Edge>& edges, int32_t from, int32_t to, uint32_t mask, uint32_t pixel,
+    void fill(std::span<const Edge> edges, int32_t from, int32_t to, uint32_t mask, uint32_t pixel,
               unsigned char* data, int stride) {
         std::vector<Crossing> active;
-        active.reserve(edges.size());
+        active.reserve(std::min<size_t>(edges.size(), 4096));
         size_t next = 0;
         for (; next < edges.size() && edges[next].top < from; ++next)
             if (edges[next].bottom > from) active.push_back(Crossing::of(edges[next], from));
@@ -223,20 +197,28 @@ public:
             if (y >= to) break;
             for (; next < edges.size() && edges[next].top == y; ++next) active.push_back(Crossing::of(edges[next], y));
             int lo = INT_MAX, hi = INT_MIN;
-            for (size_t k = 0; k < active.size();) {
-                Crossing& e = active[k];
-                const int p = std::clamp(pixelOf(e.quo), left_ - 1, right_ + 1) - (left_ - 1);
-                marks_[static_cast<size_t>(p)] = 1;
-                winding_[static_cast<size_t>(p)] += e.dir;
+            // Every crossing stepped to the next row, the ones that end
+            // there dropped as the rest move up (no branch on which). The
+            // arrays are held in locals: the stores to the crossings could
+            // otherwise change them for all the compiler knows.
+            uint8_t* marks = marks_.data();
+            int32_t* winding = winding_.data();
+            Crossing* crossing = active.data();
+            const size_t count = active.size();
+            const int before = left_ - 1, after = right_ + 1;
+            size_t kept = 0;
+            for (size_t k = 0; k < count; ++k) {
+                Crossing e = crossing[k];
+                const int p = std::clamp(pixelOf(e.quo), before, after) - before;
+                marks[p] = 1;
+                winding[p] += e.dir;
                 lo = std::min(lo, p), hi = std::max(hi, p);
-                if (--e.rows) {
-                    e.step();
-                    ++k;
-                } else {
-                    active[k] = active.back();
-                    active.pop_back();
-                }
+                e.step();
+                --e.rows;
+                crossing[kept] = e;
+                kept += e.rows != 0 ? 1 : 0;
             }
+            active.resize(kept);
             auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
             walk(lo, hi, mask, row, pixel);
         }
@@ -250,15 +232,16 @@ private:
         // Counting place p is the bitmap's column p + left_ - 1; only the
         // columns [left_, right_) are painted.
         const int first = std::max(lo, 1), last = std::min(hi, right_ - left_);
+        const uint8_t* marks = marks_.data();
+        const int32_t* windings = winding_.data();
         int32_t winding = 0;
-        for (int p = lo; p < first; ++p) winding += winding_[static_cast<size_t>(p)];
+        for (int p = lo; p < first; ++p) winding += windings[p];
         uint32_t* out = row + (left_ - 1);
         for (int p = first; p <= last; ++p) {
-            const auto at = static_cast<size_t>(p);
-            winding += winding_[at];
+            winding += windings[p];
             // All ones where the pixel is filled, without a branch.
             const uint32_t filled =
-                0u - (static_cast<uint32_t>((static_cast<uint32_t>(winding) & mask) != 0) | (marks_[at] & marks_[at + 1]));
+                0u - (static_cast<uint32_t>((static_cast<uint32_t>(winding) & mask) != 0) | (marks[p] & marks[p + 1]));
             out[p] = (pixel & filled) | (out[p] & ~filled);
         }
         std::fill(marks_.begin() + lo, marks_.begin() + hi + 1, 0);
@@ -281,6 +264,8 @@ struct Prepared {
 bool prepare(const Device& d, int width, int height, const LoopSet& set, const strokebands::KnownClips& clips,
              Prepared& out) {
     Edges edges;
+    // A loop of n points has at most n edges (the closing one included).
+    if (set.loops > 0) edges.edges().reserve(set.loopEnds[set.loops - 1]);
     if (!readEdges(d, set.points, set.loopEnds, set.loops, edges)) return false;
     if (!edges.any()) return true;  // nothing to fill
     // Only horizontal and vertical edges are filled as boxes, by other rules.
@@ -360,6 +345,80 @@ bool fillCrispLoopSets(cairo_t* cr, const LoopSet* sets, size_t count, const str
     });
     cairo_surface_mark_dirty(target);
     return true;
+}
+
+namespace {
+
+// Calls take(edge) for every edge of the loops [from, to) that reaches
+// the kept rows [top, bottom), an edge from above them taken up on their
+// first.
+// Counting only, take(row) gets the edge's first row and the edge is not
+// worked out.
+template <bool kCounting, typename Take>
+void edgesOfLoops(const FixedPoint* points, size_t size, size_t from, size_t to, int32_t top, int32_t bottom,
+                  const Take& take) {
+    const auto add = [&](FixedPoint a, FixedPoint b) {
+        if constexpr (kCounting) {
+            const int32_t first = pixelOf(std::min(a.y, b.y)), end = pixelOf(std::max(a.y, b.y));
+            if (a.y != b.y && end > first && end > top && first < bottom) take(std::max(first, top));
+        } else {
+            Edge e{};
+            if (!edgeOf(a, b, e) || e.bottom <= top || e.top >= bottom) return;
+            e.top = std::max(e.top, top);
+            take(e);
+        }
+    };
+    for (size_t l = from; l < to; ++l) {
+        const FixedPoint* loop = points + l * size;
+        for (size_t k = 1; k < size; ++k) add(loop[k - 1], loop[k]);
+        add(loop[size - 1], loop[0]);
+    }
+}
+
+}  // namespace
+
+void fillCrispFixedLoops(cairo_t* cr, const FixedPoint* points, size_t loops, size_t size, PixelBox keep) {
+    constexpr int64_t kLoopsPerPart = 4096, kEdgesPerPart = 8192;
+    constexpr int kLeastRowsPerPart = 8;
+    const int32_t top = keep.y0, bottom = keep.y1;
+    if (loops == 0 || size == 0 || keep.x0 >= keep.x1 || top >= bottom) return;
+    // The edges in order of their rows, a part of the loops to a thread:
+    // counted into their rows first, then made straight into their places.
+    const int building = partsFor(static_cast<int64_t>(loops), kLoopsPerPart);
+    const auto builders = static_cast<size_t>(building), rows = static_cast<size_t>(bottom - top);
+    const auto loopsOf = [&](int part) {
+        return std::pair{loops * static_cast<size_t>(part) / builders, loops * static_cast<size_t>(part + 1) / builders};
+    };
+    std::vector<uint32_t> places(rows * builders, 0);  // row by row, a place for each part
+    runInParts(building, [&](int part) {
+        const auto [from, to] = loopsOf(part);
+        uint32_t* counts = places.data() + part;
+        edgesOfLoops<true>(points, size, from, to, top, bottom,
+                           [&](int32_t row) { ++counts[static_cast<size_t>(row - top) * builders]; });
+    });
+    uint32_t sum = 0;
+    for (uint32_t& p : places) sum += std::exchange(p, sum);
+    if (sum == 0) return;
+    LargeArray<Edge> edges(sum);
+    runInParts(building, [&](int part) {
+        const auto [from, to] = loopsOf(part);
+        uint32_t* next = places.data() + part;
+        edgesOfLoops<false>(points, size, from, to, top, bottom,
+                            [&](const Edge& e) { edges[next[static_cast<size_t>(e.top - top) * builders]++] = e; });
+    });
+    const uint32_t pixel = pixelFor(cairo_get_source(cr), CAIRO_FORMAT_ARGB32);
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const int parts = std::min(partsFor(static_cast<int64_t>(edges.size()), kEdgesPerPart),
+                               std::max(1, (bottom - top) / kLeastRowsPerPart));
+    runInParts(parts, [&](int part) {
+        const int from = top + static_cast<int>(int64_t{bottom - top} * part / parts);
+        const int to = top + static_cast<int>(int64_t{bottom - top} * (part + 1) / parts);
+        if (from < to) Rows(keep.x0, keep.x1).fill({edges.data(), edges.size()}, from, to, ~0u, pixel, data, stride);
+    });
+    cairo_surface_mark_dirty(target);
 }
 
 }  // namespace platform::crispfill

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFixedDevice.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
 
 namespace platform::crispfill {
@@ -39,5 +40,17 @@ using LoopSet = GraphicsContext::LoopSet;
 // met. The current path is left as it is.
 bool fillCrispLoopSets(cairo_t* cr, const LoopSet* sets, size_t count, const strokebands::KnownClips& clips,
                        std::vector<bool>& declined);
+
+// The pixels [x0, x1) × [y0, y1) of the bitmap.
+struct PixelBox {
+    int x0, y0, x1, y1;
+};
+
+// Fills `loops` loops of `size` points each, given in the bitmap's fixed
+// point one after the other (each closed back to its start), as cairo_fill
+// fills them crisp as one path with the nonzero rule, in the state of `cr`
+// (crispLoopsAllowed met), painting only the pixels of `keep` (inside the
+// bitmap); a part of the rows to a thread.
+void fillCrispFixedLoops(cairo_t* cr, const FixedPoint* points, size_t loops, size_t size, PixelBox keep);
 
 }  // namespace platform::crispfill

@@ -209,21 +209,6 @@ double marginOf(cairo_t* cr, const cairo_path_t* path, const Mapping& m) {
     return reach * std::hypot(m.ctm.xx, m.ctm.xy) * std::fabs(m.scale) + 1;
 }
 
-// A band redraws the path as read back from cairo (in user space), which
-// is cairo's own only when going to the bitmap's fixed-point pixels and back
-// is exact: scales by powers of two, translations by whole 256ths of a pixel.
-// Smooth edges hide a 256th of a pixel; crisp ones may not.
-bool exactRoundTrip(const cairo_matrix_t& ctm, double scaleX, double scaleY, double offsetX, double offsetY) {
-    const auto powerOfTwo = [](double v) {
-        int exponent = 0;
-        return v != 0 && std::fabs(std::frexp(v, &exponent)) == 0.5;
-    };
-    const auto fixedExact = [](double v) { return std::isfinite(v) && std::ldexp(v, 8) == std::round(std::ldexp(v, 8)); };
-    return ctm.xy == 0 && ctm.yx == 0 && powerOfTwo(ctm.xx) && powerOfTwo(ctm.yy) && powerOfTwo(scaleX) &&
-           powerOfTwo(scaleY) && fixedExact(ctm.x0 * scaleX) && fixedExact(ctm.y0 * scaleY) && fixedExact(offsetX) &&
-           fixedExact(offsetY);
-}
-
 // Where the bands of one stroke are drawn.
 struct Target {
     cairo_t* cr = nullptr;
@@ -489,12 +474,28 @@ bool strokeSmoothBandsAtOnce(const Target& t, const KnownClips& clips, const Ban
 
 }  // namespace
 
+// A band redraws the path as read back from cairo (in user space), which
+// is cairo's own only when going to the bitmap's fixed-point pixels and back
+// is exact: scales by powers of two, translations by whole 256ths of a pixel.
+// Smooth edges hide a 256th of a pixel; crisp ones may not.
+bool exactRoundTrip(const cairo_matrix_t& ctm, double scaleX, double scaleY, double offsetX, double offsetY) {
+    const auto powerOfTwo = [](double v) {
+        int exponent = 0;
+        return v != 0 && std::fabs(std::frexp(v, &exponent)) == 0.5;
+    };
+    const auto fixedExact = [](double v) { return std::isfinite(v) && std::ldexp(v, 8) == std::round(std::ldexp(v, 8)); };
+    return ctm.xy == 0 && ctm.yx == 0 && powerOfTwo(ctm.xx) && powerOfTwo(ctm.yy) && powerOfTwo(scaleX) &&
+           powerOfTwo(scaleY) && fixedExact(ctm.x0 * scaleX) && fixedExact(ctm.y0 * scaleY) && fixedExact(offsetX) &&
+           fixedExact(offsetY);
+}
+
+bool largeEnoughForBands(size_t segmentsAdded, size_t pointsAtMost) {
+    return segmentsAdded >= kLeastSegments && pointsAtMost >= 2 * kSegmentsPerBand;
+}
+
 bool strokeInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips, size_t pointsAtMost) {
-    // A dash pattern would restart at every piece. A path of straight lines
-    // has no more segments than points: fewer than two bands' worth would
-    // be one band, the whole stroke.
-    if (segmentsAdded < kLeastSegments || pointsAtMost < 2 * kSegmentsPerBand || cairo_get_dash_count(cr) > 0)
-        return false;
+    // A dash pattern would restart at every piece.
+    if (!largeEnoughForBands(segmentsAdded, pointsAtMost) || cairo_get_dash_count(cr) > 0) return false;
     const bool crisp = cairo_get_antialias(cr) == CAIRO_ANTIALIAS_NONE;
     // A crisp band is copied into place, which only a plain colour drawn
     // over what is there allows.

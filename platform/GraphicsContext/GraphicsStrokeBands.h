@@ -41,6 +41,15 @@ struct KnownClips {
     bool known = false;
 };
 
+// Whether a stroke of so many segments and points is drawn in bands at all
+// (a path of straight lines has no more segments than points: fewer than
+// two bands' worth would be one band, the whole stroke).
+bool largeEnoughForBands(size_t segmentsAdded, size_t pointsAtMost);
+
+// Whether going from user space to the bitmap's fixed-point pixels and back
+// is exact: scales by powers of two, translations by whole 256ths of a pixel.
+bool exactRoundTrip(const cairo_matrix_t& ctm, double scaleX, double scaleY, double offsetX, double offsetY);
+
 // Strokes and clears the current path of `cr` in bands when that pays and
 // keeps the result; returns false (the path left as it was) otherwise.
 // `segmentsAdded` is what the caller counted into the path and

@@ -61,8 +61,23 @@ VQDrawingGroup::Ptr VQDrawingGroup::magnifyBy(double f) const {
     auto me = std::static_pointer_cast<VQDrawingGroup>(self());
     if (f == 1) return me;
     auto g = derivedShell(true, true, true, true);
-    for (const auto& child : children_)
-        if (auto c = child->magnify(f)) g->children_.push_back(c);
+    // Paths that shared a style share its magnified one too: a run of
+    // filled paths of one style is what the context can fill at once.
+    const VQDrawingStyleCurve* lastStyle = nullptr;
+    VQDrawingStyleCurve::Ptr lastMagnified;
+    for (const auto& child : children_) {
+        auto c = child->magnify(f);
+        if (!c) continue;
+        const auto* before = dynamic_cast<const VQDrawingPath*>(child.get());
+        auto* after = dynamic_cast<VQDrawingPath*>(c.get());
+        if (before && after && before->curveStyle() && after->curveStyle() && after != before) {
+            if (before->curveStyle().get() == lastStyle)
+                after->setCurveStyle(lastMagnified);
+            else
+                lastStyle = before->curveStyle().get(), lastMagnified = after->curveStyle();
+        }
+        g->children_.push_back(c);
+    }
     if (crop_) g->crop_ = std::dynamic_pointer_cast<VQDrawingPath>(crop_->magnify(f));
     if (style_) g->style_ = style_->magnify(f);
     g->callback_ = callback_;

@@ -49,6 +49,32 @@ TEST(VQDrawingGroupDerived, MagnifyCarriesFrameShiftShadowAndMagnification) {
     EXPECT_EQ(squeezed->groupFrame(), VQRect{});
 }
 
+TEST(VQDrawingGroupDerived, PathsThatSharedAStyleShareItsMagnifiedOne) {
+    // Runs of filled paths of one style are filled at once: the magnified
+    // group keeps them one style, and paths of another style their own.
+    auto shared = VQDrawingStyleCurve::createWithColor(VQColor::rgb(0, 0, 0), 1.5);
+    auto g = VQDrawingGroup::create();
+    for (int k = 0; k < 3; ++k) {
+        auto node = VQDrawingPathRectangle::createWithRect({double(k), 0, 1, 1});
+        node->setCurveStyle(shared);
+        g->addObject(node);
+    }
+    g->addObject(styledRect({5, 0, 1, 1}, 1.5));
+    auto twice = g->magnifyBy(2);
+    ASSERT_EQ(twice->count(), 4u);
+    std::vector<VQDrawingStyleCurve::Ptr> styles;
+    for (size_t k = 0; k < 4; ++k)
+        styles.push_back(std::dynamic_pointer_cast<VQDrawingPath>(twice->objectAtIndex(k))->curveStyle());
+    EXPECT_EQ(styles[0], styles[1]);
+    EXPECT_EQ(styles[0], styles[2]);
+    EXPECT_NE(styles[0], styles[3]);
+    EXPECT_NE(styles[0], shared);
+    EXPECT_EQ(styles[0]->lineWidth(), 3);
+    EXPECT_EQ(styles[3]->lineWidth(), 3);
+    EXPECT_EQ(shared->lineWidth(), 1.5);  // the original paths keep theirs
+    EXPECT_EQ(std::dynamic_pointer_cast<VQDrawingPath>(g->objectAtIndex(1))->curveStyle(), shared);
+}
+
 TEST(VQDrawingGroupDerived, EmptyGroupsAndPlainWrappersAreRemoved) {
     auto empty = VQDrawingGroup::createWithDrawingObject(VQDrawingGroup::create());
     EXPECT_EQ(empty->removeEmptyGroups(), nullptr);

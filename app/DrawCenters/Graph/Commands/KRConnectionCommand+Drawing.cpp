@@ -5,6 +5,7 @@
 // region.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <initializer_list>
 #include <cmath>
 #include <cstdint>
@@ -129,14 +130,18 @@ struct LoopBatch {
     }
 };
 
-// The closed head of an arrow with its tip at the point, pointing along the angle.
-KRConnectionArrowHead arrowLoop(_Point2D tip, double theta, double s) {
-    const double cs = std::cos(theta), sn = std::sin(theta);
+// The closed head of an arrow with its tip at the point, pointing along the
+// direction whose cosine and sine are given.
+KRConnectionArrowHead arrowLoop(_Point2D tip, double cs, double sn, double s) {
     const std::pair<double, double> local[5] = {{0, 0}, {-1.3 * s, 0.75 * s}, {-0.75 * s, 0}, {-1.3 * s, -0.75 * s}, {0, 0}};
     KRConnectionArrowHead loop;
     for (size_t k = 0; k < 5; ++k)
         loop[k] = {tip.x + local[k].first * cs - local[k].second * sn, tip.y + local[k].first * sn + local[k].second * cs};
     return loop;
+}
+
+KRConnectionArrowHead arrowLoop(_Point2D tip, double theta, double s) {
+    return arrowLoop(tip, std::cos(theta), std::sin(theta), s);
 }
 
 // The straight pieces of one connection (at most a bar, two halves of the
@@ -179,13 +184,37 @@ std::optional<Clipped> clip(_Point2D a, _Point2D b, const VQRect& r) {
     return Clipped{{a.x + t0 * dx, a.y + t0 * dy}, {a.x + t1 * dx, a.y + t1 * dy}, t0 > 0, t1 < 1};
 }
 
+// The heads' places in order of their tips' heights, ties in the order the
+// heads came (as sorting pairs of height and place would give it): a stable
+// sort of the heights' bits, a byte a pass, passes of one byte skipped.
+std::vector<uint32_t> byTipHeight(const std::vector<KRConnectionArrowHead>& heads) {
+    const size_t n = heads.size();
+    std::vector<uint64_t> keys(n);
+    for (size_t k = 0; k < n; ++k) {
+        const double y = heads[k].front().y + 0.0;  // -0 as 0, which compares equal
+        const uint64_t bits = std::bit_cast<uint64_t>(y);
+        // Ordered as unsigned numbers: negative heights flipped, the rest above them.
+        keys[k] = bits >> 63 ? ~bits : bits | (uint64_t{1} << 63);
+    }
+    std::vector<uint32_t> order(n), sorted(n);
+    for (size_t k = 0; k < n; ++k) order[k] = static_cast<uint32_t>(k);
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<size_t, 257> place{};
+        for (const uint32_t k : order) ++place[((keys[k] >> shift) & 255) + 1];
+        if (std::find(place.begin() + 1, place.end(), n) != place.end()) continue;
+        for (size_t b = 1; b < place.size(); ++b) place[b] += place[b - 1];
+        for (const uint32_t k : order) sorted[place[(keys[k] >> shift) & 255]++] = k;
+        order.swap(sorted);
+    }
+    return order;
+}
+
 // Whether both ends lie beyond the same side of the rectangle.
 bool beyondOneSide(_Point2D a, _Point2D b, const VQRect& E) {
     return (a.x < E.x && b.x < E.x) || (a.x > E.x + E.width && b.x > E.x + E.width) || (a.y < E.y && b.y < E.y) ||
            (a.y > E.y + E.height && b.y > E.y + E.height);
 }
 
-_Point2D along(_Point2D p, double theta, double d) { return {p.x + d * std::cos(theta), p.y + d * std::sin(theta)}; }
 }  // namespace
 
 double KRConnectionCommand::capSizeFromLineWidthTag(double width, int32_t tag) {
@@ -344,7 +373,9 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
     }
     for (size_t j = 0; j < list.size(); ++j) {
         const Drawn& x = list[j];
-        const Context::Own o = c.own(*this, x);
+        // Batched connections share the context's sizes and draw with its
+        // style (no copy of it for each).
+        const Context::Own o = batched ? Context::Own{nullptr, c.w, c.c, c.s, c.e} : c.own(*this, x);
         const std::optional<Clipped> cl = clip({x.X1, x.Y1}, {x.X2, x.Y2}, c.E);
         if (!cl) continue;
         if (plain) {
@@ -355,6 +386,9 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
             continue;
         }
         const double theta = std::atan2(x.Y2 - x.Y1, x.X2 - x.X1);
+        // The direction's cosine and sine once for all the points along it.
+        const double cs = std::cos(theta), sn = std::sin(theta);
+        const auto along = [cs, sn](_Point2D p, double d) { return _Point2D{p.x + d * cs, p.y + d * sn}; };
         const double L = std::hypot(x.X2 - x.X1, x.Y2 - x.Y1);
         const _Point2D P1{x.X1, x.Y1}, P2{x.X2, x.Y2};
         const std::optional<std::string> text = labelFor(c, j, x.source);
@@ -368,7 +402,7 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
             if (labelType == 2) {
                 const double d = middleOffset_->number().value_or(0);
                 const double off = std::isfinite(d) ? d : 0;
-                middlePoint = {middlePoint.x - off * std::sin(theta), middlePoint.y + off * std::cos(theta)};
+                middlePoint = {middlePoint.x - off * sn, middlePoint.y + off * cs};
             } else if (auto probe = VQDrawingExpressionText::multiLineString(*text, {0, 0}, c.font, 2, 2, 1)) {
                 const VQRect b = probe->boundingRectangle();
                 const double f = c.fontSize, W = b.width, H = b.height;
@@ -381,25 +415,23 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
         }
         SegmentList loops;
         if (c.k == 2 && !cl->startCut)
-            loops.push_back({{x.X1 - o.c * std::sin(theta), x.Y1 + o.c * std::cos(theta)},
-                             {x.X1 + o.c * std::sin(theta), x.Y1 - o.c * std::cos(theta)}});
+            loops.push_back({{x.X1 - o.c * sn, x.Y1 + o.c * cs}, {x.X1 + o.c * sn, x.Y1 - o.c * cs}});
         _Point2D start, end;
         if (o.e != 0 && L > 2 * o.e + 2) {
-            start = along(P1, theta, o.e), end = along(P2, theta, -o.e);
+            start = along(P1, o.e), end = along(P2, -o.e);
         } else {
-            start = cl->startCut ? cl->a : c.k == 5 ? along(P1, theta, o.w) : along(P1, theta, o.e);
-            end = cl->endCut ? cl->b : (c.k == 3 || c.k == 5) ? along(P2, theta, -o.w) : along(P2, theta, -o.e);
+            start = cl->startCut ? cl->a : c.k == 5 ? along(P1, o.w) : along(P1, o.e);
+            end = cl->endCut ? cl->b : (c.k == 3 || c.k == 5) ? along(P2, -o.w) : along(P2, -o.e);
         }
         if (labelType == 3 && text && gap > 1) {
             const double h = (L - gap) / 2;
-            loops.push_back({start, along(P1, theta, h - o.e)});
-            loops.push_back({along(P2, theta, -(h - o.e)), end});
+            loops.push_back({start, along(P1, h - o.e)});
+            loops.push_back({along(P2, -(h - o.e)), end});
         } else {
             loops.push_back({start, end});
         }
         if (c.k == 2 && !cl->endCut)
-            loops.push_back({{x.X2 - o.c * std::sin(theta), x.Y2 + o.c * std::cos(theta)},
-                             {x.X2 + o.c * std::sin(theta), x.Y2 - o.c * std::cos(theta)}});
+            loops.push_back({{x.X2 - o.c * sn, x.Y2 + o.c * cs}, {x.X2 + o.c * sn, x.Y2 - o.c * cs}});
         if (batched) {
             for (const auto& loop : loops) lineBatch.add(loop);
         } else if (auto node = pathOf(loops.asLoops(), o.style, &c.E)) {
@@ -407,7 +439,7 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
         }
         auto arrow = [&](_Point2D tip, double angle) {
             if (batched) {
-                heads.push_back(arrowLoop(tip, angle, o.s));
+                heads.push_back(angle == theta ? arrowLoop(tip, cs, sn, o.s) : arrowLoop(tip, angle, o.s));
                 return;
             }
             if (auto head = createArrowAtAngleSize(tip, angle, o.s)) {
@@ -460,17 +492,15 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& lis
 // a rasteriser spends its time on many small shapes.
 void KRConnectionCommand::addHeadNodes(Context& c, std::vector<KRConnectionArrowHead>& heads) {
     constexpr size_t kHeadsPerNode = 500;
-    // The tips' heights are sorted with the heads' places (ties in order),
-    // not the heads themselves: moving five points a swap was most of it.
-    std::vector<std::pair<double, uint32_t>> order(heads.size());
-    for (size_t k = 0; k < heads.size(); ++k) order[k] = {heads[k].front().y, static_cast<uint32_t>(k)};
-    std::sort(order.begin(), order.end());
+    // The heads' places are sorted, not the heads themselves: moving five
+    // points a swap was most of it.
+    const std::vector<uint32_t> order = byTipHeight(heads);
     const Style fill = c.style ? c.style->overwriteFill(true) : nullptr;
     for (size_t first = 0; first < order.size(); first += kHeadsPerNode) {
         LoopBatch batch;
         const size_t end = std::min(order.size(), first + kHeadsPerNode);
         batch.values.reserve((end - first) * 2 * (heads.front().size() + 1));
-        for (size_t k = first; k < end; ++k) batch.add(heads[order[k].second]);
+        for (size_t k = first; k < end; ++k) batch.add(heads[order[k]]);
         if (auto node = batch.node(fill, nullptr)) c.group->addObject(node);
     }
 }
