@@ -165,31 +165,71 @@ struct RowSpan {
 };
 
 // The rows of the swapped bitmap (the columns of the box), each with the
-// span of its pixels the stroke can reach.
+// span of its pixels the stroke can reach. The segments are entered in the
+// columns they cross and grown by the pen once for all columns at the end:
+// a dense curve's short segments cross one or two columns each, the pen a
+// few more.
 class RowsReached {
 public:
-    RowsReached(std::vector<RowSpan>& rows, const Pixels& box) : rows_(rows), box_(box) {
-        rows_.assign(static_cast<size_t>(box.width), RowSpan{box.height, 0});
+    // `pen`: how far every segment's stroke reaches beyond it, in pixels.
+    RowsReached(std::vector<RowSpan>& rows, const Pixels& box, double pen)
+        : rows_(rows), box_(box), pen_(pen), margin_(static_cast<int>(std::ceil(pen))) {
+        const size_t columns = static_cast<size_t>(box.width) + 2 * static_cast<size_t>(margin_);
+        top_.assign(columns, HUGE_VAL), bottom_.assign(columns, -HUGE_VAL);
     }
-    // Everything within `reach` of the box of (x0, y0) and (x1, y1), pixels.
-    void add(double x0, double y0, double x1, double y1, double reach) {
-        const double w = box_.width, h = box_.height;
-        const double left = std::min(x0, x1) - reach - box_.left, right = std::max(x0, x1) + reach - box_.left;
-        const double top = std::min(y0, y1) - reach - box_.top, bottom = std::max(y0, y1) + reach - box_.top;
-        if (!(right >= 0 && left < w && bottom >= 0 && top < h)) return;
-        const int first = static_cast<int>(std::floor(std::max(left, 0.0)));
-        const int last = static_cast<int>(std::floor(std::min(right, w - 1)));
-        const int from = static_cast<int>(std::floor(std::max(top, 0.0)));
-        const int to = static_cast<int>(std::floor(std::min(bottom, h - 1))) + 1;
+    // A segment from (x0, y0) to (x1, y1), in pixels.
+    void segment(double x0, double y0, double x1, double y1) {
+        const double left = std::min(x0, x1) - box_.left, right = std::max(x0, x1) - box_.left;
+        if (!(right >= -margin_ && left < box_.width + margin_)) return;
+        const int first = static_cast<int>(std::floor(std::max(left, static_cast<double>(-margin_))));
+        const int last = static_cast<int>(std::floor(std::min(right, box_.width + margin_ - 1.0)));
+        const double top = std::min(y0, y1), bottom = std::max(y0, y1);
         for (int c = first; c <= last; ++c) {
-            RowSpan& r = rows_[static_cast<size_t>(c)];
-            r.from = std::min(r.from, from), r.to = std::max(r.to, to);
+            const size_t i = static_cast<size_t>(c + margin_);
+            top_[i] = std::min(top_[i], top), bottom_[i] = std::max(bottom_[i], bottom);
         }
+    }
+    // Everything within `reach` of (x, y), in pixels (a join's miter).
+    void point(double x, double y, double reach) { points_.push_back({x, y, reach}); }
+    // The spans: the segments' rows grown by the pen across and along.
+    const std::vector<RowSpan>& finish() {
+        rows_.assign(static_cast<size_t>(box_.width), RowSpan{box_.height, 0});
+        for (int c = 0; c < box_.width; ++c) {
+            double top = HUGE_VAL, bottom = -HUGE_VAL;
+            for (size_t i = static_cast<size_t>(c); i <= static_cast<size_t>(c + 2 * margin_); ++i)
+                top = std::min(top, top_[i]), bottom = std::max(bottom, bottom_[i]);
+            if (top <= bottom) span(c, top - pen_, bottom + pen_);
+        }
+        for (const Point& p : points_) {
+            const double left = p.x - p.reach - box_.left, right = p.x + p.reach - box_.left;
+            if (!(right >= 0 && left < box_.width)) continue;
+            const int first = static_cast<int>(std::floor(std::max(left, 0.0)));
+            const int last = static_cast<int>(std::floor(std::min(right, box_.width - 1.0)));
+            for (int c = first; c <= last; ++c) span(c, p.y - p.reach, p.y + p.reach);
+        }
+        return rows_;
     }
 
 private:
+    struct Point {
+        double x, y, reach;
+    };
+    // The bitmap's rows from `top` to `bottom` (not the box's) joined to column c's span.
+    void span(int c, double top, double bottom) {
+        top -= box_.top, bottom -= box_.top;
+        if (!(bottom >= 0 && top < box_.height)) return;
+        const int from = static_cast<int>(std::floor(std::max(top, 0.0)));
+        const int to = static_cast<int>(std::floor(std::min(bottom, box_.height - 1.0))) + 1;
+        RowSpan& r = rows_[static_cast<size_t>(c)];
+        r.from = std::min(r.from, from), r.to = std::max(r.to, to);
+    }
+
     std::vector<RowSpan>& rows_;
     Pixels box_;
+    double pen_;
+    int margin_;  // whole columns the pen reaches
+    std::vector<double> top_, bottom_;  // of the segments entered in each column, `margin_` columns either side
+    std::vector<Point> points_;
 };
 
 // The miters of joins under a miter limit.
@@ -228,13 +268,10 @@ private:
 // path is closed, every join is counted at the miter limit.
 const std::vector<RowSpan>& rowsReached(cairo_t* cr, const cairo_path_t* path, const Drawing& d,
                                         const Pixels& box) {
-    thread_local std::vector<RowSpan> kept;
-    RowsReached rows(kept, box);
     const cairo_matrix_t& m = d.toPixels;
     const double stretch = std::sqrt(m.xx * m.xx + m.xy * m.xy + m.yx * m.yx + m.yy * m.yy);
     const double halfPen = cairo_get_line_width(cr) / 2 * stretch;
     const double cap = cairo_get_line_cap(cr) == CAIRO_LINE_CAP_SQUARE ? std::sqrt(2.0) : 1;
-    const double pen = halfPen * cap + 2;
     const double limit = std::max(cairo_get_miter_limit(cr), 1.0);
     const bool miters = cairo_get_line_join(cr) == CAIRO_LINE_JOIN_MITER;
     const bool conformal =
@@ -242,18 +279,19 @@ const std::vector<RowSpan>& rowsReached(cairo_t* cr, const cairo_path_t* path, c
     bool closed = false;
     for (int i = 0; i < path->num_data; i += std::max(path->data[i].header.length, 1))
         closed = closed || path->data[i].header.type == CAIRO_PATH_CLOSE_PATH;
-    const double anyJoin = miters ? halfPen * limit + 2 : pen;
     const bool eachJoin = miters && conformal && !closed;
+    // Without each join's own miter, every segment reaches as far as the
+    // limit's.
+    const double pen = halfPen * (miters && !eachJoin ? std::max(cap, limit) : cap) + 2;
+    thread_local std::vector<RowSpan> kept;
+    RowsReached rows(kept, box, pen);
 
     const Miters miter(limit);
     double px = 0, py = 0, dx = 0, dy = 0, dd = 0;  // the last point and direction, pixels
     bool haveDirection = false;
     forEachSegment(path, m, [&](double x0, double y0, double x1, double y1, bool line) {
-        rows.add(x0, y0, x1, y1, pen);
-        if (!eachJoin) {
-            rows.add(x0, y0, x0, y0, anyJoin), rows.add(x1, y1, x1, y1, anyJoin);
-            return;
-        }
+        rows.segment(x0, y0, x1, y1);
+        if (!eachJoin) return;
         // A mapping that keeps angles keeps the joins' miters: the
         // directions are taken in pixels.
         if (!line || px != x0 || py != y0) haveDirection = false;  // another subpath
@@ -262,12 +300,12 @@ const std::vector<RowSpan>& rowsReached(cairo_t* cr, const cairo_path_t* path, c
         if (!line || !(nn > 0)) return;
         if (haveDirection) {
             if (const double reach = miter.of(dx, dy, dd, nx, ny, nn); reach > cap)
-                rows.add(x0, y0, x0, y0, halfPen * reach + 2);
+                rows.point(x0, y0, halfPen * reach + 2);
         }
         dx = nx, dy = ny, dd = nn;
         haveDirection = true;
     });
-    return kept;
+    return rows.finish();
 }
 
 // A bitmap on `memory`, transparent in the rows' spans; what lies outside
