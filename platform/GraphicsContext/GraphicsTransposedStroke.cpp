@@ -86,8 +86,11 @@ bool forEachSegment(const cairo_path_t* path, const cairo_matrix_t& toPixels, Se
             continue;
         }
         if (e.header.type == CAIRO_PATH_CURVE_TO || e.header.length < 2) return false;
-        double x = path->data[i + 1].point.x, y = path->data[i + 1].point.y;
-        cairo_matrix_transform_point(&toPixels, &x, &y);
+        // As cairo_matrix_transform_point works it out, without a call for
+        // each of ten thousand points.
+        const double ux = path->data[i + 1].point.x, uy = path->data[i + 1].point.y;
+        const double x = (toPixels.xx * ux + toPixels.xy * uy) + toPixels.x0;
+        const double y = (toPixels.yx * ux + toPixels.yy * uy) + toPixels.y0;
         if (e.header.type == CAIRO_PATH_MOVE_TO) {
             if (lone) segment(lastX, lastY, lastX, lastY, false);
             lastX = startX = x, lastY = startY = y, lone = true;
