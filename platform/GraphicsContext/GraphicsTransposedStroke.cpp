@@ -71,32 +71,46 @@ struct PathSpan {
     bool straight = true;
 };
 
-PathSpan spanOf(const cairo_path_t* path, const cairo_matrix_t& toPixels) {
-    PathSpan s;
+// Calls `segment(x0, y0, x1, y1, line)` with the pixels of each straight
+// segment of the path, and with `line` false for a move that no line
+// follows (its point, for the caps); stops with false at a curve.
+template <typename Segment>
+bool forEachSegment(const cairo_path_t* path, const cairo_matrix_t& toPixels, Segment&& segment) {
     double lastX = 0, lastY = 0, startX = 0, startY = 0;
-    const auto to = [&](double x, double y) {
-        s.across += std::fabs(x - lastX), s.along += std::fabs(y - lastY);
-        ++s.segments;
-        lastX = x, lastY = y;
-    };
+    bool lone = false;  // a move not followed by a line yet
     for (int i = 0; i < path->num_data; i += std::max(path->data[i].header.length, 1)) {
         const cairo_path_data_t& e = path->data[i];
         if (e.header.type == CAIRO_PATH_CLOSE_PATH) {
-            to(startX, startY);
+            segment(lastX, lastY, startX, startY, true);
+            lastX = startX, lastY = startY, lone = false;
             continue;
         }
-        if (e.header.type == CAIRO_PATH_CURVE_TO || e.header.length < 2) {
-            s.straight = false;
-            break;
+        if (e.header.type == CAIRO_PATH_CURVE_TO || e.header.length < 2) return false;
+        // As cairo_matrix_transform_point works it out, without a call for
+        // each of ten thousand points.
+        const double ux = path->data[i + 1].point.x, uy = path->data[i + 1].point.y;
+        const double x = (toPixels.xx * ux + toPixels.xy * uy) + toPixels.x0;
+        const double y = (toPixels.yx * ux + toPixels.yy * uy) + toPixels.y0;
+        if (e.header.type == CAIRO_PATH_MOVE_TO) {
+            if (lone) segment(lastX, lastY, lastX, lastY, false);
+            lastX = startX = x, lastY = startY = y, lone = true;
+            continue;
         }
-        double x = path->data[i + 1].point.x, y = path->data[i + 1].point.y;
-        cairo_matrix_transform_point(&toPixels, &x, &y);
-        s.box.add(x, y);
-        if (e.header.type == CAIRO_PATH_MOVE_TO)
-            lastX = startX = x, lastY = startY = y;
-        else
-            to(x, y);
+        segment(lastX, lastY, x, y, true);
+        lastX = x, lastY = y, lone = false;
     }
+    if (lone) segment(lastX, lastY, lastX, lastY, false);
+    return true;
+}
+
+PathSpan spanOf(const cairo_path_t* path, const cairo_matrix_t& toPixels) {
+    PathSpan s;
+    s.straight = forEachSegment(path, toPixels, [&s](double x0, double y0, double x1, double y1, bool line) {
+        s.box.add(x0, y0), s.box.add(x1, y1);
+        if (!line) return;
+        s.across += std::fabs(x1 - x0), s.along += std::fabs(y1 - y0);
+        ++s.segments;
+    });
     return s;
 }
 
@@ -148,13 +162,166 @@ std::vector<uint32_t>& keptMemory() {
 // alike).
 int rowPixels(int width) { return ((width + 15) / 16 | 1) * 16; }
 
-// A transparent bitmap on `memory`.
-cairo_surface_t* bitmapOn(std::vector<uint32_t>& memory, int width, int height) {
-    const size_t size = static_cast<size_t>(rowPixels(width)) * static_cast<size_t>(height);
-    if (memory.size() < size)
-        memory.assign(size, 0);
-    else
-        std::fill_n(memory.begin(), size, 0u);
+// The pixels [from, to) of one row of the swapped bitmap.
+struct RowSpan {
+    int from = 0, to = 0;
+};
+
+// The rows of the swapped bitmap (the columns of the box), each with the
+// span of its pixels the stroke can reach. The segments are entered in the
+// columns they cross and grown by the pen once for all columns at the end:
+// a dense curve's short segments cross one or two columns each, the pen a
+// few more.
+class RowsReached {
+public:
+    // `pen`: how far every segment's stroke reaches beyond it, in pixels.
+    RowsReached(std::vector<RowSpan>& rows, const Pixels& box, double pen)
+        : rows_(rows), box_(box), pen_(pen), margin_(static_cast<int>(std::ceil(pen))) {
+        const size_t columns = static_cast<size_t>(box.width) + 2 * static_cast<size_t>(margin_);
+        top_.assign(columns, HUGE_VAL), bottom_.assign(columns, -HUGE_VAL);
+    }
+    // A segment from (x0, y0) to (x1, y1), in pixels.
+    void segment(double x0, double y0, double x1, double y1) {
+        const double left = std::min(x0, x1) - box_.left, right = std::max(x0, x1) - box_.left;
+        if (!(right >= -margin_ && left < box_.width + margin_)) return;
+        const int first = static_cast<int>(std::floor(std::max(left, static_cast<double>(-margin_))));
+        const int last = static_cast<int>(std::floor(std::min(right, box_.width + margin_ - 1.0)));
+        const double top = std::min(y0, y1), bottom = std::max(y0, y1);
+        for (int c = first; c <= last; ++c) {
+            const size_t i = static_cast<size_t>(c + margin_);
+            top_[i] = std::min(top_[i], top), bottom_[i] = std::max(bottom_[i], bottom);
+        }
+    }
+    // Everything within `reach` of (x, y), in pixels (a join's miter).
+    void point(double x, double y, double reach) { points_.push_back({x, y, reach}); }
+    // The spans: the segments' rows grown by the pen across and along.
+    const std::vector<RowSpan>& finish() {
+        rows_.assign(static_cast<size_t>(box_.width), RowSpan{box_.height, 0});
+        for (int c = 0; c < box_.width; ++c) {
+            double top = HUGE_VAL, bottom = -HUGE_VAL;
+            for (size_t i = static_cast<size_t>(c); i <= static_cast<size_t>(c + 2 * margin_); ++i)
+                top = std::min(top, top_[i]), bottom = std::max(bottom, bottom_[i]);
+            if (top <= bottom) span(c, top - pen_, bottom + pen_);
+        }
+        for (const Point& p : points_) {
+            const double left = p.x - p.reach - box_.left, right = p.x + p.reach - box_.left;
+            if (!(right >= 0 && left < box_.width)) continue;
+            const int first = static_cast<int>(std::floor(std::max(left, 0.0)));
+            const int last = static_cast<int>(std::floor(std::min(right, box_.width - 1.0)));
+            for (int c = first; c <= last; ++c) span(c, p.y - p.reach, p.y + p.reach);
+        }
+        return rows_;
+    }
+
+private:
+    struct Point {
+        double x, y, reach;
+    };
+    // The bitmap's rows from `top` to `bottom` (not the box's) joined to column c's span.
+    void span(int c, double top, double bottom) {
+        top -= box_.top, bottom -= box_.top;
+        if (!(bottom >= 0 && top < box_.height)) return;
+        const int from = static_cast<int>(std::floor(std::max(top, 0.0)));
+        const int to = static_cast<int>(std::floor(std::min(bottom, box_.height - 1.0))) + 1;
+        RowSpan& r = rows_[static_cast<size_t>(c)];
+        r.from = std::min(r.from, from), r.to = std::max(r.to, to);
+    }
+
+    std::vector<RowSpan>& rows_;
+    Pixels box_;
+    double pen_;
+    int margin_;  // whole columns the pen reaches
+    std::vector<double> top_, bottom_;  // of the segments entered in each column, `margin_` columns either side
+    std::vector<Point> points_;
+};
+
+// The miters of joins under a miter limit.
+class Miters {
+public:
+    explicit Miters(double limit) {
+        // A miter is drawn while 1 / sin(half the inner angle) stays within
+        // the limit, that is while the cosine of the turn is at least this
+        // (one just past the limit by rounding is counted as drawn).
+        const double slack = limit * (1 + 1e-6);
+        least_ = 2 / (slack * slack) - 1;
+    }
+    // How far the miter of a join from the direction a to b (of squared
+    // lengths aa and bb, both above 0) reaches, in half line widths; 1 where
+    // the limit bevels it. Without a square root for the bevels, which are
+    // most of a jagged curve's sharp turns.
+    double of(double ax, double ay, double aa, double bx, double by, double bb) const {
+        const double dot = ax * bx + ay * by, lengths = aa * bb;
+        const bool drawn = least_ <= 0 ? dot >= 0 || dot * dot <= least_ * least_ * lengths
+                                       : dot > 0 && dot * dot >= least_ * least_ * lengths;
+        if (!drawn) return 1;
+        const double half = (1 + dot / std::sqrt(lengths)) / 2;
+        return half > 0 ? std::max(1 / std::sqrt(half), 1.0) : 1;
+    }
+
+private:
+    double least_ = -1;
+};
+
+// For each row of the swapped bitmap, the pixels the stroke can reach: the
+// segments' boxes grown by the pen (and square caps), and each join's point
+// grown by its own miter. A dense jagged curve crosses each column in a
+// short run of rows, so only that run needs clearing and reading back; most
+// of its sharp turns are bevelled, and a miter reaches far only at the
+// joins that draw one. Where the mapping to the pixels changes angles, or a
+// path is closed, every join is counted at the miter limit.
+const std::vector<RowSpan>& rowsReached(cairo_t* cr, const cairo_path_t* path, const Drawing& d,
+                                        const Pixels& box) {
+    const cairo_matrix_t& m = d.toPixels;
+    const double stretch = std::sqrt(m.xx * m.xx + m.xy * m.xy + m.yx * m.yx + m.yy * m.yy);
+    const double halfPen = cairo_get_line_width(cr) / 2 * stretch;
+    const double cap = cairo_get_line_cap(cr) == CAIRO_LINE_CAP_SQUARE ? std::sqrt(2.0) : 1;
+    const double limit = std::max(cairo_get_miter_limit(cr), 1.0);
+    const bool miters = cairo_get_line_join(cr) == CAIRO_LINE_JOIN_MITER;
+    const bool conformal =
+        m.xx * m.xy + m.yx * m.yy == 0 && m.xx * m.xx + m.yx * m.yx == m.xy * m.xy + m.yy * m.yy;
+    bool closed = false;
+    for (int i = 0; i < path->num_data; i += std::max(path->data[i].header.length, 1))
+        closed = closed || path->data[i].header.type == CAIRO_PATH_CLOSE_PATH;
+    const bool eachJoin = miters && conformal && !closed;
+    // Without each join's own miter, every segment reaches as far as the
+    // limit's.
+    const double pen = halfPen * (miters && !eachJoin ? std::max(cap, limit) : cap) + 2;
+    thread_local std::vector<RowSpan> kept;
+    RowsReached rows(kept, box, pen);
+
+    const Miters miter(limit);
+    double px = 0, py = 0, dx = 0, dy = 0, dd = 0;  // the last point and direction, pixels
+    bool haveDirection = false;
+    forEachSegment(path, m, [&](double x0, double y0, double x1, double y1, bool line) {
+        rows.segment(x0, y0, x1, y1);
+        if (!eachJoin) return;
+        // A mapping that keeps angles keeps the joins' miters: the
+        // directions are taken in pixels.
+        if (!line || px != x0 || py != y0) haveDirection = false;  // another subpath
+        px = x1, py = y1;
+        const double nx = x1 - x0, ny = y1 - y0, nn = nx * nx + ny * ny;
+        if (!line || !(nn > 0)) return;
+        if (haveDirection) {
+            if (const double reach = miter.of(dx, dy, dd, nx, ny, nn); reach > cap)
+                rows.point(x0, y0, halfPen * reach + 2);
+        }
+        dx = nx, dy = ny, dd = nn;
+        haveDirection = true;
+    });
+    return rows.finish();
+}
+
+// A bitmap on `memory`, transparent in the rows' spans; what lies outside
+// them is left from earlier strokes, and neither the stroke nor the
+// drawing back touches it.
+cairo_surface_t* bitmapOn(std::vector<uint32_t>& memory, int width, int height, const std::vector<RowSpan>& rows) {
+    const size_t row = static_cast<size_t>(rowPixels(width));
+    const size_t size = row * static_cast<size_t>(height);
+    if (memory.size() < size) memory.assign(size, 0);
+    for (size_t y = 0; y < rows.size(); ++y)
+        if (rows[y].to > rows[y].from)
+            std::fill(memory.begin() + static_cast<std::ptrdiff_t>(y * row + static_cast<size_t>(rows[y].from)),
+                      memory.begin() + static_cast<std::ptrdiff_t>(y * row + static_cast<size_t>(rows[y].to)), 0u);
     return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(memory.data()), CAIRO_FORMAT_ARGB32,
                                                width, height, 4 * rowPixels(width));
 }
@@ -179,8 +346,8 @@ void takeStrokeState(cairo_t* cr, cairo_t* a) {
 // The stroke of `path` into a transparent bitmap of the box's pixels with
 // the axes swapped: the box's pixel (x, y) lies at (y, x), its rows across.
 cairo_surface_t* strokedAcross(cairo_t* cr, const cairo_path_t* path, const KnownClips& clips, const Drawing& d,
-                               const Pixels& box) {
-    cairo_surface_t* across = bitmapOn(keptMemory(), box.height, box.width);
+                               const Pixels& box, const std::vector<RowSpan>& rows) {
+    cairo_surface_t* across = bitmapOn(keptMemory(), box.height, box.width, rows);
     cairo_t* a = cairo_create(across);
     cairo_matrix_t swap, device, m;
     cairo_matrix_init(&swap, 0, 1, 1, 0, -box.top, -box.left);
@@ -218,22 +385,25 @@ inline uint32_t over(uint32_t source, uint32_t under) {
 }
 
 // The swapped bitmap drawn back across the diagonal over the bitmap's
-// pixels; the pixels the stroke left transparent are not touched. It was
-// clipped when stroked. The swapped rows are read in order; a row's ink
-// goes to a column of the bitmap whose cache lines the next rows use again.
-void drawBackOver(cairo_surface_t* across, const Drawing& d, const Pixels& box) {
+// pixels; the pixels the stroke left transparent are not touched, and only
+// the rows' spans are read. It was clipped when stroked. The swapped rows
+// are read in order; a row's ink goes to a column of the bitmap whose cache
+// lines the next rows use again (taking sixteen rows at a time, a cache
+// line of the bitmap, was slower).
+void drawBackOver(cairo_surface_t* across, const Drawing& d, const Pixels& box, const std::vector<RowSpan>& rows) {
     const auto* from = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(across));
     cairo_surface_flush(d.surface);
     const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(d.surface)) / 4;
     uint32_t* to = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(d.surface)) +
                    static_cast<size_t>(box.top) * stride + static_cast<size_t>(box.left);
-    const size_t w = static_cast<size_t>(box.width), h = static_cast<size_t>(box.height);
+    const size_t w = static_cast<size_t>(box.width);
     const size_t fromRow = static_cast<size_t>(rowPixels(box.height));
     constexpr size_t kRun = 16;  // transparent pixels passed over at once
     for (size_t x = 0; x < w; ++x) {
         const uint32_t* row = from + x * fromRow;
-        for (size_t y0 = 0; y0 < h; y0 += kRun) {
-            const size_t y1 = std::min(y0 + kRun, h);
+        const size_t top = static_cast<size_t>(rows[x].from), bottom = static_cast<size_t>(rows[x].to);
+        for (size_t y0 = top; y0 < bottom; y0 += kRun) {
+            const size_t y1 = std::min(y0 + kRun, bottom);
             uint32_t any = 0;
             for (size_t y = y0; y < y1; ++y) any |= row[y];
             if (any == 0) continue;
@@ -282,10 +452,11 @@ bool strokeTransposed(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips
         if (path) cairo_path_destroy(path);
         return false;
     }
-    cairo_surface_t* across = strokedAcross(cr, path, clips, d, box);
+    const std::vector<RowSpan>& rows = rowsReached(cr, path, d, box);
+    cairo_surface_t* across = strokedAcross(cr, path, clips, d, box, rows);
     cairo_path_destroy(path);
     cairo_new_path(cr);
-    drawBackOver(across, d, box);
+    drawBackOver(across, d, box, rows);
     cairo_surface_destroy(across);
     return true;
 }

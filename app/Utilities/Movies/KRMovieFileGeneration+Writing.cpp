@@ -7,14 +7,19 @@
 #include "app/Utilities/Movies/KRMovieWriteJob.h"
 #include "app/Utilities/Tasks/KROperationQueue.h"
 #include "platform/OperationQueue/OperationQueue.h"
+#include "platform/Threads/ParallelParts.h"
 #include "platform/UI/Application.h"
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
-int64_t KRMovieFileGeneration::renderLimitFor(int64_t processors) { return std::max<int64_t>(1, processors - 2); }
+int64_t KRMovieFileGeneration::renderLimitFor(int64_t processors, int64_t available) {
+    const int64_t machine = processors > 2 ? processors - 2 : 2;
+    return std::min(machine, std::max<int64_t>(2, available));
+}
 
 platform::OperationQueue& KRMovieFileGeneration::workerQueue() {
-    static platform::OperationQueue queue(renderLimitFor(KROperationQueue::howManyProcessors()));
+    static platform::OperationQueue queue(
+        renderLimitFor(KROperationQueue::howManyProcessors(), platform::processorsAvailable()));
     return queue;
 }
 

@@ -136,8 +136,14 @@ public:
     static platform::MovieSettings outputSettingsForSize(double width, double height, double scale);
     // The time base N of the frame times at the time scale (at most 1000).
     static int32_t timeBaseFor(const std::vector<double>& times, double timeScale);
-    // How many frames render at once for a processor count: never fewer than one.
-    static int64_t renderLimitFor(int64_t processors);
+    // How many frames render at once for the machine's processor count and
+    // the processors this process may run on: the machine's count less two
+    // (two when that leaves none: a single worker would wait on the appends
+    // it runs instead of rendering), but no more than the processors at hand
+    // (taken as at least two). On two cores of a large machine a dozen
+    // workers only took turns, each with the bitmaps of its own frame out of
+    // the caches.
+    static int64_t renderLimitFor(int64_t processors, int64_t available);
     // The process-wide render queue.
     static platform::OperationQueue& workerQueue();
 

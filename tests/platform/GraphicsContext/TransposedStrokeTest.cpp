@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsTransposedStroke.h"
@@ -39,6 +41,20 @@ size_t densePlot(cairo_t* cr, bool flat, int points = 6000) {
     return static_cast<size_t>(points - 1);
 }
 
+// A second subpath of a few sharp turns whose miters reach eight half line
+// widths beyond their points (within the limit of 10, so they are drawn).
+size_t sharpZigzag(cairo_t* cr) {
+    const double run = 100 * std::tan(std::asin(1 / 8.0));  // across, for each 100 up or down
+    for (int i = 0; i <= 12; ++i) {
+        const double x = 60 + run * i, y = i % 2 ? 200 : 100;
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    return 12;
+}
+
 struct Rgba {
     double r, g, b, a;
 };
@@ -53,6 +69,7 @@ struct Case {
     bool dashed;
     std::vector<ClipRect> clips;
     bool taken;
+    bool sharpMiters = false;
 };
 
 const cairo_matrix_t kIdentity{1, 0, 0, 1, 0, 0};
@@ -76,6 +93,8 @@ const Case kCases[] = {
      CAIRO_LINE_JOIN_MITER, false,
      {{kIdentity, 30, 20, 300, 240, CAIRO_ANTIALIAS_DEFAULT}, {kIdentity, 100.5, 40.25, 280, 250.5,
                                                               CAIRO_ANTIALIAS_DEFAULT}},
+     true},
+    {"far-reaching miters", false, kBlue, kWhite, 5, CAIRO_LINE_CAP_BUTT, CAIRO_LINE_JOIN_MITER, false, {}, true,
      true},
 };
 
@@ -137,11 +156,11 @@ Drawn draw(const Case& c, const Setting& setting, bool route) {
     cairo_set_miter_limit(cr, 10);
     const double dashes[] = {9, 4, 1.5, 4};
     if (c.dashed) cairo_set_dash(cr, dashes, 4, 2.5);
-    const size_t segments = densePlot(cr, c.flat);
+    const size_t segments = densePlot(cr, c.flat) + (c.sharpMiters ? sharpZigzag(cr) : 0);
     std::vector<ClipRect> rects = c.clips;
     if (setting.inLayer) rects.push_back({kIdentity, 7.5, 3, 380, 290, CAIRO_ANTIALIAS_DEFAULT});
     const KnownClips clips{rects.data(), rects.size(), true};
-    const bool taken = route && strokeTransposed(cr, segments, clips, segments + 1);
+    const bool taken = route && strokeTransposed(cr, segments, clips, segments + 2);
     if (!taken) cairo_stroke(cr);
     EXPECT_FALSE(cairo_has_current_point(cr)) << "the stroke uses up the path";
     if (setting.inLayer) {
@@ -235,6 +254,43 @@ TEST(TransposedStroke, PutsDownTheDirectStrokesInkAndBlendsAsItDoes) {
             cairo_surface_destroy(direct.surface);
             cairo_surface_destroy(swapped.surface);
         }
+}
+
+// A case through the route, on a thread of its own, after another stroke
+// there when given: the swapped bitmap each thread keeps is then as that
+// stroke left it.
+cairo_surface_t* drawnOnAThread(const Case& c, const Case* before) {
+    cairo_surface_t* drawn = nullptr;
+    std::thread([&] {
+        if (before) {
+            const Drawn first = draw(*before, kSettings[1], true);
+            EXPECT_TRUE(first.taken);
+            cairo_surface_destroy(first.surface);
+        }
+        const Drawn d = draw(c, kSettings[1], true);
+        EXPECT_TRUE(d.taken);
+        drawn = d.surface;
+    }).join();
+    return drawn;
+}
+
+TEST(TransposedStroke, LeavesNothingOfAnEarlierStrokeBehind) {
+    Case heavy = kCases[0];
+    heavy.lineWidth = 24, heavy.colour = {0.9, 0.1, 0.1, 1};
+    for (const Case& c : {kCases[0], kCases[5]}) {
+        SCOPED_TRACE(c.name);
+        cairo_surface_t* alone = drawnOnAThread(c, nullptr);
+        cairo_surface_t* after = drawnOnAThread(c, &heavy);
+        const int rowBytes = 4 * cairo_image_surface_get_width(alone);
+        long rowsDiffering = 0;
+        for (int y = 0; y < cairo_image_surface_get_height(alone); ++y)
+            rowsDiffering += std::memcmp(cairo_image_surface_get_data(alone) + y * cairo_image_surface_get_stride(alone),
+                                         cairo_image_surface_get_data(after) + y * cairo_image_surface_get_stride(after),
+                                         static_cast<size_t>(rowBytes)) != 0;
+        EXPECT_EQ(rowsDiffering, 0) << "the same stroke, byte for byte";
+        cairo_surface_destroy(alone);
+        cairo_surface_destroy(after);
+    }
 }
 
 struct Refusal {

@@ -380,10 +380,16 @@ TEST(KRMovieFileGeneration, AMovieThatCannotBeWrittenIsReportedAndRemoved) {
 
 TEST(KRMovieFileGeneration, TheRenderQueueRunsOnTwoCores) {
     struct Case {
-        int64_t processors, limit;
-    } cases[] = {{1, 1}, {2, 1}, {3, 1}, {4, 2}, {16, 14}};
-    for (const Case& c : cases) EXPECT_EQ(KRMovieFileGeneration::renderLimitFor(c.processors), c.limit);
-    platform::OperationQueue queue(KRMovieFileGeneration::renderLimitFor(2));
+        int64_t processors, available, limit;
+    } cases[] = {
+        {1, 1, 2}, {2, 2, 2}, {3, 3, 1}, {4, 4, 2}, {16, 16, 14},  // the whole machine
+        {16, 2, 2}, {16, 5, 5}, {16, 1, 2}, {3, 2, 1},              // a few of its processors
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KRMovieFileGeneration::renderLimitFor(c.processors, c.available), c.limit)
+            << c.processors << " processors, " << c.available << " at hand";
+    }
+    platform::OperationQueue queue(KRMovieFileGeneration::renderLimitFor(2, 2));
     std::atomic<int> ran{0};
     for (int i = 0; i < 4; ++i) queue.addOperation([&] { ++ran; });
     queue.waitUntilAllOperationsAreFinished();
