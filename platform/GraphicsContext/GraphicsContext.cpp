@@ -448,7 +448,9 @@ void GraphicsContext::fillPath(bool evenOdd) {
     if (!impl_->usable()) return;
     paintSource(impl_->state().fill);
     cairo_set_fill_rule(impl_->cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    cairo_fill(impl_->cr);
+    const bool banded = output_ == Output::Bitmap &&
+                        strokebands::fillInBands(impl_->cr, impl_->pathSegments, impl_->state().knownClips());
+    if (!banded) cairo_fill(impl_->cr);
     impl_->pathUsed();
 }
 

@@ -17,6 +17,9 @@ namespace {
 constexpr size_t kLeastSegments = 8192;
 constexpr size_t kSegmentsPerBand = 6000;
 constexpr int kNarrowestBand = 2;  // pixels
+// Fills of fewer segments are as fast in one piece.
+constexpr size_t kLeastFillSegments = 4096;
+constexpr int kFillBandsPerThread = 4;
 
 // The path in the form the bands are cut from: the points of open straight
 // subpaths in order, and every other subpath (closed, curved or short) as
@@ -235,6 +238,7 @@ struct Target {
     double top() const { return (0 - offsetY) / scaleY; }
     double bottom() const { return (height - offsetY) / scaleY; }
     double deviceX(int pixel) const { return (pixel - m.offset) / m.scale; }
+    double deviceY(int pixel) const { return (pixel - offsetY) / scaleY; }
 };
 
 // Crisp edges are rounded to pixels differently where the polygon is cut at
@@ -574,6 +578,53 @@ bool strokeInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips, s
     }
     cairo_path_destroy(path);
     return true;
+}
+
+bool fillInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips) {
+    // Crisp edges are rounded differently where a band cuts the polygon;
+    // other operators than over are left to one fill.
+    if (segmentsAdded < kLeastFillSegments || cairo_get_antialias(cr) == CAIRO_ANTIALIAS_NONE ||
+        cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+        return false;
+    Target t{};
+    if (!targetOf(cr, t)) return false;
+    const int workers = partsFor(static_cast<int64_t>(segmentsAdded), static_cast<int64_t>(kLeastFillSegments / 2));
+    if (workers < 2) return false;
+    // Every band fills the whole path through a clip to its rows, and cairo
+    // drops the edges above and below them before scanning (edges beside a
+    // band would stay, made upright, so bands are rows); the clip is on
+    // whole pixels and the path stays where it was on the bitmap, so each
+    // pixel is worked out as in one fill. A few bands a thread balance the
+    // uneven parts of the path.
+    const int count = std::min(kFillBandsPerThread * workers, t.height / kNarrowestBand);
+    const int bandHeight = (t.height + count - 1) / count;
+    // Read back and drawn again in device space, where cairo's fixed-point
+    // coordinates come back exactly (the surface's scale aside).
+    cairo_identity_matrix(cr);
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_set_matrix(cr, &t.m.ctm);
+    if (!path || path->status != CAIRO_STATUS_SUCCESS) {
+        if (path) cairo_path_destroy(path);
+        return false;
+    }
+    const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
+    std::vector<int> used;
+    for (int band = 0; band * bandHeight < t.height; ++band) used.push_back(band);
+    const bool drawn = drawBandsAtOnce(t, clips, used, [&](const BandState& state, int band) {
+        const int top = band * bandHeight, bottom = std::min(top + bandHeight, t.height);
+        cairo_t* into = state.contextOver(t, 0, 0, t.width, t.height);
+        cairo_identity_matrix(into);
+        cairo_rectangle(into, t.deviceX(0), t.deviceY(top), t.deviceX(t.width) - t.deviceX(0),
+                        t.deviceY(bottom) - t.deviceY(top));
+        cairo_clip(into);
+        cairo_set_fill_rule(into, rule);
+        cairo_append_path(into, path);
+        cairo_fill(into);
+        cairo_destroy(into);
+    });
+    cairo_path_destroy(path);
+    if (drawn) cairo_new_path(cr);
+    return drawn;
 }
 
 }  // namespace platform::strokebands
