@@ -484,9 +484,10 @@ void GraphicsContext::strokePath() {
     const bool pageStroke = output_ == Output::PDF && impl_->layers.empty() && !impl_->state().shadow;
     const bool later = pageStroke && impl_->pdfPaths.strokeLater(impl_->cr, impl_->pathSegments);
     const strokebands::KnownClips clips = impl_->state().knownClips();
+    const bool bitmap = output_ == Output::Bitmap;
     if (!later && !strokebands::strokeInBands(impl_->cr, impl_->pathSegments, clips, impl_->pathPointsAtMost) &&
-        !(output_ == Output::Bitmap &&
-          strokebands::strokeTransposed(impl_->cr, impl_->pathSegments, clips, impl_->pathPointsAtMost)))
+        !(bitmap && strokebands::strokeTransposed(impl_->cr, impl_->pathSegments, clips, impl_->pathPointsAtMost)) &&
+        !(bitmap && strokebands::strokeWholeInBands(impl_->cr, impl_->pathSegments, clips)))
         cairo_stroke(impl_->cr);
     impl_->pathUsed();
 }

@@ -55,4 +55,9 @@ bool strokeInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips = 
 // by the same edges as in one fill.
 bool fillInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips = {});
 
+// The same for a smooth stroke, not dashed, of a plain colour, in bands of
+// columns that each stroke the whole path (strokeInBands takes only the
+// pieces that reach a band, for paths too large to walk in every band).
+bool strokeWholeInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips = {});
+
 }  // namespace platform::strokebands

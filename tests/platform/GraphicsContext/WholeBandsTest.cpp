@@ -1,5 +1,6 @@
-// Large smooth fills into bitmaps are filled in bands of rows on several
-// threads; every pixel must come out as one fill of the whole path paints it.
+// Large smooth fills and strokes into bitmaps are drawn in bands of rows on
+// several threads, each band drawing the whole path through a clip; every
+// pixel must come out as one fill or stroke of the whole path paints it.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -15,9 +16,10 @@
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
 #include "platform/Threads/ParallelParts.h"
 
-namespace fill_bands_test_file {
+namespace whole_bands_test_file {
 
 using platform::strokebands::fillInBands;
+using platform::strokebands::strokeWholeInBands;
 
 constexpr int kWidth = 320, kHeight = 200;
 
@@ -55,6 +57,21 @@ size_t crossingStar(cairo_t* cr) {
     return points + 1;
 }
 
+// A dense line plot drawn with its line: many points to a pixel column,
+// steep segments jumping tens of pixels, sharp and gentle joins.
+size_t denseLine(cairo_t* cr) {
+    const int points = 5000;
+    for (int i = 0; i < points; ++i) {
+        const double x = 5 + 310.0 * i / (points - 1);
+        const double y = 100 + 70 * std::sin(i * 0.004) + 15 * std::sin(i * 1.7);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    return points - 1;
+}
+
 struct Case {
     const char* name;
     PathMaker path;
@@ -62,6 +79,9 @@ struct Case {
     double alpha;
     cairo_matrix_t ctm;
     double deviceScale;
+    // A stroke of this width with these joins; 0: a fill.
+    double lineWidth = 0;
+    cairo_line_join_t join = CAIRO_LINE_JOIN_MITER;
 };
 
 const Case kCases[] = {
@@ -71,6 +91,11 @@ const Case kCases[] = {
     {"crossing star, nonzero", crossingStar, CAIRO_FILL_RULE_WINDING, 0.7, {1, 0, 0, 1, 0, 0}, 1},
     {"crossing star, even-odd, stretched, pixels not a whole multiple of points", crossingStar,
      CAIRO_FILL_RULE_EVEN_ODD, 1, {0.9, 0, 0.2, 0.8, 10, 5}, 1.5625},
+    {"dense line, thin", denseLine, CAIRO_FILL_RULE_WINDING, 1, {1, 0, 0, -1, 0, kHeight}, 2, 0.5},
+    {"dense line, translucent, wide round joins", denseLine, CAIRO_FILL_RULE_WINDING, 0.6, {1, 0, 0, 1, 0, 0}, 1,
+     3, CAIRO_LINE_JOIN_ROUND},
+    {"crossing star stroked, stretched, pixels not a whole multiple of points", crossingStar,
+     CAIRO_FILL_RULE_WINDING, 0.8, {0.9, 0, 0.2, 0.8, 10, 5}, 1.5625, 1.5},
 };
 
 struct Drawn {
@@ -102,11 +127,14 @@ Drawn draw(const Case& c, bool inBands, bool inGroup, bool onClear) {
     cairo_set_matrix(cr, &c.ctm);
     cairo_set_source_rgba(cr, 0.1, 0.5, 0.3, c.alpha);
     cairo_set_fill_rule(cr, c.rule);
+    cairo_set_line_width(cr, c.lineWidth);
+    cairo_set_line_join(cr, c.join);
     const size_t segments = c.path(cr);
+    const bool stroke = c.lineWidth > 0;
     bool banded = false;
-    if (inBands) banded = fillInBands(cr, segments, clips);
-    if (!banded) cairo_fill(cr);
-    EXPECT_FALSE(cairo_has_current_point(cr)) << "the fill uses up the path";
+    if (inBands) banded = stroke ? strokeWholeInBands(cr, segments, clips) : fillInBands(cr, segments, clips);
+    if (!banded) stroke ? cairo_stroke(cr) : cairo_fill(cr);
+    EXPECT_FALSE(cairo_has_current_point(cr)) << "the drawing uses up the path";
     if (inGroup) {
         cairo_pop_group_to_source(cr);
         cairo_paint(cr);
@@ -142,8 +170,8 @@ Difference compare(cairo_surface_t* whole, cairo_surface_t* banded) {
     return d;
 }
 
-TEST(FillBands, EveryPixelIsThatOfOneFill) {
-    if (platform::partsFor(1 << 20, 1) < 2) GTEST_SKIP() << "one processor: fills are not banded";
+TEST(WholeBands, EveryPixelIsThatOfOneFillOrStroke) {
+    if (platform::partsFor(1 << 20, 1) < 2) GTEST_SKIP() << "one processor: nothing is banded";
     for (const Case& c : kCases)
         for (bool inGroup : {false, true})
             for (bool onClear : {false, true}) {
@@ -152,8 +180,8 @@ TEST(FillBands, EveryPixelIsThatOfOneFill) {
                 Drawn whole = draw(c, false, inGroup, onClear), banded = draw(c, true, inGroup, onClear);
                 EXPECT_TRUE(banded.banded);
                 const Difference d = compare(whole.surface, banded.surface);
-                // Something of the fill is there to compare.
-                EXPECT_GT(d.inked, kWidth * kHeight / 10);
+                // Something of the drawing is there to compare.
+                EXPECT_GT(d.inked, kWidth * kHeight / 20);
                 if (!inGroup && !onClear && c.deviceScale != 1.5625) {
                     // The path goes back and forth between fixed-point pixels
                     // and doubles exactly: the same edges, the same coverage.
@@ -171,7 +199,7 @@ TEST(FillBands, EveryPixelIsThatOfOneFill) {
             }
 }
 
-TEST(FillBands, SmallCrispOrOtherOperatorFillsAreLeftToOneFill) {
+TEST(WholeBands, SmallCrispOrOtherOperatorDrawingsAreLeftToCairo) {
     cairo_surface_t* bitmap = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cairo_t* cr = cairo_create(bitmap);
     cairo_set_source_rgb(cr, 0.2, 0.3, 0.4);
@@ -181,13 +209,31 @@ TEST(FillBands, SmallCrispOrOtherOperatorFillsAreLeftToOneFill) {
         set();
         const size_t added = betweenTwoCurves(cr);
         EXPECT_FALSE(fillInBands(cr, segments ? segments : added));
+        EXPECT_FALSE(strokeWholeInBands(cr, segments ? segments : added));
         EXPECT_TRUE(cairo_has_current_point(cr)) << "the path is left for the caller's fill";
         cairo_new_path(cr);
         cairo_restore(cr);
     };
     leftAlone("few segments", [] {}, 1000);
+    leftAlone("a gradient", [&] {
+        cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, kWidth, 0);
+        cairo_pattern_add_color_stop_rgb(gradient, 0, 1, 0, 0);
+        cairo_pattern_add_color_stop_rgb(gradient, 1, 0, 0, 1);
+        cairo_set_source(cr, gradient);
+        cairo_pattern_destroy(gradient);
+    }, 0);
     leftAlone("crisp", [&] { cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE); }, 0);
     leftAlone("another operator", [&] { cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE); }, 0);
+    // Dashes would start afresh in every band; a dashed path is filled in
+    // bands all the same.
+    cairo_save(cr);
+    const double dash[] = {4, 2};
+    cairo_set_dash(cr, dash, 2, 0);
+    const size_t dashed = betweenTwoCurves(cr);
+    EXPECT_FALSE(strokeWholeInBands(cr, dashed));
+    EXPECT_TRUE(fillInBands(cr, dashed) || platform::partsFor(1 << 20, 1) < 2);
+    cairo_new_path(cr);
+    cairo_restore(cr);
     cairo_destroy(cr);
     cairo_surface_destroy(bitmap);
 
@@ -196,8 +242,9 @@ TEST(FillBands, SmallCrispOrOtherOperatorFillsAreLeftToOneFill) {
     cairo_t* vector = cairo_create(recording);
     const size_t added = betweenTwoCurves(vector);
     EXPECT_FALSE(fillInBands(vector, added));
+    EXPECT_FALSE(strokeWholeInBands(vector, added));
     cairo_destroy(vector);
     cairo_surface_destroy(recording);
 }
 
-}  // namespace fill_bands_test_file
+}  // namespace whole_bands_test_file
