@@ -21,7 +21,11 @@ constexpr int kNarrowestBand = 2;  // pixels
 // band takes the whole path.
 constexpr size_t kLeastFillSegments = 4096;
 constexpr size_t kLeastWholeStrokeSegments = 2048;
-constexpr int kWholeBandsPerThread = 4;
+// Bands a thread: a few balance the uneven parts of a fill; every band of a
+// stroke builds the whole stroke's outline before cairo drops what lies
+// beyond its rows, so strokes take fewer.
+constexpr int kWholeFillBandsPerThread = 4;
+constexpr int kWholeStrokeBandsPerThread = 2;
 
 // The path in the form the bands are cut from: the points of open straight
 // subpaths in order, and every other subpath (closed, curved or short) as
@@ -584,17 +588,17 @@ bool strokeInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips, s
 
 namespace {
 
-// The current path of `cr` filled or stroked in bands of its rows or
-// columns at once, a few bands a thread (the parts of a path are uneven).
-// Every band draws the whole path through a clip to its pixels on a
-// context over the whole bitmap, so the path lies where it lay, and cairo
-// passes by what cannot reach the band before scanning (fills keep the
-// edges beside a band, made upright, so their bands are rows). A fill is
+// The current path of `cr` filled or stroked in bands of its rows at once,
+// a few bands a thread. Every band draws the whole path through a clip to
+// its rows on a context over the whole bitmap, so the path lies where it
+// lay, and cairo drops the edges above and below the band before scanning
+// (edges beside a band would stay, made upright: bands are rows). A fill is
 // read back and drawn again in device space, where cairo's fixed-point
 // coordinates come back exactly; a stroke in user space, where its pen is.
 bool drawWholeInBands(cairo_t* cr, const Target& t, const KnownClips& clips, int workers, bool stroke) {
     const int across = t.height;
-    const int count = std::min(kWholeBandsPerThread * workers, across / kNarrowestBand);
+    const int perThread = stroke ? kWholeStrokeBandsPerThread : kWholeFillBandsPerThread;
+    const int count = std::min(perThread * workers, across / kNarrowestBand);
     if (workers < 2 || count < 2) return false;
     const int bandSize = (across + count - 1) / count;
     if (!stroke) cairo_identity_matrix(cr);
