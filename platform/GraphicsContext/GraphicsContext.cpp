@@ -5,6 +5,7 @@
 #include <cairo-svg.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -177,16 +178,24 @@ std::shared_ptr<BitmapImage> GraphicsContext::bitmapImage() {
         for (int y = static_cast<int>(int64_t(h) * part / parts); y < end; ++y) {
             const auto* in = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
             uint8_t* out = image->mutableRow(y);
+            // The inside of a translucent shape is one pixel over and over:
+            // it is divided once.
+            uint32_t last = 0;
+            uint8_t lastOut[4] = {0, 0, 0, 0};
             for (int x = 0; x < w; ++x) {
                 const uint32_t p = in[x];
-                const uint32_t a = p >> 24;
-                uint32_t rgb[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
-                // Most pixels of a drawing are opaque or empty: only the edges
-                // of translucent shapes need the division.
-                if (a != 255)
-                    for (uint32_t& c : rgb) c = a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a);
-                for (int i = 0; i < 3; ++i) out[4 * x + i] = static_cast<uint8_t>(rgb[i]);
-                out[4 * x + 3] = static_cast<uint8_t>(a);
+                if (p != last) {
+                    last = p;
+                    const uint32_t a = p >> 24;
+                    uint32_t rgb[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
+                    // Most pixels of a drawing are opaque or empty: only the edges
+                    // of translucent shapes need the division.
+                    if (a != 255)
+                        for (uint32_t& c : rgb) c = a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a);
+                    for (int i = 0; i < 3; ++i) lastOut[i] = static_cast<uint8_t>(rgb[i]);
+                    lastOut[3] = static_cast<uint8_t>(a);
+                }
+                std::memcpy(out + 4 * x, lastOut, 4);
             }
         }
     });
