@@ -5,6 +5,7 @@
 #include <cairo-svg.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -178,16 +179,24 @@ std::shared_ptr<BitmapImage> GraphicsContext::bitmapImage() {
         for (int y = static_cast<int>(int64_t(h) * part / parts); y < end; ++y) {
             const auto* in = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
             uint8_t* out = image->mutableRow(y);
+            // The inside of a translucent shape is one pixel over and over:
+            // it is divided once.
+            uint32_t last = 0;
+            uint8_t lastOut[4] = {0, 0, 0, 0};
             for (int x = 0; x < w; ++x) {
                 const uint32_t p = in[x];
-                const uint32_t a = p >> 24;
-                uint32_t rgb[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
-                // Most pixels of a drawing are opaque or empty: only the edges
-                // of translucent shapes need the division.
-                if (a != 255)
-                    for (uint32_t& c : rgb) c = a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a);
-                for (int i = 0; i < 3; ++i) out[4 * x + i] = static_cast<uint8_t>(rgb[i]);
-                out[4 * x + 3] = static_cast<uint8_t>(a);
+                if (p != last) {
+                    last = p;
+                    const uint32_t a = p >> 24;
+                    uint32_t rgb[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
+                    // Most pixels of a drawing are opaque or empty: only the edges
+                    // of translucent shapes need the division.
+                    if (a != 255)
+                        for (uint32_t& c : rgb) c = a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a);
+                    for (int i = 0; i < 3; ++i) lastOut[i] = static_cast<uint8_t>(rgb[i]);
+                    lastOut[3] = static_cast<uint8_t>(a);
+                }
+                std::memcpy(out + 4 * x, lastOut, 4);
             }
         }
     });
@@ -449,7 +458,9 @@ void GraphicsContext::fillPath(bool evenOdd) {
     if (!impl_->usable()) return;
     paintSource(impl_->state().fill);
     cairo_set_fill_rule(impl_->cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    cairo_fill(impl_->cr);
+    const bool banded = output_ == Output::Bitmap &&
+                        strokebands::fillInBands(impl_->cr, impl_->pathSegments, impl_->state().knownClips());
+    if (!banded) cairo_fill(impl_->cr);
     impl_->pathUsed();
 }
 
@@ -484,12 +495,13 @@ void GraphicsContext::strokePath() {
     const bool later = pageStroke && impl_->pdfPaths.strokeLater(impl_->cr, impl_->pathSegments);
     const strokebands::KnownClips clips = impl_->state().knownClips();
     // Strokes that a shadow is made from stay cairo's.
-    const bool crispSegments = output_ == Output::Bitmap && !impl_->state().shadow &&
+    const bool bitmap = output_ == Output::Bitmap;
+    const bool crispSegments = bitmap && !impl_->state().shadow &&
                                crispstroke::strokeCrispSegments(impl_->cr, impl_->pathSegments, clips, impl_->pathPointsAtMost);
     if (!later && !crispSegments &&
         !strokebands::strokeInBands(impl_->cr, impl_->pathSegments, clips, impl_->pathPointsAtMost) &&
-        !(output_ == Output::Bitmap &&
-          strokebands::strokeTransposed(impl_->cr, impl_->pathSegments, clips, impl_->pathPointsAtMost)))
+        !(bitmap && strokebands::strokeTransposed(impl_->cr, impl_->pathSegments, clips, impl_->pathPointsAtMost)) &&
+        !(bitmap && strokebands::strokeWholeInBands(impl_->cr, impl_->pathSegments, clips)))
         cairo_stroke(impl_->cr);
     impl_->pathUsed();
 }

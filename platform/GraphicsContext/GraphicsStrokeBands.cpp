@@ -17,6 +17,15 @@ namespace {
 constexpr size_t kLeastSegments = 8192;
 constexpr size_t kSegmentsPerBand = 6000;
 constexpr int kNarrowestBand = 2;  // pixels
+// Fills and strokes of fewer segments are as fast in one piece when every
+// band takes the whole path.
+constexpr size_t kLeastFillSegments = 4096;
+constexpr size_t kLeastWholeStrokeSegments = 2048;
+// Bands a thread: a few balance the uneven parts of a fill; every band of a
+// stroke builds the whole stroke's outline before cairo drops what lies
+// beyond its rows, so strokes take fewer.
+constexpr int kWholeFillBandsPerThread = 4;
+constexpr int kWholeStrokeBandsPerThread = 2;
 
 // The path in the form the bands are cut from: the points of open straight
 // subpaths in order, and every other subpath (closed, curved or short) as
@@ -220,6 +229,7 @@ struct Target {
     double top() const { return (0 - offsetY) / scaleY; }
     double bottom() const { return (height - offsetY) / scaleY; }
     double deviceX(int pixel) const { return (pixel - m.offset) / m.scale; }
+    double deviceY(int pixel) const { return (pixel - offsetY) / scaleY; }
 };
 
 // Crisp edges are rounded to pixels differently where the polygon is cut at
@@ -575,6 +585,79 @@ bool strokeInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips, s
     }
     cairo_path_destroy(path);
     return true;
+}
+
+namespace {
+
+// The current path of `cr` filled or stroked in bands of its rows at once,
+// a few bands a thread. Every band draws the whole path through a clip to
+// its rows on a context over the whole bitmap, so the path lies where it
+// lay, and cairo drops the edges above and below the band before scanning
+// (edges beside a band would stay, made upright: bands are rows). A fill is
+// read back and drawn again in device space, where cairo's fixed-point
+// coordinates come back exactly; a stroke in user space, where its pen is.
+bool drawWholeInBands(cairo_t* cr, const Target& t, const KnownClips& clips, int workers, bool stroke) {
+    const int across = t.height;
+    const int perThread = stroke ? kWholeStrokeBandsPerThread : kWholeFillBandsPerThread;
+    const int count = std::min(perThread * workers, across / kNarrowestBand);
+    if (workers < 2 || count < 2) return false;
+    const int bandSize = (across + count - 1) / count;
+    if (!stroke) cairo_identity_matrix(cr);
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_set_matrix(cr, &t.m.ctm);
+    if (!path || path->status != CAIRO_STATUS_SUCCESS) {
+        if (path) cairo_path_destroy(path);
+        return false;
+    }
+    const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
+    std::vector<int> used;
+    for (int band = 0; band * bandSize < across; ++band) used.push_back(band);
+    const bool drawn = drawBandsAtOnce(t, clips, used, [&](const BandState& state, int band) {
+        const int first = band * bandSize, end = std::min(first + bandSize, across);
+        cairo_t* into = state.contextOver(t, 0, 0, t.width, t.height);
+        cairo_identity_matrix(into);
+        cairo_rectangle(into, t.deviceX(0), t.deviceY(first), t.deviceX(t.width) - t.deviceX(0),
+                        t.deviceY(end) - t.deviceY(first));
+        cairo_clip(into);
+        if (stroke) cairo_set_matrix(into, &t.m.ctm);
+        cairo_set_fill_rule(into, rule);
+        cairo_append_path(into, path);
+        if (stroke)
+            cairo_stroke(into);
+        else
+            cairo_fill(into);
+        cairo_destroy(into);
+    });
+    cairo_path_destroy(path);
+    if (drawn) cairo_new_path(cr);
+    return drawn;
+}
+
+// Whether a smooth drawing of `cr` of a plain colour over a bitmap may go
+// to bands of the whole path (crisp edges are rounded otherwise where a
+// band cuts the polygon), and into `t` where to.
+bool wholeBandsAllowed(cairo_t* cr, Target& t) {
+    return cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE && cairo_get_operator(cr) == CAIRO_OPERATOR_OVER &&
+           cairo_pattern_get_type(cairo_get_source(cr)) == CAIRO_PATTERN_TYPE_SOLID && targetOf(cr, t);
+}
+
+}  // namespace
+
+bool fillInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips) {
+    Target t{};
+    if (segmentsAdded < kLeastFillSegments || !wholeBandsAllowed(cr, t)) return false;
+    const int workers = partsFor(static_cast<int64_t>(segmentsAdded), static_cast<int64_t>(kLeastFillSegments / 2));
+    return drawWholeInBands(cr, t, clips, workers, false);
+}
+
+bool strokeWholeInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips) {
+    // Dashes would start afresh where cairo passes segments by.
+    Target t{};
+    if (segmentsAdded < kLeastWholeStrokeSegments || cairo_get_dash_count(cr) > 0 || !wholeBandsAllowed(cr, t))
+        return false;
+    const int workers =
+        partsFor(static_cast<int64_t>(segmentsAdded), static_cast<int64_t>(kLeastWholeStrokeSegments / 2));
+    return drawWholeInBands(cr, t, clips, workers, true);
 }
 
 }  // namespace platform::strokebands

@@ -57,4 +57,16 @@ bool exactRoundTrip(const cairo_matrix_t& ctm, double scaleX, double scaleY, dou
 // that paths too small for bands are not copied to be looked at.
 bool strokeInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips = {}, size_t pointsAtMost = SIZE_MAX);
 
+// Fills and clears the current path of `cr` in bands of columns at once,
+// each on a thread into its own pixels, when the path is large, smooth,
+// of a plain colour drawn over a bitmap and there are processors for it;
+// returns false (the path left as it was) otherwise. Each pixel is covered
+// by the same edges as in one fill.
+bool fillInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips = {});
+
+// The same for a smooth stroke, not dashed, of a plain colour, in bands of
+// columns that each stroke the whole path (strokeInBands takes only the
+// pieces that reach a band, for paths too large to walk in every band).
+bool strokeWholeInBands(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips = {});
+
 }  // namespace platform::strokebands

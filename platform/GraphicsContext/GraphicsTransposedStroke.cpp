@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "platform/Threads/ParallelParts.h"
 
 namespace platform::strokebands {
 
@@ -12,6 +15,10 @@ namespace swapped {
 
 // Below this many segments the swap and the copies cost what they save.
 constexpr size_t kLeastSteepSegments = 2000;
+// Bands of the box's columns drawn at once: at least this many columns to
+// a thread, a few bands to a thread (the path's parts are uneven).
+constexpr int64_t kLeastBandColumns = 64;
+constexpr int kBandsPerThread = 4;
 // How much farther the segments must run along y than along x, summed.
 constexpr double kSteepness = 2;
 // The converter's work goes with the rows each edge is active on; the swap
@@ -150,9 +157,21 @@ struct Pixels {
 };
 
 // Memory for the swapped bitmap, kept by each thread between strokes (a
-// movie strokes alike curves frame after frame).
-std::vector<uint32_t>& keptMemory() {
-    thread_local std::vector<uint32_t> kept;
+// movie strokes alike curves frame after frame). It is not cleared here:
+// each band clears the spans of its own rows; what lies outside them is
+// left from earlier strokes, and neither the stroke nor the drawing back
+// touches it.
+struct KeptMemory {
+    std::unique_ptr<uint32_t[]> pixels;
+    size_t size = 0;
+    uint32_t* atLeast(size_t wanted) {
+        if (size < wanted) pixels.reset(new uint32_t[wanted]), size = wanted;
+        return pixels.get();
+    }
+};
+
+KeptMemory& keptMemory() {
+    thread_local KeptMemory kept;
     return kept;
 }
 
@@ -311,44 +330,64 @@ const std::vector<RowSpan>& rowsReached(cairo_t* cr, const cairo_path_t* path, c
     return rows.finish();
 }
 
-// A bitmap on `memory`, transparent in the rows' spans; what lies outside
-// them is left from earlier strokes, and neither the stroke nor the
-// drawing back touches it.
-cairo_surface_t* bitmapOn(std::vector<uint32_t>& memory, int width, int height, const std::vector<RowSpan>& rows) {
-    const size_t row = static_cast<size_t>(rowPixels(width));
-    const size_t size = row * static_cast<size_t>(height);
-    if (memory.size() < size) memory.assign(size, 0);
-    for (size_t y = 0; y < rows.size(); ++y)
-        if (rows[y].to > rows[y].from)
-            std::fill(memory.begin() + static_cast<std::ptrdiff_t>(y * row + static_cast<size_t>(rows[y].from)),
-                      memory.begin() + static_cast<std::ptrdiff_t>(y * row + static_cast<size_t>(rows[y].to)), 0u);
-    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(memory.data()), CAIRO_FORMAT_ARGB32,
-                                               width, height, 4 * rowPixels(width));
-}
+// The swapped bitmap: the box's pixel (x, y) lies at (y, x), its rows
+// across; a band of its rows is a band of the box's columns.
+struct Across {
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    size_t rowPixels = 0;
+};
 
-// The colour, smoothing, pen and dashes of the stroke of `cr`, into `a`.
-void takeStrokeState(cairo_t* cr, cairo_t* a) {
-    cairo_set_source(a, cairo_get_source(cr));
-    cairo_set_antialias(a, cairo_get_antialias(cr));
-    cairo_set_tolerance(a, cairo_get_tolerance(cr));
-    cairo_set_line_width(a, cairo_get_line_width(cr));
-    cairo_set_line_cap(a, cairo_get_line_cap(cr));
-    cairo_set_line_join(a, cairo_get_line_join(cr));
-    cairo_set_miter_limit(a, cairo_get_miter_limit(cr));
-    if (const int count = cairo_get_dash_count(cr); count > 0) {
-        std::vector<double> dashes(static_cast<size_t>(count));
-        double offset = 0;
-        cairo_get_dash(cr, dashes.data(), &offset);
-        cairo_set_dash(a, dashes.data(), count, offset);
+// What each band strokes with, read from the context before the bands
+// start (no cairo object of the context is used by the bands' threads).
+struct StrokeState {
+    double r = 0, g = 0, b = 0, a = 0;
+    cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
+    double tolerance = 0.1, width = 1, miter = 10;
+    cairo_line_cap_t cap = CAIRO_LINE_CAP_BUTT;
+    cairo_line_join_t join = CAIRO_LINE_JOIN_MITER;
+    std::vector<double> dashes;
+    double dashOffset = 0;
+
+    explicit StrokeState(cairo_t* cr) {
+        cairo_pattern_get_rgba(cairo_get_source(cr), &r, &g, &b, &a);  // a plain colour, as tested
+        antialias = cairo_get_antialias(cr);
+        tolerance = cairo_get_tolerance(cr), width = cairo_get_line_width(cr);
+        cap = cairo_get_line_cap(cr), join = cairo_get_line_join(cr);
+        miter = cairo_get_miter_limit(cr);
+        dashes.resize(static_cast<size_t>(std::max(cairo_get_dash_count(cr), 0)));
+        if (!dashes.empty()) cairo_get_dash(cr, dashes.data(), &dashOffset);
     }
-}
 
-// The stroke of `path` into a transparent bitmap of the box's pixels with
-// the axes swapped: the box's pixel (x, y) lies at (y, x), its rows across.
-cairo_surface_t* strokedAcross(cairo_t* cr, const cairo_path_t* path, const KnownClips& clips, const Drawing& d,
-                               const Pixels& box, const std::vector<RowSpan>& rows) {
-    cairo_surface_t* across = bitmapOn(keptMemory(), box.height, box.width, rows);
-    cairo_t* a = cairo_create(across);
+    void setOn(cairo_t* a) const {
+        cairo_set_source_rgba(a, r, g, b, this->a);
+        cairo_set_antialias(a, antialias);
+        cairo_set_tolerance(a, tolerance);
+        cairo_set_line_width(a, width);
+        cairo_set_line_cap(a, cap);
+        cairo_set_line_join(a, join);
+        cairo_set_miter_limit(a, miter);
+        if (!dashes.empty()) cairo_set_dash(a, dashes.data(), static_cast<int>(dashes.size()), dashOffset);
+    }
+};
+
+// The stroke of `path` into the rows [first, end) of the swapped bitmap,
+// their spans cleared first. Every band strokes the whole path through a clip to its
+// rows on whole pixels, with the same mapping: cairo passes by the
+// segments that cannot reach them, and each pixel is worked out as in one
+// stroke of the whole bitmap.
+void strokeAcross(const StrokeState& state, const cairo_path_t* path, const KnownClips& clips, const Drawing& d,
+                  const Pixels& box, const Across& across, const std::vector<RowSpan>& rows, int first, int end) {
+    for (size_t x = static_cast<size_t>(first); x < static_cast<size_t>(end); ++x)
+        if (rows[x].to > rows[x].from)
+            std::fill(across.pixels + x * across.rowPixels + static_cast<size_t>(rows[x].from),
+                      across.pixels + x * across.rowPixels + static_cast<size_t>(rows[x].to), 0u);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(across.pixels), CAIRO_FORMAT_ARGB32, across.width, across.height,
+        static_cast<int>(4 * across.rowPixels));
+    cairo_t* a = cairo_create(surface);
+    cairo_rectangle(a, 0, first, across.width, end - first);
+    cairo_clip(a);
     cairo_matrix_t swap, device, m;
     cairo_matrix_init(&swap, 0, 1, 1, 0, -box.top, -box.left);
     // The clip is set again across the diagonal: cairo cuts the stroke's
@@ -365,12 +404,12 @@ cairo_surface_t* strokedAcross(cairo_t* cr, const cairo_path_t* path, const Know
     }
     cairo_matrix_multiply(&m, &d.toPixels, &swap);
     cairo_set_matrix(a, &m);
-    takeStrokeState(cr, a);
+    state.setOn(a);
     cairo_append_path(a, path);
     cairo_stroke(a);
     cairo_destroy(a);
-    cairo_surface_flush(across);
-    return across;
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
 }
 
 // A premultiplied pixel drawn over another, rounded as pixman does.
@@ -384,23 +423,18 @@ inline uint32_t over(uint32_t source, uint32_t under) {
     return source + (scaled(under & 0x00ff00ffu) | scaled((under >> 8) & 0x00ff00ffu) << 8);
 }
 
-// The swapped bitmap drawn back across the diagonal over the bitmap's
-// pixels; the pixels the stroke left transparent are not touched, and only
-// the rows' spans are read. It was clipped when stroked. The swapped rows
-// are read in order; a row's ink goes to a column of the bitmap whose cache
-// lines the next rows use again (taking sixteen rows at a time, a cache
-// line of the bitmap, was slower).
-void drawBackOver(cairo_surface_t* across, const Drawing& d, const Pixels& box, const std::vector<RowSpan>& rows) {
-    const auto* from = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(across));
-    cairo_surface_flush(d.surface);
-    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(d.surface)) / 4;
-    uint32_t* to = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(d.surface)) +
-                   static_cast<size_t>(box.top) * stride + static_cast<size_t>(box.left);
-    const size_t w = static_cast<size_t>(box.width);
-    const size_t fromRow = static_cast<size_t>(rowPixels(box.height));
+// The swapped rows [first, end) drawn back across the diagonal over the
+// bitmap's pixels (its columns box.left + first …); the pixels the stroke
+// left transparent are not touched, and only the rows' spans are read. It
+// was clipped when stroked. The swapped rows are read in order; a row's ink
+// goes to a column of the bitmap whose cache lines the next rows use again
+// (taking sixteen rows at a time, a cache line of the bitmap, was slower).
+void drawBackOver(const Across& across, uint32_t* bitmap, size_t stride, const Pixels& box,
+                  const std::vector<RowSpan>& rows, int first, int end) {
+    uint32_t* to = bitmap + static_cast<size_t>(box.top) * stride + static_cast<size_t>(box.left);
     constexpr size_t kRun = 16;  // transparent pixels passed over at once
-    for (size_t x = 0; x < w; ++x) {
-        const uint32_t* row = from + x * fromRow;
+    for (size_t x = static_cast<size_t>(first); x < static_cast<size_t>(end); ++x) {
+        const uint32_t* row = across.pixels + x * across.rowPixels;
         const size_t top = static_cast<size_t>(rows[x].from), bottom = static_cast<size_t>(rows[x].to);
         for (size_t y0 = top; y0 < bottom; y0 += kRun) {
             const size_t y1 = std::min(y0 + kRun, bottom);
@@ -411,6 +445,34 @@ void drawBackOver(cairo_surface_t* across, const Drawing& d, const Pixels& box, 
                 if (const uint32_t source = row[y]) to[y * stride + x] = over(source, to[y * stride + x]);
         }
     }
+}
+
+// The stroke across the diagonal and back, in bands of the box's columns
+// at once, a few to a thread, each band writing only its own columns. A
+// dashed stroke is one band (its dashes would start afresh where cairo
+// passes segments by).
+void strokeAndDrawBack(cairo_t* cr, const cairo_path_t* path, const KnownClips& clips, const Drawing& d,
+                       const Pixels& box, const std::vector<RowSpan>& rows, size_t segments) {
+    const StrokeState state(cr);
+    Across across;
+    across.width = box.height, across.height = box.width;
+    across.rowPixels = static_cast<size_t>(rowPixels(box.height));
+    across.pixels = keptMemory().atLeast(across.rowPixels * static_cast<size_t>(box.width));
+    cairo_surface_flush(d.surface);
+    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(d.surface)) / 4;
+    auto* bitmap = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(d.surface));
+    const int workers = !state.dashes.empty() ? 1
+                        : std::min(partsFor(static_cast<int64_t>(segments), int64_t(kLeastSteepSegments / 2)),
+                                   partsFor(box.width, kLeastBandColumns));
+    const int bands = workers > 1 ? kBandsPerThread * workers : 1;
+    runInParts(workers, [&](int worker) {
+        for (int band = worker; band < bands; band += workers) {
+            const int first = static_cast<int>(int64_t(box.width) * band / bands);
+            const int end = static_cast<int>(int64_t(box.width) * (band + 1) / bands);
+            strokeAcross(state, path, clips, d, box, across, rows, first, end);
+            drawBackOver(across, bitmap, stride, box, rows, first, end);
+        }
+    });
     cairo_surface_mark_dirty_rectangle(d.surface, box.left, box.top, box.width, box.height);
 }
 
@@ -453,11 +515,9 @@ bool strokeTransposed(cairo_t* cr, size_t segmentsAdded, const KnownClips& clips
         return false;
     }
     const std::vector<RowSpan>& rows = rowsReached(cr, path, d, box);
-    cairo_surface_t* across = strokedAcross(cr, path, clips, d, box, rows);
+    strokeAndDrawBack(cr, path, clips, d, box, rows, segmentsAdded);
     cairo_path_destroy(path);
     cairo_new_path(cr);
-    drawBackOver(across, d, box, rows);
-    cairo_surface_destroy(across);
     return true;
 }
 

@@ -3,40 +3,108 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
+
+namespace {
+
+// Segments of more points than this are cut into chains in pieces at once.
+constexpr long kChainPiece = 1L << 17;
+
+// The walk that cuts points into chains: a chain ends before the point at
+// which x turns (the next begins with it, its direction not yet known) and
+// around a point whose x is not a number. Where it goes on from a point at
+// which a chain has just begun depends on that point alone.
+struct ChainWalk {
+    const double* v;
+    long start;
+    int direction = 0;
+
+    // Takes point c; push(first, last, increasing) for each chain it ends.
+    template <class Push>
+    void step(long c, const Push& push) {
+        const double x = v[2 * c];
+        if (std::isnan(x)) {
+            push(start, c - 1, direction >= 0);
+            push(c, c, true);
+            direction = 0;
+            start = c + 1;
+            return;
+        }
+        if (c == start) return;
+        const double d = x - v[2 * (c - 1)];
+        const int here = d > 0 ? 1 : d < 0 ? -1 : 0;
+        if (here == 0 || here == direction) return;
+        if (direction == 0) {
+            direction = here;
+            return;
+        }
+        push(start, c - 1, direction >= 0);
+        start = c;
+        direction = 0;
+    }
+    // Whether a chain began at point c, just taken.
+    bool begunAt(long c) const { return direction == 0 && (start == c || start == c + 1); }
+};
+
+}  // namespace
+
+// A long segment is cut into pieces, each walked at once as if a chain began
+// at its first point; then, piece by piece, the walk in order goes on from
+// where the piece before left off until a chain begins where one of the
+// piece's chains began, from which on the piece's chains are its own. So the
+// chains are those of one walk in order.
+void KRPlotSlab::addChains(long first, long last) {
+    const double* v = plot_.data().Pointer();
+    const long n = last - first + 1;
+    const int pieces = n >= 2 * kChainPiece ? QXChunkCountFor(n, kChainPiece) : 1;
+    std::vector<long> bound(static_cast<size_t>(pieces) + 1);
+    for (int k = 0; k <= pieces; ++k) bound[size_t(k)] = first + static_cast<long>(int64_t(n) * k / pieces);
+    std::vector<std::vector<Chain>> found(static_cast<size_t>(pieces));
+    std::vector<ChainWalk> ends(static_cast<size_t>(pieces), ChainWalk{v, 0});
+    auto walk = [&](int k) {
+        std::vector<Chain>& into = found[size_t(k)];
+        ChainWalk w{v, bound[size_t(k)]};
+        const auto push = [&](long a, long b, bool increasing) {
+            if (a <= b) into.push_back({a, b, increasing});
+        };
+        for (long c = bound[size_t(k)]; c < bound[size_t(k) + 1]; ++c) w.step(c, push);
+        ends[size_t(k)] = w;
+    };
+    if (pieces > 1)
+        QXRunChunks(pieces, pieces, [&](int64_t b0, int64_t b1, int) {
+            for (int64_t k = b0; k < b1; ++k) walk(static_cast<int>(k));
+        });
+    else
+        walk(0);
+    const auto push = [&](long a, long b, bool increasing) {
+        if (a <= b) chains_.push_back({a, b, increasing});
+    };
+    chains_.insert(chains_.end(), found[0].begin(), found[0].end());
+    ChainWalk w = ends[0];
+    for (int k = 1; k < pieces; ++k) {
+        const std::vector<Chain>& piece = found[size_t(k)];
+        for (long c = bound[size_t(k)]; c < bound[size_t(k) + 1]; ++c) {
+            w.step(c, push);
+            if (!w.begunAt(c)) continue;
+            const auto at = std::lower_bound(piece.begin(), piece.end(), w.start,
+                                             [](const Chain& chain, long p) { return chain.first < p; });
+            if (at != piece.end() && at->first == w.start) {
+                chains_.insert(chains_.end(), at, piece.end());
+            } else if (ends[size_t(k)].start != w.start) {
+                continue;
+            }
+            w = ends[size_t(k)];
+            break;
+        }
+    }
+    push(w.start, last, w.direction >= 0);
+}
 
 KRPlotSlab::KRPlotSlab(Plot1D plot) : plot_(std::move(plot)) {
     if (plot_.IsEmpty()) return;
-    const double* v = plot_.data().Pointer();
     ForEachPlot1DSegment(plot_.data(), [&](const Plot1DSegment& s) {
-        long start = s.first();
-        int direction = 0;
-        auto push = [&](long first, long last) {
-            if (first <= last) chains_.push_back({first, last, direction >= 0});
-        };
-        for (long c = s.first(); c <= s.last(); ++c) {
-            const double x = v[2 * c];
-            if (std::isnan(x)) {
-                push(start, c - 1);
-                direction = 0;
-                push(c, c);
-                start = c + 1;
-                continue;
-            }
-            if (c == start) continue;
-            const double d = x - v[2 * (c - 1)];
-            const int here = d > 0 ? 1 : d < 0 ? -1 : 0;
-            if (here == 0 || here == direction) continue;
-            if (direction == 0) {
-                direction = here;
-                continue;
-            }
-            // x turns: the chain ends before this point, the next begins with it.
-            push(start, c - 1);
-            start = c;
-            direction = 0;
-        }
-        push(start, s.last());
+        addChains(s.first(), s.last());
         segmentEnds_.push_back(chains_.size());
     });
 }

@@ -30,6 +30,9 @@ private:
         bool increasing;
     };
 
+    // Appends the chains of the segment's points first..last.
+    void addChains(long first, long last);
+
     Plot1D plot_;
     std::vector<Chain> chains_;
     std::vector<size_t> segmentEnds_;  // one past the last chain of each segment

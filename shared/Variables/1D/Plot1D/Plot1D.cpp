@@ -1,16 +1,25 @@
 #include "shared/Variables/1D/Plot1D/Plot1D.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <vector>
 
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Classes/VQPairExtent.h"
 #include "shared/Support/Errors/VQErrorEntry.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
 
 namespace {
+
+// Whether x never decreases is asked of segments of this many pairs and
+// more in parts at once; a part looks whether another found a pair that
+// fails every so many pairs.
+constexpr long kTestPiece = 1L << 18;
+constexpr long kTestStride = 1L << 14;
 
 // A 2 x (L+1) plot array of one segment from L (x, f) pairs read by `pair`.
 template <class Pair>
@@ -212,14 +221,33 @@ int Plot1D::cachedTest(std::atomic<int32_t>& state, bool strict) const {
     VQLockGuard guard(lock_);
     if (state.load() == -1) {
         const double* p = data_.Pointer();
-        int answer = 1;
-        ForEachPlot1DSegment(data_, [&](const Plot1DSegment& s) {
-            for (long c = s.first(); answer && c < s.last(); ++c) {
-                const double a = p[2 * c], b = p[2 * c + 2];
-                if (strict ? a >= b : a > b) answer = 0;
+        std::atomic<bool> fails{false};
+        // Pairs c, c + 1 for c in [begin, end), until some pair fails.
+        auto check = [&](long begin, long end) {
+            for (long c = begin; c < end; c += kTestStride) {
+                const long stop = std::min(end, c + kTestStride);
+                for (long k = c; k < stop; ++k) {
+                    const double a = p[2 * k], b = p[2 * k + 2];
+                    if (strict ? a >= b : a > b) {
+                        fails.store(true, std::memory_order_relaxed);
+                        return;
+                    }
+                }
+                if (fails.load(std::memory_order_relaxed)) return;
             }
+        };
+        ForEachPlot1DSegment(data_, [&](const Plot1DSegment& s) {
+            if (fails.load()) return;
+            const long pairs = s.last() - s.first();
+            // Long segments (a million rows and more) are looked at in parts at once.
+            const int parts = pairs >= 2 * kTestPiece ? QXChunkCountFor(pairs, kTestPiece) : 1;
+            if (parts < 2) {
+                check(s.first(), s.last());
+                return;
+            }
+            QXRunChunks(pairs, parts, [&](int64_t b0, int64_t b1, int) { check(s.first() + b0, s.first() + b1); });
         });
-        state.store(answer);
+        state.store(fails.load() ? 0 : 1);
     }
     return state.load();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
@@ -114,57 +115,122 @@ void MapSegment(const double* v, const Plot1DSegment& s, const AxisMap& mx, cons
     if (started) out.finish();
 }
 
+// The thinning of one segment (point columns first..last): from an anchor,
+// the points are passed over while they lie within the allowed error of
+// the line from the anchor through its direction point (the first point at
+// least the error away) and beyond the points before; the point before the
+// first one that does not becomes the next anchor. Where the thinning goes
+// on from an anchor depends on that anchor alone.
+class SegmentThinner {
+public:
+    SegmentThinner(const double* v, long last, const AxisMap& mx, const AxisMap& my, double tau)
+        : v_(v), last_(last), mx_(mx), my_(my), tau_(tau) {}
+
+    // The first point from `from` at least the allowed error away from the anchor, or the last.
+    long direction(long anchor, long from) const {
+        long c = from;
+        while (c < last_ && !(dist2(c, anchor) >= tau_)) ++c;
+        return c;
+    }
+    // The anchor after A, or -1 when only the last point follows.
+    long next(long A) const {
+        const long D = direction(A, A + 1);
+        const double sx = dx(D, A), sy = dy(D, A);
+        double tmax = 1;
+        for (long u = D + 1; u <= last_; ++u) {
+            const double vx = dx(u, A), vy = dy(u, A);
+            const double t = (vx * sx + vy * sy) / (sx * sx + sy * sy);
+            const double ex = t * sx - vx, ey = t * sy - vy;
+            if (!(t > tmax && ex * ex + ey * ey < tau_)) return u - 1;
+            tmax = t;
+        }
+        return -1;
+    }
+    double dist2(long c, long a) const { return dx(c, a) * dx(c, a) + dy(c, a) * dy(c, a); }
+
+private:
+    double dx(long c, long a) const { return mx_.difference(v_[2 * c], v_[2 * a]); }
+    double dy(long c, long a) const { return my_.difference(v_[2 * c + 1], v_[2 * a + 1]); }
+
+    const double* v_;
+    long last_;
+    AxisMap mx_, my_;
+    double tau_;
+};
+
+// Segments of more points than this are thinned in pieces at once.
+constexpr long kThinPiece = 1L << 17;
+
+// The anchors from `first` on, in order. A long segment is cut into
+// pieces, each followed from its own first point as if that were an
+// anchor, at once; then, piece by piece, the true anchors are followed
+// from where the piece before left off until one of them is an anchor the
+// piece found, from which on the piece's anchors are the true ones (the
+// thinning goes on from an anchor alone). So the anchors are those of one
+// pass in order.
+std::vector<long> anchorsOf(const SegmentThinner& t, long first, long last) {
+    const long n = last - first + 1;
+    const int pieces = n >= 2 * kThinPiece ? QXChunkCountFor(n, kThinPiece) : 1;
+    std::vector<long> bound(static_cast<size_t>(pieces) + 1);
+    for (int k = 0; k <= pieces; ++k) bound[size_t(k)] = first + static_cast<long>(int64_t(n) * k / pieces);
+    // Each piece's anchors inside it, then the first anchor after it (-1: none).
+    std::vector<std::vector<long>> found(static_cast<size_t>(pieces));
+    auto follow = [&](int k) {
+        std::vector<long>& into = found[size_t(k)];
+        long A = bound[size_t(k)];
+        for (; A >= 0 && A < bound[size_t(k) + 1]; A = t.next(A)) into.push_back(A);
+        into.push_back(A);
+    };
+    if (pieces > 1)
+        QXRunChunks(pieces, pieces, [&](int64_t b0, int64_t b1, int) {
+            for (int64_t k = b0; k < b1; ++k) follow(static_cast<int>(k));
+        });
+    else
+        follow(0);
+    std::vector<long> anchors(found[0].begin(), found[0].end() - 1);
+    long A = found[0].back();
+    for (int k = 1; k < pieces && A >= 0; ++k) {
+        const std::vector<long>& piece = found[size_t(k)];
+        const auto inside = piece.end() - 1;
+        while (A >= 0 && A < bound[size_t(k) + 1]) {
+            const auto at = std::lower_bound(piece.begin(), inside, A);
+            if (at != inside && *at == A) {
+                anchors.insert(anchors.end(), at, inside);
+                A = piece.back();
+                break;
+            }
+            anchors.push_back(A);
+            A = t.next(A);
+        }
+    }
+    return anchors;
+}
+
 // Thins one segment P1..Pk (point columns first..last) into the builder.
 void ThinSegment(const double* v, const Plot1DSegment& s, const AxisMap& mx, const AxisMap& my, double tau,
                  Plot1DArrayBuilder& out) {
     const long first = s.first(), last = s.last();
     auto x = [&](long c) { return v[2 * c]; };
     auto f = [&](long c) { return v[2 * c + 1]; };
-    auto dx = [&](long c, long a) { return mx.difference(x(c), x(a)); };
-    auto dy = [&](long c, long a) { return my.difference(f(c), f(a)); };
-    auto dist2 = [&](long c, long a) { return dx(c, a) * dx(c, a) + dy(c, a) * dy(c, a); };
-    // The first point from `from` at least the allowed error away from the anchor, or the last.
-    auto direction = [&](long anchor, long from) {
-        long c = from;
-        while (c < last && !(dist2(c, anchor) >= tau)) ++c;
-        return c;
-    };
     if (s.count == 1) {
         out.add(x(first), f(first));
         out.close();
         return;
     }
-    long A = first, D = direction(A, first + 1);
-    if (D == last) {
+    const SegmentThinner t(v, last, mx, my, tau);
+    if (t.direction(first, first + 1) == last) {
         // Everything before the last point lies within the error of the first.
         long far = first + 1;
-        double best = dist2(far, A);
+        double best = t.dist2(far, first);
         for (long c = first + 2; c <= last; ++c)
-            if (dist2(c, A) > best) best = dist2(c, A), far = c;
+            if (t.dist2(c, first) > best) best = t.dist2(c, first), far = c;
         if (!(best > 0)) return;  // all points coincide: the segment goes
         out.add(x(first), f(first));
         out.add(x(far), f(far));
         out.close();
         return;
     }
-    out.add(x(A), f(A));
-    double sx = dx(D, A), sy = dy(D, A), tmax = 1;
-    for (long u = D + 1; u <= last; ++u) {
-        const double vx = dx(u, A), vy = dy(u, A);
-        const double t = (vx * sx + vy * sy) / (sx * sx + sy * sy);
-        const double ex = t * sx - vx, ey = t * sy - vy;
-        if (t > tmax && ex * ex + ey * ey < tau) {
-            tmax = t;
-            continue;
-        }
-        A = u - 1;
-        out.add(x(A), f(A));
-        D = direction(A, u);
-        sx = dx(D, A);
-        sy = dy(D, A);
-        tmax = 1;
-        u = D;  // examination resumes after the new direction point
-    }
+    for (long A : anchorsOf(t, first, last)) out.add(x(A), f(A));
     out.add(x(last), f(last));
     out.close();
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +84,63 @@ TEST(KRPlotSlab, CuttingToASlabKeepsWhatTheSlabShows) {
     // An empty slab (lo above hi) or an empty plot: unchanged.
     EXPECT_EQ(slab.inX(3, 2).HowManyPoints(), plot.HowManyPoints());
     EXPECT_TRUE(KRPlotSlab(Plot1D()).inX(0, 1).IsEmpty());
+}
+
+namespace {
+
+// The columns of a plot, NaN equal to NaN.
+bool samePoints(const Plot1D& a, const Plot1D& b) {
+    if (a.NumberOfColumns() != b.NumberOfColumns()) return false;
+    const double *p = a.data().Pointer(), *q = b.data().Pointer();
+    for (long i = 0; i < 2 * a.NumberOfColumns(); ++i)
+        if (!(p[i] == q[i] || (std::isnan(p[i]) && std::isnan(q[i])))) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(KRPlotSlab, ChainsOfLongSegmentsFoundInPiecesAreThoseOfOneWalk) {
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one processor: walked in one piece only";
+    // One long segment: x running back and forth in runs of many lengths,
+    // flat stretches (x steps of 0, which start no chain's direction), points
+    // whose x is not a number here and there (near the pieces' edges too).
+    Plot1DArrayBuilder b;
+    double x = 0;
+    for (long i = 0; i < 900'000; ++i) {
+        const long run = 3 + (i / 7919) % 40;
+        const long phase = i % (2 * run);
+        if (i % 131'071 == 0 || i % 262'144 == 262'143) {
+            b.add(NAN, 0);
+            continue;
+        }
+        if (i % 1000 < 30) {
+            b.add(x, std::sin(i * 0.01));  // flat
+            continue;
+        }
+        x += phase < run ? 0.01 : -0.0095;
+        b.add(x, std::sin(i * 0.01));
+    }
+    const Plot1D plot(b.array(), false);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const KRPlotSlab oneWalk(plot);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    const KRPlotSlab inPieces(plot);
+    // The cut keeps the first and last point of every chain's runs beyond
+    // the slab, so other chains would keep other points.
+    for (const auto& [lo, hi] : {std::pair{1.0, 1.5}, {20.0, 20.01}, {-5.0, 0.0}, {7.0, 40.0}}) {
+        SCOPED_TRACE(lo);
+        const Plot1D expected = oneWalk.inX(lo, hi);
+        EXPECT_GT(expected.NumberOfColumns(), 1000) << "the chains' ends are there to compare";
+        EXPECT_TRUE(samePoints(inPieces.inX(lo, hi), expected));
+    }
 }
 
 }  // namespace kr_plot_slab_test_file

@@ -207,6 +207,29 @@ TEST_F(Plot1DTest, SpacingAndOrderTests) {
     EXPECT_EQ(PlotOf({{{5, 0}, {6, 0}}, {{1, 0}, {2, 0}}}).StrictlyIncreasingPoints(), 1);
 }
 
+TEST_F(Plot1DTest, OrderOfLongSegmentsIsLookedAtWhole) {
+    // 600,000 rows in order, looked at in two parts or more at once: a pair
+    // that fails anywhere (the first, about the parts' edge, the last) fails
+    // the whole, in segments before or after others.
+    const long n = 600'000;
+    auto rising = [&](long fallsAt, bool repeatsAt) {
+        Segments s{{{-5, 0}, {-4, 0}}, {}};
+        for (long i = 0; i < n; ++i) s[1].push_back({double(i), 0});
+        if (fallsAt >= 0) s[1][size_t(fallsAt)].first = s[1][size_t(fallsAt) - 1].first - 0.5;
+        if (repeatsAt) s[1][size_t(n / 2)].first = s[1][size_t(n / 2) - 1].first;
+        return PlotOf(s);
+    };
+    EXPECT_EQ(rising(-1, false).IncreasingPoints(), 1);
+    EXPECT_EQ(rising(-1, false).StrictlyIncreasingPoints(), 1);
+    EXPECT_EQ(rising(-1, true).IncreasingPoints(), 1);
+    EXPECT_EQ(rising(-1, true).StrictlyIncreasingPoints(), 0);
+    for (long at : {1L, n / 4, n / 2, n / 2 + 1, n - 1}) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(rising(at, false).IncreasingPoints(), 0);
+        EXPECT_EQ(rising(at, false).StrictlyIncreasingPoints(), 0);
+    }
+}
+
 TEST_F(Plot1DTest, CachedTestsAreSafeFromManyThreads) {
     std::vector<Point> pts;
     for (int i = 0; i < 20000; ++i) pts.emplace_back(i, i % 7);

@@ -1,5 +1,8 @@
+#include <sched.h>
+
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
@@ -140,6 +143,58 @@ TEST_F(VQContainerPlot1DPathTest, ThinningKeepsTurnsAndDropsCoincidentPoints) {
                              ->plot())[0]
                   .size(),
               3u);
+}
+
+// Runs work with the calling thread (and the threads it starts) on the
+// first `count` of its processors.
+template <class Work>
+void onProcessors(int count, Work&& work) {
+    cpu_set_t all, some;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&some);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
+        if (CPU_ISSET(cpu, &all)) CPU_SET(cpu, &some), ++taken;
+    ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+    work();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+}
+
+TEST_F(VQContainerPlot1DPathTest, LongSegmentsThinnedInPiecesKeepTheAnchorsOfOnePass) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one processor: thinned in one pass only";
+    // A dense noisy wave out and a slow one back, as the outline of a fill
+    // between two columns: anchors every few dozen points, long straight
+    // stretches, steps the error only just allows; x > 0 for a log axis.
+    const long n = 700'000;
+    Segments outline(1);
+    for (long i = 0; i < n; ++i) {
+        const double x = 1 + 1000.0 * i / (n - 1);
+        outline[0].push_back({x, 3 * std::sin(x * 0.05) + 0.5 * std::sin(x * 1.3) + 0.1 * std::sin(x * 17)});
+    }
+    for (long i = n - 1; i >= 0; --i) {
+        const double x = 1 + 1000.0 * i / (n - 1);
+        outline[0].push_back({x, i % 50000 < 20000 ? 0.8 * std::cos(x * 0.07) : 0.5});
+    }
+    const auto plot = C(outline);
+    for (bool xLinear : {true, false}) {
+        SCOPED_TRACE(xLinear ? "linear x" : "logarithmic x");
+        auto thin = [&] {
+            return plot
+                ->simplifyXLinearShiftScaleYLinearShiftScaleAllowingError(xLinear, 0, xLinear ? 1.28 : 400, true, 0,
+                                                                          106, 0.1)
+                ->plot();
+        };
+        Plot1D onePass, inPieces, inTwo;
+        onProcessors(1, [&] { onePass = thin(); });
+        onProcessors(2, [&] { inTwo = thin(); });
+        inPieces = thin();
+        const Segments one = SegmentsOf(onePass);
+        ASSERT_EQ(one.size(), 1u);
+        EXPECT_GT(one[0].size(), 5000u) << "anchors all along, for the pieces to meet on";
+        EXPECT_TRUE(SameSegments(SegmentsOf(inPieces), one));
+        EXPECT_TRUE(SameSegments(SegmentsOf(inTwo), one));
+    }
 }
 
 }  // namespace
