@@ -17,8 +17,16 @@ int processorsAvailable() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+namespace {
+thread_local bool onePart = false;
+}  // namespace
+
+OnePartScope::OnePartScope() : was_(onePart) { onePart = true; }
+
+OnePartScope::~OnePartScope() { onePart = was_; }
+
 int partsFor(int64_t count, int64_t minimumPerPart) {
-    if (count <= 0 || minimumPerPart <= 0) return 1;
+    if (onePart || count <= 0 || minimumPerPart <= 0) return 1;
     const int64_t byCount = count / minimumPerPart;
     if (byCount <= 1) return 1;
     return static_cast<int>(std::min<int64_t>(byCount, processorsAvailable()));

@@ -17,6 +17,21 @@ int processorsAvailable();
 // `minimumPerPart` of them: 1 for short runs, never more than the processors.
 int partsFor(int64_t count, int64_t minimumPerPart);
 
+// While one lives on a thread, partsFor gives that thread's work one part:
+// work already spread over the processors (a queue rendering one picture
+// per worker) only loses by splitting each piece again, since every worker
+// would then wait on threads that take turns with the other workers'.
+class OnePartScope {
+public:
+    OnePartScope();
+    ~OnePartScope();
+    OnePartScope(const OnePartScope&) = delete;
+    OnePartScope& operator=(const OnePartScope&) = delete;
+
+private:
+    bool was_;
+};
+
 // Calls work(part) for every part in 0 … parts−1, each on its own thread,
 // and returns when all have ended.
 void runInParts(int parts, const std::function<void(int)>& work);

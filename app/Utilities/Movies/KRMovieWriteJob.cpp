@@ -3,6 +3,7 @@
 #include "app/Utilities/Movies/KRMovieFileGeneration.h"
 #include "platform/OperationQueue/OperationQueue.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Threads/ParallelParts.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ void KRMovieWriteJob::run() {
                 skip = cancelled_ || !failure_.empty();
             }
             if (!skip) {
+                // The workers already render a frame each on every processor at hand.
+                const platform::OnePartScope onePart;
                 std::vector<uint32_t> bitmap = takeBitmapMemory();
                 pixels = KRMovieFrameRenderer::render(*file_, frames_[j].entry, width_, height_, scale_,
                                                       writer_->spentPlanes(), &bitmap);

@@ -61,3 +61,21 @@ TEST(ParallelParts, PartsFollowTheCountAndTheProcessors) {
     sched_setaffinity(0, sizeof all, &all);
     EXPECT_EQ(limited, 1);
 }
+
+TEST(ParallelParts, AOnePartScopeHoldsOnlyItsOwnThreadToOnePartUntilItEnds) {
+    const int64_t many = int64_t(1) << 40;
+    const int processors = platform::processorsAvailable();
+    {
+        const platform::OnePartScope outer;
+        EXPECT_EQ(platform::partsFor(many, 10), 1);
+        {
+            const platform::OnePartScope inner;
+            EXPECT_EQ(platform::partsFor(many, 10), 1);
+        }
+        EXPECT_EQ(platform::partsFor(many, 10), 1);  // the inner scope's end keeps the outer one
+        int elsewhere = 0;
+        std::thread([&] { elsewhere = platform::partsFor(many, 10); }).join();
+        EXPECT_EQ(elsewhere, processors);
+    }
+    EXPECT_EQ(platform::partsFor(many, 10), processors);
+}
