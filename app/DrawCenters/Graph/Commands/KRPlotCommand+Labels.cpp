@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -347,6 +348,7 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     };
     std::vector<Kept> kept;
     std::string texts;
+    std::vector<std::optional<double>> widths;  // of the kept labels, for the run
     // At most this many labels are kept (the grid's room, or every row):
     // room for them is made once, and only what is written is touched.
     const size_t mostLabels = static_cast<size_t>(
@@ -394,7 +396,18 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
                     l.direction = walk->directionOf(l.row, l.P, near);
                 }
             });
-        for (const Kept& l : kept) {
+        // So are the widths of the run's labels (each thread shapes with faces of its own).
+        if (run) {
+            widths.resize(kept.size());
+            QXRunChunks(int64_t(kept.size()), QXChunkCountFor(int64_t(kept.size()), 2048), [&](int64_t a, int64_t b, int) {
+                for (int64_t k = a; k < b; ++k) {
+                    const Kept& l = kept[static_cast<size_t>(k)];
+                    widths[static_cast<size_t>(k)] = run->widthOf(std::string_view(texts.data() + l.offset, l.length));
+                }
+            });
+        }
+        for (size_t k = 0; k < kept.size(); ++k) {
+            const Kept& l = kept[k];
             const _Point2D P = l.P;
             const std::string_view text(texts.data() + l.offset, l.length);
             _Point2D at{P.x + o.dx, P.y + o.dy};
@@ -405,7 +418,7 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
                 at = {P.x + d * u.x, P.y + d * u.y};
             }
             if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
-            if (run && run->addLabel(text, at, h, v)) {
+            if (run && run->addMeasured(text, at, h, v, widths[k])) {
                 if (run->count() == 1) runIndex = group->count();
                 continue;
             }
