@@ -743,15 +743,18 @@ struct PartedRun {
 };
 
 // Fewer labels are put together on the calling thread: a part's thread
-// starts with no faces or glyph images of its own.
+// starts with no faces or glyph images of its own. Its font matching and
+// shaping set-up cost about as much as half the work gains where only two
+// parts run, so runs go in parts from four processors on.
 constexpr int64_t kLabelsPerPart = 4096;
+constexpr int kLeastParts = 4;
 
 // The run's parts, or none where the run is short or a part could not
 // stamp (its face has no images, or is not the face of the other parts).
 std::optional<PartedRun> composeInParts(const StampFrame& frame, unsigned alpha, std::string_view bytes,
                                         const std::vector<GraphicsContext::TextRunItem>& items, const GraphicsFont& font) {
     const int parts = partsFor(int64_t(items.size()), kLabelsPerPart);
-    if (parts < 2 || items.size() >= UINT32_MAX) return std::nullopt;
+    if (parts < kLeastParts || items.size() >= UINT32_MAX) return std::nullopt;
     PartedRun run;
     run.lists.resize(size_t(parts));
     run.alone.resize(size_t(parts));

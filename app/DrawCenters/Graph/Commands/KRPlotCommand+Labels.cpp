@@ -396,10 +396,13 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
                     l.direction = walk->directionOf(l.row, l.P, near);
                 }
             });
-        // So are the widths of the run's labels (each thread shapes with faces of its own).
+        // So are the widths of the run's labels, from four processors on:
+        // each thread shapes with faces of its own, whose set-up costs about
+        // as much as half the work gains on two.
         if (run) {
             widths.resize(kept.size());
-            QXRunChunks(int64_t(kept.size()), QXChunkCountFor(int64_t(kept.size()), 2048), [&](int64_t a, int64_t b, int) {
+            const int chunks = QXProcessorsAvailable() >= 4 ? QXChunkCountFor(int64_t(kept.size()), 2048) : 1;
+            QXRunChunks(int64_t(kept.size()), chunks, [&](int64_t a, int64_t b, int) {
                 for (int64_t k = a; k < b; ++k) {
                     const Kept& l = kept[static_cast<size_t>(k)];
                     widths[static_cast<size_t>(k)] = run->widthOf(std::string_view(texts.data() + l.offset, l.length));
