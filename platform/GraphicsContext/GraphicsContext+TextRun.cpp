@@ -425,6 +425,12 @@ public:
     const GlyphImage& image(const Stamp& s) const { return isLabel(s) ? label(s).image : *byGlyph_[s.glyph]; }
     // False when a glyph or the surface does not fit the stamps' 16 bits.
     bool fits() const { return fits_; }
+    // The glyph images copied into the list, for a list put together on a
+    // thread whose images go with it.
+    void keepImages() {
+        for (const GlyphImage*& image : byGlyph_)
+            if (image) image = kept_.emplace_back(std::make_unique<GlyphImage>(*image)).get();
+    }
 
     std::vector<Stamp> stamps;
     long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
@@ -524,6 +530,7 @@ private:
     GlyphImages& images_;
     unsigned alpha_;
     std::vector<const GlyphImage*> byGlyph_;  // the images' own (their map keeps its entries in place)
+    std::vector<std::unique_ptr<GlyphImage>> kept_;
     std::vector<Stamp> placed_;
     std::vector<Seen> seen_;
     std::vector<uint32_t> slots_;  // open addressing over seen_: its index + 1, 0 for a free slot
@@ -537,7 +544,7 @@ private:
 // One band of a run's mask: the rows [first, end) of the surface, which the
 // mask holds from row `top` and column `left` on, stamped up to `right`.
 struct MaskBand {
-    const StampList& list;
+    const std::vector<const StampList*>& lists;
     unsigned char* data;
     long stride, left, right, top, first, end;
     // Per kReachRows rows of the band, the columns its stamps reach there
@@ -552,7 +559,7 @@ struct MaskBand {
     // Every band walks every stamp: most are passed by on their top row
     // alone, which costs less than sorting the stamps into the bands first
     // (a list as long as the stamps, in fresh memory, made on one thread).
-    bool within(const Stamp& stamp, long& ya, long& yb, long& xa, long& xb) const {
+    bool within(const StampList& list, const Stamp& stamp, long& ya, long& yb, long& xa, long& xb) const {
         if (stamp.y0 >= end || stamp.y0 + list.tallest <= first) return false;
         return clippedBox(stamp.x0, stamp.y0, list.image(stamp), first, end, left, right, ya, yb, xa, xb);
     }
@@ -565,23 +572,28 @@ struct MaskBand {
     // run past it, is cleared (and later composited): text leaves most of
     // its mask empty, between lines above all. (What a row's neighbours
     // reach is cleared too: it stays empty, and composites to nothing.)
-    void clearReach(const std::vector<Stamp>& stamps) {
+    void clearReach() {
         reach.assign(size_t((end - first + kReachRows - 1) / kReachRows), {LONG_MAX, LONG_MIN});
         long ya, yb, xa, xb;
-        for (const Stamp& stamp : stamps)
-            if (within(stamp, ya, yb, xa, xb))
-                for (long b = (ya - first) / kReachRows; b <= (yb - 1 - first) / kReachRows; ++b) {
-                    auto& r = reach[size_t(b)];
-                    r.first = std::min(r.first, xa), r.second = std::max(r.second, xb);
-                }
+        for (const StampList* list : lists)
+            for (const Stamp& stamp : list->stamps)
+                if (within(*list, stamp, ya, yb, xa, xb))
+                    for (long b = (ya - first) / kReachRows; b <= (yb - 1 - first) / kReachRows; ++b) {
+                        auto& r = reach[size_t(b)];
+                        r.first = std::min(r.first, xa), r.second = std::max(r.second, xb);
+                    }
         for (long y = first; y < end; ++y)
             if (const auto& r = reachOf(y); r.first < r.second)
                 std::memset(row(y) + (r.first - left), 0, size_t(r.second - r.first + 16));
     }
-    void stamp(const std::vector<Stamp>& stamps, unsigned alpha) const {
+    // The lists one after another, in the order of their labels.
+    void stamp(unsigned alpha) const {
+        for (const StampList* list : lists) stamp(*list, alpha);
+    }
+    void stamp(const StampList& list, unsigned alpha) const {
         long ya, yb, xa, xb;
-        for (const Stamp& stamp : stamps) {
-            if (!within(stamp, ya, yb, xa, xb)) continue;
+        for (const Stamp& stamp : list.stamps) {
+            if (!within(list, stamp, ya, yb, xa, xb)) continue;
             if (!list.isLabel(stamp)) {
                 stampImage(list.image(stamp), stamp.x0, stamp.y0, ya, yb, xa, xb, at(xa, ya), stride, alpha);
                 continue;
@@ -623,14 +635,20 @@ struct MaskBand {
 // The stamps composited in the fill colour: stamped into one coverage mask,
 // which is composited through once; false, with nothing drawn, where the
 // mask cannot be made.
-bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const StampList& list) {
+bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const std::vector<const StampList*>& lists) {
     cairo_t* cr = impl.cr;
-    if (!list.fits()) return false;
+    long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
+    size_t count = 0;
+    for (const StampList* list : lists) {
+        if (!list->fits()) return false;
+        left = std::min(left, list->left), top = std::min(top, list->top);
+        right = std::max(right, list->right), bottom = std::max(bottom, list->bottom);
+        count += list->stamps.size();
+    }
     cairo_surface_t* target = cairo_get_group_target(cr);
-    const std::vector<Stamp>& stamps = list.stamps;
     const double sx = f.sx, sy = f.sy, ox = f.ox, oy = f.oy;
-    const long left = std::max(list.left, 0L), top = std::max(list.top, 0L);
-    const long right = std::min(list.right, f.W), bottom = std::min(list.bottom, f.H);
+    left = std::max(left, 0L), top = std::max(top, 0L);
+    right = std::min(right, f.W), bottom = std::min(bottom, f.H);
     if (left >= right || top >= bottom) return true;  // nothing lands on the surface
 
     const unsigned a = stampAlpha(impl);
@@ -652,19 +670,19 @@ bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const Sta
     // Bands of mask rows are stamped at once. Each takes every stamp in
     // order for its own rows, so every pixel accumulates its stamps in the
     // order of the labels, as when stamped one after another.
-    const int parts = std::min(partsFor(int64_t(stamps.size()), 4096), int(std::max(1L, rows / 16)));
+    const int parts = std::min(partsFor(int64_t(count), 4096), int(std::max(1L, rows / 16)));
     const auto bandTop = [&](int part) { return top + rows * part / parts; };
     unsigned char* pixels = boxes ? cairo_image_surface_get_data(target) : nullptr;
     const long pixelStride = boxes ? cairo_image_surface_get_stride(target) : 0;
     runInParts(parts, [&](int part) {
-        MaskBand band{list, data, stride, left, right, top, bandTop(part), bandTop(part + 1), {}};
+        MaskBand band{lists, data, stride, left, right, top, bandTop(part), bandTop(part + 1), {}};
         if (!boxes) {
             band.clearAll();
-            band.stamp(stamps, a);
+            band.stamp(a);
             return;
         }
-        band.clearReach(stamps);
-        band.stamp(stamps, a);
+        band.clearReach();
+        band.stamp(a);
         band.composite(*boxes, pixels, pixelStride, colour);
     });
     if (boxes) {
@@ -695,6 +713,104 @@ bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const Sta
     cairo_surface_finish(mask);
     cairo_surface_destroy(mask);
     return true;
+}
+
+// Whether the glyphs' advances from the label's start fit 32 bits (a
+// label too long for them is drawn on its own).
+bool advancesFit(const std::vector<textshaping::PlainGlyph>& glyphs) {
+    long x = 0;
+    for (const auto& g : glyphs) {
+        const long advance = x + g.xOffset;
+        if (advance < INT32_MIN || advance > INT32_MAX) return false;
+        x += g.width;
+    }
+    return true;
+}
+
+// A long run's labels put together in parts at once: each part's glyphs go
+// into a stamp list of its own, on a thread of its own with that thread's
+// faces and glyph images (kept in the list, as the thread's go with it).
+// The lists are stamped one after another, so the labels keep their order.
+struct PartedRun {
+    std::vector<std::optional<StampList>> lists;
+    std::vector<std::vector<size_t>> alone;  // per part, the items drawn on their own
+    std::vector<const StampList*> inOrder() const {
+        std::vector<const StampList*> out;
+        for (const auto& list : lists)
+            if (list) out.push_back(&*list);
+        return out;
+    }
+};
+
+// Fewer labels are put together on the calling thread: a part's thread
+// starts with no faces or glyph images of its own. Its font matching and
+// shaping set-up cost about as much as half the work gains where only two
+// parts run, so runs go in parts from four processors on.
+constexpr int64_t kLabelsPerPart = 4096;
+constexpr int kLeastParts = 4;
+
+// The run's parts, or none where the run is short or a part could not
+// stamp (its face has no images, or is not the face of the other parts).
+std::optional<PartedRun> composeInParts(const StampFrame& frame, unsigned alpha, std::string_view bytes,
+                                        const std::vector<GraphicsContext::TextRunItem>& items, const GraphicsFont& font) {
+    const int parts = partsFor(int64_t(items.size()), kLabelsPerPart);
+    if (parts < kLeastParts || items.size() >= UINT32_MAX) return std::nullopt;
+    PartedRun run;
+    run.lists.resize(size_t(parts));
+    run.alone.resize(size_t(parts));
+    std::vector<PangoFontDescription*> faces(size_t(parts), nullptr);
+    std::vector<char> failed(size_t(parts), 0);
+    runInParts(parts, [&](int part) {
+        const size_t from = items.size() * size_t(part) / size_t(parts);
+        const size_t to = items.size() * size_t(part + 1) / size_t(parts);
+        thread_local std::vector<textshaping::PlainGlyph> glyphs;
+        std::optional<StampList>& stamps = run.lists[size_t(part)];
+        std::vector<size_t>& alone = run.alone[size_t(part)];
+        PangoFont* face = nullptr;
+        for (size_t i = from; i < to; ++i) {
+            const GraphicsContext::TextRunItem& item = items[i];
+            if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
+            const std::string_view text = bytes.substr(item.offset, item.length);
+            const GraphicsPoint o = item.baselineOrigin;
+            if (!std::isfinite(o.x) || !std::isfinite(o.y)) continue;
+            if (stamps && stamps->addRepeat(text, o.x, -o.y)) continue;
+            if (const auto* before = stamps ? stamps->shapedBefore(text) : nullptr) {
+                stamps->addLabel(text, o.x, -o.y, *before);
+                continue;
+            }
+            glyphs.clear();
+            PangoFont* itsFace = nullptr;
+            if (!textshaping::plainGlyphs(text, font, glyphs, &itsFace) || (face && itsFace != face) ||
+                !advancesFit(glyphs)) {
+                alone.push_back(i);
+                continue;
+            }
+            if (!face) {
+                GlyphImages* images = glyphImages.forFont(itsFace, frame.scale);
+                if (!images) {
+                    failed[size_t(part)] = 1;
+                    return;
+                }
+                face = itsFace;
+                faces[size_t(part)] = pango_font_describe(face);
+                stamps.emplace(frame, *images, alpha, to - from);
+                stamps->stamps.reserve(bytes.size() * (to - from) / items.size());  // about one glyph a byte
+            }
+            stamps->addLabel(text, o.x, -o.y, glyphs);
+        }
+        if (stamps) stamps->keepImages();
+    });
+    bool usable = std::find(failed.begin(), failed.end(), 1) == failed.end();
+    const PangoFontDescription* first = nullptr;
+    for (PangoFontDescription* face : faces) {
+        if (!face) continue;
+        if (!first) first = face;
+        else if (!pango_font_description_equal(first, face)) usable = false;
+    }
+    for (PangoFontDescription* face : faces)
+        if (face) pango_font_description_free(face);
+    if (!usable) return std::nullopt;
+    return run;
 }
 
 }  // namespace
@@ -746,6 +862,30 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
     PlacedGlyphs placed;
     thread_local std::vector<textshaping::PlainGlyph> glyphs;
     PangoFont* face = nullptr;
+    // Outlined, or turned on a bitmap: one by one, as each would be drawn
+    // (each label's outline goes over the labels before it, and cairo
+    // rasterises a long run of turned glyphs a little differently). Without
+    // a face yet, the first plain label's is taken.
+    const auto oneByOne = [&] {
+        for (const TextRunItem& item : items) {
+            if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
+            const std::string_view text = bytes.substr(item.offset, item.length);
+            glyphs.clear();
+            PangoFont* itsFace = nullptr;
+            if (!textshaping::plainGlyphs(text, font, glyphs, &itsFace)) continue;
+            if (!face) face = itsFace;
+            if (itsFace == face) showText(std::string(text), font, item.baselineOrigin);
+        }
+    };
+    if (frame)
+        if (const std::optional<PartedRun> parted = composeInParts(*frame, stampAlpha(*impl_), bytes, items, font)) {
+            for (const std::vector<size_t>& alone : parted->alone)
+                for (const size_t i : alone)
+                    if (const std::string_view text = bytes.substr(items[i].offset, items[i].length); validUTF8(text))
+                        showText(std::string(text), font, items[i].baselineOrigin);
+            if (!compositeStamps(*impl_, *frame, parted->inOrder())) oneByOne();
+            return;
+        }
     size_t labels = 0;
     for (const TextRunItem& item : items) {
         if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
@@ -769,14 +909,7 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
             continue;
         }
         // A label too long for 32-bit advances is drawn on its own.
-        long x = 0;
-        bool fits = labels < UINT32_MAX;
-        for (const auto& g : glyphs) {
-            const long advance = x + g.xOffset;
-            if (advance < INT32_MIN || advance > INT32_MAX) fits = false;
-            x += g.width;
-        }
-        if (!fits) {
+        if (labels >= UINT32_MAX || !advancesFit(glyphs)) {
             if (validUTF8(text)) showText(std::string(text), font, o);
             continue;
         }
@@ -790,7 +923,7 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
             stamps->addLabel(text, o.x, -o.y, glyphs);
         } else {
             const auto label = uint32_t(placed.origins.size());
-            x = 0;
+            long x = 0;
             for (const auto& g : glyphs) {
                 placed.glyphs.push_back(PlacedGlyph{g.glyph, label, int32_t(x + g.xOffset), int32_t(g.yOffset)});
                 x += g.width;
@@ -801,20 +934,10 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
     }
     if (labels == 0) return;
 
-    if (stamps && compositeStamps(*impl_, *frame, *stamps)) return;
+    if (stamps && compositeStamps(*impl_, *frame, {&*stamps})) return;
     const bool outlined = impl_->state().textMode != TextMode::Fill;
     if (stamps || outlined || cairo_surface_get_type(cairo_get_group_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE) {
-        // Outlined, or turned on a bitmap: one by one, as each would be drawn
-        // (each label's outline goes over the labels before it, and cairo
-        // rasterises a long run of turned glyphs a little differently).
-        for (const TextRunItem& item : items) {
-            if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
-            const std::string_view text = bytes.substr(item.offset, item.length);
-            glyphs.clear();
-            PangoFont* itsFace = nullptr;
-            if (textshaping::plainGlyphs(text, font, glyphs, &itsFace) && itsFace == face)
-                showText(std::string(text), font, item.baselineOrigin);
-        }
+        oneByOne();
         return;
     }
     std::vector<cairo_glyph_t> run(placed.glyphs.size());

@@ -34,9 +34,18 @@ VQDrawingTextRun::VQDrawingTextRun(VQDrawingStyleFont::Ptr style) : style_(std::
 }
 
 bool VQDrawingTextRun::addLabel(std::string_view text, _Point2D at, int64_t alignment, int32_t vAlignment) {
-    if (text.empty() || hasMarkup(text) || !std::isfinite(at.x) || !std::isfinite(at.y)) return false;
-    const std::optional<double> width = platform::GraphicsContext::plainTextAdvance(text, *font_);
-    if (!width) return false;
+    if (!std::isfinite(at.x) || !std::isfinite(at.y)) return false;
+    return addMeasured(text, at, alignment, vAlignment, widthOf(text));
+}
+
+std::optional<double> VQDrawingTextRun::widthOf(std::string_view text) const {
+    if (text.empty() || hasMarkup(text)) return std::nullopt;
+    return platform::GraphicsContext::plainTextAdvance(text, *font_);
+}
+
+bool VQDrawingTextRun::addMeasured(std::string_view text, _Point2D at, int64_t alignment, int32_t vAlignment,
+                                   std::optional<double> width) {
+    if (!width || !std::isfinite(at.x) || !std::isfinite(at.y)) return false;
     labels_.push_back(Label{bytes_.size(), text.size(), at, *width, alignment, vAlignment});
     bytes_.append(text);
     return true;

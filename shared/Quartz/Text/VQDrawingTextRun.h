@@ -7,6 +7,7 @@
 // (derived trees, SVG, the drawing description) goes through the text
 // nodes the labels stand for.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,13 @@ public:
     // node of its own (markup, a line break, characters other than
     // printable ASCII or that the font's first face lacks).
     bool addLabel(std::string_view text, _Point2D at, int64_t alignment, int32_t vAlignment);
+    // The same in two steps, so that many labels can be measured at once
+    // (on several threads: measuring reads only the run's font): the width
+    // the run would measure, none for a text that needs a node of its own;
+    // then the label with that width.
+    std::optional<double> widthOf(std::string_view text) const;
+    bool addMeasured(std::string_view text, _Point2D at, int64_t alignment, int32_t vAlignment,
+                     std::optional<double> width);
     size_t count() const { return labels_.size(); }
     // Room for this many labels of this many bytes in all, made at once: a
     // run grown label by label copies itself into new memory again and again.

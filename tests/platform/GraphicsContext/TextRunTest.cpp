@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -211,6 +212,47 @@ TEST(TextRun, BandsOfTheMaskStampAsOneBand) {
                 differing += std::memcmp(p, q, 4) != 0;
             }
         EXPECT_GT(inked, run == &mixed ? 100000 : 40000);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// A long run is put together in parts on threads of their own, each with
+// its own faces and glyph images: labels at the parts' edges, texts met in
+// several parts, labels drawn on their own among them and glyphs whose
+// images were made on a thread that has ended all draw as in one part.
+TEST(TextRun, LongRunsPutTogetherInPartsDrawAsOnePart) {
+    ASSERT_GE(processorsAvailable(), 4) << "runs go in parts from four processors on";
+    auto font = GraphicsFont::named("Liberation Serif", 8.5);
+    ASSERT_TRUE(font);
+    const double W = 600, H = 360;
+    std::vector<Label> labels = crowd(W, H, 30000);
+    for (size_t i = 0; i < labels.size(); i += 997) {
+        labels[i].text = i % 2 ? "Ünïcode µm" : "AVATAR To";  // on their own, or repeated in every part
+        labels[i].at.y *= 0.5;
+    }
+    for (const double alpha : {1.0, 0.6}) {
+        SCOPED_TRACE(testing::Message() << "alpha " << alpha);
+        std::shared_ptr<BitmapImage> images[2];
+        for (int way = 0; way < 2; ++way) {
+            std::optional<OnePartScope> onePart;
+            if (way == 1) onePart.emplace();
+            auto context = GraphicsContext::createBitmap(1200, 720, W, H);
+            ASSERT_TRUE(context);
+            context->setFillColor(GraphicsColor{0.3, 0.1, 0.5, alpha});
+            drawRun(*context, labels, *font);
+            images[way] = context->bitmapImage();
+            ASSERT_TRUE(images[way]);
+        }
+        long inked = 0, differing = 0;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1200; ++x) {
+                uint8_t p[4], q[4];
+                images[0]->rgbaAt(x, y, p);
+                images[1]->rgbaAt(x, y, q);
+                inked += q[3] > 0;
+                differing += std::memcmp(p, q, 4) != 0;
+            }
+        EXPECT_GT(inked, 150000);
         EXPECT_EQ(differing, 0);
     }
 }

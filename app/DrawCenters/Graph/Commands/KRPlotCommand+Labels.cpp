@@ -9,7 +9,9 @@
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -115,16 +117,41 @@ private:
     int next_ = 0;
 };
 
+// Whether row n continues the run of row 0 (a closed curve's run).
+bool continuesFirstRun(const LabelRows& rows, const char* mask, int64_t n) {
+    return rows.counts(n) && (!mask || mask[n] != 0);
+}
+
+// Where the run of row 0 ends: the first row from 1 on that does not
+// continue it (the plot's length when every row does). A plot without
+// gaps is read whole, so its chunks look at once and stop past the end
+// found so far.
+int64_t firstRunEnd(const LabelRows& rows, const char* mask) {
+    std::atomic<int64_t> end{rows.length};
+    const int64_t count = std::max<int64_t>(rows.length - 1, 0);
+    QXRunChunks(count, QXChunkCountFor(count, int64_t(1) << 16), [&](int64_t a, int64_t b, int) {
+        for (int64_t n = a + 1; n <= b && n < end.load(std::memory_order_relaxed); ++n)
+            if (!continuesFirstRun(rows, mask, n)) {
+                int64_t seen = end.load();
+                while (n < seen && !end.compare_exchange_weak(seen, n)) {
+                }
+                return;
+            }
+    });
+    return std::max<int64_t>(end.load(), 1);
+}
+
 // The unit direction away from the curve at row i (mapped to P); the
-// alignment codes it gives.
-_Point2D directionAt(MappedRows& mappedRow, const LabelRows& rows, const char* mask, int64_t i, _Point2D P) {
+// alignment codes it gives. `runEnd` is firstRunEnd's answer when known
+// (only row 0 needs it), else negative.
+_Point2D directionAt(MappedRows& mappedRow, const LabelRows& rows, const char* mask, int64_t i, _Point2D P,
+                     int64_t runEnd = -1) {
     std::optional<_Point2D> Q, R;
     if (i > 0 && rows.counts(i - 1)) {
         Q = mappedRow(i - 1);
     } else if (i == 0 && rows.length >= 2) {
         // The first point of a closed curve: its neighbour before is the second-to-last point of the run.
-        int64_t n = 1;
-        while (n < rows.length && rows.counts(n) && (!mask || mask[n] != 0)) ++n;
+        const int64_t n = runEnd >= 0 ? runEnd : firstRunEnd(rows, mask);
         if (n >= 3) {
             const _Point2D last = mappedRow(n - 1);
             if (std::fabs(last.x - P.x) <= 0.01 && std::fabs(last.y - P.y) <= 0.01) Q = mappedRow(n - 2);
@@ -170,6 +197,7 @@ struct LabelWalk {
     double xlo = 0, xhi = 0, ylo = 0, yhi = 0;          // the rows' values in view (with 10 points around)
     double left = 0, right = 0, bottom = 0, top = 0;  // the graph region on the page
     std::optional<double> distance;
+    int64_t runEnd = -1;  // where row 0's run ends, once found
 
     // Row i mapped to the page when its point lies there, whether or not
     // its label text is empty. Reads only the rows: rows may be placed on
@@ -193,7 +221,7 @@ struct LabelWalk {
     // The direction the label of row i (at P) is placed in: away from the
     // curve, turned back into the page where it would leave on the left.
     _Point2D directionOf(int64_t i, _Point2D P, MappedRows& mappedRow) const {
-        _Point2D u = directionAt(mappedRow, rows, mask, i, P);
+        _Point2D u = directionAt(mappedRow, rows, mask, i, P, runEnd);
         if (P.x + *distance * u.x < left) u = u.y > 0 ? _Point2D{u.y, -u.x} : _Point2D{-u.y, u.x};
         return u;
     }
@@ -320,6 +348,7 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     };
     std::vector<Kept> kept;
     std::string texts;
+    std::vector<std::optional<double>> widths;  // of the kept labels, for the run
     // At most this many labels are kept (the grid's room, or every row):
     // room for them is made once, and only what is written is touched.
     const size_t mostLabels = static_cast<size_t>(
@@ -354,7 +383,11 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
             kept.push_back(Kept{i, texts.size(), text.size(), mappedRow(i), {0, 1}});
             texts += text;
         }
-        // Directions read only the rows: they are found on the processors at once.
+        // Directions read only the rows: they are found on the processors at
+        // once, after the end of row 0's run (which a single chunk would
+        // otherwise look for alone, over the whole plot).
+        if (o.distance && !kept.empty() && kept.front().row == 0 && walk->runEnd < 0)
+            walk->runEnd = firstRunEnd(rows, walk->mask);
         if (o.distance)
             QXRunChunks(int64_t(kept.size()), QXChunkCountFor(int64_t(kept.size()), 2048), [&](int64_t a, int64_t b, int) {
                 MappedRows near(info, rows);
@@ -363,7 +396,21 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
                     l.direction = walk->directionOf(l.row, l.P, near);
                 }
             });
-        for (const Kept& l : kept) {
+        // So are the widths of the run's labels, from four processors on:
+        // each thread shapes with faces of its own, whose set-up costs about
+        // as much as half the work gains on two.
+        if (run) {
+            widths.resize(kept.size());
+            const int chunks = QXProcessorsAvailable() >= 4 ? QXChunkCountFor(int64_t(kept.size()), 2048) : 1;
+            QXRunChunks(int64_t(kept.size()), chunks, [&](int64_t a, int64_t b, int) {
+                for (int64_t k = a; k < b; ++k) {
+                    const Kept& l = kept[static_cast<size_t>(k)];
+                    widths[static_cast<size_t>(k)] = run->widthOf(std::string_view(texts.data() + l.offset, l.length));
+                }
+            });
+        }
+        for (size_t k = 0; k < kept.size(); ++k) {
+            const Kept& l = kept[k];
             const _Point2D P = l.P;
             const std::string_view text(texts.data() + l.offset, l.length);
             _Point2D at{P.x + o.dx, P.y + o.dy};
@@ -374,7 +421,7 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
                 at = {P.x + d * u.x, P.y + d * u.y};
             }
             if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
-            if (run && run->addLabel(text, at, h, v)) {
+            if (run && run->addMeasured(text, at, h, v, widths[k])) {
                 if (run->count() == 1) runIndex = group->count();
                 continue;
             }

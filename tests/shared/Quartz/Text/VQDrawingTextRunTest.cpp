@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/Text/VQDrawingTextRun.h"
@@ -95,6 +99,44 @@ TEST(VQDrawingTextRun, TextsThatNeedANodeOfTheirOwnAreRefused) {
     EXPECT_EQ(run->count(), 0u);
     EXPECT_TRUE(run->addLabel("1.5e+3", {10, 10}, 0, 1));
     EXPECT_EQ(run->textAt(0), "1.5e+3");
+}
+
+// Labels measured on threads of their own and added with their widths
+// are the labels added one by one: same widths, same drawing.
+TEST(VQDrawingTextRun, LabelsMeasuredOnOtherThreadsAreTheLabelsAddedOneByOne) {
+    const auto placed = labels();
+    auto s = style(11, VQColor::rgb(0.1, 0.4, 0.2));
+    auto one = VQDrawingTextRun::createWithStyle(s), measured = VQDrawingTextRun::createWithStyle(s);
+    ASSERT_TRUE(one && measured);
+    std::vector<std::optional<double>> widths(placed.size());
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < 3; ++t)
+        threads.emplace_back([&, t] {
+            for (size_t i = t; i < placed.size(); i += 3) widths[i] = measured->widthOf(placed[i].text);
+        });
+    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Placed& p = placed[i];
+        ASSERT_TRUE(widths[i]) << p.text;
+        EXPECT_EQ(*widths[i], *one->widthOf(p.text)) << p.text;
+        ASSERT_TRUE(one->addLabel(p.text, p.at, p.alignment, p.vAlignment));
+        ASSERT_TRUE(measured->addMeasured(p.text, p.at, p.alignment, p.vAlignment, widths[i]));
+    }
+    for (const char* text : {"", "x^2", "two\nlines", "µm"}) EXPECT_FALSE(measured->widthOf(text)) << text;
+    EXPECT_FALSE(measured->addMeasured("1", {NAN, 10}, 0, 1, 4.0));
+    EXPECT_FALSE(measured->addMeasured("1", {10, 10}, 0, 1, std::nullopt));
+    const auto a = renderOnWhite(*one, 420, 300), b = renderOnWhite(*measured, 420, 300);
+    long inked = 0, differing = 0;
+    for (int y = 0; y < a->pixelsHigh(); ++y)
+        for (int x = 0; x < a->pixelsWide(); ++x) {
+            uint8_t p[4], q[4];
+            a->rgbaAt(x, y, p);
+            b->rgbaAt(x, y, q);
+            inked += p[0] < 250;
+            differing += std::memcmp(p, q, 4) != 0;
+        }
+    EXPECT_GT(inked, 10000);
+    EXPECT_EQ(differing, 0);
 }
 
 // Cropping keeps the labels that reach the rectangle; derived trees are

@@ -85,6 +85,34 @@ TEST_F(Labels, AtADistanceTheLabelPointsAwayFromTheCurve) {
     EXPECT_EQ(closed[0]->alignment(), 1);
 }
 
+// The run of the first row is looked for in chunks at once on a long plot:
+// a closed circle of many rows turns the first label straight outwards,
+// and a gap anywhere (early, late, in several chunks) leaves it following
+// its only neighbour, below.
+TEST_F(Labels, TheFirstRowOfALongClosedCurveFindsTheEndOfItsRun) {
+    const int n = 300001;
+    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * M_PI * i / (n - 1);
+        x[size_t(i)] = std::cos(t), y[size_t(i)] = std::sin(t);
+    }
+    Texts texts(static_cast<size_t>(n));
+    texts[0] = "c";
+    auto info = linearInfo(-1, 3, -2, 2);  // row 0 lies at (200, 150)
+    const struct Case {
+        std::vector<int> gaps;
+        double x, y;
+    } cases[] = {{{}, 205, 150}, {{2}, 200, 145}, {{250000}, 200, 145}, {{299999, 70000, 140000}, 200, 145}};
+    for (const Case& c : cases) {
+        std::vector<double> withGaps = y;
+        for (int g : c.gaps) withGaps[size_t(g)] = NAN;
+        const auto labels = draw(*labelled(x, withGaps, texts, "5"), *info);
+        ASSERT_EQ(labels.size(), 1u) << c.gaps.size();
+        EXPECT_NEAR(labels[0]->whereToDraw().x, c.x, 1e-3) << c.gaps.size();
+        EXPECT_NEAR(labels[0]->whereToDraw().y, c.y, 1e-3) << c.gaps.size();
+    }
+}
+
 TEST_F(Labels, ALabelThatWouldLeaveOnTheLeftTurnsRight) {
     // The first point sits on the left edge; away from the next point is down and to the left.
     auto texts = draw(*labelled({0, 1}, {0, 1}, {"a", ""}, "10"), *linearInfo(0, 1, 0, 1));
