@@ -58,8 +58,11 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::unique_ptr<platform::GraphicsContext> windowBitmap() {
-    return platform::GraphicsContext::createBitmap(int(kWidth), int(kHeight), kWidth, kHeight);
+// The window's picture: where the grid paints its background over every
+// pixel first it is not cleared beforehand.
+std::unique_ptr<platform::GraphicsContext> windowBitmap(const KRDataTableViews& views) {
+    return platform::GraphicsContext::createCoveredBitmap(int(kWidth), int(kHeight), kWidth, kHeight,
+                                                          views.paintedOpaqueFirst());
 }
 
 // The window drawn whole from the views' state (a new window's first paint).
@@ -70,15 +73,15 @@ void paint(KRDataTableViews& views, platform::GraphicsContext& window) {
         v->clearDirtyRects();
 }
 
-// Whether the repainted window shows what a full paint of the same state
-// does. The full paint's picture is kept until the next check replaces it:
+// Whether the window shows what a full paint of the same state into a
+// cleared picture does. The full paint's picture is kept until the next check replaces it:
 // freed at once, it and the window's picture leave enough free at the top of
 // the heap for the allocator to hand it back to the system, and the next
 // timed frame would take its memory afresh, page by page (a hundred faults
 // a repaint, from the rows it selects).
 bool repaintEqualsAFullPaint(KRDataTableViews& views, platform::GraphicsContext& window,
                              std::unique_ptr<platform::GraphicsContext>& full) {
-    full = windowBitmap();
+    full = platform::GraphicsContext::createBitmap(int(kWidth), int(kHeight), kWidth, kHeight);
     paint(views, *full);
     const auto a = window.bitmapImage(), b = full->bitmapImage();
     return a && b && a->bytesPerRow() == b->bytesPerRow() &&
@@ -134,7 +137,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<platform::GraphicsContext> window;
         if (mode == "repaint") {
             controller.updateTableContent(doc.dataTable.allColumns());
-            window = windowBitmap();
+            window = windowBitmap(views);
             paint(views, *window);
         }
         // Recorded by perf only while the clock runs (bench/BenchProfile.h).
@@ -143,7 +146,7 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         if (mode == "layout") {
             controller.updateTableContent(doc.dataTable.allColumns());
-            window = windowBitmap();
+            window = windowBitmap(views);
             paint(views, *window);
         } else {
             controller.selectRowIndexes(everyOther);
@@ -151,7 +154,7 @@ int main(int argc, char** argv) {
         }
         times.push_back(millisecondsSince(start));
         profiled.reset();
-        if (checkRepaint && mode == "repaint") samePictures = repaintEqualsAFullPaint(views, *window, fullPaint) && samePictures;
+        if (checkRepaint) samePictures = repaintEqualsAFullPaint(views, *window, fullPaint) && samePictures;
         if (pixelsFile && i + 1 == repeat) lastPicture = window->bitmapImage();
         controller.setDataTable(nullptr);
     }

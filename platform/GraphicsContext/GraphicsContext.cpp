@@ -5,6 +5,7 @@
 #include <cairo-svg.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <cmath>
 #include <cstdio>
@@ -105,10 +106,65 @@ bool attach(GraphicsContext::Impl& impl, cairo_surface_t* surface, double height
     return true;
 }
 
-} // namespace
+// Clears the pixels outside the covered rectangles (page points, y upward;
+// a pixel counts as covered only when it lies wholly inside one).
+void clearUncovered(uint32_t* pixels, int wide, int high, double sx, double sy, double pointHeight,
+                    const std::vector<GraphicsRect>& covered) {
+    struct Span { int x0, x1, y0, y1; };
+    std::vector<Span> spans;
+    for (const GraphicsRect& r : covered)
+        spans.push_back({std::max(0, int(std::ceil(r.x * sx))), std::min(wide, int(std::floor((r.x + r.width) * sx))),
+                         std::max(0, int(std::ceil((pointHeight - r.y - r.height) * sy))),
+                         std::min(high, int(std::floor((pointHeight - r.y) * sy)))});
+    std::vector<std::pair<int, int>> row;
+    for (int y = 0; y < high; ++y) {
+        row.clear();
+        for (const Span& s : spans)
+            if (y >= s.y0 && y < s.y1 && s.x0 < s.x1) row.emplace_back(s.x0, s.x1);
+        std::sort(row.begin(), row.end());
+        uint32_t* line = pixels + size_t(y) * size_t(wide);
+        int x = 0;
+        for (const auto& [x0, x1] : row) {
+            if (x0 > x) std::fill(line + x, line + x0, 0u);
+            x = std::max(x, x1);
+        }
+        if (x < wide) std::fill(line + x, line + wide, 0u);
+    }
+}
+
+// The bitmap's pixels: a reuse scope's memory, else fresh memory, cleared
+// only outside `covered` when the drawing paints those opaque first (the
+// surface then frees the memory); all cleared without `covered`.
+cairo_surface_t* bitmapSurface(int wide, int high, double sx, double sy, double pointHeight,
+                               const std::vector<GraphicsRect>* covered) {
+    unsigned char* pixels = ReusedBitmapScope::claim(wide, high);
+    if (!pixels && !covered) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, wide, high);
+    static cairo_user_data_key_t ownedPixels;
+    const bool owned = !pixels;
+    if (owned && !(pixels = static_cast<unsigned char*>(std::malloc(size_t(wide) * size_t(high) * 4)))) return nullptr;
+    if (covered) clearUncovered(reinterpret_cast<uint32_t*>(pixels), wide, high, sx, sy, pointHeight, *covered);
+    cairo_surface_t* s = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, wide, high, wide * 4);
+    if (owned && cairo_surface_set_user_data(s, &ownedPixels, pixels, std::free) != CAIRO_STATUS_SUCCESS)
+        std::free(pixels);
+    return s;
+}
+
+}  // namespace
 
 std::unique_ptr<GraphicsContext> GraphicsContext::createBitmap(int pixelsWide, int pixelsHigh, double pointWidth,
                                                                double pointHeight) {
+    return makeBitmap(pixelsWide, pixelsHigh, pointWidth, pointHeight, nullptr);
+}
+
+std::unique_ptr<GraphicsContext> GraphicsContext::createCoveredBitmap(int pixelsWide, int pixelsHigh,
+                                                                      double pointWidth, double pointHeight,
+                                                                      const std::vector<GraphicsRect>& covered) {
+    return makeBitmap(pixelsWide, pixelsHigh, pointWidth, pointHeight, &covered);
+}
+
+std::unique_ptr<GraphicsContext> GraphicsContext::makeBitmap(int pixelsWide, int pixelsHigh, double pointWidth,
+                                                             double pointHeight,
+                                                             const std::vector<GraphicsRect>* covered) {
     if (pixelsWide < 1 || pixelsHigh < 1 || static_cast<int64_t>(pixelsWide) * pixelsHigh > BitmapImage::kMaxPixels)
         return nullptr;
     if (!usableDocumentSize(pointWidth, pointHeight)) return nullptr;
@@ -116,11 +172,10 @@ std::unique_ptr<GraphicsContext> GraphicsContext::createBitmap(int pixelsWide, i
     // the text layout starts while drawing: it ends the process when it cannot.
     if (!roomForLargeBlock(int64_t(pixelsWide) * pixelsHigh * 4)) return nullptr;
     std::unique_ptr<GraphicsContext> c(new GraphicsContext(Output::Bitmap, pointWidth, pointHeight));
-    unsigned char* kept = ReusedBitmapScope::claim(pixelsWide, pixelsHigh);
-    cairo_surface_t* s = kept ? cairo_image_surface_create_for_data(kept, CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh,
-                                                                    pixelsWide * 4)
-                              : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh);
-    cairo_surface_set_device_scale(s, pixelsWide / pointWidth, pixelsHigh / pointHeight);
+    const double sx = pixelsWide / pointWidth, sy = pixelsHigh / pointHeight;
+    cairo_surface_t* s = bitmapSurface(pixelsWide, pixelsHigh, sx, sy, pointHeight, covered);
+    if (!s) return nullptr;
+    cairo_surface_set_device_scale(s, sx, sy);
     if (!attach(*c->impl_, s, pointHeight)) return nullptr;
     return c;
 }

@@ -57,6 +57,13 @@ public:
     // bitmap pixel limit.
     static std::unique_ptr<GraphicsContext> createBitmap(int pixelsWide, int pixelsHigh, double pointWidth,
                                                          double pointHeight);
+    // The same for a drawing whose first fills paint every pixel of the
+    // `covered` rectangles opaque (a window's grid on its background; page
+    // points, y upward): only the pixels outside them start cleared, the rest
+    // as the memory was left, so a pixel the fills miss would show old memory.
+    static std::unique_ptr<GraphicsContext> createCoveredBitmap(int pixelsWide, int pixelsHigh, double pointWidth,
+                                                                double pointHeight,
+                                                                const std::vector<GraphicsRect>& covered);
     // Documents of one page of the size in points (more with showPage()).
     static std::unique_ptr<GraphicsContext> createPDF(double width, double height);
     static std::unique_ptr<GraphicsContext> createPostScript(double width, double height, bool eps);
@@ -220,6 +227,8 @@ public:
 
 private:
     GraphicsContext(Output output, double width, double height);
+    static std::unique_ptr<GraphicsContext> makeBitmap(int pixelsWide, int pixelsHigh, double pointWidth,
+                                                       double pointHeight, const std::vector<GraphicsRect>* covered);
     void paintSource(const GraphicsColor& color);
 
     std::unique_ptr<Impl> impl_;

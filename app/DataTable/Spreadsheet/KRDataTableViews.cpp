@@ -65,3 +65,11 @@ void KRDataTableViews::build(KRDataTable& controller) {
     controller.adjustViewRectangles();
     controller.fillIntoScroll();
 }
+
+std::vector<platform::GraphicsRect> KRDataTableViews::paintedOpaqueFirst() const {
+    std::vector<platform::GraphicsRect> rects;
+    for (const platform::View* v : {static_cast<const platform::View*>(contentScroll.get()),
+                                    static_cast<const platform::View*>(rowScroll.get())})
+        if (v) rects.push_back(v->convertRectToView(v->bounds(), container.get()));
+    return rects;
+}

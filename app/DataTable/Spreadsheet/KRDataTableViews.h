@@ -4,6 +4,7 @@
 // numbers and the cells, the corner, the header bridge and the row resizer,
 // each connected to the controller, which lays them out.
 #include <memory>
+#include <vector>
 
 #include "app/DataTable/Spreadsheet/KRDataTableColumnHeaderView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableContentView.h"
@@ -33,6 +34,12 @@ struct KRDataTableViews {
     // The same with the container filling `parent` (a pane of another
     // window); there is no window of their own.
     static KRDataTableViews makeIn(KRDataTable& controller, platform::View& parent);
+
+    // What the views paint opaque before anything else, in the container's
+    // points: the cells' and the row numbers' scroll views, whose grid
+    // lays its background over every pixel (a picture of the container
+    // need not be cleared there first).
+    std::vector<platform::GraphicsRect> paintedOpaqueFirst() const;
 
 private:
     void build(KRDataTable& controller);

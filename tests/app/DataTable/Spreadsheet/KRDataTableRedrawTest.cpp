@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsReusedBitmap.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "tests/app/DataTable/Spreadsheet/SpreadsheetTestSupport.h"
 
 using namespace sheet_test;
@@ -112,4 +117,45 @@ TEST_F(Redraw, ReadingAloudFramesTheShownCell) {
     relayout();
     controller.readColumnRow(2, 4);  // a hidden column: the mark goes
     EXPECT_EQ(views.content->readRow(), KRDataTable::kNotFound);
+}
+
+// A picture left uncleared where the views paint opaque first shows the same
+// pixels as a cleared one: over memory full of another colour, nothing of it
+// is left, with few rows or many, selected rows, and two pixels a point.
+struct OpaqueFirst : SheetFixture {
+    void expectSamePictures(int scale) {
+        const int pw = 600 * scale, ph = 400 * scale;
+        auto cleared = platform::GraphicsContext::createBitmap(pw, ph, 600, 400);
+        views.container->drawHierarchy(*cleared, views.container->bounds());
+        std::vector<uint32_t> memory(size_t(pw) * size_t(ph), 0xff00ff00u);
+        std::shared_ptr<platform::BitmapImage> left;
+        {
+            platform::ReusedBitmapScope scope(memory, pw, ph, platform::ReusedBitmapScope::Start::AsLeft);
+            auto covered = platform::GraphicsContext::createCoveredBitmap(pw, ph, 600, 400, views.paintedOpaqueFirst());
+            ASSERT_TRUE(covered);
+            views.container->drawHierarchy(*covered, views.container->bounds());
+            left = covered->bitmapImage();
+        }
+        const auto want = cleared->bitmapImage();
+        ASSERT_TRUE(want && left);
+        ASSERT_EQ(want->bytesPerRow(), left->bytesPerRow());
+        EXPECT_EQ(0, std::memcmp(want->bitmapData(), left->bitmapData(), size_t(want->bytesPerRow()) * size_t(ph)));
+    }
+};
+
+TEST_F(OpaqueFirst, FewerRowsThanTheWindowShows) {
+    columns(2, 3);
+    expectSamePictures(1);
+}
+
+TEST_F(OpaqueFirst, ManyRowsSomeSelected) {
+    columns(6, 200);
+    controller.selectRowIndexes({1, 4, 5});
+    expectSamePictures(1);
+}
+
+TEST_F(OpaqueFirst, TwoPixelsAPoint) {
+    columns(3, 40);
+    controller.selectRowIndexes({0, 39});
+    expectSamePictures(2);
 }
