@@ -17,6 +17,7 @@
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Threads/ParallelParts.h"
+#include "tests/support/OneProcessor.h"
 
 using namespace platform;
 
@@ -190,17 +191,8 @@ TEST(TextRun, BandsOfTheMaskStampAsOneBand) {
             return context->bitmapImage();
         };
         const auto banded = draw();
-        cpu_set_t all, one;
-        ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-        CPU_ZERO(&one);
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-            if (CPU_ISSET(cpu, &all)) {
-                CPU_SET(cpu, &one);
-                break;
-            }
-        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-        const auto whole = draw();
-        sched_setaffinity(0, sizeof all, &all);
+        decltype(draw()) whole;
+        ambrel_test::onOneProcessor([&] { whole = draw(); });
         ASSERT_TRUE(banded && whole);
         long inked = 0, differing = 0;
         for (int y = 0; y < 800; ++y)

@@ -13,6 +13,7 @@
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/Threads/ParallelParts.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/OneProcessor.h"
 
 namespace {
 
@@ -106,17 +107,8 @@ TEST(PNGBands, LargeImagesAreOneValidPNGOfTheirPixels) {
 TEST(PNGBands, OnOneProcessorLibpngWritesTheSamePicture) {
     auto image = picture(1280, 960, 4, true);
     auto banded = platform::ImageIO::encodePNG(*image);
-    cpu_set_t all, one;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all)) {
-            CPU_SET(cpu, &one);
-            break;
-        }
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    auto whole = platform::ImageIO::encodePNG(*image);
-    sched_setaffinity(0, sizeof all, &all);
+    decltype(banded) whole;
+    ambrel_test::onOneProcessor([&] { whole = platform::ImageIO::encodePNG(*image); });
     ASSERT_TRUE(banded && whole);
     EXPECT_NE(*banded, *whole);  // two writers, two streams
     auto a = platform::ImageIO::decode(*banded), b = platform::ImageIO::decode(*whole);

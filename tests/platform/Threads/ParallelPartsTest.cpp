@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Threads/ParallelParts.h"
+#include "tests/support/OneProcessor.h"
 
 TEST(ParallelParts, EveryPartRunsOnceOnItsOwnThread) {
     const int parts = 6;
@@ -48,17 +49,8 @@ TEST(ParallelParts, PartsFollowTheCountAndTheProcessors) {
     EXPECT_EQ(platform::partsFor(int64_t(1) << 40, 10), processors);
     EXPECT_EQ(platform::partsFor(100, 0), 1);
     // taskset limits it: one processor, one part.
-    cpu_set_t all, one;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all)) {
-            CPU_SET(cpu, &one);
-            break;
-        }
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    const int limited = platform::partsFor(int64_t(1) << 40, 10);
-    sched_setaffinity(0, sizeof all, &all);
+    int limited = 0;
+    ambrel_test::onOneProcessor([&] { limited = platform::partsFor(int64_t(1) << 40, 10); });
     EXPECT_EQ(limited, 1);
 }
 

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRPlotSlab.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
+#include "tests/support/OneProcessor.h"
 
 // Its own scope: the test program compiles this file together with others.
 namespace kr_plot_slab_test_file {
@@ -100,7 +102,7 @@ bool samePoints(const Plot1D& a, const Plot1D& b) {
 }  // namespace
 
 TEST(KRPlotSlab, ChainsOfLongSegmentsFoundInPiecesAreThoseOfOneWalk) {
-    cpu_set_t all, one;
+    cpu_set_t all;
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
     if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one processor: walked in one piece only";
     // One long segment: x running back and forth in runs of many lengths,
@@ -123,21 +125,14 @@ TEST(KRPlotSlab, ChainsOfLongSegmentsFoundInPiecesAreThoseOfOneWalk) {
         b.add(x, std::sin(i * 0.01));
     }
     const Plot1D plot(b.array(), false);
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all)) {
-            CPU_SET(cpu, &one);
-            break;
-        }
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    const KRPlotSlab oneWalk(plot);
-    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    std::optional<KRPlotSlab> oneWalk;
+    ambrel_test::onOneProcessor([&] { oneWalk.emplace(plot); });
     const KRPlotSlab inPieces(plot);
     // The cut keeps the first and last point of every chain's runs beyond
     // the slab, so other chains would keep other points.
     for (const auto& [lo, hi] : {std::pair{1.0, 1.5}, {20.0, 20.01}, {-5.0, 0.0}, {7.0, 40.0}}) {
         SCOPED_TRACE(lo);
-        const Plot1D expected = oneWalk.inX(lo, hi);
+        const Plot1D expected = oneWalk->inX(lo, hi);
         EXPECT_GT(expected.NumberOfColumns(), 1000) << "the chains' ends are there to compare";
         EXPECT_TRUE(samePoints(inPieces.inX(lo, hi), expected));
     }

@@ -13,6 +13,7 @@
 #include "shared/VQExpression/Expression/VQExpression.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/1D/Plot1D/VQLevenbergMarquardt.h"
+#include "tests/support/OneProcessor.h"
 
 // Its own scope: the test program compiles this file together with others.
 namespace vq_container_plot1_d_non_linear_least_squares_test_file {
@@ -104,22 +105,6 @@ std::vector<double> longFit(const std::string& model, const Dictionary& fixed, c
         expression(model), fixed, container(y), guess({{"a", 1}, {"b", -1}, {"c", 1}}), weights, logarithmic,
         warnings);
     return {number(fit, "a"), number(fit, "b"), number(fit, "c"), number(warnings, "fnorm")};
-}
-
-// Runs work with the calling thread (and the threads it starts) on one processor.
-template <class Work>
-void onOneProcessor(Work&& work) {
-    cpu_set_t all, one;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all)) {
-            CPU_SET(cpu, &one);
-            break;
-        }
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    work();
-    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 }  // namespace
@@ -302,7 +287,7 @@ TEST(VQContainerPlot1DNonLinearLeastSquares, LongFitsAgreeWithCurveFitHoweverThe
     EXPECT_EQ(longFit("c+a*exp(b*max(x, x))", fixed, y, nullptr, false), plain);
     EXPECT_EQ(longFit("c+a*exp(b*x)*s", withOnes, y, nullptr, false), plain);
     std::vector<double> onOne;
-    onOneProcessor([&] { onOne = longFit("c+a*exp(b*x)", fixed, y, nullptr, false); });
+    ambrel_test::onOneProcessor([&] { onOne = longFit("c+a*exp(b*x)", fixed, y, nullptr, false); });
     EXPECT_EQ(onOne, plain);
 
     const std::vector<double> weighted = longFit("c+a*exp(b*x)", fixed, y, container(w), false);
@@ -346,7 +331,7 @@ TEST(VQContainerPlot1DNonLinearLeastSquares, ManyParametersOverManyRows) {
     for (int k = 0; k < 7; ++k) EXPECT_NEAR(all[static_cast<size_t>(k)], coefficients[k], 1e-10) << names[k];
     EXPECT_LT(all[7], 1e-9);
     std::vector<double> onOne;
-    onOneProcessor([&] { onOne = fit(); });
+    ambrel_test::onOneProcessor([&] { onOne = fit(); });
     EXPECT_EQ(onOne, all);
 }
 
