@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsCrispFill.h"
+#include "tests/platform/GraphicsContext/CairoPixelCompare.h"
 
 namespace crisp_fill_test_file {
 
@@ -129,18 +130,6 @@ ClipRect offGridClip(double x, double y, double width, double height) {
     return r;
 }
 
-size_t differingPixels(cairo_surface_t* a, cairo_surface_t* b) {
-    cairo_surface_flush(a);
-    cairo_surface_flush(b);
-    size_t differing = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        const auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
-        const auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
-        for (int x = 0; x < kWidth; ++x) differing += ra[x] != rb[x];
-    }
-    return differing;
-}
-
 // Fills the sets once with cairo, each as a path of its own, and once
 // through fillCrispLoopSets (what it declines then filled by cairo); answers
 // how many sets it took and how many pixels came out unlike.
@@ -186,7 +175,7 @@ Outcome fillBothWays(const std::vector<Loops>& sets, cairo_fill_rule_t rule, con
         cairo_fill(a);
     }
     EXPECT_EQ(cairo_status(a), CAIRO_STATUS_SUCCESS);
-    const Outcome outcome{taken, differingPixels(expected, actual)};
+    const Outcome outcome{taken, cairo_pixel_compare::differingPixels(expected, actual)};
     cairo_destroy(e);
     cairo_destroy(a);
     cairo_surface_destroy(expected);

@@ -15,6 +15,7 @@
 
 #include "platform/GraphicsContext/GraphicsCrispStroke.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
+#include "tests/platform/GraphicsContext/CairoPixelCompare.h"
 
 namespace crisp_stroke_test_file {
 
@@ -110,18 +111,6 @@ void addSegments(cairo_t* cr, const std::vector<Segment>& segments) {
     }
 }
 
-size_t differingPixels(cairo_surface_t* a, cairo_surface_t* b) {
-    cairo_surface_flush(a);
-    cairo_surface_flush(b);
-    size_t differing = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        const auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
-        const auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
-        for (int x = 0; x < kWidth; ++x) differing += ra[x] != rb[x];
-    }
-    return differing;
-}
-
 size_t paintedPixels(cairo_surface_t* b) {
     cairo_surface_flush(b);
     size_t painted = 0;
@@ -165,7 +154,7 @@ Outcome strokeBothWays(const Mapping& s, const std::vector<Segment>& segments, c
         cairo_stroke(a);
     }
     EXPECT_EQ(cairo_status(a), CAIRO_STATUS_SUCCESS);
-    const Outcome o{taken, differingPixels(expected, actual), paintedPixels(actual)};
+    const Outcome o{taken, cairo_pixel_compare::differingPixels(expected, actual), paintedPixels(actual)};
     cairo_destroy(e);
     cairo_destroy(a);
     cairo_surface_destroy(expected);
