@@ -285,6 +285,29 @@ bool prepare(const Device& d, int width, int height, const LoopSet& set, const s
     return true;
 }
 
+// Below this many edges a thread costs more than it saves.
+constexpr int64_t kEdgesPerPart = 8192;
+constexpr int kLeastRowsPerPart = 8;
+
+// The rows [top, bottom) of the target filled with the source's pixel, a
+// part of them to a thread: fill(from, to, pixel, data, stride) fills the
+// rows [from, to).
+template <typename Fill>
+void fillRowsInParts(cairo_t* cr, int top, int bottom, int64_t edges, const Fill& fill) {
+    const uint32_t pixel = pixelFor(cairo_get_source(cr), CAIRO_FORMAT_ARGB32);
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const int parts = std::min(partsFor(edges, kEdgesPerPart), std::max(1, (bottom - top) / kLeastRowsPerPart));
+    runInParts(parts, [&](int part) {
+        const int from = top + static_cast<int>(int64_t{bottom - top} * part / parts);
+        const int to = top + static_cast<int>(int64_t{bottom - top} * (part + 1) / parts);
+        if (from < to) fill(from, to, pixel, data, stride);
+    });
+    cairo_surface_mark_dirty(target);
+}
+
 }  // namespace
 
 bool crispLoopsAllowed(cairo_t* cr, const strokebands::KnownClips& clips) {
@@ -301,9 +324,6 @@ bool crispLoopsAllowed(cairo_t* cr, const strokebands::KnownClips& clips) {
 
 bool fillCrispLoopSets(cairo_t* cr, const LoopSet* sets, size_t count, const strokebands::KnownClips& clips,
                        std::vector<bool>& declined) {
-    // Below this many edges a thread costs more than it saves.
-    constexpr int64_t kEdgesPerPart = 8192;
-    constexpr int kLeastRowsPerPart = 8;
     declined.assign(count, false);
     if (!crispLoopsAllowed(cr, clips)) return false;
     const Device d(cr);
@@ -326,16 +346,9 @@ bool fillCrispLoopSets(cairo_t* cr, const LoopSet* sets, size_t count, const str
         edges += static_cast<int64_t>(prepared[k].edges.size());
     }
     if (edges == 0) return true;
-    const uint32_t pixel = pixelFor(cairo_get_source(cr), CAIRO_FORMAT_ARGB32);
     const uint32_t mask = cairo_get_fill_rule(cr) == CAIRO_FILL_RULE_EVEN_ODD ? 1 : ~0u;
-    cairo_surface_flush(target);
-    unsigned char* data = cairo_image_surface_get_data(target);
-    const int stride = cairo_image_surface_get_stride(target);
     // Each part fills its own rows of every set, in the sets' order.
-    const int parts = std::min(partsFor(edges, kEdgesPerPart), std::max(1, (bottom - top) / kLeastRowsPerPart));
-    runInParts(parts, [&](int part) {
-        const int from = top + static_cast<int>(int64_t{bottom - top} * part / parts);
-        const int to = top + static_cast<int>(int64_t{bottom - top} * (part + 1) / parts);
+    fillRowsInParts(cr, top, bottom, edges, [&](int from, int to, uint32_t pixel, unsigned char* data, int stride) {
         for (size_t k = 0; k < count; ++k) {
             const Prepared& p = prepared[k];
             const int a = std::max(from, p.y0), b = std::min(to, p.y1);
@@ -343,7 +356,6 @@ bool fillCrispLoopSets(cairo_t* cr, const LoopSet* sets, size_t count, const str
             Rows(p.x0, p.x1).fill(p.edges, a, b, mask, pixel, data, stride);
         }
     });
-    cairo_surface_mark_dirty(target);
     return true;
 }
 
@@ -378,8 +390,7 @@ void edgesOfLoops(const FixedPoint* points, size_t size, size_t from, size_t to,
 }  // namespace
 
 void fillCrispFixedLoops(cairo_t* cr, const FixedPoint* points, size_t loops, size_t size, PixelBox keep) {
-    constexpr int64_t kLoopsPerPart = 4096, kEdgesPerPart = 8192;
-    constexpr int kLeastRowsPerPart = 8;
+    constexpr int64_t kLoopsPerPart = 4096;
     const int32_t top = keep.y0, bottom = keep.y1;
     if (loops == 0 || size == 0 || keep.x0 >= keep.x1 || top >= bottom) return;
     // The edges in order of their rows, a part of the loops to a thread:
@@ -406,19 +417,10 @@ void fillCrispFixedLoops(cairo_t* cr, const FixedPoint* points, size_t loops, si
         edgesOfLoops<false>(points, size, from, to, top, bottom,
                             [&](const Edge& e) { edges[next[static_cast<size_t>(e.top - top) * builders]++] = e; });
     });
-    const uint32_t pixel = pixelFor(cairo_get_source(cr), CAIRO_FORMAT_ARGB32);
-    cairo_surface_t* target = cairo_get_target(cr);
-    cairo_surface_flush(target);
-    unsigned char* data = cairo_image_surface_get_data(target);
-    const int stride = cairo_image_surface_get_stride(target);
-    const int parts = std::min(partsFor(static_cast<int64_t>(edges.size()), kEdgesPerPart),
-                               std::max(1, (bottom - top) / kLeastRowsPerPart));
-    runInParts(parts, [&](int part) {
-        const int from = top + static_cast<int>(int64_t{bottom - top} * part / parts);
-        const int to = top + static_cast<int>(int64_t{bottom - top} * (part + 1) / parts);
-        if (from < to) Rows(keep.x0, keep.x1).fill({edges.data(), edges.size()}, from, to, ~0u, pixel, data, stride);
-    });
-    cairo_surface_mark_dirty(target);
+    fillRowsInParts(cr, top, bottom, static_cast<int64_t>(edges.size()),
+                    [&](int from, int to, uint32_t pixel, unsigned char* data, int stride) {
+                        Rows(keep.x0, keep.x1).fill({edges.data(), edges.size()}, from, to, ~0u, pixel, data, stride);
+                    });
 }
 
 }  // namespace platform::crispfill
