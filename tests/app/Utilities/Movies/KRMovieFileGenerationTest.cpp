@@ -168,7 +168,7 @@ TEST(KRMovieFileGeneration, TheTimeBaseFitsTheFrameIntervals) {
 }
 
 TEST(KRMovieFileGeneration, TheOutputSettingsFollowTheFrameAndScale) {
-    auto s = KRMovieFileGeneration::outputSettingsForSize(400, 300, 2);
+    auto s = KRMovieFileGeneration::outputSetingsForSize(400, 300, 2);
     EXPECT_EQ(s.width, 800);
     EXPECT_EQ(s.height, 600);
     EXPECT_EQ(s.averageBitRate, 48'000'000);
@@ -353,7 +353,7 @@ TEST(KRMovieFileGeneration, HighResolutionDoublesTheMovie) {
     ASSERT_TRUE(window);
     window->toggleRetina(true);
     const auto movie = ambrel_test::freshDir("gen-retina-out") / "r.mp4";
-    ASSERT_TRUE(window->createMovieWithName(movie.string()));
+    ASSERT_TRUE(window->createMoveWithName(movie.string()));
     ASSERT_TRUE(waitForMovie(*window));
     EXPECT_EQ(probe(movie, "-show_entries stream=width,height"), "800,600");
 }
@@ -362,7 +362,7 @@ TEST(KRMovieFileGeneration, AMovieThatCannotBeWrittenIsReportedAndRemoved) {
     auto window = KRMovieFileGeneration::initWithFile(framesFile("gen-fail", 30, 1, 30, 1).string());
     ASSERT_TRUE(window);
     const auto dir = ambrel_test::freshDir("gen-fail-out");
-    EXPECT_FALSE(window->createMovieWithName((dir / "missing" / "m.mp4").string()));
+    EXPECT_FALSE(window->createMoveWithName((dir / "missing" / "m.mp4").string()));
     EXPECT_FALSE(window->isWriting());
     ASSERT_TRUE(window->lastWriteResult());
     EXPECT_NE(window->lastWriteResult()->find("Could not create the movie file"), std::string::npos);
@@ -370,7 +370,7 @@ TEST(KRMovieFileGeneration, AMovieThatCannotBeWrittenIsReportedAndRemoved) {
     // The disk fills up while frames are appended: failure, and no partial movie.
     {
         FileSizeLimit full(3000);
-        ASSERT_TRUE(window->createMovieWithName((dir / "full.mp4").string()));
+        ASSERT_TRUE(window->createMoveWithName((dir / "full.mp4").string()));
         ASSERT_TRUE(waitForMovie(*window));
     }
     ASSERT_TRUE(window->lastWriteResult());
