@@ -242,6 +242,47 @@ TEST(KRMovieFileGeneration, PlaybackStepsLoopsAndStops) {
     EXPECT_EQ(window->currentTime(), window->timeValues()[1]);
 }
 
+// The window's controls hold the playback's settings and show its state:
+// what the check boxes and the time-scale field say is what playback does.
+TEST(KRMovieFileGeneration, TheWindowsControlsDriveAndShowThePlayback) {
+    auto window = KRMovieFileGeneration::initWithFile(framesFile("gen-controls", 1, 1).string());
+    ASSERT_TRUE(window);
+    window->openWindow();
+    EXPECT_EQ(window->timeSlider().maxValue(), window->maximumTime());
+    ASSERT_TRUE(window->frameNumber().font());
+    EXPECT_EQ(window->frameNumber().font()->familyName(), "Liberation Mono");
+    EXPECT_EQ(window->playPauseButton().imageName(), "Play");
+
+    window->animationTimeScale().setStringValue("2");
+    window->toggleAnimation();
+    EXPECT_EQ(window->playPauseButton().imageName(), "Pause");
+    window->animationTick(0.1);
+    EXPECT_DOUBLE_EQ(window->timeSlider().doubleValue(), 0.2);
+    EXPECT_EQ(window->timeValueField().stringValue(), "0.2");
+    EXPECT_EQ(window->frameNumber().stringValue(), "7/31");
+    // The loop check box on: passing the end goes on at the remainder.
+    window->timeLoop().setState(platform::Button::kOn);
+    window->animationTick(0.5);  // 0.2 + 1.0
+    EXPECT_NEAR(window->currentTime(), 0.2, 1e-12);
+    EXPECT_TRUE(window->animationIsRunning());
+    // Off again: playback stops at the end, and the button offers play.
+    window->timeLoop().setState(platform::Button::kOff);
+    window->animationTick(1);
+    EXPECT_FALSE(window->animationIsRunning());
+    EXPECT_EQ(window->playPauseButton().imageName(), "Play");
+
+    // The step button shows the way its next click goes.
+    EXPECT_EQ(window->plusMinusButton().imageName(), "Plus");
+    window->toggleTimeStep();
+    EXPECT_EQ(window->plusMinusButton().imageName(), "Minus");
+    window->toggleTimeStep();
+    EXPECT_EQ(window->plusMinusButton().imageName(), "Plus");
+
+    window->toggleRetina(true);
+    EXPECT_EQ(window->retinaCheck().state(), platform::Button::kOn);
+    EXPECT_EQ(window->graphSize().stringValue(), "800,600");
+}
+
 TEST(KRMovieFileGeneration, AFileWithoutFramesStopsAtTheFirstTick) {
     auto empty = customFile("gen-empty", [](VQDataFileBinary& f) {
         f.writeString("QXG", "Seq_image");
