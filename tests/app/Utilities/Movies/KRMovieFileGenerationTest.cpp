@@ -419,6 +419,18 @@ TEST(KRMovieFileGeneration, AMovieThatCannotBeWrittenIsReportedAndRemoved) {
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
+// The window going while its movie is written stops the writing: the
+// workers let go of it and no movie, not even a partial one, is left.
+TEST(KRMovieFileGeneration, AWindowClosedWhileWritingLeavesNoMovie) {
+    auto window = KRMovieFileGeneration::initWithFile(framesFile("gen-gone", 30, 1, 30, 1).string());
+    ASSERT_TRUE(window);
+    const auto dir = ambrel_test::freshDir("gen-gone-out");
+    ASSERT_TRUE(window->createMoveWithName((dir / "m.mp4").string()));
+    window.reset();
+    platform::RunLoop::main().runOnce(std::chrono::milliseconds(20));  // what the workers left for the window
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
 TEST(KRMovieFileGeneration, TheRenderQueueRunsOnTwoCores) {
     struct Case {
         int64_t processors, available, limit;
