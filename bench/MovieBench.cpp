@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     const auto t1 = std::chrono::steady_clock::now();
     auto window = KRMovieFileGeneration::initWithFile(frames, true);
     if (!window || window->frameCount() != kFrames) return 1;
-    if (!window->createMovieWithName(movie)) return 1;
+    if (!window->createMoveWithName(movie)) return 1;
     while (window->isWriting()) platform::RunLoop::main().runOnce(std::chrono::milliseconds(5));
     const auto t2 = std::chrono::steady_clock::now();
     if (!window->lastWriteResult() || !window->lastWriteResult()->empty()) return 1;

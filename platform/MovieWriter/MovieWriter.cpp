@@ -166,11 +166,24 @@ void MovieWriter::stopThread() {
 }
 
 void MovieWriter::failWith(const std::string& why) {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (!failed_) error_ = why;
-    failed_ = true;
-    queue_.clear();
-    changed_.notify_all();
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (!failed_) error_ = why;
+        failed_ = true;
+        queue_.clear();
+        changed_.notify_all();
+    }
+    readinessChanged();
+}
+
+void MovieWriter::observeReadyForMoreMediaData(std::function<void()> observer) {
+    std::lock_guard<std::mutex> guard(observerLock_);
+    observer_ = std::move(observer);
+}
+
+void MovieWriter::readinessChanged() {
+    std::lock_guard<std::mutex> guard(observerLock_);
+    if (observer_) observer_();
 }
 
 bool MovieWriter::hasFailed() const {
@@ -269,6 +282,7 @@ void MovieWriter::run() {
             queue_.pop_front();
         }
         changed_.notify_all();
+        readinessChanged();
         // The encoder copies the picture into frames of its own: it reads
         // the planes where they are rather than a copy of them.
         auto lent = std::make_unique<Lent>(Lent{this, std::move(frame.planes)});
@@ -330,6 +344,7 @@ void MovieWriter::cancel() {
         failed_ = true;
         queue_.clear();
     }
+    readinessChanged();
     stopThread();
     finished_ = true;
     Encoder& e = *encoder_;

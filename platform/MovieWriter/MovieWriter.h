@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -65,6 +66,10 @@ public:
     bool isReadyForMoreMediaData() const;
     // Returns when the queue has room (or the writer has failed).
     void waitUntilReadyForMoreMediaData();
+    // Called, on the writer's threads and outside its lock, whenever its
+    // readiness may have changed: the encoder took a frame in, or the writer
+    // failed. None ends the observation, once a call under way is over.
+    void observeReadyForMoreMediaData(std::function<void()> observer);
     // Encodes what is queued, ends the stream and puts the movie in place.
     // False (the partial movie removed) when any step, or any earlier
     // append, failed.
@@ -94,6 +99,7 @@ private:
     static void giveBack(void* lent, uint8_t* data);
     void run();
     void failWith(const std::string& why);
+    void readinessChanged();
     void stopThread();
 
     std::string path_;
@@ -112,6 +118,8 @@ private:
     bool finished_ = false;
     int64_t lastPts_ = INT64_MIN;
     std::string error_;
+    std::mutex observerLock_;
+    std::function<void()> observer_;
     std::thread thread_;
 };
 

@@ -4,9 +4,11 @@
 
 #include "app/Utilities/Movies/KRMovieFileGeneration.h"
 #include "app/Utilities/Movies/KRMovieFramesFile.h"
+#include "app/Utilities/Movies/KRMovieCreatePixels.h"
 #include "app/Utilities/Movies/KRMovieWriteJob.h"
 #include "app/Utilities/Tasks/KROperationQueue.h"
 #include "platform/OperationQueue/OperationQueue.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/Threads/ParallelParts.h"
 #include "platform/UI/Application.h"
 #include "platform/Workspace/Workspace.h"
@@ -23,7 +25,7 @@ platform::OperationQueue& KRMovieFileGeneration::workerQueue() {
     return queue;
 }
 
-platform::MovieSettings KRMovieFileGeneration::outputSettingsForSize(double W, double H, double s) {
+platform::MovieSettings KRMovieFileGeneration::outputSetingsForSize(double W, double H, double s) {
     platform::MovieSettings settings;
     auto whole = [](double v) {
         const double r = std::round(v);
@@ -61,7 +63,7 @@ bool KRMovieFileGeneration::saveToFile(const std::string& path) {
         platform::Application::beep();
         return false;
     }
-    return createMovieWithName(path);
+    return createMoveWithName(path);
 }
 
 bool KRMovieFileGeneration::windowShouldClose() {
@@ -73,43 +75,87 @@ bool KRMovieFileGeneration::windowShouldClose() {
     return true;
 }
 
-bool KRMovieFileGeneration::createMovieWithName(const std::string& path) {
+bool KRMovieFileGeneration::createMoveWithName(const std::string& path) {
     if (isWriting()) return false;
-    const double s = retina_ ? 2 : 1;
+    const double s = highResolution() ? 2 : 1;
     const double ts = timeScale();
     const int32_t N = timeBaseFor(times_, ts);
     std::string error;
-    auto writer = platform::MovieWriter::create(path, outputSettingsForSize(frame_.width, frame_.height, s), N, &error);
-    if (!writer) {
+    assetWriter_ = platform::MovieWriter::create(path, outputSetingsForSize(frame_.width, frame_.height, s), N, &error);
+    if (!assetWriter_) {
         VQMessageCenter::addMessage("Could not write the movie: " + error);
         lastResult_ = error;
         return false;
     }
-    std::vector<KRMovieWriteJob::Frame> frames;
-    frames.reserve(times_.size());
+    assetInput_ = assetInputAdaptor_ = assetWriter_.get();
+    _isWaitingForInputReady = false;
+    writeSemaphore_ = std::make_unique<std::counting_semaphore<>>(0);
+    assetInput_->observeReadyForMoreMediaData([this] { inputReadinessChanged(); });
+
+    std::vector<KRMovieCreatePixels> renders;
+    renders.reserve(times_.size());
     int64_t previous = INT64_MIN;
     for (size_t j = 0; j < times_.size(); ++j) {
         const double at = std::round(times_[j] * N / ts);
         const int64_t value = std::isfinite(at) ? static_cast<int64_t>(at) : previous + 1;
         // Times that fall on one tick of the time base would be refused by
         // the writer: the later frame moves one tick on.
-        frames.push_back({KRMovieFramesFile::frameName(long(j)), std::max(value, previous + 1)});
-        previous = frames.back().presentation;
+        previous = std::max(value, previous + 1);
+        renders.emplace_back(file_, KRMovieFramesFile::frameName(long(j)),
+                             platform::GraphicsSize{frame_.width, frame_.height}, s, previous);
     }
     writeURL_ = path;
-    progress_ = {.maximum = double(frames.size()), .value = 0, .animating = true, .hidden = false};
+    progress_ = {.maximum = double(renders.size()), .value = 0, .animating = true, .hidden = false};
     lastResult_.reset();
-    std::weak_ptr<int> alive = alive_;
-    job_ = std::make_shared<KRMovieWriteJob>(
-        file_, std::move(writer), std::move(frames), frame_.width, frame_.height, s,
-        [this, alive] {
-            if (alive.lock()) incrementProgress();
-        },
-        [this, alive](const std::string& failure) {
-            if (alive.lock()) writingEnded(failure);
-        });
+    job_ = std::make_shared<KRMovieWriteJob>(this, std::move(renders));
     job_->start();
     return true;
+}
+
+// Our writer tells of every change in its readiness; a worker waiting for
+// room is let go once there is (or the writer has failed).
+void KRMovieFileGeneration::inputReadinessChanged() {
+    std::lock_guard<std::mutex> guard(inputReadyLock_);
+    if (_isWaitingForInputReady && (assetInput_->isReadyForMoreMediaData() || assetInput_->hasFailed())) {
+        _isWaitingForInputReady = false;
+        writeSemaphore_->release();
+    }
+}
+
+void KRMovieFileGeneration::waitForInputIfNeeded() {
+    {
+        // The flag is raised under the lock the observer takes, so a change
+        // between the look and the wait is not missed.
+        std::lock_guard<std::mutex> guard(inputReadyLock_);
+        if (assetInput_->isReadyForMoreMediaData() || assetInput_->hasFailed()) return;
+        _isWaitingForInputReady = true;
+    }
+    writeSemaphore_->acquire();
+}
+
+void KRMovieFileGeneration::finishWriting(const std::string& failure) {
+    std::string outcome = failure;
+    if (!failure.empty()) {
+        assetWriter_->cancel();
+    } else {
+        waitForInputIfNeeded();
+        if (!assetWriter_->finish()) outcome = assetWriter_->error();
+    }
+    releaseWriter();
+    performOnMainThread([this, outcome] { writingEnded(outcome); });
+}
+
+void KRMovieFileGeneration::releaseWriter() {
+    assetInput_->observeReadyForMoreMediaData(nullptr);
+    assetInput_ = assetInputAdaptor_ = nullptr;
+    assetWriter_.reset();
+    writeSemaphore_.reset();
+}
+
+void KRMovieFileGeneration::performOnMainThread(std::function<void()> work) {
+    platform::RunLoop::main().perform([open = stillOpen_, work = std::move(work)] {
+        if (open.lock()) work();
+    });
 }
 
 void KRMovieFileGeneration::writingEnded(std::string failure) {

@@ -47,6 +47,12 @@ KRMovieFileGeneration::KRMovieFileGeneration()
     : view_(std::make_shared<KRMovieView>(this)), scroll_(std::make_shared<platform::ScrollView>()) {
     scroll_->setFrameSize(640, 480);
     scroll_->setDocumentView(view_);
+    animationTimeScale_.setStringValue("1");
+    timeLoop_.setTitle("Loop");
+    retinaCheck_.setTitle("High resolution");
+    for (platform::TextField* label : {&graphSize_, &frameNumber_}) label->setEditable(false);
+    showPlaying(false);
+    plusMinusButton_.setImageName("Plus");
 }
 
 std::unique_ptr<KRMovieFileGeneration> KRMovieFileGeneration::initWithFile(const std::string& path, bool temporary) {
@@ -66,7 +72,11 @@ std::unique_ptr<KRMovieFileGeneration> KRMovieFileGeneration::initWithFile(const
     g->frame_ = {b[0], b[2], b[1] - b[0], b[3] - b[2]};
     g->times_ = std::move(*times);
     g->maximumTime_ = g->times_.empty() ? 0 : g->times_.back();
-    g->cache_.resize(g->times_.size());
+    g->timeSlider_.setMaxValue(g->maximumTime_);
+    const size_t n = g->times_.size();
+    g->cachedValuesRead_.resize(n);
+    g->cachedValuesAccess_.assign(n, 0);
+    g->cachedValuesSize_.assign(n, 0);
     KRMovieFileGeneration* self = g.get();
     platform::NotificationCenter::defaultCenter().addObserver(
         self, kClearCacheBefore, nullptr, [self](const platform::Notification& n) {
@@ -93,8 +103,9 @@ KRMovieFileGeneration::~KRMovieFileGeneration() {
 }
 
 void KRMovieFileGeneration::openWindow() {
-    sliderMaximum_ = maximumTime_;
-    sliderValue_ = currentTime_;
+    timeSlider_.setMaxValue(maximumTime_);
+    timeSlider_.setDoubleValue(currentTime_);
+    frameNumber_.setFont(frameNumberFont());
     view_->setDrawingSize(frame_.width, frame_.height);
     view_->setDrawingScale(1);
     windowDidResize();
@@ -105,8 +116,9 @@ void KRMovieFileGeneration::openWindow() {
 void KRMovieFileGeneration::windowDidResize() { view_->resizeToFitScrollView(*scroll_); }
 
 void KRMovieFileGeneration::updateSizeField() {
-    const double k = retina_ ? 2 : 1;
-    sizeFieldText_ = VQNumberFormatter::convert(frame_.width * k) + "," + VQNumberFormatter::convert(frame_.height * k);
+    const double k = highResolution() ? 2 : 1;
+    graphSize_.setStringValue(VQNumberFormatter::convert(frame_.width * k) + "," +
+                              VQNumberFormatter::convert(frame_.height * k));
 }
 
 platform::GraphicsFont::Ptr KRMovieFileGeneration::frameNumberFont() {
@@ -116,9 +128,9 @@ platform::GraphicsFont::Ptr KRMovieFileGeneration::frameNumberFont() {
 
 void KRMovieFileGeneration::redisplay() {
     static const auto sixDigits = VQNumberFormatter::createWithSignificantDigits(6);
-    timeFieldText_ = sixDigits->convertNumber(currentTime_);
-    frameNumberText_ = VQNumberFormatter::convertToLocalizedCount(indexOfFrameAt(currentTime_) + 1) + "/" +
-                       VQNumberFormatter::convertToLocalizedCount(static_cast<int64_t>(times_.size()));
+    timeValueField_.setStringValue(sixDigits->convertNumber(currentTime_));
+    frameNumber_.setStringValue(VQNumberFormatter::convertToLocalizedCount(indexOfFrameAt(currentTime_) + 1) + "/" +
+                                VQNumberFormatter::convertToLocalizedCount(static_cast<int64_t>(times_.size())));
     view_->setNeedsDisplay();
 }
 
@@ -135,22 +147,19 @@ VQDrawingGroup::Ptr KRMovieFileGeneration::drawingContentAt(double t) {
     const long i = indexOfFrameAt(t);
     if (i < 0) return nullptr;
     const double now = uptimeClock()();
-    Slot& slot = cache_[size_t(i)];
-    if (slot.read) {
-        slot.access = now;
-    } else {
+    std::optional<VQDrawingGroup::Ptr>& read = cachedValuesRead_[size_t(i)];
+    if (!read) {
         auto bytes = file_->readArrayAs<int8_t>(KRMovieFramesFile::frameName(i));
         if (!bytes) return nullptr;
         auto description = platform::PropertyListCodec::fromBinary(bytes->data(), bytes->size());
         if (!description || !description->isDictionary()) return nullptr;
-        slot.drawing = VQDrawingGroup::createFromQXG(*description, file_.get());
-        slot.read = true;
-        slot.access = now;
-        slot.size = static_cast<double>(bytes->size());
-        totalCachedSize_ += slot.size;
-        addToProcessTotal(slot.size);
+        read = VQDrawingGroup::createFromQXG(*description, file_.get());
+        cachedValuesSize_[size_t(i)] = static_cast<double>(bytes->size());
+        totalCachedSize_ += cachedValuesSize_[size_t(i)];
+        addToProcessTotal(cachedValuesSize_[size_t(i)]);
     }
-    VQDrawingGroup::Ptr shown = slot.drawing;
+    cachedValuesAccess_[size_t(i)] = now;
+    VQDrawingGroup::Ptr shown = *read;
     // Trimming in widening steps: a minute, 20 s, 5 s, all but this frame.
     const double steps[] = {60'000'000, 20'000'000, 5'000'000, 1};
     for (size_t k = 0; k < 4 && processCachedSize() > (k == 0 ? cacheLimit : cacheTarget); ++k)
@@ -160,11 +169,13 @@ VQDrawingGroup::Ptr KRMovieFileGeneration::drawingContentAt(double t) {
 
 void KRMovieFileGeneration::clearCacheBefore(double threshold) {
     std::lock_guard<std::recursive_mutex> guard(accessLock_);
-    for (Slot& slot : cache_) {
-        if (!(slot.access > 0 && slot.access < threshold)) continue;
-        totalCachedSize_ -= slot.size;
-        addToProcessTotal(-slot.size);
-        slot = Slot{};
+    for (size_t i = 0; i < cachedValuesRead_.size(); ++i) {
+        if (!(cachedValuesAccess_[i] > 0 && cachedValuesAccess_[i] < threshold)) continue;
+        totalCachedSize_ -= cachedValuesSize_[i];
+        addToProcessTotal(-cachedValuesSize_[i]);
+        cachedValuesRead_[i].reset();
+        cachedValuesAccess_[i] = 0;
+        cachedValuesSize_[i] = 0;
     }
 }
 
@@ -180,7 +191,7 @@ double KRMovieFileGeneration::processCachedSize() {
 
 bool KRMovieFileGeneration::frameIsCached(size_t i) const {
     std::lock_guard<std::recursive_mutex> guard(accessLock_);
-    return i < cache_.size() && cache_[i].read;
+    return i < cachedValuesRead_.size() && cachedValuesRead_[i].has_value();
 }
 
 void KRMovieFileGeneration::setCacheLimitsForTesting(double limit, double target) {
@@ -195,7 +206,7 @@ void KRMovieFileGeneration::setClockForTesting(std::function<double()> microseco
 // ---- playback ----
 
 double KRMovieFileGeneration::timeScale() const {
-    const VQExprValue v = VQExpression::evaluateNumberFromString(timeScaleText_);
+    const VQExprValue v = VQExpression::evaluateNumberFromString(animationTimeScale_.stringValue());
     if (!v.isNumber()) return 1;
     const double s = v.doubleValue();
     return s > 0 && std::isfinite(s) ? s : 1;
@@ -203,7 +214,7 @@ double KRMovieFileGeneration::timeScale() const {
 
 void KRMovieFileGeneration::goToTime(double t) {
     currentTime_ = t;
-    sliderValue_ = t;
+    timeSlider_.setDoubleValue(t);
     redisplay();
 }
 
@@ -214,6 +225,7 @@ void KRMovieFileGeneration::toggleAnimation() {
     }
     if (maximumTime_ > 0 && std::fabs((maximumTime_ - currentTime_) / maximumTime_) < 0.01) goToTime(0);
     running_ = true;
+    showPlaying(true);
     // The timer runs on the main loop in every mode, so playback goes on
     // while the slider is dragged.
     lastFire_ = std::chrono::steady_clock::now();
@@ -230,9 +242,13 @@ void KRMovieFileGeneration::toggleAnimation() {
 
 void KRMovieFileGeneration::stopAnimation() {
     running_ = false;
+    showPlaying(false);
     if (timer_) platform::RunLoop::main().cancel(timer_);
     timer_ = 0;
 }
+
+// The play button shows what a click does next.
+void KRMovieFileGeneration::showPlaying(bool running) { playPauseButton_.setImageName(running ? "Pause" : "Play"); }
 
 void KRMovieFileGeneration::animationTick(double elapsed) {
     if (!running_) return;
@@ -242,7 +258,7 @@ void KRMovieFileGeneration::animationTick(double elapsed) {
     }
     double t = currentTime_ + elapsed * timeScale();
     if (t > maximumTime_) {
-        if (loop_) {
+        if (loops()) {
             t = std::fmod(t, maximumTime_);
         } else {
             stopAnimation();
@@ -253,7 +269,8 @@ void KRMovieFileGeneration::animationTick(double elapsed) {
 }
 
 void KRMovieFileGeneration::timeSliderChanged(double value) {
-    if (value != currentTime_) goToTime(value);
+    timeSlider_.setDoubleValue(value);
+    if (timeSlider_.doubleValue() != currentTime_) goToTime(timeSlider_.doubleValue());
 }
 
 void KRMovieFileGeneration::timeFieldChanged(const std::string& text) {
@@ -261,9 +278,9 @@ void KRMovieFileGeneration::timeFieldChanged(const std::string& text) {
     const double value = v.isNumber() ? v.doubleValue() : 0;
     if (value == currentTime_) return;
     currentTime_ = std::max(0.0, value);
-    sliderValue_ = std::max(0.0, std::min(value, maximumTime_));
+    timeSlider_.setDoubleValue(std::max(0.0, std::min(value, maximumTime_)));
     redisplay();
-    timeFieldText_ = text;  // the field keeps what was typed
+    timeValueField_.setStringValue(text);  // the field keeps what was typed
 }
 
 void KRMovieFileGeneration::goToNextTimeStep() {
@@ -289,6 +306,7 @@ void KRMovieFileGeneration::goToPreviousTimeStep() {
 void KRMovieFileGeneration::toggleTimeStep() {
     const bool wasMinus = toggleIsMinus_;
     toggleIsMinus_ = !toggleIsMinus_;
+    plusMinusButton_.setImageName(toggleIsMinus_ ? "Minus" : "Plus");
     if (wasMinus)
         goToPreviousTimeStep();
     else
@@ -296,6 +314,6 @@ void KRMovieFileGeneration::toggleTimeStep() {
 }
 
 void KRMovieFileGeneration::toggleRetina(bool on) {
-    retina_ = on;
+    retinaCheck_.setState(on ? platform::Button::kOn : platform::Button::kOff);
     updateSizeField();
 }

@@ -18,13 +18,17 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <semaphore>
 #include <string>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/GraphicsContext/GraphicsGeometry.h"
 #include "platform/MovieWriter/MovieWriter.h"
+#include "platform/UI/Button.h"
 #include "platform/UI/ScrollView.h"
+#include "platform/UI/Slider.h"
+#include "platform/UI/TextField.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
 class VQDataFileBinary;
@@ -77,12 +81,12 @@ public:
     static void setCacheLimitsForTesting(double limit, double target);
 
     // ---- playback ----
-    void setTimeScaleText(std::string text) { timeScaleText_ = std::move(text); }
+    void setTimeScaleText(std::string text) { animationTimeScale_.setStringValue(std::move(text)); }
     // The time-scale field evaluated; missing, zero, negative, infinite or
     // undefined values count as 1.
     double timeScale() const;
-    void setLoop(bool flag) { loop_ = flag; }
-    bool loops() const { return loop_; }
+    void setLoop(bool flag) { timeLoop_.setState(flag ? platform::Button::kOn : platform::Button::kOff); }
+    bool loops() const { return timeLoop_.state() != platform::Button::kOff; }
     void toggleAnimation();
     bool animationIsRunning() const { return running_; }
     void stopAnimation();
@@ -95,18 +99,27 @@ public:
     void toggleTimeStep();
     bool toggleIsMinus() const { return toggleIsMinus_; }
     void toggleRetina(bool on);
-    bool highResolution() const { return retina_; }
+    bool highResolution() const { return retinaCheck_.state() != platform::Button::kOff; }
 
-    // What the window's fields show.
-    double sliderValue() const { return sliderValue_; }
-    double sliderMaximum() const { return sliderMaximum_; }
-    const std::string& timeFieldText() const { return timeFieldText_; }
-    const std::string& frameNumberText() const { return frameNumberText_; }
+    // The window's controls, and what its fields show.
+    platform::Slider& timeSlider() { return timeSlider_; }
+    platform::TextField& timeValueField() { return timeValueField_; }
+    platform::Button& timeLoop() { return timeLoop_; }
+    platform::Button& playPauseButton() { return playPauseButton_; }
+    platform::Button& plusMinusButton() { return plusMinusButton_; }
+    platform::TextField& animationTimeScale() { return animationTimeScale_; }
+    platform::TextField& graphSize() { return graphSize_; }
+    platform::TextField& frameNumber() { return frameNumber_; }
+    platform::Button& retinaCheck() { return retinaCheck_; }
+    double sliderValue() const { return timeSlider_.doubleValue(); }
+    double sliderMaximum() const { return timeSlider_.maxValue(); }
+    const std::string& timeFieldText() const { return timeValueField_.stringValue(); }
+    const std::string& frameNumberText() const { return frameNumber_.stringValue(); }
     // The frame number's font: monospaced digits (Liberation Mono) at 11
     // points, so the field does not jitter while the movie plays; the user
     // font where that face is missing.
     static platform::GraphicsFont::Ptr frameNumberFont();
-    const std::string& sizeFieldText() const { return sizeFieldText_; }
+    const std::string& sizeFieldText() const { return graphSize_.stringValue(); }
     // The view that shows the frame, in its scroll view.
     KRMovieView& view() { return *view_; }
     platform::ScrollView& scrollView() { return *scroll_; }
@@ -116,7 +129,7 @@ public:
     // ---- writing the movie ----
     // Beeps while a movie is written; else writes it to the path.
     bool saveToFile(const std::string& path);
-    bool createMovieWithName(const std::string& path);
+    bool createMoveWithName(const std::string& path);
     bool isWriting() const { return !writeURL_.empty(); }
     const std::string& writeURL() const { return writeURL_; }
     // The last movie's outcome once written: empty for success, else why.
@@ -133,7 +146,7 @@ public:
     bool windowShouldClose();
 
     // The encoder settings of a W × H frame at scale s.
-    static platform::MovieSettings outputSettingsForSize(double width, double height, double scale);
+    static platform::MovieSettings outputSetingsForSize(double width, double height, double scale);
     // The time base N of the frame times at the time scale (at most 1000).
     static int32_t timeBaseFor(const std::vector<double>& times, double timeScale);
     // How many frames render at once for the machine's processor count and
@@ -147,22 +160,31 @@ public:
     // The process-wide render queue.
     static platform::OperationQueue& workerQueue();
 
+    // ---- the writer, for the work that renders, appends and finishes ----
+    // What appends the frames (our writer takes them itself); none unless a
+    // movie is being written.
+    platform::MovieWriter* assetInputAdaptor() const { return assetInputAdaptor_; }
+    // Returns when the writer's input takes more frames (or has failed).
+    void waitForInputIfNeeded();
+    // Ends the movie: finished when `failure` is empty, else removed; the
+    // writer is let go, and the window told on the main loop.
+    void finishWriting(const std::string& failure);
+    // Runs the work on the main loop, without waiting, while the window is open.
+    void performOnMainThread(std::function<void()> work);
+    // One more frame in the movie (main thread).
+    void incrementProgress() { progress_.value += 1; }
+
     // Use initWithFile.
     KRMovieFileGeneration();
 
 private:
-    friend class KRMovieWriteJob;
-    struct Slot {
-        VQDrawingGroup::Ptr drawing;
-        bool read = false;  // read once, drawing or not
-        double access = 0;
-        double size = 0;
-    };
     void goToTime(double t);
     void redisplay();
     void updateSizeField();
     void writingEnded(std::string result);
-    void incrementProgress() { progress_.value += 1; }
+    void releaseWriter();
+    void inputReadinessChanged();
+    void showPlaying(bool running);
 
     std::string path_;
     bool temporary_ = false;
@@ -171,23 +193,38 @@ private:
     std::vector<double> times_;
     double currentTime_ = 0, maximumTime_ = 0;
 
+    // The frame cache, one slot per frame: the drawing once read (a null
+    // drawing when reading gave none; no value while not read), when it was
+    // last used (µs of uptime, 0: not cached) and its stored size in bytes.
     mutable std::recursive_mutex accessLock_;
-    std::vector<Slot> cache_;
+    std::vector<std::optional<VQDrawingGroup::Ptr>> cachedValuesRead_;
+    std::vector<double> cachedValuesAccess_;
+    std::vector<double> cachedValuesSize_;
     double totalCachedSize_ = 0;
 
-    std::string timeScaleText_ = "1";
     uint64_t timer_ = 0;  // the playback timer on the main loop
     std::chrono::steady_clock::time_point lastFire_;
-    bool loop_ = false, running_ = false, toggleIsMinus_ = false, retina_ = false;
-    double sliderValue_ = 0, sliderMaximum_ = 0;
-    std::string timeFieldText_, frameNumberText_, sizeFieldText_;
+    bool running_ = false, toggleIsMinus_ = false;
+    platform::Slider timeSlider_;
+    platform::TextField timeValueField_, animationTimeScale_, graphSize_, frameNumber_;
+    platform::Button timeLoop_, playPauseButton_, plusMinusButton_, retinaCheck_;
     std::shared_ptr<KRMovieView> view_;
     std::shared_ptr<platform::ScrollView> scroll_;
 
     std::string writeURL_;
     std::optional<std::string> lastResult_;
     ProgressIndicator progress_;
+    // While a movie is written: our writer, which is its own video input
+    // (readiness) and pixel-buffer adaptor (appends), and the hand-shake on
+    // the input's readiness.
+    std::unique_ptr<platform::MovieWriter> assetWriter_;
+    platform::MovieWriter* assetInput_ = nullptr;
+    platform::MovieWriter* assetInputAdaptor_ = nullptr;
+    std::unique_ptr<std::counting_semaphore<>> writeSemaphore_;
+    std::mutex inputReadyLock_;  // the waiting flag and the readiness seen together
+    bool _isWaitingForInputReady = false;
     std::shared_ptr<KRMovieWriteJob> job_;
-    // Calls the job hands to the main loop find the window still there.
+    // Calls handed to the main loop find the window still there.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    const std::weak_ptr<int> stillOpen_ = alive_;
 };

@@ -1,8 +1,9 @@
 #include "app/Utilities/Movies/KRMovieWriteJob.h"
 
+#include "app/Utilities/Movies/KRMovieAddFrameToMovie.h"
+#include "app/Utilities/Movies/KRMovieComputeFinish.h"
 #include "app/Utilities/Movies/KRMovieFileGeneration.h"
 #include "platform/OperationQueue/OperationQueue.h"
-#include "platform/RunLoop/RunLoop.h"
 #include "platform/Threads/ParallelParts.h"
 
 namespace {
@@ -13,11 +14,8 @@ size_t aheadLimit() { return size_t(2 * KRMovieFileGeneration::workerQueue().max
 
 }  // namespace
 
-KRMovieWriteJob::KRMovieWriteJob(std::shared_ptr<VQDataFileBinary> file, std::unique_ptr<platform::MovieWriter> writer,
-                                 std::vector<Frame> frames, double width, double height, double scale,
-                                 Progress progress, Done done)
-    : file_(std::move(file)), writer_(std::move(writer)), frames_(std::move(frames)), width_(width), height_(height),
-      scale_(scale), progress_(std::move(progress)), done_(std::move(done)) {}
+KRMovieWriteJob::KRMovieWriteJob(KRMovieFileGeneration* controller, std::vector<KRMovieCreatePixels> renders)
+    : controller_(controller), renders_(std::move(renders)) {}
 
 KRMovieWriteJob::~KRMovieWriteJob() {
     cancel();
@@ -30,7 +28,7 @@ void KRMovieWriteJob::start() {
 
 void KRMovieWriteJob::cancel() {
     std::lock_guard<std::mutex> guard(lock_);
-    if (failure_.empty() && nextToAppend_ < frames_.size()) failure_ = "The movie was cancelled";
+    if (failure_.empty() && nextToAppend_ < renders_.size()) failure_ = "The movie was cancelled";
     cancelled_ = true;
     changed_.notify_all();
 }
@@ -38,14 +36,13 @@ void KRMovieWriteJob::cancel() {
 void KRMovieWriteJob::run() {
     platform::OperationQueue& queue = KRMovieFileGeneration::workerQueue();
     const size_t ahead = aheadLimit();
-    for (size_t j = 0; j < frames_.size(); ++j) {
+    for (size_t j = 0; j < renders_.size(); ++j) {
         std::unique_lock<std::mutex> guard(lock_);
         changed_.wait(guard, [&] { return cancelled_ || !failure_.empty() || j < nextToAppend_ + ahead; });
         if (cancelled_ || !failure_.empty()) break;
         ++handedOut_;
         guard.unlock();
         queue.addOperation([this, j] {
-            std::unique_ptr<KRMoviePixels> pixels;
             bool skip;
             {
                 std::lock_guard<std::mutex> guard(lock_);
@@ -55,21 +52,17 @@ void KRMovieWriteJob::run() {
                 // The workers already render a frame each on every processor at hand.
                 const platform::OnePartScope onePart;
                 std::vector<uint32_t> bitmap = takeBitmapMemory();
-                pixels = KRMovieFrameRenderer::render(*file_, frames_[j].entry, width_, height_, scale_,
-                                                      writer_->spentPlanes(), &bitmap);
+                renders_[j].main(controller_->assetInputAdaptor()->spentPlanes(), &bitmap);
                 giveBackBitmapMemory(std::move(bitmap));
             }
-            rendered(j, std::move(pixels));
+            rendered(j);
         });
     }
     // Every frame handed out comes back (rendered, or left out after a failure).
     std::unique_lock<std::mutex> guard(lock_);
     changed_.wait(guard, [&] { return finishedRenders_ == handedOut_ && !appending_; });
     guard.unlock();
-    const std::string outcome = finish();
-    platform::RunLoop::main().perform([done = done_, outcome] {
-        if (done) done(outcome);
-    });
+    finish();
 }
 
 std::vector<uint32_t> KRMovieWriteJob::takeBitmapMemory() {
@@ -85,13 +78,15 @@ void KRMovieWriteJob::giveBackBitmapMemory(std::vector<uint32_t> memory) {
     bitmaps_.push_back(std::move(memory));
 }
 
-void KRMovieWriteJob::rendered(size_t index, std::unique_ptr<KRMoviePixels> pixels) {
+void KRMovieWriteJob::rendered(size_t index) {
     std::unique_lock<std::mutex> guard(lock_);
     ++finishedRenders_;
     if (failure_.empty() && !cancelled_) {
-        if (!pixels) failure_ = "Frame " + std::to_string(index + 1) + " could not be rendered";
-        ready_[index] = std::move(pixels);
+        if (!renders_[index].hasPixelBuffer()) failure_ = "Frame " + std::to_string(index + 1) + " could not be rendered";
+        ready_.insert(index);
         appendDue(guard);
+    } else {
+        renders_[index].takePixelBuffer();
     }
     changed_.notify_all();
 }
@@ -103,17 +98,13 @@ void KRMovieWriteJob::appendDue(std::unique_lock<std::mutex>& guard) {
     while (failure_.empty() && !cancelled_) {
         auto it = ready_.find(nextToAppend_);
         if (it == ready_.end()) break;
-        std::unique_ptr<KRMoviePixels> pixels = std::move(it->second);
         ready_.erase(it);
-        const int64_t at = frames_[nextToAppend_].presentation;
+        KRMovieCreatePixels& render = renders_[nextToAppend_];
         guard.unlock();
-        writer_->waitUntilReadyForMoreMediaData();
-        const bool ok = writer_->appendPlanes(std::move(pixels->planes), at);
-        pixels.reset();  // the frame's buffer goes as soon as it is in the movie
-        if (ok && progress_) platform::RunLoop::main().perform(progress_);
+        const bool ok = KRMovieAddFrameToMovie(render.takePixelBuffer(), controller_, render.time()).main();
         guard.lock();
         if (!ok) {
-            failure_ = writer_->error();
+            failure_ = controller_->assetInputAdaptor()->error();
             if (failure_.empty()) failure_ = "A frame could not be added to the movie";
             break;
         }
@@ -121,20 +112,18 @@ void KRMovieWriteJob::appendDue(std::unique_lock<std::mutex>& guard) {
         changed_.notify_all();
     }
     appending_ = false;
-    if (!failure_.empty() || cancelled_) ready_.clear();
+    if (!failure_.empty() || cancelled_) {
+        for (size_t index : ready_) renders_[index].takePixelBuffer();
+        ready_.clear();
+    }
     changed_.notify_all();
 }
 
-std::string KRMovieWriteJob::finish() {
+void KRMovieWriteJob::finish() {
     std::string failure;
     {
         std::lock_guard<std::mutex> guard(lock_);
         failure = failure_;
     }
-    if (!failure.empty()) {
-        writer_->cancel();
-        return failure;
-    }
-    if (!writer_->finish()) return writer_->error();
-    return {};
+    KRMovieComputeFinish(controller_, std::move(failure)).main();
 }

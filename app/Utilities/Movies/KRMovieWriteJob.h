@@ -3,36 +3,26 @@
 // process-wide queue, several at once but never far ahead of the movie, and
 // appended strictly in frame order on whichever worker finishes the frame
 // that is due. Every append and the finish are checked: the first failure
-// stops the job, and the partial movie is removed. The outcome is handed to
-// the main loop.
+// stops the job, and the partial movie is removed. The window writing the
+// movie holds the writer; it is told the outcome on the main loop.
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/Utilities/Movies/KRMovieFrameRenderer.h"
-#include "platform/MovieWriter/MovieWriter.h"
+#include "app/Utilities/Movies/KRMovieCreatePixels.h"
 
-class VQDataFileBinary;
+class KRMovieFileGeneration;
 
 class KRMovieWriteJob {
 public:
-    struct Frame {
-        std::string entry;
-        int64_t presentation;  // at the movie's time scale
-    };
-    // Called on the main loop: empty for success, else why it failed.
-    using Done = std::function<void(const std::string& failure)>;
-    using Progress = std::function<void()>;
-
-    KRMovieWriteJob(std::shared_ptr<VQDataFileBinary> file, std::unique_ptr<platform::MovieWriter> writer,
-                    std::vector<Frame> frames, double width, double height, double scale, Progress progress,
-                    Done done);
+    // One render per frame, in frame order; `controller` (not owned) holds
+    // the movie's writer and outlives the job.
+    KRMovieWriteJob(KRMovieFileGeneration* controller, std::vector<KRMovieCreatePixels> renders);
     // Waits for the job (cancelling what is left of it).
     ~KRMovieWriteJob();
     KRMovieWriteJob(const KRMovieWriteJob&) = delete;
@@ -43,24 +33,20 @@ public:
 
 private:
     void run();
-    void rendered(size_t index, std::unique_ptr<KRMoviePixels> pixels);
+    void rendered(size_t index);
     void appendDue(std::unique_lock<std::mutex>& guard);
-    std::string finish();
+    void finish();
     // The bitmaps frames are drawn into, one per frame being rendered, kept
     // for the frames after it while the movie is written.
     std::vector<uint32_t> takeBitmapMemory();
     void giveBackBitmapMemory(std::vector<uint32_t> memory);
 
-    std::shared_ptr<VQDataFileBinary> file_;
-    std::unique_ptr<platform::MovieWriter> writer_;
-    std::vector<Frame> frames_;
-    double width_, height_, scale_;
-    Progress progress_;
-    Done done_;
+    KRMovieFileGeneration* controller_;
+    std::vector<KRMovieCreatePixels> renders_;
 
     std::mutex lock_;
     std::condition_variable changed_;
-    std::map<size_t, std::unique_ptr<KRMoviePixels>> ready_;  // rendered, waiting for their turn
+    std::set<size_t> ready_;  // rendered, waiting for their turn
     std::vector<std::vector<uint32_t>> bitmaps_;
     size_t nextToAppend_ = 0;
     size_t handedOut_ = 0;     // frames given to the queue

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -139,6 +140,38 @@ TEST(MovieWriter, ABoundedQueueMakesTheWriterWaitNotPileUp) {
     for (int i = 0; i < 40; ++i) ASSERT_TRUE(writer->appendARGB(px.data(), 4 * 256, i));
     ASSERT_TRUE(writer->finish());
     EXPECT_EQ(probe(path, "-count_frames -show_entries stream=nb_read_frames"), "40");
+}
+
+// The observer of readiness hears of every frame the encoder takes in and of
+// a failure, and of nothing once the observation ends.
+TEST(MovieWriter, TheReadinessObserverHearsOfRoomAndOfFailure) {
+    const auto dir = ambrel_test::freshDir("moviewriter-observer");
+    auto settings = settingsFor(64, 48);
+    settings.queueCapacity = 1;
+    auto writer = MovieWriter::create((dir / "o.mp4").string(), settings, 30);
+    ASSERT_TRUE(writer);
+    std::atomic<int> calls{0};
+    writer->observeReadyForMoreMediaData([&] { ++calls; });
+    auto px = argbFrame(64, 48, 9);
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(writer->appendARGB(px.data(), 4 * 64, i));
+    ASSERT_TRUE(writer->finish());
+    EXPECT_EQ(calls, 10);
+
+    auto failing = MovieWriter::create((dir / "f.mp4").string(), settings, 30);
+    ASSERT_TRUE(failing);
+    std::atomic<int> told{0};
+    std::atomic<bool> readyWhenTold{true};
+    failing->observeReadyForMoreMediaData([&] {
+        ++told;
+        readyWhenTold = failing->isReadyForMoreMediaData();
+    });
+    EXPECT_FALSE(failing->appendPlanes({}, 0));  // planes of the wrong size fail the movie
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(readyWhenTold);
+    EXPECT_TRUE(failing->hasFailed());
+    failing->observeReadyForMoreMediaData(nullptr);
+    failing->cancel();
+    EXPECT_EQ(told, 1);
 }
 
 // Planes the encoder took in come back to be filled again, of the frame's

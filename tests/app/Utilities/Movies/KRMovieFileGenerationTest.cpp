@@ -168,7 +168,7 @@ TEST(KRMovieFileGeneration, TheTimeBaseFitsTheFrameIntervals) {
 }
 
 TEST(KRMovieFileGeneration, TheOutputSettingsFollowTheFrameAndScale) {
-    auto s = KRMovieFileGeneration::outputSettingsForSize(400, 300, 2);
+    auto s = KRMovieFileGeneration::outputSetingsForSize(400, 300, 2);
     EXPECT_EQ(s.width, 800);
     EXPECT_EQ(s.height, 600);
     EXPECT_EQ(s.averageBitRate, 48'000'000);
@@ -240,6 +240,47 @@ TEST(KRMovieFileGeneration, PlaybackStepsLoopsAndStops) {
     EXPECT_EQ(window->currentTime(), window->timeValues()[2]);
     window->toggleTimeStep();
     EXPECT_EQ(window->currentTime(), window->timeValues()[1]);
+}
+
+// The window's controls hold the playback's settings and show its state:
+// what the check boxes and the time-scale field say is what playback does.
+TEST(KRMovieFileGeneration, TheWindowsControlsDriveAndShowThePlayback) {
+    auto window = KRMovieFileGeneration::initWithFile(framesFile("gen-controls", 1, 1).string());
+    ASSERT_TRUE(window);
+    window->openWindow();
+    EXPECT_EQ(window->timeSlider().maxValue(), window->maximumTime());
+    ASSERT_TRUE(window->frameNumber().font());
+    EXPECT_EQ(window->frameNumber().font()->familyName(), "Liberation Mono");
+    EXPECT_EQ(window->playPauseButton().imageName(), "Play");
+
+    window->animationTimeScale().setStringValue("2");
+    window->toggleAnimation();
+    EXPECT_EQ(window->playPauseButton().imageName(), "Pause");
+    window->animationTick(0.1);
+    EXPECT_DOUBLE_EQ(window->timeSlider().doubleValue(), 0.2);
+    EXPECT_EQ(window->timeValueField().stringValue(), "0.2");
+    EXPECT_EQ(window->frameNumber().stringValue(), "7/31");
+    // The loop check box on: passing the end goes on at the remainder.
+    window->timeLoop().setState(platform::Button::kOn);
+    window->animationTick(0.5);  // 0.2 + 1.0
+    EXPECT_NEAR(window->currentTime(), 0.2, 1e-12);
+    EXPECT_TRUE(window->animationIsRunning());
+    // Off again: playback stops at the end, and the button offers play.
+    window->timeLoop().setState(platform::Button::kOff);
+    window->animationTick(1);
+    EXPECT_FALSE(window->animationIsRunning());
+    EXPECT_EQ(window->playPauseButton().imageName(), "Play");
+
+    // The step button shows the way its next click goes.
+    EXPECT_EQ(window->plusMinusButton().imageName(), "Plus");
+    window->toggleTimeStep();
+    EXPECT_EQ(window->plusMinusButton().imageName(), "Minus");
+    window->toggleTimeStep();
+    EXPECT_EQ(window->plusMinusButton().imageName(), "Plus");
+
+    window->toggleRetina(true);
+    EXPECT_EQ(window->retinaCheck().state(), platform::Button::kOn);
+    EXPECT_EQ(window->graphSize().stringValue(), "800,600");
 }
 
 TEST(KRMovieFileGeneration, AFileWithoutFramesStopsAtTheFirstTick) {
@@ -353,7 +394,7 @@ TEST(KRMovieFileGeneration, HighResolutionDoublesTheMovie) {
     ASSERT_TRUE(window);
     window->toggleRetina(true);
     const auto movie = ambrel_test::freshDir("gen-retina-out") / "r.mp4";
-    ASSERT_TRUE(window->createMovieWithName(movie.string()));
+    ASSERT_TRUE(window->createMoveWithName(movie.string()));
     ASSERT_TRUE(waitForMovie(*window));
     EXPECT_EQ(probe(movie, "-show_entries stream=width,height"), "800,600");
 }
@@ -362,7 +403,7 @@ TEST(KRMovieFileGeneration, AMovieThatCannotBeWrittenIsReportedAndRemoved) {
     auto window = KRMovieFileGeneration::initWithFile(framesFile("gen-fail", 30, 1, 30, 1).string());
     ASSERT_TRUE(window);
     const auto dir = ambrel_test::freshDir("gen-fail-out");
-    EXPECT_FALSE(window->createMovieWithName((dir / "missing" / "m.mp4").string()));
+    EXPECT_FALSE(window->createMoveWithName((dir / "missing" / "m.mp4").string()));
     EXPECT_FALSE(window->isWriting());
     ASSERT_TRUE(window->lastWriteResult());
     EXPECT_NE(window->lastWriteResult()->find("Could not create the movie file"), std::string::npos);
@@ -370,11 +411,23 @@ TEST(KRMovieFileGeneration, AMovieThatCannotBeWrittenIsReportedAndRemoved) {
     // The disk fills up while frames are appended: failure, and no partial movie.
     {
         FileSizeLimit full(3000);
-        ASSERT_TRUE(window->createMovieWithName((dir / "full.mp4").string()));
+        ASSERT_TRUE(window->createMoveWithName((dir / "full.mp4").string()));
         ASSERT_TRUE(waitForMovie(*window));
     }
     ASSERT_TRUE(window->lastWriteResult());
     EXPECT_FALSE(window->lastWriteResult()->empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+// The window going while its movie is written stops the writing: the
+// workers let go of it and no movie, not even a partial one, is left.
+TEST(KRMovieFileGeneration, AWindowClosedWhileWritingLeavesNoMovie) {
+    auto window = KRMovieFileGeneration::initWithFile(framesFile("gen-gone", 30, 1, 30, 1).string());
+    ASSERT_TRUE(window);
+    const auto dir = ambrel_test::freshDir("gen-gone-out");
+    ASSERT_TRUE(window->createMoveWithName((dir / "m.mp4").string()));
+    window.reset();
+    platform::RunLoop::main().runOnce(std::chrono::milliseconds(20));  // what the workers left for the window
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
