@@ -107,3 +107,13 @@ void AmbrelDocument::pressedTheBlueButton() {
     for (KRGraphGroupOpen* g = graphGroupParentFor(current_); g; g = graphGroupParentFor(g)) g->setOpen(true);
     updateListOfGraphsIfNeeded();
 }
+
+void AmbrelDocument::stopThumbnailRedraw() {
+    thumbnailRedrawStopped_ = true;
+    sendNotice(KRDocumentNotice::StopThumbnailRedraw, [](KRDocumentListener& l) { l.stopThumbnailRedraw(); });
+}
+
+void AmbrelDocument::startThumbnailRedraw() {
+    thumbnailRedrawStopped_ = false;
+    sendNotice(KRDocumentNotice::StartThumbnailRedraw, [](KRDocumentListener& l) { l.startThumbnailRedraw(); });
+}

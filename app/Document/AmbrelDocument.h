@@ -519,6 +519,12 @@ public:
     void toggledOpenState(KRGraphGroupOpen* group);
     // Opens every group that holds the current graph.
     void pressedTheBlueButton();
+    // Every graph thumbnail of the strip stops drawing (a change is only
+    // noted), and starts again with one redraw if a change came meanwhile:
+    // the movie frames writer brackets its steps with them.
+    void stopThumbnailRedraw();
+    void startThumbnailRedraw();
+    bool thumbnailRedrawStopped() const { return thumbnailRedrawStopped_; }
 
     // The folder panel of the flagged exports: answers the chosen folder, or
     // none when cancelled (without one, nothing is chosen).
@@ -929,6 +935,7 @@ private:
     uint64_t animationTimer_ = 0;
     std::chrono::steady_clock::time_point lastTimerFire_;
     bool drawingSuspended_ = false;
+    bool thumbnailRedrawStopped_ = false;
     platform::PrintInfo printInfo_;
     std::unique_ptr<KRDocumentMovieFrames> movieSource_;
     std::unique_ptr<KRMovieFramesController> movieFrames_;

@@ -34,8 +34,19 @@ double KRDocumentMovieFrames::animationStep() const { return document_.animation
 double KRDocumentMovieFrames::currentAnimationTime() const { return document_.currentAnimationTime(); }
 void KRDocumentMovieFrames::setAnimationTime(double value) { document_.setAnimationTime(value); }
 
-void KRDocumentMovieFrames::suspendDrawing() { document_.setDrawingSuspended(true); }
-void KRDocumentMovieFrames::resumeDrawing() { document_.setDrawingSuspended(false); }
+// The menus, the graphs and the thumbnails of the strip wait while the
+// frames are written; each catches up once afterwards.
+void KRDocumentMovieFrames::suspendDrawing() {
+    document_.setSuppressMenuUpdateCallback(true);
+    document_.setDrawingSuspended(true);
+    document_.stopThumbnailRedraw();
+}
+
+void KRDocumentMovieFrames::resumeDrawing() {
+    document_.setSuppressMenuUpdateCallback(false);
+    document_.setDrawingSuspended(false);
+    document_.startThumbnailRedraw();
+}
 void KRDocumentMovieFrames::startingAChangeEvent() { document_.startingAChangeEvent(); }
 void KRDocumentMovieFrames::endingAChangeEvent() { document_.endingAChangeEvent(); }
 

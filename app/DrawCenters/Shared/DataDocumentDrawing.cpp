@@ -565,23 +565,6 @@ bool DataDocumentDrawing::aboutToRedraw() {
     return true;
 }
 
-DataDocumentDrawing::PresentationFit DataDocumentDrawing::presentationFit(double W, double H, double w, double h) {
-    PresentationFit fit{};
-    const double sx = W / w, sy = H / h;
-    if (sy > sx) {
-        fit.scale = sx;
-        fit.offsetY = std::round((H - fit.scale * h) * 0.5);
-    } else {
-        fit.scale = sy;
-        fit.offsetX = std::round((W - fit.scale * w) * 0.5);
-    }
-    fit.frameX = -fit.offsetX / fit.scale;
-    fit.frameY = -fit.offsetY / fit.scale;
-    fit.frameWidth = W / fit.scale;
-    fit.frameHeight = H / fit.scale;
-    return fit;
-}
-
 void DataDocumentDrawing::setIfIShouldPrintTiming(bool flag) { gPrintTiming = flag; }
 bool DataDocumentDrawing::ifIShouldPrintTiming() { return gPrintTiming; }
 

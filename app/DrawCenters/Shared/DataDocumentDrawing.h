@@ -37,11 +37,13 @@ struct Event;
 class DataDrawingCommand;
 class KRCommandListOwner;
 class KRDrawingView;
+class KRDrawingViewDelegate;
 class KRColumnLink;
 class KRStyleSettings;
 class KRCanvasSettings;
 class VQContainerFileName;
 class VQDataStorage;
+class VQDrawingGroup;
 
 class DataDocumentDrawing : public KRGraphLink {
 public:
@@ -263,6 +265,7 @@ public:
     bool updateGraphicAskForRedraw(bool redraw);
     // Just before the view draws: true when the drawing must be rebuilt.
     bool aboutToRedraw();
+    // ---- drawings fitted into a view (DataDocumentDrawing+UpdateGraphic.cpp) ----
     // The scale and offset that fit a drawing of size (w, h) into a view of
     // size (W, H), keeping its aspect ratio and centring it.
     struct PresentationFit {
@@ -270,6 +273,14 @@ public:
         double frameX, frameY, frameWidth, frameHeight;
     };
     static PresentationFit presentationFit(double W, double H, double w, double h);
+    // This graph's drawing (at its drawing size, scale 1, not sent to its
+    // view) scaled to fit the view's bounds and centred in them, for a
+    // presentation view. None for a graph that draws nothing, has no size
+    // or meets a view without area.
+    std::shared_ptr<VQDrawingGroup> presentationGraphicFor(const platform::View& view);
+    // The same for any drawer of a graph of that size, into a view of that size.
+    static std::shared_ptr<VQDrawingGroup> presentationGraphic(KRDrawingViewDelegate& drawer, double graphWidth,
+                                                               double graphHeight, double viewWidth, double viewHeight);
     static void setIfIShouldPrintTiming(bool flag);
     static bool ifIShouldPrintTiming();
 

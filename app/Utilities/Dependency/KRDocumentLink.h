@@ -78,6 +78,10 @@ enum class KRDocumentNotice {
     WindowDidResignKey,
     // A variable's value changed (parameterValueChanged).
     ParameterValueDidChange,
+    // The graph thumbnails stop redrawing (changes are only noted), and
+    // start again, each with one redraw when a change came meanwhile.
+    StopThumbnailRedraw,
+    StartThumbnailRedraw,
 };
 
 // "parameterListChanged:": the variable names that appeared and went.
@@ -128,6 +132,8 @@ public:
     virtual void documentWindowDidResignKey() {}
     // The variable whose value changed (it answers its name).
     virtual void parameterValueDidChange(KRVariableLink& parameter) {}
+    virtual void stopThumbnailRedraw() {}
+    virtual void startThumbnailRedraw() {}
 };
 
 // A read-only view of one array of a column's rows, read in place: no copy.

@@ -90,15 +90,11 @@ bool KRMovieFramesController::saveMovieFrames(const platform::View* sender) {
         platform::Application::beep();
         return false;
     }
-    if (!frameOption_) {
-        frameOption_ = std::make_unique<platform::PopUpButton>();
-        frameOption_->addItemWithTitle("30 frames per second", kTag30);
-        frameOption_->addItemWithTitle("24 frames per second", kTag24);
-    }
+    if (!saveUtility_) loadSaveUtility();
     if (!frameOption_->selectItemWithTag(frameChoice_)) frameOption_->selectItemWithTag(kTag30);
     savePanel_ = platform::SavePanel::savePanel();
     savePanel_->setAllowedFileTypes({kFileType});
-    savePanel_->setAccessoryView(frameOption_.get());
+    savePanel_->setAccessoryView(saveUtility_.get());
     savePanel_->beginSheetForWindow(sender ? sender->window() : nullptr,
                                     [this, alive = std::weak_ptr<int>(alive_)](platform::SavePanel& panel, int code) {
                                         // Only the panel shown last speaks for the controller.
@@ -106,6 +102,16 @@ bool KRMovieFramesController::saveMovieFrames(const platform::View* sender) {
                                         savePanelDidEnd(code == platform::SavePanel::kOK, panel.filename());
                                     });
     return true;
+}
+
+void KRMovieFramesController::loadSaveUtility() {
+    frameOption_ = std::make_shared<platform::PopUpButton>();
+    frameOption_->addItemWithTitle("30 frames per second", kTag30);
+    frameOption_->addItemWithTitle("24 frames per second", kTag24);
+    frameOption_->setFrame({20, 10, 200, 26});
+    saveUtility_ = std::make_shared<platform::View>();
+    saveUtility_->setFrame({0, 0, 240, 46});
+    saveUtility_->addSubview(frameOption_);
 }
 
 std::shared_ptr<platform::SavePanel> KRMovieFramesController::savePanel() const {
@@ -117,7 +123,9 @@ bool KRMovieFramesController::savePanelDidEnd(bool confirmed, const std::string&
     if (std::shared_ptr<platform::SavePanel> panel = std::move(savePanel_)) panel->setAccessoryView(nullptr);
     if (frameOption_) frameChoice_ = frameOption_->selectedTag();
     if (!confirmed) {
-        frameOption_.reset();  // loaded again next time
+        // Loaded again next time.
+        saveUtility_.reset();
+        frameOption_.reset();
         return false;
     }
     return saveMovieIntoFile(path, source_ ? source_->progressBar() : nullptr);

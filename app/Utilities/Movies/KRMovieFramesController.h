@@ -48,13 +48,17 @@ public:
     // The action for saving movie frames: false (with the floating alert for
     // a sender view and a beep) when the graph's size depends on the
     // animation parameter; otherwise the save panel's accessory is set up
-    // (its pop-up showing frameChoice) and true: the panel may open.
+    // (made when none is, its pop-up showing frameChoice) and true: the
+    // panel may open.
     bool saveMovieFrames(const platform::View* sender);
-    // The accessory's frame-rate pop-up (made by saveMovieFrames).
+    // The save panel's accessory view, which holds the frame-rate pop-up;
+    // none until saveMovieFrames makes it, and again after a cancelled panel.
+    platform::View* saveUtility() { return saveUtility_.get(); }
+    // The accessory's frame-rate pop-up.
     platform::PopUpButton* frameOption() { return frameOption_.get(); }
     // The save panel saveMovieFrames opened while it is shown (else none):
     // a sheet on the window of the sender view, taking only "dframes"
-    // files, with the pop-up as its accessory.
+    // files, with saveUtility as its accessory.
     std::shared_ptr<platform::SavePanel> savePanel() const;
     static constexpr const char* kFileType = "dframes";
     // The save panel ended: the pop-up's choice is remembered; a confirmed
@@ -76,9 +80,13 @@ public:
     static constexpr const char* kSizeAlert = "The size of the current graph depends on the animation parameter";
 
 private:
+    // The accessory view with its pop-up of the two rates.
+    void loadSaveUtility();
+
     KRMovieFramesSource* source_;
     int frameChoice_ = kTag30;
-    std::unique_ptr<platform::PopUpButton> frameOption_;
+    std::shared_ptr<platform::View> saveUtility_;
+    std::shared_ptr<platform::PopUpButton> frameOption_;
     std::shared_ptr<platform::SavePanel> savePanel_;
     // The panel's end reaches the controller only while it lives.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

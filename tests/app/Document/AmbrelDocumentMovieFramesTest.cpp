@@ -9,9 +9,11 @@
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/Utilities/Movies/KRMovieFileGeneration.h"
+#include "app/Utilities/Movies/KRMovieFramesController.h"
 #include "app/Variables/Kinds/KRParameterSlider.h"
 #include "platform/UI/Application.h"
 #include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using document_test::Fixture;
 
@@ -55,6 +57,29 @@ TEST_F(MovieFrames, TheMovieHasAFrameOfTheGraphPerStepAndTheSliderComesBack) {
     EXPECT_TRUE(std::filesystem::exists(frames));
     doc.reset();
     EXPECT_FALSE(std::filesystem::exists(frames));
+}
+
+// The thumbnails of the strip are stopped for the whole writing and start
+// again only once the slider is back where it was.
+TEST_F(MovieFrames, TheThumbnailsWaitUntilTheSliderIsBack) {
+    KRParameterSlider& s = slider("0,1", 0.25);
+    // What the strip is told, with the slider's value at that moment.
+    struct Thumbnails : KRDocumentListener {
+        void stopThumbnailRedraw() override { seen.emplace_back("stop", slider->valueOfVariable()); }
+        void startThumbnailRedraw() override { seen.emplace_back("start", slider->valueOfVariable()); }
+        KRParameterSlider* slider = nullptr;
+        std::vector<std::pair<std::string, double>> seen;
+    } thumbnails;
+    thumbnails.slider = &s;
+    doc->addListenerForNotice(&thumbnails, KRDocumentNotice::StopThumbnailRedraw);
+    doc->addListenerForNotice(&thumbnails, KRDocumentNotice::StartThumbnailRedraw);
+    const auto path = ambrel_test::freshDir("movie-thumbnails") / "t.dframes";
+    ASSERT_TRUE(doc->movieFramesController().saveMovieIntoFile(path.string()));
+    using Seen = std::vector<std::pair<std::string, double>>;
+    EXPECT_EQ(thumbnails.seen, (Seen{{"stop", 0.25}, {"start", 0.25}}));
+    EXPECT_FALSE(doc->thumbnailRedrawStopped());
+    doc->removeListenerForNotice(&thumbnails, KRDocumentNotice::StopThumbnailRedraw);
+    doc->removeListenerForNotice(&thumbnails, KRDocumentNotice::StartThumbnailRedraw);
 }
 
 TEST_F(MovieFrames, WithoutAnAnimationThereIsABeepAndNoFile) {

@@ -22,7 +22,7 @@ KRDocumentGraphStrip::KRDocumentGraphStrip(AmbrelDocument& document)
                 return view.get();
         return nullptr;
     });
-    list_->reloadFromDocument();
+    updateListOfGraphs();
 }
 
 KRDocumentGraphStrip::~KRDocumentGraphStrip() {
@@ -40,7 +40,20 @@ void KRDocumentGraphStrip::setQueueForThumbnails(std::shared_ptr<KRThumbnailQueu
     list_->setQueueForThumbnails(std::move(queue));
 }
 
-void KRDocumentGraphStrip::updateListOfGraphs() { list_->reloadFromDocument(); }
+void KRDocumentGraphStrip::updateListOfGraphs() {
+    list_->reloadFromDocument();
+    if (document_.thumbnailRedrawStopped()) stopThumbnailRedraw();
+}
+
+void KRDocumentGraphStrip::stopThumbnailRedraw() {
+    for (const auto& view : list_->subviews())
+        if (auto* thumbnail = dynamic_cast<KRViewOfGraph*>(view.get())) thumbnail->stopAllDrawing();
+}
+
+void KRDocumentGraphStrip::startThumbnailRedraw() {
+    for (const auto& view : list_->subviews())
+        if (auto* thumbnail = dynamic_cast<KRViewOfGraph*>(view.get())) thumbnail->startDrawing();
+}
 
 void KRDocumentGraphStrip::updateViewIfNeeded() {
     // The current graph may have changed (selection) or been edited (picture).

@@ -34,6 +34,10 @@ public:
     void updateListOfGraphs() override;
     void graphsWereReordered() override { updateListOfGraphs(); }
     void updateViewIfNeeded() override;
+    // Every thumbnail stops (starts) drawing; a thumbnail laid out while the
+    // document has the redraw stopped starts stopped.
+    void stopThumbnailRedraw() override;
+    void startThumbnailRedraw() override;
 
 private:
     AmbrelDocument& document_;
@@ -41,5 +45,6 @@ private:
     std::shared_ptr<platform::ScrollView> scroll_;
     KRNoticeFollowing notices_{this,
                                {KRDocumentNotice::UpdateListOfGraphs, KRDocumentNotice::GraphsWereReordered,
-                                KRDocumentNotice::UpdateViewIfNeeded}};
+                                KRDocumentNotice::UpdateViewIfNeeded, KRDocumentNotice::StopThumbnailRedraw,
+                                KRDocumentNotice::StartThumbnailRedraw}};
 };

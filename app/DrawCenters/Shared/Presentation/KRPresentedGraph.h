@@ -11,6 +11,7 @@
 namespace platform {
 class Menu;
 class UndoManager;
+class View;
 struct Event;
 }  // namespace platform
 
@@ -20,6 +21,9 @@ public:
     virtual KRSize drawingViewSize() const = 0;
     // Presses, drags, clicks and the drawing itself.
     virtual KRDrawingViewDelegate& drawingDelegate() = 0;
+    // The drawing fitted into the view and centred (what a presentation view
+    // draws); by default the drawing delegate's at the graph's size.
+    virtual VQDrawingGroup::Ptr presentationGraphicFor(const platform::View& view);
     // The context menu at a point of the graph; none for no menu.
     virtual std::shared_ptr<platform::Menu> menuAtPoint(_Point2D point, const platform::Event& event) { return nullptr; }
     // The undo manager of the graph's document; may be none.

@@ -100,19 +100,14 @@ void KRViewForPresentation::drawRect(platform::GraphicsContext& context, const p
     context.setFillColor({1, 1, 1, 1});
     context.fillRect(platform::intersectionRect(dirty, bounds()));
     if (!graph_) return;
-    const KRSize g = graph_->drawingViewSize();
-    if (!(g.width > 0) || !(g.height > 0)) return;
-    std::optional<VQDrawingGroup::Ptr> drawing;
+    VQDrawingGroup::Ptr placed;
     try {
-        drawing = graph_->drawingDelegate().createGraphic(g, 1, false, nullptr, nullptr, nullptr);
+        placed = graph_->presentationGraphicFor(*this);
     } catch (const std::exception& e) {
         VQMessageCenter::addMessageForException("Could not draw the presented graph", e);
         return;
     }
-    if (!drawing || !*drawing) return;
-    const auto fit = DataDocumentDrawing::presentationFit(width(), height(), g.width, g.height);
-    auto placed = VQDrawingGroup::createWithDrawingObject(*drawing);
-    placed->shiftByAndScale({fit.offsetX, fit.offsetY}, fit.scale);
+    if (!placed) return;
     platform::GraphicsContextScope current(&context);
     auto vq = VQDrawingContext::createWithContext(&context);
     vq->setFontSettings();
@@ -169,8 +164,13 @@ void KRViewForPresentation::mouseDown(const platform::Event& event) {
 }
 
 std::shared_ptr<platform::Menu> KRViewForPresentation::menuForEvent(const platform::Event& event) {
+    presentMenu(event);
+    return nullptr;
+}
+
+void KRViewForPresentation::presentMenu(const platform::Event& event) {
     lastMenu_.reset();
-    if (!graph_) return nullptr;
+    if (!graph_) return;
     const _Point2D q = graphPointFor(convertPointFromView(event.locationInWindow, nullptr));
     auto menu = graph_->menuAtPoint(q, event);
     if (!menu) menu = std::make_shared<platform::Menu>();
@@ -184,7 +184,6 @@ std::shared_ptr<platform::Menu> KRViewForPresentation::menuForEvent(const platfo
     menu->insertItemAtIndex(platform::MenuItem::separatorItem(), 2);
     lastMenu_ = menu;
     platform::Menu::popUpContextMenu(menu, this, 11);
-    return nullptr;
 }
 
 void KRViewForPresentation::undoLastAction() {

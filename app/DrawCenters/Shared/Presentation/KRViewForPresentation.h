@@ -37,8 +37,12 @@ public:
 
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
     void mouseDown(const platform::Event& event) override;
-    // Shows the context menu itself (see lastContextMenu) and answers none.
+    // Shows the context menu itself (presentMenu) and answers none.
     std::shared_ptr<platform::Menu> menuForEvent(const platform::Event& event) override;
+    // Pops up the graph's menu at the event's point with "Undo action",
+    // "Redo action" and a separator above it (see lastContextMenu); nothing
+    // without a graph.
+    void presentMenu(const platform::Event& event);
     const std::shared_ptr<platform::Menu>& lastContextMenu() const { return lastMenu_; }
     // Pointer movement over the view: the title bar on demand.
     void mouseEntered(platform::GraphicsPoint p) { setBarForLocation(p); }

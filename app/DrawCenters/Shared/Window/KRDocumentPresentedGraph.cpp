@@ -27,6 +27,10 @@ KRSize KRDocumentPresentedGraph::drawingViewSize() const {
 
 KRDrawingViewDelegate& KRDocumentPresentedGraph::drawingDelegate() { return *graph_; }
 
+VQDrawingGroup::Ptr KRDocumentPresentedGraph::presentationGraphicFor(const platform::View& view) {
+    return graph_ ? graph_->presentationGraphicFor(view) : nullptr;
+}
+
 platform::UndoManager* KRDocumentPresentedGraph::undoManager() { return document_.documentUndoManager(); }
 
 void KRDocumentPresentedGraph::removingGraph(KRGraphLink& graph) {

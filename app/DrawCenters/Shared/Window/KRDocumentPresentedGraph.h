@@ -21,6 +21,8 @@ public:
 
     KRSize drawingViewSize() const override;
     KRDrawingViewDelegate& drawingDelegate() override;
+    // The graph's own fitted drawing; none once the graph left.
+    VQDrawingGroup::Ptr presentationGraphicFor(const platform::View& view) override;
     platform::UndoManager* undoManager() override;
     void removingGraph(KRGraphLink& graph) override;
 

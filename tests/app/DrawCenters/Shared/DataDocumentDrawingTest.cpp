@@ -6,6 +6,11 @@
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/Views/KRDrawingViewDelegate.h"
+#include "platform/UI/View.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -81,4 +86,60 @@ TEST(KRStyleSettings, SeparatorsFromTheMenus) {
     EXPECT_EQ(style.thousandsSeparator(), ".");
     style.setThousandsTag(2);
     EXPECT_EQ(style.thousandsSeparator(), " ");
+}
+
+namespace {
+// A graph that draws one filled rectangle over its whole drawing size.
+class DrawnGraph : public DataDocumentDrawing, public KRDrawingViewDelegate {
+public:
+    std::optional<VQDrawingGroup::Ptr> createGraphic(KRSize size, double, bool, const platform::PropertyList*,
+                                                     platform::PropertyList*, VQRect*) override {
+        auto group = VQDrawingGroup::create();
+        auto r = VQDrawingPathRectangle::createWithRect({0, 0, size.width, size.height});
+        r->setCurveStyle(VQDrawingStyleCurve::fillWithColor(VQColor::rgb(1, 0, 0)));
+        group->addObject(r);
+        return group;
+    }
+};
+}  // namespace
+
+// The drawing fills the view along one direction and is centred, on whole
+// points, along the other.
+TEST(DataDocumentDrawing, ThePresentationGraphicFitsTheViewAndIsCentred) {
+    struct Case {
+        double gw, gh, vw, vh;
+        VQRect placed;
+    } cases[] = {
+        {400, 200, 800, 600, {0, 100, 800, 400}},   // wider than the view's shape: bands above and below
+        {400, 200, 1000, 200, {300, 0, 400, 200}},  // taller: bands left and right
+        {100, 100, 301, 100, {101, 0, 100, 100}},   // half a point of band rounds to a whole one
+        {400, 200, 400, 200, {0, 0, 400, 200}},
+    };
+    for (const Case& c : cases) {
+        DrawnGraph graph;
+        graph.setDrawingViewSize(c.gw, c.gh);
+        platform::View view;
+        view.setFrame({0, 0, c.vw, c.vh});
+        std::shared_ptr<VQDrawingGroup> placed = graph.presentationGraphicFor(view);
+        ASSERT_TRUE(placed) << c.vw << "x" << c.vh;
+        const VQRect r = placed->boundingRectangle();
+        EXPECT_NEAR(r.x, c.placed.x, 1e-9) << c.vw << "x" << c.vh;
+        EXPECT_NEAR(r.y, c.placed.y, 1e-9) << c.vw << "x" << c.vh;
+        EXPECT_NEAR(r.width, c.placed.width, 1e-9) << c.vw << "x" << c.vh;
+        EXPECT_NEAR(r.height, c.placed.height, 1e-9) << c.vw << "x" << c.vh;
+    }
+}
+
+TEST(DataDocumentDrawing, NoPresentationGraphicWithoutADrawingOrAnArea) {
+    platform::View view;
+    view.setFrame({0, 0, 800, 600});
+    DrawnGraph unsized;  // never shown: no drawing size
+    EXPECT_FALSE(unsized.presentationGraphicFor(view));
+    DrawnGraph graph;
+    graph.setDrawingViewSize(400, 200);
+    platform::View empty;
+    EXPECT_FALSE(graph.presentationGraphicFor(empty));
+    Graph drawsNothing;  // a graph that is no drawer
+    drawsNothing.setDrawingViewSize(400, 200);
+    EXPECT_FALSE(drawsNothing.presentationGraphicFor(view));
 }

@@ -221,12 +221,16 @@ TEST(KRMovieFramesController, TheSavePanelTakesOnlyFramesFilesAndEndsOnce) {
     EXPECT_EQ(platform::SavePanel::shownSheet(), panel);
     EXPECT_EQ(panel->sheetWindow(), window);
     EXPECT_EQ(panel->allowedFileTypes(), (std::vector<std::string>{"dframes"}));
-    EXPECT_EQ(panel->accessoryView(), controller.frameOption());
+    // The accessory is the view that holds the frame-rate pop-up.
+    ASSERT_TRUE(controller.saveUtility());
+    EXPECT_EQ(panel->accessoryView(), controller.saveUtility());
+    EXPECT_EQ(controller.frameOption()->superview(), controller.saveUtility());
 
     const auto dir = ambrel_test::freshDir("frames-panel");
     panel->userChooses((dir / "clip").string());
     EXPECT_FALSE(controller.savePanel());
     EXPECT_EQ(panel->accessoryView(), nullptr);
+    EXPECT_TRUE(controller.saveUtility());  // kept after a confirmed panel
     EXPECT_TRUE(std::filesystem::exists(dir / "clip.dframes"));
     panel->userChooses((dir / "again.dframes").string());  // ended once
     EXPECT_FALSE(std::filesystem::exists(dir / "again.dframes"));
@@ -234,7 +238,8 @@ TEST(KRMovieFramesController, TheSavePanelTakesOnlyFramesFilesAndEndsOnce) {
     ASSERT_TRUE(controller.saveMovieFrames(view.get()));
     controller.savePanel()->userCancels();
     EXPECT_FALSE(controller.savePanel());
-    EXPECT_FALSE(controller.frameOption());  // made again next time
+    EXPECT_FALSE(controller.saveUtility());  // made again next time
+    EXPECT_FALSE(controller.frameOption());
 
     // A controller that goes while its panel is shown cancels it first.
     {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/DrawCenters/Shared/GraphList/KRDocumentGraphStrip.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "tests/support/MainLoopWait.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
@@ -77,6 +78,42 @@ TEST_F(StripFixture, SuspendedDrawingRedrawsOnceWhenResumed) {
     t->startDrawing();
     t->displayIfNeeded();
     EXPECT_EQ(queue->added, 2);
+}
+
+// The document's strip: stopping the thumbnail redraw holds every picture,
+// also that of a graph added meanwhile; starting it makes each once.
+TEST_F(StripFixture, TheDocumentStopsAndStartsTheRedrawOfEveryThumbnail) {
+    makeDocument("AB");
+    KRDocumentGraphStrip documentStrip(*doc);
+    documentStrip.setQueueForThumbnails(queue);
+    auto thumbnails = [&] {
+        std::vector<std::shared_ptr<KRViewOfGraph>> all;
+        for (int64_t i = 0; i < doc->numberOfGraphs(); ++i)
+            all.push_back(documentStrip.graphsList().thumbnailForSerial(doc->graphAtLocation(i)->serialNumber()));
+        return all;
+    };
+    auto displayAll = [&] {
+        for (const auto& t : thumbnails()) t->displayIfNeeded();
+        queue->runAll();
+        for (const auto& t : thumbnails()) t->displayIfNeeded();
+    };
+    displayAll();
+    ASSERT_EQ(queue->added, 2);
+
+    doc->stopThumbnailRedraw();
+    EXPECT_TRUE(doc->thumbnailRedrawStopped());
+    for (const auto& t : thumbnails()) t->updateGraphic();
+    doc->addNewGraph(false, true);
+    doc->graphAtLocation(2)->setDrawingViewSize(400, 300);
+    ASSERT_EQ(thumbnails().size(), 3u);
+    displayAll();
+    EXPECT_EQ(queue->added, 2);
+
+    doc->startThumbnailRedraw();
+    displayAll();
+    EXPECT_EQ(queue->added, 5);
+    displayAll();
+    EXPECT_EQ(queue->added, 5);
 }
 
 TEST_F(StripFixture, AComputationThatNeverRanStillCallsBackWithoutAPicture) {

@@ -354,6 +354,13 @@ TEST_F(PresentationView, TheContextMenuOffersUndoAndRedo) {
     ASSERT_TRUE(view->lastContextMenu()->itemAtIndex(0)->isEnabled());
     view->lastContextMenu()->itemAtIndex(0)->choose();
     EXPECT_EQ(value, 1);
+
+    // Without a graph there is no menu to present.
+    view->setDrawingDelegate(nullptr);
+    const auto shown = platform::Menu::lastPopUp().menu;
+    view->presentMenu(Event::mouse(EventType::RightMouseDown, {400, 300}));
+    EXPECT_FALSE(view->lastContextMenu());
+    EXPECT_EQ(platform::Menu::lastPopUp().menu, shown);
 }
 
 TEST_F(PresentationView, TheTitleBarShowsNearTheTop) {

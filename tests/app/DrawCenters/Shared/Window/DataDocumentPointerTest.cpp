@@ -260,6 +260,13 @@ TEST(OpenedWindow, MenuActionsPrintThroughThePanelAndPresentTheCurrentGraph) {
     EXPECT_EQ(window.presentedCurrentGraph(), presented);
     EXPECT_EQ(&presented->drawingDelegate(), dynamic_cast<KRDrawingViewDelegate*>(doc->currentGraph()));
     EXPECT_EQ(presented->undoManager(), doc->documentUndoManager());
+    // It draws the graph's own fitted drawing, and nothing once the graph left.
+    doc->currentGraph()->setDrawingViewSize(400, 300);
+    platform::View shown;
+    shown.setFrame({0, 0, 800, 600});
+    EXPECT_TRUE(presented->presentationGraphicFor(shown));
+    doc->removeGraphNumber(*doc->locationOfGraph(doc->currentGraph()));
+    EXPECT_FALSE(presented->presentationGraphicFor(shown));
     doc.reset();
     platform::RunLoop::main().drain();
 }
