@@ -85,10 +85,11 @@ Menu::PopUp& popUps() {
 }
 }  // namespace
 
-void Menu::popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view, double fontSize) {
+void Menu::popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view, double fontSize,
+                            std::optional<GraphicsPoint> locationInWindow) {
     if (!menu) return;
     menu->open();
-    popUps() = {menu, view, fontSize};
+    popUps() = {menu, view, fontSize, locationInWindow};
 }
 
 const Menu::PopUp& Menu::lastPopUp() { return popUps(); }

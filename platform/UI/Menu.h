@@ -132,13 +132,15 @@ public:
 
     // A context menu popped up for an event over a view, in a font of the
     // size; headless, the last one is kept (the menu opens, so its delegate
-    // fills it).
+    // fills it). Where it was placed is kept when the caller says.
     struct PopUp {
         std::shared_ptr<Menu> menu;
         const View* view = nullptr;  // identity only
         double fontSize = 0;
+        std::optional<GraphicsPoint> locationInWindow;
     };
-    static void popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view, double fontSize);
+    static void popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view, double fontSize,
+                                 std::optional<GraphicsPoint> locationInWindow = std::nullopt);
     static const PopUp& lastPopUp();
     static void resetForTesting();
 

@@ -183,7 +183,10 @@ void KRViewForPresentation::presentMenu(const platform::Event& event) {
     menu->insertItemAtIndex(redoItem, 1);
     menu->insertItemAtIndex(platform::MenuItem::separatorItem(), 2);
     lastMenu_ = menu;
-    platform::Menu::popUpContextMenu(menu, this, 11);
+    // Out of the way of the graph: at the view's top-right corner, just past it.
+    platform::GraphicsPoint corner = convertPointToView({frame().width, frame().height}, nullptr);
+    corner.x += 1;
+    platform::Menu::popUpContextMenu(menu, this, 11, corner);
 }
 
 void KRViewForPresentation::undoLastAction() {

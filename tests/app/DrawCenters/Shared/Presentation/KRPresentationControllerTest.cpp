@@ -345,6 +345,10 @@ TEST_F(PresentationView, TheContextMenuOffersUndoAndRedo) {
     EXPECT_FALSE(menu->itemAtIndex(0)->isEnabled());
     EXPECT_EQ(graph.menuPoint.x, 200);
     EXPECT_EQ(platform::Menu::lastPopUp().menu, menu);
+    // It opens at the view's top-right corner, one point past it, not at the click.
+    ASSERT_TRUE(platform::Menu::lastPopUp().locationInWindow);
+    EXPECT_EQ(platform::Menu::lastPopUp().locationInWindow->x, 801);
+    EXPECT_EQ(platform::Menu::lastPopUp().locationInWindow->y, 600);
 
     int value = 0;
     graph.undo.beginUndoGrouping();
