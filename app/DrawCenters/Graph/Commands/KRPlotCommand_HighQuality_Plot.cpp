@@ -9,7 +9,7 @@
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
-#include "shared/Variables/2D/Containers/VQContainerPath2D+SeparateAndClose.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 using Ptr = KRPlotCommand_HighQuality_Plot::Ptr;
@@ -67,8 +67,8 @@ void KRPlotCommand_HighQuality_Plot::buildPaths(const PlotPtr& plot, const PlotP
         return;
     }
     auto split = [&](int type) {
-        return yFunctionOfX_ ? VQContainerPath2DSeparateAndCloseX(cachedPath_, s_.fillFromValue, type)
-                             : VQContainerPath2DSeparateAndCloseY(cachedPath_, s_.fillFromValue, type);
+        return yFunctionOfX_ ? cachedPath_->separateAndCloseX(s_.fillFromValue, type)
+                             : cachedPath_->separateAndCloseY(s_.fillFromValue, type);
     };
     if (s_.fillStyleBelow) {
         cachedFilledPath_ = split(yFunctionOfX_ ? 2 : 12);
