@@ -11,6 +11,7 @@
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+#include "shared/Variables/2D/Drawing/VQContainerPath2D+Drawing.h"
 
 using Ptr = KRPlotCommand_HighQuality_Plot::Ptr;
 
@@ -150,13 +151,13 @@ namespace {
 // A fill outline as one node, or one node per loop, in the style.
 VQDrawingBasic::Ptr fillNodes(const VQContainerPath2D::Ptr& outline, const VQDrawingStyleCurve::Ptr& style) {
     if (outline->numberOfLoops() < 2) {
-        auto node = VQDrawingPathFromObj::createFromPath(outline);
+        auto node = drawingObject(outline);
         node->setCurveStyle(style);
         return node;
     }
     auto group = VQDrawingGroup::create();
     for (const VQContainerPath2D::Ptr& loop : outline->separateLoops()) {
-        auto node = VQDrawingPathFromObj::createFromPath(loop);
+        auto node = drawingObject(loop);
         node->setCurveStyle(style);
         group->addObject(node);
     }
@@ -194,7 +195,7 @@ VQDrawingBasic::Ptr KRPlotCommand_HighQuality_Plot::scaleBy(double s, _Point2D p
     auto content = VQDrawingGroup::create();
     std::shared_ptr<VQDrawingPathFromObj> outline;
     if (hasPoints(fill)) {
-        outline = VQDrawingPathFromObj::createFromPath(fill);
+        outline = drawingObject(fill);
         outline->shouldFillCurve();
         auto cropped = [&](const VQDrawingBasic::Ptr& node) {
             auto holder = VQDrawingGroup::create();
@@ -217,7 +218,7 @@ VQDrawingBasic::Ptr KRPlotCommand_HighQuality_Plot::scaleBy(double s, _Point2D p
         content->addObject(holder);
     }
     if (s_.lineStyle && hasPoints(line)) {
-        auto node = VQDrawingPathFromObj::createFromPath(line);
+        auto node = drawingObject(line);
         node->setCurveStyle(s_.lineStyle);
         VQDrawingBasic::Ptr drawn = node;
         auto opaque = [](const VQDrawingStyleCurve::Ptr& style) {
