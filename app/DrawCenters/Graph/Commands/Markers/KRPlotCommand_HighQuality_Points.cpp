@@ -74,13 +74,13 @@ std::shared_ptr<KRPlotCommand_HighQuality_Points> KRPlotCommand_HighQuality_Poin
     double scale, bool sizeIsRadius, const KRPointsMarkers::Style& style, const KRPointsMarkers::Style& fillStyle,
     const VQRect& drawRect) {
     auto cb = std::make_shared<KRPlotCommand_HighQuality_Points>();
-    cb->points = points;
+    cb->pts = points;
     cb->type = type;
-    cb->size = size;
-    cb->radius = radius;
-    cb->scale = scale;
+    cb->markerSize = size;
+    cb->pointRadius = radius;
+    cb->rScale = scale;
     cb->sizeIsRadius = sizeIsRadius;
-    cb->style = style;
+    cb->lineStyle = style;
     cb->fillStyle = fillStyle;
     cb->drawRect = drawRect;
     return cb;
@@ -97,22 +97,22 @@ std::shared_ptr<KRPlotCommand_HighQuality_Points> KRPlotCommand_HighQuality_Poin
 
 VQDrawingBasic::Ptr KRPlotCommand_HighQuality_Points::scaleBy(double s, _Point2D p, _Point2D q,
                                                               const VQRect& R) const {
-    const double pad = largestSize(radius, size, scale, sizeIsRadius) * std::fabs(s);
-    Cropped c = cropAndMap(points, mapping ? &*mapping : nullptr, s, p, q, R, pad);
+    const double pad = largestSize(pointRadius, markerSize, rScale, sizeIsRadius) * std::fabs(s);
+    Cropped c = cropAndMap(pts, mapping ? &*mapping : nullptr, s, p, q, R, pad);
     if (!c.points || c.kept.empty()) return VQDrawingGroup::create();
     // Sizes grow with the magnification: a per-point value is a length
     // (scale times s) or an area (scale times s as well, on its square root).
     const VQRect rect{(drawRect.x - p.x) * s + q.x, (drawRect.y - p.y) * s + q.y, drawRect.width * s,
                       drawRect.height * s};
-    auto g = KRPointsMarkers::createPoints(c.points, type, size * s, pick(radius, c.kept), scale * s, sizeIsRadius,
-                                           true, style, fillStyle, rect, 1, nullptr);
+    auto g = KRPointsMarkers::createPoints(c.points, type, markerSize * s, pick(pointRadius, c.kept), rScale * s,
+                                           sizeIsRadius, true, lineStyle, fillStyle, rect, 1, nullptr);
     return g ? VQDrawingBasic::Ptr(g) : VQDrawingGroup::create();
 }
 
 VQDrawingBasic::Ptr KRPlotCommand_HighQuality_VaryPoints::scaleBy(double s, _Point2D p, _Point2D q,
                                                                   const VQRect& R) const {
-    const double pad = largestSize(markerRadius, markerSize, scale, sizeIsRadius) * std::fabs(s);
-    Cropped c = cropAndMap(points, nullptr, s, p, q, R, pad);
+    const double pad = largestSize(radius, ptSize, rScale, sizeIsRadius) * std::fabs(s);
+    Cropped c = cropAndMap(mappedPoints, nullptr, s, p, q, R, pad);
     if (!c.points || c.kept.empty()) return VQDrawingGroup::create();
     std::shared_ptr<VQIntArrayContainer> indices;
     if (markerVariableList) {
@@ -121,8 +121,8 @@ VQDrawingBasic::Ptr KRPlotCommand_HighQuality_VaryPoints::scaleBy(double s, _Poi
         for (size_t i = 0; i < c.kept.size(); ++i) some(static_cast<long>(i)) = all(c.kept[i]);
         indices = VQIntArrayContainer::createArrayWithConstObject(some);
     }
-    auto g = KRPointsMarkers::createPointsVarying(c.points, style, colorLines, fillStyle, fillColor, markerSize * s,
-                                                  pick(markerRadius, c.kept), scale * s, sizeIsRadius, markerType,
+    auto g = KRPointsMarkers::createPointsVarying(c.points, style, colorLinesWith, fillStyle, colorFillWith, ptSize * s,
+                                                  pick(radius, c.kept), rScale * s, sizeIsRadius, whichPoint,
                                                   markerList, indices);
     return g ? VQDrawingBasic::Ptr(g) : VQDrawingGroup::create();
 }

@@ -29,14 +29,15 @@ public:
     std::string description() const override { return "markers"; }
 
     // Drawing coordinates, or data coordinates when there is a mapping.
-    KRPointsMarkers::Points points;
+    KRPointsMarkers::Points pts;
     std::optional<KRPointsMarkersMapping> mapping;
     int64_t type = 0;
-    double size = 0;
-    KRPointsMarkers::Values radius;
-    double scale = 1;
+    double markerSize = 0;
+    // One size per point, or none; times rScale, a radius or an area.
+    KRPointsMarkers::Values pointRadius;
+    double rScale = 1;
     bool sizeIsRadius = true;
-    KRPointsMarkers::Style style, fillStyle;
+    KRPointsMarkers::Style lineStyle, fillStyle;
     VQRect drawRect{};
 };
 
@@ -45,14 +46,15 @@ public:
     VQDrawingBasic::Ptr scaleBy(double s, _Point2D p, _Point2D q, const VQRect& R) const override;
     std::string description() const override { return "varying markers"; }
 
-    KRPointsMarkers::Points points;
+    KRPointsMarkers::Points mappedPoints;
     KRPointsMarkers::Style style, fillStyle;
-    KRColorForIndex colorLines, fillColor;
-    double markerSize = 0;
-    KRPointsMarkers::Values markerRadius;
-    double scale = 1;
+    // Outline and fill colour per point, or none.
+    KRColorForIndex colorLinesWith, colorFillWith;
+    double ptSize = 0;
+    KRPointsMarkers::Values radius;
+    double rScale = 1;
     bool sizeIsRadius = true;
-    int64_t markerType = 0;
+    int64_t whichPoint = 0;
     std::vector<int> markerList;
     std::shared_ptr<VQIntArrayContainer> markerVariableList;
 };
