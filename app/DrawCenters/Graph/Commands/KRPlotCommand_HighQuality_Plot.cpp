@@ -113,14 +113,15 @@ KRPlotCommand_HighQuality_Plot::PlotPtr KRPlotCommand_HighQuality_Plot::slabOf(
 void KRPlotCommand_HighQuality_Plot::updateLargePaths(double s, const Box2D& B) const {
     const VQ1DAdezDrawingInfo& I = *s_.info;
     const double t = std::fabs(2 * I.scaleX() * scaleX() * s);
-    const bool rethin = !sparsifiedCachedPlot_ || t <= scaleUsedToSparsify_ / 2 || t >= 2 * scaleUsedToSparsify_;
-    if (rethin) scaleUsedToSparsify_ = t;
+    const bool rethin = !sparsifiedCachedPlot_ || t <= scaleUsedToSparsifyCachedPlot_ / 2 ||
+                        t >= 2 * scaleUsedToSparsifyCachedPlot_;
+    if (rethin) scaleUsedToSparsifyCachedPlot_ = t;
     if (!rethin && windowedPath_ && insideWindow(B, windowForBox_)) return;
     windowForBox_ = windowAround(B);
     const PlotPtr line = slabOf(s_.cachedPlot, lineSlab_, windowForBox_);
     const PlotPtr fill = slabOf(s_.fillPlot, fillSlab_, windowForBox_);
-    sparsifiedCachedPlot_ = thinned(line, I, scaleUsedToSparsify_);
-    sparsifiedFillPlot_ = thinned(fill, I, scaleUsedToSparsify_);
+    sparsifiedCachedPlot_ = thinned(line, I, scaleUsedToSparsifyCachedPlot_);
+    sparsifiedFillPlot_ = thinned(fill, I, scaleUsedToSparsifyCachedPlot_);
     buildPaths(sparsifiedCachedPlot_ ? sparsifiedCachedPlot_ : line, sparsifiedFillPlot_ ? sparsifiedFillPlot_ : fill);
     windowedPath_ = cachedPath_;
     windowedFilledPath_ = cachedFilledPath_;
@@ -133,7 +134,7 @@ void KRPlotCommand_HighQuality_Plot::updatePaths(double s, const Box2D& B) const
                        (s_.fillPlot && s_.fillPlot->numberOfPoints() >= kThinFrom);
     if (large) return updateLargePaths(s, B);
     if (!cachedPath_) {
-        scaleUsedToSparsify_ = 0;
+        scaleUsedToSparsifyCachedPlot_ = 0;
         buildPaths(s_.cachedPlot, s_.fillPlot);
     }
     if (windowedPath_ && insideWindow(B, windowForBox_)) return;
@@ -252,7 +253,7 @@ KRPlotCommand_HighQuality_Plot::PlotPtr KRPlotCommand_HighQuality_Plot::sparsifi
 
 double KRPlotCommand_HighQuality_Plot::scaleUsedToSparsifyCachedPlot() const {
     std::lock_guard<std::mutex> guard(lock_);
-    return scaleUsedToSparsify_;
+    return scaleUsedToSparsifyCachedPlot_;
 }
 
 Box2D KRPlotCommand_HighQuality_Plot::windowForBox() const {
