@@ -1,11 +1,10 @@
 #pragma once
-// The redraw objects that marker drawings carry: asked to render magnified,
-// they build the same markers again from the same arguments, sharp at the
-// new scale, for the points that stay visible.
+// The redraw object that a drawing of markers of one type carries: asked to
+// render magnified, it builds the same markers again from the same
+// arguments, sharp at the new scale, for the points that stay visible.
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersMapping.h"
@@ -39,22 +38,4 @@ public:
     bool sizeIsRadius = true;
     KRPointsMarkers::Style lineStyle, fillStyle;
     VQRect drawRect{};
-};
-
-class KRPlotCommand_HighQuality_VaryPoints : public VQDrawingHighQualityCallback {
-public:
-    VQDrawingBasic::Ptr scaleBy(double s, _Point2D p, _Point2D q, const VQRect& R) const override;
-    std::string description() const override { return "varying markers"; }
-
-    KRPointsMarkers::Points mappedPoints;
-    KRPointsMarkers::Style style, fillStyle;
-    // Outline and fill colour per point, or none.
-    KRColorForIndex colorLinesWith, colorFillWith;
-    double ptSize = 0;
-    KRPointsMarkers::Values radius;
-    double rScale = 1;
-    bool sizeIsRadius = true;
-    int64_t whichPoint = 0;
-    std::vector<int> markerList;
-    std::shared_ptr<VQIntArrayContainer> markerVariableList;
 };

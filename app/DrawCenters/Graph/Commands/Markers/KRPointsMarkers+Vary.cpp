@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/DrawCenters/Graph/Commands/Markers/KRPlotCommand_HighQuality_Points.h"
+#include "app/DrawCenters/Graph/Commands/Markers/KRPlotCommand_HighQuality_VaryPoints.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersMapping.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersShapes.h"
