@@ -54,10 +54,8 @@ std::shared_ptr<VQDrawingGroup> KRLinesCommand::computeDrawingObjectForScale(con
 std::shared_ptr<VQDrawingGroup> KRLinesCommand::drawingFor(const VQ1DAdezDrawingInfo& info) {
     if (positions_.empty()) return nullptr;
     auto group = VQDrawingGroup::create();
-    std::shared_ptr<VQDrawingBasic> lines;
-    if (lineColor_->selectedColumn() && lineColorMethod_->variable()) lines = coloredPathForScale(info);
-    if (!lines) lines = constantColorLinesForScale(info);
-    if (lines) group->addObject(lines);
+    const bool coloured = lineColor_->selectedColumn() && lineColorMethod_->variable();
+    if (auto lines = coloured ? coloredPathForScale(info) : constantColorLinesForScale(info)) group->addObject(lines);
     if (auto labels = computeLabelGroup(info)) group->addObject(labels);
     group->setGroupFrame(info.graphRegion());
     return group;
@@ -142,13 +140,13 @@ std::shared_ptr<VQDrawingBasic> KRLinesCommand::constantColorLinesForScale(const
     return node;
 }
 
-std::shared_ptr<VQDrawingGroup> KRLinesCommand::coloredPathForScale(const VQ1DAdezDrawingInfo& info) {
+std::shared_ptr<VQDrawingBasic> KRLinesCommand::coloredPathForScale(const VQ1DAdezDrawingInfo& info) {
     KRColumnLink* column = lineColor_->selectedColumn();
     KRVariableLink* variable = lineColorMethod_->variable();
     auto style = lineStyle_->lineStyle();
-    if (!column || !variable || cachedIndex_.empty() || !style) return nullptr;
+    if (!column || !variable || cachedIndex_.empty() || !style) return constantColorLinesForScale(info);
     const std::shared_ptr<const KRColorByIndex> colouring = KRColouringForRows(variable, column, cachedIndex_);
-    if (!colouring) return nullptr;
+    if (!colouring) return constantColorLinesForScale(info);
     style = style->changeLineJoin(2);
     const bool v = vertical();
     auto group = VQDrawingGroup::create();

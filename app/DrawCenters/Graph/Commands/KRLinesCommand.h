@@ -131,8 +131,8 @@ public:
     // colour is transparent, nothing is visible or there are too many lines.
     std::shared_ptr<VQDrawingBasic> constantColorLinesForScale(const VQ1DAdezDrawingInfo& info);
     // One node per visible line, coloured by the scheme for its source row;
-    // none when the colouring cannot be made (the one-colour lines stand in).
-    std::shared_ptr<VQDrawingGroup> coloredPathForScale(const VQ1DAdezDrawingInfo& info);
+    // the one-colour lines when the colouring cannot be made.
+    std::shared_ptr<VQDrawingBasic> coloredPathForScale(const VQ1DAdezDrawingInfo& info);
     // The label texts with their magnification redraw; none without labels.
     std::shared_ptr<VQDrawingGroup> computeLabelGroup(const VQ1DAdezDrawingInfo& info);
     std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
