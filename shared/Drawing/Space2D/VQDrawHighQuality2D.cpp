@@ -141,7 +141,7 @@ VQDrawingBasic::Ptr VQDrawHighQuality2D_NSBitmap::scaleBy(double s, _Point2D p, 
     if (reduced) {
         auto mapped = reduced->scaleWith2D(combineScaleBy(s, p, q));
         if (mapped) mapped = mapped->simplifyAllowingError(0.1);
-        if (mapped && !mapped->isEmpty()) group->setCrop(VQContainerPath2DDrawingObject(mapped));
+        if (mapped && !mapped->isEmpty()) group->setCrop(drawingObject(mapped));
     }
     return group;
 }

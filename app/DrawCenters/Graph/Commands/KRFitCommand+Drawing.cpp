@@ -23,7 +23,6 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
-#include "shared/Variables/2D/Containers/VQContainerPath2D+SeparateAndClose.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
 
@@ -215,7 +214,7 @@ std::shared_ptr<VQDrawingGroup> KRFitCommand::computeDrawingObjectForScale(const
         VQDrawingGroup::Ptr fillGraphic;
         const double y0 = fillBaseline(*info);
         if (!band && fillType_->fillSpecified()) {
-            std::shared_ptr<VQContainerPath2D> F = VQContainerPath2DSeparateAndCloseX(P, y0, 1);
+            std::shared_ptr<VQContainerPath2D> F = P->separateAndCloseX(y0, 1);
             if (F && fillType_->solidColor()) {
                 fillStyle = VQDrawingStyleCurve::color(fillType_->fillColor().color(), true);
                 F = F->simplifyOutside(VQContainerRegion2D::createWithRect(v.region));
@@ -286,7 +285,7 @@ std::shared_ptr<VQDrawingPath> KRFitCommand::computeCroppingPathForScale(const I
     if (model() != kLOESS && fit.expression)
         curve = KRFunctionCommand::computeFunction(fit.expression, D.minR, D.maxR, 1000, info->xLinear());
     std::shared_ptr<VQContainerPath2D> path = curve ? curve->pathVersion(*info) : nullptr;
-    if (path) path = VQContainerPath2DSeparateAndCloseX(path, fillBaseline(*info), 1);
+    if (path) path = path->separateAndCloseX(fillBaseline(*info), 1);
     if (path) path = path->simplifyOutside(VQContainerRegion2D::createWithRect(info->graphRegion()));
     auto node = path ? mappedPathNode(path, *info) : nullptr;
     if (node) node->shouldFillCurve();

@@ -8,7 +8,7 @@
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
-#include "shared/Variables/2D/Containers/VQContainerPath2D+SeparateAndClose.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 
 namespace {
 constexpr int kRedrawSamples = 1000;
@@ -68,7 +68,7 @@ VQDrawingGroup::Ptr KRFitCommand_HighQualityLOESS::graphicFrom(const ArrayPtr& p
     auto group = VQDrawingGroup::createWithCapacity(3);
     if (s_.fillStyle || s_.graphToClip) {
         const double level = M->mapPoint({0, s_.fillValue}).y;
-        VQContainerPath2D::Ptr shape = VQContainerPath2DSeparateAndCloseX(path->scaleWith2D(M), level, 1);
+        VQContainerPath2D::Ptr shape = path->scaleWith2D(M)->separateAndCloseX(level, 1);
         if (shape && !shape->isEmpty()) {
             auto outline = VQDrawingPathFromObj::createFromPath(shape);
             outline->shouldFillCurve();

@@ -28,6 +28,7 @@
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+#include "shared/Variables/2D/Drawing/VQContainerPath2D+Drawing.h"
 #include "shared/Variables/2D/Path2D/Path2D.h"
 
 namespace {
@@ -53,11 +54,9 @@ std::shared_ptr<VQDrawingGroup> KRLinesCommand::computeDrawingObjectForScale(con
 std::shared_ptr<VQDrawingGroup> KRLinesCommand::drawingFor(const VQ1DAdezDrawingInfo& info) {
     if (positions_.empty()) return nullptr;
     auto group = VQDrawingGroup::create();
-    std::shared_ptr<VQDrawingBasic> lines;
-    if (lineColor_->selectedColumn() && lineColorMethod_->variable()) lines = coloredLines(info);
-    if (!lines) lines = constantColorLines(info);
-    if (lines) group->addObject(lines);
-    if (auto labels = labelGroup(info)) group->addObject(labels);
+    const bool coloured = lineColor_->selectedColumn() && lineColorMethod_->variable();
+    if (auto lines = coloured ? coloredPathForScale(info) : constantColorLinesForScale(info)) group->addObject(lines);
+    if (auto labels = computeLabelGroup(info)) group->addObject(labels);
     group->setGroupFrame(info.graphRegion());
     return group;
 }
@@ -108,7 +107,7 @@ std::optional<KRLinesCommand::Span> KRLinesCommand::spanOf(size_t k, const VQ1DA
     return Span{position, start, end};
 }
 
-std::shared_ptr<VQDrawingBasic> KRLinesCommand::constantColorLines(const VQ1DAdezDrawingInfo& info) {
+std::shared_ptr<VQDrawingBasic> KRLinesCommand::constantColorLinesForScale(const VQ1DAdezDrawingInfo& info) {
     auto style = lineStyle_->lineStyle();
     if (!style || !style->color() || style->color()->alpha() <= 0) return nullptr;
     style = style->changeLineJoin(2);
@@ -136,18 +135,18 @@ std::shared_ptr<VQDrawingBasic> KRLinesCommand::constantColorLines(const VQ1DAde
     MutableDoubleArray array(2, count, 1);
     std::copy(columns.begin(), columns.end(), array.Pointer());
     Path2D path(array);
-    auto node = VQDrawingPathFromObj::createFromPath(VQContainerPath2D::createPathFromObject(path));
+    auto node = drawingObject(VQContainerPath2D::createPathFromObject(path));
     if (node) node->setCurveStyle(style);
     return node;
 }
 
-std::shared_ptr<VQDrawingGroup> KRLinesCommand::coloredLines(const VQ1DAdezDrawingInfo& info) {
+std::shared_ptr<VQDrawingBasic> KRLinesCommand::coloredPathForScale(const VQ1DAdezDrawingInfo& info) {
     KRColumnLink* column = lineColor_->selectedColumn();
     KRVariableLink* variable = lineColorMethod_->variable();
     auto style = lineStyle_->lineStyle();
-    if (!column || !variable || cachedIndex_.empty() || !style) return nullptr;
+    if (!column || !variable || cachedIndex_.empty() || !style) return constantColorLinesForScale(info);
     const std::shared_ptr<const KRColorByIndex> colouring = KRColouringForRows(variable, column, cachedIndex_);
-    if (!colouring) return nullptr;
+    if (!colouring) return constantColorLinesForScale(info);
     style = style->changeLineJoin(2);
     const bool v = vertical();
     auto group = VQDrawingGroup::create();
@@ -164,7 +163,7 @@ std::shared_ptr<VQDrawingGroup> KRLinesCommand::coloredLines(const VQ1DAdezDrawi
     return group;
 }
 
-std::shared_ptr<VQDrawingGroup> KRLinesCommand::labelGroup(const VQ1DAdezDrawingInfo& info) {
+std::shared_ptr<VQDrawingGroup> KRLinesCommand::computeLabelGroup(const VQ1DAdezDrawingInfo& info) {
     KRColumnLink* column = label_->selectedColumn();
     const std::string single = column ? std::string() : singleLabel_->stringValue();
     if (!column && single.empty()) return nullptr;

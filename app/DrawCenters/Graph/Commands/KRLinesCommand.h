@@ -127,9 +127,14 @@ public:
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
                                                                 KRDrawingScratch& scratch) override;
     std::shared_ptr<VQDrawingGroup> drawingFor(const VQ1DAdezDrawingInfo& info);
-    std::shared_ptr<VQDrawingBasic> constantColorLines(const VQ1DAdezDrawingInfo& info);
-    std::shared_ptr<VQDrawingGroup> coloredLines(const VQ1DAdezDrawingInfo& info);
-    std::shared_ptr<VQDrawingGroup> labelGroup(const VQ1DAdezDrawingInfo& info);
+    // One path node of all visible lines in the line style; none when the
+    // colour is transparent, nothing is visible or there are too many lines.
+    std::shared_ptr<VQDrawingBasic> constantColorLinesForScale(const VQ1DAdezDrawingInfo& info);
+    // One node per visible line, coloured by the scheme for its source row;
+    // the one-colour lines when the colouring cannot be made.
+    std::shared_ptr<VQDrawingBasic> coloredPathForScale(const VQ1DAdezDrawingInfo& info);
+    // The label texts with their magnification redraw; none without labels.
+    std::shared_ptr<VQDrawingGroup> computeLabelGroup(const VQ1DAdezDrawingInfo& info);
     std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
                                                    const platform::PropertyList& information) override;
     // The number of lines under a point (drawing coordinates) of the last drawing.

@@ -14,7 +14,6 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
-#include "shared/Variables/2D/Containers/VQContainerPath2D+SeparateAndClose.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
 
@@ -45,8 +44,8 @@ double KRPlotCommand::fillLevel(const VQ1DAdezDrawingInfo& info) const {
 KRPlotCommand::PathPtr KRPlotCommand::fillShape(const PathPtr& screenPath, const VQ1DAdezDrawingInfo& info) const {
     const int32_t method = fillMethod_->whichTagSelected();
     const double level = fillLevel(info);
-    return method < 10 ? VQContainerPath2DSeparateAndCloseX(screenPath, level, method)
-                       : VQContainerPath2DSeparateAndCloseY(screenPath, level, method);
+    if (!screenPath) return nullptr;
+    return method < 10 ? screenPath->separateAndCloseX(level, method) : screenPath->separateAndCloseY(level, method);
 }
 
 namespace {

@@ -9,8 +9,9 @@
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
-#include "shared/Variables/2D/Containers/VQContainerPath2D+SeparateAndClose.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+#include "shared/Variables/2D/Drawing/VQContainerPath2D+Drawing.h"
 
 using Ptr = KRPlotCommand_HighQuality_Plot::Ptr;
 
@@ -67,8 +68,8 @@ void KRPlotCommand_HighQuality_Plot::buildPaths(const PlotPtr& plot, const PlotP
         return;
     }
     auto split = [&](int type) {
-        return yFunctionOfX_ ? VQContainerPath2DSeparateAndCloseX(cachedPath_, s_.fillFromValue, type)
-                             : VQContainerPath2DSeparateAndCloseY(cachedPath_, s_.fillFromValue, type);
+        return yFunctionOfX_ ? cachedPath_->separateAndCloseX(s_.fillFromValue, type)
+                             : cachedPath_->separateAndCloseY(s_.fillFromValue, type);
     };
     if (s_.fillStyleBelow) {
         cachedFilledPath_ = split(yFunctionOfX_ ? 2 : 12);
@@ -112,14 +113,15 @@ KRPlotCommand_HighQuality_Plot::PlotPtr KRPlotCommand_HighQuality_Plot::slabOf(
 void KRPlotCommand_HighQuality_Plot::updateLargePaths(double s, const Box2D& B) const {
     const VQ1DAdezDrawingInfo& I = *s_.info;
     const double t = std::fabs(2 * I.scaleX() * scaleX() * s);
-    const bool rethin = !sparsifiedCachedPlot_ || t <= scaleUsedToSparsify_ / 2 || t >= 2 * scaleUsedToSparsify_;
-    if (rethin) scaleUsedToSparsify_ = t;
+    const bool rethin = !sparsifiedCachedPlot_ || t <= scaleUsedToSparsifyCachedPlot_ / 2 ||
+                        t >= 2 * scaleUsedToSparsifyCachedPlot_;
+    if (rethin) scaleUsedToSparsifyCachedPlot_ = t;
     if (!rethin && windowedPath_ && insideWindow(B, windowForBox_)) return;
     windowForBox_ = windowAround(B);
     const PlotPtr line = slabOf(s_.cachedPlot, lineSlab_, windowForBox_);
     const PlotPtr fill = slabOf(s_.fillPlot, fillSlab_, windowForBox_);
-    sparsifiedCachedPlot_ = thinned(line, I, scaleUsedToSparsify_);
-    sparsifiedFillPlot_ = thinned(fill, I, scaleUsedToSparsify_);
+    sparsifiedCachedPlot_ = thinned(line, I, scaleUsedToSparsifyCachedPlot_);
+    sparsifiedFillPlot_ = thinned(fill, I, scaleUsedToSparsifyCachedPlot_);
     buildPaths(sparsifiedCachedPlot_ ? sparsifiedCachedPlot_ : line, sparsifiedFillPlot_ ? sparsifiedFillPlot_ : fill);
     windowedPath_ = cachedPath_;
     windowedFilledPath_ = cachedFilledPath_;
@@ -132,7 +134,7 @@ void KRPlotCommand_HighQuality_Plot::updatePaths(double s, const Box2D& B) const
                        (s_.fillPlot && s_.fillPlot->numberOfPoints() >= kThinFrom);
     if (large) return updateLargePaths(s, B);
     if (!cachedPath_) {
-        scaleUsedToSparsify_ = 0;
+        scaleUsedToSparsifyCachedPlot_ = 0;
         buildPaths(s_.cachedPlot, s_.fillPlot);
     }
     if (windowedPath_ && insideWindow(B, windowForBox_)) return;
@@ -150,13 +152,13 @@ namespace {
 // A fill outline as one node, or one node per loop, in the style.
 VQDrawingBasic::Ptr fillNodes(const VQContainerPath2D::Ptr& outline, const VQDrawingStyleCurve::Ptr& style) {
     if (outline->numberOfLoops() < 2) {
-        auto node = VQDrawingPathFromObj::createFromPath(outline);
+        auto node = drawingObject(outline);
         node->setCurveStyle(style);
         return node;
     }
     auto group = VQDrawingGroup::create();
     for (const VQContainerPath2D::Ptr& loop : outline->separateLoops()) {
-        auto node = VQDrawingPathFromObj::createFromPath(loop);
+        auto node = drawingObject(loop);
         node->setCurveStyle(style);
         group->addObject(node);
     }
@@ -194,7 +196,7 @@ VQDrawingBasic::Ptr KRPlotCommand_HighQuality_Plot::scaleBy(double s, _Point2D p
     auto content = VQDrawingGroup::create();
     std::shared_ptr<VQDrawingPathFromObj> outline;
     if (hasPoints(fill)) {
-        outline = VQDrawingPathFromObj::createFromPath(fill);
+        outline = drawingObject(fill);
         outline->shouldFillCurve();
         auto cropped = [&](const VQDrawingBasic::Ptr& node) {
             auto holder = VQDrawingGroup::create();
@@ -217,7 +219,7 @@ VQDrawingBasic::Ptr KRPlotCommand_HighQuality_Plot::scaleBy(double s, _Point2D p
         content->addObject(holder);
     }
     if (s_.lineStyle && hasPoints(line)) {
-        auto node = VQDrawingPathFromObj::createFromPath(line);
+        auto node = drawingObject(line);
         node->setCurveStyle(s_.lineStyle);
         VQDrawingBasic::Ptr drawn = node;
         auto opaque = [](const VQDrawingStyleCurve::Ptr& style) {
@@ -251,7 +253,7 @@ KRPlotCommand_HighQuality_Plot::PlotPtr KRPlotCommand_HighQuality_Plot::sparsifi
 
 double KRPlotCommand_HighQuality_Plot::scaleUsedToSparsifyCachedPlot() const {
     std::lock_guard<std::mutex> guard(lock_);
-    return scaleUsedToSparsify_;
+    return scaleUsedToSparsifyCachedPlot_;
 }
 
 Box2D KRPlotCommand_HighQuality_Plot::windowForBox() const {

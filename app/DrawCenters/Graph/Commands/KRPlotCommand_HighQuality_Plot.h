@@ -96,7 +96,7 @@ private:
 
     mutable std::mutex lock_;
     mutable PlotPtr sparsifiedCachedPlot_, sparsifiedFillPlot_;
-    mutable double scaleUsedToSparsify_ = 0;
+    mutable double scaleUsedToSparsifyCachedPlot_ = 0;
     mutable PathPtr cachedPath_, cachedFilledPath_, cachedFilledPathBelow_;
     mutable Box2D windowForBox_{0, 0, 0, 0, 1};
     mutable PathPtr windowedPath_, windowedFilledPath_, windowedFilledPathBelow_;

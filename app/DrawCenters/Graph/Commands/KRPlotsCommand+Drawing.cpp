@@ -18,7 +18,6 @@
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/Variables/2D/Containers/VQContainerPath2D+SeparateAndClose.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 #include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
@@ -109,8 +108,7 @@ std::shared_ptr<VQDrawingGroup> KRPlotsCommand::straightRow(KRPlotSingleControll
         const bool two = fillStyle() == 5 && first != second;
         const int add = yVsX ? 0 : 10;
         auto addShape = [&](int type, const std::optional<VQColor>& color) {
-            auto shape = yVsX ? VQContainerPath2DSeparateAndCloseX(path, b, type + add)
-                              : VQContainerPath2DSeparateAndCloseY(path, b, type + add);
+            auto shape = yVsX ? path->separateAndCloseX(b, type + add) : path->separateAndCloseY(b, type + add);
             if (!shape) return;
             shape = shape->simplifyOutside(VQContainerRegion2D::createWithRect(info.axisRect()));
             auto node = shape ? mappedPathNode(shape, info) : nullptr;

@@ -1,4 +1,4 @@
-#include "shared/Variables/2D/Containers/VQContainerPath2D+SeparateAndClose.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 
 #include <vector>
 
@@ -95,16 +95,12 @@ VQContainerPath2D::Ptr separateAndClose(const VQContainerPath2D::Ptr& receiver, 
 
 }  // namespace
 
-VQContainerPath2D::Ptr VQContainerPath2DSeparateAndCloseX(const VQContainerPath2D::Ptr& path, double level,
-                                                          int whichType) {
-    if (!path) return nullptr;
-    return separateAndClose(path, path->path2D(), level, whichType, false);
+VQContainerPath2D::Ptr VQContainerPath2D::separateAndCloseX(double level, int whichType) const {
+    return separateAndClose(self(), path2D(), level, whichType, false);
 }
 
-VQContainerPath2D::Ptr VQContainerPath2DSeparateAndCloseY(const VQContainerPath2D::Ptr& path, double level,
-                                                          int whichType) {
-    if (!path) return nullptr;
+VQContainerPath2D::Ptr VQContainerPath2D::separateAndCloseY(double level, int whichType) const {
     // The right side plays the upper one once x and y are exchanged.
     const int type = whichType == 11 ? 1 : whichType == 12 ? 2 : whichType == 13 ? 3 : 0;
-    return separateAndClose(path, Transpose(path->path2D()), level, type, true);
+    return separateAndClose(self(), Transpose(path2D()), level, type, true);
 }

@@ -108,6 +108,26 @@ public:
     // The path in drawing coordinates of the information's shift and scale.
     Ptr pathInPixels(const VQDrawingInfo& information) const;
 
+    // ---- fill outlines (+SeparateAndClose.cpp) ----
+    // The curve cut at a level line, every piece closed along that line: the
+    // outlines of fills from a curve to a value. The X form cuts at the
+    // horizontal line y = level, the Y form at the vertical line x = level.
+    //
+    // whichType (X form / Y form):
+    //   1 / 11  only the open loops are cut and closed, on both sides; the
+    //           closed loops are appended unchanged;
+    //   2 / 12  only the pieces above (right of) the line, from all loops;
+    //   3 / 13  only the pieces below (left of) the line, from all loops;
+    //   other   the pieces on both sides, from all loops.
+    // Every new loop runs from the line along its piece and back to the
+    // line, so it is closed and its closing edge lies on the line. The result
+    // lists the upper (right) pieces, then the lower (left) ones, then the
+    // kept closed loops. When there is nothing to cut, this path itself is
+    // answered. Pieces of fewer than two distinct points enclose nothing and
+    // are left out.
+    Ptr separateAndCloseX(double level, int whichType) const;
+    Ptr separateAndCloseY(double level, int whichType) const;
+
     // ---- measurements ----
     bool pointLiesInside(_Point2D p) const;
     bool pointCloserThan(_Point2D p, double distance) const;

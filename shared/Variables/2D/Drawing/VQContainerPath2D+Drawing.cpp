@@ -5,13 +5,12 @@
 #include "shared/Drawing/Support/VQDrawingInfo.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
-VQDrawingPathFromObj::Ptr VQContainerPath2DDrawingObject(const VQContainerPath2D::Ptr& path) {
+VQDrawingPathFromObj::Ptr drawingObject(const VQContainerPath2D::Ptr& path) {
     if (!path) return nullptr;
     return VQDrawingPathFromObj::createFromPath(path);
 }
 
-VQDrawingPathFromObj::Ptr VQContainerPath2DDrawingObject(const VQContainerPath2D::Ptr& path,
-                                                         const VQDrawingInfo& information) {
+VQDrawingPathFromObj::Ptr drawingObject(const VQContainerPath2D::Ptr& path, const VQDrawingInfo& information) {
     if (!path || path->isEmpty()) return nullptr;
     const long entries = path->connectionsLength();
     if (entries >= kVQContainerPath2DDrawingLimit) {

@@ -1,7 +1,8 @@
 #pragma once
 // The drawing-tree nodes of a path container. They live above both the
 // containers and the drawing tree (whose path leaf holds a path container),
-// so they are free functions of this module rather than members.
+// so they are free functions of this module rather than members:
+// drawingObject(path) is what a member path->drawingObject() would be.
 //
 // A none container gives none without a message: there is nothing to draw.
 #include "shared/Quartz/VQDrawingPathFromObj.h"
@@ -13,12 +14,11 @@ class VQDrawingInfo;
 inline constexpr long kVQContainerPath2DDrawingLimit = 1'000'000;
 
 // A node of the path as it stands (its coordinates taken as drawing units).
-VQDrawingPathFromObj::Ptr VQContainerPath2DDrawingObject(const VQContainerPath2D::Ptr& path);
+VQDrawingPathFromObj::Ptr drawingObject(const VQContainerPath2D::Ptr& path);
 // A node of the path mapped into drawing units by the information's shift
 // and scale; none for an empty path, and none after a serious message when
 // the loop table has kVQContainerPath2DDrawingLimit entries or more.
-VQDrawingPathFromObj::Ptr VQContainerPath2DDrawingObject(const VQContainerPath2D::Ptr& path,
-                                                         const VQDrawingInfo& information);
+VQDrawingPathFromObj::Ptr drawingObject(const VQContainerPath2D::Ptr& path, const VQDrawingInfo& information);
 // A node of the path with its cut loops closed along its cropping box
 // (clockwise or not), mapped like the above; none for an empty path.
 VQDrawingPathFromObj::Ptr VQContainerPath2DDrawingObjectClosedClockWise(const VQContainerPath2D::Ptr& path,

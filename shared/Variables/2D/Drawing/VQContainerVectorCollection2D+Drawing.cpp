@@ -30,7 +30,7 @@ public:
         MutableDoubleArray form(2, static_cast<long>(values_.size() / 2), 1);
         std::copy(values_.begin(), values_.end(), form.Pointer());
         values_.clear();
-        return VQContainerPath2DDrawingObject(VQContainerPath2D::createPathFromObject(Path2D(form)));
+        return drawingObject(VQContainerPath2D::createPathFromObject(Path2D(form)));
     }
 
 private:

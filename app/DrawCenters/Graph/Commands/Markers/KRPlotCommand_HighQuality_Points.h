@@ -1,11 +1,10 @@
 #pragma once
-// The redraw objects that marker drawings carry: asked to render magnified,
-// they build the same markers again from the same arguments, sharp at the
-// new scale, for the points that stay visible.
+// The redraw object that a drawing of markers of one type carries: asked to
+// render magnified, it builds the same markers again from the same
+// arguments, sharp at the new scale, for the points that stay visible.
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersMapping.h"
@@ -29,30 +28,14 @@ public:
     std::string description() const override { return "markers"; }
 
     // Drawing coordinates, or data coordinates when there is a mapping.
-    KRPointsMarkers::Points points;
+    KRPointsMarkers::Points pts;
     std::optional<KRPointsMarkersMapping> mapping;
     int64_t type = 0;
-    double size = 0;
-    KRPointsMarkers::Values radius;
-    double scale = 1;
-    bool sizeIsRadius = true;
-    KRPointsMarkers::Style style, fillStyle;
-    VQRect drawRect{};
-};
-
-class KRPlotCommand_HighQuality_VaryPoints : public VQDrawingHighQualityCallback {
-public:
-    VQDrawingBasic::Ptr scaleBy(double s, _Point2D p, _Point2D q, const VQRect& R) const override;
-    std::string description() const override { return "varying markers"; }
-
-    KRPointsMarkers::Points points;
-    KRPointsMarkers::Style style, fillStyle;
-    KRColorForIndex colorLines, fillColor;
     double markerSize = 0;
-    KRPointsMarkers::Values markerRadius;
-    double scale = 1;
+    // One size per point, or none; times rScale, a radius or an area.
+    KRPointsMarkers::Values pointRadius;
+    double rScale = 1;
     bool sizeIsRadius = true;
-    int64_t markerType = 0;
-    std::vector<int> markerList;
-    std::shared_ptr<VQIntArrayContainer> markerVariableList;
+    KRPointsMarkers::Style lineStyle, fillStyle;
+    VQRect drawRect{};
 };

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/DrawCenters/Graph/Commands/Markers/KRPlotCommand_HighQuality_Points.h"
+#include "app/DrawCenters/Graph/Commands/Markers/KRPlotCommand_HighQuality_VaryPoints.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersMapping.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersShapes.h"
@@ -148,16 +148,16 @@ KRPointsMarkers::Group KRPointsMarkers::createPointsVarying(
         addOneMarker(*group, type, x, y, s, line, fill);
     }
     auto cb = std::make_shared<KRPlotCommand_HighQuality_VaryPoints>();
-    cb->points = points;
+    cb->mappedPoints = points;
     cb->style = style;
-    cb->colorLines = colorLines;
+    cb->colorLinesWith = colorLines;
     cb->fillStyle = fillStyle;
-    cb->fillColor = fillColor;
-    cb->markerSize = markerSize;
-    cb->markerRadius = radius;
-    cb->scale = scale;
+    cb->colorFillWith = fillColor;
+    cb->ptSize = markerSize;
+    cb->radius = radius;
+    cb->rScale = scale;
     cb->sizeIsRadius = sizeIsRadius;
-    cb->markerType = markerType;
+    cb->whichPoint = markerType;
     cb->markerList = markerList;
     cb->markerVariableList = markerVariableList;
     group->setHigherQualityCallback(cb);

@@ -23,6 +23,7 @@
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLabelFormatter.h"
 #include "app/InputControllers/KRMiniPanel.h"
+#include "app/Variables/Schemes/KRColorRampVariable.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/TextField.h"
@@ -229,6 +230,16 @@ TEST_F(LinesFixture, ColouredLinesAreOneNodeEachWithoutDuplicateSuppression) {
     auto lineGroup = std::dynamic_pointer_cast<VQDrawingGroup>(drawn->children().front());
     ASSERT_TRUE(lineGroup) << drawn->children().front()->className();
     EXPECT_EQ(lineGroup->children().size(), 3u);
+    // A ramp cannot colour by a text column: the one-colour path stands in,
+    // with its duplicate suppression.
+    auto ramp = KRColorRampVariable::createColorRampFor(&doc);
+    p->lineColor().setStartingSelection(doc.addTexts({"a", "b", "c"}));
+    p->lineColorMethod().setVariableRecordUndo(ramp.get(), false);
+    ASSERT_EQ(p->lineColorMethod().variable(), ramp.get());
+    const auto fallback = p->drawingFor(*info);
+    ASSERT_TRUE(fallback && !fallback->children().empty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingPathFromObj>(fallback->children().front()));
+    EXPECT_EQ(loopsOf(fallback), 2u);
 }
 
 TEST_F(LinesFixture, ASchemeMadeFromTheMenuStartsFromTheColourColumn) {

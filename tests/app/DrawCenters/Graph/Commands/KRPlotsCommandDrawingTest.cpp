@@ -264,7 +264,7 @@ TEST_F(PlotsDrawing, MagnifiedViewsRedrawStraightRowsAndMarkersFromTheData) {
     EXPECT_EQ(s.fillStyleBelow->color(), kRed);
     EXPECT_DOUBLE_EQ(s.fillFromValue, info->transformY(0));
     EXPECT_EQ(markers[0]->type, 3);
-    EXPECT_EQ(markers[0]->points->numberOfPoints(), 4);
+    EXPECT_EQ(markers[0]->pts->numberOfPoints(), 4);
     // Magnified four times around the middle, the redraw gives the line again.
     const VQRect frame{0, 0, 640, 480};
     const _Point2D middle{320, 240};

@@ -62,12 +62,12 @@ TEST_F(ManyPoints, BitmapIsDrawnFromTheCacheAsFromItsMappedCopy) {
     auto cb = std::dynamic_pointer_cast<const KRPlotCommand_HighQuality_Points>(group->higherQualityCallback());
     ASSERT_TRUE(cb);
     // The redraw object holds the cache itself, to be mapped when magnified.
-    EXPECT_EQ(cb->points, command->cachedPoints());
+    EXPECT_EQ(cb->pts, command->cachedPoints());
     EXPECT_TRUE(cb->mapping);
     auto mapped = KRPointsMarkers::mapPoints(command->cachedPoints(), VQBoundingRangeCreate(0, 10), info.get());
     ASSERT_EQ(mapped->numberOfPoints(), 40'000);
-    auto fromCopy = bitmapOf(KRPointsMarkers::createPoints(mapped, cb->type, cb->size, nullptr, cb->scale,
-                                                           cb->sizeIsRadius, false, cb->style, cb->fillStyle,
+    auto fromCopy = bitmapOf(KRPointsMarkers::createPoints(mapped, cb->type, cb->markerSize, nullptr, cb->rScale,
+                                                           cb->sizeIsRadius, false, cb->lineStyle, cb->fillStyle,
                                                            info->drawRegion(), 1, nullptr));
     ASSERT_TRUE(fromCopy);
     EXPECT_TRUE(sameBitmaps(*image, *fromCopy));
@@ -83,5 +83,5 @@ TEST_F(ManyPoints, OnePointFewerKeptGivesMarkers) {
     auto cb = std::dynamic_pointer_cast<const KRPlotCommand_HighQuality_Points>(group->higherQualityCallback());
     ASSERT_TRUE(cb);
     EXPECT_FALSE(cb->mapping);
-    EXPECT_EQ(cb->points->numberOfPoints(), 39'999);
+    EXPECT_EQ(cb->pts->numberOfPoints(), 39'999);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DrawCenters/Graph/Commands/Markers/KRPlotCommand_HighQuality_Points.h"
+#include "app/DrawCenters/Graph/Commands/Markers/KRPlotCommand_HighQuality_VaryPoints.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
 #include "app/InputControllers/KRTokenInputController.h"

@@ -52,32 +52,32 @@ VQContainerPath2D::Ptr tableOfLength(long entries) {
 
 TEST_F(PathDrawingTest, TheNodeOfThePathAsItStands) {
     auto line = container({{{0, 0}, {1, 2}}});
-    auto node = VQContainerPath2DDrawingObject(line);
+    auto node = drawingObject(line);
     ASSERT_TRUE(node);
     EXPECT_EQ(node->path(), line);  // shared, not copied
-    EXPECT_EQ(VQContainerPath2DDrawingObject(nullptr), nullptr);
+    EXPECT_EQ(drawingObject(nullptr), nullptr);
     expectNoMessage();
 }
 
 TEST_F(PathDrawingTest, ThePathIsMappedIntoDrawingUnits) {
-    auto node = VQContainerPath2DDrawingObject(container({{{0, 0}, {1, 0}, {1, 1}, {0, 0}}}), Info());
+    auto node = drawingObject(container({{{0, 0}, {1, 0}, {1, 1}, {0, 0}}}), Info());
     ASSERT_TRUE(node);
     EXPECT_EQ(loopsOf(node->path()->path2D()), (std::vector<Loop>{{{100, 200}, {110, 200}, {110, 220}, {100, 200}}}));
     EXPECT_TRUE(node->path()->closed());
     // A reversed axis maps as well: the leaf takes the loop as it comes.
-    auto flipped = VQContainerPath2DDrawingObject(container({{{0, 1}, {2, 3}}}), Info(1, -1, 0, 10));
+    auto flipped = drawingObject(container({{{0, 1}, {2, 3}}}), Info(1, -1, 0, 10));
     EXPECT_EQ(loopsOf(flipped->path()->path2D()), (std::vector<Loop>{{{0, 9}, {2, 7}}}));
     // Nothing to draw: no node and no message.
-    EXPECT_EQ(VQContainerPath2DDrawingObject(VQContainerPath2D::createEmpty(), Info()), nullptr);
+    EXPECT_EQ(drawingObject(VQContainerPath2D::createEmpty(), Info()), nullptr);
     EXPECT_EQ(VQContainerPath2DDrawingObjectClosedClockWise(VQContainerPath2D::createEmpty(), Info(), false), nullptr);
-    EXPECT_EQ(VQContainerPath2DDrawingObject(nullptr, Info()), nullptr);
+    EXPECT_EQ(drawingObject(nullptr, Info()), nullptr);
     expectNoMessage();
 }
 
 TEST_F(PathDrawingTest, LoopTablesFromTheLimitOnAreRefused) {
     auto below = tableOfLength(kVQContainerPath2DDrawingLimit - 1);
     ASSERT_EQ(below->connectionsLength(), 999'999);
-    auto node = VQContainerPath2DDrawingObject(below, Info());
+    auto node = drawingObject(below, Info());
     ASSERT_TRUE(node);
     EXPECT_EQ(node->path()->numberOfLoops(), 333'333);
     expectNoMessage();
@@ -85,10 +85,10 @@ TEST_F(PathDrawingTest, LoopTablesFromTheLimitOnAreRefused) {
     auto at = tableOfLength(kVQContainerPath2DDrawingLimit);
     ASSERT_EQ(at->connectionsLength(), 1'000'000);
     ASSERT_EQ(Path2D::ValidFormat(at->path2D().Points(), at->path2D().Connections()), 1);
-    EXPECT_EQ(VQContainerPath2DDrawingObject(at, Info()), nullptr);
+    EXPECT_EQ(drawingObject(at, Info()), nullptr);
     expectMessages({"Too many line segments.  the maximum is 1000000, but this path has 1000000 line segments"});
     // The plain form draws what it is given (the leaf has limits of its own).
-    EXPECT_TRUE(VQContainerPath2DDrawingObject(at));
+    EXPECT_TRUE(drawingObject(at));
 }
 
 TEST_F(PathDrawingTest, CutLoopsAreClosedAlongTheBoxInEitherDirection) {
@@ -115,7 +115,7 @@ TEST_F(PathDrawingTest, CutLoopsAreClosedAlongTheBoxInEitherDirection) {
 
 TEST_F(PathDrawingTest, AClosedPathIsRenderedWhereTheInformationPutsIt) {
     // The unit square at (4, 2)..(12, 6) in a 16 x 8 bitmap, filled.
-    auto node = VQContainerPath2DDrawingObject(container({{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}}), Info(8, 4, 4, 2));
+    auto node = drawingObject(container({{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}}), Info(8, 4, 4, 2));
     ASSERT_TRUE(node);
     node->setStyle(VQDrawingStyleCurve::fillWithColor(VQColor::rgb(0, 0, 1)));
     auto image = quartz_test::render(*node, 16, 8);

@@ -182,3 +182,33 @@ TEST(KRPointsMarkersVary, MappingMillionsOfPointsKeepsOrderAndNumbers) {
     EXPECT_EQ(all->pointCollection().PointNumbers()(n - 1), n - 1);
     EXPECT_EQ(all->pointCollection().Points()(n - 1).x, 2.0 * (n - 1));
 }
+
+// Magnified, the varying markers are those a direct build gives for the
+// points still in view, mapped: each keeps its own row colour, per-point
+// size and marker kind, and the sizes grow with the magnification.
+TEST(KRPointsMarkersVary, TheRedrawKeepsEachVisiblePointsOwnColourSizeAndKind) {
+    const KRColorForIndex byRow = [](int64_t i) -> std::optional<VQColor> { return VQColor::rgb(i / 100.0, 0, 0); };
+    const std::vector<int> kinds{1, 6};
+    auto g = KRPointsMarkers::createPointsVarying(points(row(3), {6, 7, 8}), line(), byRow, fill(), nullptr, 4,
+                                                  values({1, 2, 3}), 1, true, 6, kinds, ints({0, 1, 0}));
+    ASSERT_TRUE(g && g->higherQualityCallback());
+    // Twice about (10, 5), moved to (20, 5): the points go to 0, 20 and 40; the
+    // first lies outside the rectangle by more than the largest marker.
+    auto redrawn = std::dynamic_pointer_cast<VQDrawingGroup>(
+        g->higherQualityCallback()->scaleBy(2, {10, 5}, {20, 5}, VQRect{14, 0, 40, 10}));
+    auto direct = KRPointsMarkers::createPointsVarying(points({{20, 5}, {40, 5}}, {7, 8}), line(), byRow, fill(),
+                                                       nullptr, 8, values({2, 3}), 2, true, 6, kinds, ints({1, 0}));
+    ASSERT_TRUE(redrawn && direct);
+    ASSERT_EQ(redrawn->count(), direct->count());
+    ASSERT_EQ(redrawn->count(), 4u);  // box fill + outline, circle fill + outline
+    for (size_t i = 0; i < redrawn->count(); ++i) {
+        auto a = std::static_pointer_cast<VQDrawingPath>(redrawn->objectAtIndex(i));
+        auto b = std::static_pointer_cast<VQDrawingPath>(direct->objectAtIndex(i));
+        EXPECT_EQ(a->className(), b->className()) << i;
+        const VQRect ra = a->boundingRectangle(), rb = b->boundingRectangle();
+        EXPECT_TRUE(ra.x == rb.x && ra.y == rb.y && ra.width == rb.width && ra.height == rb.height) << i;
+        EXPECT_EQ(a->curveStyle()->color(), b->curveStyle()->color()) << i;
+    }
+    EXPECT_DOUBLE_EQ(std::static_pointer_cast<VQDrawingPath>(redrawn->objectAtIndex(1))->curveStyle()->color()
+                         ->components()[0], 0.07);
+}
