@@ -173,7 +173,7 @@ bool KRDataTable::performDragOperation(platform::DraggingInfo& info) {
         // The line is a display row; the model checks it against its rows.
         const bool copy = info.sourceOperationMask == platform::DragOperation::kCopy ||
                           (info.modifierFlags & platform::ModifierFlags::kOption);
-        const bool done = dataTable_->dragRowsIntoRowCopyRows(rowIndicesSelected(), dragRowLineBefore_, copy);
+        const bool done = dataTable_->dragRowsIntoRowCopyRowsInDataTable(rowIndicesSelected(), dragRowLineBefore_, copy);
         removeRowDraggingLine();
         return done;
     }
@@ -193,7 +193,7 @@ bool KRDataTable::performDragOperation(platform::DraggingInfo& info) {
         const int64_t target = line < c ? line : line - 1;
         const int64_t e = displayColumnToDataColumn_[size_t(c)];
         const int64_t f = displayColumnToDataColumn_[size_t(target)];
-        dataTable_->moveColumnToColumn(e, f);
+        dataTable_->moveColumnToColumnInDataTable(e, f);
         if (!selectedColumns_.empty()) {
             markColumnsForDisplay(selectedColumns_);
             selectedColumns_.clear();

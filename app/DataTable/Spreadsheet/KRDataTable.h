@@ -149,6 +149,8 @@ public:
     bool tableIsUpToDate() const { return tableIsUpToDate_; }
     bool hasBeenSetUp() const { return hasBeenSetUp_; }
     void fillIntoScroll();
+    // The cells' scroll view changed its frame: the views are fitted to it again.
+    void scrollSizeChanged() { fillIntoScroll(); }
     // Where the cells and the row numbers are scrolled to (their visible origins).
     struct ScrollPositions {
         platform::GraphicsPoint content, rows;
@@ -235,6 +237,10 @@ public:
     // A press in the cell view or the row-number view: tracks it until it
     // is a click, a drag that extends the selection, or a row drag.
     void mouseInView(platform::View& view, const platform::Event& event);
+    // Told of a click on a row or a title (-1: the corner) before it is
+    // applied; the grid itself does nothing with it.
+    virtual void clickedOnRow(int64_t row) {}
+    virtual void clickedOnColumn(int64_t column) {}
     void addRowToSelection(int64_t row, bool shift, bool command);
     // -1: the row-number column (a click on the corner).
     void addColumnToSelection(int64_t column, bool shift, bool command);
@@ -292,6 +298,8 @@ public:
     void numberOfRowsMightHaveChanged() override;
     void updateNumberOfRowsNowIfNeeded();
     void updateNumberOfRows();
+    // The scheduled row-count update, when its turn on the run loop comes.
+    void updateNumberOfRowsDelayed();
     bool numberRefreshPending() const { return numberRefreshPending_; }
     void readColumnRow(int64_t dataColumn, int64_t dataRow);
     void stopReading();

@@ -57,6 +57,9 @@ public:
     void keyDown(const platform::Event& event) override;
     // The menu a Control-click at the point (view coordinates) shows; none shows nothing.
     std::shared_ptr<platform::Menu> contextMenuAt(platform::GraphicsPoint point);
+    // Pops up that menu for a Control-click or a right click.
+    void showContextMenu(const platform::Event& event);
+    void rightMouseDown(const platform::Event& event) override { showContextMenu(event); }
     // Column drags of this grid move the insertion line and are dropped here.
     unsigned draggingEntered(platform::DraggingInfo& info) override;
     unsigned draggingUpdated(platform::DraggingInfo& info) override;

@@ -98,6 +98,9 @@ public:
     void keyDown(const platform::Event& event) override;
     // The menu a Control-click at the point (view coordinates) shows; none shows nothing.
     std::shared_ptr<platform::Menu> contextMenuAt(platform::GraphicsPoint point);
+    // Pops up that menu for a Control-click or a right click.
+    void showContextMenu(const platform::Event& event);
+    void rightMouseDown(const platform::Event& event) override { showContextMenu(event); }
 
 private:
     // The target of the last context menu's items, kept while it may be chosen.
