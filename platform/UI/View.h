@@ -167,7 +167,18 @@ public:
     virtual unsigned draggingEntered(DraggingInfo& info) { return 0; }
     virtual unsigned draggingUpdated(DraggingInfo& info) { return 0; }
     virtual void draggingExited(DraggingInfo& info) {}
+    // Asked before a drop is performed; false refuses it.
+    virtual bool prepareForDragOperation(DraggingInfo& info) { return true; }
     virtual bool performDragOperation(DraggingInfo& info) { return false; }
+    // After a drop this target performed.
+    virtual void concludeDragOperation(DraggingInfo& info) {}
+    // The drag is over (dropped, refused or let go), told to the target it was last over.
+    virtual void draggingEnded(DraggingInfo& info) {}
+    // Whether the target hears of the drag while the pointer rests over it,
+    // not only when it moves.
+    virtual bool wantsPeriodicDraggingUpdates() const { return true; }
+    // As the drag enters: the target may change the images of the dragged items.
+    virtual void updateDraggingItemsForDrag(DraggingInfo& info) {}
     // Starts a drag of the image at the point (view coordinates); answers
     // the operation it ended with.
     unsigned dragImage(const std::shared_ptr<BitmapImage>& image, GraphicsPoint at,

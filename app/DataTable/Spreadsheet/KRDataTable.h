@@ -27,6 +27,8 @@
 #include "app/DataTable/Spreadsheet/KRSortedIndexSet.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/Pasteboard/PasteboardWriting.h"
+#include "platform/UI/Dragging.h"
 #include "platform/UI/Geometry.h"
 
 class AmbrelColumn;
@@ -42,7 +44,6 @@ namespace platform {
 class Button;
 class Menu;
 class ClipView;
-struct DraggingInfo;
 struct Event;
 class View;
 }  // namespace platform
@@ -66,7 +67,7 @@ struct KRHeaderLine {
     size_t size() const { return groupLocation.size(); }
 };
 
-class KRDataTable : public KRDataTableGridLink {
+class KRDataTable : public KRDataTableGridLink, public platform::PasteboardWriting, public platform::DraggingSource {
 public:
     using IndexSet = std::set<int64_t>;
     // The row selection: often large and made in order.
@@ -321,6 +322,18 @@ public:
     void draggingASelection(int64_t row, bool shift, bool command);
     // A press on a title (or the corner, -1) that became a drag of the selected columns.
     void draggingAColumnSelection(int64_t column, bool shift, bool command);
+    // The rows' drag writes only the rows type, with a placeholder: the
+    // drop acts on the selection.
+    std::vector<std::string> writableTypesForPasteboard(const platform::Pasteboard&) const override {
+        return {kTableRowsType};
+    }
+    std::optional<platform::PropertyList> pasteboardPropertyListForType(const std::string&) const override {
+        return platform::PropertyList::string("test");
+    }
+    // The source of the grid's drags allows the generic operation anywhere.
+    unsigned draggingSessionSourceOperationMaskForDraggingContext(platform::DraggingContext) override {
+        return platform::DragOperation::kGeneric;
+    }
     // A drop on the cell view: rows moved or copied to the row line, a
     // column moved to the column line, files imported, text pasted.
     bool performDragOperation(platform::DraggingInfo& info);

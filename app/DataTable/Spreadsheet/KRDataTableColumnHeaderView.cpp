@@ -298,6 +298,11 @@ void KRDataTableColumnHeaderView::keyDown(const platform::Event& event) {
 
 // ---- drops --------------------------------------------------------------------------------
 
+std::vector<std::string> KRDataTableColumnHeaderView::writableTypesForPasteboard(const platform::Pasteboard&) const {
+    if (!controller_) return {KRDataTable::kTableColumnsType};
+    return {KRDataTable::kTableColumnsType, controller_->documentColumnType()};
+}
+
 unsigned KRDataTableColumnHeaderView::draggingEntered(platform::DraggingInfo& info) {
     if (!controller_ || !controller_->isOwnDragSource(info.source)) return platform::DragOperation::kNone;
     return platform::DragOperation::kGeneric;

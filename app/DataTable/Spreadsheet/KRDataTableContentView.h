@@ -88,7 +88,12 @@ public:
     unsigned draggingEntered(platform::DraggingInfo& info) override;
     unsigned draggingUpdated(platform::DraggingInfo& info) override;
     void draggingExited(platform::DraggingInfo& info) override;
+    bool prepareForDragOperation(platform::DraggingInfo&) override { return true; }
     bool performDragOperation(platform::DraggingInfo& info) override;
+    void concludeDragOperation(platform::DraggingInfo&) override {}
+    void draggingEnded(platform::DraggingInfo&) override {}
+    bool wantsPeriodicDraggingUpdates() const override { return true; }
+    void updateDraggingItemsForDrag(platform::DraggingInfo&) override {}
     bool draggingOntoFrame() const { return draggingOntoFrame_; }
     void refreshDragRectangle(const platform::GraphicsRect& rect);
     void redrawDragFrame();

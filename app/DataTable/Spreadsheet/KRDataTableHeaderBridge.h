@@ -8,5 +8,10 @@ public:
     unsigned draggingEntered(platform::DraggingInfo& info) override;
     unsigned draggingUpdated(platform::DraggingInfo& info) override;
     void draggingExited(platform::DraggingInfo& info) override;
+    void draggingEnded(platform::DraggingInfo& info) override { draggingExited(info); }
+    bool prepareForDragOperation(platform::DraggingInfo&) override { return true; }
     bool performDragOperation(platform::DraggingInfo& info) override;
+    void concludeDragOperation(platform::DraggingInfo&) override {}
+    bool wantsPeriodicDraggingUpdates() const override { return true; }
+    void updateDraggingItemsForDrag(platform::DraggingInfo&) override {}
 };

@@ -35,3 +35,8 @@ void KRDataTableTopLeftView::mouseDown(const platform::Event& event) {
         }
     }
 }
+
+std::vector<std::string> KRDataTableTopLeftView::writableTypesForPasteboard(const platform::Pasteboard&) const {
+    if (!controller_) return {};
+    return {controller_->documentColumnType()};
+}
