@@ -133,7 +133,13 @@ public:
     virtual void drawRect(GraphicsContext& context, const GraphicsRect& dirty) {}
     // The view, then its shown subviews, clipped to the rectangle (in this
     // view's coordinates, which the context's user space must be).
-    void drawHierarchy(GraphicsContext& context, const GraphicsRect& dirty);
+    void drawHierarchy(GraphicsContext& context, const GraphicsRect& dirty) { drawHierarchyInRects(context, {dirty}); }
+    // The same for several rectangles to redraw: each view draws their
+    // union once and can ask which parts of it are being redrawn.
+    void drawHierarchyInRects(GraphicsContext& context, const std::vector<GraphicsRect>& parts);
+    // While drawRect runs from a hierarchy drawing: the rectangles being
+    // redrawn (within the bounds), not their union; empty otherwise.
+    const std::vector<GraphicsRect>& getRectsBeingDrawn() const { return rectsBeingDrawn_; }
 
     // ---- identity and the key-view loop ----
     const std::string& identifier() const { return identifier_; }
@@ -196,6 +202,10 @@ public:
     // A view that takes part in text editing ends it when it loses the focus.
     virtual void resignFocus() {}
 
+    // Follows a change of the superview's size from the old size; the
+    // standard rule spreads the change by the autoresizing mask.
+    virtual void resizeWithOldSuperviewSize(GraphicsSize oldSize);
+
 protected:
     // After the frame changed (size or origin).
     virtual void frameDidChange(const GraphicsRect& oldFrame) {}
@@ -206,7 +216,6 @@ private:
     GraphicsPoint convertPointToSuperview(GraphicsPoint point) const;
     GraphicsPoint convertPointFromSuperview(GraphicsPoint point) const;
     void resizeSubviews(GraphicsSize oldSize);
-    void resizeWithOldSuperviewSize(GraphicsSize oldSize);
     void frameChanged(const GraphicsRect& oldFrame);
 
     struct ToolTip {
@@ -235,6 +244,7 @@ private:
     std::vector<ToolTip> toolTips_;
     int nextToolTipTag_ = 1;
     std::vector<std::string> draggedTypes_;
+    std::vector<GraphicsRect> rectsBeingDrawn_;
 };
 
 class Window : public std::enable_shared_from_this<Window> {

@@ -5,6 +5,8 @@
 
 class KRDataTableHeaderBridge : public KRDataTableOutletView {
 public:
+    // Keeps its height and its distance from the container's top, reaching to its right edge.
+    void resizeWithOldSuperviewSize(platform::GraphicsSize oldSize) override;
     unsigned draggingEntered(platform::DraggingInfo& info) override;
     unsigned draggingUpdated(platform::DraggingInfo& info) override;
     void draggingExited(platform::DraggingInfo& info) override;
