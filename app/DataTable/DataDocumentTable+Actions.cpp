@@ -46,7 +46,7 @@ bool DataDocumentTable::removeSelectedRowsFromDataTable() {
     return true;
 }
 
-void DataDocumentTable::moveColumnToColumn(int64_t from, int64_t to) {
+void DataDocumentTable::moveColumnToColumnInDataTable(int64_t from, int64_t to) {
     if (from == to) return;
     datatable::UndoGroup group(undoManager());
     moveColumnFromTo(from, to);

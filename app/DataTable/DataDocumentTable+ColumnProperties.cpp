@@ -47,12 +47,22 @@ void DataDocumentTable::performDataTableSync() {
     gridNeedsRedraw_ = false;
     if (dataTableController_) {
         dataTableController_->tableNeedsToBeUpdated();
-        dataTableController_->updateTableContent(allColumns());
+        updateDataTableView();
         dataTableController_->numberOfRowsMightHaveChanged();
     }
     for (AmbrelColumn* c : allColumns()) c->updateAllColumnMenus();
     notify(KRDocumentNotice::UpdateAllColumnMenus, [](KRDocumentListener& l) { l.updateAllColumnMenus(); });
     if (document_ && !document_->commandLine()) document_->updateAllOutOfDateMenus();
+}
+
+void DataDocumentTable::updateDataTableView() {
+    if (dataTableController_) dataTableController_->updateTableContent(allColumns());
+}
+
+void DataDocumentTable::doubleClickedOnColumnForEditing(AmbrelColumn* column) {
+    if (!column) return;
+    if (document_) document_->openParameterDrawer();
+    selectColumnInList(column);
 }
 
 void DataDocumentTable::updateColumnExpressions() {

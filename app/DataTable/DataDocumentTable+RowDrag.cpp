@@ -30,7 +30,7 @@ std::vector<int32_t> orderMovingRows(const std::vector<int64_t>& rows, int64_t t
 
 }  // namespace
 
-bool DataDocumentTable::dragRowsIntoRowCopyRows(const IndexSet& rows, int64_t dropRow, bool copy) {
+bool DataDocumentTable::dragRowsIntoRowCopyRowsInDataTable(const IndexSet& rows, int64_t dropRow, bool copy) {
     if (!allowChange() || rows.empty() || dropRow < 0) return false;
     const IndexSet shown = displayedColumnIndexesExceptRowNumber();
     for (int64_t p : shown)

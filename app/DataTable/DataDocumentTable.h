@@ -220,14 +220,14 @@ public:
     bool removeSelectedColumnsFromDataTable();
     // The selected rows of the shown editable columns: "Remove Row(s)".
     bool removeSelectedRowsFromDataTable();
-    void moveColumnToColumn(int64_t from, int64_t to);
+    void moveColumnToColumnInDataTable(int64_t from, int64_t to);
     // The non-empty texts of that row become the names of the shown columns.
     bool useRowForTitles(int64_t row);
     // Data rows dragged to the grid's drop line (a display row): moved, or
     // copied there, in the shown columns that can be modified; one undo step
     // "Move Rows" / "Copy Rows". Refused in a read-only document, when a
     // shown column is locked, and while a search filter is on.
-    bool dragRowsIntoRowCopyRows(const IndexSet& rows, int64_t dropRow, bool copy);
+    bool dragRowsIntoRowCopyRowsInDataTable(const IndexSet& rows, int64_t dropRow, bool copy);
 
     // ---- tools on the selection ----
     // Groups the selected columns (the range grows to whole groups so that
@@ -342,6 +342,9 @@ public:
     std::vector<int64_t> selectedRows() override;
     int64_t numberOfSelectedRows() { return int64_t(selectedRows().size()); }
     void selectColumnInList(KRColumnLink* column) override;
+    // A double click on a column's title: the document's settings panel opens
+    // with that column's settings shown and chosen; nothing for none.
+    void doubleClickedOnColumnForEditing(AmbrelColumn* column);
     AmbrelColumn* columnSelectedInList() const { return columnSelectedInList_; }
     IndexSet displayedColumnIndexes();
     IndexSet displayedColumnIndexesExceptRowNumber();
@@ -418,6 +421,8 @@ public:
     // ---- refreshes ----
     void syncDataTable() override;
     void performDataTableSync() override;
+    // The grid rebuilds its layout from the whole column list.
+    void updateDataTableView();
     bool dataTableSyncPending() const { return syncPending_; }
     void updateColumnExpressions() override;
     void performUpdateColumnExpressions() override;

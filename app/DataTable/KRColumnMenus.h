@@ -40,6 +40,8 @@ public:
     // button, or (false) the context menu, which adds the items on the
     // table's selected rows.
     std::shared_ptr<platform::Menu> gearMenuFor(bool fromGearButton);
+    // The column's own menu where no gear button is pressed (a click on its title).
+    std::shared_ptr<platform::Menu> contextMenuForColumn() { return gearMenuFor(false); }
 
     // ---- date columns ----
     // "Mapping shortcuts": expression columns of the dates (time zone,

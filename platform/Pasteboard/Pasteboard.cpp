@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/Pasteboard/PasteboardWriting.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 
 namespace platform {
@@ -113,6 +114,24 @@ bool Pasteboard::setPropertyListForType(const PropertyList& value, const std::st
     Bytes bytes = PropertyListCodec::toBinary(value);
     if (bytes.empty()) return false;
     return setDataForType(std::move(bytes), type);
+}
+
+bool Pasteboard::writeObjects(const std::vector<const PasteboardWriting*>& writers) {
+    std::vector<std::pair<std::string, const PasteboardWriting*>> offered;
+    for (const PasteboardWriting* writer : writers) {
+        if (!writer) continue;
+        for (std::string& type : writer->writableTypesForPasteboard(*this))
+            if (std::none_of(offered.begin(), offered.end(), [&](const auto& o) { return o.first == type; }))
+                offered.emplace_back(std::move(type), writer);
+    }
+    std::vector<std::string> types;
+    for (const auto& o : offered) types.push_back(o.first);
+    declareTypes(types);
+    bool written = true;
+    for (const auto& [type, writer] : offered)
+        if (std::optional<PropertyList> value = writer->pasteboardPropertyListForType(type))
+            written = setPropertyListForType(*value, type) && written;
+    return written;
 }
 
 std::vector<std::string> Pasteboard::types() const {

@@ -25,6 +25,8 @@
 
 namespace platform {
 
+class PasteboardWriting;
+
 class Pasteboard {
 public:
     using Bytes = std::vector<uint8_t>;
@@ -61,6 +63,10 @@ public:
     bool setStringForType(const std::string& text, const std::string& type);
     // A binary property list; false when the value cannot be written as one.
     bool setPropertyListForType(const PropertyList& value, const std::string& type);
+    // Replaces the contents by what the writers offer: every type they name,
+    // in their order, each with the property list of the first writer that
+    // names it. False when a payload could not be written.
+    bool writeObjects(const std::vector<const PasteboardWriting*>& writers);
 
     // The declared types in order, and the first of the given ones that has a payload.
     std::vector<std::string> types() const;

@@ -31,33 +31,46 @@ bool accepts(const View* view, const Pasteboard* pasteboard) {
     return false;
 }
 
+unsigned maskOf(DraggingSource* source, DraggingContext context) {
+    return source ? source->draggingSessionSourceOperationMaskForDraggingContext(context) : DragOperation::kEvery;
+}
+
 unsigned play(DraggingInfo info, DraggingSource* source, const std::vector<DragStep>& path, DragEnding ending) {
     View* current = nullptr;
     unsigned operation = DragOperation::kNone;
-    info.sourceOperationMask = source ? source->draggingSourceOperationMaskForLocal(true) : DragOperation::kEvery;
+    info.sourceOperationMask = maskOf(source, DraggingContext::WithinApplication);
+    const DragStep* previous = nullptr;
     for (const DragStep& step : path) {
+        const bool resting = previous && previous->target == step.target &&
+                             previous->locationInWindow == step.locationInWindow;
+        previous = &step;
         info.locationInWindow = step.locationInWindow;
         info.modifierFlags = step.modifierFlags;
         View* target = accepts(step.target, info.pasteboard.get()) ? step.target : nullptr;
         if (target != current) {
             if (current) current->draggingExited(info);
             current = target;
+            if (current) current->updateDraggingItemsForDrag(info);
             operation = current ? current->draggingEntered(info) : DragOperation::kNone;
         } else if (current) {
+            // A pointer at rest reaches only targets that want periodic updates.
+            if (resting && !current->wantsPeriodicDraggingUpdates()) continue;
             operation = current->draggingUpdated(info);
         }
         operation &= info.sourceOperationMask;
     }
     unsigned result = DragOperation::kNone;
     if (ending == DragEnding::Drop && current && operation != DragOperation::kNone) {
-        if (current->performDragOperation(info)) result = operation;
+        if (current->prepareForDragOperation(info) && current->performDragOperation(info)) {
+            result = operation;
+            current->concludeDragOperation(info);
+        }
     } else {
         if (current) current->draggingExited(info);
-        if (ending == DragEnding::Trash) {
-            unsigned outside = source ? source->draggingSourceOperationMaskForLocal(false) : DragOperation::kEvery;
-            result = outside & DragOperation::kDelete;
-        }
+        if (ending == DragEnding::Trash)
+            result = maskOf(source, DraggingContext::OutsideApplication) & DragOperation::kDelete;
     }
+    if (current) current->draggingEnded(info);
     if (source) source->draggedImageEndedAtOperation(result);
     return result;
 }

@@ -41,11 +41,20 @@ struct DraggingInfo {
     unsigned sourceOperationMask = DragOperation::kEvery;
 };
 
+// Where the target of a drag lies.
+enum class DraggingContext { OutsideApplication, WithinApplication };
+
 class DraggingSource {
 public:
     virtual ~DraggingSource() = default;
-    // The operations the source allows inside the program (local) or outside it.
-    virtual unsigned draggingSourceOperationMaskForLocal(bool local) = 0;
+    // The operations the source allows in the context; the standard answer
+    // asks the older question below.
+    virtual unsigned draggingSessionSourceOperationMaskForDraggingContext(DraggingContext context) {
+        return draggingSourceOperationMaskForLocal(context == DraggingContext::WithinApplication);
+    }
+    // The operations the source allows inside the program (local) or outside
+    // it; a source that answers neither question allows none.
+    virtual unsigned draggingSourceOperationMaskForLocal(bool local) { return DragOperation::kNone; }
     virtual void draggedImageEndedAtOperation(unsigned operation) {}
 };
 

@@ -1,6 +1,7 @@
 #include "platform/UI/View.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
@@ -187,15 +188,25 @@ bool View::scrollRectToVisible(const GraphicsRect& rect) {
 
 // ---- drawing --------------------------------------------------------------------------------
 
-void View::drawHierarchy(GraphicsContext& context, const GraphicsRect& dirty) {
+void View::drawHierarchyInRects(GraphicsContext& context, const std::vector<GraphicsRect>& parts) {
     if (hidden_) return;
-    const GraphicsRect area = intersectionRect(dirty, bounds());
-    if (isEmptyRect(area)) return;
+    std::vector<GraphicsRect> mine;
+    GraphicsRect area;
+    for (const GraphicsRect& part : parts) {
+        const GraphicsRect cut = intersectionRect(part, bounds());
+        if (isEmptyRect(cut)) continue;
+        area = mine.empty() ? cut : unionRect(area, cut);
+        mine.push_back(cut);
+    }
+    if (mine.empty()) return;
     context.saveGState();
     context.beginPath();
     context.addRect(area);
     context.clip();
+    // Kept aside while drawRect runs, so that a nested drawing of this view keeps its own.
+    std::vector<GraphicsRect> outer = std::exchange(rectsBeingDrawn_, mine);
     drawRect(context, area);
+    rectsBeingDrawn_ = std::move(outer);
     for (const auto& s : subviews_) {
         if (s->hidden_) continue;
         // The subview's coordinates in this view's: the same map as
@@ -205,7 +216,10 @@ void View::drawHierarchy(GraphicsContext& context, const GraphicsRect& dirty) {
         const double ty = sameFlip ? s->origin_.y - s->boundsOrigin_.y : s->origin_.y + s->height_ + s->boundsOrigin_.y;
         context.saveGState();
         context.concatCTM({1, 0, 0, sameFlip ? 1.0 : -1.0, tx, ty});
-        s->drawHierarchy(context, s->convertRectFromView(area, this));
+        std::vector<GraphicsRect> inSubview;
+        inSubview.reserve(mine.size());
+        for (const GraphicsRect& part : mine) inSubview.push_back(s->convertRectFromView(part, this));
+        s->drawHierarchyInRects(context, inSubview);
         context.restoreGState();
     }
     context.restoreGState();

@@ -133,7 +133,13 @@ public:
     virtual void drawRect(GraphicsContext& context, const GraphicsRect& dirty) {}
     // The view, then its shown subviews, clipped to the rectangle (in this
     // view's coordinates, which the context's user space must be).
-    void drawHierarchy(GraphicsContext& context, const GraphicsRect& dirty);
+    void drawHierarchy(GraphicsContext& context, const GraphicsRect& dirty) { drawHierarchyInRects(context, {dirty}); }
+    // The same for several rectangles to redraw: each view draws their
+    // union once and can ask which parts of it are being redrawn.
+    void drawHierarchyInRects(GraphicsContext& context, const std::vector<GraphicsRect>& parts);
+    // While drawRect runs from a hierarchy drawing: the rectangles being
+    // redrawn (within the bounds), not their union; empty otherwise.
+    const std::vector<GraphicsRect>& getRectsBeingDrawn() const { return rectsBeingDrawn_; }
 
     // ---- identity and the key-view loop ----
     const std::string& identifier() const { return identifier_; }
@@ -167,7 +173,18 @@ public:
     virtual unsigned draggingEntered(DraggingInfo& info) { return 0; }
     virtual unsigned draggingUpdated(DraggingInfo& info) { return 0; }
     virtual void draggingExited(DraggingInfo& info) {}
+    // Asked before a drop is performed; false refuses it.
+    virtual bool prepareForDragOperation(DraggingInfo& info) { return true; }
     virtual bool performDragOperation(DraggingInfo& info) { return false; }
+    // After a drop this target performed.
+    virtual void concludeDragOperation(DraggingInfo& info) {}
+    // The drag is over (dropped, refused or let go), told to the target it was last over.
+    virtual void draggingEnded(DraggingInfo& info) {}
+    // Whether the target hears of the drag while the pointer rests over it,
+    // not only when it moves.
+    virtual bool wantsPeriodicDraggingUpdates() const { return true; }
+    // As the drag enters: the target may change the images of the dragged items.
+    virtual void updateDraggingItemsForDrag(DraggingInfo& info) {}
     // Starts a drag of the image at the point (view coordinates); answers
     // the operation it ended with.
     unsigned dragImage(const std::shared_ptr<BitmapImage>& image, GraphicsPoint at,
@@ -185,6 +202,10 @@ public:
     // A view that takes part in text editing ends it when it loses the focus.
     virtual void resignFocus() {}
 
+    // Follows a change of the superview's size from the old size; the
+    // standard rule spreads the change by the autoresizing mask.
+    virtual void resizeWithOldSuperviewSize(GraphicsSize oldSize);
+
 protected:
     // After the frame changed (size or origin).
     virtual void frameDidChange(const GraphicsRect& oldFrame) {}
@@ -195,7 +216,6 @@ private:
     GraphicsPoint convertPointToSuperview(GraphicsPoint point) const;
     GraphicsPoint convertPointFromSuperview(GraphicsPoint point) const;
     void resizeSubviews(GraphicsSize oldSize);
-    void resizeWithOldSuperviewSize(GraphicsSize oldSize);
     void frameChanged(const GraphicsRect& oldFrame);
 
     struct ToolTip {
@@ -224,6 +244,7 @@ private:
     std::vector<ToolTip> toolTips_;
     int nextToolTipTag_ = 1;
     std::vector<std::string> draggedTypes_;
+    std::vector<GraphicsRect> rectsBeingDrawn_;
 };
 
 class Window : public std::enable_shared_from_this<Window> {

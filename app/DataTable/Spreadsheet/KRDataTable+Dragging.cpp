@@ -25,12 +25,6 @@ bool offers(const platform::DraggingInfo& info, const char* type) {
 std::vector<std::string> droppedFileNames(const platform::Pasteboard& board) {
     return board.stringArrayForType(KRDataTable::kFileNamesType).value_or(std::vector<std::string>{});
 }
-
-// The grid's own drags carry a placeholder: the drop acts on the selection.
-class KRGridDragSource : public platform::DraggingSource {
-public:
-    unsigned draggingSourceOperationMaskForLocal(bool) override { return platform::DragOperation::kGeneric; }
-};
 }  // namespace
 
 // ---- starting a row drag ----------------------------------------------------------------------
@@ -57,10 +51,8 @@ void KRDataTable::draggingASelection(int64_t row, bool shift, bool) {
     image->translateCTM(-x0, -y0);
     contentView_->drawTextContent(*image, {x0, y0, w, ht}, dragged);
     auto board = platform::Pasteboard::dragPasteboard();
-    board->declareTypes({kTableRowsType});
-    board->setPropertyListForType(platform::PropertyList::string("test"), kTableRowsType);
-    KRGridDragSource source;
-    contentView_->dragImage(image->bitmapImage(), {x0, y0}, board, &source);
+    board->writeObjects({this});
+    contentView_->dragImage(image->bitmapImage(), {x0, y0}, board, this);
 }
 
 void KRDataTable::draggingAColumnSelection(int64_t a, bool shift, bool) {
@@ -86,13 +78,8 @@ void KRDataTable::draggingAColumnSelection(int64_t a, bool shift, bool) {
     image->translateCTM(-x0, 0);
     headerView_->drawTextContent(*image, {x0, 0, x1 - x0, h + 5}, dragged);
     auto board = platform::Pasteboard::dragPasteboard();
-    // The receiver acts on the table's own selection; the second type tells it which document that is.
-    const std::string documentType = documentColumnType();
-    board->declareTypes({kTableColumnsType, documentType});
-    board->setPropertyListForType(platform::PropertyList::string("test"), kTableColumnsType);
-    board->setPropertyListForType(platform::PropertyList::string("test"), documentType);
-    KRGridDragSource source;
-    headerView_->dragImage(image->bitmapImage(), {x0, 0}, board, &source);
+    board->writeObjects({headerView_});
+    headerView_->dragImage(image->bitmapImage(), {x0, 0}, board, this);
 }
 
 void KRDataTable::dragRowNumberColumn() {
@@ -103,11 +90,8 @@ void KRDataTable::dragRowNumberColumn() {
     // The corner as it looks is what follows the pointer.
     topLeftCorner_->drawHierarchy(*image, topLeftCorner_->bounds());
     auto board = platform::Pasteboard::dragPasteboard();
-    const std::string documentType = documentColumnType();
-    board->declareTypes({documentType});
-    board->setPropertyListForType(platform::PropertyList::integer(0), documentType);
-    KRGridDragSource source;
-    topLeftCorner_->dragImage(image->bitmapImage(), {0, 0}, board, &source);
+    board->writeObjects({topLeftCorner_});
+    topLeftCorner_->dragImage(image->bitmapImage(), {0, 0}, board, this);
 }
 
 // ---- insertion lines -------------------------------------------------------------------------------
@@ -173,7 +157,7 @@ bool KRDataTable::performDragOperation(platform::DraggingInfo& info) {
         // The line is a display row; the model checks it against its rows.
         const bool copy = info.sourceOperationMask == platform::DragOperation::kCopy ||
                           (info.modifierFlags & platform::ModifierFlags::kOption);
-        const bool done = dataTable_->dragRowsIntoRowCopyRows(rowIndicesSelected(), dragRowLineBefore_, copy);
+        const bool done = dataTable_->dragRowsIntoRowCopyRowsInDataTable(rowIndicesSelected(), dragRowLineBefore_, copy);
         removeRowDraggingLine();
         return done;
     }
@@ -193,7 +177,7 @@ bool KRDataTable::performDragOperation(platform::DraggingInfo& info) {
         const int64_t target = line < c ? line : line - 1;
         const int64_t e = displayColumnToDataColumn_[size_t(c)];
         const int64_t f = displayColumnToDataColumn_[size_t(target)];
-        dataTable_->moveColumnToColumn(e, f);
+        dataTable_->moveColumnToColumnInDataTable(e, f);
         if (!selectedColumns_.empty()) {
             markColumnsForDisplay(selectedColumns_);
             selectedColumns_.clear();

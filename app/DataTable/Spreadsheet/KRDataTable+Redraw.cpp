@@ -181,12 +181,13 @@ void KRDataTable::numberOfRowsMightHaveChanged() {
     if (numberRefreshPending_ || !contentView_) return;
     numberOfRowsMightHaveChanged_ = numberRefreshPending_ = true;
     // Queued behind what is already due, so it runs after the pass's other work.
-    platform::RunLoop::main().performAfterDelay(
-        [this] {
-            numberRefreshPending_ = false;
-            updateNumberOfRows();
-        },
-        platform::RunLoop::Clock::duration::zero(), this);
+    platform::RunLoop::main().performAfterDelay([this] { updateNumberOfRowsDelayed(); },
+                                                platform::RunLoop::Clock::duration::zero(), this);
+}
+
+void KRDataTable::updateNumberOfRowsDelayed() {
+    numberRefreshPending_ = false;
+    updateNumberOfRows();
 }
 
 void KRDataTable::updateNumberOfRowsNowIfNeeded() {

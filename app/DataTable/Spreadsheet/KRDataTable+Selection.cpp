@@ -188,7 +188,10 @@ void KRDataTable::mouseInView(platform::View& view, const platform::Event& event
             if (dy > dx) return extendSelectionThroughDragging(r, shift, command);
             return draggingASelection(r, shift, command);
         }
-        if (next->type == platform::EventType::LeftMouseUp) return addRowToSelection(r, shift, command);
+        if (next->type == platform::EventType::LeftMouseUp) {
+            clickedOnRow(r);
+            return addRowToSelection(r, shift, command);
+        }
     }
 }
 

@@ -36,6 +36,7 @@ KRDataTable::KRDataTable() {
 }
 
 KRDataTable::~KRDataTable() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
     platform::RunLoop::main().cancelPrevious(this);
     if (dataTable_ && dataTable_->dataTableController() == this) dataTable_->setDataTableController(nullptr);
 }
@@ -55,6 +56,14 @@ void KRDataTable::setContentView(KRDataTableContentView* view) {
     view->setFrameOrigin({0, 0});
     view->registerForDraggedTypes({kTableRowsType, kTableColumnsType,
                                    kFileNamesType, platform::Pasteboard::kStringType});
+    // The cells' scroll view (around their clip view) refits them when its frame changes.
+    platform::View* clip = view->superview();
+    if (platform::View* scroll = clip ? clip->superview() : nullptr) {
+        scroll->setPostsFrameChangedNotifications(true);
+        platform::NotificationCenter::defaultCenter().addObserver(
+            this, platform::View::kFrameDidChangeNotification, scroll,
+            [this](const platform::Notification&) { scrollSizeChanged(); });
+    }
 }
 
 void KRDataTable::setRowView(KRDataTableRowView* view) {
@@ -108,6 +117,7 @@ void KRDataTable::disconnectUI() {
     viewBetweenRowAndContent_ = nullptr;
     containerForViews_ = nullptr;
     platform::RunLoop::main().cancelPrevious(this);
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
     numberOfRowsMightHaveChanged_ = numberRefreshPending_ = false;
 }
 

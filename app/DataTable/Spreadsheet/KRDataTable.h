@@ -27,6 +27,8 @@
 #include "app/DataTable/Spreadsheet/KRSortedIndexSet.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/Pasteboard/PasteboardWriting.h"
+#include "platform/UI/Dragging.h"
 #include "platform/UI/Geometry.h"
 
 class AmbrelColumn;
@@ -42,7 +44,6 @@ namespace platform {
 class Button;
 class Menu;
 class ClipView;
-struct DraggingInfo;
 struct Event;
 class View;
 }  // namespace platform
@@ -66,7 +67,7 @@ struct KRHeaderLine {
     size_t size() const { return groupLocation.size(); }
 };
 
-class KRDataTable : public KRDataTableGridLink {
+class KRDataTable : public KRDataTableGridLink, public platform::PasteboardWriting, public platform::DraggingSource {
 public:
     using IndexSet = std::set<int64_t>;
     // The row selection: often large and made in order.
@@ -149,6 +150,8 @@ public:
     bool tableIsUpToDate() const { return tableIsUpToDate_; }
     bool hasBeenSetUp() const { return hasBeenSetUp_; }
     void fillIntoScroll();
+    // The cells' scroll view changed its frame: the views are fitted to it again.
+    void scrollSizeChanged() { fillIntoScroll(); }
     // Where the cells and the row numbers are scrolled to (their visible origins).
     struct ScrollPositions {
         platform::GraphicsPoint content, rows;
@@ -235,6 +238,10 @@ public:
     // A press in the cell view or the row-number view: tracks it until it
     // is a click, a drag that extends the selection, or a row drag.
     void mouseInView(platform::View& view, const platform::Event& event);
+    // Told of a click on a row or a title (-1: the corner) before it is
+    // applied; the grid itself does nothing with it.
+    virtual void clickedOnRow(int64_t row) {}
+    virtual void clickedOnColumn(int64_t column) {}
     void addRowToSelection(int64_t row, bool shift, bool command);
     // -1: the row-number column (a click on the corner).
     void addColumnToSelection(int64_t column, bool shift, bool command);
@@ -292,6 +299,8 @@ public:
     void numberOfRowsMightHaveChanged() override;
     void updateNumberOfRowsNowIfNeeded();
     void updateNumberOfRows();
+    // The scheduled row-count update, when its turn on the run loop comes.
+    void updateNumberOfRowsDelayed();
     bool numberRefreshPending() const { return numberRefreshPending_; }
     void readColumnRow(int64_t dataColumn, int64_t dataRow);
     void stopReading();
@@ -313,6 +322,18 @@ public:
     void draggingASelection(int64_t row, bool shift, bool command);
     // A press on a title (or the corner, -1) that became a drag of the selected columns.
     void draggingAColumnSelection(int64_t column, bool shift, bool command);
+    // The rows' drag writes only the rows type, with a placeholder: the
+    // drop acts on the selection.
+    std::vector<std::string> writableTypesForPasteboard(const platform::Pasteboard&) const override {
+        return {kTableRowsType};
+    }
+    std::optional<platform::PropertyList> pasteboardPropertyListForType(const std::string&) const override {
+        return platform::PropertyList::string("test");
+    }
+    // The source of the grid's drags allows the generic operation anywhere.
+    unsigned draggingSessionSourceOperationMaskForDraggingContext(platform::DraggingContext) override {
+        return platform::DragOperation::kGeneric;
+    }
     // A drop on the cell view: rows moved or copied to the row line, a
     // column moved to the column line, files imported, text pasted.
     bool performDragOperation(platform::DraggingInfo& info);

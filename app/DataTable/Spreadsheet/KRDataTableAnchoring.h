@@ -4,6 +4,8 @@
 // the bottom edge at their distance from the top, never less than 3 high;
 // the titles and the bridge keep their height and distance from the top and
 // reach to the right edge, at least 3 wide.
+#include <algorithm>
+
 #include "platform/UI/Geometry.h"
 #include "platform/UI/View.h"
 
@@ -27,6 +29,17 @@ inline bool setFrameIfChanged(platform::View& view, const platform::GraphicsRect
     if (view.frame() == frame) return false;
     view.setFrame(frame);
     return true;
+}
+
+// The rules applied to a view after its superview changed from the old size.
+inline bool followBottomEdge(platform::View& view, platform::GraphicsSize old) {
+    const platform::View& container = *view.superview();
+    return setFrameIfChanged(view, bottomAnchored(view.frame(), old, {container.width(), container.height()}));
+}
+
+inline bool followTopEdge(platform::View& view, platform::GraphicsSize old) {
+    const platform::View& container = *view.superview();
+    return setFrameIfChanged(view, topAnchored(view.frame(), old, {container.width(), container.height()}));
 }
 
 }  // namespace spreadsheet_anchoring

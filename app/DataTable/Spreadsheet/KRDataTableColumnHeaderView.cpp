@@ -169,7 +169,12 @@ std::shared_ptr<platform::Menu> KRDataTableColumnHeaderView::contextMenuAt(platf
     if (!column) return nullptr;
     // The column's own menu, as its gear button shows it.
     menuTarget_ = std::make_shared<KRColumnMenus>(*controller_->dataTable(), *column);
-    return menuTarget_->gearMenuFor(false);
+    return menuTarget_->contextMenuForColumn();
+}
+
+void KRDataTableColumnHeaderView::showContextMenu(const platform::Event& event) {
+    if (auto menu = contextMenuAt(convertPointFromView(event.locationInWindow, nullptr)))
+        platform::Menu::popUpContextMenu(menu, this, spreadsheet_paint::kSmallControlFontSize);
 }
 
 std::vector<GraphicsRect> KRDataTableColumnHeaderView::resetCursorRects() const {
@@ -191,10 +196,7 @@ void KRDataTableColumnHeaderView::mouseDown(const platform::Event& event) {
     const int64_t n = controller_->numberOfColumns();
     if (n == 0 || !controller_->hasBeenSetUp()) return;
     const platform::GraphicsPoint p = convertPointFromView(event.locationInWindow, nullptr);
-    if (event.has(platform::ModifierFlags::kControl)) {
-        if (auto menu = contextMenuAt(p)) platform::Menu::popUpContextMenu(menu, this, spreadsheet_paint::kSmallControlFontSize);
-        return;
-    }
+    if (event.has(platform::ModifierFlags::kControl)) return showContextMenu(event);
     if (event.clickCount >= 2) return doubleClick(p);
     controller_->closeAllEdits();
     const double s = controller_->fontScale();
@@ -226,8 +228,10 @@ void KRDataTableColumnHeaderView::trackClick(int64_t column, const platform::Eve
             (std::fabs(next->locationInWindow.x - press.locationInWindow.x) > 2 ||
              std::fabs(next->locationInWindow.y - press.locationInWindow.y) > 2))
             return controller_->draggingAColumnSelection(column, shift, command);
-        if (next->type == platform::EventType::LeftMouseUp)
+        if (next->type == platform::EventType::LeftMouseUp) {
+            controller_->clickedOnColumn(column);
             return controller_->addColumnToSelection(column, shift, command);
+        }
     }
 }
 
@@ -273,7 +277,7 @@ void KRDataTableColumnHeaderView::doubleClick(platform::GraphicsPoint p) {
     const double m = bw == 0 ? cell.x + cell.width / 2 : bw < 12 ? cell.x + 15 : cell.x + x0 + bw + 3;
     const double limit = std::min(cell.x + cell.width - 15, m);
     if (p.x > limit) {
-        if (controller_->dataTable()) controller_->dataTable()->selectColumnInList(column);
+        if (controller_->dataTable()) controller_->dataTable()->doubleClickedOnColumnForEditing(column);
         return;
     }
     if (column->isLocked()) return KRFloatingAlert::createAlertWithStringForViewWidth("Locked", this, 70);
@@ -293,6 +297,11 @@ void KRDataTableColumnHeaderView::keyDown(const platform::Event& event) {
 }
 
 // ---- drops --------------------------------------------------------------------------------
+
+std::vector<std::string> KRDataTableColumnHeaderView::writableTypesForPasteboard(const platform::Pasteboard&) const {
+    if (!controller_) return {KRDataTable::kTableColumnsType};
+    return {KRDataTable::kTableColumnsType, controller_->documentColumnType()};
+}
 
 unsigned KRDataTableColumnHeaderView::draggingEntered(platform::DraggingInfo& info) {
     if (!controller_ || !controller_->isOwnDragSource(info.source)) return platform::DragOperation::kNone;

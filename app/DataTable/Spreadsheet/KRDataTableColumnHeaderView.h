@@ -14,6 +14,8 @@
 #include "app/DataTable/KRDataTableDragSource.h"
 #include "app/DataTable/Spreadsheet/KRDataTableEditField.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/Pasteboard/PasteboardWriting.h"
+#include "platform/UI/Dragging.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
@@ -27,7 +29,9 @@ class KRDataTable;
 class KRDataTableColumnHeaderView : public platform::View,
                                     public platform::TextFieldDelegate,
                                     public KRDataTableEditHost,
-                                    public KRDataTableDragSource {
+                                    public KRDataTableDragSource,
+                                    public platform::PasteboardWriting,
+                                    public platform::DraggingSource {
 public:
     static constexpr int64_t kNotFound = INT64_MAX;
     // The icons of the column types (type name to image), drawn at their
@@ -57,11 +61,29 @@ public:
     void keyDown(const platform::Event& event) override;
     // The menu a Control-click at the point (view coordinates) shows; none shows nothing.
     std::shared_ptr<platform::Menu> contextMenuAt(platform::GraphicsPoint point);
+    // Pops up that menu for a Control-click or a right click.
+    void showContextMenu(const platform::Event& event);
+    void rightMouseDown(const platform::Event& event) override { showContextMenu(event); }
+    // Dragged titles offer the columns type and the type naming their
+    // document; the receiver acts on the grid's selection, so the contents
+    // are placeholders.
+    std::vector<std::string> writableTypesForPasteboard(const platform::Pasteboard& pasteboard) const override;
+    std::optional<platform::PropertyList> pasteboardPropertyListForType(const std::string&) const override {
+        return platform::PropertyList::string("test");
+    }
+    unsigned draggingSessionSourceOperationMaskForDraggingContext(platform::DraggingContext) override {
+        return platform::DragOperation::kGeneric;
+    }
     // Column drags of this grid move the insertion line and are dropped here.
     unsigned draggingEntered(platform::DraggingInfo& info) override;
     unsigned draggingUpdated(platform::DraggingInfo& info) override;
     void draggingExited(platform::DraggingInfo& info) override;
+    void draggingEnded(platform::DraggingInfo& info) override { draggingExited(info); }
+    bool prepareForDragOperation(platform::DraggingInfo&) override { return true; }
     bool performDragOperation(platform::DraggingInfo& info) override;
+    void concludeDragOperation(platform::DraggingInfo&) override {}
+    bool wantsPeriodicDraggingUpdates() const override { return true; }
+    void updateDraggingItemsForDrag(platform::DraggingInfo&) override {}
 
     // ---- renaming ----
     void setUpEditForColumn(int64_t column);

@@ -190,13 +190,14 @@ std::shared_ptr<platform::Menu> KRDataTableContentView::contextMenuAt(platform::
     return menuTarget_->contextMenuForColumnClickInRow(row);
 }
 
+void KRDataTableContentView::showContextMenu(const platform::Event& event) {
+    if (auto menu = contextMenuAt(convertPointFromView(event.locationInWindow, nullptr)))
+        platform::Menu::popUpContextMenu(menu, this, spreadsheet_paint::kSmallControlFontSize);
+}
+
 void KRDataTableContentView::mouseDown(const platform::Event& event) {
     if (!controller_) return;
-    if (event.has(platform::ModifierFlags::kControl)) {
-        if (auto menu = contextMenuAt(convertPointFromView(event.locationInWindow, nullptr)))
-            platform::Menu::popUpContextMenu(menu, this, spreadsheet_paint::kSmallControlFontSize);
-        return;
-    }
+    if (event.has(platform::ModifierFlags::kControl)) return showContextMenu(event);
     if (event.clickCount < 2) return controller_->mouseInView(*this, event);
     if (controller_->numberOfColumns() == 0) return;
     if (auto w = window()) w->makeFirstResponder(this);

@@ -96,7 +96,9 @@ KRDataTableContentView::ColumnSpan KRDataTableContentView::visibleColumnRange(do
 // ---- painting -----------------------------------------------------------------------------
 
 void KRDataTableContentView::drawRect(platform::GraphicsContext& context, const GraphicsRect& dirty) {
-    drawRectWithParts(context, dirty, {dirty});
+    // Drawn within a hierarchy, the stripes go into each rectangle being redrawn.
+    const std::vector<GraphicsRect>& parts = getRectsBeingDrawn();
+    drawRectWithParts(context, dirty, parts.empty() ? std::vector<GraphicsRect>{dirty} : parts);
 }
 
 void KRDataTableContentView::drawRectWithParts(platform::GraphicsContext& context, const GraphicsRect& dirty,

@@ -88,7 +88,12 @@ public:
     unsigned draggingEntered(platform::DraggingInfo& info) override;
     unsigned draggingUpdated(platform::DraggingInfo& info) override;
     void draggingExited(platform::DraggingInfo& info) override;
+    bool prepareForDragOperation(platform::DraggingInfo&) override { return true; }
     bool performDragOperation(platform::DraggingInfo& info) override;
+    void concludeDragOperation(platform::DraggingInfo&) override {}
+    void draggingEnded(platform::DraggingInfo&) override {}
+    bool wantsPeriodicDraggingUpdates() const override { return true; }
+    void updateDraggingItemsForDrag(platform::DraggingInfo&) override {}
     bool draggingOntoFrame() const { return draggingOntoFrame_; }
     void refreshDragRectangle(const platform::GraphicsRect& rect);
     void redrawDragFrame();
@@ -98,6 +103,9 @@ public:
     void keyDown(const platform::Event& event) override;
     // The menu a Control-click at the point (view coordinates) shows; none shows nothing.
     std::shared_ptr<platform::Menu> contextMenuAt(platform::GraphicsPoint point);
+    // Pops up that menu for a Control-click or a right click.
+    void showContextMenu(const platform::Event& event);
+    void rightMouseDown(const platform::Event& event) override { showContextMenu(event); }
 
 private:
     // The target of the last context menu's items, kept while it may be chosen.

@@ -1,6 +1,7 @@
 #include "app/DataTable/Spreadsheet/KRDataTableHeaderBridge.h"
 
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
+#include "app/DataTable/Spreadsheet/KRDataTableAnchoring.h"
 #include "platform/UI/Dragging.h"
 
 unsigned KRDataTableHeaderBridge::draggingEntered(platform::DraggingInfo& info) {
@@ -20,4 +21,8 @@ void KRDataTableHeaderBridge::draggingExited(platform::DraggingInfo&) {
 
 bool KRDataTableHeaderBridge::performDragOperation(platform::DraggingInfo& info) {
     return controller_ && controller_->performDragOperation(info);
+}
+
+void KRDataTableHeaderBridge::resizeWithOldSuperviewSize(platform::GraphicsSize oldSize) {
+    if (superview()) spreadsheet_anchoring::followTopEdge(*this, oldSize);
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
+#include "app/DataTable/Spreadsheet/KRDataTableAnchoring.h"
 #include "platform/UI/Event.h"
 
 void KRDataTableRowResizer::mouseDown(const platform::Event& event) {
@@ -15,4 +16,8 @@ void KRDataTableRowResizer::mouseDown(const platform::Event& event) {
         if (next->type == platform::EventType::LeftMouseDragged)
             controller_->setWidthOfRowColumn(w0 + next->locationInWindow.x - x0);
     }
+}
+
+void KRDataTableRowResizer::resizeWithOldSuperviewSize(platform::GraphicsSize oldSize) {
+    if (superview()) spreadsheet_anchoring::followBottomEdge(*this, oldSize);
 }

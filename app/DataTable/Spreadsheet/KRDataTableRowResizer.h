@@ -7,6 +7,8 @@
 
 class KRDataTableRowResizer : public KRDataTableOutletView {
 public:
+    // Stays on the container's bottom edge at its distance from the top, never less than 3 high.
+    void resizeWithOldSuperviewSize(platform::GraphicsSize oldSize) override;
     void mouseDown(const platform::Event& event) override;
     // The left-right resize cursor over the whole visible part.
     std::vector<platform::GraphicsRect> resetCursorRects() const { return {visibleRect()}; }

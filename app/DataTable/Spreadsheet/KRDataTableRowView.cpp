@@ -22,7 +22,9 @@ void KRDataTableRowView::selectAll() {
 }
 
 void KRDataTableRowView::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) {
-    drawRectWithParts(context, dirty, {dirty});
+    // Drawn within a hierarchy, the stripes go into each rectangle being redrawn.
+    const std::vector<platform::GraphicsRect>& parts = getRectsBeingDrawn();
+    drawRectWithParts(context, dirty, parts.empty() ? std::vector<platform::GraphicsRect>{dirty} : parts);
 }
 
 void KRDataTableRowView::drawRectWithParts(platform::GraphicsContext& context, const platform::GraphicsRect& dirty,

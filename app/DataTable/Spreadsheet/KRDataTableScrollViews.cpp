@@ -1,6 +1,7 @@
 #include "app/DataTable/Spreadsheet/KRDataTableScrollViews.h"
 
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
+#include "app/DataTable/Spreadsheet/KRDataTableAnchoring.h"
 #include "app/DataTable/Spreadsheet/KRDataTableContentView.h"
 
 platform::GraphicsPoint KRDataTableClipView::constrainBoundsOrigin(platform::GraphicsPoint proposed) const {
@@ -26,4 +27,12 @@ void KRDataTableScrollForContent::scrollByWheel(const platform::Event& event) {
 
 void KRDataTableInterceptScroll::scrollByWheel(const platform::Event& event) {
     if (sendTo_) sendTo_->scrollByWheel(event);
+}
+
+void KRDataTableScrollForHeader::resizeWithOldSuperviewSize(platform::GraphicsSize oldSize) {
+    if (superview()) spreadsheet_anchoring::followTopEdge(*this, oldSize);
+}
+
+void KRDataTableScrollForRow::resizeWithOldSuperviewSize(platform::GraphicsSize oldSize) {
+    if (superview()) spreadsheet_anchoring::followBottomEdge(*this, oldSize);
 }

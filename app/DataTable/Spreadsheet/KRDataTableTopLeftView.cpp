@@ -11,7 +11,7 @@ void KRDataTableTopLeftView::mouseDown(const platform::Event& event) {
     if (!controller_) return;
     if (event.clickCount > 1) {
         if (auto w = window()) w->makeFirstResponder(this);
-        if (DataDocumentTable* table = controller_->dataTable()) table->selectColumnInList(table->entryAt(0));
+        if (DataDocumentTable* table = controller_->dataTable()) table->doubleClickedOnColumnForEditing(table->entryAt(0));
         return;
     }
     const bool shift = event.has(platform::ModifierFlags::kShift);
@@ -29,6 +29,14 @@ void KRDataTableTopLeftView::mouseDown(const platform::Event& event) {
             if (dx > dy) return controller_->draggingAColumnSelection(-1, shift, command);
             return;  // mainly vertical: the press is dropped
         }
-        if (next->type == platform::EventType::LeftMouseUp) return controller_->addColumnToSelection(-1, shift, command);
+        if (next->type == platform::EventType::LeftMouseUp) {
+            controller_->clickedOnColumn(-1);
+            return controller_->addColumnToSelection(-1, shift, command);
+        }
     }
+}
+
+std::vector<std::string> KRDataTableTopLeftView::writableTypesForPasteboard(const platform::Pasteboard&) const {
+    if (!controller_) return {};
+    return {controller_->documentColumnType()};
 }

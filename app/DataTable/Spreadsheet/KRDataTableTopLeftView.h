@@ -4,8 +4,15 @@
 // sideways drag (or a press held over 2 seconds) drags it, a mainly vertical
 // drag does nothing, a double click opens its settings.
 #include "app/DataTable/Spreadsheet/KRDataTableOutletView.h"
+#include "platform/Pasteboard/PasteboardWriting.h"
 
-class KRDataTableTopLeftView : public KRDataTableOutletView {
+class KRDataTableTopLeftView : public KRDataTableOutletView, public platform::PasteboardWriting {
 public:
     void mouseDown(const platform::Event& event) override;
+    // Dragged, the corner offers only the type naming its document, so
+    // that a receiver can tell the row numbers of its own document.
+    std::vector<std::string> writableTypesForPasteboard(const platform::Pasteboard& pasteboard) const override;
+    std::optional<platform::PropertyList> pasteboardPropertyListForType(const std::string&) const override {
+        return platform::PropertyList::integer(0);
+    }
 };

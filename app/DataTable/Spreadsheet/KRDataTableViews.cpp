@@ -43,8 +43,8 @@ void KRDataTableViews::build(KRDataTable& controller) {
     v.header = std::make_shared<KRDataTableColumnHeaderView>();
     v.contentScroll = scrollFor(std::make_shared<KRDataTableScrollForContent>(), v.content, *v.container);
     // The wheel over the row numbers or the titles scrolls the cells, which the others follow.
-    auto rowScroll = std::make_shared<KRDataTableInterceptScroll>();
-    auto headerScroll = std::make_shared<KRDataTableInterceptScroll>();
+    auto rowScroll = std::make_shared<KRDataTableScrollForRow>();
+    auto headerScroll = std::make_shared<KRDataTableScrollForHeader>();
     rowScroll->setSendTo(v.contentScroll.get());
     headerScroll->setSendTo(v.contentScroll.get());
     v.rowScroll = scrollFor(rowScroll, v.rows, *v.container);

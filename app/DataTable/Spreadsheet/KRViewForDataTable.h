@@ -13,9 +13,9 @@ public:
     void adjustViewRectangles();
     // The frame, then the controller's layout with the positions from before the change.
     void setFrameAndAdjust(const platform::GraphicsRect& frame);
-    // The strips follow a resize from the old size: the row numbers and
-    // their resizer on the bottom edge, the titles and the bridge on the top.
-    void anchorStrips(platform::GraphicsSize oldSize);
+    // Resized by its superview: the views are laid out again with the
+    // positions from before the change.
+    void resizeWithOldSuperviewSize(platform::GraphicsSize oldSize) override;
 
 private:
     KRDataTable* dataTable_ = nullptr;

@@ -4,6 +4,7 @@
 // a column is dragged.
 #include <cstdint>
 
+#include "platform/UI/TableRowView.h"
 #include "platform/UI/View.h"
 
 class DataDocumentTable_Cell : public platform::View {
@@ -22,8 +23,12 @@ private:
     int64_t displayColumnNumber_ = -1;
 };
 
-class DataDocumentTable_Row : public platform::View {
+class DataDocumentTable_Row : public platform::TableRowView {
 public:
+    // The standard row background: the table's stripes stay the table's.
+    void drawBackgroundInRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override {
+        TableRowView::drawBackgroundInRect(context, dirty);
+    }
     void setRowNumber(int64_t row) { rowNumber_ = row; }
     int64_t rowNumber() const { return rowNumber_; }
     // The first call during a column drag asks for a redisplay, later ones do nothing.

@@ -49,7 +49,7 @@ TEST_F(Actions, ARowBecomesTheTitles) {
     EXPECT_EQ(names(), (std::vector<std::string>{"#", "a", "b", "c"}));
     EXPECT_FALSE(table().useRowForTitles(2000000000));
 
-    table().moveColumnToColumn(3, 1);
+    table().moveColumnToColumnInDataTable(3, 1);
     EXPECT_EQ(names(), (std::vector<std::string>{"#", "c", "a", "b"}));
     EXPECT_EQ(doc.undo.undoActionName(), "Move Columns");
 }

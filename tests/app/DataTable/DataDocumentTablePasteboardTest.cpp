@@ -302,7 +302,7 @@ TEST_F(Pasteboard, ColumnsMovedWithinTheTableKeepWhatTheirReadersRead) {
         std::function<void(ReadingTable&)> move;
     } moves[] = {
         {"a source after its reader",
-         [](ReadingTable& s) { s.t.moveColumnToColumn(s.t.indexOfColumn(s.originals["a"]), 3); }},
+         [](ReadingTable& s) { s.t.moveColumnToColumnInDataTable(s.t.indexOfColumn(s.originals["a"]), 3); }},
         {"readers dragged to the front",
          [](ReadingTable& s) {
              std::vector<VQEntryPtr> dragged;

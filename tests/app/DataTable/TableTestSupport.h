@@ -37,6 +37,7 @@ public:
     }
     void dataColumnChanged(AmbrelColumn*) override { ++dataChanges; }
     void updateGraphicWhenPossible() override { ++graphicUpdates; }
+    void openParameterDrawer() override { ++drawerOpenings; }
     std::string documentFilePath() const override { return filePath; }
     size_t count(KRDocumentNotice notice) const { return size_t(std::count(notices.begin(), notices.end(), notice)); }
 
@@ -44,6 +45,7 @@ public:
     std::vector<std::pair<AmbrelColumn*, AmbrelColumn*>> replaced;
     int dataChanges = 0;
     int graphicUpdates = 0;
+    int drawerOpenings = 0;
     std::string filePath;
     DataDocumentTable dataTable;
 };

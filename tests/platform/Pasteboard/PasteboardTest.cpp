@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "platform/Pasteboard/PasteboardWriting.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 
 
@@ -45,6 +46,42 @@ TEST(Pasteboard, PropertyListsAreWrittenBinary) {
     EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 8), "bplist00");
     EXPECT_EQ(platform::PropertyListCodec::fromBinary(*bytes), value);
     EXPECT_FALSE(board.setPropertyListForType(platform::PropertyList::array({platform::PropertyList()}), "none"));
+}
+
+namespace {
+struct Writer : platform::PasteboardWriting {
+    Writer(std::vector<std::string> types, std::optional<platform::PropertyList> value)
+        : types(std::move(types)), value(std::move(value)) {}
+    std::vector<std::string> writableTypesForPasteboard(const platform::Pasteboard&) const override { return types; }
+    std::optional<platform::PropertyList> pasteboardPropertyListForType(const std::string& type) const override {
+        asked.push_back(type);
+        return value;
+    }
+    std::vector<std::string> types;
+    std::optional<platform::PropertyList> value;
+    mutable std::vector<std::string> asked;
+};
+}  // namespace
+
+TEST(Pasteboard, WritersReplaceTheContentsWithTheirTypesAndPropertyLists) {
+    platform::Pasteboard board("test");
+    board.setStringForType("old", "stale");
+    Writer first({"a", "b"}, platform::PropertyList::string("one"));
+    Writer second({"b", "c"}, platform::PropertyList::integer(2));
+    Writer silent({"d"}, std::nullopt);
+    ASSERT_TRUE(board.writeObjects({&first, nullptr, &second, &silent}));
+    EXPECT_EQ(board.types(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    // A type two writers name is written by the first of them.
+    EXPECT_EQ(first.asked, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(second.asked, (std::vector<std::string>{"c"}));
+    EXPECT_EQ(platform::PropertyListCodec::fromBinary(*board.dataForType("b")), platform::PropertyList::string("one"));
+    EXPECT_EQ(platform::PropertyListCodec::fromBinary(*board.dataForType("c")), platform::PropertyList::integer(2));
+    EXPECT_FALSE(board.hasPayloadForType("d"));  // declared, without a payload
+    EXPECT_FALSE(board.hasPayloadForType("stale"));
+    // A value that is no property list is not written, and says so.
+    Writer broken({"e"}, platform::PropertyList::array({platform::PropertyList()}));
+    EXPECT_FALSE(board.writeObjects({&broken}));
+    EXPECT_EQ(board.types(), (std::vector<std::string>{"e"}));
 }
 
 TEST(Pasteboard, SharedBoardsByNameAndFromManyThreads) {

@@ -2,12 +2,16 @@
 // the scripted drag session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/ScrollView.h"
+#include "platform/UI/TableRowView.h"
 #include "platform/UI/View.h"
 
 // Its own scope: the test program compiles this file together with others.
@@ -137,6 +141,134 @@ TEST(DragSession, AScriptedDragVisitsTheTargetsAndEndsAsAsked) {
     b.log.clear();
     platform::DragSession::playForeignDrag(pasteboard, {{&b, {}}});
     EXPECT_EQ(b.log, "enter foreign ");
+}
+
+// A target that logs the whole conversation of a drag with it.
+struct Listener : Target {
+    void updateDraggingItemsForDrag(platform::DraggingInfo&) override { log += "items "; }
+    bool prepareForDragOperation(platform::DraggingInfo&) override {
+        log += "prepare ";
+        return accepts;
+    }
+    void concludeDragOperation(platform::DraggingInfo&) override { log += "conclude "; }
+    void draggingEnded(platform::DraggingInfo&) override { log += "ended"; }
+    bool wantsPeriodicDraggingUpdates() const override { return periodic; }
+    bool accepts = true, periodic = true;
+};
+
+TEST(DragSession, ADropIsPreparedPerformedAndConcludedAndEveryDragEndsAtItsLastTarget) {
+    auto pasteboard = std::make_shared<platform::Pasteboard>("drag test");
+    pasteboard->declareTypes({"T"});
+    struct Case {
+        bool accepts;
+        platform::DragEnding ending;
+        const char* log;
+        unsigned result;
+    };
+    for (const Case& c : {Case{true, platform::DragEnding::Drop, "items enter update prepare foreign conclude ended",
+                               platform::DragOperation::kCopy},
+                          Case{false, platform::DragEnding::Drop, "items enter update prepare ended",
+                               platform::DragOperation::kNone},
+                          Case{true, platform::DragEnding::Cancel, "items enter update exit ended",
+                               platform::DragOperation::kNone}}) {
+        Listener target;
+        target.registerForDraggedTypes({"T"});
+        target.accepts = c.accepts;
+        EXPECT_EQ(platform::DragSession::playForeignDrag(pasteboard, {{&target, {1, 1}}, {&target, {2, 2}}}, c.ending),
+                  c.result);
+        EXPECT_EQ(target.log, c.log);
+    }
+    // A drag that left every target ends with none of them.
+    Listener left;
+    left.registerForDraggedTypes({"T"});
+    platform::DragSession::playForeignDrag(pasteboard, {{&left, {1, 1}}, {nullptr, {9, 9}}});
+    EXPECT_EQ(left.log, "items enter exit ");
+}
+
+TEST(DragSession, APointerAtRestUpdatesOnlyTargetsThatWantPeriodicUpdates) {
+    auto pasteboard = std::make_shared<platform::Pasteboard>("drag test");
+    pasteboard->declareTypes({"T"});
+    for (bool periodic : {true, false}) {
+        Listener target;
+        target.registerForDraggedTypes({"T"});
+        target.periodic = periodic;
+        platform::DragSession::playForeignDrag(pasteboard, {{&target, {1, 1}}, {&target, {1, 1}}, {&target, {4, 1}}},
+                                               platform::DragEnding::Cancel);
+        EXPECT_EQ(target.log, periodic ? "items enter update update exit ended" : "items enter update exit ended");
+    }
+}
+
+TEST(DragSession, ASourceAnswersByContext) {
+    struct ByContext : platform::DraggingSource {
+        unsigned draggingSessionSourceOperationMaskForDraggingContext(platform::DraggingContext context) override {
+            return context == platform::DraggingContext::WithinApplication ? platform::DragOperation::kGeneric
+                                                                            : platform::DragOperation::kDelete;
+        }
+    };
+    auto pasteboard = std::make_shared<platform::Pasteboard>("drag test");
+    pasteboard->declareTypes({"T"});
+    Listener target;
+    target.registerForDraggedTypes({"T"});
+    platform::View from;
+    ByContext source;
+    // Inside the program the generic operation alone: the target's copy is masked away.
+    platform::DragSession::scriptNextDrag({{&target, {}}}, platform::DragEnding::Drop);
+    EXPECT_EQ(from.dragImage(nullptr, {}, pasteboard, &source), platform::DragOperation::kNone);
+    EXPECT_EQ(target.log, "items enter exit ended");
+    // On the trash, the answer for outside the program counts.
+    platform::DragSession::scriptNextDrag({}, platform::DragEnding::Trash);
+    EXPECT_EQ(from.dragImage(nullptr, {}, pasteboard, &source), platform::DragOperation::kDelete);
+    // A source that answers neither question allows nothing.
+    struct Mute : platform::DraggingSource {} mute;
+    platform::DragSession::scriptNextDrag({}, platform::DragEnding::Trash);
+    EXPECT_EQ(from.dragImage(nullptr, {}, pasteboard, &mute), platform::DragOperation::kNone);
+}
+
+// Notes the area and the parts each drawing was asked for.
+struct Painter : platform::View {
+    void drawRect(platform::GraphicsContext&, const platform::GraphicsRect& dirty) override {
+        areas.push_back(dirty);
+        parts = getRectsBeingDrawn();
+    }
+    std::vector<platform::GraphicsRect> areas, parts;
+};
+
+TEST(ViewDrawing, EachViewDrawsTheUnionOnceAndIsToldThePartsBeingRedrawn) {
+    auto context = platform::GraphicsContext::createBitmap(100, 100, 100, 100);
+    Painter parent;
+    parent.setFrame({0, 0, 100, 100});
+    auto child = std::make_shared<Painter>();
+    child->setFrame({50, 0, 50, 100});
+    parent.addSubview(child);
+    // The second part lies partly outside the parent: only its inside counts.
+    parent.drawHierarchyInRects(*context, {{0, 0, 10, 10}, {60, 90, 60, 30}});
+    EXPECT_EQ(parent.areas, (std::vector<platform::GraphicsRect>{{0, 0, 100, 100}}));
+    EXPECT_EQ(parent.parts, (std::vector<platform::GraphicsRect>{{0, 0, 10, 10}, {60, 90, 40, 10}}));
+    // The child sees the part that meets it, in its own coordinates.
+    EXPECT_EQ(child->areas, (std::vector<platform::GraphicsRect>{{10, 90, 40, 10}}));
+    EXPECT_EQ(child->parts, (std::vector<platform::GraphicsRect>{{10, 90, 40, 10}}));
+    // Outside a hierarchy drawing no parts are told.
+    parent.drawRect(*context, {0, 0, 5, 5});
+    EXPECT_TRUE(parent.parts.empty());
+    // Nothing in sight: nothing drawn.
+    child->areas.clear();
+    parent.drawHierarchyInRects(*context, {{0, 0, 20, 20}});
+    EXPECT_TRUE(child->areas.empty());
+}
+
+TEST(ViewDrawing, ARowViewPaintsItsBackgroundOnlyWithAColourOfItsOwn) {
+    for (bool coloured : {false, true}) {
+        auto context = platform::GraphicsContext::createBitmap(4, 4, 4, 4);
+        platform::TableRowView row;
+        row.setFrame({0, 0, 4, 4});
+        if (coloured) row.setBackgroundColor(platform::GraphicsColor{1, 0, 0, 1});
+        row.drawHierarchy(*context, row.bounds());
+        auto image = context->bitmapImage();
+        ASSERT_TRUE(image);
+        const uint8_t* p = image->bitmapData();
+        const bool painted = std::any_of(p, p + 4 * 4 * 4, [](uint8_t b) { return b != 0; });
+        EXPECT_EQ(painted, coloured);
+    }
 }
 
 TEST(EventTracking, TimeOutsAdvanceTheGesturesClockAndTheUserLetsGoAtTheEnd) {

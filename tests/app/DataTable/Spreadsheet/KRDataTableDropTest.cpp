@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyList.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Dragging.h"
 #include "tests/app/DataTable/Spreadsheet/SpreadsheetTestSupport.h"
 
@@ -57,6 +59,41 @@ TEST_F(Drop, RowsMoveToTheNearestRowBoundaryOrAreCopiedWithOption) {
     over(left, 10, 20);
     views.content->draggingExited(left);
     EXPECT_FALSE(views.content->performDragOperation(left));
+}
+
+TEST_F(Drop, DragsPlayedThroughTheSessionCarryTheGridsTypesAndLeaveNoLine) {
+    auto a = numbers("a", {"0", "1", "2", "3", "4"});
+    numbers("b", {"5", "6", "7", "8", "9"});
+    platform::RunLoop::main().drain();
+    relayout();
+    auto at = [&](platform::View& v, double x, double y) { return v.convertPointToView({x, y}, nullptr); };
+    platform::View* cells = views.content.get();
+    platform::DragSession::scriptNextDrag({{cells, at(*cells, 10, 20)}, {cells, at(*cells, 10, 16 * 4 - 3)}},
+                                          platform::DragEnding::Drop);
+    controller.draggingASelection(1, false, false);
+    ASSERT_EQ(platform::DragSession::dragCount(), 1);
+    auto board = platform::Pasteboard::dragPasteboard();
+    EXPECT_EQ(board->types(), (std::vector<std::string>{KRDataTable::kTableRowsType}));
+    EXPECT_EQ(platform::PropertyListCodec::fromBinary(*board->dataForType(KRDataTable::kTableRowsType)),
+              platform::PropertyList::string("test"));
+    EXPECT_EQ(table_test::Fixture::cells(*a), (Cells{"0", "2", "3", "1", "4"}));
+    EXPECT_FALSE(controller.currentlyDragging());
+
+    // A title dragged over the titles and let go there: nothing moves, no line stays.
+    platform::View* titles = views.header.get();
+    platform::DragSession::scriptNextDrag({{titles, at(*titles, 20, 5)}, {titles, at(*titles, 140, 5)}},
+                                          platform::DragEnding::Cancel);
+    controller.draggingAColumnSelection(0, false, false);
+    EXPECT_EQ(platform::DragSession::dragCount(), 2);
+    EXPECT_FALSE(controller.currentlyDragging());
+    EXPECT_EQ(table().columnNumber(1)->name(), "a");
+    // Dropped on the bridge past the last title: the column moves there.
+    platform::View* bridge = views.bridge.get();
+    platform::DragSession::scriptNextDrag({{bridge, at(*bridge, 20, 1)}, {bridge, at(*bridge, 140, 1)}},
+                                          platform::DragEnding::Drop);
+    controller.draggingAColumnSelection(0, false, false);
+    EXPECT_EQ(table().columnNumber(2)->name(), "a");
+    EXPECT_FALSE(controller.currentlyDragging());
 }
 
 TEST_F(Drop, AColumnMovesToTheLineButNotOntoItsOwnEdges) {

@@ -150,6 +150,50 @@ TEST_F(Services, StripsStayOnTheirEdgesWhenTheContainerResizes) {
     EXPECT_DOUBLE_EQ(views.container->height() - platform::maxY(titles->frame()), gap);
 }
 
+TEST_F(Services, AResizeOfTheContainerByItsSuperviewKeepsTheStripsOnTheirEdgesAndWhatIsInView) {
+    columns(12, 200);
+    platform::View pane;
+    pane.setFrame({0, 0, 600, 400});
+    pane.addSubview(views.container);
+    views.container->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable |
+                                         platform::AutoresizingMask::kHeightSizable);
+    views.contentScroll->contentView()->scrollToPoint({40, 320});
+    controller.contentBoundsChanged();
+    const double titleGap = views.container->height() - platform::maxY(views.headerScroll->frame());
+    const double bridgeGap = views.container->height() - platform::maxY(views.bridge->frame());
+    const double rowsGap = views.container->height() - platform::maxY(views.rowScroll->frame());
+
+    pane.setFrameSize(800, 520);
+    ASSERT_EQ(views.container->frame(), (platform::GraphicsRect{0, 0, 800, 520}));
+    for (platform::View* top : {static_cast<platform::View*>(views.headerScroll.get()), static_cast<platform::View*>(views.bridge.get())}) {
+        EXPECT_DOUBLE_EQ(platform::maxX(top->frame()), 800);
+    }
+    EXPECT_DOUBLE_EQ(520 - platform::maxY(views.headerScroll->frame()), titleGap);
+    EXPECT_DOUBLE_EQ(520 - platform::maxY(views.bridge->frame()), bridgeGap);
+    for (platform::View* bottom : {static_cast<platform::View*>(views.rowScroll.get()), static_cast<platform::View*>(views.resizer.get())}) {
+        EXPECT_EQ(bottom->frame().y, 0);
+    }
+    EXPECT_DOUBLE_EQ(520 - platform::maxY(views.rowScroll->frame()), rowsGap);
+    EXPECT_EQ(views.contentScroll->contentView()->bounds().y, 320);
+    EXPECT_EQ(views.contentScroll->contentView()->bounds().x, 40);
+    EXPECT_EQ(views.rowScroll->contentView()->bounds().y, 320);
+    pane.removeFromSuperview();
+}
+
+TEST_F(Services, TheCellsFollowTheirScrollViewsFrameAndTheModelsRebuildOfTheLayout) {
+    columns(2, 3);
+    // Larger than the cells need: the cell view fills its clip view.
+    views.contentScroll->setFrameSize(1500, 1200);
+    EXPECT_EQ(views.content->width(), views.contentScroll->contentView()->width());
+    EXPECT_EQ(views.content->height(), views.contentScroll->contentView()->height());
+
+    numbers("c", {"1"});
+    EXPECT_EQ(controller.numberOfColumns(), 2);
+    table().updateDataTableView();
+    EXPECT_EQ(controller.numberOfColumns(), 3);
+    EXPECT_EQ(controller.nameOfColumn(2), "c");
+}
+
 TEST_F(Services, TheHelpNoteOfAnEmptyTableComesOnceAndGoesWithTheFirstColumn) {
     platform::Settings::resetForTesting();
     std::vector<std::string> opened;
@@ -212,6 +256,14 @@ TEST_F(Services, ContextMenusOfCellsAndTitles) {
     // A title's menu is the column's own.
     EXPECT_TRUE(views.header->contextMenuAt({10, 8}));
     EXPECT_FALSE(views.header->contextMenuAt({5000, 8}));
+    // A right click shows the same menus as a Control-click.
+    platform::Menu::resetForTesting();
+    views.header->rightMouseDown(platform::Event::mouse(platform::EventType::RightMouseDown,
+                                                        views.header->convertPointToView({10, 8}, nullptr)));
+    EXPECT_EQ(platform::Menu::lastPopUp().view, views.header.get());
+    views.content->rightMouseDown(platform::Event::mouse(platform::EventType::RightMouseDown, cell));
+    EXPECT_EQ(platform::Menu::lastPopUp().view, views.content.get());
+    EXPECT_NE(platform::Menu::lastPopUp().menu->title(), "Context");
 }
 
 TEST_F(Services, TheGearMenuIsTheDocumentsForTheView) {

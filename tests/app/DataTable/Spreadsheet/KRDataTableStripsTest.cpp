@@ -73,10 +73,11 @@ TEST_F(Strips, ADoubleClickOnTheTitleTextRenamesAsOneUndoStep) {
     doc.undo.undo();
     EXPECT_EQ(table().columnNumber(2)->name(), "b");
 
-    // Right of the text: the column's settings.
+    // Right of the text: the column's settings, in the opened settings panel.
     views.header->mouseDown(press(71 + 60, 0, 2));
     EXPECT_FALSE(views.header->currentlyEditing());
     EXPECT_EQ(table().columnSelectedInList(), table().columnNumber(2));
+    EXPECT_EQ(doc.drawerOpenings, 1);
 
     // A locked column keeps its name.
     table().columnNumber(1)->setLockColumn(true);
@@ -117,6 +118,11 @@ TEST_F(Strips, TheCornerSelectsOrDragsTheRowNumbersAndTheResizerSetsTheirWidth) 
     auto pressCorner = [&] { return platform::Event::mouse(platform::EventType::LeftMouseDown, corner); };
     views.corner->mouseDown(pressCorner());  // a click
     EXPECT_TRUE(controller.rowColumnSelected());
+    // A double click opens the settings of the row-number column.
+    auto doubleClick = pressCorner();
+    doubleClick.clickCount = 2;
+    views.corner->mouseDown(doubleClick);
+    EXPECT_EQ(doc.drawerOpenings, 1);
     controller.deselectAll();
     // Mainly vertical: nothing at all.
     platform::EventTracking::post(platform::Event::mouse(platform::EventType::LeftMouseDragged, {corner.x + 1, corner.y + 6}));
