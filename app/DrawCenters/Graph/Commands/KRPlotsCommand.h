@@ -78,6 +78,11 @@ public:
     bool xUsesDateAxis() const override;
     bool yUsesDateAxis() const override;
     bool answers(KROwnerQuestion question) const override;
+    // Not supported here: each reports a serious error and answers nothing.
+    std::shared_ptr<VQDrawingStyleCurve> pointLineDrawingStyleNumber(int64_t number) override;
+    std::shared_ptr<VQDrawingStyleCurve> lineDrawingStyleNumber(int64_t number) override;
+    std::shared_ptr<VQDrawingGroup> computeIncremental(const platform::PropertyList& incremental,
+                                                       const InfoPtr& info) override;
 
     // ---- the settings ----
     KRColumnSelectorController& domainColumn() const { return *locations_; }
