@@ -206,8 +206,8 @@ void KRLineListOwner::removeEntryFromViewController(const VQEntryPtr& entry, VQD
     if (auto line = std::dynamic_pointer_cast<KRListLine>(entry)) line->lineNode().setDocument(nullptr);
 }
 
-void KRLineListOwner::entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                              VQDraggableViewsController&, bool created) {
+void KRLineListOwner::entriesWereAddedToViewControllerControllerCreated(const std::vector<VQEntryPtr>& entries,
+                                                                        VQDraggableViewsController&, bool created) {
     adjustView();
     linesRearranged();
     clearCache();

@@ -82,8 +82,9 @@ public:
     VQEntryPtr controllerForPropertyList(VQDraggableViewsController& controller,
                                          const VQEntryDescription& description) override;
     void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;
-    void entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                 VQDraggableViewsController& controller, bool created) override;
+    void entriesWereAddedToViewControllerControllerCreated(const std::vector<VQEntryPtr>& entries,
+                                                           VQDraggableViewsController& controller,
+                                                           bool created) override;
     void entriesWereRemovedFromViewController(VQDraggableViewsController& controller) override;
     void entriesMoved(VQDraggableViewsController& controller) override;
     void addedEntryToController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;

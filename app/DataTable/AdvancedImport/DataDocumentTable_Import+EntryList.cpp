@@ -183,8 +183,8 @@ void DataDocumentTable_Import::entriesWereRemovedFromViewController(VQDraggableV
     needParsing();
 }
 
-void DataDocumentTable_Import::entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                                       VQDraggableViewsController&, bool) {
+void DataDocumentTable_Import::entriesWereAddedToViewControllerControllerCreated(const std::vector<VQEntryPtr>& entries,
+                                                                                 VQDraggableViewsController&, bool) {
     if (entries.empty()) return;
     takeEntriesFromList();
     listChanged();

@@ -392,8 +392,8 @@ public:
     bool canRemoveFromController(const VQEntryPtr& entry, VQDraggableViewsController& list) override;
     bool controllerRemoveController(VQDraggableViewsController& list, const VQEntryPtr& entry) override;
     void entriesWereRemovedFromViewController(VQDraggableViewsController& list) override;
-    void entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                 VQDraggableViewsController& list, bool created) override;
+    void entriesWereAddedToViewControllerControllerCreated(const std::vector<VQEntryPtr>& entries,
+                                                           VQDraggableViewsController& list, bool created) override;
     void replacedEntryWithEntryInsideController(const VQEntryPtr& oldEntry, const VQEntryPtr& newEntry,
                                                 VQDraggableViewsController& list) override;
     void entriesMoved(VQDraggableViewsController& list) override;

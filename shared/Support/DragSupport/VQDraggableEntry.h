@@ -207,8 +207,9 @@ public:
                                                          const platform::PropertyList& argument) {
         return nullptr;
     }
-    virtual void entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                         VQDraggableViewsController& controller, bool created) {}
+    virtual void entriesWereAddedToViewControllerControllerCreated(const std::vector<VQEntryPtr>& entries,
+                                                                   VQDraggableViewsController& controller,
+                                                                   bool created) {}
     virtual void entriesWereAddedToViewController(const std::vector<VQEntryPtr>& entries,
                                                   VQDraggableViewsController& controller) {}
     virtual void addedEntryToController(const VQEntryPtr& entry, VQDraggableViewsController& controller) {}

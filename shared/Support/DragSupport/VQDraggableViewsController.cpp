@@ -141,7 +141,7 @@ void VQDraggableViewsController::eraseFromList(const VQDraggableEntry* entry) {
 
 void VQDraggableViewsController::notifyAdded(const std::vector<VQEntryPtr>& entries, bool created) {
     if (answers(VQListDelegateOperation::EntriesWereAddedCreated))
-        delegate_->entriesWereAddedToViewControllerCreated(entries, *this, created);
+        delegate_->entriesWereAddedToViewControllerControllerCreated(entries, *this, created);
     else if (answers(VQListDelegateOperation::EntriesWereAdded))
         delegate_->entriesWereAddedToViewController(entries, *this);
 }

@@ -312,9 +312,8 @@ void KRDataColumnGroup_ParsePropertyList::removeEntryFromViewController(const VQ
     if (auto* e = dynamic_cast<KRDataColumnGroupFromJSON_Entry*>(entry.get())) e->setDocument(nullptr);
 }
 
-void KRDataColumnGroup_ParsePropertyList::entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& added,
-                                                                                  VQDraggableViewsController&,
-                                                                                  bool created) {
+void KRDataColumnGroup_ParsePropertyList::entriesWereAddedToViewControllerControllerCreated(
+    const std::vector<VQEntryPtr>& added, VQDraggableViewsController&, bool created) {
     if (created)
         for (const auto& e : added)
             if (auto* entry = dynamic_cast<KRDataColumnGroupFromJSON_Entry*>(e.get()))

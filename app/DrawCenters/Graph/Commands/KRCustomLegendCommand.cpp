@@ -335,8 +335,9 @@ void KRCustomLegendCommand::removeEntryFromViewController(const VQEntryPtr& entr
     }
 }
 
-void KRCustomLegendCommand::entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& added,
-                                                                    VQDraggableViewsController&, bool created) {
+void KRCustomLegendCommand::entriesWereAddedToViewControllerControllerCreated(const std::vector<VQEntryPtr>& added,
+                                                                              VQDraggableViewsController&,
+                                                                              bool created) {
     if (created)
         for (const VQEntryPtr& entry : added)
             if (auto legendEntry = std::dynamic_pointer_cast<KRCustomLegendCommandEntry>(entry))

@@ -42,6 +42,7 @@ class VQDrawingGroup;
 class VQDrawingInfo;
 class VQDrawingPath;
 class VQDrawingPathFromObj;
+class VQDrawingStyleCurve;
 class VQContainerPath2D;
 class VQContainerPlot1D;
 
@@ -235,6 +236,17 @@ public:
     // The rows whose marks lie inside a rectangle of the drawing; none in the base.
     virtual std::vector<int64_t> rowsDisplayedInRect(const VQRect& rect) const { return {}; }
     virtual void setLineWidthTo(double width) {}
+    // The curve style of the kind's line (of its markers' outlines) with the
+    // number, for kinds whose lines are styled by number; none in the base.
+    virtual std::shared_ptr<VQDrawingStyleCurve> lineDrawingStyleNumber(int64_t number) { return nullptr; }
+    virtual std::shared_ptr<VQDrawingStyleCurve> pointLineDrawingStyleNumber(int64_t number) { return nullptr; }
+    // The part of the drawing to add to the previous one, for kinds that can
+    // draw a step at a time; none in the base (the whole drawing is made
+    // again).
+    virtual std::shared_ptr<VQDrawingGroup> computeIncremental(const platform::PropertyList& incremental,
+                                                               const InfoPtr& info) {
+        return nullptr;
+    }
 
     // ---- other operations ----
     // A group holding the drawing with the selection shadow (offset (2, −2),

@@ -147,8 +147,8 @@ void KRFitCommand::removeEntryFromViewController(const VQEntryPtr& entry, VQDrag
     }
 }
 
-void KRFitCommand::entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                           VQDraggableViewsController&, bool created) {
+void KRFitCommand::entriesWereAddedToViewControllerControllerCreated(const std::vector<VQEntryPtr>& entries,
+                                                                     VQDraggableViewsController&, bool created) {
     if (!created) return;
     for (const VQEntryPtr& entry : entries)
         if (auto row = std::dynamic_pointer_cast<KRFitSingleConstant>(entry)) row->establishDependencyConnections();

@@ -98,8 +98,8 @@ void KRFunctionCommand::removeEntryFromViewController(const VQEntryPtr& entry, V
     if (auto row = std::dynamic_pointer_cast<KRFunctionSingleConstant>(entry)) row->setDocument(nullptr);
 }
 
-void KRFunctionCommand::entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                                VQDraggableViewsController&, bool created) {
+void KRFunctionCommand::entriesWereAddedToViewControllerControllerCreated(const std::vector<VQEntryPtr>& entries,
+                                                                          VQDraggableViewsController&, bool created) {
     if (!created) return;
     for (const VQEntryPtr& entry : entries)
         if (auto row = std::dynamic_pointer_cast<KRFunctionSingleConstant>(entry)) row->establishDependencyConnections();

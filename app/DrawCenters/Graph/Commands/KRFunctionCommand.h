@@ -126,8 +126,9 @@ public:
     VQEntryPtr controllerForPropertyList(VQDraggableViewsController& controller,
                                          const VQEntryDescription& description) override;
     void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;
-    void entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                 VQDraggableViewsController& controller, bool created) override;
+    void entriesWereAddedToViewControllerControllerCreated(const std::vector<VQEntryPtr>& entries,
+                                                           VQDraggableViewsController& controller,
+                                                           bool created) override;
     void entriesWereRemovedFromViewController(VQDraggableViewsController& controller) override;
     void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,
                                              const VQListUndoArgument& argument) override;

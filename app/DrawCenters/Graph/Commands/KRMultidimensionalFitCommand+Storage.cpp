@@ -169,9 +169,8 @@ void KRMultidimensionalFitCommand::removeEntryFromViewController(const VQEntryPt
     }
 }
 
-void KRMultidimensionalFitCommand::entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                                           VQDraggableViewsController& controller,
-                                                                           bool created) {
+void KRMultidimensionalFitCommand::entriesWereAddedToViewControllerControllerCreated(
+    const std::vector<VQEntryPtr>& entries, VQDraggableViewsController& controller, bool created) {
     markFitOutOfDate();
     if (&controller == dragController_.get()) {
         if (created)

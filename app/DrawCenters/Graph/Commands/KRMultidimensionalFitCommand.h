@@ -176,8 +176,9 @@ public:
     bool canRemoveEntriesFromController(const std::vector<VQEntryPtr>& entries,
                                         VQDraggableViewsController& controller) override;
     void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;
-    void entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                 VQDraggableViewsController& controller, bool created) override;
+    void entriesWereAddedToViewControllerControllerCreated(const std::vector<VQEntryPtr>& entries,
+                                                           VQDraggableViewsController& controller,
+                                                           bool created) override;
     void entriesWereRemovedFromViewController(VQDraggableViewsController& controller) override;
     void entriesMoved(VQDraggableViewsController& controller) override;
     void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,

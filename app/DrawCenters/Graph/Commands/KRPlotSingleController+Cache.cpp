@@ -1,7 +1,7 @@
 // The geometry of a Plots row: its valid points turned into a segmented
 // plot (straight, with step corners, or split for a spline with its second
 // derivatives), rebuilt only when its key changes; the paths and marker
-// positions drawn from it; and the row's part of the hover search.
+// positions drawn from it.
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
@@ -52,8 +52,9 @@ void KRPlotSingleController::clearCachedPlot() {
     cachedSecondDerivatives_.reset();
     sparsifiedCachedPlot_.reset();
     cachedPoints_.reset();
-    fillAbove_.reset();
-    fillBelow_.reset();
+    cachedFilledPath_.reset(), cachedFilledSecondDerivative_.reset();
+    cachedFilledPathAbove_.reset(), cachedFilledSecondDerivativeAbove_.reset();
+    cachedFilledPathBelow_.reset(), cachedFilledSecondDerivativeBelow_.reset();
     cachedSplineRange_ = VQBoundingRangeCreateInvalid();
 }
 
@@ -62,9 +63,9 @@ void KRPlotSingleController::dropCache() {
     cachedForDomainColumn_ = cachedForYColumn_ = cachedForMaskColumn_ = cachedForLocalMaskColumn_ = -1;
 }
 
-bool KRPlotSingleController::updateCache(bool xLinear, bool yLinear,
-                                         const std::shared_ptr<const std::vector<double>>& domainValues,
-                                         int64_t xCacheNumber, const MaskPtr& mask, int64_t maskNumber) {
+bool KRPlotSingleController::updateCacheXLinearYLinearDomainValuesXCacheNumberMaskMaskNumberAccumulatedSoFar(
+    bool xLinear, bool yLinear, const std::shared_ptr<const std::vector<double>>& domainValues, int64_t xCacheNumber,
+    const MaskPtr& mask, int64_t maskNumber, const platform::PropertyList*) {
     if (!domainValues) {
         VQMessageCenter::addMessage(std::string(kNoXValues));
         dropCache();
@@ -250,9 +251,14 @@ std::shared_ptr<VQContainerPath2D> KRPlotSingleController::computePathForScale(c
 
 std::shared_ptr<VQDrawingCubicBezier> KRPlotSingleController::pathDrawingObjectForScale(
     const VQ1DAdezDrawingInfo& info) const {
-    if (!cachedPlot_ || !cachedSecondDerivatives_) return nullptr;
+    return splinePathDrawingObjectForScale(info, cachedSecondDerivatives_, cachedPlot_);
+}
+
+std::shared_ptr<VQDrawingCubicBezier> KRPlotSingleController::splinePathDrawingObjectForScale(
+    const VQ1DAdezDrawingInfo& info, const PlotPtr& derivatives, const PlotPtr& plot) const {
+    if (!plot || !derivatives) return nullptr;
     auto curve = VQDrawingCubicBezier::createWithArray(
-        KRPlotCommand::splineBezierColumns(cachedPlot_, cachedSecondDerivatives_, info, !yFunctionOfX_, true));
+        KRPlotCommand::splineBezierColumns(plot, derivatives, info, !yFunctionOfX_, true));
     if (curve)
         curve->setMapping(info.xLinear(), info.shiftX(), info.scaleX(), info.yLinear(), info.shiftY(), info.scaleY());
     return curve;
@@ -262,59 +268,4 @@ std::shared_ptr<VQContainerPointCollection2D> KRPlotSingleController::pointsWith
     if (!cachedPoints_) cachedPoints_ = KRPlotCommand::convertToPoints(cachedPlot_);
     if (!cachedPoints_) return nullptr;
     return KRPointsMarkers::mapPoints(cachedPoints_, VQBoundingRangeCreate(-kInfinity, kInfinity), &info);
-}
-
-// ---- hover ----
-
-bool KRPlotSingleController::hoverUpdate(_Point2D pointer, KRPlotsHoverBest& best, const std::vector<double>& locations,
-                                         const std::vector<int64_t>& indices, const VQ1DAdezDrawingInfo& info) {
-    KRColumnLink* column = column_->selectedColumn();
-    if (!column) return false;
-    const int64_t entries = column->howManyEntries();
-    const KRColumnNumbers values = column->numbersView(entries);
-    const KRColumnFlags included = column->includedView(entries);
-    bool found = false;
-    for (size_t k = 0; k < indices.size(); ++k) {
-        const int64_t i = indices[k];
-        if (i >= entries || i >= values.size() || (included.size() > i && !included[i])) continue;
-        const double along = yFunctionOfX_ ? info.transformX(locations[k]) : info.transformY(locations[k]);
-        const double across = yFunctionOfX_ ? info.transformY(values[i]) : info.transformX(values[i]);
-        const _Point2D p = yFunctionOfX_ ? _Point2D{along, across} : _Point2D{across, along};
-        const double off = yFunctionOfX_ ? std::fabs(p.y - pointer.y) : std::fabs(p.x - pointer.x);
-        if (!(off < best.distance)) continue;
-        const double distance = std::hypot(p.x - pointer.x, p.y - pointer.y);
-        if (distance < best.distance) {
-            best = {distance, i, p};
-            found = true;
-        }
-    }
-    return found;
-}
-
-bool KRPlotSingleController::hoverUpdateWithOffsets(_Point2D pointer, const Box2D& window, KRPlotsHoverBest& best,
-                                                    const KRColumnLink& locations, const MaskPtr& mask,
-                                                    const VQ1DAdezDrawingInfo& info) {
-    KRColumnLink* column = column_->selectedColumn();
-    if (!column) return false;
-    int64_t n = std::min(column->howManyEntries(), locations.howManyEntries());
-    if (mask) n = std::min<int64_t>(n, static_cast<int64_t>(mask->length()));
-    const KRColumnNumbers values = column->numbersView(n), shared = locations.numbersView(n);
-    const KRColumnFlags included = column->includedView(n), sharedIncluded = locations.includedView(n);
-    n = std::min<int64_t>(n, std::min(values.size(), shared.size()));
-    bool found = false;
-    for (int64_t i = 0; i < n; ++i) {
-        if (!kept(mask.get(), i) || (included.size() > i && !included[i]) ||
-            (sharedIncluded.size() > i && !sharedIncluded[i]))
-            continue;
-        const double x = shifted(yFunctionOfX_ ? shared[i] : values[i], xOffset_, info.xLinear());
-        const double y = shifted(yFunctionOfX_ ? values[i] : shared[i], yOffset_, info.yLinear());
-        if (!(x > window.xmin && x < window.xmax && y > window.ymin && y < window.ymax)) continue;
-        const _Point2D p{info.transformX(x), info.transformY(y)};
-        const double distance = std::hypot(p.x - pointer.x, p.y - pointer.y);
-        if (distance < best.distance) {
-            best = {distance, i, p};
-            found = true;
-        }
-    }
-    return found;
 }

@@ -44,15 +44,22 @@ std::optional<KRPlotSingleController::FillShape> KRPlotSingleController::fillSha
     return FillShape{made->path, made->derivatives};
 }
 
-std::shared_ptr<VQDrawingCubicBezier> KRPlotSingleController::fillNode(const FillShape& shape,
+std::shared_ptr<VQDrawingCubicBezier> KRPlotSingleController::fillNode(const PlotPtr& path, const PlotPtr& derivatives,
                                                                        const std::optional<VQColor>& color,
                                                                        const VQ1DAdezDrawingInfo& info) const {
-    auto node = VQDrawingCubicBezier::createWithArray(
-        KRPlotCommand::splineBezierColumns(shape.path, shape.derivatives, info, !yFunctionOfX_, true));
+    auto node = splinePathDrawingObjectForScale(info, derivatives, path);
     if (!node || node->isEmpty()) return nullptr;
     node->shouldFillCurve();
     node->setCurveStyle(VQDrawingStyleCurve::color(color, true));
     return node;
+}
+
+void KRPlotSingleController::keepFillShape(PlotPtr& path, PlotPtr& derivatives, int type, bool xLinear,
+                                           bool yLinear) const {
+    if (path && derivatives) return;
+    const std::optional<FillShape> made = fillShape(type, xLinear, yLinear);
+    path = made ? made->path : nullptr;
+    derivatives = made ? made->derivatives : nullptr;
 }
 
 std::shared_ptr<VQDrawingBasic> KRPlotSingleController::fillDrawingObjectForScale(
@@ -60,25 +67,22 @@ std::shared_ptr<VQDrawingBasic> KRPlotSingleController::fillDrawingObjectForScal
     if (!parent_ || !cachedPlot_ || !cachedSecondDerivatives_) return nullptr;
     const int32_t tag = parent_->fillStyle();
     const bool xLinear = info.xLinear(), yLinear = info.yLinear();
-    auto kept = [&](std::optional<FillShape>& cache, int type) -> const std::optional<FillShape>& {
-        if (!cache) cache = fillShape(type, xLinear, yLinear);
-        return cache;
-    };
     if (tag == 2) {
-        const std::optional<FillShape> whole = fillShape(1, xLinear, yLinear);
-        return whole ? fillNode(*whole, first, info) : nullptr;
+        // Made again on every call: only the parts above and below are kept.
+        cachedFilledPath_.reset(), cachedFilledSecondDerivative_.reset();
+        keepFillShape(cachedFilledPath_, cachedFilledSecondDerivative_, 1, xLinear, yLinear);
+        return fillNode(cachedFilledPath_, cachedFilledSecondDerivative_, first, info);
     }
-    if (tag == 3 || tag == 4) {
-        const std::optional<FillShape>& part = tag == 3 ? kept(fillAbove_, 2) : kept(fillBelow_, 3);
-        return part ? fillNode(*part, first, info) : nullptr;
-    }
-    if (tag == 5) {
-        auto group = VQDrawingGroup::createWithCapacity(2);
-        if (const auto& above = kept(fillAbove_, 2))
-            if (auto node = fillNode(*above, first, info)) group->addObject(node);
-        if (const auto& below = kept(fillBelow_, 3))
-            if (auto node = fillNode(*below, second, info)) group->addObject(node);
-        return group->isEmpty() ? nullptr : group;
-    }
-    return nullptr;
+    const bool above = tag == 3 || tag == 5, below = tag == 4 || tag == 5;
+    if (above) keepFillShape(cachedFilledPathAbove_, cachedFilledSecondDerivativeAbove_, 2, xLinear, yLinear);
+    if (below) keepFillShape(cachedFilledPathBelow_, cachedFilledSecondDerivativeBelow_, 3, xLinear, yLinear);
+    if (tag == 3) return fillNode(cachedFilledPathAbove_, cachedFilledSecondDerivativeAbove_, first, info);
+    if (tag == 4) return fillNode(cachedFilledPathBelow_, cachedFilledSecondDerivativeBelow_, first, info);
+    if (tag != 5) return nullptr;
+    auto group = VQDrawingGroup::createWithCapacity(2);
+    if (auto node = fillNode(cachedFilledPathAbove_, cachedFilledSecondDerivativeAbove_, first, info))
+        group->addObject(node);
+    if (auto node = fillNode(cachedFilledPathBelow_, cachedFilledSecondDerivativeBelow_, second, info))
+        group->addObject(node);
+    return group->isEmpty() ? nullptr : group;
 }

@@ -130,9 +130,14 @@ public:
     bool setXOffsetYOffset(double dx, double dy);
     double xOffset() const { return xOffset_; }
     double yOffset() const { return yOffset_; }
-    // Brings the plot up to date; whether anything was rebuilt.
-    bool updateCache(bool xLinear, bool yLinear, const std::shared_ptr<const std::vector<double>>& domainValues,
-                     int64_t xCacheNumber, const MaskPtr& mask, int64_t maskNumber);
+    // Brings the plot up to date against the command's x values (made for
+    // the column serial xCacheNumber) and mask (its serial maskNumber);
+    // whether anything was rebuilt. The last argument is for callers that
+    // hand on what they gathered so far: the row reads none of it.
+    bool updateCacheXLinearYLinearDomainValuesXCacheNumberMaskMaskNumberAccumulatedSoFar(
+        bool xLinear, bool yLinear, const std::shared_ptr<const std::vector<double>>& domainValues,
+        int64_t xCacheNumber, const MaskPtr& mask, int64_t maskNumber,
+        const platform::PropertyList* accumulatedSoFar = nullptr);
     void clearCachedPlot();
     const PlotPtr& cachedPlot() const { return cachedPlot_; }
     const PlotPtr& cachedSecondDerivatives() const { return cachedSecondDerivatives_; }
@@ -153,6 +158,12 @@ public:
     int64_t cachedPointCount() const;
     // The spline as cubic Bézier pieces; none without a plot.
     std::shared_ptr<VQDrawingCubicBezier> pathDrawingObjectForScale(const VQ1DAdezDrawingInfo& info) const;
+    // The spline through a plot with its second derivatives, in drawing
+    // coordinates and carrying the information's mapping; none when either
+    // is missing.
+    std::shared_ptr<VQDrawingCubicBezier> splinePathDrawingObjectForScale(const VQ1DAdezDrawingInfo& info,
+                                                                          const PlotPtr& derivatives,
+                                                                          const PlotPtr& plot) const;
     // The fill of a smooth row ("Fill" tags 2 to 5 of the command) in the
     // two colours; none without a spline, or for a row shifted by a factor
     // on a logarithmic axis.
@@ -162,14 +173,26 @@ public:
     // The marker positions in drawing coordinates.
     std::shared_ptr<VQContainerPointCollection2D> pointsWithMapping(const VQ1DAdezDrawingInfo& info);
 
-    // ---- hover (+Cache.cpp) ----
-    // Candidate data rows (their positions along the shared axis) against
-    // the row's values; YES when a point closer than the best was found.
-    bool hoverUpdate(_Point2D pointer, KRPlotsHoverBest& best, const std::vector<double>& locations,
-                     const std::vector<int64_t>& indices, const VQ1DAdezDrawingInfo& info);
-    // Every data row, shifted by the row's offsets, inside the window box.
-    bool hoverUpdateWithOffsets(_Point2D pointer, const Box2D& window, KRPlotsHoverBest& best,
-                                const KRColumnLink& locations, const MaskPtr& mask, const VQ1DAdezDrawingInfo& info);
+    // ---- hover (+Hover.cpp) ----
+    // Each answers YES when it found a point closer than the best so far
+    // and puts it in `best` (distance, data row, drawing position).
+    // The candidate data rows `indices`, at the shared column's values
+    // `possibleXlocations` along x, against the row's values along y
+    // (`possibleYlocations` along y and the row's values along x for the Y
+    // form); entries the row's column lacks or leaves out are skipped.
+    bool hoverUpdateForPointX(_Point2D pointer, KRPlotsHoverBest& best, const std::vector<double>& possibleXlocations,
+                              const std::vector<int64_t>& indices, const VQ1DAdezDrawingInfo& info);
+    bool hoverUpdateForPointY(_Point2D pointer, KRPlotsHoverBest& best, const std::vector<double>& possibleYlocations,
+                              const std::vector<int64_t>& indices, const VQ1DAdezDrawingInfo& info);
+    // Every data row that both columns include and the mask keeps, shifted
+    // by the row's offsets and strictly inside the window box: the shared
+    // column along x and the row's values along y (along y and x for the Y form).
+    bool hoverUpdateForPointOffsetsX(_Point2D pointer, const Box2D& inside, KRPlotsHoverBest& best,
+                                     const KRColumnLink& locations, const MaskPtr& mask,
+                                     const VQ1DAdezDrawingInfo& info);
+    bool hoverUpdateForPointOffsetsY(_Point2D pointer, const Box2D& inside, KRPlotsHoverBest& best,
+                                     const KRColumnLink& locations, const MaskPtr& mask,
+                                     const VQ1DAdezDrawingInfo& info);
 
 private:
     // A spline fill outline and its second derivatives, data coordinates.
@@ -178,8 +201,15 @@ private:
     };
     // type 1 the whole area to the baseline, 2 the parts above it, 3 below.
     std::optional<FillShape> fillShape(int type, bool xLinear, bool yLinear) const;
-    std::shared_ptr<VQDrawingCubicBezier> fillNode(const FillShape& shape, const std::optional<VQColor>& color,
+    std::shared_ptr<VQDrawingCubicBezier> fillNode(const PlotPtr& path, const PlotPtr& derivatives,
+                                                   const std::optional<VQColor>& color,
                                                    const VQ1DAdezDrawingInfo& info) const;
+    // The shape of the type in the pair, made when the pair holds none.
+    void keepFillShape(PlotPtr& path, PlotPtr& derivatives, int type, bool xLinear, bool yLinear) const;
+    bool hoverUpdateAlong(bool alongX, _Point2D pointer, KRPlotsHoverBest& best, const std::vector<double>& locations,
+                          const std::vector<int64_t>& indices, const VQ1DAdezDrawingInfo& info);
+    bool hoverUpdateShifted(bool alongX, _Point2D pointer, const Box2D& inside, KRPlotsHoverBest& best,
+                            const KRColumnLink& locations, const MaskPtr& mask, const VQ1DAdezDrawingInfo& info);
     static double pow10(double e);
     void dropCache();
     void buildPlot(bool xLinear, bool yLinear, const std::shared_ptr<const std::vector<double>>& domainValues,
@@ -207,5 +237,9 @@ private:
     double scaleUsedToSparsify_ = 0;
     VQBoundingRange cachedSplineRange_ = VQBoundingRangeCreateInvalid();
     std::shared_ptr<VQContainerPointCollection2D> cachedPoints_;
-    std::optional<FillShape> fillAbove_, fillBelow_;
+    // The spline fill shapes, each an outline with its second derivatives:
+    // to the baseline (made again on every drawing), above and below it.
+    PlotPtr cachedFilledPath_, cachedFilledSecondDerivative_;
+    PlotPtr cachedFilledPathAbove_, cachedFilledSecondDerivativeAbove_;
+    PlotPtr cachedFilledPathBelow_, cachedFilledSecondDerivativeBelow_;
 };

@@ -60,7 +60,8 @@ void KRPlotsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
     for (const RowPtr& row : rows()) {
         changed |= row->setYvsX(yVsX);
         changed |= row->setXOffsetYOffset(double(k) * dx, double(k) * dy);
-        changed |= row->updateCache(xLinear, yLinear, domainValues_, domainColumnCached_, cachedMask_, maskColumnCached_);
+        changed |= row->updateCacheXLinearYLinearDomainValuesXCacheNumberMaskMaskNumberAccumulatedSoFar(
+            xLinear, yLinear, domainValues_, domainColumnCached_, cachedMask_, maskColumnCached_, nullptr);
         domain = VQBoundingRangeUnion(domain, row->domainRange());
         value = VQBoundingRangeUnion(value, row->valueRange());
         ++k;

@@ -323,3 +323,22 @@ double KRPlotsCommand::valueForSliderForRangeProposedValue(KRNumberInputControll
                                                            double proposed) {
     return VQNumberFormatter::createWithSignificantDigits(2)->valueAfterConversion(proposed);
 }
+
+// ---- hooks of the base that this kind has no use for ----
+// The rows carry their own styles and the drawing is always made whole, so a
+// call here is a fault of the caller: reported, and nothing is answered.
+
+std::shared_ptr<VQDrawingStyleCurve> KRPlotsCommand::pointLineDrawingStyleNumber(int64_t) {
+    VQMessageCenter::seriousErrorMessage("Should not be called (plots)");
+    return nullptr;
+}
+
+std::shared_ptr<VQDrawingStyleCurve> KRPlotsCommand::lineDrawingStyleNumber(int64_t) {
+    VQMessageCenter::seriousErrorMessage("Should not call linestyle");
+    return nullptr;
+}
+
+std::shared_ptr<VQDrawingGroup> KRPlotsCommand::computeIncremental(const platform::PropertyList&, const InfoPtr&) {
+    VQMessageCenter::seriousErrorMessage("Should not call incremental");
+    return nullptr;
+}

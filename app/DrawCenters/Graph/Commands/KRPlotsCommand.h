@@ -78,6 +78,11 @@ public:
     bool xUsesDateAxis() const override;
     bool yUsesDateAxis() const override;
     bool answers(KROwnerQuestion question) const override;
+    // Not supported here: each reports a serious error and answers nothing.
+    std::shared_ptr<VQDrawingStyleCurve> pointLineDrawingStyleNumber(int64_t number) override;
+    std::shared_ptr<VQDrawingStyleCurve> lineDrawingStyleNumber(int64_t number) override;
+    std::shared_ptr<VQDrawingGroup> computeIncremental(const platform::PropertyList& incremental,
+                                                       const InfoPtr& info) override;
 
     // ---- the settings ----
     KRColumnSelectorController& domainColumn() const { return *locations_; }
@@ -214,8 +219,22 @@ public:
     void markIconChanged() { iconMarkedChanged_ = true; }
 
     // ---- hover (+Hover.cpp) ----
+    // The nearest data point of any row closer than the maximum distance:
+    // {"Point", "Info", "Distance", "Serial"}, or none. It answers through
+    // the X form for plot types 1 and 3 and the Y form for 2 and 4, or the
+    // offsets' forms for types 1 and 2 when an offset is not 0.
     platform::PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance,
                                              const VQ1DAdezDrawingInfo& info) override;
+    // The rows' values along y (X) or x (Y) at the shared column's entries
+    // whose value lies inside the window along the other axis.
+    platform::PropertyList hoverInfoForPointX(_Point2D point, double maximumDistance, const VQ1DAdezDrawingInfo& info);
+    platform::PropertyList hoverInfoForPointY(_Point2D point, double maximumDistance, const VQ1DAdezDrawingInfo& info);
+    // Every row's data points shifted by the row's offsets, the shared
+    // column along x (X) or y (Y).
+    platform::PropertyList hoverInfoForPointWithOffsetsX(_Point2D point, double maximumDistance,
+                                                         const VQ1DAdezDrawingInfo& info);
+    platform::PropertyList hoverInfoForPointWithOffsetsY(_Point2D point, double maximumDistance,
+                                                         const VQ1DAdezDrawingInfo& info);
 
 private:
     // KRLineListOwner
@@ -241,8 +260,18 @@ private:
                           const VQ1DAdezDrawingInfo& info) const;
     std::shared_ptr<VQDrawingGroup> smoothRow(KRPlotSingleController& row, const VQ1DAdezDrawingInfo& info);
     // +Hover.cpp
+    struct HoverSearch;
+    // The search's common start: none without "Locations" or entries.
+    bool startHoverSearch(_Point2D point, double maximumDistance, const VQ1DAdezDrawingInfo& info,
+                          HoverSearch& search) const;
+    platform::PropertyList hoverCandidates(bool alongX, _Point2D point, double maximumDistance,
+                                           const VQ1DAdezDrawingInfo& info);
+    platform::PropertyList hoverShifted(bool alongX, _Point2D point, double maximumDistance,
+                                        const VQ1DAdezDrawingInfo& info);
+    platform::PropertyList hoverAnswer(const HoverSearch& search, bool alongX, const VQ1DAdezDrawingInfo& info) const;
     std::string hoverText(const KRPlotSingleController& row, const KRColumnLink& locations, int64_t index,
-                          const VQ1DAdezDrawingInfo& info, const Box2D& window, double distance) const;
+                          bool alongX, const VQ1DAdezDrawingInfo& info, const Box2D& window,
+                          double distance) const;
 
     std::shared_ptr<KRColumnSelectorController> locations_;
     std::shared_ptr<KRMenuInputController> plotType_;

@@ -59,8 +59,8 @@ public:
     void removeEntryFromViewController(const VQEntryPtr& e, VQDraggableViewsController&) override {
         removed.push_back(static_cast<Entry*>(e.get())->name);
     }
-    void entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries, VQDraggableViewsController&,
-                                                 bool created) override {
+    void entriesWereAddedToViewControllerControllerCreated(const std::vector<VQEntryPtr>& entries,
+                                                           VQDraggableViewsController&, bool created) override {
         added += int(entries.size());
         lastCreated = created;
     }

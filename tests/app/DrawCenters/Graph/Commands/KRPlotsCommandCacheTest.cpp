@@ -140,14 +140,19 @@ TEST_F(PlotsFixture, ACacheIsRebuiltOnlyWhenItsKeyChanges) {
     const int64_t x = doc.addNumbers(std::vector<double>{1, 2, 3});
     const int64_t y = doc.addNumbers(std::vector<double>{1, 2, 3});
     auto p = plotsOf(x, {y});
-    EXPECT_TRUE(row(0).updateCache(true, true, std::make_shared<std::vector<double>>(3, 1.0), 7, nullptr, -1));
+    const auto ones = std::make_shared<std::vector<double>>(3, 1.0);
+    auto update = [&](bool xLinear, const KRPlotsCommand::Values& values, int64_t serial) {
+        return row(0).updateCacheXLinearYLinearDomainValuesXCacheNumberMaskMaskNumberAccumulatedSoFar(
+            xLinear, true, values, serial, nullptr, -1, nullptr);
+    };
+    EXPECT_TRUE(update(true, ones, 7));
     const auto first = row(0).cachedPlot();
-    EXPECT_FALSE(row(0).updateCache(true, true, std::make_shared<std::vector<double>>(3, 1.0), 7, nullptr, -1));
+    EXPECT_FALSE(update(true, ones, 7));
     EXPECT_EQ(row(0).cachedPlot(), first);
-    EXPECT_TRUE(row(0).updateCache(true, true, std::make_shared<std::vector<double>>(3, 1.0), 8, nullptr, -1));
-    EXPECT_TRUE(row(0).updateCache(false, true, std::make_shared<std::vector<double>>(3, 1.0), 8, nullptr, -1));
+    EXPECT_TRUE(update(true, ones, 8));
+    EXPECT_TRUE(update(false, ones, 8));
     // Without x values the row reports the fault and keeps nothing.
-    EXPECT_TRUE(row(0).updateCache(true, true, nullptr, 8, nullptr, -1));
+    EXPECT_TRUE(update(true, nullptr, 8));
     EXPECT_FALSE(row(0).cachedPlot());
     EXPECT_TRUE(app_test::received(KRPlotSingleController::kNoXValues));
 }

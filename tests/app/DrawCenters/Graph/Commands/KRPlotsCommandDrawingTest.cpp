@@ -236,6 +236,30 @@ TEST_F(PlotsDrawing, SmoothRowsAreFilledToTheirBaselineOnEitherSide) {
     EXPECT_LE(both[1].first.y + both[1].first.height, zero + 0.51);
 }
 
+TEST_F(PlotsDrawing, SplinesAndTheirFillsCarryTheAxisMapping) {
+    const int64_t x = doc.addNumbers(std::vector<double>{0, 1, 2, 3, 4});
+    const int64_t y = doc.addNumbers(std::vector<double>{1, -1, 1, -1, 1});
+    auto p = plotsOf(x, {y});
+    p->connections().setTagRecordUndo(2, false);
+    p->fill().setTagRecordUndo(5, false);
+    p->firstColor().setColorRecordUndo(kGreen, false);
+    p->secondColor().setColorRecordUndo(kRed, false);
+    auto info = linearInfo(0, 4, -4, 8);
+    const auto curves = nodesOf<VQDrawingCubicBezier>(p->drawingFor(*info));
+    ASSERT_EQ(curves.size(), 3u) << "the part above, the part below and the line";
+    for (const auto& curve : curves) {
+        EXPECT_TRUE(curve->mappingDefined());
+        EXPECT_EQ(curve->yscale(), info->scaleY());
+    }
+    // The spline needs both the points and their second derivatives.
+    const auto& plot = row(0).cachedPlot();
+    const auto& derivatives = row(0).cachedSecondDerivatives();
+    ASSERT_TRUE(plot && derivatives);
+    EXPECT_TRUE(row(0).splinePathDrawingObjectForScale(*info, derivatives, plot));
+    EXPECT_FALSE(row(0).splinePathDrawingObjectForScale(*info, nullptr, plot));
+    EXPECT_FALSE(row(0).splinePathDrawingObjectForScale(*info, derivatives, nullptr));
+}
+
 TEST_F(PlotsDrawing, MagnifiedViewsRedrawStraightRowsAndMarkersFromTheData) {
     const int64_t x = doc.addNumbers(std::vector<double>{0, 1, 2, 3});
     const int64_t y = doc.addNumbers(std::vector<double>{1, 3, 2, 4});
@@ -330,6 +354,56 @@ TEST_F(PlotsDrawing, HoverNumbersAreWrittenAsTheGraphWritesNumbers) {
     // The Unicode minus sign, not the hyphen.
     EXPECT_NE(text.find("\nx = \u22122.5"), std::string::npos) << text;
     EXPECT_NE(text.find("\ny = \u22121.25"), std::string::npos) << text;
+}
+
+TEST_F(PlotsDrawing, TransposedAndMaskedHoverSearches) {
+    const int64_t x = doc.addNumbers(std::vector<double>{1, 2, 3, 4, 5});
+    const int64_t a = doc.addNumbers(std::vector<double>{5, 5, 5, 5, 5});
+    const int64_t keep = doc.addNumbers(std::vector<double>{1, 1, 1, 1, 0});
+    auto info = linearInfo(0, 10, 0, 10);  // 40 units per x, 30 per y
+    // Transposed types run the shared column along y: the rows' values give x.
+    const _Point2D beside{info->transformX(5) + 3, info->transformY(5)};
+    const _Point2D besideShifted{info->transformX(7) + 1, info->transformY(5)};
+    struct Case {
+        const char* name;
+        int32_t plotType;
+        const char* xOffset;
+        bool masked;
+        _Point2D pointer;
+        const char* serialEnd;  // "" for no answer
+        double distance;
+    } cases[] = {
+        {"type 2", 2, "0", false, beside, " - 4 - 0", 3},
+        {"type 2, second row shifted by 2 along x", 2, "2", false, besideShifted, " - 4 - 1", 1},
+        {"type 4 takes no offsets", 4, "2", false, besideShifted, "", 0},
+        {"a masked data row without offsets", 2, "0", true, beside, "", 0},
+        {"a masked data row with offsets", 2, "2", true, besideShifted, "", 0},
+    };
+    for (const Case& c : cases) {
+        command.reset();
+        auto p = plotsOf(x, {a, a});
+        p->plotType().setTagRecordUndo(c.plotType, false);
+        p->xOffset().setNumberStringRecordUndo(c.xOffset, false);
+        if (c.masked) {
+            p->mask().maskColumn().setStartingSelection(keep);
+            p->mask().firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
+        }
+        const platform::PropertyList answer = p->hoverInfoForPoint(c.pointer, 5, *info);
+        if (!*c.serialEnd) {
+            EXPECT_TRUE(answer.isNone()) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(answer.isDictionary()) << c.name;
+        const std::string serial = answer.get("Serial")->asString();
+        EXPECT_EQ(serial, "Y : " + std::to_string(p->serialNumber()) + " - " + std::to_string(p->changeCount()) +
+                              c.serialEnd)
+            << c.name;
+        EXPECT_DOUBLE_EQ(answer.get("Distance")->asReal(), c.distance) << c.name;
+        // The values shown are the data, unshifted: the row's along x, the shared column's along y.
+        const std::string text = answer.get("Info")->asString();
+        EXPECT_NE(text.find("row = 5\nx = 5"), std::string::npos) << c.name << ": " << text;
+        EXPECT_NE(text.find("\ny = 5"), std::string::npos) << c.name << ": " << text;
+    }
 }
 
 TEST_F(PlotsDrawing, HoverWithoutLocationsAnswersNothing) {

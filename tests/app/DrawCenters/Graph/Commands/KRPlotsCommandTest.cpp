@@ -2,6 +2,8 @@
 // converted, damaged values left at their defaults), keys and slider ranges.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -181,6 +183,26 @@ TEST_F(PlotsFixture, SlidersAndMarkerSizes) {
     for (const Case& c : cases) {
         p->pointSize().setNumberStringRecordUndo(c.text, false);
         EXPECT_EQ(p->thePointSize(), c.size) << c.text;
+    }
+}
+
+TEST_F(PlotsFixture, UnsupportedHooksReportASeriousErrorAndAnswerNothing) {
+    auto p = plots();
+    KRDrawingCommand& asBase = *p;
+    struct Case {
+        const char* message;
+        std::function<bool()> answersNothing;
+    } cases[] = {
+        {"Should not be called (plots)", [&] { return asBase.pointLineDrawingStyleNumber(1) == nullptr; }},
+        {"Should not call linestyle", [&] { return asBase.lineDrawingStyleNumber(1) == nullptr; }},
+        {"Should not call incremental",
+         [&] { return asBase.computeIncremental(PL::dictionary(), plot_test::linearInfo(0, 1, 0, 1)) == nullptr; }},
+    };
+    for (const Case& c : cases) {
+        app_test::clearMessages();
+        EXPECT_TRUE(c.answersNothing()) << c.message;
+        EXPECT_TRUE(app_test::received(c.message));
+        for (const std::string& m : app_test::messages()) EXPECT_EQ(m, c.message);
     }
 }
 
