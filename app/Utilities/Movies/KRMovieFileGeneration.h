@@ -217,7 +217,11 @@ private:
     // While a movie is written: our writer, which is its own video input
     // (readiness) and pixel-buffer adaptor (appends), and the hand-shake on
     // the input's readiness.
-    std::unique_ptr<platform::MovieWriter> assetWriter_;
+    // Shared, not unique, so that its deleter is made where the writer is:
+    // the window's own code then never refers to the writer's destructor,
+    // and programs that show movies without writing them do not link the
+    // codec libraries.
+    std::shared_ptr<platform::MovieWriter> assetWriter_;
     platform::MovieWriter* assetInput_ = nullptr;
     platform::MovieWriter* assetInputAdaptor_ = nullptr;
     std::unique_ptr<std::counting_semaphore<>> writeSemaphore_;
