@@ -15,6 +15,7 @@
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsCrispFill.h"
 #include "platform/GraphicsContext/GraphicsCrispStroke.h"
+#include "platform/GraphicsContext/GraphicsLargePixels.h"
 #include "platform/GraphicsContext/GraphicsPDFStreams.h"
 #include "platform/GraphicsContext/GraphicsReusedBitmap.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
@@ -132,6 +133,33 @@ void clearUncovered(uint32_t* pixels, int wide, int high, double sx, double sy, 
     }
 }
 
+// A large picture that is not cleared first (a window painted frame after
+// frame) on a block kept from the last such picture let go, else on fresh
+// huge pages: the allocator would map its memory afresh, or grow its heap
+// by it, a small page at a time (about a thousand faults for a window, in
+// each of a process's first frames). Null when no block is to be had.
+cairo_surface_t* keptBlockSurface(int wide, int high, double sx, double sy, double pointHeight,
+                                  const std::vector<GraphicsRect>& covered) {
+    struct Block {
+        unsigned char* at;
+        size_t bytes;
+    };
+    size_t bytes = size_t(wide) * size_t(high) * 4;
+    unsigned char* at = LargePixelBlocks::takeKept(bytes);
+    if (!at) return nullptr;
+    clearUncovered(reinterpret_cast<uint32_t*>(at), wide, high, sx, sy, pointHeight, covered);
+    cairo_surface_t* s = cairo_image_surface_create_for_data(at, CAIRO_FORMAT_ARGB32, wide, high, wide * 4);
+    static cairo_user_data_key_t keptPixels;
+    auto* block = new Block{at, bytes};
+    const auto giveBack = [](void* b) {
+        const Block freed = *static_cast<Block*>(b);
+        delete static_cast<Block*>(b);
+        LargePixelBlocks::keep(freed.at, freed.bytes);
+    };
+    if (cairo_surface_set_user_data(s, &keptPixels, block, giveBack) != CAIRO_STATUS_SUCCESS) giveBack(block);
+    return s;
+}
+
 // The bitmap's pixels: a reuse scope's memory, else fresh memory, cleared
 // only outside `covered` when the drawing paints those opaque first (the
 // surface then frees the memory); all cleared without `covered`.
@@ -139,9 +167,12 @@ cairo_surface_t* bitmapSurface(int wide, int high, double sx, double sy, double 
                                const std::vector<GraphicsRect>* covered) {
     unsigned char* pixels = ReusedBitmapScope::claim(wide, high);
     if (!pixels && !covered) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, wide, high);
+    const size_t bytes = size_t(wide) * size_t(high) * 4;
+    if (!pixels && bytes >= LargePixelBlocks::kHugePage)
+        if (cairo_surface_t* s = keptBlockSurface(wide, high, sx, sy, pointHeight, *covered)) return s;
     static cairo_user_data_key_t ownedPixels;
     const bool owned = !pixels;
-    if (owned && !(pixels = static_cast<unsigned char*>(std::malloc(size_t(wide) * size_t(high) * 4)))) return nullptr;
+    if (owned && !(pixels = static_cast<unsigned char*>(std::malloc(bytes)))) return nullptr;
     if (covered) clearUncovered(reinterpret_cast<uint32_t*>(pixels), wide, high, sx, sy, pointHeight, *covered);
     cairo_surface_t* s = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, wide, high, wide * 4);
     if (owned && cairo_surface_set_user_data(s, &ownedPixels, pixels, std::free) != CAIRO_STATUS_SUCCESS)
