@@ -248,6 +248,22 @@ std::string GraphicsContext::statusText() const {
     return cairo_status_to_string(cairo_status(impl_->cr));
 }
 
+bool GraphicsContext::samePixelsAs(GraphicsContext& other) {
+    cairo_surface_t* const a = output_ == Output::Bitmap ? impl_->surface : nullptr;
+    cairo_surface_t* const b = other.output_ == Output::Bitmap ? other.impl_->surface : nullptr;
+    if (!a || !b) return false;
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    if (w != cairo_image_surface_get_width(b) || h != cairo_image_surface_get_height(b)) return false;
+    const unsigned char *pa = cairo_image_surface_get_data(a), *pb = cairo_image_surface_get_data(b);
+    if (!pa || !pb) return false;
+    const int sa = cairo_image_surface_get_stride(a), sb = cairo_image_surface_get_stride(b);
+    for (int y = 0; y < h; ++y)
+        if (std::memcmp(pa + ptrdiff_t(y) * sa, pb + ptrdiff_t(y) * sb, size_t(w) * 4) != 0) return false;
+    return true;
+}
+
 std::shared_ptr<BitmapImage> GraphicsContext::bitmapImage() {
     if (output_ != Output::Bitmap || !impl_->surface) return nullptr;
     cairo_surface_flush(impl_->surface);
