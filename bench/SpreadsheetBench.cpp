@@ -88,14 +88,15 @@ void paint(KRDataTableViews& views, platform::GraphicsContext& window) {
 // freed at once, it and the window's picture leave enough free at the top of
 // the heap for the allocator to hand it back to the system, and the next
 // timed frame would take its memory afresh, page by page (a hundred faults
-// a repaint, from the rows it selects).
+// a repaint, from the rows it selects). The pixels are compared as drawn:
+// converting both pictures to RGBA streamed another 15 MB through the caches
+// between two timed frames, and the next frame found its own memory
+// evicted (checked layout frames took about a third longer).
 bool repaintEqualsAFullPaint(KRDataTableViews& views, platform::GraphicsContext& window,
                              std::unique_ptr<platform::GraphicsContext>& full) {
     full = platform::GraphicsContext::createBitmap(int(kWidth), int(kHeight), kWidth, kHeight);
     paint(views, *full);
-    const auto a = window.bitmapImage(), b = full->bitmapImage();
-    return a && b && a->bytesPerRow() == b->bytesPerRow() &&
-           std::memcmp(a->bitmapData(), b->bitmapData(), size_t(a->bytesPerRow() * a->pixelsHigh())) == 0;
+    return window.samePixelsAs(*full);
 }
 
 // A repaint of the window kept from the last frame: each rectangle a view
