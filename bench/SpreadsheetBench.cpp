@@ -8,7 +8,8 @@
 //   SPREADSHEET_BENCH_PIXELS=file               writes the last frame's picture there (raw
 //                                               premultiplied pixels), to see a change paint the same
 //   SPREADSHEET_BENCH_EACH=1                    also writes every frame's time, in order, on stderr
-//                                               (what the early frames of a fresh process cost)
+//                                               (what the early frames of a fresh process cost),
+//                                               and on a second line the page faults each took
 // The 50 columns share one set of value arrays (10 million doubles shown
 // with 6 decimals): the frames read only the visible rows, and a private
 // copy per column would take 5 GB without changing what a frame does.
@@ -22,6 +23,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/DataTable/Spreadsheet/KRDataTableViews.h"
@@ -54,6 +57,13 @@ void fill(BenchDocument& doc) {
     doc.dataTable.performDataTableSync();
 }
 
+// The page faults the process took so far that the system served without reading a file.
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -78,14 +88,15 @@ void paint(KRDataTableViews& views, platform::GraphicsContext& window) {
 // freed at once, it and the window's picture leave enough free at the top of
 // the heap for the allocator to hand it back to the system, and the next
 // timed frame would take its memory afresh, page by page (a hundred faults
-// a repaint, from the rows it selects).
+// a repaint, from the rows it selects). The pixels are compared as drawn:
+// converting both pictures to RGBA streamed another 15 MB through the caches
+// between two timed frames, and the next frame found its own memory
+// evicted (checked layout frames took about a third longer).
 bool repaintEqualsAFullPaint(KRDataTableViews& views, platform::GraphicsContext& window,
                              std::unique_ptr<platform::GraphicsContext>& full) {
     full = platform::GraphicsContext::createBitmap(int(kWidth), int(kHeight), kWidth, kHeight);
     paint(views, *full);
-    const auto a = window.bitmapImage(), b = full->bitmapImage();
-    return a && b && a->bytesPerRow() == b->bytesPerRow() &&
-           std::memcmp(a->bitmapData(), b->bitmapData(), size_t(a->bytesPerRow() * a->pixelsHigh())) == 0;
+    return window.samePixelsAs(*full);
 }
 
 // A repaint of the window kept from the last frame: each rectangle a view
@@ -126,6 +137,7 @@ int main(int argc, char** argv) {
     bool samePictures = true;
     std::unique_ptr<platform::GraphicsContext> fullPaint;
     std::vector<double> times;
+    std::vector<long> faults;
     const char* pixelsFile = std::getenv("SPREADSHEET_BENCH_PIXELS");
     std::shared_ptr<platform::BitmapImage> lastPicture;
     std::vector<int64_t> everyOther;
@@ -143,6 +155,7 @@ int main(int argc, char** argv) {
         // Recorded by perf only while the clock runs (bench/BenchProfile.h).
         std::optional<BenchProfileWindow> profiled;
         profiled.emplace();
+        const long faultsBefore = minorFaults();
         const auto start = std::chrono::steady_clock::now();
         if (mode == "layout") {
             controller.updateTableContent(doc.dataTable.allColumns());
@@ -153,6 +166,7 @@ int main(int argc, char** argv) {
             repaintDirty(views, *window);
         }
         times.push_back(millisecondsSince(start));
+        faults.push_back(minorFaults() - faultsBefore);
         profiled.reset();
         if (checkRepaint) samePictures = repaintEqualsAFullPaint(views, *window, fullPaint) && samePictures;
         if (pixelsFile && i + 1 == repeat) lastPicture = window->bitmapImage();
@@ -161,6 +175,8 @@ int main(int argc, char** argv) {
     const double first = times.front();
     if (std::getenv("SPREADSHEET_BENCH_EACH")) {
         for (double t : times) std::fprintf(stderr, "%.3f ", t);
+        std::fprintf(stderr, "\n");
+        for (long f : faults) std::fprintf(stderr, "%ld ", f);
         std::fprintf(stderr, "\n");
     }
     std::sort(times.begin(), times.end());

@@ -15,6 +15,7 @@
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsCrispFill.h"
 #include "platform/GraphicsContext/GraphicsCrispStroke.h"
+#include "platform/GraphicsContext/GraphicsLargePixels.h"
 #include "platform/GraphicsContext/GraphicsPDFStreams.h"
 #include "platform/GraphicsContext/GraphicsReusedBitmap.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
@@ -132,6 +133,33 @@ void clearUncovered(uint32_t* pixels, int wide, int high, double sx, double sy, 
     }
 }
 
+// A large picture that is not cleared first (a window painted frame after
+// frame) on a block kept from the last such picture let go, else on fresh
+// huge pages: the allocator would map its memory afresh, or grow its heap
+// by it, a small page at a time (about a thousand faults for a window, in
+// each of a process's first frames). Null when no block is to be had.
+cairo_surface_t* keptBlockSurface(int wide, int high, double sx, double sy, double pointHeight,
+                                  const std::vector<GraphicsRect>& covered) {
+    struct Block {
+        unsigned char* at;
+        size_t bytes;
+    };
+    size_t bytes = size_t(wide) * size_t(high) * 4;
+    unsigned char* at = LargePixelBlocks::takeKept(bytes);
+    if (!at) return nullptr;
+    clearUncovered(reinterpret_cast<uint32_t*>(at), wide, high, sx, sy, pointHeight, covered);
+    cairo_surface_t* s = cairo_image_surface_create_for_data(at, CAIRO_FORMAT_ARGB32, wide, high, wide * 4);
+    static cairo_user_data_key_t keptPixels;
+    auto* block = new Block{at, bytes};
+    const auto giveBack = [](void* b) {
+        const Block freed = *static_cast<Block*>(b);
+        delete static_cast<Block*>(b);
+        LargePixelBlocks::keep(freed.at, freed.bytes);
+    };
+    if (cairo_surface_set_user_data(s, &keptPixels, block, giveBack) != CAIRO_STATUS_SUCCESS) giveBack(block);
+    return s;
+}
+
 // The bitmap's pixels: a reuse scope's memory, else fresh memory, cleared
 // only outside `covered` when the drawing paints those opaque first (the
 // surface then frees the memory); all cleared without `covered`.
@@ -139,9 +167,12 @@ cairo_surface_t* bitmapSurface(int wide, int high, double sx, double sy, double 
                                const std::vector<GraphicsRect>* covered) {
     unsigned char* pixels = ReusedBitmapScope::claim(wide, high);
     if (!pixels && !covered) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, wide, high);
+    const size_t bytes = size_t(wide) * size_t(high) * 4;
+    if (!pixels && bytes >= LargePixelBlocks::kHugePage)
+        if (cairo_surface_t* s = keptBlockSurface(wide, high, sx, sy, pointHeight, *covered)) return s;
     static cairo_user_data_key_t ownedPixels;
     const bool owned = !pixels;
-    if (owned && !(pixels = static_cast<unsigned char*>(std::malloc(size_t(wide) * size_t(high) * 4)))) return nullptr;
+    if (owned && !(pixels = static_cast<unsigned char*>(std::malloc(bytes)))) return nullptr;
     if (covered) clearUncovered(reinterpret_cast<uint32_t*>(pixels), wide, high, sx, sy, pointHeight, *covered);
     cairo_surface_t* s = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, wide, high, wide * 4);
     if (owned && cairo_surface_set_user_data(s, &ownedPixels, pixels, std::free) != CAIRO_STATUS_SUCCESS)
@@ -215,6 +246,22 @@ std::string GraphicsContext::statusText() const {
     if (!impl_->cr) return "no context";
     if (cairo_status(impl_->cr) == CAIRO_STATUS_SUCCESS && !impl_->failure.empty()) return impl_->failure;
     return cairo_status_to_string(cairo_status(impl_->cr));
+}
+
+bool GraphicsContext::samePixelsAs(GraphicsContext& other) {
+    cairo_surface_t* const a = output_ == Output::Bitmap ? impl_->surface : nullptr;
+    cairo_surface_t* const b = other.output_ == Output::Bitmap ? other.impl_->surface : nullptr;
+    if (!a || !b) return false;
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    if (w != cairo_image_surface_get_width(b) || h != cairo_image_surface_get_height(b)) return false;
+    const unsigned char *pa = cairo_image_surface_get_data(a), *pb = cairo_image_surface_get_data(b);
+    if (!pa || !pb) return false;
+    const int sa = cairo_image_surface_get_stride(a), sb = cairo_image_surface_get_stride(b);
+    for (int y = 0; y < h; ++y)
+        if (std::memcmp(pa + ptrdiff_t(y) * sa, pb + ptrdiff_t(y) * sb, size_t(w) * 4) != 0) return false;
+    return true;
 }
 
 std::shared_ptr<BitmapImage> GraphicsContext::bitmapImage() {

@@ -87,6 +87,11 @@ public:
     // Bitmap: the pixels so far as 8-bit RGBA (not premultiplied) whose size
     // in points is the context's. None for other outputs.
     std::shared_ptr<BitmapImage> bitmapImage();
+    // Bitmaps: whether this one's pixels so far are byte for byte those of
+    // `other`, premultiplied as drawn (stricter than comparing their
+    // bitmapImage(), and without making either); false for other outputs
+    // and for bitmaps of other sizes.
+    bool samePixelsAs(GraphicsContext& other);
     // Documents: ends the page and the document and answers its bytes
     // (empty on failure or for a bitmap); drawing afterwards does nothing.
     std::vector<uint8_t> finishDocument();

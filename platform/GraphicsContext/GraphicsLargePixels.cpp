@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -20,6 +22,14 @@ bool hugePagesOffered() {
     }();
     return offered;
 }
+
+struct KeptBlock {
+    unsigned char* at = nullptr;
+    size_t bytes = 0;
+};
+std::mutex keptLock;
+KeptBlock kept;
+constexpr size_t kLargestKept = size_t(64) << 20;
 
 }  // namespace
 
@@ -40,6 +50,26 @@ unsigned char* LargePixelBlocks::mapBlock(size_t& bytes) {
 
 void LargePixelBlocks::release(unsigned char* block, size_t bytes) {
     if (block) munmap(block, bytes);
+}
+
+unsigned char* LargePixelBlocks::takeKept(size_t& bytes) {
+    {
+        std::lock_guard<std::mutex> guard(keptLock);
+        if (kept.at && bytes > 0 && kept.bytes >= bytes && kept.bytes <= 2 * bytes) {
+            bytes = kept.bytes;
+            return std::exchange(kept, KeptBlock{}).at;
+        }
+    }
+    return mapBlock(bytes);
+}
+
+void LargePixelBlocks::keep(unsigned char* block, size_t bytes) {
+    KeptBlock freed{block, bytes};
+    if (block && bytes <= kLargestKept) {
+        std::lock_guard<std::mutex> guard(keptLock);
+        std::swap(freed, kept);
+    }
+    release(freed.at, freed.bytes);
 }
 
 }  // namespace platform

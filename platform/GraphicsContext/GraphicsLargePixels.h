@@ -17,6 +17,18 @@ public:
     static unsigned char* mapBlock(size_t& bytes);
     static void release(unsigned char* block, size_t bytes);
 
+    // For pictures whose memory may start as anything (the caller clears
+    // what it needs): the block last handed to keep() when it fits `bytes`
+    // and is not more than twice that, its content as left, else a fresh
+    // block as mapBlock() gives. A window drawn frame after frame then takes
+    // its pixels from memory already faulted in, and its first frame takes
+    // them on huge pages. Any thread; null where mapBlock() gives none.
+    static unsigned char* takeKept(size_t& bytes);
+    // Keeps `block` (from takeKept or mapBlock, of `bytes`) for the next
+    // takeKept, letting go of the one kept before; blocks of more than 64 MB
+    // are let go at once.
+    static void keep(unsigned char* block, size_t bytes);
+
     static constexpr size_t kHugePage = size_t(2) << 20;
 };
 

@@ -335,3 +335,37 @@ TEST(GraphicsContext, ArcsOfAnyRadiusAreDrawnAtOnce) {
         EXPECT_EQ(pixelAt(*out, 19, 19).b, radius > 10 ? 255 : 0) << radius;
     }
 }
+
+// Two bitmaps count as the same pixels only when every pixel matches, up to
+// the last of the last row, at the same size; documents have no pixels.
+TEST(GraphicsContext, SamePixelsAsComparesEveryPixelOfBitmapsOfOneSize) {
+    const auto drawn = [](int w, int h, bool lastPixelRed) {
+        auto c = GraphicsContext::createBitmap(w, h, w, h);
+        c->setFillColor({0.2, 0.4, 0.6, 0.5});
+        c->fillRect({0, 0, double(w), double(h)});
+        if (lastPixelRed) {
+            c->setFillColor({1, 0, 0, 1});
+            c->fillRect({double(w - 1), 0, 1, 1});  // y upward: the bottom row's last pixel
+        }
+        return c;
+    };
+    auto a = drawn(37, 11, false);
+    struct Case {
+        const char* what;
+        std::unique_ptr<GraphicsContext> other;
+        bool same;
+    };
+    Case cases[] = {
+        {"drawn alike", drawn(37, 11, false), true},
+        {"last pixel differs", drawn(37, 11, true), false},
+        {"other width", drawn(36, 11, false), false},
+        {"other height", drawn(37, 12, false), false},
+        {"a document", GraphicsContext::createPDF(37, 11), false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.other);
+        EXPECT_EQ(a->samePixelsAs(*c.other), c.same);
+        EXPECT_EQ(c.other->samePixelsAs(*a), c.same);
+    }
+}

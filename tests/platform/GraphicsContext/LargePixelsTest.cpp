@@ -33,3 +33,41 @@ TEST(LargePixelBlocks, BlocksAreWholeHugePagesOfZeroes) {
     size_t none = 0;
     EXPECT_EQ(LargePixelBlocks::mapBlock(none), nullptr);
 }
+
+// The block last kept goes, as it was left, to the next taker it fits (at
+// least its size and not more than twice it); others get fresh zero blocks.
+TEST(LargePixelBlocks, AKeptBlockGoesAsLeftToTheNextThatFits) {
+    const size_t huge = LargePixelBlocks::kHugePage;
+    size_t bytes = 3 * huge / 2;
+    unsigned char* block = LargePixelBlocks::mapBlock(bytes);
+    if (!block) GTEST_SKIP() << "no huge pages here";
+    std::memset(block, 0xab, bytes);
+    LargePixelBlocks::keep(block, bytes);
+    struct Case {
+        size_t asked;
+        bool getsTheKept;
+    };
+    for (const Case c : {Case{huge / 2, false}, Case{3 * huge, false}, Case{huge + 1, true}, Case{2 * huge, true}}) {
+        SCOPED_TRACE(c.asked);
+        size_t got = c.asked;
+        unsigned char* taken = LargePixelBlocks::takeKept(got);
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ(taken == block, c.getsTheKept);
+        EXPECT_GE(got, c.asked);
+        EXPECT_EQ(taken[0], c.getsTheKept ? 0xab : 0);
+        EXPECT_EQ(taken[got - 1], c.getsTheKept ? 0xab : 0);
+        if (c.getsTheKept)
+            LargePixelBlocks::keep(taken, got);  // back for the next case
+        else
+            LargePixelBlocks::release(taken, got);
+    }
+    // Keeping another lets go of the one kept before.
+    size_t other = huge;
+    unsigned char* second = LargePixelBlocks::mapBlock(other);
+    ASSERT_NE(second, nullptr);
+    LargePixelBlocks::keep(second, other);
+    size_t got = huge;  // the first block would fit too
+    unsigned char* taken = LargePixelBlocks::takeKept(got);
+    EXPECT_EQ(taken, second);
+    LargePixelBlocks::release(taken, got);
+}

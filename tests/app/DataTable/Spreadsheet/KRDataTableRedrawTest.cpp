@@ -159,3 +159,24 @@ TEST_F(OpaqueFirst, TwoPixelsAPoint) {
     controller.selectRowIndexes({0, 39});
     expectSamePictures(2);
 }
+
+// A window's picture large enough to take the memory the last one let go:
+// what the last one showed is not left where the views do not paint first.
+TEST_F(OpaqueFirst, OverTheLastWindowsPixels) {
+    columns(3, 40);
+    const int pw = 1200, ph = 800;
+    {
+        auto last = platform::GraphicsContext::createCoveredBitmap(pw, ph, 600, 400, {});
+        ASSERT_TRUE(last);
+        last->setFillColor(platform::GraphicsColor{0, 1, 0, 1});
+        last->fillRect({0, 0, 600, 400});
+    }
+    auto cleared = platform::GraphicsContext::createBitmap(pw, ph, 600, 400);
+    auto covered = platform::GraphicsContext::createCoveredBitmap(pw, ph, 600, 400, views.paintedOpaqueFirst());
+    ASSERT_TRUE(cleared && covered);
+    views.container->drawHierarchy(*cleared, views.container->bounds());
+    views.container->drawHierarchy(*covered, views.container->bounds());
+    const auto want = cleared->bitmapImage(), got = covered->bitmapImage();
+    ASSERT_TRUE(want && got);
+    EXPECT_EQ(0, std::memcmp(want->bitmapData(), got->bitmapData(), size_t(want->bytesPerRow()) * size_t(ph)));
+}
