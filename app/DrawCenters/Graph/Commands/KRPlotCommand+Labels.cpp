@@ -278,11 +278,11 @@ struct LabelPlan {
     VQDrawingStyleFont::Ptr font;
 };
 
-// The labels of a plan, made block by block. The rows are placed in
-// blocks, each on the processors at once: the grid cell of each row whose
-// point lies on the page (kOffPage for none). The grid is then filled in
-// row order, and only rows that reach a cell with room left are asked for
-// their text. Blocks are small and cells 16 bits (the grid has at most
+// The labels of a plan. The rows are placed in blocks, each on the
+// processors at once: the grid cell of each row whose point lies on the
+// page (kOffPage for none). The grid is then filled in row order, and only
+// rows that reach a cell with room left are asked for their text. Blocks
+// are small and cells 16 bits (the grid has at most
 // 300 × 200), so that the block's cells stay in the caches and a fresh
 // process finds little new memory.
 class LabelMaker {
@@ -306,10 +306,12 @@ public:
             const int64_t b1 = std::min(w_.count, b0 + kBlock);
             place(b0, b1);
             keep(b0, b1);
-            direct();
-            measure();
-            add();
         }
+        // The kept labels of all blocks at once: the threads that measure
+        // them set up their fonts once, not once a block.
+        direct();
+        measure();
+        add();
         if (run_ && run_->count() > 0) group_->insertObjectAtIndex(run_, runIndex_);
         group_->setHigherQualityCallback(KRPlotCommand_HighQuality_Labels::createWithPoints(redraw()));
         return group_;
@@ -336,8 +338,8 @@ private:
         const int64_t N = w_.count;
         const size_t most =
             static_cast<size_t>(p_.thin ? std::min<int64_t>(N, int64_t(p_.nx) * p_.ny * kLabelsPerCell) : N);
-        kept_.reserve(std::min<size_t>(most, static_cast<size_t>(kBlock)));
-        texts_.reserve(std::min<size_t>(most, static_cast<size_t>(kBlock)) * kReservedBytesPerLabel);
+        kept_.reserve(most);
+        texts_.reserve(most * kReservedBytesPerLabel);
         if (run_) run_->reserve(most, most * kReservedBytesPerLabel);
     }
 
@@ -352,10 +354,8 @@ private:
         });
     }
 
-    // The block's labels in order, their texts one after another.
+    // The block's labels in order after those kept before, their texts one after another.
     void keep(int64_t b0, int64_t b1) {
-        kept_.clear();
-        texts_.clear();
         for (int64_t k = 0; k < b1 - b0; ++k) {
             if (cellOf_[static_cast<size_t>(k)] == kOffPage) continue;
             const int64_t i = b0 + k;
