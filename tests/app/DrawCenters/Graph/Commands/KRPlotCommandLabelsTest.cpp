@@ -159,36 +159,39 @@ TEST_F(Labels, ManyCrowdedLabelsAreThinnedButAllAnchorsAreKept) {
 }
 
 // Thousands of labels at a distance: each is placed along its own row's
-// direction, the one the redraw object finds for that row on its own.
+// direction, the one the redraw object finds for that row on its own. The
+// longer plot keeps labels from several blocks of rows.
 TEST_F(Labels, ManyLabelsAtADistanceEachFollowTheirOwnRowsDirection) {
-    const int n = 12000;
-    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
-    Texts texts(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        x[size_t(i)] = 3.0 * i / n - 1;
-        y[size_t(i)] = 1.8 * std::sin(7.3 * i) * std::cos(0.01 * i);
-        texts[size_t(i)] = std::to_string(i);
-    }
-    auto p = labelled(x, y, texts, "6");
-    p->updateCacheXLinearYLinear(true, true);
-    auto group = p->labelsForScale(*linearInfo(-1, 2, -2, 2));
-    ASSERT_NE(group, nullptr);
-    const auto labels = textsOf(group);
-    ASSERT_GT(labels.size(), 4000u);
-    auto redraw = std::dynamic_pointer_cast<KRPlotCommand_HighQuality_Labels>(group->higherQualityCallback());
-    ASSERT_NE(redraw, nullptr);
-    const auto& anchors = redraw->settings().pts->pointCollection();
-    const IntArray rows = anchors.PointNumbers();
-    ASSERT_NE(redraw->settings().offsetDirections, nullptr);
-    const DoubleArray directions = redraw->settings().offsetDirections->doubleArray();
-    std::vector<long> anchorOfRow(static_cast<size_t>(n), -1);
-    for (long k = 0; k < rows.Length(); ++k) anchorOfRow[size_t(rows(k))] = k;
-    for (const auto& label : labels) {
-        const long k = anchorOfRow[size_t(std::stol(label->stringToCreate()))];
-        ASSERT_GE(k, 0) << label->stringToCreate();
-        const _Point2D P = anchors.Points()(k);
-        EXPECT_NEAR(label->whereToDraw().x, P.x + 6 * directions(0, k), 1e-9) << label->stringToCreate();
-        EXPECT_NEAR(label->whereToDraw().y, P.y + 6 * directions(1, k), 1e-9) << label->stringToCreate();
+    for (const int n : {12000, 600000}) {
+        SCOPED_TRACE(n);
+        std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+        Texts texts(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            x[size_t(i)] = 3.0 * i / n - 1;
+            y[size_t(i)] = 1.8 * std::sin(7.3 * i) * std::cos(0.01 * i);
+            texts[size_t(i)] = std::to_string(i);
+        }
+        auto p = labelled(x, y, texts, "6");
+        p->updateCacheXLinearYLinear(true, true);
+        auto group = p->labelsForScale(*linearInfo(-1, 2, -2, 2));
+        ASSERT_NE(group, nullptr);
+        const auto labels = textsOf(group);
+        ASSERT_GT(labels.size(), 4000u);
+        auto redraw = std::dynamic_pointer_cast<KRPlotCommand_HighQuality_Labels>(group->higherQualityCallback());
+        ASSERT_NE(redraw, nullptr);
+        const auto& anchors = redraw->settings().pts->pointCollection();
+        const IntArray rows = anchors.PointNumbers();
+        ASSERT_NE(redraw->settings().offsetDirections, nullptr);
+        const DoubleArray directions = redraw->settings().offsetDirections->doubleArray();
+        std::vector<long> anchorOfRow(static_cast<size_t>(n), -1);
+        for (long k = 0; k < rows.Length(); ++k) anchorOfRow[size_t(rows(k))] = k;
+        for (const auto& label : labels) {
+            const long k = anchorOfRow[size_t(std::stol(label->stringToCreate()))];
+            ASSERT_GE(k, 0) << label->stringToCreate();
+            const _Point2D P = anchors.Points()(k);
+            EXPECT_NEAR(label->whereToDraw().x, P.x + 6 * directions(0, k), 1e-9) << label->stringToCreate();
+            EXPECT_NEAR(label->whereToDraw().y, P.y + 6 * directions(1, k), 1e-9) << label->stringToCreate();
+        }
     }
 }
 
