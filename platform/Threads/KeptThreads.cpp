@@ -1,5 +1,7 @@
 #include "platform/Threads/KeptThreads.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -66,16 +68,25 @@ struct Crew {
             try {
                 Thread::start([this] { keep(); }).detach();
             } catch (const std::system_error&) {
-                return;  // the calling thread takes the parts left
+                return;  // the calling thread takes parts too
             }
         }
     }
 };
 
-// Never destroyed: its threads wait on it until the process ends.
+// Never destroyed: its threads wait on it until the process ends. A child
+// process starts with none of them (only the thread that forked goes on),
+// so it starts a crew of its own.
+Crew* current = nullptr;
+
 Crew& crew() {
-    static Crew* const kept = new Crew;
-    return *kept;
+    static const bool once = [] {
+        current = new Crew;
+        pthread_atfork(nullptr, nullptr, [] { current = new Crew; });
+        return true;
+    }();
+    (void)once;
+    return *current;
 }
 
 }  // namespace
@@ -91,14 +102,16 @@ void KeptThreads::run(int parts, const std::function<void(int)>& work) {
     uint32_t number;
     {
         std::lock_guard<std::mutex> lock(c.mutex);
-        c.grow(parts - 1);
+        c.grow(parts);
         number = ++c.runNumber;
         c.work = &work, c.parts = parts, c.unfinished = parts;
         c.errors.assign(size_t(parts), nullptr);
         c.next.store(uint64_t(number) << 32);
     }
     c.wake.notify_all();
-    c.serve(number, work, parts);
+    // Where the system gave too few threads, the caller takes parts too;
+    // else it leaves them to the kept threads, whose set-up is done.
+    if (c.threads < parts) c.serve(number, work, parts);
     std::vector<std::exception_ptr> errors;
     {
         std::unique_lock<std::mutex> lock(c.mutex);

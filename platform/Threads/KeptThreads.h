@@ -10,11 +10,13 @@ namespace platform {
 
 class KeptThreads {
 public:
-    // Calls work(part) for every part in 0 … parts−1 at once, the calling
-    // thread taking parts too, and returns when all have ended; what a part
-    // throws is passed on then (the lowest part's error first). While the
-    // kept threads are taken (another run, or a part asking again) the run
-    // goes on fresh threads (runInParts).
+    // Calls work(part) for every part in 0 … parts−1 at once on the kept
+    // threads, while the calling thread waits (it takes parts too only
+    // where the system gives too few threads), and returns when all have
+    // ended; what a part throws is passed on then (the lowest part's error
+    // first). A single part runs on the calling thread. While the kept
+    // threads are taken (another run, or a part asking again) the run goes
+    // on fresh threads (runInParts).
     static void run(int parts, const std::function<void(int)>& work);
 };
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +21,7 @@ thread_local int partsRunHere = 0;
 struct PartsRun {
     std::vector<int> runs;   // per part, how often it ran
     int fresh = 0;           // parts on other threads than the caller's that found nothing set up
+    int onCaller = 0;
     std::set<std::thread::id> threads;
 };
 
@@ -37,15 +40,16 @@ PartsRun runOnce(int parts) {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         const std::lock_guard<std::mutex> lock(mutex);
         ++r.runs[size_t(part)];
-        if (std::this_thread::get_id() != caller && partsRunHere == 0) ++r.fresh;
+        if (std::this_thread::get_id() == caller) ++r.onCaller;
+        else if (partsRunHere == 0) ++r.fresh;
         ++partsRunHere;
         r.threads.insert(std::this_thread::get_id());
     });
     return r;
 }
 
-// Each part runs once a run, and after the first runs the parts that go to
-// other threads find what those threads set up before.
+// Each part runs once a run, off the calling thread, and after the first
+// runs the parts find what their threads set up before.
 TEST(KeptThreads, EveryPartRunsOnceOnThreadsKeptFromRunToRun) {
     const int parts = 6;
     const PartsRun first = runOnce(parts);
@@ -55,10 +59,12 @@ TEST(KeptThreads, EveryPartRunsOnceOnThreadsKeptFromRunToRun) {
     for (int round = 2; round <= 20; ++round) {
         const PartsRun again = runOnce(parts);
         ASSERT_EQ(again.runs, std::vector<int>(parts, 1)) << round;
+        EXPECT_EQ(again.onCaller, 0) << round;
         fresh += again.fresh;
     }
-    // Only threads that joined late (a part none of them had taken yet) are new.
-    EXPECT_LE(fresh, parts - 1);
+    // Only kept threads that had taken no part yet find nothing: there are
+    // no more of them than one run's parts.
+    EXPECT_LE(fresh, parts);
     platform::KeptThreads::run(0, [](int) { FAIL(); });
 }
 
@@ -92,6 +98,23 @@ TEST(KeptThreads, TheLowestPartsErrorIsPassedOnAfterAllEndedAndTheThreadsServeOn
     }
     EXPECT_EQ(ended.load(), 5);
     EXPECT_EQ(runOnce(5).runs, std::vector<int>(5, 1));
+}
+
+// A child process has none of its parent's kept threads: its runs start
+// threads of their own instead of waiting for those.
+TEST(KeptThreads, AForkedChildRunsOnThreadsOfItsOwn) {
+    EXPECT_EQ(runOnce(4).runs, std::vector<int>(4, 1));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(10);  // a child left waiting ends here
+        std::atomic<int> ran{0};
+        platform::KeptThreads::run(4, [&](int) { ++ran; });
+        _exit(ran.load() == 4 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace kept_threads_test_file
