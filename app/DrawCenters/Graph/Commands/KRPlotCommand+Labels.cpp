@@ -30,6 +30,7 @@
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "core/Support/QXCheckedConversion.h"
 #include "core/Support/QXParallelChunks.h"
+#include "platform/Threads/KeptThreads.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/Text/VQDrawingTextRun.h"
@@ -390,12 +391,15 @@ private:
 
     // So are the widths of the run's labels, from four processors on: each
     // thread shapes with faces of its own, whose set-up costs about as much
-    // as half the work gains on two.
+    // as half the work gains on two. The kept threads measure them, so that
+    // the faces they set up are there again when the run is drawn.
     void measure() {
         if (!run_) return;
         widths_.resize(kept_.size());
-        const int chunks = QXProcessorsAvailable() >= 4 ? QXChunkCountFor(int64_t(kept_.size()), 2048) : 1;
-        QXRunChunks(int64_t(kept_.size()), chunks, [&](int64_t a, int64_t b, int) {
+        const int64_t count = int64_t(kept_.size());
+        const int parts = QXProcessorsAvailable() >= 4 ? QXChunkCountFor(count, 2048) : 1;
+        platform::KeptThreads::run(parts, [&](int part) {
+            const int64_t a = count * part / parts, b = count * (part + 1) / parts;
             for (int64_t k = a; k < b; ++k) {
                 const Kept& l = kept_[static_cast<size_t>(k)];
                 widths_[static_cast<size_t>(k)] = run_->widthOf(std::string_view(texts_.data() + l.offset, l.length));
