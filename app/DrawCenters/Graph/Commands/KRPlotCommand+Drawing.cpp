@@ -18,6 +18,7 @@
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "core/Support/QXParallelChunks.h"
+#include "platform/Threads/ParallelParts.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -102,8 +103,10 @@ KRPlotCommand::GroupPtr KRPlotCommand::computeDrawingObjectForScale(double, cons
     // The labels read only the rows and what the maker took from the
     // command: from four processors on they are made while the plot is
     // drawn (the plot's own steps leave most processors idle). On fewer
-    // the two would only take turns on the same processors.
-    if (makeLabels && QXProcessorsAvailable() >= 4) {
+    // the two would only take turns on the same processors, and so would
+    // they where the drawing is one of many made at once (a movie's frames,
+    // each in one part).
+    if (makeLabels && QXProcessorsAvailable() >= 4 && platform::partsFor(2, 1) == 2) {
         QXRunChunks(2, 2, [&](int64_t, int64_t, int part) {
             if (part == 0) drawPlot();
             else labels = makeLabels();
