@@ -32,6 +32,7 @@
 #include "platform/GraphicsContext/GraphicsLargePixels.h"
 #include "platform/GraphicsContext/GraphicsMaskComposite.h"
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
+#include "platform/Threads/KeptThreads.h"
 #include "platform/Threads/ParallelParts.h"
 
 namespace platform {
@@ -728,8 +729,8 @@ bool advancesFit(const std::vector<textshaping::PlainGlyph>& glyphs) {
 }
 
 // A long run's labels put together in parts at once: each part's glyphs go
-// into a stamp list of its own, on a thread of its own with that thread's
-// faces and glyph images (kept in the list, as the thread's go with it).
+// into a stamp list of its own, on a kept thread with that thread's faces
+// and glyph images (copied into the list, as the thread takes other parts).
 // The lists are stamped one after another, so the labels keep their order.
 struct PartedRun {
     std::vector<std::optional<StampList>> lists;
@@ -743,9 +744,10 @@ struct PartedRun {
 };
 
 // Fewer labels are put together on the calling thread: a part's thread
-// starts with no faces or glyph images of its own. Its font matching and
-// shaping set-up cost about as much as half the work gains where only two
-// parts run, so runs go in parts from four processors on.
+// may start with no faces or glyph images of its own (the kept threads
+// have them from earlier runs, or the labels' measuring). Its font
+// matching and shaping set-up cost about as much as half the work gains
+// where only two parts run, so runs go in parts from four processors on.
 constexpr int64_t kLabelsPerPart = 4096;
 constexpr int kLeastParts = 4;
 
@@ -760,7 +762,7 @@ std::optional<PartedRun> composeInParts(const StampFrame& frame, unsigned alpha,
     run.alone.resize(size_t(parts));
     std::vector<PangoFontDescription*> faces(size_t(parts), nullptr);
     std::vector<char> failed(size_t(parts), 0);
-    runInParts(parts, [&](int part) {
+    KeptThreads::run(parts, [&](int part) {
         const size_t from = items.size() * size_t(part) / size_t(parts);
         const size_t to = items.size() * size_t(part + 1) / size_t(parts);
         thread_local std::vector<textshaping::PlainGlyph> glyphs;

@@ -5,6 +5,7 @@
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 
 #include <cmath>
+#include <functional>
 
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Plot.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotSlab.h"
@@ -16,6 +17,8 @@
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
+#include "core/Support/QXParallelChunks.h"
+#include "platform/Threads/ParallelParts.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -94,12 +97,27 @@ KRPlotCommand::GroupPtr KRPlotCommand::computeDrawingObjectForScale(double, cons
     }
     updateCacheXLinearYLinear(info.xLinear(), info.yLinear());
     if (fillType_->fillSpecified()) updateFillBetweenXLinearYLinear(info.xLinear(), info.yLinear());
-    GroupPtr plot = cachedSecondDerivatives_ ? splineForScale(info) : plotForScale(info);
+    GroupPtr plot, labels;
+    const std::function<GroupPtr()> makeLabels = labels_->somethingSelected() ? labelMakerForScale(info) : nullptr;
+    const auto drawPlot = [&] { plot = cachedSecondDerivatives_ ? splineForScale(info) : plotForScale(info); };
+    // The labels read only the rows and what the maker took from the
+    // command: from four processors on they are made while the plot is
+    // drawn (the plot's own steps leave most processors idle). On fewer
+    // the two would only take turns on the same processors, and so would
+    // they where the drawing is one of many made at once (a movie's frames,
+    // each in one part).
+    if (makeLabels && QXProcessorsAvailable() >= 4 && platform::partsFor(2, 1) == 2) {
+        QXRunChunks(2, 2, [&](int64_t, int64_t, int part) {
+            if (part == 0) drawPlot();
+            else labels = makeLabels();
+        });
+    } else {
+        drawPlot();
+        if (makeLabels) labels = makeLabels();
+    }
     if (plot && screen) plot->setUseLayerHint(true);
 
-    GroupPtr labels;
     if (labels_->somethingSelected()) {
-        labels = labelsForScale(info);
         // Kept for hit tests on the screen, where no cropping outline answers them.
         if (screen && !computeCroppingPathForScale(info)) lastLabels_ = labels;
     }

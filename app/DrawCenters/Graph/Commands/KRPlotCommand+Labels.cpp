@@ -30,6 +30,7 @@
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "core/Support/QXCheckedConversion.h"
 #include "core/Support/QXParallelChunks.h"
+#include "platform/Threads/KeptThreads.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/Text/VQDrawingTextRun.h"
@@ -261,18 +262,227 @@ struct LabelWalk {
     }
 };
 
+// What one pass's labels are made from, read from the command and its
+// controllers on the calling thread. Making the labels from it reads only
+// the rows, the label column and these, so it may run on another thread
+// while the plot is drawn.
+struct LabelPlan {
+    std::shared_ptr<LabelWalk> walk;
+    KRColumnLink* label = nullptr;
+    VQRect G;
+    Offsets o;
+    bool thin = false;
+    int nx = 0, ny = 0;
+    double cellW = 1, cellH = 1;
+    VQDrawingStyleCurve::Ptr background;
+    std::shared_ptr<const KRLabelFormatterInstance> formatter;
+    VQDrawingStyleFont::Ptr font;
+};
+
+// The labels of a plan. The rows are placed in blocks, each on the
+// processors at once: the grid cell of each row whose point lies on the
+// page (kOffPage for none). The grid is then filled in row order, and only
+// rows that reach a cell with room left are asked for their text. Blocks
+// are small and cells 16 bits (the grid has at most
+// 300 × 200), so that the block's cells stay in the caches and a fresh
+// process finds little new memory.
+class LabelMaker {
+public:
+    explicit LabelMaker(const LabelPlan& plan)
+        : p_(plan),
+          w_(*plan.walk),
+          across_(plan.cellW),
+          up_(plan.cellH),
+          group_(VQDrawingGroup::create()),
+          // Plain labels without a background go into one run, drawn at once;
+          // the run takes the place of its first label among the others.
+          run_(plan.background ? nullptr : VQDrawingTextRun::createWithStyle(plan.font)) {
+        std::tie(h_, v_) = KRPlotCommand_HighQuality_Labels::alignmentFor(p_.o.dx, p_.o.dy);
+        cells_.assign(p_.thin ? static_cast<size_t>(p_.nx) * static_cast<size_t>(p_.ny) : 0, 0);
+    }
+
+    KRPlotCommand::GroupPtr make() {
+        reserve();
+        for (int64_t b0 = 0; b0 < w_.count; b0 += kBlock) {
+            const int64_t b1 = std::min(w_.count, b0 + kBlock);
+            place(b0, b1);
+            keep(b0, b1);
+        }
+        // The kept labels of all blocks at once: the threads that measure
+        // them set up their fonts once, not once a block.
+        direct();
+        measure();
+        add();
+        if (run_ && run_->count() > 0) group_->insertObjectAtIndex(run_, runIndex_);
+        group_->setHigherQualityCallback(KRPlotCommand_HighQuality_Labels::createWithPoints(redraw()));
+        return group_;
+    }
+
+private:
+    static constexpr int64_t kBlock = int64_t(1) << 18;
+    static constexpr uint16_t kOffPage = UINT16_MAX;
+    struct Kept {
+        int64_t row;
+        size_t offset, length;  // its text in `texts_`
+        _Point2D P, direction;
+    };
+
+    int cellIndexOf(_Point2D P) const {
+        const int cx = std::clamp(across_.cellOf(P.x - (p_.G.x - 10)), 0, p_.nx - 1);
+        const int cy = std::clamp(up_.cellOf(P.y - (p_.G.y - 10)), 0, p_.ny - 1);
+        return cy * p_.nx + cx;
+    }
+
+    // At most this many labels are kept (the grid's room, or every row):
+    // room for them is made once, and only what is written is touched.
+    void reserve() {
+        const int64_t N = w_.count;
+        const size_t most =
+            static_cast<size_t>(p_.thin ? std::min<int64_t>(N, int64_t(p_.nx) * p_.ny * kLabelsPerCell) : N);
+        kept_.reserve(most);
+        texts_.reserve(most * kReservedBytesPerLabel);
+        if (run_) run_->reserve(most, most * kReservedBytesPerLabel);
+    }
+
+    void place(int64_t b0, int64_t b1) {
+        cellOf_.resize(static_cast<size_t>(b1 - b0));
+        QXRunChunks(b1 - b0, QXChunkCountFor(b1 - b0, int64_t(1) << 14), [&](int64_t begin, int64_t end, int) {
+            for (int64_t k = begin; k < end; ++k) {
+                const std::optional<_Point2D> P = w_.placeOf(b0 + k);
+                cellOf_[static_cast<size_t>(k)] =
+                    !P ? kOffPage : p_.thin ? static_cast<uint16_t>(cellIndexOf(*P)) : 0;
+            }
+        });
+    }
+
+    // The block's labels in order after those kept before, their texts one after another.
+    void keep(int64_t b0, int64_t b1) {
+        for (int64_t k = 0; k < b1 - b0; ++k) {
+            if (cellOf_[static_cast<size_t>(k)] == kOffPage) continue;
+            const int64_t i = b0 + k;
+            signed char* cell = p_.thin ? &cells_[static_cast<size_t>(cellOf_[static_cast<size_t>(k)])] : nullptr;
+            if (cell && *cell >= kLabelsPerCell) continue;
+            if (p_.label->stringVersionIsEmptyForRow(i)) continue;
+            if (cell) ++*cell;
+            const std::string text = p_.formatter ? p_.formatter->stringForColumnRow(*p_.label, i) : std::string();
+            if (text.empty()) {
+                if (cell) --*cell;
+                continue;
+            }
+            kept_.push_back(Kept{i, texts_.size(), text.size(), mappedRow_(i), {0, 1}});
+            texts_ += text;
+        }
+    }
+
+    // Directions read only the rows: they are found on the processors at
+    // once, after the end of row 0's run (which a single chunk would
+    // otherwise look for alone, over the whole plot).
+    void direct() {
+        if (!p_.o.distance) return;
+        if (!kept_.empty() && kept_.front().row == 0 && w_.runEnd < 0) w_.runEnd = firstRunEnd(w_.rows, w_.mask);
+        QXRunChunks(int64_t(kept_.size()), QXChunkCountFor(int64_t(kept_.size()), 2048), [&](int64_t a, int64_t b, int) {
+            MappedRows near(*w_.info, w_.rows);
+            for (int64_t k = a; k < b; ++k) {
+                Kept& l = kept_[static_cast<size_t>(k)];
+                l.direction = w_.directionOf(l.row, l.P, near);
+            }
+        });
+    }
+
+    // So are the widths of the run's labels, from four processors on: each
+    // thread shapes with faces of its own, whose set-up costs about as much
+    // as half the work gains on two. The kept threads measure them, so that
+    // the faces they set up are there again when the run is drawn.
+    void measure() {
+        if (!run_) return;
+        widths_.resize(kept_.size());
+        const int64_t count = int64_t(kept_.size());
+        const int parts = QXProcessorsAvailable() >= 4 ? QXChunkCountFor(count, 2048) : 1;
+        platform::KeptThreads::run(parts, [&](int part) {
+            const int64_t a = count * part / parts, b = count * (part + 1) / parts;
+            for (int64_t k = a; k < b; ++k) {
+                const Kept& l = kept_[static_cast<size_t>(k)];
+                widths_[static_cast<size_t>(k)] = run_->widthOf(std::string_view(texts_.data() + l.offset, l.length));
+            }
+        });
+    }
+
+    void add() {
+        for (size_t k = 0; k < kept_.size(); ++k) {
+            const Kept& l = kept_[k];
+            const _Point2D P = l.P;
+            const std::string_view text(texts_.data() + l.offset, l.length);
+            _Point2D at{P.x + p_.o.dx, P.y + p_.o.dy};
+            if (p_.o.distance) {
+                const double d = *p_.o.distance;
+                const _Point2D u = l.direction;
+                std::tie(h_, v_) = KRPlotCommand_HighQuality_Labels::alignmentFor(u.x, u.y);
+                at = {P.x + d * u.x, P.y + d * u.y};
+            }
+            if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
+            if (run_ && run_->addMeasured(text, at, h_, v_, widths_[k])) {
+                if (run_->count() == 1) runIndex_ = group_->count();
+                continue;
+            }
+            VQMultiLineTextOptions options;
+            options.useFormat = p_.formatter->useFormat();
+            options.background = p_.background;
+            options.alignment = h_;
+            options.blockAlignment = h_;
+            options.vAlignment = v_;
+            if (auto node = VQDrawingExpressionText::multiLineString(std::string(text), at, p_.font, options))
+                group_->addObject(node);
+        }
+    }
+
+    KRPlotCommand_HighQuality_Labels::Settings redraw() const {
+        KRPlotCommand_HighQuality_Labels::Settings redraw;
+        redraw.makeAnchors = [walk = p_.walk] { return walk->allAnchors(); };
+        redraw.labelColumn = p_.label;
+        redraw.formatter = p_.formatter;
+        redraw.offset = {p_.o.dx, p_.o.dy};
+        if (p_.o.distance) redraw.offsetLength = *p_.o.distance;
+        redraw.fontType = p_.font;
+        redraw.hAlignment = h_;
+        redraw.vAlignment = v_;
+        redraw.backgroundFill = p_.background;
+        return redraw;
+    }
+
+    const LabelPlan& p_;
+    LabelWalk& w_;
+    const KRLabelGridSpacing across_, up_;
+    MappedRows mappedRow_{*w_.info, w_.rows};
+    const std::shared_ptr<VQDrawingGroup> group_;
+    const VQDrawingTextRun::Ptr run_;
+    size_t runIndex_ = 0;
+    int64_t h_ = 0;
+    int32_t v_ = 0;
+    std::vector<signed char> cells_;
+    std::vector<uint16_t> cellOf_;
+    std::vector<Kept> kept_;
+    std::string texts_;
+    std::vector<std::optional<double>> widths_;  // of the kept labels, for the run
+};
+
 }  // namespace
 
 KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo& info) {
+    const std::function<GroupPtr()> make = labelMakerForScale(info);
+    return make ? make() : nullptr;
+}
+
+std::function<KRPlotCommand::GroupPtr()> KRPlotCommand::labelMakerForScale(const VQ1DAdezDrawingInfo& info) {
     const KRColumnLink* x = xColumn_->selectedColumn();
     const KRColumnLink* y = yColumn_->selectedColumn();
     KRColumnLink* label = labels_->selectedColumn();
     if (!x || !y || !label) return nullptr;
     const VQBoundingRange crop = crop_->range();
     if (crop.couldBeFound && crop.isEmpty) return nullptr;
-    const VQRect G = info.graphRegion();
+    auto plan = std::make_shared<LabelPlan>();
+    const VQRect G = plan->G = info.graphRegion();
 
-    auto walk = std::make_shared<LabelWalk>();
+    auto walk = plan->walk = std::make_shared<LabelWalk>();
     LabelRows& rows = walk->rows;
     rows.length = x->isRowNumberColumn() && y->isRowNumberColumn() ? 0
                   : x->isRowNumberColumn()                        ? y->howManyEntries()
@@ -301,153 +511,21 @@ KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo&
     }
     walk->info = info.copy();
 
-    const Offsets o = offsetsOf(labelsOffset_->numbers());
+    const Offsets o = plan->o = offsetsOf(labelsOffset_->numbers());
     walk->distance = o.distance;
-    auto [h, v] = KRPlotCommand_HighQuality_Labels::alignmentFor(o.dx, o.dy);
     walk->left = G.x - 0.1, walk->right = G.x + G.width + 0.1, walk->bottom = G.y - 0.1, walk->top = G.y + G.height + 0.1;
     const double ax = info.inverseTransformX(walk->left - 10), bx = info.inverseTransformX(walk->right + 10);
     const double ay = info.inverseTransformY(walk->bottom - 10), by = info.inverseTransformY(walk->top + 10);
     walk->xlo = std::min(ax, bx), walk->xhi = std::max(ax, bx), walk->ylo = std::min(ay, by), walk->yhi = std::max(ay, by);
 
-    const bool thin = N > kThinAbove;
-    const int nx = std::clamp(QXClampToInt32(std::ceil((G.width + 20) / 5)), 10, 300);
-    const int ny = std::clamp(QXClampToInt32(std::ceil((G.height + 20) / 5)), 10, 200);
-    const double cellW = (G.width + 20) / nx, cellH = (G.height + 20) / ny;
-    std::vector<signed char> cells(thin ? static_cast<size_t>(nx) * static_cast<size_t>(ny) : 0, 0);
-    VQDrawingStyleCurve::Ptr background;
-    if (auto c = labelBackground_->color(); c && c->alpha() > 0) background = VQDrawingStyleCurve::color(c, true);
-    const std::shared_ptr<const KRLabelFormatterInstance> formatter = labelFormatter_->formatter();
+    plan->thin = N > kThinAbove;
+    plan->nx = std::clamp(QXClampToInt32(std::ceil((G.width + 20) / 5)), 10, 300);
+    plan->ny = std::clamp(QXClampToInt32(std::ceil((G.height + 20) / 5)), 10, 200);
+    plan->cellW = (G.width + 20) / plan->nx, plan->cellH = (G.height + 20) / plan->ny;
+    if (auto c = labelBackground_->color(); c && c->alpha() > 0) plan->background = VQDrawingStyleCurve::color(c, true);
+    plan->formatter = labelFormatter_->formatter();
     label->makeSureThingsAreUpToDate();
-    const VQDrawingStyleFont::Ptr font = labelFont_->drawingStyle();
-
-    MappedRows mappedRow(info, rows);
-    auto group = VQDrawingGroup::create();
-    // Plain labels without a background go into one run, drawn at once;
-    // the run takes the place of its first label among the others.
-    const VQDrawingTextRun::Ptr run = background ? nullptr : VQDrawingTextRun::createWithStyle(font);
-    size_t runIndex = 0;
-    const KRLabelGridSpacing across(cellW), up(cellH);
-    const auto cellIndexOf = [&](_Point2D P) {
-        const int cx = std::clamp(across.cellOf(P.x - (G.x - 10)), 0, nx - 1);
-        const int cy = std::clamp(up.cellOf(P.y - (G.y - 10)), 0, ny - 1);
-        return cy * nx + cx;
-    };
-    // The rows are placed in blocks, each on the processors at once: the
-    // grid cell of each row whose point lies on the page (kOffPage for none).
-    // The grid is then filled in row order, and only rows that reach a cell
-    // with room left are asked for their text. Blocks are small and cells
-    // 16 bits (the grid has at most 300 × 200), so that the block's cells
-    // stay in the caches and a fresh process finds little new memory.
-    constexpr int64_t kBlock = int64_t(1) << 18;
-    constexpr uint16_t kOffPage = UINT16_MAX;
-    std::vector<uint16_t> cellOf;
-    struct Kept {
-        int64_t row;
-        size_t offset, length;  // its text in `texts`
-        _Point2D P, direction;
-    };
-    std::vector<Kept> kept;
-    std::string texts;
-    std::vector<std::optional<double>> widths;  // of the kept labels, for the run
-    // At most this many labels are kept (the grid's room, or every row):
-    // room for them is made once, and only what is written is touched.
-    const size_t mostLabels = static_cast<size_t>(
-        thin ? std::min<int64_t>(N, int64_t(nx) * ny * kLabelsPerCell) : N);
-    kept.reserve(std::min<size_t>(mostLabels, static_cast<size_t>(kBlock)));
-    texts.reserve(std::min<size_t>(mostLabels, static_cast<size_t>(kBlock)) * kReservedBytesPerLabel);
-    if (run) run->reserve(mostLabels, mostLabels * kReservedBytesPerLabel);
-    for (int64_t b0 = 0; b0 < N; b0 += kBlock) {
-        const int64_t b1 = std::min(N, b0 + kBlock);
-        cellOf.resize(static_cast<size_t>(b1 - b0));
-        QXRunChunks(b1 - b0, QXChunkCountFor(b1 - b0, int64_t(1) << 14), [&](int64_t begin, int64_t end, int) {
-            for (int64_t k = begin; k < end; ++k) {
-                const std::optional<_Point2D> P = walk->placeOf(b0 + k);
-                cellOf[static_cast<size_t>(k)] = !P ? kOffPage : thin ? static_cast<uint16_t>(cellIndexOf(*P)) : 0;
-            }
-        });
-        // The block's labels in order, their texts one after another.
-        kept.clear();
-        texts.clear();
-        for (int64_t k = 0; k < b1 - b0; ++k) {
-            if (cellOf[static_cast<size_t>(k)] == kOffPage) continue;
-            const int64_t i = b0 + k;
-            signed char* cell = thin ? &cells[static_cast<size_t>(cellOf[static_cast<size_t>(k)])] : nullptr;
-            if (cell && *cell >= kLabelsPerCell) continue;
-            if (label->stringVersionIsEmptyForRow(i)) continue;
-            if (cell) ++*cell;
-            const std::string text = formatter ? formatter->stringForColumnRow(*label, i) : std::string();
-            if (text.empty()) {
-                if (cell) --*cell;
-                continue;
-            }
-            kept.push_back(Kept{i, texts.size(), text.size(), mappedRow(i), {0, 1}});
-            texts += text;
-        }
-        // Directions read only the rows: they are found on the processors at
-        // once, after the end of row 0's run (which a single chunk would
-        // otherwise look for alone, over the whole plot).
-        if (o.distance && !kept.empty() && kept.front().row == 0 && walk->runEnd < 0)
-            walk->runEnd = firstRunEnd(rows, walk->mask);
-        if (o.distance)
-            QXRunChunks(int64_t(kept.size()), QXChunkCountFor(int64_t(kept.size()), 2048), [&](int64_t a, int64_t b, int) {
-                MappedRows near(info, rows);
-                for (int64_t k = a; k < b; ++k) {
-                    Kept& l = kept[static_cast<size_t>(k)];
-                    l.direction = walk->directionOf(l.row, l.P, near);
-                }
-            });
-        // So are the widths of the run's labels, from four processors on:
-        // each thread shapes with faces of its own, whose set-up costs about
-        // as much as half the work gains on two.
-        if (run) {
-            widths.resize(kept.size());
-            const int chunks = QXProcessorsAvailable() >= 4 ? QXChunkCountFor(int64_t(kept.size()), 2048) : 1;
-            QXRunChunks(int64_t(kept.size()), chunks, [&](int64_t a, int64_t b, int) {
-                for (int64_t k = a; k < b; ++k) {
-                    const Kept& l = kept[static_cast<size_t>(k)];
-                    widths[static_cast<size_t>(k)] = run->widthOf(std::string_view(texts.data() + l.offset, l.length));
-                }
-            });
-        }
-        for (size_t k = 0; k < kept.size(); ++k) {
-            const Kept& l = kept[k];
-            const _Point2D P = l.P;
-            const std::string_view text(texts.data() + l.offset, l.length);
-            _Point2D at{P.x + o.dx, P.y + o.dy};
-            if (o.distance) {
-                const double d = *o.distance;
-                const _Point2D u = l.direction;
-                std::tie(h, v) = KRPlotCommand_HighQuality_Labels::alignmentFor(u.x, u.y);
-                at = {P.x + d * u.x, P.y + d * u.y};
-            }
-            if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
-            if (run && run->addMeasured(text, at, h, v, widths[k])) {
-                if (run->count() == 1) runIndex = group->count();
-                continue;
-            }
-            VQMultiLineTextOptions options;
-            options.useFormat = formatter->useFormat();
-            options.background = background;
-            options.alignment = h;
-            options.blockAlignment = h;
-            options.vAlignment = v;
-            if (auto node = VQDrawingExpressionText::multiLineString(std::string(text), at, font, options))
-                group->addObject(node);
-        }
-    }
-
-    if (run && run->count() > 0) group->insertObjectAtIndex(run, runIndex);
-
-    KRPlotCommand_HighQuality_Labels::Settings redraw;
-    redraw.makeAnchors = [walk] { return walk->allAnchors(); };
-    redraw.labelColumn = label;
-    redraw.formatter = formatter;
-    redraw.offset = {o.dx, o.dy};
-    if (o.distance) redraw.offsetLength = *o.distance;
-    redraw.fontType = font;
-    redraw.hAlignment = h;
-    redraw.vAlignment = v;
-    redraw.backgroundFill = background;
-    group->setHigherQualityCallback(KRPlotCommand_HighQuality_Labels::createWithPoints(std::move(redraw)));
-    return group;
+    plan->font = labelFont_->drawingStyle();
+    plan->label = label;
+    return [plan] { return LabelMaker(*plan).make(); };
 }

@@ -260,6 +260,9 @@ public:
 
     // ---- point labels (+Labels.cpp) ----
     GroupPtr labelsForScale(const VQ1DAdezDrawingInfo& info);
+    // What the labels are made from, read now; the function makes them and
+    // may be called on another thread (none when there are no labels).
+    std::function<GroupPtr()> labelMakerForScale(const VQ1DAdezDrawingInfo& info);
     const GroupPtr& lastLabels() const { return lastLabels_; }
 
     // The spline's second derivatives of a plot (along x, or along y), made

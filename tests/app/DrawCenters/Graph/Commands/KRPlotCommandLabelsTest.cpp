@@ -5,12 +5,15 @@
 
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Labels.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
+#include "tests/support/OneProcessor.h"
 
 // Its own scope: the test program compiles this file together with others.
 namespace kr_plot_command_labels_test_file {
@@ -156,36 +159,39 @@ TEST_F(Labels, ManyCrowdedLabelsAreThinnedButAllAnchorsAreKept) {
 }
 
 // Thousands of labels at a distance: each is placed along its own row's
-// direction, the one the redraw object finds for that row on its own.
+// direction, the one the redraw object finds for that row on its own. The
+// longer plot keeps labels from several blocks of rows.
 TEST_F(Labels, ManyLabelsAtADistanceEachFollowTheirOwnRowsDirection) {
-    const int n = 12000;
-    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
-    Texts texts(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        x[size_t(i)] = 3.0 * i / n - 1;
-        y[size_t(i)] = 1.8 * std::sin(7.3 * i) * std::cos(0.01 * i);
-        texts[size_t(i)] = std::to_string(i);
-    }
-    auto p = labelled(x, y, texts, "6");
-    p->updateCacheXLinearYLinear(true, true);
-    auto group = p->labelsForScale(*linearInfo(-1, 2, -2, 2));
-    ASSERT_NE(group, nullptr);
-    const auto labels = textsOf(group);
-    ASSERT_GT(labels.size(), 4000u);
-    auto redraw = std::dynamic_pointer_cast<KRPlotCommand_HighQuality_Labels>(group->higherQualityCallback());
-    ASSERT_NE(redraw, nullptr);
-    const auto& anchors = redraw->settings().pts->pointCollection();
-    const IntArray rows = anchors.PointNumbers();
-    ASSERT_NE(redraw->settings().offsetDirections, nullptr);
-    const DoubleArray directions = redraw->settings().offsetDirections->doubleArray();
-    std::vector<long> anchorOfRow(static_cast<size_t>(n), -1);
-    for (long k = 0; k < rows.Length(); ++k) anchorOfRow[size_t(rows(k))] = k;
-    for (const auto& label : labels) {
-        const long k = anchorOfRow[size_t(std::stol(label->stringToCreate()))];
-        ASSERT_GE(k, 0) << label->stringToCreate();
-        const _Point2D P = anchors.Points()(k);
-        EXPECT_NEAR(label->whereToDraw().x, P.x + 6 * directions(0, k), 1e-9) << label->stringToCreate();
-        EXPECT_NEAR(label->whereToDraw().y, P.y + 6 * directions(1, k), 1e-9) << label->stringToCreate();
+    for (const int n : {12000, 600000}) {
+        SCOPED_TRACE(n);
+        std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+        Texts texts(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            x[size_t(i)] = 3.0 * i / n - 1;
+            y[size_t(i)] = 1.8 * std::sin(7.3 * i) * std::cos(0.01 * i);
+            texts[size_t(i)] = std::to_string(i);
+        }
+        auto p = labelled(x, y, texts, "6");
+        p->updateCacheXLinearYLinear(true, true);
+        auto group = p->labelsForScale(*linearInfo(-1, 2, -2, 2));
+        ASSERT_NE(group, nullptr);
+        const auto labels = textsOf(group);
+        ASSERT_GT(labels.size(), 4000u);
+        auto redraw = std::dynamic_pointer_cast<KRPlotCommand_HighQuality_Labels>(group->higherQualityCallback());
+        ASSERT_NE(redraw, nullptr);
+        const auto& anchors = redraw->settings().pts->pointCollection();
+        const IntArray rows = anchors.PointNumbers();
+        ASSERT_NE(redraw->settings().offsetDirections, nullptr);
+        const DoubleArray directions = redraw->settings().offsetDirections->doubleArray();
+        std::vector<long> anchorOfRow(static_cast<size_t>(n), -1);
+        for (long k = 0; k < rows.Length(); ++k) anchorOfRow[size_t(rows(k))] = k;
+        for (const auto& label : labels) {
+            const long k = anchorOfRow[size_t(std::stol(label->stringToCreate()))];
+            ASSERT_GE(k, 0) << label->stringToCreate();
+            const _Point2D P = anchors.Points()(k);
+            EXPECT_NEAR(label->whereToDraw().x, P.x + 6 * directions(0, k), 1e-9) << label->stringToCreate();
+            EXPECT_NEAR(label->whereToDraw().y, P.y + 6 * directions(1, k), 1e-9) << label->stringToCreate();
+        }
     }
 }
 
@@ -206,6 +212,55 @@ TEST_F(Labels, TheRedrawPlacesTheSameLabelsMagnified) {
     auto drawing = p->computeDrawingObjectForScale(1, *info);
     ASSERT_NE(drawing, nullptr);
     EXPECT_EQ(textsOf(drawing).size(), 3u);
+}
+
+
+// A filled plot labelled with its own y column: on several processors the
+// labels are made while the plot is drawn, from the same column. The
+// drawing is the one made on one processor (plot first, then every label
+// with its text, place and alignment), and its labels those made alone.
+TEST_F(Labels, LabelsMadeWhileThePlotIsDrawnAreThoseMadeAfterIt) {
+    const int n = 40000;
+    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n)), b(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        x[size_t(i)] = 3.0 * i / n - 1;
+        y[size_t(i)] = 1.8 * std::sin(0.37 * i) * std::cos(0.001 * i);
+        b[size_t(i)] = 0.5 * std::cos(0.002 * i);
+    }
+    const int64_t yColumn = doc.addNumbers(y);
+    auto p = plotOf(doc.addNumbers(x), yColumn);
+    p->betweenY().setSelectionRecordUndo(doc.addNumbers(b), false);
+    p->fillType().fillStyle().setTagRecordUndo(2, false);
+    p->labels().setSelectionRecordUndo(yColumn, false);
+    p->labelsOffset().setStringValueRecordUndo("6", false);
+    p->updateCacheXLinearYLinear(true, true);
+    const auto info = linearInfo(-1, 2, -2, 2);
+
+    struct Label {
+        std::string text;
+        double x, y;
+        int64_t h;
+        int32_t v;
+        bool operator==(const Label&) const = default;
+    };
+    const auto labelsOf = [](const VQDrawingBasic::Ptr& node) {
+        std::vector<Label> out;
+        for (const auto& t : textsOf(node))
+            out.push_back({t->stringToCreate(), t->whereToDraw().x, t->whereToDraw().y, t->alignment(), t->vAlignment()});
+        return out;
+    };
+    const auto drawn = p->computeDrawingObjectForScale(1, *info);
+    VQDrawingGroup::Ptr onOne;
+    ambrel_test::onOneProcessor([&] { onOne = p->computeDrawingObjectForScale(1, *info); });
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(onOne, nullptr);
+    ASSERT_EQ(drawn->children().size(), 2u);
+    ASSERT_EQ(onOne->children().size(), 2u);
+    EXPECT_TRUE(textsOf(drawn->children()[0]).empty());
+    const std::vector<Label> made = labelsOf(drawn->children()[1]);
+    EXPECT_GT(made.size(), 1000u);
+    EXPECT_TRUE(made == labelsOf(onOne->children()[1]));
+    EXPECT_TRUE(made == labelsOf(p->labelsForScale(*info)));
 }
 
 }  // namespace kr_plot_command_labels_test_file

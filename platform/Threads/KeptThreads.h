@@ -1,0 +1,23 @@
+#pragma once
+// Work split into parts on threads kept for the life of the process: for
+// work whose threads set up state of their own (the text shaper's fonts
+// and glyph tables, the glyph images), which a kept thread finds again on
+// its next run where a fresh thread would make it again. Parts run as
+// runInParts runs them, but any thread may take any part.
+#include <functional>
+
+namespace platform {
+
+class KeptThreads {
+public:
+    // Calls work(part) for every part in 0 … parts−1 at once on the kept
+    // threads, while the calling thread waits (it takes parts too only
+    // where the system gives too few threads), and returns when all have
+    // ended; what a part throws is passed on then (the lowest part's error
+    // first). A single part runs on the calling thread. While the kept
+    // threads are taken (another run, or a part asking again) the run goes
+    // on fresh threads (runInParts).
+    static void run(int parts, const std::function<void(int)>& work);
+};
+
+}  // namespace platform
