@@ -121,6 +121,15 @@ bool somethingDrawn(const platform::BitmapImage& image) {
     return false;
 }
 
+// The PostScript text without its creation-date comment: two files written a
+// second apart differ there and only there.
+std::string withoutCreationDate(const std::vector<uint8_t>& bytes) {
+    std::string text(bytes.begin(), bytes.end());
+    const size_t at = text.find("%%CreationDate:");
+    if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
+    return text;
+}
+
 TEST_F(MBControllerExportTest, ImagesOnWhiteAndThePDFDocument) {
     auto pdf = controller->pdf();
     ASSERT_NE(pdf, nullptr);
@@ -150,7 +159,9 @@ TEST_F(MBControllerExportTest, ImagesOnWhiteAndThePDFDocument) {
 TEST_F(MBControllerExportTest, TheEPSDocumentPlacesTheDrawing) {
     auto eps = controller->eps();
     ASSERT_NE(eps, nullptr);
-    EXPECT_EQ(eps->data(), controller->epsData());
+    const auto again = controller->epsData();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(withoutCreationDate(eps->data()), withoutCreationDate(*again));
     EXPECT_EQ(eps->boundingBox().width, 360);
     EXPECT_EQ(eps->boundingBox().height, 216);
     // Ghostscript reads it and finds the drawing inside the box it names.
