@@ -188,6 +188,8 @@ void AmbrelDocument::performSelectorOnAllDocuments(KRDocumentNotice notice,
         if (std::find(openDocuments().begin(), openDocuments().end(), d) != openDocuments().end()) d->sendNotice(notice, send);
 }
 
+void AmbrelDocument::deepRedraw() { platform::NotificationCenter::defaultCenter().post("KRDeepRedraw", nullptr); }
+
 // ---- relays ----
 
 void AmbrelDocument::tellListenersToDeselectExcept(const void* keeper) {
