@@ -166,7 +166,7 @@ void AmbrelDocument::redo() {
 
 // ---- listeners ----
 
-void AmbrelDocument::addListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) {
+void AmbrelDocument::addListenerForSelector(KRDocumentListener* listener, KRDocumentNotice notice) {
     listeners_.add(listener, notice);
 }
 

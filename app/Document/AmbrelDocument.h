@@ -231,7 +231,7 @@ public:
     void deactivateAllColorWells() override;
 
     // ---- listeners ----
-    void addListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) override;
+    void addListenerForSelector(KRDocumentListener* listener, KRDocumentNotice notice) override;
     void removeListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) override;
     void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) override;
     size_t listenerCount(KRDocumentNotice notice) const;

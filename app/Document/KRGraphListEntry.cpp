@@ -135,7 +135,7 @@ void KRGraphGroupOpen::setDocument(AmbrelDocument* document) {
     if (document) {
         if (listening_ && document_ != document) disconnectBeforeClosing();
         document_ = document;
-        if (!listening_) document_->addListenerForNotice(this, KRDocumentNotice::DarkModeChanged);
+        if (!listening_) document_->addListenerForSelector(this, KRDocumentNotice::DarkModeChanged);
         listening_ = true;
     } else {
         disconnectBeforeClosing();

@@ -488,7 +488,7 @@ void KRColumnSelectorController::setDocument(KRDocumentLink* document) {
         listeningTo_ = nullptr;
     }
     if (document && !listeningTo_) {
-        for (KRDocumentNotice n : notices) document->addListenerForNotice(this, n);
+        for (KRDocumentNotice n : notices) document->addListenerForSelector(this, n);
         listeningTo_ = document;
     }
     if (!document) {

@@ -241,7 +241,7 @@ void KRDynamicMenuInputController::setDocument(KRDocumentLink* document) {
     if (listeningTo_ && listeningTo_ != document)
         listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
     if (document && document != listeningTo_)
-        document->addListenerForNotice(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
+        document->addListenerForSelector(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
     listeningTo_ = document;
     KRInputController::setDocument(document);
 }

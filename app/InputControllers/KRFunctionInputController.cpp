@@ -178,7 +178,7 @@ void KRFunctionInputController::setDocument(KRDocumentLink* document) {
         viewListener_ = nullptr;
     }
     if (document && !viewListener_) {
-        document->addListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+        document->addListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
         viewListener_ = document;
     }
     KRInputController::setDocument(document);

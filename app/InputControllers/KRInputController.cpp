@@ -102,7 +102,7 @@ void KRInputController::updateRegistration(KRDocumentLink* document) {
         registeredWith_ = nullptr;
     }
     if (wanted && !registeredWith_) {
-        document->addListenerForNotice(this, KRDocumentNotice::ParameterListChanged);
+        document->addListenerForSelector(this, KRDocumentNotice::ParameterListChanged);
         registeredWith_ = document;
     }
     haveRegisteredForNotification_ = registeredWith_ != nullptr;

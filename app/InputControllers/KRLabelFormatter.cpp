@@ -283,7 +283,7 @@ void KRLabelFormatter::setDocument(KRDocumentLink* document) {
         registeredWith_ = nullptr;
     }
     if (document && !registeredWith_) {
-        document->addListenerForNotice(this, KRDocumentNotice::CommaSeparatorMightHaveChanged);
+        document->addListenerForSelector(this, KRDocumentNotice::CommaSeparatorMightHaveChanged);
         registeredWith_ = document;
     }
     KRInputController::setDocument(document);

@@ -93,7 +93,7 @@ void KRLineStyleInputController::setDocument(KRDocumentLink* document) {
         listeningTo_ = nullptr;
     }
     if (document && !listeningTo_) {
-        document->addListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+        document->addListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
         listeningTo_ = document;
     }
     if (!document) {

@@ -272,7 +272,7 @@ void KRTokenInputController::updateUnknowns() {
 void KRTokenInputController::registerListeners(KRDocumentLink* document) {
     if (listenersRegisteredWith_ == document) return;
     unregisterListeners();
-    for (KRDocumentNotice notice : kListenedNotices) document->addListenerForNotice(this, notice);
+    for (KRDocumentNotice notice : kListenedNotices) document->addListenerForSelector(this, notice);
     listenersRegisteredWith_ = document;
 }
 

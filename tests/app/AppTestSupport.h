@@ -99,7 +99,7 @@ public:
     void presentExceptionMessage(const std::exception& e, const std::optional<std::string>& m) override {
         VQMessageCenter::addMessageForException(m ? *m : std::string("unnamed"), e);
     }
-    void addListenerForNotice(KRDocumentListener* l, KRDocumentNotice n) override {
+    void addListenerForSelector(KRDocumentListener* l, KRDocumentNotice n) override {
         auto& list = listeners[n];
         if (l && std::find(list.begin(), list.end(), l) == list.end()) list.push_back(l);
     }

@@ -20,7 +20,7 @@ public:
             for (KRDocumentNotice notice : notices_) document_->removeListenerForNotice(&listener_, notice);
         document_ = document;
         if (document_)
-            for (KRDocumentNotice notice : notices_) document_->addListenerForNotice(&listener_, notice);
+            for (KRDocumentNotice notice : notices_) document_->addListenerForSelector(&listener_, notice);
     }
 
 private:

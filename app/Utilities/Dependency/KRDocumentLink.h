@@ -346,7 +346,7 @@ public:
                                          const std::optional<std::string>& message) = 0;
 
     // Listeners are not owned: a listener removes itself before it goes.
-    virtual void addListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) = 0;
+    virtual void addListenerForSelector(KRDocumentListener* listener, KRDocumentNotice notice) = 0;
     virtual void removeListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) = 0;
 
     // Variables by name.

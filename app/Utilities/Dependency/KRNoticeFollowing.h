@@ -20,7 +20,7 @@ public:
             for (KRDocumentNotice n : notices_) document_->removeListenerForNotice(listener_, n);
         document_ = document;
         if (document_)
-            for (KRDocumentNotice n : notices_) document_->addListenerForNotice(listener_, n);
+            for (KRDocumentNotice n : notices_) document_->addListenerForSelector(listener_, n);
     }
     KRDocumentLink* document() const { return document_; }
 

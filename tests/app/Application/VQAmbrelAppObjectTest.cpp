@@ -193,8 +193,8 @@ TEST_F(AppObject, SwitchesComeFromTheSettingsAndAppearanceChangesReachEveryDocum
     auto first = AmbrelDocument::makeEmpty(true);
     auto second = AmbrelDocument::makeEmpty(true);
     Counter a, b;
-    first->addListenerForNotice(&a, KRDocumentNotice::DarkModeChanged);
-    second->addListenerForNotice(&b, KRDocumentNotice::DarkModeChanged);
+    first->addListenerForSelector(&a, KRDocumentNotice::DarkModeChanged);
+    second->addListenerForSelector(&b, KRDocumentNotice::DarkModeChanged);
     std::thread([&] { app.darkModeChangedNotification(); }).join();
     EXPECT_EQ(a.dark, 0);  // told on the main thread
     platform::RunLoop::main().drain();

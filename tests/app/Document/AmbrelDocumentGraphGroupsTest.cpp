@@ -239,7 +239,7 @@ TEST_F(GroupFixture, TheDropBoxRefusesToMoveAGroupIntoItselfOrAGroupInsideIt) {
 TEST_F(GroupFixture, NamesAndFlagsAreUndoableStepsWithTheirActionNames) {
     auto doc = withGraphs("AB");
     NameCounter listener;
-    doc->addListenerForNotice(&listener, KRDocumentNotice::GroupNameChanged);
+    doc->addListenerForSelector(&listener, KRDocumentNotice::GroupNameChanged);
     KRGraphGroupOpen* g = doc->createGroupAroundGraph(doc->graphNumber(0));
     const size_t steps = doc->undoManager()->undoCount();
     doc->changeNameFor(doc->graphNumber(1), "A");  // the same name: nothing recorded
@@ -396,7 +396,7 @@ TEST_F(GroupFixture, AGroupExportsOnlyItsFlaggedGraphsAndRefusesMissingOrRepeate
 TEST_F(GroupFixture, ListEditsAreAnnouncedAndTheStripIsRebuiltOncePerStream) {
     auto doc = withGraphs("AB");
     NameCounter listener;
-    doc->addListenerForNotice(&listener, KRDocumentNotice::GraphsWereReordered);
+    doc->addListenerForSelector(&listener, KRDocumentNotice::GraphsWereReordered);
     const int rebuilds = doc->listOfGraphsRebuilds();
     doc->startingAnUndoStream();
     doc->moveGraphFromTo(0, 1);

@@ -71,8 +71,8 @@ TEST_F(MovieFrames, TheThumbnailsWaitUntilTheSliderIsBack) {
         std::vector<std::pair<std::string, double>> seen;
     } thumbnails;
     thumbnails.slider = &s;
-    doc->addListenerForNotice(&thumbnails, KRDocumentNotice::StopThumbnailRedraw);
-    doc->addListenerForNotice(&thumbnails, KRDocumentNotice::StartThumbnailRedraw);
+    doc->addListenerForSelector(&thumbnails, KRDocumentNotice::StopThumbnailRedraw);
+    doc->addListenerForSelector(&thumbnails, KRDocumentNotice::StartThumbnailRedraw);
     const auto path = ambrel_test::freshDir("movie-thumbnails") / "t.dframes";
     ASSERT_TRUE(doc->movieFramesController().saveMovieIntoFile(path.string()));
     using Seen = std::vector<std::pair<std::string, double>>;

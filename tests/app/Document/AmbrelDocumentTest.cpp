@@ -96,7 +96,7 @@ TEST_F(Fixture, UnbalancedEndsAreReportedWithTheirTexts) {
 TEST_F(Fixture, UndoOfAStepIsItselfAStreamAndRunsTheUpdateOnce) {
     auto doc = AmbrelDocument::makeEmpty(false);
     CountingListener listener;
-    doc->addListenerForNotice(&listener, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->addListenerForSelector(&listener, KRDocumentNotice::UpdateContentThatNeedsComputation);
     doc->addNewGraph();
     EXPECT_EQ(doc->numberOfGraphs(), 2);
     listener.content = 0;
@@ -115,9 +115,9 @@ TEST_F(Fixture, ListenersRegisterOnceAndMayLeaveWhileTold) {
     // The graph's own commands listen as well.
     const size_t own = doc->listenerCount(KRDocumentNotice::UpdateContentThatNeedsComputation);
     CountingListener a, b;
-    doc->addListenerForNotice(&a, KRDocumentNotice::UpdateContentThatNeedsComputation);
-    doc->addListenerForNotice(&a, KRDocumentNotice::UpdateContentThatNeedsComputation);
-    doc->addListenerForNotice(&b, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->addListenerForSelector(&a, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->addListenerForSelector(&a, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->addListenerForSelector(&b, KRDocumentNotice::UpdateContentThatNeedsComputation);
     EXPECT_EQ(doc->listenerCount(KRDocumentNotice::UpdateContentThatNeedsComputation), own + 2);
     a.onContent = [&] { doc->removeListenerForNotice(&a, KRDocumentNotice::UpdateContentThatNeedsComputation); };
     doc->changeOutsideUndo();
@@ -142,10 +142,10 @@ TEST_F(Fixture, ANoticeForAllDocumentsReachesEachOpenOnesListenersAndSkipsOneClo
         }
     } a;
     CountingListener b, c, d;
-    first->addListenerForNotice(&a, KRDocumentNotice::UpdateViewIfNeeded);
-    second->addListenerForNotice(&b, KRDocumentNotice::UpdateViewIfNeeded);
-    third->addListenerForNotice(&c, KRDocumentNotice::UpdateViewIfNeeded);
-    third->addListenerForNotice(&d, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    first->addListenerForSelector(&a, KRDocumentNotice::UpdateViewIfNeeded);
+    second->addListenerForSelector(&b, KRDocumentNotice::UpdateViewIfNeeded);
+    third->addListenerForSelector(&c, KRDocumentNotice::UpdateViewIfNeeded);
+    third->addListenerForSelector(&d, KRDocumentNotice::UpdateContentThatNeedsComputation);
     auto tellViews = [] {
         AmbrelDocument::performSelectorOnAllDocuments(KRDocumentNotice::UpdateViewIfNeeded,
                                                       [](KRDocumentListener& l) { l.updateViewIfNeeded(); });
@@ -362,7 +362,7 @@ TEST_F(Fixture, ARemovedCommandIsAnnouncedToTheDocumentsListeners) {
         void removingDrawingCommand(KRCommandLink& command) override { told.push_back(&command); }
     } listener;
     auto doc = AmbrelDocument::makeEmpty(false);
-    doc->addListenerForNotice(&listener, KRDocumentNotice::RemovingDrawingCommand);
+    doc->addListenerForSelector(&listener, KRDocumentNotice::RemovingDrawingCommand);
     auto* graph = static_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
     auto points = graph->addCommandWithType("points");
     ASSERT_TRUE(points);

@@ -34,7 +34,7 @@ TEST_F(Fixture, FocusOnATextFieldClearsTheSelectedCommandsOfEveryGraph) {
         int off = 0;
         void deactivateAllColorWells() override { ++off; }
     } wells;
-    doc->addListenerForNotice(&wells, KRDocumentNotice::DeactivateAllColorWells);
+    doc->addListenerForSelector(&wells, KRDocumentNotice::DeactivateAllColorWells);
     auto tokens = std::make_shared<platform::TokenField>();
     window->makeFirstResponder(tokens.get());
     EXPECT_EQ(wells.off, 1);

@@ -165,7 +165,7 @@ void KRBoxCommand::setDocument(KRDocumentLink* document) {
     }
     KRDrawingCommand::setDocument(document);
     if (document && !listeningTo_) {
-        document->addListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+        document->addListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
         listeningTo_ = document;
     }
 }

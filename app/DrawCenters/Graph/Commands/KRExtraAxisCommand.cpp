@@ -222,7 +222,7 @@ void KRExtraAxisCommand::setDocument(KRDocumentLink* document) {
     if (KRDocumentLink* old = this->document(); old && old != document)
         old->removeListenerForNotice(this, KRDocumentNotice::RemovingDrawingCommand);
     if (document && document != this->document())
-        document->addListenerForNotice(this, KRDocumentNotice::RemovingDrawingCommand);
+        document->addListenerForSelector(this, KRDocumentNotice::RemovingDrawingCommand);
     KRDrawingCommand::setDocument(document);
 }
 

@@ -200,7 +200,7 @@ void KRMultipleLinesCommand::setDocument(KRDocumentLink* document) {
         listeningTo_ = nullptr;
     }
     if (document && !listeningTo_) {
-        document->addListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+        document->addListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
         listeningTo_ = document;
     }
     setLinesDocument(document);

@@ -117,7 +117,7 @@ void KRRegionCommand::setDocument(KRDocumentLink* document) {
         listeningTo_ = nullptr;
     }
     if (document && !listeningTo_) {
-        document->addListenerForNotice(this, KRDocumentNotice::LinearOrLogarithmicChanged);
+        document->addListenerForSelector(this, KRDocumentNotice::LinearOrLogarithmicChanged);
         listeningTo_ = document;
     }
     KRDrawingCommand::setDocument(document);

@@ -269,7 +269,7 @@ std::vector<KRInputController::Ptr> KRSingleAxisCommand::settingsInOrder() const
 
 void KRSingleAxisCommand::setDocument(KRDocumentLink* document) {
     if (KRDocumentLink* old = this->document()) old->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
-    if (document) document->addListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+    if (document) document->addListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
     KRDrawingCommand::setDocument(document);
 }
 

@@ -6,7 +6,7 @@
 
 KRDocumentPresentedGraph::KRDocumentPresentedGraph(AmbrelDocument& document, DataDocumentDrawingGraph& graph)
     : document_(document), graph_(&graph) {
-    document_.addListenerForNotice(this, KRDocumentNotice::RemovingGraph);
+    document_.addListenerForSelector(this, KRDocumentNotice::RemovingGraph);
 }
 
 KRDocumentPresentedGraph::~KRDocumentPresentedGraph() {

@@ -73,8 +73,8 @@ struct KeyWindow : ::testing::Test {
 
 TEST_F(KeyWindow, KeyChangesMoveTheToolsAndReachTheListeners) {
     KeyListener listener;
-    doc->addListenerForNotice(&listener, KRDocumentNotice::WindowDidBecomeKey);
-    doc->addListenerForNotice(&listener, KRDocumentNotice::WindowDidResignKey);
+    doc->addListenerForSelector(&listener, KRDocumentNotice::WindowDidBecomeKey);
+    doc->addListenerForSelector(&listener, KRDocumentNotice::WindowDidResignKey);
     tools.hoverInformationOn = true;
 
     // Key with the pointer over the graph: the hover window shows at once.
