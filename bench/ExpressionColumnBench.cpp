@@ -35,7 +35,7 @@ public:
     void objectDidEndEditing(KRDependencyBase&) override {}
     void presentExceptionMessage(const std::exception&, const std::optional<std::string>&) override {}
     void addListenerForSelector(KRDocumentListener*, KRDocumentNotice) override {}
-    void removeListenerForNotice(KRDocumentListener*, KRDocumentNotice) override {}
+    void removeListenerForSelector(KRDocumentListener*, KRDocumentNotice) override {}
     KRVariableLink* parameterWithNameRelativeTo(const std::string&, const KRVariableLink*) override {
         return nullptr;
     }

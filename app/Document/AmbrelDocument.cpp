@@ -170,7 +170,7 @@ void AmbrelDocument::addListenerForSelector(KRDocumentListener* listener, KRDocu
     listeners_.add(listener, notice);
 }
 
-void AmbrelDocument::removeListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) {
+void AmbrelDocument::removeListenerForSelector(KRDocumentListener* listener, KRDocumentNotice notice) {
     listeners_.remove(listener, notice);
 }
 

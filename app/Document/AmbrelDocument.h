@@ -232,7 +232,7 @@ public:
 
     // ---- listeners ----
     void addListenerForSelector(KRDocumentListener* listener, KRDocumentNotice notice) override;
-    void removeListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) override;
+    void removeListenerForSelector(KRDocumentListener* listener, KRDocumentNotice notice) override;
     void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) override;
     size_t listenerCount(KRDocumentNotice notice) const;
 

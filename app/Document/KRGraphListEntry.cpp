@@ -143,7 +143,7 @@ void KRGraphGroupOpen::setDocument(AmbrelDocument* document) {
 }
 
 void KRGraphGroupOpen::disconnectBeforeClosing() {
-    if (listening_ && document_) document_->removeListenerForNotice(this, KRDocumentNotice::DarkModeChanged);
+    if (listening_ && document_) document_->removeListenerForSelector(this, KRDocumentNotice::DarkModeChanged);
     listening_ = false;
 }
 

@@ -357,7 +357,7 @@ void KRColorSelectorController::setDocument(KRDocumentLink* document) {
 }
 
 void KRColorSelectorController::stopListening() {
-    for (KRDocumentNotice notice : kHeardNotices) listeningTo_->removeListenerForNotice(this, notice);
+    for (KRDocumentNotice notice : kHeardNotices) listeningTo_->removeListenerForSelector(this, notice);
     listeningTo_ = nullptr;
 }
 

@@ -278,7 +278,7 @@ void KRTokenInputController::registerListeners(KRDocumentLink* document) {
 
 void KRTokenInputController::unregisterListeners() {
     if (!listenersRegisteredWith_) return;
-    for (KRDocumentNotice notice : kListenedNotices) listenersRegisteredWith_->removeListenerForNotice(this, notice);
+    for (KRDocumentNotice notice : kListenedNotices) listenersRegisteredWith_->removeListenerForSelector(this, notice);
     listenersRegisteredWith_ = nullptr;
 }
 

@@ -103,7 +103,7 @@ public:
         auto& list = listeners[n];
         if (l && std::find(list.begin(), list.end(), l) == list.end()) list.push_back(l);
     }
-    void removeListenerForNotice(KRDocumentListener* l, KRDocumentNotice n) override { std::erase(listeners[n], l); }
+    void removeListenerForSelector(KRDocumentListener* l, KRDocumentNotice n) override { std::erase(listeners[n], l); }
     size_t listenerCount(KRDocumentNotice n) { return listeners[n].size(); }
 
     KRParameterController* parameterWithNameRelativeTo(const std::string& name, const KRVariableLink*) override {

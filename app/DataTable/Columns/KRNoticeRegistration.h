@@ -17,7 +17,7 @@ public:
     void follow(KRDocumentLink* document) {
         if (document == document_) return;
         if (document_)
-            for (KRDocumentNotice notice : notices_) document_->removeListenerForNotice(&listener_, notice);
+            for (KRDocumentNotice notice : notices_) document_->removeListenerForSelector(&listener_, notice);
         document_ = document;
         if (document_)
             for (KRDocumentNotice notice : notices_) document_->addListenerForSelector(&listener_, notice);

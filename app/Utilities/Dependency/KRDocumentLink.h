@@ -347,7 +347,7 @@ public:
 
     // Listeners are not owned: a listener removes itself before it goes.
     virtual void addListenerForSelector(KRDocumentListener* listener, KRDocumentNotice notice) = 0;
-    virtual void removeListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) = 0;
+    virtual void removeListenerForSelector(KRDocumentListener* listener, KRDocumentNotice notice) = 0;
 
     // Variables by name.
     virtual KRVariableLink* parameterWithNameRelativeTo(const std::string& name,

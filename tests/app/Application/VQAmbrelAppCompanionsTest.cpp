@@ -118,8 +118,8 @@ TEST_F(Companions, ColourWellsOfEveryDocumentAreLetGo) {
     VQAmbrelApp::deactivateAllColorWells();
     EXPECT_EQ(one.deactivated, 1);
     EXPECT_EQ(two.deactivated, 1);
-    first->removeListenerForNotice(&one, KRDocumentNotice::DeactivateAllColorWells);
-    second->removeListenerForNotice(&two, KRDocumentNotice::DeactivateAllColorWells);
+    first->removeListenerForSelector(&one, KRDocumentNotice::DeactivateAllColorWells);
+    second->removeListenerForSelector(&two, KRDocumentNotice::DeactivateAllColorWells);
 }
 
 TEST_F(Companions, FileInformationGoesToTheDocumentController) {

@@ -200,6 +200,6 @@ TEST_F(AppObject, SwitchesComeFromTheSettingsAndAppearanceChangesReachEveryDocum
     platform::RunLoop::main().drain();
     EXPECT_EQ(a.dark, 1);
     EXPECT_EQ(b.dark, 1);
-    first->removeListenerForNotice(&a, KRDocumentNotice::DarkModeChanged);
-    second->removeListenerForNotice(&b, KRDocumentNotice::DarkModeChanged);
+    first->removeListenerForSelector(&a, KRDocumentNotice::DarkModeChanged);
+    second->removeListenerForSelector(&b, KRDocumentNotice::DarkModeChanged);
 }

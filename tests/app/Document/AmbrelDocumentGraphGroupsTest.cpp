@@ -264,7 +264,7 @@ TEST_F(GroupFixture, NamesAndFlagsAreUndoableStepsWithTheirActionNames) {
     doc->undo();
     EXPECT_EQ(g->nameForGroup(), "untitled");
     EXPECT_EQ(listener.names, (std::vector<std::string>{"Typed", ""}));
-    doc->removeListenerForNotice(&listener, KRDocumentNotice::GroupNameChanged);
+    doc->removeListenerForSelector(&listener, KRDocumentNotice::GroupNameChanged);
 }
 
 TEST_F(GroupFixture, AReadOnlyDocumentRefusesEveryGroupOperation) {
@@ -408,7 +408,7 @@ TEST_F(GroupFixture, ListEditsAreAnnouncedAndTheStripIsRebuiltOncePerStream) {
     EXPECT_EQ(listener.reordered, 3);
     doc->undo();  // the whole stream is one step
     EXPECT_EQ(shape(*doc), "A B");
-    doc->removeListenerForNotice(&listener, KRDocumentNotice::GraphsWereReordered);
+    doc->removeListenerForSelector(&listener, KRDocumentNotice::GraphsWereReordered);
 }
 
 // The disclosure button's pictures: one per count and state, kept for the

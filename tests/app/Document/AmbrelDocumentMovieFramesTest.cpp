@@ -78,8 +78,8 @@ TEST_F(MovieFrames, TheThumbnailsWaitUntilTheSliderIsBack) {
     using Seen = std::vector<std::pair<std::string, double>>;
     EXPECT_EQ(thumbnails.seen, (Seen{{"stop", 0.25}, {"start", 0.25}}));
     EXPECT_FALSE(doc->thumbnailRedrawStopped());
-    doc->removeListenerForNotice(&thumbnails, KRDocumentNotice::StopThumbnailRedraw);
-    doc->removeListenerForNotice(&thumbnails, KRDocumentNotice::StartThumbnailRedraw);
+    doc->removeListenerForSelector(&thumbnails, KRDocumentNotice::StopThumbnailRedraw);
+    doc->removeListenerForSelector(&thumbnails, KRDocumentNotice::StartThumbnailRedraw);
 }
 
 TEST_F(MovieFrames, WithoutAnAnimationThereIsABeepAndNoFile) {

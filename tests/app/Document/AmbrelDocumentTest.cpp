@@ -107,7 +107,7 @@ TEST_F(Fixture, UndoOfAStepIsItselfAStreamAndRunsTheUpdateOnce) {
     doc->redo();
     EXPECT_EQ(doc->numberOfGraphs(), 2);
     EXPECT_EQ(listener.content, 2);
-    doc->removeListenerForNotice(&listener, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->removeListenerForSelector(&listener, KRDocumentNotice::UpdateContentThatNeedsComputation);
 }
 
 TEST_F(Fixture, ListenersRegisterOnceAndMayLeaveWhileTold) {
@@ -119,14 +119,14 @@ TEST_F(Fixture, ListenersRegisterOnceAndMayLeaveWhileTold) {
     doc->addListenerForSelector(&a, KRDocumentNotice::UpdateContentThatNeedsComputation);
     doc->addListenerForSelector(&b, KRDocumentNotice::UpdateContentThatNeedsComputation);
     EXPECT_EQ(doc->listenerCount(KRDocumentNotice::UpdateContentThatNeedsComputation), own + 2);
-    a.onContent = [&] { doc->removeListenerForNotice(&a, KRDocumentNotice::UpdateContentThatNeedsComputation); };
+    a.onContent = [&] { doc->removeListenerForSelector(&a, KRDocumentNotice::UpdateContentThatNeedsComputation); };
     doc->changeOutsideUndo();
     EXPECT_EQ(a.content, 1);
     EXPECT_EQ(b.content, 1);
     doc->changeOutsideUndo();
     EXPECT_EQ(a.content, 1);
     EXPECT_EQ(b.content, 2);
-    doc->removeListenerForNotice(&b, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->removeListenerForSelector(&b, KRDocumentNotice::UpdateContentThatNeedsComputation);
     EXPECT_EQ(doc->listenerCount(KRDocumentNotice::UpdateContentThatNeedsComputation), own);
 }
 
@@ -370,5 +370,5 @@ TEST_F(Fixture, ARemovedCommandIsAnnouncedToTheDocumentsListeners) {
     graph->removeCommandAtIndexRecordUndo(at);
     EXPECT_EQ(listener.told, std::vector<const KRCommandLink*>{points.get()});
     EXPECT_EQ(points->document(), doc.get());
-    doc->removeListenerForNotice(&listener, KRDocumentNotice::RemovingDrawingCommand);
+    doc->removeListenerForSelector(&listener, KRDocumentNotice::RemovingDrawingCommand);
 }

@@ -160,7 +160,7 @@ void KRBoxCommand::updateViewIfNeeded() {
 
 void KRBoxCommand::setDocument(KRDocumentLink* document) {
     if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+        listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
         listeningTo_ = nullptr;
     }
     KRDrawingCommand::setDocument(document);

@@ -77,7 +77,7 @@ void lengthParameters(Input& input, KRStyleSettings* style) {
 KRMultipleLinesCommand::KRMultipleLinesCommand() = default;
 
 KRMultipleLinesCommand::~KRMultipleLinesCommand() {
-    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+    if (listeningTo_) listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
     if (placementButton_ && placementButton_->target() == this) placementButton_->setTarget(nullptr);
 }
 
@@ -196,7 +196,7 @@ void KRMultipleLinesCommand::finishConnections() {
 
 void KRMultipleLinesCommand::setDocument(KRDocumentLink* document) {
     if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+        listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
         listeningTo_ = nullptr;
     }
     if (document && !listeningTo_) {

@@ -76,7 +76,7 @@ KRMenuDescription currencyMenu() {
 KRSingleAxisCommand::KRSingleAxisCommand() = default;
 
 KRSingleAxisCommand::~KRSingleAxisCommand() {
-    if (KRDocumentLink* doc = document()) doc->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+    if (KRDocumentLink* doc = document()) doc->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
 }
 
 std::shared_ptr<KRSingleAxisCommand> KRSingleAxisCommand::createNewXFor(DataDocumentDrawing* graph) {
@@ -268,7 +268,7 @@ std::vector<KRInputController::Ptr> KRSingleAxisCommand::settingsInOrder() const
 }
 
 void KRSingleAxisCommand::setDocument(KRDocumentLink* document) {
-    if (KRDocumentLink* old = this->document()) old->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+    if (KRDocumentLink* old = this->document()) old->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
     if (document) document->addListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
     KRDrawingCommand::setDocument(document);
 }

@@ -11,7 +11,7 @@ KRDocumentPresentedGraph::KRDocumentPresentedGraph(AmbrelDocument& document, Dat
 
 KRDocumentPresentedGraph::~KRDocumentPresentedGraph() {
     endPresentations();
-    document_.removeListenerForNotice(this, KRDocumentNotice::RemovingGraph);
+    document_.removeListenerForSelector(this, KRDocumentNotice::RemovingGraph);
 }
 
 void KRDocumentPresentedGraph::endPresentations() {

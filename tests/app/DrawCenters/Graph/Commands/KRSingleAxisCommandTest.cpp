@@ -381,5 +381,5 @@ TEST(KRSingleAxisCommand, TypeChangesAreAnnouncedToListeners) {
     EXPECT_EQ(listener.heard, 1);
     f.doc.inStream([&] { menuOf(y, "Pad Y Range").setTagRecordUndo(1, true); });
     EXPECT_EQ(listener.heard, 1);
-    f.doc.removeListenerForNotice(&listener, KRDocumentNotice::LinearOrLogarithmicChanged);
+    f.doc.removeListenerForSelector(&listener, KRDocumentNotice::LinearOrLogarithmicChanged);
 }

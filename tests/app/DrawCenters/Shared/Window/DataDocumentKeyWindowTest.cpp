@@ -108,8 +108,8 @@ TEST_F(KeyWindow, KeyChangesMoveTheToolsAndReachTheListeners) {
     tools.hoverInformationOn = false;
     platform::NotificationCenter::defaultCenter().post("VQMagnificationToggled", nullptr);
     EXPECT_FALSE(window->hasHoverWindow());
-    doc->removeListenerForNotice(&listener, KRDocumentNotice::WindowDidBecomeKey);
-    doc->removeListenerForNotice(&listener, KRDocumentNotice::WindowDidResignKey);
+    doc->removeListenerForSelector(&listener, KRDocumentNotice::WindowDidBecomeKey);
+    doc->removeListenerForSelector(&listener, KRDocumentNotice::WindowDidResignKey);
 }
 
 TEST_F(KeyWindow, BecomingKeyInTheFullScreenLayoutKeepsTheGraphPanelAsTheUserLeftIt) {
