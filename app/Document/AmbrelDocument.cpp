@@ -193,8 +193,8 @@ void AmbrelDocument::deepRedraw() { platform::NotificationCenter::defaultCenter(
 // ---- relays ----
 
 void AmbrelDocument::tellListenersToDeselectExcept(const void* keeper) {
-    sendNotice(KRDocumentNotice::DeselectEverythingExcept,
-               [keeper](KRDocumentListener& l) { l.deselectEverythingExcept(keeper); });
+    performSelectorOnAllListenersWithObject(KRDocumentNotice::DeselectEverythingExcept,
+                                            &KRDocumentListener::deselectEverythingExcept, keeper);
 }
 
 void AmbrelDocument::deselectAll() {
@@ -242,7 +242,8 @@ void AmbrelDocument::startingASelect(const VQDraggableViewsController* list) {
 void AmbrelDocument::removingDrawingCommand(KRCommandLink& command) {
     platform::NotificationCenter::defaultCenter().post("MBRemovedDrawingCommand", &command);
     // The command keeps its document: undo puts the same command back into its graph.
-    sendNotice(KRDocumentNotice::RemovingDrawingCommand, [&](KRDocumentListener& l) { l.removingDrawingCommand(command); });
+    performSelectorOnAllListenersWithObject(KRDocumentNotice::RemovingDrawingCommand,
+                                            &KRDocumentListener::removingDrawingCommand, command);
 }
 
 void AmbrelDocument::presentExceptionMessage(const std::exception& exception,
@@ -276,15 +277,15 @@ void AmbrelDocument::columnChangedToString(int64_t position) {
 void AmbrelDocument::parameterListChanged() {
     KRParameterListChange change = names_.rebuild(definedVariables(), animationSlider_);
     if (!change.added.empty() || !change.removed.empty())
-        sendNotice(KRDocumentNotice::ParameterListChanged,
-                   [&](KRDocumentListener& l) { l.parameterListChanged(change); });
+        performSelectorOnAllListenersWithObject(KRDocumentNotice::ParameterListChanged,
+                                                &KRDocumentListener::parameterListChanged, change);
     table_->updateColumnExpressions();
 }
 
 void AmbrelDocument::parameterValueChanged(KRVariableLink* parameter) {
     if (!parameter) return;
-    sendNotice(KRDocumentNotice::ParameterValueDidChange,
-               [parameter](KRDocumentListener& l) { l.parameterValueDidChange(*parameter); });
+    performSelectorOnAllListenersWithObject(KRDocumentNotice::ParameterValueDidChange,
+                                            &KRDocumentListener::parameterValueDidChange, *parameter);
 }
 
 KRParameterController* AmbrelDocument::parameterWithNameRelativeTo(const std::string& name, const KRVariableLink*) {

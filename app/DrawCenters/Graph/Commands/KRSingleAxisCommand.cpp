@@ -295,8 +295,8 @@ void KRSingleAxisCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier,
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
     if (supplier != linOrLog_.get()) return;
     if (KRDocumentLink* doc = document())
-        doc->sendNotice(KRDocumentNotice::LinearOrLogarithmicChanged,
-                        [this](KRDocumentListener& l) { l.linearOrLogarithmicChanged(*this); });
+        doc->performSelectorOnAllListenersWithObject(KRDocumentNotice::LinearOrLogarithmicChanged,
+                                                     &KRDocumentListener::linearOrLogarithmicChanged, *this);
 }
 
 void KRSingleAxisCommand::performAction(const std::string& action, platform::ActionSender& sender) {
