@@ -372,3 +372,72 @@ TEST_F(Fixture, ARemovedCommandIsAnnouncedToTheDocumentsListeners) {
     EXPECT_EQ(points->document(), doc.get());
     doc->removeListenerForSelector(&listener, KRDocumentNotice::RemovingDrawingCommand);
 }
+
+TEST_F(Fixture, AnOperationReachesOnlyItsOwnListenersWithItsArgumentWhenItHasOne) {
+    struct PositionListener : KRDocumentListener {
+        std::vector<int64_t> positions;
+        void columnTypeMightHaveChanged(int64_t position) override { positions.push_back(position); }
+    };
+    auto doc = AmbrelDocument::makeEmpty(false);
+    CountingListener views, content;
+    PositionListener types;
+    doc->addListenerForSelector(&views, KRDocumentNotice::UpdateViewIfNeeded);
+    doc->addListenerForSelector(&content, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->addListenerForSelector(&types, KRDocumentNotice::ColumnTypeMightHaveChanged);
+    doc->performSelectorOnAllListeners(KRDocumentNotice::UpdateViewIfNeeded, &KRDocumentListener::updateViewIfNeeded);
+    EXPECT_EQ(views.views, 1);
+    EXPECT_EQ(content.views + content.content, 0);
+    doc->performSelectorOnAllListenersWithObject(KRDocumentNotice::ColumnTypeMightHaveChanged,
+                                                 &KRDocumentListener::columnTypeMightHaveChanged, int64_t(7));
+    EXPECT_EQ(types.positions, std::vector<int64_t>{7});
+    EXPECT_EQ(views.views, 1);
+    // Once removed, a listener hears nothing more.
+    doc->removeListenerForSelector(&views, KRDocumentNotice::UpdateViewIfNeeded);
+    doc->performSelectorOnAllListeners(KRDocumentNotice::UpdateViewIfNeeded, &KRDocumentListener::updateViewIfNeeded);
+    EXPECT_EQ(views.views, 1);
+    doc->removeListenerForSelector(&content, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->removeListenerForSelector(&types, KRDocumentNotice::ColumnTypeMightHaveChanged);
+}
+
+TEST_F(Fixture, DeepRedrawBringsTheOutOfDateMenusOfEveryOpenDocumentUpToDate) {
+    auto first = AmbrelDocument::makeEmpty(false);
+    auto second = AmbrelDocument::makeEmpty(false);
+    CountingMenu a, b;
+    first->setSuppressMenuUpdateCallback(true);
+    second->setSuppressMenuUpdateCallback(true);
+    static_cast<KRDocumentLink&>(*first).needToUpdateColumnMenu(&a);
+    static_cast<KRDocumentLink&>(*second).needToUpdateColumnMenu(&b);
+    EXPECT_EQ(a.refreshes + b.refreshes, 0);
+    AmbrelDocument::deepRedraw();
+    EXPECT_EQ(a.refreshes, 1);
+    EXPECT_EQ(b.refreshes, 1);
+}
+
+TEST_F(Fixture, CommandLineDocumentsAreEmptyOrReadFromAWholePackage) {
+    auto empty = AmbrelDocument::createCommandLineFrom(std::nullopt);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->numberOfGraphs(), 1);
+    EXPECT_EQ(empty->dataTable().rowNumberColumn().name().value_or(""), "#");
+    EXPECT_TRUE(columnNames(*empty).empty());
+    EXPECT_EQ(empty->undoManager(), nullptr);
+
+    auto doc = AmbrelDocument::makeEmpty(false);
+    numbers(*doc, "x", {"1", "2", "3"});
+    const std::string package = (folder / "written.ambrl").string();
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(package, &error)) << error;
+    auto read = AmbrelDocument::createCommandLineFrom(package);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(columnNames(*read), std::vector<std::string>{"x"});
+    EXPECT_EQ(cells(read->dataTable().columnWithName("x")), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(read->undoManager(), nullptr);
+
+    // A folder that lacks either of the two files is no package; neither is a missing path.
+    for (const char* part : {"Columns.plist", "Content.plist"}) {
+        const auto partial = folder / (std::string("without ") + part);
+        std::filesystem::copy(package, partial, std::filesystem::copy_options::recursive);
+        std::filesystem::remove(partial / part);
+        EXPECT_EQ(AmbrelDocument::createCommandLineFrom(partial.string()), nullptr) << part;
+    }
+    EXPECT_EQ(AmbrelDocument::createCommandLineFrom((folder / "missing.ambrl").string()), nullptr);
+}
