@@ -426,14 +426,14 @@ public:
     virtual void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) {}
     // Every listener registered for the notice performs the operation.
     void performSelectorOnAllListeners(KRDocumentNotice notice, void (KRDocumentListener::*selector)()) {
-        sendNotice(notice, [selector](KRDocumentListener &l) { (l.*selector)(); });
+        sendNotice(notice, [selector](KRDocumentListener& l) { (l.*selector)(); });
     }
     // Every listener registered for the notice performs the operation with
     // the one argument.
     template <class Argument, class Object>
     void performSelectorOnAllListenersWithObject(KRDocumentNotice notice,
-                                                 void (KRDocumentListener::*selector)(Argument), Object &&object) {
-        sendNotice(notice, [selector, &object](KRDocumentListener &l) { (l.*selector)(object); });
+                                                 void (KRDocumentListener::*selector)(Argument), Object&& object) {
+        sendNotice(notice, [selector, &object](KRDocumentListener& l) { (l.*selector)(object); });
     }
     virtual void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn) {}
     // The column at the position became a text column: the settings of the

@@ -393,7 +393,7 @@ TEST_F(RegionFixture, OwnAxisTurningLogarithmicReachesTheMaskReaders) {
     ASSERT_TRUE(cartesian);
     DataDrawingCommand* xAxis = cartesian->xAxisController(0);
     ASSERT_TRUE(xAxis);
-    auto tell = [&](KRCommandLink &axis) {
+    auto tell = [&](KRCommandLink& axis) {
         doc.performSelectorOnAllListenersWithObject(KRDocumentNotice::LinearOrLogarithmicChanged,
                                                     &KRDocumentListener::linearOrLogarithmicChanged, axis);
     };
