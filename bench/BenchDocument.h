@@ -34,8 +34,8 @@ public:
     void objectDidBeginEditing(KRDependencyBase&) override {}
     void objectDidEndEditing(KRDependencyBase&) override {}
     void presentExceptionMessage(const std::exception&, const std::optional<std::string>&) override {}
-    void addListenerForNotice(KRDocumentListener*, KRDocumentNotice) override {}
-    void removeListenerForNotice(KRDocumentListener*, KRDocumentNotice) override {}
+    void addListenerForSelector(KRDocumentListener*, KRDocumentNotice) override {}
+    void removeListenerForSelector(KRDocumentListener*, KRDocumentNotice) override {}
     KRVariableLink* parameterWithNameRelativeTo(const std::string&, const KRVariableLink*) override { return nullptr; }
     std::vector<std::string> listOfNumericalParameters() override { return {}; }
     std::optional<double> valueForParameter(const std::string&) override { return std::nullopt; }

@@ -171,4 +171,4 @@ void VQAmbrelApp::darkModeChangedOnMainThread() {
                                                   [](KRDocumentListener& l) { l.darkModeChanged(); });
 }
 
-void VQAmbrelApp::redrawEverything() { platform::NotificationCenter::defaultCenter().post("KRDeepRedraw", this); }
+void VQAmbrelApp::redrawEverything() { AmbrelDocument::deepRedraw(); }

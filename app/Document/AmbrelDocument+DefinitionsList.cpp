@@ -96,8 +96,8 @@ public:
     // Moves may carry entries into or out of groups: their full names change.
     void entriesMoved(VQDraggableViewsController&) override {
         document_.names_.markOutOfDate();
-        document_.sendNotice(KRDocumentNotice::ParameterVariablesMightHaveChanged,
-                             [](KRDocumentListener& l) { l.parameterVariablesMightHaveChanged(); });
+        document_.performSelectorOnAllListeners(KRDocumentNotice::ParameterVariablesMightHaveChanged,
+                                                &KRDocumentListener::parameterVariablesMightHaveChanged);
         document_.recalculateKeyViewLoop();
     }
     bool allowChange() override { return !document_.isReadOnly(); }

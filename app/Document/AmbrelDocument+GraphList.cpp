@@ -59,7 +59,7 @@ void AmbrelDocument::rememberGraphs() {
 
 void AmbrelDocument::reordered() {
     rememberGraphs();
-    sendNotice(KRDocumentNotice::GraphsWereReordered, [](KRDocumentListener& l) { l.graphsWereReordered(); });
+    performSelectorOnAllListeners(KRDocumentNotice::GraphsWereReordered, &KRDocumentListener::graphsWereReordered);
     updateGraphicWhenPossible();
 }
 
@@ -257,7 +257,8 @@ void AmbrelDocument::removeGraphNumber(int64_t index) {
     }
     KRGraphEntryPtr entry = graphs_[size_t(index)];
     if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing())
-        sendNotice(KRDocumentNotice::RemovingGraph, [&](KRDocumentListener& l) { l.removingGraph(*graph->drawing()); });
+        performSelectorOnAllListenersWithObject(KRDocumentNotice::RemovingGraph, &KRDocumentListener::removingGraph,
+                                                *graph->drawing());
     platform::PropertyList snapshot = snapshotOf(*entry);
     DataDocumentDrawingProtocol* successor = nullptr;
     const bool wasCurrent = entry.get() == current_;

@@ -19,7 +19,7 @@ void AmbrelDocument::selectGraphNumber(int64_t index, bool force) {
     }
     if (!force && entry == current_) return;
     current_ = entry;
-    sendNotice(KRDocumentNotice::UpdateViewIfNeeded, [](KRDocumentListener& l) { l.updateViewIfNeeded(); });
+    performSelectorOnAllListeners(KRDocumentNotice::UpdateViewIfNeeded, &KRDocumentListener::updateViewIfNeeded);
     updateAllOutOfDateMenus();
     updateListOfGraphsIfNeeded();
     updateBlueDotInGroup();
@@ -34,7 +34,7 @@ void AmbrelDocument::updateListOfGraphs() {
     ++listOfGraphsRebuilds_;
     updateGraphCount();
     updateBlueDotInGroup();
-    sendNotice(KRDocumentNotice::UpdateListOfGraphs, [](KRDocumentListener& l) { l.updateListOfGraphs(); });
+    performSelectorOnAllListeners(KRDocumentNotice::UpdateListOfGraphs, &KRDocumentListener::updateListOfGraphs);
 }
 
 void AmbrelDocument::updateListOfGraphsIfNeeded() {
@@ -110,10 +110,10 @@ void AmbrelDocument::pressedTheBlueButton() {
 
 void AmbrelDocument::stopThumbnailRedraw() {
     thumbnailRedrawStopped_ = true;
-    sendNotice(KRDocumentNotice::StopThumbnailRedraw, [](KRDocumentListener& l) { l.stopThumbnailRedraw(); });
+    performSelectorOnAllListeners(KRDocumentNotice::StopThumbnailRedraw, &KRDocumentListener::stopThumbnailRedraw);
 }
 
 void AmbrelDocument::startThumbnailRedraw() {
     thumbnailRedrawStopped_ = false;
-    sendNotice(KRDocumentNotice::StartThumbnailRedraw, [](KRDocumentListener& l) { l.startThumbnailRedraw(); });
+    performSelectorOnAllListeners(KRDocumentNotice::StartThumbnailRedraw, &KRDocumentListener::startThumbnailRedraw);
 }

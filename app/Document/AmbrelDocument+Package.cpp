@@ -608,6 +608,17 @@ std::unique_ptr<AmbrelDocument> AmbrelDocument::openDocument(const std::string& 
     return doc;
 }
 
+std::unique_ptr<AmbrelDocument> AmbrelDocument::createCommandLineFrom(const std::optional<std::string>& path) {
+    if (!path) return makeEmpty(true);
+    std::error_code ec;
+    for (const char* part : {"Columns.plist", "Content.plist"})
+        if (!fs::is_regular_file(fs::path(*path) / part, ec)) return nullptr;
+    auto doc = makeEmpty(true);
+    std::string error;
+    if (!doc->readFromPath(*path, &error)) return nullptr;
+    return doc;
+}
+
 // ---- the embedding form ----
 
 platform::PropertyList AmbrelDocument::propertyListForCommandsAndVariables() {

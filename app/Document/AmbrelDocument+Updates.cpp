@@ -96,15 +96,15 @@ void AmbrelDocument::runUpdateCore() {
 }
 
 void AmbrelDocument::updateContentThatNeedsComputation() {
-    sendNotice(KRDocumentNotice::UpdateContentThatNeedsComputation,
-               [](KRDocumentListener& l) { l.updateContentThatNeedsComputation(); });
+    performSelectorOnAllListeners(KRDocumentNotice::UpdateContentThatNeedsComputation,
+                                  &KRDocumentListener::updateContentThatNeedsComputation);
 }
 
 void AmbrelDocument::forceViewReset() {
     for (auto& g : graphs_) g->forceViewReset();
     for (KRVariable* v : definedVariables()) v->forceViewReset();
     if (animationSlider_) animationSlider_->forceViewReset();
-    sendNotice(KRDocumentNotice::UpdateViewIfNeeded, [](KRDocumentListener& l) { l.updateViewIfNeeded(); });
+    performSelectorOnAllListeners(KRDocumentNotice::UpdateViewIfNeeded, &KRDocumentListener::updateViewIfNeeded);
     platform::NotificationCenter::defaultCenter().post("MBForceViewReset", this);
 }
 

@@ -20,7 +20,8 @@ void AmbrelDocument::recalculateKeyViewLoop() {
 }
 
 void AmbrelDocument::deactivateAllColorWells() {
-    sendNotice(KRDocumentNotice::DeactivateAllColorWells, [](KRDocumentListener& l) { l.deactivateAllColorWells(); });
+    performSelectorOnAllListeners(KRDocumentNotice::DeactivateAllColorWells,
+                                  &KRDocumentListener::deactivateAllColorWells);
 }
 
 void AmbrelDocument::openParameterDrawer() {

@@ -166,11 +166,11 @@ void AmbrelDocument::redo() {
 
 // ---- listeners ----
 
-void AmbrelDocument::addListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) {
+void AmbrelDocument::addListenerForSelector(KRDocumentListener* listener, KRDocumentNotice notice) {
     listeners_.add(listener, notice);
 }
 
-void AmbrelDocument::removeListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) {
+void AmbrelDocument::removeListenerForSelector(KRDocumentListener* listener, KRDocumentNotice notice) {
     listeners_.remove(listener, notice);
 }
 
@@ -188,11 +188,13 @@ void AmbrelDocument::performSelectorOnAllDocuments(KRDocumentNotice notice,
         if (std::find(openDocuments().begin(), openDocuments().end(), d) != openDocuments().end()) d->sendNotice(notice, send);
 }
 
+void AmbrelDocument::deepRedraw() { platform::NotificationCenter::defaultCenter().post("KRDeepRedraw", nullptr); }
+
 // ---- relays ----
 
 void AmbrelDocument::tellListenersToDeselectExcept(const void* keeper) {
-    sendNotice(KRDocumentNotice::DeselectEverythingExcept,
-               [keeper](KRDocumentListener& l) { l.deselectEverythingExcept(keeper); });
+    performSelectorOnAllListenersWithObject(KRDocumentNotice::DeselectEverythingExcept,
+                                            &KRDocumentListener::deselectEverythingExcept, keeper);
 }
 
 void AmbrelDocument::deselectAll() {
@@ -240,7 +242,8 @@ void AmbrelDocument::startingASelect(const VQDraggableViewsController* list) {
 void AmbrelDocument::removingDrawingCommand(KRCommandLink& command) {
     platform::NotificationCenter::defaultCenter().post("MBRemovedDrawingCommand", &command);
     // The command keeps its document: undo puts the same command back into its graph.
-    sendNotice(KRDocumentNotice::RemovingDrawingCommand, [&](KRDocumentListener& l) { l.removingDrawingCommand(command); });
+    performSelectorOnAllListenersWithObject(KRDocumentNotice::RemovingDrawingCommand,
+                                            &KRDocumentListener::removingDrawingCommand, command);
 }
 
 void AmbrelDocument::presentExceptionMessage(const std::exception& exception,
@@ -274,15 +277,15 @@ void AmbrelDocument::columnChangedToString(int64_t position) {
 void AmbrelDocument::parameterListChanged() {
     KRParameterListChange change = names_.rebuild(definedVariables(), animationSlider_);
     if (!change.added.empty() || !change.removed.empty())
-        sendNotice(KRDocumentNotice::ParameterListChanged,
-                   [&](KRDocumentListener& l) { l.parameterListChanged(change); });
+        performSelectorOnAllListenersWithObject(KRDocumentNotice::ParameterListChanged,
+                                                &KRDocumentListener::parameterListChanged, change);
     table_->updateColumnExpressions();
 }
 
 void AmbrelDocument::parameterValueChanged(KRVariableLink* parameter) {
     if (!parameter) return;
-    sendNotice(KRDocumentNotice::ParameterValueDidChange,
-               [parameter](KRDocumentListener& l) { l.parameterValueDidChange(*parameter); });
+    performSelectorOnAllListenersWithObject(KRDocumentNotice::ParameterValueDidChange,
+                                            &KRDocumentListener::parameterValueDidChange, *parameter);
 }
 
 KRParameterController* AmbrelDocument::parameterWithNameRelativeTo(const std::string& name, const KRVariableLink*) {

@@ -84,6 +84,11 @@ public:
     static std::unique_ptr<AmbrelDocument> makeEmpty(bool ignoreChanges);
     // Opens a package or a single file; none, with *error, when it cannot be read.
     static std::unique_ptr<AmbrelDocument> openDocument(const std::string& path, std::string* error);
+    // A document without windows that records no undo: the empty document
+    // without a path; with one, the package read from it, or none when the
+    // path is not a package holding "Columns.plist" and "Content.plist" or
+    // they cannot be read.
+    static std::unique_ptr<AmbrelDocument> createCommandLineFrom(const std::optional<std::string>& path);
 
     // ---- identity and permission ----
     int64_t serialNumber() const { return serial_; }
@@ -226,8 +231,8 @@ public:
     void deactivateAllColorWells() override;
 
     // ---- listeners ----
-    void addListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) override;
-    void removeListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) override;
+    void addListenerForSelector(KRDocumentListener* listener, KRDocumentNotice notice) override;
+    void removeListenerForSelector(KRDocumentListener* listener, KRDocumentNotice notice) override;
     void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) override;
     size_t listenerCount(KRDocumentNotice notice) const;
 
@@ -235,6 +240,9 @@ public:
     // process, in the order they were made (main thread only).
     static void performSelectorOnAllDocuments(KRDocumentNotice notice,
                                               const std::function<void(KRDocumentListener&)>& send);
+    // Every open document drops its graphs' drawings and redraws them, its
+    // menus brought up to date ("KRDeepRedraw").
+    static void deepRedraw();
 
     // ---- relays of selection and appearance events to the listeners ----
     void deselectAll() override;

@@ -135,7 +135,7 @@ void KRGraphGroupOpen::setDocument(AmbrelDocument* document) {
     if (document) {
         if (listening_ && document_ != document) disconnectBeforeClosing();
         document_ = document;
-        if (!listening_) document_->addListenerForNotice(this, KRDocumentNotice::DarkModeChanged);
+        if (!listening_) document_->addListenerForSelector(this, KRDocumentNotice::DarkModeChanged);
         listening_ = true;
     } else {
         disconnectBeforeClosing();
@@ -143,7 +143,7 @@ void KRGraphGroupOpen::setDocument(AmbrelDocument* document) {
 }
 
 void KRGraphGroupOpen::disconnectBeforeClosing() {
-    if (listening_ && document_) document_->removeListenerForNotice(this, KRDocumentNotice::DarkModeChanged);
+    if (listening_ && document_) document_->removeListenerForSelector(this, KRDocumentNotice::DarkModeChanged);
     listening_ = false;
 }
 

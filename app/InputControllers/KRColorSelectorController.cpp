@@ -348,7 +348,7 @@ void KRColorSelectorController::entryChangedAlreadySentFor(KRDependencyBase* sup
 void KRColorSelectorController::setDocument(KRDocumentLink* document) {
     if (listeningTo_ && listeningTo_ != document) stopListening();
     if (document && !listeningTo_) {
-        for (KRDocumentNotice notice : kHeardNotices) document->addListenerForNotice(this, notice);
+        for (KRDocumentNotice notice : kHeardNotices) document->addListenerForSelector(this, notice);
         listeningTo_ = document;
     }
     if (!document && colorWell_ && colorWell_->target() == this) colorWell_->setTarget(nullptr);
@@ -357,7 +357,7 @@ void KRColorSelectorController::setDocument(KRDocumentLink* document) {
 }
 
 void KRColorSelectorController::stopListening() {
-    for (KRDocumentNotice notice : kHeardNotices) listeningTo_->removeListenerForNotice(this, notice);
+    for (KRDocumentNotice notice : kHeardNotices) listeningTo_->removeListenerForSelector(this, notice);
     listeningTo_ = nullptr;
 }
 

@@ -15,7 +15,7 @@ KRColumnSelectorController::~KRColumnSelectorController() {
         for (KRDocumentNotice n : {KRDocumentNotice::ColumnsWereReordered, KRDocumentNotice::UpdateAllColumnMenus,
                                    KRDocumentNotice::ForceColumnSelectorUpdate,
                                    KRDocumentNotice::ColumnTypeMightHaveChanged, KRDocumentNotice::ColumnsWillBeRemoved})
-            listeningTo_->removeListenerForNotice(this, n);
+            listeningTo_->removeListenerForSelector(this, n);
 }
 
 // ---- The table ---------------------------------------------------------------------
@@ -484,11 +484,11 @@ void KRColumnSelectorController::setDocument(KRDocumentLink* document) {
         KRDocumentNotice::ForceColumnSelectorUpdate, KRDocumentNotice::ColumnTypeMightHaveChanged,
         KRDocumentNotice::ColumnsWillBeRemoved};
     if (listeningTo_ && listeningTo_ != document) {
-        for (KRDocumentNotice n : notices) listeningTo_->removeListenerForNotice(this, n);
+        for (KRDocumentNotice n : notices) listeningTo_->removeListenerForSelector(this, n);
         listeningTo_ = nullptr;
     }
     if (document && !listeningTo_) {
-        for (KRDocumentNotice n : notices) document->addListenerForNotice(this, n);
+        for (KRDocumentNotice n : notices) document->addListenerForSelector(this, n);
         listeningTo_ = document;
     }
     if (!document) {

@@ -6,7 +6,7 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 KRDynamicMenuInputController::~KRDynamicMenuInputController() {
-    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    if (listeningTo_) listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
     disconnectUI();
 }
 
@@ -239,9 +239,9 @@ void KRDynamicMenuInputController::setFromPropertyList(const platform::PropertyL
 void KRDynamicMenuInputController::setDocument(KRDocumentLink* document) {
     if (document == listeningTo_ && document == KRDependencyBase::document()) return;
     if (listeningTo_ && listeningTo_ != document)
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
+        listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
     if (document && document != listeningTo_)
-        document->addListenerForNotice(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
+        document->addListenerForSelector(this, KRDocumentNotice::UpdateContentThatNeedsComputation);
     listeningTo_ = document;
     KRInputController::setDocument(document);
 }

@@ -17,7 +17,7 @@ KRFunctionInputController::KRFunctionInputController(const std::string& text) : 
 }
 
 KRFunctionInputController::~KRFunctionInputController() {
-    if (viewListener_) viewListener_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+    if (viewListener_) viewListener_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
     disconnectUI();
     connectToMiniField(nullptr);
 }
@@ -174,11 +174,11 @@ void KRFunctionInputController::moveUIFrom(KRDependencyBase* other) {
 
 void KRFunctionInputController::setDocument(KRDocumentLink* document) {
     if (viewListener_ && viewListener_ != document) {
-        viewListener_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+        viewListener_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
         viewListener_ = nullptr;
     }
     if (document && !viewListener_) {
-        document->addListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+        document->addListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
         viewListener_ = document;
     }
     KRInputController::setDocument(document);

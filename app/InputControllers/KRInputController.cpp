@@ -19,7 +19,7 @@ KRInputController::~KRInputController() {
         haveStartedEditing_ = false;
         if (doc) doc->objectDidEndEditing(*this);
     }
-    if (registeredWith_) registeredWith_->removeListenerForNotice(this, KRDocumentNotice::ParameterListChanged);
+    if (registeredWith_) registeredWith_->removeListenerForSelector(this, KRDocumentNotice::ParameterListChanged);
     for (const auto& input : allObjects_) input->setUsedInside(nullptr);
     if (miniView_) KRMiniPanel::closeMiniView();
     if (gestureEndScheduled_) platform::RunLoop::main().cancelPrevious(this);
@@ -98,11 +98,11 @@ KRInputOwner* KRInputController::ownerAnswering(KROwnerQuestion question) const 
 void KRInputController::updateRegistration(KRDocumentLink* document) {
     bool wanted = document && unknowns_;
     if (registeredWith_ && registeredWith_ != (wanted ? document : nullptr)) {
-        registeredWith_->removeListenerForNotice(this, KRDocumentNotice::ParameterListChanged);
+        registeredWith_->removeListenerForSelector(this, KRDocumentNotice::ParameterListChanged);
         registeredWith_ = nullptr;
     }
     if (wanted && !registeredWith_) {
-        document->addListenerForNotice(this, KRDocumentNotice::ParameterListChanged);
+        document->addListenerForSelector(this, KRDocumentNotice::ParameterListChanged);
         registeredWith_ = document;
     }
     haveRegisteredForNotification_ = registeredWith_ != nullptr;

@@ -69,7 +69,7 @@ KRLabelFormatter::KRLabelFormatter(int32_t numberTag)
 }
 
 KRLabelFormatter::~KRLabelFormatter() {
-    if (registeredWith_) registeredWith_->removeListenerForNotice(this, KRDocumentNotice::CommaSeparatorMightHaveChanged);
+    if (registeredWith_) registeredWith_->removeListenerForSelector(this, KRDocumentNotice::CommaSeparatorMightHaveChanged);
 }
 
 std::shared_ptr<VQNumberFormatterBase> KRLabelFormatter::numberFormatterOfTag(int32_t tag) {
@@ -279,11 +279,11 @@ void KRLabelFormatter::validateFieldForInput(platform::TextField& field, KRInput
 
 void KRLabelFormatter::setDocument(KRDocumentLink* document) {
     if (registeredWith_ && registeredWith_ != document) {
-        registeredWith_->removeListenerForNotice(this, KRDocumentNotice::CommaSeparatorMightHaveChanged);
+        registeredWith_->removeListenerForSelector(this, KRDocumentNotice::CommaSeparatorMightHaveChanged);
         registeredWith_ = nullptr;
     }
     if (document && !registeredWith_) {
-        document->addListenerForNotice(this, KRDocumentNotice::CommaSeparatorMightHaveChanged);
+        document->addListenerForSelector(this, KRDocumentNotice::CommaSeparatorMightHaveChanged);
         registeredWith_ = document;
     }
     KRInputController::setDocument(document);

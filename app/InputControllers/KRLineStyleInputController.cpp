@@ -44,7 +44,7 @@ KRLineStyleInputController::KRLineStyleInputController() : topIsNoLine_(true) {}
 KRLineStyleInputController::KRLineStyleInputController(int32_t tag) : topIsNoLine_(true) { makeSubInputs(tag); }
 
 KRLineStyleInputController::~KRLineStyleInputController() {
-    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+    if (listeningTo_) listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
 }
 
 void KRLineStyleInputController::makeSubInputs(int32_t tag) {
@@ -89,11 +89,11 @@ void KRLineStyleInputController::establishDependencyConnections() {
 
 void KRLineStyleInputController::setDocument(KRDocumentLink* document) {
     if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+        listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
         listeningTo_ = nullptr;
     }
     if (document && !listeningTo_) {
-        document->addListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+        document->addListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
         listeningTo_ = document;
     }
     if (!document) {

@@ -272,13 +272,13 @@ void KRTokenInputController::updateUnknowns() {
 void KRTokenInputController::registerListeners(KRDocumentLink* document) {
     if (listenersRegisteredWith_ == document) return;
     unregisterListeners();
-    for (KRDocumentNotice notice : kListenedNotices) document->addListenerForNotice(this, notice);
+    for (KRDocumentNotice notice : kListenedNotices) document->addListenerForSelector(this, notice);
     listenersRegisteredWith_ = document;
 }
 
 void KRTokenInputController::unregisterListeners() {
     if (!listenersRegisteredWith_) return;
-    for (KRDocumentNotice notice : kListenedNotices) listenersRegisteredWith_->removeListenerForNotice(this, notice);
+    for (KRDocumentNotice notice : kListenedNotices) listenersRegisteredWith_->removeListenerForSelector(this, notice);
     listenersRegisteredWith_ = nullptr;
 }
 

@@ -26,7 +26,7 @@ std::shared_ptr<MBController> MBController::createEmpty() {
     std::shared_ptr<MBController> controller(new MBController());
     // A host's colour wells offer opacity: the colours it sets keep their alpha.
     platform::ColorPanel::setIgnoresAlpha(false);
-    controller->adopt(AmbrelDocument::makeEmpty(true));
+    controller->adopt(AmbrelDocument::createCommandLineFrom(std::nullopt));
     controller->observe();
     return controller;
 }
@@ -67,20 +67,13 @@ void MBController::adopt(std::unique_ptr<AmbrelDocument> document) {
 }
 
 bool MBController::replaceWithFile(const std::optional<std::string>& path) {
-    std::unique_ptr<AmbrelDocument> fresh;
-    if (path) {
-        std::string error;
-        fresh = AmbrelDocument::openDocument(*path, &error);
-        if (!fresh) {
-            errorMessage("MBController - replaceWithFile: Could not read the document \"" + *path + "\"");
-            return false;
-        }
-        fresh->shouldIgnoreChanges();
-        // The controller's documents have no file of their own: writes are copies.
-        fresh->makeUntitled();
-    } else {
-        fresh = AmbrelDocument::makeEmpty(true);
+    std::unique_ptr<AmbrelDocument> fresh = AmbrelDocument::createCommandLineFrom(path);
+    if (!fresh) {
+        errorMessage("MBController - replaceWithFile: Could not read the document \"" + *path + "\"");
+        return false;
     }
+    // The controller's documents have no file of their own: writes are copies.
+    if (path) fresh->makeUntitled();
     // A bound host view goes over to the new document's current graph.
     KRDrawingView* view = drawingView_ ? drawingView_ : drawingView();
     setDrawingView(nullptr);

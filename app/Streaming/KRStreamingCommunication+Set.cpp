@@ -249,7 +249,7 @@ void KRStreamingCommunication::setAxisSelector(const KRStreamingEntry& entry, KR
     if (y < 1 || y - 1 > yAxes) return recordError(entry, "error: y component out of bounds");
     if (axis.selectedX() == x - 1 && axis.selectedY() == y - 1) return record(entry, "No change", false);
     Stream stream(currentFile());
-    axis.setSelectedXSelectedYRecordUndoSendChanges(x - 1, y - 1, true, true);
+    axis.setSelectedXSelectedYRecordUndo(x - 1, y - 1, true);
     record(entry, "Changed the axis", false);
 }
 

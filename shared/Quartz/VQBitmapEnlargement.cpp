@@ -21,7 +21,7 @@ uint8_t mean(const uint32_t sum, int n) { return static_cast<uint8_t>(std::lroun
 
 } // namespace
 
-std::shared_ptr<const platform::BitmapImage> VQAverageXPixels(const std::shared_ptr<const platform::BitmapImage>& b, int n) {
+VQBitmapEnlargement::Bitmap VQBitmapEnlargement::averageXPixels(const std::shared_ptr<const platform::BitmapImage>& b, int n) {
     if (!b || n <= 1 || b->pixelsWide() / n <= 0) return b;
     if (!wholeBytes(*b)) {
         VQMessageCenter::addMessage("NSBitmapImageRep - averageXPixels: only support 8 bit boundaries.");
@@ -40,7 +40,7 @@ std::shared_ptr<const platform::BitmapImage> VQAverageXPixels(const std::shared_
     return out;
 }
 
-std::shared_ptr<const platform::BitmapImage> VQAverageYPixels(const std::shared_ptr<const platform::BitmapImage>& b, int n) {
+VQBitmapEnlargement::Bitmap VQBitmapEnlargement::averageYPixels(const std::shared_ptr<const platform::BitmapImage>& b, int n) {
     if (!b || n <= 1 || b->pixelsHigh() / n <= 0) return b;
     if (!wholeBytes(*b)) {
         VQMessageCenter::addMessage("NSBitmapImageRep - averageXPixels: only support 8 bit boundaries.");
@@ -58,7 +58,7 @@ std::shared_ptr<const platform::BitmapImage> VQAverageYPixels(const std::shared_
     return out;
 }
 
-std::shared_ptr<const platform::BitmapImage> VQReplicateRowColumn(const std::shared_ptr<const platform::BitmapImage>& b, int a, int c) {
+VQBitmapEnlargement::Bitmap VQBitmapEnlargement::replicateRowColumn(const std::shared_ptr<const platform::BitmapImage>& b, int a, int c) {
     if (!b || a < 1 || c < 1) return nullptr;
     if (a == 1 && c == 1) return b;
     if (!wholeBytes(*b)) {
@@ -80,7 +80,7 @@ std::shared_ptr<const platform::BitmapImage> VQReplicateRowColumn(const std::sha
     return out;
 }
 
-std::shared_ptr<const platform::BitmapImage> VQCropOutColumnsRows(const std::shared_ptr<const platform::BitmapImage>& b,
+VQBitmapEnlargement::Bitmap VQBitmapEnlargement::cropOutColumnsRows(const std::shared_ptr<const platform::BitmapImage>& b,
                                                         VQPixelRange columns, VQPixelRange rows) {
     if (!b) return nullptr;
     if (!wholeBytes(*b)) {

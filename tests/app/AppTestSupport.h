@@ -99,11 +99,11 @@ public:
     void presentExceptionMessage(const std::exception& e, const std::optional<std::string>& m) override {
         VQMessageCenter::addMessageForException(m ? *m : std::string("unnamed"), e);
     }
-    void addListenerForNotice(KRDocumentListener* l, KRDocumentNotice n) override {
+    void addListenerForSelector(KRDocumentListener* l, KRDocumentNotice n) override {
         auto& list = listeners[n];
         if (l && std::find(list.begin(), list.end(), l) == list.end()) list.push_back(l);
     }
-    void removeListenerForNotice(KRDocumentListener* l, KRDocumentNotice n) override { std::erase(listeners[n], l); }
+    void removeListenerForSelector(KRDocumentListener* l, KRDocumentNotice n) override { std::erase(listeners[n], l); }
     size_t listenerCount(KRDocumentNotice n) { return listeners[n].size(); }
 
     KRParameterController* parameterWithNameRelativeTo(const std::string& name, const KRVariableLink*) override {

@@ -17,10 +17,10 @@ public:
     void follow(KRDocumentLink* document) {
         if (document == document_) return;
         if (document_)
-            for (KRDocumentNotice notice : notices_) document_->removeListenerForNotice(&listener_, notice);
+            for (KRDocumentNotice notice : notices_) document_->removeListenerForSelector(&listener_, notice);
         document_ = document;
         if (document_)
-            for (KRDocumentNotice notice : notices_) document_->addListenerForNotice(&listener_, notice);
+            for (KRDocumentNotice notice : notices_) document_->addListenerForSelector(&listener_, notice);
     }
 
 private:

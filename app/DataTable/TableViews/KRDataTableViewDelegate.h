@@ -4,6 +4,7 @@
 // may lack answers whether it has it: the default answers no, and the view
 // then does its own thing (often nothing).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,9 @@
 class KRTableViewBase;
 class DataDocumentTable_Cell;
 class KRDataTableViewNew;
+namespace platform {
+class TableRowView;
+}
 
 class KRDataTableViewDelegate : public platform::TableViewDataSource {
 public:
@@ -45,4 +49,9 @@ public:
     // its field when editing ends.
     virtual void prepareCellView(KRDataTableViewNew& table, DataDocumentTable_Cell& cell, int column, int64_t row) {}
     virtual void changeInField(KRDataTableViewNew& table, DataDocumentTable_Cell& cell, const std::string& text) {}
+    // The view of a row the table is about to show; none: the table makes
+    // its standard one.
+    virtual std::shared_ptr<platform::TableRowView> tableViewRowViewForRow(KRDataTableViewNew& table, int64_t row) {
+        return nullptr;
+    }
 };

@@ -108,3 +108,10 @@ void KRDataTableViewModel::changeInField(KRDataTableViewNew&, DataDocumentTable_
         table_.setNeedsDisplayInRect(table_.rectOfRow(cell.displayRowNumber()));
     }
 }
+
+std::shared_ptr<platform::TableRowView> KRDataTableViewModel::tableViewRowViewForRow(KRDataTableViewNew&, int64_t row) {
+    auto view = std::make_shared<DataDocumentTable_Row>();
+    view->setIdentifier("SingleRow");
+    view->setRowNumber(row);
+    return view;
+}

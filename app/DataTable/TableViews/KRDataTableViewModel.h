@@ -41,6 +41,8 @@ public:
 
     void prepareCellView(KRDataTableViewNew& table, DataDocumentTable_Cell& cell, int column, int64_t row) override;
     void changeInField(KRDataTableViewNew& table, DataDocumentTable_Cell& cell, const std::string& text) override;
+    // A row view of the "SingleRow" kind that knows its row.
+    std::shared_ptr<platform::TableRowView> tableViewRowViewForRow(KRDataTableViewNew& table, int64_t row) override;
 
 private:
     // The data row behind a display row; -1 beyond the rows.

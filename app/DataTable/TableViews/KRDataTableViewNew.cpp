@@ -179,8 +179,14 @@ void KRDataTableViewNew::resizingOneOfTheViews() {
 }
 
 std::shared_ptr<DataDocumentTable_Row> KRDataTableViewNew::addRowView(int64_t row) {
-    auto view = std::make_shared<DataDocumentTable_Row>();
-    view->setRowNumber(row);
+    // The delegate may supply the row's view; the table's own rows know their row number as well.
+    std::shared_ptr<DataDocumentTable_Row> view;
+    if (KRDataTableViewDelegate* d = delegate())
+        view = std::dynamic_pointer_cast<DataDocumentTable_Row>(d->tableViewRowViewForRow(*this, row));
+    if (!view) {
+        view = std::make_shared<DataDocumentTable_Row>();
+        view->setRowNumber(row);
+    }
     view->setFrame({0, double(row) * rowHeight(), width(), rowHeight()});
     addSubview(view);
     return view;

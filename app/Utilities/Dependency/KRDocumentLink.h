@@ -346,8 +346,8 @@ public:
                                          const std::optional<std::string>& message) = 0;
 
     // Listeners are not owned: a listener removes itself before it goes.
-    virtual void addListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) = 0;
-    virtual void removeListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) = 0;
+    virtual void addListenerForSelector(KRDocumentListener* listener, KRDocumentNotice notice) = 0;
+    virtual void removeListenerForSelector(KRDocumentListener* listener, KRDocumentNotice notice) = 0;
 
     // Variables by name.
     virtual KRVariableLink* parameterWithNameRelativeTo(const std::string& name,
@@ -424,6 +424,17 @@ public:
     // them; a column object replaced by another is announced to the graphs,
     // commands and variables (the table has told its own columns).
     virtual void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) {}
+    // Every listener registered for the notice performs the operation.
+    void performSelectorOnAllListeners(KRDocumentNotice notice, void (KRDocumentListener::*selector)()) {
+        sendNotice(notice, [selector](KRDocumentListener& l) { (l.*selector)(); });
+    }
+    // Every listener registered for the notice performs the operation with
+    // the one argument.
+    template <class Argument, class Object>
+    void performSelectorOnAllListenersWithObject(KRDocumentNotice notice,
+                                                 void (KRDocumentListener::*selector)(Argument), Object&& object) {
+        sendNotice(notice, [selector, &object](KRDocumentListener& l) { (l.*selector)(object); });
+    }
     virtual void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn) {}
     // The column at the position became a text column: the settings of the
     // graphs, commands and variables that may not take texts let it go.

@@ -17,10 +17,10 @@ public:
     void follow(KRDocumentLink* document) {
         if (document == document_) return;
         if (document_)
-            for (KRDocumentNotice n : notices_) document_->removeListenerForNotice(listener_, n);
+            for (KRDocumentNotice n : notices_) document_->removeListenerForSelector(listener_, n);
         document_ = document;
         if (document_)
-            for (KRDocumentNotice n : notices_) document_->addListenerForNotice(listener_, n);
+            for (KRDocumentNotice n : notices_) document_->addListenerForSelector(listener_, n);
     }
     KRDocumentLink* document() const { return document_; }
 

@@ -22,10 +22,12 @@ std::string numberText(double v) {
 } // namespace
 
 const std::string& KRColorRamp::signature() const {
-    std::call_once(signatureOnce_, [this] {
-        signature_ = className() + " [" + numberText(minV_) + "," + numberText(maxV_) + "]";
-    });
+    std::call_once(signatureOnce_, [this] { signature_ = computeSignature(); });
     return signature_;
+}
+
+std::string KRColorRamp::computeSignature() const {
+    return className() + " [" + numberText(minV_) + "," + numberText(maxV_) + "]";
 }
 
 VQColor KRColorRamp::colorForValue(double) const {

@@ -46,8 +46,10 @@ public:
     double minV() const { return minV_; }
     double maxV() const { return maxV_; }
     bool logarithmic() const { return isLogarithmic_; }
-    // "<class> [<minV>,<maxV>]", made on first request and kept.
+    // The text computeSignature gives, made on first request and kept.
     const std::string& signature() const;
+    // "<class> [<minV>,<maxV>]": equal texts stand for equal ramps.
+    std::string computeSignature() const;
 
     // The base answers none of these: the first two report "Not implemented
     // for <class>" (white and none), the last two make a bare report (none, NO).

@@ -113,13 +113,13 @@ TEST_F(Companions, ColourWellsOfEveryDocumentAreLetGo) {
     AmbrelDocument* first = newDocument();
     AmbrelDocument* second = newDocument();
     ColorWellListener one, two;
-    first->addListenerForNotice(&one, KRDocumentNotice::DeactivateAllColorWells);
-    second->addListenerForNotice(&two, KRDocumentNotice::DeactivateAllColorWells);
+    first->addListenerForSelector(&one, KRDocumentNotice::DeactivateAllColorWells);
+    second->addListenerForSelector(&two, KRDocumentNotice::DeactivateAllColorWells);
     VQAmbrelApp::deactivateAllColorWells();
     EXPECT_EQ(one.deactivated, 1);
     EXPECT_EQ(two.deactivated, 1);
-    first->removeListenerForNotice(&one, KRDocumentNotice::DeactivateAllColorWells);
-    second->removeListenerForNotice(&two, KRDocumentNotice::DeactivateAllColorWells);
+    first->removeListenerForSelector(&one, KRDocumentNotice::DeactivateAllColorWells);
+    second->removeListenerForSelector(&two, KRDocumentNotice::DeactivateAllColorWells);
 }
 
 TEST_F(Companions, FileInformationGoesToTheDocumentController) {

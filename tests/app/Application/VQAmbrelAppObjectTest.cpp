@@ -193,13 +193,13 @@ TEST_F(AppObject, SwitchesComeFromTheSettingsAndAppearanceChangesReachEveryDocum
     auto first = AmbrelDocument::makeEmpty(true);
     auto second = AmbrelDocument::makeEmpty(true);
     Counter a, b;
-    first->addListenerForNotice(&a, KRDocumentNotice::DarkModeChanged);
-    second->addListenerForNotice(&b, KRDocumentNotice::DarkModeChanged);
+    first->addListenerForSelector(&a, KRDocumentNotice::DarkModeChanged);
+    second->addListenerForSelector(&b, KRDocumentNotice::DarkModeChanged);
     std::thread([&] { app.darkModeChangedNotification(); }).join();
     EXPECT_EQ(a.dark, 0);  // told on the main thread
     platform::RunLoop::main().drain();
     EXPECT_EQ(a.dark, 1);
     EXPECT_EQ(b.dark, 1);
-    first->removeListenerForNotice(&a, KRDocumentNotice::DarkModeChanged);
-    second->removeListenerForNotice(&b, KRDocumentNotice::DarkModeChanged);
+    first->removeListenerForSelector(&a, KRDocumentNotice::DarkModeChanged);
+    second->removeListenerForSelector(&b, KRDocumentNotice::DarkModeChanged);
 }

@@ -239,7 +239,7 @@ TEST_F(GroupFixture, TheDropBoxRefusesToMoveAGroupIntoItselfOrAGroupInsideIt) {
 TEST_F(GroupFixture, NamesAndFlagsAreUndoableStepsWithTheirActionNames) {
     auto doc = withGraphs("AB");
     NameCounter listener;
-    doc->addListenerForNotice(&listener, KRDocumentNotice::GroupNameChanged);
+    doc->addListenerForSelector(&listener, KRDocumentNotice::GroupNameChanged);
     KRGraphGroupOpen* g = doc->createGroupAroundGraph(doc->graphNumber(0));
     const size_t steps = doc->undoManager()->undoCount();
     doc->changeNameFor(doc->graphNumber(1), "A");  // the same name: nothing recorded
@@ -264,7 +264,7 @@ TEST_F(GroupFixture, NamesAndFlagsAreUndoableStepsWithTheirActionNames) {
     doc->undo();
     EXPECT_EQ(g->nameForGroup(), "untitled");
     EXPECT_EQ(listener.names, (std::vector<std::string>{"Typed", ""}));
-    doc->removeListenerForNotice(&listener, KRDocumentNotice::GroupNameChanged);
+    doc->removeListenerForSelector(&listener, KRDocumentNotice::GroupNameChanged);
 }
 
 TEST_F(GroupFixture, AReadOnlyDocumentRefusesEveryGroupOperation) {
@@ -396,7 +396,7 @@ TEST_F(GroupFixture, AGroupExportsOnlyItsFlaggedGraphsAndRefusesMissingOrRepeate
 TEST_F(GroupFixture, ListEditsAreAnnouncedAndTheStripIsRebuiltOncePerStream) {
     auto doc = withGraphs("AB");
     NameCounter listener;
-    doc->addListenerForNotice(&listener, KRDocumentNotice::GraphsWereReordered);
+    doc->addListenerForSelector(&listener, KRDocumentNotice::GraphsWereReordered);
     const int rebuilds = doc->listOfGraphsRebuilds();
     doc->startingAnUndoStream();
     doc->moveGraphFromTo(0, 1);
@@ -408,7 +408,7 @@ TEST_F(GroupFixture, ListEditsAreAnnouncedAndTheStripIsRebuiltOncePerStream) {
     EXPECT_EQ(listener.reordered, 3);
     doc->undo();  // the whole stream is one step
     EXPECT_EQ(shape(*doc), "A B");
-    doc->removeListenerForNotice(&listener, KRDocumentNotice::GraphsWereReordered);
+    doc->removeListenerForSelector(&listener, KRDocumentNotice::GraphsWereReordered);
 }
 
 // The disclosure button's pictures: one per count and state, kept for the

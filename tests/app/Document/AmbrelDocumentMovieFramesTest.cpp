@@ -71,15 +71,15 @@ TEST_F(MovieFrames, TheThumbnailsWaitUntilTheSliderIsBack) {
         std::vector<std::pair<std::string, double>> seen;
     } thumbnails;
     thumbnails.slider = &s;
-    doc->addListenerForNotice(&thumbnails, KRDocumentNotice::StopThumbnailRedraw);
-    doc->addListenerForNotice(&thumbnails, KRDocumentNotice::StartThumbnailRedraw);
+    doc->addListenerForSelector(&thumbnails, KRDocumentNotice::StopThumbnailRedraw);
+    doc->addListenerForSelector(&thumbnails, KRDocumentNotice::StartThumbnailRedraw);
     const auto path = ambrel_test::freshDir("movie-thumbnails") / "t.dframes";
     ASSERT_TRUE(doc->movieFramesController().saveMovieIntoFile(path.string()));
     using Seen = std::vector<std::pair<std::string, double>>;
     EXPECT_EQ(thumbnails.seen, (Seen{{"stop", 0.25}, {"start", 0.25}}));
     EXPECT_FALSE(doc->thumbnailRedrawStopped());
-    doc->removeListenerForNotice(&thumbnails, KRDocumentNotice::StopThumbnailRedraw);
-    doc->removeListenerForNotice(&thumbnails, KRDocumentNotice::StartThumbnailRedraw);
+    doc->removeListenerForSelector(&thumbnails, KRDocumentNotice::StopThumbnailRedraw);
+    doc->removeListenerForSelector(&thumbnails, KRDocumentNotice::StartThumbnailRedraw);
 }
 
 TEST_F(MovieFrames, WithoutAnAnimationThereIsABeepAndNoFile) {

@@ -1,5 +1,6 @@
 // The document's identity, permission, brackets, update cycle, redraw
 // coalescing, listeners, graph list and command-line colour schemes.
+#include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
@@ -96,7 +97,7 @@ TEST_F(Fixture, UnbalancedEndsAreReportedWithTheirTexts) {
 TEST_F(Fixture, UndoOfAStepIsItselfAStreamAndRunsTheUpdateOnce) {
     auto doc = AmbrelDocument::makeEmpty(false);
     CountingListener listener;
-    doc->addListenerForNotice(&listener, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->addListenerForSelector(&listener, KRDocumentNotice::UpdateContentThatNeedsComputation);
     doc->addNewGraph();
     EXPECT_EQ(doc->numberOfGraphs(), 2);
     listener.content = 0;
@@ -107,7 +108,7 @@ TEST_F(Fixture, UndoOfAStepIsItselfAStreamAndRunsTheUpdateOnce) {
     doc->redo();
     EXPECT_EQ(doc->numberOfGraphs(), 2);
     EXPECT_EQ(listener.content, 2);
-    doc->removeListenerForNotice(&listener, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->removeListenerForSelector(&listener, KRDocumentNotice::UpdateContentThatNeedsComputation);
 }
 
 TEST_F(Fixture, ListenersRegisterOnceAndMayLeaveWhileTold) {
@@ -115,18 +116,18 @@ TEST_F(Fixture, ListenersRegisterOnceAndMayLeaveWhileTold) {
     // The graph's own commands listen as well.
     const size_t own = doc->listenerCount(KRDocumentNotice::UpdateContentThatNeedsComputation);
     CountingListener a, b;
-    doc->addListenerForNotice(&a, KRDocumentNotice::UpdateContentThatNeedsComputation);
-    doc->addListenerForNotice(&a, KRDocumentNotice::UpdateContentThatNeedsComputation);
-    doc->addListenerForNotice(&b, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->addListenerForSelector(&a, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->addListenerForSelector(&a, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->addListenerForSelector(&b, KRDocumentNotice::UpdateContentThatNeedsComputation);
     EXPECT_EQ(doc->listenerCount(KRDocumentNotice::UpdateContentThatNeedsComputation), own + 2);
-    a.onContent = [&] { doc->removeListenerForNotice(&a, KRDocumentNotice::UpdateContentThatNeedsComputation); };
+    a.onContent = [&] { doc->removeListenerForSelector(&a, KRDocumentNotice::UpdateContentThatNeedsComputation); };
     doc->changeOutsideUndo();
     EXPECT_EQ(a.content, 1);
     EXPECT_EQ(b.content, 1);
     doc->changeOutsideUndo();
     EXPECT_EQ(a.content, 1);
     EXPECT_EQ(b.content, 2);
-    doc->removeListenerForNotice(&b, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->removeListenerForSelector(&b, KRDocumentNotice::UpdateContentThatNeedsComputation);
     EXPECT_EQ(doc->listenerCount(KRDocumentNotice::UpdateContentThatNeedsComputation), own);
 }
 
@@ -142,10 +143,10 @@ TEST_F(Fixture, ANoticeForAllDocumentsReachesEachOpenOnesListenersAndSkipsOneClo
         }
     } a;
     CountingListener b, c, d;
-    first->addListenerForNotice(&a, KRDocumentNotice::UpdateViewIfNeeded);
-    second->addListenerForNotice(&b, KRDocumentNotice::UpdateViewIfNeeded);
-    third->addListenerForNotice(&c, KRDocumentNotice::UpdateViewIfNeeded);
-    third->addListenerForNotice(&d, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    first->addListenerForSelector(&a, KRDocumentNotice::UpdateViewIfNeeded);
+    second->addListenerForSelector(&b, KRDocumentNotice::UpdateViewIfNeeded);
+    third->addListenerForSelector(&c, KRDocumentNotice::UpdateViewIfNeeded);
+    third->addListenerForSelector(&d, KRDocumentNotice::UpdateContentThatNeedsComputation);
     auto tellViews = [] {
         AmbrelDocument::performSelectorOnAllDocuments(KRDocumentNotice::UpdateViewIfNeeded,
                                                       [](KRDocumentListener& l) { l.updateViewIfNeeded(); });
@@ -362,7 +363,7 @@ TEST_F(Fixture, ARemovedCommandIsAnnouncedToTheDocumentsListeners) {
         void removingDrawingCommand(KRCommandLink& command) override { told.push_back(&command); }
     } listener;
     auto doc = AmbrelDocument::makeEmpty(false);
-    doc->addListenerForNotice(&listener, KRDocumentNotice::RemovingDrawingCommand);
+    doc->addListenerForSelector(&listener, KRDocumentNotice::RemovingDrawingCommand);
     auto* graph = static_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
     auto points = graph->addCommandWithType("points");
     ASSERT_TRUE(points);
@@ -370,5 +371,74 @@ TEST_F(Fixture, ARemovedCommandIsAnnouncedToTheDocumentsListeners) {
     graph->removeCommandAtIndexRecordUndo(at);
     EXPECT_EQ(listener.told, std::vector<const KRCommandLink*>{points.get()});
     EXPECT_EQ(points->document(), doc.get());
-    doc->removeListenerForNotice(&listener, KRDocumentNotice::RemovingDrawingCommand);
+    doc->removeListenerForSelector(&listener, KRDocumentNotice::RemovingDrawingCommand);
+}
+
+TEST_F(Fixture, AnOperationReachesOnlyItsOwnListenersWithItsArgumentWhenItHasOne) {
+    struct PositionListener : KRDocumentListener {
+        std::vector<int64_t> positions;
+        void columnTypeMightHaveChanged(int64_t position) override { positions.push_back(position); }
+    };
+    auto doc = AmbrelDocument::makeEmpty(false);
+    CountingListener views, content;
+    PositionListener types;
+    doc->addListenerForSelector(&views, KRDocumentNotice::UpdateViewIfNeeded);
+    doc->addListenerForSelector(&content, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->addListenerForSelector(&types, KRDocumentNotice::ColumnTypeMightHaveChanged);
+    doc->performSelectorOnAllListeners(KRDocumentNotice::UpdateViewIfNeeded, &KRDocumentListener::updateViewIfNeeded);
+    EXPECT_EQ(views.views, 1);
+    EXPECT_EQ(content.views + content.content, 0);
+    doc->performSelectorOnAllListenersWithObject(KRDocumentNotice::ColumnTypeMightHaveChanged,
+                                                 &KRDocumentListener::columnTypeMightHaveChanged, int64_t(7));
+    EXPECT_EQ(types.positions, std::vector<int64_t>{7});
+    EXPECT_EQ(views.views, 1);
+    // Once removed, a listener hears nothing more.
+    doc->removeListenerForSelector(&views, KRDocumentNotice::UpdateViewIfNeeded);
+    doc->performSelectorOnAllListeners(KRDocumentNotice::UpdateViewIfNeeded, &KRDocumentListener::updateViewIfNeeded);
+    EXPECT_EQ(views.views, 1);
+    doc->removeListenerForSelector(&content, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->removeListenerForSelector(&types, KRDocumentNotice::ColumnTypeMightHaveChanged);
+}
+
+TEST_F(Fixture, DeepRedrawBringsTheOutOfDateMenusOfEveryOpenDocumentUpToDate) {
+    auto first = AmbrelDocument::makeEmpty(false);
+    auto second = AmbrelDocument::makeEmpty(false);
+    CountingMenu a, b;
+    first->setSuppressMenuUpdateCallback(true);
+    second->setSuppressMenuUpdateCallback(true);
+    static_cast<KRDocumentLink&>(*first).needToUpdateColumnMenu(&a);
+    static_cast<KRDocumentLink&>(*second).needToUpdateColumnMenu(&b);
+    EXPECT_EQ(a.refreshes + b.refreshes, 0);
+    AmbrelDocument::deepRedraw();
+    EXPECT_EQ(a.refreshes, 1);
+    EXPECT_EQ(b.refreshes, 1);
+}
+
+TEST_F(Fixture, CommandLineDocumentsAreEmptyOrReadFromAWholePackage) {
+    auto empty = AmbrelDocument::createCommandLineFrom(std::nullopt);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->numberOfGraphs(), 1);
+    EXPECT_EQ(empty->dataTable().rowNumberColumn().name().value_or(""), "#");
+    EXPECT_TRUE(columnNames(*empty).empty());
+    EXPECT_EQ(empty->undoManager(), nullptr);
+
+    auto doc = AmbrelDocument::makeEmpty(false);
+    numbers(*doc, "x", {"1", "2", "3"});
+    const std::string package = (folder / "written.ambrl").string();
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(package, &error)) << error;
+    auto read = AmbrelDocument::createCommandLineFrom(package);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(columnNames(*read), std::vector<std::string>{"x"});
+    EXPECT_EQ(cells(read->dataTable().columnWithName("x")), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(read->undoManager(), nullptr);
+
+    // A folder that lacks either of the two files is no package; neither is a missing path.
+    for (const char* part : {"Columns.plist", "Content.plist"}) {
+        const auto partial = folder / (std::string("without ") + part);
+        std::filesystem::copy(package, partial, std::filesystem::copy_options::recursive);
+        std::filesystem::remove(partial / part);
+        EXPECT_EQ(AmbrelDocument::createCommandLineFrom(partial.string()), nullptr) << part;
+    }
+    EXPECT_EQ(AmbrelDocument::createCommandLineFrom((folder / "missing.ambrl").string()), nullptr);
 }

@@ -34,7 +34,7 @@ TEST_F(Fixture, FocusOnATextFieldClearsTheSelectedCommandsOfEveryGraph) {
         int off = 0;
         void deactivateAllColorWells() override { ++off; }
     } wells;
-    doc->addListenerForNotice(&wells, KRDocumentNotice::DeactivateAllColorWells);
+    doc->addListenerForSelector(&wells, KRDocumentNotice::DeactivateAllColorWells);
     auto tokens = std::make_shared<platform::TokenField>();
     window->makeFirstResponder(tokens.get());
     EXPECT_EQ(wells.off, 1);
@@ -42,7 +42,7 @@ TEST_F(Fixture, FocusOnATextFieldClearsTheSelectedCommandsOfEveryGraph) {
     auto text = std::make_shared<platform::TextField>();
     window->makeFirstResponder(text.get());
     EXPECT_EQ(graph->selectedCommand(), nullptr);
-    doc->removeListenerForNotice(&wells, KRDocumentNotice::DeactivateAllColorWells);
+    doc->removeListenerForSelector(&wells, KRDocumentNotice::DeactivateAllColorWells);
 
     // The document's key-view requests reach the window once per pass.
     for (int i = 0; i < 10; ++i) doc->recalculateKeyViewLoop();

@@ -175,6 +175,22 @@ TEST_F(Commands, SetChangesEachKindOfSettingInOneUndoStep) {
     EXPECT_EQ(settingText("Line Style"), "3;fill 2;2");
 }
 
+TEST_F(Commands, SetAxisMovesTheCommandOntoASplitAxisAsOneUndoStep) {
+    send("new file\nnew x axis\nnew plot\n");
+    ASSERT_EQ(lastResult(), "Created a plot command");
+    runSteps({
+        {"set Axis to 2,1", "Changed the axis"},
+        {"set Axis to 2,1", "No change"},
+        {"set Axis to 3,1", "error: x component out of bounds"},
+    });
+    // The undo step puts the command back on the main axis, and leaves it in the graph.
+    platform::UndoManager* undo = document()->undoManager();
+    ASSERT_TRUE(undo && undo->canUndo());
+    undo->undo();
+    EXPECT_EQ(resultOf("set Axis to 1,1"), "No change");
+    EXPECT_EQ(resultOf("set Axis to 2,1"), "Changed the axis");
+}
+
 TEST_F(Commands, SetNameRangeAndValueOfVariables) {
     send("new file\nnew number slider speed\n");
     runSteps({

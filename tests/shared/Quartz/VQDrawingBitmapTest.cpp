@@ -84,31 +84,31 @@ TEST(VQDrawingBitmap, DrawsStretchedAndItsOpaqueVersionIsOverWhite) {
 
 TEST(VQDrawingBitmap, PixelOperations) {
     auto row = grey(10, 1, {1, 2, 2, 10, 10, 10, 7, 7, 7, 99});
-    auto averaged = VQAverageXPixels(row, 3);
+    auto averaged = VQBitmapEnlargement::averageXPixels(row, 3);
     ASSERT_EQ(averaged->pixelsWide(), 3);
     EXPECT_EQ(averaged->row(0)[0], 2);
     EXPECT_EQ(averaged->row(0)[1], 10);
-    EXPECT_EQ(VQAverageXPixels(row, 1), row);
+    EXPECT_EQ(VQBitmapEnlargement::averageXPixels(row, 1), row);
     auto column = grey(1, 4, {0, 1, 10, 20});
-    EXPECT_EQ(VQAverageYPixels(column, 2)->row(0)[0], 1);  // 0.5 rounds away from zero
-    EXPECT_EQ(VQAverageYPixels(column, 2)->row(1)[0], 15);
+    EXPECT_EQ(VQBitmapEnlargement::averageYPixels(column, 2)->row(0)[0], 1);  // 0.5 rounds away from zero
+    EXPECT_EQ(VQBitmapEnlargement::averageYPixels(column, 2)->row(1)[0], 15);
 
     auto small = rgba(4, 5, 1, 2, 3, 4);
-    auto big = VQReplicateRowColumn(small, 2, 3);
+    auto big = VQBitmapEnlargement::replicateRowColumn(small, 2, 3);
     EXPECT_EQ(big->pixelsWide(), 8);
     EXPECT_EQ(big->pixelsHigh(), 15);
-    EXPECT_EQ(VQReplicateRowColumn(small, 1, 1), small);
-    EXPECT_EQ(VQReplicateRowColumn(small, 0, 1), nullptr);
+    EXPECT_EQ(VQBitmapEnlargement::replicateRowColumn(small, 1, 1), small);
+    EXPECT_EQ(VQBitmapEnlargement::replicateRowColumn(small, 0, 1), nullptr);
     quartz_test::clearMessages();
-    EXPECT_EQ(VQReplicateRowColumn(rgba(100, 100, 0, 0, 0, 0), 1000, 1000), nullptr);
+    EXPECT_EQ(VQBitmapEnlargement::replicateRowColumn(rgba(100, 100, 0, 0, 0, 0), 1000, 1000), nullptr);
     EXPECT_TRUE(quartz_test::received("NSBitmapImageRep - enlargeBy: Over the maximum size"));
 
     auto tall = grey(1, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-    auto bottom = VQCropOutColumnsRows(tall, {0, 1}, {0, 2});
+    auto bottom = VQBitmapEnlargement::cropOutColumnsRows(tall, {0, 1}, {0, 2});
     ASSERT_EQ(bottom->pixelsHigh(), 2);
     EXPECT_EQ(bottom->row(0)[0], 8);
     EXPECT_EQ(bottom->row(1)[0], 9);
-    EXPECT_EQ(VQCropOutColumnsRows(tall, {0, 1}, {9, 2}), nullptr);
+    EXPECT_EQ(VQBitmapEnlargement::cropOutColumnsRows(tall, {0, 1}, {9, 2}), nullptr);
     EXPECT_TRUE(quartz_test::received("NSBitmapImageRep - cropOutRows:columns: rows out of range."));
 }
 

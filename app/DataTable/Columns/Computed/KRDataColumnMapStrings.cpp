@@ -148,8 +148,8 @@ void KRDataColumnMapStrings::entryChangedAlreadySentFor(KRDependencyBase* suppli
         KRDocumentLink* doc = document();
         KRDataTableLink* t = table();
         if (auto at = t ? t->locationOfColumn(this) : std::nullopt; doc && at)
-            doc->sendNotice(KRDocumentNotice::ColumnTypeMightHaveChanged,
-                            [p = *at](KRDocumentListener& l) { l.columnTypeMightHaveChanged(p); });
+            doc->performSelectorOnAllListenersWithObject(KRDocumentNotice::ColumnTypeMightHaveChanged,
+                                                         &KRDocumentListener::columnTypeMightHaveChanged, *at);
     }
     KRComputedColumnBase::entryChangedAlreadySentFor(supplier, visited);
 }

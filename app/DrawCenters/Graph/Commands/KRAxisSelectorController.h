@@ -29,6 +29,10 @@ public:
     // asked, the new one held in 0 … count − 1, and the change announced.
     void setSelectedXSelectedYRecordUndoSendChanges(int64_t x, int64_t y, bool recordUndo, bool sendChanges);
     void setSelectedXSelectedY(int64_t x, int64_t y) { setSelectedXSelectedYRecordUndoSendChanges(x, y, false, true); }
+    // Selects the pair, with undo when asked, and always announces it.
+    void setSelectedXSelectedYRecordUndo(int64_t x, int64_t y, bool recordUndo) {
+        setSelectedXSelectedYRecordUndoSendChanges(x, y, recordUndo, true);
+    }
     // The undo step: {"I": x, "J": y}.
     void setSelection(const platform::PropertyList& argument);
     // Additional axes of each direction.

@@ -160,12 +160,12 @@ void KRBoxCommand::updateViewIfNeeded() {
 
 void KRBoxCommand::setDocument(KRDocumentLink* document) {
     if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+        listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
         listeningTo_ = nullptr;
     }
     KRDrawingCommand::setDocument(document);
     if (document && !listeningTo_) {
-        document->addListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+        document->addListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
         listeningTo_ = document;
     }
 }

@@ -61,7 +61,7 @@ KRMenuDescription KRBoxCommand::fontMenu() {
 
 KRBoxCommand::KRBoxCommand() = default;
 KRBoxCommand::~KRBoxCommand() {
-    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+    if (listeningTo_) listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
 }
 
 std::shared_ptr<KRBoxCommand> KRBoxCommand::createNewFor(DataDocumentDrawing* graph) {

@@ -220,9 +220,9 @@ void KRExtraAxisCommand::finishConnections() {
 
 void KRExtraAxisCommand::setDocument(KRDocumentLink* document) {
     if (KRDocumentLink* old = this->document(); old && old != document)
-        old->removeListenerForNotice(this, KRDocumentNotice::RemovingDrawingCommand);
+        old->removeListenerForSelector(this, KRDocumentNotice::RemovingDrawingCommand);
     if (document && document != this->document())
-        document->addListenerForNotice(this, KRDocumentNotice::RemovingDrawingCommand);
+        document->addListenerForSelector(this, KRDocumentNotice::RemovingDrawingCommand);
     KRDrawingCommand::setDocument(document);
 }
 

@@ -77,7 +77,7 @@ void lengthParameters(Input& input, KRStyleSettings* style) {
 KRMultipleLinesCommand::KRMultipleLinesCommand() = default;
 
 KRMultipleLinesCommand::~KRMultipleLinesCommand() {
-    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+    if (listeningTo_) listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
     if (placementButton_ && placementButton_->target() == this) placementButton_->setTarget(nullptr);
 }
 
@@ -196,11 +196,11 @@ void KRMultipleLinesCommand::finishConnections() {
 
 void KRMultipleLinesCommand::setDocument(KRDocumentLink* document) {
     if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+        listeningTo_->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
         listeningTo_ = nullptr;
     }
     if (document && !listeningTo_) {
-        document->addListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+        document->addListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
         listeningTo_ = document;
     }
     setLinesDocument(document);

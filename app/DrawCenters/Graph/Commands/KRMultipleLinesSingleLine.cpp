@@ -72,7 +72,9 @@ std::vector<std::string> KRMultipleLinesSingleLine::draggingTypes() { return {KR
 void KRMultipleLinesSingleLine::addLine() {
     KRDocumentLink* doc = document();
     if (!parent_ || (doc && doc->isReadOnly())) return;
-    if (doc) doc->sendNotice(KRDocumentNotice::DeactivateAllColorWells, [](KRDocumentListener& l) { l.deactivateAllColorWells(); });
+    if (doc)
+        doc->performSelectorOnAllListeners(KRDocumentNotice::DeactivateAllColorWells,
+                                           &KRDocumentListener::deactivateAllColorWells);
     parent_->startingAnUndoStream();
     parent_->addLineAfter(*this);
     parent_->endingAnUndoStream();

@@ -60,7 +60,7 @@ KRMenuDescription KRRegionCommand::fontMenu() {
 
 KRRegionCommand::KRRegionCommand() = default;
 KRRegionCommand::~KRRegionCommand() {
-    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::LinearOrLogarithmicChanged);
+    if (listeningTo_) listeningTo_->removeListenerForSelector(this, KRDocumentNotice::LinearOrLogarithmicChanged);
 }
 
 std::string KRRegionCommand::commandName() const {
@@ -113,11 +113,11 @@ void KRRegionCommand::finishConnections() {
 
 void KRRegionCommand::setDocument(KRDocumentLink* document) {
     if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::LinearOrLogarithmicChanged);
+        listeningTo_->removeListenerForSelector(this, KRDocumentNotice::LinearOrLogarithmicChanged);
         listeningTo_ = nullptr;
     }
     if (document && !listeningTo_) {
-        document->addListenerForNotice(this, KRDocumentNotice::LinearOrLogarithmicChanged);
+        document->addListenerForSelector(this, KRDocumentNotice::LinearOrLogarithmicChanged);
         listeningTo_ = document;
     }
     KRDrawingCommand::setDocument(document);

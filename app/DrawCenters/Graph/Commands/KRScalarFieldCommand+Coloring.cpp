@@ -207,11 +207,11 @@ std::shared_ptr<const platform::BitmapImage> fitBitmap(std::shared_ptr<const pla
                                                        double nodesPerUnitY, bool average) {
     bool averagedX = false, averagedY = false;
     if (average && nodesPerUnitX < 0.25) {
-        bitmap = VQAverageXPixels(bitmap, int(std::lround(0.5 / nodesPerUnitX)));
+        bitmap = VQBitmapEnlargement::averageXPixels(bitmap, int(std::lround(0.5 / nodesPerUnitX)));
         averagedX = true;
     }
     if (average && bitmap && nodesPerUnitY < 0.25) {
-        bitmap = VQAverageYPixels(bitmap, int(std::lround(0.5 / nodesPerUnitY)));
+        bitmap = VQBitmapEnlargement::averageYPixels(bitmap, int(std::lround(0.5 / nodesPerUnitY)));
         averagedY = true;
     }
     if (!bitmap) return nullptr;
@@ -222,7 +222,7 @@ std::shared_ptr<const platform::BitmapImage> fitBitmap(std::shared_ptr<const pla
         if (fy < 2 || averagedY) fy = 1;
         if (fx * w >= 2000) fx = std::max(1, 2000 / w);
         if (fy * h >= 2000) fy = std::max(1, 2000 / h);
-        if (fx > 1 || fy > 1) bitmap = VQReplicateRowColumn(bitmap, int(fx), int(fy));
+        if (fx > 1 || fy > 1) bitmap = VQBitmapEnlargement::replicateRowColumn(bitmap, int(fx), int(fy));
     }
     return bitmap;
 }

@@ -76,7 +76,7 @@ KRMenuDescription currencyMenu() {
 KRSingleAxisCommand::KRSingleAxisCommand() = default;
 
 KRSingleAxisCommand::~KRSingleAxisCommand() {
-    if (KRDocumentLink* doc = document()) doc->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+    if (KRDocumentLink* doc = document()) doc->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
 }
 
 std::shared_ptr<KRSingleAxisCommand> KRSingleAxisCommand::createNewXFor(DataDocumentDrawing* graph) {
@@ -268,8 +268,8 @@ std::vector<KRInputController::Ptr> KRSingleAxisCommand::settingsInOrder() const
 }
 
 void KRSingleAxisCommand::setDocument(KRDocumentLink* document) {
-    if (KRDocumentLink* old = this->document()) old->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
-    if (document) document->addListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+    if (KRDocumentLink* old = this->document()) old->removeListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
+    if (document) document->addListenerForSelector(this, KRDocumentNotice::UpdateViewIfNeeded);
     KRDrawingCommand::setDocument(document);
 }
 
@@ -295,8 +295,8 @@ void KRSingleAxisCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier,
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
     if (supplier != linOrLog_.get()) return;
     if (KRDocumentLink* doc = document())
-        doc->sendNotice(KRDocumentNotice::LinearOrLogarithmicChanged,
-                        [this](KRDocumentListener& l) { l.linearOrLogarithmicChanged(*this); });
+        doc->performSelectorOnAllListenersWithObject(KRDocumentNotice::LinearOrLogarithmicChanged,
+                                                     &KRDocumentListener::linearOrLogarithmicChanged, *this);
 }
 
 void KRSingleAxisCommand::performAction(const std::string& action, platform::ActionSender& sender) {

@@ -57,15 +57,15 @@ void DataDocument::windowDidBecomeKey() {
     // The floating graph panel comes back to the front with its window.
     if (inFullScreenMode_ && fullScreenShowGraph() && panel_ && !panelVisible_) panelVisible_ = true;
     magnificationWindowToggled(true, acceptsMouseMovedEvents_, pointerOverGraph());
-    document_.sendNotice(KRDocumentNotice::WindowDidBecomeKey,
-                         [](KRDocumentListener& l) { l.documentWindowDidBecomeKey(); });
+    document_.performSelectorOnAllListeners(KRDocumentNotice::WindowDidBecomeKey,
+                                            &KRDocumentListener::documentWindowDidBecomeKey);
 }
 
 void DataDocument::windowDidResignKey() {
     windowIsKey_ = false;
     magnificationWindowToggled(false, acceptsMouseMovedEvents_, false);
-    document_.sendNotice(KRDocumentNotice::WindowDidResignKey,
-                         [](KRDocumentListener& l) { l.documentWindowDidResignKey(); });
+    document_.performSelectorOnAllListeners(KRDocumentNotice::WindowDidResignKey,
+                                            &KRDocumentListener::documentWindowDidResignKey);
 }
 
 KRDrawingView* DataDocument::currentDrawView() const {

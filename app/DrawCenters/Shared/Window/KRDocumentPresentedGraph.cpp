@@ -6,12 +6,12 @@
 
 KRDocumentPresentedGraph::KRDocumentPresentedGraph(AmbrelDocument& document, DataDocumentDrawingGraph& graph)
     : document_(document), graph_(&graph) {
-    document_.addListenerForNotice(this, KRDocumentNotice::RemovingGraph);
+    document_.addListenerForSelector(this, KRDocumentNotice::RemovingGraph);
 }
 
 KRDocumentPresentedGraph::~KRDocumentPresentedGraph() {
     endPresentations();
-    document_.removeListenerForNotice(this, KRDocumentNotice::RemovingGraph);
+    document_.removeListenerForSelector(this, KRDocumentNotice::RemovingGraph);
 }
 
 void KRDocumentPresentedGraph::endPresentations() {

@@ -56,6 +56,21 @@ TEST_F(ViewModel, RowNumbersAndShownColumnsAsTheModelHasThem) {
     EXPECT_EQ(cell(2, 0), "z");
 }
 
+TEST_F(ViewModel, TheModelSuppliesTheTablesRowViewsKnowingTheirRows) {
+    auto a = numbers("a", {"1", "2", "3"});
+    make();
+    auto row = view->addRowView(2);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->identifier(), "SingleRow");
+    EXPECT_EQ(row->rowNumber(), 2);
+    EXPECT_EQ(row->superview(), view.get());
+    // Without the model the table makes its own rows, numbered all the same.
+    link.reset();
+    auto own = view->addRowView(1);
+    EXPECT_EQ(own->identifier(), "");
+    EXPECT_EQ(own->rowNumber(), 1);
+}
+
 TEST_F(ViewModel, EditsGoToTheModelAsOneUndoStepAndTabMovesOn) {
     auto a = numbers("a", {"1", "2"});
     auto b = numbers("b", {"5", "6"});

@@ -427,7 +427,7 @@ TEST_F(NDFitDrawing, DocumentNoticesAndColumnChangesReachTheCommandAndItsRows) {
     };
     changed();
     EXPECT_FALSE(command->parameterTableUpToDate());
-    doc.sendNotice(KRDocumentNotice::UpdateViewIfNeeded, [](KRDocumentListener& l) { l.updateViewIfNeeded(); });
+    doc.performSelectorOnAllListeners(KRDocumentNotice::UpdateViewIfNeeded, &KRDocumentListener::updateViewIfNeeded);
     EXPECT_TRUE(command->parameterTableUpToDate());
 
     const int64_t other = numbers("Other", {5, 4, 3, 2, 1});

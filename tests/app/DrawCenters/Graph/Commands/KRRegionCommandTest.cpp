@@ -394,8 +394,8 @@ TEST_F(RegionFixture, OwnAxisTurningLogarithmicReachesTheMaskReaders) {
     DataDrawingCommand* xAxis = cartesian->xAxisController(0);
     ASSERT_TRUE(xAxis);
     auto tell = [&](KRCommandLink& axis) {
-        doc.sendNotice(KRDocumentNotice::LinearOrLogarithmicChanged,
-                       [&](KRDocumentListener& l) { l.linearOrLogarithmicChanged(axis); });
+        doc.performSelectorOnAllListenersWithObject(KRDocumentNotice::LinearOrLogarithmicChanged,
+                                                    &KRDocumentListener::linearOrLogarithmicChanged, axis);
     };
     // A reader of the masks, as a "From Command" column is.
     auto reader = std::make_shared<app_test::TestOwner>();

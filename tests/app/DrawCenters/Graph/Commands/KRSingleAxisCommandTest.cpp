@@ -376,10 +376,10 @@ TEST(KRSingleAxisCommand, TypeChangesAreAnnouncedToListeners) {
     } listener;
     Fixture f;
     auto& y = f.addY();
-    f.doc.addListenerForNotice(&listener, KRDocumentNotice::LinearOrLogarithmicChanged);
+    f.doc.addListenerForSelector(&listener, KRDocumentNotice::LinearOrLogarithmicChanged);
     f.doc.inStream([&] { menuOf(y, "Y Type").setTagRecordUndo(2, true); });
     EXPECT_EQ(listener.heard, 1);
     f.doc.inStream([&] { menuOf(y, "Pad Y Range").setTagRecordUndo(1, true); });
     EXPECT_EQ(listener.heard, 1);
-    f.doc.removeListenerForNotice(&listener, KRDocumentNotice::LinearOrLogarithmicChanged);
+    f.doc.removeListenerForSelector(&listener, KRDocumentNotice::LinearOrLogarithmicChanged);
 }

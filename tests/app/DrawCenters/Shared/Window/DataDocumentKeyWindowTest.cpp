@@ -73,8 +73,8 @@ struct KeyWindow : ::testing::Test {
 
 TEST_F(KeyWindow, KeyChangesMoveTheToolsAndReachTheListeners) {
     KeyListener listener;
-    doc->addListenerForNotice(&listener, KRDocumentNotice::WindowDidBecomeKey);
-    doc->addListenerForNotice(&listener, KRDocumentNotice::WindowDidResignKey);
+    doc->addListenerForSelector(&listener, KRDocumentNotice::WindowDidBecomeKey);
+    doc->addListenerForSelector(&listener, KRDocumentNotice::WindowDidResignKey);
     tools.hoverInformationOn = true;
 
     // Key with the pointer over the graph: the hover window shows at once.
@@ -108,8 +108,8 @@ TEST_F(KeyWindow, KeyChangesMoveTheToolsAndReachTheListeners) {
     tools.hoverInformationOn = false;
     platform::NotificationCenter::defaultCenter().post("VQMagnificationToggled", nullptr);
     EXPECT_FALSE(window->hasHoverWindow());
-    doc->removeListenerForNotice(&listener, KRDocumentNotice::WindowDidBecomeKey);
-    doc->removeListenerForNotice(&listener, KRDocumentNotice::WindowDidResignKey);
+    doc->removeListenerForSelector(&listener, KRDocumentNotice::WindowDidBecomeKey);
+    doc->removeListenerForSelector(&listener, KRDocumentNotice::WindowDidResignKey);
 }
 
 TEST_F(KeyWindow, BecomingKeyInTheFullScreenLayoutKeepsTheGraphPanelAsTheUserLeftIt) {
