@@ -744,12 +744,12 @@ struct PartedRun {
 };
 
 // Fewer labels are put together on the calling thread: a part's thread
-// may start with no faces or glyph images of its own (the kept threads
-// have them from earlier runs, or the labels' measuring). Its font
-// matching and shaping set-up cost about as much as half the work gains
-// where only two parts run, so runs go in parts from four processors on.
+// may start with no faces or glyph images of its own. The parts run on the
+// kept threads, which pay that set-up once a process (and a plot's labels
+// pay it while they are measured), so runs go in parts from two
+// processors on.
 constexpr int64_t kLabelsPerPart = 4096;
-constexpr int kLeastParts = 4;
+constexpr int kLeastParts = 2;
 
 // The run's parts, or none where the run is short or a part could not
 // stamp (its face has no images, or is not the face of the other parts).

@@ -213,7 +213,7 @@ TEST(TextRun, BandsOfTheMaskStampAsOneBand) {
 // several parts, labels drawn on their own among them and glyphs whose
 // images were made on a thread that has ended all draw as in one part.
 TEST(TextRun, LongRunsPutTogetherInPartsDrawAsOnePart) {
-    ASSERT_GE(processorsAvailable(), 4) << "runs go in parts from four processors on";
+    ASSERT_GE(processorsAvailable(), 2) << "runs go in parts from two processors on";
     auto font = GraphicsFont::named("Liberation Serif", 8.5);
     ASSERT_TRUE(font);
     const double W = 600, H = 360;

@@ -101,12 +101,12 @@ KRPlotCommand::GroupPtr KRPlotCommand::computeDrawingObjectForScale(double, cons
     const std::function<GroupPtr()> makeLabels = labels_->somethingSelected() ? labelMakerForScale(info) : nullptr;
     const auto drawPlot = [&] { plot = cachedSecondDerivatives_ ? splineForScale(info) : plotForScale(info); };
     // The labels read only the rows and what the maker took from the
-    // command: from four processors on they are made while the plot is
-    // drawn (the plot's own steps leave most processors idle). On fewer
-    // the two would only take turns on the same processors, and so would
-    // they where the drawing is one of many made at once (a movie's frames,
-    // each in one part).
-    if (makeLabels && QXProcessorsAvailable() >= 4 && platform::partsFor(2, 1) == 2) {
+    // command, so they are made while the plot is drawn: the plot's own
+    // steps leave processors idle between them, even where there are only
+    // two, and the labels' threads set up their fonts there, not while the
+    // run is drawn. Not where the drawing is one of many made at once (a
+    // movie's frames, each in one part).
+    if (makeLabels && platform::partsFor(2, 1) == 2) {
         QXRunChunks(2, 2, [&](int64_t, int64_t, int part) {
             if (part == 0) drawPlot();
             else labels = makeLabels();

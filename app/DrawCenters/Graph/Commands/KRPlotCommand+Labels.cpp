@@ -389,15 +389,14 @@ private:
         });
     }
 
-    // So are the widths of the run's labels, from four processors on: each
-    // thread shapes with faces of its own, whose set-up costs about as much
-    // as half the work gains on two. The kept threads measure them, so that
-    // the faces they set up are there again when the run is drawn.
+    // So are the widths of the run's labels. Each thread shapes with faces
+    // of its own: the kept threads measure them, so that the faces they set
+    // up (once a process) are there again when the run is drawn.
     void measure() {
         if (!run_) return;
         widths_.resize(kept_.size());
         const int64_t count = int64_t(kept_.size());
-        const int parts = QXProcessorsAvailable() >= 4 ? QXChunkCountFor(count, 2048) : 1;
+        const int parts = QXChunkCountFor(count, 2048);
         platform::KeptThreads::run(parts, [&](int part) {
             const int64_t a = count * part / parts, b = count * (part + 1) / parts;
             for (int64_t k = a; k < b; ++k) {

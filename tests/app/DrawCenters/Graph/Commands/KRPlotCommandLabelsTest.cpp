@@ -216,9 +216,10 @@ TEST_F(Labels, TheRedrawPlacesTheSameLabelsMagnified) {
 
 
 // A filled plot labelled with its own y column: on several processors the
-// labels are made while the plot is drawn, from the same column. The
-// drawing is the one made on one processor (plot first, then every label
-// with its text, place and alignment), and its labels those made alone.
+// labels are made while the plot is drawn, from the same column (on two as
+// on all, where the widths are measured in parts too). The drawing is the
+// one made on one processor (plot first, then every label with its text,
+// place and alignment), and its labels those made alone.
 TEST_F(Labels, LabelsMadeWhileThePlotIsDrawnAreThoseMadeAfterIt) {
     const int n = 40000;
     std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n)), b(static_cast<size_t>(n));
@@ -250,16 +251,21 @@ TEST_F(Labels, LabelsMadeWhileThePlotIsDrawnAreThoseMadeAfterIt) {
         return out;
     };
     const auto drawn = p->computeDrawingObjectForScale(1, *info);
-    VQDrawingGroup::Ptr onOne;
+    VQDrawingGroup::Ptr onOne, onTwo;
     ambrel_test::onOneProcessor([&] { onOne = p->computeDrawingObjectForScale(1, *info); });
+    ambrel_test::onFirstProcessors(2, [&] { onTwo = p->computeDrawingObjectForScale(1, *info); });
     ASSERT_NE(drawn, nullptr);
     ASSERT_NE(onOne, nullptr);
+    ASSERT_NE(onTwo, nullptr);
     ASSERT_EQ(drawn->children().size(), 2u);
     ASSERT_EQ(onOne->children().size(), 2u);
+    ASSERT_EQ(onTwo->children().size(), 2u);
     EXPECT_TRUE(textsOf(drawn->children()[0]).empty());
+    EXPECT_TRUE(textsOf(onTwo->children()[0]).empty());
     const std::vector<Label> made = labelsOf(drawn->children()[1]);
     EXPECT_GT(made.size(), 1000u);
     EXPECT_TRUE(made == labelsOf(onOne->children()[1]));
+    EXPECT_TRUE(made == labelsOf(onTwo->children()[1]));
     EXPECT_TRUE(made == labelsOf(p->labelsForScale(*info)));
 }
 
