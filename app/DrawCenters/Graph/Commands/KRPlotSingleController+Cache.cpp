@@ -27,10 +27,11 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 int64_t serialOf(KRColumnSelectorController& selector) {
     return selector.selectedColumn() ? selector.serialNumberForSelectedColumn() : -1;
 }
-bool kept(const VQCharacterArrayContainer* mask, int64_t i) {
+}  // namespace
+
+bool KRPlotSingleController::maskKeeps(const VQCharacterArrayContainer* mask, int64_t i) {
     return !mask || i >= static_cast<int64_t>(mask->length()) || mask->constCharPointer()[i] != 0;
 }
-}  // namespace
 
 double KRPlotSingleController::pow10(double e) { return std::pow(10.0, e); }
 
@@ -139,7 +140,7 @@ void KRPlotSingleController::buildPlot(bool xLinear, bool yLinear,
             double x = yFunctionOfX_ ? shared[i] : values[i];
             double y = yFunctionOfX_ ? values[i] : shared[i];
             bool valid = (included.size() < n || included[i]) && std::isfinite(x) && std::isfinite(y) &&
-                         kept(mask.get(), i) && kept(own.get(), i);
+                         maskKeeps(mask.get(), i) && maskKeeps(own.get(), i);
             x = shifted(x, xOffset_, xLinear);
             y = shifted(y, yOffset_, yLinear);
             if ((!xLinear && !(x > 0)) || (!yLinear && !(y > 0))) valid = false;

@@ -9,11 +9,6 @@
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
-namespace {
-bool hoverMaskKeeps(const VQCharacterArrayContainer* mask, int64_t i) {
-    return !mask || i >= static_cast<int64_t>(mask->length()) || mask->constCharPointer()[i] != 0;
-}
-}  // namespace
 
 bool KRPlotSingleController::hoverUpdateForPointX(_Point2D pointer, KRPlotsHoverBest& best,
                                                   const std::vector<double>& possibleXlocations,
@@ -80,7 +75,7 @@ bool KRPlotSingleController::hoverUpdateShifted(bool alongX, _Point2D pointer, c
     n = std::min<int64_t>(n, std::min(values.size(), shared.size()));
     bool found = false;
     for (int64_t i = 0; i < n; ++i) {
-        if (!hoverMaskKeeps(mask.get(), i) || (included.size() > i && !included[i]) ||
+        if (!maskKeeps(mask.get(), i) || (included.size() > i && !included[i]) ||
             (sharedIncluded.size() > i && !sharedIncluded[i]))
             continue;
         const double x = shifted(alongX ? shared[i] : values[i], xOffset_, info.xLinear());

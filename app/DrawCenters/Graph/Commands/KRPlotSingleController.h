@@ -147,6 +147,8 @@ public:
     VQBoundingRange valueRange() const;
     // A value shifted by the row's offset: a sum on a linear axis, a factor 10^offset on a logarithmic one.
     static double shifted(double v, double offset, bool linear) { return linear ? v + offset : v * pow10(offset); }
+    // Whether a mask keeps entry i: no mask, or one too short to say, keeps it.
+    static bool maskKeeps(const VQCharacterArrayContainer* mask, int64_t i);
 
     // ---- drawing pieces (+Cache.cpp) ----
     // The straight or step line in drawing coordinates, cut to the visible band; none without one.

@@ -29,9 +29,6 @@ std::string numberText(double v) {
     return buffer;
 }
 
-bool keptBy(const VQCharacterArrayContainer* mask, int64_t i) {
-    return !mask || i >= static_cast<int64_t>(mask->length()) || mask->constCharPointer()[i] != 0;
-}
 }  // namespace
 
 // What every form of the search shares: the pointer's window in data
@@ -106,7 +103,8 @@ platform::PropertyList KRPlotsCommand::hoverCandidates(bool alongX, _Point2D p, 
     std::vector<double> positions;
     std::vector<int64_t> indices;
     for (int64_t i = 0; i < std::min<int64_t>(n, values.size()); ++i) {
-        if ((included.size() > i && !included[i]) || !keptBy(search.mask.get(), i)) continue;
+        if ((included.size() > i && !included[i]) || !KRPlotSingleController::maskKeeps(search.mask.get(), i))
+            continue;
         const double v = values[i];
         if (v > low && v < high) positions.push_back(v), indices.push_back(i);
     }
