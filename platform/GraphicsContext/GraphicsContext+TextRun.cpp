@@ -406,7 +406,7 @@ public:
         if (x0 < 0 || y0 < 0 || x0 + image.width > f_.W || y0 + image.height > f_.H) return false;
         stamps.push_back(Stamp{int16_t(x0), int16_t(y0), kLabelStamp + uint32_t(seen.label)});
         tallest = std::max(tallest, long(image.height));
-        reachOut(stamps.back());
+        reachOut(x0, y0, x0 + image.width, y0 + image.height);
         left = std::min(left, x0), top = std::min(top, y0);
         right = std::max(right, x0 + image.width), bottom = std::max(bottom, y0 + image.height);
         return true;
@@ -418,6 +418,7 @@ public:
         placed_.clear();
         bool whole = true;  // every inked glyph reaches the surface
         long advance = 0;
+        long x0s = LONG_MAX, y0s = LONG_MAX, x1s = LONG_MIN, y1s = LONG_MIN;  // the placed glyphs' box
         for (const textshaping::PlainGlyph& g : glyphs) {
             const long at = advance + g.xOffset;
             advance += g.width;
@@ -432,13 +433,16 @@ public:
             }
             placed_.push_back(Stamp{int16_t(x0), int16_t(y0), g.glyph});
             tallest = std::max(tallest, long(image->height));
-            left = std::min(left, x0), top = std::min(top, y0);
-            right = std::max(right, x0 + image->width), bottom = std::max(bottom, y0 + image->height);
+            x0s = std::min(x0s, x0), y0s = std::min(y0s, y0);
+            x1s = std::max(x1s, x0 + image->width), y1s = std::max(y1s, y0 + image->height);
         }
-        if (!(whole && placed_.size() > 1 && labelStamp(text, glyphs, startX, startY))) {
+        if (placed_.empty()) return;
+        left = std::min(left, x0s), top = std::min(top, y0s), right = std::max(right, x1s), bottom = std::max(bottom, y1s);
+        // The label's box for its glyphs: a little wider than each glyph's
+        // own, which only clears and composites a few more empty bytes.
+        reachOut(x0s, y0s, x1s, y1s);
+        if (!(whole && placed_.size() > 1 && labelStamp(text, glyphs, startX, startY)))
             stamps.insert(stamps.end(), placed_.begin(), placed_.end());
-            for (const Stamp& s : placed_) reachOut(s);
-        }
     }
     bool isLabel(const Stamp& s) const { return s.glyph >= kLabelStamp; }
     const LabelImage& label(const Stamp& s) const { return labels_[s.glyph - kLabelStamp]; }
@@ -533,15 +537,13 @@ private:
         }
         stamps.push_back(Stamp{int16_t(x), int16_t(y), kLabelStamp + uint32_t(seen.label)});
         tallest = std::max(tallest, long(labels_[size_t(seen.label)].image.height));
-        reachOut(stamps.back());
         return true;
     }
 
-    // The stamp's box on the surface, in the reach of its rows.
-    void reachOut(const Stamp& stamp) {
-        const GlyphImage& im = image(stamp);
-        const long ya = std::max(long(stamp.y0), 0L), yb = std::min(long(stamp.y0) + im.height, f_.H);
-        const long xa = std::max(long(stamp.x0), 0L), xb = std::min(long(stamp.x0) + im.width, f_.W);
+    // A box of stamps [x0, x1) × [y0, y1), on the surface, in the reach of its rows.
+    void reachOut(long x0, long y0, long x1, long y1) {
+        const long ya = std::max(y0, 0L), yb = std::min(y1, f_.H);
+        const long xa = std::max(x0, 0L), xb = std::min(x1, f_.W);
         if (ya >= yb || xa >= xb) return;
         for (long g = ya / kReachRows; g <= (yb - 1) / kReachRows; ++g) {
             auto& r = reach[size_t(g)];
