@@ -386,6 +386,7 @@ public:
     // The glyphs a text came with when it came before in the run, once it has
     // come twice: it need not be shaped again. Null for the others.
     const std::vector<textshaping::PlainGlyph>* shapedBefore(std::string_view text) const {
+        if (!lookingForRepeats()) return nullptr;
         const uint32_t k = slots_[slotOf(text)];
         return k && !seen_[k - 1].glyphs.empty() ? &seen_[k - 1].glyphs : nullptr;
     }
@@ -394,7 +395,7 @@ public:
     // did then moved by whole pixels, wholly on the surface: stamped from the
     // image without placing its glyphs. False where it must be put together.
     bool addRepeat(std::string_view text, double x, double y) {
-        if (!wholeShifts_) return false;
+        if (!wholeShifts_ || !lookingForRepeats()) return false;
         const uint32_t k = slots_[slotOf(text)];
         if (!k || seen_[k - 1].label < 0) return false;
         const Seen& seen = seen_[k - 1];
@@ -488,6 +489,14 @@ private:
     };
     static constexpr long kNoImage = -2;
 
+    // Texts are looked for again while some came twice, or while few were
+    // met: a run whose first few thousand texts are all different (numbers
+    // at full precision) is unlikely to repeat the rest, and would pay a
+    // lookup and an entry for each label.
+    static constexpr size_t kLookAtFirst = 4096;
+    size_t metAgain_ = 0;
+    bool lookingForRepeats() const { return metAgain_ > 0 || seen_.size() < kLookAtFirst; }
+
     // Where the text is, or would go, in the table of texts met.
     // A label asks up to three times in a row: the last answer is kept (a
     // text's slot stays where it is, a free one until that text fills it).
@@ -503,9 +512,11 @@ private:
     // The placed glyphs as one stamp of the text's image; false where they stay glyphs.
     bool labelStamp(std::string_view text, const std::vector<textshaping::PlainGlyph>& glyphs, double startX,
                     double startY) {
+        if (!lookingForRepeats()) return false;
         long x = LONG_MAX, y = LONG_MAX;
         for (const Stamp& s : placed_) x = std::min(x, long(s.x0)), y = std::min(y, long(s.y0));
         const size_t slot = slotOf(text);
+        if (slots_[slot]) ++metAgain_;
         if (!slots_[slot]) {
             // The table is kept at most half full; past that, texts are not looked for again.
             if (2 * (seen_.size() + 1) <= slots_.size()) {
