@@ -199,8 +199,15 @@ bool validUTF8(std::string_view text) {
 }
 
 // Where the glyph image lands: the pixel its origin rounds to, as cairo's
-// image compositor places glyphs.
-long roundToPixel(double v) { return long(std::floor(v + 0.5)); }
+// image compositor places glyphs. Asked twice for every glyph of a run: the
+// floor is taken inline where the value fits a long (the library call costs
+// more than the rest of placing a glyph).
+long roundToPixel(double v) {
+    const double t = v + 0.5;
+    if (!(std::fabs(t) < 0x1p52)) return long(std::floor(t));
+    const long whole = long(t);  // toward zero
+    return whole - long(double(whole) > t);
+}
 
 // The bytes of the thread's glyph masks, kept from one run to the next: a
 // fresh mask the size of a window costs its page faults in every frame (and
@@ -354,6 +361,11 @@ struct LabelImage {
     }
 };
 
+// Where the stamps reach is kept for a few rows at once, not for each: a
+// stamp updates two or three entries instead of one per row (as many as
+// the rows stamped), and the rows of a label reach about as far.
+constexpr long kReachRows = 8;
+
 // The stamps of a run, made label by label as the labels are put together
 // (no list of every glyph is kept in between), and the box they cover.
 class StampList {
@@ -365,11 +377,16 @@ public:
         size_t slots = 16;
         while (slots < 2 * labels && slots < (size_t(1) << 22)) slots *= 2;
         slots_.assign(slots, 0);
+        // Room for every text the table takes, made once: growing it copies
+        // the texts met so far into fresh memory, each time.
+        seen_.reserve(std::min(labels, slots / 2));
+        reach.assign(size_t((std::max(f_.H, 0L) + kReachRows - 1) / kReachRows), {LONG_MAX, LONG_MIN});
     }
 
     // The glyphs a text came with when it came before in the run, once it has
     // come twice: it need not be shaped again. Null for the others.
     const std::vector<textshaping::PlainGlyph>* shapedBefore(std::string_view text) const {
+        if (!lookingForRepeats()) return nullptr;
         const uint32_t k = slots_[slotOf(text)];
         return k && !seen_[k - 1].glyphs.empty() ? &seen_[k - 1].glyphs : nullptr;
     }
@@ -378,7 +395,7 @@ public:
     // did then moved by whole pixels, wholly on the surface: stamped from the
     // image without placing its glyphs. False where it must be put together.
     bool addRepeat(std::string_view text, double x, double y) {
-        if (!wholeShifts_) return false;
+        if (!wholeShifts_ || !lookingForRepeats()) return false;
         const uint32_t k = slots_[slotOf(text)];
         if (!k || seen_[k - 1].label < 0) return false;
         const Seen& seen = seen_[k - 1];
@@ -390,6 +407,7 @@ public:
         if (x0 < 0 || y0 < 0 || x0 + image.width > f_.W || y0 + image.height > f_.H) return false;
         stamps.push_back(Stamp{int16_t(x0), int16_t(y0), kLabelStamp + uint32_t(seen.label)});
         tallest = std::max(tallest, long(image.height));
+        reachOut(x0, y0, x0 + image.width, y0 + image.height);
         left = std::min(left, x0), top = std::min(top, y0);
         right = std::max(right, x0 + image.width), bottom = std::max(bottom, y0 + image.height);
         return true;
@@ -401,6 +419,7 @@ public:
         placed_.clear();
         bool whole = true;  // every inked glyph reaches the surface
         long advance = 0;
+        long x0s = LONG_MAX, y0s = LONG_MAX, x1s = LONG_MIN, y1s = LONG_MIN;  // the placed glyphs' box
         for (const textshaping::PlainGlyph& g : glyphs) {
             const long at = advance + g.xOffset;
             advance += g.width;
@@ -415,9 +434,14 @@ public:
             }
             placed_.push_back(Stamp{int16_t(x0), int16_t(y0), g.glyph});
             tallest = std::max(tallest, long(image->height));
-            left = std::min(left, x0), top = std::min(top, y0);
-            right = std::max(right, x0 + image->width), bottom = std::max(bottom, y0 + image->height);
+            x0s = std::min(x0s, x0), y0s = std::min(y0s, y0);
+            x1s = std::max(x1s, x0 + image->width), y1s = std::max(y1s, y0 + image->height);
         }
+        if (placed_.empty()) return;
+        left = std::min(left, x0s), top = std::min(top, y0s), right = std::max(right, x1s), bottom = std::max(bottom, y1s);
+        // The label's box for its glyphs: a little wider than each glyph's
+        // own, which only clears and composites a few more empty bytes.
+        reachOut(x0s, y0s, x1s, y1s);
         if (!(whole && placed_.size() > 1 && labelStamp(text, glyphs, startX, startY)))
             stamps.insert(stamps.end(), placed_.begin(), placed_.end());
     }
@@ -436,6 +460,11 @@ public:
     std::vector<Stamp> stamps;
     long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
     long tallest = 0;  // the highest image stamped
+    // Per kReachRows rows of the surface from its top, the columns the
+    // stamps reach there [from, to) on the surface: the mask is cleared and
+    // composited only there. Kept as the stamps are made, so that the bands
+    // need not walk every stamp for it.
+    std::vector<std::pair<long, long>> reach;
 
 private:
     // Where a label starting at (x, y) in text space starts on the surface.
@@ -460,6 +489,14 @@ private:
     };
     static constexpr long kNoImage = -2;
 
+    // Texts are looked for again while some came twice, or while few were
+    // met: a run whose first few thousand texts are all different (numbers
+    // at full precision) is unlikely to repeat the rest, and would pay a
+    // lookup and an entry for each label.
+    static constexpr size_t kLookAtFirst = 4096;
+    size_t metAgain_ = 0;
+    bool lookingForRepeats() const { return metAgain_ > 0 || seen_.size() < kLookAtFirst; }
+
     // Where the text is, or would go, in the table of texts met.
     // A label asks up to three times in a row: the last answer is kept (a
     // text's slot stays where it is, a free one until that text fills it).
@@ -475,9 +512,11 @@ private:
     // The placed glyphs as one stamp of the text's image; false where they stay glyphs.
     bool labelStamp(std::string_view text, const std::vector<textshaping::PlainGlyph>& glyphs, double startX,
                     double startY) {
+        if (!lookingForRepeats()) return false;
         long x = LONG_MAX, y = LONG_MAX;
         for (const Stamp& s : placed_) x = std::min(x, long(s.x0)), y = std::min(y, long(s.y0));
         const size_t slot = slotOf(text);
+        if (slots_[slot]) ++metAgain_;
         if (!slots_[slot]) {
             // The table is kept at most half full; past that, texts are not looked for again.
             if (2 * (seen_.size() + 1) <= slots_.size()) {
@@ -510,6 +549,17 @@ private:
         stamps.push_back(Stamp{int16_t(x), int16_t(y), kLabelStamp + uint32_t(seen.label)});
         tallest = std::max(tallest, long(labels_[size_t(seen.label)].image.height));
         return true;
+    }
+
+    // A box of stamps [x0, x1) × [y0, y1), on the surface, in the reach of its rows.
+    void reachOut(long x0, long y0, long x1, long y1) {
+        const long ya = std::max(y0, 0L), yb = std::min(y1, f_.H);
+        const long xa = std::max(x0, 0L), xb = std::min(x1, f_.W);
+        if (ya >= yb || xa >= xb) return;
+        for (long g = ya / kReachRows; g <= (yb - 1) / kReachRows; ++g) {
+            auto& r = reach[size_t(g)];
+            r.first = std::min(r.first, xa), r.second = std::max(r.second, xb);
+        }
     }
 
     // The glyph's image when it has ink; found in the run's own table.
@@ -548,13 +598,10 @@ struct MaskBand {
     const std::vector<const StampList*>& lists;
     unsigned char* data;
     long stride, left, right, top, first, end;
-    // Per kReachRows rows of the band, the columns its stamps reach there
-    // [from, to). Kept for a few rows at once, not for each: a stamp
-    // updates two or three entries instead of one per row (as many as the
-    // rows stamped), and the rows of a label reach about as far.
-    static constexpr long kReachRows = 8;
+    // Per kReachRows rows of the surface within the band, the columns its
+    // stamps reach there [from, to), from the lists' own.
     std::vector<std::pair<long, long>> reach;
-    const std::pair<long, long>& reachOf(long y) const { return reach[size_t((y - first) / kReachRows)]; }
+    const std::pair<long, long>& reachOf(long y) const { return reach[size_t(y / kReachRows - first / kReachRows)]; }
 
     // The stamps' clipped rows and columns within the band; false for none.
     // Every band walks every stamp: most are passed by on their top row
@@ -574,15 +621,15 @@ struct MaskBand {
     // its mask empty, between lines above all. (What a row's neighbours
     // reach is cleared too: it stays empty, and composites to nothing.)
     void clearReach() {
-        reach.assign(size_t((end - first + kReachRows - 1) / kReachRows), {LONG_MAX, LONG_MIN});
-        long ya, yb, xa, xb;
+        const long g0 = first / kReachRows, g1 = (end - 1) / kReachRows + 1;
+        reach.assign(size_t(g1 - g0), {LONG_MAX, LONG_MIN});
         for (const StampList* list : lists)
-            for (const Stamp& stamp : list->stamps)
-                if (within(*list, stamp, ya, yb, xa, xb))
-                    for (long b = (ya - first) / kReachRows; b <= (yb - 1 - first) / kReachRows; ++b) {
-                        auto& r = reach[size_t(b)];
-                        r.first = std::min(r.first, xa), r.second = std::max(r.second, xb);
-                    }
+            for (long g = g0; g < std::min(g1, long(list->reach.size())); ++g) {
+                const auto& from = list->reach[size_t(g)];
+                auto& r = reach[size_t(g - g0)];
+                r.first = std::min(r.first, std::max(from.first, left));
+                r.second = std::max(r.second, std::min(from.second, right));
+            }
         for (long y = first; y < end; ++y)
             if (const auto& r = reachOf(y); r.first < r.second)
                 std::memset(row(y) + (r.first - left), 0, size_t(r.second - r.first + 16));

@@ -60,11 +60,56 @@ __attribute__((target("avx2"))) void stampRowsWide(uint8_t* to, long toStride, c
                              _mm_packus_epi16(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1)));
         }
 }
+
+// times() on thirty-two 16-bit lanes.
+__attribute__((target("avx512bw"))) inline __m512i times32(__m512i a, __m512i b) {
+    const __m512i t = _mm512_add_epi16(_mm512_mullo_epi16(a, b), _mm512_set1_epi16(128));
+    return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), 8);
+}
+
+// Sixteen bytes at p and at p + stride, as 16-bit lanes.
+__attribute__((target("avx512bw,avx512vl,avx2"))) inline __m512i two(const uint8_t* p, long stride) {
+    return _mm512_cvtepu8_epi16(
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + stride)), 1));
+}
+
+// Sixteen bytes of two rows in one register of 16-bit lanes, where the
+// processor has the widest registers: glyphs are mostly sixteen columns
+// wide, so the rows go two at a time (an odd last row as above).
+__attribute__((target("avx512bw,avx512vl,avx2"))) void stampRowsWidest(uint8_t* to, long toStride,
+                                                                       const uint8_t* from, long fromStride,
+                                                                       long rows, long n, unsigned a) {
+    const __m512i alpha = _mm512_set1_epi16(short(a));
+    const bool translucent = a != 255;
+    long y = 0;
+    for (; y + 1 < rows; y += 2, to += 2 * toStride, from += 2 * fromStride)
+        for (long x = 0; x < n; x += 16) {
+            __m512i c = two(from + x, fromStride);
+            const __m512i m = two(to + x, toStride);
+            if (translucent) c = times32(c, alpha);
+            // Every lane is at most 255: narrowing keeps it.
+            const __m256i r = _mm512_cvtepi16_epi8(_mm512_sub_epi16(_mm512_add_epi16(m, c), times32(m, c)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm256_castsi256_si128(r));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + toStride + x), _mm256_extracti128_si256(r, 1));
+        }
+    if (y < rows) stampRowsWide(to, toStride, from, fromStride, rows - y, n, a);
+}
 #endif
 
 }  // namespace
 
 void stampRows(uint8_t* to, long toStride, const uint8_t* from, long fromStride, long rows, long n, unsigned a) {
+#if defined(__x86_64__)
+    static const bool widest = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+                               __builtin_cpu_supports("avx2");
+    if (widest) return stampRowsWidest(to, toStride, from, fromStride, rows, n, a);
+#endif
+    stampRowsWithoutTheWidest(to, toStride, from, fromStride, rows, n, a);
+}
+
+void stampRowsWithoutTheWidest(uint8_t* to, long toStride, const uint8_t* from, long fromStride, long rows, long n,
+                               unsigned a) {
 #if defined(__x86_64__)
     static const bool wide = __builtin_cpu_supports("avx2");
     if (wide) return stampRowsWide(to, toStride, from, fromStride, rows, n, a);

@@ -13,6 +13,10 @@ namespace platform::glyphstamp {
 // written up to n bytes (the coverage past the glyph is zero, and changes
 // nothing).
 void stampRows(uint8_t* to, long toStride, const uint8_t* from, long fromStride, long rows, long n, unsigned a);
+// The same without the widest registers, two rows at a time (what
+// stampRows uses where the processor lacks them).
+void stampRowsWithoutTheWidest(uint8_t* to, long toStride, const uint8_t* from, long fromStride, long rows, long n,
+                               unsigned a);
 // The same, sixteen bytes at a time on any processor (what stampRows uses
 // where the processor lacks the wider registers).
 void stampRowsNarrow(uint8_t* to, long toStride, const uint8_t* from, long fromStride, long rows, long n, unsigned a);

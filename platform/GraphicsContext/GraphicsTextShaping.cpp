@@ -170,6 +170,7 @@ private:
     }
 
     bool usable(GlyphTable& t, int i) {
+        if (t.usable[size_t(i)]) return true;
         if (!t.asked[size_t(i)]) {
             t.asked[size_t(i)] = true;
             const std::string one(1, char(GlyphTable::kFirst + i));
@@ -207,7 +208,14 @@ private:
         return k;
     }
 
+    // The text's glyphs after those in `out`, one a character. Where it
+    // cannot be put together `out` is left longer, with no meaning past
+    // what it held: the callers cut it back. (Sized once, not glyph by
+    // glyph: labels of a run are put together a million glyphs at a time.)
     bool compose(std::string_view text, GlyphTable& t, std::vector<PlainGlyph>& out) {
+        const size_t mark = out.size();
+        out.resize(mark + text.size());
+        PlainGlyph* next = out.data() + mark;
         int previous = -1;
         for (unsigned char c : text) {
             const int i = int(c) - GlyphTable::kFirst;
@@ -216,11 +224,11 @@ private:
             if (previous >= 0) {
                 const PairKerning& k = kerning(t, previous, i);
                 if (k.state != PairKerning::kUsable) return false;
-                out.back().width += k.firstWidth;
+                next[-1].width += k.firstWidth;
                 glyph.xOffset = k.secondShift;
                 glyph.width += k.secondWidth;
             }
-            out.push_back(glyph);
+            *next++ = glyph;
             previous = i;
         }
         return true;

@@ -385,6 +385,39 @@ TEST(TextRun, RepeatedTextsStampAsTheirGlyphs) {
         }
 }
 
+// A run that starts with thousands of different texts stops looking texts
+// up; what comes again after them still draws as its glyphs do.
+TEST(TextRun, TextsRepeatedAfterThousandsOfDifferentOnesDrawTheSame) {
+    auto font = GraphicsFont::named("Liberation Sans", 9);
+    ASSERT_TRUE(font);
+    const double W = 400, H = 300;
+    std::vector<Label> labels = crowd(W, H, 5000);
+    labels.pop_back();  // the text of its own
+    for (int i = 0; i < 300; ++i) labels.push_back({i % 2 ? "-987.654321" : "0.125", {8 + (i % 30) * 13.0, 20 + i * 0.9}});
+    std::vector<Label> distinct = labels;
+    for (size_t i = 0; i < distinct.size(); ++i) distinct[i].text += std::string(i % 7 + 1, ' ');
+    std::shared_ptr<BitmapImage> images[2];
+    for (int way = 0; way < 2; ++way) {
+        auto context = GraphicsContext::createBitmap(800, 600, W, H);
+        ASSERT_TRUE(context);
+        context->setFillColor(GraphicsColor{0.1, 0.2, 0.5, 0.8});
+        drawRun(*context, way == 0 ? labels : distinct, *font);
+        images[way] = context->bitmapImage();
+        ASSERT_TRUE(images[way]);
+    }
+    long inked = 0, differing = 0;
+    for (int y = 0; y < images[0]->pixelsHigh(); ++y)
+        for (int x = 0; x < images[0]->pixelsWide(); ++x) {
+            uint8_t p[4], q[4];
+            images[0]->rgbaAt(x, y, p);
+            images[1]->rgbaAt(x, y, q);
+            inked += q[3] > 0;
+            differing += std::memcmp(p, q, 4) != 0;
+        }
+    EXPECT_GT(inked, 20000);
+    EXPECT_EQ(differing, 0);
+}
+
 // A document holds the run as glyphs: rasterised, it is the document of the
 // labels drawn one by one; outlines (the stroke modes) too.
 TEST(TextRun, DocumentsGetTheSameGlyphs) {
