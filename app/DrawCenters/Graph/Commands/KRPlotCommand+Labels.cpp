@@ -353,8 +353,10 @@ struct LabelPlan {
 
 // The labels of a plan. The rows are placed in blocks, each on the
 // processors at once: the grid cell of each row whose point lies on the
-// page (kOffPage for none). The grid is then filled in row order, and only
-// rows that reach a cell with room left are asked for their text. Blocks
+// page, and for the others one more cell that is always full. The grid is
+// then filled in row order, and only rows that reach a cell with room left
+// are asked for their text (without thinning, all on the page share one
+// cell that is never full). Blocks
 // are small and cells 16 bits (the grid has at most
 // 300 × 200), so that the block's cells stay in the caches and a fresh
 // process finds little new memory.
@@ -368,7 +370,8 @@ public:
           // the run takes the place of its first label among the others.
           run_(plan.background ? nullptr : VQDrawingTextRun::createWithStyle(plan.font)) {
         std::tie(h_, v_) = KRPlotCommand_HighQuality_Labels::alignmentFor(p_.o.dx, p_.o.dy);
-        cells_.assign(p_.thin ? static_cast<size_t>(p_.nx) * static_cast<size_t>(p_.ny) : 0, 0);
+        cells_.assign(size_t{offPage_} + 1, 0);
+        cells_[offPage_] = kLabelsPerCell;
     }
 
     KRPlotCommand::GroupPtr make() {
@@ -395,7 +398,6 @@ public:
 
 private:
     static constexpr int64_t kBlock = int64_t(1) << 18;
-    static constexpr uint16_t kOffPage = UINT16_MAX;
     struct Kept {
         int64_t row;
         size_t offset, length;  // its text in `texts_`
@@ -466,7 +468,7 @@ private:
                 cells[k] = p_.thin ? static_cast<uint16_t>(cellIndexOf(P)) : 0;
                 continue;
             }
-            cells[k] = kOffPage;
+            cells[k] = offPage_;
             if (findBreak && i > 0 && !continuesFirstRun(w_.rows, w_.mask, i)) {
                 found = i;
                 findBreak = false;
@@ -476,19 +478,18 @@ private:
     }
 
     // The block's labels in order after those kept before, their texts one after another.
+    // Most rows reach a full cell: for them the loop reads two numbers.
     void keep(int64_t b0, int64_t b1) {
+        const uint16_t* cellOf = cellOf_.data();
+        signed char* counts = cells_.data();
         for (int64_t k = 0; k < b1 - b0; ++k) {
-            if (cellOf_[static_cast<size_t>(k)] == kOffPage) continue;
+            signed char& count = counts[cellOf[k]];
+            if (count >= kLabelsPerCell) continue;
             const int64_t i = b0 + k;
-            signed char* cell = p_.thin ? &cells_[static_cast<size_t>(cellOf_[static_cast<size_t>(k)])] : nullptr;
-            if (cell && *cell >= kLabelsPerCell) continue;
             if (p_.label->stringVersionIsEmptyForRow(i)) continue;
-            if (cell) ++*cell;
             const std::string text = p_.formatter ? p_.formatter->stringForColumnRow(*p_.label, i) : std::string();
-            if (text.empty()) {
-                if (cell) --*cell;
-                continue;
-            }
+            if (text.empty()) continue;
+            if (p_.thin) ++count;
             kept_.push_back(Kept{i, texts_.size(), text.size(), mappedRow_(i), {0, 1}});
             texts_ += text;
         }
@@ -576,6 +577,8 @@ private:
     size_t runIndex_ = 0;
     int64_t h_ = 0;
     int32_t v_ = 0;
+    // The cell of the rows off the page (after the grid's cells, or after the one cell without thinning).
+    const uint16_t offPage_ = static_cast<uint16_t>(p_.thin ? p_.nx * p_.ny : 1);
     bool findRunEnd_ = false;  // while the end of row 0's run is looked for in the placing
     std::vector<signed char> cells_;
     std::vector<uint16_t> cellOf_;
