@@ -496,11 +496,10 @@ private:
     }
 
     // Directions read only the rows: they are found on the processors at
-    // once, after the end of row 0's run (which a single chunk would
-    // otherwise look for alone, over the whole plot).
+    // once. Row 0, when kept, lies on the page, so the placing has found
+    // the end of its run (else a single chunk would look for it alone).
     void direct() {
         if (!p_.o.distance) return;
-        if (!kept_.empty() && kept_.front().row == 0 && w_.runEnd < 0) w_.runEnd = firstRunEnd(w_.rows, w_.mask);
         QXRunChunks(int64_t(kept_.size()), QXChunkCountFor(int64_t(kept_.size()), 2048), [&](int64_t a, int64_t b, int) {
             MappedRows near(*w_.info, w_.rows);
             for (int64_t k = a; k < b; ++k) {
