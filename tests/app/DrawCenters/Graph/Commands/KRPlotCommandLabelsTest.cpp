@@ -143,10 +143,9 @@ TEST_F(Labels, CropAndLogarithmicAxesLeaveRowsOut) {
 
 // The labels read the rows straight from the columns' arrays, the redraw
 // object finds its anchors through the columns: both leave out an empty
-// cell, a row the mask drops, a value that is not finite, a point off the
-// page and (on a logarithmic axis, where 0 would map to its left edge) a
-// value that is not positive, and place
-// the other rows at the same points.
+// cell, a row the mask drops, a value that is not finite and points off
+// the page (on a logarithmic axis 0 among them, though the axis maps it to
+// its left edge), and place the other rows at the same points.
 TEST_F(Labels, TheLabelsAndTheRedrawsAnchorsLeaveOutTheSameRows) {
     using Strings = std::vector<std::string>;
     const int64_t x = doc.addNumbers(Strings{"0.5", "1", "", "2", "2.5", "3", "0", "50", "3.5", "1.5"});
