@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
-#include "app/DrawCenters/Graph/Commands/KRLabelGridSpacing.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Labels.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotFillRows.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -65,6 +65,14 @@ Offsets offsetsOf(const std::optional<std::vector<double>>& numbers) {
     return o;
 }
 
+// A row's two coordinates at once, in the processor's pairs of doubles:
+// comparing a pair gives a mask of all ones or zeros per coordinate, so a
+// row's tests combine without branches.
+using Pair = double __attribute__((vector_size(16)));
+using PairMask = int64_t __attribute__((vector_size(16)));
+
+bool both(PairMask m) { return (m[0] & m[1]) != 0; }
+
 // The rows of the plot as the labels see them: values with the offset, and
 // whether a row counts as a neighbour (flags, finite, positive on logarithmic axes).
 struct LabelRows {
@@ -80,8 +88,11 @@ struct LabelRows {
 
     double X(int64_t i) const { return x[i] + shift.x; }
     double Y(int64_t i) const { return y[i] + shift.y; }
+    // Only where mapsLinearly.
+    _Point2D mapLinearly(double a, double b) const { return {(a + shiftX) * scaleX, (b + shiftY) * scaleY}; }
+    Pair mapLinearly(Pair v) const { return (v + Pair{shiftX, shiftY}) * Pair{scaleX, scaleY}; }
     _Point2D map(const VQ1DAdezDrawingInfo& info, double a, double b) const {
-        if (mapsLinearly) return {(a + shiftX) * scaleX, (b + shiftY) * scaleY};
+        if (mapsLinearly) return mapLinearly(a, b);
         return {info.transformX(a), info.transformY(b)};
     }
     bool counts(int64_t i) const {
@@ -123,15 +134,17 @@ bool continuesFirstRun(const LabelRows& rows, const char* mask, int64_t n) {
     return rows.counts(n) && (!mask || mask[n] != 0);
 }
 
-// Where the run of row 0 ends: the first row from 1 on that does not
-// continue it (the plot's length when every row does). A plot without
+// Where the run of row 0 ends: the first row from `from` on (and from 1)
+// that does not continue it (the plot's length when every row does), for a
+// caller that knows the rows before `from` continue it. A plot without
 // gaps is read whole, so its chunks look at once and stop past the end
 // found so far.
-int64_t firstRunEnd(const LabelRows& rows, const char* mask) {
+int64_t firstRunEnd(const LabelRows& rows, const char* mask, int64_t from = 1) {
+    from = std::max<int64_t>(from, 1);
     std::atomic<int64_t> end{rows.length};
-    const int64_t count = std::max<int64_t>(rows.length - 1, 0);
+    const int64_t count = std::max<int64_t>(rows.length - from, 0);
     QXRunChunks(count, QXChunkCountFor(count, int64_t(1) << 16), [&](int64_t a, int64_t b, int) {
-        for (int64_t n = a + 1; n <= b && n < end.load(std::memory_order_relaxed); ++n)
+        for (int64_t n = from + a; n < from + b && n < end.load(std::memory_order_relaxed); ++n)
             if (!continuesFirstRun(rows, mask, n)) {
                 int64_t seen = end.load();
                 while (n < seen && !end.compare_exchange_weak(seen, n)) {
@@ -196,28 +209,57 @@ struct LabelWalk {
     std::weak_ptr<const KRDependencyBase> labelNode;  // the label column, when it is a node
     bool labelIsNode = false;
     double xlo = 0, xhi = 0, ylo = 0, yhi = 0;          // the rows' values in view (with 10 points around)
+    Pair low{0, 0}, high{0, 0};  // the values a row may have (setBounds)
     double left = 0, right = 0, bottom = 0, top = 0;  // the graph region on the page
     std::optional<double> distance;
     int64_t runEnd = -1;  // where row 0's run ends, once found
 
-    // Row i mapped to the page when its point lies there, whether or not
-    // its label text is empty. Reads only the rows: rows may be placed on
-    // several threads at once.
-    std::optional<_Point2D> placeOf(int64_t i) const {
-        if (!rows.x.includes(i) || !rows.y.includes(i) || (mask && mask[i] == 0)) return std::nullopt;
-        const double X = rows.X(i), Y = rows.Y(i);
-        if (!std::isfinite(X) || !std::isfinite(Y) || X < xlo || X > xhi || Y < ylo || Y > yhi) return std::nullopt;
-        if (crop.couldBeFound && (X < crop.minR || X > crop.maxR)) return std::nullopt;
-        if ((!rows.xLinear && X <= 0) || (!rows.yLinear && Y <= 0)) return std::nullopt;
-        const _Point2D P = rows.map(*info, X, Y);
-        if (!(P.x >= left && P.x <= right && P.y >= bottom && P.y <= top)) return std::nullopt;
-        return P;
+    // Where a row that its flags and the mask keep, at values (X, Y) (the
+    // offset added), lies on the page (P), when it lies there. `Linear`
+    // only where rows.mapsLinearly: the mapping is then inlined.
+    // Linearly mapped rows are mapped whether or not they count, so that
+    // the tests combine without branches.
+    template <bool Linear>
+    bool placeValues(Pair v, Pair& P) const {
+        if (Linear) {
+            P = rows.mapLinearly(v);
+            return both(inBounds(v) & onPage(P));
+        }
+        if (!both(inBounds(v))) return false;
+        const _Point2D p = rows.map(*info, v[0], v[1]);
+        P = Pair{p.x, p.y};
+        return both(onPage(P));
+    }
+    // Finite values (v − v is 0) in view (within 10 points around), within
+    // the crop and positive on a logarithmic axis: one range per axis.
+    PairMask inBounds(Pair v) const { return (v - v == 0) & (v >= low) & (v <= high); }
+    PairMask onPage(Pair P) const { return (P >= Pair{left, bottom}) & (P <= Pair{right, top}); }
+    // The ranges of inBounds, once the view's values, the crop and the
+    // axes are known. A bound that is not a number leaves no value out.
+    void setBounds() {
+        const double none = std::numeric_limits<double>::infinity();
+        double lowX = -none, lowY = -none, highX = none, highY = none;
+        const auto atLeast = [](double& least, double b) { if (b > least) least = b; };
+        const auto atMost = [](double& most, double b) { if (b < most) most = b; };
+        atLeast(lowX, xlo), atMost(highX, xhi), atLeast(lowY, ylo), atMost(highY, yhi);
+        if (crop.couldBeFound) atLeast(lowX, crop.minR), atMost(highX, crop.maxR);
+        // Above 0 is from the least positive number on.
+        if (!rows.xLinear) atLeast(lowX, std::numeric_limits<double>::denorm_min());
+        if (!rows.yLinear) atLeast(lowY, std::numeric_limits<double>::denorm_min());
+        low = Pair{lowX, lowY}, high = Pair{highX, highY};
+    }
+    // Row i mapped to the page (P) when its point lies there, whether or
+    // not its label text is empty. Reads only the rows: rows may be placed
+    // on several threads at once.
+    bool placeAt(int64_t i, Pair& P) const {
+        if (!rows.x.includes(i) || !rows.y.includes(i) || (mask && mask[i] == 0)) return false;
+        return placeValues<false>(Pair{rows.X(i), rows.Y(i)}, P);
     }
     // Row i mapped to the page when it carries a label there.
     std::optional<_Point2D> anchorOf(int64_t i) const {
-        std::optional<_Point2D> P = placeOf(i);
-        if (P && label->stringVersionIsEmptyForRow(i)) return std::nullopt;
-        return P;
+        Pair P;
+        if (!placeAt(i, P) || label->stringVersionIsEmptyForRow(i)) return std::nullopt;
+        return _Point2D{P[0], P[1]};
     }
     // The direction the label of row i (at P) is placed in: away from the
     // curve, turned back into the page where it would leave on the left.
@@ -262,6 +304,36 @@ struct LabelWalk {
     }
 };
 
+// The rows' arrays read in place, for the rows below `end`: there each
+// value lies in its array, and each include flag in its array or (without
+// flags) nowhere, so a row is read without the views' bounds tests.
+struct DirectRows {
+    const double *x = nullptr, *y = nullptr;
+    const char *xIncluded = nullptr, *yIncluded = nullptr, *mask = nullptr;
+    double shiftX = 0, shiftY = 0;
+    int64_t end = 0;
+
+    explicit DirectRows(const LabelWalk& w)
+        : x(w.rows.x.values.data()),
+          y(w.rows.y.values.data()),
+          mask(w.mask),
+          shiftX(w.rows.shift.x),
+          shiftY(w.rows.shift.y),
+          end(std::min({w.count, w.rows.x.values.size(), w.rows.y.values.size()})) {
+        const auto flags = [&](const KRColumnFlags& f) {
+            if (f.size() == 0) return static_cast<const char*>(nullptr);
+            end = std::min(end, f.size());
+            return f.data();
+        };
+        xIncluded = flags(w.rows.x.included);
+        yIncluded = flags(w.rows.y.included);
+    }
+    bool keeps(int64_t i) const {
+        return (!xIncluded || xIncluded[i] != 0) && (!yIncluded || yIncluded[i] != 0) && (!mask || mask[i] != 0);
+    }
+    Pair values(int64_t i) const { return Pair{x[i], y[i]} + Pair{shiftX, shiftY}; }
+};
+
 // What one pass's labels are made from, read from the command and its
 // controllers on the calling thread. Making the labels from it reads only
 // the rows, the label column and these, so it may run on another thread
@@ -281,8 +353,10 @@ struct LabelPlan {
 
 // The labels of a plan. The rows are placed in blocks, each on the
 // processors at once: the grid cell of each row whose point lies on the
-// page (kOffPage for none). The grid is then filled in row order, and only
-// rows that reach a cell with room left are asked for their text. Blocks
+// page, and for the others one more cell that is always full. The grid is
+// then filled in row order, and only rows that reach a cell with room left
+// are asked for their text (without thinning, all on the page share one
+// cell that is never full). Blocks
 // are small and cells 16 bits (the grid has at most
 // 300 × 200), so that the block's cells stay in the caches and a fresh
 // process finds little new memory.
@@ -291,23 +365,27 @@ public:
     explicit LabelMaker(const LabelPlan& plan)
         : p_(plan),
           w_(*plan.walk),
-          across_(plan.cellW),
-          up_(plan.cellH),
           group_(VQDrawingGroup::create()),
           // Plain labels without a background go into one run, drawn at once;
           // the run takes the place of its first label among the others.
           run_(plan.background ? nullptr : VQDrawingTextRun::createWithStyle(plan.font)) {
         std::tie(h_, v_) = KRPlotCommand_HighQuality_Labels::alignmentFor(p_.o.dx, p_.o.dy);
-        cells_.assign(p_.thin ? static_cast<size_t>(p_.nx) * static_cast<size_t>(p_.ny) : 0, 0);
+        cells_.assign(size_t{offPage_} + 1, 0);
+        cells_[offPage_] = kLabelsPerCell;
     }
 
     KRPlotCommand::GroupPtr make() {
         reserve();
+        // In distance mode row 0's label needs the end of its run: the rows
+        // are read for their places anyway, so the end is looked for there.
+        Pair first;
+        findRunEnd_ = p_.o.distance && w_.runEnd < 0 && w_.placeAt(0, first);
         for (int64_t b0 = 0; b0 < w_.count; b0 += kBlock) {
             const int64_t b1 = std::min(w_.count, b0 + kBlock);
             place(b0, b1);
             keep(b0, b1);
         }
+        if (findRunEnd_) w_.runEnd = firstRunEnd(w_.rows, w_.mask, w_.count);
         // The kept labels of all blocks at once: the threads that measure
         // them set up their fonts once, not once a block.
         direct();
@@ -320,17 +398,17 @@ public:
 
 private:
     static constexpr int64_t kBlock = int64_t(1) << 18;
-    static constexpr uint16_t kOffPage = UINT16_MAX;
     struct Kept {
         int64_t row;
         size_t offset, length;  // its text in `texts_`
         _Point2D P, direction;
     };
 
-    int cellIndexOf(_Point2D P) const {
-        const int cx = std::clamp(across_.cellOf(P.x - (p_.G.x - 10)), 0, p_.nx - 1);
-        const int cy = std::clamp(up_.cellOf(P.y - (p_.G.y - 10)), 0, p_.ny - 1);
-        return cy * p_.nx + cx;
+    // The cell of a point on the page: the whole cells from the grid's start (dropping the fraction).
+    int cellIndexOf(Pair P) const {
+        using Whole = int32_t __attribute__((vector_size(8)));
+        const Whole c = __builtin_convertvector((P - Pair{p_.G.x - 10, p_.G.y - 10}) / Pair{p_.cellW, p_.cellH}, Whole);
+        return std::clamp(c[1], 0, p_.ny - 1) * p_.nx + std::clamp(c[0], 0, p_.nx - 1);
     }
 
     // At most this many labels are kept (the grid's room, or every row):
@@ -344,42 +422,84 @@ private:
         if (run_) run_->reserve(most, most * kReservedBytesPerLabel);
     }
 
+    // The cells of the block's rows, in chunks at once. Most rows are read
+    // straight from the arrays, with the page mapping inlined where both
+    // axes are linear; the rest (past a shorter array) through the views.
     void place(int64_t b0, int64_t b1) {
         cellOf_.resize(static_cast<size_t>(b1 - b0));
-        QXRunChunks(b1 - b0, QXChunkCountFor(b1 - b0, int64_t(1) << 14), [&](int64_t begin, int64_t end, int) {
-            for (int64_t k = begin; k < end; ++k) {
-                const std::optional<_Point2D> P = w_.placeOf(b0 + k);
-                cellOf_[static_cast<size_t>(k)] =
-                    !P ? kOffPage : p_.thin ? static_cast<uint16_t>(cellIndexOf(*P)) : 0;
+        const DirectRows direct(w_);
+        const int chunks = QXChunkCountFor(b1 - b0, int64_t(1) << 14);
+        std::vector<int64_t> breaks(static_cast<size_t>(chunks), -1);
+        QXRunChunks(b1 - b0, chunks, [&](int64_t begin, int64_t end, int chunk) {
+            const int64_t split = std::clamp(direct.end - b0, begin, end);
+            int64_t& found = breaks[static_cast<size_t>(chunk)];
+            if (w_.rows.mapsLinearly) {
+                found = placeRows(b0, begin, split, findRunEnd_, [&](int64_t i, Pair& P) {
+                    return direct.keeps(i) && w_.placeValues<true>(direct.values(i), P);
+                });
+            } else {
+                found = placeRows(b0, begin, split, findRunEnd_, [&](int64_t i, Pair& P) {
+                    return direct.keeps(i) && w_.placeValues<false>(direct.values(i), P);
+                });
             }
+            const int64_t rest = placeRows(b0, split, end, findRunEnd_ && found < 0,
+                                           [&](int64_t i, Pair& P) { return w_.placeAt(i, P); });
+            if (found < 0) found = rest;
         });
+        // The chunks' breaks lie in row order, and before those of later blocks.
+        for (const int64_t n : breaks)
+            if (findRunEnd_ && n >= 0) {
+                w_.runEnd = n;
+                findRunEnd_ = false;
+            }
+    }
+
+    // Rows b0 + [begin, end): their cells, and the first of them from row 1
+    // on that ends row 0's run when `findBreak` (else or without one, −1).
+    // Only a row off the page can end it: a row on the page continues it.
+    template <class PlaceRow>
+    int64_t placeRows(int64_t b0, int64_t begin, int64_t end, bool findBreak, const PlaceRow& placeRow) {
+        int64_t found = -1;
+        uint16_t* cells = cellOf_.data();
+        for (int64_t k = begin; k < end; ++k) {
+            const int64_t i = b0 + k;
+            Pair P;
+            if (placeRow(i, P)) {
+                cells[k] = p_.thin ? static_cast<uint16_t>(cellIndexOf(P)) : 0;
+                continue;
+            }
+            cells[k] = offPage_;
+            if (findBreak && i > 0 && !continuesFirstRun(w_.rows, w_.mask, i)) {
+                found = i;
+                findBreak = false;
+            }
+        }
+        return found;
     }
 
     // The block's labels in order after those kept before, their texts one after another.
+    // Most rows reach a full cell: for them the loop reads two numbers.
     void keep(int64_t b0, int64_t b1) {
+        const uint16_t* cellOf = cellOf_.data();
+        signed char* counts = cells_.data();
         for (int64_t k = 0; k < b1 - b0; ++k) {
-            if (cellOf_[static_cast<size_t>(k)] == kOffPage) continue;
+            signed char& count = counts[cellOf[k]];
+            if (count >= kLabelsPerCell) continue;
             const int64_t i = b0 + k;
-            signed char* cell = p_.thin ? &cells_[static_cast<size_t>(cellOf_[static_cast<size_t>(k)])] : nullptr;
-            if (cell && *cell >= kLabelsPerCell) continue;
             if (p_.label->stringVersionIsEmptyForRow(i)) continue;
-            if (cell) ++*cell;
             const std::string text = p_.formatter ? p_.formatter->stringForColumnRow(*p_.label, i) : std::string();
-            if (text.empty()) {
-                if (cell) --*cell;
-                continue;
-            }
+            if (text.empty()) continue;
+            if (p_.thin) ++count;
             kept_.push_back(Kept{i, texts_.size(), text.size(), mappedRow_(i), {0, 1}});
             texts_ += text;
         }
     }
 
     // Directions read only the rows: they are found on the processors at
-    // once, after the end of row 0's run (which a single chunk would
-    // otherwise look for alone, over the whole plot).
+    // once. Row 0, when kept, lies on the page, so the placing has found
+    // the end of its run (else a single chunk would look for it alone).
     void direct() {
         if (!p_.o.distance) return;
-        if (!kept_.empty() && kept_.front().row == 0 && w_.runEnd < 0) w_.runEnd = firstRunEnd(w_.rows, w_.mask);
         QXRunChunks(int64_t(kept_.size()), QXChunkCountFor(int64_t(kept_.size()), 2048), [&](int64_t a, int64_t b, int) {
             MappedRows near(*w_.info, w_.rows);
             for (int64_t k = a; k < b; ++k) {
@@ -450,13 +570,15 @@ private:
 
     const LabelPlan& p_;
     LabelWalk& w_;
-    const KRLabelGridSpacing across_, up_;
     MappedRows mappedRow_{*w_.info, w_.rows};
     const std::shared_ptr<VQDrawingGroup> group_;
     const VQDrawingTextRun::Ptr run_;
     size_t runIndex_ = 0;
     int64_t h_ = 0;
     int32_t v_ = 0;
+    // The cell of the rows off the page (after the grid's cells, or after the one cell without thinning).
+    const uint16_t offPage_ = static_cast<uint16_t>(p_.thin ? p_.nx * p_.ny : 1);
+    bool findRunEnd_ = false;  // while the end of row 0's run is looked for in the placing
     std::vector<signed char> cells_;
     std::vector<uint16_t> cellOf_;
     std::vector<Kept> kept_;
@@ -516,6 +638,7 @@ std::function<KRPlotCommand::GroupPtr()> KRPlotCommand::labelMakerForScale(const
     const double ax = info.inverseTransformX(walk->left - 10), bx = info.inverseTransformX(walk->right + 10);
     const double ay = info.inverseTransformY(walk->bottom - 10), by = info.inverseTransformY(walk->top + 10);
     walk->xlo = std::min(ax, bx), walk->xhi = std::max(ax, bx), walk->ylo = std::min(ay, by), walk->yhi = std::max(ay, by);
+    walk->setBounds();
 
     plan->thin = N > kThinAbove;
     plan->nx = std::clamp(QXClampToInt32(std::ceil((G.width + 20) / 5)), 10, 300);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Labels.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
@@ -91,7 +93,8 @@ TEST_F(Labels, AtADistanceTheLabelPointsAwayFromTheCurve) {
 // The run of the first row is looked for in chunks at once on a long plot:
 // a closed circle of many rows turns the first label straight outwards,
 // and a gap anywhere (early, late, in several chunks) leaves it following
-// its only neighbour, below.
+// its only neighbour, below. A label column shorter than the plot leaves
+// the rest of the run to be read past the labelled rows.
 TEST_F(Labels, TheFirstRowOfALongClosedCurveFindsTheEndOfItsRun) {
     const int n = 300001;
     std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
@@ -99,16 +102,18 @@ TEST_F(Labels, TheFirstRowOfALongClosedCurveFindsTheEndOfItsRun) {
         const double t = 2 * M_PI * i / (n - 1);
         x[size_t(i)] = std::cos(t), y[size_t(i)] = std::sin(t);
     }
-    Texts texts(static_cast<size_t>(n));
-    texts[0] = "c";
     auto info = linearInfo(-1, 3, -2, 2);  // row 0 lies at (200, 150)
     const struct Case {
         std::vector<int> gaps;
         double x, y;
-    } cases[] = {{{}, 205, 150}, {{2}, 200, 145}, {{250000}, 200, 145}, {{299999, 70000, 140000}, 200, 145}};
+        int texts = n;
+    } cases[] = {{{}, 205, 150},           {{2}, 200, 145},          {{250000}, 200, 145},
+                 {{299999, 70000, 140000}, 200, 145}, {{}, 205, 150, 5000}, {{250000}, 200, 145, 5000}};
     for (const Case& c : cases) {
         std::vector<double> withGaps = y;
         for (int g : c.gaps) withGaps[size_t(g)] = NAN;
+        Texts texts(static_cast<size_t>(c.texts));
+        texts[0] = "c";
         const auto labels = draw(*labelled(x, withGaps, texts, "5"), *info);
         ASSERT_EQ(labels.size(), 1u) << c.gaps.size();
         EXPECT_NEAR(labels[0]->whereToDraw().x, c.x, 1e-3) << c.gaps.size();
@@ -134,6 +139,57 @@ TEST_F(Labels, CropAndLogarithmicAxesLeaveRowsOut) {
     log->setXLogarithmicShiftScale(0, 100);
     EXPECT_EQ(draw(*p, *log, false).size(), 4u);
     EXPECT_EQ(draw(*p, *linearInfo(-2, 7, 0, 2)).size(), 5u);
+}
+
+// The labels read the rows straight from the columns' arrays, the redraw
+// object finds its anchors through the columns: both leave out an empty
+// cell, a row the mask drops, a value that is not finite and points off
+// the page (on a logarithmic axis 0 among them, though the axis maps it to
+// its left edge), and place the other rows at the same points.
+TEST_F(Labels, TheLabelsAndTheRedrawsAnchorsLeaveOutTheSameRows) {
+    using Strings = std::vector<std::string>;
+    const int64_t x = doc.addNumbers(Strings{"0.5", "1", "", "2", "2.5", "3", "0", "50", "3.5", "1.5"});
+    const int64_t y = doc.addNumbers(Strings{"1", "0.5", "1", "inf", "1.5", "1", "1", "1", "-9", "1.2"});
+    // Row 3's y is a number, and not finite.
+    ASSERT_FALSE(std::isfinite(doc.columns.columns[size_t(y)]->numbersView(10)[3]));
+    ASSERT_EQ(doc.columns.columns[size_t(y)]->includedView(10)[3], 1);
+    const int64_t keep = doc.addNumbers(Strings{"1", "1", "1", "1", "1", "0", "1", "1", "1", "1"});
+    auto p = plotOf(x, y);
+    Texts rowNumbers;
+    for (int i = 0; i < 10; ++i) rowNumbers.push_back(std::to_string(i));
+    p->labels().setSelectionRecordUndo(doc.addTexts(rowNumbers), false);
+    p->labelsOffset().setStringValueRecordUndo("0,0", false);
+    p->mask().maskColumn().setSelectionRecordUndo(keep, false);
+    p->mask().firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
+    auto logarithmic = linearInfo(0.1, 10, 0, 2);
+    logarithmic->setXLogarithmicShiftScale(200, 400 / std::log(100.0));  // x from 0.1 to 10 over the 400 points
+    const struct Case {
+        std::shared_ptr<VQ1DAdezDrawingInfo> info;
+        bool xLinear;
+        std::vector<int> rows;
+    } cases[] = {{linearInfo(0, 4, 0, 2), true, {0, 1, 4, 6, 9}}, {logarithmic, false, {0, 1, 4, 9}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xLinear);
+        p->updateCacheXLinearYLinear(c.xLinear, true);
+        auto group = p->labelsForScale(*c.info);
+        ASSERT_NE(group, nullptr);
+        auto redraw = std::dynamic_pointer_cast<KRPlotCommand_HighQuality_Labels>(group->higherQualityCallback());
+        ASSERT_NE(redraw, nullptr);
+        const auto& anchors = redraw->settings().pts->pointCollection();
+        std::vector<int> labelledRows, anchorRows;
+        for (long k = 0; k < anchors.PointNumbers().Length(); ++k) anchorRows.push_back(anchors.PointNumbers()(k));
+        for (const auto& label : textsOf(group)) {
+            const int row = std::stoi(label->stringToCreate());
+            labelledRows.push_back(row);
+            const auto at = std::find(anchorRows.begin(), anchorRows.end(), row);
+            ASSERT_NE(at, anchorRows.end()) << row;
+            const _Point2D P = anchors.Points()(long(at - anchorRows.begin()));
+            EXPECT_EQ(label->whereToDraw().x, P.x) << row;
+            EXPECT_EQ(label->whereToDraw().y, P.y) << row;
+        }
+        EXPECT_EQ(labelledRows, c.rows);
+        EXPECT_EQ(anchorRows, c.rows);
+    }
 }
 
 TEST_F(Labels, ManyCrowdedLabelsAreThinnedButAllAnchorsAreKept) {
