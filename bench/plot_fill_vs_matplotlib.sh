@@ -7,9 +7,10 @@
 # The same plot with a label column on every point (Ambrel), and a loupe of
 # one hundredth of the width against matplotlib redrawing after set_xlim to
 # that slice. Each tool runs in a fresh process PLOT_BENCH_RUNS times
-# (default 5); the first run and the median, on two cores (taskset -c 0,1)
-# and on all cores, in ms, with the peak resident memory of the median run in
-# MB. Ambrel's warm medians (repetitions in one process) follow.
+# (default 5), the cases taking turns; the first run and the median, on two
+# cores (taskset -c 0,1) and on all cores, in ms, with the peak resident
+# memory of the median run in MB, and the labelled cases against the
+# unlabelled ones. Ambrel's warm medians (repetitions in one process) follow.
 # PLOT_BENCH_TWO_CORES names the two cores (default 0,1).
 #   bench/plot_fill_vs_matplotlib.sh
 set -euo pipefail
@@ -95,20 +96,38 @@ one() {  # $1 tool, $2 case, rest: command prefix
   esac
 }
 
+# The cases take turns, a run of each in every round: on a machine whose
+# speed drifts, cases compared with each other (the labelled plot with the
+# unlabelled one above all) meet the same drift.
+pairs=(ambrel:png matplotlib:png gnuplot:png ambrel:pdf matplotlib:pdf gnuplot:pdf
+       ambrel:png-labels ambrel:pdf-labels ambrel:loupe matplotlib:loupe)
+median_of() { printf '%s' "$1" | sort -n | awk '{ a[NR] = $0 } END { print a[int((NR + 1) / 2)] }'; }
 printf '%-6s %-11s %-11s %10s %10s %8s\n' cores tool case "first ms" "median ms" "peak MB"
 for cores in "$two" all; do
   prefix=(env)
   [[ $cores != all ]] && prefix=(taskset -c "$cores")
-  for pair in ambrel:png matplotlib:png gnuplot:png ambrel:pdf matplotlib:pdf gnuplot:pdf \
-              ambrel:png-labels ambrel:pdf-labels ambrel:loupe matplotlib:loupe; do
+  declare -A results=()
+  for _ in $(seq "$runs"); do
+    for pair in "${pairs[@]}"; do
+      tool=${pair%%:*} case=${pair#*:}
+      [[ $tool == gnuplot ]] && ! command -v gnuplot >/dev/null && continue
+      results[$pair]+="$(one "$tool" "$case" "${prefix[@]}")"$'\n'
+    done
+  done
+  for pair in "${pairs[@]}"; do
     tool=${pair%%:*} case=${pair#*:}
-    command -v gnuplot >/dev/null || [[ $tool != gnuplot ]] || { echo "gnuplot missing"; continue; }
-    results=()
-    for _ in $(seq "$runs"); do results+=("$(one "$tool" "$case" "${prefix[@]}")"); done
-    first=${results[0]}
-    median=$(printf '%s\n' "${results[@]}" | sort -n | awk '{ a[NR] = $0 } END { print a[int((NR + 1) / 2)] }')
+    [[ -n ${results[$pair]:-} ]] || { echo "$tool missing"; continue; }
+    first=$(printf '%s' "${results[$pair]}" | head -n 1)
+    median=$(median_of "${results[$pair]}")
     printf '%-6s %-11s %-11s %10s %10s %8s\n' "$cores" "$tool" "$case" "${first%% *}" "${median%% *}" "${median##* }"
   done
+  for format in png pdf; do
+    plain=${results[ambrel:$format]} labelled=${results[ambrel:$format-labels]}
+    awk -v c="$cores" -v f="$format" -v pf="$(printf '%s' "$plain" | head -n 1)" -v lf="$(printf '%s' "$labelled" | head -n 1)" \
+        -v pm="$(median_of "$plain")" -v lm="$(median_of "$labelled")" \
+        'BEGIN { printf "%-6s labelled %s / unlabelled: first %.2fx, median %.2fx\n", c, f, lf / pf, lm / pm }'
+  done
+  unset results
 done
 
 echo
