@@ -85,6 +85,25 @@ Difference compare(const BitmapImage& a, const BitmapImage& b) {
     return d;
 }
 
+// Pixels of two images that differ at all, and those of the second that are
+// inked (with at least `leastRed` of red).
+struct ByteDifference {
+    long inked = 0, differing = 0;
+};
+
+ByteDifference byteDifference(const BitmapImage& a, const BitmapImage& b, int leastRed = 0) {
+    ByteDifference d;
+    for (int y = 0; y < a.pixelsHigh(); ++y)
+        for (int x = 0; x < a.pixelsWide(); ++x) {
+            uint8_t p[4], q[4];
+            a.rgbaAt(x, y, p);
+            b.rgbaAt(x, y, q);
+            d.inked += q[3] > 0 && q[0] >= leastRed;
+            d.differing += std::memcmp(p, q, 4) != 0;
+        }
+    return d;
+}
+
 }  // namespace
 
 TEST(TextRun, PlainTextAdvancesAreTheMeasuredWidths) {
@@ -371,17 +390,9 @@ TEST(TextRun, RepeatedTextsStampAsTheirGlyphs) {
                 images[way] = context->bitmapImage();
                 ASSERT_TRUE(images[way]);
             }
-            long inked = 0, differing = 0;
-            for (int y = 0; y < images[0]->pixelsHigh(); ++y)
-                for (int x = 0; x < images[0]->pixelsWide(); ++x) {
-                    uint8_t p[4], q[4];
-                    images[0]->rgbaAt(x, y, p);
-                    images[1]->rgbaAt(x, y, q);
-                    inked += q[3] > 0 && q[0] > 100;
-                    differing += std::memcmp(p, q, 4) != 0;
-                }
-            EXPECT_GT(inked, 3000);
-            EXPECT_EQ(differing, 0);
+            const ByteDifference d = byteDifference(*images[0], *images[1], 101);
+            EXPECT_GT(d.inked, 3000);
+            EXPECT_EQ(d.differing, 0);
         }
 }
 
@@ -405,17 +416,9 @@ TEST(TextRun, TextsRepeatedAfterThousandsOfDifferentOnesDrawTheSame) {
         images[way] = context->bitmapImage();
         ASSERT_TRUE(images[way]);
     }
-    long inked = 0, differing = 0;
-    for (int y = 0; y < images[0]->pixelsHigh(); ++y)
-        for (int x = 0; x < images[0]->pixelsWide(); ++x) {
-            uint8_t p[4], q[4];
-            images[0]->rgbaAt(x, y, p);
-            images[1]->rgbaAt(x, y, q);
-            inked += q[3] > 0;
-            differing += std::memcmp(p, q, 4) != 0;
-        }
-    EXPECT_GT(inked, 20000);
-    EXPECT_EQ(differing, 0);
+    const ByteDifference d = byteDifference(*images[0], *images[1]);
+    EXPECT_GT(d.inked, 20000);
+    EXPECT_EQ(d.differing, 0);
 }
 
 // A document holds the run as glyphs: rasterised, it is the document of the
