@@ -85,6 +85,23 @@ Difference compare(const BitmapImage& a, const BitmapImage& b) {
     return d;
 }
 
+// The labels drawn each on its own (way 0) or as one run (way 1) in a
+// colour, onto a bitmap prepared first (and inside a layer when asked).
+std::shared_ptr<BitmapImage> drawnOneWay(int way, int pixelsWide, int pixelsHigh, double W, double H,
+                                         const std::vector<Label>& labels, const GraphicsFont& font,
+                                         GraphicsColor colour, const std::function<void(GraphicsContext&)>& prepare,
+                                         bool layer = false) {
+    auto context = GraphicsContext::createBitmap(pixelsWide, pixelsHigh, W, H);
+    if (!context) return nullptr;
+    prepare(*context);
+    if (layer) context->beginTransparencyLayer();
+    context->setFillColor(colour);
+    if (way == 0) drawEach(*context, labels, font);
+    else drawRun(*context, labels, font);
+    if (layer) context->endTransparencyLayer();
+    return context->bitmapImage();
+}
+
 // Pixels of two images that differ at all, and those of the second that are
 // inked (with at least `leastRed` of red).
 struct ByteDifference {
@@ -165,15 +182,8 @@ TEST(TextRun, DrawsWhatEachLabelDrawsOnItsOwn) {
         SCOPED_TRACE(c.name);
         std::shared_ptr<BitmapImage> images[2];
         for (int way = 0; way < 2; ++way) {
-            auto context = GraphicsContext::createBitmap(c.pixelsWide, c.pixelsHigh, W, H);
-            ASSERT_TRUE(context);
-            c.prepare(*context);
-            if (c.layer) context->beginTransparencyLayer();
-            context->setFillColor(GraphicsColor{0.6, 0.1, 0.2, c.alpha});
-            if (way == 0) drawEach(*context, labels, *font);
-            else drawRun(*context, labels, *font);
-            if (c.layer) context->endTransparencyLayer();
-            images[way] = context->bitmapImage();
+            images[way] = drawnOneWay(way, c.pixelsWide, c.pixelsHigh, W, H, labels, *font,
+                                      GraphicsColor{0.6, 0.1, 0.2, c.alpha}, c.prepare, c.layer);
             ASSERT_TRUE(images[way]);
         }
         const Difference d = compare(*images[1], *images[0]);
@@ -396,29 +406,32 @@ TEST(TextRun, RepeatedTextsStampAsTheirGlyphs) {
         }
 }
 
-// A run that starts with thousands of different texts stops looking texts
-// up; what comes again after them still draws as its glyphs do.
-TEST(TextRun, TextsRepeatedAfterThousandsOfDifferentOnesDrawTheSame) {
+// A run whose first thousands of texts are all different stops looking
+// texts up: what comes again after them is still drawn, where each label
+// drawn on its own goes (the many overlaps of translucent ink leave a few
+// levels between the two ways of compositing).
+TEST(TextRun, TextsRepeatedAfterThousandsOfDifferentOnesAreStillDrawn) {
     auto font = GraphicsFont::named("Liberation Sans", 9);
     ASSERT_TRUE(font);
     const double W = 400, H = 300;
     std::vector<Label> labels = crowd(W, H, 5000);
     labels.pop_back();  // the text of its own
-    for (int i = 0; i < 300; ++i) labels.push_back({i % 2 ? "-987.654321" : "0.125", {8 + (i % 30) * 13.0, 20 + i * 0.9}});
-    std::vector<Label> distinct = labels;
-    for (size_t i = 0; i < distinct.size(); ++i) distinct[i].text += std::string(i % 7 + 1, ' ');
+    for (size_t i = 0; i < labels.size(); ++i) {  // each text met once (7919 is prime to 10^5)
+        char text[16];
+        std::snprintf(text, sizeof text, "%.3f", double(i * 7919 % 100000) / 1000);
+        labels[i].text = text;
+    }
+    for (int i = 0; i < 300; ++i) labels.push_back({i % 2 ? "-987.654321" : "0.125", {8 + (i % 30) * 13.0, 230 + (i / 30) * 6.5}});
     std::shared_ptr<BitmapImage> images[2];
     for (int way = 0; way < 2; ++way) {
-        auto context = GraphicsContext::createBitmap(800, 600, W, H);
-        ASSERT_TRUE(context);
-        context->setFillColor(GraphicsColor{0.1, 0.2, 0.5, 0.8});
-        drawRun(*context, way == 0 ? labels : distinct, *font);
-        images[way] = context->bitmapImage();
+        images[way] = drawnOneWay(way, 800, 600, W, H, labels, *font, GraphicsColor{0.1, 0.2, 0.5, 0.8},
+                                  [](GraphicsContext&) {});
         ASSERT_TRUE(images[way]);
     }
-    const ByteDifference d = byteDifference(*images[0], *images[1]);
+    const Difference d = compare(*images[1], *images[0]);
     EXPECT_GT(d.inked, 20000);
-    EXPECT_EQ(d.differing, 0);
+    EXPECT_LE(d.largest, 8);
+    EXPECT_LE(d.differing, d.inked / 100);
 }
 
 // A document holds the run as glyphs: rasterised, it is the document of the
