@@ -89,10 +89,12 @@ struct LabelRows {
     double X(int64_t i) const { return x[i] + shift.x; }
     double Y(int64_t i) const { return y[i] + shift.y; }
     // Only where mapsLinearly.
-    _Point2D mapLinearly(double a, double b) const { return {(a + shiftX) * scaleX, (b + shiftY) * scaleY}; }
     Pair mapLinearly(Pair v) const { return (v + Pair{shiftX, shiftY}) * Pair{scaleX, scaleY}; }
     _Point2D map(const VQ1DAdezDrawingInfo& info, double a, double b) const {
-        if (mapsLinearly) return mapLinearly(a, b);
+        if (mapsLinearly) {
+            const Pair P = mapLinearly(Pair{a, b});
+            return {P[0], P[1]};
+        }
         return {info.transformX(a), info.transformY(b)};
     }
     bool counts(int64_t i) const {
@@ -204,11 +206,9 @@ struct LabelWalk {
     std::shared_ptr<const VQ1DAdezDrawingInfo> info;
     std::shared_ptr<VQCharacterArrayContainer> maskHolder;
     const char* mask = nullptr;
-    VQBoundingRange crop;
     const KRColumnLink* label = nullptr;
     std::weak_ptr<const KRDependencyBase> labelNode;  // the label column, when it is a node
     bool labelIsNode = false;
-    double xlo = 0, xhi = 0, ylo = 0, yhi = 0;          // the rows' values in view (with 10 points around)
     Pair low{0, 0}, high{0, 0};  // the values a row may have (setBounds)
     double left = 0, right = 0, bottom = 0, top = 0;  // the graph region on the page
     std::optional<double> distance;
@@ -234,9 +234,10 @@ struct LabelWalk {
     // the crop and positive on a logarithmic axis: one range per axis.
     PairMask inBounds(Pair v) const { return (v - v == 0) & (v >= low) & (v <= high); }
     PairMask onPage(Pair P) const { return (P >= Pair{left, bottom}) & (P <= Pair{right, top}); }
-    // The ranges of inBounds, once the view's values, the crop and the
-    // axes are known. A bound that is not a number leaves no value out.
-    void setBounds() {
+    // The ranges of inBounds, from the rows' values in view (with 10 points
+    // around), the crop and the axes. A bound that is not a number leaves no
+    // value out.
+    void setBounds(double xlo, double xhi, double ylo, double yhi, const VQBoundingRange& crop) {
         const double none = std::numeric_limits<double>::infinity();
         double lowX = -none, lowY = -none, highX = none, highY = none;
         const auto atLeast = [](double& least, double b) { if (b > least) least = b; };
@@ -624,7 +625,6 @@ std::function<KRPlotCommand::GroupPtr()> KRPlotCommand::labelMakerForScale(const
     rows.xLinear = xIsLinear_, rows.yLinear = yIsLinear_;
     rows.mapsLinearly = info.xLinear() && info.yLinear();
     rows.shiftX = info.shiftX(), rows.scaleX = info.scaleX(), rows.shiftY = info.shiftY(), rows.scaleY = info.scaleY();
-    walk->crop = crop;
     walk->label = label;
     if (const auto* node = dynamic_cast<const KRDependencyBase*>(label)) {
         walk->labelNode = node->weak_from_this();
@@ -637,8 +637,7 @@ std::function<KRPlotCommand::GroupPtr()> KRPlotCommand::labelMakerForScale(const
     walk->left = G.x - 0.1, walk->right = G.x + G.width + 0.1, walk->bottom = G.y - 0.1, walk->top = G.y + G.height + 0.1;
     const double ax = info.inverseTransformX(walk->left - 10), bx = info.inverseTransformX(walk->right + 10);
     const double ay = info.inverseTransformY(walk->bottom - 10), by = info.inverseTransformY(walk->top + 10);
-    walk->xlo = std::min(ax, bx), walk->xhi = std::max(ax, bx), walk->ylo = std::min(ay, by), walk->yhi = std::max(ay, by);
-    walk->setBounds();
+    walk->setBounds(std::min(ax, bx), std::max(ax, bx), std::min(ay, by), std::max(ay, by), crop);
 
     plan->thin = N > kThinAbove;
     plan->nx = std::clamp(QXClampToInt32(std::ceil((G.width + 20) / 5)), 10, 300);
