@@ -69,7 +69,8 @@ void MBController::adopt(std::unique_ptr<AmbrelDocument> document) {
 bool MBController::replaceWithFile(const std::optional<std::string>& path) {
     std::unique_ptr<AmbrelDocument> fresh = AmbrelDocument::createCommandLineFrom(path);
     if (!fresh) {
-        errorMessage("MBController - replaceWithFile: Could not read the document \"" + *path + "\"");
+        errorMessage(path ? "MBController - replaceWithFile: Could not read the document \"" + *path + "\""
+                          : std::string("MBController - replaceWithFile: Could not make an empty document"));
         return false;
     }
     // The controller's documents have no file of their own: writes are copies.

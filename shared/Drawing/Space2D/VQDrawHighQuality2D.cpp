@@ -108,8 +108,9 @@ VQDrawingBasic::Ptr VQDrawHighQuality2D_NSBitmap::scaleBy(double s, _Point2D p, 
     const double r1 = std::min(static_cast<double>(high), std::ceil((ymax - drawInside_.y) / dy0) + 1);
     if (!(c1 > c0) || !(r1 > r0)) return group;
     const auto firstColumn = static_cast<int64_t>(c0), firstRow = static_cast<int64_t>(r0);
-    auto pixels = VQBitmapEnlargement::cropOutColumnsRows(bitmap_, VQPixelRange{firstColumn, static_cast<int64_t>(c1) - firstColumn},
-                                       VQPixelRange{firstRow, static_cast<int64_t>(r1) - firstRow});
+    auto pixels = VQBitmapEnlargement::cropOutColumnsRows(
+        bitmap_, VQPixelRange{firstColumn, static_cast<int64_t>(c1) - firstColumn},
+        VQPixelRange{firstRow, static_cast<int64_t>(r1) - firstRow});
     if (!pixels) return group;
 
     double dx = dx0, dy = dy0;
@@ -129,7 +130,8 @@ VQDrawingBasic::Ptr VQDrawHighQuality2D_NSBitmap::scaleBy(double s, _Point2D p, 
     if (dx * w.SX > 1 && dy * w.SY > 1) {
         code = 1;
     } else if (dx * w.SX > 2.5 || dy * w.SY > 2.5) {
-        auto bigger = VQBitmapEnlargement::replicateRowColumn(pixels, roundedAtLeastOne(dx * w.SX / 2), roundedAtLeastOne(dy * w.SY / 2));
+        auto bigger = VQBitmapEnlargement::replicateRowColumn(pixels, roundedAtLeastOne(dx * w.SX / 2),
+                                                              roundedAtLeastOne(dy * w.SY / 2));
         if (bigger) pixels = bigger;
     }
     const _Point2D corner{drawInside_.x + c0 * dx0, drawInside_.y + r0 * dy0};
