@@ -161,9 +161,10 @@ std::string KRPlotsCommand::hoverText(const KRPlotSingleController& row, const K
         if (KRColumnLink* c = r->column().selectedColumn(); c && c->isDateColumn()) rowsAreDates = true;
     const KRStyleSettings* style = insideDrawing() ? insideDrawing()->styleSettingsCommand() : nullptr;
     const Box2D& box = info.boundingBox();
-    auto describe = [&](double value, bool date, bool alongX) {
-        const double low = alongX ? window.xmin : window.ymin, high = alongX ? window.xmax : window.ymax;
-        if (date && style) return style->formatDate(value, alongX ? box.xmin : box.ymin, alongX ? box.xmax : box.ymax);
+    auto describe = [&](double value, bool date, bool horizontal) {
+        const double low = horizontal ? window.xmin : window.ymin, high = horizontal ? window.xmax : window.ymax;
+        if (date && style)
+            return style->formatDate(value, horizontal ? box.xmin : box.ymin, horizontal ? box.xmax : box.ymax);
         auto formatter = VQNumberFormatter::createBasedOnMinValueMaxValueDistanceInPixels(low, high, 2 * distance);
         if (!formatter) return numberText(value);
         // Written as the graph's style sheet writes numbers.
@@ -176,11 +177,10 @@ std::string KRPlotsCommand::hoverText(const KRPlotSingleController& row, const K
         return formatter->convertNumber(value);
     };
     // The shared column along x (alongX) or along y, the row's values across it.
-    const bool yVsX = alongX;
-    const double x = yVsX ? shared : own, y = yVsX ? own : shared;
+    const double x = alongX ? shared : own, y = alongX ? own : shared;
     std::string text = column ? column->displayNameForToken() : std::string();
     text += "\nrow = " + std::to_string(index + 1);
-    text += "\nx = " + describe(x, yVsX ? locations.isDateColumn() : rowsAreDates, true);
-    text += "\ny = " + describe(y, yVsX ? rowsAreDates : locations.isDateColumn(), false);
+    text += "\nx = " + describe(x, alongX ? locations.isDateColumn() : rowsAreDates, true);
+    text += "\ny = " + describe(y, alongX ? rowsAreDates : locations.isDateColumn(), false);
     return text;
 }

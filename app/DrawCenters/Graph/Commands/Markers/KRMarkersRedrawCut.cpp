@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersMapping.h"
+#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersShapes.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
@@ -57,9 +58,9 @@ double KRMarkersRedrawCut::largestSize(const KRPointsMarkers::Values& values, do
     if (!values) return size;
     const DoubleArray v = values->doubleArray();
     double big = 0;
-    const double k = 2 * scale * 0.5641895835477563;
+    const double k = 2 * scale * kr_markers::kInvSqrtPi;
     for (long i = 0; i < v.Length(); ++i) {
-        const double s = sizeIsRadius ? std::fabs(v(i) * scale) : std::sqrt(std::fabs(v(i))) * k;
+        const double s = kr_markers::sizeFromValue(v(i), scale, sizeIsRadius, k);
         if (std::isfinite(s)) big = std::max(big, s);
     }
     return big;
