@@ -112,11 +112,16 @@ bool KRMovieFileGeneration::createMoveWithName(const std::string& path) {
     return true;
 }
 
+// A worker may append (or must stop, the writer having failed).
+bool KRMovieFileGeneration::inputTakesMore() const {
+    return assetInput_->isReadyForMoreMediaData() || assetInput_->hasFailed();
+}
+
 // Our writer tells of every change in its readiness; a worker waiting for
 // room is let go once there is (or the writer has failed).
 void KRMovieFileGeneration::inputReadinessChanged() {
     std::lock_guard<std::mutex> guard(inputReadyLock_);
-    if (_isWaitingForInputReady && (assetInput_->isReadyForMoreMediaData() || assetInput_->hasFailed())) {
+    if (_isWaitingForInputReady && inputTakesMore()) {
         _isWaitingForInputReady = false;
         writeSemaphore_->release();
     }
@@ -127,7 +132,7 @@ void KRMovieFileGeneration::waitForInputIfNeeded() {
         // The flag is raised under the lock the observer takes, so a change
         // between the look and the wait is not missed.
         std::lock_guard<std::mutex> guard(inputReadyLock_);
-        if (assetInput_->isReadyForMoreMediaData() || assetInput_->hasFailed()) return;
+        if (inputTakesMore()) return;
         _isWaitingForInputReady = true;
     }
     writeSemaphore_->acquire();

@@ -184,6 +184,7 @@ private:
     void writingEnded(std::string result);
     void releaseWriter();
     void inputReadinessChanged();
+    bool inputTakesMore() const;
     void showPlaying(bool running);
 
     std::string path_;
