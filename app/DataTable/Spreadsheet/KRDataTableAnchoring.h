@@ -31,13 +31,16 @@ inline bool setFrameIfChanged(platform::View& view, const platform::GraphicsRect
     return true;
 }
 
-// The rules applied to a view after its superview changed from the old size.
+// The rules applied to a view after its superview changed from the old
+// size; a view without a superview stays as it is.
 inline bool followBottomEdge(platform::View& view, platform::GraphicsSize old) {
+    if (!view.superview()) return false;
     const platform::View& container = *view.superview();
     return setFrameIfChanged(view, bottomAnchored(view.frame(), old, {container.width(), container.height()}));
 }
 
 inline bool followTopEdge(platform::View& view, platform::GraphicsSize old) {
+    if (!view.superview()) return false;
     const platform::View& container = *view.superview();
     return setFrameIfChanged(view, topAnchored(view.frame(), old, {container.width(), container.height()}));
 }

@@ -24,5 +24,5 @@ bool KRDataTableHeaderBridge::performDragOperation(platform::DraggingInfo& info)
 }
 
 void KRDataTableHeaderBridge::resizeWithOldSuperviewSize(platform::GraphicsSize oldSize) {
-    if (superview()) spreadsheet_anchoring::followTopEdge(*this, oldSize);
+    spreadsheet_anchoring::followTopEdge(*this, oldSize);
 }

@@ -19,5 +19,5 @@ void KRDataTableRowResizer::mouseDown(const platform::Event& event) {
 }
 
 void KRDataTableRowResizer::resizeWithOldSuperviewSize(platform::GraphicsSize oldSize) {
-    if (superview()) spreadsheet_anchoring::followBottomEdge(*this, oldSize);
+    spreadsheet_anchoring::followBottomEdge(*this, oldSize);
 }

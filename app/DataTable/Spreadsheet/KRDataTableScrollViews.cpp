@@ -30,9 +30,9 @@ void KRDataTableInterceptScroll::scrollByWheel(const platform::Event& event) {
 }
 
 void KRDataTableScrollForHeader::resizeWithOldSuperviewSize(platform::GraphicsSize oldSize) {
-    if (superview()) spreadsheet_anchoring::followTopEdge(*this, oldSize);
+    spreadsheet_anchoring::followTopEdge(*this, oldSize);
 }
 
 void KRDataTableScrollForRow::resizeWithOldSuperviewSize(platform::GraphicsSize oldSize) {
-    if (superview()) spreadsheet_anchoring::followBottomEdge(*this, oldSize);
+    spreadsheet_anchoring::followBottomEdge(*this, oldSize);
 }
