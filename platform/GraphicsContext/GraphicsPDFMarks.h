@@ -2,6 +2,7 @@
 // The colours that mark the stand-ins of a PDF whose text is written when
 // the document is finished, and a colour's text as cairo writes it
 // (inside the module only).
+#include <cstddef>
 #include <string>
 #include <string_view>
 

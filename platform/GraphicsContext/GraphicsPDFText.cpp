@@ -1,16 +1,14 @@
 #include "platform/GraphicsContext/GraphicsPDFText.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <atomic>
-#include <cstring>
+#include <cmath>
 #include <limits>
-#include <memory>
 #include <string_view>
 
 #include "platform/GraphicsContext/GraphicsPDFFonts.h"
 #include "platform/GraphicsContext/GraphicsPDFMarks.h"
+#include "platform/GraphicsContext/GraphicsPDFTextWriter.h"
 #include "platform/GraphicsContext/GraphicsPDFTokens.h"
 #include "platform/Threads/ParallelParts.h"
 
@@ -21,6 +19,9 @@ namespace {
 using pdftokens::Kind;
 using pdftokens::Token;
 using View = std::string_view;
+using pdftext::kUnit;
+using pdftext::TextBuffer;
+using pdftext::TextWriter;
 
 // Farther from the page's origin than this, in points, a glyph is left to cairo.
 constexpr double kFarthest = 1e8;
@@ -32,88 +33,13 @@ constexpr unsigned kMostGlyphNumber = 1u << 20;
 // drawn there; a glyph more than ten units from where the glyphs since the
 // last move would have put it at their advances, or on another line
 // (beyond a thousandth), starts a line of its own.
-constexpr int64_t kUnit = 1000000, kTolerance = 1000, kNewLineFrom = 10 * kUnit;
+constexpr int64_t kTolerance = 1000, kNewLineFrom = 10 * kUnit;
 constexpr int64_t kLeastAdjustment = 3;  // thousandths
 // Glyphs a part of the writing takes at least.
 constexpr int64_t kGlyphsPerPart = 65536;
 // How many operators may come between a stand-in's colour and its text object.
 constexpr int kMostBetween = 16;
 
-// Text written a byte at a time: room is made in steps, and each byte is a
-// store.
-class TextBuffer {
-public:
-    void room(size_t n) {
-        if (capacity_ - size_ < n) grow(n);
-    }
-    void put(char c) { data_[size_++] = c; }  // within the room made
-    void append(View text) {
-        room(text.size());
-        std::memcpy(data_.get() + size_, text.data(), text.size());
-        size_ += text.size();
-    }
-    char& operator[](size_t k) { return data_[k]; }
-    size_t size() const { return size_; }
-    View view() const { return View(data_.get(), size_); }
-
-private:
-    void grow(size_t n) {
-        const size_t capacity = std::max({2 * capacity_, size_ + n, size_t(4096)});
-        auto data = std::make_unique_for_overwrite<char[]>(capacity);
-        if (size_) std::memcpy(data.get(), data_.get(), size_);
-        data_ = std::move(data);
-        capacity_ = capacity;
-    }
-    std::unique_ptr<char[]> data_;
-    size_t size_ = 0, capacity_ = 0;
-};
-
-void appendDigits(TextBuffer& out, uint64_t value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(View(digits, size_t(end - digits)));
-}
-
-// A millionth-unit value as text: at most six decimals, trailing zeros dropped.
-void appendMillionths(TextBuffer& out, int64_t value) {
-    out.room(32);
-    if (value < 0) out.put('-');
-    const uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
-    appendDigits(out, magnitude / kUnit);
-    uint64_t fraction = magnitude % kUnit;
-    if (fraction == 0) return;
-    char decimals[7] = {'.'};
-    for (int k = 6; k >= 1; --k, fraction /= 10) decimals[k] = char('0' + fraction % 10);
-    size_t used = 7;
-    while (decimals[used - 1] == '0') --used;
-    out.append(View(decimals, used));
-}
-
-void appendInteger(TextBuffer& out, int64_t value) {
-    out.room(1);
-    if (value < 0) out.put('-');
-    appendDigits(out, value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value));
-}
-
-// A code's bytes inside a string: literal for one-byte codes, hexadecimal for two.
-void appendCode(TextBuffer& out, uint32_t code, int bytes) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out.room(4);
-    if (bytes == 2) {
-        for (const int shift : {12, 8, 4, 0}) out.put(kHex[(code >> shift) & 15]);
-    } else if (code == '(' || code == ')' || code == '\\') {
-        out.put('\\');
-        out.put(char(code));
-    } else if (code < 32 || code > 126) {
-        out.put('\\');
-        for (const int shift : {6, 3, 0}) out.put(char('0' + ((code >> shift) & 7)));
-    } else {
-        out.put(char(code));
-    }
-}
-
-// The run's glyphs as strings between moves: a string, and adjustments
-// between its glyphs, until a move or a change of font ends it.
 // What a stand-in says of its run: the text matrix's scale, and each
 // different glyph's font and code.
 struct Coded {
@@ -124,70 +50,6 @@ struct Coded {
     std::vector<uint32_t> font, code;  // by place in the run's `distinct`
 };
 
-class TextWriter {
-public:
-    explicit TextWriter(TextBuffer& out) : out_(out) {}
-
-    void setFont(View name) {
-        endStrings();
-        out_.append("/");
-        out_.append(name);
-        out_.append(" 1 Tf\n");
-    }
-    void move(int64_t dx, int64_t dy) {
-        endStrings();
-        appendMillionths(out_, dx);
-        out_.append(" ");
-        appendMillionths(out_, dy);
-        out_.append(" Td\n");
-    }
-    // Thousandths of the unit to go back by before the next code.
-    void adjust(int64_t thousandths) {
-        begin();
-        closeString();
-        appendInteger(out_, thousandths);
-        adjusted_ = true;
-    }
-    void code(uint32_t code, int bytes) {
-        begin();
-        if (!open_) {
-            out_.append(bytes == 2 ? "<" : "(");
-            open_ = bytes;
-            ++strings_;
-        }
-        appendCode(out_, code, bytes);
-    }
-    void endStrings() {
-        if (!inShow_) return;
-        closeString();
-        if (adjusted_ || strings_ > 1) {
-            out_[showAt_] = '[';
-            out_.append("]TJ\n");
-        } else {
-            out_.append("Tj\n");
-        }
-        inShow_ = adjusted_ = false;
-        strings_ = 0;
-    }
-
-private:
-    // The operator before ends its line: the line's end becomes the "[" of
-    // a TJ when the strings turn out to need one.
-    void begin() {
-        if (inShow_) return;
-        if (out_.size() == 0 || out_[out_.size() - 1] != '\n') out_.append("\n");
-        showAt_ = out_.size() - 1;
-        inShow_ = true;
-    }
-    void closeString() {
-        if (open_) out_.append(open_ == 2 ? ">" : ")");
-        open_ = 0;
-    }
-    TextBuffer& out_;
-    size_t showAt_ = 0;
-    int open_ = 0, strings_ = 0;
-    bool inShow_ = false, adjusted_ = false;
-};
 
 }  // namespace
 
@@ -196,20 +58,26 @@ namespace {
 // cairo leaves out the glyphs of a run that stand more than ten times the
 // font's scale outside the clip's extents in device space (it never writes
 // them): so does the run, so that a page holds the same text either way.
-void keepNearTheClip(cairo_t* cr, const cairo_matrix_t& m, PlacedGlyphs& placed) {
+struct KeptBox {
+    double left, right, top, bottom;
+    bool holds(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+KeptBox keptBox(cairo_t* cr, const cairo_matrix_t& m) {
     double x0, y0, x1, y1;
     cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
     x0 = m.xx * x0 + m.x0, x1 = m.xx * x1 + m.x0, y0 = m.yy * y0 + m.y0, y1 = m.yy * y1 + m.y0;
     cairo_matrix_t scale;
     cairo_scaled_font_get_scale_matrix(cairo_get_scaled_font(cr), &scale);
     const double margin = 10 * std::max(std::fabs(scale.xx), std::fabs(scale.yy));
-    const double left = std::min(x0, x1) - margin, right = std::max(x0, x1) + margin;
-    const double top = std::min(y0, y1) - margin, bottom = std::max(y0, y1) + margin;
+    return {std::min(x0, x1) - margin, std::max(x0, x1) + margin, std::min(y0, y1) - margin, std::max(y0, y1) + margin};
+}
+
+void keepWithin(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyphs& placed) {
     const auto outside = [&](const PlacedGlyph& g) {
         const GraphicsPoint& o = placed.origins[g.label];
-        const double x = m.xx * (o.x + PlacedGlyphs::units(g.advance)) + m.x0;
-        const double y = m.yy * (o.y + PlacedGlyphs::units(g.rise)) + m.y0;
-        return !(x >= left && x <= right && y >= top && y <= bottom);
+        return !box.holds(m.xx * (o.x + PlacedGlyphs::units(g.advance)) + m.x0,
+                          m.yy * (o.y + PlacedGlyphs::units(g.rise)) + m.y0);
     };
     placed.glyphs.erase(std::remove_if(placed.glyphs.begin(), placed.glyphs.end(), outside), placed.glyphs.end());
 }
@@ -232,12 +100,7 @@ bool GraphicsPDFText::showLater(cairo_t* cr, PlacedGlyphs& placed) {
     cairo_get_font_matrix(cr, &f);
     if (m.xy != 0 || m.yx != 0 || f.xy != 0 || f.yx != 0 || m.xx == 0 || m.yy == 0 || f.xx == 0 || f.yy == 0)
         return false;
-    for (const GraphicsPoint& o : placed.origins)
-        if (!(std::fabs(m.xx * o.x + m.x0) < kFarthest && std::fabs(m.yy * o.y + m.y0) < kFarthest)) return false;
-    keepNearTheClip(cr, m, placed);
-    if (placed.glyphs.size() < kFromGlyphs) return false;
-    // The box of the glyphs' origins: the labels' origins, widened by the
-    // glyphs' furthest advances and rises.
+    // Each glyph once, and how far the glyphs stand from their labels' origins.
     int32_t advance0 = INT32_MAX, advance1 = INT32_MIN, rise0 = INT32_MAX, rise1 = INT32_MIN;
     Run run;
     for (const PlacedGlyph& g : placed.glyphs) {
@@ -251,13 +114,19 @@ bool GraphicsPDFText::showLater(cairo_t* cr, PlacedGlyphs& placed) {
         advance0 = std::min(advance0, g.advance), advance1 = std::max(advance1, g.advance);
         rise0 = std::min(rise0, g.rise), rise1 = std::max(rise1, g.rise);
     }
+    // The box of the glyphs' origins: the labels' origins, widened by those.
     double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
-    for (const PlacedGlyph& g : placed.glyphs) {
-        const GraphicsPoint& o = placed.origins[g.label];
+    for (const GraphicsPoint& o : placed.origins) {
+        if (!(std::fabs(m.xx * o.x + m.x0) < kFarthest && std::fabs(m.yy * o.y + m.y0) < kFarthest)) return false;
         x0 = std::min(x0, o.x), x1 = std::max(x1, o.x), y0 = std::min(y0, o.y), y1 = std::max(y1, o.y);
     }
     x0 += PlacedGlyphs::units(advance0), x1 += PlacedGlyphs::units(advance1);
     y0 += PlacedGlyphs::units(rise0), y1 += PlacedGlyphs::units(rise1);
+    const KeptBox box = keptBox(cr, m);
+    if (!(box.holds(m.xx * x0 + m.x0, m.yy * y0 + m.y0) && box.holds(m.xx * x1 + m.x0, m.yy * y1 + m.y0))) {
+        keepWithin(box, m, placed);
+        if (placed.glyphs.size() < kFromGlyphs) return false;
+    }
     // Every glyph at every corner of the run's box brought within the clip:
     // cairo drops glyphs that stand far from the page and culls a run whose
     // box misses the clip, and wherever a glyph of the run reaches into the
@@ -395,7 +264,6 @@ bool readStandIn(View text, size_t& at, size_t distinct, const GraphicsPDFFonts&
 
 // Where a run's glyphs go in text space, in millionths of the unit.
 struct Placement {
-    const PlacedGlyphs* glyphs = nullptr;
     const std::vector<uint32_t>* place = nullptr;  // by glyph number, its place among the stand-in's glyphs
     std::vector<int64_t> advances;                 // by that place
     double xx = 1, yy = 1, x0 = 0, y0 = 0;         // from the run's user space to text space
@@ -406,15 +274,16 @@ int64_t toMillionths(double v) { return int64_t(v * 1e-2 + (v >= 0 ? 0.5 : -0.5)
 
 // The glyphs from `from` to `to`, from a text matrix of the stand-in's scale
 // at the page's origin (each part of a run stands alone).
-void writeGlyphs(const Placement& p, const Coded& coded, size_t from, size_t to, TextBuffer& out) {
+void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& coded,
+                 const std::vector<std::string>& encoded, size_t from, size_t to, TextBuffer& out) {
     out.append(coded.matrix);
     out.append("0 0 Tm\n");
     TextWriter writer(out);
     int64_t lineX = 0, lineY = 0, penX = 0, unadjustedX = 0;
     bool started = false;
     uint32_t font = UINT32_MAX;
-    const std::vector<PlacedGlyph>& glyphs = p.glyphs->glyphs;
-    const std::vector<GraphicsPoint>& origins = p.glyphs->origins;
+    const std::vector<PlacedGlyph>& glyphs = part.glyphs;
+    const std::vector<GraphicsPoint>& origins = part.origins;
     const double perUnitX = p.xx / PlacedGlyphs::kUnitsPerPoint, perUnitY = p.yy / PlacedGlyphs::kUnitsPerPoint;
     uint32_t label = UINT32_MAX;
     double labelX = 0, labelY = 0;
@@ -437,12 +306,12 @@ void writeGlyphs(const Placement& p, const Coded& coded, size_t from, size_t to,
             writer.move(x - lineX, y - lineY);
             lineX = penX = unadjustedX = x, lineY = y;
             started = true;
-        } else if (const int64_t thousandths = (penX - x + (penX >= x ? 500 : -500)) / 1000;
-                   std::llabs(thousandths) >= kLeastAdjustment) {
+        } else if (std::llabs(penX - x) >= kLeastAdjustment * 1000 - 500) {
+            const int64_t thousandths = (penX - x + (penX >= x ? 500 : -500)) / 1000;
             writer.adjust(thousandths);
             penX -= thousandths * 1000;
         }
-        writer.code(coded.code[glyph], coded.codeBytes[font]);
+        writer.code(encoded[glyph], coded.codeBytes[font]);
         penX += p.advances[glyph];
         unadjustedX += p.advances[glyph];
     }
@@ -451,25 +320,32 @@ void writeGlyphs(const Placement& p, const Coded& coded, size_t from, size_t to,
 
 // From the run's user space (`xx`, `yy`, `x0`, `y0` to device space) to the
 // text space of a matrix that scales by `a` and `d`.
-Placement placementOf(const PlacedGlyphs& glyphs, const std::vector<uint32_t>& place,
-                      const std::vector<double>& advances, const double (&toDevice)[4], double a, double d) {
-    Placement p{&glyphs, &place, {}, toDevice[0] / a * double(kUnit), toDevice[1] / d * double(kUnit),
+Placement placementOf(const std::vector<uint32_t>& place, const std::vector<double>& advances,
+                      const double (&toDevice)[4], double a, double d) {
+    Placement p{&place, {}, toDevice[0] / a * double(kUnit), toDevice[1] / d * double(kUnit),
                 toDevice[2] / a * double(kUnit), toDevice[3] / d * double(kUnit)};
     for (const double advance : advances) p.advances.push_back(std::llround(advance * p.xx));
     return p;
 }
 
 // The whole run, in parts written at once.
-void writeRun(const Placement& p, const Coded& coded, std::vector<uint8_t>& out) {
-    const size_t count = p.glyphs->glyphs.size();
+void writeRun(const Placement& p, const PlacedGlyphs& glyphs, const Coded& coded, std::vector<uint8_t>& out) {
+    const size_t count = glyphs.glyphs.size();
     const int parts = partsFor(int64_t(count), kGlyphsPerPart);
+    // Each glyph's code as its strings hold it.
+    std::vector<std::string> encoded(coded.code.size());
+    for (size_t k = 0; k < encoded.size(); ++k) {
+        TextBuffer text;
+        pdftext::appendCode(text, coded.code[k], coded.codeBytes[coded.font[k]]);
+        encoded[k] = text.view();
+    }
     std::vector<TextBuffer> written(static_cast<size_t>(parts));
     runInParts(parts, [&](int part) {
         // Each part fills a buffer of its own: their counts, side by side, would share a cache line.
         TextBuffer text;
         const size_t from = count * size_t(part) / size_t(parts), to = count * size_t(part + 1) / size_t(parts);
         text.room((to - from) * 3 + 64);
-        writeGlyphs(p, coded, from, to, text);
+        writeGlyphs(p, glyphs, coded, encoded, from, to, text);
         written[size_t(part)] = std::move(text);
     });
     size_t total = out.size();
@@ -516,7 +392,7 @@ bool GraphicsPDFText::substitute(const uint8_t* data, size_t length, const Graph
         append(run.colour);
         append(text.substr(operatorAt, beginAt - operatorAt));
         append("BT\n");
-        writeRun(placementOf(run.glyphs, run.place, run.advances, run.toDevice, coded.a, coded.d), coded, out);
+        writeRun(placementOf(run.place, run.advances, run.toDevice, coded.a, coded.d), run.glyphs, coded, out);
         append("ET");
         copied = search = textAt;
     }

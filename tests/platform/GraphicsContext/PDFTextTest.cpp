@@ -27,6 +27,7 @@
 #include "platform/GraphicsContext/GraphicsPDFTokens.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "tests/platform/GraphicsContext/PDFContentTokens.h"
+#include "tests/support/OneProcessor.h"
 #include "tests/support/TestSupport.h"
 
 // Its own scope: the test program compiles this file together with others.
@@ -220,6 +221,27 @@ TEST(PDFText, LongRunsShowAndReadAsCairoWritesTheirGlyphs) {
     }
 }
 
+TEST(PDFText, RunsWrittenInPartsShowWhatOnePartShows) {
+    ASSERT_TRUE(std::filesystem::exists("/usr/bin/pdftotext")) << "pdftotext is missing: run scripts/install-deps";
+    auto font = GraphicsFont::named("Liberation Sans", 8);
+    ASSERT_TRUE(font);
+    // Enough glyphs to be written in parts where there are processors for
+    // it; in between, labels of another face, drawn on their own.
+    std::vector<Label> labels = numbers(12000);
+    for (size_t k = 0; k < labels.size(); k += 997) labels[k].text = "x → 漢字";
+    Bytes inParts, inOne;
+    inParts = drawn(labels, *font, {0, 0, 0, 1}, true, [](GraphicsContext&) {});
+    ambrel_test::onOneProcessor([&] { inOne = drawn(labels, *font, {0, 0, 0, 1}, true, [](GraphicsContext&) {}); });
+    ASSERT_FALSE(inParts.empty());
+    ASSERT_FALSE(inOne.empty());
+    const auto a = words(inParts, "parts"), b = words(inOne, "one");
+    EXPECT_GT(a.size(), 5000u);
+    std::string why;
+    // A part begins on a move of its own, where one part may go on from
+    // the glyph before within cairo's tolerance.
+    EXPECT_TRUE(sameWords(a, b, 0.02, why)) << why;
+}
+
 TEST(PDFText, AStandInThatCannotBeReadLeavesNoFile) {
     pdfstreams::askCairoForPlainContent();
     Bytes pdf;
@@ -240,10 +262,10 @@ TEST(PDFText, AStandInThatCannotBeReadLeavesNoFile) {
               CAIRO_STATUS_SUCCESS);
     PlacedGlyphs placed;
     for (int label = 0; label < 500; ++label) {
+        const auto index = uint32_t(placed.origins.size());
         placed.origins.push_back({10.0 + label % 25 * 11, 10.0 + label / 25 * 9});
         for (int k = 0; k < count; ++k)
-            placed.glyphs.push_back(
-                {unsigned(glyphs[k].index), uint32_t(label), int32_t(std::lround(glyphs[k].x * 1024)), 0});
+            placed.glyphs.push_back({unsigned(glyphs[k].index), index, int32_t(std::lround(glyphs[k].x * 1024)), 0});
     }
     cairo_glyph_free(glyphs);
     const size_t total = placed.glyphs.size();
