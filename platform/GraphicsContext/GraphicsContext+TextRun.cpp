@@ -31,6 +31,7 @@
 #include "platform/GraphicsContext/GraphicsGlyphStamp.h"
 #include "platform/GraphicsContext/GraphicsLargePixels.h"
 #include "platform/GraphicsContext/GraphicsMaskComposite.h"
+#include "platform/GraphicsContext/GraphicsPlacedGlyphs.h"
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
 #include "platform/Threads/KeptThreads.h"
 #include "platform/Threads/ParallelParts.h"
@@ -175,24 +176,7 @@ private:
 
 thread_local ThreadGlyphImages glyphImages;
 
-// A glyph of a label: its advance and rise from the start of the label's
-// baseline, in the shaper's units. Kept small: a run holds hundreds of
-// thousands of them.
-struct PlacedGlyph {
-    unsigned glyph;
-    uint32_t label;
-    int32_t advance, rise;
-};
-
-// The glyphs of a run, and the start of each label's baseline in the text's
-// user space (y down).
-struct PlacedGlyphs {
-    std::vector<GraphicsPoint> origins;
-    std::vector<PlacedGlyph> glyphs;
-    double x(const PlacedGlyph& g) const { return origins[g.label].x; }
-    double y(const PlacedGlyph& g) const { return origins[g.label].y; }
-    static double units(int32_t v) { return v / double(PANGO_SCALE); }
-};
+static_assert(PlacedGlyphs::kUnitsPerPoint == PANGO_SCALE);
 
 bool validUTF8(std::string_view text) {
     return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
@@ -971,6 +955,10 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
         if (stamps) {
             stamps->addLabel(text, o.x, -o.y, glyphs);
         } else {
+            if (placed.glyphs.empty()) {
+                placed.glyphs.reserve(bytes.size());  // about one glyph a byte
+                placed.origins.reserve(items.size());
+            }
             const auto label = uint32_t(placed.origins.size());
             long x = 0;
             for (const auto& g : glyphs) {
@@ -989,17 +977,18 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
         oneByOne();
         return;
     }
-    std::vector<cairo_glyph_t> run(placed.glyphs.size());
-    for (size_t i = 0; i < run.size(); ++i) {
-        const PlacedGlyph& g = placed.glyphs[i];
-        run[i] = cairo_glyph_t{g.glyph, placed.x(g) + PlacedGlyphs::units(g.advance),
-                               placed.y(g) + PlacedGlyphs::units(g.rise)};
-    }
     cairo_save(cr);
     cairo_scale(cr, 1, -1);
     cairo_set_scaled_font(cr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(face)));
     paintSource(impl_->state().fill);
-    cairo_show_glyphs(cr, run.data(), int(run.size()));
+    // A group's glyphs may become pixels (a layer's shadow): those stay cairo's.
+    const bool pageText = output_ == Output::PDF && impl_->layers.empty() && !impl_->state().shadow;
+    if (!(pageText && impl_->pdfText.showLater(cr, placed))) {
+        std::vector<cairo_glyph_t> run(placed.glyphs.size());
+        for (size_t i = 0; i < run.size(); ++i)
+            run[i] = cairo_glyph_t{placed.glyphs[i].glyph, placed.x(placed.glyphs[i]), placed.y(placed.glyphs[i])};
+        cairo_show_glyphs(cr, run.data(), int(run.size()));
+    }
     cairo_restore(cr);
 }
 

@@ -323,9 +323,10 @@ std::vector<uint8_t> GraphicsContext::finishDocument() {
     if (!ok) return {};
     if (output_ == Output::EPS) boundEPSByPage(impl_->bytes, width_, height_);
     // A layout it does not know is left plain, which readers read as well,
-    // unless it holds strokes still to be written.
-    if (output_ == Output::PDF && !pdfstreams::deflatePlainStreams(impl_->bytes, &impl_->pdfPaths) &&
-        !impl_->pdfPaths.empty())
+    // unless it holds strokes or text still to be written.
+    if (output_ == Output::PDF &&
+        !pdfstreams::deflatePlainStreams(impl_->bytes, &impl_->pdfPaths, &impl_->pdfText) &&
+        !(impl_->pdfPaths.empty() && impl_->pdfText.empty()))
         return {};
     return std::move(impl_->bytes);
 }

@@ -10,6 +10,7 @@
 #include "platform/GraphicsContext/GraphicsAntialiasScope.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsPDFPaths.h"
+#include "platform/GraphicsContext/GraphicsPDFText.h"
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
 
 namespace platform {
@@ -54,6 +55,8 @@ struct GraphicsContext::Impl {
     std::vector<cairo_surface_t*> keptImages;
     // Large strokes of a PDF whose text is written when it is finished.
     GraphicsPDFPaths pdfPaths;
+    // Long runs of glyphs of a PDF whose text is written when it is finished.
+    GraphicsPDFText pdfText;
     bool allowsAntialiasing = true;
     bool finished = false;
     // Segments added to the current path since it was last begun or used

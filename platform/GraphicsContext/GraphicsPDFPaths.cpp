@@ -5,44 +5,20 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/GraphicsContext/GraphicsPDFMarks.h"
+#include "platform/GraphicsContext/GraphicsPDFTokens.h"
+
 namespace platform {
 
 namespace {
 
 using View = std::string_view;
 
-// The stand-ins' colours: red and blue fixed, green numbering the stand-in.
-constexpr double kMarkRed = 0.271828, kMarkBlue = 0.314159, kMarkGreen = 0.1, kMarkStep = 1e-6;
-constexpr View kMarkRedText = "0.271828", kMarkBlueText = "0.314159";
-constexpr size_t kMostPaths = 100000;
+constexpr View kMarkRedText = pdfmarks::kRedText, kMarkBlueText = pdfmarks::kBlueText;
 // cairo's fixed-point coordinates hold 24 bits before the point.
 constexpr double kLargestFixed = double(int64_t(1) << 31);
 
-void trimZeros(std::string& out, size_t from) {
-    if (out.find('.', from) == std::string::npos) return;
-    while (out.back() == '0') out.pop_back();
-    if (out.back() == '.') out.pop_back();
-}
-
-// A colour component as cairo writes it: six decimals, and for small
-// values six after the leading zeros (at most 18), trailing zeros dropped.
-void appendComponent(std::string& out, double v) {
-    char digits[64];
-    int decimals = 6;
-    if (v != 0 && std::fabs(v) < 0.1) {
-        const auto wide = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 18);
-        const View text(digits, size_t(wide.ptr - digits));
-        const size_t point = text.find('.');
-        const size_t zeros = text.find_first_not_of('0', point + 1) - point - 1;
-        decimals = int(std::min<size_t>(zeros + 6, 18));
-    }
-    const auto end = std::to_chars(digits, digits + sizeof digits, v == 0 ? 0.0 : v, std::chars_format::fixed, decimals);
-    const size_t from = out.size();
-    out.append(digits, end.ptr);
-    trimZeros(out, from);
-}
-
-bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+using pdftokens::isSpace;
 
 // Reads the token from `at` on (whitespace skipped first); empty at the end.
 View tokenAt(View text, size_t& at, size_t& start) {
@@ -74,7 +50,7 @@ void GraphicsPDFPaths::appendFixed(std::string& out, int64_t value) {
 }
 
 bool GraphicsPDFPaths::strokeLater(cairo_t* cr, size_t segmentsAdded) {
-    if (segmentsAdded < kFromSegments || paths_.size() >= kMostPaths) return false;
+    if (segmentsAdded < kFromSegments || paths_.size() >= pdfmarks::kMostOfAKind) return false;
     if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
     cairo_pattern_t* source = cairo_get_source(cr);
     double red, green, blue, alpha;
@@ -120,17 +96,14 @@ bool GraphicsPDFPaths::strokeLater(cairo_t* cr, size_t segmentsAdded) {
         return token;
     };
     p.standIn = {fixedText(minX), fixedText(minY), "m", fixedText(maxX), fixedText(maxY), "l"};
-    appendComponent(p.colour, red);
-    p.colour += ' ';
-    appendComponent(p.colour, green);
-    p.colour += ' ';
-    appendComponent(p.colour, blue);
+    pdfmarks::appendColour(p.colour, red, green, blue);
 
     cairo_pattern_reference(source);
     cairo_new_path(cr);
     cairo_move_to(cr, (double(minX) / 256 - m.x0) * m.xx, (double(minY) / 256 - m.y0) * m.yy);
     cairo_line_to(cr, (double(maxX) / 256 - m.x0) * m.xx, (double(maxY) / 256 - m.y0) * m.yy);
-    cairo_set_source_rgba(cr, kMarkRed, kMarkGreen + double(paths_.size()) * kMarkStep, kMarkBlue, alpha);
+    cairo_set_source_rgba(cr, pdfmarks::kRed, pdfmarks::kStrokeGreen + double(paths_.size()) * pdfmarks::kStep,
+                          pdfmarks::kBlue, alpha);
     cairo_stroke(cr);
     cairo_set_source(cr, source);
     cairo_pattern_destroy(source);
@@ -153,7 +126,7 @@ bool GraphicsPDFPaths::substitute(const uint8_t* data, size_t length, std::vecto
         const size_t operatorAt = start;
         double value = 0;
         if (std::from_chars(green.data(), green.data() + green.size(), value).ec != std::errc()) continue;
-        const double index = std::nearbyint((value - kMarkGreen) / kMarkStep);
+        const double index = std::nearbyint((value - pdfmarks::kStrokeGreen) / pdfmarks::kStep);
         if (!(index >= 0 && index < double(paths_.size()))) continue;
         const Path& p = paths_[size_t(index)];
         // The style operators cairo writes before the stand-in's line, which begins two operands before its "m".

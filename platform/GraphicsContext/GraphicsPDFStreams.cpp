@@ -12,15 +12,20 @@
 #include <string_view>
 
 #include "platform/Compression/DeflateInParts.h"
+#include "platform/GraphicsContext/GraphicsPDFFonts.h"
 #include "platform/GraphicsContext/GraphicsPDFPaths.h"
+#include "platform/GraphicsContext/GraphicsPDFText.h"
 
 namespace platform::pdfstreams {
 
 namespace {
 
 // A level that deflates about three times as fast as zlib's default, for
-// files some 5 to 8 % larger.
-constexpr int kLevel = 4;
+// files some 5 to 8 % larger; and for streams of more than a megabyte (a
+// page of tens of thousands of labels) zlib's fastest, about twice as fast
+// again for some 10 % more.
+constexpr int kLevel = 4, kLargeLevel = 1;
+constexpr size_t kLargeFrom = size_t(1) << 20;
 
 using View = std::string_view;
 
@@ -156,7 +161,7 @@ void askCairoForPlainContent() {
     std::call_once(once, [] { setenv("CAIRO_DEBUG_PDF", "1", 0); });
 }
 
-bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* paths) {
+bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* paths, const GraphicsPDFText* text) {
     std::vector<Entry> entries;
     size_t tableAt = 0, trailerAt = 0, trailerEnd = 0;
     if (!readTable(pdf, entries, tableAt, trailerAt, trailerEnd)) return false;
@@ -170,16 +175,32 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
         if (plain) plains.emplace(e.number, std::move(*plain));
     }
     if (plains.empty()) return true;
+    const bool withText = text && !text->empty();
+    GraphicsPDFFonts fonts;
+    if (withText) {
+        // The fonts' dictionaries are among the objects that are not streams.
+        std::map<uint64_t, View> objects;
+        for (const Entry& e : entries)
+            if (!plains.count(e.number) && viewOf(pdf, e.offset, e.end).find(kStreamStart) == View::npos)
+                objects.emplace(e.number, viewOf(pdf, e.offset, e.end));
+        fonts = GraphicsPDFFonts::read(objects);
+    }
     for (auto& [number, p] : plains) {
         const uint8_t* data = pdf.data() + p.dataStart;
         size_t length = p.dataEnd - p.dataStart;
-        std::vector<uint8_t> written;
+        // The strokes first: the text of a run of glyphs is the larger.
+        std::vector<uint8_t> withPaths, written;
         if (paths && !paths->empty()) {
             bool found = false;
-            if (!paths->substitute(data, length, written, found)) return false;
+            if (!paths->substitute(data, length, withPaths, found)) return false;
+            if (found) data = withPaths.data(), length = withPaths.size();
+        }
+        if (withText) {
+            bool found = false;
+            if (!text->substitute(data, length, fonts, written, found)) return false;
             if (found) data = written.data(), length = written.size();
         }
-        auto deflated = Compression::deflateInParts(data, length, kLevel);
+        auto deflated = Compression::deflateInParts(data, length, length > kLargeFrom ? kLargeLevel : kLevel);
         if (!deflated) return false;
         p.deflated = std::move(*deflated);
         if (p.lengthObject) newLengths[*p.lengthObject] = p.deflated.size();

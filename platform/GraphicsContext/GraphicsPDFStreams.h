@@ -13,6 +13,7 @@
 
 namespace platform {
 class GraphicsPDFPaths;
+class GraphicsPDFText;
 }
 
 namespace platform::pdfstreams {
@@ -23,10 +24,12 @@ namespace platform::pdfstreams {
 void askCairoForPlainContent();
 
 // Deflates every stream of the PDF that has no filter yet, in place, after
-// writing the text of the strokes `paths` holds over their stand-ins. False,
-// and the bytes left as they were, for a file this does not know how to
-// read (it reads the layout cairo writes: one cross-reference section
-// with byte offsets, no object streams) or a stand-in it cannot replace.
-bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* paths = nullptr);
+// writing the text of the strokes `paths` holds and of the glyph runs
+// `text` holds over their stand-ins. False, and the bytes left as they
+// were, for a file this does not know how to read (it reads the layout
+// cairo writes: one cross-reference section with byte offsets, no object
+// streams) or a stand-in it cannot replace.
+bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* paths = nullptr,
+                         const GraphicsPDFText* text = nullptr);
 
 }  // namespace platform::pdfstreams

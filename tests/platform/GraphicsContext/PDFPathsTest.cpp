@@ -18,6 +18,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsPDFPaths.h"
 #include "platform/GraphicsContext/GraphicsPDFStreams.h"
+#include "tests/platform/GraphicsContext/PDFContentTokens.h"
 
 // Its own scope: the test program compiles this file together with others.
 namespace pdf_paths_test_file {
@@ -26,35 +27,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using platform::GraphicsPDFPaths;
-
-// Every stream of the file as a reader takes it (inflated when filtered),
-// joined, split into its tokens.
-std::vector<std::string> contentTokens(const Bytes& pdf) {
-    const std::string text(pdf.begin(), pdf.end());
-    std::string joined;
-    for (size_t at = 0; (at = text.find(">>\nstream\n", at)) != std::string::npos;) {
-        const size_t dictionary = text.rfind(" obj\n", at);
-        const bool filtered = text.substr(dictionary, at - dictionary).find("/FlateDecode") != std::string::npos;
-        at += 10;
-        const size_t end = text.find("endstream", at);
-        const std::string data = text.substr(at, end - at);
-        if (!filtered) {
-            joined += data;
-        } else {
-            Bytes out(1 << 24);
-            uLongf length = static_cast<uLongf>(out.size());
-            EXPECT_EQ(uncompress(out.data(), &length, reinterpret_cast<const Bytef*>(data.data()), uLong(data.size())),
-                      Z_OK);
-            joined.append(out.begin(), out.begin() + long(length));
-        }
-        joined += '\n';
-        at = end;
-    }
-    std::istringstream in(joined);
-    std::vector<std::string> tokens;
-    for (std::string t; in >> t;) tokens.push_back(t);
-    return tokens;
-}
+using pdf_content::contentTokens;
 
 cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<Bytes*>(closure)->insert(static_cast<Bytes*>(closure)->end(), data, data + length);

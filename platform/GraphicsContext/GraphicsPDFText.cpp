@@ -1,0 +1,403 @@
+#include "platform/GraphicsContext/GraphicsPDFText.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "platform/GraphicsContext/GraphicsPDFFonts.h"
+#include "platform/GraphicsContext/GraphicsPDFMarks.h"
+#include "platform/GraphicsContext/GraphicsPDFTextWriter.h"
+#include "platform/GraphicsContext/GraphicsPDFTokens.h"
+#include "platform/Threads/ParallelParts.h"
+
+namespace platform {
+
+namespace {
+
+using pdftokens::Kind;
+using pdftokens::Token;
+using View = std::string_view;
+using pdftext::kUnit;
+using pdftext::TextBuffer;
+using pdftext::TextWriter;
+
+// Farther from the page's origin than this, in points, a glyph is left to cairo.
+constexpr double kFarthest = 1e8;
+// Glyph numbers up to this are looked up in a table.
+constexpr unsigned kMostGlyphNumber = 1u << 20;
+// Positions in millionths of the text space unit, placed as cairo places
+// them: the pen moves by each glyph's advance in the scaled font; a glyph
+// less than three thousandths of the unit from where the pen stands is
+// drawn there; a glyph more than ten units from where the glyphs since the
+// last move would have put it at their advances, or on another line
+// (beyond a thousandth), starts a line of its own.
+constexpr int64_t kTolerance = 1000, kNewLineFrom = 10 * kUnit;
+constexpr int64_t kLeastAdjustment = 3;  // thousandths
+// Glyphs a part of the writing takes at least.
+constexpr int64_t kGlyphsPerPart = 65536;
+// How many operators may come between a stand-in's colour and its text object.
+constexpr int kMostBetween = 16;
+
+// What a stand-in says of its run: the text matrix's scale, and each
+// different glyph's font and code.
+struct Coded {
+    double a = 0, d = 0;
+    std::string matrix;  // "a b c d" as the stand-in wrote them
+    std::vector<std::string> fontNames;
+    std::vector<int> codeBytes;  // by font
+    std::vector<uint32_t> font, code;  // by place in the run's `distinct`
+};
+
+
+}  // namespace
+
+namespace {
+
+// cairo leaves out the glyphs of a run that stand more than ten times the
+// font's scale outside the clip's extents in device space (it never writes
+// them): so does the run, so that a page holds the same text either way.
+struct KeptBox {
+    double left, right, top, bottom;
+    bool holds(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+KeptBox keptBox(cairo_t* cr, const cairo_matrix_t& m) {
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    x0 = m.xx * x0 + m.x0, x1 = m.xx * x1 + m.x0, y0 = m.yy * y0 + m.y0, y1 = m.yy * y1 + m.y0;
+    cairo_matrix_t scale;
+    cairo_scaled_font_get_scale_matrix(cairo_get_scaled_font(cr), &scale);
+    const double margin = 10 * std::max(std::fabs(scale.xx), std::fabs(scale.yy));
+    return {std::min(x0, x1) - margin, std::max(x0, x1) + margin, std::min(y0, y1) - margin, std::max(y0, y1) + margin};
+}
+
+void keepWithin(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyphs& placed) {
+    const auto outside = [&](const PlacedGlyph& g) {
+        const GraphicsPoint& o = placed.origins[g.label];
+        return !box.holds(m.xx * (o.x + PlacedGlyphs::units(g.advance)) + m.x0,
+                          m.yy * (o.y + PlacedGlyphs::units(g.rise)) + m.y0);
+    };
+    placed.glyphs.erase(std::remove_if(placed.glyphs.begin(), placed.glyphs.end(), outside), placed.glyphs.end());
+}
+
+
+std::atomic<bool> writesRuns{true};
+
+}  // namespace
+
+void GraphicsPDFText::setWritesRuns(bool on) { writesRuns = on; }
+
+bool GraphicsPDFText::showLater(cairo_t* cr, PlacedGlyphs& placed) {
+    if (!writesRuns || placed.glyphs.size() < kFromGlyphs || runs_.size() >= pdfmarks::kMostOfAKind) return false;
+    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
+    cairo_pattern_t* source = cairo_get_source(cr);
+    double red, green, blue, alpha;
+    if (cairo_pattern_get_rgba(source, &red, &green, &blue, &alpha) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_matrix_t m, f;
+    cairo_get_matrix(cr, &m);
+    cairo_get_font_matrix(cr, &f);
+    if (m.xy != 0 || m.yx != 0 || f.xy != 0 || f.yx != 0 || m.xx == 0 || m.yy == 0 || f.xx == 0 || f.yy == 0)
+        return false;
+    // Each glyph once, and how far the glyphs stand from their labels' origins.
+    int32_t advance0 = INT32_MAX, advance1 = INT32_MIN, rise0 = INT32_MAX, rise1 = INT32_MIN;
+    Run run;
+    for (const PlacedGlyph& g : placed.glyphs) {
+        if (g.glyph >= kMostGlyphNumber) return false;
+        if (g.glyph >= run.place.size()) run.place.resize(size_t(g.glyph) + 1, UINT32_MAX);
+        uint32_t& p = run.place[g.glyph];
+        if (p == UINT32_MAX) {
+            p = uint32_t(run.distinct.size());
+            run.distinct.push_back(g.glyph);
+        }
+        advance0 = std::min(advance0, g.advance), advance1 = std::max(advance1, g.advance);
+        rise0 = std::min(rise0, g.rise), rise1 = std::max(rise1, g.rise);
+    }
+    // The box of the glyphs' origins: the labels' origins, widened by those.
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (const GraphicsPoint& o : placed.origins) {
+        if (!(std::fabs(m.xx * o.x + m.x0) < kFarthest && std::fabs(m.yy * o.y + m.y0) < kFarthest)) return false;
+        x0 = std::min(x0, o.x), x1 = std::max(x1, o.x), y0 = std::min(y0, o.y), y1 = std::max(y1, o.y);
+    }
+    x0 += PlacedGlyphs::units(advance0), x1 += PlacedGlyphs::units(advance1);
+    y0 += PlacedGlyphs::units(rise0), y1 += PlacedGlyphs::units(rise1);
+    const KeptBox box = keptBox(cr, m);
+    if (!(box.holds(m.xx * x0 + m.x0, m.yy * y0 + m.y0) && box.holds(m.xx * x1 + m.x0, m.yy * y1 + m.y0))) {
+        keepWithin(box, m, placed);
+        if (placed.glyphs.size() < kFromGlyphs) return false;
+    }
+    // Every glyph at every corner of the run's box brought within the clip:
+    // cairo drops glyphs that stand far from the page and culls a run whose
+    // box misses the clip, and wherever a glyph of the run reaches into the
+    // clip, the same glyph of the stand-in does at least as far.
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    if (cx0 <= cx1 && cy0 <= cy1) {
+        x0 = std::clamp(x0, cx0, cx1), x1 = std::clamp(x1, cx0, cx1);
+        y0 = std::clamp(y0, cy0, cy1), y1 = std::clamp(y1, cy0, cy1);
+    }
+    // The pen's moves: each glyph's advance in the scaled font, as cairo
+    // takes it; text that does not run along the baseline is left to cairo.
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+    for (const unsigned glyph : run.distinct) {
+        cairo_glyph_t g{glyph, 0, 0};
+        cairo_text_extents_t e;
+        cairo_scaled_font_glyph_extents(font, &g, 1, &e);
+        if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS || e.y_advance != 0 || !std::isfinite(e.x_advance))
+            return false;
+        run.advances.push_back(e.x_advance);
+    }
+    std::vector<cairo_glyph_t> standIn;
+    standIn.reserve(4 * run.distinct.size());
+    for (const auto& [cx, cy] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}})
+        for (const unsigned glyph : run.distinct) standIn.push_back(cairo_glyph_t{glyph, cx, cy});
+    run.firstX = m.xx * x0 + m.x0;
+    run.firstY = m.yy * y0 + m.y0;
+    pdfmarks::appendColour(run.colour, red, green, blue);
+
+    cairo_pattern_reference(source);
+    cairo_set_source_rgba(cr, pdfmarks::kRed, pdfmarks::kTextGreen + double(runs_.size()) * pdfmarks::kStep,
+                          pdfmarks::kBlue, alpha);
+    cairo_show_glyphs(cr, standIn.data(), int(standIn.size()));
+    cairo_set_source(cr, source);
+    cairo_pattern_destroy(source);
+    run.toDevice[0] = m.xx, run.toDevice[1] = m.yy, run.toDevice[2] = m.x0, run.toDevice[3] = m.y0;
+    run.glyphs = std::move(placed);
+    runs_.push_back(std::move(run));
+    return true;
+}
+
+namespace {
+
+// Adds the codes of a string shown in the font named `fontName`.
+bool addCodes(const std::string& bytes, View fontName, const GraphicsPDFFonts& fonts, Coded& coded,
+              std::vector<std::pair<uint32_t, uint32_t>>& codes) {
+    const int width = fonts.codeBytes(fontName);
+    if (width == 0 || bytes.size() % size_t(width) != 0) return false;
+    const auto named = std::find(coded.fontNames.begin(), coded.fontNames.end(), fontName);
+    const auto index = uint32_t(named - coded.fontNames.begin());
+    if (named == coded.fontNames.end()) {
+        coded.fontNames.emplace_back(fontName);
+        coded.codeBytes.push_back(width);
+    }
+    for (size_t k = 0; k < bytes.size(); k += size_t(width)) {
+        uint32_t code = uint8_t(bytes[k]);
+        if (width == 2) code = code << 8 | uint8_t(bytes[k + 1]);
+        codes.emplace_back(index, code);
+    }
+    return true;
+}
+
+// Reads a stand-in's text object from just after its "BT" to just after its
+// "ET": the operators cairo writes for glyphs and nothing else, the glyphs
+// four times over, in fonts of size 1 that `fonts` knows, the first placed
+// where the stand-in's first glyph is.
+bool readStandIn(View text, size_t& at, size_t distinct, const GraphicsPDFFonts& fonts, double firstX, double firstY,
+                 Coded& coded) {
+    std::vector<Token> operands;
+    std::vector<std::pair<uint32_t, uint32_t>> codes;  // font, code
+    View font;
+    bool placed = false;
+    for (;;) {
+        Token t = pdftokens::next(text, at);
+        switch (t.kind) {
+            case Kind::Number:
+            case Kind::Name:
+            case Kind::String: operands.push_back(std::move(t)); continue;
+            case Kind::Open:
+                // The strings of a TJ; its adjustments only move the pen.
+                for (t = pdftokens::next(text, at); t.kind == Kind::String || t.kind == Kind::Number;
+                     t = pdftokens::next(text, at))
+                    if (t.kind == Kind::String && !addCodes(t.bytes, font, fonts, coded, codes)) return false;
+                if (t.kind != Kind::Close) return false;
+                t = pdftokens::next(text, at);
+                if (t.text != "TJ" || !operands.empty()) return false;
+                continue;
+            case Kind::Word: break;
+            default: return false;
+        }
+        const View op = t.text;
+        const size_t n = operands.size();
+        auto numbers = [&](size_t count) {
+            if (n != count) return false;
+            for (const Token& o : operands)
+                if (o.kind != Kind::Number) return false;
+            return true;
+        };
+        if (op == "ET") {
+            if (n != 0 || !placed || codes.size() != 4 * distinct) return false;
+            break;
+        } else if (op == "Tm") {
+            if (!numbers(6)) return false;
+            if (!placed) {
+                const double a = operands[0].number, d = operands[3].number;
+                if (operands[1].number != 0 || operands[2].number != 0 || a == 0 || d == 0 || !codes.empty() ||
+                    std::fabs(operands[4].number - firstX) > 0.01 || std::fabs(operands[5].number - firstY) > 0.01)
+                    return false;
+                coded.a = a, coded.d = d;
+                for (size_t k = 0; k < 4; ++k) (coded.matrix += operands[k].text) += ' ';
+                placed = true;
+            }
+        } else if (op == "Tf") {
+            if (n != 2 || operands[0].kind != Kind::Name || operands[1].kind != Kind::Number || operands[1].number != 1)
+                return false;
+            font = operands[0].text;
+        } else if (op == "Td") {
+            if (!numbers(2)) return false;
+        } else if (op == "Tj") {
+            if (n != 1 || operands[0].kind != Kind::String || !placed) return false;
+            if (!addCodes(operands[0].bytes, font, fonts, coded, codes)) return false;
+        } else {
+            return false;
+        }
+        operands.clear();
+    }
+    // The four corners show the same glyphs: they must have the same codes.
+    for (size_t k = distinct; k < codes.size(); ++k)
+        if (codes[k] != codes[k - distinct]) return false;
+    coded.font.resize(distinct);
+    coded.code.resize(distinct);
+    for (size_t k = 0; k < distinct; ++k) coded.font[k] = codes[k].first, coded.code[k] = codes[k].second;
+    return true;
+}
+
+// Where a run's glyphs go in text space, in millionths of the unit.
+struct Placement {
+    const std::vector<uint32_t>* place = nullptr;  // by glyph number, its place among the stand-in's glyphs
+    std::vector<int64_t> advances;                 // by that place
+    double xx = 1, yy = 1, x0 = 0, y0 = 0;         // from the run's user space to text space
+};
+
+// Rounded to the ten-thousandth of the unit: finer than anything a page shows.
+int64_t toMillionths(double v) { return int64_t(v * 1e-2 + (v >= 0 ? 0.5 : -0.5)) * 100; }
+
+// The glyphs from `from` to `to`, from a text matrix of the stand-in's scale
+// at the page's origin (each part of a run stands alone).
+void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& coded,
+                 const std::vector<std::string>& encoded, size_t from, size_t to, TextBuffer& out) {
+    out.append(coded.matrix);
+    out.append("0 0 Tm\n");
+    TextWriter writer(out);
+    int64_t lineX = 0, lineY = 0, penX = 0, unadjustedX = 0;
+    bool started = false;
+    uint32_t font = UINT32_MAX;
+    const std::vector<PlacedGlyph>& glyphs = part.glyphs;
+    const std::vector<GraphicsPoint>& origins = part.origins;
+    const double perUnitX = p.xx / PlacedGlyphs::kUnitsPerPoint, perUnitY = p.yy / PlacedGlyphs::kUnitsPerPoint;
+    uint32_t label = UINT32_MAX;
+    double labelX = 0, labelY = 0;
+    int64_t baseline = 0;
+    for (size_t k = from; k < to; ++k) {
+        const PlacedGlyph& g = glyphs[k];
+        const uint32_t glyph = (*p.place)[g.glyph];
+        if (g.label != label) {
+            label = g.label;
+            labelX = origins[label].x * p.xx + p.x0, labelY = origins[label].y * p.yy + p.y0;
+            baseline = toMillionths(labelY);
+        }
+        const int64_t x = toMillionths(labelX + g.advance * perUnitX);
+        const int64_t y = g.rise == 0 ? baseline : toMillionths(labelY + g.rise * perUnitY);
+        if (coded.font[glyph] != font) {
+            font = coded.font[glyph];
+            writer.setFont(coded.fontNames[font]);
+        }
+        if (!started || std::llabs(y - lineY) > kTolerance || std::llabs(x - unadjustedX) > kNewLineFrom) {
+            writer.move(x - lineX, y - lineY);
+            lineX = penX = unadjustedX = x, lineY = y;
+            started = true;
+        } else if (std::llabs(penX - x) >= kLeastAdjustment * 1000 - 500) {
+            const int64_t thousandths = (penX - x + (penX >= x ? 500 : -500)) / 1000;
+            writer.adjust(thousandths);
+            penX -= thousandths * 1000;
+        }
+        writer.code(encoded[glyph], coded.codeBytes[font]);
+        penX += p.advances[glyph];
+        unadjustedX += p.advances[glyph];
+    }
+    writer.endStrings();
+}
+
+// From the run's user space (`xx`, `yy`, `x0`, `y0` to device space) to the
+// text space of a matrix that scales by `a` and `d`.
+Placement placementOf(const std::vector<uint32_t>& place, const std::vector<double>& advances,
+                      const double (&toDevice)[4], double a, double d) {
+    Placement p{&place, {}, toDevice[0] / a * double(kUnit), toDevice[1] / d * double(kUnit),
+                toDevice[2] / a * double(kUnit), toDevice[3] / d * double(kUnit)};
+    for (const double advance : advances) p.advances.push_back(std::llround(advance * p.xx));
+    return p;
+}
+
+// The whole run, in parts written at once.
+void writeRun(const Placement& p, const PlacedGlyphs& glyphs, const Coded& coded, std::vector<uint8_t>& out) {
+    const size_t count = glyphs.glyphs.size();
+    const int parts = partsFor(int64_t(count), kGlyphsPerPart);
+    // Each glyph's code as its strings hold it.
+    std::vector<std::string> encoded(coded.code.size());
+    for (size_t k = 0; k < encoded.size(); ++k) {
+        TextBuffer text;
+        pdftext::appendCode(text, coded.code[k], coded.codeBytes[coded.font[k]]);
+        encoded[k] = text.view();
+    }
+    std::vector<TextBuffer> written(static_cast<size_t>(parts));
+    runInParts(parts, [&](int part) {
+        // Each part fills a buffer of its own: their counts, side by side, would share a cache line.
+        TextBuffer text;
+        const size_t from = count * size_t(part) / size_t(parts), to = count * size_t(part + 1) / size_t(parts);
+        text.room((to - from) * 3 + 64);
+        writeGlyphs(p, glyphs, coded, encoded, from, to, text);
+        written[size_t(part)] = std::move(text);
+    });
+    size_t total = out.size();
+    for (const TextBuffer& text : written) total += text.size();
+    out.reserve(std::max(total, out.capacity()));
+    for (const TextBuffer& text : written) out.insert(out.end(), text.view().begin(), text.view().end());
+}
+
+}  // namespace
+
+bool GraphicsPDFText::substitute(const uint8_t* data, size_t length, const GraphicsPDFFonts& fonts,
+                                 std::vector<uint8_t>& out, bool& found) const {
+    found = false;
+    const View text(reinterpret_cast<const char*>(data), length);
+    size_t copied = 0, search = 0;
+    auto append = [&](View piece) { out.insert(out.end(), piece.begin(), piece.end()); };
+    while ((search = text.find(pdfmarks::kRedText, search)) != View::npos) {
+        const size_t markAt = search;
+        size_t at = search;
+        search += pdfmarks::kRedText.size();
+        if (markAt > 0 && !pdftokens::isSpace(text[markAt - 1])) continue;
+        const Token red = pdftokens::next(text, at), green = pdftokens::next(text, at);
+        const Token blue = pdftokens::next(text, at);
+        const size_t operatorAt = at;
+        const Token op = pdftokens::next(text, at);
+        if (red.text != pdfmarks::kRedText || green.kind != Kind::Number || blue.text != pdfmarks::kBlueText ||
+            op.text != "rg")
+            continue;
+        const double index = std::nearbyint((green.number - pdfmarks::kTextGreen) / pdfmarks::kStep);
+        if (!(index >= 0 && index < double(runs_.size()))) continue;
+        const Run& run = runs_[size_t(index)];
+        // The state cairo sets with the colour (its opacity) comes before the text object.
+        size_t textAt = at;
+        int between = 0;
+        for (Token t = pdftokens::next(text, textAt); t.text != "BT"; t = pdftokens::next(text, textAt))
+            if (t.kind == Kind::End || t.kind == Kind::Bad || t.kind == Kind::String || ++between > kMostBetween)
+                return false;
+        const size_t beginAt = textAt - 2;
+        Coded coded;
+        if (!readStandIn(text, textAt, run.distinct.size(), fonts, run.firstX, run.firstY, coded)) return false;
+        if (!found) out.reserve(length + 3 * run.glyphs.glyphs.size());
+        found = true;
+        append(text.substr(copied, markAt - copied));
+        append(run.colour);
+        append(text.substr(operatorAt, beginAt - operatorAt));
+        append("BT\n");
+        writeRun(placementOf(run.place, run.advances, run.toDevice, coded.a, coded.d), run.glyphs, coded, out);
+        append("ET");
+        copied = search = textAt;
+    }
+    if (found) append(text.substr(copied));
+    return true;
+}
+
+}  // namespace platform

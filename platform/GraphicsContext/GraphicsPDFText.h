@@ -1,0 +1,71 @@
+#pragma once
+// The text of very long runs of glyphs in a PDF, written here rather than
+// by cairo (inside the module only).
+//
+// cairo records a run of glyphs, walks it once to see what the page holds
+// and once more to write it, formatting a move and a string for every
+// group of glyphs; for tens of thousands of labels that is most of the
+// time of the page. So a long run is handed to cairo as a stand-in: each
+// different glyph of the run once at every corner of the box the run's
+// glyphs stand in (so cairo's culling is that of the run), in a colour of
+// its own that marks it. cairo embeds the glyphs and writes the codes it
+// gave them; when the document is finished its plain content streams are
+// searched for the marks, the codes are read from each stand-in's strings,
+// and the stand-in's text object is replaced by the run's own: a move
+// where a new line of glyphs starts, the codes as strings, adjustments
+// between glyphs that do not follow at their advance (kerned pairs).
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/GraphicsContext/GraphicsPlacedGlyphs.h"
+
+namespace platform {
+
+class GraphicsPDFFonts;
+
+class GraphicsPDFText {
+public:
+    // Runs of fewer glyphs are left to cairo.
+    static constexpr size_t kFromGlyphs = 4096;
+
+    // Shows `placed` (in the user space of `cr`, a PDF surface's context
+    // outside any group, with its scaled font) through a stand-in when it
+    // can be written here, and takes its glyphs: at least kFromGlyphs
+    // glyphs, a plain colour painted over, a font and a transformation that
+    // neither turn nor skew, positions cairo can place. Returns false,
+    // nothing drawn, otherwise (the glyphs cairo would leave out, far
+    // outside the clip, may have been taken out).
+    bool showLater(cairo_t* cr, PlacedGlyphs& placed);
+
+    bool empty() const { return runs_.empty(); }
+
+    // Whether long runs are written here (on unless a test compares them
+    // with cairo's own writing).
+    static void setWritesRuns(bool on);
+
+    // The plain content stream with every stand-in replaced; `found` tells
+    // whether there was one. False when a mark is not followed by a
+    // stand-in this can read, or the stand-in names a font `fonts` does not
+    // know (the stream is then not to be used).
+    bool substitute(const uint8_t* data, size_t length, const GraphicsPDFFonts& fonts, std::vector<uint8_t>& out,
+                    bool& found) const;
+
+private:
+    struct Run {
+        std::string colour;              // the real colour's operands
+        std::vector<unsigned> distinct;  // each glyph of the run once, in the stand-in's order
+        std::vector<uint32_t> place;     // by glyph number, its place in `distinct`
+        std::vector<double> advances;    // by place in `distinct`, in user space
+        PlacedGlyphs glyphs;
+        double toDevice[4] = {1, 1, 0, 0};     // from user to device space: xx, yy, x0, y0
+        double firstX = 0, firstY = 0;          // the stand-in's first glyph in device space
+    };
+    std::vector<Run> runs_;
+};
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+#pragma once
+// The text of a run of glyphs in a PDF's content stream as the context
+// writes it (inside the module only): numbers, codes and the operators
+// that show them, a byte at a time.
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace platform::pdftext {
+
+using View = std::string_view;
+
+// Millionths of the text space unit.
+constexpr int64_t kUnit = 1000000;
+
+// Text written a byte at a time: room is made in steps, and each byte is a
+// store.
+class TextBuffer {
+public:
+    void room(size_t n) {
+        if (capacity_ - size_ < n) grow(n);
+    }
+    void put(char c) { data_[size_++] = c; }  // within the room made
+    void append(View text) {
+        room(text.size());
+        std::memcpy(data_.get() + size_, text.data(), text.size());
+        size_ += text.size();
+    }
+    char& operator[](size_t k) { return data_[k]; }
+    size_t size() const { return size_; }
+    View view() const { return View(data_.get(), size_); }
+
+private:
+    void grow(size_t n) {
+        const size_t capacity = std::max({2 * capacity_, size_ + n, size_t(4096)});
+        auto data = std::make_unique_for_overwrite<char[]>(capacity);
+        if (size_) std::memcpy(data.get(), data_.get(), size_);
+        data_ = std::move(data);
+        capacity_ = capacity;
+    }
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0, capacity_ = 0;
+};
+
+inline void appendDigits(TextBuffer& out, uint64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(View(digits, size_t(end - digits)));
+}
+
+// A millionth-unit value as text: at most six decimals, trailing zeros dropped.
+inline void appendMillionths(TextBuffer& out, int64_t value) {
+    out.room(32);
+    if (value < 0) out.put('-');
+    const uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+    appendDigits(out, magnitude / kUnit);
+    uint64_t fraction = magnitude % kUnit;
+    if (fraction == 0) return;
+    char decimals[7] = {'.'};
+    for (int k = 6; k >= 1; --k, fraction /= 10) decimals[k] = char('0' + fraction % 10);
+    size_t used = 7;
+    while (decimals[used - 1] == '0') --used;
+    out.append(View(decimals, used));
+}
+
+inline void appendInteger(TextBuffer& out, int64_t value) {
+    out.room(1);
+    if (value < 0) out.put('-');
+    appendDigits(out, value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value));
+}
+
+// A code's bytes inside a string: literal for one-byte codes, hexadecimal for two.
+inline void appendCode(TextBuffer& out, uint32_t code, int bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.room(4);
+    if (bytes == 2) {
+        for (const int shift : {12, 8, 4, 0}) out.put(kHex[(code >> shift) & 15]);
+    } else if (code == '(' || code == ')' || code == '\\') {
+        out.put('\\');
+        out.put(char(code));
+    } else if (code < 32 || code > 126) {
+        out.put('\\');
+        for (const int shift : {6, 3, 0}) out.put(char('0' + ((code >> shift) & 7)));
+    } else {
+        out.put(char(code));
+    }
+}
+
+// The run's glyphs as strings between moves: a string, and adjustments
+// between its glyphs, until a move or a change of font ends it.
+class TextWriter {
+public:
+    explicit TextWriter(TextBuffer& out) : out_(out) {}
+
+    void setFont(View name) {
+        endStrings();
+        out_.append("/");
+        out_.append(name);
+        out_.append(" 1 Tf\n");
+    }
+    void move(int64_t dx, int64_t dy) {
+        endStrings();
+        appendMillionths(out_, dx);
+        out_.append(" ");
+        appendMillionths(out_, dy);
+        out_.append(" Td\n");
+    }
+    // Thousandths of the unit to go back by before the next code.
+    void adjust(int64_t thousandths) {
+        begin();
+        closeString();
+        appendInteger(out_, thousandths);
+        adjusted_ = true;
+    }
+    // A code as it stands in its string (`encoded`, from appendCode).
+    void code(View encoded, int bytes) {
+        begin();
+        if (!open_) {
+            out_.append(bytes == 2 ? "<" : "(");
+            open_ = bytes;
+            ++strings_;
+        }
+        out_.append(encoded);
+    }
+    void endStrings() {
+        if (!inShow_) return;
+        closeString();
+        if (adjusted_ || strings_ > 1) {
+            out_[showAt_] = '[';
+            out_.append("]TJ\n");
+        } else {
+            out_.append("Tj\n");
+        }
+        inShow_ = adjusted_ = false;
+        strings_ = 0;
+    }
+
+private:
+    // The operator before ends its line: the line's end becomes the "[" of
+    // a TJ when the strings turn out to need one.
+    void begin() {
+        if (inShow_) return;
+        if (out_.size() == 0 || out_[out_.size() - 1] != '\n') out_.append("\n");
+        showAt_ = out_.size() - 1;
+        inShow_ = true;
+    }
+    void closeString() {
+        if (open_) out_.append(open_ == 2 ? ">" : ")");
+        open_ = 0;
+    }
+    TextBuffer& out_;
+    size_t showAt_ = 0;
+    int open_ = 0, strings_ = 0;
+    bool inShow_ = false, adjusted_ = false;
+};
+
+}  // namespace platform::pdftext
