@@ -26,6 +26,7 @@
 #include "platform/GraphicsContext/GraphicsPDFText.h"
 #include "platform/GraphicsContext/GraphicsPDFTokens.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "tests/platform/GraphicsContext/BitmapPixelPairs.h"
 #include "tests/platform/GraphicsContext/PDFContentTokens.h"
 #include "tests/support/OneProcessor.h"
 #include "tests/support/TestSupport.h"
@@ -94,17 +95,13 @@ struct Difference {
 
 Difference compare(const BitmapImage& a, const BitmapImage& b) {
     Difference d;
-    for (int y = 0; y < a.pixelsHigh(); ++y)
-        for (int x = 0; x < a.pixelsWide(); ++x) {
-            uint8_t p[4], q[4];
-            a.rgbaAt(x, y, p);
-            b.rgbaAt(x, y, q);
-            d.inked += q[3] > 0;
-            int most = 0;
-            for (int k = 0; k < 4; ++k) most = std::max(most, std::abs(int(p[k]) - int(q[k])));
-            d.differing += most > 8;
-            d.far += most > 128;
-        }
+    bitmap_pixel_pairs::forEachPixel(a, b, [&d](const uint8_t* p, const uint8_t* q) {
+        d.inked += q[3] > 0;
+        int most = 0;
+        for (int k = 0; k < 4; ++k) most = std::max(most, std::abs(int(p[k]) - int(q[k])));
+        d.differing += most > 8;
+        d.far += most > 128;
+    });
     return d;
 }
 

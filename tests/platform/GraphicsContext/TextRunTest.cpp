@@ -17,6 +17,7 @@
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Threads/ParallelParts.h"
+#include "tests/platform/GraphicsContext/BitmapPixelPairs.h"
 #include "tests/support/OneProcessor.h"
 
 using namespace platform;
@@ -69,19 +70,15 @@ struct Difference {
 
 Difference compare(const BitmapImage& a, const BitmapImage& b) {
     Difference d;
-    for (int y = 0; y < a.pixelsHigh(); ++y)
-        for (int x = 0; x < a.pixelsWide(); ++x) {
-            uint8_t p[4], q[4];
-            a.rgbaAt(x, y, p);
-            b.rgbaAt(x, y, q);
-            d.inked += q[3] > 0;
-            // Premultiplied: the colour of a nearly transparent pixel is not seen.
-            int most = std::abs(int(p[3]) - int(q[3]));
-            for (int k = 0; k < 3; ++k)
-                most = std::max(most, int(std::lround(std::abs(p[k] * p[3] - q[k] * q[3]) / 255.0)));
-            d.largest = std::max(d.largest, most);
-            d.differing += most > 2;
-        }
+    bitmap_pixel_pairs::forEachPixel(a, b, [&d](const uint8_t* p, const uint8_t* q) {
+        d.inked += q[3] > 0;
+        // Premultiplied: the colour of a nearly transparent pixel is not seen.
+        int most = std::abs(int(p[3]) - int(q[3]));
+        for (int k = 0; k < 3; ++k)
+            most = std::max(most, int(std::lround(std::abs(p[k] * p[3] - q[k] * q[3]) / 255.0)));
+        d.largest = std::max(d.largest, most);
+        d.differing += most > 2;
+    });
     return d;
 }
 
@@ -110,14 +107,10 @@ struct ByteDifference {
 
 ByteDifference byteDifference(const BitmapImage& a, const BitmapImage& b, int leastRed = 0) {
     ByteDifference d;
-    for (int y = 0; y < a.pixelsHigh(); ++y)
-        for (int x = 0; x < a.pixelsWide(); ++x) {
-            uint8_t p[4], q[4];
-            a.rgbaAt(x, y, p);
-            b.rgbaAt(x, y, q);
-            d.inked += q[3] > 0 && q[0] >= leastRed;
-            d.differing += std::memcmp(p, q, 4) != 0;
-        }
+    bitmap_pixel_pairs::forEachPixel(a, b, [&d, leastRed](const uint8_t* p, const uint8_t* q) {
+        d.inked += q[3] > 0 && q[0] >= leastRed;
+        d.differing += std::memcmp(p, q, 4) != 0;
+    });
     return d;
 }
 
