@@ -82,7 +82,6 @@ void keepWithin(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyphs& place
     placed.glyphs.erase(std::remove_if(placed.glyphs.begin(), placed.glyphs.end(), outside), placed.glyphs.end());
 }
 
-
 std::atomic<bool> writesRuns{true};
 
 }  // namespace

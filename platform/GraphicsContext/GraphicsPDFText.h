@@ -7,14 +7,14 @@
 // group of glyphs; for tens of thousands of labels that is most of the
 // time of the page. So a long run is handed to cairo as a stand-in: each
 // different glyph of the run once at every corner of the box the run's
-// glyphs stand in (so cairo's culling is that of the run), in a colour of
+// glyphs stand in, brought within the clip (so cairo's culling is that of
+// the run), in a colour of
 // its own that marks it. cairo embeds the glyphs and writes the codes it
 // gave them; when the document is finished its plain content streams are
 // searched for the marks, the codes are read from each stand-in's strings,
 // and the stand-in's text object is replaced by the run's own: a move
 // where a new line of glyphs starts, the codes as strings, adjustments
 // between glyphs that do not follow at their advance (kerned pairs).
-
 #include <cairo.h>
 
 #include <cstddef>
