@@ -1,11 +1,11 @@
 #include "platform/GraphicsContext/GraphicsPDFPaths.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
 #include "platform/GraphicsContext/GraphicsPDFMarks.h"
+#include "platform/GraphicsContext/GraphicsPDFNumbers.h"
 #include "platform/GraphicsContext/GraphicsPDFTokens.h"
 
 namespace platform {
@@ -14,7 +14,6 @@ namespace {
 
 using View = std::string_view;
 
-constexpr View kMarkRedText = pdfmarks::kRedText, kMarkBlueText = pdfmarks::kBlueText;
 // cairo's fixed-point coordinates hold 24 bits before the point.
 constexpr double kLargestFixed = double(int64_t(1) << 31);
 
@@ -38,15 +37,9 @@ void GraphicsPDFPaths::appendFixed(std::string& out, int64_t value) {
     uint64_t thousandths = scaled >> 5;
     const uint64_t rest = scaled & 31;
     if (rest > 16 || (rest == 16 && (thousandths & 1))) ++thousandths;
-    if (negative && thousandths != 0) out += '-';
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, thousandths / 1000).ptr);
-    unsigned fraction = unsigned(thousandths % 1000);
-    if (fraction == 0) return;
-    char decimals[4] = {'.', char('0' + fraction / 100), char('0' + fraction / 10 % 10), char('0' + fraction % 10)};
-    size_t used = 4;
-    while (decimals[used - 1] == '0') --used;
-    out.append(decimals, used);
+    char text[40];
+    const auto signedThousandths = negative ? -int64_t(thousandths) : int64_t(thousandths);
+    out.append(text, pdfnumbers::decimal(text, signedThousandths, 3));
 }
 
 bool GraphicsPDFPaths::strokeLater(cairo_t* cr, size_t segmentsAdded) {
@@ -116,19 +109,9 @@ bool GraphicsPDFPaths::substitute(const uint8_t* data, size_t length, std::vecto
     const View text(reinterpret_cast<const char*>(data), length);
     size_t copied = 0, search = 0;
     auto append = [&](View piece) { out.insert(out.end(), piece.begin(), piece.end()); };
-    while ((search = text.find(kMarkRedText, search)) != View::npos) {
-        const size_t markAt = search;
-        size_t at = search, start = 0;
-        search += kMarkRedText.size();
-        if ((markAt > 0 && !isSpace(text[markAt - 1])) || tokenAt(text, at, start) != kMarkRedText) continue;
-        const View green = tokenAt(text, at, start);
-        if (tokenAt(text, at, start) != kMarkBlueText || tokenAt(text, at, start) != "RG") continue;
-        const size_t operatorAt = start;
-        double value = 0;
-        if (std::from_chars(green.data(), green.data() + green.size(), value).ec != std::errc()) continue;
-        const double index = std::nearbyint((value - pdfmarks::kStrokeGreen) / pdfmarks::kStep);
-        if (!(index >= 0 && index < double(paths_.size()))) continue;
-        const Path& p = paths_[size_t(index)];
+    while (const auto mark = pdfmarks::nextMark(text, search, "RG", pdfmarks::kStrokeGreen, paths_.size())) {
+        const Path& p = paths_[mark->index];
+        size_t at = mark->after, start = 0;
         // The style operators cairo writes before the stand-in's line, which begins two operands before its "m".
         size_t operands[2] = {0, 0};
         View token;
@@ -143,10 +126,10 @@ bool GraphicsPDFPaths::substitute(const uint8_t* data, size_t length, std::vecto
             if (tokenAt(text, check, unused) != expected) return false;
         if (!found) out.reserve(length + 64 * paths_.size());
         found = true;
-        append(text.substr(copied, markAt - copied));
+        append(text.substr(copied, mark->at - copied));
         append(p.colour);
         out.push_back(' ');
-        append(text.substr(operatorAt, operands[0] - operatorAt));
+        append(text.substr(mark->operatorAt, operands[0] - mark->operatorAt));
         append(p.text);
         copied = search = check;
     }

@@ -361,23 +361,10 @@ bool GraphicsPDFText::substitute(const uint8_t* data, size_t length, const Graph
     const View text(reinterpret_cast<const char*>(data), length);
     size_t copied = 0, search = 0;
     auto append = [&](View piece) { out.insert(out.end(), piece.begin(), piece.end()); };
-    while ((search = text.find(pdfmarks::kRedText, search)) != View::npos) {
-        const size_t markAt = search;
-        size_t at = search;
-        search += pdfmarks::kRedText.size();
-        if (markAt > 0 && !pdftokens::isSpace(text[markAt - 1])) continue;
-        const Token red = pdftokens::next(text, at), green = pdftokens::next(text, at);
-        const Token blue = pdftokens::next(text, at);
-        const size_t operatorAt = at;
-        const Token op = pdftokens::next(text, at);
-        if (red.text != pdfmarks::kRedText || green.kind != Kind::Number || blue.text != pdfmarks::kBlueText ||
-            op.text != "rg")
-            continue;
-        const double index = std::nearbyint((green.number - pdfmarks::kTextGreen) / pdfmarks::kStep);
-        if (!(index >= 0 && index < double(runs_.size()))) continue;
-        const Run& run = runs_[size_t(index)];
+    while (const auto mark = pdfmarks::nextMark(text, search, "rg", pdfmarks::kTextGreen, runs_.size())) {
+        const Run& run = runs_[mark->index];
         // The state cairo sets with the colour (its opacity) comes before the text object.
-        size_t textAt = at;
+        size_t textAt = mark->after;
         int between = 0;
         for (Token t = pdftokens::next(text, textAt); t.text != "BT"; t = pdftokens::next(text, textAt))
             if (t.kind == Kind::End || t.kind == Kind::Bad || t.kind == Kind::String || ++between > kMostBetween)
@@ -387,9 +374,10 @@ bool GraphicsPDFText::substitute(const uint8_t* data, size_t length, const Graph
         if (!readStandIn(text, textAt, run.distinct.size(), fonts, run.firstX, run.firstY, coded)) return false;
         if (!found) out.reserve(length + 3 * run.glyphs.glyphs.size());
         found = true;
-        append(text.substr(copied, markAt - copied));
+        append(text.substr(copied, mark->at - copied));
         append(run.colour);
-        append(text.substr(operatorAt, beginAt - operatorAt));
+        out.push_back(' ');
+        append(text.substr(mark->operatorAt, beginAt - mark->operatorAt));
         append("BT\n");
         writeRun(placementOf(run.place, run.advances, run.toDevice, coded.a, coded.d), run.glyphs, coded, out);
         append("ET");

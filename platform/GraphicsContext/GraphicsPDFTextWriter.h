@@ -3,11 +3,12 @@
 // writes it (inside the module only): numbers, codes and the operators
 // that show them, a byte at a time.
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
+
+#include "platform/GraphicsContext/GraphicsPDFNumbers.h"
 
 namespace platform::pdftext {
 
@@ -45,31 +46,15 @@ private:
     size_t size_ = 0, capacity_ = 0;
 };
 
-inline void appendDigits(TextBuffer& out, uint64_t value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(View(digits, size_t(end - digits)));
-}
-
 // A millionth-unit value as text: at most six decimals, trailing zeros dropped.
 inline void appendMillionths(TextBuffer& out, int64_t value) {
-    out.room(32);
-    if (value < 0) out.put('-');
-    const uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
-    appendDigits(out, magnitude / kUnit);
-    uint64_t fraction = magnitude % kUnit;
-    if (fraction == 0) return;
-    char decimals[7] = {'.'};
-    for (int k = 6; k >= 1; --k, fraction /= 10) decimals[k] = char('0' + fraction % 10);
-    size_t used = 7;
-    while (decimals[used - 1] == '0') --used;
-    out.append(View(decimals, used));
+    char text[40];
+    out.append(View(text, size_t(pdfnumbers::decimal(text, value, 6) - text)));
 }
 
 inline void appendInteger(TextBuffer& out, int64_t value) {
-    out.room(1);
-    if (value < 0) out.put('-');
-    appendDigits(out, value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value));
+    char text[40];
+    out.append(View(text, size_t(pdfnumbers::decimal(text, value, 0) - text)));
 }
 
 // A code's bytes inside a string: literal for one-byte codes, hexadecimal for two.
