@@ -1,6 +1,7 @@
 #include "platform/GraphicsContext/GraphicsPDFStreams.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -8,10 +9,12 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "platform/Compression/DeflateInParts.h"
+#include "platform/GraphicsContext/GraphicsPDFContentCuts.h"
 #include "platform/GraphicsContext/GraphicsPDFFonts.h"
 #include "platform/GraphicsContext/GraphicsPDFPaths.h"
 #include "platform/GraphicsContext/GraphicsPDFText.h"
@@ -22,8 +25,9 @@ namespace {
 
 // A level that deflates about three times as fast as zlib's default, for
 // files some 5 to 8 % larger; and for streams of more than a megabyte (a
-// page of tens of thousands of labels) zlib's fastest, about twice as fast
-// again for some 10 % more.
+// page of tens of thousands of labels) the fastest, about twice as fast
+// again with zlib for some 10 % more (a page's text cut into pieces goes
+// to libdeflate, whose fastest is faster still and smaller than zlib's).
 constexpr int kLevel = 4, kLargeLevel = 1;
 constexpr size_t kLargeFrom = size_t(1) << 20;
 
@@ -54,6 +58,7 @@ struct Plain {
     std::optional<uint64_t> lengthObject;  // "/Length K 0 R"
     size_t lengthAt = 0, lengthEnd = 0;   // a direct "/Length n" in the dictionary
     std::vector<uint8_t> deflated;
+    std::vector<std::vector<uint8_t>> pieces;  // a page's contents cut after `deflated`, each a stream of its own
 };
 
 constexpr View kStreamStart = ">>\nstream\n";
@@ -61,8 +66,8 @@ constexpr View kStreamStart = ">>\nstream\n";
 // The cross-reference table: the objects in use, in file order, each to
 // where the next begins. False when the file ends otherwise than cairo
 // ends it.
-bool readTable(const std::vector<uint8_t>& pdf, std::vector<Entry>& entries, size_t& tableAt, size_t& trailerAt,
-               size_t& trailerEnd) {
+bool readTable(const std::vector<uint8_t>& pdf, std::vector<Entry>& entries, uint64_t& objects, size_t& tableAt,
+               size_t& trailerAt, size_t& trailerEnd) {
     const View all = viewOf(pdf, 0, pdf.size());
     const size_t start = all.rfind("startxref");
     if (start == View::npos) return false;
@@ -76,6 +81,7 @@ bool readTable(const std::vector<uint8_t>& pdf, std::vector<Entry>& entries, siz
     if (!first || !count || *first != 0 || at >= all.size() || all[at] != '\n') return false;
     ++at;
     if (*count > (start - at) / 20) return false;
+    objects = *count;
     for (uint64_t k = 0; k < *count; ++k, at += 20) {
         const View line = all.substr(at, 20);
         if (line[17] == 'f') continue;
@@ -152,7 +158,55 @@ void appendBytes(std::vector<uint8_t>& out, const std::vector<uint8_t>& pdf, siz
     out.insert(out.end(), pdf.begin() + static_cast<ptrdiff_t>(from), pdf.begin() + static_cast<ptrdiff_t>(to));
 }
 
+constexpr View kSize = "/Size ";
+
+std::atomic<bool> cutsLargePages{true};
+
+// The number of objects the trailer says the file has, if it says it once.
+std::optional<uint64_t> sizeInTrailer(View trailer) {
+    const size_t key = trailer.find(kSize);
+    if (key == View::npos || trailer.find(kSize, key + 1) != View::npos) return std::nullopt;
+    size_t at = key + kSize.size();
+    return numberAt(trailer, at);
+}
+
+struct Table {
+    uint64_t count = 0;  // the entries, free ones included
+    size_t at = 0, trailerAt = 0, trailerEnd = 0;
+};
+
+// The cross-reference table of `objects` entries (the table's own first,
+// the new objects' after them) at the offsets given, and the trailer.
+void appendTableAndTrailer(std::vector<uint8_t>& out, const std::vector<uint8_t>& pdf, const Table& table,
+                           uint64_t objects, const std::map<uint64_t, size_t>& offsets) {
+    const size_t newTable = out.size();
+    append(out, "xref\n0 " + std::to_string(objects) + "\n");
+    // The free entries and the in-use entries' places; the in-use entries' offsets are written over them.
+    const size_t entriesAt = out.size();
+    appendBytes(out, pdf, viewOf(pdf, 0, table.trailerAt).find('\n', table.at + 5) + 1, table.trailerAt);
+    for (size_t k = table.count; k < objects; ++k) append(out, "0000000000 00000 n \n");
+    for (const auto& [number, offset] : offsets) {
+        char digits[11];
+        std::snprintf(digits, sizeof digits, "%010zu", offset);
+        std::memcpy(out.data() + entriesAt + number * 20, digits, 10);
+    }
+    const View trailer = viewOf(pdf, table.trailerAt, table.trailerEnd);
+    if (objects == table.count) {
+        append(out, trailer);
+    } else {
+        const size_t size = trailer.find(kSize) + kSize.size();
+        size_t sizeEnd = size;
+        numberAt(trailer, sizeEnd);
+        append(out, trailer.substr(0, size));
+        append(out, std::to_string(objects));
+        append(out, trailer.substr(sizeEnd));
+    }
+    append(out, "startxref\n" + std::to_string(newTable) + "\n%%EOF\n");
+}
+
 }  // namespace
+
+void setCutsLargePages(bool on) { cutsLargePages = on; }
 
 void askCairoForPlainContent() {
     static std::once_flag once;
@@ -163,8 +217,9 @@ void askCairoForPlainContent() {
 
 bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* paths, const GraphicsPDFText* text) {
     std::vector<Entry> entries;
+    uint64_t count = 0;
     size_t tableAt = 0, trailerAt = 0, trailerEnd = 0;
-    if (!readTable(pdf, entries, tableAt, trailerAt, trailerEnd)) return false;
+    if (!readTable(pdf, entries, count, tableAt, trailerAt, trailerEnd)) return false;
     std::map<uint64_t, const Entry*> byNumber;
     for (const Entry& e : entries) byNumber[e.number] = &e;
     std::map<uint64_t, Plain> plains;  // by object number
@@ -177,13 +232,19 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
     if (plains.empty()) return true;
     const bool withText = text && !text->empty();
     GraphicsPDFFonts fonts;
+    // Pages whose contents may be cut into pieces, by their content stream.
+    std::map<uint64_t, pdfcuts::ContentsReference> cuttable;
     if (withText) {
-        // The fonts' dictionaries are among the objects that are not streams.
+        // The fonts' and the pages' dictionaries are among the objects that are not streams.
         std::map<uint64_t, View> objects;
+        std::set<uint64_t> streams;
         for (const Entry& e : entries)
-            if (!plains.count(e.number) && viewOf(pdf, e.offset, e.end).find(kStreamStart) == View::npos)
+            if (plains.count(e.number)) streams.insert(e.number);
+            else if (viewOf(pdf, e.offset, e.end).find(kStreamStart) == View::npos)
                 objects.emplace(e.number, viewOf(pdf, e.offset, e.end));
         fonts = GraphicsPDFFonts::read(objects);
+        // New objects are numbered after the last, which the trailer's size must say.
+        if (sizeInTrailer(viewOf(pdf, trailerAt, trailerEnd)) == count) cuttable = pdfcuts::pageContents(objects, streams);
     }
     for (auto& [number, p] : plains) {
         const uint8_t* data = pdf.data() + p.dataStart;
@@ -195,10 +256,19 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
             if (!paths->substitute(data, length, withPaths, found)) return false;
             if (found) data = withPaths.data(), length = withPaths.size();
         }
+        std::vector<size_t> cuts;
         if (withText) {
             bool found = false;
-            if (!text->substitute(data, length, fonts, written, found)) return false;
+            if (!text->substitute(data, length, fonts, written, found, cuts)) return false;
             if (found) data = written.data(), length = written.size();
+        }
+        if (length > kLargeFrom && cutsLargePages && !cuts.empty() && cuttable.count(number)) {
+            auto pieces = pdfcuts::deflateInPieces(data, length, cuts, kLargeLevel);
+            if (!pieces) return false;
+            p.deflated = std::move(pieces->front());
+            p.pieces.assign(std::make_move_iterator(pieces->begin() + 1), std::make_move_iterator(pieces->end()));
+            if (p.lengthObject) newLengths[*p.lengthObject] = p.deflated.size();
+            continue;
         }
         auto deflated = Compression::deflateInParts(data, length, length > kLargeFrom ? kLargeLevel : kLevel);
         if (!deflated) return false;
@@ -206,9 +276,26 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
         if (p.lengthObject) newLengths[*p.lengthObject] = p.deflated.size();
     }
 
-    std::vector<uint8_t> out;
+    // Pieces of a page's contents become objects after the last, and the
+    // page names them after its first stream.
+    uint64_t objects = count;
+    struct Named {
+        uint64_t stream = 0, firstPiece = 0;
+        size_t pieces = 0;
+    };
+    std::map<uint64_t, Named> piecesByPage;
+    std::vector<std::pair<uint64_t, const std::vector<uint8_t>*>> pieces;
     size_t total = pdf.size();
-    for (const auto& [number, p] : plains) total = total - (p.dataEnd - p.dataStart) + p.deflated.size() + 32;
+    for (const auto& [number, p] : plains) {
+        total = total - (p.dataEnd - p.dataStart) + p.deflated.size() + 32;
+        if (p.pieces.empty()) continue;
+        piecesByPage[cuttable.at(number).page] = Named{number, objects, p.pieces.size()};
+        for (const auto& piece : p.pieces) {
+            pieces.emplace_back(objects++, &piece);
+            total += piece.size() + 96;
+        }
+    }
+    std::vector<uint8_t> out;
     out.reserve(total);
     appendBytes(out, pdf, 0, entries.front().offset);
     std::map<uint64_t, size_t> offsets;
@@ -220,7 +307,16 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
         }
         const auto plain = plains.find(e.number);
         if (plain == plains.end()) {
-            appendBytes(out, pdf, e.offset, e.end);
+            const auto page = piecesByPage.find(e.number);
+            if (page == piecesByPage.end()) {
+                appendBytes(out, pdf, e.offset, e.end);
+                continue;
+            }
+            const Named& n = page->second;
+            const pdfcuts::ContentsReference& r = cuttable.at(n.stream);
+            appendBytes(out, pdf, e.offset, e.offset + r.at);
+            append(out, pdfcuts::contentsArray(n.stream, n.firstPiece, n.pieces));
+            appendBytes(out, pdf, e.offset + r.end, e.end);
             continue;
         }
         const Plain& p = plain->second;
@@ -237,18 +333,15 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
         out.insert(out.end(), p.deflated.begin(), p.deflated.end());
         appendBytes(out, pdf, p.dataEnd, e.end);
     }
-    const size_t newTable = out.size();
-    append(out, "xref\n");
-    appendBytes(out, pdf, tableAt + 5, trailerAt);  // the subsection line and the free entries' places
-    // Write the in-use entries' offsets over the copied table.
-    const size_t entriesAt = newTable + (viewOf(pdf, 0, trailerAt).find('\n', tableAt + 5) + 1 - tableAt);
-    for (const auto& [number, offset] : offsets) {
-        char digits[11];
-        std::snprintf(digits, sizeof digits, "%010zu", offset);
-        std::memcpy(out.data() + entriesAt + number * 20, digits, 10);
+    for (const auto& [number, piece] : pieces) {
+        offsets[number] = out.size();
+        append(out, std::to_string(number) + " 0 obj\n<< /Length " + std::to_string(piece->size()) +
+                        "\n   /Filter /FlateDecode\n");
+        append(out, kStreamStart);
+        out.insert(out.end(), piece->begin(), piece->end());
+        append(out, "\nendstream\nendobj\n");
     }
-    appendBytes(out, pdf, trailerAt, trailerEnd);
-    append(out, "startxref\n" + std::to_string(newTable) + "\n%%EOF\n");
+    appendTableAndTrailer(out, pdf, Table{count, tableAt, trailerAt, trailerEnd}, objects, offsets);
     pdf = std::move(out);
     return true;
 }

@@ -7,7 +7,9 @@
 // that is about half the time of the whole PDF. So cairo is asked to write
 // content streams plain, and the finished document's plain streams are
 // deflated here in parts at once, the objects moved up or down and the
-// cross-reference table written again.
+// cross-reference table written again. A page's content stream of more
+// than a megabyte of text is cut into several streams deflated at once,
+// each a new object the page names in its contents.
 #include <cstdint>
 #include <vector>
 
@@ -31,5 +33,9 @@ void askCairoForPlainContent();
 // streams) or a stand-in it cannot replace.
 bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* paths = nullptr,
                          const GraphicsPDFText* text = nullptr);
+
+// Whether a page of more than a megabyte of text is cut into several
+// streams (on unless a test compares it with the page in one stream).
+void setCutsLargePages(bool on);
 
 }  // namespace platform::pdfstreams

@@ -37,6 +37,9 @@ constexpr int64_t kTolerance = 1000, kNewLineFrom = 10 * kUnit;
 constexpr int64_t kLeastAdjustment = 3;  // thousandths
 // Glyphs a part of the writing takes at least.
 constexpr int64_t kGlyphsPerPart = 65536;
+// About how many bytes of text come between two places where the page's
+// contents may be cut into streams of their own.
+constexpr size_t kCutEvery = size_t(64) << 10;
 // How many operators may come between a stand-in's colour and its text object.
 constexpr int kMostBetween = 16;
 
@@ -274,7 +277,8 @@ int64_t toMillionths(double v) { return int64_t(v * 1e-2 + (v >= 0 ? 0.5 : -0.5)
 // The glyphs from `from` to `to`, from a text matrix of the stand-in's scale
 // at the page's origin (each part of a run stands alone).
 void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& coded,
-                 const std::vector<std::string>& encoded, size_t from, size_t to, TextBuffer& out) {
+                 const std::vector<std::string>& encoded, size_t from, size_t to, TextBuffer& out,
+                 std::vector<size_t>& cuts) {
     out.append(coded.matrix);
     out.append("0 0 Tm\n");
     TextWriter writer(out);
@@ -302,6 +306,11 @@ void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& code
             writer.setFont(coded.fontNames[font]);
         }
         if (!started || std::llabs(y - lineY) > kTolerance || std::llabs(x - unadjustedX) > kNewLineFrom) {
+            // Between a label's strings and the next move the text stands between operators.
+            if (out.size() - (cuts.empty() ? 0 : cuts.back()) >= kCutEvery) {
+                writer.endStrings();
+                cuts.push_back(out.size());
+            }
             writer.move(x - lineX, y - lineY);
             lineX = penX = unadjustedX = x, lineY = y;
             started = true;
@@ -327,8 +336,10 @@ Placement placementOf(const std::vector<uint32_t>& place, const std::vector<doub
     return p;
 }
 
-// The whole run, in parts written at once.
-void writeRun(const Placement& p, const PlacedGlyphs& glyphs, const Coded& coded, std::vector<uint8_t>& out) {
+// The whole run, in parts written at once; where each part starts, and
+// places within the parts between operators, are added to `cuts`.
+void writeRun(const Placement& p, const PlacedGlyphs& glyphs, const Coded& coded, std::vector<uint8_t>& out,
+              std::vector<size_t>& cuts) {
     const size_t count = glyphs.glyphs.size();
     const int parts = partsFor(int64_t(count), kGlyphsPerPart);
     // Each glyph's code as its strings hold it.
@@ -339,25 +350,32 @@ void writeRun(const Placement& p, const PlacedGlyphs& glyphs, const Coded& coded
         encoded[k] = text.view();
     }
     std::vector<TextBuffer> written(static_cast<size_t>(parts));
+    std::vector<std::vector<size_t>> partCuts(static_cast<size_t>(parts));
     runInParts(parts, [&](int part) {
         // Each part fills a buffer of its own: their counts, side by side, would share a cache line.
         TextBuffer text;
         const size_t from = count * size_t(part) / size_t(parts), to = count * size_t(part + 1) / size_t(parts);
         text.room((to - from) * 3 + 64);
-        writeGlyphs(p, glyphs, coded, encoded, from, to, text);
+        std::vector<size_t>& within = partCuts[size_t(part)];
+        within.push_back(0);
+        writeGlyphs(p, glyphs, coded, encoded, from, to, text, within);
         written[size_t(part)] = std::move(text);
     });
     size_t total = out.size();
     for (const TextBuffer& text : written) total += text.size();
     out.reserve(std::max(total, out.capacity()));
-    for (const TextBuffer& text : written) out.insert(out.end(), text.view().begin(), text.view().end());
+    for (size_t part = 0; part < written.size(); ++part) {
+        for (const size_t cut : partCuts[part]) cuts.push_back(out.size() + cut);
+        out.insert(out.end(), written[part].view().begin(), written[part].view().end());
+    }
 }
 
 }  // namespace
 
 bool GraphicsPDFText::substitute(const uint8_t* data, size_t length, const GraphicsPDFFonts& fonts,
-                                 std::vector<uint8_t>& out, bool& found) const {
+                                 std::vector<uint8_t>& out, bool& found, std::vector<size_t>& cuts) const {
     found = false;
+    cuts.clear();
     const View text(reinterpret_cast<const char*>(data), length);
     size_t copied = 0, search = 0;
     auto append = [&](View piece) { out.insert(out.end(), piece.begin(), piece.end()); };
@@ -379,7 +397,7 @@ bool GraphicsPDFText::substitute(const uint8_t* data, size_t length, const Graph
         out.push_back(' ');
         append(text.substr(mark->operatorAt, beginAt - mark->operatorAt));
         append("BT\n");
-        writeRun(placementOf(run.place, run.advances, run.toDevice, coded.a, coded.d), run.glyphs, coded, out);
+        writeRun(placementOf(run.place, run.advances, run.toDevice, coded.a, coded.d), run.glyphs, coded, out, cuts);
         append("ET");
         copied = search = textAt;
     }

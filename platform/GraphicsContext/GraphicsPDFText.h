@@ -49,11 +49,13 @@ public:
     static void setWritesRuns(bool on);
 
     // The plain content stream with every stand-in replaced; `found` tells
-    // whether there was one. False when a mark is not followed by a
-    // stand-in this can read, or the stand-in names a font `fonts` does not
-    // know (the stream is then not to be used).
+    // whether there was one, `cuts` (in increasing order) places in `out`
+    // between operators of the runs' text, where the stream may be cut
+    // into streams that a reader joins again. False when a mark is not
+    // followed by a stand-in this can read, or the stand-in names a font
+    // `fonts` does not know (the stream is then not to be used).
     bool substitute(const uint8_t* data, size_t length, const GraphicsPDFFonts& fonts, std::vector<uint8_t>& out,
-                    bool& found) const;
+                    bool& found, std::vector<size_t>& cuts) const;
 
 private:
     struct Run {

@@ -16,7 +16,10 @@
 #include "platform/GraphicsContext/GraphicsPDFDocument.h"
 #include "platform/GraphicsContext/GraphicsPDFStreams.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "tests/platform/GraphicsContext/PDFObjects.h"
 
+using pdf_objects::objectsOf;
+using pdf_objects::streamData;
 using platform::pdfstreams::deflatePlainStreams;
 
 namespace {
@@ -69,46 +72,6 @@ Bytes plainPage() {
                    {7, streamObject("/Length " + std::to_string(packedLength) + " /Filter /FlateDecode",
                                     std::string(packed.begin(), packed.begin() + long(packedLength)))}},
                   1);
-}
-
-// The objects the cross-reference table names, each checked to begin where it says.
-std::map<int, std::string> objectsOf(const Bytes& pdf) {
-    const std::string text = textOf(pdf);
-    const size_t start = text.rfind("startxref\n");
-    EXPECT_NE(start, std::string::npos);
-    const size_t table = std::stoul(text.substr(start + 10));
-    EXPECT_EQ(text.substr(table, 5), "xref\n");
-    const size_t firstLine = text.find('\n', table + 5) + 1;
-    const int count = std::stoi(text.substr(text.find(' ', table + 5) + 1));
-    std::map<int, std::string> objects;
-    for (int k = 1; k < count; ++k) {
-        const std::string line = text.substr(firstLine + size_t(k) * 20, 20);
-        if (line[17] != 'n') continue;
-        const size_t at = std::stoul(line.substr(0, 10));
-        const std::string head = std::to_string(k) + " 0 obj\n";
-        EXPECT_EQ(text.substr(at, head.size()), head) << "object " << k;
-        objects[k] = text.substr(at, text.find("endobj\n", at) - at);
-    }
-    return objects;
-}
-
-// The stream data of an object as a reader takes it, inflated when filtered.
-std::string streamData(const std::string& object, const std::map<int, std::string>& objects) {
-    const size_t key = object.find("/Length ") + 8;
-    size_t length = std::stoul(object.substr(key));
-    const std::string rest = object.substr(key);
-    if (rest.find(" 0 R") < rest.find('\n')) {
-        const std::string& held = objects.at(std::stoi(rest));
-        length = std::stoul(held.substr(held.find('\n') + 1));
-    }
-    const std::string data = object.substr(object.find(">>\nstream\n") + 10, length);
-    EXPECT_EQ(object.substr(object.find(">>\nstream\n") + 10 + length, 10), "\nendstream");
-    if (object.find("/Filter /FlateDecode") == std::string::npos) return data;
-    Bytes out(1 << 20);
-    uLongf outLength = static_cast<uLongf>(out.size());
-    EXPECT_EQ(uncompress(out.data(), &outLength, reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(length)),
-              Z_OK);
-    return {out.begin(), out.begin() + long(outLength)};
 }
 
 // The page drawn through poppler into a bitmap, as RGBA bytes.

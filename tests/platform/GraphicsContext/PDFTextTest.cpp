@@ -12,7 +12,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -26,8 +29,10 @@
 #include "platform/GraphicsContext/GraphicsPDFText.h"
 #include "platform/GraphicsContext/GraphicsPDFTokens.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/Threads/ParallelParts.h"
 #include "tests/platform/GraphicsContext/BitmapPixelPairs.h"
 #include "tests/platform/GraphicsContext/PDFContentTokens.h"
+#include "tests/platform/GraphicsContext/PDFObjects.h"
 #include "tests/support/OneProcessor.h"
 #include "tests/support/TestSupport.h"
 
@@ -161,6 +166,22 @@ bool sameWords(const std::vector<Word>& a, const std::vector<Word>& b, double wi
     return true;
 }
 
+// The streams the page names as its contents, in order.
+std::vector<int> pageContents(const std::map<int, std::string>& objects) {
+    for (const auto& [number, object] : objects) {
+        const size_t key = object.find("/Contents ");
+        if (object.find("/Type /Page ") == std::string::npos || key == std::string::npos) continue;
+        std::istringstream in(object.substr(key + 10, object.find_first_of("]/", key + 10) - key - 10));
+        std::vector<int> streams;
+        std::string token;
+        for (int stream = 0; in >> token;)
+            if (token == "R") streams.push_back(stream);
+            else if (token != "[" && token != "0") stream = std::stoi(token);
+        return streams;
+    }
+    return {};
+}
+
 }  // namespace
 
 TEST(PDFText, LongRunsShowAndReadAsCairoWritesTheirGlyphs) {
@@ -237,6 +258,49 @@ TEST(PDFText, RunsWrittenInPartsShowWhatOnePartShows) {
     // A part begins on a move of its own, where one part may go on from
     // the glyph before within cairo's tolerance.
     EXPECT_TRUE(sameWords(a, b, 0.02, why)) << why;
+}
+
+TEST(PDFText, AMegabyteOfTextIsCutIntoStreamsThatReadAsOne) {
+    auto font = GraphicsFont::named("Liberation Sans", 6);
+    ASSERT_TRUE(font);
+    ASSERT_TRUE(std::filesystem::exists("/usr/bin/pdftoppm")) << "pdftoppm is missing: run scripts/install-deps";
+    const std::vector<Label> labels = numbers(40000);  // some 1.5 MB of text
+    const auto page = [&] { return drawn(labels, *font, {0, 0, 0, 1}, true, [](GraphicsContext&) {}); };
+    const Bytes inPieces = page();
+    pdfstreams::setCutsLargePages(false);
+    const Bytes inOne = page();
+    pdfstreams::setCutsLargePages(true);
+    ASSERT_FALSE(inPieces.empty());
+    ASSERT_FALSE(inOne.empty());
+    // Each stream begins where the table says and holds the length its dictionary says.
+    const auto cutObjects = pdf_objects::objectsOf(inPieces), oneObjects = pdf_objects::objectsOf(inOne);
+    const std::vector<int> cut = pageContents(cutObjects), one = pageContents(oneObjects);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(cut.size() > 1, platform::processorsAvailable() > 1) << cut.size() << " streams";
+    std::string joined;
+    for (const int stream : cut) {
+        const std::string piece = pdf_objects::streamData(cutObjects.at(stream), cutObjects);
+        EXPECT_GT(piece.size(), size_t(128) << 10) << "stream " << stream;
+        joined += piece;
+    }
+    const std::string whole = pdf_objects::streamData(oneObjects.at(one.front()), oneObjects);
+    EXPECT_GT(whole.size(), size_t(1) << 20);
+    EXPECT_TRUE(joined == whole) << joined.size() << " bytes against " << whole.size();
+    EXPECT_EQ(joined.find("0.271828"), std::string::npos);
+    // A reader joins the streams again: the same picture, pixel for pixel
+    // (drawn by poppler's own renderer, which keeps no text of the page).
+    const auto dir = freshDir("pieces");
+    std::string pictures[2];
+    for (int k = 0; k < 2; ++k) {
+        const auto pdf = dir / (k ? "one.pdf" : "pieces.pdf"), ppm = dir / (k ? "one" : "pieces");
+        writeFile(pdf, k ? inOne : inPieces);
+        const auto result = run("/usr/bin/pdftoppm -r 100 -singlefile " + pdf.string() + " " + ppm.string());
+        ASSERT_EQ(result.status, 0) << result.output;
+        std::ifstream in(ppm.string() + ".ppm", std::ios::binary);
+        pictures[k].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_GT(std::count(pictures[0].begin(), pictures[0].end(), char(0)), 5000);
+    EXPECT_TRUE(pictures[0] == pictures[1]);
 }
 
 TEST(PDFText, AStandInThatCannotBeReadLeavesNoFile) {
