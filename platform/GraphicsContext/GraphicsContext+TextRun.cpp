@@ -875,6 +875,8 @@ void prepareTextRuns(const GraphicsFont& font, std::string_view characters, std:
 }
 
 std::optional<double> GraphicsContext::plainTextAdvance(std::string_view text, const GraphicsFont& font) {
+    if (const std::optional<long> composed = textshaping::composedAdvance(text, font))
+        return *composed / static_cast<double>(PANGO_SCALE);
     thread_local std::vector<textshaping::PlainGlyph> glyphs;
     glyphs.clear();
     if (!textshaping::plainGlyphs(text, font, glyphs, nullptr)) return std::nullopt;
@@ -935,8 +937,27 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
                 ++labels;
                 continue;
             }
-        glyphs.clear();
         PangoFont* itsFace = nullptr;
+        // Where nothing is stamped (a document) the glyphs go straight into the run.
+        if (!frame && labels < UINT32_MAX) {
+            if (placed.glyphs.empty()) {
+                placed.glyphs.reserve(bytes.size());  // about one glyph a byte
+                placed.origins.reserve(items.size());
+            }
+            const size_t mark = placed.glyphs.size();
+            if (textshaping::placedGlyphs(text, font, uint32_t(labels), placed.glyphs, &itsFace)) {
+                if (face && itsFace != face) {
+                    placed.glyphs.resize(mark);
+                    if (validUTF8(text)) showText(std::string(text), font, o);
+                    continue;
+                }
+                face = itsFace;
+                placed.origins.push_back(GraphicsPoint{o.x, -o.y});
+                ++labels;
+                continue;
+            }
+        }
+        glyphs.clear();
         if (!textshaping::plainGlyphs(text, font, glyphs, &itsFace) || (face && itsFace != face)) {
             if (validUTF8(text)) showText(std::string(text), font, o);
             continue;

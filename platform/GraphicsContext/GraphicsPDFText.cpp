@@ -76,13 +76,40 @@ KeptBox keptBox(cairo_t* cr, const cairo_matrix_t& m) {
     return {std::min(x0, x1) - margin, std::max(x0, x1) + margin, std::min(y0, y1) - margin, std::max(y0, y1) + margin};
 }
 
-void keepWithin(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyphs& placed) {
-    const auto outside = [&](const PlacedGlyph& g) {
-        const GraphicsPoint& o = placed.origins[g.label];
-        return !box.holds(m.xx * (o.x + PlacedGlyphs::units(g.advance)) + m.x0,
-                          m.yy * (o.y + PlacedGlyphs::units(g.rise)) + m.y0);
-    };
-    placed.glyphs.erase(std::remove_if(placed.glyphs.begin(), placed.glyphs.end(), outside), placed.glyphs.end());
+// How far the kept glyphs stand from their labels' origins.
+struct Reach {
+    int32_t advance0 = INT32_MAX, advance1 = INT32_MIN, rise0 = INT32_MAX, rise1 = INT32_MIN;
+    bool glyphNumbersFit = true;
+};
+
+// Leaves out the glyphs outside the box, in one pass that also finds each
+// kept glyph once (`distinct` in order of first use, `place` its place
+// there by glyph number) and how far they reach.
+Reach keepWithin(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyphs& placed, std::vector<unsigned>& distinct,
+                 std::vector<uint32_t>& place) {
+    Reach r;
+    std::vector<PlacedGlyph>& glyphs = placed.glyphs;
+    const GraphicsPoint* origins = placed.origins.data();
+    const double sx = m.xx / PlacedGlyphs::kUnitsPerPoint, sy = m.yy / PlacedGlyphs::kUnitsPerPoint;
+    size_t kept = 0;
+    for (const PlacedGlyph& g : glyphs) {
+        const GraphicsPoint& o = origins[g.label];
+        if (!box.holds(m.xx * o.x + m.x0 + sx * g.advance, m.yy * o.y + m.y0 + sy * g.rise)) continue;
+        glyphs[kept++] = g;
+        if (g.glyph >= kMostGlyphNumber) {
+            r.glyphNumbersFit = false;
+            continue;
+        }
+        if (g.glyph >= place.size()) place.resize(size_t(g.glyph) + 1, UINT32_MAX);
+        if (uint32_t& p = place[g.glyph]; p == UINT32_MAX) {
+            p = uint32_t(distinct.size());
+            distinct.push_back(g.glyph);
+        }
+        r.advance0 = std::min(r.advance0, g.advance), r.advance1 = std::max(r.advance1, g.advance);
+        r.rise0 = std::min(r.rise0, g.rise), r.rise1 = std::max(r.rise1, g.rise);
+    }
+    glyphs.resize(kept);
+    return r;
 }
 
 std::atomic<bool> writesRuns{true};
@@ -102,33 +129,18 @@ bool GraphicsPDFText::showLater(cairo_t* cr, PlacedGlyphs& placed) {
     cairo_get_font_matrix(cr, &f);
     if (m.xy != 0 || m.yx != 0 || f.xy != 0 || f.yx != 0 || m.xx == 0 || m.yy == 0 || f.xx == 0 || f.yy == 0)
         return false;
-    // Each glyph once, and how far the glyphs stand from their labels' origins.
-    int32_t advance0 = INT32_MAX, advance1 = INT32_MIN, rise0 = INT32_MAX, rise1 = INT32_MIN;
-    Run run;
-    for (const PlacedGlyph& g : placed.glyphs) {
-        if (g.glyph >= kMostGlyphNumber) return false;
-        if (g.glyph >= run.place.size()) run.place.resize(size_t(g.glyph) + 1, UINT32_MAX);
-        uint32_t& p = run.place[g.glyph];
-        if (p == UINT32_MAX) {
-            p = uint32_t(run.distinct.size());
-            run.distinct.push_back(g.glyph);
-        }
-        advance0 = std::min(advance0, g.advance), advance1 = std::max(advance1, g.advance);
-        rise0 = std::min(rise0, g.rise), rise1 = std::max(rise1, g.rise);
-    }
-    // The box of the glyphs' origins: the labels' origins, widened by those.
+    // The box of the glyphs' origins: the labels' origins, widened by how
+    // far the glyphs cairo keeps stand from them.
     double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
     for (const GraphicsPoint& o : placed.origins) {
         if (!(std::fabs(m.xx * o.x + m.x0) < kFarthest && std::fabs(m.yy * o.y + m.y0) < kFarthest)) return false;
         x0 = std::min(x0, o.x), x1 = std::max(x1, o.x), y0 = std::min(y0, o.y), y1 = std::max(y1, o.y);
     }
-    x0 += PlacedGlyphs::units(advance0), x1 += PlacedGlyphs::units(advance1);
-    y0 += PlacedGlyphs::units(rise0), y1 += PlacedGlyphs::units(rise1);
-    const KeptBox box = keptBox(cr, m);
-    if (!(box.holds(m.xx * x0 + m.x0, m.yy * y0 + m.y0) && box.holds(m.xx * x1 + m.x0, m.yy * y1 + m.y0))) {
-        keepWithin(box, m, placed);
-        if (placed.glyphs.size() < kFromGlyphs) return false;
-    }
+    Run run;
+    const Reach reach = keepWithin(keptBox(cr, m), m, placed, run.distinct, run.place);
+    if (!reach.glyphNumbersFit || placed.glyphs.size() < kFromGlyphs) return false;
+    x0 += PlacedGlyphs::units(reach.advance0), x1 += PlacedGlyphs::units(reach.advance1);
+    y0 += PlacedGlyphs::units(reach.rise0), y1 += PlacedGlyphs::units(reach.rise1);
     // Every glyph at every corner of the run's box brought within the clip:
     // cairo drops glyphs that stand far from the page and culls a run whose
     // box misses the clip, and wherever a glyph of the run reaches into the

@@ -169,29 +169,34 @@ private:
         return found->second.get();
     }
 
-    bool usable(GlyphTable& t, int i) {
-        if (t.usable[size_t(i)]) return true;
-        if (!t.asked[size_t(i)]) {
-            t.asked[size_t(i)] = true;
-            const std::string one(1, char(GlyphTable::kFirst + i));
-            if (t.face->holdsAll(one)) {
-                ShapedLine s = shape(one, t.face->font, t.latin);
-                const PangoGlyphInfo* g = s.glyphs->glyphs;
-                if (s.glyphs->num_glyphs == 1 && !(g[0].glyph & PANGO_GLYPH_UNKNOWN_FLAG) && g[0].geometry.x_offset == 0 &&
-                    g[0].geometry.y_offset == 0) {
-                    t.usable[size_t(i)] = true;
-                    t.glyph[size_t(i)] = g[0].glyph;
-                    t.advance[size_t(i)] = g[0].geometry.width;
-                }
-                pango_glyph_string_free(s.glyphs);
+    bool usable(GlyphTable& t, int i) { return t.usable[size_t(i)] || (!t.asked[size_t(i)] && learnGlyph(t, i)); }
+
+    // A character asked for the first time: shaped alone.
+    [[gnu::noinline]] bool learnGlyph(GlyphTable& t, int i) {
+        t.asked[size_t(i)] = true;
+        const std::string one(1, char(GlyphTable::kFirst + i));
+        if (t.face->holdsAll(one)) {
+            ShapedLine s = shape(one, t.face->font, t.latin);
+            const PangoGlyphInfo* g = s.glyphs->glyphs;
+            if (s.glyphs->num_glyphs == 1 && !(g[0].glyph & PANGO_GLYPH_UNKNOWN_FLAG) && g[0].geometry.x_offset == 0 &&
+                g[0].geometry.y_offset == 0) {
+                t.usable[size_t(i)] = true;
+                t.glyph[size_t(i)] = g[0].glyph;
+                t.advance[size_t(i)] = g[0].geometry.width;
             }
+            pango_glyph_string_free(s.glyphs);
         }
         return t.usable[size_t(i)];
     }
 
     const PairKerning& kerning(GlyphTable& t, int a, int b) {
+        const PairKerning& k = t.kern[size_t(a) * GlyphTable::kCount + size_t(b)];
+        return k.state != PairKerning::kUnknown ? k : learnPair(t, a, b);
+    }
+
+    // A pair met for the first time: shaped as the two characters.
+    [[gnu::noinline]] const PairKerning& learnPair(GlyphTable& t, int a, int b) {
         PairKerning& k = t.kern[size_t(a) * GlyphTable::kCount + size_t(b)];
-        if (k.state != PairKerning::kUnknown) return k;
         const char pair[2] = {char(GlyphTable::kFirst + a), char(GlyphTable::kFirst + b)};
         ShapedLine s = shape(std::string(pair, 2), t.face->font, t.latin);
         const PangoGlyphInfo* g = s.glyphs->glyphs;
@@ -208,31 +213,81 @@ private:
         return k;
     }
 
-    // The text's glyphs after those in `out`, one a character. Where it
-    // cannot be put together `out` is left longer, with no meaning past
-    // what it held: the callers cut it back. (Sized once, not glyph by
-    // glyph: labels of a run are put together a million glyphs at a time.)
-    bool compose(std::string_view text, GlyphTable& t, std::vector<PlainGlyph>& out) {
-        const size_t mark = out.size();
-        out.resize(mark + text.size());
-        PlainGlyph* next = out.data() + mark;
+    // The text's glyphs, one a character, handed to `put` in order: the
+    // glyph, what its pair with the glyph before adds to that glyph's
+    // advance, its shift along the line and its advance. False where it
+    // cannot be put together (some glyphs may have been handed on).
+    template <class Put>
+    bool composeWith(std::string_view text, GlyphTable& t, Put&& put) {
         int previous = -1;
         for (unsigned char c : text) {
             const int i = int(c) - GlyphTable::kFirst;
             if (i < 0 || i >= GlyphTable::kCount || !usable(t, i)) return false;
-            PlainGlyph glyph{t.glyph[size_t(i)], t.advance[size_t(i)], 0, 0};
+            int before = 0, shift = 0, width = t.advance[size_t(i)];
             if (previous >= 0) {
                 const PairKerning& k = kerning(t, previous, i);
                 if (k.state != PairKerning::kUsable) return false;
-                next[-1].width += k.firstWidth;
-                glyph.xOffset = k.secondShift;
-                glyph.width += k.secondWidth;
+                before = k.firstWidth, shift = k.secondShift, width += k.secondWidth;
             }
-            *next++ = glyph;
+            put(t.glyph[size_t(i)], before, shift, width);
             previous = i;
         }
         return true;
     }
+
+    // The text's glyphs after those in `out`. Where it cannot be put
+    // together `out` is left longer, with no meaning past what it held: the
+    // callers cut it back. (Sized once, not glyph by glyph: labels of a run
+    // are put together a million glyphs at a time.)
+    bool compose(std::string_view text, GlyphTable& t, std::vector<PlainGlyph>& out) {
+        const size_t mark = out.size();
+        out.resize(mark + text.size());
+        PlainGlyph* next = out.data() + mark;
+        return composeWith(text, t, [&next](unsigned glyph, int before, int shift, int width) {
+            if (before) next[-1].width += before;  // only a glyph after another is kerned
+            *next++ = PlainGlyph{glyph, width, shift, 0};
+        });
+    }
+
+public:
+    // The text's glyphs as glyphs of a run's label, after those in `out`.
+    bool placed(std::string_view text, const GraphicsFont& font, uint32_t label, std::vector<PlacedGlyph>& out,
+                PangoFont** face) {
+        if (text.empty()) return false;
+        GlyphTable* table = tableFor(font, hasLetter(text));
+        if (!table) return false;
+        const size_t mark = out.size();
+        out.resize(mark + text.size());
+        PlacedGlyph* next = out.data() + mark;
+        int64_t pen = 0;
+        bool fits = true;
+        const bool composed = composeWith(text, *table, [&](unsigned glyph, int before, int shift, int width) {
+            pen += before;
+            const int64_t advance = pen + shift;
+            fits = fits && advance >= INT32_MIN && advance <= INT32_MAX;
+            *next++ = PlacedGlyph{glyph, label, int32_t(advance), 0};
+            pen += width;
+        });
+        if (!composed || !fits) {
+            out.resize(mark);
+            return false;
+        }
+        if (face) *face = table->face->font;
+        return true;
+    }
+
+    // The text's advance, put together as `glyphs` puts it.
+    std::optional<long> advance(std::string_view text, const GraphicsFont& font) {
+        if (text.empty()) return std::nullopt;
+        GlyphTable* table = tableFor(font, hasLetter(text));
+        if (!table) return std::nullopt;
+        long width = 0;
+        if (composeWith(text, *table, [&width](unsigned, int before, int, int advance) { width += before + advance; }))
+            return width;
+        return std::nullopt;
+    }
+
+private:
 
     // The line put together from its characters' glyphs; no glyphs when it cannot be.
     ShapedLine composed(const std::string& text, FaceEntry& face, const GraphicsFont& font) {
@@ -373,6 +428,15 @@ const ShapedLine* plainLine(const std::string& text, const GraphicsFont& font) {
 
 bool plainGlyphs(std::string_view text, const GraphicsFont& font, std::vector<PlainGlyph>& out, PangoFont** face) {
     return shaper.glyphs(text, font, out, face);
+}
+
+bool placedGlyphs(std::string_view text, const GraphicsFont& font, uint32_t label, std::vector<PlacedGlyph>& out,
+                  PangoFont** face) {
+    return shaper.placed(text, font, label, out, face);
+}
+
+std::optional<long> composedAdvance(std::string_view text, const GraphicsFont& font) {
+    return shaper.advance(text, font);
 }
 
 void contextCreated() { ++shaper.liveContexts; }

@@ -11,9 +11,12 @@
 // graphics context is gone, so a measured label is not shaped twice.
 #include <pango/pangocairo.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/GraphicsContext/GraphicsPlacedGlyphs.h"
 
 namespace platform {
 
@@ -52,6 +55,17 @@ struct PlainGlyph {
 // a character or a pair of them that does not keep its glyphs is shaped as
 // a whole.
 bool plainGlyphs(std::string_view text, const GraphicsFont& font, std::vector<PlainGlyph>& out, PangoFont** face);
+
+// For runs of many labels, without the whole-text shaping: the glyphs put
+// together from characters and pairs as `plainGlyphs` puts them, as glyphs
+// of label `label` appended to `out` (each at its advance from the start of
+// the label's baseline), and their face; false, `out` unchanged, for text
+// that must be shaped as a whole or whose advances pass 32 bits.
+bool placedGlyphs(std::string_view text, const GraphicsFont& font, uint32_t label, std::vector<PlacedGlyph>& out,
+                  PangoFont** face);
+// The advance of those glyphs in pango units, without making them; none
+// for text that must be shaped as a whole.
+std::optional<long> composedAdvance(std::string_view text, const GraphicsFont& font);
 
 // Counts the graphics contexts alive on this thread; when the last goes, the
 // shaped lines kept for drawing are let go.

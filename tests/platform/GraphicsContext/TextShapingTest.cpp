@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
@@ -73,6 +75,43 @@ TEST(TextShaping, PlainTextMeasuresAsTheLayoutDoes) {
         EXPECT_DOUBLE_EQ(e.ink.y, (l.baseline - l.ink.y - l.ink.height) / s);
         EXPECT_DOUBLE_EQ(e.ink.width, l.ink.width / s);
         EXPECT_DOUBLE_EQ(e.ink.height, l.ink.height / s);
+    }
+}
+
+TEST(TextShaping, ARunsGlyphsAndAdvancesAreThoseOfEachLabelShapedAlone) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        auto font = GraphicsFont::named(c.font, c.size);
+        ASSERT_TRUE(font);
+        std::vector<textshaping::PlainGlyph> alone;
+        PangoFont* face = nullptr;
+        ASSERT_TRUE(textshaping::plainGlyphs(c.text, *font, alone, &face));
+        // After another label's glyphs, as a run holds them.
+        std::vector<PlacedGlyph> run{{7, 3, 100, 0}};
+        PangoFont* runFace = nullptr;
+        ASSERT_TRUE(textshaping::placedGlyphs(c.text, *font, 4, run, &runFace));
+        EXPECT_EQ(runFace, face);
+        ASSERT_EQ(run.size(), alone.size() + 1);
+        long x = 0;
+        for (size_t k = 0; k < alone.size(); ++k) {
+            const PlacedGlyph& g = run[k + 1];
+            EXPECT_EQ(g.glyph, alone[k].glyph) << k;
+            EXPECT_EQ(g.label, 4u) << k;
+            EXPECT_EQ(g.advance, x + alone[k].xOffset) << k;
+            EXPECT_EQ(g.rise, alone[k].yOffset) << k;
+            x += alone[k].width;
+        }
+        EXPECT_EQ(textshaping::composedAdvance(c.text, *font), std::optional<long>(x));
+        EXPECT_DOUBLE_EQ(*GraphicsContext::plainTextAdvance(c.text, *font), x / double(PANGO_SCALE));
+    }
+    // What must be shaped as a whole is not put together, and leaves the run as it was.
+    auto font = GraphicsFont::named("Liberation Sans", 10);
+    ASSERT_TRUE(font);
+    for (const char* text : {"", "µm", "\xe2\x88\x92" "1"}) {
+        std::vector<PlacedGlyph> run{{7, 0, 0, 0}};
+        EXPECT_FALSE(textshaping::placedGlyphs(text, *font, 1, run, nullptr)) << text;
+        EXPECT_EQ(run.size(), 1u) << text;
+        EXPECT_EQ(textshaping::composedAdvance(text, *font), std::nullopt) << text;
     }
 }
 
