@@ -349,8 +349,11 @@ TEST_F(DatabaseTableServer, AColumnAskedForDuringAFetchWaitsForItsReply) {
     ASSERT_TRUE(table->fetchOutstanding() || columnRequests() == 1);
     table->setIncludedAtRow(rowOf(*table, "label"), true);
     platform::RunLoop::main().drain();
-    // While the first fetch runs, the name stays queued.
-    if (table->fetchOutstanding()) {
+    // While the first fetch runs, the name stays queued. (The drain may
+    // have taken the first reply, which fills "id", and started the second.)
+    const bool firstStillOut =
+        table->fetchOutstanding() && column_test::valuesOf(*table->databaseColumnWithName("id")).empty();
+    if (firstStillOut) {
         EXPECT_EQ(table->columnsThatNeedToReload(), std::set<std::string>{"label"});
     }
     settle(*table);
