@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -82,17 +83,16 @@ struct Reach {
     bool glyphNumbersFit = true;
 };
 
-// Leaves out the glyphs outside the box, in one pass that also finds each
-// kept glyph once (`distinct` in order of first use, `place` its place
-// there by glyph number) and how far they reach.
-Reach keepWithin(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyphs& placed, std::vector<unsigned>& distinct,
-                 std::vector<uint32_t>& place) {
-    Reach r;
-    std::vector<PlacedGlyph>& glyphs = placed.glyphs;
-    const GraphicsPoint* origins = placed.origins.data();
+// The glyphs of `glyphs` from `from` to `to` inside the box, moved down
+// to start at `from`, each different one once in order of first use
+// (`seen` marks them, by glyph number), and how far they reach. Returns
+// where the kept glyphs end.
+size_t keepPart(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyph* glyphs, const GraphicsPoint* origins,
+                size_t from, size_t to, std::vector<unsigned>& distinct, std::vector<bool>& seen, Reach& r) {
     const double sx = m.xx / PlacedGlyphs::kUnitsPerPoint, sy = m.yy / PlacedGlyphs::kUnitsPerPoint;
-    size_t kept = 0;
-    for (const PlacedGlyph& g : glyphs) {
+    size_t kept = from;
+    for (size_t k = from; k < to; ++k) {
+        const PlacedGlyph g = glyphs[k];
         const GraphicsPoint& o = origins[g.label];
         if (!box.holds(m.xx * o.x + m.x0 + sx * g.advance, m.yy * o.y + m.y0 + sy * g.rise)) continue;
         glyphs[kept++] = g;
@@ -100,15 +100,55 @@ Reach keepWithin(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyphs& plac
             r.glyphNumbersFit = false;
             continue;
         }
-        if (g.glyph >= place.size()) place.resize(size_t(g.glyph) + 1, UINT32_MAX);
-        if (uint32_t& p = place[g.glyph]; p == UINT32_MAX) {
-            p = uint32_t(distinct.size());
+        if (g.glyph >= seen.size()) seen.resize(size_t(g.glyph) + 1);
+        if (!seen[g.glyph]) {
+            seen[g.glyph] = true;
             distinct.push_back(g.glyph);
         }
         r.advance0 = std::min(r.advance0, g.advance), r.advance1 = std::max(r.advance1, g.advance);
         r.rise0 = std::min(r.rise0, g.rise), r.rise1 = std::max(r.rise1, g.rise);
     }
-    glyphs.resize(kept);
+    return kept;
+}
+
+// Leaves out the glyphs outside the box, in parts at once: finds each kept
+// glyph once (`distinct` in order of first use, `place` its place there by
+// glyph number) and how far they reach.
+Reach keepWithin(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyphs& placed, std::vector<unsigned>& distinct,
+                 std::vector<uint32_t>& place) {
+    std::vector<PlacedGlyph>& glyphs = placed.glyphs;
+    const size_t count = glyphs.size();
+    const int parts = partsFor(int64_t(count), kGlyphsPerPart);
+    struct Part {
+        size_t from = 0, to = 0, kept = 0;
+        std::vector<unsigned> distinct;
+        Reach reach;
+    };
+    std::vector<Part> results(static_cast<size_t>(parts));
+    runInParts(parts, [&](int part) {
+        Part& p = results[size_t(part)];
+        p.from = count * size_t(part) / size_t(parts), p.to = count * size_t(part + 1) / size_t(parts);
+        std::vector<bool> seen;
+        p.kept = keepPart(box, m, glyphs.data(), placed.origins.data(), p.from, p.to, p.distinct, seen, p.reach);
+    });
+    Reach r;
+    size_t end = 0;
+    for (const Part& p : results) {
+        if (end != p.from)
+            std::memmove(glyphs.data() + end, glyphs.data() + p.from, (p.kept - p.from) * sizeof(PlacedGlyph));
+        end += p.kept - p.from;
+        for (const unsigned glyph : p.distinct) {
+            if (glyph >= place.size()) place.resize(size_t(glyph) + 1, UINT32_MAX);
+            if (uint32_t& at = place[glyph]; at == UINT32_MAX) {
+                at = uint32_t(distinct.size());
+                distinct.push_back(glyph);
+            }
+        }
+        r.advance0 = std::min(r.advance0, p.reach.advance0), r.advance1 = std::max(r.advance1, p.reach.advance1);
+        r.rise0 = std::min(r.rise0, p.reach.rise0), r.rise1 = std::max(r.rise1, p.reach.rise1);
+        r.glyphNumbersFit = r.glyphNumbersFit && p.reach.glyphNumbersFit;
+    }
+    glyphs.resize(end);
     return r;
 }
 
@@ -283,14 +323,21 @@ struct Placement {
     double xx = 1, yy = 1, x0 = 0, y0 = 0;         // from the run's user space to text space
 };
 
+// What the writing needs of each different glyph of a run, in one place.
+struct Coding {
+    int64_t advance = 0;  // the pen's move, in millionths of the unit
+    uint32_t font = 0;
+    uint32_t length = 0;
+    char code[8] = {};  // as its strings hold it
+};
+
 // Rounded to the ten-thousandth of the unit: finer than anything a page shows.
 int64_t toMillionths(double v) { return int64_t(v * 1e-2 + (v >= 0 ? 0.5 : -0.5)) * 100; }
 
 // The glyphs from `from` to `to`, from a text matrix of the stand-in's scale
 // at the page's origin (each part of a run stands alone).
-void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& coded,
-                 const std::vector<std::string>& encoded, size_t from, size_t to, TextBuffer& out,
-                 std::vector<size_t>& cuts) {
+void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& coded, const std::vector<Coding>& coding,
+                 size_t from, size_t to, TextBuffer& out, std::vector<size_t>& cuts) {
     out.append(coded.matrix);
     out.append("0 0 Tm\n");
     TextWriter writer(out);
@@ -305,7 +352,7 @@ void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& code
     int64_t baseline = 0;
     for (size_t k = from; k < to; ++k) {
         const PlacedGlyph& g = glyphs[k];
-        const uint32_t glyph = (*p.place)[g.glyph];
+        const Coding& c = coding[(*p.place)[g.glyph]];
         if (g.label != label) {
             label = g.label;
             labelX = origins[label].x * p.xx + p.x0, labelY = origins[label].y * p.yy + p.y0;
@@ -313,8 +360,8 @@ void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& code
         }
         const int64_t x = toMillionths(labelX + g.advance * perUnitX);
         const int64_t y = g.rise == 0 ? baseline : toMillionths(labelY + g.rise * perUnitY);
-        if (coded.font[glyph] != font) {
-            font = coded.font[glyph];
+        if (c.font != font) {
+            font = c.font;
             writer.setFont(coded.fontNames[font]);
         }
         if (!started || std::llabs(y - lineY) > kTolerance || std::llabs(x - unadjustedX) > kNewLineFrom) {
@@ -331,9 +378,9 @@ void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& code
             writer.adjust(thousandths);
             penX -= thousandths * 1000;
         }
-        writer.code(encoded[glyph], coded.codeBytes[font]);
-        penX += p.advances[glyph];
-        unadjustedX += p.advances[glyph];
+        writer.code(c.code, c.length, coded.codeBytes[font]);
+        penX += c.advance;
+        unadjustedX += c.advance;
     }
     writer.endStrings();
 }
@@ -354,12 +401,14 @@ void writeRun(const Placement& p, const PlacedGlyphs& glyphs, const Coded& coded
               std::vector<size_t>& cuts) {
     const size_t count = glyphs.glyphs.size();
     const int parts = partsFor(int64_t(count), kGlyphsPerPart);
-    // Each glyph's code as its strings hold it.
-    std::vector<std::string> encoded(coded.code.size());
-    for (size_t k = 0; k < encoded.size(); ++k) {
+    std::vector<Coding> coding(coded.code.size());
+    for (size_t k = 0; k < coding.size(); ++k) {
         TextBuffer text;
         pdftext::appendCode(text, coded.code[k], coded.codeBytes[coded.font[k]]);
-        encoded[k] = text.view();
+        coding[k].advance = p.advances[k];
+        coding[k].font = coded.font[k];
+        coding[k].length = uint32_t(text.size());
+        std::memcpy(coding[k].code, text.view().data(), text.size());
     }
     std::vector<TextBuffer> written(static_cast<size_t>(parts));
     std::vector<std::vector<size_t>> partCuts(static_cast<size_t>(parts));
@@ -370,7 +419,7 @@ void writeRun(const Placement& p, const PlacedGlyphs& glyphs, const Coded& coded
         text.room((to - from) * 3 + 64);
         std::vector<size_t>& within = partCuts[size_t(part)];
         within.push_back(0);
-        writeGlyphs(p, glyphs, coded, encoded, from, to, text, within);
+        writeGlyphs(p, glyphs, coded, coding, from, to, text, within);
         written[size_t(part)] = std::move(text);
     });
     size_t total = out.size();

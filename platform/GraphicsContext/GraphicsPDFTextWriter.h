@@ -30,6 +30,13 @@ public:
         std::memcpy(data_.get() + size_, text.data(), text.size());
         size_ += text.size();
     }
+    // The first `n` (at most 8) of the 8 bytes at `eight`: one store where
+    // a glyph's code is copied a few hundred thousand times.
+    void putShort(const char* eight, size_t n) {
+        room(8);
+        std::memcpy(data_.get() + size_, eight, 8);
+        size_ += n;
+    }
     char& operator[](size_t k) { return data_[k]; }
     size_t size() const { return size_; }
     View view() const { return View(data_.get(), size_); }
@@ -100,15 +107,16 @@ public:
         appendInteger(out_, thousandths);
         adjusted_ = true;
     }
-    // A code as it stands in its string (`encoded`, from appendCode).
-    void code(View encoded, int bytes) {
+    // A code as it stands in its string (the first `length` of the 8
+    // bytes at `encoded`, from appendCode).
+    void code(const char* encoded, size_t length, int bytes) {
         begin();
         if (!open_) {
             out_.append(bytes == 2 ? "<" : "(");
             open_ = bytes;
             ++strings_;
         }
-        out_.append(encoded);
+        out_.putShort(encoded, length);
     }
     void endStrings() {
         if (!inShow_) return;
