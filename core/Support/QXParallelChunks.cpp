@@ -15,12 +15,20 @@ int QXProcessorsAvailable() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+namespace {
+thread_local int processorShare = 0;  // none: all the processors
+}  // namespace
+
+QXProcessorShare::QXProcessorShare(int processors) : was_(processorShare) { processorShare = std::max(1, processors); }
+QXProcessorShare::~QXProcessorShare() { processorShare = was_; }
+
 int QXChunkCountFor(int64_t count, int64_t minimumPerChunk) {
     if (count <= 0 || minimumPerChunk <= 0) return 1;
     const int64_t byCount = count / minimumPerChunk;
     // Short runs (most of them) need not ask the system for the processors.
     if (byCount <= 1) return 1;
-    return static_cast<int>(std::clamp<int64_t>(byCount, 1, QXProcessorsAvailable()));
+    const int processors = processorShare > 0 ? std::min(processorShare, QXProcessorsAvailable()) : QXProcessorsAvailable();
+    return static_cast<int>(std::clamp<int64_t>(byCount, 1, processors));
 }
 
 void QXRunChunks(int64_t count, int chunks, const std::function<void(int64_t, int64_t, int)>& work) {

@@ -18,6 +18,22 @@ int QXProcessorsAvailable();
 // least minimumPerChunk items (1 for short runs).
 int QXChunkCountFor(int64_t count, int64_t minimumPerChunk);
 
+// While one lives on a thread, the runs that thread splits count on at most
+// `processors` processors: two pieces of work made side by side, each with
+// loops of its own, share the processors rather than each splitting its
+// loops over all of them (twice as many threads as processors, where the
+// chunk a thread shares a processor with the other work is last to end).
+class QXProcessorShare {
+public:
+    explicit QXProcessorShare(int processors);
+    ~QXProcessorShare();
+    QXProcessorShare(const QXProcessorShare&) = delete;
+    QXProcessorShare& operator=(const QXProcessorShare&) = delete;
+
+private:
+    int was_;
+};
+
 // Calls work(begin, end, chunk) for chunks 0 … chunks−1 covering [0, count)
 // in order of chunk number, each on its own thread.
 void QXRunChunks(int64_t count, int chunks, const std::function<void(int64_t, int64_t, int)>& work);

@@ -57,6 +57,33 @@ TEST(QXParallelChunks, ShortRunsStayInOneChunkAndLongOnesUseTheProcessors) {
     QXRunChunks(0, 4, [](int64_t, int64_t, int) { FAIL() << "no work for an empty run"; });
 }
 
+TEST(QXParallelChunks, AShareOfTheProcessorsLimitsTheChunksOfItsThreadOnly) {
+    const int all = QXProcessorsAvailable();
+    const int64_t many = int64_t(1) << 40;
+    EXPECT_EQ(QXChunkCountFor(many, 1), all);
+    {
+        const QXProcessorShare share(1);
+        EXPECT_EQ(QXChunkCountFor(many, 1), 1);
+        {
+            const QXProcessorShare inner(3);
+            EXPECT_EQ(QXChunkCountFor(many, 1), std::min(3, all));
+        }
+        EXPECT_EQ(QXChunkCountFor(many, 1), 1);
+        int other = 0;
+        std::thread([&] { other = QXChunkCountFor(many, 1); }).join();
+        EXPECT_EQ(other, all) << "another thread counts on every processor";
+    }
+    {
+        const QXProcessorShare more(all + 5), none(0);
+        EXPECT_EQ(QXChunkCountFor(many, 1), 1);
+    }
+    {
+        const QXProcessorShare more(all + 5);
+        EXPECT_EQ(QXChunkCountFor(many, 1), all);
+    }
+    EXPECT_EQ(QXChunkCountFor(many, 1), all);
+}
+
 TEST(QXParallelChunks, KeptItemsEndUpTogetherInOrder) {
     // Every third item dropped, and a run where nothing is dropped.
     for (const int64_t every : {int64_t(3), int64_t(0)}) {

@@ -105,11 +105,20 @@ KRPlotCommand::GroupPtr KRPlotCommand::computeDrawingObjectForScale(double, cons
     // steps leave processors idle between them, even where there are only
     // two, and the labels' threads set up their fonts there, not while the
     // run is drawn. Not where the drawing is one of many made at once (a
-    // movie's frames, each in one part).
+    // movie's frames, each in one part). From four processors on the
+    // labels' loops take a quarter of them and the plot's the rest.
     if (makeLabels && platform::partsFor(2, 1) == 2) {
+        const int processors = QXProcessorsAvailable();
+        const int labelShare = processors >= 4 ? processors / 4 : processors;
+        const int plotShare = processors >= 4 ? processors - labelShare : processors;
         QXRunChunks(2, 2, [&](int64_t, int64_t, int part) {
-            if (part == 0) drawPlot();
-            else labels = makeLabels();
+            if (part == 0) {
+                const QXProcessorShare share(plotShare);
+                drawPlot();
+            } else {
+                const QXProcessorShare share(labelShare);
+                labels = makeLabels();
+            }
         });
     } else {
         drawPlot();
