@@ -922,6 +922,10 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
             return;
         }
     size_t labels = 0;
+    if (!frame) {
+        placed.glyphs.reserve(bytes.size());  // about one glyph a byte
+        placed.origins.reserve(items.size());
+    }
     for (const TextRunItem& item : items) {
         if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
         const std::string_view text = bytes.substr(item.offset, item.length);
@@ -940,10 +944,6 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
         PangoFont* itsFace = nullptr;
         // Where nothing is stamped (a document) the glyphs go straight into the run.
         if (!frame && labels < UINT32_MAX) {
-            if (placed.glyphs.empty()) {
-                placed.glyphs.reserve(bytes.size());  // about one glyph a byte
-                placed.origins.reserve(items.size());
-            }
             const size_t mark = placed.glyphs.size();
             if (textshaping::placedGlyphs(text, font, uint32_t(labels), placed.glyphs, &itsFace)) {
                 if (face && itsFace != face) {
@@ -976,10 +976,6 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
         if (stamps) {
             stamps->addLabel(text, o.x, -o.y, glyphs);
         } else {
-            if (placed.glyphs.empty()) {
-                placed.glyphs.reserve(bytes.size());  // about one glyph a byte
-                placed.origins.reserve(items.size());
-            }
             const auto label = uint32_t(placed.origins.size());
             long x = 0;
             for (const auto& g : glyphs) {

@@ -1,9 +1,9 @@
 #include "platform/GraphicsContext/GraphicsPDFContentCuts.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "platform/Compression/DeflateAtOnce.h"
+#include "platform/GraphicsContext/GraphicsPDFTokens.h"
 #include "platform/Threads/ParallelParts.h"
 
 namespace platform::pdfcuts {
@@ -15,29 +15,6 @@ using View = std::string_view;
 // A piece below this is not worth a thread.
 constexpr size_t kPieceBytes = size_t(256) << 10;
 
-std::optional<uint64_t> numberAt(View text, size_t& at) {
-    uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-    if (error != std::errc() || end == text.data() + at) return std::nullopt;
-    at = static_cast<size_t>(end - text.data());
-    return value;
-}
-
-// The stream a page's dictionary names as its contents ("/Contents K 0 R",
-// once), and where that reference stands.
-std::optional<ContentsReference> contentsOf(uint64_t page, View object) {
-    constexpr View kKey = "/Contents ";
-    const size_t key = object.find(kKey);
-    if (key == View::npos || object.find(kKey, key + 1) != View::npos) return std::nullopt;
-    ContentsReference r{page, key + kKey.size(), 0};
-    size_t at = r.at;
-    if (!numberAt(object, at) || object.substr(at, 3) != " 0 ") return std::nullopt;
-    at += 3;
-    if (object.substr(at, 1) != "R") return std::nullopt;
-    r.end = at + 1;
-    return r;
-}
-
 }  // namespace
 
 std::map<uint64_t, ContentsReference> pageContents(const std::map<uint64_t, View>& objects,
@@ -45,13 +22,17 @@ std::map<uint64_t, ContentsReference> pageContents(const std::map<uint64_t, View
     std::map<uint64_t, ContentsReference> named;
     std::set<uint64_t> twice;
     for (const auto& [number, object] : objects) {
-        if (object.find("/Type /Page") == View::npos) continue;
-        const auto reference = contentsOf(number, object);
-        if (!reference) continue;
-        size_t at = reference->at;
-        const uint64_t stream = *numberAt(object, at);
-        if (!streams.count(stream)) continue;
-        if (!named.emplace(stream, *reference).second) twice.insert(stream);
+        if (object.find("/Contents") == View::npos) continue;
+        const std::vector<pdftokens::Token> tokens = pdftokens::tokensOf(object);
+        if (pdftokens::nameOf(tokens, "Type") != View("Page")) continue;
+        // A single reference, not an array of streams.
+        const auto value = pdftokens::valueOf(tokens, "Contents");
+        const auto stream = value ? pdftokens::referenceAt(tokens, *value) : std::nullopt;
+        if (!stream || !streams.count(*stream)) continue;
+        const View first = tokens[*value].text, last = tokens[*value + 2].text;
+        const ContentsReference reference{number, size_t(first.data() - object.data()),
+                                          size_t(last.data() + last.size() - object.data())};
+        if (!named.emplace(*stream, reference).second) twice.insert(*stream);
     }
     for (const uint64_t stream : twice) named.erase(stream);
     return named;

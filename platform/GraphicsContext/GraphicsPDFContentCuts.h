@@ -20,7 +20,8 @@
 namespace platform::pdfcuts {
 
 // Where a page's dictionary names a stream as its contents: the bytes of
-// "K 0 R" after "/Contents ", from the start of the page's object.
+// the reference "K 0 R", the value of its "/Contents", from the start of
+// the page's object.
 struct ContentsReference {
     uint64_t page = 0;
     size_t at = 0, end = 0;

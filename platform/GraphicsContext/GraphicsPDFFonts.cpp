@@ -10,42 +10,12 @@ namespace platform {
 namespace {
 
 using pdftokens::Kind;
+using pdftokens::nameOf;
+using pdftokens::referenceAt;
 using pdftokens::Token;
+using pdftokens::tokensOf;
+using pdftokens::valueOf;
 using View = std::string_view;
-
-std::vector<Token> tokensOf(View text) {
-    std::vector<Token> tokens;
-    size_t at = 0;
-    for (Token t = pdftokens::next(text, at); t.kind != Kind::End && t.kind != Kind::Bad; t = pdftokens::next(text, at))
-        tokens.push_back(std::move(t));
-    return tokens;
-}
-
-// The index of the value of `key` in the object's outermost dictionary.
-std::optional<size_t> valueOf(const std::vector<Token>& tokens, View key) {
-    int depth = 0;
-    for (size_t k = 0; k + 1 < tokens.size(); ++k) {
-        const Kind kind = tokens[k].kind;
-        if (kind == Kind::DictOpen || kind == Kind::Open) ++depth;
-        if (kind == Kind::DictClose || kind == Kind::Close) --depth;
-        if (depth == 1 && kind == Kind::Name && tokens[k].text == key) return k + 1;
-    }
-    return std::nullopt;
-}
-
-std::optional<View> nameOf(const std::vector<Token>& tokens, View key) {
-    const auto at = valueOf(tokens, key);
-    if (!at || tokens[*at].kind != Kind::Name) return std::nullopt;
-    return tokens[*at].text;
-}
-
-// "n 0 R" at `at`.
-std::optional<uint64_t> referenceAt(const std::vector<Token>& tokens, size_t at) {
-    if (at + 2 >= tokens.size() || tokens[at].kind != Kind::Number || tokens[at + 1].text != "0" ||
-        tokens[at + 2].text != "R" || tokens[at].number < 0)
-        return std::nullopt;
-    return uint64_t(tokens[at].number);
-}
 
 std::vector<Token> objectTokens(const std::map<uint64_t, View>& objects, uint64_t number) {
     const auto it = objects.find(number);

@@ -267,12 +267,11 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
             if (!pieces) return false;
             p.deflated = std::move(pieces->front());
             p.pieces.assign(std::make_move_iterator(pieces->begin() + 1), std::make_move_iterator(pieces->end()));
-            if (p.lengthObject) newLengths[*p.lengthObject] = p.deflated.size();
-            continue;
+        } else {
+            auto deflated = Compression::deflateInParts(data, length, length > kLargeFrom ? kLargeLevel : kLevel);
+            if (!deflated) return false;
+            p.deflated = std::move(*deflated);
         }
-        auto deflated = Compression::deflateInParts(data, length, length > kLargeFrom ? kLargeLevel : kLevel);
-        if (!deflated) return false;
-        p.deflated = std::move(*deflated);
         if (p.lengthObject) newLengths[*p.lengthObject] = p.deflated.size();
     }
 

@@ -130,4 +130,36 @@ Token next(std::string_view text, size_t& at) {
     return t;
 }
 
+std::vector<Token> tokensOf(std::string_view text) {
+    std::vector<Token> tokens;
+    size_t at = 0;
+    for (Token t = next(text, at); t.kind != Kind::End && t.kind != Kind::Bad; t = next(text, at))
+        tokens.push_back(std::move(t));
+    return tokens;
+}
+
+std::optional<size_t> valueOf(const std::vector<Token>& tokens, std::string_view key) {
+    int depth = 0;
+    for (size_t k = 0; k + 1 < tokens.size(); ++k) {
+        const Kind kind = tokens[k].kind;
+        if (kind == Kind::DictOpen || kind == Kind::Open) ++depth;
+        if (kind == Kind::DictClose || kind == Kind::Close) --depth;
+        if (depth == 1 && kind == Kind::Name && tokens[k].text == key) return k + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> nameOf(const std::vector<Token>& tokens, std::string_view key) {
+    const auto at = valueOf(tokens, key);
+    if (!at || tokens[*at].kind != Kind::Name) return std::nullopt;
+    return tokens[*at].text;
+}
+
+std::optional<uint64_t> referenceAt(const std::vector<Token>& tokens, size_t at) {
+    if (at + 2 >= tokens.size() || tokens[at].kind != Kind::Number || tokens[at + 1].text != "0" ||
+        tokens[at + 2].text != "R" || tokens[at].number < 0)
+        return std::nullopt;
+    return uint64_t(tokens[at].number);
+}
+
 }  // namespace platform::pdftokens
