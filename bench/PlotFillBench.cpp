@@ -34,6 +34,7 @@
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFontSystem.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
@@ -176,7 +177,9 @@ int main(int argc, char** argv) {
         const bool pdf = which.find("pdf") != std::string::npos, labels = which.find("labels") != std::string::npos;
         const bool loupe = which == "loupe";
         // Making the table is outside the time, as reading the data is in the other tools' runs; so is
-        // the drawing a loupe magnifies.
+        // the drawing a loupe magnifies. The batch tool and the application read the fonts'
+        // configuration while they start (matplotlib's font list is read at its import).
+        platform::loadFontSystem();
         scene(labels);
         VQDrawingGroup::Ptr screen = loupe ? drawing(scene(false), false) : nullptr;
         auto view = viewContext();

@@ -97,10 +97,11 @@ one() {  # $1 tool, $2 case, rest: command prefix
 }
 
 # The cases take turns, a run of each in every round: on a machine whose
-# speed drifts, cases compared with each other (the labelled plot with the
-# unlabelled one above all) meet the same drift.
-pairs=(ambrel:png matplotlib:png gnuplot:png ambrel:pdf matplotlib:pdf gnuplot:pdf
-       ambrel:png-labels ambrel:pdf-labels ambrel:loupe matplotlib:loupe)
+# speed drifts, cases compared with each other meet the same drift. The
+# labelled plot runs right after the unlabelled one it is compared with,
+# the two after the same other tool's run.
+pairs=(matplotlib:png gnuplot:png ambrel:png ambrel:png-labels matplotlib:pdf gnuplot:pdf ambrel:pdf ambrel:pdf-labels
+       ambrel:loupe matplotlib:loupe)
 median_of() { printf '%s' "$1" | sort -n | awk '{ a[NR] = $0 } END { print a[int((NR + 1) / 2)] }'; }
 printf '%-6s %-11s %-11s %10s %10s %8s\n' cores tool case "first ms" "median ms" "peak MB"
 for cores in "$two" all; do
