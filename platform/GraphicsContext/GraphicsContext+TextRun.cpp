@@ -846,6 +846,133 @@ std::optional<PartedRun> composeInParts(const StampFrame& frame, unsigned alpha,
     return run;
 }
 
+// A document's long run put together in parts at once, on the kept threads
+// (which measured the run's labels, so that their shapers know its
+// characters and pairs). The labels are numbered first, and each one's
+// glyphs go where the room for its bytes starts (at most a glyph a byte);
+// a part's glyphs follow one another from its first label's room, and the
+// parts' stretches are `placed.segments`. A label that no part can put
+// among the run's glyphs (a face of its own, advances past 32 bits) is
+// left to be drawn alone: its item is listed. None, with `placed` emptied,
+// where the run is short or the parts' faces are not the face `face` (the
+// calling thread's, from the first label).
+constexpr int64_t kDocumentGlyphsPerPart = 65536;
+constexpr size_t kGlyphsPerSegment = 8192;
+constexpr size_t kFaceTries = 16;
+
+std::optional<std::vector<size_t>> placeInParts(std::string_view bytes,
+                                                const std::vector<GraphicsContext::TextRunItem>& items,
+                                                const GraphicsFont& font, PlacedGlyphs& placed, PangoFont*& face) {
+    const int parts = partsFor(int64_t(bytes.size()), kDocumentGlyphsPerPart);
+    if (parts < kLeastParts || items.size() >= UINT32_MAX || bytes.size() >= UINT32_MAX) return std::nullopt;
+    // Each usable label's number and the start of its room.
+    constexpr uint32_t kUnused = UINT32_MAX;
+    std::vector<uint32_t> number(items.size(), kUnused);
+    std::vector<size_t> room(items.size() + 1, 0);
+    size_t total = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        room[i] = total;
+        const GraphicsContext::TextRunItem& item = items[i];
+        if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
+        const GraphicsPoint o = item.baselineOrigin;
+        if (!std::isfinite(o.x) || !std::isfinite(o.y)) continue;
+        number[i] = uint32_t(placed.origins.size());
+        placed.origins.push_back(GraphicsPoint{o.x, -o.y});
+        total += item.length;
+    }
+    room[items.size()] = total;
+    // The face: the first of the first few labels that can be drawn in the run gives it, as one by one.
+    std::vector<textshaping::PlainGlyph> glyphs;
+    face = nullptr;
+    for (size_t i = 0, tried = 0; i < items.size() && tried < kFaceTries && !face; ++i)
+        if (number[i] != kUnused) {
+            ++tried;
+            glyphs.clear();
+            if (!textshaping::plainGlyphs(bytes.substr(items[i].offset, items[i].length), font, glyphs, &face))
+                face = nullptr;
+        }
+    if (!face) {
+        placed.origins.clear();
+        return std::nullopt;
+    }
+    placed.glyphs.resize(total);
+    std::vector<std::vector<size_t>> alone(static_cast<size_t>(parts));
+    std::vector<PangoFontDescription*> faces(size_t(parts), nullptr);
+    std::vector<std::vector<GlyphSegment>> segments(static_cast<size_t>(parts));
+    KeptThreads::run(parts, [&](int part) {
+        thread_local std::vector<textshaping::PlainGlyph> shaped;
+        std::vector<bool> seen;
+        // The parts' labels hold about as many bytes each.
+        const auto startOf = [&](int k) {
+            return size_t(std::lower_bound(room.begin(), room.end() - 1, total * size_t(k) / size_t(parts)) -
+                          room.begin());
+        };
+        const size_t from = startOf(part), to = part + 1 == parts ? items.size() : startOf(part + 1);
+        PlacedGlyph* const glyphs = placed.glyphs.data();
+        PlacedGlyph* next = glyphs + room[from];
+        // Stretches of a few thousand glyphs: those of the labels near the
+        // clip's edges are read again, the others are taken as noted.
+        std::vector<GlyphSegment>& mine = segments[size_t(part)];
+        mine.emplace_back().from = room[from];
+        const auto close = [&] {
+            mine.back().to = size_t(next - glyphs);
+            if (mine.back().to - mine.back().from >= kGlyphsPerSegment) {
+                mine.emplace_back().from = mine.back().to;
+                seen.assign(seen.size(), false);
+            }
+        };
+        PangoFont* partFace = nullptr;
+        for (size_t i = from; i < to; ++i) {
+            if (number[i] == kUnused) continue;
+            const std::string_view text = bytes.substr(items[i].offset, items[i].length);
+            const GraphicsPoint origin = placed.origins[number[i]];
+            PangoFont* itsFace = nullptr;
+            if (textshaping::placedGlyphsAt(text, font, number[i], next, &itsFace) && (!partFace || itsFace == partFace)) {
+                partFace = itsFace;
+                mine.back().note(next, next + text.size(), origin, seen);
+                next += text.size();
+                close();
+                continue;
+            }
+            // Shaped as a whole: as many glyphs as bytes at most fit its room.
+            shaped.clear();
+            if (!textshaping::plainGlyphs(text, font, shaped, &itsFace) || (partFace && itsFace != partFace) ||
+                shaped.size() > text.size() || !advancesFit(shaped)) {
+                alone[size_t(part)].push_back(i);
+                continue;
+            }
+            partFace = itsFace;
+            long x = 0;
+            PlacedGlyph* const label = next;
+            for (const auto& g : shaped) {
+                *next++ = PlacedGlyph{g.glyph, number[i], int32_t(x + g.xOffset), int32_t(g.yOffset)};
+                x += g.width;
+            }
+            mine.back().note(label, next, origin, seen);
+            close();
+        }
+        mine.back().to = size_t(next - glyphs);
+        if (partFace) faces[size_t(part)] = pango_font_describe(partFace);
+    });
+    PangoFontDescription* wanted = pango_font_describe(face);
+    bool usable = true;
+    for (PangoFontDescription* d : faces)
+        if (d) {
+            usable = usable && pango_font_description_equal(wanted, d);
+            pango_font_description_free(d);
+        }
+    pango_font_description_free(wanted);
+    if (!usable) {
+        placed = PlacedGlyphs{};
+        return std::nullopt;
+    }
+    for (std::vector<GlyphSegment>& mine : segments)
+        for (GlyphSegment& segment : mine) placed.segments.push_back(std::move(segment));
+    std::vector<size_t> drawnAlone;
+    for (const std::vector<size_t>& a : alone) drawnAlone.insert(drawnAlone.end(), a.begin(), a.end());
+    return drawnAlone;
+}
+
 }  // namespace
 
 void prepareTextRuns(const GraphicsFont& font, std::string_view characters, std::string_view paired,
@@ -922,11 +1049,22 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
             return;
         }
     size_t labels = 0;
+    bool inParts = false;
     if (!frame) {
-        placed.glyphs.reserve(bytes.size());  // about one glyph a byte
-        placed.origins.reserve(items.size());
+        if (const std::optional<std::vector<size_t>> alone = placeInParts(bytes, items, font, placed, face)) {
+            for (const size_t i : alone.value())
+                if (const std::string_view text = bytes.substr(items[i].offset, items[i].length); validUTF8(text))
+                    showText(std::string(text), font, items[i].baselineOrigin);
+            labels = placed.count() > 0 ? placed.origins.size() : 0;
+            inParts = true;
+        } else {
+            face = nullptr;
+            placed.glyphs.reserve(bytes.size());  // about one glyph a byte
+            placed.origins.reserve(items.size());
+        }
     }
-    for (const TextRunItem& item : items) {
+    static const std::vector<TextRunItem> none;
+    for (const TextRunItem& item : inParts ? none : items) {
         if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
         const std::string_view text = bytes.substr(item.offset, item.length);
         const GraphicsPoint o = item.baselineOrigin;
@@ -1001,6 +1139,7 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
     // A group's glyphs may become pixels (a layer's shadow): those stay cairo's.
     const bool pageText = output_ == Output::PDF && impl_->layers.empty() && !impl_->state().shadow;
     if (!(pageText && impl_->pdfText.showLater(cr, placed))) {
+        placed.join();
         std::vector<cairo_glyph_t> run(placed.glyphs.size());
         for (size_t i = 0; i < run.size(); ++i)
             run[i] = cairo_glyph_t{placed.glyphs[i].glyph, placed.x(placed.glyphs[i]), placed.y(placed.glyphs[i])};

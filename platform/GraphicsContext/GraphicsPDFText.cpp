@@ -111,26 +111,69 @@ size_t keepPart(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyph* glyphs
     return kept;
 }
 
+// Whether every glyph of the segment lies inside the box: it does when the
+// corners of its origins' box moved by its reach do (each coordinate is a
+// rounded sum that grows with the origin and with the glyph's advance or
+// rise, so the glyphs' own lie between the corners').
+bool segmentWithin(const KeptBox& box, const cairo_matrix_t& m, const GlyphSegment& s) {
+    if (s.from == s.to || s.mostGlyph >= kMostGlyphNumber) return false;
+    const double sx = m.xx / PlacedGlyphs::kUnitsPerPoint, sy = m.yy / PlacedGlyphs::kUnitsPerPoint;
+    for (const double ox : {s.x0, s.x1})
+        for (const int32_t advance : {s.advance0, s.advance1})
+            for (const double oy : {s.y0, s.y1})
+                for (const int32_t rise : {s.rise0, s.rise1})
+                    if (!box.holds(m.xx * ox + m.x0 + sx * advance, m.yy * oy + m.y0 + sy * rise)) return false;
+    return true;
+}
+
 // Leaves out the glyphs outside the box, in parts at once: finds each kept
 // glyph once (`distinct` in order of first use, `place` its place there by
-// glyph number) and how far they reach.
+// glyph number) and how far they reach. A segment wholly inside the box is
+// taken as it was noted.
 Reach keepWithin(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyphs& placed, std::vector<unsigned>& distinct,
                  std::vector<uint32_t>& place) {
-    std::vector<PlacedGlyph>& glyphs = placed.glyphs;
+    PlacedGlyphList& glyphs = placed.glyphs;
     const size_t count = glyphs.size();
-    const int parts = partsFor(int64_t(count), kGlyphsPerPart);
     struct Part {
         size_t from = 0, to = 0, kept = 0;
         std::vector<unsigned> distinct;
         Reach reach;
     };
-    std::vector<Part> results(static_cast<size_t>(parts));
-    runInParts(parts, [&](int part) {
-        Part& p = results[size_t(part)];
-        p.from = count * size_t(part) / size_t(parts), p.to = count * size_t(part + 1) / size_t(parts);
-        std::vector<bool> seen;
-        p.kept = keepPart(box, m, glyphs.data(), placed.origins.data(), p.from, p.to, p.distinct, seen, p.reach);
-    });
+    // Glyphs put together in parts are kept in their segments, and joined
+    // here; only the segments that reach past the box are read.
+    std::vector<Part> results;
+    std::vector<size_t> toRead;
+    size_t glyphsToRead = 0;
+    if (placed.segments.empty()) {
+        const int parts = partsFor(int64_t(count), kGlyphsPerPart);
+        for (int part = 0; part < parts; ++part) {
+            Part& p = results.emplace_back();
+            p.from = count * size_t(part) / size_t(parts), p.to = count * size_t(part + 1) / size_t(parts);
+            toRead.push_back(size_t(part));
+        }
+        glyphsToRead = count;
+    }
+    for (GlyphSegment& s : placed.segments) {
+        Part& p = results.emplace_back();
+        p.from = s.from, p.to = s.to;
+        if (segmentWithin(box, m, s)) {
+            p.kept = s.to;
+            p.distinct = std::move(s.distinct);
+            p.reach = Reach{s.advance0, s.advance1, s.rise0, s.rise1, true};
+        } else {
+            toRead.push_back(results.size() - 1);
+            glyphsToRead += s.to - s.from;
+        }
+    }
+    const int parts = std::min(partsFor(int64_t(glyphsToRead), kGlyphsPerPart), int(toRead.size()));
+    if (parts > 0)
+        runInParts(parts, [&](int part) {
+            for (size_t k = size_t(part); k < toRead.size(); k += size_t(parts)) {
+                Part& p = results[toRead[k]];
+                std::vector<bool> seen;
+                p.kept = keepPart(box, m, glyphs.data(), placed.origins.data(), p.from, p.to, p.distinct, seen, p.reach);
+            }
+        });
     Reach r;
     size_t end = 0;
     for (const Part& p : results) {
@@ -149,6 +192,7 @@ Reach keepWithin(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyphs& plac
         r.glyphNumbersFit = r.glyphNumbersFit && p.reach.glyphNumbersFit;
     }
     glyphs.resize(end);
+    placed.segments.clear();
     return r;
 }
 
@@ -159,7 +203,7 @@ std::atomic<bool> writesRuns{true};
 void GraphicsPDFText::setWritesRuns(bool on) { writesRuns = on; }
 
 bool GraphicsPDFText::showLater(cairo_t* cr, PlacedGlyphs& placed) {
-    if (!writesRuns || placed.glyphs.size() < kFromGlyphs || runs_.size() >= pdfmarks::kMostOfAKind) return false;
+    if (!writesRuns || placed.count() < kFromGlyphs || runs_.size() >= pdfmarks::kMostOfAKind) return false;
     if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
     cairo_pattern_t* source = cairo_get_source(cr);
     double red, green, blue, alpha;
@@ -344,7 +388,7 @@ void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& code
     int64_t lineX = 0, lineY = 0, penX = 0, unadjustedX = 0;
     bool started = false;
     uint32_t font = UINT32_MAX;
-    const std::vector<PlacedGlyph>& glyphs = part.glyphs;
+    const PlacedGlyphList& glyphs = part.glyphs;
     const std::vector<GraphicsPoint>& origins = part.origins;
     const double perUnitX = p.xx / PlacedGlyphs::kUnitsPerPoint, perUnitY = p.yy / PlacedGlyphs::kUnitsPerPoint;
     uint32_t label = UINT32_MAX;

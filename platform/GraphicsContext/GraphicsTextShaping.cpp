@@ -251,14 +251,11 @@ private:
 
 public:
     // The text's glyphs as glyphs of a run's label, after those in `out`.
-    bool placed(std::string_view text, const GraphicsFont& font, uint32_t label, std::vector<PlacedGlyph>& out,
+    bool placed(std::string_view text, const GraphicsFont& font, uint32_t label, PlacedGlyph* next,
                 PangoFont** face) {
         if (text.empty()) return false;
         GlyphTable* table = tableFor(font, hasLetter(text));
         if (!table) return false;
-        const size_t mark = out.size();
-        out.resize(mark + text.size());
-        PlacedGlyph* next = out.data() + mark;
         int64_t pen = 0;
         bool fits = true;
         const bool composed = composeWith(text, *table, [&](unsigned glyph, int before, int shift, int width) {
@@ -268,10 +265,7 @@ public:
             *next++ = PlacedGlyph{glyph, label, int32_t(advance), 0};
             pen += width;
         });
-        if (!composed || !fits) {
-            out.resize(mark);
-            return false;
-        }
+        if (!composed || !fits) return false;
         if (face) *face = table->face->font;
         return true;
     }
@@ -430,8 +424,17 @@ bool plainGlyphs(std::string_view text, const GraphicsFont& font, std::vector<Pl
     return shaper.glyphs(text, font, out, face);
 }
 
-bool placedGlyphs(std::string_view text, const GraphicsFont& font, uint32_t label, std::vector<PlacedGlyph>& out,
+bool placedGlyphs(std::string_view text, const GraphicsFont& font, uint32_t label, PlacedGlyphList& out,
                   PangoFont** face) {
+    const size_t mark = out.size();
+    out.resize(mark + text.size());
+    if (shaper.placed(text, font, label, out.data() + mark, face)) return true;
+    out.resize(mark);
+    return false;
+}
+
+bool placedGlyphsAt(std::string_view text, const GraphicsFont& font, uint32_t label, PlacedGlyph* out,
+                    PangoFont** face) {
     return shaper.placed(text, font, label, out, face);
 }
 

@@ -61,8 +61,12 @@ bool plainGlyphs(std::string_view text, const GraphicsFont& font, std::vector<Pl
 // of label `label` appended to `out` (each at its advance from the start of
 // the label's baseline), and their face; false, `out` unchanged, for text
 // that must be shaped as a whole or whose advances pass 32 bits.
-bool placedGlyphs(std::string_view text, const GraphicsFont& font, uint32_t label, std::vector<PlacedGlyph>& out,
+bool placedGlyphs(std::string_view text, const GraphicsFont& font, uint32_t label, PlacedGlyphList& out,
                   PangoFont** face);
+// The same into room for text.size() glyphs at `out`, which the text's
+// glyphs fill (one a byte) where it returns true.
+bool placedGlyphsAt(std::string_view text, const GraphicsFont& font, uint32_t label, PlacedGlyph* out,
+                    PangoFont** face);
 // The advance of those glyphs in pango units, without making them; none
 // for text that must be shaped as a whole.
 std::optional<long> composedAdvance(std::string_view text, const GraphicsFont& font);

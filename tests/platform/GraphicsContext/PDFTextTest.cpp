@@ -239,25 +239,51 @@ TEST(PDFText, LongRunsShowAndReadAsCairoWritesTheirGlyphs) {
     }
 }
 
-TEST(PDFText, RunsWrittenInPartsShowWhatOnePartShows) {
+TEST(PDFText, RunsPutTogetherAndWrittenInPartsShowWhatOnePartShows) {
     ASSERT_TRUE(std::filesystem::exists("/usr/bin/pdftotext")) << "pdftotext is missing: run scripts/install-deps";
+    ASSERT_GE(processorsAvailable(), 2) << "the parts need two processors";
     auto font = GraphicsFont::named("Liberation Sans", 8);
     ASSERT_TRUE(font);
-    // Enough glyphs to be written in parts where there are processors for
-    // it; in between, labels of another face, drawn on their own.
+    // Enough glyphs to be put together and written in parts where there are
+    // processors for it; in between, labels of another face, drawn on their
+    // own, texts shaped whole, and items the run leaves out.
     std::vector<Label> labels = numbers(12000);
     for (size_t k = 0; k < labels.size(); k += 997) labels[k].text = "x → 漢字";
-    Bytes inParts, inOne;
-    inParts = drawn(labels, *font, {0, 0, 0, 1}, true, [](GraphicsContext&) {});
-    ambrel_test::onOneProcessor([&] { inOne = drawn(labels, *font, {0, 0, 0, 1}, true, [](GraphicsContext&) {}); });
-    ASSERT_FALSE(inParts.empty());
-    ASSERT_FALSE(inOne.empty());
-    const auto a = words(inParts, "parts"), b = words(inOne, "one");
-    EXPECT_GT(a.size(), 5000u);
-    std::string why;
-    // A part begins on a move of its own, where one part may go on from
-    // the glyph before within cairo's tolerance.
-    EXPECT_TRUE(sameWords(a, b, 0.02, why)) << why;
+    for (size_t k = 5; k < labels.size(); k += 1009) labels[k].text = "office ﬁ Wave";
+    for (size_t k = 7; k < labels.size(); k += 1013) labels[k].at.x = NAN;
+    labels[11].text.clear();
+    const struct {
+        const char* what;
+        std::function<void(GraphicsContext&)> prepare;
+    } cases[] = {
+        {"past the page's edges", [](GraphicsContext&) {}},
+        // Most labels lie far outside the clip: their glyphs are left out.
+        {"clipped", [](GraphicsContext& g) {
+             g.addRect(GraphicsRect{W * 0.4, H * 0.2, W * 0.1, H * 0.3});
+             g.clip();
+         }},
+    };
+    for (const auto& c : cases) {
+        Bytes inParts, inOne;
+        inParts = drawn(labels, *font, {0, 0, 0, 1}, true, c.prepare);
+        ambrel_test::onOneProcessor([&] { inOne = drawn(labels, *font, {0, 0, 0, 1}, true, c.prepare); });
+        ASSERT_FALSE(inParts.empty()) << c.what;
+        ASSERT_FALSE(inOne.empty()) << c.what;
+        const auto a = words(inParts, "parts"), b = words(inOne, "one");
+        EXPECT_GT(a.size(), 500u) << c.what;
+        std::string why;
+        // A part begins on a move of its own, where one part may go on from
+        // the glyph before within cairo's tolerance (adjustments under three
+        // thousandths of the font's size are left out, glyph after glyph):
+        // a long label that a part starts in may end a few hundredths of a
+        // point apart.
+        EXPECT_TRUE(sameWords(a, b, 0.05, why)) << c.what << ": " << why;
+        const auto x = rendered(inParts), y = rendered(inOne);
+        ASSERT_TRUE(x && y) << c.what;
+        const Difference d = compare(*x, *y);
+        EXPECT_GT(d.inked, 2000) << c.what;
+        EXPECT_EQ(d.far, 0) << c.what;
+    }
 }
 
 TEST(PDFText, AMegabyteOfTextIsCutIntoStreamsThatReadAsOne) {

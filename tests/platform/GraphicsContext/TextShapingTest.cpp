@@ -87,7 +87,7 @@ TEST(TextShaping, ARunsGlyphsAndAdvancesAreThoseOfEachLabelShapedAlone) {
         PangoFont* face = nullptr;
         ASSERT_TRUE(textshaping::plainGlyphs(c.text, *font, alone, &face));
         // After another label's glyphs, as a run holds them.
-        std::vector<PlacedGlyph> run{{7, 3, 100, 0}};
+        PlacedGlyphList run{{7, 3, 100, 0}};
         PangoFont* runFace = nullptr;
         ASSERT_TRUE(textshaping::placedGlyphs(c.text, *font, 4, run, &runFace));
         EXPECT_EQ(runFace, face);
@@ -108,7 +108,7 @@ TEST(TextShaping, ARunsGlyphsAndAdvancesAreThoseOfEachLabelShapedAlone) {
     auto font = GraphicsFont::named("Liberation Sans", 10);
     ASSERT_TRUE(font);
     for (const char* text : {"", "µm", "\xe2\x88\x92" "1"}) {
-        std::vector<PlacedGlyph> run{{7, 0, 0, 0}};
+        PlacedGlyphList run{{7, 0, 0, 0}};
         EXPECT_FALSE(textshaping::placedGlyphs(text, *font, 1, run, nullptr)) << text;
         EXPECT_EQ(run.size(), 1u) << text;
         EXPECT_EQ(textshaping::composedAdvance(text, *font), std::nullopt) << text;
