@@ -106,18 +106,20 @@ KRPlotCommand::GroupPtr KRPlotCommand::computeDrawingObjectForScale(double, cons
     // two, and the labels' threads set up their fonts there, not while the
     // run is drawn. Not where the drawing is one of many made at once (a
     // movie's frames, each in one part). From four processors on the
-    // labels' loops take a quarter of them and the plot's the rest.
+    // labels' loops take a quarter of them and the plot's the rest. The
+    // labels are made on the calling thread (the first part's), whose text
+    // shaper then knows their font when the drawing is drawn here.
     if (makeLabels && platform::partsFor(2, 1) == 2) {
         const int processors = QXProcessorsAvailable();
         const int labelShare = processors >= 4 ? processors / 4 : processors;
         const int plotShare = processors >= 4 ? processors - labelShare : processors;
         QXRunChunks(2, 2, [&](int64_t, int64_t, int part) {
             if (part == 0) {
-                const QXProcessorShare share(plotShare);
-                drawPlot();
-            } else {
                 const QXProcessorShare share(labelShare);
                 labels = makeLabels();
+            } else {
+                const QXProcessorShare share(plotShare);
+                drawPlot();
             }
         });
     } else {

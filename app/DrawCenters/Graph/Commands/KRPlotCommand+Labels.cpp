@@ -512,7 +512,9 @@ private:
 
     // So are the widths of the run's labels. Each thread shapes with faces
     // of its own: the kept threads measure them, so that the faces they set
-    // up (once a process) are there again when the run is drawn.
+    // up (once a process) are there again when the run is drawn. The first
+    // label is measured here too, for the face of the thread that draws the
+    // run where the drawing is drawn on the thread that made it.
     void measure() {
         if (!run_) return;
         widths_.resize(kept_.size());
@@ -520,12 +522,11 @@ private:
         const int parts = QXChunkCountFor(count, 2048);
         platform::KeptThreads::run(parts, [&](int part) {
             const int64_t a = count * part / parts, b = count * (part + 1) / parts;
-            for (int64_t k = a; k < b; ++k) {
-                const Kept& l = kept_[static_cast<size_t>(k)];
-                widths_[static_cast<size_t>(k)] = run_->widthOf(std::string_view(texts_.data() + l.offset, l.length));
-            }
+            for (int64_t k = a; k < b; ++k) widths_[static_cast<size_t>(k)] = run_->widthOf(textOf(kept_[size_t(k)]));
         });
+        if (count > 0) (void)run_->widthOf(textOf(kept_.front()));
     }
+    std::string_view textOf(const Kept& l) const { return std::string_view(texts_.data() + l.offset, l.length); }
 
     void add() {
         for (size_t k = 0; k < kept_.size(); ++k) {
