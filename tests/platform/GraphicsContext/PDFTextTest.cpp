@@ -166,6 +166,19 @@ bool sameWords(const std::vector<Word>& a, const std::vector<Word>& b, double wi
     return true;
 }
 
+// Two pages' words, which must be the same within `within` points (at
+// least `leastWords` of them), and how their pixels differ.
+Difference comparePages(const Bytes& first, const Bytes& second, double within, size_t leastWords,
+                        const std::string& what) {
+    const auto a = words(first, "first"), b = words(second, "second");
+    EXPECT_GT(a.size(), leastWords) << what;
+    std::string why;
+    EXPECT_TRUE(sameWords(a, b, within, why)) << what << ": " << why;
+    const auto x = rendered(first), y = rendered(second);
+    EXPECT_TRUE(x && y) << what;
+    return x && y ? compare(*x, *y) : Difference{};
+}
+
 // The streams the page names as its contents, in order.
 std::vector<int> pageContents(const std::map<int, std::string>& objects) {
     for (const auto& [number, object] : objects) {
@@ -224,13 +237,7 @@ TEST(PDFText, LongRunsShowAndReadAsCairoWritesTheirGlyphs) {
         EXPECT_EQ(pdf_content::contentText(cairos).find(" 0 0 Tm\n"), std::string::npos) << c.what;
         EXPECT_EQ(text.find("0.271828"), std::string::npos) << c.what;
 
-        const auto ourWords = words(ours, "ours"), cairoWords = words(cairos, "cairos");
-        EXPECT_GT(ourWords.size(), 100u) << c.what;
-        std::string why;
-        EXPECT_TRUE(sameWords(ourWords, cairoWords, 0.02, why)) << c.what << ": " << why;
-        const auto a = rendered(ours), b = rendered(cairos);
-        ASSERT_TRUE(a && b) << c.what;
-        const Difference d = compare(*a, *b);
+        const Difference d = comparePages(ours, cairos, 0.02, 100, c.what);
         EXPECT_GT(d.inked, 5000) << c.what;
         // Glyphs a hundredth of a point apart may land on either side of a
         // step of the rasteriser's placing, overlapping ones more so.
@@ -269,18 +276,12 @@ TEST(PDFText, RunsPutTogetherAndWrittenInPartsShowWhatOnePartShows) {
         ambrel_test::onOneProcessor([&] { inOne = drawn(labels, *font, {0, 0, 0, 1}, true, c.prepare); });
         ASSERT_FALSE(inParts.empty()) << c.what;
         ASSERT_FALSE(inOne.empty()) << c.what;
-        const auto a = words(inParts, "parts"), b = words(inOne, "one");
-        EXPECT_GT(a.size(), 500u) << c.what;
-        std::string why;
         // A part begins on a move of its own, where one part may go on from
         // the glyph before within cairo's tolerance (adjustments under three
         // thousandths of the font's size are left out, glyph after glyph):
         // a long label that a part starts in may end a few hundredths of a
         // point apart.
-        EXPECT_TRUE(sameWords(a, b, 0.05, why)) << c.what << ": " << why;
-        const auto x = rendered(inParts), y = rendered(inOne);
-        ASSERT_TRUE(x && y) << c.what;
-        const Difference d = compare(*x, *y);
+        const Difference d = comparePages(inParts, inOne, 0.05, 500, c.what);
         EXPECT_GT(d.inked, 2000) << c.what;
         EXPECT_EQ(d.far, 0) << c.what;
     }
