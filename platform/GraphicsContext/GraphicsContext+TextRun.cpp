@@ -846,131 +846,167 @@ std::optional<PartedRun> composeInParts(const StampFrame& frame, unsigned alpha,
     return run;
 }
 
-// A document's long run put together in parts at once, on the kept threads
-// (which measured the run's labels, so that their shapers know its
+// A document's long run is put together in parts at once, on the kept
+// threads (which measured the run's labels, so that their shapers know its
 // characters and pairs). The labels are numbered first, and each one's
-// glyphs go where the room for its bytes starts (at most a glyph a byte);
-// a part's glyphs follow one another from its first label's room, and the
-// parts' stretches are `placed.segments`. A label that no part can put
-// among the run's glyphs (a face of its own, advances past 32 bits) is
-// left to be drawn alone: its item is listed. None, with `placed` emptied,
-// where the run is short or the parts' faces are not the face `face` (the
-// calling thread's, from the first label).
+// glyphs go where the room for its bytes starts (at most a glyph a byte):
+// a part's glyphs follow one another from its first label's room, in
+// stretches (`placed.segments`) that note what they hold, so that only the
+// stretches near the clip's edges are read again.
 constexpr int64_t kDocumentGlyphsPerPart = 65536;
 constexpr size_t kGlyphsPerSegment = 8192;
 constexpr size_t kFaceTries = 16;
 
+// Each usable label's number (UINT32_MAX for an item the run leaves out)
+// and where its room starts; its origin goes into `placed`.
+struct LabelRooms {
+    static constexpr uint32_t kUnused = UINT32_MAX;
+    std::vector<uint32_t> number;
+    std::vector<size_t> room;  // one more than the items: the end
+    size_t total = 0;
+
+    LabelRooms(std::string_view bytes, const std::vector<GraphicsContext::TextRunItem>& items, PlacedGlyphs& placed)
+        : number(items.size(), kUnused), room(items.size() + 1, 0) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            room[i] = total;
+            const GraphicsContext::TextRunItem& item = items[i];
+            if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
+            const GraphicsPoint o = item.baselineOrigin;
+            if (!std::isfinite(o.x) || !std::isfinite(o.y)) continue;
+            number[i] = uint32_t(placed.origins.size());
+            placed.origins.push_back(GraphicsPoint{o.x, -o.y});
+            total += item.length;
+        }
+        room[items.size()] = total;
+    }
+    // The first item of part k of `parts`: the parts' labels hold about as many bytes each.
+    size_t partStart(int k, int parts) const {
+        return size_t(std::lower_bound(room.begin(), room.end() - 1, total * size_t(k) / size_t(parts)) - room.begin());
+    }
+};
+
+// The calling thread's face for the run: the first of its first few labels
+// that can be drawn in it gives it, as when the labels go one by one.
+PangoFont* runFace(std::string_view bytes, const std::vector<GraphicsContext::TextRunItem>& items,
+                   const LabelRooms& rooms, const GraphicsFont& font) {
+    std::vector<textshaping::PlainGlyph> glyphs;
+    for (size_t i = 0, tried = 0; i < items.size() && tried < kFaceTries; ++i) {
+        if (rooms.number[i] == LabelRooms::kUnused) continue;
+        ++tried;
+        glyphs.clear();
+        PangoFont* face = nullptr;
+        if (textshaping::plainGlyphs(bytes.substr(items[i].offset, items[i].length), font, glyphs, &face)) return face;
+    }
+    return nullptr;
+}
+
+// What one part put together: its stretches, the items it left to be
+// drawn alone, and its face's description (none without a label).
+struct PlacedPart {
+    std::vector<GlyphSegment> segments;
+    std::vector<size_t> alone;
+    PangoFontDescription* face = nullptr;
+};
+
+// The items [from, to) put together into their rooms in `placed`, in one face.
+void placePart(std::string_view bytes, const std::vector<GraphicsContext::TextRunItem>& items,
+               const LabelRooms& rooms, const GraphicsFont& font, size_t from, size_t to, PlacedGlyphs& placed,
+               PlacedPart& out) {
+    thread_local std::vector<textshaping::PlainGlyph> shaped;
+    std::vector<bool> seen;
+    PlacedGlyph* const glyphs = placed.glyphs.data();
+    PlacedGlyph* next = glyphs + rooms.room[from];
+    out.segments.emplace_back().from = rooms.room[from];
+    // A label's glyphs from `first` on are noted in the stretch, which ends past a few thousand glyphs.
+    const auto noteLabel = [&](const PlacedGlyph* first, GraphicsPoint origin) {
+        GlyphSegment& segment = out.segments.back();
+        segment.note(first, next, origin, seen);
+        segment.to = size_t(next - glyphs);
+        if (segment.to - segment.from >= kGlyphsPerSegment) {
+            out.segments.emplace_back().from = segment.to;
+            seen.assign(seen.size(), false);
+        }
+    };
+    PangoFont* partFace = nullptr;
+    for (size_t i = from; i < to; ++i) {
+        const uint32_t label = rooms.number[i];
+        if (label == LabelRooms::kUnused) continue;
+        const std::string_view text = bytes.substr(items[i].offset, items[i].length);
+        const GraphicsPoint origin = placed.origins[label];
+        PlacedGlyph* const first = next;
+        PangoFont* itsFace = nullptr;
+        if (textshaping::placedGlyphsAt(text, font, label, next, &itsFace) && (!partFace || itsFace == partFace)) {
+            partFace = itsFace;
+            next += text.size();
+            noteLabel(first, origin);
+            continue;
+        }
+        // Shaped as a whole: as many glyphs as bytes at most fit its room.
+        shaped.clear();
+        if (!textshaping::plainGlyphs(text, font, shaped, &itsFace) || (partFace && itsFace != partFace) ||
+            shaped.size() > text.size() || !advancesFit(shaped)) {
+            out.alone.push_back(i);
+            continue;
+        }
+        partFace = itsFace;
+        long x = 0;
+        for (const auto& g : shaped) {
+            *next++ = PlacedGlyph{g.glyph, label, int32_t(x + g.xOffset), int32_t(g.yOffset)};
+            x += g.width;
+        }
+        noteLabel(first, origin);
+    }
+    out.segments.back().to = size_t(next - glyphs);
+    if (partFace) out.face = pango_font_describe(partFace);
+}
+
+// Whether every part's face is `face`; frees the parts' descriptions.
+bool sameFaces(PangoFont* face, std::vector<PlacedPart>& parts) {
+    PangoFontDescription* wanted = pango_font_describe(face);
+    bool same = true;
+    for (PlacedPart& part : parts)
+        if (part.face) {
+            same = same && pango_font_description_equal(wanted, part.face);
+            pango_font_description_free(part.face);
+            part.face = nullptr;
+        }
+    pango_font_description_free(wanted);
+    return same;
+}
+
+// The run put together in parts, and the calling thread's face (`face`);
+// the items left to be drawn alone. None, with `placed` empty, where the
+// run is short, no first label gives a face, or the parts' faces are not
+// that face.
 std::optional<std::vector<size_t>> placeInParts(std::string_view bytes,
                                                 const std::vector<GraphicsContext::TextRunItem>& items,
                                                 const GraphicsFont& font, PlacedGlyphs& placed, PangoFont*& face) {
     const int parts = partsFor(int64_t(bytes.size()), kDocumentGlyphsPerPart);
     if (parts < kLeastParts || items.size() >= UINT32_MAX || bytes.size() >= UINT32_MAX) return std::nullopt;
-    // Each usable label's number and the start of its room.
-    constexpr uint32_t kUnused = UINT32_MAX;
-    std::vector<uint32_t> number(items.size(), kUnused);
-    std::vector<size_t> room(items.size() + 1, 0);
-    size_t total = 0;
-    for (size_t i = 0; i < items.size(); ++i) {
-        room[i] = total;
-        const GraphicsContext::TextRunItem& item = items[i];
-        if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
-        const GraphicsPoint o = item.baselineOrigin;
-        if (!std::isfinite(o.x) || !std::isfinite(o.y)) continue;
-        number[i] = uint32_t(placed.origins.size());
-        placed.origins.push_back(GraphicsPoint{o.x, -o.y});
-        total += item.length;
-    }
-    room[items.size()] = total;
-    // The face: the first of the first few labels that can be drawn in the run gives it, as one by one.
-    std::vector<textshaping::PlainGlyph> glyphs;
-    face = nullptr;
-    for (size_t i = 0, tried = 0; i < items.size() && tried < kFaceTries && !face; ++i)
-        if (number[i] != kUnused) {
-            ++tried;
-            glyphs.clear();
-            if (!textshaping::plainGlyphs(bytes.substr(items[i].offset, items[i].length), font, glyphs, &face))
-                face = nullptr;
-        }
+    const LabelRooms rooms(bytes, items, placed);
+    face = runFace(bytes, items, rooms, font);
     if (!face) {
-        placed.origins.clear();
-        return std::nullopt;
-    }
-    placed.glyphs.resize(total);
-    std::vector<std::vector<size_t>> alone(static_cast<size_t>(parts));
-    std::vector<PangoFontDescription*> faces(size_t(parts), nullptr);
-    std::vector<std::vector<GlyphSegment>> segments(static_cast<size_t>(parts));
-    KeptThreads::run(parts, [&](int part) {
-        thread_local std::vector<textshaping::PlainGlyph> shaped;
-        std::vector<bool> seen;
-        // The parts' labels hold about as many bytes each.
-        const auto startOf = [&](int k) {
-            return size_t(std::lower_bound(room.begin(), room.end() - 1, total * size_t(k) / size_t(parts)) -
-                          room.begin());
-        };
-        const size_t from = startOf(part), to = part + 1 == parts ? items.size() : startOf(part + 1);
-        PlacedGlyph* const glyphs = placed.glyphs.data();
-        PlacedGlyph* next = glyphs + room[from];
-        // Stretches of a few thousand glyphs: those of the labels near the
-        // clip's edges are read again, the others are taken as noted.
-        std::vector<GlyphSegment>& mine = segments[size_t(part)];
-        mine.emplace_back().from = room[from];
-        const auto close = [&] {
-            mine.back().to = size_t(next - glyphs);
-            if (mine.back().to - mine.back().from >= kGlyphsPerSegment) {
-                mine.emplace_back().from = mine.back().to;
-                seen.assign(seen.size(), false);
-            }
-        };
-        PangoFont* partFace = nullptr;
-        for (size_t i = from; i < to; ++i) {
-            if (number[i] == kUnused) continue;
-            const std::string_view text = bytes.substr(items[i].offset, items[i].length);
-            const GraphicsPoint origin = placed.origins[number[i]];
-            PangoFont* itsFace = nullptr;
-            if (textshaping::placedGlyphsAt(text, font, number[i], next, &itsFace) && (!partFace || itsFace == partFace)) {
-                partFace = itsFace;
-                mine.back().note(next, next + text.size(), origin, seen);
-                next += text.size();
-                close();
-                continue;
-            }
-            // Shaped as a whole: as many glyphs as bytes at most fit its room.
-            shaped.clear();
-            if (!textshaping::plainGlyphs(text, font, shaped, &itsFace) || (partFace && itsFace != partFace) ||
-                shaped.size() > text.size() || !advancesFit(shaped)) {
-                alone[size_t(part)].push_back(i);
-                continue;
-            }
-            partFace = itsFace;
-            long x = 0;
-            PlacedGlyph* const label = next;
-            for (const auto& g : shaped) {
-                *next++ = PlacedGlyph{g.glyph, number[i], int32_t(x + g.xOffset), int32_t(g.yOffset)};
-                x += g.width;
-            }
-            mine.back().note(label, next, origin, seen);
-            close();
-        }
-        mine.back().to = size_t(next - glyphs);
-        if (partFace) faces[size_t(part)] = pango_font_describe(partFace);
-    });
-    PangoFontDescription* wanted = pango_font_describe(face);
-    bool usable = true;
-    for (PangoFontDescription* d : faces)
-        if (d) {
-            usable = usable && pango_font_description_equal(wanted, d);
-            pango_font_description_free(d);
-        }
-    pango_font_description_free(wanted);
-    if (!usable) {
         placed = PlacedGlyphs{};
         return std::nullopt;
     }
-    for (std::vector<GlyphSegment>& mine : segments)
-        for (GlyphSegment& segment : mine) placed.segments.push_back(std::move(segment));
-    std::vector<size_t> drawnAlone;
-    for (const std::vector<size_t>& a : alone) drawnAlone.insert(drawnAlone.end(), a.begin(), a.end());
-    return drawnAlone;
+    placed.glyphs.resize(rooms.total);
+    std::vector<PlacedPart> results(static_cast<size_t>(parts));
+    KeptThreads::run(parts, [&](int part) {
+        const size_t from = rooms.partStart(part, parts);
+        const size_t to = part + 1 == parts ? items.size() : rooms.partStart(part + 1, parts);
+        placePart(bytes, items, rooms, font, from, to, placed, results[size_t(part)]);
+    });
+    if (!sameFaces(face, results)) {
+        placed = PlacedGlyphs{};
+        face = nullptr;
+        return std::nullopt;
+    }
+    std::vector<size_t> alone;
+    for (PlacedPart& part : results) {
+        for (GlyphSegment& segment : part.segments) placed.segments.push_back(std::move(segment));
+        alone.insert(alone.end(), part.alone.begin(), part.alone.end());
+    }
+    return alone;
 }
 
 }  // namespace
