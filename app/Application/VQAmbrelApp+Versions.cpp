@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "app/Application/VQAmbrelApp.h"
 #include "app/Shell/KRPreferencesController.h"
@@ -14,6 +13,7 @@
 #include "platform/Archive/Archive.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
+#include "platform/Threads/Thread.h"
 
 namespace fs = std::filesystem;
 
@@ -80,7 +80,9 @@ void VQAmbrelApp::checkForBetaVersion(const std::string& creationDate) {
 }
 
 void VQAmbrelApp::periodicallyCheckForBetaVersion(const std::string& creationDate) {
-    std::thread([creationDate] { checkForBetaVersion(creationDate); }).detach();
+    // Counted with the program's detached threads: the application waits
+    // for them before it ends, rather than ending under a running check.
+    platform::Thread::detach([creationDate] { checkForBetaVersion(creationDate); });
 }
 
 bool VQAmbrelApp::reportChangesInWindow(const std::string& text) {

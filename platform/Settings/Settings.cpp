@@ -31,7 +31,9 @@ PropertyList asPropertyList(const Settings::Value& value) {
 }
 
 Store& store() {
-    static Store s;
+    // Never destroyed: a detached thread (the pre-release check) may still
+    // read a setting while the process's statics are torn down.
+    static Store& s = *new Store;
     return s;
 }
 
