@@ -68,9 +68,6 @@ std::string currentDirectory() {
 }
 
 int runBatch(const std::vector<std::string>& args) {
-    // The fonts' configuration is read while the job reads its files: the
-    // first graph with text would otherwise wait for it.
-    platform::Thread::detach([] { platform::loadFontSystem(); });
     VQTemporaryArea::initializeTemporary();
     VQAmbrelApp::registerKinds();
     std::string area = VQTemporaryArea::nameOfGlobalTemporaryDirectory();

@@ -177,8 +177,8 @@ int main(int argc, char** argv) {
         const bool pdf = which.find("pdf") != std::string::npos, labels = which.find("labels") != std::string::npos;
         const bool loupe = which == "loupe";
         // Making the table is outside the time, as reading the data is in the other tools' runs; so is
-        // the drawing a loupe magnifies. The batch tool and the application read the fonts'
-        // configuration while they start (matplotlib's font list is read at its import).
+        // the drawing a loupe magnifies. The application reads the fonts' configuration when it
+        // starts (matplotlib's font list is read at its import, outside its time too).
         platform::loadFontSystem();
         scene(labels);
         VQDrawingGroup::Ptr screen = loupe ? drawing(scene(false), false) : nullptr;
