@@ -1,10 +1,9 @@
 #pragma once
 // The glyphs of a run of labels in one face, as the run puts them together
 // (inside the module only).
-#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -60,20 +59,7 @@ struct GlyphSegment {
 
     // A label's glyphs [first, end), its baseline starting at `origin`;
     // `seen` marks the glyphs met, by number.
-    void note(const PlacedGlyph* first, const PlacedGlyph* end, GraphicsPoint origin, std::vector<bool>& seen) {
-        if (first == end) return;
-        x0 = std::min(x0, origin.x), x1 = std::max(x1, origin.x), y0 = std::min(y0, origin.y), y1 = std::max(y1, origin.y);
-        for (const PlacedGlyph* g = first; g != end; ++g) {
-            if (g->glyph >= seen.size()) seen.resize(size_t(g->glyph) + 1);
-            if (!seen[g->glyph]) {
-                seen[g->glyph] = true;
-                distinct.push_back(g->glyph);
-                mostGlyph = std::max(mostGlyph, g->glyph);
-            }
-            advance0 = std::min(advance0, g->advance), advance1 = std::max(advance1, g->advance);
-            rise0 = std::min(rise0, g->rise), rise1 = std::max(rise1, g->rise);
-        }
-    }
+    void note(const PlacedGlyph* first, const PlacedGlyph* end, GraphicsPoint origin, std::vector<bool>& seen);
 };
 
 // The glyphs of a run, and the start of each label's baseline in the text's
@@ -89,24 +75,10 @@ struct PlacedGlyphs {
     double x(const PlacedGlyph& g) const { return origins[g.label].x + units(g.advance); }
     double y(const PlacedGlyph& g) const { return origins[g.label].y + units(g.rise); }
     static double units(int32_t v) { return v / kUnitsPerPoint; }
-    size_t count() const {
-        if (segments.empty()) return glyphs.size();
-        size_t n = 0;
-        for (const GlyphSegment& s : segments) n += s.to - s.from;
-        return n;
-    }
+    // How many glyphs the run holds.
+    size_t count() const;
     // The segments' glyphs one after another.
-    void join() {
-        if (segments.empty()) return;
-        size_t end = 0;
-        for (const GlyphSegment& s : segments) {
-            if (end != s.from)
-                std::memmove(glyphs.data() + end, glyphs.data() + s.from, (s.to - s.from) * sizeof(PlacedGlyph));
-            end += s.to - s.from;
-        }
-        glyphs.resize(end);
-        segments.clear();
-    }
+    void join();
 };
 
 }  // namespace platform

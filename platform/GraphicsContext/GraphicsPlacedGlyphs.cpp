@@ -1,0 +1,42 @@
+#include "platform/GraphicsContext/GraphicsPlacedGlyphs.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+void GlyphSegment::note(const PlacedGlyph* first, const PlacedGlyph* end, GraphicsPoint origin,
+                        std::vector<bool>& seen) {
+    if (first == end) return;
+    x0 = std::min(x0, origin.x), x1 = std::max(x1, origin.x), y0 = std::min(y0, origin.y), y1 = std::max(y1, origin.y);
+    for (const PlacedGlyph* g = first; g != end; ++g) {
+        if (g->glyph >= seen.size()) seen.resize(size_t(g->glyph) + 1);
+        if (!seen[g->glyph]) {
+            seen[g->glyph] = true;
+            distinct.push_back(g->glyph);
+            mostGlyph = std::max(mostGlyph, g->glyph);
+        }
+        advance0 = std::min(advance0, g->advance), advance1 = std::max(advance1, g->advance);
+        rise0 = std::min(rise0, g->rise), rise1 = std::max(rise1, g->rise);
+    }
+}
+
+size_t PlacedGlyphs::count() const {
+    if (segments.empty()) return glyphs.size();
+    size_t n = 0;
+    for (const GlyphSegment& s : segments) n += s.to - s.from;
+    return n;
+}
+
+void PlacedGlyphs::join() {
+    if (segments.empty()) return;
+    size_t end = 0;
+    for (const GlyphSegment& s : segments) {
+        if (end != s.from) std::memmove(glyphs.data() + end, glyphs.data() + s.from, (s.to - s.from) * sizeof(PlacedGlyph));
+        end += s.to - s.from;
+    }
+    glyphs.resize(end);
+    segments.clear();
+}
+
+}  // namespace platform
