@@ -182,6 +182,25 @@ bool validUTF8(std::string_view text) {
     return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
 }
 
+// Whether the item's text lies in the run's bytes and is not empty; and
+// whether the item is drawn at all, at a point of finite coordinates.
+bool holdsText(std::string_view bytes, const GraphicsContext::TextRunItem& item) {
+    return item.offset <= bytes.size() && item.length <= bytes.size() - item.offset && item.length > 0;
+}
+bool drawable(std::string_view bytes, const GraphicsContext::TextRunItem& item) {
+    return holdsText(bytes, item) && std::isfinite(item.baselineOrigin.x) && std::isfinite(item.baselineOrigin.y);
+}
+
+// Shaped glyphs as the glyphs of label `label` of a run, from `out` on; where they end.
+PlacedGlyph* placedFrom(const std::vector<textshaping::PlainGlyph>& glyphs, uint32_t label, PlacedGlyph* out) {
+    long x = 0;
+    for (const auto& g : glyphs) {
+        *out++ = PlacedGlyph{g.glyph, label, int32_t(x + g.xOffset), int32_t(g.yOffset)};
+        x += g.width;
+    }
+    return out;
+}
+
 // Where the glyph image lands: the pixel its origin rounds to, as cairo's
 // image compositor places glyphs. Asked twice for every glyph of a run: the
 // floor is taken inline where the value fits a long (the library call costs
@@ -802,10 +821,9 @@ std::optional<PartedRun> composeInParts(const StampFrame& frame, unsigned alpha,
         PangoFont* face = nullptr;
         for (size_t i = from; i < to; ++i) {
             const GraphicsContext::TextRunItem& item = items[i];
-            if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
+            if (!drawable(bytes, item)) continue;
             const std::string_view text = bytes.substr(item.offset, item.length);
             const GraphicsPoint o = item.baselineOrigin;
-            if (!std::isfinite(o.x) || !std::isfinite(o.y)) continue;
             if (stamps && stamps->addRepeat(text, o.x, -o.y)) continue;
             if (const auto* before = stamps ? stamps->shapedBefore(text) : nullptr) {
                 stamps->addLabel(text, o.x, -o.y, *before);
@@ -870,9 +888,8 @@ struct LabelRooms {
         for (size_t i = 0; i < items.size(); ++i) {
             room[i] = total;
             const GraphicsContext::TextRunItem& item = items[i];
-            if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
+            if (!drawable(bytes, item)) continue;
             const GraphicsPoint o = item.baselineOrigin;
-            if (!std::isfinite(o.x) || !std::isfinite(o.y)) continue;
             number[i] = uint32_t(placed.origins.size());
             placed.origins.push_back(GraphicsPoint{o.x, -o.y});
             total += item.length;
@@ -949,11 +966,7 @@ void placePart(std::string_view bytes, const std::vector<GraphicsContext::TextRu
             continue;
         }
         partFace = itsFace;
-        long x = 0;
-        for (const auto& g : shaped) {
-            *next++ = PlacedGlyph{g.glyph, label, int32_t(x + g.xOffset), int32_t(g.yOffset)};
-            x += g.width;
-        }
+        next = placedFrom(shaped, label, next);
         noteLabel(first, origin);
     }
     out.segments.back().to = size_t(next - glyphs);
@@ -1066,7 +1079,7 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
     // a face yet, the first plain label's is taken.
     const auto oneByOne = [&] {
         for (const TextRunItem& item : items) {
-            if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
+            if (!holdsText(bytes, item)) continue;
             const std::string_view text = bytes.substr(item.offset, item.length);
             glyphs.clear();
             PangoFont* itsFace = nullptr;
@@ -1075,12 +1088,15 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
             if (itsFace == face) showText(std::string(text), font, item.baselineOrigin);
         }
     };
+    // Labels a part could not put among the run's glyphs, drawn on their own first.
+    const auto drawAlone = [&](const std::vector<size_t>& alone) {
+        for (const size_t i : alone)
+            if (const std::string_view text = bytes.substr(items[i].offset, items[i].length); validUTF8(text))
+                showText(std::string(text), font, items[i].baselineOrigin);
+    };
     if (frame)
         if (const std::optional<PartedRun> parted = composeInParts(*frame, stampAlpha(*impl_), bytes, items, font)) {
-            for (const std::vector<size_t>& alone : parted->alone)
-                for (const size_t i : alone)
-                    if (const std::string_view text = bytes.substr(items[i].offset, items[i].length); validUTF8(text))
-                        showText(std::string(text), font, items[i].baselineOrigin);
+            for (const std::vector<size_t>& alone : parted->alone) drawAlone(alone);
             if (!compositeStamps(*impl_, *frame, parted->inOrder())) oneByOne();
             return;
         }
@@ -1088,9 +1104,7 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
     bool inParts = false;
     if (!frame) {
         if (const std::optional<std::vector<size_t>> alone = placeInParts(bytes, items, font, placed, face)) {
-            for (const size_t i : alone.value())
-                if (const std::string_view text = bytes.substr(items[i].offset, items[i].length); validUTF8(text))
-                    showText(std::string(text), font, items[i].baselineOrigin);
+            drawAlone(*alone);
             labels = placed.count() > 0 ? placed.origins.size() : 0;
             inParts = true;
         } else {
@@ -1099,67 +1113,63 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
             placed.origins.reserve(items.size());
         }
     }
-    static const std::vector<TextRunItem> none;
-    for (const TextRunItem& item : inParts ? none : items) {
-        if (item.offset > bytes.size() || item.length > bytes.size() - item.offset || item.length == 0) continue;
-        const std::string_view text = bytes.substr(item.offset, item.length);
-        const GraphicsPoint o = item.baselineOrigin;
-        if (!std::isfinite(o.x) || !std::isfinite(o.y)) continue;
-        if (stamps && labels < UINT32_MAX && stamps->addRepeat(text, o.x, -o.y)) {
-            ++labels;
-            continue;
-        }
-        if (stamps && labels < UINT32_MAX)
-            if (const auto* before = stamps->shapedBefore(text)) {
-                stamps->addLabel(text, o.x, -o.y, *before);
+    if (!inParts)
+        for (const TextRunItem& item : items) {
+            if (!drawable(bytes, item)) continue;
+            const std::string_view text = bytes.substr(item.offset, item.length);
+            const GraphicsPoint o = item.baselineOrigin;
+            if (stamps && labels < UINT32_MAX && stamps->addRepeat(text, o.x, -o.y)) {
                 ++labels;
                 continue;
             }
-        PangoFont* itsFace = nullptr;
-        // Where nothing is stamped (a document) the glyphs go straight into the run.
-        if (!frame && labels < UINT32_MAX) {
-            const size_t mark = placed.glyphs.size();
-            if (textshaping::placedGlyphs(text, font, uint32_t(labels), placed.glyphs, &itsFace)) {
-                if (face && itsFace != face) {
-                    placed.glyphs.resize(mark);
-                    if (validUTF8(text)) showText(std::string(text), font, o);
+            if (stamps && labels < UINT32_MAX)
+                if (const auto* before = stamps->shapedBefore(text)) {
+                    stamps->addLabel(text, o.x, -o.y, *before);
+                    ++labels;
                     continue;
                 }
-                face = itsFace;
-                placed.origins.push_back(GraphicsPoint{o.x, -o.y});
-                ++labels;
+            PangoFont* itsFace = nullptr;
+            // Where nothing is stamped (a document) the glyphs go straight into the run.
+            if (!frame && labels < UINT32_MAX) {
+                const size_t mark = placed.glyphs.size();
+                if (textshaping::placedGlyphs(text, font, uint32_t(labels), placed.glyphs, &itsFace)) {
+                    if (face && itsFace != face) {
+                        placed.glyphs.resize(mark);
+                        if (validUTF8(text)) showText(std::string(text), font, o);
+                        continue;
+                    }
+                    face = itsFace;
+                    placed.origins.push_back(GraphicsPoint{o.x, -o.y});
+                    ++labels;
+                    continue;
+                }
+            }
+            glyphs.clear();
+            if (!textshaping::plainGlyphs(text, font, glyphs, &itsFace) || (face && itsFace != face)) {
+                if (validUTF8(text)) showText(std::string(text), font, o);
                 continue;
             }
-        }
-        glyphs.clear();
-        if (!textshaping::plainGlyphs(text, font, glyphs, &itsFace) || (face && itsFace != face)) {
-            if (validUTF8(text)) showText(std::string(text), font, o);
-            continue;
-        }
-        // A label too long for 32-bit advances is drawn on its own.
-        if (labels >= UINT32_MAX || !advancesFit(glyphs)) {
-            if (validUTF8(text)) showText(std::string(text), font, o);
-            continue;
-        }
-        if (!face && frame)
-            if (GlyphImages* images = glyphImages.forFont(itsFace, frame->scale)) {
-                stamps.emplace(*frame, *images, stampAlpha(*impl_), items.size());
-                stamps->stamps.reserve(bytes.size());  // about one glyph a byte
+            // A label too long for 32-bit advances is drawn on its own.
+            if (labels >= UINT32_MAX || !advancesFit(glyphs)) {
+                if (validUTF8(text)) showText(std::string(text), font, o);
+                continue;
             }
-        face = itsFace;
-        if (stamps) {
-            stamps->addLabel(text, o.x, -o.y, glyphs);
-        } else {
-            const auto label = uint32_t(placed.origins.size());
-            long x = 0;
-            for (const auto& g : glyphs) {
-                placed.glyphs.push_back(PlacedGlyph{g.glyph, label, int32_t(x + g.xOffset), int32_t(g.yOffset)});
-                x += g.width;
+            if (!face && frame)
+                if (GlyphImages* images = glyphImages.forFont(itsFace, frame->scale)) {
+                    stamps.emplace(*frame, *images, stampAlpha(*impl_), items.size());
+                    stamps->stamps.reserve(bytes.size());  // about one glyph a byte
+                }
+            face = itsFace;
+            if (stamps) {
+                stamps->addLabel(text, o.x, -o.y, glyphs);
+            } else {
+                const size_t mark = placed.glyphs.size();
+                placed.glyphs.resize(mark + glyphs.size());
+                placedFrom(glyphs, uint32_t(placed.origins.size()), placed.glyphs.data() + mark);
+                placed.origins.push_back(GraphicsPoint{o.x, -o.y});
             }
-            placed.origins.push_back(GraphicsPoint{o.x, -o.y});
+            ++labels;
         }
-        ++labels;
-    }
     if (labels == 0) return;
 
     if (stamps && compositeStamps(*impl_, *frame, {&*stamps})) return;

@@ -63,39 +63,44 @@ struct Plain {
 
 constexpr View kStreamStart = ">>\nstream\n";
 
+// Where the cross-reference table and the trailer lie, and how many entries the table has.
+struct Table {
+    uint64_t count = 0;  // the entries, free ones included
+    size_t at = 0, trailerAt = 0, trailerEnd = 0;
+};
+
 // The cross-reference table: the objects in use, in file order, each to
 // where the next begins. False when the file ends otherwise than cairo
 // ends it.
-bool readTable(const std::vector<uint8_t>& pdf, std::vector<Entry>& entries, uint64_t& objects, size_t& tableAt,
-               size_t& trailerAt, size_t& trailerEnd) {
+bool readTable(const std::vector<uint8_t>& pdf, std::vector<Entry>& entries, Table& t) {
     const View all = viewOf(pdf, 0, pdf.size());
     const size_t start = all.rfind("startxref");
     if (start == View::npos) return false;
     size_t at = start + 9;
     const auto table = numberAt(all, at);
     if (!table || *table >= start || all.substr(size_t(*table), 5) != "xref\n") return false;
-    tableAt = size_t(*table);
-    trailerEnd = start;
-    at = tableAt + 5;
+    t.at = size_t(*table);
+    t.trailerEnd = start;
+    at = t.at + 5;
     const auto first = numberAt(all, at), count = numberAt(all, at);
     if (!first || !count || *first != 0 || at >= all.size() || all[at] != '\n') return false;
     ++at;
     if (*count > (start - at) / 20) return false;
-    objects = *count;
+    t.count = *count;
     for (uint64_t k = 0; k < *count; ++k, at += 20) {
         const View line = all.substr(at, 20);
         if (line[17] == 'f') continue;
         if (line[17] != 'n' || line.substr(10, 7) != " 00000 ") return false;
         size_t p = 0;
         const auto offset = numberAt(line.substr(0, 10), p);
-        if (!offset || *offset >= tableAt) return false;
+        if (!offset || *offset >= t.at) return false;
         entries.push_back({k, size_t(*offset), 0});
     }
-    trailerAt = at;
-    if (all.substr(trailerAt, 8) != "trailer\n" || entries.empty()) return false;
+    t.trailerAt = at;
+    if (all.substr(t.trailerAt, 8) != "trailer\n" || entries.empty()) return false;
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
     for (size_t k = 0; k < entries.size(); ++k) {
-        entries[k].end = k + 1 < entries.size() ? entries[k + 1].offset : tableAt;
+        entries[k].end = k + 1 < entries.size() ? entries[k + 1].offset : t.at;
         if (entries[k].end <= entries[k].offset) return false;
         const std::string head = std::to_string(entries[k].number) + " 0 obj\n";
         if (all.substr(entries[k].offset, head.size()) != head) return false;
@@ -170,11 +175,6 @@ std::optional<uint64_t> sizeInTrailer(View trailer) {
     return numberAt(trailer, at);
 }
 
-struct Table {
-    uint64_t count = 0;  // the entries, free ones included
-    size_t at = 0, trailerAt = 0, trailerEnd = 0;
-};
-
 // The cross-reference table of `objects` entries (the table's own first,
 // the new objects' after them) at the offsets given, and the trailer.
 void appendTableAndTrailer(std::vector<uint8_t>& out, const std::vector<uint8_t>& pdf, const Table& table,
@@ -217,9 +217,8 @@ void askCairoForPlainContent() {
 
 bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* paths, const GraphicsPDFText* text) {
     std::vector<Entry> entries;
-    uint64_t count = 0;
-    size_t tableAt = 0, trailerAt = 0, trailerEnd = 0;
-    if (!readTable(pdf, entries, count, tableAt, trailerAt, trailerEnd)) return false;
+    Table table;
+    if (!readTable(pdf, entries, table)) return false;
     std::map<uint64_t, const Entry*> byNumber;
     for (const Entry& e : entries) byNumber[e.number] = &e;
     std::map<uint64_t, Plain> plains;  // by object number
@@ -244,7 +243,8 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
                 objects.emplace(e.number, viewOf(pdf, e.offset, e.end));
         fonts = GraphicsPDFFonts::read(objects);
         // New objects are numbered after the last, which the trailer's size must say.
-        if (sizeInTrailer(viewOf(pdf, trailerAt, trailerEnd)) == count) cuttable = pdfcuts::pageContents(objects, streams);
+        if (sizeInTrailer(viewOf(pdf, table.trailerAt, table.trailerEnd)) == table.count)
+            cuttable = pdfcuts::pageContents(objects, streams);
     }
     for (auto& [number, p] : plains) {
         const uint8_t* data = pdf.data() + p.dataStart;
@@ -277,7 +277,7 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
 
     // Pieces of a page's contents become objects after the last, and the
     // page names them after its first stream.
-    uint64_t objects = count;
+    uint64_t objects = table.count;
     struct Named {
         uint64_t stream = 0, firstPiece = 0;
         size_t pieces = 0;
@@ -340,7 +340,7 @@ bool deflatePlainStreams(std::vector<uint8_t>& pdf, const GraphicsPDFPaths* path
         out.insert(out.end(), piece->begin(), piece->end());
         append(out, "\nendstream\nendobj\n");
     }
-    appendTableAndTrailer(out, pdf, Table{count, tableAt, trailerAt, trailerEnd}, objects, offsets);
+    appendTableAndTrailer(out, pdf, table, objects, offsets);
     pdf = std::move(out);
     return true;
 }

@@ -175,11 +175,11 @@ Reach keepWithin(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyphs& plac
             }
         });
     Reach r;
-    size_t end = 0;
-    for (const Part& p : results) {
-        if (end != p.from)
-            std::memmove(glyphs.data() + end, glyphs.data() + p.from, (p.kept - p.from) * sizeof(PlacedGlyph));
-        end += p.kept - p.from;
+    // The kept glyphs of each part, one part after another.
+    placed.segments.resize(results.size());
+    for (size_t k = 0; k < results.size(); ++k) {
+        const Part& p = results[k];
+        placed.segments[k].from = p.from, placed.segments[k].to = p.kept;
         for (const unsigned glyph : p.distinct) {
             if (glyph >= place.size()) place.resize(size_t(glyph) + 1, UINT32_MAX);
             if (uint32_t& at = place[glyph]; at == UINT32_MAX) {
@@ -191,8 +191,7 @@ Reach keepWithin(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyphs& plac
         r.rise0 = std::min(r.rise0, p.reach.rise0), r.rise1 = std::max(r.rise1, p.reach.rise1);
         r.glyphNumbersFit = r.glyphNumbersFit && p.reach.glyphNumbersFit;
     }
-    glyphs.resize(end);
-    placed.segments.clear();
+    placed.join();
     return r;
 }
 

@@ -250,7 +250,7 @@ private:
     }
 
 public:
-    // The text's glyphs as glyphs of a run's label, after those in `out`.
+    // The text's glyphs as glyphs of a run's label, one a byte from `next` on.
     bool placed(std::string_view text, const GraphicsFont& font, uint32_t label, PlacedGlyph* next,
                 PangoFont** face) {
         if (text.empty()) return false;

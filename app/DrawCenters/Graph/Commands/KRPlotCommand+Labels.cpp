@@ -532,7 +532,7 @@ private:
         for (size_t k = 0; k < kept_.size(); ++k) {
             const Kept& l = kept_[k];
             const _Point2D P = l.P;
-            const std::string_view text(texts_.data() + l.offset, l.length);
+            const std::string_view text = textOf(l);
             _Point2D at{P.x + p_.o.dx, P.y + p_.o.dy};
             if (p_.o.distance) {
                 const double d = *p_.o.distance;
