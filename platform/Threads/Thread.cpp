@@ -1,11 +1,13 @@
 #include "platform/Threads/Thread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -21,10 +23,16 @@ std::mutex& idLock() {
 }
 [[maybe_unused]] const bool mainIdTaken = (mainId(), true);
 
+// The threads stay joinable, kept here: a thread whose work is done has not
+// yet run its thread-local clean-ups (a TLS library frees its per-thread
+// error state then), and a process that ended in between would lose them.
+// Waiting joins the finished ones, which returns once they are truly gone.
 struct DetachedCount {
     std::mutex lock;
     std::condition_variable finished;
     int running = 0;
+    std::vector<std::thread> started;
+    std::vector<std::thread::id> done;
 };
 DetachedCount& detachedCount() {
     // Never destroyed: detached threads may still finish while statics are torn down.
@@ -63,28 +71,60 @@ void Thread::detach(std::function<void()> work) {
         std::lock_guard<std::mutex> guard(count.lock);
         ++count.running;
     }
-    auto body = [&count](const std::function<void()>& task) {
+    auto body = [&count](const std::function<void()>& task, bool onItsThread) {
         try {
             task();
         } catch (...) {
         }
         std::lock_guard<std::mutex> guard(count.lock);
         --count.running;
+        if (onItsThread) count.done.push_back(std::this_thread::get_id());
         count.finished.notify_all();
     };
     auto shared = std::make_shared<std::function<void()>>(std::move(work));
+    std::vector<std::thread> finished = takeFinished();
+    for (auto& t : finished) t.join();
     try {
-        start([body, shared] { body(*shared); }).detach();
+        std::thread thread = start([body, shared] { body(*shared, true); });
+        std::lock_guard<std::mutex> guard(count.lock);
+        count.started.push_back(std::move(thread));
     } catch (const std::system_error&) {
         // No thread to be had: do the work now rather than lose it.
-        body(*shared);
+        body(*shared, false);
     }
+}
+
+std::vector<std::thread> Thread::takeFinished() {
+    auto& count = detachedCount();
+    std::lock_guard<std::mutex> guard(count.lock);
+    std::vector<std::thread> out;
+    const auto self = std::this_thread::get_id();
+    std::vector<std::thread::id> left;
+    for (const auto id : count.done) {
+        auto it = std::find_if(count.started.begin(), count.started.end(),
+                               [&](const std::thread& t) { return t.get_id() == id; });
+        // A thread cannot join itself, and one may finish before its starter
+        // has put it in the list: both are reaped by a later caller.
+        if (it == count.started.end() || id == self) {
+            left.push_back(id);
+            continue;
+        }
+        out.push_back(std::move(*it));
+        count.started.erase(it);
+    }
+    count.done = std::move(left);
+    return out;
 }
 
 bool Thread::waitForDetached(std::chrono::milliseconds timeout) {
     auto& count = detachedCount();
-    std::unique_lock<std::mutex> guard(count.lock);
-    return count.finished.wait_for(guard, timeout, [&] { return count.running == 0; });
+    {
+        std::unique_lock<std::mutex> guard(count.lock);
+        if (!count.finished.wait_for(guard, timeout, [&] { return count.running == 0; })) return false;
+    }
+    std::vector<std::thread> finished = takeFinished();
+    for (auto& t : finished) t.join();
+    return true;
 }
 
 int Thread::runningDetached() {

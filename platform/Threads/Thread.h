@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -19,8 +20,9 @@ public:
     // Runs `work` on a new detached thread. Exceptions that escape it are
     // swallowed: a background task never takes the process down.
     static void detach(std::function<void()> work);
-    // Waits until every thread started with detach() has finished, at most
-    // `timeout`; answers whether none is left running.
+    // Waits until every thread started with detach() has finished and ended
+    // (its thread-local clean-ups run), at most `timeout`; answers whether
+    // none is left running.
     static bool waitForDetached(std::chrono::milliseconds timeout = std::chrono::seconds(30));
     static int runningDetached();
 
@@ -40,6 +42,7 @@ public:
 
 private:
     static void takeStart();
+    static std::vector<std::thread> takeFinished();
 };
 
 }  // namespace platform

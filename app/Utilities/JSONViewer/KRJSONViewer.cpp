@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/PropertyList/PropertyListJSON.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Threads/Thread.h"
 
 std::optional<platform::PropertyList> KRJSONViewer::parse(const std::string& text) {
     auto object = platform::PropertyListJSON::fromJSON(text);
@@ -61,7 +61,9 @@ std::shared_ptr<KRJSONDebug> KRJSONDebug::openForRequest(const std::string& addr
     window->title_ = "JSON - Waiting for response";
     window->waiting_ = true;
     std::weak_ptr<KRJSONDebug> weak = window;
-    std::thread([weak, address] {
+    // A counted thread, so that the program (and a test) can wait at its end
+    // until the request's thread is gone, with its TLS library's state.
+    platform::Thread::detach([weak, address] {
         auto manager = KRDataBaseManager::sharedManager();
         auto text = manager->getStringFromServer(address, {{"Accept", ""}});
         if (!text) text = manager->getStringFromServer(address, {{"Accept", "text/json"}});
@@ -71,7 +73,7 @@ std::shared_ptr<KRJSONDebug> KRJSONDebug::openForRequest(const std::string& addr
             self->waiting_ = false;
             self->setContent(text.value_or(""));
         });
-    }).detach();
+    });
     return window;
 }
 

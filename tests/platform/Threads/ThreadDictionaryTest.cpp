@@ -49,3 +49,26 @@ TEST(Thread, DetachedWorkCanBeWaitedFor) {
     EXPECT_EQ(done.load(), 5);
     EXPECT_EQ(platform::Thread::runningDetached(), 0);
 }
+
+namespace {
+// Stands for a library's per-thread state, freed only as its thread ends.
+std::atomic<int> cleanedUp{0};
+struct SlowThreadCleanUp {
+    ~SlowThreadCleanUp() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ++cleanedUp;
+    }
+};
+}  // namespace
+
+TEST(Thread, WaitingForDetachedWorkWaitsForItsThreadsToEnd) {
+    cleanedUp = 0;
+    for (int i = 0; i < 3; ++i)
+        platform::Thread::detach([] { thread_local SlowThreadCleanUp state; });
+    // Work started from a detached thread, which cannot be joined by itself.
+    platform::Thread::detach([] { platform::Thread::detach([] { thread_local SlowThreadCleanUp state; }); });
+    EXPECT_TRUE(platform::Thread::waitForDetached());
+    EXPECT_EQ(cleanedUp.load(), 4);
+    // Waiting again with nothing left answers at once.
+    EXPECT_TRUE(platform::Thread::waitForDetached(std::chrono::milliseconds(0)));
+}

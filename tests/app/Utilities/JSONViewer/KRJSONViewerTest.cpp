@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Threads/Thread.h"
 #include "tests/support/PhpServiceServer.h"
 
 namespace {
@@ -87,6 +88,8 @@ TEST(KRJSONDebug, WindowForARequestAsksAgainForJSON) {
     ASSERT_GE(accepts.size(), 2u);
     EXPECT_NE(accepts.front(), "text/json");  // first without a wish
     EXPECT_EQ(accepts.back(), "text/json");
+    // The request's thread ends before the process does (its TLS state with it).
+    EXPECT_TRUE(platform::Thread::waitForDetached());
 }
 
 }  // namespace
