@@ -82,10 +82,14 @@ void Thread::detach(std::function<void()> work) {
         count.finished.notify_all();
     };
     auto shared = std::make_shared<std::function<void()>>(std::move(work));
-    std::vector<std::thread> finished = takeFinished();
-    for (auto& t : finished) t.join();
     try {
-        std::thread thread = start([body, shared] { body(*shared, true); });
+        // The new thread joins those that finished before it, so that they
+        // do not pile up: it holds no lock of its starter's that their last
+        // clean-ups might wait for.
+        std::thread thread = start([body, shared] {
+            for (std::thread& t : takeFinished()) t.join();
+            body(*shared, true);
+        });
         std::lock_guard<std::mutex> guard(count.lock);
         count.started.push_back(std::move(thread));
     } catch (const std::system_error&) {

@@ -214,6 +214,59 @@ TEST_F(Labels, ManyCrowdedLabelsAreThinnedButAllAnchorsAreKept) {
     }
 }
 
+// Many rows over few cells, placed in blocks and chunks at once: the labels
+// kept are the first 11 rows in order with a text in each cell of the grid
+// (5 points a side, from 10 points before the graph region), with rows
+// without a text among those that fill a cell, and on one processor too.
+TEST_F(Labels, ThinnedRowsKeepTheFirstElevenWithATextOfEachCell) {
+    const int n = 300000;
+    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        x[size_t(i)] = 3.0 * i / n - 1;
+        y[size_t(i)] = 1.8 * std::sin(7.3 * i) * std::cos(0.01 * i);
+    }
+    for (const int emptyEvery : {0, 7}) {
+        SCOPED_TRACE(emptyEvery);
+        Texts texts(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            if (emptyEvery == 0 || i % emptyEvery != 3) texts[size_t(i)] = std::to_string(i);
+        auto p = labelled(x, y, texts, "0,0");
+        const auto info = linearInfo(-1, 2, -2, 2);
+        p->updateCacheXLinearYLinear(true, true);
+        const auto keptRows = [&](const VQDrawingBasic::Ptr& group) {
+            std::vector<long> rows;
+            for (const auto& t : textsOf(group)) rows.push_back(std::stol(t->stringToCreate()));
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        };
+        const auto group = p->labelsForScale(*info);
+        ASSERT_NE(group, nullptr);
+        // The rule, on the anchors: every row on the page with a text, in order.
+        auto redraw = std::dynamic_pointer_cast<KRPlotCommand_HighQuality_Labels>(group->higherQualityCallback());
+        ASSERT_NE(redraw, nullptr);
+        const auto& anchors = redraw->settings().pts->pointCollection();
+        const VQRect G = info->graphRegion();
+        const int nx = std::clamp(int(std::ceil((G.width + 20) / 5)), 10, 300);
+        const int ny = std::clamp(int(std::ceil((G.height + 20) / 5)), 10, 200);
+        const double w = (G.width + 20) / nx, h = (G.height + 20) / ny;
+        std::vector<int> inCell(size_t(nx * ny), 0);
+        std::vector<long> expected;
+        for (long k = 0; k < anchors.PointNumbers().Length(); ++k) {
+            const _Point2D P = anchors.Points()(k);
+            const int cx = std::clamp(int((P.x - (G.x - 10)) / w), 0, nx - 1);
+            const int cy = std::clamp(int((P.y - (G.y - 10)) / h), 0, ny - 1);
+            if (inCell[size_t(cy * nx + cx)]++ < 11) expected.push_back(anchors.PointNumbers()(k));
+        }
+        ASSERT_GT(expected.size(), 5000u);
+        EXPECT_LT(expected.size(), size_t(n) / 4);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(keptRows(group), expected);
+        VQDrawingGroup::Ptr onOne;
+        ambrel_test::onOneProcessor([&] { onOne = p->labelsForScale(*info); });
+        EXPECT_EQ(keptRows(onOne), expected);
+    }
+}
+
 // Thousands of labels at a distance: each is placed along its own row's
 // direction, the one the redraw object finds for that row on its own. The
 // longer plot keeps labels from several blocks of rows.
