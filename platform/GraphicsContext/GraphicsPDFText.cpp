@@ -191,7 +191,8 @@ Reach keepWithin(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyphs& plac
         r.rise0 = std::min(r.rise0, p.reach.rise0), r.rise1 = std::max(r.rise1, p.reach.rise1);
         r.glyphNumbersFit = r.glyphNumbersFit && p.reach.glyphNumbersFit;
     }
-    placed.join();
+    // Left in their segments: the writer reads them there, and a run that
+    // goes to cairo after all is joined then.
     return r;
 }
 
@@ -221,7 +222,7 @@ bool GraphicsPDFText::showLater(cairo_t* cr, PlacedGlyphs& placed) {
     }
     Run run;
     const Reach reach = keepWithin(keptBox(cr, m), m, placed, run.distinct, run.place);
-    if (!reach.glyphNumbersFit || placed.glyphs.size() < kFromGlyphs) return false;
+    if (!reach.glyphNumbersFit || placed.count() < kFromGlyphs) return false;
     x0 += PlacedGlyphs::units(reach.advance0), x1 += PlacedGlyphs::units(reach.advance1);
     y0 += PlacedGlyphs::units(reach.rise0), y1 += PlacedGlyphs::units(reach.rise1);
     // Every glyph at every corner of the run's box brought within the clip:
@@ -377,8 +378,9 @@ struct Coding {
 // Rounded to the ten-thousandth of the unit: finer than anything a page shows.
 int64_t toMillionths(double v) { return int64_t(v * 1e-2 + (v >= 0 ? 0.5 : -0.5)) * 100; }
 
-// The glyphs from `from` to `to`, from a text matrix of the stand-in's scale
-// at the page's origin (each part of a run stands alone).
+// The glyphs from `from` to `to` (counted along the segments), from a text
+// matrix of the stand-in's scale at the page's origin (each part of a run
+// stands alone).
 void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& coded, const std::vector<Coding>& coding,
                  size_t from, size_t to, TextBuffer& out, std::vector<size_t>& cuts) {
     out.append(coded.matrix);
@@ -393,37 +395,39 @@ void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& code
     uint32_t label = UINT32_MAX;
     double labelX = 0, labelY = 0;
     int64_t baseline = 0;
-    for (size_t k = from; k < to; ++k) {
-        const PlacedGlyph& g = glyphs[k];
-        const Coding& c = coding[(*p.place)[g.glyph]];
-        if (g.label != label) {
-            label = g.label;
-            labelX = origins[label].x * p.xx + p.x0, labelY = origins[label].y * p.yy + p.y0;
-            baseline = toMillionths(labelY);
-        }
-        const int64_t x = toMillionths(labelX + g.advance * perUnitX);
-        const int64_t y = g.rise == 0 ? baseline : toMillionths(labelY + g.rise * perUnitY);
-        if (c.font != font) {
-            font = c.font;
-            writer.setFont(coded.fontNames[font]);
-        }
-        if (!started || std::llabs(y - lineY) > kTolerance || std::llabs(x - unadjustedX) > kNewLineFrom) {
-            // Between a label's strings and the next move the text stands between operators.
-            if (out.size() - (cuts.empty() ? 0 : cuts.back()) >= kCutEvery) {
-                writer.endStrings();
-                cuts.push_back(out.size());
+    for (const auto& [first, end] : part.stretches(from, to)) {
+        for (size_t k = first; k < end; ++k) {
+            const PlacedGlyph& g = glyphs[k];
+            const Coding& c = coding[(*p.place)[g.glyph]];
+            if (g.label != label) {
+                label = g.label;
+                labelX = origins[label].x * p.xx + p.x0, labelY = origins[label].y * p.yy + p.y0;
+                baseline = toMillionths(labelY);
             }
-            writer.move(x - lineX, y - lineY);
-            lineX = penX = unadjustedX = x, lineY = y;
-            started = true;
-        } else if (std::llabs(penX - x) >= kLeastAdjustment * 1000 - 500) {
-            const int64_t thousandths = (penX - x + (penX >= x ? 500 : -500)) / 1000;
-            writer.adjust(thousandths);
-            penX -= thousandths * 1000;
+            const int64_t x = toMillionths(labelX + g.advance * perUnitX);
+            const int64_t y = g.rise == 0 ? baseline : toMillionths(labelY + g.rise * perUnitY);
+            if (c.font != font) {
+                font = c.font;
+                writer.setFont(coded.fontNames[font]);
+            }
+            if (!started || std::llabs(y - lineY) > kTolerance || std::llabs(x - unadjustedX) > kNewLineFrom) {
+                // Between a label's strings and the next move the text stands between operators.
+                if (out.size() - (cuts.empty() ? 0 : cuts.back()) >= kCutEvery) {
+                    writer.endStrings();
+                    cuts.push_back(out.size());
+                }
+                writer.move(x - lineX, y - lineY);
+                lineX = penX = unadjustedX = x, lineY = y;
+                started = true;
+            } else if (std::llabs(penX - x) >= kLeastAdjustment * 1000 - 500) {
+                const int64_t thousandths = (penX - x + (penX >= x ? 500 : -500)) / 1000;
+                writer.adjust(thousandths);
+                penX -= thousandths * 1000;
+            }
+            writer.code(c.code, c.length, coded.codeBytes[font]);
+            penX += c.advance;
+            unadjustedX += c.advance;
         }
-        writer.code(c.code, c.length, coded.codeBytes[font]);
-        penX += c.advance;
-        unadjustedX += c.advance;
     }
     writer.endStrings();
 }
@@ -442,7 +446,7 @@ Placement placementOf(const std::vector<uint32_t>& place, const std::vector<doub
 // places within the parts between operators, are added to `cuts`.
 void writeRun(const Placement& p, const PlacedGlyphs& glyphs, const Coded& coded, std::vector<uint8_t>& out,
               std::vector<size_t>& cuts) {
-    const size_t count = glyphs.glyphs.size();
+    const size_t count = glyphs.count();
     const int parts = partsFor(int64_t(count), kGlyphsPerPart);
     std::vector<Coding> coding(coded.code.size());
     for (size_t k = 0; k < coding.size(); ++k) {
@@ -494,7 +498,7 @@ bool GraphicsPDFText::substitute(const uint8_t* data, size_t length, const Graph
         const size_t beginAt = textAt - 2;
         Coded coded;
         if (!readStandIn(text, textAt, run.distinct.size(), fonts, run.firstX, run.firstY, coded)) return false;
-        if (!found) out.reserve(length + 3 * run.glyphs.glyphs.size());
+        if (!found) out.reserve(length + 3 * run.glyphs.count());
         found = true;
         append(text.substr(copied, mark->at - copied));
         append(run.colour);

@@ -28,6 +28,23 @@ size_t PlacedGlyphs::count() const {
     return n;
 }
 
+std::vector<std::pair<size_t, size_t>> PlacedGlyphs::stretches(size_t from, size_t to) const {
+    std::vector<std::pair<size_t, size_t>> out;
+    if (segments.empty()) {
+        if (from < to) out.emplace_back(from, to);
+        return out;
+    }
+    size_t before = 0;  // glyphs in the segments before
+    for (const GlyphSegment& s : segments) {
+        const size_t n = s.to - s.from;
+        const size_t a = std::max(from, before), b = std::min(to, before + n);
+        if (a < b) out.emplace_back(s.from + (a - before), s.from + (b - before));
+        before += n;
+        if (before >= to) break;
+    }
+    return out;
+}
+
 void PlacedGlyphs::join() {
     if (segments.empty()) return;
     size_t end = 0;

@@ -77,6 +77,9 @@ struct PlacedGlyphs {
     static double units(int32_t v) { return v / kUnitsPerPoint; }
     // How many glyphs the run holds.
     size_t count() const;
+    // The `from`th to the `to`th glyph, counted along the segments, as
+    // stretches [first, end) of `glyphs`.
+    std::vector<std::pair<size_t, size_t>> stretches(size_t from, size_t to) const;
     // The segments' glyphs one after another.
     void join();
 };

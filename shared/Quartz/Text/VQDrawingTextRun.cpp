@@ -13,8 +13,14 @@
 
 namespace {
 
-// Characters the typesetter reads as markup.
-bool hasMarkup(std::string_view text) { return text.find_first_of("\\_^{}") != std::string_view::npos; }
+// Characters the typesetter reads as markup. A loop over the bytes: the
+// library's search calls memchr over the set for each byte, which showed
+// when tens of thousands of labels are measured.
+bool hasMarkup(std::string_view text) {
+    bool found = false;
+    for (const char c : text) found |= c == '\\' || c == '_' || c == '^' || c == '{' || c == '}';
+    return found;
+}
 
 }  // namespace
 
