@@ -11,12 +11,17 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Labels.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotFillRows.h"
@@ -335,6 +340,85 @@ struct DirectRows {
     Pair values(int64_t i) const { return Pair{x[i], y[i]} + Pair{shiftX, shiftY}; }
 };
 
+// What placing a row on the label grid reads where both axes map linearly,
+// as numbers side by side: four rows at once go through the same steps.
+struct GridNumbers {
+    double rowShiftX = 0, rowShiftY = 0;  // the plot's offset (DirectRows::values)
+    double shiftX = 0, shiftY = 0, scaleX = 1, scaleY = 1;  // the page mapping
+    double lowX = 0, lowY = 0, highX = 0, highY = 0;  // LabelWalk::inBounds
+    double left = 0, bottom = 0, right = 0, top = 0;  // LabelWalk::onPage
+    double gridX = 0, gridY = 0, cellW = 1, cellH = 1;  // the grid's corner and cells
+    int nx = 1, ny = 1;
+    uint16_t offPage = 0;
+};
+
+#if defined(__x86_64__)
+bool placesFourAtOnce() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+// Whether each of rows i … i + 3 is left out by its flags (all ones) or not (zero).
+__attribute__((target("avx2"))) inline __m256i leftOutByFlags(const DirectRows& d, int64_t i) {
+    __m128i out = _mm_setzero_si128();
+    for (const char* flags : {d.xIncluded, d.yIncluded, d.mask}) {
+        if (!flags) continue;
+        int32_t four;
+        std::memcpy(&four, flags + i, 4);
+        out = _mm_or_si128(out, _mm_cmpeq_epi8(_mm_cvtsi32_si128(four), _mm_setzero_si128()));
+    }
+    return _mm256_cvtepi8_epi64(out);
+}
+
+// The cells of rows b0 + [k, end) in groups of four, as LabelMaker's
+// placing finds them one by one (the same steps, so the same numbers),
+// those off the page given `offPage`; where `stopOffPage`, it stops before
+// the first group with a row off the page. Where it stopped.
+__attribute__((target("avx2"))) int64_t placeFourAtATime(const GridNumbers& g, const DirectRows& d, int64_t b0,
+                                                         int64_t k, int64_t end, bool stopOffPage, uint16_t* cells) {
+    const __m256d zero = _mm256_setzero_pd();
+    for (; k + 4 <= end; k += 4) {
+        const int64_t i = b0 + k;
+        const __m256d x = _mm256_add_pd(_mm256_loadu_pd(d.x + i), _mm256_set1_pd(g.rowShiftX));
+        const __m256d y = _mm256_add_pd(_mm256_loadu_pd(d.y + i), _mm256_set1_pd(g.rowShiftY));
+        const __m256d px = _mm256_mul_pd(_mm256_add_pd(x, _mm256_set1_pd(g.shiftX)), _mm256_set1_pd(g.scaleX));
+        const __m256d py = _mm256_mul_pd(_mm256_add_pd(y, _mm256_set1_pd(g.shiftY)), _mm256_set1_pd(g.scaleY));
+        __m256d in = _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(x, x), zero, _CMP_EQ_OQ),
+                                   _mm256_cmp_pd(_mm256_sub_pd(y, y), zero, _CMP_EQ_OQ));
+        in = _mm256_and_pd(in, _mm256_and_pd(_mm256_cmp_pd(x, _mm256_set1_pd(g.lowX), _CMP_GE_OQ),
+                                             _mm256_cmp_pd(x, _mm256_set1_pd(g.highX), _CMP_LE_OQ)));
+        in = _mm256_and_pd(in, _mm256_and_pd(_mm256_cmp_pd(y, _mm256_set1_pd(g.lowY), _CMP_GE_OQ),
+                                             _mm256_cmp_pd(y, _mm256_set1_pd(g.highY), _CMP_LE_OQ)));
+        in = _mm256_and_pd(in, _mm256_and_pd(_mm256_cmp_pd(px, _mm256_set1_pd(g.left), _CMP_GE_OQ),
+                                             _mm256_cmp_pd(px, _mm256_set1_pd(g.right), _CMP_LE_OQ)));
+        in = _mm256_and_pd(in, _mm256_and_pd(_mm256_cmp_pd(py, _mm256_set1_pd(g.bottom), _CMP_GE_OQ),
+                                             _mm256_cmp_pd(py, _mm256_set1_pd(g.top), _CMP_LE_OQ)));
+        in = _mm256_andnot_pd(_mm256_castsi256_pd(leftOutByFlags(d, i)), in);
+        const int onPage = _mm256_movemask_pd(in);
+        if (stopOffPage && onPage != 15) return k;
+        const __m128i cx = _mm_min_epi32(
+            _mm_max_epi32(_mm256_cvttpd_epi32(_mm256_div_pd(_mm256_sub_pd(px, _mm256_set1_pd(g.gridX)),
+                                                            _mm256_set1_pd(g.cellW))),
+                          _mm_setzero_si128()),
+            _mm_set1_epi32(g.nx - 1));
+        const __m128i cy = _mm_min_epi32(
+            _mm_max_epi32(_mm256_cvttpd_epi32(_mm256_div_pd(_mm256_sub_pd(py, _mm256_set1_pd(g.gridY)),
+                                                            _mm256_set1_pd(g.cellH))),
+                          _mm_setzero_si128()),
+            _mm_set1_epi32(g.ny - 1));
+        alignas(16) int32_t cell[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(cell), _mm_add_epi32(_mm_mullo_epi32(cy, _mm_set1_epi32(g.nx)), cx));
+        for (int j = 0; j < 4; ++j) cells[k + j] = (onPage >> j & 1) ? static_cast<uint16_t>(cell[j]) : g.offPage;
+    }
+    return k;
+}
+#else
+bool placesFourAtOnce() { return false; }
+int64_t placeFourAtATime(const GridNumbers&, const DirectRows&, int64_t, int64_t k, int64_t, bool, uint16_t*) {
+    return k;
+}
+#endif
+
 // What one pass's labels are made from, read from the command and its
 // controllers on the calling thread. Making the labels from it reads only
 // the rows, the label column and these, so it may run on another thread
@@ -434,7 +518,9 @@ private:
         QXRunChunks(b1 - b0, chunks, [&](int64_t begin, int64_t end, int chunk) {
             const int64_t split = std::clamp(direct.end - b0, begin, end);
             int64_t& found = breaks[static_cast<size_t>(chunk)];
-            if (w_.rows.mapsLinearly) {
+            if (w_.rows.mapsLinearly && p_.thin && placesFourAtOnce()) {
+                found = placeLinearRowsFourAtATime(direct, b0, begin, split);
+            } else if (w_.rows.mapsLinearly) {
                 found = placeRows(b0, begin, split, findRunEnd_, [&](int64_t i, Pair& P) {
                     return direct.keeps(i) && w_.placeValues<true>(direct.values(i), P);
                 });
@@ -453,6 +539,37 @@ private:
                 w_.runEnd = n;
                 findRunEnd_ = false;
             }
+    }
+
+    // placeRows of linearly mapped rows, mostly four at a time: a group with
+    // a row off the page, while row 0's run is still looked for, goes one
+    // by one.
+    int64_t placeLinearRowsFourAtATime(const DirectRows& direct, int64_t b0, int64_t begin, int64_t end) {
+        const auto placeRow = [&](int64_t i, Pair& P) {
+            return direct.keeps(i) && w_.placeValues<true>(direct.values(i), P);
+        };
+        int64_t found = -1;
+        for (int64_t k = begin; k < end;) {
+            k = placeFourAtATime(grid_, direct, b0, k, end, findRunEnd_ && found < 0, cellOf_.data());
+            const int64_t next = std::min(end, k + 4);
+            const int64_t n = placeRows(b0, k, next, findRunEnd_ && found < 0, placeRow);
+            if (found < 0) found = n;
+            k = next;
+        }
+        return found;
+    }
+
+    GridNumbers gridNumbers() const {
+        const DirectRows direct(w_);
+        GridNumbers g;
+        g.rowShiftX = direct.shiftX, g.rowShiftY = direct.shiftY;
+        g.shiftX = w_.rows.shiftX, g.shiftY = w_.rows.shiftY, g.scaleX = w_.rows.scaleX, g.scaleY = w_.rows.scaleY;
+        g.lowX = w_.low[0], g.lowY = w_.low[1], g.highX = w_.high[0], g.highY = w_.high[1];
+        g.left = w_.left, g.bottom = w_.bottom, g.right = w_.right, g.top = w_.top;
+        g.gridX = p_.G.x - 10, g.gridY = p_.G.y - 10, g.cellW = p_.cellW, g.cellH = p_.cellH;
+        g.nx = p_.nx, g.ny = p_.ny;
+        g.offPage = offPage_;
+        return g;
     }
 
     // Rows b0 + [begin, end): their cells, and the first of them from row 1
@@ -581,6 +698,7 @@ private:
     // The cell of the rows off the page (after the grid's cells, or after the one cell without thinning).
     const uint16_t offPage_ = static_cast<uint16_t>(p_.thin ? p_.nx * p_.ny : 1);
     bool findRunEnd_ = false;  // while the end of row 0's run is looked for in the placing
+    const GridNumbers grid_ = gridNumbers();
     std::vector<signed char> cells_;
     std::vector<uint16_t> cellOf_;
     std::vector<Kept> kept_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -217,20 +218,32 @@ TEST_F(Labels, ManyCrowdedLabelsAreThinnedButAllAnchorsAreKept) {
 // Many rows over few cells, placed in blocks and chunks at once: the labels
 // kept are the first 11 rows in order with a text in each cell of the grid
 // (5 points a side, from 10 points before the graph region), with rows
-// without a text among those that fill a cell, and on one processor too.
+// without a text among those that fill a cell, rows left out by their flags,
+// the mask or their values, and on one processor too.
 TEST_F(Labels, ThinnedRowsKeepTheFirstElevenWithATextOfEachCell) {
     const int n = 300000;
-    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+    std::vector<double> x(static_cast<size_t>(n));
+    std::vector<std::string> y(static_cast<size_t>(n)), keep(static_cast<size_t>(n), "1");
     for (int i = 0; i < n; ++i) {
         x[size_t(i)] = 3.0 * i / n - 1;
-        y[size_t(i)] = 1.8 * std::sin(7.3 * i) * std::cos(0.01 * i);
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, 1.8 * std::sin(7.3 * i) * std::cos(0.01 * i));
+        y[size_t(i)].assign(text, written.ptr);
+        if (i % 11 == 5) y[size_t(i)] = "";  // not a number
+        if (i % 17 == 9) y[size_t(i)] = "inf";  // a number, not finite
+        if (i % 13 == 7) keep[size_t(i)] = "0";
     }
+    const int64_t xColumn = doc.addNumbers(x), yColumn = doc.addNumbers(y), keepColumn = doc.addNumbers(keep);
     for (const int emptyEvery : {0, 7}) {
         SCOPED_TRACE(emptyEvery);
         Texts texts(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             if (emptyEvery == 0 || i % emptyEvery != 3) texts[size_t(i)] = std::to_string(i);
-        auto p = labelled(x, y, texts, "0,0");
+        auto p = plotOf(xColumn, yColumn);
+        p->labels().setSelectionRecordUndo(doc.addTexts(texts), false);
+        p->labelsOffset().setStringValueRecordUndo("0,0", false);
+        p->mask().maskColumn().setSelectionRecordUndo(keepColumn, false);
+        p->mask().firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
         const auto info = linearInfo(-1, 2, -2, 2);
         p->updateCacheXLinearYLinear(true, true);
         const auto keptRows = [&](const VQDrawingBasic::Ptr& group) {
@@ -260,6 +273,7 @@ TEST_F(Labels, ThinnedRowsKeepTheFirstElevenWithATextOfEachCell) {
         ASSERT_GT(expected.size(), 5000u);
         EXPECT_LT(expected.size(), size_t(n) / 4);
         std::sort(expected.begin(), expected.end());
+        for (const long row : expected) ASSERT_TRUE(row % 11 != 5 && row % 17 != 9 && row % 13 != 7) << row;
         EXPECT_EQ(keptRows(group), expected);
         VQDrawingGroup::Ptr onOne;
         ambrel_test::onOneProcessor([&] { onOne = p->labelsForScale(*info); });
