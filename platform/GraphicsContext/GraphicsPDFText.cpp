@@ -395,40 +395,69 @@ void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& code
     uint32_t label = UINT32_MAX;
     double labelX = 0, labelY = 0;
     int64_t baseline = 0;
+    // Read through pointers of the loop's own: its stores of text bytes
+    // would otherwise make it read the containers' pointers again each time.
+    const PlacedGlyph* const placed = glyphs.data();
+    const GraphicsPoint* const labelOrigins = origins.data();
+    const uint32_t* const placeOf = p.place->data();
+    const Coding* const codings = coding.data();
+    // A glyph that neither moves, adjusts nor changes the font follows the
+    // open string's last code: it is written through `w`, kept with keep().
+    char* w = nullptr;
+    const char* wEnd = nullptr;
+    const auto keep = [&] {
+        if (w) out.setEnd(w);
+        w = nullptr;
+    };
     for (const auto& [first, end] : part.stretches(from, to)) {
         for (size_t k = first; k < end; ++k) {
-            const PlacedGlyph& g = glyphs[k];
-            const Coding& c = coding[(*p.place)[g.glyph]];
+            const PlacedGlyph& g = placed[k];
+            const Coding& c = codings[placeOf[g.glyph]];
             if (g.label != label) {
                 label = g.label;
-                labelX = origins[label].x * p.xx + p.x0, labelY = origins[label].y * p.yy + p.y0;
+                labelX = labelOrigins[label].x * p.xx + p.x0, labelY = labelOrigins[label].y * p.yy + p.y0;
                 baseline = toMillionths(labelY);
             }
             const int64_t x = toMillionths(labelX + g.advance * perUnitX);
             const int64_t y = g.rise == 0 ? baseline : toMillionths(labelY + g.rise * perUnitY);
-            if (c.font != font) {
-                font = c.font;
-                writer.setFont(coded.fontNames[font]);
-            }
-            if (!started || std::llabs(y - lineY) > kTolerance || std::llabs(x - unadjustedX) > kNewLineFrom) {
-                // Between a label's strings and the next move the text stands between operators.
-                if (out.size() - (cuts.empty() ? 0 : cuts.back()) >= kCutEvery) {
-                    writer.endStrings();
-                    cuts.push_back(out.size());
+            const bool moves =
+                !started || std::llabs(y - lineY) > kTolerance || std::llabs(x - unadjustedX) > kNewLineFrom;
+            const bool adjusts = !moves && std::llabs(penX - x) >= kLeastAdjustment * 1000 - 500;
+            if (!moves && !adjusts && c.font == font) {
+                if (!w || wEnd - w < 8) {
+                    keep();
+                    w = out.tail(4096);
+                    wEnd = out.limit();
                 }
-                writer.move(x - lineX, y - lineY);
-                lineX = penX = unadjustedX = x, lineY = y;
-                started = true;
-            } else if (std::llabs(penX - x) >= kLeastAdjustment * 1000 - 500) {
-                const int64_t thousandths = (penX - x + (penX >= x ? 500 : -500)) / 1000;
-                writer.adjust(thousandths);
-                penX -= thousandths * 1000;
+                std::memcpy(w, c.code, 8);
+                w += c.length;
+            } else {
+                keep();
+                if (c.font != font) {
+                    font = c.font;
+                    writer.setFont(coded.fontNames[font]);
+                }
+                if (moves) {
+                    // Between a label's strings and the next move the text stands between operators.
+                    if (out.size() - (cuts.empty() ? 0 : cuts.back()) >= kCutEvery) {
+                        writer.endStrings();
+                        cuts.push_back(out.size());
+                    }
+                    writer.move(x - lineX, y - lineY);
+                    lineX = penX = unadjustedX = x, lineY = y;
+                    started = true;
+                } else if (adjusts) {
+                    const int64_t thousandths = (penX - x + (penX >= x ? 500 : -500)) / 1000;
+                    writer.adjust(thousandths);
+                    penX -= thousandths * 1000;
+                }
+                writer.code(c.code, c.length, coded.codeBytes[font]);
             }
-            writer.code(c.code, c.length, coded.codeBytes[font]);
             penX += c.advance;
             unadjustedX += c.advance;
         }
     }
+    keep();
     writer.endStrings();
 }
 

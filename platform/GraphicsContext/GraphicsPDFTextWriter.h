@@ -37,6 +37,15 @@ public:
         std::memcpy(data_.get() + size_, eight, 8);
         size_ += n;
     }
+    // Room for at least `n` bytes after the text, to be written through the
+    // pointer given and kept with setEnd(): a loop writing through a pointer
+    // of its own is not made to read the size again after every store.
+    char* tail(size_t n) {
+        room(n);
+        return data_.get() + size_;
+    }
+    const char* limit() const { return data_.get() + capacity_; }
+    void setEnd(const char* end) { size_ = size_t(end - data_.get()); }
     char& operator[](size_t k) { return data_[k]; }
     size_t size() const { return size_; }
     View view() const { return View(data_.get(), size_); }
