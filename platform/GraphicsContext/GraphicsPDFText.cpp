@@ -22,6 +22,7 @@ using pdftokens::Token;
 using View = std::string_view;
 using pdftext::kUnit;
 using pdftext::TextBuffer;
+using pdftext::TextTail;
 using pdftext::TextWriter;
 
 // Farther from the page's origin than this, in points, a glyph is left to cairo.
@@ -402,13 +403,8 @@ void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& code
     const uint32_t* const placeOf = p.place->data();
     const Coding* const codings = coding.data();
     // A glyph that neither moves, adjusts nor changes the font follows the
-    // open string's last code: it is written through `w`, kept with keep().
-    char* w = nullptr;
-    const char* wEnd = nullptr;
-    const auto keep = [&] {
-        if (w) out.setEnd(w);
-        w = nullptr;
-    };
+    // open string's last code.
+    TextTail tail(out);
     for (const auto& [first, end] : part.stretches(from, to)) {
         for (size_t k = first; k < end; ++k) {
             const PlacedGlyph& g = placed[k];
@@ -424,15 +420,9 @@ void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& code
                 !started || std::llabs(y - lineY) > kTolerance || std::llabs(x - unadjustedX) > kNewLineFrom;
             const bool adjusts = !moves && std::llabs(penX - x) >= kLeastAdjustment * 1000 - 500;
             if (!moves && !adjusts && c.font == font) {
-                if (!w || wEnd - w < 8) {
-                    keep();
-                    w = out.tail(4096);
-                    wEnd = out.limit();
-                }
-                std::memcpy(w, c.code, 8);
-                w += c.length;
+                tail.putShort(c.code, c.length);
             } else {
-                keep();
+                tail.keep();
                 if (c.font != font) {
                     font = c.font;
                     writer.setFont(coded.fontNames[font]);
@@ -457,7 +447,7 @@ void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& code
             unadjustedX += c.advance;
         }
     }
-    keep();
+    tail.keep();
     writer.endStrings();
 }
 

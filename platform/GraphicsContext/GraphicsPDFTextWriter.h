@@ -37,9 +37,8 @@ public:
         std::memcpy(data_.get() + size_, eight, 8);
         size_ += n;
     }
-    // Room for at least `n` bytes after the text, to be written through the
-    // pointer given and kept with setEnd(): a loop writing through a pointer
-    // of its own is not made to read the size again after every store.
+    // Room for at least `n` bytes after the text, written through the
+    // pointer given and kept with setEnd() (TextTail).
     char* tail(size_t n) {
         room(n);
         return data_.get() + size_;
@@ -60,6 +59,37 @@ private:
     }
     std::unique_ptr<char[]> data_;
     size_t size_ = 0, capacity_ = 0;
+};
+
+// Codes put after a buffer's text through a pointer of the caller's own and
+// kept into the buffer by keep() (before anything else writes to it): a loop
+// storing through the buffer itself would read its size again after every
+// store.
+class TextTail {
+public:
+    explicit TextTail(TextBuffer& out) : out_(out) {}
+    ~TextTail() { keep(); }
+    TextTail(const TextTail&) = delete;
+    TextTail& operator=(const TextTail&) = delete;
+    // As TextBuffer::putShort.
+    void putShort(const char* eight, size_t n) {
+        if (!w_ || end_ - w_ < 8) {
+            keep();
+            w_ = out_.tail(4096);
+            end_ = out_.limit();
+        }
+        std::memcpy(w_, eight, 8);
+        w_ += n;
+    }
+    void keep() {
+        if (w_) out_.setEnd(w_);
+        w_ = nullptr;
+    }
+
+private:
+    TextBuffer& out_;
+    char* w_ = nullptr;
+    const char* end_ = nullptr;
 };
 
 // A millionth-unit value as text: at most six decimals, trailing zeros dropped.

@@ -40,6 +40,33 @@ DetachedCount& detachedCount() {
     return *c;
 }
 
+// The finished threads that the caller may join (taken out of the list).
+std::vector<std::thread> takeFinished() {
+    auto& count = detachedCount();
+    std::lock_guard<std::mutex> guard(count.lock);
+    std::vector<std::thread> out;
+    const auto self = std::this_thread::get_id();
+    std::vector<std::thread::id> left;
+    for (const auto id : count.done) {
+        auto it = std::find_if(count.started.begin(), count.started.end(),
+                               [&](const std::thread& t) { return t.get_id() == id; });
+        // A thread cannot join itself, and one may finish before its starter
+        // has put it in the list: both are reaped by a later caller.
+        if (it == count.started.end() || id == self) {
+            left.push_back(id);
+            continue;
+        }
+        out.push_back(std::move(*it));
+        count.started.erase(it);
+    }
+    count.done = std::move(left);
+    return out;
+}
+
+void joinFinished() {
+    for (std::thread& t : takeFinished()) t.join();
+}
+
 // Starts left before they fail; negative: no limit.
 std::atomic<int> startsAllowed{-1};
 
@@ -87,7 +114,7 @@ void Thread::detach(std::function<void()> work) {
         // do not pile up: it holds no lock of its starter's that their last
         // clean-ups might wait for.
         std::thread thread = start([body, shared] {
-            for (std::thread& t : takeFinished()) t.join();
+            joinFinished();
             body(*shared, true);
         });
         std::lock_guard<std::mutex> guard(count.lock);
@@ -98,36 +125,13 @@ void Thread::detach(std::function<void()> work) {
     }
 }
 
-std::vector<std::thread> Thread::takeFinished() {
-    auto& count = detachedCount();
-    std::lock_guard<std::mutex> guard(count.lock);
-    std::vector<std::thread> out;
-    const auto self = std::this_thread::get_id();
-    std::vector<std::thread::id> left;
-    for (const auto id : count.done) {
-        auto it = std::find_if(count.started.begin(), count.started.end(),
-                               [&](const std::thread& t) { return t.get_id() == id; });
-        // A thread cannot join itself, and one may finish before its starter
-        // has put it in the list: both are reaped by a later caller.
-        if (it == count.started.end() || id == self) {
-            left.push_back(id);
-            continue;
-        }
-        out.push_back(std::move(*it));
-        count.started.erase(it);
-    }
-    count.done = std::move(left);
-    return out;
-}
-
 bool Thread::waitForDetached(std::chrono::milliseconds timeout) {
     auto& count = detachedCount();
     {
         std::unique_lock<std::mutex> guard(count.lock);
         if (!count.finished.wait_for(guard, timeout, [&] { return count.running == 0; })) return false;
     }
-    std::vector<std::thread> finished = takeFinished();
-    for (auto& t : finished) t.join();
+    joinFinished();
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include <functional>
 #include <thread>
 #include <utility>
-#include <vector>
 
 namespace platform {
 
@@ -42,7 +41,6 @@ public:
 
 private:
     static void takeStart();
-    static std::vector<std::thread> takeFinished();
 };
 
 }  // namespace platform

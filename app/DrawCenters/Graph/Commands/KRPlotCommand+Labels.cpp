@@ -518,12 +518,12 @@ private:
         QXRunChunks(b1 - b0, chunks, [&](int64_t begin, int64_t end, int chunk) {
             const int64_t split = std::clamp(direct.end - b0, begin, end);
             int64_t& found = breaks[static_cast<size_t>(chunk)];
-            if (w_.rows.mapsLinearly && p_.thin && placesFourAtOnce()) {
-                found = placeLinearRowsFourAtATime(direct, b0, begin, split);
-            } else if (w_.rows.mapsLinearly) {
-                found = placeRows(b0, begin, split, findRunEnd_, [&](int64_t i, Pair& P) {
+            if (w_.rows.mapsLinearly) {
+                const auto placeRow = [&](int64_t i, Pair& P) {
                     return direct.keeps(i) && w_.placeValues<true>(direct.values(i), P);
-                });
+                };
+                found = p_.thin && placesFourAtOnce() ? placeFourAtATimeMostly(direct, b0, begin, split, placeRow)
+                                                      : placeRows(b0, begin, split, findRunEnd_, placeRow);
             } else {
                 found = placeRows(b0, begin, split, findRunEnd_, [&](int64_t i, Pair& P) {
                     return direct.keeps(i) && w_.placeValues<false>(direct.values(i), P);
@@ -541,13 +541,12 @@ private:
             }
     }
 
-    // placeRows of linearly mapped rows, mostly four at a time: a group with
-    // a row off the page, while row 0's run is still looked for, goes one
-    // by one.
-    int64_t placeLinearRowsFourAtATime(const DirectRows& direct, int64_t b0, int64_t begin, int64_t end) {
-        const auto placeRow = [&](int64_t i, Pair& P) {
-            return direct.keeps(i) && w_.placeValues<true>(direct.values(i), P);
-        };
+    // placeRows of linearly mapped rows (`placeRow` one of them), mostly
+    // four at a time: a group with a row off the page, while row 0's run is
+    // still looked for, goes one by one.
+    template <class PlaceRow>
+    int64_t placeFourAtATimeMostly(const DirectRows& direct, int64_t b0, int64_t begin, int64_t end,
+                                   const PlaceRow& placeRow) {
         int64_t found = -1;
         for (int64_t k = begin; k < end;) {
             k = placeFourAtATime(grid_, direct, b0, k, end, findRunEnd_ && found < 0, cellOf_.data());
@@ -560,9 +559,8 @@ private:
     }
 
     GridNumbers gridNumbers() const {
-        const DirectRows direct(w_);
         GridNumbers g;
-        g.rowShiftX = direct.shiftX, g.rowShiftY = direct.shiftY;
+        g.rowShiftX = w_.rows.shift.x, g.rowShiftY = w_.rows.shift.y;
         g.shiftX = w_.rows.shiftX, g.shiftY = w_.rows.shiftY, g.scaleX = w_.rows.scaleX, g.scaleY = w_.rows.scaleY;
         g.lowX = w_.low[0], g.lowY = w_.low[1], g.highX = w_.high[0], g.highY = w_.high[1];
         g.left = w_.left, g.bottom = w_.bottom, g.right = w_.right, g.top = w_.top;
