@@ -1022,6 +1022,20 @@ std::optional<std::vector<size_t>> placeInParts(std::string_view bytes,
     return alone;
 }
 
+// The glyphs of the printable ASCII characters that `face` shows alone.
+GraphicsPDFText::CharacterGlyphs printableGlyphs(const GraphicsFont& font, PangoFont* face) {
+    GraphicsPDFText::CharacterGlyphs characters;
+    std::vector<textshaping::PlainGlyph> glyphs;
+    for (char c = 32; c < 127; ++c) {
+        glyphs.clear();
+        PangoFont* itsFace = nullptr;
+        if (textshaping::plainGlyphs(std::string_view(&c, 1), font, glyphs, &itsFace) && itsFace == face &&
+            glyphs.size() == 1)
+            characters.emplace_back(c, glyphs[0].glyph);
+    }
+    return characters;
+}
+
 }  // namespace
 
 void prepareTextRuns(const GraphicsFont& font, std::string_view characters, std::string_view paired,
@@ -1184,7 +1198,9 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
     paintSource(impl_->state().fill);
     // A group's glyphs may become pixels (a layer's shadow): those stay cairo's.
     const bool pageText = output_ == Output::PDF && impl_->layers.empty() && !impl_->state().shadow;
-    if (!(pageText && impl_->pdfText.showLater(cr, placed))) {
+    const bool later = pageText && placed.count() >= GraphicsPDFText::kFromGlyphs &&
+                       impl_->pdfText.showLater(cr, placed, printableGlyphs(font, face));
+    if (!later) {
         placed.join();
         std::vector<cairo_glyph_t> run(placed.glyphs.size());
         for (size_t i = 0; i < run.size(); ++i)

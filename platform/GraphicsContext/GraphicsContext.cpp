@@ -313,7 +313,9 @@ std::vector<uint8_t> GraphicsContext::finishDocument() {
         cairo_destroy(impl_->cr);
         impl_->cr = nullptr;
     }
-    cairo_surface_finish(impl_->surface);
+    const auto finish = [&] { cairo_surface_finish(impl_->surface); };
+    if (output_ == Output::PDF) impl_->pdfText.writeAheadWhile(finish);
+    else finish();
     ok = ok && cairo_surface_status(impl_->surface) == CAIRO_STATUS_SUCCESS;
     // The document lets go of its images before they go.
     cairo_surface_destroy(impl_->surface);

@@ -198,12 +198,34 @@ Reach keepWithin(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyphs& plac
 }
 
 std::atomic<bool> writesRuns{true};
+std::atomic<bool> writesAhead{true};
+std::atomic<uint64_t> keptAhead{0};
+
+// The code of each different glyph where cairo codes it by its character:
+// none where a glyph has no printable character, or two characters share it.
+std::vector<uint32_t> likelyCodes(const std::vector<unsigned>& distinct,
+                                  const GraphicsPDFText::CharacterGlyphs& characters) {
+    std::vector<uint32_t> codes;
+    for (const unsigned glyph : distinct) {
+        uint32_t code = 0;
+        for (const auto& [c, itsGlyph] : characters)
+            if (itsGlyph == glyph) {
+                if (code != 0 || c < 32 || c > 126) return {};
+                code = uint32_t(c);
+            }
+        if (code == 0) return {};
+        codes.push_back(code);
+    }
+    return codes;
+}
 
 }  // namespace
 
 void GraphicsPDFText::setWritesRuns(bool on) { writesRuns = on; }
+void GraphicsPDFText::setWritesAhead(bool on) { writesAhead = on; }
+uint64_t GraphicsPDFText::runsKeptAhead() { return keptAhead; }
 
-bool GraphicsPDFText::showLater(cairo_t* cr, PlacedGlyphs& placed) {
+bool GraphicsPDFText::showLater(cairo_t* cr, PlacedGlyphs& placed, const CharacterGlyphs& characters) {
     if (!writesRuns || placed.count() < kFromGlyphs || runs_.size() >= pdfmarks::kMostOfAKind) return false;
     if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
     cairo_pattern_t* source = cairo_get_source(cr);
@@ -247,6 +269,10 @@ bool GraphicsPDFText::showLater(cairo_t* cr, PlacedGlyphs& placed) {
             return false;
         run.advances.push_back(e.x_advance);
     }
+    cairo_matrix_t scale;
+    cairo_scaled_font_get_scale_matrix(font, &scale);
+    run.scaleX = scale.xx, run.scaleY = scale.yy;
+    run.likelyCodes = likelyCodes(run.distinct, characters);
     std::vector<cairo_glyph_t> standIn;
     standIn.reserve(4 * run.distinct.size());
     for (const auto& [cx, cy] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}})
@@ -379,17 +405,36 @@ struct Coding {
 // Rounded to the ten-thousandth of the unit: finer than anything a page shows.
 int64_t toMillionths(double v) { return int64_t(v * 1e-2 + (v >= 0 ? 0.5 : -0.5)) * 100; }
 
-// The glyphs from `from` to `to` (counted along the segments), from a text
-// matrix of the stand-in's scale at the page's origin (each part of a run
-// stands alone).
+// The font of the first of the glyphs from `from` to `to`; none without a glyph.
+uint32_t firstFont(const PlacedGlyphs& part, const std::vector<uint32_t>& place, const std::vector<Coding>& coding,
+                   size_t from, size_t to) {
+    for (const auto& [first, end] : part.stretches(from, to))
+        if (first < end) return coding[place[part.glyphs[first].glyph]].font;
+    return UINT32_MAX;
+}
+
+// What comes before a part's glyphs: a text matrix of the stand-in's scale
+// at the page's origin (each part of a run stands alone), and the font of
+// its first glyph.
+void appendPrefix(const std::string& matrix, const std::string* fontName, std::vector<uint8_t>& out) {
+    const auto append = [&](View piece) { out.insert(out.end(), piece.begin(), piece.end()); };
+    append(matrix);
+    append("0 0 Tm\n");
+    if (!fontName) return;
+    append("/");
+    append(*fontName);
+    append(" 1 Tf\n");
+}
+
+// The glyphs from `from` to `to` (counted along the segments) after the
+// part's prefix, which set the font `font`; `cuts` gets the places between
+// operators about every kCutEvery bytes.
 void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& coded, const std::vector<Coding>& coding,
-                 size_t from, size_t to, TextBuffer& out, std::vector<size_t>& cuts) {
-    out.append(coded.matrix);
-    out.append("0 0 Tm\n");
+                 size_t from, size_t to, uint32_t font, TextBuffer& out, std::vector<size_t>& cuts) {
     TextWriter writer(out);
     int64_t lineX = 0, lineY = 0, penX = 0, unadjustedX = 0;
     bool started = false;
-    uint32_t font = UINT32_MAX;
+    size_t lastCut = out.size();
     const PlacedGlyphList& glyphs = part.glyphs;
     const std::vector<GraphicsPoint>& origins = part.origins;
     const double perUnitX = p.xx / PlacedGlyphs::kUnitsPerPoint, perUnitY = p.yy / PlacedGlyphs::kUnitsPerPoint;
@@ -429,9 +474,9 @@ void writeGlyphs(const Placement& p, const PlacedGlyphs& part, const Coded& code
                 }
                 if (moves) {
                     // Between a label's strings and the next move the text stands between operators.
-                    if (out.size() - (cuts.empty() ? 0 : cuts.back()) >= kCutEvery) {
+                    if (out.size() - lastCut >= kCutEvery) {
                         writer.endStrings();
-                        cuts.push_back(out.size());
+                        cuts.push_back(lastCut = out.size());
                     }
                     writer.move(x - lineX, y - lineY);
                     lineX = penX = unadjustedX = x, lineY = y;
@@ -461,12 +506,8 @@ Placement placementOf(const std::vector<uint32_t>& place, const std::vector<doub
     return p;
 }
 
-// The whole run, in parts written at once; where each part starts, and
-// places within the parts between operators, are added to `cuts`.
-void writeRun(const Placement& p, const PlacedGlyphs& glyphs, const Coded& coded, std::vector<uint8_t>& out,
-              std::vector<size_t>& cuts) {
-    const size_t count = glyphs.count();
-    const int parts = partsFor(int64_t(count), kGlyphsPerPart);
+// Each different glyph's advance, font and code as the writing reads them.
+std::vector<Coding> codingOf(const Placement& p, const Coded& coded) {
     std::vector<Coding> coding(coded.code.size());
     for (size_t k = 0; k < coding.size(); ++k) {
         TextBuffer text;
@@ -476,28 +517,110 @@ void writeRun(const Placement& p, const PlacedGlyphs& glyphs, const Coded& coded
         coding[k].length = uint32_t(text.size());
         std::memcpy(coding[k].code, text.view().data(), text.size());
     }
-    std::vector<TextBuffer> written(static_cast<size_t>(parts));
-    std::vector<std::vector<size_t>> partCuts(static_cast<size_t>(parts));
-    runInParts(parts, [&](int part) {
-        // Each part fills a buffer of its own: their counts, side by side, would share a cache line.
-        TextBuffer text;
-        const size_t from = count * size_t(part) / size_t(parts), to = count * size_t(part + 1) / size_t(parts);
-        text.room((to - from) * 3 + 64);
-        std::vector<size_t>& within = partCuts[size_t(part)];
-        within.push_back(0);
-        writeGlyphs(p, glyphs, coded, coding, from, to, text, within);
-        written[size_t(part)] = std::move(text);
-    });
-    size_t total = out.size();
-    for (const TextBuffer& text : written) total += text.size();
-    out.reserve(std::max(total, out.capacity()));
-    for (size_t part = 0; part < written.size(); ++part) {
-        for (const size_t cut : partCuts[part]) cuts.push_back(out.size() + cut);
-        out.insert(out.end(), written[part].view().begin(), written[part].view().end());
-    }
+    return coding;
 }
 
 }  // namespace
+
+// A part of a run's text without its prefix, and places in it between operators.
+struct GraphicsPDFText::WrittenPart {
+    TextBuffer text;
+    std::vector<size_t> cuts;
+    uint32_t font = UINT32_MAX;  // its first glyph's
+};
+
+namespace {
+
+using WrittenParts = std::vector<GraphicsPDFText::WrittenPart>;
+
+// The run's `parts` parts, `threads` of them written at once.
+WrittenParts writeParts(const Placement& p, const PlacedGlyphs& glyphs, const Coded& coded, int parts, int threads) {
+    const size_t count = glyphs.count();
+    const std::vector<Coding> coding = codingOf(p, coded);
+    WrittenParts written(static_cast<size_t>(parts));
+    threads = std::clamp(threads, 1, parts);
+    runInParts(threads, [&](int thread) {
+        for (int part = thread; part < parts; part += threads) {
+            // Each part fills a buffer of its own: their counts, side by side, would share a cache line.
+            GraphicsPDFText::WrittenPart w;
+            const size_t from = count * size_t(part) / size_t(parts), to = count * size_t(part + 1) / size_t(parts);
+            w.text.room((to - from) * 3 + 64);
+            w.font = firstFont(glyphs, *p.place, coding, from, to);
+            writeGlyphs(p, glyphs, coded, coding, from, to, w.font, w.text, w.cuts);
+            written[size_t(part)] = std::move(w);
+        }
+    });
+    return written;
+}
+
+// The parts one after another, each after its prefix; where each part
+// starts, and the places within the parts, are added to `cuts`.
+void joinParts(const Coded& coded, const WrittenParts& written, std::vector<uint8_t>& out, std::vector<size_t>& cuts) {
+    size_t total = out.size();
+    for (const GraphicsPDFText::WrittenPart& part : written) total += part.text.size() + 64;
+    out.reserve(std::max(total, out.capacity()));
+    for (const GraphicsPDFText::WrittenPart& part : written) {
+        cuts.push_back(out.size());
+        appendPrefix(coded.matrix, part.font == UINT32_MAX ? nullptr : &coded.fontNames[part.font], out);
+        const size_t at = out.size();
+        for (const size_t cut : part.cuts) cuts.push_back(at + cut);
+        out.insert(out.end(), part.text.view().begin(), part.text.view().end());
+    }
+}
+
+// What a stand-in most likely says of its run: one font of one-byte codes,
+// each glyph coded by its character, the text matrix the scaled font's with
+// the page's y going up.
+Coded likelyCoded(const std::vector<uint32_t>& codes, double scaleX, double scaleY) {
+    Coded coded;
+    coded.a = scaleX, coded.d = -scaleY;
+    coded.fontNames = {std::string()};
+    coded.codeBytes = {1};
+    coded.font.assign(codes.size(), 0);
+    coded.code = codes;
+    return coded;
+}
+
+// Whether text written with `likely` is the text of the run `coded` reads:
+// the same codes and the same scale (the matrix and the font's name stand
+// in the parts' prefixes).
+bool writesAlike(const Coded& coded, const Coded& likely) {
+    return coded.a == likely.a && coded.d == likely.d && coded.fontNames.size() == 1 &&
+           coded.codeBytes == likely.codeBytes && coded.font == likely.font && coded.code == likely.code;
+}
+
+}  // namespace
+
+void GraphicsPDFText::writeAheadWhile(const std::function<void()>& finish) {
+    bool any = false;
+    for (const Run& run : runs_) any = any || !run.likelyCodes.empty();
+    // Processors beside the one that finishes; none where this thread's
+    // work takes one part (work already spread over the processors).
+    const int spare = partsFor(processorsAvailable(), 1) - 1;
+    if (!writesAhead || !any || spare < 1) {
+        finish();
+        return;
+    }
+    runInParts(2, [&](int part) {
+        if (part == 0) finish();
+        else writeAhead(spare);
+    });
+}
+
+void GraphicsPDFText::writeAhead(int threads) {
+    for (Run& run : runs_) {
+        if (run.likelyCodes.empty()) continue;
+        try {
+            const Coded likely = likelyCoded(run.likelyCodes, run.scaleX, run.scaleY);
+            const Placement p = placementOf(run.place, run.advances, run.toDevice, likely.a, likely.d);
+            const int parts = partsFor(int64_t(run.glyphs.count()), kGlyphsPerPart);
+            run.ahead = std::make_shared<const WrittenParts>(writeParts(p, run.glyphs, likely, parts, threads));
+        } catch (...) {
+            // Written when the document's codes are read, as without a guess.
+            run.ahead.reset();
+        }
+    }
+}
 
 bool GraphicsPDFText::substitute(const uint8_t* data, size_t length, const GraphicsPDFFonts& fonts,
                                  std::vector<uint8_t>& out, bool& found, std::vector<size_t>& cuts) const {
@@ -524,7 +647,14 @@ bool GraphicsPDFText::substitute(const uint8_t* data, size_t length, const Graph
         out.push_back(' ');
         append(text.substr(mark->operatorAt, beginAt - mark->operatorAt));
         append("BT\n");
-        writeRun(placementOf(run.place, run.advances, run.toDevice, coded.a, coded.d), run.glyphs, coded, out, cuts);
+        if (run.ahead && writesAlike(coded, likelyCoded(run.likelyCodes, run.scaleX, run.scaleY))) {
+            joinParts(coded, *run.ahead, out, cuts);
+            ++keptAhead;
+        } else {
+            const int parts = partsFor(int64_t(run.glyphs.count()), kGlyphsPerPart);
+            const Placement p = placementOf(run.place, run.advances, run.toDevice, coded.a, coded.d);
+            joinParts(coded, writeParts(p, run.glyphs, coded, parts, parts), out, cuts);
+        }
         append("ET");
         copied = search = textAt;
     }

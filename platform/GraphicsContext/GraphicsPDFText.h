@@ -15,11 +15,18 @@
 // and the stand-in's text object is replaced by the run's own: a move
 // where a new line of glyphs starts, the codes as strings, adjustments
 // between glyphs that do not follow at their advance (kerned pairs).
+//
+// cairo writes the document on one thread, and most often codes a glyph of
+// printable ASCII by its character: the runs' text is written meanwhile with
+// those codes and kept where the stand-ins turn out to say the same.
 #include <cairo.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsPlacedGlyphs.h"
@@ -40,13 +47,24 @@ public:
     // neither turn nor skew, positions cairo can place. Returns false,
     // nothing drawn, otherwise (the glyphs cairo would leave out, far
     // outside the clip, may have been taken out).
-    bool showLater(cairo_t* cr, PlacedGlyphs& placed);
+    // `characters` gives printable characters' glyphs in the run's face.
+    using CharacterGlyphs = std::vector<std::pair<char, unsigned>>;
+    bool showLater(cairo_t* cr, PlacedGlyphs& placed, const CharacterGlyphs& characters = {});
 
     bool empty() const { return runs_.empty(); }
 
     // Whether long runs are written here (on unless a test compares them
     // with cairo's own writing).
     static void setWritesRuns(bool on);
+
+    // Runs `finish` (cairo writing the document) while the runs' text is
+    // written on other threads with the codes cairo most likely gives, where
+    // there are processors to spare.
+    void writeAheadWhile(const std::function<void()>& finish);
+    // Whether it writes ahead (on unless a test compares the two ways).
+    static void setWritesAhead(bool on);
+    // How many runs' text written ahead was kept, in the whole process (tests).
+    static uint64_t runsKeptAhead();
 
     // The plain content stream with every stand-in replaced; `found` tells
     // whether there was one, `cuts` (in increasing order) places in `out`
@@ -57,6 +75,8 @@ public:
     bool substitute(const uint8_t* data, size_t length, const GraphicsPDFFonts& fonts, std::vector<uint8_t>& out,
                     bool& found, std::vector<size_t>& cuts) const;
 
+    struct WrittenPart;
+
 private:
     struct Run {
         std::string colour;              // the real colour's operands
@@ -66,7 +86,11 @@ private:
         PlacedGlyphs glyphs;
         double toDevice[4] = {1, 1, 0, 0};     // from user to device space: xx, yy, x0, y0
         double firstX = 0, firstY = 0;          // the stand-in's first glyph in device space
+        double scaleX = 0, scaleY = 0;          // the scaled font's, from user to device space
+        std::vector<uint32_t> likelyCodes;      // by place in `distinct`; empty where a glyph has no character
+        std::shared_ptr<const std::vector<WrittenPart>> ahead;  // written with those codes
     };
+    void writeAhead(int threads);
     std::vector<Run> runs_;
 };
 

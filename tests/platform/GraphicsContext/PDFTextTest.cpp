@@ -330,6 +330,57 @@ TEST(PDFText, AMegabyteOfTextIsCutIntoStreamsThatReadAsOne) {
     EXPECT_TRUE(pictures[0] == pictures[1]);
 }
 
+TEST(PDFText, TextWrittenWhileCairoWritesTheDocumentIsTheTextWrittenAfter) {
+    ASSERT_GE(processorsAvailable(), 2) << "writing ahead needs two processors";
+    auto font = GraphicsFont::named("Liberation Sans", 8), ligatured = GraphicsFont::named("DejaVu Sans", 8);
+    ASSERT_TRUE(font && ligatured);
+    // Codes a string must escape; a ligature, which no character codes.
+    std::vector<Label> escaped = numbers(12000), ligatures = numbers(12000);
+    for (size_t k = 0; k < escaped.size(); k += 50) escaped[k].text = "(a\\b)";
+    for (size_t k = 0; k < ligatures.size(); k += 50) ligatures[k].text = "office fit";
+    const auto scaled = [](double s) { return [s](GraphicsContext& g) { g.scaleCTM(s, s); }; };
+    const struct {
+        const char* what;
+        std::vector<Label> labels;
+        std::function<void(GraphicsContext&)> prepare;
+        bool kept;  // whether the guess holds
+        const GraphicsFont* font;
+    } cases[] = {
+        {"numbers", numbers(12000), [](GraphicsContext&) {}, true, font.get()},
+        {"scaled by a half", numbers(12000), scaled(1.5), true, font.get()},
+        // cairo writes the text matrix's scale rounded: the guess is off.
+        {"scaled by a third of pi", numbers(12000), scaled(M_PI / 3), false, font.get()},
+        {"escapes", escaped, [](GraphicsContext&) {}, true, font.get()},
+        // A glyph without a printable ASCII character: no guess.
+        {"ligatures", ligatures, [](GraphicsContext&) {}, false, ligatured.get()},
+    };
+    const auto page = [&](const auto& c, bool ahead) {
+        GraphicsPDFText::setWritesAhead(ahead);
+        const Bytes pdf = drawn(c.labels, *c.font, {0, 0, 0, 1}, true, c.prepare);
+        GraphicsPDFText::setWritesAhead(true);
+        return pdf;
+    };
+    for (const auto& c : cases)
+        for (const int processors : {2, 64}) {
+            const std::string what = std::string(c.what) + " on " + std::to_string(processors) + " processors";
+            Bytes after, ahead;
+            uint64_t kept = 0;
+            ambrel_test::onFirstProcessors(processors, [&] {
+                after = page(c, false);
+                const uint64_t before = GraphicsPDFText::runsKeptAhead();
+                ahead = page(c, true);
+                kept = GraphicsPDFText::runsKeptAhead() - before;
+            });
+            ASSERT_FALSE(after.empty()) << what;
+            EXPECT_EQ(kept, c.kept ? 1u : 0u) << what;
+            const std::string text = pdf_content::contentText(ahead);
+            EXPECT_NE(text.find(" 0 0 Tm\n"), std::string::npos) << what;
+            EXPECT_EQ(text.find("0.271828"), std::string::npos) << what;
+            // Every stream the same, cut into pieces at the same places.
+            EXPECT_TRUE(text == pdf_content::contentText(after)) << what;
+        }
+}
+
 TEST(PDFText, AStandInThatCannotBeReadLeavesNoFile) {
     pdfstreams::askCairoForPlainContent();
     Bytes pdf;
