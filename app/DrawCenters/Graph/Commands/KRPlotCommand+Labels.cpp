@@ -515,7 +515,10 @@ private:
         const DirectRows direct(w_);
         const int chunks = QXChunkCountFor(b1 - b0, int64_t(1) << 14);
         std::vector<int64_t> breaks(static_cast<size_t>(chunks), -1);
+        chunks_.assign(static_cast<size_t>(chunks), Chunk{});
         QXRunChunks(b1 - b0, chunks, [&](int64_t begin, int64_t end, int chunk) {
+            Chunk& c = chunks_[static_cast<size_t>(chunk)];
+            c.begin = begin, c.end = end;
             const int64_t split = std::clamp(direct.end - b0, begin, end);
             int64_t& found = breaks[static_cast<size_t>(chunk)];
             if (w_.rows.mapsLinearly) {
@@ -532,6 +535,7 @@ private:
             const int64_t rest = placeRows(b0, split, end, findRunEnd_ && found < 0,
                                            [&](int64_t i, Pair& P) { return w_.placeAt(i, P); });
             if (found < 0) found = rest;
+            if (p_.thin) findCandidates(c);
         });
         // The chunks' breaks lie in row order, and before those of later blocks.
         for (const int64_t n : breaks)
@@ -593,22 +597,63 @@ private:
         return found;
     }
 
-    // The block's labels in order after those kept before, their texts one after another.
-    // Most rows reach a full cell: for them the loop reads two numbers.
-    void keep(int64_t b0, int64_t b1) {
+    // A chunk of a block's rows, and those of them that may be kept: the
+    // first few of each cell in the chunk that was not full before the
+    // block, as if every row had a text.
+    struct Chunk {
+        int64_t begin = 0, end = 0;
+        std::vector<uint32_t> candidates;
+    };
+
+    // Found while the chunk's cells are at hand, so that the keeping reads
+    // only these rather than every row's cell (a million rows' cells, read
+    // by another processor than the one that wrote them).
+    void findCandidates(Chunk& c) const {
+        thread_local std::vector<signed char> counts;
+        counts = cells_;
         const uint16_t* cellOf = cellOf_.data();
-        signed char* counts = cells_.data();
-        for (int64_t k = 0; k < b1 - b0; ++k) {
+        for (int64_t k = c.begin; k < c.end; ++k) {
             signed char& count = counts[cellOf[k]];
             if (count >= kLabelsPerCell) continue;
-            const int64_t i = b0 + k;
-            if (p_.label->stringVersionIsEmptyForRow(i)) continue;
-            const std::string text = p_.formatter ? p_.formatter->stringForColumnRow(*p_.label, i) : std::string();
-            if (text.empty()) continue;
-            if (p_.thin) ++count;
-            kept_.push_back(Kept{i, texts_.size(), text.size(), mappedRow_(i), {0, 1}});
-            texts_ += text;
+            ++count;
+            c.candidates.push_back(uint32_t(k));
         }
+    }
+
+    // The block's labels in order after those kept before, their texts one
+    // after another. With thinning only the chunks' candidates are read: a
+    // row kept one by one is among them unless a row before it in its chunk
+    // and cell has no text, and from such a row on the chunk goes one by one.
+    void keep(int64_t b0, int64_t b1) {
+        if (!p_.thin) {
+            keepRows(b0, 0, b1 - b0);
+            return;
+        }
+        for (const Chunk& c : chunks_)
+            for (const uint32_t k : c.candidates)
+                if (!keepRow(b0, k)) {
+                    keepRows(b0, k + 1, c.end);
+                    break;
+                }
+    }
+
+    void keepRows(int64_t b0, int64_t from, int64_t to) {
+        for (int64_t k = from; k < to; ++k) keepRow(b0, k);
+    }
+
+    // Row b0 + k kept when its cell has room and it has a text; false where
+    // it has room but no text (a row the candidates counted).
+    bool keepRow(int64_t b0, int64_t k) {
+        signed char& count = cells_[cellOf_[size_t(k)]];
+        if (count >= kLabelsPerCell) return true;
+        const int64_t i = b0 + k;
+        if (p_.label->stringVersionIsEmptyForRow(i)) return false;
+        const std::string text = p_.formatter ? p_.formatter->stringForColumnRow(*p_.label, i) : std::string();
+        if (text.empty()) return false;
+        if (p_.thin) ++count;
+        kept_.push_back(Kept{i, texts_.size(), text.size(), mappedRow_(i), {0, 1}});
+        texts_ += text;
+        return true;
     }
 
     // Directions read only the rows: they are found on the processors at
@@ -699,6 +744,7 @@ private:
     const GridNumbers grid_ = gridNumbers();
     std::vector<signed char> cells_;
     std::vector<uint16_t> cellOf_;
+    std::vector<Chunk> chunks_;  // of the block being placed and kept
     std::vector<Kept> kept_;
     std::string texts_;
     std::vector<std::optional<double>> widths_;  // of the kept labels, for the run
