@@ -930,7 +930,7 @@ void placePart(std::string_view bytes, const std::vector<GraphicsContext::TextRu
                const LabelRooms& rooms, const GraphicsFont& font, size_t from, size_t to, PlacedGlyphs& placed,
                PlacedPart& out) {
     thread_local std::vector<textshaping::PlainGlyph> shaped;
-    std::vector<bool> seen;
+    std::vector<uint8_t> seen;
     PlacedGlyph* const glyphs = placed.glyphs.data();
     PlacedGlyph* next = glyphs + rooms.room[from];
     out.segments.emplace_back().from = rooms.room[from];
@@ -941,7 +941,7 @@ void placePart(std::string_view bytes, const std::vector<GraphicsContext::TextRu
         segment.to = size_t(next - glyphs);
         if (segment.to - segment.from >= kGlyphsPerSegment) {
             out.segments.emplace_back().from = segment.to;
-            seen.assign(seen.size(), false);
+            seen.assign(seen.size(), 0);
         }
     };
     PangoFont* partFace = nullptr;

@@ -6,19 +6,23 @@
 namespace platform {
 
 void GlyphSegment::note(const PlacedGlyph* first, const PlacedGlyph* end, GraphicsPoint origin,
-                        std::vector<bool>& seen) {
+                        std::vector<uint8_t>& seen) {
     if (first == end) return;
     x0 = std::min(x0, origin.x), x1 = std::max(x1, origin.x), y0 = std::min(y0, origin.y), y1 = std::max(y1, origin.y);
+    // Kept in locals through the loop: stores to the segment's own would
+    // be read back glyph after glyph.
+    int32_t a0 = advance0, a1 = advance1, r0 = rise0, r1 = rise1;
     for (const PlacedGlyph* g = first; g != end; ++g) {
-        if (g->glyph >= seen.size()) seen.resize(size_t(g->glyph) + 1);
-        if (!seen[g->glyph]) {
-            seen[g->glyph] = true;
+        if (g->glyph >= seen.size() || !seen[g->glyph]) {
+            if (g->glyph >= seen.size()) seen.resize(size_t(g->glyph) + 1);
+            seen[g->glyph] = 1;
             distinct.push_back(g->glyph);
             mostGlyph = std::max(mostGlyph, g->glyph);
         }
-        advance0 = std::min(advance0, g->advance), advance1 = std::max(advance1, g->advance);
-        rise0 = std::min(rise0, g->rise), rise1 = std::max(rise1, g->rise);
+        a0 = std::min(a0, g->advance), a1 = std::max(a1, g->advance);
+        r0 = std::min(r0, g->rise), r1 = std::max(r1, g->rise);
     }
+    advance0 = a0, advance1 = a1, rise0 = r0, rise1 = r1;
 }
 
 size_t PlacedGlyphs::count() const {

@@ -59,7 +59,7 @@ struct GlyphSegment {
 
     // A label's glyphs [first, end), its baseline starting at `origin`;
     // `seen` marks the glyphs met, by number.
-    void note(const PlacedGlyph* first, const PlacedGlyph* end, GraphicsPoint origin, std::vector<bool>& seen);
+    void note(const PlacedGlyph* first, const PlacedGlyph* end, GraphicsPoint origin, std::vector<uint8_t>& seen);
 };
 
 // The glyphs of a run, and the start of each label's baseline in the text's

@@ -53,10 +53,12 @@ struct FaceEntry {
 // shift and advance it adds to the second glyph. Pairs add up along a text
 // (a glyph between two pairs takes from both).
 struct PairKerning {
-    enum State : int8_t { kUnknown, kUsable, kUnusable };
-    State state = kUnknown;
     int firstWidth = 0, secondShift = 0, secondWidth = 0;
 };
+// What is known of a pair, in a table of its own (a byte a pair, which
+// stays in the caches where the kerning would not): most pairs of a
+// label's characters are not kerned at all.
+enum PairState : int8_t { kUnknownPair, kPlainPair, kKernedPair, kUnusablePair };
 
 // A face's printable ASCII for one script: each character shaped alone, and
 // each pair of characters shaped when a text first holds it. A character
@@ -69,6 +71,7 @@ struct GlyphTable {
     std::bitset<kCount> asked, usable;
     std::array<unsigned, kCount> glyph{};
     std::array<int, kCount> advance{};
+    std::vector<PairState> pairs = std::vector<PairState>(size_t(kCount) * kCount, kUnknownPair);
     std::vector<PairKerning> kern = std::vector<PairKerning>(size_t(kCount) * kCount);
 };
 
@@ -135,10 +138,12 @@ public:
     int liveContexts = 0;
 
 private:
+    // An ASCII letter among the bytes (as g_ascii_isalpha tells), every
+    // byte looked at: a loop without a branch a byte, for short labels.
     static bool hasLetter(std::string_view text) {
-        for (unsigned char c : text)
-            if (g_ascii_isalpha(c)) return true;
-        return false;
+        bool found = false;
+        for (const unsigned char c : text) found |= unsigned((c | 0x20) - 'a') < 26;
+        return found;
     }
 
     GlyphTable* tableFor(const GraphicsFont& font, bool latin) {
@@ -189,13 +194,13 @@ private:
         return t.usable[size_t(i)];
     }
 
-    const PairKerning& kerning(GlyphTable& t, int a, int b) {
-        const PairKerning& k = t.kern[size_t(a) * GlyphTable::kCount + size_t(b)];
-        return k.state != PairKerning::kUnknown ? k : learnPair(t, a, b);
+    PairState pairState(GlyphTable& t, int a, int b) {
+        const PairState state = t.pairs[size_t(a) * GlyphTable::kCount + size_t(b)];
+        return state != kUnknownPair ? state : learnPair(t, a, b);
     }
 
     // A pair met for the first time: shaped as the two characters.
-    [[gnu::noinline]] const PairKerning& learnPair(GlyphTable& t, int a, int b) {
+    [[gnu::noinline]] PairState learnPair(GlyphTable& t, int a, int b) {
         PairKerning& k = t.kern[size_t(a) * GlyphTable::kCount + size_t(b)];
         const char pair[2] = {char(GlyphTable::kFirst + a), char(GlyphTable::kFirst + b)};
         ShapedLine s = shape(std::string(pair, 2), t.face->font, t.latin);
@@ -203,14 +208,17 @@ private:
         const bool kept = s.glyphs->num_glyphs == 2 && g[0].glyph == t.glyph[size_t(a)] &&
                           g[1].glyph == t.glyph[size_t(b)] && g[0].geometry.x_offset == 0 &&
                           g[0].geometry.y_offset == 0 && g[1].geometry.y_offset == 0;
-        k.state = kept ? PairKerning::kUsable : PairKerning::kUnusable;
         if (kept) {
             k.firstWidth = g[0].geometry.width - t.advance[size_t(a)];
             k.secondShift = g[1].geometry.x_offset;
             k.secondWidth = g[1].geometry.width - t.advance[size_t(b)];
         }
         pango_glyph_string_free(s.glyphs);
-        return k;
+        PairState& state = t.pairs[size_t(a) * GlyphTable::kCount + size_t(b)];
+        if (!kept) state = kUnusablePair;
+        else if (k.firstWidth == 0 && k.secondShift == 0 && k.secondWidth == 0) state = kPlainPair;
+        else state = kKernedPair;
+        return state;
     }
 
     // The text's glyphs, one a character, handed to `put` in order: the
@@ -225,9 +233,12 @@ private:
             if (i < 0 || i >= GlyphTable::kCount || !usable(t, i)) return false;
             int before = 0, shift = 0, width = t.advance[size_t(i)];
             if (previous >= 0) {
-                const PairKerning& k = kerning(t, previous, i);
-                if (k.state != PairKerning::kUsable) return false;
-                before = k.firstWidth, shift = k.secondShift, width += k.secondWidth;
+                const PairState state = pairState(t, previous, i);
+                if (state == kUnusablePair) return false;
+                if (state == kKernedPair) {
+                    const PairKerning& k = t.kern[size_t(previous) * GlyphTable::kCount + size_t(i)];
+                    before = k.firstWidth, shift = k.secondShift, width += k.secondWidth;
+                }
             }
             put(t.glyph[size_t(i)], before, shift, width);
             previous = i;
