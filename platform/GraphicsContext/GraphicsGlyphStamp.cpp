@@ -38,27 +38,41 @@ inline __m128i over8(__m128i m, __m128i c, __m128i alpha, bool translucent) {
 #endif
 
 #if defined(__x86_64__)
-// times() on sixteen 16-bit lanes.
+// times() on sixteen 16-bit lanes: (t + (t >> 8)) >> 8 is (t · 257) >> 16
+// for every t up to 255 · 255 + 128, one multiplication of the high halves.
 __attribute__((target("avx2"))) inline __m256i times16(__m256i a, __m256i b) {
     const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+}
+
+// Sixteen coverages from `from` over the sixteen mask bytes at `to`.
+__attribute__((target("avx2"))) inline __m128i over16(const uint8_t* from, const uint8_t* to, __m256i alpha,
+                                                      bool translucent) {
+    __m256i c = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    const __m256i m = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(to)));
+    if (translucent) c = times16(c, alpha);
+    const __m256i r = _mm256_sub_epi16(_mm256_add_epi16(m, c), times16(m, c));
+    return _mm_packus_epi16(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
 }
 
 // Sixteen bytes of a row in one register of 16-bit lanes, where the
 // processor has the wider registers: half the arithmetic, no unpacking.
+// Two rows go at once, so that the one's arithmetic fills the other's wait.
 __attribute__((target("avx2"))) void stampRowsWide(uint8_t* to, long toStride, const uint8_t* from, long fromStride,
                                                    long rows, long n, unsigned a) {
     const __m256i alpha = _mm256_set1_epi16(short(a));
     const bool translucent = a != 255;
-    for (long y = 0; y < rows; ++y, to += toStride, from += fromStride)
+    long y = 0;
+    for (; y + 1 < rows; y += 2, to += 2 * toStride, from += 2 * fromStride)
         for (long x = 0; x < n; x += 16) {
-            __m256i c = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
-            const __m256i m = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x)));
-            if (translucent) c = times16(c, alpha);
-            const __m256i r = _mm256_sub_epi16(_mm256_add_epi16(m, c), times16(m, c));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
-                             _mm_packus_epi16(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1)));
+            const __m128i r0 = over16(from + x, to + x, alpha, translucent);
+            const __m128i r1 = over16(from + fromStride + x, to + toStride + x, alpha, translucent);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), r0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + toStride + x), r1);
         }
+    if (y < rows)
+        for (long x = 0; x < n; x += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), over16(from + x, to + x, alpha, translucent));
 }
 
 // times() on thirty-two 16-bit lanes.
