@@ -12,14 +12,18 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -27,6 +31,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/GraphicsContext/GraphicsFontFace.h"
 #include "platform/GraphicsContext/GraphicsFontSystem.h"
 #include "platform/GraphicsContext/GraphicsGlyphStamp.h"
 #include "platform/GraphicsContext/GraphicsLargePixels.h"
@@ -35,6 +40,7 @@
 #include "platform/GraphicsContext/GraphicsTextShaping.h"
 #include "platform/Threads/KeptThreads.h"
 #include "platform/Threads/ParallelParts.h"
+#include "platform/Threads/Thread.h"
 
 namespace platform {
 
@@ -801,18 +807,18 @@ struct PartedRun {
 constexpr int64_t kLabelsPerPart = 4096;
 constexpr int kLeastParts = 2;
 
-// The run's parts, or none where the run is short or a part could not
-// stamp (its face has no images, or is not the face of the other parts).
-std::optional<PartedRun> composeInParts(const StampFrame& frame, unsigned alpha, std::string_view bytes,
-                                        const std::vector<GraphicsContext::TextRunItem>& items, const GraphicsFont& font) {
-    const int parts = partsFor(int64_t(items.size()), kLabelsPerPart);
-    if (parts < kLeastParts || items.size() >= UINT32_MAX) return std::nullopt;
+// The run's `parts` parts, or none where a part could not stamp (its face
+// has no images, or is not the face of the other parts). `runParts` runs
+// them (on the kept threads).
+std::optional<PartedRun> composeParts(const StampFrame& frame, unsigned alpha, std::string_view bytes,
+                                      const std::vector<GraphicsContext::TextRunItem>& items, const GraphicsFont& font,
+                                      int parts, void (*runParts)(int, const std::function<void(int)>&)) {
     PartedRun run;
     run.lists.resize(size_t(parts));
     run.alone.resize(size_t(parts));
     std::vector<PangoFontDescription*> faces(size_t(parts), nullptr);
     std::vector<char> failed(size_t(parts), 0);
-    KeptThreads::run(parts, [&](int part) {
+    runParts(parts, [&](int part) {
         const size_t from = items.size() * size_t(part) / size_t(parts);
         const size_t to = items.size() * size_t(part + 1) / size_t(parts);
         thread_local std::vector<textshaping::PlainGlyph> glyphs;
@@ -862,6 +868,74 @@ std::optional<PartedRun> composeInParts(const StampFrame& frame, unsigned alpha,
         if (face) pango_font_description_free(face);
     if (!usable) return std::nullopt;
     return run;
+}
+
+// The run in parts where it is long, else none.
+std::optional<PartedRun> composeInParts(const StampFrame& frame, unsigned alpha, std::string_view bytes,
+                                        const std::vector<GraphicsContext::TextRunItem>& items, const GraphicsFont& font) {
+    const int parts = partsFor(int64_t(items.size()), kLabelsPerPart);
+    if (parts < kLeastParts || items.size() >= UINT32_MAX) return std::nullopt;
+    return composeParts(frame, alpha, bytes, items, font, parts, KeptThreads::run);
+}
+
+bool sameFrame(const StampFrame& a, const StampFrame& b) {
+    return a.m.xx == b.m.xx && a.m.yx == b.m.yx && a.m.xy == b.m.xy && a.m.yy == b.m.yy && a.m.x0 == b.m.x0 &&
+           a.m.y0 == b.m.y0 && a.sx == b.sx && a.sy == b.sy && a.ox == b.ox && a.oy == b.oy && a.scale == b.scale &&
+           a.W == b.W && a.H == b.H;
+}
+
+bool sameFont(const GraphicsFont& a, const GraphicsFont& b) {
+    const GraphicsFontFace &f = a.face(), &g = b.face();
+    return a.pointSize() == b.pointSize() && f.family == g.family && f.weight == g.weight && f.slant == g.slant &&
+           f.width == g.width;
+}
+
+}  // namespace
+
+// A run's parts put together on a thread of its own, from copies of the
+// run, for the frame and alpha it was prepared in.
+struct PreparedTextRun {
+    const char* source = nullptr;  // the bytes it was asked for, to know the same run asked again
+    std::string bytes;
+    std::vector<GraphicsContext::TextRunItem> items;
+    GraphicsFont font;
+    StampFrame frame;
+    unsigned alpha = 0;
+    std::optional<PartedRun> parted;
+    std::thread worker;
+
+    PreparedTextRun(std::string_view b, const std::vector<GraphicsContext::TextRunItem>& i, const GraphicsFont& f,
+                    const StampFrame& fr, unsigned a)
+        : source(b.data()), bytes(b), items(i), font(f), frame(fr), alpha(a) {}
+    ~PreparedTextRun() { wait(); }
+    void wait() {
+        if (worker.joinable()) worker.join();
+    }
+    // Whether it is the run asked for now, in the state it was made for.
+    bool isFor(std::string_view b, const std::vector<GraphicsContext::TextRunItem>& i, const GraphicsFont& f,
+               const StampFrame& fr, unsigned a) const {
+        static_assert(sizeof(GraphicsContext::TextRunItem) == 2 * sizeof(size_t) + sizeof(GraphicsPoint));
+        return alpha == a && sameFrame(frame, fr) && sameFont(font, f) && bytes == b && items.size() == i.size() &&
+               std::memcmp(items.data(), i.data(), i.size() * sizeof(GraphicsContext::TextRunItem)) == 0;
+    }
+};
+
+namespace {
+
+std::atomic<uint64_t> preparedRunsTaken{0};
+
+// The run's parts: those prepared for it where they were, else made now.
+std::optional<PartedRun> partedRun(std::shared_ptr<PreparedTextRun> prepared, const StampFrame& frame, unsigned alpha,
+                                   std::string_view bytes, const std::vector<GraphicsContext::TextRunItem>& items,
+                                   const GraphicsFont& font) {
+    if (prepared) {
+        prepared->wait();
+        if (prepared->isFor(bytes, items, font, frame, alpha)) {
+            ++preparedRunsTaken;
+            return std::move(prepared->parted);
+        }
+    }
+    return composeInParts(frame, alpha, bytes, items, font);
 }
 
 // A document's long run is put together in parts at once, on the kept
@@ -1064,6 +1138,41 @@ void prepareTextRuns(const GraphicsFont& font, std::string_view characters, std:
     }
 }
 
+void GraphicsContext::prepareTextRun(std::string_view bytes, const std::vector<TextRunItem>& items,
+                                     const GraphicsFont& font, const GraphicsColor& fill) {
+    if (!impl_->usable() || impl_->state().textMode != TextMode::Fill) return;
+    if (impl_->preparedRun) return;  // one at a time: the first is drawn first
+    // Only where the run would go in parts, and a processor is left for
+    // what is drawn meanwhile (not where this thread's work takes one part).
+    if (partsFor(int64_t(items.size()), kLabelsPerPart) < kLeastParts || partsFor(processorsAvailable(), 1) < 2 ||
+        items.size() >= UINT32_MAX)
+        return;
+    const std::optional<StampFrame> frame = stampFrameOf(*impl_);
+    if (!frame) return;
+    const double alpha = std::clamp(fill.alpha, 0.0, 1.0) * impl_->state().alpha;
+    auto prepared = std::make_shared<PreparedTextRun>(bytes, items, font, *frame, unsigned(std::lround(alpha * 255)));
+    try {
+        prepared->worker = Thread::start([run = prepared.get()] {
+            try {
+                // One processor is left to the drawing.
+                const int parts = std::min(partsFor(int64_t(run->items.size()), kLabelsPerPart),
+                                           partsFor(processorsAvailable(), 1) - 1);
+                run->parted = composeParts(run->frame, run->alpha, run->bytes, run->items, run->font, parts,
+                                           KeptThreads::runAway);
+            } catch (...) {
+                run->parted.reset();  // made again when it is drawn
+            }
+        });
+    } catch (const std::system_error&) {
+        return;  // no thread: the run is put together when it is drawn
+    }
+    impl_->preparedRun = std::move(prepared);
+}
+
+bool GraphicsContext::preparesTextRun() const { return impl_->preparedRun != nullptr; }
+
+uint64_t GraphicsContext::preparedTextRunsTaken() { return preparedRunsTaken; }
+
 std::optional<double> GraphicsContext::plainTextAdvance(std::string_view text, const GraphicsFont& font) {
     if (const std::optional<long> composed = textshaping::composedAdvance(text, font))
         return *composed / static_cast<double>(PANGO_SCALE);
@@ -1108,8 +1217,11 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
             if (const std::string_view text = bytes.substr(items[i].offset, items[i].length); validUTF8(text))
                 showText(std::string(text), font, items[i].baselineOrigin);
     };
+    // A run prepared before is taken or let go (its thread waited for) now.
+    std::shared_ptr<PreparedTextRun> prepared = std::move(impl_->preparedRun);
     if (frame)
-        if (const std::optional<PartedRun> parted = composeInParts(*frame, stampAlpha(*impl_), bytes, items, font)) {
+        if (const std::optional<PartedRun> parted =
+                partedRun(std::move(prepared), *frame, stampAlpha(*impl_), bytes, items, font)) {
             for (const std::vector<size_t>& alone : parted->alone) drawAlone(alone);
             if (!compositeStamps(*impl_, *frame, parted->inOrder())) oneByOne();
             return;

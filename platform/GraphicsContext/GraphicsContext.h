@@ -214,6 +214,17 @@ public:
         GraphicsPoint baselineOrigin;
     };
     void showTextRun(std::string_view bytes, const std::vector<TextRunItem>& items, const GraphicsFont& font);
+    // Starts putting a long run together on other threads, where it goes
+    // to a bitmap, in the fill colour given and the context's state as it
+    // stands, while the context draws what comes before it: showTextRun of
+    // the same run in the same state then takes what was made (else it
+    // makes it again). One run at a time.
+    void prepareTextRun(std::string_view bytes, const std::vector<TextRunItem>& items, const GraphicsFont& font,
+                        const GraphicsColor& fill);
+    // Whether a run prepared is still to be drawn.
+    bool preparesTextRun() const;
+    // How many prepared runs were drawn from what was prepared, in the whole process (tests).
+    static uint64_t preparedTextRunsTaken();
     // The advance of a plain text, as measureText gives it, mostly from its
     // characters' glyphs; none for a text that is not plain.
     static std::optional<double> plainTextAdvance(std::string_view text, const GraphicsFont& font);

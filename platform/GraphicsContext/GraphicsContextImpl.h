@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "platform/GraphicsContext/GraphicsStrokeBands.h"
 
 namespace platform {
+
+struct PreparedTextRun;
 
 struct GraphicsContext::Impl {
     struct State {
@@ -82,6 +85,9 @@ struct GraphicsContext::Impl {
     // Why a part could not be drawn (an image cairo could not hold, memory
     // that ran out); empty while everything was drawn.
     std::string failure;
+    // A run of labels put together on other threads while what comes
+    // before it is drawn (its threads are waited for when it goes).
+    std::shared_ptr<PreparedTextRun> preparedRun;
 
     State& state() { return states.back(); }
     size_t stateFloor() const { return layers.empty() ? 1 : layers.back().base; }

@@ -91,11 +91,13 @@ Crew& crew() {
 
 }  // namespace
 
-void KeptThreads::run(int parts, const std::function<void(int)>& work) {
+namespace {
+
+void runOnCrew(int parts, const std::function<void(int)>& work, bool evenOne) {
     if (parts <= 0) return;
     Crew& c = crew();
     bool wasTaken = false;
-    if (parts == 1 || !c.taken.compare_exchange_strong(wasTaken, true)) {
+    if ((parts == 1 && !evenOne) || !c.taken.compare_exchange_strong(wasTaken, true)) {
         runInParts(parts, work);
         return;
     }
@@ -123,5 +125,11 @@ void KeptThreads::run(int parts, const std::function<void(int)>& work) {
     for (const std::exception_ptr& error : errors)
         if (error) std::rethrow_exception(error);
 }
+
+}  // namespace
+
+void KeptThreads::run(int parts, const std::function<void(int)>& work) { runOnCrew(parts, work, false); }
+
+void KeptThreads::runAway(int parts, const std::function<void(int)>& work) { runOnCrew(parts, work, true); }
 
 }  // namespace platform

@@ -18,6 +18,9 @@ public:
     // threads are taken (another run, or a part asking again) the run goes
     // on fresh threads (runInParts).
     static void run(int parts, const std::function<void(int)>& work);
+    // The same, a single part on a kept thread too: for a thread of its own
+    // that only waits for the work, beside a thread that goes on drawing.
+    static void runAway(int parts, const std::function<void(int)>& work);
 };
 
 }  // namespace platform

@@ -89,6 +89,10 @@ public:
     virtual Ptr simplifyForBitmapAfterScale(double scale, double pixelSize) const { return self(); }
     virtual Ptr simplifyDrawingOutside(const VQRect& r) const { return self(); }
     virtual void drawToCurrentContext(VQDrawingContext& context) const {}
+    // Told by the group about to draw it, in the state it will be drawn in
+    // (the group's own applied): a node that takes long to set up may start
+    // that on other threads while the nodes before it are drawn.
+    virtual void prepareToDraw(VQDrawingContext& context) const {}
     virtual int64_t memoryUsed() const { return 0; }
     // A new group holding this node only, clipped by the path.
     std::shared_ptr<VQDrawingGroup> cropWith(std::shared_ptr<VQDrawingPath> path) const;

@@ -215,6 +215,22 @@ bool VQDrawingGroup::drawWithLayer(VQDrawingContext& context) const {
     return true;
 }
 
+// Groups of a few nodes are looked into: a run of labels lies in a group
+// or two beside what is drawn before it; groups of many nodes are not
+// walked once more for it.
+constexpr size_t kMostNodesPrepared = 16;
+
+void VQDrawingGroup::prepareNodes(VQDrawingContext& context) const {
+    if (children_.size() > kMostNodesPrepared) return;
+    for (const auto& child : children_) child->prepareToDraw(context);
+}
+
+void VQDrawingGroup::prepareToDraw(VQDrawingContext& context) const {
+    const bool inOuterState = !crop_ && !style_ && !useShadow_ && !useLayerHint_ && rotation_ == 0 &&
+                              hasIdentityTransform() && alpha_ == 1;
+    if (inOuterState) prepareNodes(context);
+}
+
 void VQDrawingGroup::drawToCurrentContext(VQDrawingContext& context) const {
     if (children_.empty() || (crop_ && crop_->isEmpty())) return;
     platform::GraphicsContext* port = context.graphicsPort();
@@ -245,6 +261,7 @@ void VQDrawingGroup::drawToCurrentContext(VQDrawingContext& context) const {
     }
     if (crop_) crop_->clipWithPath(context);
     if (style_) style_->applyStyle(context);
+    prepareNodes(context);
     for (size_t i = 0; i < children_.size();) {
         if (const size_t drawn = VQDrawingPathFromObj::drawFilledRun(context, children_, i)) {
             i += drawn;

@@ -79,6 +79,8 @@ public:
     double getRotation() const;
     void setRotateAround(_Point2D center) { rotateAround_ = center; }
     bool hasIdentityTransform() const;
+    // Its nodes told in turn where it draws them in the state it finds.
+    void prepareToDraw(VQDrawingContext& context) const override;
     void setAlpha(double alpha) { alpha_ = alpha; }
     double alpha() const { return alpha_; }
     void setShadowWithOffset(_Point2D offset, double blur, std::optional<VQColor> color = std::nullopt);
@@ -192,6 +194,7 @@ private:
     // when the transform both rotates and shifts or scales.
     std::optional<_Point2D> innerPoint(_Point2D p) const;
     bool drawWithLayer(VQDrawingContext& context) const;
+    void prepareNodes(VQDrawingContext& context) const;
     // The group's own element, and the filter that draws its shadow.
     void addGroupToSVGStream(std::string& stream, const std::string& indent, double H, VQSVGInfo& info) const;
     void addShadowFilterToSVGStream(std::string& stream, const std::string& indent, double H, VQSVGInfo& info,

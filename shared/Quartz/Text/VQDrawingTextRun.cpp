@@ -78,21 +78,44 @@ std::shared_ptr<VQDrawingGroup> VQDrawingTextRun::expanded() const {
     return group;
 }
 
-void VQDrawingTextRun::drawToCurrentContext(VQDrawingContext& context) const {
-    platform::GraphicsContext* port = context.graphicsPort();
-    if (!port || labels_.empty()) return;
-    const VQTextAttributes& attributes = style_->attributesForContext(context);
-    if (!attributes.font) return;
+std::vector<platform::GraphicsContext::TextRunItem> VQDrawingTextRun::items() const {
     std::vector<platform::GraphicsContext::TextRunItem> items;
     items.reserve(labels_.size());
     for (const Label& l : labels_) {
         const _Point2D b = baselineOf(l);
         items.push_back({l.offset, l.length, {b.x, b.y}});
     }
+    return items;
+}
+
+namespace {
+
+// Shorter runs are put together where they are drawn (the context does not
+// prepare them either).
+constexpr size_t kPreparedFrom = 8192;
+
+platform::GraphicsColor fillOf(const VQTextAttributes& attributes) {
+    return attributes.color ? VQColorGraphics(*attributes.color) : platform::GraphicsColor{0, 0, 0, 1};
+}
+
+}  // namespace
+
+void VQDrawingTextRun::drawToCurrentContext(VQDrawingContext& context) const {
+    platform::GraphicsContext* port = context.graphicsPort();
+    if (!port || labels_.empty()) return;
+    const VQTextAttributes& attributes = style_->attributesForContext(context);
+    if (!attributes.font) return;
     port->saveGState();
-    port->setFillColor(attributes.color ? VQColorGraphics(*attributes.color) : platform::GraphicsColor{0, 0, 0, 1});
-    port->showTextRun(bytes_, items, *attributes.font);
+    port->setFillColor(fillOf(attributes));
+    port->showTextRun(bytes_, items(), *attributes.font);
     port->restoreGState();
+}
+
+void VQDrawingTextRun::prepareToDraw(VQDrawingContext& context) const {
+    platform::GraphicsContext* port = context.graphicsPort();
+    if (!port || labels_.size() < kPreparedFrom || port->preparesTextRun()) return;
+    const VQTextAttributes& attributes = style_->attributesForContext(context);
+    if (attributes.font) port->prepareTextRun(bytes_, items(), *attributes.font, fillOf(attributes));
 }
 
 VQRect VQDrawingTextRun::computeBoundingRectangle() const {

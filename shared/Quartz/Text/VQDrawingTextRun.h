@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Quartz/VQDrawingBasic.h"
 #include "shared/Quartz/VQDrawingStyleFont.h"
 
@@ -51,6 +52,7 @@ public:
     std::shared_ptr<VQDrawingGroup> expanded() const;
 
     void drawToCurrentContext(VQDrawingContext& context) const override;
+    void prepareToDraw(VQDrawingContext& context) const override;
     VQRect computeBoundingRectangle() const override;
     bool hitTestForPoint(_Point2D p) const override;
     bool hitTestForPointScale(_Point2D p, double) const override { return hitTestForPoint(p); }
@@ -83,6 +85,7 @@ private:
     };
     // The start of the label's baseline and its box, as its text node has them.
     _Point2D baselineOf(const Label& l) const;
+    std::vector<platform::GraphicsContext::TextRunItem> items() const;
     VQRect frameOf(const Label& l) const;
 
     VQDrawingStyleFont::Ptr style_;

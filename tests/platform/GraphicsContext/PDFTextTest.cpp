@@ -332,7 +332,7 @@ TEST(PDFText, AMegabyteOfTextIsCutIntoStreamsThatReadAsOne) {
 
 TEST(PDFText, TextWrittenWhileCairoWritesTheDocumentIsTheTextWrittenAfter) {
     ASSERT_GE(processorsAvailable(), 2) << "writing ahead needs two processors";
-    auto font = GraphicsFont::named("Liberation Sans", 8), ligatured = GraphicsFont::named("DejaVu Sans", 8);
+    auto font = GraphicsFont::named("Liberation Sans", 8), ligatured = GraphicsFont::named("STIXGeneral", 8);
     ASSERT_TRUE(font && ligatured);
     // Codes a string must escape; a ligature, which no character codes.
     std::vector<Label> escaped = numbers(12000), ligatures = numbers(12000);

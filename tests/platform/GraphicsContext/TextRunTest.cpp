@@ -271,6 +271,88 @@ TEST(TextRun, LongRunsPutTogetherInPartsDrawAsOnePart) {
     }
 }
 
+// A run put together while the page is drawn before it draws what the run
+// put together where it is drawn does: in the state it was prepared in, and
+// (made again) in another state, or when another run comes first.
+TEST(TextRun, APreparedRunDrawsAsARunPutTogetherWhereItIsDrawn) {
+    ASSERT_GE(processorsAvailable(), 2) << "a run is prepared beside the drawing from two processors on";
+    auto font = GraphicsFont::named("Liberation Sans", 9);
+    ASSERT_TRUE(font);
+    const double W = 600, H = 360;
+    std::vector<Label> labels = crowd(W, H, 30000), others = crowd(W, H, 12000);
+    for (size_t i = 0; i < labels.size(); i += 997) labels[i].text = "AVATAR To";
+    const auto runOf = [](const std::vector<Label>& l, std::string& bytes) {
+        std::vector<GraphicsContext::TextRunItem> items;
+        for (const Label& label : l) {
+            items.push_back({bytes.size(), label.text.size(), label.at});
+            bytes += label.text;
+        }
+        return items;
+    };
+    std::string bytes, otherBytes;
+    const auto items = runOf(labels, bytes), otherItems = runOf(others, otherBytes);
+    const GraphicsColor ink{0.2, 0.1, 0.6, 1}, faint{0.2, 0.1, 0.6, 0.6};
+    const struct {
+        const char* what;
+        bool taken;
+        // Between the preparing and the drawing (the fill colour set there is the run's).
+        std::function<void(GraphicsContext&)> meanwhile;
+    } cases[] = {
+        {"as prepared", true, [&](GraphicsContext& c) { c.setFillColor(ink); }},
+        {"in a fainter colour", false, [&](GraphicsContext& c) { c.setFillColor(faint); }},
+        {"moved", false,
+         [&](GraphicsContext& c) {
+             c.translateCTM(3, 1);
+             c.setFillColor(ink);
+         }},
+        {"after another run", false,
+         [&](GraphicsContext& c) {
+             c.setFillColor(ink);
+             c.showTextRun(otherBytes, otherItems, *font);
+         }},
+    };
+    for (const auto& c : cases) {
+        std::shared_ptr<BitmapImage> images[2];
+        uint64_t taken = 0;
+        for (int prepared = 0; prepared < 2; ++prepared) {
+            auto context = GraphicsContext::createBitmap(1200, 720, W, H);
+            ASSERT_TRUE(context);
+            if (prepared) {
+                context->prepareTextRun(bytes, items, *font, ink);
+                EXPECT_TRUE(context->preparesTextRun()) << c.what;
+            }
+            // What the page draws before the run, under it.
+            context->setFillColor(GraphicsColor{0.9, 0.6, 0.1, 1});
+            context->addRect(GraphicsRect{W * 0.2, H * 0.2, W * 0.5, H * 0.5});
+            context->fillPath();
+            c.meanwhile(*context);
+            const uint64_t before = GraphicsContext::preparedTextRunsTaken();
+            context->showTextRun(bytes, items, *font);
+            taken += GraphicsContext::preparedTextRunsTaken() - before;
+            EXPECT_FALSE(context->preparesTextRun()) << c.what;
+            images[prepared] = context->bitmapImage();
+            ASSERT_TRUE(images[prepared]) << c.what;
+        }
+        EXPECT_EQ(taken, c.taken ? 1u : 0u) << c.what;
+        long inked = 0, differing = 0;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1200; ++x) {
+                uint8_t p[4], q[4];
+                images[0]->rgbaAt(x, y, p);
+                images[1]->rgbaAt(x, y, q);
+                inked += q[3] > 0 && q[2] > q[0];  // more of the run's ink than of the ground
+                differing += std::memcmp(p, q, 4) != 0;
+            }
+        EXPECT_GT(inked, 100000) << c.what;
+        EXPECT_EQ(differing, 0) << c.what;
+    }
+    // A run prepared and never drawn: its thread is waited for with the context.
+    auto context = GraphicsContext::createBitmap(1200, 720, W, H);
+    context->prepareTextRun(bytes, items, *font, ink);
+    EXPECT_TRUE(context->preparesTextRun());
+    context.reset();
+}
+
 // Within a clip of whole pixels the bands put the colour onto the image
 // themselves; a clip that is not (a corner triangle added, far from every
 // label) leaves that to the library's mask. Over a ground of many colours,
