@@ -99,19 +99,25 @@ std::shared_ptr<BitmapImage> drawnOneWay(int way, int pixelsWide, int pixelsHigh
     return context->bitmapImage();
 }
 
-// Pixels of two images that differ at all, and those of the second that are
-// inked (with at least `leastRed` of red).
+// Pixels of two images that differ at all, and those of the second that
+// `inked` counts (by default those with any ink).
 struct ByteDifference {
     long inked = 0, differing = 0;
 };
 
-ByteDifference byteDifference(const BitmapImage& a, const BitmapImage& b, int leastRed = 0) {
+template <class Inked>
+ByteDifference byteDifference(const BitmapImage& a, const BitmapImage& b, Inked inked) {
     ByteDifference d;
-    bitmap_pixel_pairs::forEachPixel(a, b, [&d, leastRed](const uint8_t* p, const uint8_t* q) {
-        d.inked += q[3] > 0 && q[0] >= leastRed;
+    bitmap_pixel_pairs::forEachPixel(a, b, [&d, &inked](const uint8_t* p, const uint8_t* q) {
+        d.inked += inked(q);
         d.differing += std::memcmp(p, q, 4) != 0;
     });
     return d;
+}
+
+// Those inked with at least `leastRed` of red.
+ByteDifference byteDifference(const BitmapImage& a, const BitmapImage& b, int leastRed = 0) {
+    return byteDifference(a, b, [leastRed](const uint8_t* q) { return q[3] > 0 && q[0] >= leastRed; });
 }
 
 }  // namespace
@@ -257,17 +263,9 @@ TEST(TextRun, LongRunsPutTogetherInPartsDrawAsOnePart) {
             images[way] = context->bitmapImage();
             ASSERT_TRUE(images[way]);
         }
-        long inked = 0, differing = 0;
-        for (int y = 0; y < 720; ++y)
-            for (int x = 0; x < 1200; ++x) {
-                uint8_t p[4], q[4];
-                images[0]->rgbaAt(x, y, p);
-                images[1]->rgbaAt(x, y, q);
-                inked += q[3] > 0;
-                differing += std::memcmp(p, q, 4) != 0;
-            }
-        EXPECT_GT(inked, 150000);
-        EXPECT_EQ(differing, 0);
+        const ByteDifference d = byteDifference(*images[0], *images[1]);
+        EXPECT_GT(d.inked, 150000);
+        EXPECT_EQ(d.differing, 0);
     }
 }
 
@@ -334,17 +332,11 @@ TEST(TextRun, APreparedRunDrawsAsARunPutTogetherWhereItIsDrawn) {
             ASSERT_TRUE(images[prepared]) << c.what;
         }
         EXPECT_EQ(taken, c.taken ? 1u : 0u) << c.what;
-        long inked = 0, differing = 0;
-        for (int y = 0; y < 720; ++y)
-            for (int x = 0; x < 1200; ++x) {
-                uint8_t p[4], q[4];
-                images[0]->rgbaAt(x, y, p);
-                images[1]->rgbaAt(x, y, q);
-                inked += q[3] > 0 && q[2] > q[0];  // more of the run's ink than of the ground
-                differing += std::memcmp(p, q, 4) != 0;
-            }
-        EXPECT_GT(inked, 100000) << c.what;
-        EXPECT_EQ(differing, 0) << c.what;
+        // Counted where the run's ink shows more than the ground.
+        const ByteDifference d =
+            byteDifference(*images[0], *images[1], [](const uint8_t* q) { return q[3] > 0 && q[2] > q[0]; });
+        EXPECT_GT(d.inked, 100000) << c.what;
+        EXPECT_EQ(d.differing, 0) << c.what;
     }
     // A run prepared and never drawn: its thread is waited for with the context.
     auto context = GraphicsContext::createBitmap(1200, 720, W, H);
