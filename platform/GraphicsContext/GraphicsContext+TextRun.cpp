@@ -895,7 +895,6 @@ bool sameFont(const GraphicsFont& a, const GraphicsFont& b) {
 // A run's parts put together on a thread of its own, from copies of the
 // run, for the frame and alpha it was prepared in.
 struct PreparedTextRun {
-    const char* source = nullptr;  // the bytes it was asked for, to know the same run asked again
     std::string bytes;
     std::vector<GraphicsContext::TextRunItem> items;
     GraphicsFont font;
@@ -906,7 +905,7 @@ struct PreparedTextRun {
 
     PreparedTextRun(std::string_view b, const std::vector<GraphicsContext::TextRunItem>& i, const GraphicsFont& f,
                     const StampFrame& fr, unsigned a)
-        : source(b.data()), bytes(b), items(i), font(f), frame(fr), alpha(a) {}
+        : bytes(b), items(i), font(f), frame(fr), alpha(a) {}
     ~PreparedTextRun() { wait(); }
     void wait() {
         if (worker.joinable()) worker.join();
@@ -1155,8 +1154,8 @@ void GraphicsContext::prepareTextRun(std::string_view bytes, const std::vector<T
         prepared->worker = Thread::start([run = prepared.get()] {
             try {
                 // One processor is left to the drawing.
-                const int parts = std::min(partsFor(int64_t(run->items.size()), kLabelsPerPart),
-                                           partsFor(processorsAvailable(), 1) - 1);
+                const int parts = std::max(1, std::min(partsFor(int64_t(run->items.size()), kLabelsPerPart),
+                                                       partsFor(processorsAvailable(), 1) - 1));
                 run->parted = composeParts(run->frame, run->alpha, run->bytes, run->items, run->font, parts,
                                            KeptThreads::runAway);
             } catch (...) {
