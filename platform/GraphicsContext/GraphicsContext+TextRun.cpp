@@ -286,10 +286,10 @@ std::optional<StampFrame> stampFrameOf(GraphicsContext::Impl& impl) {
 }
 
 // The fill's alpha, and the context's, as stamps multiply coverage by it.
-unsigned stampAlpha(GraphicsContext::Impl& impl) {
-    const double alpha = std::clamp(impl.state().fill.alpha, 0.0, 1.0) * impl.state().alpha;
-    return unsigned(std::lround(alpha * 255));
+unsigned stampAlpha(const GraphicsColor& fill, double contextAlpha) {
+    return unsigned(std::lround(std::clamp(fill.alpha, 0.0, 1.0) * contextAlpha * 255));
 }
+unsigned stampAlpha(GraphicsContext::Impl& impl) { return stampAlpha(impl.state().fill, impl.state().alpha); }
 
 // A glyph image placed on the surface, in 8 bytes: a run holds hundreds of
 // thousands. Only stamps that reach the surface are kept, so their corners
@@ -1148,8 +1148,8 @@ void GraphicsContext::prepareTextRun(std::string_view bytes, const std::vector<T
         return;
     const std::optional<StampFrame> frame = stampFrameOf(*impl_);
     if (!frame) return;
-    const double alpha = std::clamp(fill.alpha, 0.0, 1.0) * impl_->state().alpha;
-    auto prepared = std::make_shared<PreparedTextRun>(bytes, items, font, *frame, unsigned(std::lround(alpha * 255)));
+    auto prepared =
+        std::make_shared<PreparedTextRun>(bytes, items, font, *frame, stampAlpha(fill, impl_->state().alpha));
     try {
         prepared->worker = Thread::start([run = prepared.get()] {
             try {

@@ -226,9 +226,7 @@ void VQDrawingGroup::prepareNodes(VQDrawingContext& context) const {
 }
 
 void VQDrawingGroup::prepareToDraw(VQDrawingContext& context) const {
-    const bool inOuterState = !crop_ && !style_ && !useShadow_ && !useLayerHint_ && rotation_ == 0 &&
-                              hasIdentityTransform() && alpha_ == 1;
-    if (inOuterState) prepareNodes(context);
+    if (keepsOuterState() && !useLayerHint_) prepareNodes(context);
 }
 
 void VQDrawingGroup::drawToCurrentContext(VQDrawingContext& context) const {
@@ -236,7 +234,7 @@ void VQDrawingGroup::drawToCurrentContext(VQDrawingContext& context) const {
     platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;
     if (useLayerHint_ && !context.createdForLayer() && context.drawingToScreen() && drawWithLayer(context)) return;
-    const bool save = crop_ || style_ || useShadow_ || !hasIdentityTransform() || alpha_ != 1;
+    const bool save = !keepsOuterState();
     if (save) context.saveGraphicsState();
     const double outerAlpha = context.alpha();
     if (alpha_ != 1) {

@@ -195,6 +195,8 @@ private:
     std::optional<_Point2D> innerPoint(_Point2D p) const;
     bool drawWithLayer(VQDrawingContext& context) const;
     void prepareNodes(VQDrawingContext& context) const;
+    // Whether it draws its nodes in the state it finds (nothing of its own to apply).
+    bool keepsOuterState() const { return !crop_ && !style_ && !useShadow_ && hasIdentityTransform() && alpha_ == 1; }
     // The group's own element, and the filter that draws its shadow.
     void addGroupToSVGStream(std::string& stream, const std::string& indent, double H, VQSVGInfo& info) const;
     void addShadowFilterToSVGStream(std::string& stream, const std::string& indent, double H, VQSVGInfo& info,
