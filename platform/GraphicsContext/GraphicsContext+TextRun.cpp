@@ -1137,13 +1137,17 @@ void prepareTextRuns(const GraphicsFont& font, std::string_view characters, std:
     }
 }
 
+bool GraphicsContext::takesPreparedTextRun() const {
+    // One at a time: the first is drawn first. Only where a processor is
+    // left for what is drawn meanwhile (not where this thread's work takes one part).
+    return impl_->usable() && impl_->state().textMode == TextMode::Fill && !impl_->preparedRun &&
+           partsFor(processorsAvailable(), 1) >= 2 && stampFrameOf(*impl_);
+}
+
 void GraphicsContext::prepareTextRun(std::string_view bytes, const std::vector<TextRunItem>& items,
                                      const GraphicsFont& font, const GraphicsColor& fill) {
-    if (!impl_->usable() || impl_->state().textMode != TextMode::Fill) return;
-    if (impl_->preparedRun) return;  // one at a time: the first is drawn first
-    // Only where the run would go in parts, and a processor is left for
-    // what is drawn meanwhile (not where this thread's work takes one part).
-    if (partsFor(int64_t(items.size()), kLabelsPerPart) < kLeastParts || partsFor(processorsAvailable(), 1) < 2 ||
+    // Only where the run would go in parts.
+    if (!takesPreparedTextRun() || partsFor(int64_t(items.size()), kLabelsPerPart) < kLeastParts ||
         items.size() >= UINT32_MAX)
         return;
     const std::optional<StampFrame> frame = stampFrameOf(*impl_);

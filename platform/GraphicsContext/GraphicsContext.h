@@ -223,6 +223,9 @@ public:
                         const GraphicsColor& fill);
     // Whether a run prepared is still to be drawn.
     bool preparesTextRun() const;
+    // Whether a long run would be prepared now (none is pending, it would
+    // go to a bitmap in parts): asked before the run is gathered for it.
+    bool takesPreparedTextRun() const;
     // How many prepared runs were drawn from what was prepared, in the whole process (tests).
     static uint64_t preparedTextRunsTaken();
     // The advance of a plain text, as measureText gives it, mostly from its

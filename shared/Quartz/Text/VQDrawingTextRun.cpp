@@ -113,7 +113,7 @@ void VQDrawingTextRun::drawToCurrentContext(VQDrawingContext& context) const {
 
 void VQDrawingTextRun::prepareToDraw(VQDrawingContext& context) const {
     platform::GraphicsContext* port = context.graphicsPort();
-    if (!port || labels_.size() < kPreparedFrom || port->preparesTextRun()) return;
+    if (!port || labels_.size() < kPreparedFrom || !port->takesPreparedTextRun()) return;
     const VQTextAttributes& attributes = style_->attributesForContext(context);
     if (attributes.font) port->prepareTextRun(bytes_, items(), *attributes.font, fillOf(attributes));
 }

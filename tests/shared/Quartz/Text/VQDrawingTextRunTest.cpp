@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/Threads/ParallelParts.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/Text/VQDrawingTextRun.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -87,6 +89,58 @@ TEST(VQDrawingTextRun, PlacesDrawsAndBoundsAsTheTextNodesItStandsFor) {
             }
         EXPECT_GT(inked, 10000);
         EXPECT_LE(differing, inked / 200);
+    }
+}
+
+// A long run in a group, under what the group draws first, is prepared
+// while that is drawn: through groups that keep the state they find, and
+// by a group of its own that does not (a translucent one); drawn as the
+// run drawn where it is met.
+TEST(VQDrawingTextRun, ALongRunInAGroupIsPreparedWhileWhatComesBeforeItIsDrawn) {
+    ASSERT_GE(platform::processorsAvailable(), 2) << "a run is prepared beside the drawing from two processors on";
+    const auto s = style(9, VQColor::rgb(0.2, 0.3, 0.8));
+    auto run = VQDrawingTextRun::createWithStyle(s), first = VQDrawingTextRun::createWithStyle(s);
+    ASSERT_TRUE(run && first);
+    for (int i = 0; i < 12000; ++i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g", std::sin(3.0 * i));
+        ASSERT_TRUE(run->addLabel(text, {10 + 0.033 * i, 150 + 120 * std::sin(i / 300.0)}, 0, 1));
+    }
+    first->addLabel("drawn first", {40, 40}, 0, 1);
+    for (const double alpha : {1.0, 0.5}) {
+        SCOPED_TRACE(testing::Message() << "the run's group at alpha " << alpha);
+        auto inner = VQDrawingGroup::create(), outer = VQDrawingGroup::create();
+        inner->addObject(run);
+        inner->setAlpha(alpha);
+        outer->addObject(first->expanded());
+        outer->addObject(inner);
+        const uint64_t before = platform::GraphicsContext::preparedTextRunsTaken();
+        const auto grouped = renderOnWhite(*outer, 420, 300);
+        EXPECT_EQ(platform::GraphicsContext::preparedTextRunsTaken() - before, 1u);
+        // The same nodes drawn one after the other, where nothing tells the run ahead.
+        const auto apart = renderOnWhite(*first->expanded(), 420, 300);
+        auto context = platform::GraphicsContext::createBitmap(840, 600, 420, 300);
+        context->setFillColor({1, 1, 1, 1});
+        context->fillRect({0, 0, 420, 300});
+        auto drawing = VQDrawingContext::createWithContext(context.get());
+        first->expanded()->drawToCurrentContext(*drawing);
+        context->setAlpha(alpha);
+        drawing->setAlpha(alpha);
+        run->drawToCurrentContext(*drawing);
+        EXPECT_EQ(platform::GraphicsContext::preparedTextRunsTaken() - before, 1u);
+        const auto direct = context->bitmapImage();
+        ASSERT_TRUE(grouped && direct && apart);
+        long differing = 0, inked = 0;
+        for (int y = 0; y < direct->pixelsHigh(); ++y)
+            for (int x = 0; x < direct->pixelsWide(); ++x) {
+                uint8_t p[4], q[4];
+                grouped->rgbaAt(x, y, p);
+                direct->rgbaAt(x, y, q);
+                inked += q[0] < 250;
+                differing += std::memcmp(p, q, 4) != 0;
+            }
+        EXPECT_GT(inked, 20000);
+        EXPECT_EQ(differing, 0);
     }
 }
 
