@@ -9,6 +9,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
+#include <thread>
 
 #include "app/Utilities/TemplateMenus/MBScriptTemplateController.h"
 #include "app/Utilities/Templates/KROpenTemplateController.h"
@@ -81,8 +83,13 @@ protected:
     }
     void SetUp() override {
         ASSERT_FALSE(server().baseAddress().empty()) << "php -S did not start";
+        // A request of the test before (the curator's, sent in the background)
+        // may still be writing into the service's folders: they are cleared again until they are.
         for (const char* d : {"store", "files", "thumbnails"}) {
-            fs::remove_all(server().webFolder() / d);
+            std::error_code error;
+            for (int tries = 0; fs::remove_all(server().webFolder() / d, error), error && tries < 200; ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_FALSE(error) << error.message();
             fs::create_directories(server().webFolder() / d);
         }
         platform::Settings::setString(K::kServiceAddressSetting, server().baseAddress());
