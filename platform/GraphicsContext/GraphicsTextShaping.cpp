@@ -68,7 +68,9 @@ struct GlyphTable {
     static constexpr int kFirst = 0x20, kCount = 0x7f - 0x20;
     FaceEntry* face = nullptr;
     bool latin = false;
-    std::bitset<kCount> asked, usable;
+    // Each character's state in the pairs' terms (unknown; plain: usable;
+    // unusable), a byte each as the pairs' are.
+    std::array<PairState, kCount> character{};
     std::array<unsigned, kCount> glyph{};
     std::array<int, kCount> advance{};
     std::vector<PairState> pairs = std::vector<PairState>(size_t(kCount) * kCount, kUnknownPair);
@@ -139,11 +141,35 @@ public:
 
 private:
     // An ASCII letter among the bytes (as g_ascii_isalpha tells), every
-    // byte looked at: a loop without a branch a byte, for short labels.
+    // byte looked at, eight at a time: a label's letter test costs about
+    // as much as putting its glyphs together when done a byte at a time.
     static bool hasLetter(std::string_view text) {
-        bool found = false;
-        for (const unsigned char c : text) found |= unsigned((c | 0x20) - 'a') < 26;
-        return found;
+        constexpr uint64_t kOnes = 0x0101010101010101, kHigh = 0x80 * kOnes;
+        const char* p = text.data();
+        const size_t n = text.size();
+        if (n < 8) {
+            bool found = false;
+            for (const unsigned char c : text) found |= unsigned((c | 0x20) - 'a') < 26;
+            return found;
+        }
+        // The last eight bytes overlap those before them where the length
+        // is no multiple of eight.
+        uint64_t letters = 0, v;
+        for (size_t k = 0; k + 8 <= n; k += 8) {
+            std::memcpy(&v, p + k, 8);
+            letters |= lettersIn(v | 0x20 * kOnes);
+        }
+        std::memcpy(&v, p + n - 8, 8);
+        letters |= lettersIn(v | 0x20 * kOnes);
+        return (letters & kHigh) != 0;
+    }
+    // The high bit of each byte that lies from 'a' to 'z' (bytes from 0x80
+    // on are none): each byte's sums stay within it.
+    static uint64_t lettersIn(uint64_t v) {
+        constexpr uint64_t kOnes = 0x0101010101010101, kHigh = 0x80 * kOnes, kLow = 0x7f * kOnes;
+        const uint64_t w = v & kLow;
+        const uint64_t fromA = w + (0x80 - 'a') * kOnes, pastZ = w + (0x80 - 'z' - 1) * kOnes;
+        return fromA & ~pastZ & ~v & kHigh;
     }
 
     GlyphTable* tableFor(const GraphicsFont& font, bool latin) {
@@ -174,29 +200,22 @@ private:
         return found->second.get();
     }
 
-    bool usable(GlyphTable& t, int i) { return t.usable[size_t(i)] || (!t.asked[size_t(i)] && learnGlyph(t, i)); }
-
     // A character asked for the first time: shaped alone.
     [[gnu::noinline]] bool learnGlyph(GlyphTable& t, int i) {
-        t.asked[size_t(i)] = true;
+        t.character[size_t(i)] = kUnusablePair;
         const std::string one(1, char(GlyphTable::kFirst + i));
         if (t.face->holdsAll(one)) {
             ShapedLine s = shape(one, t.face->font, t.latin);
             const PangoGlyphInfo* g = s.glyphs->glyphs;
             if (s.glyphs->num_glyphs == 1 && !(g[0].glyph & PANGO_GLYPH_UNKNOWN_FLAG) && g[0].geometry.x_offset == 0 &&
                 g[0].geometry.y_offset == 0) {
-                t.usable[size_t(i)] = true;
+                t.character[size_t(i)] = kPlainPair;
                 t.glyph[size_t(i)] = g[0].glyph;
                 t.advance[size_t(i)] = g[0].geometry.width;
             }
             pango_glyph_string_free(s.glyphs);
         }
-        return t.usable[size_t(i)];
-    }
-
-    PairState pairState(GlyphTable& t, int a, int b) {
-        const PairState state = t.pairs[size_t(a) * GlyphTable::kCount + size_t(b)];
-        return state != kUnknownPair ? state : learnPair(t, a, b);
+        return t.character[size_t(i)] == kPlainPair;
     }
 
     // A pair met for the first time: shaped as the two characters.
@@ -225,22 +244,33 @@ private:
     // glyph, what its pair with the glyph before adds to that glyph's
     // advance, its shift along the line and its advance. False where it
     // cannot be put together (some glyphs may have been handed on).
+    // (The table's arrays are read through pointers of the loop's own,
+    // which what `put` stores cannot change; a character or pair learnt
+    // meanwhile changes their contents only.)
     template <class Put>
     bool composeWith(std::string_view text, GlyphTable& t, Put&& put) {
-        int previous = -1;
-        for (unsigned char c : text) {
-            const int i = int(c) - GlyphTable::kFirst;
-            if (i < 0 || i >= GlyphTable::kCount || !usable(t, i)) return false;
-            int before = 0, shift = 0, width = t.advance[size_t(i)];
-            if (previous >= 0) {
-                const PairState state = pairState(t, previous, i);
-                if (state == kUnusablePair) return false;
-                if (state == kKernedPair) {
-                    const PairKerning& k = t.kern[size_t(previous) * GlyphTable::kCount + size_t(i)];
-                    before = k.firstWidth, shift = k.secondShift, width += k.secondWidth;
+        const PairState* const characters = t.character.data();
+        const PairState* const pairs = t.pairs.data();
+        const unsigned* const glyphs = t.glyph.data();
+        const int* const advances = t.advance.data();
+        size_t previous = SIZE_MAX;
+        for (const unsigned char c : text) {
+            const size_t i = size_t(c) - GlyphTable::kFirst;
+            if (i >= size_t(GlyphTable::kCount)) return false;
+            if (characters[i] != kPlainPair && (characters[i] != kUnknownPair || !learnGlyph(t, int(i)))) return false;
+            int before = 0, shift = 0, width = advances[i];
+            if (previous != SIZE_MAX) {
+                PairState state = pairs[previous * GlyphTable::kCount + i];
+                if (state != kPlainPair) {
+                    if (state == kUnknownPair) state = learnPair(t, int(previous), int(i));
+                    if (state == kUnusablePair) return false;
+                    if (state == kKernedPair) {
+                        const PairKerning& k = t.kern[previous * GlyphTable::kCount + i];
+                        before = k.firstWidth, shift = k.secondShift, width += k.secondWidth;
+                    }
                 }
             }
-            put(t.glyph[size_t(i)], before, shift, width);
+            put(glyphs[i], before, shift, width);
             previous = i;
         }
         return true;
@@ -281,15 +311,16 @@ public:
         return true;
     }
 
-    // The text's advance, put together as `glyphs` puts it.
-    std::optional<long> advance(std::string_view text, const GraphicsFont& font) {
-        if (text.empty()) return std::nullopt;
+    // The text's advance, put together as `glyphs` puts it, into `width`.
+    bool advance(std::string_view text, const GraphicsFont& font, long& width) {
+        if (text.empty()) return false;
         GlyphTable* table = tableFor(font, hasLetter(text));
-        if (!table) return std::nullopt;
-        long width = 0;
-        if (composeWith(text, *table, [&width](unsigned, int before, int, int advance) { width += before + advance; }))
-            return width;
-        return std::nullopt;
+        if (!table) return false;
+        long sum = 0;
+        if (!composeWith(text, *table, [&sum](unsigned, int before, int, int advance) { sum += before + advance; }))
+            return false;
+        width = sum;
+        return true;
     }
 
 private:
@@ -450,7 +481,9 @@ bool placedGlyphsAt(std::string_view text, const GraphicsFont& font, uint32_t la
 }
 
 std::optional<long> composedAdvance(std::string_view text, const GraphicsFont& font) {
-    return shaper.advance(text, font);
+    long width = 0;
+    if (!shaper.advance(text, font, width)) return std::nullopt;
+    return width;
 }
 
 void contextCreated() { ++shaper.liveContexts; }
