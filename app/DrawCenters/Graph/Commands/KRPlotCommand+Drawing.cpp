@@ -105,14 +105,18 @@ KRPlotCommand::GroupPtr KRPlotCommand::computeDrawingObjectForScale(double, cons
     // steps leave processors idle between them, even where there are only
     // two, and the labels' threads set up their fonts there, not while the
     // run is drawn. Not where the drawing is one of many made at once (a
-    // movie's frames, each in one part). From four processors on the
-    // labels' loops take a quarter of them and the plot's the rest. The
-    // labels are made on the calling thread (the first part's), whose text
-    // shaper then knows their font when the drawing is drawn here.
+    // movie's frames, each in one part). The labels' loops take a quarter
+    // of the processors (at least one) and the plot's the rest: on two or
+    // three, loops of both sides in parts on every processor wait at each
+    // join for a part whose thread the other side's parts put off (about a
+    // fifth of a 2-processor drawing), while either side on one processor
+    // is about as long as the other. The labels are made on the calling
+    // thread (the first part's), whose text shaper then knows their font
+    // when the drawing is drawn here.
     if (makeLabels && platform::partsFor(2, 1) == 2) {
         const int processors = QXProcessorsAvailable();
-        const int labelShare = processors >= 4 ? processors / 4 : processors;
-        const int plotShare = processors >= 4 ? processors - labelShare : processors;
+        const int labelShare = std::max(1, processors / 4);
+        const int plotShare = std::max(1, processors - labelShare);
         QXRunChunks(2, 2, [&](int64_t, int64_t, int part) {
             if (part == 0) {
                 const QXProcessorShare share(labelShare);
