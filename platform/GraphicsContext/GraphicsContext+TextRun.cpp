@@ -731,7 +731,9 @@ bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const std
     const auto bandTop = [&](int part) { return top + rows * part / parts; };
     unsigned char* pixels = boxes ? cairo_image_surface_get_data(target) : nullptr;
     const long pixelStride = boxes ? cairo_image_surface_get_stride(target) : 0;
-    runInParts(parts, [&](int part) {
+    // On the kept threads: fresh ones would start one after another, a
+    // band's worth of time apart on many processors.
+    KeptThreads::run(parts, [&](int part) {
         MaskBand band{lists, data, stride, left, right, top, bandTop(part), bandTop(part + 1), {}};
         if (!boxes) {
             band.clearAll();

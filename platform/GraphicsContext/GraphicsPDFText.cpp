@@ -11,6 +11,7 @@
 #include "platform/GraphicsContext/GraphicsPDFMarks.h"
 #include "platform/GraphicsContext/GraphicsPDFTextWriter.h"
 #include "platform/GraphicsContext/GraphicsPDFTokens.h"
+#include "platform/Threads/KeptThreads.h"
 #include "platform/Threads/ParallelParts.h"
 
 namespace platform {
@@ -168,7 +169,7 @@ Reach keepWithin(const KeptBox& box, const cairo_matrix_t& m, PlacedGlyphs& plac
     }
     const int parts = std::min(partsFor(int64_t(glyphsToRead), kGlyphsPerPart), int(toRead.size()));
     if (parts > 0)
-        runInParts(parts, [&](int part) {
+        KeptThreads::run(parts, [&](int part) {
             for (size_t k = size_t(part); k < toRead.size(); k += size_t(parts)) {
                 Part& p = results[toRead[k]];
                 std::vector<bool> seen;
@@ -539,7 +540,7 @@ WrittenParts writeParts(const Placement& p, const PlacedGlyphs& glyphs, const Co
     const std::vector<Coding> coding = codingOf(p, coded);
     WrittenParts written(static_cast<size_t>(parts));
     threads = std::clamp(threads, 1, parts);
-    runInParts(threads, [&](int thread) {
+    KeptThreads::run(threads, [&](int thread) {
         for (int part = thread; part < parts; part += threads) {
             // Each part fills a buffer of its own: their counts, side by side, would share a cache line.
             GraphicsPDFText::WrittenPart w;
