@@ -242,6 +242,12 @@ public:
         }
         return bytes_;
     }
+    size_t size() const { return size_; }
+    // Takes the bytes of `other` (touched already, on another thread) in place of its own.
+    void take(GlyphMaskBuffer& other) {
+        trim(0);
+        std::swap(bytes_, other.bytes_), std::swap(size_, other.size_), std::swap(mapped_, other.mapped_);
+    }
     void trim(size_t kept = kKept) {
         if (size_ <= kept) return;
         if (mapped_) LargePixelBlocks::release(bytes_, size_);
@@ -689,24 +695,47 @@ struct MaskBand {
     }
 };
 
+// Where a run's stamps land on the surface, clipped to it, and the bytes of
+// the mask that holds them: sixteen columns more than the stamps reach, as
+// rows are stamped 16 bytes at a time.
+struct MaskExtent {
+    bool fits = true;  // every list fits the stamps' numbers
+    long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
+    size_t count = 0;  // the stamps
+    bool empty() const { return left >= right || top >= bottom; }
+    int width() const { return int(right - left) + 16; }
+    long stride() const { return cairo_format_stride_for_width(CAIRO_FORMAT_A8, width()); }
+    size_t bytes() const { return fits && !empty() ? size_t(stride()) * size_t(bottom - top) : 0; }
+};
+
+MaskExtent maskExtentOf(const std::vector<const StampList*>& lists, const StampFrame& f) {
+    MaskExtent e;
+    for (const StampList* list : lists) {
+        e.fits = e.fits && list->fits();
+        e.left = std::min(e.left, list->left), e.top = std::min(e.top, list->top);
+        e.right = std::max(e.right, list->right), e.bottom = std::max(e.bottom, list->bottom);
+        e.count += list->stamps.size();
+    }
+    e.left = std::max(e.left, 0L), e.top = std::max(e.top, 0L);
+    e.right = std::min(e.right, f.W), e.bottom = std::min(e.bottom, f.H);
+    return e;
+}
+
 // The stamps composited in the fill colour: stamped into one coverage mask,
 // which is composited through once; false, with nothing drawn, where the
-// mask cannot be made.
-bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const std::vector<const StampList*>& lists) {
+// mask cannot be made. The mask's bytes are the thread's, or those of
+// `touched` where the thread has fewer (made and touched while the run was
+// prepared: a fresh mask costs its page faults).
+bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const std::vector<const StampList*>& lists,
+                     GlyphMaskBuffer* touched = nullptr) {
     cairo_t* cr = impl.cr;
-    long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
-    size_t count = 0;
-    for (const StampList* list : lists) {
-        if (!list->fits()) return false;
-        left = std::min(left, list->left), top = std::min(top, list->top);
-        right = std::max(right, list->right), bottom = std::max(bottom, list->bottom);
-        count += list->stamps.size();
-    }
+    const MaskExtent e = maskExtentOf(lists, f);
+    if (!e.fits) return false;
+    if (e.empty()) return true;  // nothing lands on the surface
+    const long left = e.left, top = e.top, right = e.right;
+    const size_t count = e.count;
     cairo_surface_t* target = cairo_get_group_target(cr);
     const double sx = f.sx, sy = f.sy, ox = f.ox, oy = f.oy;
-    left = std::max(left, 0L), top = std::max(top, 0L);
-    right = std::min(right, f.W), bottom = std::min(bottom, f.H);
-    if (left >= right || top >= bottom) return true;  // nothing lands on the surface
 
     const unsigned a = stampAlpha(impl);
     const GraphicsColor& c = impl.state().fill;
@@ -715,11 +744,10 @@ bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const std
     const std::optional<std::vector<maskcomposite::PixelBox>> boxes = maskcomposite::directBoxes(cr);
     const uint32_t colour = boxes ? maskcomposite::pixelOfColour(c.red, c.green, c.blue) : 0;
     if (boxes) cairo_surface_flush(target);
-    // Sixteen columns more than the stamps reach: rows are stamped 16 bytes at a time.
-    const int maskWidth = int(right - left) + 16;
-    const long stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, maskWidth);
-    const long rows = bottom - top;
-    unsigned char* data = maskBuffer.rows(size_t(stride) * size_t(rows));
+    const int maskWidth = e.width();
+    const long stride = e.stride(), rows = e.bottom - e.top;
+    if (touched && touched->size() >= e.bytes() && maskBuffer.size() < e.bytes()) maskBuffer.take(*touched);
+    unsigned char* data = maskBuffer.rows(e.bytes());
     if (!data) return false;
     struct TrimAfterTheRun {
         ~TrimAfterTheRun() { maskBuffer.trim(); }
@@ -793,6 +821,7 @@ bool advancesFit(const std::vector<textshaping::PlainGlyph>& glyphs) {
 struct PartedRun {
     std::vector<std::optional<StampList>> lists;
     std::vector<std::vector<size_t>> alone;  // per part, the items drawn on their own
+    std::unique_ptr<GlyphMaskBuffer> mask;  // its mask's bytes, touched, where they were made ahead
     std::vector<const StampList*> inOrder() const {
         std::vector<const StampList*> out;
         for (const auto& list : lists)
@@ -872,6 +901,19 @@ std::optional<PartedRun> composeParts(const StampFrame& frame, unsigned alpha, s
     return run;
 }
 
+// Where the drawing thread's mask (`held` bytes) is too small for the
+// run's, a mask is made and touched here, while the run is prepared: its
+// page faults, a few milliseconds for a page's mask, stay off the drawing.
+void touchMaskAhead(PartedRun& run, const StampFrame& frame, size_t held) {
+    const size_t bytes = maskExtentOf(run.inOrder(), frame).bytes();
+    if (bytes <= held) return;
+    auto mask = std::make_unique<GlyphMaskBuffer>();
+    if (unsigned char* data = mask->rows(bytes)) {
+        std::memset(data, 0, bytes);
+        run.mask = std::move(mask);
+    }
+}
+
 // The run in parts where it is long, else none.
 std::optional<PartedRun> composeInParts(const StampFrame& frame, unsigned alpha, std::string_view bytes,
                                         const std::vector<GraphicsContext::TextRunItem>& items, const GraphicsFont& font) {
@@ -902,6 +944,7 @@ struct PreparedTextRun {
     GraphicsFont font;
     StampFrame frame;
     unsigned alpha = 0;
+    size_t maskHeld = 0;  // the bytes of the drawing thread's mask when the run was prepared
     std::optional<PartedRun> parted;
     std::thread worker;
 
@@ -1156,6 +1199,7 @@ void GraphicsContext::prepareTextRun(std::string_view bytes, const std::vector<T
     if (!frame) return;
     auto prepared =
         std::make_shared<PreparedTextRun>(bytes, items, font, *frame, stampAlpha(fill, impl_->state().alpha));
+    prepared->maskHeld = maskBuffer.size();
     try {
         prepared->worker = Thread::start([run = prepared.get()] {
             try {
@@ -1164,6 +1208,7 @@ void GraphicsContext::prepareTextRun(std::string_view bytes, const std::vector<T
                                                        partsFor(processorsAvailable(), 1) - 1));
                 run->parted = composeParts(run->frame, run->alpha, run->bytes, run->items, run->font, parts,
                                            KeptThreads::runAway);
+                if (run->parted) touchMaskAhead(*run->parted, run->frame, run->maskHeld);
             } catch (...) {
                 run->parted.reset();  // made again when it is drawn
             }
@@ -1228,7 +1273,7 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
         if (const std::optional<PartedRun> parted =
                 partedRun(std::move(prepared), *frame, stampAlpha(*impl_), bytes, items, font)) {
             for (const std::vector<size_t>& alone : parted->alone) drawAlone(alone);
-            if (!compositeStamps(*impl_, *frame, parted->inOrder())) oneByOne();
+            if (!compositeStamps(*impl_, *frame, parted->inOrder(), parted->mask.get())) oneByOne();
             return;
         }
     size_t labels = 0;

@@ -309,6 +309,7 @@ TEST(TextRun, APreparedRunDrawsAsARunPutTogetherWhereItIsDrawn) {
              c.showTextRun(otherBytes, otherItems, *font);
          }},
     };
+    std::shared_ptr<BitmapImage> drawnAsPrepared;  // the first case's run put together where it is drawn
     for (const auto& c : cases) {
         std::shared_ptr<BitmapImage> images[2];
         uint64_t taken = 0;
@@ -332,12 +333,35 @@ TEST(TextRun, APreparedRunDrawsAsARunPutTogetherWhereItIsDrawn) {
             ASSERT_TRUE(images[prepared]) << c.what;
         }
         EXPECT_EQ(taken, c.taken ? 1u : 0u) << c.what;
+        if (!drawnAsPrepared) drawnAsPrepared = images[0];
         // Counted where the run's ink shows more than the ground.
         const ByteDifference d =
             byteDifference(*images[0], *images[1], [](const uint8_t* q) { return q[3] > 0 && q[2] > q[0]; });
         EXPECT_GT(d.inked, 100000) << c.what;
         EXPECT_EQ(d.differing, 0) << c.what;
     }
+    // Drawn on a thread of its own, which holds no mask yet: the mask is
+    // made while the run is prepared, and the page is the same.
+    std::shared_ptr<BitmapImage> onItsOwn;
+    uint64_t taken = 0;
+    std::thread([&] {
+        auto context = GraphicsContext::createBitmap(1200, 720, W, H);
+        if (!context) return;
+        context->prepareTextRun(bytes, items, *font, ink);
+        context->setFillColor(GraphicsColor{0.9, 0.6, 0.1, 1});
+        context->addRect(GraphicsRect{W * 0.2, H * 0.2, W * 0.5, H * 0.5});
+        context->fillPath();
+        context->setFillColor(ink);
+        const uint64_t before = GraphicsContext::preparedTextRunsTaken();
+        context->showTextRun(bytes, items, *font);
+        taken = GraphicsContext::preparedTextRunsTaken() - before;
+        onItsOwn = context->bitmapImage();
+    }).join();
+    ASSERT_TRUE(onItsOwn && drawnAsPrepared);
+    EXPECT_EQ(taken, 1u);
+    EXPECT_EQ(byteDifference(*drawnAsPrepared, *onItsOwn, [](const uint8_t* q) { return q[3] > 0 && q[2] > q[0]; })
+                  .differing,
+              0);
     // A run prepared and never drawn: its thread is waited for with the context.
     auto context = GraphicsContext::createBitmap(1200, 720, W, H);
     context->prepareTextRun(bytes, items, *font, ink);
