@@ -31,7 +31,6 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
-#include "platform/GraphicsContext/GraphicsFontFace.h"
 #include "platform/GraphicsContext/GraphicsFontSystem.h"
 #include "platform/GraphicsContext/GraphicsGlyphStamp.h"
 #include "platform/GraphicsContext/GraphicsLargePixels.h"
@@ -928,12 +927,6 @@ bool sameFrame(const StampFrame& a, const StampFrame& b) {
            a.W == b.W && a.H == b.H;
 }
 
-bool sameFont(const GraphicsFont& a, const GraphicsFont& b) {
-    const GraphicsFontFace &f = a.face(), &g = b.face();
-    return a.pointSize() == b.pointSize() && f.family == g.family && f.weight == g.weight && f.slant == g.slant &&
-           f.width == g.width;
-}
-
 }  // namespace
 
 // A run's parts put together on a thread of its own, from copies of the
@@ -959,7 +952,7 @@ struct PreparedTextRun {
     bool isFor(std::string_view b, const std::vector<GraphicsContext::TextRunItem>& i, const GraphicsFont& f,
                const StampFrame& fr, unsigned a) const {
         static_assert(sizeof(GraphicsContext::TextRunItem) == 2 * sizeof(size_t) + sizeof(GraphicsPoint));
-        return alpha == a && sameFrame(frame, fr) && sameFont(font, f) && bytes == b && items.size() == i.size() &&
+        return alpha == a && sameFrame(frame, fr) && textshaping::shapedAlike(font, f) && bytes == b && items.size() == i.size() &&
                std::memcmp(items.data(), i.data(), i.size() * sizeof(GraphicsContext::TextRunItem)) == 0;
     }
 };
@@ -1182,20 +1175,27 @@ void prepareTextRuns(const GraphicsFont& font, std::string_view characters, std:
     }
 }
 
-bool GraphicsContext::takesPreparedTextRun() const {
-    // One at a time: the first is drawn first. Only where a processor is
-    // left for what is drawn meanwhile (not where this thread's work takes one part).
-    return impl_->usable() && impl_->state().textMode == TextMode::Fill && !impl_->preparedRun &&
-           partsFor(processorsAvailable(), 1) >= 2 && stampFrameOf(*impl_);
+namespace {
+
+// Where the context would take a prepared run now, the frame it goes to.
+// One at a time: the first is drawn first. Only where a processor is left
+// for what is drawn meanwhile (not where this thread's work takes one part).
+std::optional<StampFrame> framePreparedFor(GraphicsContext::Impl& impl) {
+    if (!impl.usable() || impl.state().textMode != GraphicsContext::TextMode::Fill || impl.preparedRun ||
+        partsFor(processorsAvailable(), 1) < 2)
+        return std::nullopt;
+    return stampFrameOf(impl);
 }
+
+}  // namespace
+
+bool GraphicsContext::takesPreparedTextRun() const { return framePreparedFor(*impl_).has_value(); }
 
 void GraphicsContext::prepareTextRun(std::string_view bytes, const std::vector<TextRunItem>& items,
                                      const GraphicsFont& font, const GraphicsColor& fill) {
     // Only where the run would go in parts.
-    if (!takesPreparedTextRun() || partsFor(int64_t(items.size()), kLabelsPerPart) < kLeastParts ||
-        items.size() >= UINT32_MAX)
-        return;
-    const std::optional<StampFrame> frame = stampFrameOf(*impl_);
+    if (partsFor(int64_t(items.size()), kLabelsPerPart) < kLeastParts || items.size() >= UINT32_MAX) return;
+    const std::optional<StampFrame> frame = framePreparedFor(*impl_);
     if (!frame) return;
     auto prepared =
         std::make_shared<PreparedTextRun>(bytes, items, font, *frame, stampAlpha(fill, impl_->state().alpha));

@@ -176,12 +176,9 @@ private:
         // A run of labels asks for the same font label after label: the
         // last table of each kind is found again without making its key.
         Recent& recent = recent_[latin ? 1 : 0];
-        const GraphicsFontFace& f = font.face();
-        if (recent.table && recent.pointSize == font.pointSize() && recent.weight == f.weight &&
-            recent.slant == f.slant && recent.width == f.width && recent.family == f.family)
-            return recent.table;
+        if (recent.table && shapedAlike(*recent.font, font)) return recent.table;
         GlyphTable* table = findTable(font, latin);
-        if (table) recent = Recent{table, f.family, f.weight, f.slant, f.width, font.pointSize()};
+        if (table) recent = Recent{table, font};
         return table;
     }
 
@@ -414,9 +411,7 @@ private:
     // The table last found for a font, without and with letters.
     struct Recent {
         GlyphTable* table = nullptr;
-        std::string family;
-        int weight = 0, slant = 0, width = 0;
-        double pointSize = 0;
+        std::optional<GraphicsFont> font;  // set with the table
     };
     Recent recent_[2];
     PangoContext* context_ = nullptr;
@@ -478,6 +473,12 @@ bool placedGlyphs(std::string_view text, const GraphicsFont& font, uint32_t labe
 bool placedGlyphsAt(std::string_view text, const GraphicsFont& font, uint32_t label, PlacedGlyph* out,
                     PangoFont** face) {
     return shaper.placed(text, font, label, out, face);
+}
+
+bool shapedAlike(const GraphicsFont& a, const GraphicsFont& b) {
+    if (a.pointSize() != b.pointSize()) return false;
+    const GraphicsFontFace &f = a.face(), &g = b.face();
+    return &f == &g || (f.weight == g.weight && f.slant == g.slant && f.width == g.width && f.family == g.family);
 }
 
 std::optional<long> composedAdvance(std::string_view text, const GraphicsFont& font) {

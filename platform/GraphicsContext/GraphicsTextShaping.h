@@ -71,6 +71,10 @@ bool placedGlyphsAt(std::string_view text, const GraphicsFont& font, uint32_t la
 // for text that must be shaped as a whole.
 std::optional<long> composedAdvance(std::string_view text, const GraphicsFont& font);
 
+// Whether two fonts are shaped alike: the same family, weight, slant,
+// width and size, which is what the shaper's faces and tables are kept by.
+bool shapedAlike(const GraphicsFont& a, const GraphicsFont& b);
+
 // Counts the graphics contexts alive on this thread; when the last goes, the
 // shaped lines kept for drawing are let go.
 void contextCreated();
