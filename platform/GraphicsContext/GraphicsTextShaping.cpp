@@ -144,7 +144,6 @@ private:
     // byte looked at, eight at a time: a label's letter test costs about
     // as much as putting its glyphs together when done a byte at a time.
     static bool hasLetter(std::string_view text) {
-        constexpr uint64_t kOnes = 0x0101010101010101, kHigh = 0x80 * kOnes;
         const char* p = text.data();
         const size_t n = text.size();
         if (n < 8) {
@@ -154,19 +153,17 @@ private:
         }
         // The last eight bytes overlap those before them where the length
         // is no multiple of eight.
-        uint64_t letters = 0, v;
-        for (size_t k = 0; k + 8 <= n; k += 8) {
-            std::memcpy(&v, p + k, 8);
-            letters |= lettersIn(v | 0x20 * kOnes);
-        }
-        std::memcpy(&v, p + n - 8, 8);
-        letters |= lettersIn(v | 0x20 * kOnes);
-        return (letters & kHigh) != 0;
+        uint64_t letters = lettersAt(p + n - 8);
+        for (size_t k = 0; k + 8 <= n; k += 8) letters |= lettersAt(p + k);
+        return letters != 0;
     }
-    // The high bit of each byte that lies from 'a' to 'z' (bytes from 0x80
-    // on are none): each byte's sums stay within it.
-    static uint64_t lettersIn(uint64_t v) {
+    // The high bit of each of the eight bytes at p that is an ASCII letter
+    // (bytes from 0x80 on are none): each byte's sums stay within it.
+    static uint64_t lettersAt(const char* p) {
         constexpr uint64_t kOnes = 0x0101010101010101, kHigh = 0x80 * kOnes, kLow = 0x7f * kOnes;
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        v |= 0x20 * kOnes;  // upper case as lower
         const uint64_t w = v & kLow;
         const uint64_t fromA = w + (0x80 - 'a') * kOnes, pastZ = w + (0x80 - 'z' - 1) * kOnes;
         return fromA & ~pastZ & ~v & kHigh;
