@@ -17,17 +17,33 @@ int QXProcessorsAvailable() {
 
 namespace {
 thread_local int processorShare = 0;  // none: all the processors
+thread_local const std::atomic<int>* followedShare = nullptr;  // read instead, where set
+
+int currentShare() {
+    return followedShare ? std::max(1, followedShare->load(std::memory_order_relaxed)) : processorShare;
+}
 }  // namespace
 
-QXProcessorShare::QXProcessorShare(int processors) : was_(processorShare) { processorShare = std::max(1, processors); }
-QXProcessorShare::~QXProcessorShare() { processorShare = was_; }
+QXProcessorShare::QXProcessorShare(int processors) : was_(processorShare), wasFollowed_(followedShare) {
+    processorShare = std::max(1, processors);
+    followedShare = nullptr;
+}
+QXProcessorShare::QXProcessorShare(const std::atomic<int>& processors)
+    : was_(processorShare), wasFollowed_(followedShare) {
+    followedShare = &processors;
+}
+QXProcessorShare::~QXProcessorShare() {
+    processorShare = was_;
+    followedShare = wasFollowed_;
+}
 
 int QXChunkCountFor(int64_t count, int64_t minimumPerChunk) {
     if (count <= 0 || minimumPerChunk <= 0) return 1;
     const int64_t byCount = count / minimumPerChunk;
     // Short runs (most of them) need not ask the system for the processors.
     if (byCount <= 1) return 1;
-    const int processors = processorShare > 0 ? std::min(processorShare, QXProcessorsAvailable()) : QXProcessorsAvailable();
+    const int share = currentShare();
+    const int processors = share > 0 ? std::min(share, QXProcessorsAvailable()) : QXProcessorsAvailable();
     return static_cast<int>(std::clamp<int64_t>(byCount, 1, processors));
 }
 

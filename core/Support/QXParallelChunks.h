@@ -6,6 +6,7 @@
 // when every chunk is done. What the work throws (memory that ran out, an
 // error of one chunk) is passed on once every chunk has ended; when several
 // chunks throw, the first chunk's error is the one passed on.
+#include <atomic>
 #include <cstdint>
 #include <algorithm>
 #include <functional>
@@ -23,15 +24,21 @@ int QXChunkCountFor(int64_t count, int64_t minimumPerChunk);
 // loops of its own, share the processors rather than each splitting its
 // loops over all of them (twice as many threads as processors, where the
 // chunk a thread shares a processor with the other work is last to end).
+// A share given as a value that another thread may change is read again at
+// each split: the side that ends first can leave its processors to the
+// other side's later loops. Only for work whose results do not depend on
+// how it is split, as the split then depends on which side ends first.
 class QXProcessorShare {
 public:
     explicit QXProcessorShare(int processors);
+    explicit QXProcessorShare(const std::atomic<int>& processors);
     ~QXProcessorShare();
     QXProcessorShare(const QXProcessorShare&) = delete;
     QXProcessorShare& operator=(const QXProcessorShare&) = delete;
 
 private:
     int was_;
+    const std::atomic<int>* wasFollowed_;
 };
 
 // Calls work(begin, end, chunk) for chunks 0 … chunks−1 covering [0, count)

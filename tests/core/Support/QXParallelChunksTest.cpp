@@ -84,6 +84,42 @@ TEST(QXParallelChunks, AShareOfTheProcessorsLimitsTheChunksOfItsThreadOnly) {
     EXPECT_EQ(QXChunkCountFor(many, 1), all);
 }
 
+TEST(QXParallelChunks, AFollowedShareIsReadAgainAtEachSplit) {
+    const int all = QXProcessorsAvailable();
+    const int64_t many = int64_t(1) << 40;
+    std::atomic<int> share{1};
+    {
+        const QXProcessorShare followed(share);
+        EXPECT_EQ(QXChunkCountFor(many, 1), 1);
+        // Widened by another thread, as the side made beside this one ends.
+        std::thread([&] { share = 3; }).join();
+        EXPECT_EQ(QXChunkCountFor(many, 1), std::min(3, all));
+        share = 0;
+        EXPECT_EQ(QXChunkCountFor(many, 1), 1) << "never fewer than one processor";
+        share = all + 5;
+        EXPECT_EQ(QXChunkCountFor(many, 1), all);
+        {
+            const QXProcessorShare fixed(2);
+            EXPECT_EQ(QXChunkCountFor(many, 1), std::min(2, all)) << "a share set inside holds there";
+        }
+        share = 1;
+        EXPECT_EQ(QXChunkCountFor(many, 1), 1) << "followed again once the inner share ends";
+        int other = 0;
+        std::thread([&] { other = QXChunkCountFor(many, 1); }).join();
+        EXPECT_EQ(other, all) << "another thread does not follow it";
+    }
+    EXPECT_EQ(QXChunkCountFor(many, 1), all) << "not followed past its scope";
+    {
+        const QXProcessorShare outer(1);
+        share = 2;
+        {
+            const QXProcessorShare followed(share);
+            EXPECT_EQ(QXChunkCountFor(many, 1), std::min(2, all));
+        }
+        EXPECT_EQ(QXChunkCountFor(many, 1), 1) << "the share before it, again";
+    }
+}
+
 TEST(QXParallelChunks, KeptItemsEndUpTogetherInOrder) {
     // Every third item dropped, and a run where nothing is dropped.
     for (const int64_t every : {int64_t(3), int64_t(0)}) {

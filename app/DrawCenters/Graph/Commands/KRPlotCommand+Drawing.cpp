@@ -4,6 +4,7 @@
 // made for the drawing's x scale.
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 
@@ -112,19 +113,25 @@ KRPlotCommand::GroupPtr KRPlotCommand::computeDrawingObjectForScale(double, cons
     // fifth of a 2-processor drawing), while either side on one processor
     // is about as long as the other. The labels are made on the calling
     // thread (the first part's), whose text shaper then knows their font
-    // when the drawing is drawn here.
+    // when the drawing is drawn here. Where the plot ends first, the labels'
+    // later loops take every processor (the labels come out the same however
+    // their loops are split; the plot's drawing does not, so it keeps its
+    // share).
     if (makeLabels && platform::partsFor(2, 1) == 2) {
         const int processors = QXProcessorsAvailable();
-        const int labelShare = std::max(1, processors / 4);
+        std::atomic<int> labelShare{std::max(1, processors / 4)};
         const int plotShare = std::max(1, processors - labelShare);
         QXRunChunks(2, 2, [&](int64_t, int64_t, int part) {
             if (part == 0) {
                 const QXProcessorShare share(labelShare);
                 labels = makeLabels();
-            } else {
+                return;
+            }
+            {
                 const QXProcessorShare share(plotShare);
                 drawPlot();
             }
+            labelShare = processors;
         });
     } else {
         drawPlot();
