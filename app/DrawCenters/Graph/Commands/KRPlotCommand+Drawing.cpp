@@ -113,10 +113,9 @@ KRPlotCommand::GroupPtr KRPlotCommand::computeDrawingObjectForScale(double, cons
     // fifth of a 2-processor drawing), while either side on one processor
     // is about as long as the other. The labels are made on the calling
     // thread (the first part's), whose text shaper then knows their font
-    // when the drawing is drawn here. Where the plot ends first, the labels'
-    // later loops take every processor (the labels come out the same however
-    // their loops are split; the plot's drawing does not, so it keeps its
-    // share).
+    // when the drawing is drawn here. Where the plot ends first (most warm
+    // drawings on two processors), the labels' later loops take every
+    // processor: the labels come out the same however their loops are split.
     if (makeLabels && platform::partsFor(2, 1) == 2) {
         const int processors = QXProcessorsAvailable();
         std::atomic<int> labelShare{std::max(1, processors / 4)};
