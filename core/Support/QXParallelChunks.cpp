@@ -16,34 +16,27 @@ int QXProcessorsAvailable() {
 }
 
 namespace {
-thread_local int processorShare = 0;  // none: all the processors
-thread_local const std::atomic<int>* followedShare = nullptr;  // read instead, where set
-
-int currentShare() {
-    return followedShare ? std::max(1, followedShare->load(std::memory_order_relaxed)) : processorShare;
-}
+// The thread's share, none for all the processors: its own number or one
+// another thread may change, read at each split.
+thread_local const std::atomic<int>* processorShare = nullptr;
 }  // namespace
 
-QXProcessorShare::QXProcessorShare(int processors) : was_(processorShare), wasFollowed_(followedShare) {
-    processorShare = std::max(1, processors);
-    followedShare = nullptr;
+QXProcessorShare::QXProcessorShare(int processors) : own_(std::max(1, processors)), was_(processorShare) {
+    processorShare = &own_;
 }
-QXProcessorShare::QXProcessorShare(const std::atomic<int>& processors)
-    : was_(processorShare), wasFollowed_(followedShare) {
-    followedShare = &processors;
+QXProcessorShare::QXProcessorShare(const std::atomic<int>& processors) : was_(processorShare) {
+    processorShare = &processors;
 }
-QXProcessorShare::~QXProcessorShare() {
-    processorShare = was_;
-    followedShare = wasFollowed_;
-}
+QXProcessorShare::~QXProcessorShare() { processorShare = was_; }
 
 int QXChunkCountFor(int64_t count, int64_t minimumPerChunk) {
     if (count <= 0 || minimumPerChunk <= 0) return 1;
     const int64_t byCount = count / minimumPerChunk;
     // Short runs (most of them) need not ask the system for the processors.
     if (byCount <= 1) return 1;
-    const int share = currentShare();
-    const int processors = share > 0 ? std::min(share, QXProcessorsAvailable()) : QXProcessorsAvailable();
+    const int available = QXProcessorsAvailable();
+    const int processors =
+        processorShare ? std::clamp(processorShare->load(std::memory_order_relaxed), 1, available) : available;
     return static_cast<int>(std::clamp<int64_t>(byCount, 1, processors));
 }
 

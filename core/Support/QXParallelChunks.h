@@ -37,8 +37,8 @@ public:
     QXProcessorShare& operator=(const QXProcessorShare&) = delete;
 
 private:
-    int was_;
-    const std::atomic<int>* wasFollowed_;
+    std::atomic<int> own_{0};  // a share given as a number
+    const std::atomic<int>* was_;
 };
 
 // Calls work(begin, end, chunk) for chunks 0 … chunks−1 covering [0, count)

@@ -309,59 +309,51 @@ TEST(TextRun, APreparedRunDrawsAsARunPutTogetherWhereItIsDrawn) {
              c.showTextRun(otherBytes, otherItems, *font);
          }},
     };
+    // The page, the run prepared first or not: what the page draws before
+    // the run (under it), `meanwhile`, then the run; how many prepared runs
+    // were taken is added to `taken`.
+    const auto page = [&](bool prepared, const std::function<void(GraphicsContext&)>& meanwhile, uint64_t& taken) {
+        auto context = GraphicsContext::createBitmap(1200, 720, W, H);
+        if (!context) return std::shared_ptr<BitmapImage>();
+        if (prepared) {
+            context->prepareTextRun(bytes, items, *font, ink);
+            EXPECT_TRUE(context->preparesTextRun());
+        }
+        context->setFillColor(GraphicsColor{0.9, 0.6, 0.1, 1});
+        context->addRect(GraphicsRect{W * 0.2, H * 0.2, W * 0.5, H * 0.5});
+        context->fillPath();
+        meanwhile(*context);
+        const uint64_t before = GraphicsContext::preparedTextRunsTaken();
+        context->showTextRun(bytes, items, *font);
+        taken += GraphicsContext::preparedTextRunsTaken() - before;
+        EXPECT_FALSE(context->preparesTextRun());
+        return context->bitmapImage();
+    };
+    // Counted where the run's ink shows more than the ground.
+    const auto inked = [](const uint8_t* q) { return q[3] > 0 && q[2] > q[0]; };
     std::shared_ptr<BitmapImage> drawnAsPrepared;  // the first case's run put together where it is drawn
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         std::shared_ptr<BitmapImage> images[2];
         uint64_t taken = 0;
         for (int prepared = 0; prepared < 2; ++prepared) {
-            auto context = GraphicsContext::createBitmap(1200, 720, W, H);
-            ASSERT_TRUE(context);
-            if (prepared) {
-                context->prepareTextRun(bytes, items, *font, ink);
-                EXPECT_TRUE(context->preparesTextRun()) << c.what;
-            }
-            // What the page draws before the run, under it.
-            context->setFillColor(GraphicsColor{0.9, 0.6, 0.1, 1});
-            context->addRect(GraphicsRect{W * 0.2, H * 0.2, W * 0.5, H * 0.5});
-            context->fillPath();
-            c.meanwhile(*context);
-            const uint64_t before = GraphicsContext::preparedTextRunsTaken();
-            context->showTextRun(bytes, items, *font);
-            taken += GraphicsContext::preparedTextRunsTaken() - before;
-            EXPECT_FALSE(context->preparesTextRun()) << c.what;
-            images[prepared] = context->bitmapImage();
-            ASSERT_TRUE(images[prepared]) << c.what;
+            images[prepared] = page(prepared != 0, c.meanwhile, taken);
+            ASSERT_TRUE(images[prepared]);
         }
-        EXPECT_EQ(taken, c.taken ? 1u : 0u) << c.what;
+        EXPECT_EQ(taken, c.taken ? 1u : 0u);
         if (!drawnAsPrepared) drawnAsPrepared = images[0];
-        // Counted where the run's ink shows more than the ground.
-        const ByteDifference d =
-            byteDifference(*images[0], *images[1], [](const uint8_t* q) { return q[3] > 0 && q[2] > q[0]; });
-        EXPECT_GT(d.inked, 100000) << c.what;
-        EXPECT_EQ(d.differing, 0) << c.what;
+        const ByteDifference d = byteDifference(*images[0], *images[1], inked);
+        EXPECT_GT(d.inked, 100000);
+        EXPECT_EQ(d.differing, 0);
     }
     // Drawn on a thread of its own, which holds no mask yet: the mask is
     // made while the run is prepared, and the page is the same.
     std::shared_ptr<BitmapImage> onItsOwn;
     uint64_t taken = 0;
-    std::thread([&] {
-        auto context = GraphicsContext::createBitmap(1200, 720, W, H);
-        if (!context) return;
-        context->prepareTextRun(bytes, items, *font, ink);
-        context->setFillColor(GraphicsColor{0.9, 0.6, 0.1, 1});
-        context->addRect(GraphicsRect{W * 0.2, H * 0.2, W * 0.5, H * 0.5});
-        context->fillPath();
-        context->setFillColor(ink);
-        const uint64_t before = GraphicsContext::preparedTextRunsTaken();
-        context->showTextRun(bytes, items, *font);
-        taken = GraphicsContext::preparedTextRunsTaken() - before;
-        onItsOwn = context->bitmapImage();
-    }).join();
+    std::thread([&] { onItsOwn = page(true, cases[0].meanwhile, taken); }).join();
     ASSERT_TRUE(onItsOwn && drawnAsPrepared);
     EXPECT_EQ(taken, 1u);
-    EXPECT_EQ(byteDifference(*drawnAsPrepared, *onItsOwn, [](const uint8_t* q) { return q[3] > 0 && q[2] > q[0]; })
-                  .differing,
-              0);
+    EXPECT_EQ(byteDifference(*drawnAsPrepared, *onItsOwn, inked).differing, 0);
     // A run prepared and never drawn: its thread is waited for with the context.
     auto context = GraphicsContext::createBitmap(1200, 720, W, H);
     context->prepareTextRun(bytes, items, *font, ink);
