@@ -101,19 +101,25 @@ void runOnCrew(int parts, const std::function<void(int)>& work, bool evenOne) {
         runInParts(parts, work);
         return;
     }
+    // The calling thread takes parts too, but for a thread that only waits
+    // for the work (whose own set-up would be made again each time).
+    const int helpers = evenOne ? parts : parts - 1;
     uint32_t number;
     {
         std::lock_guard<std::mutex> lock(c.mutex);
-        c.grow(parts);
+        c.grow(helpers);
         number = ++c.runNumber;
         c.work = &work, c.parts = parts, c.unfinished = parts;
         c.errors.assign(size_t(parts), nullptr);
         c.next.store(uint64_t(number) << 32);
     }
-    c.wake.notify_all();
-    // Where the system gave too few threads, the caller takes parts too;
-    // else it leaves them to the kept threads, whose set-up is done.
-    if (c.threads < parts) c.serve(number, work, parts);
+    // Only as many threads are woken as there are parts for them. On a
+    // machine of few processors a thread woken for nothing, or a caller
+    // that only waits, can leave a processor idle: the system puts a woken
+    // thread beside the one that woke it, and moves it only later (a
+    // millisecond or two) to the processor left idle.
+    for (int k = 0; k < std::min(helpers, c.threads); ++k) c.wake.notify_one();
+    if (!evenOne || c.threads < parts) c.serve(number, work, parts);
     std::vector<std::exception_ptr> errors;
     {
         std::unique_lock<std::mutex> lock(c.mutex);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -22,24 +23,28 @@ struct PartsRun {
     std::vector<int> runs;   // per part, how often it ran
     int fresh = 0;           // parts on other threads than the caller's that found nothing set up
     int onCaller = 0;
+    int met = 0;             // parts that saw every part start before they went on
     std::set<std::thread::id> threads;
 };
 
-PartsRun runOnce(int parts) {
+using Runner = void (*)(int, const std::function<void(int)>&);
+
+// Each part waits (a while at most) for every part to start: they all meet
+// only where as many threads take them at once, so no thread runs two.
+PartsRun runOnce(int parts, Runner runner = platform::KeptThreads::run) {
     PartsRun r;
     r.runs.assign(size_t(parts), 0);
     std::mutex mutex;
     std::atomic<int> entered{0};
     const std::thread::id caller = std::this_thread::get_id();
-    platform::KeptThreads::run(parts, [&](int part) {
-        // A part waits (a while at most) for a second one to start, so
-        // that the caller cannot take them all before the threads wake.
+    runner(parts, [&](int part) {
         ++entered;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (entered.load() < 2 && std::chrono::steady_clock::now() < until)
+        while (entered.load() < parts && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         const std::lock_guard<std::mutex> lock(mutex);
         ++r.runs[size_t(part)];
+        if (entered.load() >= parts) ++r.met;
         if (std::this_thread::get_id() == caller) ++r.onCaller;
         else if (partsRunHere == 0) ++r.fresh;
         ++partsRunHere;
@@ -48,24 +53,41 @@ PartsRun runOnce(int parts) {
     return r;
 }
 
-// Each part runs once a run, off the calling thread, and after the first
-// runs the parts find what their threads set up before.
-TEST(KeptThreads, EveryPartRunsOnceOnThreadsKeptFromRunToRun) {
+// Each part runs once a run, all at once, the calling thread taking one
+// (it is on a processor already, where a kept thread must be woken), and
+// after the first runs the kept threads find what they set up before.
+TEST(KeptThreads, EveryPartRunsOnceOnTheCallerAndThreadsKeptFromRunToRun) {
     const int parts = 6;
     const PartsRun first = runOnce(parts);
     EXPECT_EQ(first.runs, std::vector<int>(parts, 1));
-    EXPECT_GT(first.threads.size(), 1u);
-    int fresh = 0;
+    EXPECT_EQ(first.met, parts);
+    int fresh = 0, onCaller = 0;
     for (int round = 2; round <= 20; ++round) {
         const PartsRun again = runOnce(parts);
         ASSERT_EQ(again.runs, std::vector<int>(parts, 1)) << round;
-        EXPECT_EQ(again.onCaller, 0) << round;
+        EXPECT_EQ(again.met, parts) << round;
+        EXPECT_LE(again.onCaller, 1) << round;
         fresh += again.fresh;
+        onCaller += again.onCaller;
     }
+    // A kept thread still leaving one run may take a part of the next before
+    // the caller does; that it never takes one is the fault.
+    EXPECT_GT(onCaller, 0);
     // Only kept threads that had taken no part yet find nothing: there are
     // no more of them than one run's parts.
     EXPECT_LE(fresh, parts);
     platform::KeptThreads::run(0, [](int) { FAIL(); });
+}
+
+// A thread that only waits for the work leaves every part, a single one
+// too, to the kept threads.
+TEST(KeptThreads, RunAwayLeavesEveryPartToTheKeptThreads) {
+    for (const int parts : {1, 3, 6}) {
+        const PartsRun r = runOnce(parts, platform::KeptThreads::runAway);
+        EXPECT_EQ(r.runs, std::vector<int>(size_t(parts), 1)) << parts;
+        EXPECT_EQ(r.met, parts) << parts;
+        EXPECT_EQ(r.onCaller, 0) << parts;
+    }
 }
 
 // A part that splits its own work again, and runs from several threads at
