@@ -470,6 +470,26 @@ public:
         for (const GlyphImage*& image : byGlyph_)
             if (image) image = kept_.emplace_back(std::make_unique<GlyphImage>(*image)).get();
     }
+    // Per kRowChunk stamps in order, the rows [top, bottom) their images
+    // cover on the surface. Made once the list is whole, for the bands of
+    // its mask: a band passes a chunk that misses its rows with one test
+    // where it would test every stamp (a plot's labels follow its curve,
+    // so the stamps of a chunk lie close). Empty where it was not made.
+    static constexpr size_t kRowChunk = 256;
+    std::vector<std::pair<long, long>> rowChunks;
+    void indexRows() {
+        rowChunks.clear();
+        rowChunks.reserve((stamps.size() + kRowChunk - 1) / kRowChunk);
+        for (size_t c = 0; c < stamps.size(); c += kRowChunk) {
+            long lo = LONG_MAX, hi = LONG_MIN;
+            for (size_t k = c; k < std::min(stamps.size(), c + kRowChunk); ++k) {
+                const Stamp& s = stamps[k];
+                lo = std::min(lo, long(s.y0)), hi = std::max(hi, long(s.y0) + image(s).height);
+            }
+            rowChunks.emplace_back(lo, hi);
+        }
+    }
+    bool rowsIndexed() const { return rowChunks.size() == (stamps.size() + kRowChunk - 1) / kRowChunk; }
 
     std::vector<Stamp> stamps;
     long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
@@ -618,9 +638,10 @@ struct MaskBand {
     const std::pair<long, long>& reachOf(long y) const { return reach[size_t(y / kReachRows - first / kReachRows)]; }
 
     // The stamps' clipped rows and columns within the band; false for none.
-    // Every band walks every stamp: most are passed by on their top row
-    // alone, which costs less than sorting the stamps into the bands first
-    // (a list as long as the stamps, in fresh memory, made on one thread).
+    // A band walks every stamp of the chunks that reach its rows: most are
+    // passed by on their top row alone, which costs less than sorting the
+    // stamps into the bands first (a list as long as the stamps, in fresh
+    // memory, made on one thread).
     bool within(const StampList& list, const Stamp& stamp, long& ya, long& yb, long& xa, long& xb) const {
         if (stamp.y0 >= end || stamp.y0 + list.tallest <= first) return false;
         return clippedBox(stamp.x0, stamp.y0, list.image(stamp), first, end, left, right, ya, yb, xa, xb);
@@ -653,8 +674,19 @@ struct MaskBand {
         for (const StampList* list : lists) stamp(*list, alpha);
     }
     void stamp(const StampList& list, unsigned alpha) const {
+        const bool indexed = list.rowsIndexed();
+        const size_t count = list.stamps.size();
+        for (size_t c = 0; c < count; c += StampList::kRowChunk) {
+            if (indexed)
+                if (const auto& [lo, hi] = list.rowChunks[c / StampList::kRowChunk]; lo >= end || hi <= first) continue;
+            const Stamp* const from = list.stamps.data() + c;
+            stampChunk(list, from, from + std::min(StampList::kRowChunk, count - c), alpha);
+        }
+    }
+    void stampChunk(const StampList& list, const Stamp* from, const Stamp* to, unsigned alpha) const {
         long ya, yb, xa, xb;
-        for (const Stamp& stamp : list.stamps) {
+        for (const Stamp* s = from; s != to; ++s) {
+            const Stamp& stamp = *s;
             if (!within(list, stamp, ya, yb, xa, xb)) continue;
             if (!list.isLabel(stamp)) {
                 stampImage(list.image(stamp), stamp.x0, stamp.y0, ya, yb, xa, xb, at(xa, ya), stride, alpha);
@@ -885,7 +917,10 @@ std::optional<PartedRun> composeParts(const StampFrame& frame, unsigned alpha, s
             }
             stamps->addLabel(text, o.x, -o.y, glyphs);
         }
-        if (stamps) stamps->keepImages();
+        if (stamps) {
+            stamps->keepImages();
+            stamps->indexRows();
+        }
     });
     bool usable = std::find(failed.begin(), failed.end(), 1) == failed.end();
     const PangoFontDescription* first = nullptr;
@@ -1348,6 +1383,7 @@ void GraphicsContext::showTextRun(std::string_view bytes, const std::vector<Text
         }
     if (labels == 0) return;
 
+    if (stamps) stamps->indexRows();
     if (stamps && compositeStamps(*impl_, *frame, {&*stamps})) return;
     const bool outlined = impl_->state().textMode != TextMode::Fill;
     if (stamps || outlined || cairo_surface_get_type(cairo_get_group_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE) {
