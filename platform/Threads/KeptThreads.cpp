@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <vector>
@@ -20,25 +21,46 @@ namespace {
 
 // The kept threads and the run they serve. A run's parts are handed out
 // through one word holding the run's number and the next part, so that a
-// thread still leaving a run never takes a part of the next one.
+// thread still leaving a run never takes a part of the next one. Each
+// thread is woken on its own, those that served last first: a run finds
+// the threads whose set-up the runs before warmed, where waking any of
+// the waiting threads would pass through all of them in turn.
 struct Crew {
+    struct Hand {
+        std::condition_variable wake;
+        bool woken = false;
+    };
     std::mutex mutex;
-    std::condition_variable wake, done;
+    std::condition_variable done;
     std::atomic<bool> taken{false};
     std::atomic<uint64_t> next{0};  // run number << 32 | next part
     const std::function<void(int)>* work = nullptr;
     int parts = 0, unfinished = 0, threads = 0;
     uint32_t runNumber = 0;
     std::vector<std::exception_ptr> errors;
+    std::vector<std::unique_ptr<Hand>> hands;  // one a thread, for the life of the process
+    std::vector<Hand*> idle;                   // the waiting threads', the last to have served on top
 
-    // Takes and runs parts of run `number` until none is left.
-    void serve(uint32_t number, const std::function<void(int)>& what, int count) {
+    bool partsLeft(uint32_t number, int count) const {
+        const uint64_t v = next.load();
+        return uint32_t(v >> 32) == number && int(v & UINT32_MAX) < count;
+    }
+    // Takes and runs parts of run `number` until none is left. A kept
+    // thread (`hand`) waits again from where it finds none left: a caller
+    // that sees the run end finds it waiting, and may wake it for the next.
+    void serve(uint32_t number, const std::function<void(int)>& what, int count, Hand* hand) {
         for (;;) {
             uint64_t v = next.load();
             int part = 0;
             do {
                 part = int(v & UINT32_MAX);
-                if (uint32_t(v >> 32) != number || part >= count) return;
+                if (uint32_t(v >> 32) != number || part >= count) {
+                    if (hand) {
+                        std::lock_guard<std::mutex> lock(mutex);
+                        idle.push_back(hand);
+                    }
+                    return;
+                }
             } while (!next.compare_exchange_weak(v, v + 1));
             try {
                 what(part);
@@ -46,31 +68,56 @@ struct Crew {
                 errors[size_t(part)] = std::current_exception();
             }
             std::lock_guard<std::mutex> lock(mutex);
+            if (hand && !partsLeft(number, count)) {
+                idle.push_back(hand);
+                if (--unfinished == 0) done.notify_all();
+                return;
+            }
             if (--unfinished == 0) done.notify_all();
         }
     }
-    [[noreturn]] void keep() {
-        uint32_t seen = 0;
+    // Serves the run it is woken in (if it has not ended yet), and waits again.
+    [[noreturn]] void keep(Hand& hand) {
         for (;;) {
-            const std::function<void(int)>* what;
-            int count;
+            const std::function<void(int)>* what = nullptr;
+            uint32_t number = 0;
+            int count = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                wake.wait(lock, [&] { return runNumber != seen && work; });
-                seen = runNumber, what = work, count = parts;
+                hand.wake.wait(lock, [&] { return hand.woken; });
+                hand.woken = false;
+                number = runNumber, what = work, count = parts;
+                if (!what) {
+                    idle.push_back(&hand);
+                    continue;
+                }
             }
-            serve(seen, *what, count);
+            serve(number, *what, count, &hand);
         }
     }
-    // At least `wanted` kept threads, as many as the system gives.
+    // At least `wanted` kept threads, as many as the system gives (under the mutex).
     void grow(int wanted) {
         for (; threads < wanted; ++threads) {
+            Hand* hand = hands.emplace_back(std::make_unique<Hand>()).get();
             try {
-                Thread::start([this] { keep(); }).detach();
+                Thread::start([this, hand] { keep(*hand); }).detach();
             } catch (const std::system_error&) {
+                hands.pop_back();
                 return;  // the calling thread takes parts too
             }
+            idle.push_back(hand);  // it waits from its start for its flag
         }
+    }
+    // Wakes at most `wanted` waiting threads (under the mutex); how many.
+    int wakeIdle(int wanted) {
+        int woken = 0;
+        for (; woken < wanted && !idle.empty(); ++woken) {
+            Hand* hand = idle.back();
+            idle.pop_back();
+            hand->woken = true;
+            hand->wake.notify_one();
+        }
+        return woken;
     }
 };
 
@@ -105,6 +152,7 @@ void runOnCrew(int parts, const std::function<void(int)>& work, bool evenOne) {
     // for the work (whose own set-up would be made again each time).
     const int helpers = evenOne ? parts : parts - 1;
     uint32_t number;
+    int woken = 0;
     {
         std::lock_guard<std::mutex> lock(c.mutex);
         c.grow(helpers);
@@ -112,14 +160,16 @@ void runOnCrew(int parts, const std::function<void(int)>& work, bool evenOne) {
         c.work = &work, c.parts = parts, c.unfinished = parts;
         c.errors.assign(size_t(parts), nullptr);
         c.next.store(uint64_t(number) << 32);
+        // Only as many threads are woken as there are parts for them. On a
+        // machine of few processors a thread woken for nothing, or a caller
+        // that only waits, can leave a processor idle: the system puts a
+        // woken thread beside the one that woke it, and moves it only later
+        // (a millisecond or two) to the processor left idle.
+        woken = c.wakeIdle(helpers);
     }
-    // Only as many threads are woken as there are parts for them. On a
-    // machine of few processors a thread woken for nothing, or a caller
-    // that only waits, can leave a processor idle: the system puts a woken
-    // thread beside the one that woke it, and moves it only later (a
-    // millisecond or two) to the processor left idle.
-    for (int k = 0; k < std::min(helpers, c.threads); ++k) c.wake.notify_one();
-    if (!evenOne || c.threads < parts) c.serve(number, work, parts);
+    // Where fewer threads wait than were asked for (the system gave too few,
+    // or some are still leaving the run before), the caller takes parts too.
+    if (!evenOne || woken < parts) c.serve(number, work, parts, nullptr);
     std::vector<std::exception_ptr> errors;
     {
         std::unique_lock<std::mutex> lock(c.mutex);

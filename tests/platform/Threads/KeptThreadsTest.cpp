@@ -90,6 +90,36 @@ TEST(KeptThreads, RunAwayLeavesEveryPartToTheKeptThreads) {
     }
 }
 
+// The threads that served a run serve the next one of as many parts, so
+// that what they set up is there again, where waking the waiting threads
+// in turn would have each of them set up its own.
+TEST(KeptThreads, TheThreadsThatServedLastServeTheNextRun) {
+    runOnce(6);  // more kept threads than the runs below ask for
+    const std::thread::id caller = std::this_thread::get_id();
+    std::set<std::thread::id> first;
+    for (int round = 0; round < 10; ++round) {
+        std::set<std::thread::id> helpers;
+        std::mutex mutex;
+        std::atomic<int> entered{0};
+        platform::KeptThreads::run(3, [&](int) {
+            ++entered;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (entered.load() < 3 && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            // The helpers wait again before the next run begins.
+            if (std::this_thread::get_id() == caller) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            else {
+                const std::lock_guard<std::mutex> lock(mutex);
+                helpers.insert(std::this_thread::get_id());
+            }
+        });
+        ASSERT_EQ(entered.load(), 3);
+        EXPECT_EQ(helpers.size(), 2u) << round;
+        if (round == 0) first = helpers;
+        else EXPECT_EQ(helpers, first) << round;
+    }
+}
+
 // A part that splits its own work again, and runs from several threads at
 // once, go on fresh threads instead of waiting for the kept ones.
 TEST(KeptThreads, RunsWhileTheThreadsAreTakenGoOnFreshThreads) {
