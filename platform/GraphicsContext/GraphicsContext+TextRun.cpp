@@ -656,6 +656,13 @@ struct MaskBand {
     // its mask empty, between lines above all. (What a row's neighbours
     // reach is cleared too: it stays empty, and composites to nothing.)
     void clearReach() {
+        findReach();
+        for (long y = first; y < end; ++y)
+            if (const auto& r = reachOf(y); r.first < r.second)
+                std::memset(row(y) + (r.first - left), 0, size_t(r.second - r.first + 16));
+    }
+    // The band's reach, from the lists' own.
+    void findReach() {
         const long g0 = first / kReachRows, g1 = (end - 1) / kReachRows + 1;
         reach.assign(size_t(g1 - g0), {LONG_MAX, LONG_MIN});
         for (const StampList* list : lists)
@@ -665,9 +672,6 @@ struct MaskBand {
                 r.first = std::min(r.first, std::max(from.first, left));
                 r.second = std::max(r.second, std::min(from.second, right));
             }
-        for (long y = first; y < end; ++y)
-            if (const auto& r = reachOf(y); r.first < r.second)
-                std::memset(row(y) + (r.first - left), 0, size_t(r.second - r.first + 16));
     }
     // The lists one after another, in the order of their labels.
     void stamp(unsigned alpha) const {
@@ -752,13 +756,17 @@ MaskExtent maskExtentOf(const std::vector<const StampList*>& lists, const StampF
     return e;
 }
 
+std::atomic<uint64_t> runsStampedAhead{0};
+constexpr int64_t kStampsPerBand = 4096;
+
 // The stamps composited in the fill colour: stamped into one coverage mask,
 // which is composited through once; false, with nothing drawn, where the
 // mask cannot be made. The mask's bytes are the thread's, or those of
-// `touched` where the thread has fewer (made and touched while the run was
-// prepared: a fresh mask costs its page faults).
+// `ahead`, where the stamps were stamped while the run was prepared
+// (cleared where they reach): where the bands composite the colour
+// themselves they then only composite it; else they stamp it again.
 bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const std::vector<const StampList*>& lists,
-                     GlyphMaskBuffer* touched = nullptr) {
+                     GlyphMaskBuffer* ahead = nullptr) {
     cairo_t* cr = impl.cr;
     const MaskExtent e = maskExtentOf(lists, f);
     if (!e.fits) return false;
@@ -777,7 +785,9 @@ bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const std
     if (boxes) cairo_surface_flush(target);
     const int maskWidth = e.width();
     const long stride = e.stride(), rows = e.bottom - e.top;
-    if (touched && touched->size() >= e.bytes() && maskBuffer.size() < e.bytes()) maskBuffer.take(*touched);
+    const bool stampedAhead = ahead && boxes && ahead->size() >= e.bytes();
+    if (ahead && ahead->size() >= e.bytes() && (stampedAhead || maskBuffer.size() < e.bytes())) maskBuffer.take(*ahead);
+    if (stampedAhead) ++runsStampedAhead;
     unsigned char* data = maskBuffer.rows(e.bytes());
     if (!data) return false;
     struct TrimAfterTheRun {
@@ -786,7 +796,7 @@ bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const std
     // Bands of mask rows are stamped at once. Each takes every stamp in
     // order for its own rows, so every pixel accumulates its stamps in the
     // order of the labels, as when stamped one after another.
-    const int parts = std::min(partsFor(int64_t(count), 4096), int(std::max(1L, rows / 16)));
+    const int parts = std::min(partsFor(int64_t(count), kStampsPerBand), int(std::max(1L, rows / 16)));
     const auto bandTop = [&](int part) { return top + rows * part / parts; };
     unsigned char* pixels = boxes ? cairo_image_surface_get_data(target) : nullptr;
     const long pixelStride = boxes ? cairo_image_surface_get_stride(target) : 0;
@@ -799,8 +809,12 @@ bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const std
             band.stamp(a);
             return;
         }
-        band.clearReach();
-        band.stamp(a);
+        if (stampedAhead) {
+            band.findReach();
+        } else {
+            band.clearReach();
+            band.stamp(a);
+        }
         band.composite(*boxes, pixels, pixelStride, colour);
     });
     if (boxes) {
@@ -852,7 +866,7 @@ bool advancesFit(const std::vector<textshaping::PlainGlyph>& glyphs) {
 struct PartedRun {
     std::vector<std::optional<StampList>> lists;
     std::vector<std::vector<size_t>> alone;  // per part, the items drawn on their own
-    std::unique_ptr<GlyphMaskBuffer> mask;  // its mask's bytes, touched, where they were made ahead
+    std::unique_ptr<GlyphMaskBuffer> mask;  // its mask, stamped while it was prepared
     std::vector<const StampList*> inOrder() const {
         std::vector<const StampList*> out;
         for (const auto& list : lists)
@@ -935,17 +949,28 @@ std::optional<PartedRun> composeParts(const StampFrame& frame, unsigned alpha, s
     return run;
 }
 
-// Where the drawing thread's mask (`held` bytes) is too small for the
-// run's, a mask is made and touched here, while the run is prepared: its
-// page faults, a few milliseconds for a page's mask, stay off the drawing.
-void touchMaskAhead(PartedRun& run, const StampFrame& frame, size_t held) {
-    const size_t bytes = maskExtentOf(run.inOrder(), frame).bytes();
-    if (bytes <= held) return;
-    auto mask = std::make_unique<GlyphMaskBuffer>();
-    if (unsigned char* data = mask->rows(bytes)) {
-        std::memset(data, 0, bytes);
-        run.mask = std::move(mask);
-    }
+// The run's mask stamped while the run is prepared beside the drawing, in
+// bands on at most `processors` processors (run by `runParts`): the drawing
+// then only composites it. The bytes are those the drawing thread lent
+// (`lent`), else fresh ones, whose page faults stay off the drawing too.
+void stampAhead(PartedRun& run, const StampFrame& frame, unsigned alpha, std::unique_ptr<GlyphMaskBuffer> lent,
+                int processors, void (*runParts)(int, const std::function<void(int)>&)) {
+    const std::vector<const StampList*> lists = run.inOrder();
+    const MaskExtent e = maskExtentOf(lists, frame);
+    if (e.bytes() == 0) return;
+    std::unique_ptr<GlyphMaskBuffer> mask = lent ? std::move(lent) : std::make_unique<GlyphMaskBuffer>();
+    unsigned char* data = mask->rows(e.bytes());
+    if (!data) return;
+    const long rows = e.bottom - e.top, stride = e.stride();
+    const int parts = std::max(1, std::min({partsFor(int64_t(e.count), kStampsPerBand), processors,
+                                            int(std::max(1L, rows / 16))}));
+    runParts(parts, [&](int part) {
+        MaskBand band{lists, data, stride, e.left, e.right, e.top, e.top + rows * part / parts,
+                      e.top + rows * (part + 1) / parts, {}};
+        band.clearReach();
+        band.stamp(alpha);
+    });
+    run.mask = std::move(mask);
 }
 
 // The run in parts where it is long, else none.
@@ -972,7 +997,7 @@ struct PreparedTextRun {
     GraphicsFont font;
     StampFrame frame;
     unsigned alpha = 0;
-    size_t maskHeld = 0;  // the bytes of the drawing thread's mask when the run was prepared
+    std::unique_ptr<GlyphMaskBuffer> lent;  // the drawing thread's mask's bytes, for the run's mask
     std::optional<PartedRun> parted;
     std::thread worker;
 
@@ -1006,6 +1031,10 @@ std::optional<PartedRun> partedRun(std::shared_ptr<PreparedTextRun> prepared, co
             ++preparedRunsTaken;
             return std::move(prepared->parted);
         }
+        // The mask's bytes the drawing thread lent come back to it.
+        GlyphMaskBuffer* lent = prepared->parted && prepared->parted->mask ? prepared->parted->mask.get()
+                                                                           : prepared->lent.get();
+        if (lent && lent->size() > maskBuffer.size()) maskBuffer.take(*lent);
     }
     return composeInParts(frame, alpha, bytes, items, font);
 }
@@ -1234,22 +1263,30 @@ void GraphicsContext::prepareTextRun(std::string_view bytes, const std::vector<T
     if (!frame) return;
     auto prepared =
         std::make_shared<PreparedTextRun>(bytes, items, font, *frame, stampAlpha(fill, impl_->state().alpha));
-    prepared->maskHeld = maskBuffer.size();
+    // The drawing thread's mask is lent to the run's, which is stamped
+    // beside the drawing; it comes back where the run is drawn.
+    if (maskBuffer.size() > 0) {
+        prepared->lent = std::make_unique<GlyphMaskBuffer>();
+        prepared->lent->take(maskBuffer);
+    }
     try {
         prepared->worker = Thread::start([run = prepared.get()] {
             try {
                 // One processor is left to the drawing.
-                const int parts = std::max(1, std::min(partsFor(int64_t(run->items.size()), kLabelsPerPart),
-                                                       partsFor(processorsAvailable(), 1) - 1));
+                const int spare = partsFor(processorsAvailable(), 1) - 1;
+                const int parts = std::max(1, std::min(partsFor(int64_t(run->items.size()), kLabelsPerPart), spare));
                 run->parted = composeParts(run->frame, run->alpha, run->bytes, run->items, run->font, parts,
                                            KeptThreads::runAway);
-                if (run->parted) touchMaskAhead(*run->parted, run->frame, run->maskHeld);
+                if (run->parted)
+                    stampAhead(*run->parted, run->frame, run->alpha, std::move(run->lent), spare, KeptThreads::runAway);
             } catch (...) {
                 run->parted.reset();  // made again when it is drawn
             }
         });
     } catch (const std::system_error&) {
-        return;  // no thread: the run is put together when it is drawn
+        // No thread: the run is put together when it is drawn.
+        if (prepared->lent) maskBuffer.take(*prepared->lent);
+        return;
     }
     impl_->preparedRun = std::move(prepared);
 }
@@ -1257,6 +1294,8 @@ void GraphicsContext::prepareTextRun(std::string_view bytes, const std::vector<T
 bool GraphicsContext::preparesTextRun() const { return impl_->preparedRun != nullptr; }
 
 uint64_t GraphicsContext::preparedTextRunsTaken() { return preparedRunsTaken; }
+
+uint64_t GraphicsContext::preparedTextRunsStampedAhead() { return runsStampedAhead; }
 
 std::optional<double> GraphicsContext::plainTextAdvance(std::string_view text, const GraphicsFont& font) {
     if (const std::optional<long> composed = textshaping::composedAdvance(text, font))

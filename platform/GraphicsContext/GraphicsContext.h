@@ -228,6 +228,8 @@ public:
     bool takesPreparedTextRun() const;
     // How many prepared runs were drawn from what was prepared, in the whole process (tests).
     static uint64_t preparedTextRunsTaken();
+    // How many of those were composited from their mask stamped while they were prepared (tests).
+    static uint64_t preparedTextRunsStampedAhead();
     // The advance of a plain text, as measureText gives it, mostly from its
     // characters' glyphs; none for a text that is not plain.
     static std::optional<double> plainTextAdvance(std::string_view text, const GraphicsFont& font);

@@ -311,7 +311,9 @@ TEST(TextRun, APreparedRunDrawsAsARunPutTogetherWhereItIsDrawn) {
     };
     // The page, the run prepared first or not: what the page draws before
     // the run (under it), `meanwhile`, then the run; how many prepared runs
-    // were taken is added to `taken`.
+    // were taken is added to `taken`, how many of them came with their mask
+    // stamped (which the drawing then only composites) to `stampedAhead`.
+    uint64_t stampedAhead = 0;
     const auto page = [&](bool prepared, const std::function<void(GraphicsContext&)>& meanwhile, uint64_t& taken) {
         auto context = GraphicsContext::createBitmap(1200, 720, W, H);
         if (!context) return std::shared_ptr<BitmapImage>();
@@ -324,8 +326,10 @@ TEST(TextRun, APreparedRunDrawsAsARunPutTogetherWhereItIsDrawn) {
         context->fillPath();
         meanwhile(*context);
         const uint64_t before = GraphicsContext::preparedTextRunsTaken();
+        const uint64_t stampedBefore = GraphicsContext::preparedTextRunsStampedAhead();
         context->showTextRun(bytes, items, *font);
         taken += GraphicsContext::preparedTextRunsTaken() - before;
+        stampedAhead += GraphicsContext::preparedTextRunsStampedAhead() - stampedBefore;
         EXPECT_FALSE(context->preparesTextRun());
         return context->bitmapImage();
     };
@@ -336,23 +340,27 @@ TEST(TextRun, APreparedRunDrawsAsARunPutTogetherWhereItIsDrawn) {
         SCOPED_TRACE(c.what);
         std::shared_ptr<BitmapImage> images[2];
         uint64_t taken = 0;
+        const uint64_t stampedBefore = stampedAhead;
         for (int prepared = 0; prepared < 2; ++prepared) {
             images[prepared] = page(prepared != 0, c.meanwhile, taken);
             ASSERT_TRUE(images[prepared]);
         }
         EXPECT_EQ(taken, c.taken ? 1u : 0u);
+        EXPECT_EQ(stampedAhead - stampedBefore, taken);
         if (!drawnAsPrepared) drawnAsPrepared = images[0];
         const ByteDifference d = byteDifference(*images[0], *images[1], inked);
         EXPECT_GT(d.inked, 100000);
         EXPECT_EQ(d.differing, 0);
     }
-    // Drawn on a thread of its own, which holds no mask yet: the mask is
+    // Drawn on a thread of its own, which holds no mask to lend: the mask is
     // made while the run is prepared, and the page is the same.
     std::shared_ptr<BitmapImage> onItsOwn;
     uint64_t taken = 0;
+    const uint64_t stampedBefore = stampedAhead;
     std::thread([&] { onItsOwn = page(true, cases[0].meanwhile, taken); }).join();
     ASSERT_TRUE(onItsOwn && drawnAsPrepared);
     EXPECT_EQ(taken, 1u);
+    EXPECT_EQ(stampedAhead - stampedBefore, 1u);
     EXPECT_EQ(byteDifference(*drawnAsPrepared, *onItsOwn, inked).differing, 0);
     // A run prepared and never drawn: its thread is waited for with the context.
     auto context = GraphicsContext::createBitmap(1200, 720, W, H);
