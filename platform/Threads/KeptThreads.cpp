@@ -68,12 +68,10 @@ struct Crew {
                 errors[size_t(part)] = std::current_exception();
             }
             std::lock_guard<std::mutex> lock(mutex);
-            if (hand && !partsLeft(number, count)) {
-                idle.push_back(hand);
-                if (--unfinished == 0) done.notify_all();
-                return;
-            }
+            const bool leaving = hand && !partsLeft(number, count);
+            if (leaving) idle.push_back(hand);
             if (--unfinished == 0) done.notify_all();
+            if (leaving) return;
         }
     }
     // Serves the run it is woken in (if it has not ended yet), and waits again.
