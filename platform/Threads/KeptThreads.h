@@ -11,16 +11,17 @@ namespace platform {
 class KeptThreads {
 public:
     // Calls work(part) for every part in 0 … parts−1 at once, on the
-    // calling thread and parts−1 kept threads, and returns when all have
-    // ended; what a part throws is passed on then (the lowest part's error
-    // first). A single part runs on the calling thread. While the kept
-    // threads are taken (another run, or a part asking again) the run goes
-    // on fresh threads (runInParts).
+    // calling thread and up to parts−1 waiting kept threads (those that
+    // served last first), and returns when all have ended; what a part
+    // throws is passed on then (the lowest part's error first). A single
+    // part runs on the calling thread. While the kept threads are taken
+    // (another run, or a part asking again) the run goes on fresh threads
+    // (runInParts).
     static void run(int parts, const std::function<void(int)>& work);
     // The same with every part on the kept threads while the calling thread
-    // waits (it takes parts too only where the system gives too few
-    // threads), a single part too: for a thread of its own that only waits
-    // for the work, beside a thread that goes on drawing.
+    // waits (it takes parts too only where fewer kept threads wait than
+    // there are parts), a single part too: for a thread of its own that
+    // only waits for the work, beside a thread that goes on drawing.
     static void runAway(int parts, const std::function<void(int)>& work);
 };
 
