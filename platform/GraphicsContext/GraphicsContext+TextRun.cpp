@@ -741,6 +741,18 @@ struct MaskExtent {
     int width() const { return int(right - left) + 16; }
     long stride() const { return cairo_format_stride_for_width(CAIRO_FORMAT_A8, width()); }
     size_t bytes() const { return fits && !empty() ? size_t(stride()) * size_t(bottom - top) : 0; }
+    // How many bands the mask is stamped in at once, on at most `processors`
+    // processors: each of 16 rows at least and some thousands of stamps.
+    int bands(int processors) const {
+        constexpr int64_t kStampsPerBand = 4096;
+        return std::max(1, std::min({partsFor(int64_t(count), kStampsPerBand), processors,
+                                     int(std::max(1L, (bottom - top) / 16))}));
+    }
+    // Band k of n of the mask `data` that holds the stamps of `lists`.
+    MaskBand band(const std::vector<const StampList*>& lists, unsigned char* data, int k, int n) const {
+        const long rows = bottom - top;
+        return MaskBand{lists, data, stride(), left, right, top, top + rows * k / n, top + rows * (k + 1) / n, {}};
+    }
 };
 
 MaskExtent maskExtentOf(const std::vector<const StampList*>& lists, const StampFrame& f) {
@@ -757,7 +769,6 @@ MaskExtent maskExtentOf(const std::vector<const StampList*>& lists, const StampF
 }
 
 std::atomic<uint64_t> runsStampedAhead{0};
-constexpr int64_t kStampsPerBand = 4096;
 
 // The stamps composited in the fill colour: stamped into one coverage mask,
 // which is composited through once; false, with nothing drawn, where the
@@ -771,8 +782,6 @@ bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const std
     const MaskExtent e = maskExtentOf(lists, f);
     if (!e.fits) return false;
     if (e.empty()) return true;  // nothing lands on the surface
-    const long left = e.left, top = e.top, right = e.right;
-    const size_t count = e.count;
     cairo_surface_t* target = cairo_get_group_target(cr);
     const double sx = f.sx, sy = f.sy, ox = f.ox, oy = f.oy;
 
@@ -796,14 +805,13 @@ bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const std
     // Bands of mask rows are stamped at once. Each takes every stamp in
     // order for its own rows, so every pixel accumulates its stamps in the
     // order of the labels, as when stamped one after another.
-    const int parts = std::min(partsFor(int64_t(count), kStampsPerBand), int(std::max(1L, rows / 16)));
-    const auto bandTop = [&](int part) { return top + rows * part / parts; };
+    const int parts = e.bands(processorsAvailable());
     unsigned char* pixels = boxes ? cairo_image_surface_get_data(target) : nullptr;
     const long pixelStride = boxes ? cairo_image_surface_get_stride(target) : 0;
     // On the kept threads: fresh ones would start one after another, a
     // band's worth of time apart on many processors.
     KeptThreads::run(parts, [&](int part) {
-        MaskBand band{lists, data, stride, left, right, top, bandTop(part), bandTop(part + 1), {}};
+        MaskBand band = e.band(lists, data, part, parts);
         if (!boxes) {
             band.clearAll();
             band.stamp(a);
@@ -832,7 +840,7 @@ bool compositeStamps(GraphicsContext::Impl& impl, const StampFrame& f, const std
     // that is not a power of two from blurring them.
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
     cairo_matrix_t toMask;
-    cairo_matrix_init(&toMask, sx, 0, 0, sy, ox - double(left), oy - double(top));
+    cairo_matrix_init(&toMask, sx, 0, 0, sy, ox - double(e.left), oy - double(e.top));
     cairo_pattern_set_matrix(pattern, &toMask);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     cairo_save(cr);
@@ -961,12 +969,9 @@ void stampAhead(PartedRun& run, const StampFrame& frame, unsigned alpha, std::un
     std::unique_ptr<GlyphMaskBuffer> mask = lent ? std::move(lent) : std::make_unique<GlyphMaskBuffer>();
     unsigned char* data = mask->rows(e.bytes());
     if (!data) return;
-    const long rows = e.bottom - e.top, stride = e.stride();
-    const int parts = std::max(1, std::min({partsFor(int64_t(e.count), kStampsPerBand), processors,
-                                            int(std::max(1L, rows / 16))}));
+    const int parts = e.bands(processors);
     runParts(parts, [&](int part) {
-        MaskBand band{lists, data, stride, e.left, e.right, e.top, e.top + rows * part / parts,
-                      e.top + rows * (part + 1) / parts, {}};
+        MaskBand band = e.band(lists, data, part, parts);
         band.clearReach();
         band.stamp(alpha);
     });

@@ -35,14 +35,14 @@ struct Crew {
     std::atomic<bool> taken{false};
     std::atomic<uint64_t> next{0};  // run number << 32 | next part
     const std::function<void(int)>* work = nullptr;
-    int parts = 0, unfinished = 0, threads = 0;
+    int parts = 0, unfinished = 0;
     uint32_t runNumber = 0;
     std::vector<std::exception_ptr> errors;
     std::vector<std::unique_ptr<Hand>> hands;  // one a thread, for the life of the process
     std::vector<Hand*> idle;                   // the waiting threads', the last to have served on top
 
-    bool partsLeft(uint32_t number, int count) const {
-        const uint64_t v = next.load();
+    // Whether `v` (a value of `next`) hands out a part of run `number`.
+    static bool handsOut(uint64_t v, uint32_t number, int count) {
         return uint32_t(v >> 32) == number && int(v & UINT32_MAX) < count;
     }
     // Takes and runs parts of run `number` until none is left. A kept
@@ -51,10 +51,8 @@ struct Crew {
     void serve(uint32_t number, const std::function<void(int)>& what, int count, Hand* hand) {
         for (;;) {
             uint64_t v = next.load();
-            int part = 0;
             do {
-                part = int(v & UINT32_MAX);
-                if (uint32_t(v >> 32) != number || part >= count) {
+                if (!handsOut(v, number, count)) {
                     if (hand) {
                         std::lock_guard<std::mutex> lock(mutex);
                         idle.push_back(hand);
@@ -62,13 +60,14 @@ struct Crew {
                     return;
                 }
             } while (!next.compare_exchange_weak(v, v + 1));
+            const int part = int(v & UINT32_MAX);
             try {
                 what(part);
             } catch (...) {
                 errors[size_t(part)] = std::current_exception();
             }
             std::lock_guard<std::mutex> lock(mutex);
-            const bool leaving = hand && !partsLeft(number, count);
+            const bool leaving = hand && !handsOut(next.load(), number, count);
             if (leaving) idle.push_back(hand);
             if (--unfinished == 0) done.notify_all();
             if (leaving) return;
@@ -95,7 +94,7 @@ struct Crew {
     }
     // At least `wanted` kept threads, as many as the system gives (under the mutex).
     void grow(int wanted) {
-        for (; threads < wanted; ++threads) {
+        while (int(hands.size()) < wanted) {
             Hand* hand = hands.emplace_back(std::make_unique<Hand>()).get();
             try {
                 Thread::start([this, hand] { keep(*hand); }).detach();

@@ -29,6 +29,13 @@ struct PartsRun {
 
 using Runner = void (*)(int, const std::function<void(int)>&);
 
+// Waits (a while at most) until `parts` parts have entered.
+void meet(const std::atomic<int>& entered, int parts) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (entered.load() < parts && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
 // Each part waits (a while at most) for every part to start: they all meet
 // only where as many threads take them at once, so no thread runs two.
 PartsRun runOnce(int parts, Runner runner = platform::KeptThreads::run) {
@@ -39,9 +46,7 @@ PartsRun runOnce(int parts, Runner runner = platform::KeptThreads::run) {
     const std::thread::id caller = std::this_thread::get_id();
     runner(parts, [&](int part) {
         ++entered;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (entered.load() < parts && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        meet(entered, parts);
         const std::lock_guard<std::mutex> lock(mutex);
         ++r.runs[size_t(part)];
         if (entered.load() >= parts) ++r.met;
@@ -103,9 +108,7 @@ TEST(KeptThreads, TheThreadsThatServedLastServeTheNextRun) {
         std::atomic<int> entered{0};
         platform::KeptThreads::run(3, [&](int) {
             ++entered;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (entered.load() < 3 && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            meet(entered, 3);
             // The helpers wait again before the next run begins.
             if (std::this_thread::get_id() == caller) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             else {
