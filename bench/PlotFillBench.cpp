@@ -8,15 +8,22 @@
 // of the unlabelled plot magnified from the drawing already made.
 //
 //   bench_plot_fill --write-data <file>     the rows as doubles x, y, b (for the other tools)
-//   bench_plot_fill --once <case>           one pass in this process: "ms MB bytes"
+//   bench_plot_fill --once <case>           one pass in this process: "ms MB bytes cpu faults" (the
+//                                           processor time of the pass in ms and its page faults)
+//   bench_plot_fill --pairs png|pdf <n>     the unlabelled and the labelled case taking turns in
+//                                           this process, n warm runs of each: "plain labelled ratio
+//                                           lowest highest" (the medians in ms; the pairs' ratios, labelled
+//                                           over unlabelled: their median, the lowest and the highest)
 //   bench_plot_fill [Google Benchmark flags] the warm repetitions
 // Cases: png, pdf, png-labels, pdf-labels, loupe.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -158,6 +165,41 @@ BENCHMARK(BM_FillLabelsPNG)->Iterations(1)->UseRealTime()->Unit(benchmark::kMill
 BENCHMARK(BM_FillLabelsPDF)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Loupe)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+double msOf(bool labels, bool pdf, const std::string& path) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(exportOnce(labels, pdf, path));
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double medianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The labelled case against the unlabelled one in the same process, run by
+// run: a machine whose speed drifts from one second to the next (and from one
+// process to the next) then slows both alike. The cases swap places in every
+// pair, so neither always finds the caches the other left.
+int comparePairs(bool pdf, int n) {
+    platform::loadFontSystem();
+    const std::string path = std::string("/tmp/ambrel-plot-fill-pairs.") + (pdf ? "pdf" : "png");
+    // The caches and the labels made, outside the figures.
+    msOf(false, pdf, path);
+    msOf(true, pdf, path);
+    std::vector<double> plain, labelled, ratios;
+    for (int i = 0; i < n; ++i) {
+        const bool labelledFirst = i % 2;
+        const double a = msOf(labelledFirst, pdf, path), b = msOf(!labelledFirst, pdf, path);
+        plain.push_back(labelledFirst ? b : a);
+        labelled.push_back(labelledFirst ? a : b);
+        ratios.push_back(labelled.back() / plain.back());
+    }
+    std::remove(path.c_str());
+    const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("%.1f %.1f %.2f %.2f %.2f\n", medianOf(plain), medianOf(labelled), medianOf(ratios), *lo, *hi);
+    return 0;
+}
+
 void writeData(const char* path) {
     std::vector<double> v;
     v.reserve(3 * kRows);
@@ -172,6 +214,15 @@ int main(int argc, char** argv) {
         writeData(argv[2]);
         return 0;
     }
+    if (argc == 4 && std::strcmp(argv[1], "--pairs") == 0) {
+        const std::string format = argv[2];
+        const int n = std::atoi(argv[3]);
+        if ((format != "png" && format != "pdf") || n < 1) {
+            std::fprintf(stderr, "bench_plot_fill --pairs png|pdf <n>: n is a count of runs, at least 1\n");
+            return 2;
+        }
+        return comparePairs(format == "pdf", n);
+    }
     if (argc == 3 && std::strcmp(argv[1], "--once") == 0) {
         const std::string which = argv[2];
         const bool pdf = which.find("pdf") != std::string::npos, labels = which.find("labels") != std::string::npos;
@@ -183,6 +234,8 @@ int main(int argc, char** argv) {
         scene(labels);
         VQDrawingGroup::Ptr screen = loupe ? drawing(scene(false), false) : nullptr;
         auto view = viewContext();
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
         const auto start = std::chrono::steady_clock::now();
         size_t size = 0;
         {
@@ -193,7 +246,9 @@ int main(int argc, char** argv) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("%.1f %.1f %zu\n", ms, usage.ru_maxrss / 1024.0, size);
+        auto sec = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+        const double cpu = sec(usage.ru_utime) + sec(usage.ru_stime) - sec(before.ru_utime) - sec(before.ru_stime);
+        std::printf("%.1f %.1f %zu %.1f %ld\n", ms, usage.ru_maxrss / 1024.0, size, cpu, usage.ru_minflt - before.ru_minflt);
         return size ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);

@@ -10,7 +10,8 @@
 # (default 5), the cases taking turns; the first run and the median, on two
 # cores (taskset -c 0,1) and on all cores, in ms, with the peak resident
 # memory of the median run in MB, and the labelled cases against the
-# unlabelled ones. Ambrel's warm medians (repetitions in one process) follow.
+# unlabelled ones. Ambrel's warm medians (repetitions in one process) follow,
+# then the labelled and unlabelled cases taking turns in one process.
 # PLOT_BENCH_TWO_CORES names the two cores (default 0,1).
 #   bench/plot_fill_vs_matplotlib.sh
 set -euo pipefail
@@ -124,9 +125,14 @@ for cores in "$two" all; do
   done
   for format in png pdf; do
     plain=${results[ambrel:$format]} labelled=${results[ambrel:$format-labels]}
+    # Each round's labelled run over the unlabelled run just before it.
+    ratios=$(paste -d' ' <(printf '%s' "$plain" | cut -d' ' -f1) <(printf '%s' "$labelled" | cut -d' ' -f1) |
+      awk '{ printf "%.4f\n", $2 / $1 }')
     awk -v c="$cores" -v f="$format" -v pf="$(printf '%s' "$plain" | head -n 1)" -v lf="$(printf '%s' "$labelled" | head -n 1)" \
-        -v pm="$(median_of "$plain")" -v lm="$(median_of "$labelled")" \
-        'BEGIN { printf "%-6s labelled %s / unlabelled: first %.2fx, median %.2fx\n", c, f, lf / pf, lm / pm }'
+        -v pm="$(median_of "$plain")" -v lm="$(median_of "$labelled")" -v rm="$(median_of "$ratios")" \
+        -v lo="$(printf '%s' "$ratios" | sort -n | head -n 1)" -v hi="$(printf '%s' "$ratios" | sort -n | tail -n 1)" \
+        'BEGIN { printf "%-6s labelled %s / unlabelled: first %.2fx, median %.2fx, rounds %.2fx to %.2fx, their median %.2fx\n",
+                 c, f, lf / pf, lm / pm, lo, hi, rm }'
   done
   unset results
 done
@@ -140,4 +146,17 @@ for cores in "$two" all; do
     awk -v c="$cores" '/_median/ { printf "%-6s %-28s %10s ms\n", c, $1, $2 }'
   printf '%-6s %-28s %10s ms\n' "$cores" "matplotlib loupe" \
     "$("${prefix[@]}" /usr/bin/python3 "$work/mpl.py" "$work/rows.bin" "$work/out" loupe5 | cut -d' ' -f1)"
+done
+
+echo
+echo "Labelled against unlabelled, taking turns in one process (${runs} warm runs of each):"
+for cores in "$two" all; do
+  prefix=(env)
+  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+  for format in png pdf; do
+    read -r plain labelled ratio lo hi < <("${prefix[@]}" "$program" --pairs "$format" "$runs")
+    awk -v c="$cores" -v f="$format" -v p="$plain" -v l="$labelled" -v r="$ratio" -v lo="$lo" -v hi="$hi" \
+      'BEGIN { printf "%-6s %s: unlabelled %s ms, labelled %s ms, medians %.2fx, pairs %.2fx to %.2fx, their median %.2fx\n",
+               c, f, p, l, l / p, lo, hi, r }'
+  done
 done
