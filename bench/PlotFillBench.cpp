@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
         const std::string format = argv[2];
         const int n = std::atoi(argv[3]);
         if ((format != "png" && format != "pdf") || n < 1) {
-            std::fprintf(stderr, "bench_plot_fill --pairs png|pdf <n>: n is a count of runs, at least 1\n");
+            std::fprintf(stderr, "bench_plot_fill --pairs png|pdf <n>: the format is png or pdf, n a count of runs (at least 1)\n");
             return 2;
         }
         return comparePairs(format == "pdf", n);
@@ -246,8 +246,9 @@ int main(int argc, char** argv) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        auto sec = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
-        const double cpu = sec(usage.ru_utime) + sec(usage.ru_stime) - sec(before.ru_utime) - sec(before.ru_stime);
+        auto millis = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+        const double cpu =
+            millis(usage.ru_utime) + millis(usage.ru_stime) - millis(before.ru_utime) - millis(before.ru_stime);
         std::printf("%.1f %.1f %zu %.1f %ld\n", ms, usage.ru_maxrss / 1024.0, size, cpu, usage.ru_minflt - before.ru_minflt);
         return size ? 0 : 1;
     }
