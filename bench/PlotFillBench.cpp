@@ -218,7 +218,8 @@ int main(int argc, char** argv) {
         const std::string format = argv[2];
         const int n = std::atoi(argv[3]);
         if ((format != "png" && format != "pdf") || n < 1) {
-            std::fprintf(stderr, "bench_plot_fill --pairs png|pdf <n>: the format is png or pdf, n a count of runs (at least 1)\n");
+            std::fprintf(stderr,
+                         "bench_plot_fill --pairs png|pdf <n>: the format is png or pdf, n a count of runs (at least 1)\n");
             return 2;
         }
         return comparePairs(format == "pdf", n);
@@ -249,7 +250,8 @@ int main(int argc, char** argv) {
         auto millis = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
         const double cpu =
             millis(usage.ru_utime) + millis(usage.ru_stime) - millis(before.ru_utime) - millis(before.ru_stime);
-        std::printf("%.1f %.1f %zu %.1f %ld\n", ms, usage.ru_maxrss / 1024.0, size, cpu, usage.ru_minflt - before.ru_minflt);
+        std::printf("%.1f %.1f %zu %.1f %ld\n", ms, usage.ru_maxrss / 1024.0, size, cpu,
+                    usage.ru_minflt - before.ru_minflt);
         return size ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);
