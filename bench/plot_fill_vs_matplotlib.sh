@@ -11,7 +11,8 @@
 # cores (taskset -c 0,1) and on all cores, in ms, with the peak resident
 # memory of the median run in MB, and the labelled cases against the
 # unlabelled ones. Ambrel's warm medians (repetitions in one process) follow,
-# then the labelled and unlabelled cases taking turns in one process.
+# each core count's with the labelled and unlabelled cases taking turns in
+# one process.
 # PLOT_BENCH_TWO_CORES names the two cores (default 0,1).
 #   bench/plot_fill_vs_matplotlib.sh
 set -euo pipefail
@@ -138,7 +139,8 @@ for cores in "$two" all; do
 done
 
 echo
-echo "Warm medians (5 repetitions in one process; matplotlib: 5 slices after one drawing):"
+echo "Warm medians (5 repetitions in one process; matplotlib: 5 slices after one drawing), then the"
+echo "labelled against the unlabelled case taking turns in one process (${runs} warm runs of each):"
 for cores in "$two" all; do
   prefix=(env)
   [[ $cores != all ]] && prefix=(taskset -c "$cores")
@@ -146,17 +148,10 @@ for cores in "$two" all; do
     awk -v c="$cores" '/_median/ { printf "%-6s %-28s %10s ms\n", c, $1, $2 }'
   printf '%-6s %-28s %10s ms\n' "$cores" "matplotlib loupe" \
     "$("${prefix[@]}" /usr/bin/python3 "$work/mpl.py" "$work/rows.bin" "$work/out" loupe5 | cut -d' ' -f1)"
-done
-
-echo
-echo "Labelled against unlabelled, taking turns in one process (${runs} warm runs of each):"
-for cores in "$two" all; do
-  prefix=(env)
-  [[ $cores != all ]] && prefix=(taskset -c "$cores")
   for format in png pdf; do
     read -r plain labelled ratio lo hi < <("${prefix[@]}" "$program" --pairs "$format" "$runs")
     awk -v c="$cores" -v f="$format" -v p="$plain" -v l="$labelled" -v r="$ratio" -v lo="$lo" -v hi="$hi" \
-      'BEGIN { printf "%-6s %s: unlabelled %s ms, labelled %s ms, medians %.2fx, pairs %.2fx to %.2fx, their median %.2fx\n",
+      'BEGIN { printf "%-6s %s taking turns: unlabelled %s ms, labelled %s ms, medians %.2fx, pairs %.2fx to %.2fx, their median %.2fx\n",
                c, f, p, l, l / p, lo, hi, r }'
   done
 done
