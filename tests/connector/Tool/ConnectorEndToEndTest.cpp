@@ -222,6 +222,20 @@ TEST_F(ConnectorEndToEnd, StalledClientHoldsUpNoLaterRun) {
     stopApplication();
 }
 
+// Input that never ends its line passes what one client may make the
+// application hold: the run fails with the reason, and the application
+// serves the next run.
+TEST_F(ConnectorEndToEnd, LineThatNeverEndsIsRefusedWithTheReason) {
+    startApplication();
+    const Outcome o = tool("", std::string(size_t(17) << 20, 'x'));
+    EXPECT_EQ(o.status, 1);
+    const std::string err = readFile(root / "stderr");
+    EXPECT_NE(err.find("held more than 16777216 bytes of unfinished input"), std::string::npos) << err;
+    const Outcome next = tool("-atomic echo fine");
+    EXPECT_EQ(next.status, 0);
+    EXPECT_EQ(next.out, "fine");
+}
+
 TEST_F(ConnectorEndToEnd, ApplicationGoingAwayIsAFailure) {
     startApplication();
     const std::string secret = readFile(run / "ambrel" / (connector::ConnectorLink::connectionName() + ".secret"));
