@@ -37,6 +37,24 @@ struct RuntimeFolder : ::testing::Test {
     fs::path folder() const { return runtime / "ambrel"; }
 };
 
+// A listener under the name, a client connected to it and the server's side.
+struct Pair {
+    std::unique_ptr<platform::LocalConnection::Listener> listener;
+    std::unique_ptr<platform::LocalConnection> client, server;
+};
+Pair connectedPair(const std::string& name) {
+    Pair pair;
+    std::string error;
+    pair.listener = platform::LocalConnection::listen(name, &error);
+    EXPECT_TRUE(pair.listener) << error;
+    if (!pair.listener) return pair;
+    pair.client = platform::LocalConnection::connect(name, &error);
+    EXPECT_TRUE(pair.client) << error;
+    pair.server = pair.listener->accept();
+    EXPECT_TRUE(pair.server);
+    return pair;
+}
+
 TEST_F(RuntimeFolder, FolderIsMadePrivateAndRefusedWhenOthersCanEnter) {
     std::string error;
     auto made = platform::LocalConnection::socketFolder(true, &error);
@@ -105,13 +123,8 @@ TEST_F(RuntimeFolder, OneListenerPerNameAndStaleSocketsReplaced) {
 }
 
 TEST_F(RuntimeFolder, MessagesBothWaysAndAWrongSignatureIsDropped) {
-    std::string error;
-    auto listener = platform::LocalConnection::listen("pair", &error);
-    ASSERT_TRUE(listener) << error;
-    auto client = platform::LocalConnection::connect("pair", &error);
-    ASSERT_TRUE(client) << error;
-    auto server = listener->accept();
-    ASSERT_TRUE(server);
+    auto [listener, client, server] = connectedPair("pair");
+    ASSERT_TRUE(server && client);
     EXPECT_EQ(server->peerUid(), ::geteuid());
 
     ASSERT_TRUE(client->send({"sendDataOver", "1\n2\n"}));
@@ -143,13 +156,8 @@ TEST_F(RuntimeFolder, MessagesBothWaysAndAWrongSignatureIsDropped) {
 // not take stays queued up to the limit, a message past it is refused whole,
 // and once the reader reads, writeQueued delivers everything in order.
 TEST_F(RuntimeFolder, QueuedSendingNeverWaitsAndKeepsItsOrder) {
-    std::string error;
-    auto listener = platform::LocalConnection::listen("queue", &error);
-    ASSERT_TRUE(listener) << error;
-    auto client = platform::LocalConnection::connect("queue", &error);
-    ASSERT_TRUE(client) << error;
-    auto server = listener->accept();
-    ASSERT_TRUE(server);
+    auto [listener, client, server] = connectedPair("queue");
+    ASSERT_TRUE(server && client);
 
     const std::string piece(size_t(1) << 20, 'p');
     const size_t limit = size_t(6) << 20;
@@ -188,13 +196,8 @@ TEST_F(RuntimeFolder, QueuedSendingNeverWaitsAndKeepsItsOrder) {
 // A side that expects small messages refuses a longer one at its length,
 // before the bytes it announces arrive.
 TEST_F(RuntimeFolder, FrameLongerThanTheReceiverTakesFailsAtItsLength) {
-    std::string error;
-    auto listener = platform::LocalConnection::listen("small", &error);
-    ASSERT_TRUE(listener) << error;
-    auto client = platform::LocalConnection::connect("small", &error);
-    ASSERT_TRUE(client) << error;
-    auto server = listener->accept();
-    ASSERT_TRUE(server);
+    auto [listener, client, server] = connectedPair("small");
+    ASSERT_TRUE(server && client);
     server->setLargestIncomingFrame(1000);
     ASSERT_TRUE(client->send({"sendDataOver", std::string(900, 'a')}));
     EXPECT_TRUE(server->receive());
