@@ -29,8 +29,10 @@ struct KRStreamingHook::Connection {
     // The open of the document it handed over failed (told at its waitUntilDone).
     std::optional<std::string> openFailure;
 
-    // What it makes the program hold: received messages not yet served, its unfinished line.
+    // What it makes the program hold: received messages not yet served, its
+    // unfinished line; with the data the engine has still to read.
     size_t held() const { return link->decoder().buffered() + openLine.size(); }
+    size_t heldWithEngine() const { return held() + dataInEngine; }
 };
 
 // What the connection thread works with; shared so that the calls handed to
@@ -217,7 +219,7 @@ void KRStreamingHook::State::serve(uint64_t id) {
 
 void KRStreamingHook::State::countBuffered() {
     size_t all = 0;
-    for (const auto& entry : clients) all += entry.second.held();
+    for (const auto& entry : clients) all += entry.second.heldWithEngine();
     buffered = all;
 }
 

@@ -59,7 +59,7 @@ public:
         size_t largestRequest = size_t(8) << 20;
         // One client's received and unserved messages with its unfinished line.
         size_t clientBuffer = size_t(16) << 20;
-        // The same for all clients together.
+        // The same for all clients together, with their data the engine has still to read.
         size_t allBuffers = size_t(64) << 20;
         // A client's data handed to the engine and not yet read: past it the
         // endpoint reads nothing more from the client until the engine caught up.
