@@ -73,6 +73,8 @@ struct KRStreamingHook::State {
     void read(uint64_t id);
     void serve(uint64_t id);
     bool handle(uint64_t id, Connection& c, const platform::LocalMessage& message);
+    void sendInfoOver(uint64_t id, const std::string& plist);
+    void waitUntilDone(uint64_t id);
     void receiveData(uint64_t id, Connection& c, const std::string& bytes);
     // The client's operation was answered elsewhere: its next messages run.
     void answered(uint64_t id, const platform::LocalMessage& reply);
@@ -321,7 +323,6 @@ KRStreamingCommunication::OutputCallback KRStreamingHook::State::outputTo(uint64
 bool KRStreamingHook::State::handle(uint64_t id, Connection& c, const platform::LocalMessage& message) {
     if (message.empty() || engine.expired()) return false;
     const std::string& operation = message[0];
-    const std::weak_ptr<State> state = self;
     if (operation == "sendDataOver" && message.size() == 2) {
         receiveData(id, c, message[1]);
         return true;
@@ -330,54 +331,15 @@ bool KRStreamingHook::State::handle(uint64_t id, Connection& c, const platform::
         send(id, {"reply", VQDataApp::nameOfTempDirectory()});
         return true;
     }
+    // The others are answered from another thread; the client's next messages wait.
     if (operation == "sendInfoOver" && message.size() == 2) {
-        const std::optional<platform::PropertyList> request =
-            platform::PropertyListCodec::fromData(message[1].data(), message[1].size());
         c.busy = true;
-        // The open of a handed-over document is reported to this client.
-        KRStreamingCommunication::ResultReport report = [state, id](const std::string& result) {
-            post(state, [id, result](State& s) {
-                auto it = s.clients.find(id);
-                if (it == s.clients.end()) return;
-                if (result.rfind("error:", 0) == 0)
-                    it->second.openFailure = result;
-                else
-                    it->second.openFailure.reset();
-            });
-        };
-        platform::RunLoop::main().perform(
-            [state, id, report, dictionary = request.value_or(platform::PropertyList())] {
-                auto s = state.lock();
-                auto e = s ? s->engine.lock() : nullptr;
-                if (!e) return;
-                e->sendInfoOver(dictionary, report);
-                post(state, [id](State& t) { t.answered(id, {"reply"}); });
-            });
+        sendInfoOver(id, message[1]);
         return true;
     }
     if (operation == "waitUntilDone" && message.size() == 1) {
-        // The engine reads what came before, the main thread runs what it
-        // queued, the output thread writes what that produced: then the answer.
         c.busy = true;
-        postToEngine([id](State& s, KRStreamingCommunication& e) {
-            e.checkAndExecute();
-            platform::RunLoop::main().perform([state = s.self, id] {
-                auto t = state.lock();
-                auto engine = t ? t->engine.lock() : nullptr;
-                if (!engine) return;
-                engine->emptyQueNow();
-                engine->afterOutput([state, id] {
-                    post(state, [id](State& u) {
-                        auto it = u.clients.find(id);
-                        if (it == u.clients.end()) return;
-                        platform::LocalMessage reply = {"reply", "yes"};
-                        if (it->second.openFailure) reply.push_back(*it->second.openFailure);
-                        it->second.openFailure.reset();
-                        u.answered(id, reply);
-                    });
-                });
-            });
-        });
+        waitUntilDone(id);
         return true;
     }
     if (operation == "setCallback" && message.size() == 1) {
@@ -390,4 +352,53 @@ bool KRStreamingHook::State::handle(uint64_t id, Connection& c, const platform::
         return true;
     }
     return false;
+}
+
+void KRStreamingHook::State::sendInfoOver(uint64_t id, const std::string& plist) {
+    const std::optional<platform::PropertyList> request =
+        platform::PropertyListCodec::fromData(plist.data(), plist.size());
+    const std::weak_ptr<State> state = self;
+    // The open of a handed-over document is reported to this client.
+    KRStreamingCommunication::ResultReport report = [state, id](const std::string& result) {
+        post(state, [id, result](State& s) {
+            auto it = s.clients.find(id);
+            if (it == s.clients.end()) return;
+            if (result.rfind("error:", 0) == 0)
+                it->second.openFailure = result;
+            else
+                it->second.openFailure.reset();
+        });
+    };
+    platform::RunLoop::main().perform([state, id, report, dictionary = request.value_or(platform::PropertyList())] {
+        auto s = state.lock();
+        auto e = s ? s->engine.lock() : nullptr;
+        if (!e) return;
+        e->sendInfoOver(dictionary, report);
+        post(state, [id](State& t) { t.answered(id, {"reply"}); });
+    });
+}
+
+// The engine reads what came before, the main thread runs what it queued,
+// the output thread writes what that produced: then the answer, which names
+// the failed open of a document the client handed over.
+void KRStreamingHook::State::waitUntilDone(uint64_t id) {
+    postToEngine([id](State& s, KRStreamingCommunication& e) {
+        e.checkAndExecute();
+        platform::RunLoop::main().perform([state = s.self, id] {
+            auto t = state.lock();
+            auto engine = t ? t->engine.lock() : nullptr;
+            if (!engine) return;
+            engine->emptyQueNow();
+            engine->afterOutput([state, id] {
+                post(state, [id](State& u) {
+                    auto it = u.clients.find(id);
+                    if (it == u.clients.end()) return;
+                    platform::LocalMessage reply = {"reply", "yes"};
+                    if (it->second.openFailure) reply.push_back(*it->second.openFailure);
+                    it->second.openFailure.reset();
+                    u.answered(id, reply);
+                });
+            });
+        });
+    });
 }
