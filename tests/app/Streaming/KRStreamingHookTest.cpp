@@ -1,7 +1,9 @@
 // The connector endpoint, driven by a test client over the real local
 // connection: requests, data and waiting across client runs, output sent
 // back, a client that goes mid-block, a message signed wrongly, a fresh
-// private secret at each start, and a second endpoint that stays silent.
+// private secret at each start, a second endpoint that stays silent, and
+// clients that misbehave: one that stops reading, two whose lines would
+// join, and ones that make the endpoint hold more than it may.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
