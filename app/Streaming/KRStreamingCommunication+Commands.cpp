@@ -4,9 +4,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Application/VQDataApp.h"
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
@@ -79,33 +81,65 @@ AmbrelDocument* createTemplateFromName(const std::string& path) {
 
 // ---- open ----
 
-std::optional<std::string> KRStreamingCommunication::openPathFor(const std::string& file) const {
-    const std::string home = homeFolder();
-    if (home.empty() || file.empty() || file[0] == '.' || file.find_first_of("/~") != std::string::npos)
-        return std::nullopt;
+namespace {
+
+// The path with every link and ".." resolved, when it names something strictly
+// inside the folder (itself resolved); none otherwise, or when either is missing.
+std::optional<fs::path> resolvedInside(const fs::path& folder, const fs::path& path) {
     std::error_code ec;
-    const fs::path path = fs::path(home) / "AmbrelConnect" / file;
-    if (!fs::exists(path, ec)) return std::nullopt;
-    return path.string();
+    const fs::path base = fs::canonical(folder, ec);
+    if (ec || base.empty()) return std::nullopt;
+    const fs::path file = fs::canonical(path, ec);
+    if (ec) return std::nullopt;
+    const auto inside = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+    if (inside.first != base.end() || inside.second == file.end()) return std::nullopt;
+    return file;
+}
+
+fs::path connectFolder() { return fs::path(homeFolder()) / "AmbrelConnect"; }
+
+// What the connector tool hands over: a document it linked or copied straight
+// into the application's temporary folder. Nothing else there (the program's
+// own temporary files and folders) may be named.
+std::optional<fs::path> handedOverDocument(const std::string& file) {
+    const fs::path area = VQDataApp::nameOfTempDirectory();
+    std::optional<fs::path> path = resolvedInside(area, file);
+    std::error_code ec;
+    if (!path || path->extension() != ".ambrl" || path->parent_path() != fs::canonical(area, ec)) return std::nullopt;
+    return path;
+}
+
+}  // namespace
+
+std::optional<std::string> KRStreamingCommunication::openPathFor(const std::string& file) const {
+    if (homeFolder().empty() || file.empty() || file[0] == '.' || file.find_first_of("/~") != std::string::npos)
+        return std::nullopt;
+    // A link planted in the folder may not lead out of it.
+    const std::optional<fs::path> path = resolvedInside(connectFolder(), connectFolder() / file);
+    if (!path) return std::nullopt;
+    return path->string();
 }
 
 void KRStreamingCommunication::handleOpen(const KRStreamingEntry& entry) {
     std::optional<std::string> path = openPathFor(entry.file);
-    // The connector's copy comes as a full path: it must lie inside the connect
-    // folder once every link and ".." is resolved.
+    // The connector names a full path: its hand-over in the temporary folder,
+    // or a file of the connect folder, once every link and ".." is resolved.
     if (!path && entry.fromConnector && !entry.file.empty() && entry.file[0] == '/') {
-        std::error_code ec;
-        const fs::path folder = fs::canonical(fs::path(homeFolder()) / "AmbrelConnect", ec);
-        const fs::path file = ec ? fs::path() : fs::canonical(entry.file, ec);
-        const auto inside = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
-        if (!ec && !folder.empty() && inside.first == folder.end() && inside.second != file.end())
-            path = file.string();
+        std::optional<fs::path> named = resolvedInside(connectFolder(), entry.file);
+        if (!named) named = handedOverDocument(entry.file);
+        if (named) path = named->string();
     }
-    if (!path) return recordError(entry, "error: File has to be in ~/AmbrelConnect/");
+    // The connector that handed the file over hears how it went.
+    auto refuse = [&](const char* text) {
+        recordError(entry, text);
+        if (entry.reportResult) entry.reportResult(text);
+    };
+    if (!path) return refuse("error: File has to be in ~/AmbrelConnect/");
     AmbrelDocument* document = createTemplateFromName(*path);
-    if (!document) return recordError(entry, "error: Failed to open the file");
+    if (!document) return refuse("error: Failed to open the file");
     setDocumentFocus(document);
     record(entry, "Opened the file", false);
+    if (entry.reportResult) entry.reportResult("Opened the file");
     focusChanged();
 }
 

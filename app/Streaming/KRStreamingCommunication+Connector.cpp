@@ -54,7 +54,7 @@ Request readRequest(const platform::PropertyList& request) {
 
 }  // namespace
 
-void KRStreamingCommunication::sendInfoOver(const platform::PropertyList& request) {
+void KRStreamingCommunication::sendInfoOver(const platform::PropertyList& request, ResultReport reportOpen) {
     const Request r = readRequest(request);
     bool grew = false;
     {
@@ -66,6 +66,7 @@ void KRStreamingCommunication::sendInfoOver(const platform::PropertyList& reques
             open.file = *r.file;
             open.data = std::string();
             open.fromConnector = true;
+            open.reportResult = std::move(reportOpen);
             commandStack_.push_back(std::move(open));
             grew = true;
         }

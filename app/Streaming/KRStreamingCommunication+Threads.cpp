@@ -154,6 +154,15 @@ void KRStreamingCommunication::sendDataToOutput(Bytes bytes) {
     });
 }
 
+void KRStreamingCommunication::afterOutput(std::function<void()> then) {
+    engineLoop();
+    {
+        std::lock_guard<std::mutex> guard(threads_->startLock);
+        if (threads_->output.joinable()) return threads_->outputLoop.perform(std::move(then));
+    }
+    then();
+}
+
 void KRStreamingCommunication::flushOutput() {
     if (!threads_ || !threads_->output.joinable()) return;
     threads_->outputLoop.performAndWait([] {});

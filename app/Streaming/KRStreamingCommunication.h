@@ -132,14 +132,19 @@ public:
     void sendDataToOutput(Bytes bytes);
     // Waits until everything queued before has been written.
     void flushOutput();
+    // Runs `then` once everything queued before has been written, without
+    // waiting: on the output thread, or at once when there is none.
+    void afterOutput(std::function<void()> then);
     // Sets (or with none removes) the output callback. Removing it while a
     // streamed block is open queues the block's last part, under the queue lock.
     void setOutputCallback(OutputCallback callback);
 
     // ---- the connector's request (KRStreamingCommunication+Connector.cpp) ----
     // {"Arguments": [strings]}: "-stream", "-file PATH", "-append LIST",
-    // "-overwrite LIST", "-atomic" and the command lines after it. Main thread.
-    void sendInfoOver(const platform::PropertyList& request);
+    // "-overwrite LIST", "-atomic" and the command lines after it. Main
+    // thread. The open of the file reports its result text when it has run.
+    using ResultReport = std::function<void(const std::string&)>;
+    void sendInfoOver(const platform::PropertyList& request, ResultReport reportOpen = {});
 
     // ---- the focus (KRStreamingCommunication+Focus.cpp) ----
     const KRStreamingFocus& focus() const { return focus_; }

@@ -51,13 +51,20 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-bool waitUntilDone(ConnectorSession& session) {
-    if (session.request({"waitUntilDone"})) return true;
-    connectionDied();
+// Answered once everything sent was done; a document handed over that the
+// application could not open is named in the answer, and the run fails.
+bool waitUntilDone(ConnectorSession& session, int output) {
+    const auto reply = session.request({"waitUntilDone"});
+    if (!reply) {
+        connectionDied();
+        return false;
+    }
+    if (reply->size() < 3) return true;
+    say(output, (*reply)[2] + "\n");
     return false;
 }
 
-bool sendInput(ConnectorSession& session, int input, Record& record) {
+bool sendInput(ConnectorSession& session, int input, int output, Record& record) {
     std::string buffer(65536, '\0');
     for (;;) {
         const ssize_t n = ::read(input, buffer.data(), buffer.size());
@@ -70,16 +77,16 @@ bool sendInput(ConnectorSession& session, int input, Record& record) {
         }
         record.chunk(chunk);
     }
-    return waitUntilDone(session);
+    return waitUntilDone(session, output);
 }
 
-bool sendTestStream(ConnectorSession& session) {
+bool sendTestStream(ConnectorSession& session, int output) {
     for (const char* line : {"new file\n", "new data column Test\n", "stream on\n", "append Test\n"})
         if (!session.send({"sendDataOver", line})) return connectionDied(), false;
     for (int i = 0; i < 20000; ++i)
         if (!session.send({"sendDataOver", std::to_string(i) + "\n"})) return connectionDied(), false;
     if (!session.send({"sendDataOver", "*end*\n"})) return connectionDied(), false;
-    return waitUntilDone(session);
+    return waitUntilDone(session, output);
 }
 
 }  // namespace
@@ -121,11 +128,11 @@ int runConnector(const std::vector<std::string>& arguments, const std::string& c
         if (!ok) {
             say(output, "Ambrel refused the request.\n");
         } else if (options->atomic) {
-            ok = waitUntilDone(session);
+            ok = waitUntilDone(session, output);
         } else if (options->runtest) {
-            ok = sendTestStream(session);
+            ok = sendTestStream(session, output);
         } else {
-            ok = sendInput(session, input, record);
+            ok = sendInput(session, input, output, record);
         }
     }
     return ok ? 0 : 1;

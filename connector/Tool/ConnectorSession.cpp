@@ -62,6 +62,11 @@ void ConnectorSession::readLoop() {
             if (message->size() == 2) writeAll(output_, (*message)[1]);
             continue;
         }
+        // Why the application is about to close the connection.
+        if ((*message)[0] == "refused") {
+            if (message->size() == 2) writeAll(STDERR_FILENO, (*message)[1] + "\n");
+            continue;
+        }
         if ((*message)[0] == "reply") {
             std::lock_guard<std::mutex> guard(lock_);
             replies_.push_back(std::move(*message));

@@ -3,7 +3,8 @@
 // message the application sends, writes output to standard output in the
 // order it arrives and hands replies to the waiting request. A reply is read
 // only after all output that came before it was written, so the output is
-// complete once waitUntilDone is answered.
+// complete once waitUntilDone is answered. Why the application closes the
+// connection ("refused" TEXT) goes to the error output.
 #include <condition_variable>
 #include <deque>
 #include <memory>

@@ -273,16 +273,50 @@ bool LocalConnection::send(const LocalMessage& message) {
 bool LocalConnection::sendBytes(const std::string& bytes) {
     std::lock_guard<std::mutex> guard(sendLock_);
     if (closed_) return false;
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    outgoing_ += bytes;
+    return writeOutgoingLocked(true);
+}
+
+LocalConnection::QueueResult LocalConnection::queue(const LocalMessage& message, size_t limit) {
+    auto frame = LocalFrame::encode(message, secret_);
+    std::lock_guard<std::mutex> guard(sendLock_);
+    if (closed_) return QueueResult::Closed;
+    if (!frame || outgoing_.size() - outgoingStart_ + frame->size() > limit) return QueueResult::Full;
+    if (outgoingStart_ > 0 && outgoingStart_ >= outgoing_.size() / 2) {
+        outgoing_.erase(0, outgoingStart_);
+        outgoingStart_ = 0;
+    }
+    outgoing_ += *frame;
+    return writeOutgoingLocked(false) ? QueueResult::Queued : QueueResult::Closed;
+}
+
+bool LocalConnection::writeQueued() {
+    std::lock_guard<std::mutex> guard(sendLock_);
+    return !closed_ && writeOutgoingLocked(false);
+}
+
+size_t LocalConnection::queuedBytes() const {
+    std::lock_guard<std::mutex> guard(sendLock_);
+    return outgoing_.size() - outgoingStart_;
+}
+
+bool LocalConnection::writeOutgoingLocked(bool wait) {
+    const int flags = MSG_NOSIGNAL | (wait ? 0 : MSG_DONTWAIT);
+    while (outgoingStart_ < outgoing_.size()) {
+        const ssize_t n =
+            ::send(fd_, outgoing_.data() + outgoingStart_, outgoing_.size() - outgoingStart_, flags);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && !wait && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
         if (n <= 0) {
             closed_ = true;
+            std::string().swap(outgoing_);
+            outgoingStart_ = 0;
             return false;
         }
-        sent += size_t(n);
+        outgoingStart_ += size_t(n);
     }
+    outgoing_.clear();
+    outgoingStart_ = 0;
     return true;
 }
 

@@ -58,11 +58,22 @@ public:
 
     int descriptor() const { return fd_; }
     uid_t peerUid() const { return peer_; }
-    // Sends one message; safe from any thread (frames never interleave).
-    // False when the connection is closed or the message cannot be framed.
+    // Sends one message, waiting until the socket took it (after anything
+    // queued before); safe from any thread (frames never interleave). False
+    // when the connection is closed or the message cannot be framed.
     bool send(const LocalMessage& message);
     // Raw bytes, framed or not (tests of what the other side refuses).
     bool sendBytes(const std::string& bytes);
+
+    // Sending that never waits for the other side, for a program that serves
+    // many: the frame joins the connection's outgoing queue and the socket
+    // takes what it can now; writeQueued() goes on when it is writable.
+    // Full: the queue would pass `limit` bytes (nothing was queued).
+    enum class QueueResult { Queued, Full, Closed };
+    QueueResult queue(const LocalMessage& message, size_t limit);
+    // Writes queued bytes as far as the socket takes them now; false when the connection is closed.
+    bool writeQueued();
+    size_t queuedBytes() const;
 
     enum class ReadResult { Progress, Closed, Failed };
     // One read of what is waiting (blocking when nothing is); the messages it
@@ -73,6 +84,8 @@ public:
     // Blocks until one message arrives; none when the connection closes or fails.
     std::optional<LocalMessage> receive();
     const LocalFrameDecoder& decoder() const { return decoder_; }
+    // The largest message the other side may send; a longer one fails at its length.
+    void setLargestIncomingFrame(size_t bytes) { decoder_.setLargestFrame(bytes); }
     // No further sends; the descriptor closes with the object. Any thread.
     void shutdown();
 
@@ -81,8 +94,13 @@ private:
     uid_t peer_;
     std::string secret_;
     LocalFrameDecoder decoder_;
-    std::mutex sendLock_;
+    mutable std::mutex sendLock_;
+    std::string outgoing_;  // queued bytes not yet taken by the socket, from outgoingStart_
+    size_t outgoingStart_ = 0;
     bool closed_ = false;
+
+    // Writes the queue; with `wait` until it is empty, else as far as the socket takes it now.
+    bool writeOutgoingLocked(bool wait);
 };
 
 class LocalConnection::Listener {

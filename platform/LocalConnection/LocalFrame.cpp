@@ -87,7 +87,7 @@ LocalFrameDecoder::Status LocalFrameDecoder::next(LocalMessage& message) {
     if (available < 4) return Status::NeedMore;
     const char* frame = buffer_.data() + start_;
     const size_t payload = getU32(frame);
-    if (payload > LocalFrame::kMaxFrameBytes) return fail("frame too large");
+    if (payload > largestFrame_) return fail("frame too large");
     if (payload < 4 + LocalFrame::kSignatureBytes) return fail("frame too short");
     if (available - 4 < payload) return Status::NeedMore;
     const char* p = frame + 4;

@@ -14,6 +14,7 @@
 // frame above kMaxFrameBytes or with more than kMaxComponents components,
 // lengths that do not add up, or a wrong signature is an error, and a
 // decoder that met one stays failed (the connection is then dropped).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -44,6 +45,10 @@ public:
 
     explicit LocalFrameDecoder(std::string secret) : secret_(std::move(secret)) {}
 
+    // The largest frame taken (at most kMaxFrameBytes): a side that expects
+    // only small messages refuses a larger one at its length, before its bytes arrive.
+    void setLargestFrame(size_t bytes) { largestFrame_ = std::min(bytes, LocalFrame::kMaxFrameBytes); }
+
     // Appends received bytes. Nothing is kept once the decoder has failed.
     void feed(const void* bytes, size_t length);
     // The next whole message, or NeedMore, or Failed (error() says why).
@@ -57,6 +62,7 @@ private:
     Status fail(std::string why);
 
     std::string secret_;
+    size_t largestFrame_ = LocalFrame::kMaxFrameBytes;
     std::string buffer_;
     size_t start_ = 0;
     std::string error_;

@@ -3,6 +3,7 @@
 // streamed command language, or a part of a data block. The fields that a
 // command does not use stay empty.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ struct KRStreamingEntry {
     std::shared_ptr<Buffer> buffer;
     // Queued by a connector request ("open" of the connector's copy of a file).
     bool fromConnector = false;
+    // open from a connector request: told the result text (main thread).
+    std::function<void(const std::string&)> reportResult;
 };
 
 using KRStreamingQueue = std::deque<KRStreamingEntry>;

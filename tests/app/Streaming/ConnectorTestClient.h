@@ -36,6 +36,8 @@ public:
     std::optional<std::string> waitUntilDone() { return replyText("waitUntilDone"); }
 
     const std::string& output() const { return output_; }
+    // What the last waitUntilDone said beyond "yes": the failed open of a handed-over document.
+    const std::optional<std::string>& openFailure() const { return openFailure_; }
     platform::LocalConnection& link() { return *link_; }
 
 private:
@@ -44,7 +46,9 @@ private:
     std::optional<std::string> replyText(const std::string& operation) {
         if (!link_->send({operation})) return std::nullopt;
         auto message = reply();
-        if (!message || message->size() != 2) return std::nullopt;
+        if (!message || message->size() < 2 || message->size() > 3) return std::nullopt;
+        openFailure_.reset();
+        if (message->size() == 3) openFailure_ = (*message)[2];
         return (*message)[1];
     }
     // The next "reply"; output that comes first is collected.
@@ -62,6 +66,7 @@ private:
 
     std::unique_ptr<platform::LocalConnection> link_;
     std::string output_;
+    std::optional<std::string> openFailure_;
 };
 
 }  // namespace streaming_test

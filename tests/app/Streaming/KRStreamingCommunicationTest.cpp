@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/Application/VQDataApp.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Streaming/KRStreamingDebugWindow.h"
@@ -89,13 +90,60 @@ TEST_F(Fixture, AppendAndOverwriteFillNamedColumns) {
 TEST_F(Fixture, OpenTakesOnlyFilesOfTheConnectFolder) {
     writeConnectFile("data.csv", "a,b\n1,2\n3,4\n");
     writeConnectFile(".hidden.csv", "a\n1\n");
-    for (const char* name : {".hidden.csv", "sub/data.csv", "~/data.csv", "missing.csv"})
+    // A link planted in the folder does not lead out of it; one to a file inside does.
+    const fs::path connect = dir / "home" / "AmbrelConnect";
+    std::ofstream(dir / "outside.csv") << "secret\n1\n";
+    fs::create_symlink(dir / "outside.csv", connect / "planted.csv");
+    fs::create_symlink("data.csv", connect / "inside.csv");
+    for (const char* name : {".hidden.csv", "sub/data.csv", "~/data.csv", "missing.csv", "planted.csv"})
         EXPECT_EQ(resultOf(std::string("open ") + name), "error: File has to be in ~/AmbrelConnect/") << name;
     EXPECT_EQ(document(), nullptr);
+    EXPECT_EQ(resultOf("open inside.csv"), "Opened the file");
+    EXPECT_NE(column("b"), nullptr);
     EXPECT_EQ(resultOf("open data.csv"), "Opened the file");
     ASSERT_NE(document(), nullptr);
     EXPECT_NE(engine->currentGraph(), nullptr);
     EXPECT_NE(column("b"), nullptr);
+}
+
+// What the connector tool hands over is a document it linked or copied
+// straight into the application's temporary folder: that one is opened, and
+// its connector hears the result. Nothing else there may be named.
+TEST_F(Fixture, ConnectorOpensTheDocumentItHandedOver) {
+    const fs::path area = VQDataApp::nameOfTempDirectory();
+    resultOf("new file");
+    resultOf("new data column Speed");
+    std::string error;
+    ASSERT_TRUE(document()->writeToPath((dir / "made.ambrl").string(), &error)) << error;
+    fs::copy(dir / "made.ambrl", area / "handed.ambrl", fs::copy_options::recursive);
+    fs::create_directories(area / "sub");
+    fs::copy(dir / "made.ambrl", area / "sub" / "nested.ambrl", fs::copy_options::recursive);
+    fs::copy(dir / "made.ambrl", area / "handed.csv", fs::copy_options::recursive);
+    fs::create_symlink(dir / "made.ambrl", area / "pointer.ambrl");
+    std::vector<std::string> told;
+    auto open = [&](const fs::path& path) {
+        engine->sendInfoOver(request({"-file", path.string()}), [&](const std::string& r) { told.push_back(r); });
+        platform::RunLoop::main().drain();
+        engine->emptyQueNow();
+        return lastResult();
+    };
+    for (const char* name : {"sub/nested.ambrl", "handed.csv", "pointer.ambrl", "../handed.ambrl", "missing.ambrl"})
+        EXPECT_EQ(open(area / name), "error: File has to be in ~/AmbrelConnect/") << name;
+    EXPECT_EQ(told.size(), 5u);
+    AmbrelDocument* made = document();
+    EXPECT_EQ(open(area / "handed.ambrl"), "Opened the file");
+    EXPECT_NE(document(), made);
+    EXPECT_NE(column("Speed"), nullptr);
+    EXPECT_EQ(told.back(), "Opened the file");
+    // Something there that is no document fails to open, and says so.
+    fs::create_directories(area / "empty.ambrl");
+    EXPECT_EQ(open(area / "empty.ambrl"), "error: Failed to open the file");
+    EXPECT_EQ(told.back(), "error: Failed to open the file");
+    fs::remove_all(area / "handed.ambrl");
+    fs::remove_all(area / "empty.ambrl");
+    fs::remove_all(area / "sub");
+    fs::remove_all(area / "handed.csv");
+    fs::remove(area / "pointer.ambrl");
 }
 
 // The connector sends the full path of its copy: accepted inside the connect

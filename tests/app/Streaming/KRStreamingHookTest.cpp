@@ -1,8 +1,11 @@
 // The connector endpoint, driven by a test client over the real local
 // connection: requests, data and waiting across client runs, output sent
 // back, a client that goes mid-block, a message signed wrongly, a fresh
-// private secret at each start, and a second endpoint that stays silent.
+// private secret at each start, a second endpoint that stays silent, and
+// clients that misbehave: one that stops reading, two whose lines would
+// join, and ones that make the endpoint hold more than it may.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -237,4 +240,195 @@ TEST_F(Endpoint, SecondEndpointOfTheNameStaysSilent) {
     EXPECT_EQ(output, "first");
     EXPECT_TRUE(second->communication().listOfCommandsAndResults().empty());
     EXPECT_EQ(engine().listOfCommandsAndResults().size(), 1u);
+}
+
+// ---- clients that misbehave hold up nobody else ----
+
+namespace {
+
+// Reads what the endpoint sends until it closes the connection or `seconds`
+// pass: whether it closed, and the reason it gave ("refused"), if it did.
+struct Ending {
+    bool closed = false;
+    std::string refused;
+};
+Ending readUntilClosed(platform::LocalConnection& link, int seconds) {
+    Ending ending;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{link.descriptor(), POLLIN, 0};
+        if (::poll(&ready, 1, 50) <= 0) continue;
+        if (link.readAvailable() != platform::LocalConnection::ReadResult::Progress) {
+            ending.closed = true;
+            break;
+        }
+        platform::LocalMessage message;
+        while (link.nextMessage(message))
+            if (message.size() == 2 && message[0] == "refused") ending.refused = message[1];
+    }
+    return ending;
+}
+
+// The start of a frame announcing `payload` bytes, and `sent` of them.
+std::string unfinishedFrame(uint32_t payload, size_t sent) {
+    std::string frame = {char(payload >> 24), char(payload >> 16), char(payload >> 8), char(payload)};
+    return frame + std::string(sent, 'f');
+}
+
+bool messageCentreHeard(const std::string& part) {
+    for (const auto& e : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+        if (e.shortDescription().find(part) != std::string::npos) return true;
+    return false;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+// A client takes the output and stops reading while megabytes are sent to
+// it: the others are answered at once all the same.
+TEST_F(Endpoint, ClientThatStopsReadingHoldsUpNoOther) {
+    std::optional<std::string> answer, temporary, second;
+    std::string output;
+    double seconds = 0;
+    std::unique_ptr<ConnectorTestClient> stalled;
+    runClient([&] {
+        stalled = connect();
+        ASSERT_TRUE(stalled && stalled->setCallback());
+        const std::string big(size_t(1) << 20, 'x');
+        for (int i = 0; i < 8; ++i) stalled->sendDataOver("echo " + big + "\n");
+        const auto start = std::chrono::steady_clock::now();
+        auto other = connect(), third = connect();
+        ASSERT_TRUE(other && third);
+        answer = other->waitUntilDone();
+        temporary = third->temporaryDirectory();
+        EXPECT_TRUE(other->setCallback());
+        other->sendInfoOver({"-atomic", "echo b"});
+        second = other->waitUntilDone();
+        output = other->output();
+        seconds = secondsSince(start);
+    });
+    EXPECT_EQ(answer, "yes");
+    EXPECT_EQ(second, "yes");
+    EXPECT_EQ(temporary, VQDataApp::nameOfTempDirectory());
+    EXPECT_EQ(output, "b");
+    EXPECT_LT(seconds, 10.0);
+}
+
+// Past its bound, the output waiting for a client that does not read
+// closes its connection, with a message.
+TEST_F(Endpoint, OutputLeftUnreadPastItsBoundClosesTheConnection) {
+    hook.reset();
+    KRStreamingHook::Limits limits;
+    limits.queuedOutput = size_t(2) << 20;
+    hook = KRStreamingHook::startThread(kName, limits);
+    Ending ending;
+    std::optional<std::string> answer;
+    runClient([&] {
+        auto stalled = connect();
+        ASSERT_TRUE(stalled && stalled->setCallback());
+        const std::string big(size_t(1) << 20, 'x');
+        for (int i = 0; i < 4; ++i) stalled->sendDataOver("echo " + big + "\n");
+        auto other = connect();
+        ASSERT_TRUE(other);
+        answer = other->waitUntilDone();
+        // What it is given to read ends: the connection was closed.
+        ending = readUntilClosed(stalled->link(), 10);
+    });
+    EXPECT_EQ(answer, "yes");
+    EXPECT_TRUE(ending.closed);
+    EXPECT_TRUE(messageCentreHeard("of output unread")) << "no message";
+}
+
+// Each client's bytes are its own: lines of two clients never join, and a
+// line a client leaves unfinished ends with it.
+TEST_F(Endpoint, EachClientHasItsOwnInput) {
+    std::string output;
+    runClient([&] {
+        auto a = connect(), b = connect();
+        ASSERT_TRUE(a && b && a->setCallback());
+        a->sendDataOver("echo AA");
+        b->sendDataOver("echo BBBB\n");
+        EXPECT_EQ(b->waitUntilDone(), "yes");
+        a->sendDataOver("AA\n");
+        EXPECT_EQ(a->waitUntilDone(), "yes");
+        output = a->output();
+        auto c = connect();
+        ASSERT_TRUE(c);
+        c->sendDataOver("echo tail");
+    });
+    runClient([&] {
+        auto d = connect();
+        ASSERT_TRUE(d);
+        d->sendDataOver("echo next\n");
+        EXPECT_EQ(d->waitUntilDone(), "yes");
+    });
+    EXPECT_EQ(output, "BBBBAAAA");
+    auto ran = [&](const std::string& line) {
+        for (const auto& r : engine().listOfCommandsAndResults())
+            if (r.command == line) return true;
+        return false;
+    };
+    // The last client's end reaches the engine in its own time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ran("echo tail") && std::chrono::steady_clock::now() < deadline)
+        platform::RunLoop::main().runOnce(std::chrono::milliseconds(5));
+    EXPECT_TRUE(ran("echo tail"));
+    EXPECT_TRUE(ran("echo next"));
+}
+
+// What clients may make the endpoint hold is bounded: one request, one
+// client's unfinished input, all clients' together. Past a bound the
+// client is told why and its connection closed; the others are served.
+TEST_F(Endpoint, WhatClientsMayHoldIsBounded) {
+    Ending tooLarge;
+    runClient([&] {
+        auto client = connect();
+        ASSERT_TRUE(client);
+        client->link().sendBytes(unfinishedFrame(60u << 20, 4096));
+        tooLarge = readUntilClosed(client->link(), 10);
+    });
+    EXPECT_TRUE(tooLarge.closed);
+    EXPECT_NE(tooLarge.refused.find("larger than 8388608 bytes"), std::string::npos) << tooLarge.refused;
+
+    hook.reset();
+    KRStreamingHook::Limits limits;
+    limits.largestRequest = size_t(1) << 20;
+    limits.clientBuffer = size_t(2) << 20;
+    limits.allBuffers = size_t(3) << 20;
+    hook = KRStreamingHook::startThread(kName, limits);
+    std::vector<Ending> endings;
+    Ending longLine;
+    std::optional<std::string> answer;
+    size_t held = 0;
+    runClient([&] {
+        // A line that never ends passes what one client may hold.
+        auto writer = connect();
+        ASSERT_TRUE(writer);
+        for (int i = 0; i < 3 && writer->sendDataOver(std::string(900000, 'l')); ++i) {
+        }
+        longLine = readUntilClosed(writer->link(), 10);
+    });
+    runClient([&] {
+        // Ten unfinished requests of 900 KB: the fourth passes what all may hold.
+        std::vector<std::unique_ptr<ConnectorTestClient>> clients;
+        for (int i = 0; i < 10; ++i) {
+            clients.push_back(connect());
+            ASSERT_TRUE(clients.back());
+            clients.back()->link().sendBytes(unfinishedFrame(1000000, 900000));
+            endings.push_back(readUntilClosed(clients.back()->link(), i < 3 ? 1 : 10));
+        }
+        held = hook->bufferedBytes();
+        auto fresh = connect();
+        if (fresh) answer = fresh->waitUntilDone();
+    });
+    ASSERT_EQ(endings.size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(endings[i].closed, i >= 3) << i;
+    EXPECT_LE(held, limits.allBuffers);
+    EXPECT_TRUE(messageCentreHeard("together"));
+    EXPECT_TRUE(longLine.closed);
+    EXPECT_NE(longLine.refused.find("held more than 2097152 bytes"), std::string::npos) << longLine.refused;
+    EXPECT_EQ(answer, "yes");
 }

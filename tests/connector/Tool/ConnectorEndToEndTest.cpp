@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -83,7 +84,7 @@ protected:
     // Runs the tool in `root` with the input given.
     Outcome tool(const std::string& arguments, const std::string& input = "") {
         std::ofstream(root / "stdin", std::ios::binary) << input;
-        const std::string command = "cd '" + root.string() + "' && '" AMBRLCONNECT_PROGRAM "' " + arguments +
+        const std::string command = "cd '" + root.string() + "' && timeout 60 '" AMBRLCONNECT_PROGRAM "' " + arguments +
                                     " < stdin > stdout 2> stderr";
         Outcome o;
         const int raw = std::system(command.c_str());
@@ -167,19 +168,72 @@ TEST_F(ConnectorEndToEnd, RecordFileIsExactAndHoldsNoOldBytes) {
     EXPECT_EQ(readFile(root / "recovered"), input);
 }
 
-TEST_F(ConnectorEndToEnd, FileIsHandedOverThroughTheApplicationsTemporaryFolder) {
+// The document handed over is opened: a graph of it is there to export.
+// One the application cannot open fails the run, with the reason.
+TEST_F(ConnectorEndToEnd, FileIsHandedOverAndOpened) {
+    // A document made by the batch mode from an example template.
+    const std::string make = "HOME='" + (root / "home").string() + "' XDG_DATA_HOME='" + (root / "home").string() +
+                             "' '" AMBREL_PROGRAM "' -cmdline '" AMBREL_EXAMPLES "/xy.csv' -script '" AMBREL_EXAMPLES
+                             "/lines.ambrls' -output '" + (root / "doc.ambrl").string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
     startApplication();
-    fs::create_directories(root / "doc.ambrl");
-    const Outcome o = tool("-file doc.ambrl -atomic echo done");
-    EXPECT_EQ(o.status, 0);
-    EXPECT_NE(o.out.find("done"), std::string::npos);
+    const Outcome opened = tool("-file doc.ambrl -atomic output svg");
+    EXPECT_EQ(opened.status, 0) << opened.out;
+    EXPECT_NE(opened.out.substr(0, 2000).find("<svg"), std::string::npos) << opened.out.substr(0, 200);
+    // The hand-over went through the application's temporary folder.
     std::string error;
     auto link = connector::ConnectorLink::connect(connector::ConnectorLink::connectionName(), &error);
     ASSERT_TRUE(link) << error;
     connector::ConnectorSession session(std::move(link), STDERR_FILENO);
     auto folder = session.request({"temporaryDirectory"});
     ASSERT_TRUE(folder && folder->size() == 2);
-    EXPECT_TRUE(fs::is_directory(fs::path((*folder)[1]) / "doc.ambrl"));
+    EXPECT_TRUE(fs::is_regular_file(fs::path((*folder)[1]) / "doc.ambrl" / "Content.plist"));
+
+    fs::create_directories(root / "empty.ambrl");
+    const Outcome refused = tool("-file empty.ambrl -atomic echo after");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "aftererror: Failed to open the file\n");
+}
+
+// A client that takes the output and stops reading holds up no later run.
+TEST_F(ConnectorEndToEnd, StalledClientHoldsUpNoLaterRun) {
+    startApplication();
+    std::string error;
+    auto stalled = connector::ConnectorLink::connect(connector::ConnectorLink::connectionName(), &error);
+    ASSERT_TRUE(stalled) << error;
+    ASSERT_TRUE(stalled->send({"setCallback"}));
+    const std::string big(size_t(1) << 20, 'x');
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(stalled->send({"sendDataOver", "echo " + big + "\n"}));
+    // It never reads what it is sent. Another client waits until all of it
+    // ran and went out to the stalled one; then a run of the tool must end by itself.
+    auto other = connector::ConnectorLink::connect(connector::ConnectorLink::connectionName(), &error);
+    ASSERT_TRUE(other) << error;
+    connector::ConnectorSession waiter(std::move(other), STDERR_FILENO);
+    auto done = std::async(std::launch::async, [&] { return waiter.request({"waitUntilDone"}); });
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "waitUntilDone got no answer";
+    EXPECT_TRUE(done.get().has_value());
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome o = tool("-atomic echo x", "");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out.size(), 1u);
+    EXPECT_EQ(o.out.substr(0, 10), "x");
+    EXPECT_LT(seconds, 10.0);
+    stopApplication();
+}
+
+// Input that never ends its line passes what one client may make the
+// application hold: the run fails with the reason, and the application
+// serves the next run.
+TEST_F(ConnectorEndToEnd, LineThatNeverEndsIsRefusedWithTheReason) {
+    startApplication();
+    const Outcome o = tool("", std::string(size_t(17) << 20, 'x'));
+    EXPECT_EQ(o.status, 1);
+    const std::string err = readFile(root / "stderr");
+    EXPECT_NE(err.find("held more than 16777216 bytes of unfinished input"), std::string::npos) << err;
+    const Outcome next = tool("-atomic echo fine");
+    EXPECT_EQ(next.status, 0);
+    EXPECT_EQ(next.out, "fine");
 }
 
 TEST_F(ConnectorEndToEnd, ApplicationGoingAwayIsAFailure) {

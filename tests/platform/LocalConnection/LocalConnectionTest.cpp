@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,24 @@ struct RuntimeFolder : ::testing::Test {
     }
     fs::path folder() const { return runtime / "ambrel"; }
 };
+
+// A listener under the name, a client connected to it and the server's side.
+struct Pair {
+    std::unique_ptr<platform::LocalConnection::Listener> listener;
+    std::unique_ptr<platform::LocalConnection> client, server;
+};
+Pair connectedPair(const std::string& name) {
+    Pair pair;
+    std::string error;
+    pair.listener = platform::LocalConnection::listen(name, &error);
+    EXPECT_TRUE(pair.listener) << error;
+    if (!pair.listener) return pair;
+    pair.client = platform::LocalConnection::connect(name, &error);
+    EXPECT_TRUE(pair.client) << error;
+    pair.server = pair.listener->accept();
+    EXPECT_TRUE(pair.server);
+    return pair;
+}
 
 TEST_F(RuntimeFolder, FolderIsMadePrivateAndRefusedWhenOthersCanEnter) {
     std::string error;
@@ -104,13 +123,8 @@ TEST_F(RuntimeFolder, OneListenerPerNameAndStaleSocketsReplaced) {
 }
 
 TEST_F(RuntimeFolder, MessagesBothWaysAndAWrongSignatureIsDropped) {
-    std::string error;
-    auto listener = platform::LocalConnection::listen("pair", &error);
-    ASSERT_TRUE(listener) << error;
-    auto client = platform::LocalConnection::connect("pair", &error);
-    ASSERT_TRUE(client) << error;
-    auto server = listener->accept();
-    ASSERT_TRUE(server);
+    auto [listener, client, server] = connectedPair("pair");
+    ASSERT_TRUE(server && client);
     EXPECT_EQ(server->peerUid(), ::geteuid());
 
     ASSERT_TRUE(client->send({"sendDataOver", "1\n2\n"}));
@@ -136,6 +150,61 @@ TEST_F(RuntimeFolder, MessagesBothWaysAndAWrongSignatureIsDropped) {
     // The other side going away ends a waiting read.
     client.reset();
     EXPECT_FALSE(server->receive());
+}
+
+// Queued sending never waits for a reader that stopped: what the socket does
+// not take stays queued up to the limit, a message past it is refused whole,
+// and once the reader reads, writeQueued delivers everything in order.
+TEST_F(RuntimeFolder, QueuedSendingNeverWaitsAndKeepsItsOrder) {
+    auto [listener, client, server] = connectedPair("queue");
+    ASSERT_TRUE(server && client);
+
+    const std::string piece(size_t(1) << 20, 'p');
+    const size_t limit = size_t(6) << 20;
+    int queued = 0;
+    using Result = platform::LocalConnection::QueueResult;
+    Result last = Result::Queued;
+    // Far more than a socket holds: nobody reads yet, and nothing waits.
+    while (queued < 20 && (last = server->queue({"piece", std::to_string(queued), piece}, limit)) == Result::Queued)
+        ++queued;
+    EXPECT_EQ(last, Result::Full);
+    EXPECT_GT(server->queuedBytes(), 0u);
+    EXPECT_LE(server->queuedBytes(), limit);
+
+    std::thread reader([&] {
+        for (int i = 0; i < queued; ++i) {
+            auto got = client->receive();
+            ASSERT_TRUE(got);
+            EXPECT_EQ(*got, (platform::LocalMessage{"piece", std::to_string(i), piece})) << i;
+        }
+    });
+    while (server->queuedBytes() > 0) {
+        ASSERT_TRUE(server->writeQueued());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    reader.join();
+    // A blocking send after the queue has drained still arrives.
+    ASSERT_TRUE(server->send({"reply"}));
+    EXPECT_EQ(client->receive(), (platform::LocalMessage{"reply"}));
+    // The other side gone: queueing says so.
+    client.reset();
+    Result after = Result::Queued;
+    for (int i = 0; i < 100 && after == Result::Queued; ++i) after = server->queue({"piece", piece}, limit);
+    EXPECT_EQ(after, Result::Closed);
+}
+
+// A side that expects small messages refuses a longer one at its length,
+// before the bytes it announces arrive.
+TEST_F(RuntimeFolder, FrameLongerThanTheReceiverTakesFailsAtItsLength) {
+    auto [listener, client, server] = connectedPair("small");
+    ASSERT_TRUE(server && client);
+    server->setLargestIncomingFrame(1000);
+    ASSERT_TRUE(client->send({"sendDataOver", std::string(900, 'a')}));
+    EXPECT_TRUE(server->receive());
+    // Only the start of a frame of a megabyte is sent.
+    ASSERT_TRUE(client->sendBytes(std::string("\x00\x10\x00\x00", 4) + std::string(100, 'b')));
+    EXPECT_FALSE(server->receive());
+    EXPECT_EQ(server->decoder().error(), "frame too large");
 }
 
 }  // namespace
