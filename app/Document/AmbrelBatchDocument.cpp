@@ -6,6 +6,7 @@
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/Views/KRExportFormats.h"
 #include "app/Views/KRGraphExporter.h"
 
@@ -54,11 +55,12 @@ void AmbrelBatchDocument::setDrawingViewSize(double width, double height) {
 }
 
 bool AmbrelBatchDocument::changeParameter(const std::string& name, const std::string& value) {
-    return doc_->changeParameterWithValue(name, value);
+    // The batch mode names a variable it could not find itself.
+    return doc_->changeParameterWithValue(name, value, false);
 }
 
-void AmbrelBatchDocument::overwriteColorSchemesFromCommandLine(const std::vector<std::string>& overrides) {
-    doc_->overwriteColorSchemesFromCommandLine(overrides);
+std::string AmbrelBatchDocument::overwriteColorSchemesFromCommandLine(const std::vector<std::string>& overrides) {
+    return doc_->overwriteColorSchemesFromCommandLine(overrides);
 }
 
 std::vector<int> AmbrelBatchDocument::flaggedGraphNumbers() {
@@ -102,6 +104,19 @@ bool AmbrelBatchDocument::exportCurrentGraph(const std::string& path, const std:
     }
     const std::string& why = exporter.failure();
     return fail("the file could not be written" + (why.empty() ? std::string() : ": " + why));
+}
+
+std::vector<std::string> AmbrelBatchDocument::problemsOfCurrentGraph() {
+    std::vector<std::string> problems;
+    DataDocumentDrawing* graph = doc_->currentGraph();
+    if (!graph) return problems;
+    for (const auto& command : graph->commandList()) {
+        if (!command || !command->hasErrorExplanation()) continue;
+        std::string which = "the " + command->type() + " command";
+        if (!command->name().empty()) which += " \"" + command->name() + "\"";
+        problems.push_back(which + ": " + *command->errorExplanation());
+    }
+    return problems;
 }
 
 bool AmbrelBatchDocument::writeDocument(const std::string& path, std::string* error) {
