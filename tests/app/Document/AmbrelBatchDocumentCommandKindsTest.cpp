@@ -18,6 +18,7 @@
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRCommandLine.h"
 #include "platform/ImageIO/ImageIO.h"
+#include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Document/ExampleTemplates.h"
 
@@ -66,7 +67,7 @@ std::string addAction(const std::string& kind) {
     return it == addActions().end() ? std::string() : it->second;
 }
 
-struct CommandKinds : document_test::Fixture {
+struct CommandKinds : document_test::BatchFixture {
     int checked = 0;
     // A table of four number columns and one of texts, a graph of one command.
     std::unique_ptr<AmbrelDocument> documentWith(const Variant* variant) {

@@ -13,6 +13,7 @@
 
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRBatchExport.h"
+#include "app/Shell/KRBatchMessages.h"
 #include "app/Shell/KRCommandLineArguments.h"
 #include "app/Shell/KRCommandLineHelp.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -124,6 +125,7 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("ambrel-batch-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
+        seriousAtStart = KRBatchMessages::seriousMessagesPrintedByAllJobs();
         for (const char* name : {"t.ambrl", "a.csv", "b.csv"}) std::ofstream(folder / name) << "x\n";
         KRBatchDocument::setOpener([this](const std::string& path, std::string* error) -> std::unique_ptr<KRBatchDocument> {
             if (path.find("broken") != std::string::npos) {
@@ -137,6 +139,8 @@ protected:
         });
     }
     void TearDown() override {
+        // No job printed a serious message the test did not expect.
+        EXPECT_EQ(KRBatchMessages::seriousMessagesPrintedByAllJobs() - seriousAtStart, expectedSerious);
         KRBatchDocument::setOpener(nullptr);
         platform::Workspace::setOpenHandler(nullptr);
         std::filesystem::remove_all(folder);
@@ -154,6 +158,7 @@ protected:
     FakeDocument::Log log;
     std::vector<std::pair<int, std::string>> graphs;
     bool exportFails = false;
+    int64_t seriousAtStart = 0, expectedSerious = 0;
 };
 
 }  // namespace
@@ -341,6 +346,7 @@ TEST_F(BatchRun, MessagesPostedDuringTheJobArePrintedAndSeriousOnesFailIt) {
     EXPECT_EQ(run({"ragged.csv", path("t.ambrl"), "-output", "g.pdf"}), 0);
     EXPECT_EQ(out.str(), "ambrl: Importing \"ragged.csv\": not everything was read as it was\n"
                          "ambrl:     2 line(s) skipped (first on line 4).\n");
+    expectedSerious = 1;
     EXPECT_EQ(run({"fault.csv", path("t.ambrl"), "-output", "g.pdf"}), 1);
     EXPECT_EQ(out.str(), "ambrl: Should be double precision\n");  // once, without its call stack
     EXPECT_EQ(log.exported.size(), 2u);  // the run still did what it could
