@@ -7,6 +7,7 @@
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/Views/KRExportFormats.h"
 #include "app/Views/KRGraphExporter.h"
 
@@ -111,10 +112,16 @@ std::vector<std::string> AmbrelBatchDocument::problemsOfCurrentGraph() {
     DataDocumentDrawing* graph = doc_->currentGraph();
     if (!graph) return problems;
     for (const auto& command : graph->commandList()) {
-        if (!command || !command->hasErrorExplanation()) continue;
+        if (!command) continue;
         std::string which = "the " + command->type() + " command";
         if (!command->name().empty()) which += " \"" + command->name() + "\"";
-        problems.push_back(which + ": " + *command->errorExplanation());
+        if (command->hasErrorExplanation()) problems.push_back(which + ": " + *command->errorExplanation());
+        // A stored column reference that found no column leaves its part of the graph out.
+        for (const auto& input : command->allObjects())
+            if (auto* selector = dynamic_cast<KRColumnSelectorController*>(input.get());
+                selector && selector->lostItsStoredColumn())
+                problems.push_back(which + ": the column of its setting \"" + command->nameForObject(*selector) +
+                                   "\" is not in the table");
     }
     return problems;
 }

@@ -9,6 +9,7 @@
 
 namespace {
 std::atomic<int64_t> printedByAllJobs{0};
+std::atomic<int64_t> allPrintedByAllJobs{0};
 }  // namespace
 
 // Shared with the echo, which a late worker thread may still hold after the
@@ -39,6 +40,7 @@ KRBatchMessages::KRBatchMessages(std::ostream& out) : sink_(std::make_shared<Sin
             while (std::getline(*more, line))
                 if (!line.empty()) to << "ambrl:     " << line << "\n";
         to.flush();
+        ++allPrintedByAllJobs;
         if (message.serious) {
             ++sink->serious;
             ++printedByAllJobs;
@@ -58,3 +60,5 @@ int KRBatchMessages::seriousCount() const {
 }
 
 int64_t KRBatchMessages::seriousMessagesPrintedByAllJobs() { return printedByAllJobs.load(); }
+
+int64_t KRBatchMessages::messagesPrintedByAllJobs() { return allPrintedByAllJobs.load(); }

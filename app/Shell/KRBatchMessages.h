@@ -21,6 +21,8 @@ public:
     // How many serious messages every batch job of this process printed, so
     // that a test can tell that none came that it did not expect.
     static int64_t seriousMessagesPrintedByAllJobs();
+    // How many messages of any kind every batch job of this process printed.
+    static int64_t messagesPrintedByAllJobs();
 
 private:
     struct Sink;

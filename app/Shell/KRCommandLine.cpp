@@ -225,10 +225,17 @@ std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArgument
                                                      const std::string& scratchFolder, std::ostream& out,
                                                      KRBatchFaults* faults) {
     std::string error;
+    const int64_t messagesBefore = KRBatchMessages::messagesPrintedByAllJobs();
     auto document = KRBatchDocument::open(*job.templatePath, &error);
     if (!document) {
         out << "ambrl: The Ambrel file \"" << *job.templatePath << "\" could not be opened: " << error << "\n";
         return nullptr;
+    }
+    // What the reader said it left out or changed makes graphs other than the saved ones.
+    if (KRBatchMessages::messagesPrintedByAllJobs() != messagesBefore) {
+        out << "ambrl: The Ambrel file \"" << *job.templatePath
+            << "\" was not read as it was saved (see above); its graphs may not be whole\n";
+        faults->templateNotWhole = true;
     }
     std::vector<int> open = document->displayedColumnIndexesExceptRowNumber();
     std::optional<std::string> sheet = job.switchValue("sheet");
@@ -340,7 +347,7 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
     KRBatchFaults faults;
     auto document = KROpenGraphDocument(job, ticketFolder, out, &faults);
     if (!document) return 1;
-    bool failed = faults.settings;
+    bool failed = faults.settings || faults.templateNotWhole;
     // A graph drawn without the data asked for must not replace what the
     // output files hold: nothing is written.
     if (faults.import) {

@@ -6,7 +6,8 @@
 //
 // Exit statuses: 0 for help, nothing to do, access refusals and a batch job
 // that did all it was asked; 1 for every job that did not, each reason said
-// on `out`: an unknown switch, a missing or unreadable template, an
+// on `out`: an unknown switch, a missing or unreadable template (or one the
+// reader posted a message about while opening it), an
 // unsupported output ending, a folder for flagged graphs that cannot be made
 // (the job stops before reading data), a data file that could not be read
 // whole (nothing is written then, so earlier output files stay as they
@@ -43,10 +44,12 @@ KRProgramMode KRChooseProgramMode(const std::vector<std::string>& args);
 int KRCommandLine(const std::vector<std::string>& args, const std::string& currentDirectory,
                   const std::string& ticketFolder, std::ostream& out);
 
-// What went wrong while a template was filled in: a data file that could
-// not be read (whole), and a variable or colour-scheme override that could
-// not be applied. Each was said on the job's output.
+// What went wrong while a template was filled in: a template whose reader
+// said it left something out or changed it, a data file that could not be
+// read (whole), and a variable or colour-scheme override that could not be
+// applied. Each was said on the job's output.
 struct KRBatchFaults {
+    bool templateNotWhole = false;
     bool import = false;
     bool settings = false;
 };
