@@ -92,8 +92,9 @@ struct CommandKinds : document_test::BatchFixture {
         }
         for (const Setting& s : variant->settings) {
             KRInputController* input = command->objectWithName(s.name);
+            using PL = platform::PropertyList;
             if (auto* fill = dynamic_cast<KRFillStyleInputController*>(input))
-                fill->setFromPropertyList(platform::PropertyList::dictionary({{"Type", platform::PropertyList::integer(s.tag)}}));
+                fill->setFromPropertyList(PL::dictionary({{"Type", PL::integer(s.tag)}}));
             else if (auto* menu = dynamic_cast<KRMenuInputController*>(input))
                 menu->setTagRecordUndo(int32_t(s.tag), false);
             else
@@ -112,8 +113,9 @@ struct CommandKinds : document_test::BatchFixture {
     int batch(const fs::path& templatePath, const fs::path& output, std::string* printed) {
         AmbrelBatchDocument::registerOpener();
         std::ostringstream out;
-        const int status = KRCommandLine({"ambrel", "-cmdline", "-script", templatePath.string(), "-output", output.string()},
-                                         folder.string(), folder.string(), out);
+        const int status =
+            KRCommandLine({"ambrel", "-cmdline", "-script", templatePath.string(), "-output", output.string()},
+                          folder.string(), folder.string(), out);
         KRBatchDocument::setOpener(nullptr);
         *printed = out.str();
         return status;
@@ -141,7 +143,6 @@ struct CommandKinds : document_test::BatchFixture {
             if (std::string(format) == "png" && !emptyPNG.empty() && bytesOf(output) == emptyPNG)
                 faults += "png: the picture is the empty graph's\n";
         }
-        if (std::getenv("KEEP_KINDS")) fs::copy(folder, std::getenv("KEEP_KINDS"), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         return faults.empty() ? faults : variant.label() + ":\n" + faults;
     }
 };
@@ -182,8 +183,9 @@ TEST_F(CommandKinds, EveryKindExportsToEveryFormatWithoutAMessage) {
 // of connecting its points, and the error-bar styles.
 TEST_F(CommandKinds, EveryFillErrorBarAndLabelOptionExportsWithoutAMessage) {
     std::vector<Variant> variants;
+    // The simple bars always fill their bars: they have no fill setting.
     for (int64_t fill : {2, 3, 5, 6})
-        for (const std::string kind : {"Plot", "Bars"}) variants.push_back({kind, {{"Fill", fill}}});  // simple bars always fill
+        for (const std::string kind : {"Plot", "Bars"}) variants.push_back({kind, {{"Fill", fill}}});
     for (int64_t method : {1, 2, 3, 11, 12, 13})
         for (int64_t connection : {1, 2, 3})
             variants.push_back({"Plot", {{"Fill", 2}, {"Fill Method", method}, {"Connections", connection}}});

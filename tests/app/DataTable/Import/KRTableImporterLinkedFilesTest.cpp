@@ -38,6 +38,16 @@ struct LinkedFiles : table_test::Fixture {
         return path;
     }
     static void writeTable(VQDataFile& f, const std::string& base) { data_file_test::writeTableDescription(f, base); }
+    // A table file whose table holds the numbers "y" 4 and 5.
+    static bool writeTableFile(const std::string& path) {
+        auto f = VQDataFile::openNewFileWithName(path);
+        if (!f) return false;
+        writeTable(*f, "SeqInfo_Var");
+        if (!f->writeDoubleArray(*krcol::numbersFrom({4, 5}), "y")) return false;
+        f->addIndexBlock();
+        f->closeFile();
+        return true;
+    }
     static Strings titles(const std::vector<DataDocumentTable::ColumnPtr>& columns) {
         Strings out;
         for (const auto& c : columns) out.push_back(c->collapserType() == 2 ? "end" : c->name().value_or("?"));
@@ -71,14 +81,7 @@ TEST_F(LinkedFiles, ABinaryFileBecomesALinkedGroupWithItsTables) {
 
 TEST_F(LinkedFiles, ATableFileImportsAsALinkedGroupWithUndo) {
     auto path = (dir / "sheet.qxtable").string();
-    {
-        auto f = VQDataFile::openNewFileWithName(path);
-        ASSERT_TRUE(f);
-        writeTable(*f, "SeqInfo_Var");
-        ASSERT_TRUE(f->writeDoubleArray(*krcol::numbersFrom({4, 5}), "y"));
-        f->addIndexBlock();
-        f->closeFile();
-    }
+    ASSERT_TRUE(writeTableFile(path));
     numbers("a", {"1"});
     KRTableImporter importer(table());
     doc.startingAnUndoStream();
@@ -108,14 +111,7 @@ TEST_F(LinkedFiles, ATableFileImportsAsALinkedGroupWithUndo) {
 // with the reason.
 TEST_F(LinkedFiles, TheTemplateRefillAddsATableFileAsTheImportActionDoes) {
     auto path = (dir / "refill.qxtable").string();
-    {
-        auto f = VQDataFile::openNewFileWithName(path);
-        ASSERT_TRUE(f);
-        writeTable(*f, "SeqInfo_Var");
-        ASSERT_TRUE(f->writeDoubleArray(*krcol::numbersFrom({4, 5}), "y"));
-        f->addIndexBlock();
-        f->closeFile();
-    }
+    ASSERT_TRUE(writeTableFile(path));
     numbers("a", {"1", "2"});
     KRTableImporter importer(table());
     const auto written =
