@@ -124,8 +124,9 @@ bool exportFlagged(KRBatchDocument& document, const KRCommandLineArguments& job,
 
 // A switch that took an existing file as its value has most likely
 // swallowed a data file ("-alpha data.csv"): the graph would come out
-// without those data and nobody would know why.
-void warnOfSwallowedFiles(const KRCommandLineArguments& job, const std::string& cwd, std::ostream& out) {
+// without those data and nobody would know why. Answers whether one did.
+bool warnOfSwallowedFiles(const KRCommandLineArguments& job, const std::string& cwd, std::ostream& out) {
+    bool swallowed = false;
     for (const auto& [name, value] : job.switches) {
         if (name == "output" || name == "flagged" || value.empty()) continue;
         std::filesystem::path file(value);
@@ -134,7 +135,9 @@ void warnOfSwallowedFiles(const KRCommandLineArguments& job, const std::string& 
         if (!std::filesystem::is_regular_file(file, ec)) continue;
         out << "ambrl: The switch -" << name << " took \"" << value
             << "\" as its value, so that file was not imported; put data files before the switches\n";
+        swallowed = true;
     }
+    return swallowed;
 }
 
 // Help, nothing to do, access refusals and the hand-off; answers the exit
@@ -330,7 +333,7 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
            const std::string& ticketFolder, std::ostream& out) {
     KRCommandLineArguments job = KRCommandLineArguments::read(args, currentDirectory, out);
     if (auto status = earlyExit(job, currentDirectory, ticketFolder, out)) return *status;
-    warnOfSwallowedFiles(job, currentDirectory, out);
+    const bool swallowed = warnOfSwallowedFiles(job, currentDirectory, out);
 
     // The flagged graphs' folder is made before the data are read, so that a
     // folder that cannot be made ends the job before a long import.
@@ -347,7 +350,7 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
     KRBatchFaults faults;
     auto document = KROpenGraphDocument(job, ticketFolder, out, &faults);
     if (!document) return 1;
-    bool failed = faults.settings || faults.templateNotWhole;
+    bool failed = swallowed || faults.settings || faults.templateNotWhole;
     // A graph drawn without the data asked for must not replace what the
     // output files hold: nothing is written.
     if (faults.import) {

@@ -370,7 +370,8 @@ TEST_F(BatchRun, WithoutTheModeSwitchTheFirstArgumentIsNotDropped) {
 }
 
 TEST_F(BatchRun, ASwitchThatSwallowedADataFileIsNamed) {
-    EXPECT_EQ(run({"-alpha", "a.csv", path("t.ambrl"), "-format", "pdf", "-output", path("g.png")}), 0);
+    // The graph is still written, but the job did not import what it was given.
+    EXPECT_EQ(run({"-alpha", "a.csv", path("t.ambrl"), "-format", "pdf", "-output", path("g.png")}), 1);
     EXPECT_EQ(out.str(), "ambrl: The switch -alpha took \"a.csv\" as its value, so that file was not imported; "
                          "put data files before the switches\n");
     EXPECT_EQ(log.calls.front(), "rows");  // nothing was imported
