@@ -6,6 +6,8 @@
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/Views/KRExportFormats.h"
 #include "app/Views/KRGraphExporter.h"
 
@@ -54,11 +56,12 @@ void AmbrelBatchDocument::setDrawingViewSize(double width, double height) {
 }
 
 bool AmbrelBatchDocument::changeParameter(const std::string& name, const std::string& value) {
-    return doc_->changeParameterWithValue(name, value);
+    // The batch mode names a variable it could not find itself.
+    return doc_->changeParameterWithValue(name, value, false);
 }
 
-void AmbrelBatchDocument::overwriteColorSchemesFromCommandLine(const std::vector<std::string>& overrides) {
-    doc_->overwriteColorSchemesFromCommandLine(overrides);
+std::string AmbrelBatchDocument::overwriteColorSchemesFromCommandLine(const std::vector<std::string>& overrides) {
+    return doc_->overwriteColorSchemesFromCommandLine(overrides);
 }
 
 std::vector<int> AmbrelBatchDocument::flaggedGraphNumbers() {
@@ -102,6 +105,25 @@ bool AmbrelBatchDocument::exportCurrentGraph(const std::string& path, const std:
     }
     const std::string& why = exporter.failure();
     return fail("the file could not be written" + (why.empty() ? std::string() : ": " + why));
+}
+
+std::vector<std::string> AmbrelBatchDocument::problemsOfCurrentGraph() {
+    std::vector<std::string> problems;
+    DataDocumentDrawing* graph = doc_->currentGraph();
+    if (!graph) return problems;
+    for (const auto& command : graph->commandList()) {
+        if (!command) continue;
+        std::string which = "the " + command->type() + " command";
+        if (!command->name().empty()) which += " \"" + command->name() + "\"";
+        if (command->hasErrorExplanation()) problems.push_back(which + ": " + *command->errorExplanation());
+        // A stored column reference that found no column leaves its part of the graph out.
+        for (const auto& input : command->allObjects())
+            if (auto* selector = dynamic_cast<KRColumnSelectorController*>(input.get());
+                selector && selector->lostItsStoredColumn())
+                problems.push_back(which + ": the column of its setting \"" + command->nameForObject(*selector) +
+                                   "\" is not in the table");
+    }
+    return problems;
 }
 
 bool AmbrelBatchDocument::writeDocument(const std::string& path, std::string* error) {

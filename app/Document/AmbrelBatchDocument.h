@@ -20,12 +20,13 @@ public:
     std::pair<double, double> drawingViewSize() override;
     void setDrawingViewSize(double width, double height) override;
     bool changeParameter(const std::string& name, const std::string& value) override;
-    void overwriteColorSchemesFromCommandLine(const std::vector<std::string>& overrides) override;
+    std::string overwriteColorSchemesFromCommandLine(const std::vector<std::string>& overrides) override;
     std::vector<int> flaggedGraphNumbers() override;
     void selectGraphNumber(int number) override;
     std::string nameOfGraph() override;
     bool exportCurrentGraph(const std::string& path, const std::string& loweredEnding,
                             const KRBatchExportOptions& options, std::string* error) override;
+    std::vector<std::string> problemsOfCurrentGraph() override;
     bool writeDocument(const std::string& path, std::string* error) override;
     void disconnectBeforeClosing() override { doc_->disconnectBeforeClosing(); }
 

@@ -46,7 +46,9 @@ bool AmbrelDocument::readWorkTicket(const std::string& ticketPath, std::string* 
     if (const platform::PropertyList* parameters = ticket->get("Parameters"); parameters && parameters->isDictionary())
         for (const auto& [name, value] : parameters->entries())
             if (value.isString()) changeParameterWithValue(name, value.asString());
-    overwriteColorSchemesFromCommandLine(textsOf(ticket->get("Color Schemes")));
+    if (const std::string faults = overwriteColorSchemesFromCommandLine(textsOf(ticket->get("Color Schemes")));
+        !faults.empty())
+        VQMessageCenter::addMessage(faults);
 
     DataDocumentTable& table = dataTable();
     DataDocumentTable::IndexSet free = table.displayedColumnIndexesExceptRowNumber();

@@ -328,12 +328,12 @@ std::optional<std::string> AmbrelDocument::fullNameOfVariable(const KRVariableLi
     return names_.fullNameOfVariable(KRVariable::from(variable));
 }
 
-bool AmbrelDocument::changeParameterWithValue(const std::string& name, const std::string& value) {
+bool AmbrelDocument::changeParameterWithValue(const std::string& name, const std::string& value, bool sayMissing) {
     if (!names_.isCurrent()) names_.rebuild(definedVariables(), animationSlider_);
     startingAChangeEvent();
     int changed = names_.changeParameterWithValue(name, value);
     endingAChangeEvent();
-    if (changed == 0) VQMessageCenter::addMessage("Could not find the variable \"" + name + "\"");
+    if (changed == 0 && sayMissing) VQMessageCenter::addMessage("Could not find the variable \"" + name + "\"");
     return changed > 0;
 }
 

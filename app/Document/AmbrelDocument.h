@@ -374,8 +374,9 @@ public:
     std::vector<KRColorMap*> listOfColorMaps() const;
     // The ordinary entries (no group markers) whose type text is `type`.
     std::vector<KRVariable*> listOfTypes(const std::string& type) const;
-    // Sets every parameter of that name; "Could not find the variable %@" when none.
-    bool changeParameterWithValue(const std::string& name, const std::string& value);
+    // Sets every parameter of that name; "Could not find the variable %@"
+    // when none (unless the caller says so itself: sayMissing false).
+    bool changeParameterWithValue(const std::string& name, const std::string& value, bool sayMissing = true);
     // "-cs" values: name;key#N=value;... applied to the colour scheme of that
     // name (colorSchemeWithName, unless a finder was set); each bad record
     // prints its message and the next one is read.
@@ -387,7 +388,8 @@ public:
     };
     using ColorSchemeFinder = std::function<std::optional<ColorSchemeLines>(const std::string& name)>;
     void setColorSchemeFinder(ColorSchemeFinder finder) { colorSchemeFinder_ = std::move(finder); }
-    // Answers what it printed.
+    // Answers the lines that say which overrides could not be applied (the
+    // batch mode prints them; a work ticket posts them as a message).
     std::string overwriteColorSchemesFromCommandLine(const std::vector<std::string>& overrides);
     // The lines of the colour scheme of that name as the overwrite changes
     // them, without undo; none when there is no such scheme.

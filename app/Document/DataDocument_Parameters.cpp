@@ -1,6 +1,5 @@
 // Colour-scheme overrides from the command line: name;key#N=value;...
 #include <cctype>
-#include <cstdio>
 
 #include "app/Document/AmbrelDocument.h"
 #include "platform/Text/AsciiCase.h"
@@ -15,10 +14,7 @@ size_t skipSpace(const std::string& text, size_t at) {
 
 std::string AmbrelDocument::overwriteColorSchemesFromCommandLine(const std::vector<std::string>& overrides) {
     std::string printed;
-    auto print = [&](const std::string& line) {
-        printed += line;
-        std::fputs(line.c_str(), stdout);
-    };
+    auto print = [&](const std::string& line) { printed += line; };
     for (const std::string& text : overrides) {
         size_t at = skipSpace(text, 0);
         if (at >= text.size() || text[at] == ';') continue;

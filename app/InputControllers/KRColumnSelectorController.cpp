@@ -423,6 +423,7 @@ platform::PropertyList KRColumnSelectorController::propertyList(const platform::
 
 void KRColumnSelectorController::setFromPropertyList(const platform::PropertyList& value) {
     selectedColumnIsAllowedUpToDate_ = false;
+    lostStoredColumn_ = referenceNamedAColumn_ = false;
     if (value.isNone()) return;
     if (value.isNumber()) {
         int64_t n = value.asInteger();
@@ -442,6 +443,7 @@ void KRColumnSelectorController::setFromPropertyList(const platform::PropertyLis
     const platform::PropertyList* number = value.get("Number");
     if (!number || !number->isNumber()) return;
     int64_t n = number->asInteger();
+    referenceNamedAColumn_ = n >= 0;
     if (n == kNothing) requestedInfo_.reset();
     const platform::PropertyList* serial = value.get("Serial");
     requestedSerialNumber_ = serial && serial->isNumber() ? std::optional(serial->asInteger()) : std::nullopt;
@@ -466,6 +468,7 @@ void KRColumnSelectorController::establishDependencyConnections() {
         } else {
             whichColumnSelected_ = kNothing;
         }
+        lostStoredColumn_ = referenceNamedAColumn_ && whichColumnSelected_ == kNothing;
         requestedInfo_.reset();
         requestedSerialNumber_.reset();
     }

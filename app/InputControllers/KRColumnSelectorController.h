@@ -105,6 +105,10 @@ public:
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     void setFromPropertyList(const platform::PropertyList& value) override;
     void establishDependencyConnections() override;
+    // Whether the column a stored reference named was not found when the
+    // reference was resolved (so nothing is selected where the document
+    // had a column), until another reference is read or a column chosen.
+    bool lostItsStoredColumn() const { return lostStoredColumn_ && whichColumnSelected_ == kNothing; }
     bool hasBeenEstablished() const { return hasBeenEstablished_; }
     void addRobustReferenceToDictionary(KRColumnLink* column, platform::PropertyList& dictionary);
     KRColumnLink* resolveFromRobustReference(const platform::PropertyList& reference);
@@ -244,6 +248,8 @@ private:
     std::optional<platform::PropertyList> requestedInfo_;
     std::optional<int64_t> requestedSerialNumber_;
     bool hasBeenEstablished_ = false;
+    bool referenceNamedAColumn_ = false;  // the stored reference read last had a position
+    bool lostStoredColumn_ = false;
     KRDocumentLink* listeningTo_ = nullptr;
     int menuRebuilds_ = 0;
 };

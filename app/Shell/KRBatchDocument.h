@@ -48,7 +48,10 @@ public:
     virtual void setDrawingViewSize(double width, double height) = 0;
     // false when no variable has that name.
     virtual bool changeParameter(const std::string& name, const std::string& value) = 0;
-    virtual void overwriteColorSchemesFromCommandLine(const std::vector<std::string>& overrides) = 0;
+    // Applies the colour-scheme overrides; answers the lines that say what
+    // could not be applied ("ambrl: ...", each ending in a line break),
+    // empty when all were.
+    virtual std::string overwriteColorSchemesFromCommandLine(const std::vector<std::string>& overrides) = 0;
 
     virtual std::vector<int> flaggedGraphNumbers() = 0;
     virtual void selectGraphNumber(int number) = 0;
@@ -59,6 +62,10 @@ public:
     // options.transparency); false with *error when nothing was written.
     virtual bool exportCurrentGraph(const std::string& path, const std::string& loweredEnding,
                                     const KRBatchExportOptions& options, std::string* error) = 0;
+    // Why the current graph, as last drawn, is empty or not whole: one text
+    // per command that said so, naming the command ("the lines command
+    // "L": too many lines"); none when every command drew all it was asked.
+    virtual std::vector<std::string> problemsOfCurrentGraph() { return {}; }
     virtual bool writeDocument(const std::string& path, std::string* error) = 0;
     virtual void disconnectBeforeClosing() = 0;
 };

@@ -1,10 +1,16 @@
 #include "app/Shell/KRBatchMessages.h"
 
+#include <atomic>
 #include <mutex>
 #include <sstream>
 #include <string>
 
 #include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+std::atomic<int64_t> printedByAllJobs{0};
+std::atomic<int64_t> allPrintedByAllJobs{0};
+}  // namespace
 
 // Shared with the echo, which a late worker thread may still hold after the
 // job ended: it then prints nothing.
@@ -34,7 +40,11 @@ KRBatchMessages::KRBatchMessages(std::ostream& out) : sink_(std::make_shared<Sin
             while (std::getline(*more, line))
                 if (!line.empty()) to << "ambrl:     " << line << "\n";
         to.flush();
-        if (message.serious) ++sink->serious;
+        ++allPrintedByAllJobs;
+        if (message.serious) {
+            ++sink->serious;
+            ++printedByAllJobs;
+        }
     });
 }
 
@@ -48,3 +58,7 @@ int KRBatchMessages::seriousCount() const {
     std::lock_guard<std::mutex> guard(sink_->lock);
     return sink_->serious;
 }
+
+int64_t KRBatchMessages::seriousMessagesPrintedByAllJobs() { return printedByAllJobs.load(); }
+
+int64_t KRBatchMessages::messagesPrintedByAllJobs() { return allPrintedByAllJobs.load(); }

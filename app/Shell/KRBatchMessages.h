@@ -5,6 +5,7 @@
 // what an import skipped reaches the user before the process's temporary
 // folder and its log are gone. Serious errors and exceptions are counted;
 // the job's exit status says whether there were any.
+#include <cstdint>
 #include <memory>
 #include <ostream>
 
@@ -17,6 +18,11 @@ public:
 
     // How many serious messages were printed.
     int seriousCount() const;
+    // How many serious messages every batch job of this process printed, so
+    // that a test can tell that none came that it did not expect.
+    static int64_t seriousMessagesPrintedByAllJobs();
+    // How many messages of any kind every batch job of this process printed.
+    static int64_t messagesPrintedByAllJobs();
 
 private:
     struct Sink;

@@ -8,6 +8,7 @@
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRBatchExport.h"
 #include "app/Shell/KRBatchMessages.h"
+#include "app/Shell/KRBatchStandardInput.h"
 #include "app/Shell/KRCommandLineHelp.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Shell/KRWorkTicket.h"
@@ -45,6 +46,22 @@ bool canWrite(const std::string& ending) {
     if (ending == "ambrl") return true;
     const KRExportFormat* format = KRExportFormats::forCommandLine(ending, false);
     return format && format->writer;
+}
+
+// The graph as messages name it: its name, else its place.
+std::string graphLabel(KRBatchDocument& document, std::optional<int> number) {
+    const std::string name = document.nameOfGraph();
+    if (!name.empty()) return "The graph \"" + name + "\"";
+    return number ? "The graph " + std::to_string(*number + 1) : std::string("The current graph");
+}
+
+// Says why the current graph came out empty or not whole; false when it did.
+bool reportProblems(KRBatchDocument& document, std::optional<int> number, std::ostream& out) {
+    const std::vector<std::string> problems = document.problemsOfCurrentGraph();
+    if (problems.empty()) return false;
+    out << "ambrl: " << graphLabel(document, number) << " was not drawn whole:\n";
+    for (const auto& problem : problems) out << "ambrl:     " << problem << "\n";
+    return true;
 }
 
 // Writes one graphic file of the current graph; false when nothing was written.
@@ -93,15 +110,23 @@ bool exportFlagged(KRBatchDocument& document, const KRCommandLineArguments& job,
     for (int number : document.flaggedGraphNumbers()) {
         document.selectGraphNumber(number);
         std::string base = paths.basePathFor(document.nameOfGraph(), number);
-        for (const auto& format : formats) ok = exportFile(document, job, base + "." + format, out) && ok;
+        bool drawn = false;
+        for (const auto& format : formats) {
+            const bool wrote = exportFile(document, job, base + "." + format, out);
+            drawn = drawn || wrote;
+            ok = wrote && ok;
+        }
+        // Said once per graph, whatever the number of formats.
+        if (drawn && reportProblems(document, number, out)) ok = false;
     }
     return ok;
 }
 
 // A switch that took an existing file as its value has most likely
 // swallowed a data file ("-alpha data.csv"): the graph would come out
-// without those data and nobody would know why.
-void warnOfSwallowedFiles(const KRCommandLineArguments& job, const std::string& cwd, std::ostream& out) {
+// without those data and nobody would know why. Answers whether one did.
+bool warnOfSwallowedFiles(const KRCommandLineArguments& job, const std::string& cwd, std::ostream& out) {
+    bool swallowed = false;
     for (const auto& [name, value] : job.switches) {
         if (name == "output" || name == "flagged" || value.empty()) continue;
         std::filesystem::path file(value);
@@ -110,7 +135,9 @@ void warnOfSwallowedFiles(const KRCommandLineArguments& job, const std::string& 
         if (!std::filesystem::is_regular_file(file, ec)) continue;
         out << "ambrl: The switch -" << name << " took \"" << value
             << "\" as its value, so that file was not imported; put data files before the switches\n";
+        swallowed = true;
     }
+    return swallowed;
 }
 
 // Help, nothing to do, access refusals and the hand-off; answers the exit
@@ -123,6 +150,11 @@ std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::strin
             out << "\n";
             return 0;
         }
+    }
+    if (const auto unknown = job.unknownSwitches(); !unknown.empty()) {
+        for (const auto& name : unknown)
+            out << "ambrl: Unknown switch -" << name << ". Use -? to see the switches\n";
+        return 1;
     }
     if (!job.templatePath && job.dataFiles.empty()) {
         out << "Need to specify at least a Ambrel file or a data file.\n"
@@ -192,38 +224,66 @@ KRProgramMode KRChooseProgramMode(const std::vector<std::string>& args) {
     return mode;
 }
 
-std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArguments& job, std::ostream& out,
-                                                     bool* failed) {
+std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArguments& job,
+                                                     const std::string& scratchFolder, std::ostream& out,
+                                                     KRBatchFaults* faults) {
     std::string error;
+    const int64_t messagesBefore = KRBatchMessages::messagesPrintedByAllJobs();
     auto document = KRBatchDocument::open(*job.templatePath, &error);
     if (!document) {
         out << "ambrl: The Ambrel file \"" << *job.templatePath << "\" could not be opened: " << error << "\n";
         return nullptr;
     }
+    // What the reader said it left out or changed makes graphs other than the saved ones.
+    if (KRBatchMessages::messagesPrintedByAllJobs() != messagesBefore) {
+        out << "ambrl: The Ambrel file \"" << *job.templatePath
+            << "\" was not read as it was saved (see above); its graphs may not be whole\n";
+        faults->templateNotWhole = true;
+    }
     std::vector<int> open = document->displayedColumnIndexesExceptRowNumber();
     std::optional<std::string> sheet = job.switchValue("sheet");
-    for (const auto& path : job.dataFiles) {
+    bool standardInputRead = false;
+    for (const auto& given : job.dataFiles) {
+        std::string path = given;
+        if (given == KRCommandLineArguments::kStandardInput) {
+            if (standardInputRead) {
+                out << "ambrl: The standard input is read only once; the second \"-\" was not used\n";
+                faults->import = true;
+                continue;
+            }
+            standardInputRead = true;
+            error.clear();
+            auto copy = KRCopyStandardInput(0, scratchFolder, &error);
+            if (!copy) {
+                out << "ambrl: The standard input could not be imported: " << error << "\n";
+                faults->import = true;
+                continue;
+            }
+            path = *copy;
+        }
+        const std::string file = given == KRCommandLineArguments::kStandardInput ? std::string("The standard input")
+                                                                                  : "The file \"" + path + "\"";
         if (!fileExists(path)) {
             out << "ambrl: Could not find the file \"" << path << "\"\n";
-            *failed = true;
+            faults->import = true;
             continue;
         }
         if (!isFileOrFolder(path)) {
             out << "ambrl: The file \"" << path << "\" could not be imported: it is not a regular file\n";
-            *failed = true;
+            faults->import = true;
             continue;
         }
         error.clear();
         auto filled = document->importFile(path, open, sheet, &error);
         if (!filled) {
-            out << "ambrl: The file \"" << path << "\" could not be imported: " << error << "\n";
-            *failed = true;
+            out << "ambrl: " << file << " could not be imported: " << error << "\n";
+            faults->import = true;
             continue;
         }
         // Rows from part of a file make a graph that looks whole: the job fails.
         if (!error.empty()) {
-            out << "ambrl: The file \"" << path << "\" was not read to its end: " << error << "\n";
-            *failed = true;
+            out << "ambrl: " << file << " was not read to its end: " << error << "\n";
+            faults->import = true;
         }
         // The next file fills the columns that are still open.
         std::erase_if(open, [&](int column) {
@@ -242,9 +302,14 @@ std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArgument
     for (const auto& [name, value] : job.variables) {
         if (document->changeParameter(name, value)) continue;
         out << "ambrl: No variable is named \"" << name << "\"; " << name << "=" << value << " was not used\n";
-        *failed = true;
+        faults->settings = true;
     }
-    document->overwriteColorSchemesFromCommandLine(job.colourSchemes);
+    // Overrides that could not be applied leave a graph that is not the one asked for.
+    const std::string schemeFaults = document->overwriteColorSchemesFromCommandLine(job.colourSchemes);
+    if (!schemeFaults.empty()) {
+        out << schemeFaults;
+        faults->settings = true;
+    }
     return document;
 }
 
@@ -268,7 +333,7 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
            const std::string& ticketFolder, std::ostream& out) {
     KRCommandLineArguments job = KRCommandLineArguments::read(args, currentDirectory, out);
     if (auto status = earlyExit(job, currentDirectory, ticketFolder, out)) return *status;
-    warnOfSwallowedFiles(job, currentDirectory, out);
+    const bool swallowed = warnOfSwallowedFiles(job, currentDirectory, out);
 
     // The flagged graphs' folder is made before the data are read, so that a
     // folder that cannot be made ends the job before a long import.
@@ -282,9 +347,17 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
             return 1;
         }
     }
-    bool failed = false;
-    auto document = KROpenGraphDocument(job, out, &failed);
+    KRBatchFaults faults;
+    auto document = KROpenGraphDocument(job, ticketFolder, out, &faults);
     if (!document) return 1;
+    bool failed = swallowed || faults.settings || faults.templateNotWhole;
+    // A graph drawn without the data asked for must not replace what the
+    // output files hold: nothing is written.
+    if (faults.import) {
+        out << "ambrl: Nothing was written, since not all the data could be imported\n";
+        document->disconnectBeforeClosing();
+        return 1;
+    }
     if (job.hasSwitch("flagged")) {
         failed = !exportFlagged(*document, job, folder, out) || failed;
     } else {
@@ -295,8 +368,10 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
                 out << "ambrl: The document could not be saved to \"" << output << "\": " << error << "\n";
                 failed = true;
             }
-        } else {
-            failed = !exportFile(*document, job, output, out) || failed;
+        } else if (!exportFile(*document, job, output, out)) {
+            failed = true;
+        } else if (reportProblems(*document, std::nullopt, out)) {
+            failed = true;
         }
     }
     document->disconnectBeforeClosing();

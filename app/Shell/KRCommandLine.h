@@ -5,12 +5,16 @@
 // filled-in document, or hand the job to the interactive application.
 //
 // Exit statuses: 0 for help, nothing to do, access refusals and a batch job
-// that did all it was asked; 1 for a missing or unreadable template, an
+// that did all it was asked; 1 for every job that did not, each reason said
+// on `out`: an unknown switch, a missing or unreadable template (or one the
+// reader posted a message about while opening it), an
 // unsupported output ending, a folder for flagged graphs that cannot be made
 // (the job stops before reading data), a data file that could not be read
-// and an export that wrote nothing (the run still does everything else it
-// can), and for a job during which a serious error or an exception was
-// reported; 1 or -1 from the hand-off to the interactive application.
+// whole (nothing is written then, so earlier output files stay as they
+// were), a variable or colour-scheme line that could not be set, an export
+// that wrote nothing, a graph that came out empty or not whole, and a
+// serious error or an exception reported during the job; 1 or -1 from the
+// hand-off to the interactive application.
 //
 // Every message posted to the message centre while the job runs is printed
 // to `out` as it arrives (KRBatchMessages).
@@ -40,7 +44,19 @@ KRProgramMode KRChooseProgramMode(const std::vector<std::string>& args);
 int KRCommandLine(const std::vector<std::string>& args, const std::string& currentDirectory,
                   const std::string& ticketFolder, std::ostream& out);
 
+// What went wrong while a template was filled in: a template whose reader
+// said it left something out or changed it, a data file that could not be
+// read (whole), and a variable or colour-scheme override that could not be
+// applied. Each was said on the job's output.
+struct KRBatchFaults {
+    bool templateNotWhole = false;
+    bool import = false;
+    bool settings = false;
+};
+
 // The template opened with everything of the job applied; none when the
-// template cannot be opened. *failed is set when a data file could not be read.
-std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArguments& job, std::ostream& out,
-                                                     bool* failed);
+// template cannot be opened. The standard input ("-") is copied into
+// `scratchFolder` to be imported.
+std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArguments& job,
+                                                     const std::string& scratchFolder, std::ostream& out,
+                                                     KRBatchFaults* faults);

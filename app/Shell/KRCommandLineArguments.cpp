@@ -1,6 +1,7 @@
 #include "app/Shell/KRCommandLineArguments.h"
 
 #include <algorithm>
+#include <set>
 
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Views/KRExportFormats.h"
@@ -124,6 +125,9 @@ KRCommandLineArguments KRCommandLineArguments::read(const std::vector<std::strin
             // Every later argument is a file name, "-flagged.csv" included.
             optionsEnded = true;
             ++i;
+        } else if (!optionsEnded && argument == kStandardInput) {
+            reader.job.dataFiles.push_back(kStandardInput);
+            ++i;
         } else if (optionsEnded || argument[0] != '-') {
             reader.bare(argument);
             ++i;
@@ -132,6 +136,18 @@ KRCommandLineArguments KRCommandLineArguments::read(const std::vector<std::strin
         }
     }
     return reader.job;
+}
+
+std::vector<std::string> KRCommandLineArguments::unknownSwitches() const {
+    // The generic switches the batch mode reads (the consumed options never
+    // reach the map); "-help" and "-?" are --help and --?.
+    static const std::set<std::string> known = {"output", "flagged", "format", "width", "height",
+                                                "dpi",    "alpha",   "quality", "nosmoothing", "sheet",
+                                                "timing", "help",    "-help",  "?",     "-?"};
+    std::vector<std::string> unknown;
+    for (const auto& entry : switches)
+        if (!known.count(entry.first)) unknown.push_back(entry.first);
+    return unknown;
 }
 
 std::optional<std::string> KRCommandLineArguments::switchValue(const std::string& name) const {

@@ -10,12 +10,15 @@
 
 struct KRCommandLineArguments {
     std::optional<std::string> templatePath;
-    std::vector<std::string> dataFiles;           // absolute, in argument order
+    std::vector<std::string> dataFiles;           // absolute, in argument order; kStandardInput for "-"
     std::map<std::string, std::string> switches;  // lower-case name -> value ("" without one)
     std::map<std::string, std::string> variables;
     std::vector<std::string> colourSchemes;
     std::optional<std::string> impliedOutput;     // the last bare graphic file name
     bool accessFailure = false;
+
+    // The data file "-" stands for: the job's standard input.
+    static constexpr const char* kStandardInput = "-";
 
     // Reads args[2...] (args[0] is the program, args[1] the mode switch);
     // fewer than three arguments read nothing. "--" ends the options: every
@@ -23,6 +26,9 @@ struct KRCommandLineArguments {
     // against `currentDirectory`. Access refusals are printed to `out`.
     static KRCommandLineArguments read(const std::vector<std::string>& args, const std::string& currentDirectory,
                                        std::ostream& out);
+
+    // The switches that no option of the batch mode has, in name order.
+    std::vector<std::string> unknownSwitches() const;
 
     bool hasSwitch(const std::string& name) const { return switches.count(name) != 0; }
     // The value of a switch, or none when it was not given.

@@ -41,6 +41,8 @@ void general(std::ostream& out) {
                 "--            : Ends the flags.  Every entry after it is a file name,",
                 "                even one that starts with a - (ambrl -script M.ambrl",
                 "                -output t.pdf -- -data.txt).",
+                "-             : A data file read from the standard input",
+                "                (cat t.txt | ambrl - -script M.ambrl -output t.pdf).",
                 "To see examples of how you can use ambrl, do:\n    ambrl -help examples",
                 "",
                 ""});

@@ -106,11 +106,15 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFi
         const std::optional<IndexSet> overwrite = targets ? targets : std::optional<IndexSet>(IndexSet{});
         return importOtherDocument(path, ending, overwrite, -1, false, false);
     }
-    if (isUnsupported(path, ending)) {
-        reportUnsupported(path);
-        failure_ = "files of this kind cannot be imported into the table";
-        return std::nullopt;
+    // A table file and a data object join the table as the Import action
+    // adds them, as a linked group after the table's columns; the targets
+    // keep their data.
+    if (ending == "qxtable") {
+        auto written = importTableFile(path, -1);
+        if (!written && failure_.empty()) failure_ = "it holds no table this program can read";
+        return written;
     }
+    if (isDataObject(path, ending)) return importDataObject(path);
     // No targets given means "fill the columns that are open"; an empty set
     // given by the caller means every column is taken, so new ones are added.
     const std::optional<IndexSet> overwrite = targets ? targets : std::optional<IndexSet>(IndexSet{});
@@ -167,11 +171,12 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
         return true;
     }
     if (isDataObject(path, ending)) {
-        // A data object joins the table as a group linked to it.
-        auto object = DSObject::objectWithURL(path);
-        if (!object || !table_.addDataObject(object.get()))
+        auto positions = importDataObject(path);
+        if (!positions)
             VQMessageCenter::addMessageLongVersion("The file \"" + fileName(path) + "\" could not be imported",
                                                    "It is no data object holding a table.");
+        else if (written)
+            written->insert(written->end(), positions->begin(), positions->end());
         return true;
     }
     if (!isRichTextEnding(ending)) {
@@ -343,6 +348,19 @@ void KRTableImporter::importSpecial() {
         if (code == platform::OpenPanel::kOK && !chosen.filenames().empty())
             DataDocumentTable_Import::importSpecialControllerOf(table).popTheQuestionWithFiles(chosen.filenames());
     });
+}
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::importDataObject(const std::string& path) {
+    // A data object joins the table as a group linked to it, after its columns.
+    const int64_t before = table_.numberOfColumns();
+    auto object = DSObject::objectWithURL(path);
+    if (!object || !table_.addDataObject(object.get())) {
+        failure_ = "it is no data object holding a table";
+        return std::nullopt;
+    }
+    IndexSet written;
+    for (int64_t p = before; p < table_.numberOfColumns(); ++p) written.push_back(p);
+    return written;
 }
 
 std::optional<KRTableImporter::IndexSet> KRTableImporter::importTableFile(const std::string& path,

@@ -136,6 +136,10 @@ public:
     // A table file's linked group added after the targets (at the end without
     // them, or at the given start), its removal as the undo; the positions written.
     std::optional<IndexSet> importTableFile(const std::string& path, int64_t startAddingColumn);
+    // A data object ("dobject", or a folder holding "DataObject.plist") as a
+    // group linked to it after the table's columns; the positions it took,
+    // or none with lastFailure() when it holds no table.
+    std::optional<IndexSet> importDataObject(const std::string& path);
 
     // ---- workbooks ----
     // The column list of a workbook (of the named sheet only, when

@@ -125,6 +125,13 @@ bool KRCommandRegistry::knows(const std::string& type) const {
     return kinds_.count(type) > 0;
 }
 
+std::vector<std::string> KRCommandRegistry::kinds() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    std::vector<std::string> types;
+    for (const auto& entry : kinds_) types.push_back(entry.first);
+    return types;
+}
+
 std::shared_ptr<DataDrawingCommand> KRCommandRegistry::create(const std::string& type,
                                                               DataDocumentDrawing* graph) const {
     Factory factory;

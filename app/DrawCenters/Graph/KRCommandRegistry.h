@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class DataDrawingCommand;
 class DataDocumentDrawing;
@@ -21,6 +22,8 @@ public:
     // Installs a factory (an empty one removes the kind) and answers the one it replaces.
     Factory replaceKind(const std::string& type, Factory factory);
     bool knows(const std::string& type) const;
+    // Every registered type, in name order.
+    std::vector<std::string> kinds() const;
     // None for a type no kind has registered.
     std::shared_ptr<DataDrawingCommand> create(const std::string& type, DataDocumentDrawing* graph) const;
 

@@ -69,7 +69,10 @@ TEST_F(StartUp, SchemesOfATemplateAreReadAsThemselvesAndTheCommandLineChangesThe
                                       "Levels;title#1=Low;color#2=1,0,0", "-cs", "Shapes;title#1=x", "-output",
                                       output.string()},
                                      folder.string(), folder.string(), out);
-    EXPECT_EQ(status, 0) << out.str();
+    // The marker scheme is no colour scheme: that line is refused, once, and
+    // fails the job; the other is applied and the document still saved.
+    EXPECT_EQ(status, 1) << out.str();
+    EXPECT_EQ(out.str(), "ambrl: Could not find the color scheme \"Shapes\"\n");
 
     std::string error;
     auto back = AmbrelDocument::openDocument(output.string(), &error);

@@ -12,6 +12,7 @@
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRCommandLine.h"
 #include "platform/ImageIO/ImageIO.h"
+#include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Views/ViewsTestSupport.h"
 
@@ -20,7 +21,7 @@ using namespace views_test;
 
 namespace {
 
-struct BundledExample : document_test::Fixture {
+struct BundledExample : document_test::BatchFixture {
     fs::path examples() {
         const char* source = std::getenv("AMBREL_SOURCE_DIR");
         return fs::path(source ? source : ".") / "examples";

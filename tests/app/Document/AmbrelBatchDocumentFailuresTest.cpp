@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRCommandLine.h"
+#include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Views/ViewsTestSupport.h"
 
@@ -32,7 +34,7 @@ using namespace views_test;
 
 namespace {
 
-struct BatchFailures : document_test::Fixture {
+struct BatchFailures : document_test::BatchFixture {
     static fs::path templatePath() {
         const char* source = std::getenv("AMBREL_SOURCE_DIR");
         return fs::path(source ? source : ".") / "examples" / "signal.ambrls";
@@ -111,6 +113,64 @@ TEST_F(BatchFailures, DataFilesNotReadWholeAreReportedWithTheReason) {
     }
 }
 
+// Every file under `root` (or the file itself) with its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    if (fs::is_regular_file(root)) {
+        std::ifstream in(root, std::ios::binary);
+        files[""] = std::string(std::istreambuf_iterator<char>(in), {});
+        return files;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().lexically_relative(root).string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// A job whose data could not be imported writes nothing: a graphic, a saved
+// document and the flagged graphs of an earlier job stay byte for byte.
+TEST_F(BatchFailures, AJobWhoseImportFailedKeepsEveryEarlierFile) {
+    const fs::path good = write("good.csv", rows(30));
+    const fs::path pictures = folder / "pictures";
+    std::string printed;
+    for (const fs::path& output : {folder / "keep.png", folder / "keep.ambrl"})
+        ASSERT_EQ(job(good, output, &printed), 0) << printed;
+    AmbrelBatchDocument::registerOpener();
+    auto flagged = [&](const fs::path& data) {
+        std::ostringstream out;
+        const int status = KRCommandLine({"ambrel", "-cmdline", data.string(), "-script", templatePath().string(),
+                                          "-flagged", pictures.string(), "-format", "png,pdf"},
+                                         folder.string(), folder.string(), out);
+        printed = out.str();
+        return status;
+    };
+    ASSERT_EQ(flagged(good), 0) << printed;
+    KRBatchDocument::setOpener(nullptr);
+    const auto png = snapshot(folder / "keep.png"), package = snapshot(folder / "keep.ambrl"),
+               folderBefore = snapshot(pictures);
+    ASSERT_EQ(png.size(), 1u);
+    ASSERT_GT(package.size(), 3u);
+    ASSERT_EQ(folderBefore.size(), 2u);
+
+    const fs::path bad[] = {write("empty.csv", ""), folder / "missing.csv", write("cut.csv.gz", "\x1f\x8b\x08")};
+    for (const fs::path& data : bad) {
+        for (const fs::path& output : {folder / "keep.png", folder / "keep.ambrl"}) {
+            EXPECT_EQ(job(data, output, &printed), 1) << data;
+            EXPECT_TRUE(contains(printed, "ambrl: Nothing was written, since not all the data could be imported\n"))
+                << printed;
+        }
+        AmbrelBatchDocument::registerOpener();
+        EXPECT_EQ(flagged(data), 1) << data;
+        KRBatchDocument::setOpener(nullptr);
+        EXPECT_TRUE(contains(printed, "Nothing was written")) << printed;
+        EXPECT_EQ(snapshot(folder / "keep.png"), png) << data;
+        EXPECT_EQ(snapshot(folder / "keep.ambrl"), package) << data;
+        EXPECT_EQ(snapshot(pictures), folderBefore) << data;
+    }
+}
+
 // UTF-32 files and UTF-16 files without a mark fill the columns as UTF-8 does.
 TEST_F(BatchFailures, WideTextFilesAreRead) {
     requireTool("/usr/bin/iconv");
@@ -142,12 +202,15 @@ TEST_F(BatchFailures, FailedWritesSayWhy) {
     EXPECT_TRUE(contains(printed, "No such file or directory")) << printed;
     EXPECT_EQ(job(data, folder / "huge.png", &printed, {"-dpi", "36000"}), 1);
     EXPECT_TRUE(contains(printed, "pixels an image may have")) << printed;
+    // The exporter reports each bitmap it could not make as a fault of its own.
+    expectSeriousMessages(1);
     EXPECT_FALSE(fs::exists(folder / "huge.png"));
     // Within the pixel limit, but wider than the drawing library makes images.
     EXPECT_EQ(job(data, folder / "wide.jpg", &printed, {"-width", "40000", "-height", "10"}), 1);
     EXPECT_TRUE(contains(printed, "the file could not be written: the image would be 40000 × 10 pixels; an image may "
                                   "be at most 32767 pixels wide and high"))
         << printed;
+    expectSeriousMessages(1);
     EXPECT_FALSE(fs::exists(folder / "wide.jpg"));
 }
 

@@ -6,6 +6,7 @@
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRCommandLine.h"
+#include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +25,7 @@ struct WatchedBatchDocument : AmbrelBatchDocument {
     std::vector<std::string>* seen = nullptr;
 };
 
-struct BatchVariables : document_test::Fixture {
+struct BatchVariables : document_test::BatchFixture {
     // A template with a number parameter a, a number column x and an
     // expression column ax = a*x.
     fs::path writeTemplate() {
@@ -98,7 +99,9 @@ TEST_F(BatchVariables, AValueSetByNameRecomputesTheExpressionColumnThatReadsIt) 
         EXPECT_EQ(runBatch(switches, &seen, &output), c.status) << output;
         EXPECT_EQ(seen, c.expected) << "what the batch mode wrote";
         const std::string name = c.switches[1].substr(0, c.switches[1].find('='));
-        EXPECT_EQ(app_test::received("Could not find the variable \"" + name + "\""), name != "a");
+        // Said once, by the batch mode, not a second time by the document.
+        EXPECT_FALSE(app_test::received("Could not find the variable \"" + name + "\""));
+        EXPECT_EQ(output.find("Could not find the variable"), std::string::npos) << output;
         EXPECT_EQ(output.find("ambrl: No variable is named \"" + name + "\"; " + c.switches[1] + " was not used\n") !=
                       std::string::npos,
                   name != "a")

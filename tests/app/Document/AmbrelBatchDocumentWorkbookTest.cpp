@@ -10,6 +10,7 @@
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRCommandLine.h"
+#include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/platform/Spreadsheet/WorkbookFixtures.h"
 
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct BatchWorkbook : document_test::Fixture {
+struct BatchWorkbook : document_test::BatchFixture {
     BatchWorkbook() {
         made = workbooks.python(R"(
 import openpyxl

@@ -12,6 +12,7 @@
 #include "app/Document/KRExportAccessory.h"
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRCommandLine.h"
+#include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Document/ExampleTemplates.h"
 #include "tests/app/Views/ViewsTestSupport.h"
@@ -21,7 +22,7 @@ using namespace views_test;
 
 namespace {
 
-struct Examples : document_test::Fixture {
+struct Examples : document_test::BatchFixture {
     static fs::path examples() { return document_test::examplesFolder(); }
     int batch(const std::vector<std::string>& arguments, std::string* output) {
         AmbrelBatchDocument::registerOpener();

@@ -13,6 +13,7 @@
 
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRBatchExport.h"
+#include "app/Shell/KRBatchMessages.h"
 #include "app/Shell/KRCommandLineArguments.h"
 #include "app/Shell/KRCommandLineHelp.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -55,6 +56,10 @@ struct FakeDocument : KRBatchDocument {
         if (file == "fault.csv") VQMessageCenter::seriousErrorMessage("Should be double precision");
         if (file == "two.csv") VQMessageCenter::addMessage("First line\nSecond line");
         std::string text = "import " + file + " into";
+        if (file == "standard input") {
+            std::ifstream in(path);
+            text = "import " + file + " (" + std::string(std::istreambuf_iterator<char>(in), {}) + ") into";
+        }
         for (int c : columns) text += " " + std::to_string(c);
         if (sheet) text += " sheet " + *sheet;
         log->calls.push_back(text);
@@ -68,8 +73,13 @@ struct FakeDocument : KRBatchDocument {
         log->calls.push_back("set " + n + "=" + v);
         return n == "a" || n == "b";
     }
-    void overwriteColorSchemesFromCommandLine(const std::vector<std::string>& list) override {
+    // A scheme named "none" is missing.
+    std::string overwriteColorSchemesFromCommandLine(const std::vector<std::string>& list) override {
         log->calls.push_back("schemes " + std::to_string(list.size()));
+        std::string faults;
+        for (const auto& text : list)
+            if (text.rfind("none;", 0) == 0) faults += "ambrl: Could not find the color scheme \"none\"\n";
+        return faults;
     }
     std::vector<int> flaggedGraphNumbers() override {
         std::vector<int> numbers;
@@ -101,6 +111,11 @@ struct FakeDocument : KRBatchDocument {
         log->exported.push_back(path + " as document");
         return true;
     }
+    // A graph named "Broken" says why it is not whole.
+    std::vector<std::string> problemsOfCurrentGraph() override {
+        if (nameOfGraph() != "Broken") return {};
+        return {"the lines command \"L\": Too many lines", "the pivot command: Too many bins"};
+    }
     void disconnectBeforeClosing() override { log->calls.push_back("disconnect"); }
 };
 
@@ -110,6 +125,7 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("ambrel-batch-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
+        seriousAtStart = KRBatchMessages::seriousMessagesPrintedByAllJobs();
         for (const char* name : {"t.ambrl", "a.csv", "b.csv"}) std::ofstream(folder / name) << "x\n";
         KRBatchDocument::setOpener([this](const std::string& path, std::string* error) -> std::unique_ptr<KRBatchDocument> {
             if (path.find("broken") != std::string::npos) {
@@ -123,6 +139,8 @@ protected:
         });
     }
     void TearDown() override {
+        // No job printed a serious message the test did not expect.
+        EXPECT_EQ(KRBatchMessages::seriousMessagesPrintedByAllJobs() - seriousAtStart, expectedSerious);
         KRBatchDocument::setOpener(nullptr);
         platform::Workspace::setOpenHandler(nullptr);
         std::filesystem::remove_all(folder);
@@ -140,6 +158,7 @@ protected:
     FakeDocument::Log log;
     std::vector<std::pair<int, std::string>> graphs;
     bool exportFails = false;
+    int64_t seriousAtStart = 0, expectedSerious = 0;
 };
 
 }  // namespace
@@ -283,16 +302,17 @@ TEST_F(BatchRun, RefusalsGiveTheirMessagesAndStatus) {
     EXPECT_TRUE(log.exported.empty());
 }
 
-// A variable the template does not have is named, and the job fails after
-// doing what it could; a data file that is a pipe is refused, not read.
+// A data file that is a pipe is refused, not read, and a variable the
+// template does not have is named; with data missing nothing is written.
 TEST_F(BatchRun, AnUnknownVariableAndADataFileThatIsAPipeAreReported) {
     ASSERT_EQ(::mkfifo((folder / "pipe.csv").c_str(), 0666), 0);
     EXPECT_EQ(run({"pipe.csv", "a.csv", "-script", path("t.ambrl"), "-v", "nosuch=5", "-v", "a=1", "out.pdf"}), 1);
     EXPECT_EQ(out.str(), "ambrl: The file \"" + path("pipe.csv") + "\" could not be imported: it is not a regular file\n"
-                         "ambrl: No variable is named \"nosuch\"; nosuch=5 was not used\n");
+                         "ambrl: No variable is named \"nosuch\"; nosuch=5 was not used\n"
+                         "ambrl: Nothing was written, since not all the data could be imported\n");
     EXPECT_EQ(log.calls, (std::vector<std::string>{"import a.csv into 1 2 3 4", "rows", "set a=1", "set nosuch=5",
                                                    "schemes 0", "disconnect"}));
-    EXPECT_EQ(log.exported, std::vector<std::string>{path("out.pdf") + " as pdf"});
+    EXPECT_TRUE(log.exported.empty());
     // A folder is no pipe: it is handed to the import like a file.
     std::filesystem::create_directory(folder / "stack");
     log.calls.clear();
@@ -312,13 +332,13 @@ TEST_F(BatchRun, DataFilesFillTheOpenColumnsInTurnThenVariablesAndExport) {
     EXPECT_EQ(log.options[0].scale, 2);
     EXPECT_EQ(log.options[0].width, 300);
 
-    // A missing data file is said and skipped; the export still runs, but the
-    // run reports the failure in its status.
+    // A missing data file is said and skipped, the other files are still
+    // read, but no output is written and the run fails.
     log = {};
     EXPECT_EQ(run({"gone.csv", "a.csv", path("t.ambrl"), "-output", path("doc.ambrl")}), 1);
     EXPECT_NE(out.str().find("ambrl: Could not find the file \"" + path("gone.csv") + "\"\n"), std::string::npos);
     EXPECT_EQ(log.calls.front(), "import a.csv into 1 2 3 4");
-    EXPECT_EQ(log.exported, std::vector<std::string>{path("doc.ambrl") + " as document"});
+    EXPECT_TRUE(log.exported.empty());
 }
 
 TEST_F(BatchRun, MessagesPostedDuringTheJobArePrintedAndSeriousOnesFailIt) {
@@ -326,6 +346,7 @@ TEST_F(BatchRun, MessagesPostedDuringTheJobArePrintedAndSeriousOnesFailIt) {
     EXPECT_EQ(run({"ragged.csv", path("t.ambrl"), "-output", "g.pdf"}), 0);
     EXPECT_EQ(out.str(), "ambrl: Importing \"ragged.csv\": not everything was read as it was\n"
                          "ambrl:     2 line(s) skipped (first on line 4).\n");
+    expectedSerious = 1;
     EXPECT_EQ(run({"fault.csv", path("t.ambrl"), "-output", "g.pdf"}), 1);
     EXPECT_EQ(out.str(), "ambrl: Should be double precision\n");  // once, without its call stack
     EXPECT_EQ(log.exported.size(), 2u);  // the run still did what it could
@@ -349,7 +370,8 @@ TEST_F(BatchRun, WithoutTheModeSwitchTheFirstArgumentIsNotDropped) {
 }
 
 TEST_F(BatchRun, ASwitchThatSwallowedADataFileIsNamed) {
-    EXPECT_EQ(run({"-alpha", "a.csv", path("t.ambrl"), "-format", "pdf", "-output", path("g.png")}), 0);
+    // The graph is still written, but the job did not import what it was given.
+    EXPECT_EQ(run({"-alpha", "a.csv", path("t.ambrl"), "-format", "pdf", "-output", path("g.png")}), 1);
     EXPECT_EQ(out.str(), "ambrl: The switch -alpha took \"a.csv\" as its value, so that file was not imported; "
                          "put data files before the switches\n");
     EXPECT_EQ(log.calls.front(), "rows");  // nothing was imported
@@ -451,4 +473,95 @@ TEST_F(BatchRun, AJobWithoutOutputIsHandedOverAsATicket) {
     // Only data files: a ticket without "Script".
     EXPECT_EQ(run({"a.csv"}), 1);
     EXPECT_FALSE(ticket->contains("Script"));
+}
+
+// Every switch the batch mode does not know is named and refused before
+// anything is read; the known ones, in any case, pass.
+TEST_F(BatchRun, UnknownSwitchesAreRefusedByName) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    } cases[] = {
+        {{"a.csv", path("t.ambrl"), "-outptu", "g.png"}, "ambrl: Unknown switch -outptu. Use -? to see the switches\n"},
+        {{"a.csv", path("t.ambrl"), "-output", "g.png", "-transparent"},
+         "ambrl: Unknown switch -transparent. Use -? to see the switches\n"},
+        {{"a.csv", "-Bogus", "-z", path("t.ambrl"), "g.png"},
+         "ambrl: Unknown switch -bogus. Use -? to see the switches\n"
+         "ambrl: Unknown switch -z. Use -? to see the switches\n"},
+    };
+    for (const auto& c : cases) {
+        log = {};
+        EXPECT_EQ(run(c.args), 1) << c.said;
+        EXPECT_EQ(out.str(), c.said);
+        EXPECT_TRUE(log.calls.empty());
+        EXPECT_TRUE(log.exported.empty());
+    }
+    EXPECT_EQ(run({"a.csv", path("t.ambrl"), "-ALPHA", "-DPI", "144", "-NoSmoothing", "-quality", "0.5", "-width",
+                   "10", "-height", "10", "-sheet", "S", "-TIMING", "-output", path("g.png")}),
+              0)
+        << out.str();
+}
+
+// Colour-scheme lines and variables that cannot be set are each said once
+// and fail the job; the graph is still written.
+TEST_F(BatchRun, SettingsThatCannotBeAppliedFailTheJobWithOneMessageEach) {
+    EXPECT_EQ(run({"a.csv", path("t.ambrl"), "-cs", "none;title#1=x", "-cs", "s;title#1=y", "-output", path("g.png")}), 1);
+    EXPECT_EQ(out.str(), "ambrl: Could not find the color scheme \"none\"\n");
+    EXPECT_EQ(log.exported, std::vector<std::string>{path("g.png") + " as png"});
+    log = {};
+    EXPECT_EQ(run({"a.csv", path("t.ambrl"), "-v", "zz=1", "-output", path("g.png")}), 1);
+    EXPECT_EQ(out.str(), "ambrl: No variable is named \"zz\"; zz=1 was not used\n");
+    EXPECT_EQ(log.exported, std::vector<std::string>{path("g.png") + " as png"});
+}
+
+// A graph that came out empty or not whole says so, naming the graph and
+// its commands, once per graph whatever the formats; the job fails.
+TEST_F(BatchRun, GraphsNotDrawnWholeAreNamedWithTheirCommands) {
+    graphs = {{0, "Fine"}, {1, "Broken"}};
+    EXPECT_EQ(run({path("t.ambrl"), "-flagged", path("out"), "-format", "png,svg"}), 1);
+    EXPECT_EQ(out.str(), "ambrl: The graph \"Broken\" was not drawn whole:\n"
+                         "ambrl:     the lines command \"L\": Too many lines\n"
+                         "ambrl:     the pivot command: Too many bins\n");
+    EXPECT_EQ(log.exported.size(), 4u);  // every file is still written
+    graphs = {{0, "Fine"}};
+    EXPECT_EQ(run({path("t.ambrl"), "-flagged", path("out")}), 0) << out.str();
+}
+
+// "-" reads the data from the standard input, once; a second "-" is refused.
+TEST_F(BatchRun, AMinusReadsTheDataFromTheStandardInput) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const std::string data = "x,y\n1,2\n";
+    ASSERT_EQ(::write(pipeEnds[1], data.data(), data.size()), ssize_t(data.size()));
+    ::close(pipeEnds[1]);
+    const int saved = ::dup(0);
+    ::dup2(pipeEnds[0], 0);
+    ::close(pipeEnds[0]);
+    const int status = run({"a.csv", "-", "-", path("t.ambrl"), "-output", path("g.png")});
+    ::dup2(saved, 0);
+    ::close(saved);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out.str(), "ambrl: The standard input is read only once; the second \"-\" was not used\n"
+                         "ambrl: Nothing was written, since not all the data could be imported\n");
+    ASSERT_GE(log.calls.size(), 2u);
+    EXPECT_EQ(log.calls[0], "import a.csv into 1 2 3 4");
+    EXPECT_EQ(log.calls[1], "import standard input (" + data + ") into 3 4");  // the columns after a.csv's
+
+    // Nothing to read is said, not imported.
+    log = {};
+    int empty[2];
+    ASSERT_EQ(::pipe(empty), 0);
+    ::close(empty[1]);
+    const int kept = ::dup(0);
+    ::dup2(empty[0], 0);
+    ::close(empty[0]);
+    const int none = run({"-", path("t.ambrl"), "-output", path("g.png")});
+    ::dup2(kept, 0);
+    ::close(kept);
+    EXPECT_EQ(none, 1);
+    EXPECT_NE(out.str().find("ambrl: The standard input could not be imported: it holds no data\n"), std::string::npos)
+        << out.str();
+    EXPECT_TRUE(log.exported.empty());
+    // After "--" a "-" is a file of that name.
+    EXPECT_EQ(readArgs({"--", "-"}).dataFiles, std::vector<std::string>{"/work/-"});
 }

@@ -18,7 +18,7 @@ namespace {
 
 std::shared_ptr<VQContainerPath2D> mapped(const DoubleArray& outline, const VQ1DAdezDrawingInfo& info) {
     if (outline.IsEmpty()) return nullptr;
-    auto plot = VQContainerPlot1D::createFromObject(Plot1D(outline, false));
+    auto plot = VQContainerPlot1D::createFromObject(Plot1D(outline));
     return plot ? plot->pathVersion(info) : nullptr;
 }
 

@@ -26,7 +26,7 @@ namespace {
 int64_t serialOf(KRColumnLink* c) { return c ? c->serialNumber() : -1; }
 
 KRBarsCommand::PlotPtr plotOf(const DoubleArray& a) {
-    return VQContainerPlot1D::createFromObject(a.IsEmpty() ? Plot1D() : Plot1D(a, false));
+    return VQContainerPlot1D::createFromObject(a.IsEmpty() ? Plot1D() : Plot1D(a));
 }
 
 }  // namespace

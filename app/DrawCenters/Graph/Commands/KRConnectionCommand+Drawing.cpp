@@ -17,6 +17,7 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLabelFormatter.h"
+#include "app/InputControllers/KRLabelFormatterInstance.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -59,6 +60,7 @@ struct KRConnectionCommand::Context {
     std::shared_ptr<const KRColorByIndex> colouring;
     bool useFormat = true;
     KRColumnLink* labelColumn = nullptr;
+    std::shared_ptr<KRLabelFormatterInstance> formatter;  // the label column's, as the settings are now
     int64_t labelCount = 0;
     std::string single;
     size_t labelsMade = 0;
@@ -280,8 +282,8 @@ std::shared_ptr<VQDrawingGroup> KRConnectionCommand::drawingFor(const VQ1DAdezDr
     }
     c.labelColumn = labels_->selectedColumn();
     // Formatted numbers and dates are typeset; a raw text is shown as it stands.
-    if (c.labelColumn)
-        if (const auto formatter = labelFormatter_->formatter()) c.useFormat = formatter->useFormat();
+    if (c.labelColumn) c.formatter = labelFormatter_->formatter();
+    if (c.formatter) c.useFormat = c.formatter->useFormat();
     if (c.labelColumn)
         c.labelCount = c.labelColumn->isRowNumberColumn() ? int64_t(table_->size()) : c.labelColumn->howManyEntries();
     else
@@ -304,8 +306,8 @@ std::shared_ptr<VQDrawingGroup> KRConnectionCommand::drawingFor(const VQ1DAdezDr
 
 std::optional<std::string> KRConnectionCommand::labelFor(const Context& c, size_t position, int64_t source) const {
     if (c.labelColumn) {
-        if (int64_t(position) >= c.labelCount || source < 0) return std::nullopt;
-        std::string text = labelFormatter_->stringForColumnRow(*c.labelColumn, source);
+        if (int64_t(position) >= c.labelCount || source < 0 || !c.formatter) return std::nullopt;
+        std::string text = c.formatter->stringForColumnRow(*c.labelColumn, source);
         return text.empty() ? std::nullopt : std::optional<std::string>(text);
     }
     return c.single.empty() ? std::nullopt : std::optional<std::string>(c.single);

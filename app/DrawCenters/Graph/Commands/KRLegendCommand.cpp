@@ -121,8 +121,9 @@ PL KRLegendCommand::convertOlderKeys(const PL& stored) {
 void KRLegendCommand::fillFromPropertyListDataFile(const PL& stored, VQDataStorage* file) {
     if (!stored.isDictionary()) return;
     KRDrawingCommand::fillFromPropertyListDataFile(convertOlderKeys(stored), file);
-    // The column count divides the entries: a stored count below one reads as one.
-    if (layout_->whichTagSelected() < 1) {
+    // The column count divides the entries: a stored count below one reads
+    // as one (a stored 0 too, which the menu would read as its first entry).
+    if (layout_->storedTag() < 1) {
         VQMessageCenter::addMessage("The legend's \"Layout\" needs at least one column; it reads as one.");
         layout_->setTagRecordUndo(1, false);
     } else if (layout_->whichTagSelected() > kMostColumns) {

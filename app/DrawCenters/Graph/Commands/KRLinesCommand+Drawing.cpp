@@ -12,6 +12,7 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLabelFormatter.h"
+#include "app/InputControllers/KRLabelFormatterInstance.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
@@ -177,8 +178,8 @@ std::shared_ptr<VQDrawingGroup> KRLinesCommand::computeLabelGroup(const VQ1DAdez
     auto style = fontStyle_->drawingStyle();
     // Formatted numbers and dates are typeset; a raw text is shown as it stands.
     VQMultiLineTextOptions options;
-    if (column)
-        if (const auto formatter = labelFormatter_->formatter()) options.useFormat = formatter->useFormat();
+    const std::shared_ptr<KRLabelFormatterInstance> formatter = column ? labelFormatter_->formatter() : nullptr;
+    if (formatter) options.useFormat = formatter->useFormat();
     options.alignment = options.blockAlignment = alignment;
     options.vAlignment = vAlignment;
     const bool v = vertical();
@@ -190,7 +191,7 @@ std::shared_ptr<VQDrawingGroup> KRLinesCommand::computeLabelGroup(const VQ1DAdez
         const std::optional<Span> s = spanOf(k, info, true);
         if (!s) continue;
         if (rowLimit >= 0 && cachedIndex_[k] >= rowLimit) continue;
-        const std::string text = column ? labelFormatter_->stringForColumnRow(*column, cachedIndex_[k]) : single;
+        const std::string text = column && formatter ? formatter->stringForColumnRow(*column, cachedIndex_[k]) : single;
         if (text.empty()) continue;
         if (made == kMaxLabels) {
             setErrorExplanation(std::string(kTooManyLabels));

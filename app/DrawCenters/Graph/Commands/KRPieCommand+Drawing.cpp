@@ -144,7 +144,8 @@ platform::GraphicsPath sliceOutline(double r, double R, double a, double b, _Poi
 
 }  // namespace
 
-std::string KRPieCommand::labelText(int64_t row, int32_t D, const std::vector<double>& percentages) {
+std::string KRPieCommand::labelText(int64_t row, int32_t D, const std::vector<double>& percentages,
+                                    const SliceLabelFormatters& formatters) {
     auto join = [](std::string first, const std::string& second) {
         if (!first.empty()) first += ", ";
         return first + second;
@@ -152,9 +153,10 @@ std::string KRPieCommand::labelText(int64_t row, int32_t D, const std::vector<do
     KRColumnLink* names = nameColumn_->selectedColumn();
     const std::string name = names ? names->stringVersionForRow(row).value_or("") : "";
     std::string label, value, percent;
-    if (KRColumnLink* labels = labelColumn_->selectedColumn())
-        label = labelFormatter_->stringForColumnRow(*labels, row);
-    if (KRColumnLink* values = valueColumn_->selectedColumn()) value = valueFormatter_->stringForColumnRow(*values, row);
+    if (KRColumnLink* labels = labelColumn_->selectedColumn(); labels && formatters.label)
+        label = formatters.label->stringForColumnRow(*labels, row);
+    if (KRColumnLink* values = valueColumn_->selectedColumn(); values && formatters.value)
+        value = formatters.value->stringForColumnRow(*values, row);
     if (D == 4 || D == 8 || D == 9) {
         // The menu offers a few digits; a stored tag far outside it is held to what a double carries.
         const int64_t digits = std::clamp<int64_t>(percentageResolution_->whichTagSelected() - 1, 0, 15);
@@ -197,6 +199,9 @@ std::shared_ptr<VQDrawingGroup> KRPieCommand::computeDrawingObjectForScale(const
     const int32_t D = displayOption_->whichTagSelected();
     const std::vector<double> percentages = (D == 4 || D == 8 || D == 9) ? computePercentages() : std::vector<double>{};
     const bool atCoordinate = anchorOption_->whichTagSelected() == 3;
+    // The formatters' settings as they are now, made once for every slice.
+    SliceLabelFormatters formatters;
+    if (D >= 2) formatters = {labelFormatter_->formatter(), valueFormatter_->formatter()};
     const VQRect G = info ? info->graphRegion() : VQRect{};
 
     // With fill option 3 the scheme colours the fill column's values in the slices' rows.
@@ -236,7 +241,7 @@ std::shared_ptr<VQDrawingGroup> KRPieCommand::computeDrawingObjectForScale(const
             outlines->addObject(stroke);
         }
         if (D < 2) continue;
-        const std::string text = labelText(cache->indices[i], D, percentages);
+        const std::string text = labelText(cache->indices[i], D, percentages, formatters);
         if (text.empty()) continue;
         const double m = (g.a + g.b) / 2;
         const double x = g.centre.x + (g.R + L) * std::cos(m), y = g.centre.y + (g.R + L) * std::sin(m);

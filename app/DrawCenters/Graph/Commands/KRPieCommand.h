@@ -25,6 +25,7 @@ class KRColorSelectorController;
 class KRColumnSelectorController;
 class KRFontInputController;
 class KRLabelFormatter;
+class KRLabelFormatterInstance;
 class KRLineStyleInputController;
 class KRMaskInputController;
 class KRNumberInputController;
@@ -204,7 +205,12 @@ private:
     // The scheme's representative colours for fill option 3 with a fill
     // column; none otherwise or for another kind of variable.
     std::vector<VQColor> schemeColors(int64_t count) const;
-    std::string labelText(int64_t row, int32_t display, const std::vector<double>& percentages);
+    // The formatter instances the slices' labels and values are written with.
+    struct SliceLabelFormatters {
+        std::shared_ptr<KRLabelFormatterInstance> label, value;
+    };
+    std::string labelText(int64_t row, int32_t display, const std::vector<double>& percentages,
+                          const SliceLabelFormatters& formatters);
     double number(KRNumberInputController& input) const;
 
     std::shared_ptr<KRColumnSelectorController> valueColumn_, labelColumn_, fromColumn_, widthColumn_, offsetColumn_,

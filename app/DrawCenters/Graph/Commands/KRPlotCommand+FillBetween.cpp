@@ -86,7 +86,7 @@ public:
     }
     Plot1D plot() {
         if (columns_ == 0) return Plot1D();
-        return Plot1D(DoubleArray(v_.release(), 2, columns_, 1, VQAdoptBuffer{}), false);
+        return Plot1D(DoubleArray(v_.release(), 2, columns_, 1, VQAdoptBuffer{}));
     }
 
 private:
@@ -244,7 +244,7 @@ Plot1D wholeAreaOfAllRuns(const FillData& d, bool horizontal, Extent& extent) {
             }
         }
     });
-    return Plot1D(DoubleArray(v, 2, columns, 1, VQAdoptBuffer{}), false);
+    return Plot1D(DoubleArray(v, 2, columns, 1, VQAdoptBuffer{}), true);
 }
 
 // Missing values (NaN) with usable values on both sides filled in along t,

@@ -42,7 +42,7 @@ public:
     Plot1D plot() {
         out_.close();
         if (!alongValue_ && lastCount_ == 1) out_.dropLast();
-        return Plot1D(out_.array(), false);
+        return Plot1D(out_.array());
     }
 
 private:

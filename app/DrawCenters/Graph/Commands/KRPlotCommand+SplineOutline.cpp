@@ -85,7 +85,7 @@ Plot1D KRSplineOutlineOfStretches(const KRFillRows& rows, const KRSplineOutlineO
         if (two) back.push_back({t(i), g(i)});
     }
     closeStretch();
-    return Plot1D(out.array(), false);
+    return Plot1D(out.array());
 }
 
 KRPlotCommand::SplineFill KRSplineOutlineWithDerivatives(const Plot1D& outline, bool xLinear, bool yLinear,
@@ -142,6 +142,6 @@ std::optional<KRPlotCommand::SplineFill> KRPlotCommand::swapXYInResult(const std
             dv[2 * c] = y;
         }
     });
-    return SplineFill{VQContainerPlot1D::createFromObject(Plot1D(p, false)),
-                      VQContainerPlot1D::createFromObject(Plot1D(d, false))};
+    return SplineFill{VQContainerPlot1D::createFromObject(Plot1D(p)),
+                      VQContainerPlot1D::createFromObject(Plot1D(d))};
 }

@@ -151,7 +151,7 @@ Plot1D KRPlotSlab::inX(double lo, double hi) const {
         }
         out.close();
     }
-    return Plot1D(out.array(), false);
+    return Plot1D(out.array());
 }
 
 Plot1D KRPlotSlab::cut(const Plot1D& p, int r, double lo, double hi) {
@@ -179,5 +179,5 @@ Plot1D KRPlotSlab::cut(const Plot1D& p, int r, double lo, double hi) {
         flush();
         out.close();
     });
-    return Plot1D(out.array(), false);
+    return Plot1D(out.array());
 }

@@ -122,7 +122,7 @@ KRPlotCommand::SplineFill KRSplineFillWriter::finish(bool xLinear, bool yLinear)
         if (n == 0) return VQContainerPlot1D::createEmpty();
         MutableDoubleArray a(2, n, 1);
         std::copy(values.begin(), values.end(), a.Pointer());
-        return VQContainerPlot1D::createFromObject(Plot1D(a, false));
+        return VQContainerPlot1D::createFromObject(Plot1D(a));
     };
     if (!xLinear || !yLinear) {
         for (size_t h = 0; h < headers_.size(); ++h) {

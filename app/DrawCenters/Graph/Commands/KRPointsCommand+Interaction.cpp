@@ -10,6 +10,7 @@
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRLabelFormatter.h"
+#include "app/InputControllers/KRLabelFormatterInstance.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
@@ -96,6 +97,7 @@ platform::PropertyList KRPointsCommand::scratchLinesNearScreenPoint(_Point2D poi
     const _Point2D* p = pc.Points().Pointer();
     const KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_), *labels = columnOf(*labels_);
     const auto number = VQNumberFormatter::createWithSignificantDigits(8);
+    const std::shared_ptr<KRLabelFormatterInstance> formatter = labels ? labelFormatter_->formatter() : nullptr;
     auto text = [&](double v, const KRColumnLink* column) {
         return column && column->isDateColumn() ? VQNumberFormatter::convertFromDate(v) : number->convertNumber(v);
     };
@@ -106,7 +108,7 @@ platform::PropertyList KRPointsCommand::scratchLinesNearScreenPoint(_Point2D poi
         const std::string x = text(p[i].x, xc), y = text(p[i].y, yc);
         lines.push(PL::dictionary({{"Line", PL::string(x + "\t" + y)}, {"Description", PL::string(x + "," + y)}}));
         // The cache keeps no row numbers: a point's index is its row.
-        const std::string label = labels ? labelFormatter_->stringForColumnRow(*labels, i) : std::string();
+        const std::string label = labels && formatter ? formatter->stringForColumnRow(*labels, i) : std::string();
         if (!label.empty()) lines.push(PL::dictionary({{"Line", PL::string(label)}, {"Description", PL::string(label)}}));
     }
     return lines;

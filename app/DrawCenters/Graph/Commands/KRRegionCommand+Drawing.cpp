@@ -146,6 +146,10 @@ std::shared_ptr<VQDrawingBasic> KRRegionCommand::labelFor(const VQRect& box) con
 
 std::shared_ptr<VQDrawingGroup> KRRegionCommand::computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch&) {
     if (!info) return nullptr;
+    // Ranges without two finite ends draw nothing: the row says why.
+    const bool rangesUsable = usable(xRange_->range()) && usable(yRange_->range());
+    setErrorExplanation(rangesUsable ? std::nullopt
+                                     : std::optional<std::string>("The x and the y range each need two finite ends"));
     const std::optional<VQRect> box = boxFor(*info);
     if (!box) return nullptr;
     auto group = VQDrawingGroup::create();

@@ -98,7 +98,7 @@ IconShapes iconShapes(int32_t type, int64_t rows, double V) {
 
 std::shared_ptr<VQDrawingPathFromObj> nodeOf(const DoubleArray& a, const VQ1DAdezDrawingInfo& info) {
     if (a.IsEmpty()) return nullptr;
-    auto plot = VQContainerPlot1D::createFromObject(Plot1D(a, false));
+    auto plot = VQContainerPlot1D::createFromObject(Plot1D(a, true));
     auto path = plot ? plot->pathVersion(info) : nullptr;
     return path ? VQDrawingPathFromObj::createFromPath(path) : nullptr;
 }

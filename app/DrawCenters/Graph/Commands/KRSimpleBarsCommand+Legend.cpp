@@ -149,7 +149,7 @@ std::optional<platform::PropertyList> KRSimpleBarsCommand::performHitTest(_Point
     std::optional<int64_t> column;
     for (size_t c = 0; c < geometry_->areas.size() && !column; ++c) {
         if (geometry_->areas[c].IsEmpty()) continue;
-        auto area = VQContainerPlot1D::createFromObject(Plot1D(geometry_->areas[c], false));
+        auto area = VQContainerPlot1D::createFromObject(Plot1D(geometry_->areas[c]));
         auto path = area ? area->pathVersion(*info) : nullptr;
         if (path && path->pointLiesInside(point)) column = static_cast<int64_t>(c);
     }

@@ -10,6 +10,7 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLabelFormatter.h"
+#include "app/InputControllers/KRLabelFormatterInstance.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
@@ -78,9 +79,10 @@ std::shared_ptr<VQDrawingGroup> KRPlotCommandPolar::labelsForScale(const VQPolar
     std::vector<std::string> strings;
     std::vector<double> directions;
     Alignment last = fixedAlignment;
-    for (int64_t i = 0; i < n; ++i) {
+    const std::shared_ptr<KRLabelFormatterInstance> formatter = labelFormatter_->formatter();
+    for (int64_t i = 0; formatter && i < n; ++i) {
         if (!usable(i) || (mask && mask[i] == 0)) continue;
-        const std::string text = labelFormatter_->stringForColumnRow(*labelColumn, i);
+        const std::string text = formatter->stringForColumnRow(*labelColumn, i);
         if (text.empty()) continue;
         const _Point2D P = info.transformThetaR(tv[i], rv[i]);
         points.push_back(P);

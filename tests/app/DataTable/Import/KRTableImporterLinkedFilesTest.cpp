@@ -38,6 +38,16 @@ struct LinkedFiles : table_test::Fixture {
         return path;
     }
     static void writeTable(VQDataFile& f, const std::string& base) { data_file_test::writeTableDescription(f, base); }
+    // A table file whose table holds the numbers "y" 4 and 5.
+    static bool writeTableFile(const std::string& path) {
+        auto f = VQDataFile::openNewFileWithName(path);
+        if (!f) return false;
+        writeTable(*f, "SeqInfo_Var");
+        if (!f->writeDoubleArray(*krcol::numbersFrom({4, 5}), "y")) return false;
+        f->addIndexBlock();
+        f->closeFile();
+        return true;
+    }
     static Strings titles(const std::vector<DataDocumentTable::ColumnPtr>& columns) {
         Strings out;
         for (const auto& c : columns) out.push_back(c->collapserType() == 2 ? "end" : c->name().value_or("?"));
@@ -71,14 +81,7 @@ TEST_F(LinkedFiles, ABinaryFileBecomesALinkedGroupWithItsTables) {
 
 TEST_F(LinkedFiles, ATableFileImportsAsALinkedGroupWithUndo) {
     auto path = (dir / "sheet.qxtable").string();
-    {
-        auto f = VQDataFile::openNewFileWithName(path);
-        ASSERT_TRUE(f);
-        writeTable(*f, "SeqInfo_Var");
-        ASSERT_TRUE(f->writeDoubleArray(*krcol::numbersFrom({4, 5}), "y"));
-        f->addIndexBlock();
-        f->closeFile();
-    }
+    ASSERT_TRUE(writeTableFile(path));
     numbers("a", {"1"});
     KRTableImporter importer(table());
     doc.startingAnUndoStream();
@@ -100,6 +103,36 @@ TEST_F(LinkedFiles, ATableFileImportsAsALinkedGroupWithUndo) {
         (dir / "plain.qxtable").string(), std::nullopt, -1, false, nullptr));
     EXPECT_EQ(table().numberOfColumns(), 2);
     EXPECT_TRUE(app_test::received("The file \"plain.qxtable\" holds no table"));
+}
+
+// The batch mode's refill of a template takes a table file and a data
+// object as the Import action does: a linked group after the table's
+// columns, the targets left as they were; one that holds no table is none,
+// with the reason.
+TEST_F(LinkedFiles, TheTemplateRefillAddsATableFileAsTheImportActionDoes) {
+    auto path = (dir / "refill.qxtable").string();
+    ASSERT_TRUE(writeTableFile(path));
+    numbers("a", {"1", "2"});
+    KRTableImporter importer(table());
+    const auto written =
+        importer.overwriteByImportingFileOverwriteColumnsSingleSheet(path, DataDocumentTable::IndexSet{1}, std::nullopt);
+    ASSERT_TRUE(written) << importer.lastFailure();
+    EXPECT_EQ(*written, (DataDocumentTable::IndexSet{2, 3, 4}));
+    EXPECT_EQ(names()[2], "refill");
+    EXPECT_EQ(cells(*table().columnNumber(1)), (Strings{"1", "2"}));  // the target keeps its data
+    EXPECT_EQ(cells(*table().columnNumber(3)), (Strings{"4", "5"}));
+    EXPECT_FALSE(app_test::received("can't be imported into the table"));
+
+    std::filesystem::copy_file(binaryFile(), dir / "plain.qxtable");
+    EXPECT_FALSE(importer.overwriteByImportingFileOverwriteColumnsSingleSheet((dir / "plain.qxtable").string(),
+                                                                              std::nullopt, std::nullopt));
+    EXPECT_EQ(importer.lastFailure(), "it holds no table this program can read");
+    // A data object folder that holds no table.
+    std::filesystem::create_directories(dir / "empty.dobject");
+    EXPECT_FALSE(importer.overwriteByImportingFileOverwriteColumnsSingleSheet((dir / "empty.dobject").string(),
+                                                                              std::nullopt, std::nullopt));
+    EXPECT_EQ(importer.lastFailure(), "it is no data object holding a table");
+    EXPECT_EQ(table().numberOfColumns(), 5);
 }
 
 TEST_F(LinkedFiles, AFileContentBecomesColumnsOfTheKindsItsCellsSuggest) {

@@ -229,9 +229,10 @@ TEST_F(Import, TwoFilesFillTheColumnsStillOpenInTurn) {
 }
 
 TEST_F(Import, OtherKindsOfFilesAnswerWithAMessage) {
+    // A data object is read as one on both routes; this one holds no table.
     auto path = file("data.dobject", "");
     EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt));
-    EXPECT_TRUE(app_test::received("The file \"data.dobject\" can't be imported into the table"));
+    EXPECT_EQ(importer().lastFailure(), "it is no data object holding a table");
     EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(path, std::nullopt, -1, false,
                                                                                          nullptr));
     EXPECT_TRUE(app_test::received("The file \"data.dobject\" could not be imported"));
