@@ -1,5 +1,6 @@
 #include "app/DataTable/AdvancedImport/Background/DataDocumentTable_ImportBackground.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -256,6 +257,11 @@ void DataDocumentTable_ImportBackground::lastJobFinishedInTheBackground(const st
     auto columns = run->combine->takeColumns();
     endRun();
     reportUnreadFiles(*run);
+    // Not one file was read (none opened, or none held text): the table stays as it was.
+    if (std::none_of(run->tasks.begin(), run->tasks.end(), [](const auto& task) { return task->opened; })) {
+        controller_.cleanUp();
+        return;
+    }
     if (!columns) {
         if (!run->combine->failure().empty()) VQMessageCenter::addMessage(run->combine->failure());
         controller_.cleanUp();
