@@ -76,15 +76,23 @@ AmbrelColumn* DataDocumentTable::userIsLookingAtColumn() {
     return nullptr;
 }
 
+// Rows a selection may hold: from 0 up to the table's end (the not-found
+// index lies past it).
+DataDocumentTable::IndexSet DataDocumentTable::rowsInTheTable(IndexSet rows) {
+    const int64_t end = maximumRowNumberOverall();
+    std::erase_if(rows, [end](int64_t r) { return r < 0 || r >= end; });
+    return normalised(std::move(rows));
+}
+
 void DataDocumentTable::selectRowIndexes(const IndexSet& rows) {
-    selectedRows_ = normalised(rows);
+    selectedRows_ = rowsInTheTable(rows);
     if (dataTableController_) dataTableController_->selectionChangedInModel();
 }
 
 void DataDocumentTable::selectRowNumbersExtendSelection(const IndexSet& rows, bool extend) {
     IndexSet chosen = extend ? selectedRows_ : IndexSet();
     chosen.insert(chosen.end(), rows.begin(), rows.end());
-    selectedRows_ = normalised(std::move(chosen));
+    selectedRows_ = rowsInTheTable(std::move(chosen));
     if (dataTableController_) dataTableController_->selectionChangedInModel();
 }
 

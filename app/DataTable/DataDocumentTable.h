@@ -600,6 +600,8 @@ public:
 
 private:
     void cancelScheduledWork();
+    // Sorted, each once, and only rows from 0 to the table's end.
+    IndexSet rowsInTheTable(IndexSet rows);
     std::vector<AmbrelColumn*> selectedColumnsForDataObject();
     // The progress timer ends when the export has ended.
     void watchExport(KRTableExporter& exports);

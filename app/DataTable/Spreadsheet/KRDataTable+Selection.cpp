@@ -361,9 +361,14 @@ void KRDataTable::displayRowsOfDataRows(const std::vector<int64_t>& dataRows,
         }
         return;
     }
+    // Unfiltered, a data row is its display row; rows before the first and
+    // from the table's end on (the not-found index among them) are none.
+    const int64_t end = rowsOfTheModel();
     for (int64_t row : wanted)
-        if (row >= 0 && row != kNotFound) each(row);
+        if (row >= 0 && row < end) each(row);
 }
+
+int64_t KRDataTable::rowsOfTheModel() const { return dataTable_ ? dataTable_->maximumRowNumberOverall() : 0; }
 
 void KRDataTable::selectRowIndexes(const std::vector<int64_t>& dataRows) {
     deselectAll();
@@ -371,7 +376,8 @@ void KRDataTable::selectRowIndexes(const std::vector<int64_t>& dataRows) {
     selectedRows_.reserve(dataRows.size());
     // Unfiltered, the display rows are the data rows: taken in one pass when
     // in order (hundreds of thousands of them for every other row).
-    if (rowMap() || !selectedRows_.appendAscending(dataRows, [](int64_t r) { return r >= 0 && r != kNotFound; }))
+    const int64_t end = rowsOfTheModel();
+    if (rowMap() || !selectedRows_.appendAscending(dataRows, [end](int64_t r) { return r >= 0 && r < end; }))
         displayRowsOfDataRows(dataRows, [this](int64_t r) { selectedRows_.insert(selectedRows_.end(), r); });
     markRowsForDisplay(selectedRows_);
     tellRowSelectionChanged();
@@ -387,10 +393,9 @@ void KRDataTable::selectRowIndexesByExtendingSelection(const std::vector<int64_t
         tellColumnSelectionChanged();
     }
     setRowColumnSelected(false);
-    const int64_t limit = rowMap() ? kNotFound : (dataTable_ ? dataTable_->maximumRowNumberOverall() : 0);
     IndexSet added;
     displayRowsOfDataRows(dataRows, [&](int64_t r) {
-        if (r < limit && selectedRows_.insert(r).second) added.insert(r);
+        if (selectedRows_.insert(r).second) added.insert(r);
     });
     markRowsForDisplay(added);
     tellRowSelectionChanged();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/UI/Dragging.h"
 #include "tests/app/DataTable/Spreadsheet/SpreadsheetTestSupport.h"
 
@@ -230,6 +232,51 @@ TEST_F(Selection, NotFoundIndicesNeverEnterTheSelection) {
     EXPECT_EQ(cols(), (Index{0}));
     controller.deselectColumn(KRDataTable::kNotFound);
     EXPECT_EQ(cols(), (Index{0}));
+}
+
+// On a table of 5 rows, however the rows are asked for (by the grid or by
+// the table, fresh or added to a selection of row 0), only rows 0 to 4 are
+// kept: not rows past the end, nor negative or not-found ones.
+TEST_F(Selection, OnlyRowsOfTheTableEnterTheSelection) {
+    columns(2, 5);
+    const int64_t far = int64_t(1) << 40;
+    const struct {
+        Index asked, kept;
+    } cases[] = {
+        {{far}, {}},
+        {{5}, {}},
+        {{0, 4, 5, far}, {0, 4}},
+        {{far, 3, -1, KRDataTable::kNotFound, 1}, {1, 3}},
+        {{-(int64_t(1) << 40), 2, 2}, {2}},
+    };
+    using Ask = std::function<void(const Index&)>;
+    const std::pair<const char*, Ask> ways[] = {
+        {"grid", [&](const Index& r) { controller.selectRowIndexes(r); }},
+        {"grid, fresh", [&](const Index& r) { controller.selectRowIndexesByExtendingSelection(r, false); }},
+        {"table", [&](const Index& r) { table().selectRowIndexes(r); }},
+        {"table, fresh", [&](const Index& r) { table().selectRowNumbersExtendSelection(r, false); }},
+    };
+    const std::pair<const char*, Ask> adding[] = {
+        {"grid, extended", [&](const Index& r) { controller.selectRowIndexesByExtendingSelection(r, true); }},
+        {"table, extended", [&](const Index& r) { table().selectRowNumbersExtendSelection(r, true); }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [way, ask] : ways) {
+            SCOPED_TRACE(way);
+            ask(c.asked);
+            EXPECT_EQ(rows(), c.kept);
+            EXPECT_EQ(table().selectedRows(), c.kept);
+        }
+        Index withFirst = c.kept;
+        if (withFirst.empty() || withFirst[0] != 0) withFirst.insert(withFirst.begin(), 0);
+        for (const auto& [way, ask] : adding) {
+            SCOPED_TRACE(way);
+            controller.selectRowIndexes({0});
+            ask(c.asked);
+            EXPECT_EQ(rows(), withFirst);
+            EXPECT_EQ(table().selectedRows(), withFirst);
+        }
+    }
 }
 
 TEST_F(Selection, TheTablesOwnSelectionChangesShowInTheGrid) {
