@@ -76,11 +76,11 @@ AmbrelColumn* DataDocumentTable::userIsLookingAtColumn() {
     return nullptr;
 }
 
-// Rows a selection may hold: from 0 up to the table's end (the not-found
-// index lies past it).
+// Rows a selection may hold: from 0 up to the empty row after the data (a
+// paste there adds rows); the not-found index lies past it.
 DataDocumentTable::IndexSet DataDocumentTable::rowsInTheTable(IndexSet rows) {
-    const int64_t end = maximumRowNumberOverall();
-    std::erase_if(rows, [end](int64_t r) { return r < 0 || r >= end; });
+    const int64_t last = maximumRowNumberOverall();
+    std::erase_if(rows, [last](int64_t r) { return r < 0 || r > last; });
     return normalised(std::move(rows));
 }
 

@@ -600,7 +600,7 @@ public:
 
 private:
     void cancelScheduledWork();
-    // Sorted, each once, and only rows from 0 to the table's end.
+    // Sorted, each once, and only rows from 0 to the empty row after the data.
     IndexSet rowsInTheTable(IndexSet rows);
     std::vector<AmbrelColumn*> selectedColumnsForDataObject();
     // The progress timer ends when the export has ended.

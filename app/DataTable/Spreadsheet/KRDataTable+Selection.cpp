@@ -361,11 +361,8 @@ void KRDataTable::displayRowsOfDataRows(const std::vector<int64_t>& dataRows,
         }
         return;
     }
-    // Unfiltered, a data row is its display row; rows before the first and
-    // from the table's end on (the not-found index among them) are none.
-    const int64_t end = rowsOfTheModel();
     for (int64_t row : wanted)
-        if (row >= 0 && row < end) each(row);
+        if (row >= 0 && row != kNotFound) each(row);
 }
 
 int64_t KRDataTable::rowsOfTheModel() const { return dataTable_ ? dataTable_->maximumRowNumberOverall() : 0; }
@@ -376,9 +373,14 @@ void KRDataTable::selectRowIndexes(const std::vector<int64_t>& dataRows) {
     selectedRows_.reserve(dataRows.size());
     // Unfiltered, the display rows are the data rows: taken in one pass when
     // in order (hundreds of thousands of them for every other row).
-    const int64_t end = rowsOfTheModel();
-    if (rowMap() || !selectedRows_.appendAscending(dataRows, [end](int64_t r) { return r >= 0 && r < end; }))
-        displayRowsOfDataRows(dataRows, [this](int64_t r) { selectedRows_.insert(selectedRows_.end(), r); });
+    // The empty row after the data may be chosen (a paste there adds rows);
+    // rows past it are not in the table.
+    const int64_t last = rowsOfTheModel();
+    auto inTable = [last](int64_t r) { return r >= 0 && r <= last; };
+    if (rowMap() || !selectedRows_.appendAscending(dataRows, inTable))
+        displayRowsOfDataRows(dataRows, [&](int64_t r) {
+            if (inTable(r)) selectedRows_.insert(selectedRows_.end(), r);
+        });
     markRowsForDisplay(selectedRows_);
     tellRowSelectionChanged();
     if (dataTable_) dataTable_->deselectEntriesOutsideDataTable();
@@ -393,9 +395,10 @@ void KRDataTable::selectRowIndexesByExtendingSelection(const std::vector<int64_t
         tellColumnSelectionChanged();
     }
     setRowColumnSelected(false);
+    const int64_t limit = rowMap() ? kNotFound : rowsOfTheModel();
     IndexSet added;
     displayRowsOfDataRows(dataRows, [&](int64_t r) {
-        if (selectedRows_.insert(r).second) added.insert(r);
+        if (r < limit && selectedRows_.insert(r).second) added.insert(r);
     });
     markRowsForDisplay(added);
     tellRowSelectionChanged();

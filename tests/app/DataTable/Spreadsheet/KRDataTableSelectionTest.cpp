@@ -235,8 +235,9 @@ TEST_F(Selection, NotFoundIndicesNeverEnterTheSelection) {
 }
 
 // On a table of 5 rows, however the rows are asked for (by the grid or by
-// the table, fresh or added to a selection of row 0), only rows 0 to 4 are
-// kept: not rows past the end, nor negative or not-found ones.
+// the table, fresh or added to a selection of row 0), only rows of the table
+// are kept: not rows past its end, nor negative or not-found ones. A fresh
+// selection may also hold the empty row after the data, where a paste adds rows.
 TEST_F(Selection, OnlyRowsOfTheTableEnterTheSelection) {
     columns(2, 5);
     const int64_t far = int64_t(1) << 40;
@@ -244,24 +245,24 @@ TEST_F(Selection, OnlyRowsOfTheTableEnterTheSelection) {
         Index asked, kept;
     } cases[] = {
         {{far}, {}},
-        {{5}, {}},
-        {{0, 4, 5, far}, {0, 4}},
+        {{6}, {}},
+        {{0, 4, 6, far}, {0, 4}},
         {{far, 3, -1, KRDataTable::kNotFound, 1}, {1, 3}},
-        {{-(int64_t(1) << 40), 2, 2}, {2}},
+        {{-far, 2, 2}, {2}},
     };
     using Ask = std::function<void(const Index&)>;
-    const std::pair<const char*, Ask> ways[] = {
+    const std::pair<const char*, Ask> fresh[] = {
         {"grid", [&](const Index& r) { controller.selectRowIndexes(r); }},
-        {"grid, fresh", [&](const Index& r) { controller.selectRowIndexesByExtendingSelection(r, false); }},
+        {"grid, not extending", [&](const Index& r) { controller.selectRowIndexesByExtendingSelection(r, false); }},
         {"table", [&](const Index& r) { table().selectRowIndexes(r); }},
-        {"table, fresh", [&](const Index& r) { table().selectRowNumbersExtendSelection(r, false); }},
+        {"table, not extending", [&](const Index& r) { table().selectRowNumbersExtendSelection(r, false); }},
     };
     const std::pair<const char*, Ask> adding[] = {
-        {"grid, extended", [&](const Index& r) { controller.selectRowIndexesByExtendingSelection(r, true); }},
-        {"table, extended", [&](const Index& r) { table().selectRowNumbersExtendSelection(r, true); }},
+        {"grid, extending", [&](const Index& r) { controller.selectRowIndexesByExtendingSelection(r, true); }},
+        {"table, extending", [&](const Index& r) { table().selectRowNumbersExtendSelection(r, true); }},
     };
     for (const auto& c : cases) {
-        for (const auto& [way, ask] : ways) {
+        for (const auto& [way, ask] : fresh) {
             SCOPED_TRACE(way);
             ask(c.asked);
             EXPECT_EQ(rows(), c.kept);
@@ -276,6 +277,12 @@ TEST_F(Selection, OnlyRowsOfTheTableEnterTheSelection) {
             EXPECT_EQ(rows(), withFirst);
             EXPECT_EQ(table().selectedRows(), withFirst);
         }
+    }
+    for (const auto& [way, ask] : fresh) {
+        SCOPED_TRACE(way);
+        ask({5, far});
+        EXPECT_EQ(rows(), (Index{5}));
+        EXPECT_EQ(table().selectedRows(), (Index{5}));
     }
 }
 
