@@ -51,6 +51,13 @@ void replaceInLine(PL& mask, size_t line, PL::Dictionary entries) {
     mask.set("List", out);
 }
 
+// A damage that stores the second line's text variable as this type and position.
+std::function<void(PL&)> textVariableStoredAs(PL type, PL location) {
+    return [type, location](PL& mask) {
+        replaceInLine(mask, 1, {{"Text Variable", PL::dictionary({{"Type", type}, {"Location", location}})}});
+    };
+}
+
 KRPointsCommand* pointsOf(AmbrelDocument& doc) {
     auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(doc.currentGraph());
     if (!graph) return nullptr;
@@ -90,6 +97,9 @@ TEST_F(Fixture, DamagedMaskEntriesOpenWithTheirDefaultsAndAMessageEach) {
     auto stored = platform::PropertyListCodec::readFile(graphPlist);
     ASSERT_TRUE(stored);
 
+    auto noTextVariable = [](KRMaskInputController& m) {
+        EXPECT_FALSE(m.lines()[1]->textVariable().somethingSelected());
+    };
     // Each damage, the message it gives, and what the opened mask holds instead.
     const struct {
         const char* what;
@@ -112,34 +122,15 @@ TEST_F(Fixture, DamagedMaskEntriesOpenWithTheirDefaultsAndAMessageEach) {
         {"a column that is a text", [](PL& m) { replaceInLine(m, 1, {{"Column", PL::string("t")}}); },
          "Mask line: the stored \"Column\" is not a column; the line uses the default",
          [](KRMaskInputController& m) { EXPECT_FALSE(m.lines()[1]->maskColumn().somethingSelected()); }},
-        {"a variable past the document's",
-         [](PL& m) {
-             replaceInLine(m, 1, {{"Text Variable", PL::dictionary({{"Type", PL::string("String")},
-                                                                    {"Location", PL::integer(4)}})}});
-         },
+        {"a variable past the document's", textVariableStoredAs(PL::string("String"), PL::integer(4)),
          "A variable setting names \"String\" variable 5, and the document has 1 of that type; nothing is selected",
-         [](KRMaskInputController& m) { EXPECT_FALSE(m.lines()[1]->textVariable().somethingSelected()); }},
-        {"a negative variable position",
-         [](PL& m) {
-             replaceInLine(m, 1, {{"Text Variable", PL::dictionary({{"Type", PL::string("String")},
-                                                                    {"Location", PL::integer(-3)}})}});
-         },
-         "A variable setting was stored with the position -3; nothing is selected",
-         [](KRMaskInputController& m) { EXPECT_FALSE(m.lines()[1]->textVariable().somethingSelected()); }},
-        {"a variable type that is a number",
-         [](PL& m) {
-             replaceInLine(m, 1, {{"Text Variable", PL::dictionary({{"Type", PL::integer(3)},
-                                                                    {"Location", PL::integer(0)}})}});
-         },
-         "A variable setting was stored with no type of variable; nothing is selected",
-         [](KRMaskInputController& m) { EXPECT_FALSE(m.lines()[1]->textVariable().somethingSelected()); }},
-        {"a variable position that is a text",
-         [](PL& m) {
-             replaceInLine(m, 1, {{"Text Variable", PL::dictionary({{"Type", PL::string("String")},
-                                                                    {"Location", PL::string("first")}})}});
-         },
-         "A variable setting was stored with no position; nothing is selected",
-         [](KRMaskInputController& m) { EXPECT_FALSE(m.lines()[1]->textVariable().somethingSelected()); }},
+         noTextVariable},
+        {"a negative variable position", textVariableStoredAs(PL::string("String"), PL::integer(-3)),
+         "A variable setting was stored with the position -3; nothing is selected", noTextVariable},
+        {"a variable type that is a number", textVariableStoredAs(PL::integer(3), PL::integer(0)),
+         "A variable setting was stored with no type of variable; nothing is selected", noTextVariable},
+        {"a variable position that is a text", textVariableStoredAs(PL::string("String"), PL::string("first")),
+         "A variable setting was stored with no position; nothing is selected", noTextVariable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
