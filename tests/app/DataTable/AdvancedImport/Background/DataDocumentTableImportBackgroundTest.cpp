@@ -180,6 +180,18 @@ TEST_F(BackgroundImport, AFileThatIsNotTextIsNamedAndNothingOfItIsImported) {
         EXPECT_EQ(cells(*table().columnNumber(int64_t(before.size()))), c.numbers);
         doc.undo.undo();
     }
+    // Into a data file: no file is written and nothing joins the table.
+    VQMessageCenter::resetForTesting();
+    sheet({(folder / "picture.png").string()}, kTwoFields);
+    const auto before = names();
+    const std::string path = (folder / "out.qxtable").string();
+    auto& background = DataDocumentTable_ImportBackground::of(table());
+    ASSERT_TRUE(background.hitSaveDataFile(path));
+    waitUntilDone(background);
+    for (int i = 0; i < 20; ++i) platform::RunLoop::main().runOnce(std::chrono::milliseconds(5));
+    EXPECT_TRUE(receivedContaining("\"picture.png\" is not a text file"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(names(), before);
 }
 
 TEST_F(BackgroundImport, AnAbortLeavesTheTableAsItWasAndKeepsTheFiles) {
