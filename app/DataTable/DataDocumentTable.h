@@ -600,8 +600,8 @@ public:
 
 private:
     void cancelScheduledWork();
-    // Sorted, each once, and only rows from 0 to the empty row after the data.
-    IndexSet rowsInTheTable(IndexSet rows);
+    // Only rows from 0 to the data's end, or to the empty row after it.
+    IndexSet rowsInTheTable(IndexSet rows, bool withTheEmptyRow);
     std::vector<AmbrelColumn*> selectedColumnsForDataObject();
     // The progress timer ends when the export has ended.
     void watchExport(KRTableExporter& exports);

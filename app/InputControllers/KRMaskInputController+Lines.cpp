@@ -23,8 +23,6 @@ PropertyList forADictionary() {
     return options;
 }
 
-// The lines of a stored mask; a dictionary without "List" is the older
-// single-line form, which is its own first line.
 // The stored form with an operator that is neither "and" (1) nor "or" (2)
 // read as "and", and reported.
 PropertyList withReadableAndOr(const PropertyList& value) {
@@ -36,6 +34,8 @@ PropertyList withReadableAndOr(const PropertyList& value) {
     return repaired;
 }
 
+// The lines of a stored mask; a dictionary without "List" is the older
+// single-line form, which is its own first line.
 PropertyList::Array linesOf(const PropertyList& value) {
     const PropertyList* list = value.get("List");
     if (!list) return {value};

@@ -237,7 +237,8 @@ TEST_F(Selection, NotFoundIndicesNeverEnterTheSelection) {
 // On a table of 5 rows, however the rows are asked for (by the grid or by
 // the table, fresh or added to a selection of row 0), only rows of the table
 // are kept: not rows past its end, nor negative or not-found ones. A fresh
-// selection may also hold the empty row after the data, where a paste adds rows.
+// selection may also hold the empty row after the data, where a paste adds
+// rows; rows added to a selection end with the data.
 TEST_F(Selection, OnlyRowsOfTheTableEnterTheSelection) {
     columns(2, 5);
     const int64_t far = int64_t(1) << 40;
@@ -283,6 +284,14 @@ TEST_F(Selection, OnlyRowsOfTheTableEnterTheSelection) {
         ask({5, far});
         EXPECT_EQ(rows(), (Index{5}));
         EXPECT_EQ(table().selectedRows(), (Index{5}));
+    }
+    // Rows added to a selection end with the data.
+    for (const auto& [way, ask] : adding) {
+        SCOPED_TRACE(way);
+        controller.selectRowIndexes({0});
+        ask({5, far});
+        EXPECT_EQ(rows(), (Index{0}));
+        EXPECT_EQ(table().selectedRows(), (Index{0}));
     }
 }
 
