@@ -76,14 +76,26 @@ AmbrelColumn* DataDocumentTable::userIsLookingAtColumn() {
     return nullptr;
 }
 
+// Rows a selection may take: from 0 up to the empty row after the data (a
+// paste there adds rows), or only up to the data's end; the not-found index
+// lies past both.
+DataDocumentTable::IndexSet DataDocumentTable::rowsInTheTable(IndexSet rows, bool withTheEmptyRow) {
+    const int64_t end = maximumRowNumberOverall() + (withTheEmptyRow ? 1 : 0);
+    std::erase_if(rows, [end](int64_t r) { return r < 0 || r >= end; });
+    return rows;
+}
+
 void DataDocumentTable::selectRowIndexes(const IndexSet& rows) {
-    selectedRows_ = normalised(rows);
+    selectedRows_ = normalised(rowsInTheTable(rows, true));
     if (dataTableController_) dataTableController_->selectionChangedInModel();
 }
 
 void DataDocumentTable::selectRowNumbersExtendSelection(const IndexSet& rows, bool extend) {
-    IndexSet chosen = extend ? selectedRows_ : IndexSet();
-    chosen.insert(chosen.end(), rows.begin(), rows.end());
+    if (!extend) return selectRowIndexes(rows);
+    // Rows added to a selection end with the data, as the grid's do.
+    IndexSet chosen = selectedRows_;
+    const IndexSet added = rowsInTheTable(rows, false);
+    chosen.insert(chosen.end(), added.begin(), added.end());
     selectedRows_ = normalised(std::move(chosen));
     if (dataTableController_) dataTableController_->selectionChangedInModel();
 }

@@ -600,6 +600,8 @@ public:
 
 private:
     void cancelScheduledWork();
+    // Only rows from 0 to the data's end, or to the empty row after it.
+    IndexSet rowsInTheTable(IndexSet rows, bool withTheEmptyRow);
     std::vector<AmbrelColumn*> selectedColumnsForDataObject();
     // The progress timer ends when the export has ended.
     void watchExport(KRTableExporter& exports);

@@ -23,6 +23,17 @@ PropertyList forADictionary() {
     return options;
 }
 
+// The stored form with an operator that is neither "and" (1) nor "or" (2)
+// read as "and", and reported.
+PropertyList withReadableAndOr(const PropertyList& value) {
+    const PropertyList* andOr = value.get("And Or");
+    if (!andOr || (andOr->isNumber() && (andOr->asReal() == 1 || andOr->asReal() == 2))) return value;
+    VQMessageCenter::addMessage("Mask lines: the stored \"And Or\" is neither and nor or; the lines are joined by and");
+    PropertyList repaired = value;
+    repaired.set("And Or", PropertyList::integer(1));
+    return repaired;
+}
+
 // The lines of a stored mask; a dictionary without "List" is the older
 // single-line form, which is its own first line.
 PropertyList::Array linesOf(const PropertyList& value) {
@@ -178,7 +189,7 @@ void KRMaskInputController::setFromPropertyList(const PropertyList& value) {
     // Read into a mask that already has lines (a command taking another's
     // mask), the stored lines replace them rather than join them.
     removeLinesFrom(1);
-    KRInputController::setFromPropertyList(value);
+    KRInputController::setFromPropertyList(withReadableAndOr(value));
     updateAndOrStrings();
     const PropertyList::Array lines = linesOf(value);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -202,7 +213,7 @@ void KRMaskInputController::setPropertyRecordUndo(const PropertyList& value) {
     const PropertyList snapshot = propertyList(forADictionary());
     dropResult();
     keepUnknownKeys(value);
-    KRInputController::setFromPropertyList(value);
+    KRInputController::setFromPropertyList(withReadableAndOr(value));
     updateAndOrStrings();
     const PropertyList::Array lines = linesOf(value);
     size_t used = 0;

@@ -17,6 +17,61 @@
 
 KRMaskInputControllerSingleEntry::~KRMaskInputControllerSingleEntry() = default;
 
+namespace {
+
+using platform::PropertyList;
+
+// The defaults of a line's value inputs.
+constexpr const char* kDefaultRange = "0,1";
+constexpr const char* kDefaultMatch = "*";
+constexpr const char* kDefaultValue = "0";
+constexpr const char* kDefaultLogical = "v!=0";
+
+// One key of a line's stored form: the kind of value it holds and what a
+// value of another kind is read as (the input's default).
+struct StoredEntry {
+    const char* key;
+    const char* kind;
+    bool (*fits)(const PropertyList&);
+    PropertyList (*fallback)();
+};
+
+bool isText(const PropertyList& v) { return v.isString(); }
+bool isNumber(const PropertyList& v) { return v.isNumber(); }
+bool isNumberOrText(const PropertyList& v) { return v.isNumber() || v.isString(); }
+// A column or variable choice: a position, or the dictionary of the newer form.
+bool isChoice(const PropertyList& v) { return v.isNumber() || v.isDictionary(); }
+PropertyList noColumn() { return PropertyList::integer(-1); }
+PropertyList noVariable() { return PropertyList::dictionary({{"Selected", PropertyList::string("Nothing")}}); }
+
+const StoredEntry kStoredEntries[] = {
+    {"Column", "a column", isChoice, noColumn},
+    {"Type", "a number", isNumber, [] { return PropertyList::integer(1); }},
+    {"Range", "a text", isText, [] { return PropertyList::string(kDefaultRange); }},
+    {"Match", "a text", isText, [] { return PropertyList::string(kDefaultMatch); }},
+    {"Value", "a number", isNumberOrText, [] { return PropertyList::string(kDefaultValue); }},
+    {"Logical", "a text", isText, [] { return PropertyList::string(kDefaultLogical); }},
+    {"Inside Column", "a column", isChoice, noColumn},
+    {"Text Variable", "a variable", isChoice, noVariable},
+    {"Set Variable", "a variable", isChoice, noVariable},
+};
+
+// The stored form with every entry of the wrong kind replaced by its
+// default, each one reported.
+PropertyList withDamageRepaired(const PropertyList& value) {
+    PropertyList repaired = value;
+    for (const StoredEntry& entry : kStoredEntries) {
+        const PropertyList* stored = value.get(entry.key);
+        if (!stored || entry.fits(*stored)) continue;
+        VQMessageCenter::addMessage(std::string("Mask line: the stored \"") + entry.key + "\" is not " + entry.kind +
+                                    "; the line uses the default");
+        repaired.set(entry.key, entry.fallback());
+    }
+    return repaired;
+}
+
+}  // namespace
+
 KRMaskInputControllerSingleEntry::Ptr KRMaskInputControllerSingleEntry::initEmptyFor(KRMaskInputController* mask) {
     return std::make_shared<KRMaskInputControllerSingleEntry>(mask);
 }
@@ -38,10 +93,10 @@ void KRMaskInputControllerSingleEntry::setUpAsExtraLine() {
 void KRMaskInputControllerSingleEntry::makeValueInputs() {
     if (type_) return;
     type_ = std::make_shared<KRMenuInputController>(1);
-    range_ = std::make_shared<KRRangeInputController>("0,1");
-    match_ = std::make_shared<KRTextInputController>("*");
-    value_ = std::make_shared<KRNumberInputController>("0");
-    logical_ = std::make_shared<KRFunctionInputController>("v!=0");
+    range_ = std::make_shared<KRRangeInputController>(kDefaultRange);
+    match_ = std::make_shared<KRTextInputController>(kDefaultMatch);
+    value_ = std::make_shared<KRNumberInputController>(kDefaultValue);
+    logical_ = std::make_shared<KRFunctionInputController>(kDefaultLogical);
     logical_->setUnknownVariable("v");
     foundIn_ = std::make_shared<KRColumnSelectorController>();
     foundIn_->shouldAllowStringColumns();
@@ -188,7 +243,7 @@ void KRMaskInputControllerSingleEntry::entryChangedAlreadySentFor(KRDependencyBa
 }
 
 void KRMaskInputControllerSingleEntry::setFromPropertyList(const platform::PropertyList& value) {
-    KRInputController::setFromPropertyList(value);
+    KRInputController::setFromPropertyList(value.isDictionary() ? withDamageRepaired(value) : value);
     const int32_t stored = type_->storedTag();
     if (stored < 0 || stored > 15) {
         VQMessageCenter::addMessage("Unknown mask type " + std::to_string(stored) + ": the line tests the range instead");

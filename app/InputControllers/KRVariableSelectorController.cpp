@@ -80,6 +80,12 @@ void KRVariableSelectorController::setFromPropertyList(const platform::PropertyL
     if (value.isNumber()) {
         typeFromFile_ = undefinedType_.empty() ? std::optional<std::string>() : undefinedType_;
         whichVariableFromFile_ = value.asInteger();
+        if (whichVariableFromFile_ < -1) {
+            VQMessageCenter::addMessage("A variable setting holds the position " + std::to_string(whichVariableFromFile_) +
+                                        ", which names no variable; nothing is selected");
+            whichVariableFromFile_ = -1;
+            hold(nullptr);
+        }
         return;
     }
     if (!value.isDictionary()) {
@@ -90,10 +96,19 @@ void KRVariableSelectorController::setFromPropertyList(const platform::PropertyL
     const platform::PropertyList* location = value.get("Location");
     // The stored form says that nothing is chosen: what was held goes.
     const platform::PropertyList* selected = value.get("Selected");
-    if (selected && selected->isString() && selected->asString() == "Nothing") hold(nullptr);
-    if (!type || !type->isString() || !location || !location->isNumber()) {
-        typeFromFile_.reset();
-        whichVariableFromFile_ = -1;
+    const bool nothing = selected && selected->isString() && selected->asString() == "Nothing";
+    if (nothing) hold(nullptr);
+    typeFromFile_.reset();
+    whichVariableFromFile_ = -1;
+    if (nothing && !type && !location) return;
+    // Anything else is a type and a position among the variables of that type.
+    std::string damage;
+    if (!type || !type->isString()) damage = "no type of variable";
+    else if (!location || !location->isNumber()) damage = "no position";
+    else if (location->asInteger() < 0) damage = "the position " + std::to_string(location->asInteger());
+    if (!damage.empty()) {
+        VQMessageCenter::addMessage("A variable setting was stored with " + damage + "; nothing is selected");
+        hold(nullptr);
         return;
     }
     typeFromFile_ = type->asString();
@@ -114,11 +129,16 @@ void KRVariableSelectorController::establishDependencyConnections() {
         const bool match = typeFromFile_ ? v->returnType() == *typeFromFile_ : accepts(*v);
         if (match) candidates.push_back(v);
     }
-    if (!candidates.empty()) {
-        if (!typeFromFile_)
-            hold(candidates[std::min<size_t>(size_t(wanted), candidates.size() - 1)]);
-        else if (size_t(wanted) < candidates.size())
-            hold(candidates[size_t(wanted)]);
+    if (!typeFromFile_) {
+        // The oldest form: a position past the end is the last variable.
+        if (!candidates.empty()) hold(candidates[std::min<size_t>(size_t(wanted), candidates.size() - 1)]);
+    } else if (size_t(wanted) < candidates.size()) {
+        hold(candidates[size_t(wanted)]);
+    } else {
+        VQMessageCenter::addMessage("A variable setting names \"" + *typeFromFile_ + "\" variable " +
+                                    std::to_string(wanted + 1) + ", and the document has " +
+                                    std::to_string(candidates.size()) + " of that type; nothing is selected");
+        hold(nullptr);
     }
     updateMenuContent();
     updateNotSelectedView();

@@ -243,6 +243,12 @@ bool VQBigTextFileStream::fillGzip() {
     }
 }
 
+bool VQBigTextFileStream::beginsAsText() {
+    if (filledInBuffer_ == 0 && startOfBuffer_ == 0) refill();
+    const int64_t ahead = filledInBuffer_ - positionInBuffer_;
+    return ahead <= 0 || !std::memchr(buffer_.data() + positionInBuffer_, 0, size_t(ahead));
+}
+
 // ---- scanning lines ----
 
 VQBigTextFileStream::Scan VQBigTextFileStream::scanToBreak(int64_t slack) {

@@ -49,6 +49,11 @@ public:
     // (or starts with it).
     void searchForNextMatch(std::string_view key, bool atBeginning);
 
+    // On a fresh stream: false when the first window of its text (decoded,
+    // so UTF-16 and UTF-32 text counts) holds a zero byte, which text never
+    // has and binary data has within its first bytes. Nothing is consumed.
+    bool beginsAsText();
+
     int64_t currentLineNumber() const { return currentLineNumber_; }
     bool invalidFile() const { return notAValidFile_; }
     // Why the stream gave up (a line longer than the window, compressed data

@@ -5,6 +5,7 @@
 
 #include "platform/Gpu/GpuRenderPass.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/SaveAdditions/VQColor+QXG.h"
 #include "shared/VQGL/VQGLDrawingInformation.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
 
@@ -155,6 +156,9 @@ std::optional<PropertyList> VQGLDrawBox::writeToDataFile(VQDataFile&, const std:
     if (storedColor_[0] >= 0)
         dict.set("Cl", PropertyList::array({PropertyList::real(storedColor_[0]), PropertyList::real(storedColor_[1]),
                                             PropertyList::real(storedColor_[2])}));
+    // The colour the box is drawn in, beside the triple readers have always
+    // known, so that a box read back keeps the colour the user gave it.
+    if (colorObj_) dict.set("Color", VQColorQXGDescription(*colorObj_));
     return dict;
 }
 
@@ -168,5 +172,6 @@ std::shared_ptr<VQGLDrawObject> VQGLDrawBox::createFromDict(const PropertyList& 
     auto box = std::make_shared<VQGLDrawBox>(_Point3D{element("Cn", 0), element("Cn", 1), element("Cn", 2)},
                                              number("xS"), number("yS"), number("zS"));
     if (dict.get("Cl")) box->setRed(element("Cl", 0), element("Cl", 1), element("Cl", 2));
+    if (const PropertyList* color = dict.get("Color")) box->setColor(VQColorCreateFromQXG(*color));
     return box;
 }

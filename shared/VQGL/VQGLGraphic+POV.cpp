@@ -15,23 +15,42 @@ namespace {
 
 std::string vector3(double x, double y, double z) { return VQGLPOVList({x, y, z}, ", "); }
 
-// POV-Ray's own frame is left-handed and its angle is the horizontal one:
-// without a right vector pointing to -x the picture comes out mirrored, and
-// the scene's vertical field of view has to be widened by the image's aspect.
-void writeCamera(std::ostream& out, _Point3D camera, _Point3D center, _Vector3D sky, float fov, float f) {
-    double dx = (camera.x - center.x) / f, dy = (camera.y - center.y) / f, dz = (camera.z - center.z) / f;
-    if (dz > 0) {
-        dx = -dx;
-        dy = -dy;
-        dz = -dz;
+struct Vec {
+    double x, y, z;
+};
+
+Vec cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double length(Vec a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
+Vec scaled(Vec a, double f) { return {a.x * f, a.y * f, a.z * f}; }
+
+// The camera's screen-right axis, forward x up as in the view's own look-at
+// matrix; an up direction along the line of sight (or none) gives way to z,
+// then to y, so that a camera straight above its centre still has a frame.
+Vec screenRight(Vec forward, _Vector3D sky) {
+    for (const Vec up : {Vec{sky.x, sky.y, sky.z}, Vec{0, 0, 1}, Vec{0, 1, 0}}) {
+        const Vec right = cross(forward, up);
+        const double n = length(right);
+        if (n > 1e-9 * length(up)) return scaled(right, 1 / n);
     }
+    return {1, 0, 0};
+}
+
+// The camera is written with all three of its vectors, so POV-Ray uses them
+// as they are. Its look_at would rebuild them and take the handedness from the
+// direction it replaces, which flips the picture left to right whenever the
+// camera is above or below its centre. The up vector has length 1, the right
+// vector the image's aspect, and the direction the length that makes the
+// vertical opening the scene's field of view.
+void writeCamera(std::ostream& out, _Point3D camera, _Point3D center, _Vector3D sky, float fov, float f) {
+    const Vec forward{(center.x - camera.x) / f, (center.y - camera.y) / f, (center.z - camera.z) / f};
+    const Vec right = screenRight(forward, sky);
+    const Vec up = cross(right, forward);
+    const Vec direction = scaled(forward, 0.5 / std::tan(fov * M_PI / 360));
     out << "// Camera\ncamera {\n";
     out << "  location <" << vector3(camera.x, camera.y, camera.z) << ">\n";
-    out << "  direction <" << vector3(dx, dy, dz) << ">\n";
-    out << "  right -x*image_width/image_height\n";
-    out << "  sky <" << VQGLPOVList({sky.x, sky.y, sky.z}) << ">\n";
-    out << "  look_at <" << vector3(center.x, center.y, center.z) << ">\n";
-    out << "  angle 2*degrees(atan(tan(radians(" << VQGLPOVNumber(fov) << ")/2)*image_width/image_height))\n";
+    out << "  direction <" << vector3(direction.x, direction.y, direction.z) << ">\n";
+    out << "  right <" << vector3(right.x, right.y, right.z) << ">*image_width/image_height\n";
+    out << "  up <" << vector3(up.x, up.y, up.z) << ">\n";
     out << "}\n\n";
 }
 

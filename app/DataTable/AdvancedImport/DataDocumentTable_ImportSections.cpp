@@ -173,10 +173,11 @@ std::shared_ptr<DataDocumentTable_ImportTask> DataDocumentTable_ImportSections::
         DataDocumentTable_Mask::Entries tests;
         for (const auto& entry : maskEntries)
             if (auto test = entry->createForParsingArrays(dataColumns)) tests.push_back(test);
+        // Made even when no line gave a test: the type then decides alone
+        // (all and none pass every record, any and not all pass none).
         auto parent = maskParentFrom(list);
-        if (!tests.empty())
-            task->mask = DataDocumentTable_Mask::createWithEntriesType(
-                std::move(tests), parent ? parent->maskType() : DataDocumentTable_Mask_UIBlock::kMaskTypeDefault);
+        task->mask = DataDocumentTable_Mask::createWithEntriesType(
+            std::move(tests), parent ? parent->maskType() : DataDocumentTable_Mask_UIBlock::kMaskTypeDefault);
     }
     return task;
 }

@@ -70,6 +70,12 @@ std::shared_ptr<VQBigTextFileStream> DataDocumentTable_ImportSingleFile::openStr
         return nullptr;
     }
     stream->setReadLock(lock);
+    // Binary data cut at its line breaks would give rows of garbage.
+    if (!stream->beginsAsText()) {
+        task.notText = true;
+        task.failure = "The file \"" + fileNameOf(task.url) + "\" is not a text file: nothing was imported from it.";
+        return nullptr;
+    }
     return stream;
 }
 

@@ -42,6 +42,7 @@ struct DataDocumentTable_ImportTask {
     // damaged, a line is longer than the reader holds); empty when it was.
     std::string failure;
     bool opened = false;    // the file opened for reading
+    bool notText = false;   // it opened but holds binary data, so it was not read
     bool finished = false;  // the job ran to the file's end (or its termination line)
 };
 

@@ -56,6 +56,9 @@ std::optional<KRColumnDescriptionList> DataDocumentTable_Import_Container::conve
     DataDocumentTable_ImportSingleFile job(task, this);
     job.main();
     if (!task->failure.empty()) VQMessageCenter::addMessage(task->failure);
+    // A file that is not text is refused here: an empty list, so that it is
+    // not read as delimited text either.
+    if (task->notText) return KRColumnDescriptionList::flat({});
     // A file that could not be opened gives nothing to import.
     if (!task->opened) return std::nullopt;
     auto columns = combine.computeColumns();

@@ -365,14 +365,22 @@ void KRDataTable::displayRowsOfDataRows(const std::vector<int64_t>& dataRows,
         if (row >= 0 && row != kNotFound) each(row);
 }
 
+int64_t KRDataTable::rowsOfTheModel() const { return dataTable_ ? dataTable_->maximumRowNumberOverall() : 0; }
+
 void KRDataTable::selectRowIndexes(const std::vector<int64_t>& dataRows) {
     deselectAll();
     // The rows come in ascending order: each goes at the end.
     selectedRows_.reserve(dataRows.size());
     // Unfiltered, the display rows are the data rows: taken in one pass when
     // in order (hundreds of thousands of them for every other row).
-    if (rowMap() || !selectedRows_.appendAscending(dataRows, [](int64_t r) { return r >= 0 && r != kNotFound; }))
-        displayRowsOfDataRows(dataRows, [this](int64_t r) { selectedRows_.insert(selectedRows_.end(), r); });
+    // The empty row after the data may be chosen (a paste there adds rows);
+    // rows past it are not in the table.
+    const int64_t last = rowsOfTheModel();
+    auto inTable = [last](int64_t r) { return r >= 0 && r <= last; };
+    if (rowMap() || !selectedRows_.appendAscending(dataRows, inTable))
+        displayRowsOfDataRows(dataRows, [&](int64_t r) {
+            if (inTable(r)) selectedRows_.insert(selectedRows_.end(), r);
+        });
     markRowsForDisplay(selectedRows_);
     tellRowSelectionChanged();
     if (dataTable_) dataTable_->deselectEntriesOutsideDataTable();
@@ -387,7 +395,7 @@ void KRDataTable::selectRowIndexesByExtendingSelection(const std::vector<int64_t
         tellColumnSelectionChanged();
     }
     setRowColumnSelected(false);
-    const int64_t limit = rowMap() ? kNotFound : (dataTable_ ? dataTable_->maximumRowNumberOverall() : 0);
+    const int64_t limit = rowMap() ? kNotFound : rowsOfTheModel();
     IndexSet added;
     displayRowsOfDataRows(dataRows, [&](int64_t r) {
         if (r < limit && selectedRows_.insert(r).second) added.insert(r);

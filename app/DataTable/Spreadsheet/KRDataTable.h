@@ -355,6 +355,8 @@ private:
     void shiftColumnClick(int64_t column);
     void cornerClick(bool shift, bool command);
     void displayRowsOfDataRows(const std::vector<int64_t>& dataRows, const std::function<void(int64_t)>& each) const;
+    // The model's row count: the empty row after the data.
+    int64_t rowsOfTheModel() const;
     void markDisplayColumnRunsOf(const IndexSet& dataColumns, const std::optional<platform::GraphicsRect>& within);
     platform::ClipView* contentClip() const;
     platform::ClipView* rowClip() const;

@@ -63,7 +63,7 @@ TEST_F(RowActions, ContextMenuLabelsTheRowsAndListsTheEnclosingGroupsNearestFirs
         const char* add;
         const char* selection;
     };
-    for (const Case& c : {Case{{2, 3, 4}, "Add rows 3-5", "Set rows to \"a\""}, Case{{2, 6}, "Add 2 rows", nullptr}}) {
+    for (const Case& c : {Case{{2, 3, 4}, "Add rows 3-5", "Set rows to \"a\""}, Case{{2, 4}, "Add 2 rows", nullptr}}) {
         table().selectRowIndexes(c.selected);
         menu = menus.contextMenuForColumnClickInRow(0);
         EXPECT_TRUE(find(*menu, c.add)) << c.add;

@@ -89,6 +89,18 @@ TEST_F(Selectors, TheStoredFormOfNothingClearsTheChoice) {
     EXPECT_EQ(selector->propertyList(platform::PropertyList()).get("Selected")->asString(), "Nothing");
 }
 
+// The oldest form below -1 names no variable: nothing, and a message; a
+// choice held before the read goes.
+TEST_F(Selectors, AnOldestFormBelowTheFirstPositionSelectsNothingAndSaysSo) {
+    app_test::clearMessages();
+    selector->setVariableRecordUndo(variables[0].get(), false);
+    selector->setFromPropertyList(platform::PropertyList::integer(-5));
+    selector->establishDependencyConnections();
+    EXPECT_EQ(app_test::messages(),
+              (std::vector<std::string>{"A variable setting holds the position -5, which names no variable; nothing is selected"}));
+    EXPECT_FALSE(selector->somethingSelected());
+}
+
 // ---- the pop-up, creating variables, drops ----
 
 namespace {

@@ -123,6 +123,37 @@ TEST_F(VQBigTextFileStreamTest, GroupOfLinesThenNoGoingBack) {
     EXPECT_EQ(nul->lineNumber(0), nullptr);
 }
 
+// The check looks at the decoded text (UTF-16 and gzip files are text when
+// what they hold is) and consumes nothing: every line is read after it.
+TEST_F(VQBigTextFileStreamTest, BeginsAsTextLooksAtTheDecodedTextAndConsumesNothing) {
+    const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n", 18);
+    const std::string text = "a\tb\n1\t2\n";
+    write("text.txt", text);
+    write("binary.txt", binary);
+    run("gzip -c '" + (dir / "text.txt").string() + "' > '" + (dir / "text.txt.gz").string() + "'");
+    run("gzip -c '" + (dir / "binary.txt").string() + "' > '" + (dir / "binary.txt.gz").string() + "'");
+    write("wide.txt", std::string("\xff\xfe" "a\0\t\0b\0\n\0" "1\0\t\0" "2\0\n\0", 18));
+    write("empty.txt", "");
+    const struct {
+        const char* name;
+        bool text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"text.txt", true, {"a\tb", "1\t2"}},  {"text.txt.gz", true, {"a\tb", "1\t2"}},
+        {"wide.txt", true, {"a\tb", "1\t2"}},  {"empty.txt", true, {}},
+        {"binary.txt", false, {}},            {"binary.txt.gz", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = VQBigTextFileStream::createWithURL((dir / c.name).string());
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->beginsAsText(), c.text);
+        if (c.text) {
+            EXPECT_EQ(allLines(*s), c.lines);
+        }
+    }
+}
+
 TEST_F(VQBigTextFileStreamTest, SearchForMarkers) {
     auto s = VQBigTextFileStream::createWithURL(write("t.txt", "head\nx=1\n# data\nvalues\n# data end\n"));
     s->searchForNextMatch("data", false);

@@ -82,7 +82,44 @@ TEST(VQGLDrawBox, StoredForm) {
     const auto* readBox = dynamic_cast<const VQGLDrawBox*>(read.get());
     ASSERT_TRUE(readBox);
     EXPECT_EQ(readBox->sizes()[2], 3);
-    EXPECT_FALSE(readBox->color());  // the colour object is not stored
+    EXPECT_EQ(readBox->color(), VQColor::rgb(1, 0, 0));
+    // The colour has a key of its own: the triple keeps its old meaning, and
+    // a box without a colour writes none.
+    EXPECT_EQ(withColor->get("Cl")->size(), 3u);
+    EXPECT_FALSE(VQGLDrawBox(_Point3D{0, 0, 0}, 1, 1, 1).writeToDataFile(*file, "B", counter, nullptr)->contains("Color"));
+    std::filesystem::remove_all(dir);
+}
+
+// A blue box stored in a scene's data file, read back the way a document is
+// opened, is blue again and is drawn blue.
+TEST(VQGLDrawBox, ColourSurvivesTheDataFile) {
+    VQGLGraphic scene;
+    scene.addDrawingObject(VQGLDrawBox::createWithMinimum({-1, -1, -1}, {1, 1, 1}, VQColor::rgb(0, 0, 1)));
+    scene.setCameraPosition({4, -8, 5});
+    const auto dir = ambrel_test::freshDir("VQGLDrawBoxColourSurvives");
+    const std::string path = (dir / "scene.qxbin").string();
+    {
+        const auto file = VQDataFile::openNewFileWithName(path);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(scene.writeToDataFile(*file, "S"));
+        file->closeFile();
+    }
+    const auto file = VQDataFile::openFileName(path);
+    ASSERT_TRUE(file);
+    const auto read = VQGLGraphic::readFromDataFile(*file, "S");
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->drawingObjects().size(), 1u);
+    const auto* box = dynamic_cast<const VQGLDrawBox*>(read->drawingObjects()[0].get());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->color(), VQColor::rgb(0, 0, 1));
+    ASSERT_TRUE(VQGLDefaultDevice());
+    const auto image = read->renderBitmap(64, 48);
+    ASSERT_TRUE(image);
+    uint8_t centre[4];
+    image->rgbaAt(32, 24, centre);
+    EXPECT_GT(centre[2], 60);
+    EXPECT_LT(centre[0], 30);
+    EXPECT_LT(centre[1], 30);
     std::filesystem::remove_all(dir);
 }
 

@@ -1,5 +1,6 @@
 #include "app/DataTable/AdvancedImport/Background/DataDocumentTable_ImportBackground.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -120,19 +121,23 @@ void DataDocumentTable_ImportBackground::hitSaveDataFileWithPanel() {
     });
 }
 
+bool DataDocumentTable_ImportBackground::noFileWasRead(const Run& run) {
+    return std::none_of(run.tasks.begin(), run.tasks.end(), [](const auto& task) { return task->opened; });
+}
+
 void DataDocumentTable_ImportBackground::queueFiles(const std::shared_ptr<Run>& run) {
     std::weak_ptr<Run> weak = run;
-    auto columnsOnMain = [weak]() {
-        platform::RunLoop::main().perform([weak]() {
+    auto onMain = [weak](void (DataDocumentTable_ImportBackground::*finish)(const std::shared_ptr<Run>&)) {
+        platform::RunLoop::main().perform([weak, finish]() {
             auto r = weak.lock();
-            if (r && r->owner && !r->aborted) r->owner->lastJobFinishedInTheBackground(r);
+            if (r && r->owner && !r->aborted) (r->owner->*finish)(r);
         });
     };
     run->remaining = int64_t(run->jobs.size());
     for (size_t i = 0; i < run->jobs.size(); ++i) {
         auto job = run->jobs[i];
         const std::string member = "Var_" + std::to_string(i);
-        importQue_->addOperation([run, job, member, columnsOnMain]() {
+        importQue_->addOperation([run, job, member, onMain]() {
             job->main();
             if (run->finish && !run->aborted && !job->isCancelled()) {
                 Save save(run->dataFile, member, run->columnNames, run->converters, job->task());
@@ -140,11 +145,14 @@ void DataDocumentTable_ImportBackground::queueFiles(const std::shared_ptr<Run>& 
             }
             // The last file is done: the columns are joined, or the data file is finished.
             if (--run->remaining > 0 || run->aborted) return;
-            if (run->finish) {
+            if (noFileWasRead(*run)) {
+                // The data file is never closed, so an earlier file of that name stays whole.
+                onMain(&DataDocumentTable_ImportBackground::nothingWasRead);
+            } else if (run->finish) {
                 run->finish->main();
             } else {
                 run->combine->main();
-                columnsOnMain();
+                onMain(&DataDocumentTable_ImportBackground::lastJobFinishedInTheBackground);
             }
         });
     }
@@ -294,6 +302,13 @@ void DataDocumentTable_ImportBackground::lastJobFinishedInTheBackground(const st
         controller_.table().setActionName("Import");
         document->endingAnUndoStream();
     }
+}
+
+void DataDocumentTable_ImportBackground::nothingWasRead(const std::shared_ptr<Run>& run) {
+    // Not one file was read (none opened, or none held text): the table stays as it was.
+    endRun();
+    reportUnreadFiles(*run);
+    controller_.cleanUp();
 }
 
 void DataDocumentTable_ImportBackground::exportToQXBinFinished(const std::shared_ptr<Run>& run, bool written) {

@@ -90,6 +90,8 @@ public:
 private:
     struct Run;
     void lastJobFinishedInTheBackground(const std::shared_ptr<Run>& run);
+    void nothingWasRead(const std::shared_ptr<Run>& run);
+    static bool noFileWasRead(const Run& run);
     void exportToQXBinFinished(const std::shared_ptr<Run>& run, bool written);
     void endRun();
     void progressSheetEnded();

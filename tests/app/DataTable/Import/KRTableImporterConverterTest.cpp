@@ -69,3 +69,15 @@ TEST_F(ConverterImport, OtherEndingsAndOtherCaseAreReadAsDelimitedText) {
     EXPECT_EQ(written.size(), 2u);
     EXPECT_FALSE(DataDocumentTable_Import::importSpecialControllerOf(table()).converterForEnding("DAT"));
 }
+
+// A file of the converter's ending that holds binary data is refused with a
+// message and is not read as delimited text instead: the table stays as it was.
+TEST_F(ConverterImport, AFileOfTheEndingThatIsNotTextIsRefusedAndNothingIsImported) {
+    const auto before = table().numberOfColumns();
+    DataDocumentTable::IndexSet written;
+    EXPECT_TRUE(importer.importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(
+        file("blob.dat", std::string("a=1\n\0\x01\x02\nb=2\n\xff\0\n", 15)), std::nullopt, -1, false, &written));
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(table().numberOfColumns(), before);
+    EXPECT_TRUE(app_test::received("The file \"blob.dat\" is not a text file: nothing was imported from it."));
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/UI/Dragging.h"
 #include "tests/app/DataTable/Spreadsheet/SpreadsheetTestSupport.h"
 
@@ -230,6 +232,67 @@ TEST_F(Selection, NotFoundIndicesNeverEnterTheSelection) {
     EXPECT_EQ(cols(), (Index{0}));
     controller.deselectColumn(KRDataTable::kNotFound);
     EXPECT_EQ(cols(), (Index{0}));
+}
+
+// On a table of 5 rows, however the rows are asked for (by the grid or by
+// the table, fresh or added to a selection of row 0), only rows of the table
+// are kept: not rows past its end, nor negative or not-found ones. A fresh
+// selection may also hold the empty row after the data, where a paste adds
+// rows; rows added to a selection end with the data.
+TEST_F(Selection, OnlyRowsOfTheTableEnterTheSelection) {
+    columns(2, 5);
+    const int64_t far = int64_t(1) << 40;
+    const struct {
+        Index asked, kept;
+    } cases[] = {
+        {{far}, {}},
+        {{6}, {}},
+        {{0, 4, 6, far}, {0, 4}},
+        {{far, 3, -1, KRDataTable::kNotFound, 1}, {1, 3}},
+        {{-far, 2, 2}, {2}},
+    };
+    using Ask = std::function<void(const Index&)>;
+    const std::pair<const char*, Ask> fresh[] = {
+        {"grid", [&](const Index& r) { controller.selectRowIndexes(r); }},
+        {"grid, not extending", [&](const Index& r) { controller.selectRowIndexesByExtendingSelection(r, false); }},
+        {"table", [&](const Index& r) { table().selectRowIndexes(r); }},
+        {"table, not extending", [&](const Index& r) { table().selectRowNumbersExtendSelection(r, false); }},
+    };
+    const std::pair<const char*, Ask> adding[] = {
+        {"grid, extending", [&](const Index& r) { controller.selectRowIndexesByExtendingSelection(r, true); }},
+        {"table, extending", [&](const Index& r) { table().selectRowNumbersExtendSelection(r, true); }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [way, ask] : fresh) {
+            SCOPED_TRACE(way);
+            ask(c.asked);
+            EXPECT_EQ(rows(), c.kept);
+            EXPECT_EQ(table().selectedRows(), c.kept);
+        }
+        Index withFirst = c.kept;
+        if (withFirst.empty() || withFirst[0] != 0) withFirst.insert(withFirst.begin(), 0);
+        for (const auto& [way, ask] : adding) {
+            SCOPED_TRACE(way);
+            controller.selectRowIndexes({0});
+            ask(c.asked);
+            EXPECT_EQ(rows(), withFirst);
+            EXPECT_EQ(table().selectedRows(), withFirst);
+        }
+    }
+    for (const auto& [way, ask] : fresh) {
+        SCOPED_TRACE(way);
+        ask({5, far});
+        EXPECT_EQ(rows(), (Index{5}));
+        EXPECT_EQ(table().selectedRows(), (Index{5}));
+    }
+    // Rows added to a selection end with the data.
+    for (const auto& [way, ask] : adding) {
+        SCOPED_TRACE(way);
+        controller.selectRowIndexes({0});
+        ask({5, far});
+        EXPECT_EQ(rows(), (Index{0}));
+        EXPECT_EQ(table().selectedRows(), (Index{0}));
+    }
 }
 
 TEST_F(Selection, TheTablesOwnSelectionChangesShowInTheGrid) {

@@ -117,6 +117,83 @@ TEST_F(BackgroundImport, AFileThatCannotBeReadIsNamedAndTheOthersAreImported) {
     EXPECT_EQ(cells(*table().columnNumber(1)), (Strings{"1"}));
 }
 
+// A mask line that names a column the records do not have gives no test:
+// the mask's type alone decides, so "any passes" and "not all pass" keep
+// no record while "all pass" and "none passes" keep every one.
+TEST_F(BackgroundImport, AMaskWhoseLinesGiveNoTestKeepsWhatItsTypeSaysOfNoTests) {
+    const struct {
+        int type;
+        Strings kept;
+    } cases[] = {{1, {"1", "2"}}, {2, {}}, {3, {"1", "2"}}, {4, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto& controller = DataDocumentTable_Import::importSpecialControllerOf(table());
+        controller.popTheQuestionWithFiles({write("m.txt", "1\ta\n2\tb\n")});
+        const PL line = item("Mask", {{"Column", PL::integer(5)}, {"Number Options", PL::integer(8)},
+                                      {"Number Value", PL::real(0)}});
+        controller.controllerForEntries() =
+            itemsOf(entries({}, kTwoFields, {line}, {}, {}, {}, {}, {{"Mask Type", PL::integer(c.type)}}));
+        auto& background = DataDocumentTable_ImportBackground::of(table());
+        const auto before = table().numberOfColumns();
+        ASSERT_TRUE(background.importInTheBackground());
+        waitUntilDone(background);
+        ASSERT_EQ(table().numberOfColumns(), before + 2);
+        EXPECT_EQ(cells(*table().columnNumber(before)), c.kept);
+        doc.undo.undo();
+    }
+}
+
+// Binary data is refused before a line of it is cut into fields: the file
+// is named, and when it was the only one the table is left as it was. Text
+// the reader converts (UTF-16 with zero bytes in every character) is still text.
+TEST_F(BackgroundImport, AFileThatIsNotTextIsNamedAndNothingOfItIsImported) {
+    const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\t7\n", 26);
+    const std::string wide("\xff\xfe" "3\0\t\0w\0\n\0", 10);
+    const struct {
+        std::vector<std::string> files;
+        Strings numbers;  // none: no columns were added
+    } cases[] = {
+        {{"picture.png"}, {}},
+        {{"good.txt", "picture.png"}, {"1"}},
+        {{"good.txt", "wide.txt"}, {"1", "3"}},
+    };
+    write("good.txt", "1\tx\n");
+    write("picture.png", binary);
+    write("wide.txt", wide);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.size() == 1 ? c.files[0] : c.files[1]);
+        VQMessageCenter::resetForTesting();
+        std::vector<std::string> paths;
+        for (const auto& f : c.files) paths.push_back((folder / f).string());
+        sheet(paths, kTwoFields);
+        auto& background = DataDocumentTable_ImportBackground::of(table());
+        const auto before = names();
+        ASSERT_TRUE(background.importInTheBackground());
+        waitUntilDone(background);
+        const bool refused = std::find(c.files.begin(), c.files.end(), "picture.png") != c.files.end();
+        EXPECT_EQ(receivedContaining("\"picture.png\" is not a text file"), refused);
+        if (c.numbers.empty()) {
+            EXPECT_EQ(names(), before);
+            continue;
+        }
+        ASSERT_EQ(names().size(), before.size() + 2);
+        EXPECT_EQ(cells(*table().columnNumber(int64_t(before.size()))), c.numbers);
+        doc.undo.undo();
+    }
+    // Into a data file: no file is written and nothing joins the table.
+    VQMessageCenter::resetForTesting();
+    sheet({(folder / "picture.png").string()}, kTwoFields);
+    const auto before = names();
+    const std::string path = (folder / "out.qxtable").string();
+    auto& background = DataDocumentTable_ImportBackground::of(table());
+    ASSERT_TRUE(background.hitSaveDataFile(path));
+    waitUntilDone(background);
+    for (int i = 0; i < 20; ++i) platform::RunLoop::main().runOnce(std::chrono::milliseconds(5));
+    EXPECT_TRUE(receivedContaining("\"picture.png\" is not a text file"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(names(), before);
+}
+
 TEST_F(BackgroundImport, AnAbortLeavesTheTableAsItWasAndKeepsTheFiles) {
     std::string many;
     for (int i = 0; i < 20000; ++i) many += std::to_string(i) + "\tv\n";

@@ -87,7 +87,7 @@ TEST_F(Menus, ExportDataNamesWhatItWouldExport) {
         {{}, {}, "Export Data (All Visible Columns) ...", true},
         {{1}, {}, "Export Data (Selected Columns Only) ...", true},
         {{1}, {1}, "Export Data (Selected Rows Only) ...", true},
-        {{1}, {7}, "Export Data (Nothing in Selected Rows)", false},
+        {{1}, {3}, "Export Data (Nothing in Selected Rows)", false},  // the empty row after the data
     };
     for (const Case& c : cases) {
         doc->dataTable().selectColumnNumbers(c.columns);
