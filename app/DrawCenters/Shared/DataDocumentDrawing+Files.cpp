@@ -128,7 +128,8 @@ std::optional<platform::PropertyList> DataDocumentDrawing::writeGraphFile(const 
     if (!options.contains("GraphsCreated")) {
         fs::remove_all(folder, error);
         if (!fs::create_directory(folder, error)) {
-            setFailure(failure, "could not be written: the folder \"Graphs\" could not be made");
+            setFailure(failure, "could not be written: the folder \"Graphs\" could not be made (" +
+                                    (error ? error.message() : std::string("it is in the way")) + ")");
             return std::nullopt;
         }
         platform::PropertyList created = options.contains("Created Dictionaries") ? *options.get("Created Dictionaries")
