@@ -6,6 +6,7 @@
 // not copied into the package on the next save.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
@@ -129,16 +130,23 @@ struct NamedFiles : document_test::Fixture {
             if (entry.is_regular_file() && contentsOfFile(entry.path()).find(bytes) != std::string::npos) return true;
         return false;
     }
-    // Whether any pixel of a PNG export is the outside picture's red.
-    static bool drawsRed(const fs::path& png) {
+    // The graph exported as a PNG: whether any pixel of it is near the
+    // colour (the outside picture's red, the document's own green).
+    bool exportDraws(AmbrelDocument& doc, uint8_t red, uint8_t green) {
+        const fs::path png = folder / "export.png";
+        for (const KRExportFormat& format : KRExportFormats::all())
+            if (std::string(format.ending) == "png" && format.writer) doc.exportSettings().selectFormat(format.tag);
+        doc.currentGraphEntry()->drawing()->setDrawingViewSize(300, 200);
+        EXPECT_TRUE(doc.exportGraph(*doc.currentGraphEntry(), png.string()));
         const std::string bytes = contentsOfFile(png);
         auto image = platform::ImageIO::decodePNG(bytes.data(), bytes.size());
         EXPECT_TRUE(image);
         if (!image || image->bitsPerSample() != 8 || image->samplesPerPixel() < 3) return false;
+        const auto near = [](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) < 60; };
         for (int y = 0; y < image->pixelsHigh(); ++y)
             for (int x = 0; x < image->pixelsWide(); ++x) {
                 const uint8_t* p = image->row(y) + int64_t(x) * image->samplesPerPixel();
-                if (p[0] > 200 && p[1] < 60 && p[2] < 60) return true;
+                if (near(p[0], red) && near(p[1], green) && near(p[2], 0)) return true;
             }
         return false;
     }
@@ -204,12 +212,7 @@ TEST_F(NamedFiles, NoNamedFileOutsideTheDocumentIsReadDrawnOrCopied) {
         // Not linked into the temporary area or anywhere else.
         EXPECT_EQ(fs::hard_link_count(secret), 1u);
         // Not drawn.
-        const fs::path png = folder / "export.png";
-        for (const KRExportFormat& format : KRExportFormats::all())
-            if (std::string(format.ending) == "png" && format.writer) doc->exportSettings().selectFormat(format.tag);
-        doc->currentGraphEntry()->drawing()->setDrawingViewSize(300, 200);
-        ASSERT_TRUE(doc->exportGraph(*doc->currentGraphEntry(), png.string()));
-        EXPECT_FALSE(drawsRed(png));
+        EXPECT_FALSE(exportDraws(*doc, 255, 0));
         // Not copied into the next save.
         const fs::path saved = folder / "saved.ambrl";
         ASSERT_TRUE(doc->writeToPath(saved.string(), &error)) << error;
@@ -232,6 +235,7 @@ TEST_F(NamedFiles, TheDocumentsOwnFilesAreRead) {
     ASSERT_TRUE(image && fill);
     EXPECT_TRUE(image->hasImageContent());
     EXPECT_TRUE(fill->hasPicture());
+    EXPECT_TRUE(exportDraws(*doc, 0, 255));
     KRTextBlockController* block = commandOf<KRTextBlockController>(*doc);
     ASSERT_TRUE(block);
     EXPECT_EQ(block->containingView()->plainText(), "A note of its own");
