@@ -25,6 +25,7 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
 #include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/app/Document/DocumentWithFiles.h"
 
 namespace fs = std::filesystem;
 using PL = platform::PropertyList;
@@ -36,25 +37,12 @@ std::string contentsOfFile(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A PNG of one colour.
-std::string picture(int width, int height, uint8_t red, uint8_t green) {
-    auto bitmap = platform::BitmapImage::createRGBA(width, height);
-    for (int64_t i = 0; i < int64_t(width) * height; ++i) {
-        bitmap->mutableBitmapData()[4 * i] = red;
-        bitmap->mutableBitmapData()[4 * i + 1] = green;
-        bitmap->mutableBitmapData()[4 * i + 3] = 255;
-    }
-    bitmap->setSize(width, height);
-    const std::vector<uint8_t> png = *platform::ImageIO::encodePNG(*bitmap);
-    return std::string(png.begin(), png.end());
-}
-
 struct NamedFiles : document_test::Fixture {
     NamedFiles() {
         fs::create_directories(outside / "Text 1.rtfd");
-        std::ofstream(secret, std::ios::binary) << picture(9, 7, 255, 0);
+        std::ofstream(secret, std::ios::binary) << document_test::onePNGColour(9, 7, 255, 0);
         std::ofstream(outside / "Text 1.rtfd" / "TXT.rtf") << KRTextBlockFiles::rtfForPlainText(kSecretText);
-        std::ofstream(good, std::ios::binary) << picture(10, 10, 0, 255);
+        std::ofstream(good, std::ios::binary) << document_test::onePNGColour(10, 10, 0, 255);
         area = VQContainerFileName::nameOfGlobalTemporaryDirectory();
         planted = area / ("planted-" + std::to_string(::getpid()) + ".png");
         fs::create_symlink(secret, planted);
@@ -64,23 +52,7 @@ struct NamedFiles : document_test::Fixture {
     // A package whose graph holds an anchored image, a canvas background
     // filled with a picture and a text block, all read from files of its own.
     fs::path makePackage(const std::string& name) {
-        auto doc = AmbrelDocument::makeEmpty(false);
-        auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
-        EXPECT_TRUE(graph);
-        if (!graph) return {};
-        auto image = std::dynamic_pointer_cast<KRAnchoredImageCommand>(
-            KRCommandRegistry::shared().create("Anchored Image", graph));
-        graph->appendCommand(image);
-        image->setImageFromFile(good);
-        auto* fill = backgroundOf(*graph);
-        EXPECT_TRUE(fill && fill->imageSelector() && fill->imageSelector()->setImageFromFile(good));
-        if (fill) {
-            fill->fillStyle().setTagRecordUndo(KRFillStyleInputController::kGraphic, false);
-            fill->imagePosition()->setTagRecordUndo(2, false);
-        }
-        const fs::path note = folder / "note.rtf";
-        std::ofstream(note) << KRTextBlockFiles::rtfForPlainText("A note of its own");
-        EXPECT_TRUE(graph->addTextBlockFromFile(note, nullptr));
+        auto doc = document_test::documentWithFiles(folder, good);
         const fs::path path = folder / name;
         std::string error;
         EXPECT_TRUE(doc->writeToPath(path.string(), &error)) << error;
@@ -113,14 +85,9 @@ struct NamedFiles : document_test::Fixture {
                 if (auto* command = dynamic_cast<T*>(c.get())) return command;
         return nullptr;
     }
-    // The canvas's background, a fill that may hold a picture.
-    static KRFillStyleInputController* backgroundOf(DataDocumentDrawingGraph& graph) {
-        KRCanvasSettings* canvas = graph.canvasSettingsCommand();
-        return canvas ? dynamic_cast<KRFillStyleInputController*>(canvas->objectWithName("Background")) : nullptr;
-    }
     static KRImageInputController* fillPictureOf(AmbrelDocument& doc) {
         auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(doc.currentGraph());
-        KRFillStyleInputController* fill = graph ? backgroundOf(*graph) : nullptr;
+        KRFillStyleInputController* fill = graph ? document_test::canvasBackgroundOf(*graph) : nullptr;
         return fill ? fill->imageSelector() : nullptr;
     }
 

@@ -16,6 +16,7 @@
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRCommandLine.h"
 #include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/app/Document/DocumentWithFiles.h"
 #include "tests/app/Document/FailingCalls.h"
 #include "tests/app/Views/ViewsTestSupport.h"
 
@@ -143,4 +144,21 @@ TEST_F(SaveFailures, ASingleFileSaveNamesTheSystemsReasonForEveryFailingCall) {
         said->clear();
         return document->writeToPath(destination.string(), said);
     });
+}
+
+// A document that keeps pictures and a text block as files of the package:
+// each of them written, linked or copied in, in both forms.
+TEST_F(SaveFailures, SavesOfPicturesAndTextBlocksNameTheSystemsReason) {
+    const fs::path picture = folder / "green.png";
+    std::ofstream(picture, std::ios::binary) << document_test::onePNGColour(10, 10, 0, 255);
+    auto document = document_test::documentWithFiles(folder, picture);
+    fs::create_directory(folder / "saves");
+    for (const char* name : {"files.ambrl", "files.ambrls"}) {
+        const fs::path destination = folder / "saves" / name;
+        failEachCall(destination, [&](std::string* said) {
+            said->clear();
+            return document->writeToPath(destination.string(), said);
+        });
+        fs::remove_all(destination);
+    }
 }
