@@ -201,3 +201,51 @@ TEST_F(SaveRefusals, AFileSizeLimitFailsTheWriteInsteadOfEndingTheJob) {
     EXPECT_EQ(bytesOf(bitmap), "the earlier file");
     EXPECT_EQ(treeOf(package), earlierPackage);
 }
+
+// The application mode, which serves the streamed commands, ignores the
+// signal from its start too, whatever disposition it was started with.
+TEST_F(SaveRefusals, TheApplicationModeIgnoresTheFileSizeSignal) {
+    const char* program = std::getenv("AMBREL_PROGRAM");
+    ASSERT_TRUE(program && fs::exists(program)) << "AMBREL_PROGRAM names no program";
+    // A creation date marks a pre-release build, which runs the application.
+    fs::create_directories(folder / "bundle" / "Contents" / "Library");
+    std::ofstream(folder / "bundle" / "Contents" / "Library" / "CreationDate.txt") << "2026-01-01";
+    fs::create_directories(folder / "home");
+    fs::create_directories(folder / "run");
+    fs::permissions(folder / "run", fs::perms::owner_all);
+    std::cout.flush();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        ::setenv("HOME", (folder / "home").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (folder / "home").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
+        ::setenv("AMBREL_BUNDLE", (folder / "bundle").c_str(), 1);
+        const int devnull = ::open("/dev/null", O_RDWR);
+        ::dup2(devnull, 0);
+        ::dup2(devnull, 1);
+        ::dup2(devnull, 2);
+        ::execl(program, program, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The ignored signals of the running program, once it runs.
+    const uint64_t bit = uint64_t(1) << (SIGXFSZ - 1);
+    bool ignored = false;
+    bool runsTheProgram = false;
+    for (int i = 0; i < 400 && !ignored; ++i) {
+        std::ifstream status("/proc/" + std::to_string(child) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("Name:", 0) == 0) runsTheProgram = line.find("ambrel") != std::string::npos;
+            if (line.rfind("SigIgn:", 0) == 0 && runsTheProgram)
+                ignored = (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
+        }
+        if (!ignored) ::usleep(25000);
+    }
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(runsTheProgram);
+    EXPECT_TRUE(ignored);
+}
