@@ -47,7 +47,9 @@ struct NamedFiles : document_test::Fixture {
         planted = area / ("planted-" + std::to_string(::getpid()) + ".png");
         fs::create_symlink(secret, planted);
     }
-    ~NamedFiles() override { fs::remove(planted); }
+    ~NamedFiles() override {
+        for (const fs::path& made : {planted, area / stored, area / clipboard}) fs::remove(made);
+    }
 
     // A package whose graph holds an anchored image, a canvas background
     // filled with a picture and a text block, all read from files of its own.
@@ -123,6 +125,9 @@ struct NamedFiles : document_test::Fixture {
     const fs::path secret = outside / "secret.png";
     const fs::path good = folder / "good.png";
     fs::path area, planted;
+    // Files the test puts into the temporary area, as the program's own.
+    const std::string stored = "stored-" + std::to_string(::getpid()) + ".png";
+    const std::string clipboard = "clipboard-" + std::to_string(::getpid()) + ".plist";
 };
 
 }  // namespace named_files
@@ -140,6 +145,7 @@ TEST_F(NamedFiles, NoNamedFileOutsideTheDocumentIsReadDrawnOrCopied) {
         std::string type;
         std::function<void(PL&)> edit;
         bool plantInGraphics = false;
+        bool keepsItsPicture = false;  // the hostile name is a second file beside a good one
     };
     std::vector<Case> cases;
     for (const std::string& stored : storedFiles) {
@@ -156,6 +162,15 @@ TEST_F(NamedFiles, NoNamedFileOutsideTheDocumentIsReadDrawnOrCopied) {
                          e.get("Background")->set("Graphic", PL::dictionary({{"File", PL::string("planted.png")}}));
                      },
                      true});
+    // A clipboard file beside a stored file of the temporary area.
+    fs::copy_file(good, area / stored, fs::copy_options::overwrite_existing);
+    for (const std::string& outsideName : storedFiles)
+        cases.push_back({"anchored image, Clipboard File " + outsideName, "Anchored Image",
+                         [file = area / stored, outsideName](PL& e) {
+                             e.set("Image", PL::dictionary({{"Stored File", PL::string(file.string())},
+                                                            {"Clipboard File", PL::string(outsideName)}}));
+                         },
+                         false, true});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path package = makePackage("hostile.ambrl");
@@ -170,7 +185,7 @@ TEST_F(NamedFiles, NoNamedFileOutsideTheDocumentIsReadDrawnOrCopied) {
         ASSERT_TRUE(image && fill);
         // Not read: the hostile setting holds no picture, the other its own.
         if (c.type == "Anchored Image") {
-            EXPECT_FALSE(image->hasImageContent());
+            EXPECT_EQ(image->hasImageContent(), c.keepsItsPicture);
             EXPECT_TRUE(fill->hasPicture());
         } else {
             EXPECT_FALSE(fill->hasPicture());
@@ -189,6 +204,22 @@ TEST_F(NamedFiles, NoNamedFileOutsideTheDocumentIsReadDrawnOrCopied) {
         fs::remove_all(package);
         fs::remove_all(saved);
     }
+    // The same keys naming files of the temporary area are read and saved.
+    std::ofstream(area / clipboard) << "the clipboard content of the picture";
+    const fs::path package = makePackage("own clipboard.ambrl");
+    editCommand(package, "Anchored Image", [&](PL& e) {
+        e.set("Image", PL::dictionary({{"Stored File", PL::string((area / stored).string())},
+                                       {"Clipboard File", PL::string((area / clipboard).string())}}));
+    });
+    std::string error;
+    auto doc = AmbrelDocument::openDocument(package.string(), &error);
+    ASSERT_TRUE(doc) << error;
+    KRAnchoredImageCommand* image = commandOf<KRAnchoredImageCommand>(*doc);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->hasImageContent());
+    const fs::path saved = folder / "saved.ambrl";
+    ASSERT_TRUE(doc->writeToPath(saved.string(), &error)) << error;
+    EXPECT_TRUE(anyFileHolds(saved, "the clipboard content of the picture"));
 }
 
 // The files of a well-formed document are read, drawn and saved again.
