@@ -225,6 +225,10 @@ int runApplication() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) makes a write past it fail with EFBIG,
+    // which every save reports as a failed write and answers by keeping the
+    // earlier file; left at its default, the signal would end the job first.
+    ::signal(SIGXFSZ, SIG_IGN);
     platform::fitThreadsToAddressSpaceLimit();
     std::vector<std::string> args(argv, argv + argc);
     KRProgramMode mode = KRChooseProgramMode(args);

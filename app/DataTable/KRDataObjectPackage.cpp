@@ -16,6 +16,7 @@
 #include "platform/Digest/Digest.h"
 #include "platform/Files/AtomicFile.h"
 #include "platform/Files/AtomicFolder.h"
+#include "platform/Files/FolderMember.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -196,8 +197,13 @@ bool write(const std::vector<AmbrelColumn*>& columns, const std::string& path) {
         files.push_back(std::move(f));
     }
     std::string error;
+    // Only a data object is replaced: any other folder of that name stays whole.
+    const auto isDataObject = [](const fs::path& folder) {
+        return !platform::FolderMember::problem(folder, "DataObject.plist");
+    };
     const platform::FolderReplacement result = platform::replaceFolderAtomically(
-        path, [&](const fs::path& folder, const std::optional<fs::path>&) { return fillPackage(folder, files, error); });
+        path, [&](const fs::path& folder, const std::optional<fs::path>&) { return fillPackage(folder, files, error); },
+        isDataObject);
     if (result == platform::FolderReplacement::Replaced) return true;
     if (error.empty()) error = platform::describeFolderReplacement(result);
     VQMessageCenter::addMessageLongVersion("Write error", error);

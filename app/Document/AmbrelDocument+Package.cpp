@@ -47,22 +47,29 @@ namespace {
 
 constexpr int64_t kBuildNumber = 1;
 
-bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+// The errno of the call that failed, 0 when every byte was written and synced.
+int writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     // Always a new file: a file linked from the earlier version is never
     // opened for writing.
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    if (fd < 0) return errno;
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            const int why = n < 0 ? errno : ENOSPC;
             ::close(fd);
-            return false;
+            return why;
         }
         done += size_t(n);
     }
-    return ::fsync(fd) == 0 && ::close(fd) == 0;
+    if (::fsync(fd) != 0) {
+        const int why = errno;
+        ::close(fd);
+        return why;
+    }
+    return ::close(fd) == 0 ? 0 : errno;
 }
 
 // A file made for this save (the preview): a hard link, else a copy.
@@ -192,6 +199,16 @@ private:
         VQMessageCenter::addMessage(text);
         return false;
     }
+    // A part that could not be written, with the system's reason.
+    bool failPart(std::string* error, const std::string& part, const std::string& why) {
+        return fail(error, "Could not save: the part \"" + part + "\" of the document could not be written (" + why + ").");
+    }
+    // Writes one part; false (reported) when that failed.
+    bool writePart(const std::string& part, const std::vector<uint8_t>& bytes, std::string* error) {
+        if (const int why = writeBytes(folder_ / part, bytes)) return failPart(error, part, std::strerror(why));
+        created_.insert(part);
+        return true;
+    }
     enum class Format { XML, Binary };
     // The part as stored; false (the save reported as failed) when a text or
     // value in it cannot be stored: a part is never written empty or cut.
@@ -223,10 +240,9 @@ private:
 bool KRDocumentPackage::write(std::string* error) {
     std::error_code ec;
     fs::create_directory(folder_ / "Contents", ec);
+    if (ec) return failPart(error, "Contents", ec.message());
     const std::string pkgInfo = "MBDcQxPl";
-    if (ec || !writeBytes(folder_ / "Contents/PkgInfo", {pkgInfo.begin(), pkgInfo.end()}))
-        return fail(error, "Could not save");
-    created_.insert("Contents/PkgInfo");
+    if (!writePart("Contents/PkgInfo", {pkgInfo.begin(), pkgInfo.end()}, error)) return false;
 
     platform::PropertyList content = platform::PropertyList::dictionary();
     if (!writeColumns(content, error)) return false;
@@ -236,8 +252,7 @@ bool KRDocumentPackage::write(std::string* error) {
 
     std::vector<uint8_t> bytes;
     if (!encode(content, "Content.plist", bytes, error)) return false;
-    if (!writeBytes(folder_ / "Content.plist", bytes)) return fail(error, "Could not save");
-    created_.insert("Content.plist");
+    if (!writePart("Content.plist", bytes, error)) return false;
 
     platform::PropertyList info = platform::PropertyList::dictionary();
     info.set("UUID", platform::PropertyList::string(doc_.uuid_));
@@ -247,8 +262,7 @@ bool KRDocumentPackage::write(std::string* error) {
                                                   .count()) /
                                               1000.0));
     if (!encode(info, "FileInfo.plist", bytes, error, Format::XML)) return false;
-    if (!writeBytes(folder_ / "FileInfo.plist", bytes)) return fail(error, "Could not save");
-    created_.insert("FileInfo.plist");
+    if (!writePart("FileInfo.plist", bytes, error)) return false;
 
     platform::PropertyList spot = platform::PropertyList::dictionary();
     std::string labels;
@@ -258,13 +272,12 @@ bool KRDocumentPackage::write(std::string* error) {
     spot.set("Labels", platform::PropertyList::string(labels));
     spot.set("Text", platform::PropertyList::string(""));
     if (!encode(spot, "Spotlight.plist", bytes, error, Format::XML)) return false;
-    if (!writeBytes(folder_ / "Spotlight.plist", bytes)) return fail(error, "Could not save");
-    created_.insert("Spotlight.plist");
+    if (!writePart("Spotlight.plist", bytes, error)) return false;
     writePreview();
 
     for (const std::string& name : info_.createdFiles) created_.insert(name);
     for (const std::string& name : created_)
-        if (!fs::exists(folder_ / name, ec)) return fail(error, "Could not save");
+        if (!fs::exists(folder_ / name, ec)) return failPart(error, name, ec ? ec.message() : "it is missing");
     return true;
 }
 
@@ -317,12 +330,13 @@ bool KRDocumentPackage::writeColumns(platform::PropertyList& content, std::strin
 
     // Character arrays go into one data file; the list names their entries.
     auto dataFile = VQDataFile::openNewFileWithName((folder_ / "ColumnData.qxbin").string());
-    if (!dataFile) return fail(error, "Could not save");
+    if (!dataFile) return failPart(error, "ColumnData.qxbin", VQDataFile::lastCreateFailure());
     platform::PropertyList list = platform::PropertyList::array();
     for (size_t i = 0; i < data.size(); ++i) {
         if (data[i].bytes) {
             const std::string name = "Column" + std::to_string(i);
-            if (!dataFile->writeCharacterArray(*data[i].bytes, name)) return fail(error, "Could not save");
+            if (!dataFile->writeCharacterArray(*data[i].bytes, name))
+                return failPart(error, "ColumnData.qxbin", dataFile->writeFailure());
             platform::PropertyList ref = platform::PropertyList::dictionary();
             ref.set("In ColumnData", platform::PropertyList::string(name));
             list.push(std::move(ref));
@@ -332,7 +346,7 @@ bool KRDocumentPackage::writeColumns(platform::PropertyList& content, std::strin
     }
     dataFile->addIndexBlock();
     dataFile->closeFile();
-    if (dataFile->writeHasFailed()) return fail(error, "Could not save");
+    if (dataFile->writeHasFailed()) return failPart(error, "ColumnData.qxbin", dataFile->writeFailure());
     created_.insert("ColumnData.qxbin");
 
     std::vector<uint8_t> bytes;
@@ -344,7 +358,8 @@ bool KRDocumentPackage::writeColumns(platform::PropertyList& content, std::strin
         const platform::PropertyList* old = sums->get("Columns.plist");
         if (old && old->isString() && old->asString() == digest) placed = linkOrCopyMember(*original_, "Columns.plist", target);
     }
-    if (!placed && !writeBytes(target, bytes)) return fail(error, "Could not save");
+    if (!placed)
+        if (const int why = writeBytes(target, bytes)) return failPart(error, "Columns.plist", std::strerror(why));
     std::error_code ec;
     if (fs::file_size(target, ec) == 0 || ec)
         return fail(error, "Could not save the columns properly.  Try doing a save as in case there is something "
@@ -354,8 +369,7 @@ bool KRDocumentPackage::writeColumns(platform::PropertyList& content, std::strin
     platform::PropertyList sums = platform::PropertyList::dictionary();
     sums.set("Columns.plist", platform::PropertyList::string(digest));
     if (!encode(sums, "Checksums.plist", bytes, error)) return false;
-    if (!writeBytes(folder_ / "Checksums.plist", bytes)) return fail(error, "Could not save");
-    created_.insert("Checksums.plist");
+    if (!writePart("Checksums.plist", bytes, error)) return false;
     return true;
 }
 
@@ -392,7 +406,7 @@ bool KRDocumentPackage::writeGraphs(platform::PropertyList& content, std::string
     }
     if (!options.contains("GraphsCreated")) {
         std::error_code ec;
-        if (!fs::create_directory(folder_ / "Graphs", ec)) return fail(error, "Could not save");
+        if (!fs::create_directory(folder_ / "Graphs", ec)) return failPart(error, "Graphs", ec.message());
     }
     content.set("Drawing Views", std::move(views));
     return true;

@@ -13,13 +13,23 @@
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
+namespace {
+
+// A save that failed for a reason the data file gives (the system's, as
+// "No space left on device"): said in the error and the message centre.
+bool failedWrite(std::string* error, const std::string& path, const std::string& why) {
+    const std::string text = "Could not save \"" + path + "\": " + (why.empty() ? "the file could not be written" : why);
+    VQMessageCenter::addMessage(text);
+    if (error) *error = text;
+    return false;
+}
+
+}  // namespace
+
 bool KRDocumentSingleFile::write(AmbrelDocument& doc, const std::string& path, std::string* error) {
     // The data file is written beside the path and put in place when closed.
     auto file = VQDataFile::openNewFileWithName(path);
-    if (!file) {
-        if (error) *error = "Could not save";
-        return false;
-    }
+    if (!file) return failedWrite(error, path, VQDataFile::lastCreateFailure());
     KRSaveInfo info;
     info.dataFile = file.get();
     platform::PropertyList content = platform::PropertyList::dictionary();
@@ -31,10 +41,8 @@ bool KRDocumentSingleFile::write(AmbrelDocument& doc, const std::string& path, s
             continue;
         }
         std::optional<platform::PropertyList> entry = c->saveIntoBinaryFile(info);
-        if (!entry) {
-            if (error) *error = "Could not save";
-            return false;  // the file goes without being put in place
-        }
+        // The file goes without being put in place.
+        if (!entry) return failedWrite(error, path, file->writeFailure());
         columns.push(std::move(*entry));
     }
     content.set("Columns", std::move(columns));
@@ -61,18 +69,13 @@ bool KRDocumentSingleFile::write(AmbrelDocument& doc, const std::string& path, s
         if (error) *error = text;
         return false;
     }
-    if (!file->writeDataBlock(VQData(bytes.data(), bytes.size()), "plist")) {
-        if (error) *error = "Could not save";
-        return false;
-    }
+    if (!file->writeDataBlock(VQData(bytes.data(), bytes.size()), "plist"))
+        return failedWrite(error, path, file->writeFailure());
     if (auto preview = doc.previewDataForSave(); preview && !preview->empty())
         file->writeDataBlock(VQData(preview->data(), preview->size()), "QuickLook");
     file->addIndexBlock();
     file->closeFile();
-    if (file->writeHasFailed()) {
-        if (error) *error = "Could not save";
-        return false;
-    }
+    if (file->writeHasFailed()) return failedWrite(error, path, file->writeFailure());
     return true;
 }
 

@@ -63,8 +63,13 @@ std::optional<platform::PropertyList> readPlist(const fs::path& package, const s
 
 std::optional<std::string> plainComponent(const std::string& name) { return platform::FolderMember::plainComponent(name); }
 
+bool isDocumentPackage(const fs::path& folder) {
+    const auto member = [&](const char* part) { return !platform::FolderMember::problem(folder, part); };
+    return member("Content.plist") && (member("Columns.plist") || member("Layout.plist"));
+}
+
 bool replaceFolderSafely(const std::string& path, std::string* error, const platform::FolderFill& writer) {
-    const platform::SafeFolderSave result = platform::replaceFolderSafely(path, writer);
+    const platform::SafeFolderSave result = platform::replaceFolderSafely(path, writer, &isDocumentPackage);
     if (result.saved) return true;
     if (result.exception) {
         try {
@@ -77,7 +82,8 @@ bool replaceFolderSafely(const std::string& path, std::string* error, const plat
     }
     if (!result.message.empty()) VQMessageCenter::addMessage(result.message);
     // Nothing was written when no fresh folder could be made: the error is ours alone.
-    if (error && (result.nothingWritten || error->empty())) *error = "Could not save";
+    if (error && (result.nothingWritten || error->empty()))
+        *error = result.message.empty() ? std::string("Could not save") : result.message;
     return false;
 }
 

@@ -40,9 +40,15 @@ bool isReadableMember(const std::filesystem::path& package, const std::string& r
 // a member or unreadable.
 std::optional<platform::PropertyList> readPlist(const std::filesystem::path& package, const std::string& relative);
 
+// Whether the folder is a document package this program reads: it holds the
+// two parts every reader needs, "Content.plist" and "Columns.plist" (the
+// oldest form "Layout.plist" in place of the column list), as members.
+bool isDocumentPackage(const std::filesystem::path& folder);
+
 // The package save: the new version built beside the folder and swapped
 // into place only when the writer succeeded (platform::replaceFolderAtomically),
 // with the writer's exceptions and every failure reported to the message centre.
+// A folder at the path that is not a document package is never replaced.
 bool replaceFolderSafely(const std::string& path, std::string* error, const platform::FolderFill& writer);
 
 }  // namespace KRDocumentFiles

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "app/InputControllers/KRDocumentNamedFile.h"
 #include "app/InputControllers/KRGeometryText.h"
 #include "app/InputControllers/KRImageInputController.h"
 #include "app/InputControllers/KRImageSaveScope.h"
@@ -234,26 +235,30 @@ void KRImageInputController::setFromPropertyList(const PL& value) {
     clearPicture();
     readCropAndAnchors(value);
     std::optional<_Point2D> statedSize = naturalSizeFrom(value.get("Graphic Size"));
-    if (const PL* file = value.get("File"); file && file->isString()) {
-        // Only one plain name inside the package's "Graphics" folder: "../" or a
-        // link cannot make a document read any other file.
-        std::optional<std::string> name = platform::FolderMember::plainComponent(file->asString());
-        if (!name) {
-            VQMessageCenter::addMessage("The picture file name \"" + file->asString() + "\" was refused.");
-            return;
-        }
+    // The files a document names are read only inside its package or the
+    // temporary area (KRDocumentNamedFile): a name in a document never makes
+    // the program read, draw or copy another file.
+    auto readNamedFile = [&](const std::string& named, const std::string& shown) {
         std::optional<fs::path> package = packagePath_;
         if (KRDocumentLink* doc = document(); !package && doc && !doc->documentFilePath().empty()) {
             std::error_code ec;
             if (fs::is_directory(doc->documentFilePath(), ec)) package = fs::path(doc->documentFilePath());
         }
-        if (!package) return;
-        const std::string relative = "Graphics/" + *name;
-        if (auto problem = platform::FolderMember::problem(*package, relative, kLargestPictureFile)) {
-            VQMessageCenter::addMessage("The picture \"" + relative + "\" " + *problem + ".");
+        std::string refused;
+        if (auto file = KRDocumentNamedFile::resolve(named, package, kLargestPictureFile, &refused)) {
+            takeFileOver(*file);
             return;
         }
-        takeFileOver(*package / relative);
+        VQMessageCenter::addMessage("The picture \"" + shown + "\" was not read: it " + refused + ".");
+    };
+    if (const PL* file = value.get("File"); file && file->isString()) {
+        // Only one plain name inside the package's "Graphics" folder.
+        std::optional<std::string> name = platform::FolderMember::plainComponent(file->asString());
+        if (!name) {
+            VQMessageCenter::addMessage("The picture file name \"" + file->asString() + "\" was refused.");
+            return;
+        }
+        readNamedFile("Graphics/" + *name, "Graphics/" + *name);
         return;
     }
     std::optional<Picture> picture;
@@ -270,7 +275,7 @@ void KRImageInputController::setFromPropertyList(const PL& value) {
     } else if (const PL* pdf = value.get("Data - PDF")) {
         if (auto bytes = unarchivedImageData(*pdf)) picture = readPicture(*bytes, "", why);
     } else if (const PL* stored = value.get("Stored File"); stored && stored->isString()) {
-        takeFileOver(stored->asString());
+        readNamedFile(stored->asString(), stored->asString());
         return;
     } else {
         return;

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -39,7 +41,7 @@ private:
     int descriptor_;
 };
 
-// A fresh, locked folder beside the target; none when none can be made.
+// A fresh, locked folder beside the target; none (errno set) when none can be made.
 std::unique_ptr<FreshFolder> makeFreshFolder(const fs::path& target) {
     const std::string name = target.filename().string();
     StaleSaves::removeLeftovers(target.parent_path().string(), name);
@@ -48,13 +50,16 @@ std::unique_ptr<FreshFolder> makeFreshFolder(const fs::path& target) {
         if (!::mkdtemp(pattern.data())) return nullptr;
         const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
+            const int why = errno;
             ::rmdir(pattern.c_str());
+            errno = why;
             return nullptr;
         }
         // Taken for a leftover before the lock was held: it is gone, try again.
         if (StaleSaves::markInProgress(fd, pattern)) return std::make_unique<FreshFolder>(fs::path(pattern), fd);
         ::close(fd);
     }
+    errno = EEXIST;
     return nullptr;
 }
 
@@ -66,30 +71,46 @@ bool putInPlace(const fs::path& fresh, const fs::path& target, bool swap) {
 
 }  // namespace
 
-FolderReplacement replaceFolderAtomically(const std::string& destination, const FolderFill& fill) {
+FolderReplacement replaceFolderAtomically(const std::string& destination, const FolderFill& fill,
+                                          const FolderRecognition& recognises, int* systemError) {
+    int ignored = 0;
+    int& why = systemError ? *systemError : ignored;
+    why = 0;
     const fs::path target = fs::absolute(fs::path(destination)).lexically_normal();
     std::error_code ec;
     const bool exists = fs::exists(fs::symlink_status(target, ec));
     if (exists && !fs::is_directory(target, ec)) return FolderReplacement::SomethingElseInTheWay;
+    if (exists && recognises && !recognises(target)) return FolderReplacement::UnrecognisedFolderInTheWay;
     const std::unique_ptr<FreshFolder> fresh = makeFreshFolder(target);
-    if (!fresh) return FolderReplacement::FolderNotWritable;
+    if (!fresh) {
+        why = errno;
+        return FolderReplacement::FolderNotWritable;
+    }
     ::chmod(fresh->path().c_str(), 0755);
     if (!fill(fresh->path(), exists ? std::optional<fs::path>(target) : std::nullopt))
         return FolderReplacement::FillFailed;
-    if (!putInPlace(fresh->path(), target, exists)) return FolderReplacement::NotPutInPlace;
+    if (!putInPlace(fresh->path(), target, exists)) {
+        why = errno;
+        return FolderReplacement::NotPutInPlace;
+    }
     syncFolder(target.parent_path().string());
     return FolderReplacement::Replaced;
 }
 
-std::string describeFolderReplacement(FolderReplacement result) {
+std::string describeFolderReplacement(FolderReplacement result, int systemError) {
+    std::string text;
     switch (result) {
-        case FolderReplacement::SomethingElseInTheWay: return "a file of another kind is in the way";
-        case FolderReplacement::FolderNotWritable: return "the folder cannot be written to";
-        case FolderReplacement::NotPutInPlace: return "the new version could not be put in place";
+        case FolderReplacement::SomethingElseInTheWay: text = "a file of another kind is in the way"; break;
+        case FolderReplacement::UnrecognisedFolderInTheWay:
+            text = "a folder of another kind is in the way (it was left as it is)";
+            break;
+        case FolderReplacement::FolderNotWritable: text = "the folder cannot be written to"; break;
+        case FolderReplacement::NotPutInPlace: text = "the new version could not be put in place"; break;
         case FolderReplacement::Replaced:
-        case FolderReplacement::FillFailed: break;
+        case FolderReplacement::FillFailed: return {};
     }
-    return {};
+    if (systemError != 0) text += std::string(" (") + std::strerror(systemError) + ")";
+    return text;
 }
 
 }  // namespace platform

@@ -25,6 +25,8 @@ enum class FolderReplacement {
     Replaced,
     // Something other than a folder (a file, a dangling link) is at the path.
     SomethingElseInTheWay,
+    // A folder is at the path that the caller does not recognise as its kind.
+    UnrecognisedFolderInTheWay,
     // No fresh folder could be made beside the destination.
     FolderNotWritable,
     // The fill answered false; it says why itself. (A fill that throws
@@ -39,10 +41,18 @@ enum class FolderReplacement {
 using FolderFill = std::function<bool(const std::filesystem::path& folder,
                                       const std::optional<std::filesystem::path>& earlier)>;
 
-FolderReplacement replaceFolderAtomically(const std::string& destination, const FolderFill& fill);
+// Whether the folder at the destination is one the caller may replace.
+using FolderRecognition = std::function<bool(const std::filesystem::path& folder)>;
+
+// `recognises` empty: any folder at the destination is replaced.
+// `systemError`, when given, receives the errno of the call that failed
+// (0 when no call did).
+FolderReplacement replaceFolderAtomically(const std::string& destination, const FolderFill& fill,
+                                          const FolderRecognition& recognises = {}, int* systemError = nullptr);
 
 // Why a replacement failed, as the end of a sentence ("a file of another kind
-// is in the way"); empty for Replaced and for FillFailed (the fill reports).
-std::string describeFolderReplacement(FolderReplacement result);
+// is in the way"), with the system's reason for `systemError` when it is not
+// 0; empty for Replaced and for FillFailed (the fill reports).
+std::string describeFolderReplacement(FolderReplacement result, int systemError = 0);
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::FolderMember {
 
@@ -26,5 +27,17 @@ std::optional<std::string> problem(const std::filesystem::path& folder, const st
 // The name as one plain file-name component, or none when it is empty, a
 // dot entry, or holds a separator ("/" or "\\") or a NUL.
 std::optional<std::string> plainComponent(const std::string& name);
+
+// The file that a path named by a document stands for, when it is a member
+// (see problem) of one of `folders`: a relative path is taken inside the
+// first folder, an absolute one must lie below one of them. Paths are
+// compared component by component, never resolved: a ".." anywhere is
+// refused, as is a link on the way below the folder. The folders themselves
+// may be reached through links. `why` (when given) says why a path is
+// refused, as the end of a sentence.
+std::optional<std::filesystem::path> memberNamed(const std::string& named,
+                                                 const std::vector<std::filesystem::path>& folders,
+                                                 uint64_t largestSize = std::numeric_limits<uint64_t>::max(),
+                                                 std::string* why = nullptr);
 
 }  // namespace platform::FolderMember

@@ -25,6 +25,7 @@ struct SafeFolderSave {
     bool nothingWritten = false;
 };
 
-SafeFolderSave replaceFolderSafely(const std::string& path, const FolderFill& fill);
+SafeFolderSave replaceFolderSafely(const std::string& path, const FolderFill& fill,
+                                   const FolderRecognition& recognises = {});
 
 }  // namespace platform

@@ -11,9 +11,9 @@
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRColumnText.h"
+#include "app/InputControllers/KRDocumentNamedFile.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Files/AtomicFile.h"
-#include "platform/Files/FolderMember.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Utilities/VQUTF8StringList.h"
 
@@ -89,11 +89,12 @@ std::optional<std::string> AmbrelColumn::packageColumnFile(const std::string& pa
     if (plain.empty()) return std::nullopt;
     for (const char* folder : folders) {
         const std::string relative = std::string(folder) + "/" + plain;
-        const auto why = platform::FolderMember::problem(package, relative);
-        if (!why) return (std::filesystem::path(package) / relative).string();
-        if (*why != "does not exist")
+        std::string why;
+        if (auto at = KRDocumentNamedFile::resolve(relative, std::filesystem::path(package), UINT64_MAX, &why))
+            return at->string();
+        if (why != "does not exist")
             VQMessageCenter::addMessage("The column file \"" + relative + "\" of the document \"" + package +
-                                        "\" was not read: it " + *why + ".");
+                                        "\" was not read: it " + why + ".");
     }
     return std::nullopt;
 }

@@ -11,8 +11,10 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataObjectSettingsView.h"
 #include "app/DataTable/Columns/KRGroupDataSource.h"
+#include "app/InputControllers/KRDocumentNamedFile.h"
 #include "app/InputControllers/KRDynamicMenuInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "platform/Files/FolderMember.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 
@@ -128,18 +130,19 @@ std::shared_ptr<KRDataColumnDataObjectBinary> KRDataColumnDataObjectBinary::crea
     const std::string& package, const platform::PropertyList& data, KRDocumentLink* document) {
     const platform::PropertyList* file = data.isDictionary() ? data.get("File") : nullptr;
     if (!file || !file->isString()) return nullptr;
-    // Only a plain name inside the package's folder is followed.
-    const std::string name = fs::path(file->asString()).filename().string();
-    if (name.empty() || name == "." || name == ".." || name != file->asString()) return nullptr;
-    const std::string path = (fs::path(package) / "Binary" / name).string();
-    auto opened = VQDataFile::openFileName(path);
+    // Only a plain name inside the package's folder, a member of it, is followed.
+    const std::optional<std::string> name = platform::FolderMember::plainComponent(file->asString());
+    const std::optional<fs::path> path =
+        name ? KRDocumentNamedFile::resolve("Binary/" + *name, fs::path(package)) : std::nullopt;
+    if (!path) return nullptr;
+    auto opened = VQDataFile::openFileName(path->string());
     Numbers v = opened ? opened->readDoubleArray("Numbers") : nullptr;
     Bytes m = opened ? opened->readCharacterArray("Mask") : nullptr;
     if (!v || !m || v->length() != m->length()) return nullptr;
     auto column = createEmptyFor(document);
     column->overwriteDataMask(v->isMutable() ? v : v->mutableCopy(), m->isMutable() ? m : m->mutableCopy());
     column->takeOwnershipOfData();
-    column->rememberFile(path);
+    column->rememberFile(path->string());
     return column;
 }
 

@@ -43,8 +43,8 @@ std::optional<std::vector<uint8_t>> readBytes(const fs::path& path) {
     return bytes;
 }
 
-bool writeData(const fs::path& path, const std::vector<uint8_t>& data) {
-    return platform::AtomicFile::writeWhole(path.string(), data.data(), data.size());
+bool writeData(const fs::path& path, const std::vector<uint8_t>& data, std::string* why = nullptr) {
+    return platform::AtomicFile::writeWhole(path.string(), data.data(), data.size(), why);
 }
 
 bool isDigitsAfter(const std::string& name, const std::string& prefix) {
@@ -102,10 +102,11 @@ void DataDocumentDrawing::forgetGraphFile() {
     cachedFile_.reset();
 }
 
-bool DataDocumentDrawing::makeCachedFile(const std::vector<uint8_t>& data, const std::optional<fs::path>& linkFrom) {
+bool DataDocumentDrawing::makeCachedFile(const std::vector<uint8_t>& data, const std::optional<fs::path>& linkFrom,
+                                         std::string* why) {
     cachedFile_.reset();
     const std::string name = VQContainerFileName::checkOutTemporaryNameWithExtension("plist");
-    const bool made = (linkFrom && ::link(linkFrom->c_str(), name.c_str()) == 0) || writeData(name, data);
+    const bool made = (linkFrom && ::link(linkFrom->c_str(), name.c_str()) == 0) || writeData(name, data, why);
     if (!made) {
         VQContainerFileName::stoppedUsingTemporaryFile(name);
         return false;
@@ -127,7 +128,8 @@ std::optional<platform::PropertyList> DataDocumentDrawing::writeGraphFile(const 
     if (!options.contains("GraphsCreated")) {
         fs::remove_all(folder, error);
         if (!fs::create_directory(folder, error)) {
-            setFailure(failure, "could not be written: the folder \"Graphs\" could not be made");
+            setFailure(failure, "could not be written: the folder \"Graphs\" could not be made (" +
+                                    (error ? error.message() : std::string("it is in the way")) + ")");
             return std::nullopt;
         }
         platform::PropertyList created = options.contains("Created Dictionaries") ? *options.get("Created Dictionaries")
@@ -161,22 +163,23 @@ std::optional<platform::PropertyList> DataDocumentDrawing::writeGraphFile(const 
     }
     const fs::path target = folder / (uuid_ + ".plist");
 
+    std::string why;
     if (cachedFile_) {
         // The content is that of the cached copy.
-        if (!saveCachedFileWithName(target, data, options)) {
-            setFailure(failure, "could not be written");
+        if (!saveCachedFileWithName(target, data, &why, options)) {
+            setFailure(failure, "could not be written: " + why);
             return std::nullopt;
         }
     } else {
         checksum_ = sum;
-        if (!makeCachedFile(data, std::nullopt)) {
-            setFailure(failure, "could not be written: no copy could be kept in the temporary folder");
+        if (!makeCachedFile(data, std::nullopt, &why)) {
+            setFailure(failure, "could not be written: no copy could be kept in the temporary folder: " + why);
             return std::nullopt;
         }
         contentInFile_ = inlineList;
         lengthOfContentInFile_ = data.size();
-        if (!saveCachedFileWithName(target, data, options)) {
-            setFailure(failure, "could not be written");
+        if (!saveCachedFileWithName(target, data, &why, options)) {
+            setFailure(failure, "could not be written: " + why);
             return std::nullopt;
         }
     }
@@ -188,10 +191,10 @@ std::optional<platform::PropertyList> DataDocumentDrawing::writeGraphFile(const 
 }
 
 bool DataDocumentDrawing::saveCachedFileWithName(const fs::path& path, const std::vector<uint8_t>& data,
-                                                 const platform::PropertyList& options) {
+                                                 std::string* why, const platform::PropertyList& options) {
     if (!cachedFile_) {
         VQMessageCenter::seriousErrorMessage("Saving error - No caching file.");
-        return writeData(path, data);
+        return writeData(path, data, why);
     }
     const fs::path cached = cachedFile_->fileName();
     if (::link(cached.c_str(), path.c_str()) == 0) return true;
@@ -207,7 +210,7 @@ bool DataDocumentDrawing::saveCachedFileWithName(const fs::path& path, const std
     }
     std::error_code error;
     if (fs::copy_file(cached, path, error) && !error) return true;
-    if (!writeData(path, data)) return false;
+    if (!writeData(path, data, why)) return false;
     std::error_code e;
     if (fs::exists(cached, e))
         VQMessageCenter::seriousErrorMessage("Saving error");

@@ -351,8 +351,10 @@ private:
     bool skipsGroupFor(const DataDrawingCommand& opener, int filter) const;
     CommandList walk(int filter, const std::string* type) const;
     void placeCommand(const std::shared_ptr<DataDrawingCommand>& command, std::optional<int64_t> index);
-    bool makeCachedFile(const std::vector<uint8_t>& data, const std::optional<std::filesystem::path>& linkFrom);
-    bool saveCachedFileWithName(const std::filesystem::path& path, const std::vector<uint8_t>& data,
+    // `why` receives the reason a copy could not be made (the system's).
+    bool makeCachedFile(const std::vector<uint8_t>& data, const std::optional<std::filesystem::path>& linkFrom,
+                        std::string* why = nullptr);
+    bool saveCachedFileWithName(const std::filesystem::path& path, const std::vector<uint8_t>& data, std::string* why,
                                 const platform::PropertyList& options);
 
     int64_t serialNumber_;

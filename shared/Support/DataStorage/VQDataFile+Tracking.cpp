@@ -1,6 +1,7 @@
 // The process-wide list of data files and the cap on open streams.
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <unordered_set>
 
@@ -80,7 +81,7 @@ bool VQDataFile::closeIfIdleLongerThan(double limit, double now) {
     std::unique_lock<std::mutex> access(accessLock_, std::try_to_lock);
     if (!access.owns_lock() || !theFile_) return false;
     // Closing flushes what a new file still had buffered: a failure there is a failed write.
-    if (std::fclose(theFile_) != 0 && pending_) writeFailed_ = true;
+    if (std::fclose(theFile_) != 0 && pending_) noteWriteFailure(std::strerror(errno));
     theFile_ = nullptr;
     currentlyAtEnd_ = false;
     return true;

@@ -117,14 +117,28 @@ bool VQDataFile::prepareExistingPath(const std::string& path, bool forWriting) {
     return true;
 }
 
+namespace {
+thread_local std::string gLastCreateFailure;
+}
+
+std::string VQDataFile::lastCreateFailure() { return gLastCreateFailure; }
+
+void VQDataFile::noteWriteFailure(const std::string& why) {
+    if (!writeFailed_ || writeFailure_.empty()) writeFailure_ = why;
+    writeFailed_ = true;
+}
+
 bool VQDataFile::prepareNewFile() {
     const std::string path = fileName_;
     auto pending = std::make_unique<platform::AtomicFile>(path);
     theFile_ = pending->openStream();
     if (!theFile_) {
+        const int why = errno;
+        gLastCreateFailure = !pending->error().empty() ? pending->error() : std::string(std::strerror(why));
         VQMessageCenter::addMessageLongVersion("Could not create the file " + inQuotes(path), whyCreateFailed(path));
         return false;
     }
+    gLastCreateFailure.clear();
     pending_ = std::move(pending);
     allowWriting_ = true;
     recordFileSystemNumber();
@@ -282,10 +296,12 @@ void VQDataFile::closeFile() {
         closeStreamLocked();
         return;
     }
-    if (theFile_ && (std::ferror(theFile_) || std::fflush(theFile_) != 0)) writeFailed_ = true;
-    if (!closeStreamLocked()) writeFailed_ = true;
+    if (theFile_ && std::ferror(theFile_)) noteWriteFailure("the file could not be written");
+    if (theFile_ && std::fflush(theFile_) != 0) noteWriteFailure(std::strerror(errno));
+    if (!closeStreamLocked()) noteWriteFailure(std::strerror(errno));
     auto pending = std::move(pending_);
-    if (writeFailed_) pending->markFailed("Not everything could be written to " + inQuotes(fileName_));
+    if (writeFailed_)
+        pending->markFailed("Not everything could be written to " + inQuotes(fileName_) + " (" + writeFailure_ + ")");
     if (pending->commit()) {
         settleIndexBesideLocked(true);
         recordFileSystemNumber();
@@ -296,7 +312,7 @@ void VQDataFile::closeFile() {
     VQMessageCenter::addMessageLongVersion(
         "Could not save the file " + inQuotes(fileName_) + "; an earlier version of it was left as it was.",
         pending->error());
-    writeFailed_ = true;
+    noteWriteFailure(pending->error());
     // What the table describes is gone: never read the earlier file through it.
     theContent_.clear();
     fastLookup_.reset();
@@ -313,7 +329,7 @@ bool VQDataFile::flush() {
     std::lock_guard<std::mutex> guard(accessLock_);
     if (!theFile_) return true;
     if (std::fflush(theFile_) != 0) {
-        writeFailed_ = true;
+        noteWriteFailure(std::strerror(errno));
         return false;
     }
     return true;
@@ -334,8 +350,9 @@ std::FILE* VQDataFile::underlyingFile() {
 bool VQDataFile::writeBytes(const void* bytes, int64_t n) {
     if (n <= 0) return true;
     if (!theFile_ || std::fwrite(bytes, 1, size_t(n), theFile_) != size_t(n)) {
-        if (!writeFailed_) message("Could not write to the file " + inQuotes(fileName_) + " (" + std::strerror(errno) + ").");
-        writeFailed_ = true;
+        const std::string why = theFile_ ? std::strerror(errno) : "the file is not open";
+        if (!writeFailed_) message("Could not write to the file " + inQuotes(fileName_) + " (" + why + ").");
+        noteWriteFailure(why);
         return false;
     }
     return true;

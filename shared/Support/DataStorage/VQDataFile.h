@@ -103,6 +103,12 @@ public:
     void setLastFileAccessForTesting(double t) { lastFileAccess_ = t; }
     // True once any write failed; the file is then not put in place.
     bool writeHasFailed() const { return writeFailed_; }
+    // Why the first write failed (the system's reason, "No space left on
+    // device", or why the new version could not be put in place); empty
+    // while none has.
+    const std::string& writeFailure() const { return writeFailure_; }
+    // Why the last openNewFileWithName of this thread made no file.
+    static std::string lastCreateFailure();
 
     // ---- entries and queries ----
     std::shared_ptr<VQDataFileEntry> entryForKey(const std::string& name);
@@ -204,6 +210,9 @@ protected:
     bool allowWriting_ = false;
     bool currentlyAtEnd_ = false;
     bool writeFailed_ = false;
+    std::string writeFailure_;
+    // Marks the writes as failed, keeping the first reason given.
+    void noteWriteFailure(const std::string& why);
     uint64_t currentLengthOfFile_ = 0;
     uint64_t currentLengthOfContent_ = 0;
     std::atomic<double> lastFileAccess_{0};

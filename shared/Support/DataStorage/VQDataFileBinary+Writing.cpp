@@ -322,7 +322,7 @@ bool VQDataFileBinary::streamFromFile(const std::string& sourcePath, const std::
         // A source that shrank meanwhile leaves a damaged entry: report it as a failed write.
         if (got != want) {
             VQMessageCenter::addMessage("Could not read the file \"" + sourcePath + "\".");
-            writeFailed_ = true;
+            noteWriteFailure("the file \"" + sourcePath + "\" could not be read");
             ok = false;
             break;
         }

@@ -18,6 +18,7 @@
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "app/DataTable/KRDataObjectPackage.h"
 #include "platform/UI/SavePanel.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
 namespace {
@@ -142,6 +143,35 @@ TEST_F(DataObjectPackage, RefusedAndFailedExportsWriteAndOpenNothing) {
     EXPECT_FALSE(menus.exportAsDataObject((dir / "file" / "c.dobject").string()));
     EXPECT_TRUE(app_test::received("Write error"));
     EXPECT_TRUE(opened.empty());
+}
+
+// An export replaces only a data object: another folder of the name keeps
+// every entry it had and the export fails with the reason.
+TEST_F(DataObjectPackage, AFolderThatIsNotADataObjectIsNeverReplaced) {
+    auto g = group();
+    KRColumnGroupMenus menus(table(), *g);
+    const fs::path target = dir / "notes.dobject";
+    fs::create_directories(target / "sub");
+    std::ofstream(target / "notes.txt") << "precious";
+    app_test::clearMessages();
+    EXPECT_FALSE(menus.exportAsDataObject(target.string()));
+    bool saidWhy = false;
+    for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+        saidWhy = saidWhy || (m.shortDescription() == "Write error" &&
+                              m.longDescription() == "a folder of another kind is in the way (it was left as it is)");
+    EXPECT_TRUE(saidWhy) << ::testing::PrintToString(app_test::messages());
+    EXPECT_EQ(fileText(target / "notes.txt"), "precious");
+    EXPECT_TRUE(fs::is_directory(target / "sub"));
+    EXPECT_FALSE(fs::exists(target / "DataObject.plist"));
+    EXPECT_TRUE(opened.empty());
+
+    // A data object is replaced by the next export.
+    const fs::path object = dir / "g.dobject";
+    ASSERT_TRUE(menus.exportAsDataObject(object.string()));
+    std::ofstream(object / "stale.txt") << "from the earlier version";
+    ASSERT_TRUE(menus.exportAsDataObject(object.string()));
+    EXPECT_FALSE(fs::exists(object / "stale.txt"));
+    EXPECT_TRUE(fs::is_regular_file(object / "DataObject.plist"));
 }
 
 TEST_F(DataObjectPackage, DamagedPackagesAreRefusedWithAMessage) {

@@ -230,7 +230,7 @@ TEST_F(FilesTest, APackageSaveOverAPlainFileIsRefusedWithAMessage) {
     app_test::clearMessages();
     std::string error;
     EXPECT_FALSE(doc->writeToPath(path.string(), &error));
-    EXPECT_EQ(error, "Could not save");
+    EXPECT_EQ(error, "Could not save \"" + path.string() + "\": a file of another kind is in the way.");
     EXPECT_TRUE(app_test::received("Could not save \"" + path.string() + "\": a file of another kind is in the way."));
     EXPECT_EQ(bytesOf(path), "not a package");
     for (auto& e : fs::directory_iterator(folder)) EXPECT_EQ(e.path().filename(), "t.ambrl");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -131,6 +134,62 @@ TEST_F(AtomicFolderTest, WhatIsNotAFolderIsNeverReplaced) {
 
     EXPECT_FALSE(filled);
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{});
+}
+
+// A caller that recognises its own folders replaces only those: any other
+// folder at the path, and what it holds, is left as it is and no fill runs.
+TEST_F(AtomicFolderTest, AFolderTheCallerDoesNotRecognizeIsNeverReplaced) {
+    bool filled = false;
+    auto fill = [&](const fs::path& folder, const std::optional<fs::path>&) {
+        put(folder / "new.txt", "new");
+        return filled = true;
+    };
+    auto holdsOld = [](const fs::path& folder) { return fs::is_regular_file(folder / "old.txt"); };
+
+    fs::create_directories(target / "sub");
+    put(target / "notes.txt", "precious");
+    int why = -1;
+    EXPECT_EQ(platform::replaceFolderAtomically(target.string(), fill, holdsOld, &why),
+              platform::FolderReplacement::UnrecognisedFolderInTheWay);
+    EXPECT_FALSE(filled);
+    EXPECT_EQ(namesIn(target), (std::vector<std::string>{"notes.txt", "sub"}));
+    EXPECT_EQ(contentsOf(target / "notes.txt"), "precious");
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"doc.pkg"});
+    EXPECT_EQ(platform::describeFolderReplacement(platform::FolderReplacement::UnrecognisedFolderInTheWay),
+              "a folder of another kind is in the way (it was left as it is)");
+    fs::remove_all(target);
+
+    makeEarlier();
+    EXPECT_EQ(platform::replaceFolderAtomically(target.string(), fill, holdsOld, &why),
+              platform::FolderReplacement::Replaced);
+    EXPECT_EQ(why, 0);
+    EXPECT_EQ(namesIn(target), std::vector<std::string>{"new.txt"});
+}
+
+// A folder that cannot be written names the system's reason.
+TEST_F(AtomicFolderTest, AFolderThatCannotBeWrittenSaysWhy) {
+    if (::geteuid() == 0) {
+        // Permissions do not stop the superuser: a missing folder stands in.
+        int why = 0;
+        EXPECT_EQ(platform::replaceFolderAtomically((dir / "missing" / "doc.pkg").string(),
+                                                    [](const fs::path&, const std::optional<fs::path>&) { return true; },
+                                                    {}, &why),
+                  platform::FolderReplacement::FolderNotWritable);
+        EXPECT_EQ(why, ENOENT);
+        EXPECT_EQ(platform::describeFolderReplacement(platform::FolderReplacement::FolderNotWritable, why),
+                  "the folder cannot be written to (No such file or directory)");
+        return;
+    }
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    int why = 0;
+    EXPECT_EQ(platform::replaceFolderAtomically(target.string(),
+                                                [](const fs::path&, const std::optional<fs::path>&) { return true; }, {},
+                                                &why),
+              platform::FolderReplacement::FolderNotWritable);
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(why, EACCES);
+    EXPECT_EQ(platform::describeFolderReplacement(platform::FolderReplacement::FolderNotWritable, why),
+              "the folder cannot be written to (Permission denied)");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
+#include "app/InputControllers/KRDocumentNamedFile.h"
 #include "app/InputControllers/KRGeometryText.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
@@ -57,20 +58,6 @@ int64_t nextNumber(PL& context) {
     const int64_t value = n && n->isNumber() ? n->asInteger() : 0;
     context.set("Next Number", PL::integer(value + 1));
     return value;
-}
-
-// Whether the path names a file inside the program's temporary area (its
-// files live in sub-folders there), "." and ".." and links resolved first.
-bool insideTemporaryArea(const fs::path& path) {
-    std::error_code error;
-    const fs::path area = fs::weakly_canonical(VQContainerFileName::nameOfGlobalTemporaryDirectory(), error);
-    if (error || area.empty()) return false;
-    const fs::path file = fs::weakly_canonical(path, error);
-    if (error) return false;
-    auto a = area.begin(), f = file.begin();
-    for (; a != area.end(); ++a, ++f)
-        if (f == file.end() || *a != *f) return false;
-    return f != file.end();
 }
 
 enum class Placed { None, Linked, Copied };
@@ -424,7 +411,7 @@ void KRAnchoredImageCommand::readImageWithoutDataFile(const PL& image) {
         const std::optional<fs::path> package = packageFolder();
         if (!package) return;
         const std::string relative = "Graphics/" + *name;
-        if (platform::FolderMember::problem(*package, relative, kLargestContentFile)) return;
+        if (!KRDocumentNamedFile::resolve(relative, package, kLargestContentFile)) return;
         // A copy (the package lies where the temporary area cannot link to)
         // is remembered by a bookmark, so the next save links from the package.
         auto bookmarkIfCopied = [&](const std::string& member, std::optional<FileBookmark>& bookmark,
@@ -442,7 +429,7 @@ void KRAnchoredImageCommand::readImageWithoutDataFile(const PL& image) {
         const std::string clipboard = "Graphics/" + stem + ".plist";
         std::error_code error;
         if (fs::is_regular_file(*package / clipboard, error) &&
-            !platform::FolderMember::problem(*package, clipboard, kLargestContentFile)) {
+            KRDocumentNamedFile::resolve(clipboard, package, kLargestContentFile)) {
             clipboardContentFile_ = temporaryCopyOf(*package / clipboard);
             bookmarkIfCopied(clipboard, bookmarkForClipboardContent_, clipboardContentFile_);
         }
@@ -477,14 +464,22 @@ void KRAnchoredImageCommand::readImageWithoutDataFile(const PL& image) {
         if (bytes) asPDF_ = platform::GraphicsPDFDocument::fromData(*bytes);
         if (asPDF_) graphicSizeFromFile_ = sizeFrom(image).value_or(_Point2D{0, 0});
     } else if (const PL* stored = image.get("Stored File"); stored && stored->isString()) {
-        // Only a file of the program's own temporary area: the in-memory form never names another.
-        const fs::path path = stored->asString();
-        if (!insideTemporaryArea(path)) return;
-        storedFile_ = temporaryCopyOf(path);
+        // Only a file of the package or the temporary area (where the
+        // in-memory form keeps its files): a document names no other.
+        std::string refused;
+        const std::optional<fs::path> path =
+            KRDocumentNamedFile::resolve(stored->asString(), packageFolder(), kLargestContentFile, &refused);
+        if (!path) {
+            VQMessageCenter::addMessage("The image \"" + stored->asString() + "\" of an anchored image was not read: it " +
+                                        refused + ".");
+            return;
+        }
+        storedFile_ = temporaryCopyOf(*path);
         if (!storedFile_) return;
         cacheFileUUID_ = platform::makeUUIDString();
         if (const PL* clipboard = image.get("Clipboard File"); clipboard && clipboard->isString())
-            if (insideTemporaryArea(clipboard->asString())) clipboardContentFile_ = temporaryCopyOf(clipboard->asString());
+            if (auto content = KRDocumentNamedFile::resolve(clipboard->asString(), packageFolder(), kLargestContentFile))
+                clipboardContentFile_ = temporaryCopyOf(*content);
         loadContentFile(storedFile_->fileName());
     }
     // The pasteboard's flavours of the dictionary form come as bytes.

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/DrawCenters/Shared/Commands/KRTextBlockView.h"
+#include "app/InputControllers/KRDocumentNamedFile.h"
 #include "app/Utilities/TextViewer/VQRTFText.h"
 #include "platform/Files/FolderMember.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -184,13 +185,17 @@ void KRTextBlockController::readPackageFile(const std::string& stored) {
     KRDocumentLink* doc = document();
     const std::string documentPath = doc ? doc->documentFilePath() : std::string();
     if (documentPath.empty()) return VQMessageCenter::seriousErrorMessage("No file specified");
-    const fs::path source = fs::path(documentPath) / "Text" / *name;
+    // An RTFD folder holds its text as "TXT.rtf"; either is read only as a
+    // member of the package (no link on the way, "Text" included).
+    const std::string relative = "Text/" + *name;
     std::error_code ec;
-    const fs::path rtf = fs::is_directory(source, ec) ? source / "TXT.rtf" : source;
-    if (fs::is_symlink(source, ec) || fs::is_symlink(rtf, ec) || !fs::is_regular_file(rtf, ec)) return bareReport();
+    const bool folder = fs::is_directory(fs::symlink_status(fs::path(documentPath) / relative, ec));
+    const std::optional<fs::path> rtf =
+        KRDocumentNamedFile::resolve(folder ? relative + "/TXT.rtf" : relative, fs::path(documentPath));
+    if (!rtf) return bareReport();
     VQTemporaryArea::initializeTemporary();
     const std::string temporary = VQContainerFileName::checkOutTemporaryNameWithExtension("rtf");
-    if (!linkOrCopy(rtf, temporary)) {
+    if (!linkOrCopy(*rtf, temporary)) {
         VQContainerFileName::stoppedUsingTemporaryFile(temporary);
         return bareReport();
     }
