@@ -36,33 +36,7 @@ struct Examples : document_test::Fixture {
     static std::string pdfText(const fs::path& pdf) {
         return run("/usr/bin/pdftotext " + pdf.string() + " -").output;
     }
-    // What a template holds, in words: the columns, the variables, and each
-    // entry of the graph list with its commands, columns and axis titles.
-    static std::string shapeOf(AmbrelDocument& doc) {
-        std::ostringstream s;
-        for (AmbrelColumn* c : doc.dataTable().allColumns())
-            if (!c->isRowNumberColumn()) s << "column " << c->name().value_or("") << " " << c->type() << "\n";
-        for (KRVariable* v : doc.definedVariables()) s << "variable " << v->nameOfVariable() << " " << v->type() << "\n";
-        for (const auto& entry : doc.listOfAllGraphs()) {
-            const platform::PropertyList stored = entry->propertyList(false);
-            const platform::PropertyList* name = stored.get("Name");
-            s << entry->entryType() << " " << (name && name->isString() ? name->asString() : "") << " " << entry->flagged()
-              << "\n";
-            auto* graph = dynamic_cast<KRGraphEntry*>(entry.get());
-            if (!graph) continue;
-            for (const auto& command : graph->drawing()->commandList()) {
-                s << "  " << command->type();
-                for (const char* name : {"X", "Y"})
-                    if (auto* selector = dynamic_cast<KRColumnSelectorController*>(command->objectWithName(name)))
-                        s << " " << name << "=" << (selector->selectedColumn() ? selector->selectedColumn()->name() : "-");
-                for (const char* name : {"X Title", "Y Title"})
-                    if (auto* title = dynamic_cast<KRTokenInputController*>(command->objectWithName(name)))
-                        s << " [" << title->xmlForm() << "]";
-                s << "\n";
-            }
-        }
-        return s.str();
-    }
+    static std::string shapeOf(AmbrelDocument& doc) { return example_templates::shapeOf(doc); }
 };
 
 }  // namespace

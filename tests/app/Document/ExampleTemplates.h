@@ -6,11 +6,13 @@
 // scripts/make-examples writes them into examples/.
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/KRGraphListEntry.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
@@ -43,10 +45,11 @@ inline void textVariable(AmbrelDocument& doc, const std::string& name, const std
 }
 
 // A fixed drawing size, and axis titles that show the variables.
-inline void dress(DataDocumentDrawingGraph& graph, const std::string& xTitle, const std::string& yTitle) {
+inline void dress(DataDocumentDrawingGraph& graph, const std::string& xTitle, const std::string& yTitle,
+                  const std::string& size = "400,260") {
     KRCanvasSettings* canvas = graph.canvasSettingsCommand();
     canvas->drawingSizeOption()->setTagRecordUndo(2, false);
-    canvas->drawingSize()->setPointStringRecordUndo("400,260", false);
+    canvas->drawingSize()->setPointStringRecordUndo(size, false);
     DataDrawingCommand* axis = graph.commandList()[2].get();
     static_cast<KRTokenInputController*>(axis->objectWithName("X Title"))->setXMLFormRecordUndo(xTitle, false);
     static_cast<KRTokenInputController*>(axis->objectWithName("Y Title"))->setXMLFormRecordUndo(yTitle, false);
@@ -58,6 +61,34 @@ inline void draw(DataDocumentDrawingGraph& graph, AmbrelDocument& doc, const std
     for (auto [name, place] : {std::pair<const char*, int64_t>{"X", x}, {"Y", y}})
         static_cast<KRColumnSelectorController*>(command->objectWithName(name))
             ->setSelectedColumnWithoutUndo(doc.dataTable().columnNumber(place));
+}
+
+// What a template holds, in words: the columns, the variables, and each
+// entry of the graph list with its commands, columns and axis titles.
+inline std::string shapeOf(AmbrelDocument& doc) {
+    std::ostringstream s;
+    for (AmbrelColumn* c : doc.dataTable().allColumns())
+        if (!c->isRowNumberColumn()) s << "column " << c->name().value_or("") << " " << c->type() << "\n";
+    for (KRVariable* v : doc.definedVariables()) s << "variable " << v->nameOfVariable() << " " << v->type() << "\n";
+    for (const auto& entry : doc.listOfAllGraphs()) {
+        const platform::PropertyList stored = entry->propertyList(false);
+        const platform::PropertyList* name = stored.get("Name");
+        s << entry->entryType() << " " << (name && name->isString() ? name->asString() : "") << " " << entry->flagged()
+          << "\n";
+        auto* graph = dynamic_cast<KRGraphEntry*>(entry.get());
+        if (!graph) continue;
+        for (const auto& command : graph->drawing()->commandList()) {
+            s << "  " << command->type() << " " << command->name();
+            for (const char* name : {"X", "Y"})
+                if (auto* selector = dynamic_cast<KRColumnSelectorController*>(command->objectWithName(name)))
+                    s << " " << name << "=" << (selector->selectedColumn() ? selector->selectedColumn()->name() : "-");
+            for (const char* name : {"X Title", "Y Title"})
+                if (auto* title = dynamic_cast<KRTokenInputController*>(command->objectWithName(name)))
+                    s << " [" << title->xmlForm() << "]";
+            s << "\n";
+        }
+    }
+    return s.str();
 }
 
 using document_test::Fixture;
