@@ -19,6 +19,7 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Variables/Kinds/KRParameterString.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -134,12 +135,39 @@ inline std::unique_ptr<AmbrelDocument> twoFlaggedGraphs() {
     return doc;
 }
 
+// The bundled example of the README: a titled scatter of a measured signal,
+// its tick labels all with one decimal.
+inline std::unique_ptr<AmbrelDocument> signalExample() {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    Fixture::numbers(*doc, "time", {"0.00", "0.25", "0.50"});
+    Fixture::numbers(*doc, "signal", {"-0.0128", "0.2669", "0.4447"});
+    textVariable(*doc, "title", "Measured signal");
+    textVariable(*doc, "xtitle", "Time (s)");
+    textVariable(*doc, "ytitle", "Signal (V)");
+    DataDocumentDrawingGraph* graph = graphAt(*doc, 0);
+    dress(*graph, "<Parameter>xtitle</Parameter>", "<Parameter>ytitle</Parameter>", "480,300");
+    static_cast<KRTokenInputController*>(graph->canvasSettingsCommand()->objectWithName("Title"))
+        ->setXMLFormRecordUndo("<Parameter>title</Parameter>", false);
+    DataDrawingCommand* axis = graph->commandList()[2].get();
+    for (const char* name : {"X", "Y"}) {
+        static_cast<KRMenuInputController*>(axis->objectWithName(std::string(name) + " Automatic Format"))
+            ->setTagRecordUndo(5, false);  // the number pattern
+        static_cast<KRTextInputController*>(axis->objectWithName(std::string(name) + " Automatic Format String"))
+            ->setStringValueRecordUndo("0.0", false);
+    }
+    draw(*graph, *doc, "points", 1, 2);
+    doc->changeNameFor(doc->graphNumber(0), "signal");
+    doc->setGraphFlagged(0, true);
+    return doc;
+}
+
 inline const std::vector<Template>& all() {
     static const std::vector<Template> templates = {
         {"scatter.ambrls", "xy.csv", [] { return titledGraph("points"); }},
         {"lines.ambrls", "xy.csv", [] { return titledGraph("plot"); }},
         {"dates.ambrls", "dates.csv", dateAxis},
         {"two-graphs.ambrls", "xy.csv", twoFlaggedGraphs},
+        {"signal.ambrls", "measurements.csv", signalExample},
     };
     return templates;
 }
