@@ -80,7 +80,7 @@ TEST_F(BundledExample, ExportsItsScatterToPDFSVGAndPNGThatAgree) {
 
     auto info = run("/usr/bin/pdfinfo " + (dir / "signal.pdf").string());
     ASSERT_EQ(info.status, 0) << info.output;
-    EXPECT_TRUE(contains(info.output, "480 x 300 pts")) << info.output;
+    EXPECT_TRUE(contains(info.output, "400 x 200 pts")) << info.output;
     EXPECT_EQ(run("/usr/bin/pngcheck -q " + (dir / "signal.png").string()).status, 0);
     ASSERT_EQ(run("/usr/bin/pdftoppm -png -r 72 -singlefile " + (dir / "signal.pdf").string() + " " +
                   (dir / "pdf").string()).status, 0);

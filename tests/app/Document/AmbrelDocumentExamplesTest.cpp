@@ -8,10 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/KRExportAccessory.h"
-#include "app/Shell/KRBatchDocument.h"
-#include "app/Shell/KRCommandLine.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Document/ExampleTemplates.h"
 #include "tests/app/Views/ViewsTestSupport.h"
@@ -24,14 +21,7 @@ namespace {
 struct Examples : document_test::Fixture {
     static fs::path examples() { return document_test::examplesFolder(); }
     int batch(const std::vector<std::string>& arguments, std::string* output) {
-        AmbrelBatchDocument::registerOpener();
-        std::vector<std::string> args = {"ambrel", "-cmdline"};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::ostringstream out;
-        const int status = KRCommandLine(args, folder.string(), folder.string(), out);
-        KRBatchDocument::setOpener(nullptr);
-        *output = out.str();
-        return status;
+        return example_templates::runBatch(folder, arguments, output);
     }
     static std::string pdfText(const fs::path& pdf) {
         return run("/usr/bin/pdftotext " + pdf.string() + " -").output;

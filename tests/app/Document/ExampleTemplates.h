@@ -13,6 +13,7 @@
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/KRGraphListEntry.h"
+#include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
@@ -21,6 +22,8 @@
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "app/Shell/KRBatchDocument.h"
+#include "app/Shell/KRCommandLine.h"
 #include "app/Variables/Kinds/KRParameterString.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
@@ -46,14 +49,19 @@ inline void textVariable(AmbrelDocument& doc, const std::string& name, const std
 }
 
 // A fixed drawing size, and axis titles that show the variables.
-inline void dress(DataDocumentDrawingGraph& graph, const std::string& xTitle, const std::string& yTitle,
-                  const std::string& size = "400,260") {
+inline void dress(DataDocumentDrawingGraph& graph, const std::string& xTitle, const std::string& yTitle) {
     KRCanvasSettings* canvas = graph.canvasSettingsCommand();
     canvas->drawingSizeOption()->setTagRecordUndo(2, false);
-    canvas->drawingSize()->setPointStringRecordUndo(size, false);
+    canvas->drawingSize()->setPointStringRecordUndo("400,260", false);
     DataDrawingCommand* axis = graph.commandList()[2].get();
     static_cast<KRTokenInputController*>(axis->objectWithName("X Title"))->setXMLFormRecordUndo(xTitle, false);
     static_cast<KRTokenInputController*>(axis->objectWithName("Y Title"))->setXMLFormRecordUndo(yTitle, false);
+}
+
+// The graph takes the size the job asks for ("-width", "-height"; 400 by
+// 200 points without them) instead of a size of its own.
+inline void sizedByTheJob(DataDocumentDrawingGraph& graph) {
+    graph.canvasSettingsCommand()->drawingSizeOption()->setTagRecordUndo(1, false);
 }
 
 // A command of the kind ("points", "plot") drawing y against x (table places).
@@ -90,6 +98,20 @@ inline std::string shapeOf(AmbrelDocument& doc) {
         }
     }
     return s.str();
+}
+
+// A batch job ("ambrel -cmdline" and the arguments) run in the folder, as
+// the program runs it; answers its status and sets what it printed.
+inline int runBatch(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+                    std::string* output) {
+    AmbrelBatchDocument::registerOpener();
+    std::vector<std::string> args = {"ambrel", "-cmdline"};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::ostringstream out;
+    const int status = KRCommandLine(args, folder.string(), folder.string(), out);
+    KRBatchDocument::setOpener(nullptr);
+    *output = out.str();
+    return status;
 }
 
 using document_test::Fixture;
@@ -145,7 +167,8 @@ inline std::unique_ptr<AmbrelDocument> signalExample() {
     textVariable(*doc, "xtitle", "Time (s)");
     textVariable(*doc, "ytitle", "Signal (V)");
     DataDocumentDrawingGraph* graph = graphAt(*doc, 0);
-    dress(*graph, "<Parameter>xtitle</Parameter>", "<Parameter>ytitle</Parameter>", "480,300");
+    dress(*graph, "<Parameter>xtitle</Parameter>", "<Parameter>ytitle</Parameter>");
+    sizedByTheJob(*graph);
     static_cast<KRTokenInputController*>(graph->canvasSettingsCommand()->objectWithName("Title"))
         ->setXMLFormRecordUndo("<Parameter>title</Parameter>", false);
     DataDrawingCommand* axis = graph->commandList()[2].get();

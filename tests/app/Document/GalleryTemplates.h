@@ -9,6 +9,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/MBSources/Actions/MBEntrySettings.h"
@@ -27,6 +28,7 @@ struct Layer {
     std::string kind, name;
     std::vector<Setting> settings;
     std::vector<std::string> columns = {};  // for the kinds that take a list of columns
+    std::vector<std::string> values = {};   // the command's values made variables of the same names
 };
 
 // What the test counts in the SVG file: the elements of a kind ("<circle")
@@ -122,7 +124,8 @@ inline std::unique_ptr<AmbrelDocument> build(const Template& t) {
         example_templates::textVariable(*doc, more.substr(0, at), more.substr(at + 1));
     }
     DataDocumentDrawingGraph* graph = example_templates::graphAt(*doc, 0);
-    example_templates::dress(*graph, "<Parameter>xtitle</Parameter>", "<Parameter>ytitle</Parameter>", "480,320");
+    example_templates::dress(*graph, "<Parameter>xtitle</Parameter>", "<Parameter>ytitle</Parameter>");
+    example_templates::sizedByTheJob(*graph);
     apply(*doc, *graph->canvasSettingsCommand(), {"Title", "<Parameter>title</Parameter>"});
     for (const Layer& layer : t.layers) {
         auto command = graph->addCommandWithType(layer.kind);
@@ -134,6 +137,9 @@ inline std::unique_ptr<AmbrelDocument> build(const Template& t) {
             if (auto* bars = dynamic_cast<KRSimpleBarsCommand*>(command.get())) bars->setColumnSelection(columns);
         }
         for (const Setting& s : layer.settings) apply(*doc, *command, s);
+        for (const auto& value : layer.values)
+            if (!doc->addNewNumberFromCommandToEnd(*command, value))
+                throw std::runtime_error(layer.kind + " has no value " + value);
     }
     doc->changeNameFor(doc->graphNumber(0), t.name);
     doc->setGraphFlagged(0, true);
@@ -155,8 +161,11 @@ inline const std::vector<Template>& all() {
          {{0, "<circle", 2 * 11}, {1, "<path", 1}}},
         {"fit", "Dose response", "Dose (mg)", "Response",
          {{"points", "Measured", {{"X", "dose_mg"}, {"Y", "response"}}},
-          {"fit", "Linear fit", {{"X", "dose_mg"}, {"Y", "response"}}}},
-         {{0, "<circle", 2 * 9}, {1, "<path", 1}}},
+          {"fit", "Linear fit", {{"X", "dose_mg"}, {"Y", "response"}}, {}, {"Slope", "Intercept"}},
+          {"label", "Readout",
+           {{"Label", "y = <Parameter>Slope</Parameter> x + <Parameter>Intercept</Parameter>"}, {"Anchor", "5,16"},
+            {"End Type", to_string(KRLabelCommand::kEndAtTip)}}}},
+         {{0, "<circle", 2 * 9}, {1, "<path", 1}, {2, "<text", 1}}},
         {"histogram", "Reaction times", "Reaction time (ms)", "Count",
          {{"histogram", "Counts", {{"Data", "reaction_ms"}, {"Bar Type", to_string(KRHistogramCommand::kSeparate)}}},
           {"histogram", "Density", {{"Data", "reaction_ms"}, {"Bar Type", to_string(KRHistogramCommand::kSmooth)}}}},

@@ -9,9 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Document/AmbrelBatchDocument.h"
-#include "app/Shell/KRBatchDocument.h"
-#include "app/Shell/KRCommandLine.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Document/GalleryTemplates.h"
@@ -24,14 +21,7 @@ namespace gallery_templates_test {
 
 struct Gallery : document_test::Fixture {
     int batch(const std::vector<std::string>& arguments, std::string* output) {
-        AmbrelBatchDocument::registerOpener();
-        std::vector<std::string> args = {"ambrel", "-cmdline"};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::ostringstream out;
-        const int status = KRCommandLine(args, folder.string(), folder.string(), out);
-        KRBatchDocument::setOpener(nullptr);
-        *output = out.str();
-        return status;
+        return example_templates::runBatch(folder, arguments, output);
     }
     // The text of the group <g id="name"> of an SVG file, up to its end.
     static std::string group(const std::string& svg, const std::string& name) {
@@ -162,6 +152,22 @@ TEST_F(Gallery, TheUsersOwnDataFillTheTemplate) {
     const std::vector<std::string> groups = commandGroups(readFile(folder / "mine.svg"));
     ASSERT_FALSE(groups.empty());
     EXPECT_EQ(count(groups[0], "<circle"), 2 * 2);
+}
+
+// The fit's readout is a label of the fitted constants: with the user's
+// data on a line it reads that line.
+TEST_F(Gallery, TheFitsReadoutFollowsTheData) {
+    const fs::path own = folder / "line.csv";
+    std::ofstream(own) << "dose_mg,response\n0,1\n1,3\n2,5\n4,9\n";
+    std::string output;
+    ASSERT_EQ(batch({own.string(), "-script", (gallery_templates::folder() / "fit.ambrls").string(), "-output",
+                     (folder / "fit.svg").string()},
+                    &output),
+              0)
+        << output;
+    const std::vector<std::string> groups = commandGroups(readFile(folder / "fit.svg"));
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_TRUE(contains(groups[2], ">y = 2 x + 1<")) << groups[2];
 }
 
 }  // namespace gallery_templates_test
