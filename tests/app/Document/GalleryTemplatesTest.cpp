@@ -65,6 +65,7 @@ struct Gallery : document_test::Fixture {
         std::ifstream in(file);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    std::vector<std::string> ownData(const std::string& templateName, const std::string& csv);
     static int count(const std::string& text, const std::string& what) {
         int n = 0;
         for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -139,17 +140,21 @@ TEST_F(Gallery, EveryTemplateExportsToEveryBatchFormatWithTheTitlesGiven) {
     }
 }
 
-// The data reach the picture: another CSV file of the same columns moves the marks.
-TEST_F(Gallery, TheUsersOwnDataFillTheTemplate) {
-    const fs::path own = folder / "mine.csv";
-    std::ofstream(own) << "height_cm,weight_kg\n150,40\n190,95\n";
+// The data reach the picture: a template filled from the user's own CSV
+// file (its text given) and written as SVG; the groups of its commands.
+std::vector<std::string> Gallery::ownData(const std::string& templateName, const std::string& csv) {
+    const fs::path own = folder / "own.csv", svg = folder / (templateName + ".svg");
+    std::ofstream(own) << csv;
     std::string output;
-    ASSERT_EQ(batch({own.string(), "-script", (gallery_templates::folder() / "scatter.ambrls").string(), "-output",
-                     (folder / "mine.svg").string()},
-                    &output),
-              0)
-        << output;
-    const std::vector<std::string> groups = commandGroups(readFile(folder / "mine.svg"));
+    const int status = batch({own.string(), "-script", (gallery_templates::folder() / (templateName + ".ambrls")).string(),
+                              "-output", svg.string()},
+                             &output);
+    EXPECT_EQ(status, 0) << output;
+    return commandGroups(readFile(svg));
+}
+
+TEST_F(Gallery, TheUsersOwnDataFillTheTemplate) {
+    const std::vector<std::string> groups = ownData("scatter", "height_cm,weight_kg\n150,40\n190,95\n");
     ASSERT_FALSE(groups.empty());
     EXPECT_EQ(count(groups[0], "<circle"), 2 * 2);
 }
@@ -157,15 +162,7 @@ TEST_F(Gallery, TheUsersOwnDataFillTheTemplate) {
 // The fit's readout is a label of the fitted constants: with the user's
 // data on a line it reads that line.
 TEST_F(Gallery, TheFitsReadoutFollowsTheData) {
-    const fs::path own = folder / "line.csv";
-    std::ofstream(own) << "dose_mg,response\n0,1\n1,3\n2,5\n4,9\n";
-    std::string output;
-    ASSERT_EQ(batch({own.string(), "-script", (gallery_templates::folder() / "fit.ambrls").string(), "-output",
-                     (folder / "fit.svg").string()},
-                    &output),
-              0)
-        << output;
-    const std::vector<std::string> groups = commandGroups(readFile(folder / "fit.svg"));
+    const std::vector<std::string> groups = ownData("fit", "dose_mg,response\n0,1\n1,3\n2,5\n4,9\n");
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_TRUE(contains(groups[2], ">y = 2 x + 1<")) << groups[2];
 }
