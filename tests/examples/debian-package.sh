@@ -48,7 +48,7 @@ page_text() {  # page, topic
 agree() {  # page, topic, command...
   page=$1 topic=$2
   shift 2
-  "$@" >"$work/help.txt" 2>&1 || true
+  "$@" >"$work/help.txt" 2>/dev/null || true
   page_text "$page" "$topic" >"$work/page.txt"
   test -s "$work/page.txt" || { echo "$page.1 has no \"$topic\" section" >&2; exit 1; }
   # The page keeps every line; only the blank lines the help ends with are dropped.
