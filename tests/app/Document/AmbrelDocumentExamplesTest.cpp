@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/KRExportAccessory.h"
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRCommandLine.h"
@@ -25,45 +24,12 @@ namespace {
 struct Examples : document_test::BatchFixture {
     static fs::path examples() { return document_test::examplesFolder(); }
     int batch(const std::vector<std::string>& arguments, std::string* output) {
-        AmbrelBatchDocument::registerOpener();
-        std::vector<std::string> args = {"ambrel", "-cmdline"};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::ostringstream out;
-        const int status = KRCommandLine(args, folder.string(), folder.string(), out);
-        KRBatchDocument::setOpener(nullptr);
-        *output = out.str();
-        return status;
+        return example_templates::runBatch(folder, arguments, output);
     }
     static std::string pdfText(const fs::path& pdf) {
         return run("/usr/bin/pdftotext " + pdf.string() + " -").output;
     }
-    // What a template holds, in words: the columns, the variables, and each
-    // entry of the graph list with its commands, columns and axis titles.
-    static std::string shapeOf(AmbrelDocument& doc) {
-        std::ostringstream s;
-        for (AmbrelColumn* c : doc.dataTable().allColumns())
-            if (!c->isRowNumberColumn()) s << "column " << c->name().value_or("") << " " << c->type() << "\n";
-        for (KRVariable* v : doc.definedVariables()) s << "variable " << v->nameOfVariable() << " " << v->type() << "\n";
-        for (const auto& entry : doc.listOfAllGraphs()) {
-            const platform::PropertyList stored = entry->propertyList(false);
-            const platform::PropertyList* name = stored.get("Name");
-            s << entry->entryType() << " " << (name && name->isString() ? name->asString() : "") << " " << entry->flagged()
-              << "\n";
-            auto* graph = dynamic_cast<KRGraphEntry*>(entry.get());
-            if (!graph) continue;
-            for (const auto& command : graph->drawing()->commandList()) {
-                s << "  " << command->type();
-                for (const char* name : {"X", "Y"})
-                    if (auto* selector = dynamic_cast<KRColumnSelectorController*>(command->objectWithName(name)))
-                        s << " " << name << "=" << (selector->selectedColumn() ? selector->selectedColumn()->name() : "-");
-                for (const char* name : {"X Title", "Y Title"})
-                    if (auto* title = dynamic_cast<KRTokenInputController*>(command->objectWithName(name)))
-                        s << " [" << title->xmlForm() << "]";
-                s << "\n";
-            }
-        }
-        return s.str();
-    }
+    static std::string shapeOf(AmbrelDocument& doc) { return example_templates::shapeOf(doc); }
 };
 
 }  // namespace

@@ -6,18 +6,24 @@
 // scripts/make-examples writes them into examples/.
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/KRGraphListEntry.h"
+#include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "app/Shell/KRBatchDocument.h"
+#include "app/Shell/KRCommandLine.h"
 #include "app/Variables/Kinds/KRParameterString.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
@@ -52,12 +58,60 @@ inline void dress(DataDocumentDrawingGraph& graph, const std::string& xTitle, co
     static_cast<KRTokenInputController*>(axis->objectWithName("Y Title"))->setXMLFormRecordUndo(yTitle, false);
 }
 
+// The graph takes the size the job asks for ("-width", "-height"; 400 by
+// 200 points without them) instead of a size of its own.
+inline void sizedByTheJob(DataDocumentDrawingGraph& graph) {
+    graph.canvasSettingsCommand()->drawingSizeOption()->setTagRecordUndo(1, false);
+}
+
 // A command of the kind ("points", "plot") drawing y against x (table places).
 inline void draw(DataDocumentDrawingGraph& graph, AmbrelDocument& doc, const std::string& kind, int64_t x, int64_t y) {
     auto command = graph.addCommandWithType(kind);
     for (auto [name, place] : {std::pair<const char*, int64_t>{"X", x}, {"Y", y}})
         static_cast<KRColumnSelectorController*>(command->objectWithName(name))
             ->setSelectedColumnWithoutUndo(doc.dataTable().columnNumber(place));
+}
+
+// What a template holds, in words: the columns, the variables, and each
+// entry of the graph list with its commands, columns and axis titles.
+inline std::string shapeOf(AmbrelDocument& doc) {
+    std::ostringstream s;
+    for (AmbrelColumn* c : doc.dataTable().allColumns())
+        if (!c->isRowNumberColumn()) s << "column " << c->name().value_or("") << " " << c->type() << "\n";
+    for (KRVariable* v : doc.definedVariables()) s << "variable " << v->nameOfVariable() << " " << v->type() << "\n";
+    for (const auto& entry : doc.listOfAllGraphs()) {
+        const platform::PropertyList stored = entry->propertyList(false);
+        const platform::PropertyList* name = stored.get("Name");
+        s << entry->entryType() << " " << (name && name->isString() ? name->asString() : "") << " " << entry->flagged()
+          << "\n";
+        auto* graph = dynamic_cast<KRGraphEntry*>(entry.get());
+        if (!graph) continue;
+        for (const auto& command : graph->drawing()->commandList()) {
+            s << "  " << command->type() << " " << command->name();
+            for (const char* name : {"X", "Y"})
+                if (auto* selector = dynamic_cast<KRColumnSelectorController*>(command->objectWithName(name)))
+                    s << " " << name << "=" << (selector->selectedColumn() ? selector->selectedColumn()->name() : "-");
+            for (const char* name : {"X Title", "Y Title"})
+                if (auto* title = dynamic_cast<KRTokenInputController*>(command->objectWithName(name)))
+                    s << " [" << title->xmlForm() << "]";
+            s << "\n";
+        }
+    }
+    return s.str();
+}
+
+// A batch job ("ambrel -cmdline" and the arguments) run in the folder, as
+// the program runs it; answers its status and sets what it printed.
+inline int runBatch(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+                    std::string* output) {
+    AmbrelBatchDocument::registerOpener();
+    std::vector<std::string> args = {"ambrel", "-cmdline"};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::ostringstream out;
+    const int status = KRCommandLine(args, folder.string(), folder.string(), out);
+    KRBatchDocument::setOpener(nullptr);
+    *output = out.str();
+    return status;
 }
 
 using document_test::Fixture;
@@ -103,12 +157,40 @@ inline std::unique_ptr<AmbrelDocument> twoFlaggedGraphs() {
     return doc;
 }
 
+// The bundled example of the README: a titled scatter of a measured signal,
+// its tick labels all with one decimal.
+inline std::unique_ptr<AmbrelDocument> signalExample() {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    Fixture::numbers(*doc, "time", {"0.00", "0.25", "0.50"});
+    Fixture::numbers(*doc, "signal", {"-0.0128", "0.2669", "0.4447"});
+    textVariable(*doc, "title", "Measured signal");
+    textVariable(*doc, "xtitle", "Time (s)");
+    textVariable(*doc, "ytitle", "Signal (V)");
+    DataDocumentDrawingGraph* graph = graphAt(*doc, 0);
+    dress(*graph, "<Parameter>xtitle</Parameter>", "<Parameter>ytitle</Parameter>");
+    sizedByTheJob(*graph);
+    static_cast<KRTokenInputController*>(graph->canvasSettingsCommand()->objectWithName("Title"))
+        ->setXMLFormRecordUndo("<Parameter>title</Parameter>", false);
+    DataDrawingCommand* axis = graph->commandList()[2].get();
+    for (const char* name : {"X", "Y"}) {
+        static_cast<KRMenuInputController*>(axis->objectWithName(std::string(name) + " Automatic Format"))
+            ->setTagRecordUndo(5, false);  // the number pattern
+        static_cast<KRTextInputController*>(axis->objectWithName(std::string(name) + " Automatic Format String"))
+            ->setStringValueRecordUndo("0.0", false);
+    }
+    draw(*graph, *doc, "points", 1, 2);
+    doc->changeNameFor(doc->graphNumber(0), "signal");
+    doc->setGraphFlagged(0, true);
+    return doc;
+}
+
 inline const std::vector<Template>& all() {
     static const std::vector<Template> templates = {
         {"scatter.ambrls", "xy.csv", [] { return titledGraph("points"); }},
         {"lines.ambrls", "xy.csv", [] { return titledGraph("plot"); }},
         {"dates.ambrls", "dates.csv", dateAxis},
         {"two-graphs.ambrls", "xy.csv", twoFlaggedGraphs},
+        {"signal.ambrls", "measurements.csv", signalExample},
     };
     return templates;
 }

@@ -1,0 +1,48 @@
+# Man pages of the three programs, written from their own help texts, and a
+# Debian package ("cpack -G DEB" in the build folder) of the programs, the
+# resources, the examples, the guides and the man pages. Its dependencies
+# are the libraries the programs link (dpkg-shlibdeps) and what the program
+# reads at run time without linking it: fonts, Mesa's drivers, icons.
+# Instrumented builds (sanitizers, fuzzing) are not packaged and write no pages.
+if(NOT AMBREL_SANITIZE AND NOT AMBREL_FUZZ)
+  find_program(PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+  set(ambrel_man ${CMAKE_BINARY_DIR}/man)
+  set(ambrel_manpages ${ambrel_man}/ambrel.1 ${ambrel_man}/ambrl.1 ${ambrel_man}/ambrlconnect.1)
+  set(make_page ${PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/make-manpage)
+  set(ambrl_run "$<TARGET_FILE:ambrel> -cmdline")
+  add_custom_command(
+    OUTPUT ${ambrel_manpages}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ambrel_man}
+    COMMAND ${make_page} ${ambrel_man}/ambrel.1 ambrel "graphing and data analysis" --
+            "help=$<TARGET_FILE:ambrel> -help" ambrl ambrlconnect
+    COMMAND ${make_page} ${ambrel_man}/ambrl.1 ambrl "the batch mode of Ambrel: templates and data files to graphs" --
+            "help=${ambrl_run} -help" "output=${ambrl_run} -help output" "examples=${ambrl_run} -help examples"
+            "colorscheme=${ambrl_run} -help colorscheme" ambrel ambrlconnect
+    COMMAND ${make_page} ${ambrel_man}/ambrlconnect.1 ambrlconnect "send commands and data to a running Ambrel" --
+            "help=$<TARGET_FILE:ambrlconnect> -help" ambrel ambrl
+    DEPENDS ambrel ambrlconnect ${PROJECT_SOURCE_DIR}/scripts/make-manpage
+    COMMENT "Writing the man pages from the programs' help texts")
+  add_custom_target(ambrel_manpages ALL DEPENDS ${ambrel_manpages})
+  install(FILES ${ambrel_manpages} DESTINATION share/man/man1)
+endif()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION share/doc/ambrel/examples)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/ambrel)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION share/doc/ambrel/docs)
+
+# Installing builds nothing: the package takes what the build made (the
+# test command builds everything first), so that packaging a build folder
+# does not start the header check and the test programs.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+set(CPACK_PACKAGE_NAME ambrel)
+set(CPACK_PACKAGE_VENDOR "Ambrel")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Graphing and data analysis: batch mode, streamed commands, embedding")
+set(CPACK_PACKAGE_CONTACT "Ambrel developers <ambrel@localhost>")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-liberation2, fonts-stix, fonts-crosextra-carlito, libegl-mesa0, libgl1-mesa-dri, shared-mime-info, adwaita-icon-theme")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+include(CPack)

@@ -1,0 +1,209 @@
+#pragma once
+// The starter templates of examples/gallery/, built through the document
+// API: one graph of one kind each, its columns and sample rows read from the
+// CSV file beside it, its title and axis titles text variables (so "-v"
+// sets them). scripts/make-examples writes them; the tests export them.
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/MBSources/Actions/MBEntrySettings.h"
+#include "tests/app/Document/ExampleTemplates.h"
+
+namespace gallery_templates {
+
+// One entry of a command: a column by its name, a menu by its tag, a button
+// by "0" or "1", a token field by its stored form, anything else as typed.
+struct Setting {
+    std::string entry, value;
+};
+
+// A command of the graph; its name names its group in an SVG file.
+struct Layer {
+    std::string kind, name;
+    std::vector<Setting> settings;
+    std::vector<std::string> columns = {};  // for the kinds that take a list of columns
+    std::vector<std::string> values = {};   // the command's values made variables of the same names
+};
+
+// What the test counts in the SVG file: the elements of a kind ("<circle")
+// in the group the layer at this place of the template's list draws.
+struct Marks {
+    size_t layer;
+    std::string element;
+    int count;
+};
+
+struct Template {
+    std::string name;   // examples/gallery/<name>.ambrls and <name>.csv
+    std::string title;  // the default of the "title" variable
+    std::string xTitle, yTitle;
+    std::vector<Layer> layers;
+    std::vector<Marks> marks;
+    std::vector<std::string> dateColumns = {};
+    std::vector<std::string> moreVariables = {};  // other text variables (name=value)
+};
+
+inline std::filesystem::path folder() { return document_test::examplesFolder() / "gallery"; }
+
+// The columns of a CSV file as texts, by header.
+inline std::vector<std::pair<std::string, std::vector<std::string>>> readCSV(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::vector<std::pair<std::string, std::vector<std::string>>> columns;
+    auto split = [](const std::string& text) {
+        std::vector<std::string> cells;
+        std::stringstream s(text);
+        for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
+        return cells;
+    };
+    if (!std::getline(in, line)) return columns;
+    for (const auto& head : split(line)) columns.push_back({head, {}});
+    while (std::getline(in, line))
+        if (!line.empty()) {
+            const auto cells = split(line);
+            for (size_t i = 0; i < columns.size(); ++i) columns[i].second.push_back(i < cells.size() ? cells[i] : "");
+        }
+    return columns;
+}
+
+inline bool allNumbers(const std::vector<std::string>& cells) {
+    // from_chars: the tests run under a decimal-comma locale, which strtod follows.
+    for (const auto& c : cells) {
+        double value = 0;
+        const auto [end, error] = std::from_chars(c.data(), c.data() + c.size(), value);
+        if (c.empty() || error != std::errc() || end != c.data() + c.size()) return false;
+    }
+    return true;
+}
+
+inline void apply(AmbrelDocument& doc, DataDrawingCommand& command, const Setting& s) {
+    KRInputController* input = command.objectWithName(s.entry);
+    if (!input) throw std::runtime_error(command.type() + " has no entry \"" + s.entry + "\"");
+    if (auto* column = dynamic_cast<KRColumnSelectorController*>(input)) {
+        AmbrelColumn* c = doc.dataTable().columnWithName(s.value);
+        if (!c) throw std::runtime_error("no column " + s.value);
+        column->setSelectedColumnWithoutUndo(c);
+    } else if (auto* menu = dynamic_cast<KRMenuInputController*>(input)) {
+        menu->setTagRecordUndo(std::stoi(s.value), false);
+    } else if (auto* button = dynamic_cast<KRButtonInputController*>(input)) {
+        button->setSelectionRecordUndo(s.value == "1", false);
+    } else if (auto* tokens = dynamic_cast<KRTokenInputController*>(input)) {
+        tokens->setXMLFormRecordUndo(s.value, false);
+    } else if (auto set = MBEntrySettings::stringSetter(*input, s.value, false)) {
+        set();
+    } else {
+        throw std::runtime_error(command.type() + ": \"" + s.entry + "\" is not set from a text");
+    }
+}
+
+inline std::unique_ptr<AmbrelDocument> build(const Template& t) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    for (const auto& [name, cells] : readCSV(folder() / (t.name + ".csv"))) {
+        const bool date = std::find(t.dateColumns.begin(), t.dateColumns.end(), name) != t.dateColumns.end();
+        if (date) {
+            auto c = KRDataColumnDate::createFromListForDocument(cells, doc.get());
+            c->setName(name);
+            doc->dataTable().appendColumnRecordUndo(c, false);
+        } else if (allNumbers(cells)) {
+            document_test::Fixture::numbers(*doc, name, cells);
+        } else {
+            document_test::Fixture::texts(*doc, name, cells);
+        }
+    }
+    example_templates::textVariable(*doc, "title", t.title);
+    example_templates::textVariable(*doc, "xtitle", t.xTitle);
+    example_templates::textVariable(*doc, "ytitle", t.yTitle);
+    for (const auto& more : t.moreVariables) {
+        const auto at = more.find('=');
+        example_templates::textVariable(*doc, more.substr(0, at), more.substr(at + 1));
+    }
+    DataDocumentDrawingGraph* graph = example_templates::graphAt(*doc, 0);
+    example_templates::dress(*graph, "<Parameter>xtitle</Parameter>", "<Parameter>ytitle</Parameter>");
+    example_templates::sizedByTheJob(*graph);
+    apply(*doc, *graph->canvasSettingsCommand(), {"Title", "<Parameter>title</Parameter>"});
+    for (const Layer& layer : t.layers) {
+        auto command = graph->addCommandWithType(layer.kind);
+        if (!command) throw std::runtime_error("no command kind " + layer.kind);
+        command->setName(layer.name);
+        if (!layer.columns.empty()) {
+            std::vector<KRColumnLink*> columns;
+            for (const auto& name : layer.columns) columns.push_back(doc->dataTable().columnWithName(name));
+            if (auto* bars = dynamic_cast<KRSimpleBarsCommand*>(command.get())) bars->setColumnSelection(columns);
+        }
+        for (const Setting& s : layer.settings) apply(*doc, *command, s);
+        for (const auto& value : layer.values)
+            if (!doc->addNewNumberFromCommandToEnd(*command, value))
+                throw std::runtime_error(layer.kind + " has no value " + value);
+    }
+    doc->changeNameFor(doc->graphNumber(0), t.name);
+    doc->setGraphFlagged(0, true);
+    return doc;
+}
+
+inline const std::vector<Template>& all() {
+    using std::to_string;
+    static const std::vector<Template> templates = {
+        {"scatter", "Height and weight", "Height (cm)", "Weight (kg)",
+         {{"points", "Points", {{"X", "height_cm"}, {"Y", "weight_kg"}}}},
+         {{0, "<circle", 2 * 12}}},
+        {"error-bars", "Growth with standard deviation", "Week", "Length (mm)",
+         {{"plot", "Growth", {{"X", "week"}, {"Y", "mean_mm"}, {"Error Style", "2"}, {"Positive Y Error", "sd_mm"}}}},
+         {{0, "<path", 2}}},
+        {"function", "Damped oscillation", "Time (s)", "Displacement (cm)",
+         {{"points", "Measured", {{"X", "time_s"}, {"Y", "displacement_cm"}}},
+          {"function", "Model", {{"Function", "10*exp(-x/3)*cos(2.5*x)"}, {"Range", "0,5"}}}},
+         {{0, "<circle", 2 * 11}, {1, "<path", 1}}},
+        {"fit", "Dose response", "Dose (mg)", "Response",
+         {{"points", "Measured", {{"X", "dose_mg"}, {"Y", "response"}}},
+          {"fit", "Linear fit", {{"X", "dose_mg"}, {"Y", "response"}}, {}, {"Slope", "Intercept"}},
+          {"label", "Readout",
+           {{"Label", "y = <Parameter>Slope</Parameter> x + <Parameter>Intercept</Parameter>"}, {"Anchor", "5,16"},
+            {"End Type", to_string(KRLabelCommand::kEndAtTip)}}}},
+         {{0, "<circle", 2 * 9}, {1, "<path", 1}, {2, "<text", 1}}},
+        {"histogram", "Reaction times", "Reaction time (ms)", "Count",
+         {{"histogram", "Counts", {{"Data", "reaction_ms"}, {"Bar Type", to_string(KRHistogramCommand::kSeparate)}}},
+          {"histogram", "Density", {{"Data", "reaction_ms"}, {"Bar Type", to_string(KRHistogramCommand::kSmooth)}}}},
+         {{0, "<path", 2}, {1, "<path", 2}}},  // each a filled shape and its outline
+        {"box-violin", "Yield by site", "Site", "Yield (t/ha)",
+         {{"box", "Boxes", {{"Values", "yield_t_ha"}, {"Locations", "site"}}},
+          {"box", "Violins", {{"Values", "yield_t_ha"}, {"Locations", "site"}, {"Box Type", to_string(KRBoxCommand::kViolin)}}}},
+         {{0, "<path", 3}, {1, "<path", 3}}},
+        {"grouped-bars", "Sales by quarter", "Quarter", "Units sold",
+         {{"bars", "Sales", {}, {"quarter", "product_a", "product_b"}}},
+         {{0, "<path", 3}}},
+        {"bars", "Speakers of the most spoken languages", "Language", "Speakers (millions)",
+         {{"bar", "Speakers", {{"Position", "#"}, {"Values", "speakers_m"}, {"Labels", "language"}}}},
+         {{0, "<text", 5}}},  // a label on every bar
+        {"pie", "Electricity by source", "", "",
+         {{"pie", "Shares", {{"Values", "share_pct"}, {"Labels", "source"}}}},
+         {{0, "<path", 2 * 5}}},  // a filled slice and its outline per row
+        {"stock", "Share price", "Day", "Price",
+         {{"stock", "Price", {{"Date", "day"}, {"Open Value", "open"}, {"High Value", "high"}, {"Low Value", "low"},
+                              {"Close Value", "close"}}}},
+         {{0, "<path", 5}},
+         {"day"}},
+        {"labels-legend", "Monthly rainfall", "Month", "Rain (mm)",
+         {{"plot", "2023", {{"X", "month"}, {"Y", "rain_2023_mm"}, {"Legend", "<Parameter>first</Parameter>"}}},
+          {"plot", "2024", {{"X", "month"}, {"Y", "rain_2024_mm"}, {"Legend", "<Parameter>second</Parameter>"}}},
+          {"legend", "Legend", {}},
+          {"label", "Note", {{"Label", "<Parameter>note</Parameter>"}, {"Anchor", "7,45"}}}},
+         {{2, "<text", 2}, {3, "<text", 1}},  // the legend's two entries, the label
+         {},
+         {"first=2023", "second=2024", "note=dry summer"}},
+        {"contour", "Elevation", "x (km)", "y (km)",
+         {{"scalar field", "Elevation", {{"X", "x_km"}, {"Y", "y_km"}, {"Value", "elevation_m"}, {"Include Contouring", "1"}}}},
+         {{0, "<image", 1}}},  // the colouring
+        {"pivot-bars", "Sales by region and product", "Region", "Sales",
+         {{"pivot", "Sales", {{"Rows", "region"}, {"Columns", "product"}, {"Values", "sales"}}}},
+         {{0, "<path", 4}}},
+    };
+    return templates;
+}
+
+}  // namespace gallery_templates

@@ -1,0 +1,170 @@
+// The gallery of starter templates: each is built through the document API
+// (the committed files are what the builder makes; scripts/make-examples
+// writes them), then filled from its CSV file by the batch mode with titles
+// given by -v and exported to every batch format, and the files are judged:
+// readable, not blank, the marks of each command in the SVG file, the
+// titles in its text.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/ImageIO/ImageIO.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/app/Document/GalleryTemplates.h"
+#include "tests/app/Views/ViewsTestSupport.h"
+
+namespace fs = std::filesystem;
+using namespace views_test;
+
+namespace gallery_templates_test {
+
+struct Gallery : document_test::Fixture {
+    int batch(const std::vector<std::string>& arguments, std::string* output) {
+        return example_templates::runBatch(folder, arguments, output);
+    }
+    // The text of the group <g id="name"> of an SVG file, up to its end.
+    static std::string group(const std::string& svg, const std::string& name) {
+        std::string id = name;
+        std::replace(id.begin(), id.end(), ' ', '_');
+        const size_t start = svg.find("<g id=\"" + id + "\"");
+        if (start == std::string::npos) return {};
+        int depth = 0;
+        for (size_t at = start; at < svg.size(); ++at) {
+            if (svg.compare(at, 2, "<g") == 0 && (svg[at + 2] == ' ' || svg[at + 2] == '>')) ++depth;
+            if (svg.compare(at, 4, "</g>") == 0 && --depth == 0) return svg.substr(start, at + 4 - start);
+        }
+        return {};
+    }
+    // The groups of the commands, in their order: the children of the "Commands" group.
+    static std::vector<std::string> commandGroups(const std::string& svg) {
+        const std::string all = group(svg, "Commands");
+        std::vector<std::string> groups;
+        for (size_t at = all.find("<g", 1); at != std::string::npos;) {
+            const size_t id = all.find("id=\"", at);
+            const size_t end = all.find('"', id + 4);
+            if (id == std::string::npos || end == std::string::npos) break;
+            groups.push_back(group(all, all.substr(id + 4, end - id - 4)));
+            at = all.find("<g", at + groups.back().size());
+        }
+        return groups;
+    }
+    // The share of pixels that are not white (on a white ground).
+    static double inkShare(const platform::BitmapImage& image) {
+        auto flat = image.opaqueCopyOnWhite();
+        int64_t ink = 0;
+        for (int y = 0; y < flat->pixelsHigh(); ++y)
+            for (int x = 0; x < flat->pixelsWide(); ++x) {
+                uint8_t p[4];
+                flat->rgbaAt(x, y, p);
+                ink += p[0] + p[1] + p[2] < 3 * 230;
+            }
+        return double(ink) / (double(flat->pixelsWide()) * flat->pixelsHigh());
+    }
+    static std::string readFile(const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<std::string> ownData(const std::string& templateName, const std::string& csv);
+    static int count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+};
+
+TEST_F(Gallery, TheCommittedTemplatesAreTheOnesTheBuilderMakes) {
+    const char* writeInto = std::getenv("AMBREL_WRITE_EXAMPLES");
+    for (const auto& t : gallery_templates::all()) {
+        auto built = gallery_templates::build(t);
+        std::string error;
+        const std::string file = t.name + ".ambrls";
+        ASSERT_TRUE(built->writeToPath((folder / file).string(), &error)) << file << ": " << error;
+        if (writeInto) {
+            ASSERT_TRUE(built->writeToPath((fs::path(writeInto) / "gallery" / file).string(), &error)) << error;
+        }
+        auto committed = AmbrelDocument::openDocument((gallery_templates::folder() / file).string(), &error);
+        ASSERT_TRUE(committed) << file << ": " << error << " (run scripts/make-examples)";
+        auto again = AmbrelDocument::openDocument((folder / file).string(), &error);
+        ASSERT_TRUE(again) << error;
+        EXPECT_EQ(example_templates::shapeOf(*committed), example_templates::shapeOf(*again)) << file;
+    }
+}
+
+// Every template, filled from its CSV file with titles of the user's, in
+// every batch format: the files are whole, the pictures not blank, each
+// command drew its marks and the titles given by -v are the SVG's texts.
+TEST_F(Gallery, EveryTemplateExportsToEveryBatchFormatWithTheTitlesGiven) {
+    for (auto tool : {"/usr/bin/pdfinfo", "/usr/bin/rsvg-convert"}) requireTool(tool);
+    const std::vector<std::string> formats = {"pdf", "eps", "svg", "qxg", "png", "jpg", "tiff"};
+    std::string list;
+    for (const auto& f : formats) list += (list.empty() ? "" : ",") + f;
+    for (const auto& t : gallery_templates::all()) {
+        SCOPED_TRACE(t.name);
+        const fs::path out = folder / t.name;
+        const std::string title = "My " + t.name + " title", x = "Across " + t.name, y = "Up " + t.name;
+        std::string output;
+        EXPECT_EQ(batch({(gallery_templates::folder() / (t.name + ".csv")).string(), "-script",
+                         (gallery_templates::folder() / (t.name + ".ambrls")).string(), "-v", "title=" + title, "-v",
+                         "xtitle=" + x, "-v", "ytitle=" + y, "-flagged", out.string(), "-format", list},
+                        &output),
+                  0)
+            << output;
+        for (const auto& f : formats) {
+            const fs::path file = out / (t.name + "." + f);
+            ASSERT_TRUE(fs::exists(file)) << file;
+            EXPECT_GT(fs::file_size(file), 200u) << file;
+        }
+        EXPECT_EQ(run("/usr/bin/pdfinfo " + (out / (t.name + ".pdf")).string()).status, 0);
+        EXPECT_EQ(run("/usr/bin/rsvg-convert -o " + (out / "svg.png").string() + " " + (out / (t.name + ".svg")).string())
+                      .status,
+                  0);
+        for (const char* f : {"png", "jpg", "tiff", "svg.png"}) {
+            const fs::path file = f == std::string("svg.png") ? out / f : out / (t.name + "." + f);
+            auto picture = platform::ImageIO::decodeFile(file);
+            ASSERT_TRUE(picture) << file;
+            EXPECT_GT(inkShare(*picture), 0.02) << file;
+        }
+        const std::string svg = readFile(out / (t.name + ".svg"));
+        EXPECT_TRUE(contains(svg, ">" + title + "<")) << "the title";
+        if (!t.xTitle.empty()) {
+            EXPECT_TRUE(contains(svg, ">" + x + "<")) << "the x title";
+            EXPECT_TRUE(contains(svg, ">" + y + "<")) << "the y title";
+        }
+        EXPECT_FALSE(contains(svg, ">" + t.title + "<")) << "the template's own title is replaced";
+        const std::vector<std::string> groups = commandGroups(svg);
+        ASSERT_GE(groups.size(), t.layers.size()) << svg;
+        for (const auto& m : t.marks)
+            EXPECT_EQ(count(groups[m.layer], m.element), m.count) << "layer " << m.layer << " " << m.element;
+        for (const auto& group : groups) EXPECT_GT(count(group, "<"), 1) << "a command that drew nothing";
+    }
+}
+
+// The data reach the picture: a template filled from the user's own CSV
+// file (its text given) and written as SVG; the groups of its commands.
+std::vector<std::string> Gallery::ownData(const std::string& templateName, const std::string& csv) {
+    const fs::path own = folder / "own.csv", svg = folder / (templateName + ".svg");
+    std::ofstream(own) << csv;
+    std::string output;
+    const int status = batch({own.string(), "-script", (gallery_templates::folder() / (templateName + ".ambrls")).string(),
+                              "-output", svg.string()},
+                             &output);
+    EXPECT_EQ(status, 0) << output;
+    return commandGroups(readFile(svg));
+}
+
+TEST_F(Gallery, TheUsersOwnDataFillTheTemplate) {
+    const std::vector<std::string> groups = ownData("scatter", "height_cm,weight_kg\n150,40\n190,95\n");
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(count(groups[0], "<circle"), 2 * 2);
+}
+
+// The fit's readout is a label of the fitted constants: with the user's
+// data on a line it reads that line.
+TEST_F(Gallery, TheFitsReadoutFollowsTheData) {
+    const std::vector<std::string> groups = ownData("fit", "dose_mg,response\n0,1\n1,3\n2,5\n4,9\n");
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_TRUE(contains(groups[2], ">y = 2 x + 1<")) << groups[2];
+}
+
+}  // namespace gallery_templates_test

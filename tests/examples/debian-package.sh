@@ -1,0 +1,64 @@
+#!/bin/sh
+# The Debian package: cpack makes it in the build folder; unpacked into a
+# temporary root, it holds the three programs, their man pages, the
+# examples and the guides, its dependencies come from the libraries the
+# programs link, its "ambrl" runs a gallery template, and each man page
+# holds its program's help texts as the program prints them.
+# Arguments: the build folder, the source folder.
+set -eu
+build=$1
+source=$2
+for tool in cpack dpkg-deb dpkg-shlibdeps; do
+  command -v $tool >/dev/null || { echo "$tool is missing: run scripts/install-deps --tests" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+(cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; exit 1; }
+deb=$(ls "$work"/package/ambrel_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libc6 libcairo2 libpango-1.0-0 libicu libcurl libssl fonts-liberation2; do
+  echo "$depends" | grep -q "$library" || { echo "the package does not depend on $library: $depends" >&2; exit 1; }
+done
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+for program in ambrel ambrl ambrlconnect; do
+  test -x "$root/usr/bin/$program" || { echo "usr/bin/$program is missing" >&2; exit 1; }
+  test -s "$root/usr/share/man/man1/$program.1" || test -s "$root/usr/share/man/man1/$program.1.gz" \
+    || { echo "the man page of $program is missing" >&2; exit 1; }
+done
+for file in README.md docs/batch-mode.md docs/gallery.md examples/signal.ambrls examples/gallery/scatter.ambrls; do
+  test -s "$root/usr/share/doc/ambrel/$file" || { echo "usr/share/doc/ambrel/$file is missing" >&2; exit 1; }
+done
+
+# The packaged launcher on a packaged gallery template.
+gallery=$root/usr/share/doc/ambrel/examples/gallery
+cd "$work"
+"$root/usr/bin/ambrl" "$gallery/scatter.csv" -script "$gallery/scatter.ambrls" -v "title=From the package" \
+  -output "$work/scatter.svg" >"$work/run.log" 2>&1 || { cat "$work/run.log" >&2; exit 1; }
+grep -q '>From the package<' "$work/scatter.svg" || { echo "the title set by -v is not in the picture" >&2; exit 1; }
+test "$(grep -c '<circle' "$work/scatter.svg")" -eq 24 || { echo "not one mark per row" >&2; exit 1; }
+
+# A man page's section, as the text it shows, against what the program prints.
+page_text() {  # page, topic
+  f=$root/usr/share/man/man1/$1.1
+  if [ -e "$f.gz" ]; then zcat "$f.gz"; else cat "$f"; fi |
+    awk -v topic="$2" '$0 == ".\\\" help: " topic { on = 1; next } on && $0 == ".nf" { next } on && $0 == ".fi" { exit } on' |
+    sed -e 's/^\\&//' -e 's/\\-/-/g' -e 's/\\e/\\/g'
+}
+agree() {  # page, topic, command...
+  page=$1 topic=$2
+  shift 2
+  "$@" >"$work/help.txt" 2>/dev/null || true
+  page_text "$page" "$topic" >"$work/page.txt"
+  test -s "$work/page.txt" || { echo "$page.1 has no \"$topic\" section" >&2; exit 1; }
+  # The page keeps every line; only the blank lines the help ends with are dropped.
+  sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' "$work/help.txt" >"$work/help-trimmed.txt"
+  diff "$work/help-trimmed.txt" "$work/page.txt" >&2 || { echo "$page.1 and \"$*\" disagree" >&2; exit 1; }
+}
+agree ambrl help "$root/usr/bin/ambrl" -help
+agree ambrl output "$root/usr/bin/ambrl" -help output
+agree ambrl examples "$root/usr/bin/ambrl" -help examples
+agree ambrl colorscheme "$root/usr/bin/ambrl" -help colorscheme
+agree ambrel help "$root/usr/bin/ambrel" -help
+agree ambrlconnect help "$root/usr/bin/ambrlconnect" -help
+echo "package $(basename "$deb") unpacks and runs"
