@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/ImageIO/ImageIO.h"
+#include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Document/GalleryTemplates.h"
 #include "tests/app/Views/ViewsTestSupport.h"
@@ -19,7 +20,7 @@ using namespace views_test;
 
 namespace gallery_templates_test {
 
-struct Gallery : document_test::Fixture {
+struct Gallery : document_test::BatchFixture {
     int batch(const std::vector<std::string>& arguments, std::string* output) {
         return example_templates::runBatch(folder, arguments, output);
     }
