@@ -4,8 +4,11 @@
 // three rasterised pictures must agree.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
@@ -147,4 +150,20 @@ TEST_F(BundledExample, VectorFilesEmbedDensePointsAtTheResolutionAsked) {
     EXPECT_NEAR(double(fine) / plain, 2.0, 0.02);
     EXPECT_EQ(coarse, plain);  // never below 300 per inch
     KRPointsMarkers::resetMaximumPointNumber();
+}
+
+// The same job run twice, a clock second apart, writes the same bytes in
+// every vector format, so that outputs can be compared and cached.
+TEST_F(BundledExample, RunsOfTheSameJobWriteTheSameVectorFiles) {
+    std::string output;
+    ASSERT_EQ(exportFlagged(examples() / "measurements.csv", folder / "first", &output, "eps,pdf,svg"), 0) << output;
+    const std::time_t started = std::time(nullptr);
+    while (std::time(nullptr) == started) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(exportFlagged(examples() / "measurements.csv", folder / "second", &output, "eps,pdf,svg"), 0) << output;
+    for (const char* name : {"signal.eps", "signal.pdf", "signal.svg"}) {
+        const std::string first = readText(folder / "first" / name), second = readText(folder / "second" / name);
+        EXPECT_FALSE(first.empty()) << name;
+        EXPECT_TRUE(first == second) << name << " differs between the runs";
+    }
+    EXPECT_TRUE(readText(folder / "first" / "signal.eps").rfind("%!PS-Adobe-3.0 EPSF-3.0", 0) == 0);
 }
