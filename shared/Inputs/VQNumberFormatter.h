@@ -28,6 +28,9 @@ public:
     void setExponentAfter(int64_t e) { exponentAfter_ = e; }
     int64_t exponentAfter() const { return exponentAfter_; }
     void setSkipLeadingZero() { skipLeadingZero_ = true; }
+    // In the fixed type, zero is written with the digits after the separator
+    // that every other value gets ("0.0" beside "0.5"), not as "0".
+    void setZeroKeepsFixedDigits(bool keeps) { zeroKeepsFixedDigits_ = keeps; }
     int64_t significantDigits() const { return mSignificantDigits_; }
     int64_t howManyDigitsAfterDecimal() const { return howManyDigitsAfterDecimal_; }
     int64_t formatType() const { return formatType_; }
@@ -41,6 +44,9 @@ public:
     // A formatter with which every value of the list prints exactly; none for an empty list.
     static std::shared_ptr<VQNumberFormatter> formatterForListAfterScaleBy(const std::vector<double>& values,
                                                                            double scale);
+    // The labels of one axis's ticks: formatterForListAfterScaleBy, with a
+    // zero tick written with the decimals of its neighbours.
+    static std::shared_ptr<VQNumberFormatter> formatterForTickLabels(const std::vector<double>& values, double scale);
     // The fixed formatter whose digits resolve one pixel of an axis.
     static std::shared_ptr<VQNumberFormatter> createBasedOnMinValueMaxValueDistanceInPixels(double minValue,
                                                                                            double maxValue,
@@ -69,6 +75,7 @@ private:
 
     int64_t formatType_ = kSignificant;
     bool skipLeadingZero_ = false;
+    bool zeroKeepsFixedDigits_ = false;
     int64_t mSignificantDigits_ = 5;
     bool mRemoveTrailingZeros_ = true;
     int64_t howManyDigitsAfterDecimal_ = 0;

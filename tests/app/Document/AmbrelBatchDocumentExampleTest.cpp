@@ -167,3 +167,21 @@ TEST_F(BundledExample, RunsOfTheSameJobWriteTheSameVectorFiles) {
     }
     EXPECT_TRUE(readText(folder / "first" / "signal.eps").rfind("%!PS-Adobe-3.0 EPSF-3.0", 0) == 0);
 }
+
+// The tick labels of one axis share their decimals: the y axis of the
+// bundled example reads 0.0 beside 0.5, its x axis whole numbers.
+TEST_F(BundledExample, TickLabelsOfAnAxisShareTheirDecimals) {
+    std::string output;
+    ASSERT_EQ(exportFlagged(examples() / "measurements.csv", folder / "svg", &output, "svg"), 0) << output;
+    const std::string svg = readText(folder / "svg" / "signal.svg");
+    std::vector<std::string> texts;
+    for (size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+        const size_t start = svg.find('>', at) + 1;
+        texts.push_back(svg.substr(start, svg.find('<', start) - start));
+    }
+    const std::vector<std::string> y = {"\u22120.5", "0.0", "0.5", "1.0"};
+    const std::vector<std::string> x = {"0", "2", "4", "6", "8", "10", "12", "14", "16"};
+    std::vector<std::string> expected = y;
+    expected.insert(expected.end(), x.begin(), x.end());
+    EXPECT_EQ(texts, expected);
+}
