@@ -59,6 +59,16 @@ private:
 
 void KRParameterStringFromMenu::setGraphSaver(GraphSaver saver) { graphSaver() = std::move(saver); }
 
+KRParameterStringFromMenu::ListedGraph KRParameterStringFromMenu::listedAs(DataDocumentDrawing& graph) {
+    // The document's graph list holds the name and flag the user gave; a
+    // graph outside a list keeps the ones it was read with.
+    KRDocumentLink* doc = document();
+    const std::optional<int64_t> at = doc ? doc->locationOfGraph(&graph) : std::nullopt;
+    const std::optional<KRGraphListEntryInfo> info = at ? doc->graphListEntryAtLocation(*at) : std::nullopt;
+    if (info && info->kind == 0) return {info->name, info->flagged};
+    return {graph.nameOfGraph(), graph.flagged()};
+}
+
 void KRParameterStringFromMenu::setExportSettingsMaker(ExportSettingsMaker maker) {
     exportSettingsMaker() = std::move(maker);
 }
@@ -105,16 +115,16 @@ int KRParameterStringFromMenu::exportRun(const std::vector<DataDocumentDrawing*>
         std::set<std::string> flaggedNames;
         for (DataDocumentDrawing* graph : graphs) {
             if (!graph) continue;
+            const std::string graphName = listedAs(*graph).name;
             std::string name;
             if (naming == Naming::Entry) {
                 name = text;
             } else if (naming == Naming::Named) {
-                name = graph->nameOfGraph().empty() ? "Figure " + std::to_string(entry + 1) + " - " + text
-                                                    : graph->nameOfGraph() + " - " + text;
+                name = graphName.empty() ? "Figure " + std::to_string(entry + 1) + " - " + text : graphName + " - " + text;
             } else {
-                std::string unique = graph->nameOfGraph();
+                std::string unique = graphName;
                 for (int n = unique.empty() ? 1 : 2; unique.empty() || flaggedNames.count(unique); ++n)
-                    unique = graph->nameOfGraph() + " (" + std::to_string(n) + ")";
+                    unique = graphName + " (" + std::to_string(n) + ")";
                 flaggedNames.insert(unique);
                 name = unique + " - " + text;
             }
@@ -175,9 +185,10 @@ void KRParameterStringFromMenu::addExportItems(platform::Menu& menu) {
     std::vector<DataDocumentDrawing*> named, flagged;
     std::set<std::string> namedNames, flaggedNames;
     for (DataDocumentDrawing* g : graphs) {
-        if (g->nameOfGraph().empty()) continue;
-        if (namedNames.insert(g->nameOfGraph()).second) named.push_back(g);
-        if (g->flagged() && flaggedNames.insert(g->nameOfGraph()).second) flagged.push_back(g);
+        const ListedGraph listed = listedAs(*g);
+        if (listed.name.empty()) continue;
+        if (namedNames.insert(listed.name).second) named.push_back(g);
+        if (listed.flagged && flaggedNames.insert(listed.name).second) flagged.push_back(g);
     }
     KRDocumentLink* doc = document();
     auto* current = doc ? dynamic_cast<DataDocumentDrawing*>(doc->currentGraph()) : nullptr;

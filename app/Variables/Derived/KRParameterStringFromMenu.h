@@ -103,6 +103,12 @@ public:
 
 private:
     enum class Naming { Entry, Named, Flagged };
+    // A graph's name and flag as the document's graph list holds them.
+    struct ListedGraph {
+        std::string name;
+        bool flagged = false;
+    };
+    ListedGraph listedAs(DataDocumentDrawing& graph);
     int exportRun(const std::vector<DataDocumentDrawing*>& graphs, Naming naming, const std::string& folder,
                   const platform::PropertyList& settings);
     void addExportItems(platform::Menu& menu);

@@ -1,0 +1,110 @@
+// Exporting the graphs that read a variable once per value, as the user
+// reaches it: the menu string's gear menu for its entries. The graphs are
+// named and flagged through the document after it was made, and the files
+// are written by the graph export into a folder chosen in the panel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRExportAccessory.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/InputControllers/KRTokenInputController.h"
+#include "app/Variables/Derived/KRParameterStringFromMenu.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/OpenPanel.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+
+namespace per_value_export_test_file {
+
+namespace fs = std::filesystem;
+
+struct PerValueExport : document_test::Fixture {
+    PerValueExport() {
+        KRParameterStringFromMenu::setGraphSaver(
+            [](DataDocumentDrawing& graph, const std::string& path, const platform::PropertyList& settings) {
+                KRExportAccessory::saveGraph(graph, path, settings);
+            });
+    }
+    ~PerValueExport() override {
+        KRParameterStringFromMenu::setGraphSaver(nullptr);
+    }
+
+    // A document of two graphs whose x titles show the variable, which is
+    // made by `add` before the titles name it.
+    std::unique_ptr<AmbrelDocument> twoGraphsReading(const std::string& variable,
+                                                     const std::function<void(AmbrelDocument&)>& add) {
+        auto doc = AmbrelDocument::makeEmpty(true);
+        numbers(*doc, "x", {"1", "2", "3"});
+        while (doc->numberOfGraphs() < 2) doc->addNewGraph();
+        add(*doc);
+        for (const KRGraphEntryPtr& entry : doc->listOfAllGraphs())
+            if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get())) {
+                auto* drawing = dynamic_cast<DataDocumentDrawingGraph*>(graph->drawing());
+                drawing->setDrawingViewSize(200, 150);
+                static_cast<KRTokenInputController*>(drawing->commandList()[2]->objectWithName("X Title"))
+                    ->setXMLFormRecordUndo("<Parameter>" + variable + "</Parameter>", false);
+            }
+        return doc;
+    }
+
+    // The files' names without their ending (the format is the one last
+    // chosen for exports).
+    static std::vector<std::string> filesIn(const fs::path& dir) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().stem().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Chooses the gear menu's item of that title and the folder in the panel.
+    static void chooseInto(platform::Menu& gear, const std::string& title, const fs::path& folder) {
+        const int at = gear.indexOfItemWithTitle(title);
+        ASSERT_GE(at, 0) << title << " in " << ::testing::PrintToString(app_test::menuTitles(gear));
+        gear.itemAtIndex(at)->choose();
+        auto panel = platform::OpenPanel::shownSheet();
+        ASSERT_TRUE(panel);
+        panel->userChooses({folder.string()});
+    }
+};
+
+TEST_F(PerValueExport, MenuEntriesExportTheGraphsTheDocumentNamedAndFlagged) {
+    std::shared_ptr<KRParameterStringFromMenu> menu;
+    auto doc = twoGraphsReading("fruit", [&](AmbrelDocument& d) {
+        menu = KRParameterStringFromMenu::createStringMenuFor(&d);
+        menu->setVariableName("fruit");
+        platform::PropertyList state = platform::PropertyList::dictionary();
+        platform::PropertyList entries = platform::PropertyList::array();
+        for (const char* e : {"apple", "pear"}) entries.push(platform::PropertyList::string(e));
+        state.set("Text Values", entries);
+        state.set("Selection", platform::PropertyList::integer(0));
+        menu->setValueState(state);
+        d.addDefinition(menu);
+    });
+
+    // Named and flagged after the document was made, as the user does.
+    doc->setGraphName(0, "Sales");
+    doc->setGraphFlagged(0, true);
+    doc->setGraphName(1, "Costs");
+
+    auto gear = menu->gearMenuFor();
+    ASSERT_TRUE(gear);
+    const auto titles = app_test::menuTitles(*gear);
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Export all named graphs (2) for all labels (2)"), titles.end())
+        << ::testing::PrintToString(titles);
+
+    const fs::path flagged = folder / "flagged";
+    fs::create_directories(flagged);
+    chooseInto(*gear, "Export all flagged graphs (1) for all labels (2)", flagged);
+    EXPECT_EQ(filesIn(flagged), (std::vector<std::string>{"Sales - apple", "Sales - pear"}));
+
+    const fs::path named = folder / "named";
+    fs::create_directories(named);
+    chooseInto(*menu->gearMenuFor(), "Export all named graphs (2) for all labels (2)", named);
+    EXPECT_EQ(filesIn(named), (std::vector<std::string>{"Costs - apple", "Costs - pear", "Sales - apple", "Sales - pear"}));
+    EXPECT_EQ(menu->valueOfString(), "apple") << "the entry chosen before the run comes back";
+}
+
+}  // namespace per_value_export_test_file
