@@ -28,9 +28,6 @@ public:
     void setExponentAfter(int64_t e) { exponentAfter_ = e; }
     int64_t exponentAfter() const { return exponentAfter_; }
     void setSkipLeadingZero() { skipLeadingZero_ = true; }
-    // In the fixed type, zero is written with the digits after the separator
-    // that every other value gets ("0.0" beside "0.5"), not as "0".
-    void setZeroKeepsFixedDigits(bool keeps) { zeroKeepsFixedDigits_ = keeps; }
     int64_t significantDigits() const { return mSignificantDigits_; }
     int64_t howManyDigitsAfterDecimal() const { return howManyDigitsAfterDecimal_; }
     int64_t formatType() const { return formatType_; }
@@ -75,7 +72,6 @@ private:
 
     int64_t formatType_ = kSignificant;
     bool skipLeadingZero_ = false;
-    bool zeroKeepsFixedDigits_ = false;
     int64_t mSignificantDigits_ = 5;
     bool mRemoveTrailingZeros_ = true;
     int64_t howManyDigitsAfterDecimal_ = 0;

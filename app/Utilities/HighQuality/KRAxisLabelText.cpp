@@ -46,6 +46,7 @@ KRAxisLabelText::KRAxisLabelText(const VQAxis& axis, bool linear, const VQBoundi
         if (formatter_) {
             formatter_->setFancyExponent(true);
             formatter_->setUseUnicodeMinus(true);
+            formatter_->setZeroKeepsFixedDigits(true);
         }
     }
     if (formatter_) {

@@ -1,4 +1,5 @@
 #include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Inputs/VQNumberFormatterThousands.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,11 @@ TEST(VQNumberFormatter, TickLabelsShareTheirDecimals) {
     EXPECT_EQ(comma->convertNumber(-0.0), "0,0");
     EXPECT_EQ(VQNumberFormatter::formatterForListAfterScaleBy({0, 0.5}, 1)->convertNumber(0), "0");
     EXPECT_EQ(VQNumberFormatter::formatterForTickLabels({}, 1), nullptr);
+    // Grouped thousands of an axis with large values, as the crop slider labels.
+    auto grouped = VQNumberFormatterThousands::formatterForListType({0, 12500.5, 25000}, VQNumberFormatterThousands::kMeasured);
+    grouped->setZeroKeepsFixedDigits(true);
+    EXPECT_EQ(grouped->convertNumber(0), "0.0");
+    EXPECT_EQ(grouped->convertNumber(12500.5), "12,500.5");
 }
 
 TEST(VQNumberFormatter, AxisChooser) {
