@@ -3,9 +3,12 @@
 // category axis with the category names, at the categories.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRExtraAxisCommand.h"
+#include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/Views/KRGraphExporter.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPivotCommandFixture.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRSimpleBarsTestSupport.h"
@@ -69,6 +72,22 @@ TEST_F(SimpleBarsFixture, CategoryNamesLabelTheAutomaticAxis) {
     ASSERT_TRUE(apple && plum) << ::testing::PrintToString(textsOf(sideways));
     EXPECT_NEAR(apple->x, plum->x, 10) << "both left of the plot";
     EXPECT_NE(apple->y, plum->y);
+}
+
+// An extra axis with automatic ticks along the category axis shows the
+// names too.
+TEST_F(SimpleBarsFixture, AnExtraAxisAlongTheCategoriesShowsTheNames) {
+    const int64_t fruit = texts("fruit", {"apple", "pear", "plum"});
+    bars({{"3", "5", "2"}});
+    command->categories().setSelectionRecordUndo(fruit, false);
+    auto extra = KRCommandRegistry::shared().create("Extra Axis", graph.get());
+    ASSERT_TRUE(std::dynamic_pointer_cast<KRExtraAxisCommand>(extra));
+    graph->appendCommand(extra);
+    extra->establishDependencyConnections();
+    const std::vector<Label> labels = exportedLabels(*graph);
+    for (const char* name : {"apple", "pear", "plum"})
+        EXPECT_EQ(std::count_if(labels.begin(), labels.end(), [&](const Label& l) { return l.text == name; }), 2)
+            << name << " in " << ::testing::PrintToString(textsOf(labels));
 }
 
 // Another tick choice than "Automatic" keeps its own ticks.
