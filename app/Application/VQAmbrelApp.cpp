@@ -19,6 +19,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRExportAccessory.h"
 #include "app/Shell/KRPreferencesController.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/GraphList/KRGraphSelectorThumbnail.h"
 #include "app/Utilities/Caches/KRCacheController.h"
 #include "app/Utilities/TemplateMenus/MBExampleScriptsController.h"
@@ -77,8 +78,8 @@ void VQAmbrelApp::registerKinds() {
     KRVariableKinds::registerBuiltIn();
     KRDerivedVariableKinds::registerBuiltIn();
     // The exports per slider value and per menu entry write each graph with the graph export.
-    const auto saveGraph = [](DataDocumentDrawing& graph, const std::string& path, const platform::PropertyList& settings) {
-        KRExportAccessory::saveGraph(graph, path, settings);
+    const auto saveGraph = [](KRGraphLink& graph, const std::string& path, const platform::PropertyList& settings) {
+        KRExportAccessory::saveGraph(*DataDocumentDrawing::from(&graph), path, settings);
     };
     KRParameterSlider::setGraphSaver(saveGraph);
     KRParameterStringFromMenu::setGraphSaver(saveGraph);

@@ -366,6 +366,7 @@ std::optional<KRGraphListEntryInfo> AmbrelDocument::graphListEntryAtLocation(int
     info.serialNumber = entry->serialNumber();
     if (auto* graph = dynamic_cast<const KRGraphEntry*>(entry)) {
         info.name = graph->name();
+        info.flagged = graph->flagged();
     } else if (auto* open = dynamic_cast<const KRGraphGroupOpen*>(entry)) {
         info.kind = 1;
         info.name = open->nameEntered();

@@ -74,6 +74,7 @@ std::shared_ptr<VQNumberFormatterBase> numberFormatter(const std::vector<double>
     if (f) {
         f->setFancyExponent(true);
         f->setUseUnicodeMinus(true);
+        f->setZeroKeepsFixedDigits(true);
     }
     return f;
 }

@@ -73,6 +73,16 @@ void boundEPSByPage(std::vector<uint8_t>& bytes, double w, double h) {
     replaceComment(bytes, "%%PageBoundingBox:", whole);
 }
 
+// cairo dates PostScript with the clock; the same drawing is to give the
+// same file, so the optional creation date is left out.
+void removeCreationDate(std::vector<uint8_t>& bytes) {
+    const std::string needle = "\n%%CreationDate:";
+    auto at = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end());
+    if (at == bytes.end()) return;
+    auto end = std::find(at + 1, bytes.end(), static_cast<uint8_t>('\n'));
+    bytes.erase(at, end);
+}
+
 bool usableDocumentSize(double w, double h) {
     return isFiniteValue(w) && isFiniteValue(h) && w > 0 && h > 0 && w <= 1e6 && h <= 1e6;
 }
@@ -217,6 +227,8 @@ std::unique_ptr<GraphicsContext> GraphicsContext::createPDF(double width, double
     // The content is deflated when the document is finished, in parts at once.
     pdfstreams::askCairoForPlainContent();
     cairo_surface_t* s = cairo_pdf_surface_create_for_stream(appendToVector, &c->impl_->bytes, width, height);
+    // No creation date from the clock: the same drawing gives the same file.
+    cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATE_DATE, "");
     if (!attach(*c->impl_, s, height)) return nullptr;
     return c;
 }
@@ -323,6 +335,7 @@ std::vector<uint8_t> GraphicsContext::finishDocument() {
     impl_->releaseKeptImages();
     impl_->finished = true;
     if (!ok) return {};
+    if (output_ == Output::EPS || output_ == Output::PostScript) removeCreationDate(impl_->bytes);
     if (output_ == Output::EPS) boundEPSByPage(impl_->bytes, width_, height_);
     // A layout it does not know is left plain, which readers read as well,
     // unless it holds strokes or text still to be written.

@@ -27,6 +27,13 @@ std::shared_ptr<VQNumberFormatter> VQNumberFormatter::formatterForListAfterScale
     return scientific ? createWithScientificNotationDigits(n) : createWithFixedDigitsAfterDecimal(n);
 }
 
+std::shared_ptr<VQNumberFormatter> VQNumberFormatter::formatterForTickLabels(const std::vector<double>& values,
+                                                                             double scale) {
+    auto f = formatterForListAfterScaleBy(values, scale);
+    if (f) f->setZeroKeepsFixedDigits(true);
+    return f;
+}
+
 std::shared_ptr<VQNumberFormatter> VQNumberFormatter::createBasedOnMinValueMaxValueDistanceInPixels(double minValue,
                                                                                                   double maxValue,
                                                                                                   double pixels) {

@@ -59,6 +59,7 @@ bool VQNumberFormatter::write(double v, VQFormattedText& text) const {
     if (writeNaNOrInfinity(v, text)) return true;
     if (formatType_ == kFixed && howManyDigitsAfterDecimal_ <= 0) v = std::round(v);
     if (v == 0) {
+        if (zeroKeepsFixedDigits() && formatType_ == kFixed && howManyDigitsAfterDecimal_ > 0) return writeFixed(0, text);
         text.append('0');
         return true;
     }

@@ -41,6 +41,9 @@ public:
     // A formatter with which every value of the list prints exactly; none for an empty list.
     static std::shared_ptr<VQNumberFormatter> formatterForListAfterScaleBy(const std::vector<double>& values,
                                                                            double scale);
+    // The labels of one axis's ticks: formatterForListAfterScaleBy, with a
+    // zero tick written with the decimals of its neighbours.
+    static std::shared_ptr<VQNumberFormatter> formatterForTickLabels(const std::vector<double>& values, double scale);
     // The fixed formatter whose digits resolve one pixel of an axis.
     static std::shared_ptr<VQNumberFormatter> createBasedOnMinValueMaxValueDistanceInPixels(double minValue,
                                                                                            double maxValue,

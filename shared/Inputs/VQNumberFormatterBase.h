@@ -25,6 +25,10 @@ public:
     bool useUnicodeMinus() const { return useUnicodeMinus_; }
     void setFancyExponent(bool flag) { useFancyExponent_ = flag; }
     bool useFancyExponent() const { return useFancyExponent_; }
+    // Tick labels: a formatter with digits after the separator writes zero
+    // with them too ("0.0" beside "0.5"), not as "0".
+    void setZeroKeepsFixedDigits(bool keeps) { zeroKeepsFixedDigits_ = keeps; }
+    bool zeroKeepsFixedDigits() const { return zeroKeepsFixedDigits_; }
 
     virtual std::string convertNumber(double value) const;
     std::string stringFromNumber(double value) const { return convertNumber(value); }
@@ -43,4 +47,5 @@ private:
     char thousandsSeparator_ = ',';  // 0: no thousands separator
     bool useUnicodeMinus_ = false;
     bool useFancyExponent_ = false;
+    bool zeroKeepsFixedDigits_ = false;
 };

@@ -60,7 +60,11 @@ void VQNumberFormatterThousands::setThousandsSeparator(const std::optional<std::
 std::string VQNumberFormatterThousands::convertNumber(double v) const {
     v = snapToInteger(v);
     if (VQFormattedText special; writeNaNOrInfinity(v, special)) return special.str();
-    if (v == 0) return type_ == kTwoDigits ? "0.00" : "0";
+    if (v == 0) {
+        if (type_ == kTwoDigits) return "0.00";
+        if (!zeroKeepsFixedDigits() || numberOfDigits_ < 1) return "0";
+        return "0" + decimalSeparator() + std::string(static_cast<size_t>(std::min<int64_t>(numberOfDigits_, 15)), '0');
+    }
     double a = std::fabs(v);
     double h = type_ == kWholeNumbers ? std::round(a)
                : type_ == kTwoDigits  ? std::round(a * 100) / 100

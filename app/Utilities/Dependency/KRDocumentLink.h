@@ -305,11 +305,12 @@ public:
 
 // An entry of the document's list of graphs as reference menus show it:
 // a graph (kind 0), the start (1) or the end (2) of a group of graphs, with
-// its name (empty without one) and serial number.
+// its name (empty without one), serial number and, for a graph, its flag.
 struct KRGraphListEntryInfo {
     int kind = 0;
     std::string name;
     int64_t serialNumber = 0;
+    bool flagged = false;
 };
 
 class KRColumnShortcutsLink;

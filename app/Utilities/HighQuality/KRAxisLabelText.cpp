@@ -42,10 +42,11 @@ KRAxisLabelText::KRAxisLabelText(const VQAxis& axis, bool linear, const VQBoundi
         else if (linear && scale_ == 1 && large)
             formatter_ = VQNumberFormatterThousands::formatterForListType(positions_, 1);
         else
-            formatter_ = VQNumberFormatter::formatterForListAfterScaleBy(positions_, scale_);
+            formatter_ = VQNumberFormatter::formatterForTickLabels(positions_, scale_);
         if (formatter_) {
             formatter_->setFancyExponent(true);
             formatter_->setUseUnicodeMinus(true);
+            formatter_->setZeroKeepsFixedDigits(true);
         }
     }
     if (formatter_) {

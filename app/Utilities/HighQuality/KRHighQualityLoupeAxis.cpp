@@ -10,7 +10,7 @@ KRLoupeNumberLabels::KRLoupeNumberLabels(const VQAxis& ticks, double lowestVisib
     if ((hasMajor || labels_) && ticks.labelPositions()) positions_ = *ticks.labelPositions();
     if (labels_ && labels_->size() != positions_.size()) labels_.reset();
     powersOfTen_ = ticks.powersOfTen() && !(lowestVisible > 0.0001 && highestVisible < 10000);
-    formatter_ = VQNumberFormatter::formatterForListAfterScaleBy(positions_, factor_);
+    formatter_ = VQNumberFormatter::formatterForTickLabels(positions_, factor_);
     if (formatter_) {
         formatter_->setDecimalSeparator(settings.decimalSeparator);
         formatter_->setThousandsSeparator(settings.thousandsSeparator);

@@ -4,25 +4,19 @@
 #include <cctype>
 #include <filesystem>
 #include <set>
-#include <unistd.h>
 
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRCommandLink.h"
 #include "app/Variables/Derived/KRParameterStringFromMenu.h"
+#include "app/Variables/KRPerValueExport.h"
 #include "app/Views/KRFlaggedExportPaths.h"
 #include "platform/UI/Menu.h"
-#include "platform/UI/OpenPanel.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 KRParameterStringFromMenu::GraphSaver& graphSaver() {
     static KRParameterStringFromMenu::GraphSaver saver;
     return saver;
-}
-
-KRParameterStringFromMenu::ExportSettingsMaker& exportSettingsMaker() {
-    static KRParameterStringFromMenu::ExportSettingsMaker maker;
-    return maker;
 }
 
 // The endings the writer reads as a format: a name "a.pdf" and a name "a"
@@ -60,25 +54,17 @@ private:
 void KRParameterStringFromMenu::setGraphSaver(GraphSaver saver) { graphSaver() = std::move(saver); }
 
 void KRParameterStringFromMenu::setExportSettingsMaker(ExportSettingsMaker maker) {
-    exportSettingsMaker() = std::move(maker);
+    KRPerValueExport::setExportSettingsMaker(std::move(maker));
+}
+
+KRParameterStringFromMenu::ListedGraph KRParameterStringFromMenu::listedAs(DataDocumentDrawing& graph) {
+    // A graph outside a graph list keeps the name and flag it was read with.
+    return KRPerValueExport::listedAs(document(), graph, {graph.nameOfGraph(), graph.flagged()});
 }
 
 std::vector<DataDocumentDrawing*> KRParameterStringFromMenu::graphsThatAreClients() {
     std::vector<DataDocumentDrawing*> graphs;
-    KRVisitedSet visited;
-    std::vector<KRDependencyBase*> pending{this};
-    while (!pending.empty()) {
-        KRDependencyBase* node = pending.back();
-        pending.pop_back();
-        if (visited.contains(node)) continue;
-        visited.insert(node);
-        DataDocumentDrawing* graph = dynamic_cast<DataDocumentDrawing*>(node);
-        if (auto* command = dynamic_cast<KRCommandLink*>(node); command && !graph)
-            graph = dynamic_cast<DataDocumentDrawing*>(command->insideDrawing());
-        if (graph && std::find(graphs.begin(), graphs.end(), graph) == graphs.end()) graphs.push_back(graph);
-        if (const KRNodeSet* clients = node->clients())
-            for (KRDependencyBase* client : clients->members()) pending.push_back(client);
-    }
+    for (KRGraphLink* g : KRPerValueExport::graphsThatAreClients(*this)) graphs.push_back(DataDocumentDrawing::from(g));
     return graphs;
 }
 
@@ -105,16 +91,16 @@ int KRParameterStringFromMenu::exportRun(const std::vector<DataDocumentDrawing*>
         std::set<std::string> flaggedNames;
         for (DataDocumentDrawing* graph : graphs) {
             if (!graph) continue;
+            const std::string graphName = listedAs(*graph).name;
             std::string name;
             if (naming == Naming::Entry) {
                 name = text;
             } else if (naming == Naming::Named) {
-                name = graph->nameOfGraph().empty() ? "Figure " + std::to_string(entry + 1) + " - " + text
-                                                    : graph->nameOfGraph() + " - " + text;
+                name = graphName.empty() ? "Figure " + std::to_string(entry + 1) + " - " + text : graphName + " - " + text;
             } else {
-                std::string unique = graph->nameOfGraph();
+                std::string unique = graphName;
                 for (int n = unique.empty() ? 1 : 2; unique.empty() || flaggedNames.count(unique); ++n)
-                    unique = graph->nameOfGraph() + " (" + std::to_string(n) + ")";
+                    unique = graphName + " (" + std::to_string(n) + ")";
                 flaggedNames.insert(unique);
                 name = unique + " - " + text;
             }
@@ -148,65 +134,23 @@ int KRParameterStringFromMenu::exportFlaggedFigures(const std::vector<DataDocume
     return exportRun(graphs, Naming::Flagged, folder, settings);
 }
 
-void KRParameterStringFromMenu::chooseFolderThen(
-    std::function<void(const std::string& folder, const platform::PropertyList& settings)> run) {
-    auto panel = platform::OpenPanel::openPanel();
-    panel->setCanChooseDirectories(true);
-    panel->setAllowsMultipleSelection(false);
-    KRDocumentLink* doc = document();
-    std::shared_ptr<KRExportSettingsView> settings = exportSettingsMaker() ? exportSettingsMaker()(doc) : nullptr;
-    if (settings) panel->setAccessoryView(settings->view());
-    std::weak_ptr<KRDependencyBase> alive = weak_from_this();
-    panel->beginSheetForWindow(doc ? doc->window() : nullptr, [alive, run, settings](platform::OpenPanel& p, int code) {
-        // The settings may belong to the document: nothing is asked of them once it went.
-        if (!alive.lock()) return;
-        // Without the view the writer takes the choices last kept.
-        const platform::PropertyList chosen = settings ? settings->chosenSettings() : platform::PropertyList::dictionary();
-        if (settings) settings->panelEnded();
-        if (code != platform::OpenPanel::kOK || p.filenames().empty()) return;
-        const std::string& folder = p.filenames().front();
-        if (std::filesystem::is_directory(folder) && ::access(folder.c_str(), W_OK) == 0) run(folder, chosen);
-    });
-}
-
 void KRParameterStringFromMenu::addExportItems(platform::Menu& menu) {
     if (entries_.empty()) return;
-    const std::vector<DataDocumentDrawing*> graphs = graphsThatAreClients();
-    std::vector<DataDocumentDrawing*> named, flagged;
-    std::set<std::string> namedNames, flaggedNames;
-    for (DataDocumentDrawing* g : graphs) {
-        if (g->nameOfGraph().empty()) continue;
-        if (namedNames.insert(g->nameOfGraph()).second) named.push_back(g);
-        if (g->flagged() && flaggedNames.insert(g->nameOfGraph()).second) flagged.push_back(g);
-    }
-    KRDocumentLink* doc = document();
-    auto* current = doc ? dynamic_cast<DataDocumentDrawing*>(doc->currentGraph()) : nullptr;
-    const bool currentDepends = current && std::find(graphs.begin(), graphs.end(), current) != graphs.end();
-    if (!currentDepends && named.empty() && flagged.empty()) return;
-    const std::string count = std::to_string(entries_.size());
-    menu.addItem(platform::MenuItem::separatorItem());
-    const auto item = [&](const std::string& title, const char* action, std::vector<DataDocumentDrawing*> list) {
-        auto entry = platform::MenuItem::createWithAction(title, this, action);
-        entry->setRepresentedObject(std::move(list));
-        menu.addItem(entry);
-    };
-    if (currentDepends) item("Export current graph for all labels (" + count + ")", "exportAllLabels:", {current});
-    if (!named.empty())
-        item("Export all named graphs (" + std::to_string(named.size()) + ") for all labels (" + count + ")",
-             "exportAllFigures:", named);
-    if (!flagged.empty())
-        item("Export all flagged graphs (" + std::to_string(flagged.size()) + ") for all labels (" + count + ")",
-             "exportAllFlaggedFigures:", flagged);
+    KRPerValueExport::addItems(menu, *this, *this, "labels", entries_.size(),
+                               {"exportAllLabels:", "exportAllFigures:", "exportAllFlaggedFigures:"},
+                               [this](KRGraphLink& g) { return listedAs(*DataDocumentDrawing::from(&g)); });
 }
 
 bool KRParameterStringFromMenu::performExportAction(const std::string& action, platform::ActionSender& sender) {
     static const std::set<std::string> actions{"exportAllLabels:", "exportAllFigures:", "exportAllFlaggedFigures:"};
     if (!actions.count(action)) return false;
     auto* item = dynamic_cast<platform::MenuItem*>(&sender);
-    const auto* list = item ? std::any_cast<std::vector<DataDocumentDrawing*>>(&item->representedObject()) : nullptr;
+    const auto* list = item ? std::any_cast<std::vector<KRGraphLink*>>(&item->representedObject()) : nullptr;
     if (!list || list->empty()) return true;
-    const std::vector<DataDocumentDrawing*> graphs = *list;
-    chooseFolderThen([this, action, graphs](const std::string& folder, const platform::PropertyList& settings) {
+    std::vector<DataDocumentDrawing*> graphs;
+    for (KRGraphLink* g : *list) graphs.push_back(DataDocumentDrawing::from(g));
+    KRPerValueExport::chooseFolderThen(*this, [this, action, graphs](const std::string& folder,
+                                                                     const platform::PropertyList& settings) {
         if (action == "exportAllLabels:") saveAllLabels(graphs.front(), folder, settings);
         else if (action == "exportAllFigures:") exportNamedFigures(graphs, folder, settings);
         else exportFlaggedFigures(graphs, folder, settings);

@@ -12,7 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/Variables/Derived/KRExportSettingsView.h"
+#include "app/Variables/KRExportSettingsView.h"
+#include "app/Variables/KRPerValueExport.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Variables/Kinds/KRParameterSlider.h"
 #include "platform/UI/PopUpButton.h"
@@ -75,7 +76,7 @@ public:
     static void setGraphSaver(GraphSaver saver);
     // The export settings shown in the folder panel (the graph export fills
     // the slot at start-up).
-    using ExportSettingsMaker = std::function<std::shared_ptr<KRExportSettingsView>(KRDocumentLink* document)>;
+    using ExportSettingsMaker = KRPerValueExport::ExportSettingsMaker;
     static void setExportSettingsMaker(ExportSettingsMaker maker);
     // The graphs whose commands read the parameter, each once.
     std::vector<DataDocumentDrawing*> graphsThatAreClients();
@@ -103,14 +104,14 @@ public:
 
 private:
     enum class Naming { Entry, Named, Flagged };
+    // A graph's name and flag as the document's graph list holds them.
+    using ListedGraph = KRPerValueExport::Listed;
+    ListedGraph listedAs(DataDocumentDrawing& graph);
     int exportRun(const std::vector<DataDocumentDrawing*>& graphs, Naming naming, const std::string& folder,
                   const platform::PropertyList& settings);
     void addExportItems(platform::Menu& menu);
     // The three export items' actions; false for any other action.
     bool performExportAction(const std::string& action, platform::ActionSender& sender);
-    // The folder panel with the export settings; the export runs with the
-    // settings chosen there when a writable folder was chosen.
-    void chooseFolderThen(std::function<void(const std::string& folder, const platform::PropertyList& settings)> run);
     // False (with the alert) in a read-only document or while locked.
     bool userMayEdit();
     void recordFullState() { recordUndoWithSelectorArgument("changeValueState:", currentValueState()); }

@@ -1,5 +1,6 @@
 #include "app/Variables/Kinds/KRParameterSlider.h"
 
+#include <any>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -7,7 +8,9 @@
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
+#include "app/Variables/KRPerValueExport.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/UI/Menu.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
@@ -480,6 +483,31 @@ int KRParameterSlider::saveAllFiguresIntoFolderSettings(const std::vector<Export
     return written;
 }
 
+std::shared_ptr<platform::Menu> KRParameterSlider::gearMenuFor() {
+    auto menu = std::make_shared<platform::Menu>();
+    if (std::optional<std::pair<int64_t, int64_t>> values = exportValueRange()) {
+        const size_t count = static_cast<size_t>(values->second - values->first + 1);
+        KRDocumentLink* doc = document();
+        KRPerValueExport::addItems(*menu, *this, *this, "values", count,
+                                   {"exportAllGraphs:", "exportAllGraphs:", "exportAllGraphs:"},
+                                   [doc](KRGraphLink& g) { return KRPerValueExport::listedAs(doc, g); });
+    }
+    addClientSupplierMenus(*menu);
+    return menu;
+}
+
+void KRParameterSlider::exportAllGraphs(platform::ActionSender& sender) {
+    auto* item = dynamic_cast<platform::MenuItem*>(&sender);
+    const auto* list = item ? std::any_cast<std::vector<KRGraphLink*>>(&item->representedObject()) : nullptr;
+    if (!list || list->empty()) return;
+    KRDocumentLink* doc = document();
+    std::vector<ExportGraph> graphs;
+    for (KRGraphLink* g : *list) graphs.push_back({g, KRPerValueExport::listedAs(doc, *g).name});
+    KRPerValueExport::chooseFolderThen(*this, [this, graphs](const std::string& folder, const platform::PropertyList& settings) {
+        saveAllFiguresIntoFolderSettings(graphs, folder, settings);
+    });
+}
+
 // ---- set-up, row and saving ----------------------------------------------------------------------
 
 void KRParameterSlider::finishConnections() {
@@ -613,6 +641,8 @@ void KRParameterSlider::performAction(const std::string& action, platform::Actio
         if (auto* field = dynamic_cast<platform::TextField*>(&sender)) valueChanged(*field);
     } else if (action == "rangeChanged:") {
         VQMessageCenter::addMessage(std::nullopt);
+    } else if (action == "exportAllGraphs:") {
+        exportAllGraphs(sender);
     } else {
         KRParameterController::performAction(action, sender);
     }

@@ -17,7 +17,7 @@
 
 class KRButtonInputController;
 class KRRangeInputController;
-class DataDocumentDrawing;
+class KRGraphLink;
 
 class KRParameterSlider : public KRParameterController {
 public:
@@ -94,13 +94,21 @@ public:
     // "%@ - %d", the graph's name ("Untitled" when empty) with every "/" as ":".
     static std::string exportFileName(const std::string& graphName, int64_t value);
     struct ExportGraph {
-        DataDocumentDrawing* graph = nullptr;
+        KRGraphLink* graph = nullptr;
         std::string name;
     };
     // Writes one graph to a file (the format and ending from the settings;
     // the path has no ending yet). The graph export fills this slot.
-    using GraphSaver = std::function<void(DataDocumentDrawing& graph, const std::string& path, const platform::PropertyList& settings)>;
+    using GraphSaver = std::function<void(KRGraphLink& graph, const std::string& path, const platform::PropertyList& settings)>;
     static void setGraphSaver(GraphSaver saver);
+    // The gear menu: the export items (integer option on, at most 10,000
+    // whole values, some dependent graph named or current), then the
+    // variable's own items. Each export item asks for a folder and runs
+    // saveAllFiguresIntoFolderSettings with its graphs under their names in
+    // the document's graph list.
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
+    // The export item's action: its graphs, once per value, into a folder.
+    void exportAllGraphs(platform::ActionSender& sender);
     // Every whole value in turn, every graph saved once per value; the
     // values from before are restored at the end. Answers the files written.
     int saveAllFiguresIntoFolderSettings(const std::vector<ExportGraph>& graphs, const std::string& folder,

@@ -166,7 +166,7 @@ long VQAxis::howManyMajorTickMarks() const {
 long VQAxis::maximumLengthOfTickMark() const {
     if (!major_) return 0;
     std::shared_ptr<VQNumberFormatterBase> f = formatter_;
-    if (!f) f = VQNumberFormatter::formatterForListAfterScaleBy(*major_, 1);
+    if (!f) f = VQNumberFormatter::formatterForTickLabels(*major_, 1);
     if (!f) return 0;
     long longest = 0;
     for (double v : *major_) longest = std::max<long>(longest, static_cast<long>(f->lengthOfStringFor(v)));

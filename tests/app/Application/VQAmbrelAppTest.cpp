@@ -195,7 +195,7 @@ TEST_F(StartUp, TheExportPerMenuEntryWritesInTheFormatChosenInItsFolderPanel) {
     auto* menu = dynamic_cast<KRParameterStringFromMenu*>(doc->performDefinitionAction("addParameterStringMenu:"));
     ASSERT_TRUE(menu);
     auto item = platform::MenuItem::create("Export");
-    item->setRepresentedObject(std::vector<DataDocumentDrawing*>{graph->drawing()});
+    item->setRepresentedObject(std::vector<KRGraphLink*>{graph->drawing()});
     menu->performAction("exportAllFigures:", *item);
     auto panel = platform::OpenPanel::shownSheet();
     ASSERT_TRUE(panel);

@@ -4,8 +4,11 @@
 // three rasterised pictures must agree.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
@@ -148,4 +151,38 @@ TEST_F(BundledExample, VectorFilesEmbedDensePointsAtTheResolutionAsked) {
     EXPECT_NEAR(double(fine) / plain, 2.0, 0.02);
     EXPECT_EQ(coarse, plain);  // never below 300 per inch
     KRPointsMarkers::resetMaximumPointNumber();
+}
+
+// The same job run twice, a clock second apart, writes the same bytes in
+// every vector format, so that outputs can be compared and cached.
+TEST_F(BundledExample, RunsOfTheSameJobWriteTheSameVectorFiles) {
+    std::string output;
+    ASSERT_EQ(exportFlagged(examples() / "measurements.csv", folder / "first", &output, "eps,pdf,svg"), 0) << output;
+    const std::time_t started = std::time(nullptr);
+    while (std::time(nullptr) == started) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(exportFlagged(examples() / "measurements.csv", folder / "second", &output, "eps,pdf,svg"), 0) << output;
+    for (const char* name : {"signal.eps", "signal.pdf", "signal.svg"}) {
+        const std::string first = readText(folder / "first" / name), second = readText(folder / "second" / name);
+        EXPECT_FALSE(first.empty()) << name;
+        EXPECT_TRUE(first == second) << name << " differs between the runs";
+    }
+    EXPECT_TRUE(readText(folder / "first" / "signal.eps").rfind("%!PS-Adobe-3.0 EPSF-3.0", 0) == 0);
+}
+
+// The tick labels of one axis share their decimals: the y axis of the
+// bundled example reads 0.0 beside 0.5, its x axis whole numbers.
+TEST_F(BundledExample, TickLabelsOfAnAxisShareTheirDecimals) {
+    std::string output;
+    ASSERT_EQ(exportFlagged(examples() / "measurements.csv", folder / "svg", &output, "svg"), 0) << output;
+    const std::string svg = readText(folder / "svg" / "signal.svg");
+    std::vector<std::string> texts;
+    for (size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+        const size_t start = svg.find('>', at) + 1;
+        texts.push_back(svg.substr(start, svg.find('<', start) - start));
+    }
+    const std::vector<std::string> y = {"\u22120.5", "0.0", "0.5", "1.0"};
+    const std::vector<std::string> x = {"0", "2", "4", "6", "8", "10", "12", "14", "16"};
+    std::vector<std::string> expected = y;
+    expected.insert(expected.end(), x.begin(), x.end());
+    EXPECT_EQ(texts, expected);
 }

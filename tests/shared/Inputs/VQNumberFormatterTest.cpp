@@ -1,4 +1,5 @@
 #include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Inputs/VQNumberFormatterThousands.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,41 @@ TEST(VQNumberFormatter, FormatterForList) {
     EXPECT_EQ(VQNumberFormatter::formatterForListAfterScaleBy({}, 1), nullptr);
     // The scale applies before judging: 0.25 · 10 needs one digit.
     EXPECT_EQ(VQNumberFormatter::formatterForListAfterScaleBy({0.25}, 10)->howManyDigitsAfterDecimal(), 1);
+}
+
+// The labels of one axis's ticks: a zero tick takes the decimals of its
+// neighbours; lengths agree with the texts. A list formatter without the
+// setting still writes zero as "0".
+TEST(VQNumberFormatter, TickLabelsShareTheirDecimals) {
+    struct Case {
+        std::vector<double> ticks;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {{0, 0.2, 0.4, 0.6000000000000001, 0.8, 1, 1.2, 1.4}, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2", "1.4"}},
+        {{-0.5, 0, 0.5, 1}, {"-0.5", "0.0", "0.5", "1.0"}},
+        {{0, 0.25, 0.5}, {"0.00", "0.25", "0.50"}},
+        {{-2, 0, 2}, {"-2", "0", "2"}},
+        {{0, 1e-5, 2e-5}, {"0", "1e-5", "2e-5"}},
+    };
+    for (const Case& c : cases) {
+        auto f = VQNumberFormatter::formatterForTickLabels(c.ticks, 1);
+        ASSERT_TRUE(f);
+        for (size_t i = 0; i < c.ticks.size(); ++i) {
+            EXPECT_EQ(f->convertNumber(c.ticks[i]), c.texts[i]);
+            EXPECT_EQ(f->lengthOfStringFor(c.ticks[i]), int64_t(c.texts[i].size())) << c.texts[i];
+        }
+    }
+    auto comma = VQNumberFormatter::formatterForTickLabels({0, 0.5}, 1);
+    comma->setDecimalSeparator(",");
+    EXPECT_EQ(comma->convertNumber(-0.0), "0,0");
+    EXPECT_EQ(VQNumberFormatter::formatterForListAfterScaleBy({0, 0.5}, 1)->convertNumber(0), "0");
+    EXPECT_EQ(VQNumberFormatter::formatterForTickLabels({}, 1), nullptr);
+    // Grouped thousands of an axis with large values, as the crop slider labels.
+    auto grouped = VQNumberFormatterThousands::formatterForListType({0, 12500.5, 25000}, VQNumberFormatterThousands::kMeasured);
+    grouped->setZeroKeepsFixedDigits(true);
+    EXPECT_EQ(grouped->convertNumber(0), "0.0");
+    EXPECT_EQ(grouped->convertNumber(12500.5), "12,500.5");
 }
 
 TEST(VQNumberFormatter, AxisChooser) {

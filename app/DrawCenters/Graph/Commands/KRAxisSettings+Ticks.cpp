@@ -72,6 +72,7 @@ KRColumnLink* KRAxisSettings::categoryLabelColumn(bool xAxis) const {
 platform::PropertyList KRAxisSettings::locations(const AxisFields& a, bool xAxis) const {
     switch (a.ticksChoice->whichTagSelected()) {
         case kTicksAutomatic:
+            if (xAxis ? xIsCategoryAxis() : yIsCategoryAxis()) return automaticCategoryInformation(xAxis, 0);
             return {};
         case kTicksUniform: {
             auto stride = a.stride->number();
@@ -268,26 +269,8 @@ VQAxis::Ptr KRAxisSettings::computeTicks(bool xAxis, const VQBoundingRange& rang
 VQAxis::Ptr KRAxisSettings::dictionaryTicks(bool xAxis, double min, double max, const platform::PropertyList& locations,
                                             double length, double f, double m, platform::PropertyList& information) {
     const double s = xAxis ? 40 * f / 12 : 28 * f / 12;
-    if (locations.contains("Categories") && locations.contains("Labels")) {
-        // Categories: labels at row + 1, ticks halfway between.
-        KRColumnLink* labels = tickCaller().categoryLabelColumn(xAxis);
-        std::vector<double> positions, ticks;
-        std::vector<std::string> texts;
-        const int64_t rows = labels ? labels->howManyEntries() : 0;
-        for (int64_t r = 0; r < rows; ++r) {
-            const double p = static_cast<double>(r + 1);
-            if (p < min || p > max) continue;
-            std::string text = labels->stringVersionForRow(r).value_or(std::string());
-            if (text.empty()) continue;
-            positions.push_back(p);
-            texts.push_back(text);
-        }
-        const double top = std::ceil(max) - min > 10000 ? min + 10000 : std::ceil(max);
-        for (double i = std::floor(min); i < top; ++i)
-            if (min <= i + 0.5 && i + 0.5 <= max + 0.001) ticks.push_back(i + 0.5);
-        if (xAxis) return VQAxis::initCategories(ticks, positions, texts);
-        return VQAxis::initWithMajorLabelPositionsLabelsMinor(ticks, positions, texts, std::nullopt);
-    }
+    if (locations.contains("Categories") && (locations.contains("Labels") || locations.contains("Columns")))
+        return categoryTicks(xAxis, min, max, locations);
     if (const platform::PropertyList* angle = locations.get("Angle")) {
         const bool radians = angle->asInteger() == 1;
         auto make = [&](double sp) {

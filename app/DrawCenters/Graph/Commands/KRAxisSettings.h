@@ -126,6 +126,11 @@ public:
     // a stride, or a dictionary ("Major"/"Minor", "Angle", "Currency", ...).
     platform::PropertyList xLocations() const override;
     platform::PropertyList yLocations() const override;
+    // The category tick description of an axis from what the commands that
+    // are not excluded and lie on it say of their categories: none without
+    // any; with one category column, its texts at the row numbers ("Labels"
+    // its serial number); otherwise the sources' names ("Columns").
+    platform::PropertyList automaticCategoryInformation(bool xAxis, int64_t axisNumber) const;
     // The date pattern of the "Calendar" tick labels: fixed tags use the
     // calendar year ("yyyy", "yy"), patterns the user typed are kept.
     std::string calendarDatePattern() const;
@@ -280,6 +285,11 @@ private:
                              bool isDate, bool isInteger, double fontSize);
     VQAxis::Ptr dictionaryTicks(bool xAxis, double min, double max, const platform::PropertyList& locations, double length,
                                 double f, double m, platform::PropertyList& information);
+    // Category ticks of a description with "Categories" (+Categories.cpp).
+    VQAxis::Ptr categoryTicks(bool xAxis, double min, double max, const platform::PropertyList& locations) const;
+    VQAxis::Ptr severalSourcesTicks(bool xAxis, double min, double max, const platform::PropertyList* sources) const;
+    // "Labels": a column's serial number, or (true) the axis's category column.
+    KRColumnLink* categoryColumnOf(const platform::PropertyList& labels, bool xAxis) const;
     VQAxis::Ptr automaticLinearTicks(bool xAxis, double min, double max, double length, double f, double m,
                                      bool isInteger, platform::PropertyList& information);
     VQAxis::Ptr logarithmicTicks(bool xAxis, double min, double max, const platform::PropertyList& locations, double length,

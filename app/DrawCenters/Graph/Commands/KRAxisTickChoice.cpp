@@ -62,9 +62,8 @@ platform::PropertyList KRAxisTickChoice::locations(KRDocumentLink* document) con
             return d;
         }
         default:
-            // The main axis gathers category ticks from the commands on an
-            // axis; until it offers that per axis number, automatic ticks
-            // carry no description.
+            // Automatic ticks of a category axis are described by the main
+            // axis (automaticCategoryInformation), others carry none.
             return {};
     }
 }

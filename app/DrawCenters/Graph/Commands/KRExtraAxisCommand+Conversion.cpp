@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRExtraAxisCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -118,7 +120,21 @@ bool KRExtraAxisCommand::containsValueInsideRange(double v) const {
 
 // ---- ticks ----
 
-platform::PropertyList KRExtraAxisCommand::locations() const { return tickChoiceSettings().locations(document()); }
+platform::PropertyList KRExtraAxisCommand::locations() const {
+    if (tickChoice() != 1) return tickChoiceSettings().locations(document());
+    // Automatic ticks along a category axis of the graph show its categories.
+    const bool x = axisType() == kXAxis;
+    const int64_t n = x ? whichXAxis() : whichYAxis();
+    auto* graph = KRCartesianGraphLink::of(insideDrawing());
+    DataDrawingCommand* controller = graph ? (x ? graph->xAxisController(n) : graph->yAxisController(n)) : nullptr;
+    bool categories = false;
+    if (auto* main = dynamic_cast<KRAxisSettings*>(controller))
+        categories = x ? main->xIsCategoryAxis() : main->yIsCategoryAxis();
+    else if (auto* split = dynamic_cast<KRSingleAxisCommand*>(controller))
+        categories = split->isCategoryAxis();
+    const KRAxisSettings* main = categories ? mainAxis() : nullptr;
+    return main ? main->automaticCategoryInformation(x, n) : platform::PropertyList();
+}
 
 void KRExtraAxisCommand::setAutomaticFormat(VQAxis& axis) const {
     tickChoiceSettings().setAutomaticFormat(axis, mainAxis());

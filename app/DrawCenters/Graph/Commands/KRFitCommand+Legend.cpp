@@ -12,6 +12,7 @@
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "app/InputControllers/KRTokenList.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
@@ -22,12 +23,20 @@ bool KRFitCommand::partOfLegend() {
     return !legend_->fieldEmpty();
 }
 
+// The drawing pass brings the fit up to date before the legend asks; the
+// legend text shows the result in force as it is. Its labels are handed in
+// as constants, so that rendering asks the command for nothing.
 std::string KRFitCommand::legendName() const {
-    // The parameters are fitted on demand: asking for them fills only caches.
-    auto& self = const_cast<KRFitCommand&>(*this);
     platform::PropertyList constants = platform::PropertyList::dictionary();
-    for (const auto& [name, text] : self.parameterDictionary()) constants.set(name, platform::PropertyList::string(text));
-    return legend_->stringValueWithConstants(&constants);
+    for (const auto& [name, text] : parameterTextsInForce()) constants.set(name, platform::PropertyList::string(text));
+    for (const platform::PropertyList& token : legend_->tokensToReturn()) {
+        const platform::PropertyList* label = token.isDictionary() ? token.get(KRTokenKey::kLabel) : nullptr;
+        if (!label || !label->isString() || token.contains(KRTokenKey::kCommandNumber)) continue;
+        platform::PropertyList value = labelInForce(label->asString());
+        if (!value.isNone()) constants.set(label->asString(), std::move(value));
+    }
+    return KRTokenInputController::computeStringWithTokens(legend_->tokensToReturn(), &constants, nullptr, nullptr,
+                                                           legend_.get(), legend_->document());
 }
 
 std::optional<std::string> KRFitCommand::legendNameWithStructure() {

@@ -298,11 +298,11 @@ void KRFitCommand::updateResidualGraphic() {
 
     auto labels = VQDrawingGroup::create();
     const auto font = VQDrawingStyleFont::styleWithFont("Helvetica", 8, black);
-    if (auto f = VQNumberFormatter::formatterForListAfterScaleBy(xTicks, 1))
+    if (auto f = VQNumberFormatter::formatterForTickLabels(xTicks, 1))
         for (double t : xTicks)
             if (auto text = VQDrawingExpressionText::stringAtPoint(f->convertNumber(t), {X(t), bottom - 5}, font, 2, 0))
                 labels->addObject(text);
-    if (auto f = VQNumberFormatter::formatterForListAfterScaleBy(rTicks, 1))
+    if (auto f = VQNumberFormatter::formatterForTickLabels(rTicks, 1))
         for (double t : rTicks)
             if (auto text = VQDrawingExpressionText::stringAtPoint(f->convertNumber(t), {left - 3, Y(t)}, font, 1, 1))
                 labels->addObject(text);

@@ -237,12 +237,16 @@ bool KRFitCommand::propertyIsANumber(const std::string& label) {
 }
 
 platform::PropertyList KRFitCommand::labelForTokenName(const std::string& label) {
+    if (label != "X Label" && label != "Y Label" && label != "X Group" && label != "Y Group") updateCache();
+    return labelInForce(label);
+}
+
+platform::PropertyList KRFitCommand::labelInForce(const std::string& label) const {
     using platform::PropertyList;
     if (label == "X Label") return PropertyList::string(tokenNameOf(xColumn_->selectedColumn()));
     if (label == "Y Label") return PropertyList::string(tokenNameOf(yColumn_->selectedColumn()));
     if (label == "X Group") return PropertyList::string(groupNameOf(xColumn_->selectedColumn()));
     if (label == "Y Group") return PropertyList::string(groupNameOf(yColumn_->selectedColumn()));
-    updateCache();
     const KRFitResult* fit = resultInForce();
     if (!fit) return PropertyList();
     const int digits = howManyDigitsInExpression_;
@@ -258,6 +262,11 @@ platform::PropertyList KRFitCommand::labelForTokenName(const std::string& label)
 }
 
 std::map<std::string, std::string> KRFitCommand::parameterDictionary() {
+    if (xColumn_->selectedColumn() && yColumn_->selectedColumn()) updateCache();
+    return parameterTextsInForce();
+}
+
+std::map<std::string, std::string> KRFitCommand::parameterTextsInForce() const {
     std::map<std::string, std::string> texts;
     KRColumnLink* x = xColumn_->selectedColumn();
     KRColumnLink* y = yColumn_->selectedColumn();
@@ -265,7 +274,6 @@ std::map<std::string, std::string> KRFitCommand::parameterDictionary() {
     if (!y) return texts;
     texts["Y Label"] = y->displayNameForToken();
     if (!x) return texts;
-    updateCache();
     const KRFitResult* fit = resultInForce();
     if (!fit) {
         texts["Function"] = KRFitResult::kNotPossible;

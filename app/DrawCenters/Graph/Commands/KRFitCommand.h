@@ -161,11 +161,18 @@ public:
     KRMaskInputController& maskController() const { return *maskController_; }
 
     // ---- token labels and texts ----
+    // Brings the fit up to date, then answers labelInForce.
     platform::PropertyList labelForTokenName(const std::string& label) override;
+    // The value of a label from the columns and the result in force, as
+    // they are: nothing is computed.
+    platform::PropertyList labelInForce(const std::string& label) const;
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
     bool propertyIsANumber(const std::string& label) override;
-    // "X Label", "Y Label", the values of the result in force and "Function".
+    // "X Label", "Y Label", the values of the result in force and "Function",
+    // after the fit is brought up to date.
     std::map<std::string, std::string> parameterDictionary();
+    // The same texts of the result in force as it is: nothing is computed.
+    std::map<std::string, std::string> parameterTextsInForce() const;
     // The names the labels offer after the column names: "Function",
     // "Display" and the published names of the model.
     std::vector<std::string> parameterInfo() const;

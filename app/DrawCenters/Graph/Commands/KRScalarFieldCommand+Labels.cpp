@@ -28,9 +28,17 @@
 
 namespace {
 
-// On a logarithmic axis a contour is cut to the positive side first, then
-// moved point by point into drawing units.
-std::shared_ptr<VQContainerPath2D> inDrawingUnits(const VQContainerPath2D& path, const VQ1DAdezDrawingInfo& info) {
+constexpr long kMostLabels = 1000;
+}  // namespace
+
+std::shared_ptr<VQContainerPath2D> KRScalarFieldCommand::inDrawingUnits(const VQContainerPath2D& path,
+                                                                       const VQ1DAdezDrawingInfo& info) {
+    if (info.xLinear() && info.yLinear()) {
+        // On linear axes drawing point = (c + shift)·scale.
+        const auto toPoints = VQContainerShiftScale2D::createWithPointAndScaleXY(
+            _Point2D{info.shiftX() * info.scaleX(), info.shiftY() * info.scaleY()}, info.scaleX(), info.scaleY());
+        return toPoints ? path.scaleWith2D(toPoints) : nullptr;
+    }
     constexpr double kFar = 1e300, kTiny = 1e-300;
     const double x0 = info.xLinear() ? -kFar : kTiny, y0 = info.yLinear() ? -kFar : kTiny;
     const auto positive = VQContainerRegion2D::createWithRect(VQRect{x0, y0, kFar - x0, kFar - y0});
@@ -43,9 +51,6 @@ std::shared_ptr<VQContainerPath2D> inDrawingUnits(const VQContainerPath2D& path,
     for (long k = 0; k < from.NumberOfPoints(); ++k) out[k] = {info.transformX(in[k].x), info.transformY(in[k].y)};
     return VQContainerPath2D::createPathFromObject(Path2D(points, from.Connections(), 0));
 }
-
-constexpr long kMostLabels = 1000;
-}  // namespace
 
 std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::labelledContour(const Path2D& path, const std::string& text,
                                                                       const VQDrawingStyleFont::Ptr& font,
@@ -118,15 +123,10 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::contourLayer(const VQ1DAde
         numberFormatter(contourValueFormatter_->whichTagSelected(), contourValueFormatString_->stringValue(), "", "",
                         styleSettings());
     const auto region = VQContainerRegion2D::createWithRect(info.graphRegion());
-    // On linear axes drawing point = (c + shift)·scale.
-    const bool linear = info.xLinear() && info.yLinear();
-    const auto toPoints = VQContainerShiftScale2D::createWithPointAndScaleXY(
-        _Point2D{info.shiftX() * info.scaleX(), info.shiftY() * info.scaleY()}, info.scaleX(), info.scaleY());
-    if (linear && !toPoints) return nullptr;
     auto layer = VQDrawingGroup::createWithCapacity(2);
     for (size_t i = 0; i < all.size(); ++i) {
         std::shared_ptr<VQContainerPath2D> inPoints;
-        if (all[i].path) inPoints = linear ? all[i].path->scaleWith2D(toPoints) : inDrawingUnits(*all[i].path, info);
+        if (all[i].path) inPoints = inDrawingUnits(*all[i].path, info);
         std::shared_ptr<VQContainerPath2D> cropped = inPoints ? inPoints->cropWith2D(region) : nullptr;
         if (!cropped || cropped->numberOfPoints() == 0) continue;
         auto sub = VQDrawingGroup::createWithCapacity(2);

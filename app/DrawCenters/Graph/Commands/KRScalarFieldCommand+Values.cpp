@@ -27,6 +27,7 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
+#include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
 #include "shared/Variables/2D/Mesh2D/VQContainerMesh2D.h"
 #include "shared/Variables/2D/StructuredMesh2D/VQContainerStructuredMesh2D.h"
 #include "shared/Variables/2D/TriangularGrid2D/VQContainerTriangularGrid2D.h"
@@ -107,9 +108,24 @@ Placement placementFor(int32_t tag) {
 }
 }  // namespace
 
+namespace {
+// A path of mesh coordinates as a node of the drawing: in drawing units,
+// simplified outside the graph region, with the data mapping recorded.
+std::shared_ptr<VQDrawingPathFromObj> gridNode(const std::shared_ptr<VQContainerPath2D>& path,
+                                               const VQ1DAdezDrawingInfo& info) {
+    std::shared_ptr<VQContainerPath2D> mapped = path ? KRScalarFieldCommand::inDrawingUnits(*path, info) : nullptr;
+    if (!mapped) return nullptr;
+    if (auto region = VQContainerRegion2D::createWithRect(info.graphRegion()))
+        if (auto simple = mapped->simplifyOutside(region)) mapped = simple;
+    return KRDrawingCommand::mappedPathNode(mapped, info);
+}
+}  // namespace
+
 std::shared_ptr<VQDrawingBasic> KRScalarFieldCommand::computeGridLines(const VQ1DAdezDrawingInfo& info,
                                                                        const std::shared_ptr<VQContainer>& mesh) {
     Lines lines(2);
+    VQDrawingStyleCurve::Ptr style = gridLineStyle_->lineStyle();
+    if (style) style = style->changeLineCap(2);
     if (auto uniform = std::dynamic_pointer_cast<VQContainerMesh2D>(mesh)) {
         uniformLines(*uniform, info.boundingBox(), lines);
     } else if (auto structured = std::dynamic_pointer_cast<VQContainerStructuredMesh2D>(mesh)) {
@@ -118,22 +134,24 @@ std::shared_ptr<VQDrawingBasic> KRScalarFieldCommand::computeGridLines(const VQ1
         // The wire frame is drawn as it is: every edge of the triangulation once.
         const std::shared_ptr<VQContainerTriangularGrid2D> grid = triangles->grid();
         if (!grid) return nullptr;
-        auto node = mappedPathNode(VQContainerPath2D::createPathFromObject(grid->triGrid().WireFrame()), info);
-        if (node) node->setCurveStyle(gridLineStyle_->lineStyle() ? gridLineStyle_->lineStyle()->changeLineCap(2) : nullptr);
+        auto node = gridNode(VQContainerPath2D::createPathFromObject(grid->triGrid().WireFrame()), info);
+        if (node) node->setCurveStyle(style);
         return node;
     }
     if (lines.empty()) return nullptr;
-    auto node = mappedPathNode(VQContainerPath2D::createPathFromObject(lines.path()), info);
+    auto node = gridNode(VQContainerPath2D::createPathFromObject(lines.path()), info);
     if (!node) return nullptr;
-    if (VQDrawingStyleCurve::Ptr style = gridLineStyle_->lineStyle()) node->setCurveStyle(style->changeLineCap(2));
+    if (style) node->setCurveStyle(style);
     auto uniform = std::dynamic_pointer_cast<VQContainerMesh2D>(mesh);
     if (!uniform || !uniform->domainIsDefined()) return node;
     // Lines show only inside the domain of a masked mesh.
     const std::shared_ptr<VQContainerPath2D> outline = uniform->domainCroppingPath();
     if (!outline || outline->isEmpty()) return node;
+    auto crop = gridNode(outline, info);
+    if (!crop) return node;
     auto group = VQDrawingGroup::createWithCapacity(1);
     group->addObject(node);
-    group->setCrop(mappedPathNode(outline, info));
+    group->setCrop(crop);
     return group;
 }
 

@@ -207,6 +207,12 @@ public:
     // How often the cached colour image was painted afresh (for tests).
     int64_t bitmapPaintCount() const { return bitmapPaintCount_; }
 
+    // A path of the field's coordinates in drawing units: scaled on linear
+    // axes; on a logarithmic axis cut to the positive side first and moved
+    // point by point. None when nothing can be mapped.
+    static std::shared_ptr<VQContainerPath2D> inDrawingUnits(const VQContainerPath2D& path,
+                                                             const VQ1DAdezDrawingInfo& info);
+
     // ---- grid lines and node values (+Values.cpp) ----
     // Lines joining neighbouring nodes of the mesh (the wire frame of a
     // triangle mesh), in the "Grid Line Style"; none without lines.

@@ -23,7 +23,12 @@ bool isUsable(const VQBoundingRange& r) { return r.couldBeFound && !r.isEmpty; }
 
 // ---- the tick description ----
 
-platform::PropertyList KRSingleAxisCommand::locations() const { return tickChoiceSettings().locations(document()); }
+platform::PropertyList KRSingleAxisCommand::locations() const {
+    // Automatic ticks of an axis whose commands draw categories label them.
+    if (isCategoryAxis())
+        if (const KRAxisSettings* main = mainAxis()) return main->automaticCategoryInformation(isXAxis(), axisNumber());
+    return tickChoiceSettings().locations(document());
+}
 
 KRColumnLink* KRSingleAxisCommand::categoryLabelColumn(bool) const { return categories_->selectedColumn(); }
 

@@ -1,5 +1,6 @@
 #include "shared/Variables/2D/Mesh2DGrid/VQContainerMesh2DGrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -227,7 +228,10 @@ bool VQContainerMesh2DGrid::appendAsText(FILE* stream) const {
 VQContainerMesh2DGrid::Ptr VQContainerMesh2DGrid::createFromTextFile(FILE* stream) {
     double values[4];
     int m = 0, n = 0;
-    if (!stream || !VQScanDoubles(stream, values, 4) || !VQScanInt(stream, m) || !VQScanInt(stream, n)) {
+    // An origin or a step that is not a finite number is as unreadable as a
+    // missing number: it would place every node at NaN.
+    if (!stream || !VQScanDoubles(stream, values, 4) || !VQScanInt(stream, m) || !VQScanInt(stream, n) ||
+        !std::all_of(values, values + 4, [](double v) { return std::isfinite(v); })) {
         VQMessageCenter::addMessage("Reading a Mesh2DGrid: the text line could not be read.");
         return nullptr;
     }

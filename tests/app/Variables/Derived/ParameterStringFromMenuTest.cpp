@@ -192,8 +192,8 @@ struct StringFromMenuExportTest : StringFromMenuTest {
     std::vector<Written> written;
     std::vector<std::shared_ptr<ExportGraph>> graphs;
     StringFromMenuExportTest() {
-        Menu::setGraphSaver([this](DataDocumentDrawing& g, const std::string& path, const platform::PropertyList& settings) {
-            written.push_back({path, g.nameOfGraph(), menu->valueOfString(), settings});
+        Menu::setGraphSaver([this](KRGraphLink& g, const std::string& path, const platform::PropertyList& settings) {
+            written.push_back({path, DataDocumentDrawing::from(&g)->nameOfGraph(), menu->valueOfString(), settings});
         });
     }
     ~StringFromMenuExportTest() override {

@@ -140,7 +140,7 @@ TEST_F(ParameterSliderTest, ExportOverEveryWholeValue) {
     s->setValue("2");
     ASSERT_EQ(s->exportValueRange(), (std::pair<int64_t, int64_t>(1, 3)));
     std::vector<std::pair<std::string, double>> written;
-    KRParameterSlider::setGraphSaver([&](DataDocumentDrawing&, const std::string& path, const platform::PropertyList&) {
+    KRParameterSlider::setGraphSaver([&](KRGraphLink&, const std::string& path, const platform::PropertyList&) {
         written.push_back({path, s->valueOfVariable()});
     });
     DataDocumentDrawing graph;

@@ -7,6 +7,10 @@
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Variables/2D/TriangularMesh2D/VQContainerTriangularMesh2D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRScalarFieldTestSupport.h"
+#include <regex>
+
+#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/Views/KRGraphExporter.h"
 
 namespace {
 using field_test::FieldFixture;
@@ -93,4 +97,56 @@ TEST_F(FieldValuesFixture, GridLinesOfUniformAndTriangleMeshes) {
     EXPECT_FALSE(bars_test::loopsOf(frame).empty());
 }
 
+}  // namespace
+
+namespace {
+// The points of every "M x y L x y" segment of the SVG's paths.
+std::vector<std::pair<_Point2D, _Point2D>> segmentsOf(const std::string& svg) {
+    std::vector<std::pair<_Point2D, _Point2D>> segments;
+    static const std::regex segment(R"re(M ([-0-9.e]+) ([-0-9.e]+) L ([-0-9.e]+) ([-0-9.e]+)\b)re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), segment); it != std::sregex_iterator(); ++it)
+        segments.push_back({{std::stod((*it)[1]), std::stod((*it)[2])}, {std::stod((*it)[3]), std::stod((*it)[4])}});
+    return segments;
+}
+
+// The grid of a uniform field, exported as SVG, is mapped like the field:
+// its lines run through the plot at the nodes' positions, not in data units
+// at the page's corner.
+TEST_F(FieldValuesFixture, TheExportedGridOfAUniformFieldLiesOnTheNodes) {
+    square(3);
+    command->includeGrid().setSelectionRecordUndo(true, false);
+    for (int i : {0, 1}) graph->mainAxisCommand()->axis(i).pad->setTagRecordUndo(KRAxisSettings::kPadNone, false);
+    KRGraphExporter exporter(KRGraphExportSource::ofGraph(graph.get(), KRSize{300, 200}));
+    const auto svg = exporter.svgData();
+    ASSERT_TRUE(svg);
+    const std::string text(svg->begin(), svg->end());
+    const size_t commands = text.find("<g id=\"Commands\">"), foreground = text.find("<g id=\"Foreground\">");
+    ASSERT_NE(commands, std::string::npos);
+    const auto lines = segmentsOf(text.substr(commands, foreground - commands));
+    ASSERT_EQ(lines.size(), 6u) << text.substr(commands, foreground - commands);
+    // Three vertical lines at the node columns x = 0, 1, 2 across the whole
+    // field, three horizontal ones; evenly spaced, tens of points apart.
+    std::vector<double> xs, ys;
+    for (const auto& [a, b] : lines) {
+        if (a.x == b.x) xs.push_back(a.x);
+        else if (a.y == b.y) ys.push_back(a.y);
+    }
+    ASSERT_EQ(xs.size(), 3u);
+    ASSERT_EQ(ys.size(), 3u);
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    EXPECT_GT(xs[1] - xs[0], 50);
+    EXPECT_NEAR(xs[1] - xs[0], xs[2] - xs[1], 1.01);  // lines sit on half pixels
+    EXPECT_GT(ys[1] - ys[0], 30);
+    EXPECT_NEAR(ys[1] - ys[0], ys[2] - ys[1], 1.01);
+    // The nodes' columns and rows where the graph's mapping puts them (the
+    // SVG's y grows downwards).
+    ASSERT_TRUE(graph->createGraphicForScale(KRSize{300, 200}, 1, true, nullptr, nullptr));
+    ASSERT_TRUE(graph->lastDrawInfo() && graph->lastDrawInfo()->objectAtIJ(0, 0));
+    const auto info = graph->lastDrawInfo()->objectAtIJ(0, 0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(xs[size_t(k)], info->transformX(k), 1) << k;
+        EXPECT_NEAR(ys[size_t(2 - k)], 200 - info->transformY(k), 1) << k;
+    }
+}
 }  // namespace

@@ -194,4 +194,33 @@ TEST_F(VQContainerMesh2DGridTest, TextLineRoundTripIsLocaleFree) {
     EXPECT_EQ(back->n(), 4);
 }
 
+// A line whose origin or steps are not finite numbers is refused with the
+// message of every unreadable line; a well-formed line still reads.
+TEST_F(VQContainerMesh2DGridTest, TextLinesWithoutFiniteStepsAreRefused) {
+    struct Case {
+        const char* line;
+        bool read;
+    };
+    const Case cases[] = {{"0 0 nan 1 3 4\n", false}, {"0 0 1 nan 3 4\n", false}, {"nan 0 1 1 3 4\n", false},
+                          {"0 0 inf 1 3 4\n", false}, {"0 -inf 1 1 3 4\n", false}, {"0 0 1 1 3\n", false},
+                          {"0 0 0.5 2 3 4\n", true}};
+    for (const Case& c : cases) {
+        FILE* f = std::tmpfile();
+        ASSERT_TRUE(f);
+        std::fputs(c.line, f);
+        std::rewind(f);
+        auto grid = Grid::createFromTextFile(f);
+        std::fclose(f);
+        EXPECT_EQ(grid != nullptr, c.read) << c.line;
+        if (c.read) {
+            ASSERT_TRUE(grid);
+            EXPECT_EQ(grid->dx(), 0.5);
+            EXPECT_EQ(grid->m(), 3);
+            expectNoMessage();
+        } else {
+            expectMessages({"Reading a Mesh2DGrid: the text line could not be read."});
+        }
+    }
+}
+
 }  // namespace

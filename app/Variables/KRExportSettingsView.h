@@ -1,9 +1,9 @@
 #pragma once
 // The export settings shown in the folder panel of the exports that write
-// every dependent graph once per parameter entry. The variables lie below the
-// graph export, which provides these at start-up: the panel's accessory
-// view, the choices made in it in the form the one-graph writer reads, and
-// the end of the panel.
+// every dependent graph once per menu entry or slider value. The variables
+// lie below the graph export, which provides these at start-up: the panel's
+// accessory view, the choices made in it in the form the one-graph writer
+// reads, and the end of the panel.
 #include "platform/PropertyList/PropertyList.h"
 
 namespace platform {
