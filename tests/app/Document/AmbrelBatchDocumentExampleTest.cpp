@@ -180,9 +180,7 @@ TEST_F(BundledExample, TickLabelsOfAnAxisShareTheirDecimals) {
         const size_t start = svg.find('>', at) + 1;
         texts.push_back(svg.substr(start, svg.find('<', start) - start));
     }
-    const std::vector<std::string> y = {"\u22120.5", "0.0", "0.5", "1.0"};
-    const std::vector<std::string> x = {"0", "2", "4", "6", "8", "10", "12", "14", "16"};
-    std::vector<std::string> expected = y;
-    expected.insert(expected.end(), x.begin(), x.end());
+    const std::vector<std::string> expected = {"Signal (V)", "\u22120.5", "0.0", "0.5", "1.0", "Time (s)",
+                                               "0", "2", "4", "6", "8", "10", "12", "14", "16", "Measured signal"};
     EXPECT_EQ(texts, expected);
 }

@@ -11,6 +11,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRExportAccessory.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Variables/Derived/KRParameterStringFromMenu.h"
 #include "app/Variables/Kinds/KRParameterSlider.h"

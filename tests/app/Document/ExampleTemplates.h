@@ -157,8 +157,7 @@ inline std::unique_ptr<AmbrelDocument> twoFlaggedGraphs() {
     return doc;
 }
 
-// The bundled example of the README: a titled scatter of a measured signal,
-// its tick labels all with one decimal.
+// The bundled example of the README: a titled scatter of a measured signal.
 inline std::unique_ptr<AmbrelDocument> signalExample() {
     auto doc = AmbrelDocument::makeEmpty(false);
     Fixture::numbers(*doc, "time", {"0.00", "0.25", "0.50"});
@@ -171,13 +170,6 @@ inline std::unique_ptr<AmbrelDocument> signalExample() {
     sizedByTheJob(*graph);
     static_cast<KRTokenInputController*>(graph->canvasSettingsCommand()->objectWithName("Title"))
         ->setXMLFormRecordUndo("<Parameter>title</Parameter>", false);
-    DataDrawingCommand* axis = graph->commandList()[2].get();
-    for (const char* name : {"X", "Y"}) {
-        static_cast<KRMenuInputController*>(axis->objectWithName(std::string(name) + " Automatic Format"))
-            ->setTagRecordUndo(5, false);  // the number pattern
-        static_cast<KRTextInputController*>(axis->objectWithName(std::string(name) + " Automatic Format String"))
-            ->setStringValueRecordUndo("0.0", false);
-    }
     draw(*graph, *doc, "points", 1, 2);
     doc->changeNameFor(doc->graphNumber(0), "signal");
     doc->setGraphFlagged(0, true);
