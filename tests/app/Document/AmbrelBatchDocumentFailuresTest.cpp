@@ -80,6 +80,34 @@ struct BatchFailures : document_test::Fixture {
         struct rlimit r {limit, limit};
         setrlimit(RLIMIT_AS, &r);
     }
+    // The job run in a child process whose address space is closed at
+    // `megabytes` more than it has; its status as waitpid gives it (-1 when
+    // it could not be run), and what it printed in *printed.
+    int jobInChild(const fs::path& data, const fs::path& output, int megabytes, std::string* printed) {
+        const fs::path said = folder / "said.txt";
+        std::cout.flush();
+        const pid_t child = fork();
+        if (child < 0) return -1;
+        if (child == 0) {
+#ifdef BATCH_TEST_SANITIZED
+            // The sanitizers reserve far more address space than they use, keep
+            // freed blocks in quarantine and end the process on a failed
+            // allocation instead of throwing: there the memory left is given to
+            // the import as the limit would leave it.
+            KRDelimitedParallelReader::tuning().availableMemory = int64_t(megabytes) << 20;
+#else
+            limitAddressSpace(megabytes);
+#endif
+            std::string out;
+            const int status = job(data, output, &out);
+            std::ofstream(said) << out;
+            _exit(status);
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child) return -1;
+        *printed = bytesOf(said);
+        return status;
+    }
     static std::string bytesOf(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -201,28 +229,9 @@ TEST_F(BatchFailures, CompressedTextPastTheMemoryLimitIsRefused) {
         for (int i = 0; i < 24; ++i) out << member;
     }
     const fs::path data = folder / "huge.csv.gz", output = folder / "out.png";
-    const fs::path said = folder / "said.txt";
-    std::cout.flush();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-#ifdef BATCH_TEST_SANITIZED
-        // The sanitizers reserve far more address space than they use, keep
-        // freed blocks in quarantine and end the process on a failed
-        // allocation instead of throwing: there the memory left is given to
-        // the import as the limit would leave it.
-        KRDelimitedParallelReader::tuning().availableMemory = int64_t(384) << 20;
-#else
-        limitAddressSpace(384);
-#endif
-        std::string printed;
-        const int status = job(data, output, &printed);
-        std::ofstream(said) << printed;
-        _exit(status);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    const std::string printed = bytesOf(said);
+    std::string printed;
+    const int status = jobInChild(data, output, 384, &printed);
+    ASSERT_NE(status, -1);
     ASSERT_TRUE(WIFEXITED(status)) << "the job was ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1) << printed;
     EXPECT_TRUE(contains(printed, "could not be imported: nothing could be read from it: ")) << printed;
@@ -258,7 +267,7 @@ std::string gzipBomb(int repeats) {
 // A small gzip file that expands to a hundred million rows is refused with
 // the reader's message as it is read, long before its rows fill the memory,
 // also when a last member declares little (members that follow each other).
-// Run with the address space closed at 1.5 GB more than the test has, so
+// Run with the address space closed at 1.5 GB more than the child has, so
 // that a reader that held it all would fail there instead of taking the
 // machine's memory.
 TEST_F(BatchFailures, AGzipBombIsRefusedEarlyAsItIsRead) {
@@ -275,24 +284,11 @@ TEST_F(BatchFailures, AGzipBombIsRefusedEarlyAsItIsRead) {
     };
     for (const auto& c : cases) {
         const fs::path data = write(c.name, c.bytes), output = folder / "out.png";
-        const fs::path said = folder / "said.txt";
-        std::cout.flush();
         const auto start = std::chrono::steady_clock::now();
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-#ifndef BATCH_TEST_SANITIZED
-            limitAddressSpace(1536);
-#endif
-            std::string printed;
-            const int status = job(data, output, &printed);
-            std::ofstream(said) << printed;
-            _exit(status);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        std::string printed;
+        const int status = jobInChild(data, output, 1536, &printed);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const std::string printed = bytesOf(said);
+        ASSERT_NE(status, -1);
         ASSERT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 1) << c.name << ": " << printed;
         EXPECT_TRUE(contains(printed, "is too large to import")) << c.name << ": " << printed;
