@@ -33,6 +33,7 @@
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Shell/KRBatchMemoryFloor.h"
 #include "app/Shell/KRBatchMessages.h"
+#include "app/Shell/KRBatchThreadFloor.h"
 #include "app/Shell/KRCommandLine.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Shell/KRPreferences_Functions.h"
@@ -45,6 +46,7 @@
 #include "platform/Sharing/SharingService.h"
 #include "platform/Threads/MemoryRoom.h"
 #include "platform/Threads/Thread.h"
+#include "platform/Threads/ThreadRoom.h"
 #include "platform/UI/Menu.h"
 #include "shared/Drawing/Support/VQMagnificationWindow.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
@@ -68,6 +70,9 @@ std::string currentDirectory() {
 }
 
 int runBatch(const std::vector<std::string>& args) {
+    // The font library starts a thread of its own when it first configures
+    // the fonts: here, before any thread of the program's takes the room.
+    platform::loadFontSystem();
     VQTemporaryArea::initializeTemporary();
     VQAmbrelApp::registerKinds();
     std::string area = VQTemporaryArea::nameOfGlobalTemporaryDirectory();
@@ -230,6 +235,7 @@ int main(int argc, char** argv) {
     // earlier file; left at its default, the signal would end the job first.
     ::signal(SIGXFSZ, SIG_IGN);
     platform::fitThreadsToAddressSpaceLimit();
+    const int threadsToBeHad = platform::fitThreadsToProcessLimit();
     std::vector<std::string> args(argv, argv + argc);
     KRProgramMode mode = KRChooseProgramMode(args);
     // "-timing" logs how long each graph took to compute, in both modes.
@@ -238,6 +244,12 @@ int main(int argc, char** argv) {
     // process inside them later: such a job is refused before it starts.
     if (mode.batch) {
         if (auto refusal = KRBatchMemoryRefusal()) {
+            std::cout << "ambrl: " << *refusal << "\n";
+            return 1;
+        }
+        // Too few threads under the process limit ends the process inside
+        // the font library the same way.
+        if (auto refusal = KRBatchThreadRefusal(threadsToBeHad)) {
             std::cout << "ambrl: " << *refusal << "\n";
             return 1;
         }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
@@ -19,7 +20,6 @@
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 
@@ -55,11 +55,7 @@ platform::PropertyList names(std::initializer_list<std::pair<const char*, std::s
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool once = [] {
-        VQMessageCenter::setSharedCenter(std::make_shared<VQMessageCenter>());
-        return true;
-    }();
-    (void)once;
+    const ambrel_fuzz::MessagesOfOneInput messages;
     const std::string path = scratchPath(".qxbin");
     ambrel_fuzz::writeBytes(path, data, size);
 

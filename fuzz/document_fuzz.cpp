@@ -19,6 +19,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Variables/KRVariable.h"
+#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzFonts.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -92,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         doc->disconnectBeforeClosing();
     }
     platform::RunLoop::main().drain();
-    VQMessageCenter::resetForTesting();
+    const ambrel_fuzz::MessagesOfOneInput messages;
     std::error_code ec;
     std::filesystem::remove_all(base + ".ambrl", ec);
     std::filesystem::remove(base + "-again.ambrls", ec);

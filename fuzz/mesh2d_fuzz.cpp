@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -81,7 +82,7 @@ void walkStructuredGrid(const VQContainerStructuredGrid2D& grid, VQDataStorage& 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    VQMessageCenter::resetForTesting();
+    const ambrel_fuzz::MessagesOfOneInput messages;
     const std::string path = scratchPath(".qxbin");
     ambrel_fuzz::writeBytes(path, data, size);
     if (auto file = VQDataFile::openFileName(path)) {

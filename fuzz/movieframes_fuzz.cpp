@@ -8,6 +8,7 @@
 #include "app/Utilities/Movies/KRMovieFileGeneration.h"
 #include "app/Utilities/Movies/KRMovieFrameRenderer.h"
 #include "app/Utilities/Movies/KRMovieFramesFile.h"
+#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzFonts.h"
 #include "fuzz/FuzzScratch.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    VQMessageCenter::resetForTesting();
+    const ambrel_fuzz::MessagesOfOneInput messages;
     const std::string path = ambrel_fuzz::scratchPath("movieframes_fuzz", ".dframes");
     ambrel_fuzz::writeBytes(path, data, size);
     auto window = KRMovieFileGeneration::initWithFile(path);

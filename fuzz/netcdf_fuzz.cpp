@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/FuzzMessages.h"
 #include "platform/NetCDF/IsolatedReader.h"
 #include "shared/Support/DataStorage/NetCDF/VQDataFileNetCDF.h"
 #include "shared/Support/DataStorage/NetCDF/VQnetcdfFile.h"
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)limited;
-    VQMessageCenter::resetForTesting();
+    const ambrel_fuzz::MessagesOfOneInput messages;
     const std::string path = scratchPath();
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         if (size) std::fwrite(data, 1, size, f);

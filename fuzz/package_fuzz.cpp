@@ -13,6 +13,7 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
+#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzFonts.h"
 #include "fuzz/FuzzMembers.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         doc->writeToPath((base / "out.ambrl").string(), &ignored);
     }
     platform::RunLoop::main().drain();
-    VQMessageCenter::resetForTesting();
+    const ambrel_fuzz::MessagesOfOneInput messages;
     std::error_code ec;
     std::filesystem::remove_all(base, ec);
     return 0;

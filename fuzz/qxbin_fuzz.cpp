@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"
 #include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
@@ -44,7 +45,7 @@ void readEverything(VQDataFile& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    VQMessageCenter::resetForTesting();
+    const ambrel_fuzz::MessagesOfOneInput messages;
     const std::string path = scratchPath(".qxbin");
     ambrel_fuzz::writeBytes(path, data, size);
 

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQGL/VQGLGraphic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    VQMessageCenter::resetForTesting();
+    const ambrel_fuzz::MessagesOfOneInput messages;
     const std::string path = ambrel_fuzz::scratchPath("scene_fuzz", ".qxbin");
     const std::string copy = ambrel_fuzz::scratchPath("scene_fuzz_copy", ".qxbin");
     const std::string pov = ambrel_fuzz::scratchPath("scene_fuzz", ".pov");

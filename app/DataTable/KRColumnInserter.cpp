@@ -131,6 +131,14 @@ void KRColumnInserter::replaceWith(size_t k, const ColumnPtr& fresh) {
 }
 
 void KRColumnInserter::fill(size_t k, const KRColumnDescription& d) {
+    // A new text column given no texts is complete as made: it stays
+    // waiting, so that a run of them (the blank columns of a sheet) goes into
+    // the table at once rather than one by one, each insertion counting the
+    // rows of every column.
+    const Placed& p = placed_[k];
+    if (!p.target && d.content() == KRColumnDescription::Content::Strings && d.strings->empty() && !d.mask &&
+        takesTexts(*p.column))
+        return;
     insertWaitingColumns();
     switch (d.content()) {
         case KRColumnDescription::Content::None:

@@ -36,34 +36,40 @@ struct HeaderRows {
     int firstData = 0;
 };
 
+using Cell = platform::Spreadsheet::Sheet::Cell;
+
+// The cells of a row the file holds within the columns [c0, c1).
+template <class F>
+void forCellsOfRow(const platform::Spreadsheet::Sheet& sheet, int row, int c0, int c1, F&& f) {
+    for (const Cell& cell : sheet.cellsOfRow(row))
+        if (int(cell.column) >= c0 && int(cell.column) < c1) f(cell);
+}
+
+// Rows and columns are visited through the cells the file holds, never
+// place by place: a used area can span the whole sheet with a few cells.
 HeaderRows findHeader(const platform::Spreadsheet::Sheet& sheet, KRXLSRange rows, KRXLSRange columns) {
     const int R = rows.location, n = rows.length, c0 = columns.location, c1 = columns.location + columns.length;
     bool allText = true, anyFilled = false, numberBelow = false;
-    for (int c = c0; c < c1; ++c) {
-        const CellType t = sheet.cellType(R, c);
-        if (!holdsAnything(t)) continue;
+    forCellsOfRow(sheet, R, c0, c1, [&](const Cell& cell) {
+        if (!holdsAnything(cell.type)) return;
         anyFilled = true;
-        allText = allText && t == CellType::Text;
-    }
+        allText = allText && cell.type == CellType::Text;
+    });
     if (allText && anyFilled) {
         for (int r = R + 1; r < R + n && !numberBelow; ++r)
-            for (int c = c0; c < c1 && !numberBelow; ++c) {
-                const CellType t = sheet.cellType(r, c);
-                numberBelow = t == CellType::Number || t == CellType::Boolean;
-            }
+            forCellsOfRow(sheet, r, c0, c1, [&](const Cell& cell) {
+                numberBelow = numberBelow || cell.type == CellType::Number || cell.type == CellType::Boolean;
+            });
     }
+    auto rowIsEmpty = [&](int r) {
+        bool empty = true;
+        forCellsOfRow(sheet, r, c0, c1, [&](const Cell& cell) { empty = empty && cell.type == CellType::Empty; });
+        return empty;
+    };
     bool header = allText && anyFilled && numberBelow;
-    if (!header && n >= 2) {
-        header = true;
-        for (int c = c0; c < c1 && header; ++c) header = sheet.cellType(R + 1, c) == CellType::Empty;
-    }
+    if (!header && n >= 2) header = rowIsEmpty(R + 1);
     if (!header) return {false, R};
     int first = R + 1;
-    auto rowIsEmpty = [&](int r) {
-        for (int c = c0; c < c1; ++c)
-            if (sheet.cellType(r, c) != CellType::Empty) return false;
-        return true;
-    };
     while (first < R + n && rowIsEmpty(first)) ++first;
     return {true, first};
 }
@@ -121,29 +127,34 @@ struct ConvertedColumn {
     bool hasEntries = false;
 };
 
+// The cells of one column from the first data row on, with their rows, in row order.
+using ColumnCells = std::vector<std::pair<int, const Cell*>>;
+
 ConvertedColumn convertColumn(const platform::Spreadsheet::Sheet& sheet, const platform::Spreadsheet::Book& book,
-                              const HeaderRows& header, int headerRow, int end, int c) {
+                              const HeaderRows& header, int headerRow, const ColumnCells& cells, int c) {
     const bool from1904 = book.isDate1904();
-    PropertyList::Array strings;
-    strings.reserve(size_t(std::max(0, end - header.firstData)));
     int numbers = 0, dates = 0, texts = 0;
     size_t keep = 0;
     const std::string none;
-    for (int r = header.firstData; r < end; ++r) {
+    std::vector<std::pair<size_t, std::string>> entries;
+    for (const auto& [r, cell] : cells) {
         KRXLSCellFlags flags;
-        const auto* cell = sheet.cell(r, c);
-        const bool isDate = cell && book.isDateCell(*cell);
-        strings.push_back(PropertyList::string(entryOfCell(sheet, cell, from1904, isDate, none, flags)));
+        std::string entry = entryOfCell(sheet, cell, from1904, book.isDateCell(*cell), none, flags);
         numbers += flags.isNumber;
         dates += flags.isDate;
         texts += flags.isText;
         // Cells without a value, and texts that cannot be decoded, are
         // trimmed from a column's end.
-        const bool valueless = !cell || cell->type == CellType::Empty || cell->type == CellType::Blank ||
+        const bool valueless = cell->type == CellType::Empty || cell->type == CellType::Blank ||
                                (cell->type == CellType::Text && sheet.textOf(*cell) && !flags.isText);
-        if (!valueless) keep = strings.size();
+        const size_t index = size_t(r - header.firstData);
+        if (!valueless) keep = index + 1;
+        if (!entry.empty()) entries.emplace_back(index, std::move(entry));
     }
-    strings.resize(keep);
+    // Places without a cell are empty texts.
+    PropertyList::Array strings(keep, PropertyList::string(""));
+    for (auto& [index, entry] : entries)
+        if (index < keep) strings[index] = PropertyList::string(std::move(entry));
     std::string name;
     if (header.header) {
         KRXLSCellFlags flags;
@@ -158,23 +169,53 @@ ConvertedColumn convertColumn(const platform::Spreadsheet::Sheet& sheet, const p
     return {PropertyList::dictionary(std::move(column)), keep > 0};
 }
 
+// What the converted columns take at most: an entry for every place from
+// the first data row to a column's last cell, a description for every
+// column; the table they go into holds them about twice more.
+constexpr int64_t kBytesPerEntry = int64_t(sizeof(PropertyList)) + 32;
+constexpr int64_t kBytesPerColumn = 512;
+
+int64_t bytesToConvert(const std::vector<ColumnCells>& cells, int firstData) {
+    int64_t bytes = 0;
+    for (const auto& column : cells) {
+        bytes += kBytesPerColumn;
+        if (!column.empty()) bytes += int64_t(column.back().first - firstData + 1) * kBytesPerEntry;
+    }
+    return bytes;
+}
+
+std::string megabytes(int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
+
 }  // namespace
 
-std::optional<PropertyList> KRConvertXLSSheet(const KRXLSSheet& xlsSheet) {
+std::optional<PropertyList> KRConvertXLSSheet(const KRXLSSheet& xlsSheet, int64_t availableMemory,
+                                              std::string* tooLarge) {
     const auto& sheet = xlsSheet.sheetHandle();
     const auto& book = xlsSheet.document().bookHandle();
     const KRXLSRange rows = xlsSheet.rowRange(), columns = xlsSheet.columnRange();
     if (columns.length <= 0 || rows.length <= 0) return std::nullopt;
     const HeaderRows header = findHeader(sheet, rows, columns);
-    const int end = rows.location + rows.length;
+    const int end = rows.location + rows.length, c0 = columns.location;
+    std::vector<ColumnCells> cells(size_t(columns.length));
+    int64_t present = 0;
+    for (int r = header.firstData; r < end; ++r)
+        forCellsOfRow(sheet, r, c0, c0 + columns.length, [&](const Cell& cell) {
+            cells[size_t(cell.column) - size_t(c0)].emplace_back(r, &cell);
+            ++present;
+        });
+    const int64_t needed = 3 * bytesToConvert(cells, header.firstData);
+    if (availableMemory >= 0 && needed > availableMemory) {
+        if (tooLarge)
+            *tooLarge = "its columns need about " + megabytes(needed) + " of memory, and " +
+                        megabytes(availableMemory) + " are available";
+        return std::nullopt;
+    }
     // Columns are independent: large sheets convert them on several processors.
     std::vector<ConvertedColumn> converted(size_t(columns.length));
-    const int64_t cells = int64_t(columns.length) * rows.length;
-    const int chunks = cells < 100000 ? 1 : std::min<int>(columns.length, QXProcessorsAvailable());
+    const int chunks = present < 100000 ? 1 : std::min<int>(columns.length, QXProcessorsAvailable());
     QXRunChunks(columns.length, chunks, [&](int64_t begin, int64_t stop, int) {
         for (int64_t i = begin; i < stop; ++i)
-            converted[size_t(i)] =
-                convertColumn(sheet, book, header, rows.location, end, columns.location + int(i));
+            converted[size_t(i)] = convertColumn(sheet, book, header, rows.location, cells[size_t(i)], c0 + int(i));
     });
     // Columns at the end without entries are dropped.
     size_t lastFilled = 0;
@@ -188,7 +229,7 @@ std::optional<PropertyList> KRConvertXLSSheet(const KRXLSSheet& xlsSheet) {
 }
 
 std::optional<PropertyList> KRConvertXLSDocument(const std::string& path, const std::optional<std::string>& sheetName,
-                                                 std::string* error) {
+                                                 std::string* error, int64_t availableMemory) {
     auto document = KRXLSDocument::createWithPath(path, error);
     if (!document) return std::nullopt;
     PropertyList::Array lists;
@@ -201,10 +242,14 @@ std::optional<PropertyList> KRConvertXLSDocument(const std::string& path, const 
             continue;
         if (sheet->rowRange().length < 1 || sheet->columnRange().length < 1) continue;
         std::optional<PropertyList> list;
+        std::string tooLarge;
         try {
-            list = KRConvertXLSSheet(*sheet);
+            list = KRConvertXLSSheet(*sheet, availableMemory, &tooLarge);
         } catch (const std::bad_alloc&) {
-            if (error) *error = "its sheet \"" + sheet->name() + "\" is too large to be read into memory";
+            tooLarge = "the memory ran out";
+        }
+        if (!tooLarge.empty()) {
+            if (error) *error = "its sheet \"" + sheet->name() + "\" is too large to be read into memory: " + tooLarge;
             return std::nullopt;
         }
         if (!list) continue;

@@ -89,23 +89,29 @@ std::shared_ptr<VQUTF8String> KRXLSSheet::convertToTabDelimited() const {
     return text;
 }
 
+// Row by row through the cells the sheet holds: a used area can span the
+// whole sheet with a few cells.
 void KRXLSSheet::appendTabDelimitedTo(VQUTF8String& text) const {
     const KRXLSRange rows = rowRange(), columns = columnRange();
+    const int c0 = columns.location, c1 = columns.location + columns.length;
     const bool from1904 = document_.dateFrom1904();
     for (int r = rows.location; r < rows.location + rows.length; ++r) {
         int64_t keep = text.length();
-        for (int c = columns.location; c < columns.location + columns.length; ++c) {
+        int c = c0;
+        for (const auto& cell : sheet_.cellsOfRow(r)) {
+            if (int(cell.column) < c0 || int(cell.column) >= c1) continue;
+            for (; c < int(cell.column); ++c) text.appendCharacter('\t');
             bool filled = true;
-            switch (sheet_.cellType(r, c)) {
+            switch (cell.type) {
             case CellType::Number:
-                text.appendString(numberText(sheet_.readNumber(r, c), isDateRowColumn(r, c), from1904));
+                text.appendString(numberText(cell.value, isDateRowColumn(r, c), from1904));
                 break;
             case CellType::Text:
                 // The workbook's bytes unchanged; a text cell counts even when empty.
-                if (const std::string* t = sheet_.readText(r, c)) text.appendUTF8(t->data(), int64_t(t->size()));
+                if (const std::string* t = sheet_.textOf(cell)) text.appendUTF8(t->data(), int64_t(t->size()));
                 break;
             case CellType::Boolean:
-                text.appendCharacter(sheet_.readBool(r, c) ? '1' : '0');
+                text.appendCharacter(cell.value != 0 ? '1' : '0');
                 break;
             case CellType::Error:
                 text.appendString("error");
@@ -115,6 +121,7 @@ void KRXLSSheet::appendTabDelimitedTo(VQUTF8String& text) const {
             }
             if (filled) keep = text.length();
             text.appendCharacter('\t');
+            ++c;
         }
         if (text.length() > keep) text.resetLength(keep);
         text.appendCharacter('\n');

@@ -73,6 +73,11 @@ const Sheet::Cell* Sheet::find(int row, int column) const {
     return at != cells.end() && int(at->column) == column ? &*at : nullptr;
 }
 
+std::span<const Sheet::Cell> Sheet::cellsOfRow(int row) const {
+    if (row < 0 || row >= int(rows_.size())) return {};
+    return rows_[size_t(row)];
+}
+
 CellType Sheet::cellType(int row, int column) const {
     const Cell* c = find(row, column);
     return c ? c->type : CellType::Empty;

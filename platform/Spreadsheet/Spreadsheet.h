@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ public:
     // The cell at a place, none for an empty one: readers of many cells
     // look each up once.
     const Cell* cell(int row, int column) const { return find(row, column); }
+    // The cells of a row that the file holds, by column: readers of a large
+    // used area with few cells visit these instead of every place.
+    std::span<const Cell> cellsOfRow(int row) const;
     // The text of a text cell, none for any other.
     const std::string* textOf(const Cell& cell) const;
     CellType cellType(int row, int column) const;

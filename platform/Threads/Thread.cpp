@@ -69,18 +69,39 @@ void joinFinished() {
 
 // Starts left before they fail; negative: no limit.
 std::atomic<int> startsAllowed{-1};
+// Threads of start() running now, and how many may; negative: no cap.
+std::atomic<int> runningStarted{0};
+std::atomic<int> runningAllowed{-1};
+
+[[noreturn]] void refuseStart() {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
 
 }  // namespace
 
 void Thread::limitStartsForTesting(int allowed) { startsAllowed = allowed < 0 ? -1 : allowed; }
 
+void Thread::limitRunning(int count) { runningAllowed = count < 0 ? -1 : count; }
+
+int Thread::running() { return runningStarted.load(); }
+
 void Thread::takeStart() {
+    int running = runningStarted.load();
+    do {
+        const int cap = runningAllowed.load();
+        if (cap >= 0 && running >= cap) refuseStart();
+    } while (!runningStarted.compare_exchange_weak(running, running + 1));
     int left = startsAllowed.load();
     while (left >= 0) {
-        if (left == 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        if (left == 0) {
+            giveBackStart();
+            refuseStart();
+        }
         if (startsAllowed.compare_exchange_weak(left, left - 1)) return;
     }
 }
+
+void Thread::giveBackStart() { --runningStarted; }
 
 bool Thread::isMainThread() {
     std::lock_guard<std::mutex> guard(idLock());

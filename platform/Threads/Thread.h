@@ -27,13 +27,28 @@ public:
 
     // A new thread running `work`, as std::thread starts one: it throws
     // std::system_error when the system has no thread to give (a process or
-    // user limit, no memory for the stack). Every start of the program's
-    // worker threads comes through here, so that tests can make it fail.
+    // user limit, no memory for the stack), or when as many of these threads
+    // run as limitRunning() allows. Every start of the program's worker
+    // threads comes through here, so that tests can make it fail.
     template <class F>
     static std::thread start(F&& work) {
         takeStart();
-        return std::thread(std::forward<F>(work));
+        try {
+            return std::thread([work = std::forward<F>(work)]() mutable {
+                const StartGivenBack end;
+                work();
+            });
+        } catch (...) {
+            giveBackStart();
+            throw;
+        }
     }
+    // At most `count` threads started with start() run at once (the others'
+    // starts fail as the system's would, and their work runs where it was
+    // asked for); negative: no cap.
+    static void limitRunning(int count);
+    // Threads started with start() that run now.
+    static int running();
     // Tests only: the next `allowed` starts succeed and every later one
     // fails as the system would make it fail; a negative count lifts the
     // limit again.
@@ -41,6 +56,10 @@ public:
 
 private:
     static void takeStart();
+    static void giveBackStart();
+    struct StartGivenBack {
+        ~StartGivenBack() { giveBackStart(); }
+    };
 };
 
 }  // namespace platform

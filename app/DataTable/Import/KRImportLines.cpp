@@ -102,6 +102,8 @@ std::string KRImportFileLines::failureReason() const { return stream_->failureRe
 
 int64_t KRImportFileLines::textBytes() const { return stream_->currentOffsetInUncompressed(); }
 
+int64_t KRImportFileLines::compressedBytes() const { return stream_->isZlib() ? stream_->fileLength() : -1; }
+
 // ---- splitting --------------------------------------------------------------------------
 
 bool KRImportLineSplitter::isSeparator(char c, KRImportSeparator separator) {

@@ -32,6 +32,8 @@ public:
     virtual std::string failureReason() const { return {}; }
     // The bytes of text read so far (after decompression and conversion).
     virtual int64_t textBytes() const { return 0; }
+    // For compressed text, the size of the file it is read from; else -1.
+    virtual int64_t compressedBytes() const { return -1; }
     // All of the text the lines come from, when it is held in memory as it is.
     virtual std::optional<std::string_view> wholeText() const { return std::nullopt; }
 };
@@ -86,6 +88,7 @@ public:
     bool failed() const override;
     std::string failureReason() const override;
     int64_t textBytes() const override;
+    int64_t compressedBytes() const override;
     // The file's path (empty for a stream made otherwise).
     const std::string& path() const override { return path_; }
 

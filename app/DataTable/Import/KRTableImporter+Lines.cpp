@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string_view>
 
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
@@ -22,6 +23,7 @@
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/DataTable/Import/KRTextLinesToColumns.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/Archive/Archive.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
@@ -50,6 +52,27 @@ void joinTitlesOfOneColumn(KRImportSeparator separator, size_t columns, std::vec
 void refuse(const std::string& alert) {
     KRFloatingAlert::createAlertWithStringForView(alert, nullptr);
     platform::Application::beep();
+}
+
+// How far text read line by line may run. Text that is decompressed or
+// converted as it is read can be far more than the file: it is held to the
+// limit a plain file is read by and, compressed, also to the ratio to the
+// file's size that archives are unpacked by (past the same floor), so that
+// a small file of very repetitive text is refused long before its rows fill
+// the memory.
+struct TextLimit {
+    int64_t bytes = -1;  // -1: none
+    double ratio = 0;    // the ratio that set it; 0 when the memory did
+};
+
+TextLimit textLimitFor(const KRImportLineSource& source) {
+    TextLimit limit{KRDelimitedParallelReader::largestText(), 0};
+    const int64_t compressed = source.compressedBytes();
+    if (compressed < 0) return limit;
+    const platform::Archive::Limits archive = platform::Archive::configuredLimits();
+    const double byRatio = std::max(double(archive.ratioFloorBytes), archive.maxRatio * double(compressed));
+    if (limit.bytes < 0 || byRatio < double(limit.bytes)) limit = {int64_t(byRatio), archive.maxRatio};
+    return limit;
 }
 
 // What a line import is asked to do.
@@ -89,6 +112,7 @@ private:
     bool parallelSuits() const;
     KRDelimitedParallelReader::Outcome readInParallel();
     bool readLineByLine();
+    bool refuseTooLarge(const TextLimit& limit);
     bool fail(const std::string& why) {
         failure_ = why;
         return false;
@@ -279,25 +303,28 @@ void LineImport::noteWidth(const std::vector<std::string>& values, int64_t lineI
         report_.firstRaggedLine = lineIndex;
 }
 
+bool LineImport::refuseTooLarge(const TextLimit& limit) {
+    const std::string name = std::filesystem::path(source_.path()).filename().string();
+    const std::string megabytes = std::to_string((limit.bytes + (1 << 20) - 1) >> 20) + " MB";
+    std::ostringstream ratio;
+    ratio << limit.ratio;
+    const std::string what =
+        limit.ratio > 0
+            ? "compressed text expands past " + megabytes + ", more than " + ratio.str() + " times the file's size"
+            : "text runs past " + megabytes + ", the most that can be read into the table with the memory available";
+    VQMessageCenter::addMessageLongVersion("The file \"" + name + "\" is too large to import",
+                                           "Its " + what + "; nothing was imported.");
+    return fail("it is too large: its " + what);
+}
+
 bool LineImport::readLineByLine() {
     int64_t row = 0;
     int64_t records = 0;
     bool stoppedForSize = false;
-    // Text that is decompressed or converted as it is read can be far more
-    // than the file: it is held to the limit a plain file is read by.
-    const int64_t largest = KRDelimitedParallelReader::largestText();
+    const TextLimit limit = textLimitFor(source_);
     while (!stoppedForSize && (haveRecord_ || records_.readRecord(values_, lineIndex_))) {
         haveRecord_ = false;
-        if (largest >= 0 && source_.textBytes() > largest) {
-            const std::string name = std::filesystem::path(source_.path()).filename().string();
-            const std::string megabytes = std::to_string((largest + (1 << 20) - 1) >> 20) + " MB";
-            VQMessageCenter::addMessageLongVersion(
-                "The file \"" + name + "\" is too large to import",
-                "Its text runs past " + megabytes + ", the most that can be read into the table with the memory "
-                "available; nothing was imported.");
-            return fail("it is too large: its text runs past " + megabytes +
-                        ", the most that can be read with the memory available");
-        }
+        if (limit.bytes >= 0 && source_.textBytes() > limit.bytes) return refuseTooLarge(limit);
         if (progress_ && records % 21 == 0) {
             progress_->updatePercentage(float(source_.fraction()));
             if (progress_->userHasAborted()) {

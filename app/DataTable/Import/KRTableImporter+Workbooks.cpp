@@ -1,6 +1,7 @@
 // Workbooks into the table: each sheet's column list (names from a header
 // row, types voted by the cells) through the table's insert operation.
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/DataTable/KRColumnDescriptionList.h"
 #include "app/XLS/KRConvertXLSDocument.h"
@@ -8,7 +9,7 @@
 std::optional<platform::PropertyList> KRTableImporter::workbookColumnList(const std::string& path,
                                                                         const std::optional<std::string>& sheet) {
     std::string why;
-    auto list = KRConvertXLSDocument(path, sheet, &why);
+    auto list = KRConvertXLSDocument(path, sheet, &why, KRDelimitedParallelReader::availableMemory());
     if (!list) failure_ = why.empty() ? "it is no workbook that can be read" : why;
     return list;
 }

@@ -1,6 +1,6 @@
-// The administration commands of the link script. The master secret is only
-// ever part of the check text; a new user's secret travels in the address of
-// adduser (the script must learn it), which is why the log blanks "secret=".
+// The administration commands of the link script, signed with the master
+// secret, which never travels; a new user's secret does travel in the address
+// of adduser (the script must learn it), which is why the log blanks "secret=".
 #include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "app/Utilities/DataBaseLink/KRDatabaseLinkQuery.h"
 
@@ -19,33 +19,33 @@ std::string joinedUsers(const std::vector<std::string>& users) {
 
 std::optional<platform::PropertyList> KRDataBaseManager::tableOfContents(const std::string& script,
                                                                          const std::string& master) {
-    return sendSigned(script, KRDatabaseLinkQuery("toc").check(master));
+    return sendSigned(script, KRDatabaseLinkQuery("toc", master));
 }
 
 std::optional<platform::PropertyList> KRDataBaseManager::userList(const std::string& script,
                                                                   const std::string& master) {
-    return sendSigned(script, KRDatabaseLinkQuery("userlist").check(master));
+    return sendSigned(script, KRDatabaseLinkQuery("userlist", master));
 }
 
 std::optional<platform::PropertyList> KRDataBaseManager::createUserTable(const std::string& script,
                                                                          const std::string& master) {
-    return sendSigned(script, KRDatabaseLinkQuery("createusertable").check(master));
+    return sendSigned(script, KRDatabaseLinkQuery("createusertable", master));
 }
 
 std::optional<platform::PropertyList> KRDataBaseManager::addUser(const std::string& script,
                                                                  const std::string& master,
                                                                  const std::string& name,
                                                                  const std::string& newSecret) {
-    KRDatabaseLinkQuery query("adduser");
-    query.argument("name", name).argument("secret", newSecret).check(master).check(name).check(newSecret);
+    KRDatabaseLinkQuery query("adduser", master);
+    query.argument("name", name).argument("secret", newSecret);
     return sendSigned(script, query);
 }
 
 std::optional<platform::PropertyList> KRDataBaseManager::removeUser(const std::string& script,
                                                                     const std::string& master,
                                                                     const std::string& name) {
-    KRDatabaseLinkQuery query("removeuser");
-    query.argument("name", name).check(master).check(name);
+    KRDatabaseLinkQuery query("removeuser", master);
+    query.argument("name", name);
     return sendSigned(script, query);
 }
 
@@ -53,8 +53,8 @@ std::optional<platform::PropertyList> KRDataBaseManager::changeUser(const std::s
                                                                     const std::string& master,
                                                                     const std::string& oldName,
                                                                     const std::string& newName) {
-    KRDatabaseLinkQuery query("changeuser");
-    query.argument("oldname", oldName).argument("newname", newName).check(master).check(oldName).check(newName);
+    KRDatabaseLinkQuery query("changeuser", master);
+    query.argument("oldname", oldName).argument("newname", newName);
     return sendSigned(script, query);
 }
 
@@ -65,8 +65,8 @@ std::optional<platform::PropertyList> KRDataBaseManager::addTableToUsers(const s
                                                                          const std::vector<std::string>& users,
                                                                          const std::string& table) {
     const std::string list = joinedUsers(users);
-    KRDatabaseLinkQuery query("addtabletousers");
-    query.argument("users", list).argument("table", table).check(master).check(list).check(table);
+    KRDatabaseLinkQuery query("addtabletousers", master);
+    query.argument("users", list).argument("table", table);
     return sendSigned(script, query);
 }
 
@@ -74,7 +74,7 @@ std::optional<platform::PropertyList> KRDataBaseManager::removeTableFromUsers(
     const std::string& script, const std::string& master, const std::vector<std::string>& users,
     const std::string& table) {
     const std::string list = joinedUsers(users);
-    KRDatabaseLinkQuery query("removetablefromusers");
-    query.argument("users", list).argument("table", table).check(master).check(list).check(table);
+    KRDatabaseLinkQuery query("removetablefromusers", master);
+    query.argument("users", list).argument("table", table);
     return sendSigned(script, query);
 }

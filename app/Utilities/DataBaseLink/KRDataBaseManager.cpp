@@ -143,5 +143,5 @@ void KRDataBaseManager::warnIfNotHTTPS(const std::string& scriptAddress) {
     VQMessageCenter::addMessageLongVersion(
         "The database link is not sent over https",
         "Requests to " + platform::Http::withoutCredentials(scriptAddress) +
-            " travel in the clear. They carry no secret, but anyone who sees one can send it again.");
+            " travel in the clear: anyone on the way can read the tables they bring back and the secrets of new users.");
 }

@@ -1,48 +1,57 @@
 #pragma once
-// One signed request to a database link script: the query after the script
-// address and, beside it, the check text whose SHA-256 digest proves that the
-// sender knows the link's shared secret. Values enter the check text as typed;
-// in the address each value is percent-encoded, so that a "&", "=" or "#" in
-// a name can never add or cut an argument.
+// One signed request to a database link script: the command and its
+// arguments, percent-encoded after the script address, and an HMAC-SHA-256
+// under the link's secret (the master secret, or a user's) that the script
+// checks before it looks anything up. The signed bytes are every argument of
+// the address ("cmd", "time" and "nonce" among them) sorted by name, each name
+// and each value preceded by its length in eight bytes, high byte first: no
+// argument can be added, dropped or changed, and no other split of the same
+// characters into fields carries the same signature. "time" (seconds since
+// 1970) and "nonce" (random) make an address good once and briefly: the
+// script refuses a time far from its clock and a nonce it has already seen.
+// The secret itself never travels.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+// Name and value, as typed (not encoded).
+using KRDatabaseLinkArguments = std::vector<std::pair<std::string, std::string>>;
 
 class KRDatabaseLinkQuery {
 public:
-    // "?cmd=" and the command word; the check text starts with the word.
-    explicit KRDatabaseLinkQuery(std::string_view command);
+    // "cmd" is the first argument; `secret` is the key of the signature.
+    KRDatabaseLinkQuery(std::string_view command, std::string_view secret);
 
-    // "&key=" and the percent-encoded value.
+    // Sets an argument (a name given twice keeps the last value, as the
+    // script reads it).
     KRDatabaseLinkQuery& argument(std::string_view key, std::string_view value);
-    // Text put into the address as it stands: only for texts this program
-    // writes itself (operator arguments such as "%3C=").
-    KRDatabaseLinkQuery& rawArgument(std::string_view key, std::string_view value);
-    // "&key=value" pairs whose values were encoded by the caller (a row
-    // filter built apart), appended as they stand.
-    KRDatabaseLinkQuery& encodedArguments(std::string_view pairs);
-    // ":" and the field, into the check text.
-    KRDatabaseLinkQuery& check(std::string_view field);
-    // Appended to the check text as it stands (pieces that bring their own ":").
-    KRDatabaseLinkQuery& checkPiece(std::string_view piece);
+    KRDatabaseLinkQuery& arguments(const KRDatabaseLinkArguments& more);
+    const KRDatabaseLinkArguments& arguments() const { return arguments_; }
 
-    const std::string& query() const { return query_; }
-    const std::string& checkText() const { return check_; }
+    // "?cmd=..." and "&key=value" for every argument, values percent-encoded;
+    // without time, nonce or signature.
+    std::string query() const;
 
-    // The full address: script address, query, "&checksum=" and the digest.
-    // nullopt, with the reason in *error, when the check text has characters
-    // that Mac OS Roman cannot hold: such a request could only be sent
-    // unsigned, which the script must refuse anyway.
+    // The full address: script address, query, a fresh "time" and "nonce",
+    // and "&checksum=" with the signature. nullopt, with the reason in
+    // *error, when the system gave no random bytes or the library no HMAC.
     std::optional<std::string> signedAddress(std::string_view scriptAddress, std::string* error = nullptr) const;
+    // The same with the time and nonce given.
+    std::optional<std::string> signedAddressAt(std::string_view scriptAddress, int64_t time,
+                                               std::string_view nonce) const;
 
-    // 64 lower-case hexadecimal digits of the SHA-256 of the Mac OS Roman
-    // bytes of the text, or nullopt when the text cannot be converted.
-    static std::optional<std::string> checksum(std::string_view checkText);
+    // The bytes that are signed for these arguments.
+    static std::string signedText(const KRDatabaseLinkArguments& arguments);
+    // 64 lower-case hexadecimal digits of the HMAC-SHA-256 of signedText.
+    static std::optional<std::string> signature(const KRDatabaseLinkArguments& arguments, std::string_view secret);
     // Percent-encoding of a value: UTF-8, every byte but A-Z a-z 0-9 - . _ ~
     // escaped (so also "!*'();:@&=+$,/?%#[]" and spaces).
     static std::string encode(std::string_view value);
 
 private:
-    std::string query_;
-    std::string check_;
+    KRDatabaseLinkArguments arguments_;
+    std::string secret_;
 };

@@ -9,6 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -78,6 +81,34 @@ struct BatchFailures : document_test::BatchFixture {
         const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(moreMegabytes) << 20);
         struct rlimit r {limit, limit};
         setrlimit(RLIMIT_AS, &r);
+    }
+    // The job run in a child process whose address space is closed at
+    // `megabytes` more than it has; its status as waitpid gives it (-1 when
+    // it could not be run), and what it printed in *printed.
+    int jobInChild(const fs::path& data, const fs::path& output, int megabytes, std::string* printed) {
+        const fs::path said = folder / "said.txt";
+        std::cout.flush();
+        const pid_t child = fork();
+        if (child < 0) return -1;
+        if (child == 0) {
+#ifdef BATCH_TEST_SANITIZED
+            // The sanitizers reserve far more address space than they use, keep
+            // freed blocks in quarantine and end the process on a failed
+            // allocation instead of throwing: there the memory left is given to
+            // the import as the limit would leave it.
+            KRDelimitedParallelReader::tuning().availableMemory = int64_t(megabytes) << 20;
+#else
+            limitAddressSpace(megabytes);
+#endif
+            std::string out;
+            const int status = job(data, output, &out);
+            std::ofstream(said) << out;
+            _exit(status);
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child) return -1;
+        *printed = bytesOf(said);
+        return status;
     }
     static std::string bytesOf(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -261,32 +292,72 @@ TEST_F(BatchFailures, CompressedTextPastTheMemoryLimitIsRefused) {
         for (int i = 0; i < 24; ++i) out << member;
     }
     const fs::path data = folder / "huge.csv.gz", output = folder / "out.png";
-    const fs::path said = folder / "said.txt";
-    std::cout.flush();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-#ifdef BATCH_TEST_SANITIZED
-        // The sanitizers reserve far more address space than they use, keep
-        // freed blocks in quarantine and end the process on a failed
-        // allocation instead of throwing: there the memory left is given to
-        // the import as the limit would leave it.
-        KRDelimitedParallelReader::tuning().availableMemory = int64_t(384) << 20;
-#else
-        limitAddressSpace(384);
-#endif
-        std::string printed;
-        const int status = job(data, output, &printed);
-        std::ofstream(said) << printed;
-        _exit(status);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    const std::string printed = bytesOf(said);
+    std::string printed;
+    const int status = jobInChild(data, output, 384, &printed);
+    ASSERT_NE(status, -1);
     ASSERT_TRUE(WIFEXITED(status)) << "the job was ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1) << printed;
     EXPECT_TRUE(contains(printed, "could not be imported: nothing could be read from it: ")) << printed;
     EXPECT_TRUE(contains(printed, "too large") || contains(printed, "not enough memory")) << printed;
+}
+
+// A gzip member of `repeats` megabytes of one short row, made with zlib as
+// it goes (never held whole).
+std::string gzipBomb(int repeats) {
+    std::string row;
+    while (row.size() < (size_t(1) << 20)) row += "1,2\n";
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out;
+    char chunk[1 << 16];
+    auto feed = [&](const std::string& text, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+        z.avail_in = uInt(text.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(chunk);
+            z.avail_out = sizeof chunk;
+            deflate(&z, flush);
+            out.append(chunk, sizeof chunk - z.avail_out);
+        } while (z.avail_out == 0 || (flush == Z_FINISH && z.avail_in > 0));
+    };
+    feed("x,y\n", Z_NO_FLUSH);
+    for (int i = 0; i < repeats; ++i) feed(row, Z_NO_FLUSH);
+    feed("", Z_FINISH);
+    deflateEnd(&z);
+    return out;
+}
+
+// A small gzip file that expands to a hundred million rows is refused with
+// the reader's message as it is read, long before its rows fill the memory,
+// also when a last member declares little (members that follow each other).
+// Run with the address space closed at 1.5 GB more than the child has, so
+// that a reader that held it all would fail there instead of taking the
+// machine's memory.
+TEST_F(BatchFailures, AGzipBombIsRefusedEarlyAsItIsRead) {
+    requireTool("/usr/bin/gzip");
+    const std::string bomb = gzipBomb(400);
+    ASSERT_LT(bomb.size(), size_t(1) << 20);
+    const struct {
+        const char* name;
+        std::string bytes;
+        double seconds;
+    } cases[] = {
+        {"bomb.csv.gz", bomb, 30},
+        {"quiet bomb.csv.gz", bomb + bytesOf(gzip("tail.gz", "3,4\n")), 30},
+    };
+    for (const auto& c : cases) {
+        const fs::path data = write(c.name, c.bytes), output = folder / "out.png";
+        const auto start = std::chrono::steady_clock::now();
+        std::string printed;
+        const int status = jobInChild(data, output, 1536, &printed);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_NE(status, -1);
+        ASSERT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.name << ": " << printed;
+        EXPECT_TRUE(contains(printed, "is too large to import")) << c.name << ": " << printed;
+        EXPECT_TRUE(contains(printed, "MB, more than 200 times the file's size; nothing was imported")) << printed;
+        EXPECT_LT(seconds, c.seconds) << c.name;
+    }
 }
 
 // Under an address-space limit that leaves less than the graph's points

@@ -3,10 +3,12 @@
 // with the reason.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRCommandLine.h"
@@ -30,6 +32,8 @@ ws.append(["time", "signal"])
 for i in range(5):
     ws.append([i * 0.25, i * i - 1.5])
 wb.save("data.xlsx")
+ws["XFD1048576"] = 7
+wb.save("far.xlsx")
 data = open("data.xlsx", "rb").read()
 open("cut.xlsx", "wb").write(data[:len(data) // 3])
 )");
@@ -93,6 +97,47 @@ TEST_F(BatchWorkbook, AJobExportsTheSheetAndFailsOnADamagedWorkbook) {
 
     EXPECT_NE(job({(workbooks / "cut.xlsx").string(), "-output", (folder / "cut.png").string()}, &printed), 0);
     EXPECT_NE(printed.find("could not be imported"), std::string::npos) << printed;
+}
+
+// The same sheet with one more cell at XFD1048576, its used area the whole
+// sheet: the import takes the time of its cells (it once visited all 17
+// billion places and placed its blank columns one by one), gives the sheet's
+// columns, and a sheet past the memory it leaves is refused with the reason.
+TEST_F(BatchWorkbook, AFewCellsSpanningTheWholeSheetImportInTheTimeOfTheirCells) {
+    ASSERT_TRUE(made);
+    auto batch = open();
+    ASSERT_TRUE(batch);
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    auto filled = batch->importFile((workbooks / "far.xlsx").string(), batch->displayedColumnIndexesExceptRowNumber(),
+                                    std::string("Data"), &error);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20);
+    ASSERT_TRUE(filled) << error;
+    ASSERT_EQ(filled->size(), 16384u);
+    batch->recomputeNumberOfRows();
+    DataDocumentTable& table = static_cast<AmbrelBatchDocument&>(*batch).document().dataTable();
+    EXPECT_EQ(table.columnNumber((*filled)[0])->stringList(),
+              (std::vector<std::string>{"0", "0.25", "0.5", "0.75", "1"}));
+    EXPECT_EQ(table.columnNumber((*filled)[1])->stringList(),
+              (std::vector<std::string>{"-1.5", "-0.5", "2.5", "7.5", "14.5"}));
+    EXPECT_EQ(table.columnNumber((*filled)[2])->howManyEntries(), 0);
+    AmbrelColumn* last = table.columnNumber(filled->back());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->howManyEntries(), 1048575);
+    EXPECT_EQ(last->stringList().back(), "7");
+    batch->disconnectBeforeClosing();
+
+    struct Restore {
+        ~Restore() { KRDelimitedParallelReader::resetTuningForTesting(); }
+    } restore;
+    KRDelimitedParallelReader::tuning().availableMemory = int64_t(32) << 20;
+    std::string printed;
+    EXPECT_EQ(job({(workbooks / "far.xlsx").string(), "-sheet", "Data", "-output", (folder / "far.png").string()},
+                  &printed),
+              1);
+    EXPECT_NE(printed.find("its sheet \"Data\" is too large to be read into memory: its columns need about "),
+              std::string::npos)
+        << printed;
 }
 
 }  // namespace

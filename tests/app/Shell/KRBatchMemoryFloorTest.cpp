@@ -5,16 +5,11 @@
 #include "app/Shell/KRBatchMemoryFloor.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "tests/app/Shell/LimitedRun.h"
 #include "tests/support/TestSupport.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -24,8 +19,6 @@
 #define FLOOR_TEST_SANITIZED 1
 #endif
 #endif
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -45,45 +38,14 @@ TEST(BatchMemoryFloor, TheRefusalSaysWhatIsLeftAndWhatIsNeeded) {
 #ifndef FLOOR_TEST_SANITIZED
 namespace {
 
-struct Finished {
-    bool signalled = false;
-    int signal = 0;
-    int status = -1;
-    std::string printed;
-};
+using ambrel_test::Finished;
 
-// The program run under prlimit with an address-space limit, its standard
-// output and error in one file.
+// The program under an address-space limit of `megabytes`.
 Finished runLimited(const std::string& program, int64_t megabytes, const std::vector<std::string>& args,
                     const fs::path& folder, const std::string& stack = "") {
-    const fs::path said = folder / "said.txt";
-    std::vector<std::string> all{"/usr/bin/prlimit", "--as=" + std::to_string(megabytes << 20)};
-    if (!stack.empty()) all.push_back("--stack=" + stack);
-    all.push_back(program);
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t child = -1;
-    Finished done;
-    const int started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return done;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child) return done;
-    done.signalled = WIFSIGNALED(status);
-    done.signal = done.signalled ? WTERMSIG(status) : 0;
-    done.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(said);
-    std::ostringstream text;
-    text << in.rdbuf();
-    done.printed = text.str();
-    return done;
+    std::vector<std::string> limits{"--as=" + std::to_string(megabytes << 20)};
+    if (!stack.empty()) limits.push_back("--stack=" + stack);
+    return ambrel_test::runLimited(limits, program, args, folder);
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include "app/XLS/KRXLSDocument.h"
@@ -56,6 +58,11 @@ mac.active.title = "Mac"
 mac.active["A1"] = 25569
 mac.active["A1"].number_format = "yyyy-mm-dd"
 mac.save("mac.xlsx")
+far = openpyxl.Workbook()
+far.active.title = "Far"
+for cell, v in (("A1", "x"), ("A2", 1), ("A3", 2), ("C2", "t"), ("XFD1048576", 5)):
+    far.active[cell] = v
+far.save("far.xlsx")
 )";
 
 class Workbooks : public ::testing::Test {
@@ -139,6 +146,48 @@ TEST_F(Workbooks, EmptyColumnsAtTheEndGoAndErrorsStay) {
     EXPECT_EQ(columnsOf("Gaps"), (std::vector<Column>{{"p", "Number", {"1", "3"}},
                                                       {"", "String", {}},
                                                       {"q", "Number", {"2", "error"}}}));
+}
+
+// A few cells whose used area is the whole sheet: converted in the time of
+// the cells and the places of the columns they make (the conversion once
+// visited all 17 billion places), and refused past the memory it leaves.
+TEST_F(Workbooks, AFewCellsSpanningTheWholeSheetConvertInTheTimeOfTheirCells) {
+    const auto start = std::chrono::steady_clock::now();
+    auto list = KRConvertXLSDocument(path("far.xlsx"), std::nullopt);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10);
+    ASSERT_TRUE(list);
+    const auto& columns = list->get("Column List")->asArray();
+    ASSERT_EQ(columns.size(), 16384u);
+    auto strings = [&](size_t c) {
+        std::vector<std::string> out;
+        for (const auto& s : columns[c].get("Strings")->asArray()) out.push_back(s.asString());
+        return out;
+    };
+    EXPECT_EQ(columns[0].get("Name")->asString(), "x");
+    EXPECT_EQ(strings(0), (std::vector<std::string>{"1", "2"}));
+    EXPECT_TRUE(strings(1).empty());
+    EXPECT_EQ(strings(2), std::vector<std::string>{"t"});
+    EXPECT_EQ(columns[2].get("Type")->asString(), "String");
+    const auto last = strings(16383);
+    ASSERT_EQ(last.size(), 1048575u);
+    EXPECT_EQ(last.back(), "5");
+    EXPECT_EQ(std::count(last.begin(), last.end(), ""), 1048574);
+
+    auto document = KRXLSDocument::createWithPath(path("far.xlsx"));
+    ASSERT_TRUE(document);
+    auto text = document->convertToTabDelimited();
+    ASSERT_TRUE(text);
+    const std::string tabbed(text->view());
+    EXPECT_EQ(tabbed.substr(0, 10), "x\n1\t\tt\n2\n\n");
+    EXPECT_EQ(tabbed.substr(tabbed.size() - 3), "\t5\n");
+    EXPECT_EQ(std::count(tabbed.begin(), tabbed.end(), '\t'), 16383 + 2);
+
+    std::string error;
+    EXPECT_FALSE(KRConvertXLSDocument(path("far.xlsx"), std::nullopt, &error, int64_t(32) << 20));
+    EXPECT_NE(error.find("its sheet \"Far\" is too large to be read into memory: its columns need about "),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("MB of memory, and 32 MB are available"), std::string::npos) << error;
 }
 
 TEST_F(Workbooks, SeveralSheetsMakeAListNamedBySheet) {

@@ -39,8 +39,8 @@ void KRDataColumnPHPRequest::requestInformation() {
     if (isAdmin(userName_)) {
         reply = manager->tableOfContents(phpFile_, sharedSecret_);
     } else {
-        KRDatabaseLinkQuery query("tocuser");
-        query.argument("user", userName_).check(userName_).check(sharedSecret_);
+        KRDatabaseLinkQuery query("tocuser", sharedSecret_);
+        query.argument("user", userName_);
         reply = manager->sendSigned(phpFile_, query);
     }
     // A reply without a table list (an error, a lost connection) is a failed request.

@@ -321,7 +321,7 @@ void KRDataColumnDatabaseTable::reloadDataColumnsCallback() {
         if (columnsThatNeedToReload_.count(name)) request.columns.push_back(name);
     }
     request.mask = maskInformation().value_or(KRDatabaseMaskInformation{});
-    lastMaskUsed_ = request.mask.checksum;
+    lastMaskUsed_ = request.mask;
     request.orderBy = orderColumn();
     request.user = link->userName().empty() ? std::string("admin") : link->userName();
     request.secret = link->sharedSecretString();
@@ -367,7 +367,7 @@ void KRDataColumnDatabaseTable::updateContentThatNeedsComputation() {
     if (!maskMightHaveChanged_ || !link || !link->reloadTablesAutomatically()) return;
     maskMightHaveChanged_ = false;
     const auto mask = maskInformation();
-    if (!mask || mask->checksum == lastMaskUsed_) return;
+    if (!mask || *mask == lastMaskUsed_) return;
     updateColumns();
 }
 

@@ -106,7 +106,7 @@ public:
     bool fetchOutstanding() const { return fetch_ != nullptr; }
     bool callbackPending() const { return callbackPending_; }
     const std::set<std::string>& columnsThatNeedToReload() const { return columnsThatNeedToReload_; }
-    const std::string& lastMaskUsed() const { return lastMaskUsed_; }
+    const KRDatabaseMaskInformation& lastMaskUsed() const { return lastMaskUsed_; }
 
     // ---- the settings panel (+Panel.cpp) ----
     // The table's name, the list of its columns ("Included", "Name",
@@ -142,7 +142,7 @@ private:
     std::set<std::string> columnsThatNeedToReload_;
     bool callbackPending_ = false;
     std::shared_ptr<KRDataColumnFetch> fetch_;
-    std::string lastMaskUsed_;
+    KRDatabaseMaskInformation lastMaskUsed_;
     bool maskMightHaveChanged_ = false;
     int32_t howManyColumnsAreLoading_ = 0;
     KRNoticeRegistration notices_{*this, {KRDocumentNotice::UpdateContentThatNeedsComputation}};

@@ -12,13 +12,10 @@ std::string KRDatabaseColumnRequest::columnList() const {
 KRDatabaseLinkQuery KRDatabaseColumnRequest::query() const {
     const std::string userName = user.empty() ? "admin" : user;
     const std::string list = columnList();
-    KRDatabaseLinkQuery query("getcolumns");
+    KRDatabaseLinkQuery query("getcolumns", secret);
     query.argument("table", table).argument("columns", list);
     if (!orderBy.empty()) query.argument("order", orderBy);
     query.argument("user", userName);
-    query.check(userName).check(secret).check(table).check(list);
-    if (!orderBy.empty()) query.check(orderBy);
-    query.checkPiece(mask.checksum);
-    query.encodedArguments(mask.argument);
+    query.arguments(mask.arguments);
     return query;
 }

@@ -4,24 +4,16 @@
 #include <ctime>
 
 #include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
-#include "app/Utilities/DataBaseLink/KRDatabaseLinkQuery.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 
 namespace {
 
-struct Operator {
-    const char* argument;  // as it goes into the address
-    const char* check;     // as it goes into the check text
-};
-
-// Text operators by "Text Option".
-const Operator kTextOperators[] = {
-    {"=S", "="}, {"!=S", "!="}, {"Like", " like "}, {"NotLike", " not like "}};
-// Number and date operators by "Number Option"; dates append "D".
-const Operator kNumberOperators[] = {{"=", "="},       {"!=", "!="},   {"%3C", "<"}, {"%3E", ">"},
-                                     {"%3C=", "<="},   {"%3E=", ">="}, {"in", " in "}, {"notin", " not in "}};
+// Text operators by "Text Option"; number and date operators by "Number
+// Option" (dates append "D").
+const char* const kTextOperators[] = {"=S", "!=S", "Like", "NotLike"};
+const char* const kNumberOperators[] = {"=", "!=", "<", ">", "<=", ">=", "in", "notin"};
 
 std::optional<double> evaluatedNumber(const std::string& text) {
     const VQExprValue value = VQExpression::evaluateNumberFromString(text);
@@ -69,47 +61,34 @@ std::string KRDatabaseRowFilter::dateText(double seconds) {
 }
 
 bool KRDatabaseRowFilter::appendLine(const KRDatabaseFilterLine& line, const KRDatabaseTableList& tables,
-                                     const std::string& table, int number, std::string& arguments,
-                                     std::string& checksum, std::set<std::string>& joinTables) {
+                                     const std::string& table, int number, KRDatabaseLinkArguments& arguments,
+                                     std::set<std::string>& joinTables) {
     if (line.column.empty() || line.column == " ") return false;
     const auto type = tables.columnType(table, line.column);
     if (!type) return false;
     const std::string kind = KRDataBaseManager::typeFromColumnType(type);
-    const std::string n = std::to_string(number);
-    const std::string column = KRDatabaseLinkQuery::encode(line.column);
-    std::string args;
-    std::string check;
+    const std::string m = "m" + std::to_string(number);
+    KRDatabaseLinkArguments args;
     if (kind == "Text") {
         if (line.textMatch.empty() || line.textOption < 1 || line.textOption > 4) return false;
-        const Operator& op = kTextOperators[line.textOption - 1];
-        args = "&m" + n + "=" + op.argument + "&m" + n + "c=" + column + "&m" + n + "a=" +
-               KRDatabaseLinkQuery::encode(line.textMatch);
-        check = ":" + line.column + op.check + line.textMatch;
+        args = {{m, kTextOperators[line.textOption - 1]}, {m + "c", line.column}, {m + "a", line.textMatch}};
     } else {
         const bool dates = kind == "Date";
         if (line.numberOption < 1 || line.numberOption > 8) return false;
-        const Operator& op = kNumberOperators[line.numberOption - 1];
+        args = {{m, std::string(kNumberOperators[line.numberOption - 1]) + (dates ? "D" : "")}, {m + "c", line.column}};
         auto write = [&](double v) { return dates ? dateText(v) : numberText(v); };
-        std::string values;
         if (line.numberOption <= 6) {
             auto value = evaluatedNumber(line.numberValue);
             if (!value) return false;
-            const std::string text = write(*value);
-            values = "&m" + n + "a=" + KRDatabaseLinkQuery::encode(text);
-            check = ":" + line.column + op.check + text;
+            args.emplace_back(m + "a", write(*value));
         } else {
             auto range = evaluatedRange(line.numberRange, dates);
             if (!range) return false;
-            const std::string low = write(range->first);
-            const std::string high = write(range->second);
-            values = "&m" + n + "a1=" + KRDatabaseLinkQuery::encode(low) + "&m" + n +
-                     "a2=" + KRDatabaseLinkQuery::encode(high);
-            check = ":" + line.column + op.check + "[" + low + "," + high + "]";
+            args.emplace_back(m + "a1", write(range->first));
+            args.emplace_back(m + "a2", write(range->second));
         }
-        args = "&m" + n + "=" + op.argument + (dates ? "D" : "") + "&m" + n + "c=" + column + values;
     }
-    arguments += args;
-    checksum += check;
+    arguments.insert(arguments.end(), args.begin(), args.end());
     if (const size_t dot = line.column.find('.'); dot != std::string::npos)
         joinTables.insert(line.column.substr(0, dot));
     return true;
@@ -122,18 +101,18 @@ KRDatabaseMaskInformation KRDatabaseRowFilter::maskInformation(const std::vector
     std::set<std::string> joinTables;
     int count = 0;
     for (const auto& line : lines)
-        if (appendLine(line, tables, table, count, mask.argument, mask.checksum, joinTables)) ++count;
-    mask.argument += "&mcount=" + std::to_string(count);
+        if (appendLine(line, tables, table, count, mask.arguments, joinTables)) ++count;
+    mask.arguments.emplace_back("mcount", std::to_string(count));
     if (!joinTables.empty()) {
         int joined = 0;
         for (const auto& other : joinTables) {
             const auto key = tables.primaryKeyForTable(other);
             if (!key) continue;
             const std::string k = std::to_string(joined++);
-            mask.argument += "&mJ" + k + "=" + KRDatabaseLinkQuery::encode(other) + "&mJp" + k + "=" +
-                             KRDatabaseLinkQuery::encode(*key);
+            mask.arguments.emplace_back("mJ" + k, other);
+            mask.arguments.emplace_back("mJp" + k, *key);
         }
-        mask.argument += "&Jc=" + std::to_string(joined);
+        mask.arguments.emplace_back("Jc", std::to_string(joined));
     }
     return mask;
 }

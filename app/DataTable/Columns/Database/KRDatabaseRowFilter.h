@@ -1,6 +1,6 @@
 #pragma once
-// The row filter of a database table group: its lines become the arguments
-// of a column request and the check pieces that sign them. A line that
+// The row filter of a database table group: its lines become arguments of a
+// column request (signed with the others). A line that
 // cannot be written (no column, a column not listed, an empty text, a value
 // or range that does not evaluate) adds nothing and takes no number.
 #include <set>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/DataTable/Columns/Database/KRDatabaseTableList.h"
+#include "app/Utilities/DataBaseLink/KRDatabaseLinkQuery.h"
 
 // The settings of one filter line, by their stored keys.
 struct KRDatabaseFilterLine {
@@ -20,18 +21,17 @@ struct KRDatabaseFilterLine {
 };
 
 struct KRDatabaseMaskInformation {
-    std::string argument;  // every line's arguments, "&mcount=" and the join arguments
-    std::string checksum;  // the lines' check pieces, each beginning with ":"
+    KRDatabaseLinkArguments arguments;  // every line's arguments, "mcount" and the join arguments
+    bool operator==(const KRDatabaseMaskInformation&) const = default;
 };
 
 class KRDatabaseRowFilter {
 public:
-    // Appends one line's arguments (numbered `number`) and check piece, adds
-    // the table of a joined column to joinTables, and answers whether it
-    // appended anything.
+    // Appends one line's arguments (numbered `number`), adds the table of a
+    // joined column to joinTables, and answers whether it appended anything.
     static bool appendLine(const KRDatabaseFilterLine& line, const KRDatabaseTableList& tables,
-                           const std::string& table, int number, std::string& arguments,
-                           std::string& checksum, std::set<std::string>& joinTables);
+                           const std::string& table, int number, KRDatabaseLinkArguments& arguments,
+                           std::set<std::string>& joinTables);
     static KRDatabaseMaskInformation maskInformation(const std::vector<KRDatabaseFilterLine>& lines,
                                                      const KRDatabaseTableList& tables, const std::string& table);
     // A time (seconds since 1970, UTC) as "yyyy-MM-dd HH:mm:ss.SSS".

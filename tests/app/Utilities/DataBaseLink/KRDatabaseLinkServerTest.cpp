@@ -83,8 +83,8 @@ TEST_F(DatabaseLinkServerTest, UsersWithOddNamesGetTablesAndSeeOnlyThose) {
     EXPECT_EQ(names(*users->get("Access")->get(ann)), std::vector<std::string>{"samples"});
     EXPECT_EQ(names(*users->get("Access")->get("carl")), std::vector<std::string>{"samples"});
 
-    KRDatabaseLinkQuery own("tocuser");
-    own.argument("user", ann).check(ann).check("ann's secret");
+    KRDatabaseLinkQuery own("tocuser", "ann's secret");
+    own.argument("user", ann);
     auto toc = manager.sendSigned(script, own);
     ASSERT_TRUE(toc && toc->get("Table Names"));
     EXPECT_EQ(names(*toc->get("Table Names")), std::vector<std::string>{"samples"});

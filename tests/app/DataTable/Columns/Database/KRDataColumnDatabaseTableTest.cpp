@@ -143,7 +143,9 @@ TEST_F(DatabaseTable, LinesStartWithOneThatCannotBeRemovedAndAreSavedInOrder) {
     EXPECT_EQ(table->lineAt(1)->page(), KRDataColumnDatabaseTableMaskEntry::Page::Text);
     const auto mask = table->maskInformation();
     ASSERT_TRUE(mask);
-    EXPECT_NE(mask->argument.find("sites"), std::string::npos) << mask->argument;  // the joined table
+    const KRDatabaseLinkArguments& arguments = mask->arguments;
+    EXPECT_NE(std::find(arguments.begin(), arguments.end(), std::pair<std::string, std::string>{"mJ0", "sites"}),
+              arguments.end());  // the joined table
 
     // Adding a line is one undo step; undone, the line goes again.
     table->addLine(table->lineAt(1).get());
@@ -167,7 +169,7 @@ TEST_F(DatabaseTable, LinesStartWithOneThatCannotBeRemovedAndAreSavedInOrder) {
     EXPECT_EQ(restored->tableName(), "samples");
     ASSERT_EQ(restored->numberOfLines(), 2);
     EXPECT_EQ(restored->lineAt(1)->columnName(), "sites.name");
-    EXPECT_EQ(restored->maskInformation()->checksum, mask->checksum);
+    EXPECT_EQ(restored->maskInformation(), mask);
 }
 
 TEST_F(DatabaseTable, TickingMakesColumnsByKindAndUntickingKeepsThem) {

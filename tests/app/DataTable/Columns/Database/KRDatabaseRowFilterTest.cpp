@@ -54,33 +54,29 @@ KRDatabaseFilterLine textLine(const std::string& columnName, int option, const s
     return line;
 }
 
-TEST(KRDatabaseRowFilter, EachKindOfLineWritesItsArgumentsAndCheckPiece) {
+TEST(KRDatabaseRowFilter, EachKindOfLineWritesItsArguments) {
+    using A = KRDatabaseLinkArguments;
     const struct {
         const char* name;
         KRDatabaseFilterLine line;
-        const char* argument;
-        const char* check;
+        A arguments;
     } cases[] = {
-        {"at most", numberLine("value", 5, "1/3"), "&m0=%3C=&m0c=value&m0a=0.333333333333333",
-         ":value<=0.333333333333333"},
-        {"number range", numberLine("value", 8, "", "1, 2e20"), "&m0=notin&m0c=value&m0a1=1&m0a2=2e20",
-         ":value not in [1,2e20]"},
-        {"text with & and =", textLine("label", 1, "a&b=c"), "&m0==S&m0c=label&m0a=a%26b%3Dc", ":label=a&b=c"},
-        {"not like", textLine("label", 4, "x%"), "&m0=NotLike&m0c=label&m0a=x%25", ":label not like x%"},
-        {"date", numberLine("taken", 6, "86400.25"), "&m0=%3E=D&m0c=taken&m0a=1970-01-02%2000%3A00%3A00.250",
-         ":taken>=1970-01-02 00:00:00.250"},
+        {"at most", numberLine("value", 5, "1/3"), A{{"m0", "<="}, {"m0c", "value"}, {"m0a", "0.333333333333333"}}},
+        {"number range", numberLine("value", 8, "", "1, 2e20"),
+         A{{"m0", "notin"}, {"m0c", "value"}, {"m0a1", "1"}, {"m0a2", "2e20"}}},
+        {"text with & and =", textLine("label", 1, "a&b=c"), A{{"m0", "=S"}, {"m0c", "label"}, {"m0a", "a&b=c"}}},
+        {"not like", textLine("label", 4, "x%"), A{{"m0", "NotLike"}, {"m0c", "label"}, {"m0a", "x%"}}},
+        {"date", numberLine("taken", 6, "86400.25"),
+         A{{"m0", ">=D"}, {"m0c", "taken"}, {"m0a", "1970-01-02 00:00:00.250"}}},
         {"date range", numberLine("taken", 7, "", "{0, 60}"),
-         "&m0=inD&m0c=taken&m0a1=1970-01-01%2000%3A00%3A00.000&m0a2=1970-01-01%2000%3A01%3A00.000",
-         ":taken in [1970-01-01 00:00:00.000,1970-01-01 00:01:00.000]"},
-        {"joined column", textLine("sites.name", 3, "S%"), "&m0=Like&m0c=sites.name&m0a=S%25",
-         ":sites.name like S%"},
+         A{{"m0", "inD"}, {"m0c", "taken"}, {"m0a1", "1970-01-01 00:00:00.000"}, {"m0a2", "1970-01-01 00:01:00.000"}}},
+        {"joined column", textLine("sites.name", 3, "S%"), A{{"m0", "Like"}, {"m0c", "sites.name"}, {"m0a", "S%"}}},
     };
     for (const auto& c : cases) {
-        std::string argument, check;
+        A arguments;
         std::set<std::string> joins;
-        EXPECT_TRUE(KRDatabaseRowFilter::appendLine(c.line, tables(), "samples", 0, argument, check, joins)) << c.name;
-        EXPECT_EQ(argument, c.argument) << c.name;
-        EXPECT_EQ(check, c.check) << c.name;
+        EXPECT_TRUE(KRDatabaseRowFilter::appendLine(c.line, tables(), "samples", 0, arguments, joins)) << c.name;
+        EXPECT_EQ(arguments, c.arguments) << c.name;
     }
 }
 
@@ -95,27 +91,24 @@ TEST(KRDatabaseRowFilter, LinesThatCannotBeWrittenTakeNoNumber) {
         numberLine("value", 3, "10"),           // the one that counts
     };
     auto mask = KRDatabaseRowFilter::maskInformation(lines, tables(), "samples");
-    EXPECT_EQ(mask.argument, "&m0=%3C&m0c=value&m0a=10&mcount=1");
-    EXPECT_EQ(mask.checksum, ":value<10");
+    EXPECT_EQ(mask.arguments, (KRDatabaseLinkArguments{{"m0", "<"}, {"m0c", "value"}, {"m0a", "10"}, {"mcount", "1"}}));
 }
 
 TEST(KRDatabaseRowFilter, JoinedTablesAreNamedWithTheirPrimaryKeys) {
     auto mask = KRDatabaseRowFilter::maskInformation({textLine("sites.name", 1, "North"), numberLine("value", 4, "0")},
                                                      tables(), "samples");
-    EXPECT_EQ(mask.argument,
-              "&m0==S&m0c=sites.name&m0a=North&m1=%3E&m1c=value&m1a=0&mcount=2&mJ0=sites&mJp0=site_id&Jc=1");
-    EXPECT_EQ(mask.checksum, ":sites.name=North:value>0");
+    KRDatabaseColumnRequest request{"samples", {"id"}, "id", "", "s", mask};
+    EXPECT_EQ(request.query().query(),
+              "?cmd=getcolumns&table=samples&columns=samples.id&order=id&user=admin&m0=%3DS&m0c=sites.name&m0a=North"
+              "&m1=%3E&m1c=value&m1a=0&mcount=2&mJ0=sites&mJp0=site_id&Jc=1");
 }
 
-TEST(KRDatabaseColumnRequest, OrderIsSentAndSignedOnlyWithAPrimaryKey) {
-    KRDatabaseColumnRequest request{"samples", {"id", "label"}, "id", "", "s", {"&mcount=0", ""}};
-    auto query = request.query();
-    EXPECT_EQ(query.query(),
+TEST(KRDatabaseColumnRequest, OrderIsSentOnlyWithAPrimaryKey) {
+    KRDatabaseColumnRequest request{"samples", {"id", "label"}, "id", "", "s", {{{"mcount", "0"}}}};
+    EXPECT_EQ(request.query().query(),
               "?cmd=getcolumns&table=samples&columns=samples.id%2Csamples.label&order=id&user=admin&mcount=0");
-    EXPECT_EQ(query.checkText(), "getcolumns:admin:s:samples:samples.id,samples.label:id");
-    KRDatabaseColumnRequest notes{"notes", {"txt"}, "", "Ann & Bob", "s", {"&mcount=0", ""}};
+    KRDatabaseColumnRequest notes{"notes", {"txt"}, "", "Ann & Bob", "s", {{{"mcount", "0"}}}};
     EXPECT_EQ(notes.query().query(), "?cmd=getcolumns&table=notes&columns=notes.txt&user=Ann%20%26%20Bob&mcount=0");
-    EXPECT_EQ(notes.query().checkText(), "getcolumns:Ann & Bob:s:notes:notes.txt");
 }
 
 TEST(KRDatabaseTableList, FindsPrimaryKeysAndTypesAlsoOfJoinedColumns) {

@@ -1,0 +1,79 @@
+#pragma once
+// A program run under prlimit with the given limits, its standard output and
+// error in one file, and how it ended. With `unprivileged` a test running as
+// root runs it as "nobody" (whom a process limit binds, unlike root), with
+// its home, data and temporary folders in the folder.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace ambrel_test {
+
+struct Finished {
+    bool signalled = false;
+    int signal = 0;
+    int status = -1;
+    std::string printed;
+};
+
+inline Finished runLimited(const std::vector<std::string>& limits, const std::string& program,
+                           const std::vector<std::string>& args, const std::filesystem::path& folder,
+                           bool unprivileged = false) {
+    const std::filesystem::path said = folder / "said.txt";
+    std::vector<std::string> all;
+    std::vector<std::string> environment;
+    const char* const own[] = {"HOME=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=", "TMPDIR="};
+    auto isOwn = [&](const char* e) {
+        for (const char* name : own)
+            if (std::strncmp(e, name, std::strlen(name)) == 0) return true;
+        return false;
+    };
+    for (char** e = environ; *e; ++e)
+        if (!unprivileged || !isOwn(*e)) environment.emplace_back(*e);
+    if (unprivileged) {
+        for (const char* name : own) environment.push_back(name + folder.string());
+        std::filesystem::permissions(folder, std::filesystem::perms::all);
+        if (::getuid() == 0) all = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    }
+    all.push_back("/usr/bin/prlimit");
+    all.insert(all.end(), limits.begin(), limits.end());
+    all.push_back(program);
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t child = -1;
+    Finished done;
+    const int started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return done;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return done;
+    done.signalled = WIFSIGNALED(status);
+    done.signal = done.signalled ? WTERMSIG(status) : 0;
+    done.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(said);
+    std::ostringstream text;
+    text << in.rdbuf();
+    done.printed = text.str();
+    return done;
+}
+
+}  // namespace ambrel_test
