@@ -2,10 +2,24 @@
 # The histogram's counting and smoothing beside the tools a user would
 # otherwise pick, in one run, on 2 cores and on all:
 #   bins      10,000,000 values into 200 equal bins       numpy.histogram (bins=200, range: its fast path)
-#   density   100,000 values on a 1,001-point grid, σ 0.1 scipy.stats.gaussian_kde with that fixed width
+#   density   100,000 values on a 1,001-point grid, σ 0.1 statsmodels' KDEUnivariate, fft=True, same width
 # Each side runs 5 times, every run a fresh process (data made outside the
 # time); "first" is the first run, "median" the median of the 5. Ratios below
-# 1: Ambrel faster. Then the threaded density beside the single-thread one.
+# 1: Ambrel faster. Then the threaded density beside the single-thread one,
+# and Ambrel's curve against the exact sum of kernels.
+#
+# Like with like in the density: both sides are approximations on a grid.
+# Ambrel bins each value onto the two grid points beside it with cubic
+# weights (a value and a slope at each), on one worker per 100,000 values,
+# then sums the kernel tabulated at the grid step directly over the grid,
+# cut where it falls below 1e-6 of its peak; statsmodels bins linearly onto
+# 1,024 points (it rounds 1,001 up to a power of two) and convolves by FFT,
+# on one thread. Ambrel's curve is then checked against
+# scipy's exact gaussian_kde (every kernel at every point; its time is
+# printed for reference) at Ambrel's 1,001 points: the largest difference,
+# relative to the peak, must stay within 1e-6 or the script fails. The bins
+# are exact on both sides; numpy's counts use one thread, Ambrel's the
+# processors of the run.
 #   bench/histogram_vs_numpy_scipy.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,3 +46,10 @@ for cores in "0,1" "all"; do
     done
 done
 echo "threaded density against one thread, largest difference relative to the peak: $("$build/bench/bench_histogram" --agreement)"
+read -r exactFirst exactMedian < <(measure /usr/bin/python3 bench/python/histogram_reference_run.py exact)
+echo "scipy's exact gaussian_kde on all cores, first / median ms: $exactFirst / $exactMedian"
+curve=$(mktemp -d)
+trap 'rm -rf "$curve"' EXIT
+"$build/bench/bench_histogram" --curve "$curve"
+echo "Ambrel's curve against scipy's exact one, largest difference relative to the peak (at most 1e-6):" \
+     "$(/usr/bin/python3 bench/python/histogram_reference_run.py check "$curve" 1e-6)"
