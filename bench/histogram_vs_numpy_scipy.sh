@@ -3,6 +3,7 @@
 # otherwise pick, in one run, on 2 cores and on all:
 #   bins      10,000,000 values into 200 equal bins       numpy.histogram (bins=200, range: its fast path)
 #   density   100,000 values on a 1,001-point grid, σ 0.1 statsmodels' KDEUnivariate, fft=True, same width
+# The build folder is configured only where it is new.
 # Each side runs 5 times, every run a fresh process (data made outside the
 # time); "first" is the first run, "median" the median of the 5. Ratios below
 # 1: Ambrel faster. Then the threaded density beside the single-thread one,
@@ -27,12 +28,14 @@ cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+[ -f "$build/CMakeCache.txt" ] ||
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 nice cmake --build "$build" -j 4 --target bench_histogram >/dev/null
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)'), scipy $(/usr/bin/python3 -c 'import scipy; print(scipy.__version__)')"
+echo "load: $(uptime | sed "s/.*load average: //")"
 printf '%-8s %-6s %10s %10s %10s %10s %8s %8s\n' measurement cores "first ms" "ref first" "median ms" "ref median" "first" "median"
 for cores in "0,1" "all"; do
     pin=()

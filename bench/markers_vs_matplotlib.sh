@@ -34,8 +34,9 @@ program=${MARKERS_BENCH_PROGRAM:-bench_markers}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
-      -DAMBREL_HEADER_CHECK=OFF >/dev/null
+[ -f "$build/CMakeCache.txt" ] ||
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
+          -DAMBREL_HEADER_CHECK=OFF >/dev/null
 cmake --build "$build" -j 4 --target "$program" >/dev/null
 
 # The data of the other tools: 1,000,000 and 150,000 (x, y) doubles, normal about the centre.
