@@ -185,7 +185,7 @@ TEST(VQExpressionChunked, LongArraysKeepTheBitsOfOneEvaluation) {
                                      {"y", VQExprValue(constDoubles(awkwardEntries(n, 1.3)))},
                                      {"a", VQExprValue(0.3)}};
     for (const char* text : {"sin(x)*y+2", "sqrt(x^2+y^2)*exp(-x)", "exp(-0.5*x*x)*cos(3*x)+log(1+y*y)", "x/a-y^3",
-                             "tan(x)+abs(y)/(1-x)", "(x>0)*y"}) {
+                             "tan(x)+abs(y)/(1-x)", "(x>0)*y", "sqrt(x)*log(y)"}) {
         auto e = VQExpression::createFromString(text);
         EXPECT_TRUE(sameBits(e->evaluateWithArguments(arguments), e->evaluateWithArgumentsFromTo(arguments, 0, n)))
             << text;
