@@ -1,9 +1,19 @@
 // Evaluating formulas over two columns of 10 million doubles, the way an
 // expression column does: the columns are const arguments, the formula is
 // parsed once and evaluated each iteration.
+//   bench_expression --once <1|2|3>   one evaluation of formula 1, 2 or 3 in this
+//                                     process: its time in ms and a checksum of
+//                                     the result's bits, for first runs in fresh
+//                                     processes and for checking that a change
+//                                     leaves every value as it was
+//   bench_expression                  Google Benchmark, warm
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -13,6 +23,7 @@
 namespace {
 
 constexpr int64_t kRows = 10'000'000;
+constexpr const char* kFormulas[] = {"sin(x)*y+2", "sqrt(x^2+y^2)*exp(-x)", "exp(-0.5*x*x)*cos(3*x)+log(1+y*y)"};
 
 VQExprValue column(uint32_t seed) {
     auto data = std::make_shared<std::vector<double>>(kRows);
@@ -22,22 +33,62 @@ VQExprValue column(uint32_t seed) {
     return VQExprValue(VQExprDoubleArray::createWithConstData(data->data(), kRows, 1, 1, data));
 }
 
+const VQArgumentMap& arguments() {
+    static const VQArgumentMap a = {{"x", column(1)}, {"y", column(2)}};
+    return a;
+}
+
 void evaluate(benchmark::State& state, const char* formula) {
-    static const VQArgumentMap arguments = {{"x", column(1)}, {"y", column(2)}};
+    const VQArgumentMap& a = arguments();
     auto e = VQExpression::createFromString(formula);
     for (auto _ : state) {
-        VQExprValue v = e->evaluateWithArguments(arguments);
+        VQExprValue v = e->evaluateWithArguments(a);
         if (!v.isDoubleArray()) state.SkipWithError("no result");
         benchmark::DoNotOptimize(v.doubleArray()->constPointer());
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_SinTimesPlus(benchmark::State& state) { evaluate(state, "sin(x)*y+2"); }
-void BM_SqrtExp(benchmark::State& state) { evaluate(state, "sqrt(x^2+y^2)*exp(-x)"); }
+// FNV-1a over the bits of the values.
+uint64_t checksum(const double* p, int64_t n) {
+    uint64_t h = 1469598103934665603ull;
+    for (int64_t i = 0; i < n; ++i) {
+        uint64_t bits;
+        std::memcpy(&bits, p + i, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    }
+    return h;
+}
+
+int once(int which) {
+    const VQArgumentMap& a = arguments();  // making the data is outside the time
+    auto e = VQExpression::createFromString(kFormulas[which - 1]);
+    const auto start = std::chrono::steady_clock::now();
+    VQExprValue v = e->evaluateWithArguments(a);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!v.isDoubleArray() || v.doubleArray()->length() != kRows) return 1;
+    std::printf("%.2f %016llx\n", ms,
+                static_cast<unsigned long long>(checksum(v.doubleArray()->constPointer(), kRows)));
+    return 0;
+}
+
+void BM_SinTimesPlus(benchmark::State& state) { evaluate(state, kFormulas[0]); }
+void BM_SqrtExp(benchmark::State& state) { evaluate(state, kFormulas[1]); }
+void BM_GaussCosLog(benchmark::State& state) { evaluate(state, kFormulas[2]); }
 
 }  // namespace
 
-BENCHMARK(BM_SinTimesPlus)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqrtExp)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_SinTimesPlus)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SqrtExp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GaussCosLog)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--once") == 0) {
+        const int which = std::atoi(argv[2]);
+        if (which < 1 || which > 3) return 2;
+        return once(which);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -9,6 +9,9 @@
 // The data (the same formulas as the script's) are made outside the time.
 //   bench_histogram --once bins|density   one run: its time in ms and a value of the result
 //   bench_histogram --agreement           the density threaded and on one thread, side by side
+//   bench_histogram --curve <folder>      the density's values (values.f64, raw doubles) and its
+//                                         curve (curve.txt, "x f" a line) for a check against the
+//                                         exact sum of kernels
 //   bench_histogram                       Google Benchmark, warm
 #include <benchmark/benchmark.h>
 
@@ -105,6 +108,21 @@ int agreement(const std::vector<double>& v) {
     return 0;
 }
 
+// The curve the density measurement times, and the values it smooths, for
+// bench/python/histogram_reference_run.py's check.
+int writeCurve(const std::string& folder) {
+    const std::vector<double> v = normalValues(kDensityValues, 9);
+    const Extent e = extentOf(v);
+    const auto curve = KRHistogramGeometry::smoothCurve(v.data(), nullptr, static_cast<int64_t>(v.size()), 0, kSigma,
+                                                        e.lo, e.hi, 3, 1);
+    std::FILE* values = std::fopen((folder + "/values.f64").c_str(), "wb");
+    std::FILE* text = std::fopen((folder + "/curve.txt").c_str(), "w");
+    if (!values || !text) return 1;
+    std::fwrite(v.data(), sizeof(double), v.size(), values);
+    for (long k = 0; k < curve.x.Length(); ++k) std::fprintf(text, "%.17g %.17g\n", curve.x(k), curve.f(k));
+    return (std::fclose(values) | std::fclose(text)) == 0 ? 0 : 1;
+}
+
 void BM_Bins(benchmark::State& state) {
     const std::vector<double> v = uniformValues(kBinValues, 5);
     const KRHistogramBinRequest r = binRequest(v);
@@ -122,6 +140,7 @@ BENCHMARK(BM_Density)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--agreement") == 0) return agreement(normalValues(kDensityValues, 9));
+    if (argc == 3 && std::strcmp(argv[1], "--curve") == 0) return writeCurve(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--once") == 0) {
         const std::string what = argv[2];
         if (what == "bins") {

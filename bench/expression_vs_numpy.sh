@@ -1,36 +1,47 @@
 #!/usr/bin/env bash
-# Two formulas over 10 million rows of two columns: Ambrel's expression
-# evaluation and numpy on the same data, with the ratio of their times
-# (below 1: Ambrel faster).
-#   bench/expression_vs_numpy.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
+# Three formulas over 10 million rows of two columns: Ambrel's expression
+# evaluation (bench/ExpressionBench.cpp) and numpy on the same kind of data,
+# with the ratio of their times (below 1: Ambrel faster). Each side runs
+# $runs times (default 5), every run a fresh process (the data made outside
+# the time): "first" is the first run, "median" the median; on 2 cores
+# (taskset -c 0,1) and on all, with the load at the start. Then each side's
+# warm median in one process. Ambrel's runs print a checksum of the result's
+# bits, which must stay the same when the evaluator changes.
+#
+# What each side does that the other does not: numpy evaluates each
+# operation over the whole arrays on one thread, making a new array for
+# each (x**2 is a square, -x a negation); Ambrel evaluates an element-wise
+# formula over long arrays in pieces that stay in the cache, on the
+# processors the process may use, and writes one result array (-x is x
+# times -1). Both use vector forms of sin, cos, exp and log (numpy its own
+# SIMD kernels, Ambrel the system math library's).
+#   bench/expression_vs_numpy.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
+runs=${EXPRESSION_BENCH_RUNS:-5}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_expression >/dev/null
+[ -f "$build/CMakeCache.txt" ] ||
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake --build "$build" -j 4 --target bench_expression >/dev/null
 
-ours=$("$build/bench/bench_expression" --benchmark_format=csv --benchmark_repetitions=5 \
-       --benchmark_report_aggregates_only=true 2>/dev/null | grep '_median"')
-ours_sin=$(echo "$ours" | grep BM_SinTimesPlus | cut -d, -f3)
-ours_sqrt=$(echo "$ours" | grep BM_SqrtExp | cut -d, -f3)
-
-# The same data as the benchmark program: uniform in [-1, 1]. The two OpenBLAS
-# settings of this machine slow a current numpy and are dropped for this
-# command alone.
-read -r np_sin np_sqrt < <(env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 - <<'PY'
-import statistics, timeit
-import numpy as np
-rng = np.random.default_rng(1)
-x, y = (rng.uniform(-1, 1, 10_000_000) for _ in range(2))
-sin = statistics.median(timeit.repeat(lambda: np.sin(x) * y + 2, number=1, repeat=15)) * 1e3
-sqrt = statistics.median(timeit.repeat(lambda: np.sqrt(x**2 + y**2) * np.exp(-x), number=1, repeat=15)) * 1e3
-print(f"{sin:.2f} {sqrt:.2f}")
-PY
-)
-
-echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)')"
-printf '%-28s %12s %12s %8s\n' "formula (10M rows)" "Ambrel ms" "numpy ms" "ratio"
-printf '%-28s %12.2f %12.2f %8s\n' "sin(x)*y+2" "$ours_sin" "$np_sin" "$(ratio "$ours_sin" "$np_sin")"
-printf '%-28s %12.2f %12.2f %8s\n' "sqrt(x^2+y^2)*exp(-x)" "$ours_sqrt" "$np_sqrt" "$(ratio "$ours_sqrt" "$np_sqrt")"
+numpy=(env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 bench/python/expression_numpy_run.py)
+formulas=("sin(x)*y+2" "sqrt(x^2+y^2)*exp(-x)" "exp(-0.5*x*x)*cos(3*x)+log(1+y*y)")
+echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)'), load: $(uptime | sed 's/.*load average: //')"
+printf '%-36s %-5s %9s %9s %9s %9s %6s %6s %9s %9s %6s  %s\n' formula cores "first" "np first" "median" "np med" \
+       first median warm "np warm" warm checksum
+for cores in "0,1" all; do
+    pin=()
+    [ "$cores" = all ] || pin=(taskset -c "$cores")
+    for i in 1 2 3; do
+        read -r of om sum < <(measureWithChecksum "${pin[@]}" "$build/bench/bench_expression" --once "$i")
+        read -r nf nm _ < <(measureWithChecksum "${pin[@]}" "${numpy[@]}" "$i")
+        name=(BM_SinTimesPlus BM_SqrtExp BM_GaussCosLog)
+        ow=$("${pin[@]}" "$build/bench/bench_expression" --benchmark_filter="${name[i - 1]}" --benchmark_repetitions=5 \
+             --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null | grep '_median"' | cut -d, -f3)
+        nw=$("${pin[@]}" "${numpy[@]}" "$i" warm | cut -d' ' -f1)
+        printf '%-36s %-5s %9.1f %9.1f %9.1f %9.1f %6s %6s %9.1f %9.1f %6s  %s\n' "${formulas[i - 1]}" "$cores" \
+               "$of" "$nf" "$om" "$nm" "$(ratio "$of" "$nf")" "$(ratio "$om" "$nm")" "$ow" "$nw" "$(ratio "$ow" "$nw")" "$sum"
+    done
+done

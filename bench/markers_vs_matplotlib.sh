@@ -13,6 +13,19 @@
 # cache, mapping and drawing, then the same files).
 # MARKERS_BENCH_VECTOR=1 adds Ambrel's vector form (one circle per point,
 # the maximum point count raised to ten million), which takes minutes.
+#
+# Not like for like at one million: that is above the points command's
+# maximum point count (200,000), so Ambrel draws one dot per point into one
+# bitmap (placed in the PDF as an image), while matplotlib and gnuplot
+# stroke every circle (in the PDF, one vector path per point). The like case
+# follows: 150,000 points, below the maximum, where all three draw a circle
+# per point (Ambrel's PNG through its vector drawing, its PDF with every
+# circle as a path). Left out on every side: making the data and starting
+# the process; matplotlib's and gnuplot's figures include reading the
+# points from a file, Ambrel's not (they are in memory). Ambrel also builds
+# the marker objects of the drawing (the points command's drawing), which
+# the others have no counterpart of. With MARKERS_BENCH_PROGRAM=bench_points
+# the like case is not run (that program has one million rows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
@@ -21,18 +34,20 @@ program=${MARKERS_BENCH_PROGRAM:-bench_markers}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
-      -DAMBREL_HEADER_CHECK=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target "$program" >/dev/null
+[ -f "$build/CMakeCache.txt" ] ||
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
+          -DAMBREL_HEADER_CHECK=OFF >/dev/null
+cmake --build "$build" -j 4 --target "$program" >/dev/null
 
-# The data of the other tools: 1,000,000 (x, y) doubles, normal about the centre.
-/usr/bin/python3 - "$work/points.bin" <<'PY'
+# The data of the other tools: 1,000,000 and 150,000 (x, y) doubles, normal about the centre.
+/usr/bin/python3 - "$work/points.bin" "$work/circles.bin" <<'PY'
 import sys, numpy as np
 r = np.random.default_rng(11)
-xy = np.empty((1_000_000, 2))
-xy[:, 0] = r.normal(320, 640 / 7, 1_000_000)
-xy[:, 1] = r.normal(240, 480 / 7, 1_000_000)
-xy.tofile(sys.argv[1])
+for path, n in ((sys.argv[1], 1_000_000), (sys.argv[2], 150_000)):
+    xy = np.empty((n, 2))
+    xy[:, 0] = r.normal(320, 640 / 7, n)
+    xy[:, 1] = r.normal(240, 480 / 7, n)
+    xy.tofile(path)
 PY
 
 cat >"$work/mpl.py" <<'PY'
@@ -60,33 +75,38 @@ set xrange [0:640]; set yrange [0:480]
 plot ARG1 binary format='%double%double' using 1:2 with points pt 6 ps 0.5 lw 0.5 lc rgb '#0000cc'
 GP
 
-# One fresh run: prints "ms MB".
+# One fresh run: prints "ms MB". $data names the points file of the case.
 one() {  # $1 tool, $2 format, rest: command prefix
   local tool=$1 fmt=$2
   shift 2
   case $tool in
   ambrel) "$@" "$build/bench/$program" --once "raster-$fmt" | cut -d' ' -f1,2 ;;
   ambrel-vector) "$@" "$build/bench/$program" --once "vector-$fmt" | cut -d' ' -f1,2 ;;
-  matplotlib) "$@" /usr/bin/python3 "$work/mpl.py" "$work/points.bin" "$work/out.$fmt" ;;
+  ambrel-circles) "$@" "$build/bench/$program" --once "circles-$fmt" | cut -d' ' -f1,2 ;;
+  matplotlib) "$@" /usr/bin/python3 "$work/mpl.py" "$data" "$work/out.$fmt" ;;
   gnuplot)
     local term="pngcairo size 1280,960"
     [[ $fmt == pdf ]] && term="pdfcairo size 6.4in,4.8in"
     local t0 t1
     t0=$(date +%s%N)
     "$@" /usr/bin/time -f "%M" -o "$work/mem" gnuplot -e "set terminal $term; set output '$work/out.$fmt'" \
-      -c "$work/plot.gp" "$work/points.bin"
+      -c "$work/plot.gp" "$data"
     t1=$(date +%s%N)
     awk -v ns=$((t1 - t0)) -v kb="$(cat "$work/mem")" 'BEGIN { printf "%.1f %.1f\n", ns / 1e6, kb / 1024 }' ;;
   esac
 }
 
-tools="ambrel matplotlib gnuplot"
-[[ ${MARKERS_BENCH_VECTOR:-0} == 1 ]] && tools="ambrel ambrel-vector matplotlib gnuplot"
-printf '%-8s %-14s %-4s %10s %10s %10s\n' cores tool fmt "first ms" "median ms" "peak MB"
+manyTools="ambrel matplotlib gnuplot"
+[[ ${MARKERS_BENCH_VECTOR:-0} == 1 ]] && manyTools="ambrel ambrel-vector matplotlib gnuplot"
+cases="1M"
+[[ $program == bench_markers ]] && cases="1M 150k"
+printf '%-8s %-6s %-14s %-4s %10s %10s %10s\n' cores points tool fmt "first ms" "median ms" "peak MB"
 for cores in "0,1" all; do
   prefix=(env)
   [[ $cores != all ]] && prefix=(taskset -c "$cores")
   for fmt in png pdf; do
+   for case in $cases; do
+    if [[ $case == 1M ]]; then data=$work/points.bin tools=$manyTools; else data=$work/circles.bin tools="ambrel-circles matplotlib gnuplot"; fi
     for tool in $tools; do
       command -v gnuplot >/dev/null || [[ $tool != gnuplot ]] || { echo "gnuplot missing"; continue; }
       n=$runs
@@ -95,8 +115,9 @@ for cores in "0,1" all; do
       for _ in $(seq "$n"); do results+=("$(one "$tool" "$fmt" "${prefix[@]}")"); done
       first=${results[0]}
       median=$(printf '%s\n' "${results[@]}" | sort -n | awk '{ a[NR] = $0 } END { print a[int((NR + 1) / 2)] }')
-      printf '%-8s %-14s %-4s %10s %10s %10s\n' "$cores" "$tool" "$fmt" "${first%% *}" "${median%% *}" "${median##* }"
+      printf '%-8s %-6s %-14s %-4s %10s %10s %10s\n' "$cores" "$case" "$tool" "$fmt" "${first%% *}" "${median%% *}" "${median##* }"
     done
+   done
   done
 done
 

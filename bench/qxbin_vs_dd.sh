@@ -22,9 +22,11 @@ dir=${1:-$build/qxbin-tmp}
 mkdir -p "$dir"
 trap 'rm -f "$dir/bench_qxbin.qxbin" "$dir/dd_file"' EXIT
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
-      -DAMBREL_HEADER_CHECK=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_qxbin >/dev/null
+[ -f "$build/CMakeCache.txt" ] ||
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
+          -DAMBREL_HEADER_CHECK=OFF >/dev/null
+cmake --build "$build" -j 4 --target bench_qxbin >/dev/null
+echo "load: $(uptime | sed 's/.*load average: //')"
 bench="$build/bench/bench_qxbin"
 
 size=800000160  # the file the benchmark writes, header, entry and index block included

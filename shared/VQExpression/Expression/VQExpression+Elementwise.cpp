@@ -1,6 +1,12 @@
 // Element-wise expressions and their evaluation over pieces of the array
 // arguments, for callers that split long evaluations themselves (over
 // processors, or into pieces that stay in the cache).
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <optional>
+
+#include "core/Support/QXParallelChunks.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 #include "shared/VQExpression/Expression/VQExpressionBinaryOperator.h"
 #include "shared/VQExpression/Expression/VQExpressionFunction.h"
@@ -41,7 +47,67 @@ VQExprValue viewOf(const VQExprArrayRef<T>& array, int64_t from, int64_t to) {
     return VQExprValue(VQExprArray<T>::createWithConstData(array->constPointer() + from, to - from, 1, 1, nullptr));
 }
 
+// Long element-wise evaluations run in pieces of this many entries, whose
+// temporaries stay in the processor's cache, a worker for at least
+// kPiecesPerWorker of them; arrays shorter than kRowsForPieces are
+// evaluated whole.
+constexpr int64_t kPieceRows = 1 << 13;
+constexpr int64_t kPiecesPerWorker = 16;
+constexpr int64_t kRowsForPieces = 1 << 18;
+
+// The shape shared by the double arrays among the arguments; none when an
+// argument is neither a number nor a double array, or two arrays differ in
+// shape (an evaluation of mixed shapes is left whole).
+struct PieceShape {
+    int64_t m = 0, n = 0, o = 0;
+    int64_t length() const { return m * n * o; }
+};
+std::optional<PieceShape> sharedShape(const VQArgumentMap& arguments) {
+    std::optional<PieceShape> shape;
+    for (const auto& [name, value] : arguments) {
+        if (value.isNumber()) continue;
+        if (!value.isDoubleArray() || !value.doubleArray()) return std::nullopt;
+        const VQExprDoubleArray& a = *value.doubleArray();
+        if (shape && !a.sameShape(shape->m, shape->n, shape->o)) return std::nullopt;
+        shape = PieceShape{a.m(), a.n(), a.o()};
+    }
+    return shape;
+}
+
 }  // namespace
+
+bool VQExpression::evaluateInPieces(const VQArgumentMap& arguments, VQExprValue& result) const {
+    // A name or a number alone is answered as it is, without a copy.
+    if (!theEntry_ || theEntry_->expType() == VQExpressionManipulation::kConstant ||
+        theEntry_->expType() == VQExpressionManipulation::kValue)
+        return false;
+    const std::optional<PieceShape> shape = sharedShape(arguments);
+    if (!shape || shape->length() < kRowsForPieces || !isElementwise()) return false;
+    const int64_t length = shape->length();
+    VQExprDoubleArrayRef out = VQExprDoubleArray::createArrayOfSize(shape->m, shape->n, shape->o);
+    if (!out || out->length() != length) return false;
+    double* target = out->mutablePointer();
+    // Each piece is evaluated on its own, over views of the arguments; a
+    // piece that does not answer a double array of its length (a complex
+    // value, a number, a failure) sends the whole evaluation back to the
+    // evaluation in one go, which decides what that gives.
+    const int64_t pieces = (length + kPieceRows - 1) / kPieceRows;
+    std::atomic<bool> failed{false};
+    QXRunChunks(pieces, QXChunkCountFor(pieces, kPiecesPerWorker), [&](int64_t first, int64_t end, int) {
+        for (int64_t p = first; p < end && !failed.load(std::memory_order_relaxed); ++p) {
+            const int64_t from = p * kPieceRows, to = std::min(length, from + kPieceRows);
+            const VQExprValue piece = evaluateWithArgumentsFromTo(arguments, from, to);
+            if (!piece.isDoubleArray() || !piece.doubleArray() || piece.doubleArray()->length() != to - from) {
+                failed.store(true, std::memory_order_relaxed);
+                return;
+            }
+            std::memcpy(target + from, piece.doubleArray()->constPointer(), static_cast<size_t>(to - from) * sizeof(double));
+        }
+    });
+    if (failed.load()) return false;
+    result = VQExprValue(std::move(out));
+    return true;
+}
 
 bool VQExpression::isElementwise() const { return theEntry_ && isElementwiseNode(*theEntry_); }
 

@@ -46,6 +46,7 @@ VQExprValue VQExpression::evaluateNumber() const {
 
 VQExprValue VQExpression::evaluateWithArguments(const VQArgumentMap& arguments) const {
     if (!theEntry_) return {};
+    if (VQExprValue pieced; evaluateInPieces(arguments, pieced)) return pieced;
     const VQExpressionArgument context(arguments, nullptr);
     return theEntry_->evaluateExpression(context, nullptr);
 }

@@ -184,6 +184,11 @@ public:
 
 private:
     Ptr self() const { return shared_from_this(); }
+    // An element-wise evaluation over long double arrays of one shape, in
+    // pieces on the processors this process may use, into one result of
+    // that shape; false (result untouched) where the evaluation is to be
+    // made in one go.
+    bool evaluateInPieces(const VQArgumentMap& arguments, VQExprValue& result) const;
     VQNodePtr theEntry_;
     std::optional<std::set<std::string>> unknownVariables_;
     VQFunctionUsageMap unknownFunctions_;

@@ -1,6 +1,7 @@
 #include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cctype>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "core/Support/QXParallelChunks.h"
 #include "app/Variables/KRVariable.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -383,39 +385,54 @@ void KRDataColumnExpression::compute() {
 void KRDataColumnExpression::computeInRuns(const VQExpression& e, const VQArgumentMap& arguments, int64_t n) {
     double* out = numbers_->mutableDoublePointer();
     char* valid = mask_->mutableCharPointer();
-    for (int64_t first = 0; first < n; first += kChunkRows) {
-        const int64_t length = std::min(kChunkRows, n - first);
-        VQArgumentMap run;
-        for (const auto& [name, value] : arguments) {
-            if (value.isDoubleArray())
-                run.emplace(name, VQExprValue(VQExprDoubleArray::createWithConstData(
-                                      value.doubleArray()->constPointer() + first, length, 1, 1, nullptr)));
-            else
-                run.emplace(name, value);
+    // The runs write rows of their own, so they are spread over the
+    // processors this process may use; each is evaluated as on one thread.
+    const int64_t runs = (n + kChunkRows - 1) / kChunkRows;
+    std::atomic<bool> failed{false};
+    QXRunChunks(runs, QXChunkCountFor(runs, 1), [&](int64_t firstRun, int64_t endRun, int) {
+        for (int64_t k = firstRun; k < endRun && !failed.load(std::memory_order_relaxed); ++k) {
+            const int64_t first = k * kChunkRows;
+            if (!computeRun(e, arguments, first, std::min(kChunkRows, n - first), out, valid))
+                failed.store(true, std::memory_order_relaxed);
         }
-        VQExprValue r = e.evaluateWithArguments(run);
-        if (r.isDoubleArray() && r.doubleArray()->m() * r.doubleArray()->n() * r.doubleArray()->o() == length) {
-            const double* p = r.doubleArray()->constPointer();
-            for (int64_t i = 0; i < length; ++i) {
-                out[first + i] = p[i];
-                valid[first + i] = p[i] == p[i];
-            }
-            if (!inputMissing_.empty())
-                for (int64_t i = 0; i < length; ++i) valid[first + i] &= char(!inputMissing_[size_t(first + i)]);
-        } else if (r.isNumber()) {
-            const double v = r.doubleValue();
-            for (int64_t i = 0; i < length; ++i) {
-                out[first + i] = v;
-                valid[first + i] = v == v && (inputMissing_.empty() || !inputMissing_[size_t(first + i)]);
-            }
-        } else {
-            evaluationError_ = "The expression does not give numbers";
-            numbers_ = krcol::makeNumbers(0);
-            return;
-        }
+    });
+    if (failed.load()) {
+        evaluationError_ = "The expression does not give numbers";
+        numbers_ = krcol::makeNumbers(0);
+        return;
     }
     rows_ = n;
     maskUpToDate_ = true;
+}
+
+bool KRDataColumnExpression::computeRun(const VQExpression& e, const VQArgumentMap& arguments, int64_t first,
+                                        int64_t length, double* out, char* valid) const {
+    VQArgumentMap run;
+    for (const auto& [name, value] : arguments) {
+        if (value.isDoubleArray())
+            run.emplace(name, VQExprValue(VQExprDoubleArray::createWithConstData(
+                                  value.doubleArray()->constPointer() + first, length, 1, 1, nullptr)));
+        else
+            run.emplace(name, value);
+    }
+    VQExprValue r = e.evaluateWithArguments(run);
+    if (r.isDoubleArray() && r.doubleArray()->m() * r.doubleArray()->n() * r.doubleArray()->o() == length) {
+        const double* p = r.doubleArray()->constPointer();
+        for (int64_t i = 0; i < length; ++i) {
+            out[first + i] = p[i];
+            valid[first + i] = p[i] == p[i];
+        }
+        if (!inputMissing_.empty())
+            for (int64_t i = 0; i < length; ++i) valid[first + i] &= char(!inputMissing_[size_t(first + i)]);
+        return true;
+    }
+    if (!r.isNumber()) return false;
+    const double v = r.doubleValue();
+    for (int64_t i = 0; i < length; ++i) {
+        out[first + i] = v;
+        valid[first + i] = v == v && (inputMissing_.empty() || !inputMissing_[size_t(first + i)]);
+    }
+    return true;
 }
 
 void KRDataColumnExpression::computeAtOnce(const VQExprValue& result, int64_t n) {

@@ -105,8 +105,13 @@ private:
     void dropValues();
     void bringUpToDate();
     void compute();
-    // Evaluates a run of rows at a time into the values and the row mask.
+    // Evaluates a run of rows at a time into the values and the row mask,
+    // runs side by side on the processors the process may use.
     void computeInRuns(const VQExpression& e, const VQArgumentMap& arguments, int64_t n);
+    // One run: the rows [first, first + length) of the values and the mask;
+    // false when the expression does not give numbers.
+    bool computeRun(const VQExpression& e, const VQArgumentMap& arguments, int64_t first, int64_t length,
+                    double* out, char* valid) const;
     void computeAtOnce(const VQExprValue& result, int64_t n);
 
     std::shared_ptr<KRTextInputController> expression_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "ExpressionTestSupport.h"
 
@@ -147,6 +149,61 @@ TEST(VQExpressionChunked, DivisionByANumberIsExactInEveryEntry) {
         ASSERT_EQ(got.size(), x.size()) << n;
         for (size_t i = 0; i < x.size(); ++i) EXPECT_EQ(got[i], x[i] / a) << n << " " << i;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Entries that take the functions' special paths: zeros, negatives (NaN from
+// sqrt and log), infinities, NaN, huge and tiny values, among smooth ones.
+std::vector<double> awkwardEntries(int64_t n, double phase) {
+    const double special[] = {0.0, -0.0, -2.5, std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                              800.0, -800.0, 1e-310, 3e5};
+    std::vector<double> v(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i)
+        v[static_cast<size_t>(i)] = i % 997 < 10 ? special[i % 997] : std::sin(0.001 * static_cast<double>(i) + phase);
+    return v;
+}
+
+bool sameBits(const VQExprValue& a, const VQExprValue& b) {
+    if (!a.isDoubleArray() || !b.isDoubleArray()) return false;
+    const auto& x = *a.doubleArray();
+    const auto& y = *b.doubleArray();
+    return x.length() == y.length() &&
+           std::memcmp(x.constPointer(), y.constPointer(), static_cast<size_t>(x.length()) * sizeof(double)) == 0;
+}
+
+// Long arrays are evaluated in pieces on several threads; every entry keeps
+// the bits of the evaluation in one go (the whole range as one piece), with
+// a length that is no multiple of the pieces or of the vector width, and
+// the result keeps the arguments' shape.
+TEST(VQExpressionChunked, LongArraysKeepTheBitsOfOneEvaluation) {
+    const int64_t n = (1 << 18) + 4099;
+    const VQArgumentMap arguments = {{"x", VQExprValue(constDoubles(awkwardEntries(n, 0)))},
+                                     {"y", VQExprValue(constDoubles(awkwardEntries(n, 1.3)))},
+                                     {"a", VQExprValue(0.3)}};
+    for (const char* text : {"sin(x)*y+2", "sqrt(x^2+y^2)*exp(-x)", "exp(-0.5*x*x)*cos(3*x)+log(1+y*y)", "x/a-y^3",
+                             "tan(x)+abs(y)/(1-x)", "(x>0)*y", "sqrt(x)*log(y)"}) {
+        auto e = VQExpression::createFromString(text);
+        EXPECT_TRUE(sameBits(e->evaluateWithArguments(arguments), e->evaluateWithArgumentsFromTo(arguments, 0, n)))
+            << text;
+    }
+    // A 2-D argument: the result has its shape.
+    const std::vector<double> grid = awkwardEntries(600 * 500, 0.5);
+    auto keep = std::make_shared<std::vector<double>>(grid);
+    const VQArgumentMap plane = {
+        {"x", VQExprValue(VQExprDoubleArray::createWithConstData(keep->data(), 600, 500, 1, keep))}};
+    auto e = VQExpression::createFromString("exp(-x)*x+1");
+    const VQExprValue r = e->evaluateWithArguments(plane);
+    ASSERT_TRUE(r.isDoubleArray());
+    EXPECT_TRUE(r.doubleArray()->sameShape(600, 500, 1));
+    EXPECT_TRUE(sameBits(r, e->evaluateWithArgumentsFromTo(plane, 0, 600 * 500)));
+    // A name alone is the argument itself, not a copy.
+    const VQExprValue same = VQExpression::createFromString("x")->evaluateWithArguments(arguments);
+    ASSERT_TRUE(same.isDoubleArray());
+    EXPECT_EQ(same.doubleArray()->constPointer(), arguments.at("x").doubleArray()->constPointer());
 }
 
 }  // namespace
