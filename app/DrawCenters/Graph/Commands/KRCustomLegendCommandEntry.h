@@ -6,9 +6,8 @@
 // KRCustomLegendCommandEntrySources.h) hold their settings as named inputs,
 // so the stored form is the inputs' property lists plus "Type".
 //
-// The icon builders below are shared with every command that gives a custom
-// legend its rows: a rounded square of one colour and a single marker. They
-// read nothing but their arguments.
+// The icons of the rows come from KRLegendTiles, which every command that
+// gives a custom legend its rows shares.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -119,25 +118,6 @@ public:
     // Binds "point" (the style's marker size) and "pen" (its main line width)
     // and the length units in a number input.
     void bindLengthNames(KRNumberInputController& input) const;
-
-    // ---- legend tiles, shared with the commands ----
-    // One closed loop along the rectangle's edges, without style: the crop
-    // of a fill laid out over the rectangle, so the fill ends at its edges.
-    static std::shared_ptr<VQDrawingPathFromObj> colorTilePath(const VQRect& rect);
-    // A square as high as the rectangle, centred in it, with corners of a
-    // fifth of its side, filled with the colour; with a border style, a
-    // group of the square and its outline. None for no colour or a colour
-    // whose alpha is 0.
-    static std::shared_ptr<VQDrawingBasic> solidColorTile(const VQRect& rect, const std::optional<VQColor>& color,
-                                                          const std::shared_ptr<VQDrawingStyleCurve>& border = nullptr);
-    // One marker of the type at the centre of the frame, no larger than 1.2
-    // times the frame's height; an empty group for type 1 (no marker) and
-    // below. A fill colour that is absent or transparent gives no fill. The
-    // scale changes nothing: the legend drawing is magnified as a whole.
-    static std::shared_ptr<VQDrawingGroup> singleMarkerWithType(int64_t type, const VQRect& frame,
-                                                                const std::optional<VQColor>& lineColor,
-                                                                double lineWidth, const std::optional<VQColor>& fillColor,
-                                                                double pointSize, double scale);
 
 protected:
     // A plain entry of the same kind whose inputs get fresh controls: the

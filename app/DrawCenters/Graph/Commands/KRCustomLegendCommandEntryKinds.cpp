@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRLegendTiles.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -160,7 +161,7 @@ void KRCustomLegendCommandEntryColor::setFromPropertyList(const PL& value) {
 
 std::shared_ptr<VQDrawingBasic> KRCustomLegendCommandEntryColor::imageForLegend(int64_t, const VQRect& r, double,
                                                                                 std::vector<KRClickRegion>*) {
-    return solidColorTile(r, color_->color(), border_->selected() ? styleOutline() : nullptr);
+    return KRLegendTiles::solidColorTile(r, color_->color(), border_->selected() ? styleOutline() : nullptr);
 }
 
 KRCustomLegendCommandEntry::Ptr KRCustomLegendCommandEntryColor::makeScratchEntry() const {

@@ -5,6 +5,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntryKinds.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRLegendTiles.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
@@ -167,7 +168,7 @@ std::shared_ptr<VQDrawingBasic> KRCustomLegendCommandEntryVariable::imageForLege
         if (clicks) clicks->push_back({r, "", line.get()});
         VQColor color = line->colorValue();
         if (const double a = colors->globalAlpha(); a != 1) color = color.withAlpha(color.alpha() * a);
-        return solidColorTile(r, color, border_->selected() ? styleOutline() : nullptr);
+        return KRLegendTiles::solidColorTile(r, color, border_->selected() ? styleOutline() : nullptr);
     }
     if (auto* markers = dynamic_cast<KRMarkerScheme*>(chosen)) {
         // Only the shape comes from the scheme; the marker offers no double click.

@@ -6,7 +6,7 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DrawCenters/Graph/Commands/KRClickOverwrite.h"
-#include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
+#include "app/DrawCenters/Graph/Commands/KRLegendTiles.h"
 #include "app/DrawCenters/Graph/Commands/KRPaletteColors.h"
 #include "app/DrawCenters/Graph/Commands/KRPieCommand.h"
 #include "platform/Undo/UndoManager.h"
@@ -33,7 +33,7 @@ std::shared_ptr<VQDrawingGroup> KRPieCommandLegendEntry::drawLegendInto(const VQ
                                                                        const platform::PropertyList&) {
     auto group = VQDrawingGroup::createWithCapacity(2);
     // A transparent or missing colour leaves the group empty.
-    if (auto tile = KRCustomLegendCommandEntry::solidColorTile(r, color_)) group->addObject(tile);
+    if (auto tile = KRLegendTiles::solidColorTile(r, color_)) group->addObject(tile);
     return group;
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
+#include "app/DrawCenters/Graph/Commands/KRLegendTiles.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotCommandLegendEntry.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -145,5 +145,5 @@ std::shared_ptr<VQDrawingBasic> KRPivotCommand::imageForLegendTypeLocationRectSc
             break;
         default: return nullptr;
     }
-    return KRCustomLegendCommandEntry::solidColorTile(rect, color);
+    return KRLegendTiles::solidColorTile(rect, color);
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
-#include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
+#include "app/DrawCenters/Graph/Commands/KRLegendTiles.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -267,7 +267,7 @@ std::shared_ptr<VQDrawingBasic> KRPointsCommand::imageForLegendTypeLocation(cons
         } else {
             addDoubleClick(information, r, serialNumber());
         }
-        return KRCustomLegendCommandEntry::singleMarkerWithType(type, r, pointColor_->color(), theLineWidth(),
+        return KRLegendTiles::singleMarkerWithType(type, r, pointColor_->color(), theLineWidth(),
                                                                 pointFillColor_->color(), pointSizeValue(), scale);
     }
     if (option == "Fill Color" || option == "Line Color") {
@@ -275,14 +275,14 @@ std::shared_ptr<VQDrawingBasic> KRPointsCommand::imageForLegendTypeLocation(cons
         KRColorSelectorController& own = fill ? *pointFillColor_ : *pointColor_;
         if (!(fill ? fillColorVariable_ : pointColorVariable_)->somethingSelected()) {
             addDoubleClick(information, r, serialNumber());
-            return KRCustomLegendCommandEntry::solidColorTile(r, own.color());
+            return KRLegendTiles::solidColorTile(r, own.color());
         }
         auto* scheme = dynamic_cast<KRColorScheme*>(colorMethodVariable(fill));
         if (!scheme) return nullptr;
         const auto lines = scheme->allLines();
         if (i < 0 || size_t(i) >= lines.size()) return nullptr;
         addDoubleClick(information, r, serialNumber(), i);
-        return KRCustomLegendCommandEntry::solidColorTile(r, lines[size_t(i)]->colorValue());
+        return KRLegendTiles::solidColorTile(r, lines[size_t(i)]->colorValue());
     }
     VQMessageCenter::addMessage(std::string());
     return nullptr;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRBarDrawingPieces.h"
-#include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
+#include "app/DrawCenters/Graph/Commands/KRLegendTiles.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSimpleBarsSingleController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -73,7 +73,7 @@ std::shared_ptr<VQDrawingBasic> KRSimpleBarsCommand::imageForLegendTypeLocation(
         case kPattern: color = patternFillColorForNumber(k); break;
         default: return nullptr;
     }
-    return KRCustomLegendCommandEntry::solidColorTile(rect, color);
+    return KRLegendTiles::solidColorTile(rect, color);
 }
 
 KRSimpleBarsCommand::Group KRSimpleBarsCommand::clippedFill(int32_t style, int64_t n, const std::shared_ptr<VQDrawingPath>& clip,

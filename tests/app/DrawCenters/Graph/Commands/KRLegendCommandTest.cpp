@@ -4,6 +4,7 @@
 #include "tests/app/DrawCenters/Graph/Commands/KRSimpleBarsTestSupport.h"
 
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
+#include "app/DrawCenters/Graph/Commands/KRLegendTiles.h"
 #include "app/DrawCenters/Graph/Commands/KRLegendCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotSingleController.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotsCommand.h"
@@ -314,7 +315,7 @@ TEST_F(LegendInGraph, SliderRangesAndSnapping) {
 namespace {
 
 TEST(LegendTiles, ColorTilePathIsOneClosedLoopAlongTheEdges) {
-    auto path = KRCustomLegendCommandEntry::colorTilePath(VQRect{0, 0, 20, 10});
+    auto path = KRLegendTiles::colorTilePath(VQRect{0, 0, 20, 10});
     ASSERT_TRUE(path);
     const VQRect box = path->path()->boundingRectangle();
     EXPECT_EQ(box.x, 0);

@@ -2,7 +2,7 @@
 // while no fit command is registered, then making a fit of its columns),
 // selecting its rows in the table, the graph's context menu at a point,
 // copying its marker, and the images it gives a custom legend.
-#include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
+#include "app/DrawCenters/Graph/Commands/KRLegendTiles.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/Utilities/KRAmbrelScratch.h"
@@ -196,12 +196,12 @@ TEST_F(Interaction, CustomLegendImages) {
     EXPECT_FALSE(command->imageForLegendTypeLocation("Other", 0, r, 1, &information));
     // No marker for "No Point": an empty image, never none.
     setTag("Point Style", 1);
-    auto none = KRCustomLegendCommandEntry::singleMarkerWithType(1, r, VQColor::rgb(0, 0, 0), 1, std::nullopt, 5, 1);
+    auto none = KRLegendTiles::singleMarkerWithType(1, r, VQColor::rgb(0, 0, 0), 1, std::nullopt, 5, 1);
     ASSERT_TRUE(none);
     EXPECT_EQ(none->count(), 0u);
     // A transparent colour gives no square.
-    EXPECT_FALSE(KRCustomLegendCommandEntry::solidColorTile(r, VQColor::rgb(1, 0, 0, 0)));
-    EXPECT_FALSE(KRCustomLegendCommandEntry::solidColorTile(r, std::nullopt));
+    EXPECT_FALSE(KRLegendTiles::solidColorTile(r, VQColor::rgb(1, 0, 0, 0)));
+    EXPECT_FALSE(KRLegendTiles::solidColorTile(r, std::nullopt));
 }
 
 // The points under the pointer go to the scratch pad as "x<tab>y" lines
