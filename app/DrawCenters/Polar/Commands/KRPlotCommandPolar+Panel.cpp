@@ -4,9 +4,9 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
-#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRPlotIconSample.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandInputViews.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotIconSample.h"
 #include "app/DrawCenters/Polar/Commands/KRPlotCommandPolar.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
