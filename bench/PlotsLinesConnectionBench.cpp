@@ -21,7 +21,7 @@
 
 #include "app/DrawCenters/Graph/Commands/Lines/KRConnectionCommand.h"
 #include "app/DrawCenters/Graph/Commands/Lines/KRLinesCommand.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"

@@ -21,7 +21,7 @@
 #include "app/DrawCenters/Graph/Commands/Lines/KRMultipleLinesCommand.h"
 #include "app/DrawCenters/Graph/Commands/Pivot/KRPivotCommand.h"
 #include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/DrawCenters/Graph/Commands/Points/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/Commands/Range/KRRangeCommand.h"
 #include "app/DrawCenters/Graph/Commands/Region/KRRegionCommand.h"

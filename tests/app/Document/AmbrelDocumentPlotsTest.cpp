@@ -3,8 +3,8 @@
 // ranges afterwards.
 #include "app/DrawCenters/Graph/Commands/Lines/KRConnectionCommand.h"
 #include "app/DrawCenters/Graph/Commands/Lines/KRLinesCommand.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotSingleController.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotSingleController.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/InputControllers/KRColorSelectorController.h"

@@ -8,7 +8,7 @@
 #include <typeinfo>
 
 #include "app/DrawCenters/Graph/Commands/Images/KRAnchoredImageCommand.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/DrawCenters/Graph/Commands/Range/KRRangeCommand.h"
 #include "app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsSingleController.h"

@@ -23,7 +23,7 @@
 #include <immintrin.h>
 #endif
 
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand_HighQuality_Labels.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRPlotCommand_HighQuality_Labels.h"
 #include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotFillRows.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/Lines/KRLinesCommand.h"
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand_HighQuality_Labels.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRPlotCommand_HighQuality_Labels.h"
 #include "app/DrawCenters/Graph/Commands/Shared/KRRowColouring.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"

@@ -8,7 +8,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/Shared/KRCommandInputViews.h"
-#include "app/DrawCenters/Graph/Commands/Range/KRRangeIntervals.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRRangeIntervals.h"
 #include "app/DrawCenters/Graph/Commands/Region/KRRegionCommand_SingleMask.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"

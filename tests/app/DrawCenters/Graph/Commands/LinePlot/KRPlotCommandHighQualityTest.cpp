@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand_HighQuality_Labels.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRPlotCommand_HighQuality_Labels.h"
 #include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand_HighQuality_Plot.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"

@@ -18,7 +18,7 @@
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand_HighQuality_Labels.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRPlotCommand_HighQuality_Labels.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLabelFormatter.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/DrawCenters/Graph/Commands/Range/KRRangeIntervals.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRRangeIntervals.h"
 
 namespace {
 

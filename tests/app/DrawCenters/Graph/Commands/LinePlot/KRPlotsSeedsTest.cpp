@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/PropertyList/PropertyListCodec.h"
-#include "tests/app/DrawCenters/Graph/Commands/Plots/KRPlotsCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommandTestSupport.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotSingleController.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotSingleController.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"

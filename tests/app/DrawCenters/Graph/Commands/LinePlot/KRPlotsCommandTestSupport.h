@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotSingleController.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotSingleController.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"

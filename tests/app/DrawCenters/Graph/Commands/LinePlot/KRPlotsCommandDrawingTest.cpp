@@ -15,7 +15,7 @@
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
-#include "tests/app/DrawCenters/Graph/Commands/Plots/KRPlotsCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommandTestSupport.h"
 
 // Its own scope: the test program compiles this file together with others.
 namespace kr_plots_command_drawing_test_file {

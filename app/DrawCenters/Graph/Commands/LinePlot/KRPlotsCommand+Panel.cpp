@@ -4,8 +4,8 @@
 // the line rows and the two detail views for lines and markers — and the
 // height the row list may take.
 #include "app/DrawCenters/Graph/Commands/Shared/KRCommandInputViews.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotSingleController.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotSingleController.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/View.h"

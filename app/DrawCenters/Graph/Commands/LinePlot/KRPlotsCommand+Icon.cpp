@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotSingleController.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotSingleController.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"

@@ -6,8 +6,8 @@
 
 #include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
 #include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotLineBuilder.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotSingleController.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotSingleController.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"

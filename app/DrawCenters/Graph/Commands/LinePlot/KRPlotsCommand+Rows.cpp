@@ -3,8 +3,8 @@
 // from a selection of columns.
 #include <charconv>
 
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotSingleController.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotSingleController.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/Undo/UndoManager.h"

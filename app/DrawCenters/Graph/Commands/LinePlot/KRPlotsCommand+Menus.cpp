@@ -1,8 +1,8 @@
 // The multi-column plot's gear menu with its colour suggestions (ready-made
 // palettes for the rows' line colours), and the number columns dragged out
 // of the column list onto the command, which become further rows.
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotSingleController.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotSingleController.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"

@@ -13,7 +13,7 @@
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/UI/Menu.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
-#include "tests/app/DrawCenters/Graph/Commands/Plots/KRPlotsCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommandTestSupport.h"
 
 // Its own scope: the test program compiles this file together with others.
 namespace kr_plots_command_menus_test_file {

@@ -4,7 +4,7 @@
 // A point replaces the best only when it lies strictly closer.
 #include <cmath>
 
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotSingleController.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotSingleController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"

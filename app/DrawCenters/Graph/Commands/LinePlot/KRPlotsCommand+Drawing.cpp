@@ -4,8 +4,8 @@
 // cut away beneath them. The legend sample of one row.
 #include <cmath>
 
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotSingleController.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotSingleController.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand_HighQuality_Plot.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "app/InputControllers/KRMenuInputController.h"
-#include "tests/app/DrawCenters/Graph/Commands/Plots/KRPlotsCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommandTestSupport.h"
 
 // Its own scope: the test program compiles this file together with others.
 namespace kr_plots_command_cache_test_file {

@@ -1,4 +1,4 @@
-#include "app/DrawCenters/Graph/Commands/Range/KRRangeIntervals.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRRangeIntervals.h"
 
 #include <cmath>
 

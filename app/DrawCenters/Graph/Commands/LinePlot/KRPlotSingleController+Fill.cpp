@@ -3,12 +3,12 @@
 // two colours. The outlines follow the spline exactly and come from the
 // line plot's spline fills; the parts above and below are kept until the
 // row's cache is dropped.
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotSingleController.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotSingleController.h"
 
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingCubicBezier.h"

@@ -1,4 +1,4 @@
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand_HighQuality_Labels.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRPlotCommand_HighQuality_Labels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 // The settings of the multi-column plot: defaults, how they are attached and
 // read back (older keys converted), what a change drops, sliders.
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
-#include "app/DrawCenters/Graph/Commands/Plots/KRPlotSingleController.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotSingleController.h"
 #include "app/DrawCenters/Graph/Commands/Shared/KRStoredValueCheck.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
