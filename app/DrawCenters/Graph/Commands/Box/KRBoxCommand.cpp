@@ -4,8 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "app/DrawCenters/Graph/Commands/Points/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -50,12 +49,6 @@ KRMenuDescription KRBoxCommand::fillMenu() {
     static const auto m = menu({{"Nothing", 1}, KRMenuEntry::separator(), {"Solid color", 2}, {"Pattern", 3},
                                 {"Gradient", 5}, {"Noise", 6}, KRMenuEntry::separator(),
                                 {"Color Scheme", kFillColorScheme}});
-    return m;
-}
-
-KRMenuDescription KRBoxCommand::fontMenu() {
-    static const auto m = menu({{"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, {"Local", 5},
-                                KRMenuEntry::separator(), {"Specify...", 10}});
     return m;
 }
 
@@ -153,11 +146,11 @@ void KRBoxCommand::finishConnections() {
     // An older stored index names a colour scheme.
     fillScheme_->setUndefinedType("Color Scheme");
     connectWithName(fillScheme_, "Fill Color Method");
-    pointType_->setSharedMenuDescription(KRPointsCommand::sharedPointStyle());
+    pointType_->setSharedMenuDescription(KRCommandMenus::sharedPointStyle());
     connectWithName(pointType_, "Point Type");
     pointFillColor_->shouldAllowNoColor();
     connectWithName(pointFillColor_, "Point Fill Color");
-    intervalPoint_->setSharedMenuDescription(KRPointsCommand::sharedPointStyle());
+    intervalPoint_->setSharedMenuDescription(KRCommandMenus::sharedPointStyle());
     connectWithName(intervalPoint_, "intervalPoint");
     connectWithName(intervalPointOption_, "intervalPoint Option");
     connectWithName(intervalMethod_, "intervalMethod");
@@ -177,7 +170,7 @@ void KRBoxCommand::finishConnections() {
     connectWithName(whiskerChoice_, "Whisker Bars");
     whiskerLocations_->setParametersOnCreation({{"%", 0.01}});
     connectWithName(whiskerLocations_, "Whisker Locations");
-    fontStyle_->setDefaultTagMenuDescription(4, fontMenu());
+    fontStyle_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     connectWithName(fontStyle_, "Font Style");
     connectWithName(numberFormat_, "Number Format");
     connectWithName(drawMedian_, "Draw Median");

@@ -73,8 +73,6 @@ public:
 
     // ---- settings (KRBoxCommand.cpp) ----
     static KRMenuDescription fillMenu();
-    // Built once, shared by all box commands.
-    static KRMenuDescription fontMenu();
     void createForCommandLine() override;
     void finishConnections() override;
     void setValueColumn(int64_t index);

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "app/DrawCenters/Graph/Commands/Fit/KRFitSingleConstant.h"
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
@@ -66,8 +66,8 @@ KRMenuDescription KRFitCommand::functionTypeMenu() {
 // The line plot's entries without "No Line" at the top; the fills without an image.
 KRMenuDescription KRFitCommand::lineStyleMenu() {
     static const auto m = [] {
-        std::vector<KRMenuEntry> entries(KRPlotCommand::lineStyleMenu()->begin() + 2,
-                                         KRPlotCommand::lineStyleMenu()->end());
+        std::vector<KRMenuEntry> entries(KRCommandMenus::lineStyleMenu()->begin() + 2,
+                                         KRCommandMenus::lineStyleMenu()->end());
         return menu(std::move(entries));
     }();
     return m;

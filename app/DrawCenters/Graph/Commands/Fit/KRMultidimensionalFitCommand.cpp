@@ -5,8 +5,7 @@
 
 #include "app/DrawCenters/Graph/Commands/Fit/KRFitSingleConstant.h"
 #include "app/DrawCenters/Graph/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
-#include "app/DrawCenters/Graph/Commands/Points/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -76,9 +75,9 @@ void KRMultidimensionalFitCommand::createForCommandLine() {
 void KRMultidimensionalFitCommand::finishConnections() {
     functionType_->setSharedMenuDescription(functionTypeMenu());
     valueErrorType_->setSharedMenuDescription(valueErrorTypeMenu());
-    lineStyle_->setSharedMenuDescription(KRPlotCommand::lineStyleMenu());
-    dataPointStyle_->setSharedMenuDescription(KRPointsCommand::sharedPointStyle());
-    fitPointStyle_->setSharedMenuDescription(KRPointsCommand::sharedPointStyle());
+    lineStyle_->setSharedMenuDescription(KRCommandMenus::lineStyleMenu());
+    dataPointStyle_->setSharedMenuDescription(KRCommandMenus::sharedPointStyle());
+    fitPointStyle_->setSharedMenuDescription(KRCommandMenus::sharedPointStyle());
     connectWithName(yColumn_, "Y Column");
     connectWithName(arbitraryExpression_, "Arbitrary Expression");
     connectWithName(valueErrorType_, "Value Error Type");

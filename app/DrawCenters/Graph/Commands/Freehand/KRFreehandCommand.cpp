@@ -5,8 +5,7 @@
 
 #include <cmath>
 #include <limits>
-
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -99,7 +98,7 @@ void KRFreehandCommand::createForCommandLine() {
 
 void KRFreehandCommand::finishConnections() {
     if (!lineStyle_) createForCommandLine();
-    fillStyle_->setSharedMenuDescription(KRPlotCommand::fillMenu());
+    fillStyle_->setSharedMenuDescription(KRCommandMenus::fillMenu());
     connectWithName(lineStyle_, "Line Style");
     // After connecting: the line style makes its type menu then, with the default line chosen.
     lineStyle_->setSharedMenuDescription(lineMenu());

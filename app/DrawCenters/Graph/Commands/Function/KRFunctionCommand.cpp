@@ -3,7 +3,7 @@
 #include "app/DrawCenters/Graph/Commands/Function/KRFunctionCommand.h"
 
 #include "app/DrawCenters/Graph/Commands/Function/KRFunctionSingleConstant.h"
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRFunctionInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
@@ -20,8 +20,8 @@ KRFunctionCommand::~KRFunctionCommand() {
 
 // The line plot's menus are the same: every dash kind and the style sheet's
 // dash lists, and the fills without an image.
-KRMenuDescription KRFunctionCommand::lineStyleMenu() { return KRPlotCommand::lineStyleMenu(); }
-KRMenuDescription KRFunctionCommand::fillMenu() { return KRPlotCommand::fillMenu(); }
+KRMenuDescription KRFunctionCommand::lineStyleMenu() { return KRCommandMenus::lineStyleMenu(); }
+KRMenuDescription KRFunctionCommand::fillMenu() { return KRCommandMenus::fillMenu(); }
 
 void KRFunctionCommand::createForCommandLine() {
     KRDrawingCommand::createForCommandLine();

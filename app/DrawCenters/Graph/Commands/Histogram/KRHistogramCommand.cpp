@@ -2,7 +2,7 @@
 // are connected, the menus the command builds, and small queries.
 #include "app/DrawCenters/Graph/Commands/Histogram/KRHistogramCommand.h"
 
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
@@ -106,9 +106,9 @@ void KRHistogramCommand::createForCommandLine() {
 void KRHistogramCommand::finishConnections() {
     // The line plot's menus are the same: every dash kind and the style
     // sheet's dash lists, and the fills without an image.
-    fill_->setSharedMenuDescription(KRPlotCommand::fillMenu());
-    lineStyle_->setSharedMenuDescription(KRPlotCommand::lineStyleMenu());
-    probabilityLineStyle_->setSharedMenuDescription(KRPlotCommand::lineStyleMenu());
+    fill_->setSharedMenuDescription(KRCommandMenus::fillMenu());
+    lineStyle_->setSharedMenuDescription(KRCommandMenus::lineStyleMenu());
+    probabilityLineStyle_->setSharedMenuDescription(KRCommandMenus::lineStyleMenu());
     barType_->setSharedMenuDescription(barTypeMenu());
     orientation_->setSharedMenuDescription(orientationMenu());
     spacing_->setSharedMenuDescription(spacingMenu());

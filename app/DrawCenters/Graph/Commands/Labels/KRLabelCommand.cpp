@@ -4,8 +4,7 @@
 
 #include <charconv>
 #include <cmath>
-
-#include "app/DrawCenters/Graph/Commands/Points/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
@@ -123,7 +122,7 @@ void KRLabelCommand::createForCommandLine() {
 void KRLabelCommand::finishConnections() {
     KRStyleSettings* style = insideDrawing() ? insideDrawing()->styleSettingsCommand() : nullptr;
     connectWithName(label_, "Label");
-    fontStyle_->setDefaultTagMenuDescription(4, KRPointsCommand::labelFontStyleDescription());
+    fontStyle_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     connectWithName(fontStyle_, "Font Style");
     connectWithName(anchor_, "Anchor");
     allowLengths(*offset_, style, true, true);

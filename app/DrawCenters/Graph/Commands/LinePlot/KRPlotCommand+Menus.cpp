@@ -5,6 +5,7 @@
 #include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
 
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRMenuDescriptionPopUp.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -166,7 +167,7 @@ void KRPlotCommand::connectToMiniViewArgument(KRMiniPanel& panel, const platform
     views.view = std::make_shared<platform::View>();
     views.spaceForLineStyle = std::make_shared<platform::PopUpButton>();
     views.pointType = std::make_shared<platform::PopUpButton>();
-    KRMenuDescriptionFillPopUp(*views.pointType, *pointStyleMenu());
+    KRMenuDescriptionFillPopUp(*views.pointType, *KRCommandMenus::pointStyleMenu());
     views.pointSize = std::make_shared<platform::TextField>();
     auto colorView = std::make_shared<KRColorSelectorView>();
     views.pointColor = colorView;

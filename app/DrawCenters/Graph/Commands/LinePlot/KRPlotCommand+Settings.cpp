@@ -3,6 +3,7 @@
 #include "app/DrawCenters/Graph/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
 
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
@@ -132,12 +133,12 @@ void KRPlotCommand::finishConnections() {
         c->shouldAllowRowNumberColumn();
         c->shouldAllowStringColumns();
     }
-    lineStyle_->setSharedMenuDescription(lineStyleMenu());
+    lineStyle_->setSharedMenuDescription(KRCommandMenus::lineStyleMenu());
     lineStyle_->setHideInlineFieldForNoLine(false);
-    pointStyle_->setSharedMenuDescription(pointStyleMenu());
+    pointStyle_->setSharedMenuDescription(KRCommandMenus::pointStyleMenu());
     pointColor_->shouldAllowNoColor();
     pointColor_->setInitialColorType(2);
-    fillType_->setSharedMenuDescription(fillMenu());
+    fillType_->setSharedMenuDescription(KRCommandMenus::fillMenu());
     errorColor_->setInitialColorType(17);
     errorFillColor_->shouldAllowNoColor();
     errorFillColor_->setInitialColorType(24);
@@ -145,7 +146,7 @@ void KRPlotCommand::finishConnections() {
     labelFont_->setDefaultTagMenuDescription(4, labelFontMenu());
     labelBackground_->shouldAllowNoColor();
     labelBackground_->setInitialColorType(-1);
-    lineType_->setSharedMenuDescription(connectionsMenu());
+    lineType_->setSharedMenuDescription(KRCommandMenus::connectionsMenu());
     xBarRange_ = yBarRange_ = VQBoundingRangeCreateInvalid();
     KRDrawingCommand::finishConnections();
 }

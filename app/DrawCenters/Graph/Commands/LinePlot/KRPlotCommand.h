@@ -84,12 +84,8 @@ public:
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Plot"); }
     bool onlyDrawInLoupeTool() const override { return KRDrawingCommand::onlyDrawInLoupeTool(); }
 
-    // ---- shared menus (built once per process) ----
-    static KRMenuDescription lineStyleMenu();
-    static KRMenuDescription pointStyleMenu();
-    static KRMenuDescription fillMenu();
+    // ---- shared menus (built once per process; the others are KRCommandMenus) ----
     static KRMenuDescription labelFontMenu();
-    static KRMenuDescription connectionsMenu();
 
     // ---- settings and stored form (+Settings.cpp) ----
     void createForCommandLine() override;

@@ -4,6 +4,7 @@
 
 #include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
 #include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMaskInputController.h"
@@ -45,7 +46,7 @@ void KRPlotSingleController::finishConnections() {
         c->shouldAllowPassThroughColor();
         c->setInitialColorType(KRColorSelectorController::kPassThrough);
     }
-    pointType_->setSharedMenuDescription(KRPlotCommand::pointStyleMenu());
+    pointType_->setSharedMenuDescription(KRCommandMenus::pointStyleMenu());
 }
 
 void KRPlotSingleController::setDocument(KRDocumentLink* document) {

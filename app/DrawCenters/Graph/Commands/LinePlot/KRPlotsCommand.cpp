@@ -7,6 +7,7 @@
 
 #include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
 #include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotSingleController.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Graph/Commands/Shared/KRStoredValueCheck.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
@@ -80,13 +81,13 @@ void KRPlotsCommand::finishConnections() {
     connectWithName(includeInLegend_, "Include in legend");
 
     locations_->shouldAllowRowNumberColumn();
-    lineStyle_->setSharedMenuDescription(KRPlotCommand::lineStyleMenu());
+    lineStyle_->setSharedMenuDescription(KRCommandMenus::lineStyleMenu());
     lineStyle_->setHideInlineFieldForNoLine(false);
     firstColor_->setInitialColorType(20);
     secondColor_->setInitialColorType(19);
     pointFillColor_->setInitialColorType(2);
-    pointType_->setSharedMenuDescription(KRPlotCommand::pointStyleMenu());
-    connections_->setSharedMenuDescription(KRPlotCommand::connectionsMenu());
+    pointType_->setSharedMenuDescription(KRCommandMenus::pointStyleMenu());
+    connections_->setSharedMenuDescription(KRCommandMenus::connectionsMenu());
     if (!hasLineList()) {
         makeLineList();
         const std::string serial = document() ? std::to_string(document()->documentSerialNumber()) : std::string("0");

@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
 #include "app/DrawCenters/Graph/Commands/Shared/KRStoredValueCheck.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"

@@ -6,8 +6,7 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/Lines/KRMultipleLinesSingleLine.h"
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
-#include "app/DrawCenters/Graph/Commands/Points/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Graph/Commands/Shared/KRStoredValueCheck.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
@@ -143,7 +142,7 @@ void KRMultipleLinesCommand::finishConnections() {
     KRStyleSettings* style = insideDrawing() ? insideDrawing()->styleSettingsCommand() : nullptr;
     position_->setSharedMenuDescription(positionMenu());
     alignment_->setSharedMenuDescription(alignmentMenu());
-    fontStyle_->setDefaultTagMenuDescription(4, KRPointsCommand::labelFontStyleDescription());
+    fontStyle_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     background_->setSharedMenuDescription(backgroundMenu());
     background_->setInitialFillColorType(KRColorSelectorController::kDefaultBackground);
     background_->setDefaultFillColor(VQColor::grey(1));
@@ -153,7 +152,7 @@ void KRMultipleLinesCommand::finishConnections() {
     topBottomAnchor_->setSharedMenuDescription(topBottomMenu());
     boxWidth_->setSharedMenuDescription(boxWidthMenu());
     lineSpacing_->setSharedMenuDescription(lineSpacingMenu());
-    borderStyle_->setSharedMenuDescription(KRPlotCommand::lineStyleMenu());
+    borderStyle_->setSharedMenuDescription(KRCommandMenus::lineStyleMenu());
     lengthParameters(*insideOffset_, style);
     for (KRNumberInputController* offset : {leftRightXOffset_.get(), leftRightYOffset_.get(), topBottomXOffset_.get(),
                                             topBottomYOffset_.get()})

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "app/DrawCenters/Graph/Commands/Box/KRBoxCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
@@ -72,9 +70,9 @@ void KRZoomCommand::finishConnections() {
     connectWithName(aboveEverything_, "Above Everything");
     connectWithName(drawBox_, "Draw Box");
     connectWithName(gridStyle_, "Grid Option");
-    axisFont_->setDefaultTagMenuDescription(2, KRBoxCommand::fontMenu());
+    axisFont_->setDefaultTagMenuDescription(2, KRCommandMenus::labelFontMenu());
     connectWithName(axisFont_, "Axis Font");
-    fillType_->setSharedMenuDescription(KRPlotCommand::fillMenu());
+    fillType_->setSharedMenuDescription(KRCommandMenus::fillMenu());
     connectWithName(fillType_, "Fill");
     KRDrawingCommand::finishConnections();
 }

@@ -5,6 +5,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
@@ -112,8 +113,8 @@ void KRPointsCommand::finishConnections() {
     fillColorVariable_->shouldAllowStringColumns();
     pointStyleVariable_->shouldAllowStringColumns();
     overwriteSetVariableLabel_->setAllowStrings(true);
-    pointStyle_->setSharedMenuDescription(sharedPointStyle());
-    labelFont_->setDefaultTagMenuDescription(4, labelFontStyleDescription());
+    pointStyle_->setSharedMenuDescription(KRCommandMenus::sharedPointStyle());
+    labelFont_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     labelBackground_->initialColorPicker(kWhite);
     for (auto* method : {pointColorMethod_.get(), fillColorMethod_.get()}) {
         method->setAcceptableTypes({"Color Scheme", "Color Ramp"});
@@ -187,31 +188,6 @@ void KRPointsCommand::finishConnections() {
     xBarRange_ = yBarRange_ = VQBoundingRangeCreateInvalid();
     iconChangedFlag_ = true;
     KRDrawingCommand::finishConnections();
-}
-
-KRMenuDescription KRPointsCommand::sharedPointStyle() {
-    static const KRMenuDescription menu = [] {
-        auto entries = std::make_shared<std::vector<KRMenuEntry>>();
-        const std::vector<std::vector<int32_t>> groups = {
-            {1},
-            {2, 3, 28, 29, 30, 31, 32, 33, 34},
-            {4, 5, 16, 17, 18, 19, 20, 21},
-            {6, 7, 12, 13, 14, 15},
-            {8, 9, 35, 36, 22, 23, 10, 11, 38, 37, 24, 25, 26, 27}};
-        for (size_t g = 0; g < groups.size(); ++g) {
-            if (g > 0) entries->push_back(KRMenuEntry::separator());
-            for (int32_t tag : groups[g]) entries->push_back({KRPointsMarkers::titleForType(tag), tag});
-        }
-        return KRMenuDescription(entries);
-    }();
-    return menu;
-}
-
-KRMenuDescription KRPointsCommand::labelFontStyleDescription() {
-    static const KRMenuDescription menu = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
-        {"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, {"Local", 5}, KRMenuEntry::separator(),
-        {"Specify...", 10}});
-    return menu;
 }
 
 // ---- columns as the command reads them ----

@@ -94,9 +94,6 @@ public:
     void setXColumnYColumn(int64_t x, int64_t y);
     int64_t xColumnNumber();
     int64_t yColumnNumber();
-    // The shared menus, built on first use.
-    static KRMenuDescription sharedPointStyle();
-    static KRMenuDescription labelFontStyleDescription();
 
     // ---- queries ----
     bool usesMask();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/Views/CommandView/KRCommandView.h"
 #include "app/InputControllers/KRMaskInputControllerSingleEntry.h"
 #include "app/InputControllers/KRMaskInputController.h"
@@ -76,7 +77,7 @@ TEST_F(PointsFixture, EverySettingIsConnectedWithItsDefault) {
     EXPECT_EQ(dynamic_cast<KRFontInputController&>(setting("Label Font")).defaultTag(), 4);
 
     // The shared marker menu: 38 markers and 4 separators, the same list for every command.
-    const auto menu = KRPointsCommand::sharedPointStyle();
+    const auto menu = KRCommandMenus::sharedPointStyle();
     size_t separators = 0;
     std::set<int32_t> tags;
     for (const auto& e : *menu) {
@@ -86,7 +87,7 @@ TEST_F(PointsFixture, EverySettingIsConnectedWithItsDefault) {
     EXPECT_EQ(separators, 4u);
     EXPECT_EQ(tags.size(), 38u);
     EXPECT_EQ(menu->front().title, "No Point");
-    EXPECT_EQ(KRPointsCommand::sharedPointStyle().get(), menu.get());
+    EXPECT_EQ(KRCommandMenus::sharedPointStyle().get(), menu.get());
 }
 
 TEST_F(PointsFixture, StoredFormReadsBackTheSame) {
