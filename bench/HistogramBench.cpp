@@ -22,7 +22,7 @@
 
 #include "app/DrawCenters/Graph/Commands/Histogram/KRHistogramBins.h"
 #include "app/DrawCenters/Graph/Commands/Histogram/KRHistogramShapes.h"
-#include "app/DrawCenters/Graph/Commands/Histogram/KRSmoothStructure.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRSmoothStructure.h"
 
 namespace {
 

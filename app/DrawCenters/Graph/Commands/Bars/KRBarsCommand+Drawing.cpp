@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "app/DrawCenters/Graph/Commands/Bars/KRBarsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRBarDrawingPieces.h"
 #include "app/DrawCenters/Graph/Commands/Bars/KRBarsCommand_HighQuality.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -260,21 +261,6 @@ void KRBarsCommand::addErrorBars(VQDrawingGroup& into, const VQ1DAdezDrawingInfo
     into.addObject(node);
 }
 
-std::pair<int, int> KRBarsCommand::labelAlignment(bool alongX, int32_t rotationTag, int shift) {
-    constexpr int left = 0, right = 1, centred = 2, top = 0, middle = 1, baseline = 2;
-    if (shift == 0) return {centred, middle};
-    const bool plus = shift > 0;
-    const int rotation = rotationTag == 2 ? 1 : rotationTag == 3 ? -1 : 0;
-    if (alongX) {
-        if (rotation == 0) return {centred, plus ? baseline : top};
-        if (rotation > 0) return {plus ? left : right, middle};
-        return {plus ? right : left, middle};
-    }
-    if (rotation == 0) return {plus ? left : right, middle};
-    if (rotation > 0) return {centred, plus ? top : baseline};
-    return {centred, plus ? baseline : top};
-}
-
 std::pair<int, int> KRBarsCommand::magnifiedAlignment(bool alongX, int32_t placement, int32_t rotationTag) {
     constexpr int left = 0, right = 1, centred = 2, top = 0, middle = 1, baseline = 2;
     const bool rotated = rotationTag == 2 || rotationTag == 3;
@@ -349,7 +335,7 @@ KRBarsCommand::Group KRBarsCommand::labelGroup(const VQ1DAdezDrawingInfo& info, 
         else if (placement != 2) shift = forward ? o : -o;
         const _Point2D p = alongX ? _Point2D{L, V + shift} : _Point2D{V + shift, L};
         if (!(p.x >= R.x && p.x <= R.x + R.width && p.y >= R.y && p.y <= R.y + R.height)) continue;
-        const auto [h, v] = labelAlignment(alongX, rotationTag, placement == 2 ? 0 : (shift > 0 ? 1 : -1));
+        const auto [h, v] = KRBarLabelAlignment(alongX, rotationTag, placement == 2 ? 0 : (shift > 0 ? 1 : -1));
         VQMultiLineTextOptions options;
         options.useFormat = useFormat;
         options.alignment = h;

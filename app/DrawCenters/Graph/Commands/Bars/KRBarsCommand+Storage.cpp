@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "app/DrawCenters/Graph/Commands/Images/KRAnchoredImageCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRGraphicFillTakeOver.h"
 #include "app/DrawCenters/Graph/Commands/Bars/KRBarsCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -120,7 +120,7 @@ void KRBarsCommand::updateIfNeeded() {
     KRDrawingCommand::updateIfNeeded();
     // An old graphic fill that names a file becomes an anchored image before
     // this command; any other is written back as it was read.
-    KRAnchoredImageCommand::takeOverGraphicFill(storedForUpdate_, *this);
+    KRGraphicFillTakeOver::takeOverGraphicFill(storedForUpdate_, *this);
 }
 
 void KRBarsCommand::establishDependencyConnections() {

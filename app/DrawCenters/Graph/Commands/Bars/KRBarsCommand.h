@@ -177,8 +177,6 @@ public:
     double errorLineWidth();
     // The cap half-length for an error style and line width.
     static double capHalfLength(int32_t errorStyle, double width);
-    // (horizontal, vertical) alignment of a label: 0 left, 1 right, 2 centred; 0 top, 1 middle, 2 baseline.
-    static std::pair<int, int> labelAlignment(bool alongX, int32_t rotationTag, int shiftSign);
     // The magnifier's alignment pair.
     static std::pair<int, int> magnifiedAlignment(bool alongX, int32_t placement, int32_t rotationTag);
 

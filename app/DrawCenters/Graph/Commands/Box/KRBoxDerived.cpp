@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DrawCenters/Graph/Commands/Histogram/KRHistogramCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRKernelDensity.h"
 #include "app/DrawCenters/Graph/Commands/Shared/MBStatisticsFunctions.h"
 #include "core/Support/QXParallelChunks.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -93,7 +93,7 @@ std::vector<char> nearDataMask(const DoubleArray& sorted, const VQContainerPlot1
 
 KRBoxKernel kernelOf(const KRBoxGroupStatistics& st, double sigma, bool counts) {
     KRBoxKernel kernel;
-    kernel.plot = KRHistogramCommand::kernelDensityValuesSigmaMinXMaxXUnitTagCdfChoice(
+    kernel.plot = KRKernelDensity::kernelDensityValuesSigmaMinXMaxXUnitTagCdfChoice(
         VQDoubleArrayContainer::createArrayWithConstObject(st.values), sigma, st.minimum - 4 * sigma,
         st.maximum + 4 * sigma, counts ? 1 : 3, 1);
     if (!kernel.plot) kernel.plot = VQContainerPlot1D::createEmpty();

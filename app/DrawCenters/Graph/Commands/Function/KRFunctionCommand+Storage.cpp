@@ -1,11 +1,11 @@
 // The stored form of the function command (older "Line Style" and "Fill
 // Style" keys converted when read), and what a change of one of its settings
 // or constants drops of what it computed.
-#include "app/DrawCenters/Graph/Commands/Images/KRAnchoredImageCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRGraphicFillTakeOver.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KROldPlotKeys.h"
 #include "app/DrawCenters/Graph/Commands/Shared/KRConstantRows.h"
 #include "app/DrawCenters/Graph/Commands/Function/KRFunctionCommand.h"
 #include "app/DrawCenters/Graph/Commands/Function/KRFunctionSingleConstant.h"
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRFunctionInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
@@ -24,7 +24,7 @@ platform::PropertyList KRFunctionCommand::propertyList(const platform::PropertyL
 void KRFunctionCommand::fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) {
     if (!list.isDictionary()) return;
     platform::PropertyList graphicFill;
-    const platform::PropertyList converted = KRPlotCommand::convertOldPropertyList(list, &graphicFill);
+    const platform::PropertyList converted = KROldPlotKeys::convertOldPropertyList(list, &graphicFill);
     if (!graphicFill.isNone()) storedForUpdate_ = graphicFill;
     KRDrawingCommand::fillFromPropertyListDataFile(converted, file);
 
@@ -43,7 +43,7 @@ void KRFunctionCommand::updateIfNeeded() {
     KRDrawingCommand::updateIfNeeded();
     // An old graphic fill that names a file becomes an anchored image before
     // this command; any other is written back as it was read.
-    KRAnchoredImageCommand::takeOverGraphicFill(storedForUpdate_, *this);
+    KRGraphicFillTakeOver::takeOverGraphicFill(storedForUpdate_, *this);
 }
 
 void KRFunctionCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {

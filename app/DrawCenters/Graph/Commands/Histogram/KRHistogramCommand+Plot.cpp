@@ -7,7 +7,7 @@
 
 #include "app/DrawCenters/Graph/Commands/Histogram/KRHistogramCommand.h"
 #include "app/DrawCenters/Graph/Commands/Histogram/KRHistogramShapes.h"
-#include "app/DrawCenters/Graph/Commands/Histogram/KRSmoothStructure.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRSmoothStructure.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -195,37 +195,4 @@ VQBoundingRange KRHistogramCommand::valueRangeXLinearYLinear(bool, bool yLinear)
     if (!cachedPlot_) return VQBoundingRangeCreateInvalid();
     if (type == kSmooth) return yRangeSmooth_;
     return upright ? convertedCountRange(yRange_, yLinear) : yRange_;
-}
-
-// ---- the kernel density the distribution commands share ----
-
-KRHistogramCommand::PlotPtr KRHistogramCommand::kernelDensityValuesSigmaMinXMaxXUnitTagCdfChoice(
-    const std::shared_ptr<VQDoubleArrayContainer>& values, double sigma, double minX, double maxX, int32_t unitTag,
-    int32_t cdfChoice) {
-    if (!values) return nullptr;
-    const DoubleArray v = values->doubleArray();
-    const int64_t A = v.Length();
-    const double span = maxX - minX;
-    if (A == 0 || !(sigma > 0) || !std::isfinite(sigma) || !(span > 0) || !std::isfinite(span))
-        return VQContainerPlot1D::createEmpty();
-    double D = sigma / 10;
-    const double steps = std::floor(span / D);
-    int32_t E;
-    if (steps < 21) {
-        E = 21;
-        D = span / 20;
-    } else if (steps > 1401) {
-        E = 1401;
-        D = span / 1400;
-    } else {
-        E = static_cast<int32_t>(steps);
-    }
-    std::vector<double> f = KRSumKernels(v.Pointer(), nullptr, A, sigma, minX, D, E, true);
-    KRScaleKernelSums(f, sigma, static_cast<double>(A), unitTag, cdfChoice);
-    MutableDoubleArray x(E, 1, 1), y(E, 1, 1);
-    for (long j = 0; j < E; ++j) {
-        x(j) = minX + static_cast<double>(j) * D;
-        y(j) = f[static_cast<size_t>(j)];
-    }
-    return VQContainerPlot1D::createFromObject(Plot1D(x, y));
 }

@@ -1,9 +1,9 @@
 // The histogram's stored form (older forms converted, unknown menu tags read
 // as the defaults, an old text block turned into a companion command), what
 // a changed setting drops of what was computed, and the editing hints.
-#include "app/DrawCenters/Graph/Commands/Images/KRAnchoredImageCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRGraphicFillTakeOver.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KROldPlotKeys.h"
 #include "app/DrawCenters/Graph/Commands/Histogram/KRHistogramCommand.h"
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
@@ -34,7 +34,7 @@ void copyIfPresent(const platform::PropertyList& from, const char* key, platform
 
 platform::PropertyList KRHistogramCommand::convertOlderKeys(const platform::PropertyList& stored) {
     // Line and fill styles (and a graphic fill) were stored as the line plot stored them.
-    platform::PropertyList list = KRPlotCommand::convertOldPropertyList(stored);
+    platform::PropertyList list = KROldPlotKeys::convertOldPropertyList(stored);
     const platform::PropertyList* mask = list.get("Mask");
     if (mask && mask->isNumber()) {
         platform::PropertyList converted = platform::PropertyList::dictionary();
@@ -89,7 +89,7 @@ void KRHistogramCommand::updateIfNeeded() {
     // An old graphic fill that names a file becomes an anchored image before
     // this command; any other is written back as it was read.
     if (const platform::PropertyList* graphic = old.get("Graphic");
-        graphic && !KRAnchoredImageCommand::extractGraphicFillForCommand(old, *this)) {
+        graphic && !KRGraphicFillTakeOver::extractGraphicFillForCommand(old, *this)) {
         storedForUpdate_ = platform::PropertyList::dictionary();
         storedForUpdate_.set("Graphic", *graphic);
     }

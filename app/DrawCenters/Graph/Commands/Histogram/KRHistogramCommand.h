@@ -185,14 +185,6 @@ public:
     const PlotPtr& cachedFillPlot() const { return cachedFillPlot_; }
     const std::optional<std::vector<std::array<double, 4>>>& binRectangles() const { return binRectangles_; }
     const std::optional<std::vector<int64_t>>& binRectangleNumber() const { return binRectangleNumber_; }
-    // The smooth curve of values on a σ/10 grid between the bounds (21 to
-    // 1,401 points): the density in the units (1 counts, 2 density, 3
-    // probability, 4 percent) or, by the CDF tag (2, 3), its normalised
-    // running sums. None without values; an empty plot for no values, a σ
-    // that is not positive or bounds that are not increasing.
-    static PlotPtr kernelDensityValuesSigmaMinXMaxXUnitTagCdfChoice(const std::shared_ptr<VQDoubleArrayContainer>& values,
-                                                                    double sigma, double minX, double maxX,
-                                                                    int32_t unitTag, int32_t cdfChoice);
 
     // ---- drawing (+Drawing.cpp) ----
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DrawCenters/Graph/Commands/Histogram/KRSmoothStructure.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRSmoothStructure.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
 
 namespace {

@@ -559,14 +559,11 @@ void KRAnchoredImageCommand::adjustBecauseOfConversion() {
 
 // ---- older graphic fills of other commands ----
 
-std::shared_ptr<KRAnchoredImageCommand> KRAnchoredImageCommand::extractGraphicFillForCommand(const PL& stored,
-                                                                                           KRDrawingCommand& command) {
+bool KRAnchoredImageCommand::readGraphicFillOf(const PL& stored, KRDrawingCommand& command) {
     const PL* fill = stored.get("Graphic");
     const PL* file = fill && fill->isDictionary() ? fill->get("File") : nullptr;
-    if (!file || !file->isString()) return nullptr;
-    auto image = std::dynamic_pointer_cast<KRAnchoredImageCommand>(command.insertCommandBeforeThisOne("Anchored Image"));
     DataDocumentDrawing* graph = command.insideDrawing();
-    if (!image || !graph) return nullptr;
+    if (!file || !file->isString() || !graph) return false;
     PL list = PL::dictionary({{"Type", PL::string("Anchored Image")}});
     for (const char* key : {"Hide", "Exclude", "Which X Axis", "Which Y Axis"})
         if (const PL* v = stored.get(key)) list.set(key, *v);
@@ -616,18 +613,9 @@ std::shared_ptr<KRAnchoredImageCommand> KRAnchoredImageCommand::extractGraphicFi
         }
     }
     if (const PL* scale = stored.get("Graphic Scale")) list.set("Scale", *scale);
-    image->fillFromPropertyListDataFile(list, nullptr);
-    image->adjustBecauseOfConversion();
-    image->establishDependencyConnections();
-    image->resetViewsAndValidity();
-    return image;
-}
-
-void KRAnchoredImageCommand::takeOverGraphicFill(PL& kept, KRDrawingCommand& command) {
-    if (!kept.isDictionary() || !kept.contains("Graphic")) return;
-    // Inserting the image brings every command of the graph up to date
-    // again, this one too: the fill is out of the list while that happens.
-    const PL stored = kept;
-    kept.remove("Graphic");
-    if (!extractGraphicFillForCommand(stored, command)) kept.set("Graphic", *stored.get("Graphic"));
+    fillFromPropertyListDataFile(list, nullptr);
+    adjustBecauseOfConversion();
+    establishDependencyConnections();
+    resetViewsAndValidity();
+    return true;
 }

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRGraphicFillTakeOver.h"
 #include "app/InputControllers/KRImageInputController.h"
 #include "shared/Classes/VQRect.h"
 
@@ -59,7 +60,7 @@ class VQContainerFileName;
 class VQDrawingGroup;
 class VQDrawingInfo;
 
-class KRAnchoredImageCommand : public KRDrawingCommand {
+class KRAnchoredImageCommand : public KRDrawingCommand, public KRGraphicFillTarget {
 public:
     using Bytes = std::vector<uint8_t>;
     // "Graphic Type" tags.
@@ -313,13 +314,9 @@ public:
     // Completes an older dictionary once the content is known: its fractional
     // crop, and a label for its arrow placed right after this command.
     void updateIfNeeded() override;
-    // An older command's "Graphic" fill that names a file, as a new anchored
-    // image right before that command (cropped by it); none when the fill names no file.
-    static std::shared_ptr<KRAnchoredImageCommand> extractGraphicFillForCommand(const platform::PropertyList& stored,
-                                                                               KRDrawingCommand& command);
-    // The same for the list a command keeps for its update: a fill that
-    // became an image leaves it, any other stays to be written back.
-    static void takeOverGraphicFill(platform::PropertyList& kept, KRDrawingCommand& command);
+    // An older command's "Graphic" fill that names a file, read into this
+    // image, which the graph made right before that command (cropped by it).
+    bool readGraphicFillOf(const platform::PropertyList& stored, KRDrawingCommand& command) override;
     // The online image slot: "ID", "Width", "Height" (the pass key is kept
     // in the per-user store, never here).
     const std::optional<platform::PropertyList>& cloudInformation() const { return cloudInformation_; }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/Legend/KRLegendCommand.h"
-#include "app/DrawCenters/Graph/Commands/Lines/KRMultipleLinesCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRLineSpacing.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
@@ -27,7 +27,7 @@ double KRLegendCommand::finiteOr0(const std::optional<double>& v) { return v && 
 KRLegendSpacing KRLegendCommand::spacingInformation() const {
     const VQDrawingStyleFont::Ptr font = fontStyle_->drawingStyle();
     if (!font) return {};
-    const KRLineSpacing line = KRMultipleLinesCommand::spacingInformationSpacingTagExact(
+    const KRLineSpacing line = KRLineSpacing::spacingInformationSpacingTagExact(
         *font, lineSpacing_->whichTagSelected(), std::round(lineSpacingPixels_->number().value_or(20)));
     return KRLegendFrameLayout::spacing(line.lineSpace, line.capHeight, line.spaceBelow);
 }

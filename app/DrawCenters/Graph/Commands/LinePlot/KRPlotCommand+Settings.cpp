@@ -1,6 +1,7 @@
 // The settings of the line plot: their defaults, how they are attached and
 // read back (older keys converted), and what a change of one of them drops.
-#include "app/DrawCenters/Graph/Commands/Images/KRAnchoredImageCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRGraphicFillTakeOver.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KROldPlotKeys.h"
 #include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
 
 #include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
@@ -151,36 +152,9 @@ void KRPlotCommand::finishConnections() {
     KRDrawingCommand::finishConnections();
 }
 
-platform::PropertyList KRPlotCommand::convertOldPropertyList(const platform::PropertyList& stored, platform::PropertyList* graphicFill) {
-    platform::PropertyList list = stored;
-    if (list.contains("Graphic")) {
-        const platform::PropertyList* fillStyle = list.get("Fill Style");
-        if (fillStyle && fillStyle->isNumber() && fillStyle->asReal() == 4) list.set("Fill Style", platform::PropertyList::integer(1));
-        if (graphicFill) *graphicFill = list;
-    }
-    for (const char* axis : {"X", "Y"}) {
-        // An old column selection of a negative error meant separate columns.
-        const std::string typeKey = std::string(axis) + " Error Type";
-        const platform::PropertyList* negative = list.get(std::string("Negative ") + axis + " Error");
-        if (!list.contains(typeKey) && negative && negative->isNumber() && negative->asReal() != -2)
-            list.set(typeKey, platform::PropertyList::integer(2));
-    }
-    KRLineStyleInputController::convertOlderEntry(list, "Line Style", "Line Color", "Line Width");
-    if (const platform::PropertyList* fillStyle = list.get("Fill Style")) {
-        platform::PropertyList fill = platform::PropertyList::dictionary();
-        fill.set("Type", *fillStyle);
-        for (const char* key : {"Color", "Gradient", "Pattern"}) {
-            const std::string from = std::string(key) == "Color" ? "Fill Color" : key;
-            if (const platform::PropertyList* v = list.get(from)) fill.set(key, *v);
-        }
-        list.set("Fill", std::move(fill));
-    }
-    return list;
-}
-
 void KRPlotCommand::fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) {
     platform::PropertyList graphicFill;
-    const platform::PropertyList converted = convertOldPropertyList(list, &graphicFill);
+    const platform::PropertyList converted = KROldPlotKeys::convertOldPropertyList(list, &graphicFill);
     if (!graphicFill.isNone()) storedForUpdate_ = graphicFill;
     KRDrawingCommand::fillFromPropertyListDataFile(converted, file);
     refreshViews();
@@ -190,7 +164,7 @@ void KRPlotCommand::updateIfNeeded() {
     KRDrawingCommand::updateIfNeeded();
     // An old graphic fill that names a file becomes an anchored image before
     // this command; any other is written back as it was read.
-    KRAnchoredImageCommand::takeOverGraphicFill(storedForUpdate_, *this);
+    KRGraphicFillTakeOver::takeOverGraphicFill(storedForUpdate_, *this);
 }
 
 void KRPlotCommand::establishDependencyConnections() {

@@ -91,9 +91,6 @@ public:
     void createForCommandLine() override;
     void finishConnections() override;
     void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
-    // The current keys of an older list; an old graphic fill is handed back
-    // through `graphicFill` (when given) for the conversion after loading.
-    static platform::PropertyList convertOldPropertyList(const platform::PropertyList& list, platform::PropertyList* graphicFill = nullptr);
     // The old list with a graphic fill, waiting for the document to finish reading.
     const platform::PropertyList& storedForUpdate() const { return storedForUpdate_; }
     void updateIfNeeded() override;

@@ -26,24 +26,10 @@ std::optional<char> alignmentCharacter(int32_t tag) {
 }
 }  // namespace
 
-KRLineSpacing KRMultipleLinesCommand::spacingInformationSpacingTagExact(const VQDrawingStyleFont& style, int32_t tag,
-                                                                       double exact) {
-    double L = 0;
-    switch (tag) {
-        case 1: L = style.lineHeight(); break;
-        case 2: L = 0.8 * style.lineHeight(); break;
-        case 3: L = 1.2 * style.lineHeight(); break;
-        case 4: L = std::round(exact); break;
-        default: break;
-    }
-    if (!std::isfinite(L)) L = std::round(1.4 * style.fontSize());
-    return KRLineSpacing{L, style.spaceAbove(), style.capHeight(), style.spaceBelow()};
-}
-
 KRLineSpacing KRMultipleLinesCommand::currentSpacing() {
     const VQDrawingStyleFont::Ptr style = fontStyle_->drawingStyle();
     if (!style) return {};
-    return spacingInformationSpacingTagExact(*style, lineSpacing_->whichTagSelected(),
+    return KRLineSpacing::spacingInformationSpacingTagExact(*style, lineSpacing_->whichTagSelected(),
                                              lineSpacingPixels_->number().value_or(std::nan("")));
 }
 

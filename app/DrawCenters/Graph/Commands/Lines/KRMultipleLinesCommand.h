@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRLineSpacing.h"
 #include "app/DrawCenters/Shared/KRInsideEntriesCommand.h"
 #include "app/InputControllers/KRLineListOwner.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -45,12 +46,6 @@ class KRNumberInputController;
 class KRPointInputController;
 class VQDrawingStyleFont;
 class VQViewList;
-
-// The distances of stacked lines: between neighbouring base lines, above the
-// cap height of the top line, the cap height, and below the bottom base line.
-struct KRLineSpacing {
-    double lineSpace = 0, spaceAbove = 0, capHeight = 0, spaceBelow = 0;
-};
 
 // One visual line of a text block's layout.
 struct KRTextBlockLine {
@@ -145,12 +140,7 @@ public:
     KRFillStyleInputController& background() const { return *background_; }
     KRLineStyleInputController& borderStyle() const { return *borderStyle_; }
 
-    // ---- layout (+Layout.cpp) ----
-    // The spacing of a text style for a "Line Spacing" tag (1 the style's
-    // line height, 2 0.8 times it, 3 1.2 times it, 4 `exact` rounded); 1.4
-    // times the font size, rounded, when that is not finite. The legends
-    // space their lines by it too.
-    static KRLineSpacing spacingInformationSpacingTagExact(const VQDrawingStyleFont& style, int32_t tag, double exact);
+    // ---- layout (+Layout.cpp; the spacing of its lines is KRLineSpacing's) ----
     using Line = KRTextBlockLine;
     using Layout = KRTextBlockLayout;
     // Built on the first request after a change and kept until the next one.

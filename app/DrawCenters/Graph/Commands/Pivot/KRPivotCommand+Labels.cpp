@@ -8,8 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/DrawCenters/Graph/Commands/Shared/KRBarDrawingPieces.h"
 #include "app/DrawCenters/Graph/Commands/Pivot/KRPivotCommand.h"
-#include "app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLabelFormatterInstance.h"
@@ -104,7 +104,7 @@ KRPivotCommand::Group KRPivotCommand::labelGroup(const VQ1DAdezDrawingInfo& info
             point.y < g.y - 1 || point.y > g.y + g.height + 1)
             continue;
         std::tie(options.alignment, options.vAlignment) =
-            KRSimpleBarsCommand::labelAlignment(vertical, placement == 2 ? 2 : 3, rotationTag, e);
+            KRBarLabelAlignment(vertical, rotationTag, e);
         VQDrawingBasic::Ptr node = VQDrawingExpressionText::multiLineString(label.text, point, style, options);
         if (!node) continue;
         const VQRect r = node->boundingRectangle();

@@ -94,3 +94,18 @@ std::shared_ptr<VQDrawingGroup> KRBarNoise::fillFor(const DoubleArray& shape, bo
     });
     return holder;
 }
+
+std::pair<int, int> KRBarLabelAlignment(bool alongX, int32_t rotationTag, int shift) {
+    constexpr int left = 0, right = 1, centred = 2, top = 0, middle = 1, baseline = 2;
+    if (shift == 0) return {centred, middle};
+    const bool plus = shift > 0;
+    const int rotation = rotationTag == 2 ? 1 : rotationTag == 3 ? -1 : 0;
+    if (alongX) {
+        if (rotation == 0) return {centred, plus ? baseline : top};
+        if (rotation > 0) return {plus ? left : right, middle};
+        return {plus ? right : left, middle};
+    }
+    if (rotation == 0) return {plus ? left : right, middle};
+    if (rotation > 0) return {centred, plus ? top : baseline};
+    return {centred, plus ? baseline : top};
+}

@@ -4,6 +4,7 @@
 // noise their "Noise Size" menu names.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <optional>
 
 #include "shared/Support/Misc/Container/VQColor.h"
@@ -26,6 +27,12 @@ std::shared_ptr<VQContainerPath2D> KRReducedBarOutline(const DoubleArray& outlin
 std::shared_ptr<VQDrawingGroup> KRBarsWithLabels(const std::shared_ptr<VQDrawingGroup>& bars,
                                                  const std::shared_ptr<VQDrawingGroup>& labels,
                                                  const VQ1DAdezDrawingInfo& info);
+
+// (horizontal, vertical) alignment of a bar's label moved off the bar by a
+// shift of sign +1 or -1, or left on it (0): 0 left, 1 right, 2 centred; 0
+// top, 1 middle, 2 baseline. Rotation tags 2 and 3 turn the text by a quarter
+// either way.
+std::pair<int, int> KRBarLabelAlignment(bool alongX, int32_t rotationTag, int shift);
 
 struct KRBarNoise {
     double weight, grain;

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRBarDrawingPieces.h"
 #include "app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsSingleController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -22,17 +23,6 @@
 namespace {
 constexpr int kLeft = 0, kRight = 1, kCentred = 2, kTop = 0, kMiddle = 1, kBaseline = 2;
 }  // namespace
-
-std::pair<int, int> KRSimpleBarsCommand::labelAlignment(bool alongX, int32_t placement, int32_t rotationTag, int e) {
-    if (placement == 2) return {kCentred, kMiddle};
-    const bool plus = e > 0, rotated = rotationTag == 2 || rotationTag == 3;
-    if (alongX) {
-        if (!rotated) return {kCentred, plus ? kBaseline : kTop};
-        return {plus == (rotationTag == 2) ? kLeft : kRight, kMiddle};
-    }
-    if (!rotated) return {plus ? kLeft : kRight, kMiddle};
-    return {kCentred, plus == (rotationTag == 3) ? kBaseline : kTop};
-}
 
 KRSimpleBarsCommand::Group KRSimpleBarsCommand::labelGroup(const VQ1DAdezDrawingInfo& info, double outlineWidth) {
     const std::vector<RowPtr> all = rows();
@@ -124,7 +114,7 @@ KRSimpleBarsCommand::Group KRSimpleBarsCommand::labelGroup(const VQ1DAdezDrawing
             if (!std::isfinite(point.x) || !std::isfinite(point.y) || point.x < g.x - 1 || point.x > g.x + g.width + 1 ||
                 point.y < g.y - 1 || point.y > g.y + g.height + 1)
                 continue;
-            std::tie(options.alignment, options.vAlignment) = labelAlignment(alongX, placement == 2 ? 2 : 3, rotationTag, e);
+            std::tie(options.alignment, options.vAlignment) = KRBarLabelAlignment(alongX, rotationTag, e);
             VQDrawingBasic::Ptr node = VQDrawingExpressionText::multiLineString(text, point, font, options);
             if (!node) continue;
             // Pulled back once into the region inset by the gap.

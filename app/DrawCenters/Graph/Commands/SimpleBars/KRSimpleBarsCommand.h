@@ -287,9 +287,6 @@ public:
     int64_t geometryBuilds() const { return geometryBuilds_; }
     double outlineWidth();
     double errorLineWidth();
-    // (horizontal, vertical) alignment of a label moved off the bar in
-    // direction e (+1 or -1): 0 left, 1 right, 2 centred; 0 top, 1 middle, 2 baseline.
-    static std::pair<int, int> labelAlignment(bool alongX, int32_t placement, int32_t rotationTag, int e);
 
 protected:
     // KRLineListOwner

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/DrawCenters/Graph/Commands/Shared/KRBarDrawingPieces.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/Bars/KRBarsCommand_HighQuality.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -139,14 +140,14 @@ TEST_F(BarsDrawing, LabelsStandByPlacementAndTheDirectionOfTheBar) {
 TEST_F(BarsDrawing, TheLabelAlignmentTable) {
     using P = std::pair<int, int>;
     // (along x, rotation tag, shift sign) -> (horizontal, vertical)
-    EXPECT_EQ(KRBarsCommand::labelAlignment(true, 1, 1), P(2, 2));
-    EXPECT_EQ(KRBarsCommand::labelAlignment(true, 1, -1), P(2, 0));
-    EXPECT_EQ(KRBarsCommand::labelAlignment(true, 2, 1), P(0, 1));
-    EXPECT_EQ(KRBarsCommand::labelAlignment(true, 3, 1), P(1, 1));
-    EXPECT_EQ(KRBarsCommand::labelAlignment(false, 1, 1), P(0, 1));
-    EXPECT_EQ(KRBarsCommand::labelAlignment(false, 2, -1), P(2, 2));
-    EXPECT_EQ(KRBarsCommand::labelAlignment(false, 3, -1), P(2, 0));
-    EXPECT_EQ(KRBarsCommand::labelAlignment(false, 3, 0), P(2, 1)) << "the middle has no shift";
+    EXPECT_EQ(KRBarLabelAlignment(true, 1, 1), P(2, 2));
+    EXPECT_EQ(KRBarLabelAlignment(true, 1, -1), P(2, 0));
+    EXPECT_EQ(KRBarLabelAlignment(true, 2, 1), P(0, 1));
+    EXPECT_EQ(KRBarLabelAlignment(true, 3, 1), P(1, 1));
+    EXPECT_EQ(KRBarLabelAlignment(false, 1, 1), P(0, 1));
+    EXPECT_EQ(KRBarLabelAlignment(false, 2, -1), P(2, 2));
+    EXPECT_EQ(KRBarLabelAlignment(false, 3, -1), P(2, 0));
+    EXPECT_EQ(KRBarLabelAlignment(false, 3, 0), P(2, 1)) << "the middle has no shift";
 }
 
 TEST_F(BarsDrawing, ATransparentNegativeColourFillsOnlyThePositiveBars) {

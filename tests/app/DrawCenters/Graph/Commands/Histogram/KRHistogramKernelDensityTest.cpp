@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "app/DrawCenters/Graph/Commands/Histogram/KRHistogramCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRKernelDensity.h"
 #include "app/DrawCenters/Graph/Commands/Histogram/KRHistogramShapes.h"
-#include "app/DrawCenters/Graph/Commands/Histogram/KRSmoothStructure.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRSmoothStructure.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "tests/app/DrawCenters/Graph/Commands/Function/KRFunctionCommandTestSupport.h"
@@ -28,7 +28,7 @@ std::shared_ptr<VQDoubleArrayContainer> container(const std::vector<double>& v) 
 }
 
 Points density(const std::vector<double>& v, double sigma, double minX, double maxX, int units, int cdf) {
-    auto plot = KRHistogramCommand::kernelDensityValuesSigmaMinXMaxXUnitTagCdfChoice(container(v), sigma, minX, maxX,
+    auto plot = KRKernelDensity::kernelDensityValuesSigmaMinXMaxXUnitTagCdfChoice(container(v), sigma, minX, maxX,
                                                                                     units, cdf);
     EXPECT_TRUE(plot);
     return plot ? pointsOf(*plot) : Points{};
@@ -176,11 +176,11 @@ TEST(KernelDensity, WorkerThreadsGiveTheSingleThreadSumToRounding) {
 }
 
 TEST(KernelDensity, NoValuesNoWidthAndNoSpanGiveEmptyCurves) {
-    EXPECT_FALSE(KRHistogramCommand::kernelDensityValuesSigmaMinXMaxXUnitTagCdfChoice(nullptr, 1, 0, 1, 1, 1));
+    EXPECT_FALSE(KRKernelDensity::kernelDensityValuesSigmaMinXMaxXUnitTagCdfChoice(nullptr, 1, 0, 1, 1, 1));
     for (auto [sigma, lo, hi] : {std::tuple{1.0, 0.0, 1.0}, {0.0, -1.0, 1.0}, {-1.0, -1.0, 1.0}, {NAN, 0.0, 1.0},
                                  {1.0, 1.0, 1.0}, {1.0, 2.0, 1.0}}) {
         const std::vector<double> values = sigma == 1.0 && lo == 0.0 ? std::vector<double>{} : std::vector<double>{0.5};
-        auto plot = KRHistogramCommand::kernelDensityValuesSigmaMinXMaxXUnitTagCdfChoice(container(values), sigma, lo,
+        auto plot = KRKernelDensity::kernelDensityValuesSigmaMinXMaxXUnitTagCdfChoice(container(values), sigma, lo,
                                                                                         hi, 2, 1);
         ASSERT_TRUE(plot);
         EXPECT_TRUE(plot->isEmpty()) << sigma << " " << lo << " " << hi;

@@ -1,4 +1,5 @@
 #include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KROldPlotKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST_F(PlotFixture, TheRegistryMakesPlots) {
 
 TEST(KRPlotCommandOldKeys, AreConverted) {
     const platform::PropertyList red = VQColor::rgb(1, 0, 0).propertyList();
-    platform::PropertyList line = KRPlotCommand::convertOldPropertyList(
+    platform::PropertyList line = KROldPlotKeys::convertOldPropertyList(
         dict({{"Line Style", I(3)}, {"Line Color", red}, {"Line Width", platform::PropertyList::string("2")}}));
     EXPECT_EQ(*line.get("Line Style"),
               dict({{"Type", I(3)}, {"Color", red}, {"Width", platform::PropertyList::string("2")}}));
@@ -94,17 +95,17 @@ TEST(KRPlotCommandOldKeys, AreConverted) {
         int64_t type;
     } cases[] = {{I(5), 2}, {I(-2), 0}, {platform::PropertyList::string("x"), 0}};
     for (const Case& c : cases) {
-        platform::PropertyList list = KRPlotCommand::convertOldPropertyList(dict({{"Negative X Error", c.negative}}));
+        platform::PropertyList list = KROldPlotKeys::convertOldPropertyList(dict({{"Negative X Error", c.negative}}));
         EXPECT_EQ(list.contains("X Error Type") ? list.get("X Error Type")->asInteger() : 0, c.type);
     }
     // A stored type wins.
-    EXPECT_EQ(KRPlotCommand::convertOldPropertyList(dict({{"Negative Y Error", I(5)}, {"Y Error Type", I(1)}}))
+    EXPECT_EQ(KROldPlotKeys::convertOldPropertyList(dict({{"Negative Y Error", I(5)}, {"Y Error Type", I(1)}}))
                   .get("Y Error Type")
                   ->asInteger(),
               1);
 
     platform::PropertyList graphic;
-    platform::PropertyList fill = KRPlotCommand::convertOldPropertyList(
+    platform::PropertyList fill = KROldPlotKeys::convertOldPropertyList(
         dict({{"Graphic", platform::PropertyList::string("a.png")}, {"Fill Style", I(4)}, {"Fill Color", red}}), &graphic);
     EXPECT_EQ(*fill.get("Fill"), dict({{"Type", I(1)}, {"Color", red}}));
     EXPECT_EQ(graphic.get("Graphic")->asString(), "a.png");

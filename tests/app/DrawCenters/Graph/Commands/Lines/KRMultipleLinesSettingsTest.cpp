@@ -21,7 +21,7 @@ struct TextSettings : TextFixture {
         return label_test::readCommand<KRMultipleLinesCommand>(*graph, "Multiple Lines", list);
     }
     KRLineSpacing spacing(KRMultipleLinesCommand& c) {
-        return KRMultipleLinesCommand::spacingInformationSpacingTagExact(*c.fontStyle().drawingStyle(),
+        return KRLineSpacing::spacingInformationSpacingTagExact(*c.fontStyle().drawingStyle(),
                                                                        c.lineSpacing().whichTagSelected(),
                                                                        c.lineSpacingPixels().number().value_or(NAN));
     }
@@ -205,14 +205,13 @@ TEST_F(TextSettings, TheLineSpacingRule) {
     auto c = add();
     const auto held = c->fontStyle().drawingStyle();  // the style is made on asking: keep it
     const VQDrawingStyleFont& style = *held;
-    using M = KRMultipleLinesCommand;
-    EXPECT_NEAR(M::spacingInformationSpacingTagExact(style, 1, 0).lineSpace, style.lineHeight(), 1e-12);
-    EXPECT_NEAR(M::spacingInformationSpacingTagExact(style, 2, 0).lineSpace, 0.8 * style.lineHeight(), 1e-12);
-    EXPECT_NEAR(M::spacingInformationSpacingTagExact(style, 3, 0).lineSpace, 1.2 * style.lineHeight(), 1e-12);
-    EXPECT_EQ(M::spacingInformationSpacingTagExact(style, 4, 20.4).lineSpace, 20);
-    EXPECT_EQ(M::spacingInformationSpacingTagExact(style, 4, NAN).lineSpace, std::round(1.4 * style.fontSize()));
-    EXPECT_EQ(M::spacingInformationSpacingTagExact(style, 9, 0).lineSpace, 0);
-    const KRLineSpacing s = M::spacingInformationSpacingTagExact(style, 1, 0);
+    EXPECT_NEAR(KRLineSpacing::spacingInformationSpacingTagExact(style, 1, 0).lineSpace, style.lineHeight(), 1e-12);
+    EXPECT_NEAR(KRLineSpacing::spacingInformationSpacingTagExact(style, 2, 0).lineSpace, 0.8 * style.lineHeight(), 1e-12);
+    EXPECT_NEAR(KRLineSpacing::spacingInformationSpacingTagExact(style, 3, 0).lineSpace, 1.2 * style.lineHeight(), 1e-12);
+    EXPECT_EQ(KRLineSpacing::spacingInformationSpacingTagExact(style, 4, 20.4).lineSpace, 20);
+    EXPECT_EQ(KRLineSpacing::spacingInformationSpacingTagExact(style, 4, NAN).lineSpace, std::round(1.4 * style.fontSize()));
+    EXPECT_EQ(KRLineSpacing::spacingInformationSpacingTagExact(style, 9, 0).lineSpace, 0);
+    const KRLineSpacing s = KRLineSpacing::spacingInformationSpacingTagExact(style, 1, 0);
     EXPECT_EQ(s.spaceAbove, style.spaceAbove());
     EXPECT_EQ(s.capHeight, style.capHeight());
     EXPECT_EQ(s.spaceBelow, style.spaceBelow());

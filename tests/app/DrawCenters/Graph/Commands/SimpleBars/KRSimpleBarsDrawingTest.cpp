@@ -5,6 +5,7 @@
 // pictures checked by eye once (AMBREL_WRITE_SIMPLEBARS_REFERENCES=1 writes them again).
 #include <gtest/gtest.h>
 
+#include "app/DrawCenters/Graph/Commands/Shared/KRBarDrawingPieces.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
@@ -239,9 +240,9 @@ TEST(SimpleBarsLabelAlignment, TheTextGrowsFromTheAnchorInDirectionE) {
         {false, 2, 1, {2, 0}}, {false, 2, -1, {2, 2}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KRSimpleBarsCommand::labelAlignment(c.alongX, 3, c.rotation, c.e), c.alignment)
+        EXPECT_EQ(KRBarLabelAlignment(c.alongX, c.rotation, c.e), c.alignment)
             << c.alongX << " " << c.rotation << " " << c.e;
-    EXPECT_EQ(KRSimpleBarsCommand::labelAlignment(true, 2, 2, 1), (std::pair<int, int>{2, 1}));
+    EXPECT_EQ(KRBarLabelAlignment(true, 2, 0), (std::pair<int, int>{2, 1}));
 }
 
 TEST_F(SimpleBarsDrawing, ChartsExportAsSVGThatRendersLikeTheirReferences) {

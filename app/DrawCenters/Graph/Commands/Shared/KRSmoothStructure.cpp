@@ -1,4 +1,4 @@
-#include "app/DrawCenters/Graph/Commands/Histogram/KRSmoothStructure.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRSmoothStructure.h"
 
 #include <algorithm>
 #include <cmath>
