@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/Fit/KRFitCommand.h"
-#include "app/DrawCenters/Graph/Commands/Function/KRFunctionCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRFunctionSampling.h"
 #include "app/DrawCenters/Graph/Commands/Fit/KRFitSingleConstant.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -400,7 +400,7 @@ void KRFitCommand::updateFunctionValuesXLinearYLinear(bool xLinear, bool) {
     const ArrayPtr x = samplePositions(L.minR, L.maxR, kSamples, xLinear);
     if (model() == kArbitrary) {
         const VQExpression::Ptr& guess = fit.guessExpression ? fit.guessExpression : fitResult_->guessExpression;
-        const ArrayPtr values = guess ? KRFunctionCommand::valuesOfFunctionAt(guess, x) : nullptr;
+        const ArrayPtr values = guess ? KRFunctionSampling::valuesOfFunctionAt(guess, x) : nullptr;
         if (!values) {
             functionSampled_ = VQContainerPlot1D::createEmpty();
             functionRange_ = guessRange_ = VQBoundingRangeCreateInvalid();

@@ -10,8 +10,8 @@
 #include "app/DrawCenters/Graph/Commands/Fit/KRFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/Fit/KRFitCommand_HighQuality.h"
 #include "app/DrawCenters/Graph/Commands/Fit/KRFitCommand_HighQualityLOESS.h"
-#include "app/DrawCenters/Graph/Commands/Function/KRFunctionCommand.h"
-#include "app/DrawCenters/Graph/Commands/Function/KRFunctionCommand_HighQuality.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRFunctionSampling.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRFunctionCommand_HighQuality.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
@@ -98,7 +98,7 @@ void KRFitCommand::addGuess(VQDrawingGroup& drawing, const KRFitResult& fit, con
     PlotPtr curve = guessSampled_;
     if (v.zoomed()) {
         if (!guessSubSampled_ || minXGuess_ != v.x0 || maxXGuess_ != v.x1) {
-            guessSubSampled_ = KRFunctionCommand::computeFunction(guess, v.x0, v.x1, kSamples, info.xLinear());
+            guessSubSampled_ = KRFunctionSampling::computeFunction(guess, v.x0, v.x1, kSamples, info.xLinear());
             minXGuess_ = v.x0, maxXGuess_ = v.x1;
         }
         curve = guessSubSampled_;
@@ -283,7 +283,7 @@ std::shared_ptr<VQDrawingPath> KRFitCommand::computeCroppingPathForScale(const I
     if (!D.couldBeFound || b1 < D.minR || D.maxR < b0) return nullptr;
     PlotPtr curve = functionSampled_;
     if (model() != kLOESS && fit.expression)
-        curve = KRFunctionCommand::computeFunction(fit.expression, D.minR, D.maxR, 1000, info->xLinear());
+        curve = KRFunctionSampling::computeFunction(fit.expression, D.minR, D.maxR, 1000, info->xLinear());
     std::shared_ptr<VQContainerPath2D> path = curve ? curve->pathVersion(*info) : nullptr;
     if (path) path = path->separateAndCloseX(fillBaseline(*info), 1);
     if (path) path = path->simplifyOutside(VQContainerRegion2D::createWithRect(info->graphRegion()));

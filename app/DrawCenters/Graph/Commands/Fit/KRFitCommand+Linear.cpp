@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/Fit/KRFitCommand.h"
-#include "app/DrawCenters/Graph/Commands/Function/KRFunctionCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRFunctionSampling.h"
 #include "core/Support/QXParallelChunks.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -327,7 +327,7 @@ ResultPtr KRFitCommand::fitSumOfFunctions(const ArrayPtr& points, const std::str
     std::vector<VQValue> basis;
     for (const std::string& part : parts) {
         VQExpression::Ptr f = VQExpression::createFromString(part);
-        ArrayPtr values = f ? KRFunctionCommand::valuesOfFunctionAt(f, x) : nullptr;
+        ArrayPtr values = f ? KRFunctionSampling::valuesOfFunctionAt(f, x) : nullptr;
         if (!values) return nullptr;
         basis.emplace_back(std::shared_ptr<VQArrayContainer>(values));
     }
@@ -372,7 +372,7 @@ double polynomialAt(double x, const double* C, int64_t columns) {
 ArrayPtr KRFitCommand::evaluateExpressionFromAtLocations(const KRFitResult& fit, const ArrayPtr& x) {
     if (!x) return nullptr;
     if (!fit.coefficients && !fit.straightLine)
-        return fit.expression ? KRFunctionCommand::valuesOfFunctionAt(fit.expression, x) : nullptr;
+        return fit.expression ? KRFunctionSampling::valuesOfFunctionAt(fit.expression, x) : nullptr;
     ArrayPtr values = vectorOf(x->length());
     double* to = values->mutableDoublePointer();
     evaluateExpressionFromAtPoints(fit, x->constDoublePointer(), 1, x->length(),
@@ -414,7 +414,7 @@ bool KRFitCommand::evaluateExpressionFromAtPoints(const KRFitResult& fit, const 
         const ArrayPtr block = end - first == at->length() ? at : vectorOf(end - first);
         double* to = block->mutableDoublePointer();
         for (int64_t i = first; i < end; ++i) to[i - first] = x[i * stride];
-        const ArrayPtr values = KRFunctionCommand::valuesOfFunctionAt(fit.expression, block);
+        const ArrayPtr values = KRFunctionSampling::valuesOfFunctionAt(fit.expression, block);
         if (!values) return false;
         use(first, end, values->constDoublePointer());
     }
@@ -435,5 +435,5 @@ KRFitCommand::PlotPtr KRFitCommand::evaluateExpressionFromMinXMaxXHowManyXLinear
         const ArrayPtr values = evaluateExpressionFromAtLocations(fit, x);
         return values ? VQContainerPlot1D::createWithDomainAndValues(x, values) : nullptr;
     }
-    return KRFunctionCommand::computeFunction(fit.expression, a, b, n, xLinear);
+    return KRFunctionSampling::computeFunction(fit.expression, a, b, n, xLinear);
 }

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/DrawCenters/Graph/Commands/Fit/KRFitResult.h"
-#include "app/DrawCenters/Graph/Commands/Function/KRFunctionCommand_HighQuality.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRFunctionCommand_HighQuality.h"
 
 class KRFitCommand_HighQuality : public KRFunctionCommand_HighQuality {
 public:

@@ -81,7 +81,7 @@ void KRFunctionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
         return;
     }
     setErrorExplanation(std::nullopt);
-    values_ = showable(computeFunction(cachedFunction_, r.minR, r.maxR, kCurveSamples, xLinear), xLinear, yLinear);
+    values_ = showable(KRFunctionSampling::computeFunction(cachedFunction_, r.minR, r.maxR, kCurveSamples, xLinear), xLinear, yLinear);
     if (values_ && fill_->fillSpecified()) buildFill(yLinear);
     functionRange_ = values_ ? values_->valueRange() : VQBoundingRangeCreateInvalid();
 }
@@ -90,7 +90,7 @@ void KRFunctionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
 // axis a lower function that reaches 0 or below fills nothing, unless it is
 // the plain 0 that means "down to the axis".
 void KRFunctionCommand::buildFill(bool yLinear) {
-    valuesForFill_ = connectWithFunction(values_, fillFromFunction_->expression(), &fillFunctionRange_);
+    valuesForFill_ = KRFunctionSampling::connectWithFunction(values_, fillFromFunction_->expression(), &fillFunctionRange_);
     if (yLinear || !fillFunctionRange_.couldBeFound || fillFunctionRange_.minR > 0) return;
     if (fillFromFunction_->stringInField() == "0") {
         fillFunctionRange_ = VQBoundingRangeCreateInvalid();

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/Function/KRFunctionCommand.h"
-#include "app/DrawCenters/Graph/Commands/Function/KRFunctionCommand_HighQuality.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRFunctionCommand_HighQuality.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRFunctionInputController.h"
@@ -55,14 +55,14 @@ std::optional<KRFunctionCommand::Chosen> KRFunctionCommand::chooseCurves(const V
         dropWindow();
         minDomain_ = w0;
         maxDomain_ = w1;
-        functionSubSampled_ = showable(computeFunction(cachedFunction_, w0, w1, kWindowSamples, info.xLinear()),
+        functionSubSampled_ = showable(KRFunctionSampling::computeFunction(cachedFunction_, w0, w1, kWindowSamples, info.xLinear()),
                                        info.xLinear(), info.yLinear());
     }
     Chosen chosen{functionSubSampled_, nullptr};
     if (fill) {
         if (!cachedFillSubSampled_ && functionSubSampled_)
             cachedFillSubSampled_ =
-                connectWithFunction(functionSubSampled_, fillFromFunction_->expression(), &fillFunctionRange_);
+                KRFunctionSampling::connectWithFunction(functionSubSampled_, fillFromFunction_->expression(), &fillFunctionRange_);
         chosen.fill = cachedFillSubSampled_;
     }
     return chosen;
@@ -144,7 +144,7 @@ std::shared_ptr<VQDrawingGroup> KRFunctionCommand::assemble(const VQ1DAdezDrawin
 
 std::shared_ptr<VQDrawingPath> KRFunctionCommand::computeCroppingPathForScale(const InfoPtr& info) {
     if (!info) return nullptr;
-    const PlotPtr region = connectWithFunction(values_, fillFromFunction_->expression(), nullptr);
+    const PlotPtr region = KRFunctionSampling::connectWithFunction(values_, fillFromFunction_->expression(), nullptr);
     std::shared_ptr<VQContainerPath2D> path = region ? region->pathVersion(*info) : nullptr;
     if (path) {
         const bool independent = info->destinationIsResolutionIndependent();

@@ -91,21 +91,21 @@ std::optional<KRFunctionCommand::Special> KRFunctionCommand::findSpecialPoint(do
     auto near = [&](double x, double y) { return std::hypot(I.transformX(x) - pointer.x, I.transformY(y) - pointer.y) < d; };
     auto within = [&](double c) { return c >= r.minR && c <= r.maxR; };
     for (KRFunctionCommand* other : otherFunctions()) {
-        const std::optional<double> c = findRootOf(f->subtract(other->function()), w0, w1);
+        const std::optional<double> c = KRFunctionSampling::findRootOf(f->subtract(other->function()), w0, w1);
         if (!c || !within(*c)) continue;
         const std::optional<double> y = valueAt(f, *c);
         if (!y || !near(*c, *y)) continue;
         return Special{*c, *y, "Match - " + std::to_string(other->serialNumber()) + " - " + std::to_string(other->changeCount()),
                        std::string("Intersection")};
     }
-    if (const std::optional<double> c = findRootOf(f, w0, w1); c && within(*c)) {
+    if (const std::optional<double> c = KRFunctionSampling::findRootOf(f, w0, w1); c && within(*c)) {
         const std::optional<double> y = valueAt(f, *c);
         if (y && std::fabs(*y) < 1e-9 && near(*c, 0)) return Special{*c, 0, "Root", std::string("Root")};
     }
     Expression derivative = f->partial("x");
     for (const char* kind : {"Critical Point", "Inflection"}) {
         if (!derivative) break;
-        if (const std::optional<double> c = findRootOf(derivative, w0, w1); c && within(*c)) {
+        if (const std::optional<double> c = KRFunctionSampling::findRootOf(derivative, w0, w1); c && within(*c)) {
             const std::optional<double> y = valueAt(f, *c);
             if (y && near(*c, *y)) return Special{*c, *y, kind, std::string(kind)};
         }
@@ -171,12 +171,12 @@ void KRFunctionCommand::pointCloseBy(_Point2D point, const VQ1DAdezDrawingInfo& 
         return true;
     };
     for (KRFunctionCommand* other : otherFunctions())
-        if (take(findRootOf(f->subtract(other->function()), window->first, window->second), false)) return;
-    if (take(findRootOf(f, window->first, window->second), true)) return;
+        if (take(KRFunctionSampling::findRootOf(f->subtract(other->function()), window->first, window->second), false)) return;
+    if (take(KRFunctionSampling::findRootOf(f, window->first, window->second), true)) return;
     const Expression first = f->partial("x");
-    if (first && take(findRootOf(first, window->first, window->second), false)) return;
+    if (first && take(KRFunctionSampling::findRootOf(first, window->first, window->second), false)) return;
     const Expression second = first ? first->partial("x") : nullptr;
-    if (second) take(findRootOf(second, window->first, window->second), false);
+    if (second) take(KRFunctionSampling::findRootOf(second, window->first, window->second), false);
 }
 
 bool KRFunctionCommand::hitsALine(_Point2D p) const {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRFunctionSampling.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "app/Utilities/Dependency/KRNoticeFollowing.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -64,10 +65,9 @@ public:
     using ArrayPtr = std::shared_ptr<VQDoubleArrayContainer>;
     using ConstantPtr = std::shared_ptr<KRFunctionSingleConstant>;
 
-    // Samples of the command's curve, of the visible window's curve and of the loupe's.
-    static constexpr int kCurveSamples = 3000;
+    // Samples of the command's curve and of the visible window's curve.
+    static constexpr int kCurveSamples = KRFunctionSampling::kCurveSamples;
     static constexpr int kWindowSamples = 5000;
-    static constexpr int kOffsetTableLength = 10000;
     static constexpr const char* kLogXExplanation = "The x interval needs to start at x>0.";
     static constexpr const char* kLogFillExplanation =
         "The lower function can not be negative.  Can set it to 0 to fill below.";
@@ -152,30 +152,7 @@ public:
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     bool iconMarkedChanged() const { return iconChangedFlag_; }
 
-    // ---- evaluation (+Evaluation.cpp) ----
-    // The process-wide table of sample offsets, each strictly between -0.35
-    // and 0.35: (u - 0.5)·0.7 for successive open uniform draws u of the
-    // Mersenne Twister seeded with 5489. Built once.
-    static const std::vector<double>& sampleOffsets();
-    // The function sampled at n points from a to b (evenly spaced in ln x on
-    // a logarithmic axis), the inner points shifted by the offsets when n is
-    // below the table's length; local extrema refined by Newton steps on the
-    // derivative; split where it runs off to infinity. None when the function
-    // gives no values.
-    static PlotPtr computeFunction(const Expression& function, double a, double b, int n, bool xLinear);
-    // The function's values at the x values: a number (a function that does
-    // not depend on x) spread over all; none for a failure or a result of
-    // another length.
-    static ArrayPtr valuesOfFunctionAt(const Expression& function, const ArrayPtr& x);
-    // The function at the x values of the curve, its segments kept.
-    static PlotPtr computeFunctionAtXFrom(const Expression& function, const PlotPtr& curve);
-    // The 10th Newton iterate from the middle of [a, b]; none when a step
-    // leaves the interval or the result is not finite.
-    static std::optional<double> findRootOf(const Expression& function, double a, double b);
-    // The closed regions between the curve and the function at its x values
-    // (forward along the function, back along the curve), one per run of
-    // finite function values; the function's value range goes to `range`.
-    static PlotPtr connectWithFunction(const PlotPtr& curve, const Expression& function, VQBoundingRange* range);
+    // ---- evaluation (+Evaluation.cpp; the sampling is KRFunctionSampling's) ----
     // The command's function at the x values; none at once when another
     // caller is computing (no waiting) or there is no valid function. It may
     // take the function from its setting, so it is not called while the

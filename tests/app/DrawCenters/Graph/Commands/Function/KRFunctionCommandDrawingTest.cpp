@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
-#include "app/DrawCenters/Graph/Commands/Function/KRFunctionCommand_HighQuality.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRFunctionCommand_HighQuality.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"

@@ -1,9 +1,9 @@
-#include "app/DrawCenters/Graph/Commands/Function/KRFunctionCommand_HighQuality.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRFunctionCommand_HighQuality.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/DrawCenters/Graph/Commands/Function/KRFunctionCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRFunctionSampling.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
@@ -61,7 +61,7 @@ VQContainerPath2D::Ptr KRFunctionCommand_HighQuality::pathFor(const std::shared_
 
 std::shared_ptr<VQContainerPlot1D> KRFunctionCommand_HighQuality::sampleCurve(double lo, double hi,
                                                                              bool xLinear) const {
-    return KRFunctionCommand::computeFunction(s_.function, lo, hi, KRFunctionCommand::kCurveSamples, xLinear);
+    return KRFunctionSampling::computeFunction(s_.function, lo, hi, KRFunctionSampling::kCurveSamples, xLinear);
 }
 
 VQDrawingBasic::Ptr KRFunctionCommand_HighQuality::scaleBy(double s, _Point2D p, _Point2D q, const VQRect& K) const {
@@ -73,7 +73,7 @@ VQDrawingBasic::Ptr KRFunctionCommand_HighQuality::scaleBy(double s, _Point2D p,
 
     VQContainerPath2D::Ptr fill;
     if (s_.lFunction) {
-        const auto region = KRFunctionCommand::connectWithFunction(curve, s_.lFunction, nullptr);
+        const auto region = KRFunctionSampling::connectWithFunction(curve, s_.lFunction, nullptr);
         fill = region && !region->isEmpty() ? pathFor(region, s, visible->box) : nullptr;
         if (!hasPoints(fill)) return nullptr;
     }
