@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "app/DrawCenters/Graph/Commands/Images/KRAnchoredImageCommand.h"
-#include "app/DrawCenters/Graph/Commands/Labels/KRLabelCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRImageArrowTarget.h"
 #include "app/InputControllers/KRGeometryText.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
@@ -527,8 +527,10 @@ void KRAnchoredImageCommand::updateIfNeeded() {
     const PL* arrow = kept.get("Arrow Type");
     if (!arrow || !arrow->isNumber() || arrow->asInteger() == 1) return;
     // The older image's arrow becomes a label right after it.
-    auto label = std::dynamic_pointer_cast<KRLabelCommand>(insertCommandAfterThisOne("Label"));
-    if (!label) return;
+    const std::shared_ptr<DataDrawingCommand> made = insertCommandAfterThisOne("Label");
+    auto* label = dynamic_cast<KRDrawingCommand*>(made.get());
+    auto* arrowTarget = dynamic_cast<KRImageArrowTarget*>(made.get());
+    if (!label || !arrowTarget) return;
     PL list = PL::dictionary({{"Type", PL::string("Label")}, {"Label", PL::string("")}});
     for (const char* key : {"Hide", "Exclude", "Which X Axis", "Which Y Axis", "Arrow Color", "Arrow Size", "Arrow Type",
                             "Anchor", "Hot Spot"})
@@ -539,7 +541,7 @@ void KRAnchoredImageCommand::updateIfNeeded() {
     label->fillFromPropertyListDataFile(list, nullptr);
     const std::optional<double> scale = numberValue("Scale");
     const double s = scale && std::isfinite(*scale) && *scale > 0 ? *scale : 1.0;
-    label->adjustBecauseOfConversionImageSize(s * graphicSize().x, s * graphicSize().y);
+    arrowTarget->adjustBecauseOfConversionImageSize(s * graphicSize().x, s * graphicSize().y);
     label->establishDependencyConnections();
     label->resetViewsAndValidity();
 }

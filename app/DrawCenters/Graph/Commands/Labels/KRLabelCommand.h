@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRImageArrowTarget.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "platform/UI/Control.h"
@@ -54,7 +55,7 @@ class VQDrawingBasic;
 class VQDrawingGroup;
 class VQDrawingStyleFont;
 
-class KRLabelCommand : public KRDrawingCommand {
+class KRLabelCommand : public KRDrawingCommand, public KRImageArrowTarget {
 public:
     // The tags of "End Type" and "Arrow Location" the command acts on.
     static constexpr int32_t kEndAtTip = 1, kEndOffset = 2, kEndCoordinate = 3;
@@ -187,7 +188,7 @@ public:
     // A label made from an older image's arrow: the corner offset moves by
     // the image's size from the held "Hot Spot" (its point of the image as
     // fractions of its width and height from its lower left corner).
-    void adjustBecauseOfConversionImageSize(double width, double height);
+    void adjustBecauseOfConversionImageSize(double width, double height) override;
     // The older list held for adjustBecauseOfConversionImageSize.
     const platform::PropertyList& storedForUpdate() const { return storedForUpdate_; }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRPointListSource.h"
 #include "app/DrawCenters/Graph/Commands/Shared/KRPointsAxisValues.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
@@ -64,7 +65,7 @@ class VQDrawingGroup;
 class VQDrawingPath;
 class VQDrawingStyleCurve;
 
-class KRPlotCommand : public KRDrawingCommand, public KRMarkerCaller {
+class KRPlotCommand : public KRDrawingCommand, public KRMarkerCaller, public KRPointListSource {
 public:
     using PlotPtr = std::shared_ptr<VQContainerPlot1D>;
     using PathPtr = std::shared_ptr<VQContainerPath2D>;
@@ -174,7 +175,7 @@ public:
     VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
     // The marker positions after sparsifying (the cache is not updated).
     PointsPtr currentPoints();
-    PointsPtr pointList();
+    PointsPtr pointList() override;
     const PlotPtr& cachedPlot() const { return cachedPlot_; }
     const PlotPtr& cachedSecondDerivatives() const { return cachedSecondDerivatives_; }
     const PlotPtr& sparsifiedCachedPlot() const { return sparsifiedCachedPlot_; }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRPointListSource.h"
 #include "app/DrawCenters/Graph/Commands/Shared/KRPointsAxisValues.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
@@ -53,7 +54,7 @@ class VQDrawingBasic;
 class VQDrawingGroup;
 class VQDrawingStyleCurve;
 
-class KRPointsCommand : public KRDrawingCommand, public KRMarkerCaller {
+class KRPointsCommand : public KRDrawingCommand, public KRMarkerCaller, public KRPointListSource {
 public:
     using Points = std::shared_ptr<VQContainerPointCollection2D>;
     using Values = std::shared_ptr<VQDoubleArrayContainer>;
@@ -130,7 +131,7 @@ public:
     VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
     bool requiresXFloatAxis() const override { return cachedPoints_ != nullptr; }
     bool requiresYFloatAxis() const override { return cachedPoints_ != nullptr; }
-    Points pointList();
+    Points pointList() override;
     // Writes the cached point nearest to p (data coordinates) within 6 points on screen.
     bool snapToCachedPoint(_Point2D p, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo) const;
     void pointCloseBy(_Point2D point, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo,

@@ -6,9 +6,7 @@
 #include <algorithm>
 
 #include "app/DrawCenters/Graph/Commands/Shared/KRConstantRows.h"
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
-#include "app/DrawCenters/Graph/Commands/Points/KRPointsCommand.h"
-#include "app/DrawCenters/Graph/Commands/Range/KRRangeCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRPointListSource.h"
 #include "app/DrawCenters/Graph/Commands/Region/KRRegionCommand.h"
 #include "app/DrawCenters/Graph/Commands/Region/KRRegionCommand_SingleMask.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
@@ -89,12 +87,21 @@ void KRRegionCommand::validateMenuForInputTagWasSelected(platform::ActionSender*
         KRFloatingAlert::removeAlert();
 }
 
+namespace {
+// A range, known by its kind's name: the region knows the other families'
+// commands only as what the graph made for a kind.
+bool isRangeCommand(KRCommandLink& command) {
+    const auto* drawing = dynamic_cast<const DataDrawingCommand*>(&command);
+    return drawing && drawing->type() == "Range";
+}
+}  // namespace
+
 bool KRRegionCommand::commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) {
     // Another region or a range may crop this one; the mask rows take plots and points.
     if (&selector == cropWithCommand_.get())
-        return (dynamic_cast<KRRegionCommand*>(&command) || dynamic_cast<KRRangeCommand*>(&command)) &&
+        return (dynamic_cast<KRRegionCommand*>(&command) || isRangeCommand(command)) &&
                &command != static_cast<KRCommandLink*>(this);
-    return dynamic_cast<KRPlotCommand*>(&command) || dynamic_cast<KRPointsCommand*>(&command);
+    return dynamic_cast<KRPointListSource*>(&command) != nullptr;
 }
 
 // ---- derived columns ----

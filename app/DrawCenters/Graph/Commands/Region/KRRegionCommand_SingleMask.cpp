@@ -1,7 +1,6 @@
 #include "app/DrawCenters/Graph/Commands/Region/KRRegionCommand_SingleMask.h"
 
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
-#include "app/DrawCenters/Graph/Commands/Points/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRPointListSource.h"
 #include "app/DrawCenters/Graph/Commands/Region/KRRegionCommand.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRDrawingCommandSelectorMenu.h"
@@ -189,7 +188,7 @@ void KRRegionCommand_SingleMask::performAction(const std::string& action, platfo
 }
 
 bool KRRegionCommand_SingleMask::commandSelectorShouldAllow(KRDrawingCommandSelector&, KRCommandLink& command) {
-    return dynamic_cast<KRPlotCommand*>(&command) || dynamic_cast<KRPointsCommand*>(&command);
+    return dynamic_cast<KRPointListSource*>(&command) != nullptr;
 }
 
 KRDerivedColumn KRRegionCommand_SingleMask::derivedColumn() {
@@ -205,10 +204,7 @@ KRDerivedColumn KRRegionCommand_SingleMask::compute() {
     if (!x.couldBeFound || x.isEmpty || !y.couldBeFound || y.isEmpty) return {};
     std::shared_ptr<VQContainerPointCollection2D> list;
     KRCommandLink* chosen = maskPointsCommand_->selectedCommand();
-    if (auto* points = dynamic_cast<KRPointsCommand*>(chosen))
-        list = points->pointList();
-    else if (auto* plot = dynamic_cast<KRPlotCommand*>(chosen))
-        list = plot->pointList();
+    if (auto* source = dynamic_cast<KRPointListSource*>(chosen)) list = source->pointList();
     const PointCollection2D* collection = list ? list->pointCollectionPointer() : nullptr;
     if (!collection) return {};
 

@@ -86,6 +86,25 @@ TEST_F(RegionFixture, DefaultsAndRegistry) {
     EXPECT_FALSE(region->commandSelectorShouldAllow(*region->cropWithSelector(), *command));
 }
 
+// The region knows the other kinds only as the graph makes them: its crop takes
+// regions and ranges, its mask rows take the commands that hold points.
+TEST_F(RegionFixture, CropAndMaskRowsTakeTheirKindsAsTheGraphMakesThem) {
+    struct Case {
+        const char* kind;
+        bool crops, masks;
+    };
+    const Case cases[] = {{"Range", true, false},  {"Region", true, false},    {"Scatter", false, true},
+                          {"Plot", false, true},   {"Histogram", false, false}, {"Function", false, false}};
+    KRRegionCommand_SingleMask& row = *region->masks()[0];
+    for (const Case& c : cases) {
+        std::shared_ptr<DataDrawingCommand> made = KRCommandRegistry::shared().create(c.kind, graph.get());
+        ASSERT_TRUE(made) << c.kind;
+        EXPECT_EQ(region->commandSelectorShouldAllow(*region->cropWithSelector(), *made), c.crops) << c.kind;
+        EXPECT_EQ(region->commandSelectorShouldAllow(row.maskPointsCommand(), *made), c.masks) << c.kind;
+        EXPECT_EQ(row.commandSelectorShouldAllow(row.maskPointsCommand(), *made), c.masks) << c.kind;
+    }
+}
+
 TEST_F(RegionFixture, SettingsClampedAndNamedValues) {
     regionSetting("Rounding Radius", "-5");
     EXPECT_EQ(region->getRoundingRadius(), 5);
