@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
@@ -52,13 +53,6 @@ KRMenuDescription KRBarsCommand::lineStyleMenu() {
     static const auto m = menu({{"No Line", 1}, kSeparator, {"", 2}, {"", 3}, {"", 4}, kSeparator, {"", 5}, {"", 6},
                                 {"", 7}, kSeparator, {"", 8}, {"", 9}, {"", 10}, kSeparator, {"From Style", -1},
                                 {"", 11}, {"", 12}, {"", 13}, {"", 14}});
-    return m;
-}
-
-// Built once and shared by every bars command.
-KRMenuDescription KRBarsCommand::fontMenu() {
-    static const auto m = menu({{"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, {"Local", 5}, kSeparator,
-                                {"Specify...", 10}});
     return m;
 }
 
@@ -143,7 +137,7 @@ void KRBarsCommand::finishConnections() {
     lineStyle_->setSharedMenuDescription(lineStyleMenu());
     connectWithName(lineStyle_, "Line Style");
     connectWithName(includeBottom_, "Include Bottom");
-    fontStyle_->setDefaultTagMenuDescription(4, fontMenu());
+    fontStyle_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     connectWithName(fontStyle_, "Font Style");
     connectWithName(labelPlacement_, "Label Placement");
     connectWithName(labelRotation_, "Label Rotation");

@@ -70,7 +70,6 @@ public:
     // ---- settings (KRBarsCommand.cpp) ----
     static KRMenuDescription fillMenu();
     static KRMenuDescription lineStyleMenu();
-    static KRMenuDescription fontMenu();
     void createForCommandLine() override;
     void finishConnections() override;
     void setXColumnYColumn(int64_t position, int64_t values);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/Shared/KRCommandInputViews.h"
@@ -30,11 +31,6 @@ KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
 }
 const KRMenuEntry kSep = KRMenuEntry::separator();
 
-KRMenuDescription fontMenu() {
-    static const auto m = menu({{"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, {"Local", 5}, kSep,
-                                {"Specify...", 10}});
-    return m;
-}
 KRMenuDescription conversionMenu() {
     static const auto m = menu({{"None", 1}, {"Unit Ratio", 2}, {"Temperature", 3}, {"Origin and Unit", 4}});
     return m;
@@ -140,7 +136,7 @@ void KRExtraAxisCommand::finishConnections() {
     KRStyleSettings* style = insideDrawing() ? insideDrawing()->styleSettingsCommand() : nullptr;
     unitConversion_->setSharedMenuDescription(conversionMenu());
     connectWithName(unitConversion_, "Unit Conversion");
-    axisFontStyle_->setDefaultTagMenuDescription(3, fontMenu());
+    axisFontStyle_->setDefaultTagMenuDescription(3, KRCommandMenus::labelFontMenu());
     connectWithName(axisFontStyle_, "Axis Font Style");
     unitInGraph_->setParameters(KRExtraAxisUnits());
     unitForAxis_->setParameters(KRExtraAxisUnits());

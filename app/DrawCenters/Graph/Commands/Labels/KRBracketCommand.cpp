@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
@@ -63,12 +64,6 @@ double finiteOrZero(KRNumberInputController& input) {
 KRBracketCommand::KRBracketCommand() = default;
 KRBracketCommand::~KRBracketCommand() = default;
 
-const KRMenuDescription& KRBracketCommand::fontStyleDescription() {
-    static const auto m = menu({{"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, {"Local", 5},
-                                KRMenuEntry::separator(), {"Specify...", 10}});
-    return m;
-}
-
 void KRBracketCommand::createForCommandLine() {
     KRDrawingCommand::createForCommandLine();
     magnificationChoice_ = std::make_shared<KRMenuInputController>(1);
@@ -104,7 +99,7 @@ void KRBracketCommand::finishConnections() {
     if (style) lineWidth_->setParameterUsingInput("pen", style->mainLineWidth());
     connectWithName(lineWidth_, "Line Width");
     connectWithName(label_, "Label");
-    fontStyle_->setDefaultTagMenuDescription(4, fontStyleDescription());
+    fontStyle_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     connectWithName(fontStyle_, "Font Style");
     labelPosition_->setSharedMenuDescription(labelPositionMenu());
     connectWithName(labelPosition_, "Label Position");

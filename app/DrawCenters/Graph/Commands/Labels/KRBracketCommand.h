@@ -72,8 +72,6 @@ public:
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     void selectText();
     void changeFontName(const std::string& family);
-    // The "Font Style" menu every bracket shares.
-    static const KRMenuDescription& fontStyleDescription();
 
     KRColorSelectorController& lineColor() const { return *lineColor_; }
     KRNumberInputController& lineWidth() const { return *lineWidth_; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Graph/Commands/Lines/KRLinesCommand.h"
 #include "app/DrawCenters/Graph/Commands/Shared/KRStoredValueCheck.h"
 #include "app/DataTable/Columns/AmbrelColumn.h"
@@ -98,7 +99,7 @@ void KRConnectionCommand::finishConnections() {
     labels_->shouldAllowRowNumberColumn();
     colorScheme_->setAcceptableTypes({"Color Scheme", "Color Ramp"});
     colorScheme_->setCanCreate({"Color Scheme"});
-    labelFont_->setDefaultTagMenuDescription(4, KRLinesCommand::fontStyleMenu());
+    labelFont_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     KRDrawingCommand::finishConnections();
 }
 

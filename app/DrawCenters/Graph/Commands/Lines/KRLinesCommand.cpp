@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
 #include "app/DrawCenters/Graph/Commands/Shared/KRStoredValueCheck.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
@@ -43,12 +44,6 @@ int64_t serialOf(KRColumnSelectorController& s) { return s.selectedColumn() ? s.
 
 KRLinesCommand::KRLinesCommand() = default;
 KRLinesCommand::~KRLinesCommand() = default;
-
-KRMenuDescription KRLinesCommand::fontStyleMenu() {
-    static const auto m = menu({{"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, {"Local", 5}, kSeparator,
-                                {"Specify...", 10}});
-    return m;
-}
 
 KRMenuDescription KRLinesCommand::lineStyleMenu() {
     static const auto m = menu({{"No Line", 1}, kSeparator, {"", 2}, {"", 3}, {"", 4}, kSeparator, {"", 5}, {"", 6},
@@ -119,7 +114,7 @@ void KRLinesCommand::finishConnections() {
     lineColorMethod_->setAcceptableTypes({"Color Scheme", "Color Ramp"});
     lineColorMethod_->setCanCreate({"Color Scheme"});
     lineStyle_->setSharedMenuDescription(lineStyleMenu());
-    fontStyle_->setDefaultTagMenuDescription(4, fontStyleMenu());
+    fontStyle_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     KRDrawingCommand::finishConnections();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Graph/Commands/Pie/KRPiePercentages.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -41,12 +42,6 @@ KRMenuDescription KRPieCommand::lineStyleMenu() {
     static const auto m = menu({{"No Line", 1}, sep, {"", 2}, {"", 3}, {"", 4}, sep, {"", 5}, {"", 6}, {"", 7}, sep,
                                 {"", 8}, {"", 9}, {"", 10}, sep, {"From Style", -1}, {"", 11}, {"", 12}, {"", 13},
                                 {"", 14}});
-    return m;
-}
-
-KRMenuDescription KRPieCommand::fontMenu() {
-    static const auto m = menu({{"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, {"Local", 5},
-                                KRMenuEntry::separator(), {"Specify...", 10}});
     return m;
 }
 
@@ -139,7 +134,7 @@ void KRPieCommand::finishConnections() {
     lineStyle_->setSharedMenuDescription(lineStyleMenu());
     connectWithName(lineStyle_, "Line Style");
     connectWithName(labelFormatter_, "Label Formatter");
-    fontStyle_->setDefaultTagMenuDescription(4, fontMenu());
+    fontStyle_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     connectWithName(fontStyle_, "Label Font");
     connectWithName(maskController_, "Mask");
     for (int n = 1; n <= kSolidColors; ++n) {

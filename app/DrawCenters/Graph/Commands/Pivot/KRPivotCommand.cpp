@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Graph/Commands/Pivot/KRPivotOrder.h"
 
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
@@ -165,9 +166,7 @@ void KRPivotCommand::finishConnections() {
     add(menuAt(1), "Number Formatter");
     add(std::make_shared<KRTextInputController>(""), "Number Suffix");
     auto font = std::make_shared<KRFontInputController>(4);
-    font->setDefaultTagMenuDescription(4, std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{KRMenuEntry{"Main", 1}, KRMenuEntry{"X/Y Title", 2}, KRMenuEntry{"Axis", 3},
-                                           KRMenuEntry{"Label", 4}, KRMenuEntry{"Local", 5}, KRMenuEntry::separator(),
-                                           KRMenuEntry{"Specify...", 10}}));
+    font->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     add(font, "Label Font");
     add(menuAt(3), "Label Placement");
     add(menuAt(1), "Label Rotation");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/Shared/KRCommandInputViews.h"
 #include "app/DrawCenters/Graph/Commands/Shared/KRRangeIntervals.h"
@@ -48,13 +49,6 @@ KRMenuDescription KRRegionCommand::regionTypeMenu() {
 KRMenuDescription KRRegionCommand::labelAlignmentMenu() {
     static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(
         std::vector<KRMenuEntry>{{"Above", 1}, {"Left", 2}, {"Right", 3}, {"Below", 4}, {"Centered", 5}});
-    return m;
-}
-
-KRMenuDescription KRRegionCommand::fontMenu() {
-    static const KRMenuDescription m = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
-        {"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, {"Local", 5}, KRMenuEntry::separator(),
-        {"Specify...", 10}});
     return m;
 }
 
@@ -102,7 +96,7 @@ void KRRegionCommand::finishConnections() {
     regionType_->setSharedMenuDescription(regionTypeMenu());
     connectWithName(regionType_, "Region Type");
     connectWithName(lineStyle_, "Line Style");
-    font_->setDefaultTagMenuDescription(4, fontMenu());
+    font_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     connectWithName(font_, "Font");
     fill_->setSharedMenuDescription(fillMenu());
     connectWithName(fill_, "Fill");

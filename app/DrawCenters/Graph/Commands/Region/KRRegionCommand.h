@@ -55,7 +55,6 @@ public:
 
     // The menus built in code, shared by all regions (the font's default tag is 4 "Label").
     static KRMenuDescription fillMenu();
-    static KRMenuDescription fontMenu();
     // The shape and label-position menus (their titles are ours; the tags are fixed).
     static KRMenuDescription regionTypeMenu();
     static KRMenuDescription labelAlignmentMenu();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsSingleController.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
@@ -47,13 +48,6 @@ KRMenuDescription KRSimpleBarsCommand::barTypeMenu() {
 
 KRMenuDescription KRSimpleBarsCommand::styleMenu() {
     static const auto m = menu({{"Solid", kSolid}, {"Pattern", kPattern}, {"Noise", kNoise}, {"Gradient", kGradient}});
-    return m;
-}
-
-// Made once and shared by every simple bars command.
-KRMenuDescription KRSimpleBarsCommand::fontMenu() {
-    static const auto m = menu({{"Main", 1}, {"X/Y Title", 2}, {"Axis", 3}, {"Label", 4}, {"Local", 5}, kSeparator,
-                                {"Specify...", 10}});
     return m;
 }
 
@@ -121,7 +115,7 @@ void KRSimpleBarsCommand::finishConnections() {
     };
     barType_->setSharedMenuDescription(barTypeMenu());
     styleType_->setSharedMenuDescription(styleMenu());
-    labelFont_->setDefaultTagMenuDescription(4, fontMenu());
+    labelFont_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     connectWithName(barType_, "Bar Type");
     categoryColumn_->shouldAllowStringColumns();
     categoryColumn_->shouldAllowRowNumberColumn();

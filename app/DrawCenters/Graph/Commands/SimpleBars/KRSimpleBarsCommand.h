@@ -68,7 +68,6 @@ public:
     // ---- settings (KRSimpleBarsCommand.cpp) ----
     static KRMenuDescription barTypeMenu();
     static KRMenuDescription styleMenu();
-    static KRMenuDescription fontMenu();
     // The specified colour of solid colour n and gradient colour n (1-based).
     static VQColor defaultColor(int n);
     void createForCommandLine() override;
