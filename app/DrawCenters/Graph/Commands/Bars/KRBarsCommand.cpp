@@ -49,13 +49,6 @@ KRMenuDescription KRBarsCommand::fillMenu() {
     return m;
 }
 
-KRMenuDescription KRBarsCommand::lineStyleMenu() {
-    static const auto m = menu({{"No Line", 1}, kSeparator, {"", 2}, {"", 3}, {"", 4}, kSeparator, {"", 5}, {"", 6},
-                                {"", 7}, kSeparator, {"", 8}, {"", 9}, {"", 10}, kSeparator, {"From Style", -1},
-                                {"", 11}, {"", 12}, {"", 13}, {"", 14}});
-    return m;
-}
-
 void KRBarsCommand::createForCommandLine() {
     KRDrawingCommand::createForCommandLine();
     widthColumn_ = std::make_shared<KRColumnSelectorController>();
@@ -134,7 +127,7 @@ void KRBarsCommand::finishConnections() {
     connectWithName(negColor_, "Negative Color");
     connectWithName(posColor_, "Positive Color");
     connectWithName(mask_, "Mask");
-    lineStyle_->setSharedMenuDescription(lineStyleMenu());
+    lineStyle_->setSharedMenuDescription(KRCommandMenus::lineStyleMenu());
     connectWithName(lineStyle_, "Line Style");
     connectWithName(includeBottom_, "Include Bottom");
     fontStyle_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());

@@ -69,7 +69,6 @@ public:
 
     // ---- settings (KRBarsCommand.cpp) ----
     static KRMenuDescription fillMenu();
-    static KRMenuDescription lineStyleMenu();
     void createForCommandLine() override;
     void finishConnections() override;
     void setXColumnYColumn(int64_t position, int64_t values);

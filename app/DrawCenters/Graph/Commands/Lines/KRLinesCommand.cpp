@@ -32,10 +32,6 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
 namespace {
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
-const KRMenuEntry kSeparator = KRMenuEntry::separator();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 std::shared_ptr<KRMenuInputController> menuAt(int32_t tag) { return std::make_shared<KRMenuInputController>(tag); }
 std::shared_ptr<KRColumnSelectorController> selector() { return std::make_shared<KRColumnSelectorController>(); }
@@ -44,13 +40,6 @@ int64_t serialOf(KRColumnSelectorController& s) { return s.selectedColumn() ? s.
 
 KRLinesCommand::KRLinesCommand() = default;
 KRLinesCommand::~KRLinesCommand() = default;
-
-KRMenuDescription KRLinesCommand::lineStyleMenu() {
-    static const auto m = menu({{"No Line", 1}, kSeparator, {"", 2}, {"", 3}, {"", 4}, kSeparator, {"", 5}, {"", 6},
-                                {"", 7}, kSeparator, {"", 8}, {"", 9}, {"", 10}, kSeparator, {"From Style", -1},
-                                {"", 11}, {"", 12}, {"", 13}, {"", 14}});
-    return m;
-}
 
 void KRLinesCommand::createForCommandLine() {
     KRDrawingCommand::createForCommandLine();
@@ -113,7 +102,7 @@ void KRLinesCommand::finishConnections() {
     label_->shouldAllowStringColumns();
     lineColorMethod_->setAcceptableTypes({"Color Scheme", "Color Ramp"});
     lineColorMethod_->setCanCreate({"Color Scheme"});
-    lineStyle_->setSharedMenuDescription(lineStyleMenu());
+    lineStyle_->setSharedMenuDescription(KRCommandMenus::lineStyleMenu());
     fontStyle_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());
     KRDrawingCommand::finishConnections();
 }

@@ -52,7 +52,6 @@ public:
     std::string className() const override { return "KRLinesCommand"; }
     std::string type() const override { return "Lines"; }
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Lines"); }
-    static KRMenuDescription lineStyleMenu();
 
     // ---- settings and stored form ----
     void createForCommandLine() override;

@@ -23,10 +23,6 @@
 
 namespace {
 
-KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
-    return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
-}
-
 int64_t serialOf(KRColumnSelectorController& selector) {
     KRColumnLink* column = selector.selectedColumn();
     return column ? column->serialNumber() : -1;
@@ -36,14 +32,6 @@ int64_t serialOf(KRColumnSelectorController& selector) {
 
 KRPieCommand::KRPieCommand() = default;
 KRPieCommand::~KRPieCommand() = default;
-
-KRMenuDescription KRPieCommand::lineStyleMenu() {
-    const KRMenuEntry sep = KRMenuEntry::separator();
-    static const auto m = menu({{"No Line", 1}, sep, {"", 2}, {"", 3}, {"", 4}, sep, {"", 5}, {"", 6}, {"", 7}, sep,
-                                {"", 8}, {"", 9}, {"", 10}, sep, {"From Style", -1}, {"", 11}, {"", 12}, {"", 13},
-                                {"", 14}});
-    return m;
-}
 
 VQColor KRPieCommand::defaultColor(int n) {
     // Colours 9 and 11 are the same dark green.
@@ -131,7 +119,7 @@ void KRPieCommand::finishConnections() {
     connectLengthMeasureWithName(defaultFrom_, "Default From");
     connectLengthMeasureWithName(defaultWidth_, "Default Width");
     connectLengthMeasureWithName(labelOffset_, "Default Offset");
-    lineStyle_->setSharedMenuDescription(lineStyleMenu());
+    lineStyle_->setSharedMenuDescription(KRCommandMenus::lineStyleMenu());
     connectWithName(lineStyle_, "Line Style");
     connectWithName(labelFormatter_, "Label Formatter");
     fontStyle_->setDefaultTagMenuDescription(4, KRCommandMenus::labelFontMenu());

@@ -71,7 +71,6 @@ public:
     std::string className() const override { return "KRPieCommand"; }
     std::string type() const override { return "Pie"; }
     std::optional<std::string> helpDocument() const override { return std::string("Commands/Pie"); }
-    static KRMenuDescription lineStyleMenu();
     // The specified colour of solid colour n (1-based); 13 to 24 repeat 1 to 12.
     static VQColor defaultColor(int n);
 
