@@ -27,7 +27,7 @@
 #include "app/Document/DocumentController/KRScratchImport.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
+#include "app/DrawCenters/Graph/Commands/Fit/KRFitCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/Presentation/KRPresentationController.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"

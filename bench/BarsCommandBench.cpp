@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DrawCenters/Graph/Commands/KRBarsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Bars/KRBarsCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"

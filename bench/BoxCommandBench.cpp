@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/DataTable/Columns/KRDataColumnString.h"
-#include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
+#include "app/DrawCenters/Graph/Commands/Box/KRBoxCommand.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "bench/BenchDocument.h"

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommandSingleLine.h"
+#include "app/DrawCenters/Graph/Commands/Fit/KRMultidimensionalFitCommand.h"
+#include "app/DrawCenters/Graph/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "bench/BenchDocument.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/DataTable/Columns/KRDataColumnString.h"
-#include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
+#include "app/DrawCenters/Graph/Commands/Pivot/KRPivotCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"

@@ -33,7 +33,7 @@
 #include "bench/BenchDocument.h"
 #include "bench/BenchProfile.h"
 #include "app/DataTable/DataDocumentTable.h"
-#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"

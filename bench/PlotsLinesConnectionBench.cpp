@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DrawCenters/Graph/Commands/KRConnectionCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRLinesCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Lines/KRConnectionCommand.h"
+#include "app/DrawCenters/Graph/Commands/Lines/KRLinesCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRRegionCommand_SingleMask.h"
+#include "app/DrawCenters/Graph/Commands/Points/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Region/KRRegionCommand.h"
+#include "app/DrawCenters/Graph/Commands/Region/KRRegionCommand_SingleMask.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRMenuInputController.h"

@@ -18,7 +18,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/DrawCenters/Graph/Commands/KRScalarFieldCommand.h"
+#include "app/DrawCenters/Graph/Commands/ScalarField/KRScalarFieldCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
+#include "app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "bench/BenchDocument.h"

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "app/Calculations/CalculateLOESS.h"
-#include "app/DrawCenters/Graph/Commands/MBStatisticsFunctions.h"
+#include "app/DrawCenters/Graph/Commands/Shared/MBStatisticsFunctions.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQValue.h"
 #include "shared/VQExpression/Expression/VQExpression.h"

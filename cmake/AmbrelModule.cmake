@@ -3,7 +3,13 @@
 # the mirrored folder under tests/ and become one test program.
 #
 #   ambrel_module(<name> DIR <folder> [DEPS <modules or targets>...]
-#                 [TEST_DEPS <modules>...] [FONTS])
+#                 [TEST_DIRS <folders>...] [TEST_DEPS <modules>...] [FONTS])
+#
+# TEST_DIRS: the tests of these folders' modules (the mirrored folders under
+# tests/) join this module's test program instead of making programs of their
+# own; declare the module before those modules. The graph commands' families
+# share their base's test program this way, which keeps the suite's links and
+# its batches of test files as they were before the families were split.
 #
 # TEST_DEPS are linked into the module's test program only: a test may store
 # what it checks through a module above the one under test. FONTS: the tests
@@ -16,10 +22,31 @@
 # The layer (core, platform, shared, app) is the first component of the folder;
 # each layer's aggregate target links all of its modules.
 function(ambrel_module name)
-  cmake_parse_arguments(M "FONTS" "DIR" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "FONTS" "DIR" "DEPS;TEST_DEPS;TEST_DIRS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${M_DIR}/*.cpp ${PROJECT_SOURCE_DIR}/${M_DIR}/*.c)
   file(GLOB hdrs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${M_DIR}/*.h)
-  file(GLOB tsrcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${M_DIR}/*.cpp)
+  get_property(taken GLOBAL PROPERTY AMBREL_TEST_DIRS_TAKEN)
+  set(tsrcs "")
+  if(NOT M_DIR IN_LIST taken)
+    file(GLOB tsrcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${M_DIR}/*.cpp)
+  endif()
+  foreach(dir IN LISTS M_TEST_DIRS)
+    file(GLOB more CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+    list(APPEND tsrcs ${more})
+    set_property(GLOBAL APPEND PROPERTY AMBREL_TEST_DIRS_TAKEN ${dir})
+  endforeach()
+  if(M_TEST_DIRS)
+    # In the order of their names, whatever their folder: the test files are
+    # batched as they were in one folder (see ambrel_test_batches).
+    set(keyed "")
+    foreach(f IN LISTS tsrcs)
+      get_filename_component(base ${f} NAME)
+      list(APPEND keyed "${base}|${f}")
+    endforeach()
+    list(SORT keyed)
+    list(TRANSFORM keyed REPLACE "^[^|]*\\|" "")
+    set(tsrcs ${keyed})
+  endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC ambrel_base ${M_DEPS})

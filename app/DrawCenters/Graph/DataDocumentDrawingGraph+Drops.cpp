@@ -2,7 +2,7 @@
 // own commands: files pasted or dropped, a picture pasted or dropped on the
 // graph's view, and a graph of the strip dropped on the command list. Each
 // becomes an anchored image (or, for rich text, a text block).
-#include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
+#include "app/DrawCenters/Graph/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/DrawCenters/Shared/Commands/KRTextBlockController.h"

@@ -5,8 +5,8 @@
 // axes from getting their cropping areas and colours the magnifier.
 #include <cmath>
 
-#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/Points/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"

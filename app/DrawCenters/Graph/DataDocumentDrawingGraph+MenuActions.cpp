@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
+#include "app/DrawCenters/Graph/Commands/Labels/KRLabelCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"

@@ -1,8 +1,8 @@
 #include "app/MBSources/Commands/MBBarsCommand.h"
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
-#include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRSimpleBarsSingleController.h"
+#include "app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsCommand.h"
+#include "app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsSingleController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/MBSources/Actions/MBControllerLink.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <variant>
 
-#include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
+#include "app/DrawCenters/Graph/Commands/Fit/KRFitCommand.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
 
 std::shared_ptr<MBLineStyleSettings> MBFitCommand::guessLine() {

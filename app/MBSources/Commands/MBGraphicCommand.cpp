@@ -1,6 +1,6 @@
 #include "app/MBSources/Commands/MBGraphicCommand.h"
 
-#include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
+#include "app/DrawCenters/Graph/Commands/Images/KRAnchoredImageCommand.h"
 
 bool MBGraphicCommand::setGraphicFromFile(const std::filesystem::path& path) {
     if (auto* image = dynamic_cast<KRAnchoredImageCommand*>(command().get())) image->setImageFromFile(path);

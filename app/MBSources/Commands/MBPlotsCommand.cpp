@@ -1,7 +1,7 @@
 #include "app/MBSources/Commands/MBPlotsCommand.h"
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
-#include "app/DrawCenters/Graph/Commands/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"

@@ -1,6 +1,6 @@
 #include "app/MBSources/Commands/MBRangeCommand.h"
 
-#include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
+#include "app/DrawCenters/Graph/Commands/Range/KRRangeCommand.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/DrawCenters/Graph/Commands/KRStockCommand.h"
+#include "app/DrawCenters/Graph/Commands/Stock/KRStockCommand.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
 
 int64_t MBStockCommand::rowClosestTo(double date) {

@@ -1,6 +1,6 @@
 #include "app/MBSources/Commands/MBTextCommand.h"
 
-#include "app/DrawCenters/Graph/Commands/KRMultipleLinesCommand.h"
+#include "app/DrawCenters/Graph/Commands/Lines/KRMultipleLinesCommand.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
 
 bool MBTextCommand::setTextLines(const std::optional<std::vector<Line>>& given) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/DrawCenters/Graph/Commands/MBStatisticsFunctions.h"
+#include "app/DrawCenters/Graph/Commands/Shared/MBStatisticsFunctions.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"

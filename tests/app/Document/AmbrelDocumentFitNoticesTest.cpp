@@ -11,9 +11,9 @@
 
 #include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommandSingleLine.h"
+#include "app/DrawCenters/Graph/Commands/Fit/KRFitCommand.h"
+#include "app/DrawCenters/Graph/Commands/Fit/KRMultidimensionalFitCommand.h"
+#include "app/DrawCenters/Graph/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"

@@ -1,10 +1,10 @@
 // A multi-column plot with its rows, a lines command and a connection command
 // survive a save and a reopening in both file forms, and compute the same
 // ranges afterwards.
-#include "app/DrawCenters/Graph/Commands/KRConnectionCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRLinesCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRPlotSingleController.h"
-#include "app/DrawCenters/Graph/Commands/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Lines/KRConnectionCommand.h"
+#include "app/DrawCenters/Graph/Commands/Lines/KRLinesCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotSingleController.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/InputControllers/KRColorSelectorController.h"

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Document/KRGraphListEntry.h"
-#include "app/DrawCenters/Graph/Commands/KRBarsCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRLinesCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Bars/KRBarsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Lines/KRLinesCommand.h"
+#include "app/DrawCenters/Graph/Commands/Points/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRCommandLink.h"

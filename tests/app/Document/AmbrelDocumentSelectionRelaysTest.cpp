@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/DataTable/DataDocumentTable.h"
-#include "app/DrawCenters/Graph/Commands/KRCustomLegendCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Legend/KRCustomLegendCommand.h"
+#include "app/DrawCenters/Graph/Commands/Fit/KRMultidimensionalFitCommand.h"
+#include "app/DrawCenters/Graph/Commands/Region/KRRegionCommand.h"
+#include "app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettingsSingleLine.h"

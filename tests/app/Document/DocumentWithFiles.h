@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
+#include "app/DrawCenters/Graph/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/DrawCenters/Shared/Commands/KRTextBlockView.h"

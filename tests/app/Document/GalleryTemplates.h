@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Box/KRBoxCommand.h"
+#include "app/DrawCenters/Graph/Commands/Histogram/KRHistogramCommand.h"
+#include "app/DrawCenters/Graph/Commands/Labels/KRLabelCommand.h"
+#include "app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/MBSources/Actions/MBEntrySettings.h"
 #include "tests/app/Document/ExampleTemplates.h"

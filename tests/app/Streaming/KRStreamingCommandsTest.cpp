@@ -6,8 +6,8 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Graph/Commands/KRMultipleLinesCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRMultipleLinesSingleLine.h"
+#include "app/DrawCenters/Graph/Commands/Lines/KRMultipleLinesCommand.h"
+#include "app/DrawCenters/Graph/Commands/Lines/KRMultipleLinesSingleLine.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/InputControllers/KRInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/DrawCenters/Graph/Commands/KRPlotLineBuilder.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotLineBuilder.h"
 #include "app/DrawCenters/Polar/Commands/KRPlotCommandPolar.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Labels.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRPlotCommand_HighQuality_Labels.h"
 #include "app/DrawCenters/Polar/Commands/KRPlotCommandPolar.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"

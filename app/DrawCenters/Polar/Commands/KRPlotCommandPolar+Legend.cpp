@@ -2,7 +2,7 @@
 // tokens that text may name.
 #include <cmath>
 
-#include "app/DrawCenters/Graph/Commands/KRLegendLineSample.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRLegendLineSample.h"
 #include "app/DrawCenters/Polar/Commands/KRPlotCommandPolar.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "app/DrawCenters/Graph/Commands/KRCommandInputViews.h"
-#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRPlotIconSample.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandInputViews.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotIconSample.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Polar/Commands/KRPlotCommandPolar.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
@@ -176,7 +177,7 @@ void KRPlotCommandPolar::connectToMiniViewArgument(KRMiniPanel& panel, const pla
     views.inlinedPointStyle = std::make_shared<platform::View>();
     views.lineType = std::make_shared<platform::PopUpButton>();
     views.pointType = std::make_shared<platform::PopUpButton>();
-    KRMenuDescriptionFillPopUp(*views.pointType, *KRPlotCommand::pointStyleMenu());
+    KRMenuDescriptionFillPopUp(*views.pointType, *KRCommandMenus::pointStyleMenu());
     views.pointSize = std::make_shared<platform::TextField>();
     views.pointColor = std::make_shared<KRColorSelectorView>();
     if (KRMenuInputController* type = lineStyle_->lineTypeController()) type->connectToMini(views.lineType);

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRCommandMenus.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
@@ -146,15 +147,15 @@ void KRPlotCommandPolar::finishConnections() {
 
     for (KRColumnSelectorController* c : {thetaColumn_.get(), rColumn_.get(), labels_.get()}) c->shouldAllowRowNumberColumn();
     labels_->shouldAllowStringColumns();
-    lineStyle_->setSharedMenuDescription(KRPlotCommand::lineStyleMenu());
-    pointStyle_->setSharedMenuDescription(KRPlotCommand::pointStyleMenu());
+    lineStyle_->setSharedMenuDescription(KRCommandMenus::lineStyleMenu());
+    pointStyle_->setSharedMenuDescription(KRCommandMenus::pointStyleMenu());
     pointColor_->shouldAllowNoColor();
     pointColor_->setInitialColorType(2);
-    fillType_->setSharedMenuDescription(KRPlotCommand::fillMenu());
+    fillType_->setSharedMenuDescription(KRCommandMenus::fillMenu());
     errorColor_->setInitialColorType(17);
     labelsOffset_->setMinNumberMaxNumber(1, 2);
     labelFont_->setDefaultTagMenuDescription(4, KRPlotCommand::labelFontMenu());
-    lineType_->setSharedMenuDescription(KRPlotCommand::connectionsMenu());
+    lineType_->setSharedMenuDescription(KRCommandMenus::connectionsMenu());
     errorStyle_->setSharedMenuDescription(errorStyleMenu());
     fillMethod_->setSharedMenuDescription(fillMethodMenu());
     stepType_->setSharedMenuDescription(stepTypeMenu());

@@ -3,7 +3,7 @@
 // takes over, and shown by its row while open.
 #include "app/DrawCenters/Polar/Commands/KRStyleSettingsPolar.h"
 
-#include "app/DrawCenters/Graph/Commands/KRSettingsPanelTwin.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRSettingsPanelTwin.h"
 #include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 
 namespace {

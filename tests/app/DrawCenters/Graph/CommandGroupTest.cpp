@@ -9,7 +9,7 @@
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "platform/Pasteboard/Pasteboard.h"
-#include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/Points/KRPointsCommandTestSupport.h"
 
 using namespace points_test;
 

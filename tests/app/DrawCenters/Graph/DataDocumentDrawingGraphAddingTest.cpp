@@ -10,7 +10,7 @@
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/DrawCenters/Graph/CartesianTestSupport.h"
-#include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/Points/KRPointsCommandTestSupport.h"
 
 namespace {
 using cartesian_test::GraphFixture;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
+#include "app/DrawCenters/Graph/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/Commands/KRTextBlockController.h"
 #include "app/DrawCenters/Shared/KRDraggedGraphSource.h"

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
-#include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
+#include "app/DrawCenters/Graph/Commands/Labels/KRLabelCommand.h"
 #include "app/DrawCenters/Graph/KRHoverSearch.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "platform/GraphicsContext/GraphicsFont.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
-#include "app/DrawCenters/Graph/Commands/KRExtraAxisCommand.h"
+#include "app/DrawCenters/Graph/Commands/ExtraAxis/KRExtraAxisCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/DrawCenters/Shared/Commands/KRTextBlockController.h"
 #include "app/InputControllers/KRColorSelectorController.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
-#include "app/DrawCenters/Graph/Commands/KRZoomCommand.h"
+#include "app/DrawCenters/Graph/Commands/Magnify/KRZoomCommand.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRRangeInputController.h"

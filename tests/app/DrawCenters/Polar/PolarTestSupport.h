@@ -14,7 +14,7 @@
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
-#include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommandTestSupport.h"
 
 namespace polar_test {
 

@@ -3,7 +3,7 @@
 // of the menu entries, the "Copy" menu, the search text and memory report.
 #include <gtest/gtest.h>
 
-#include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
+#include "app/DrawCenters/Graph/Commands/Labels/KRLabelCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "platform/UI/Event.h"

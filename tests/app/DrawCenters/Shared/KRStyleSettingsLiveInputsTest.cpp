@@ -3,7 +3,7 @@
 // reads back the same.
 #include <gtest/gtest.h>
 
-#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettingsSingleLine.h"

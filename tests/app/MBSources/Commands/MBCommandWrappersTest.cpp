@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "app/Document/AmbrelDocument.h"
-#include "app/DrawCenters/Graph/Commands/KRMultipleLinesCommand.h"
+#include "app/DrawCenters/Graph/Commands/Lines/KRMultipleLinesCommand.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettingsSingleLine.h"
 #include "app/InputControllers/KRColorSelectorController.h"

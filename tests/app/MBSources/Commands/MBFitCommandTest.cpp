@@ -5,8 +5,8 @@
 
 #include <thread>
 
-#include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRFitSingleConstant.h"
+#include "app/DrawCenters/Graph/Commands/Fit/KRFitCommand.h"
+#include "app/DrawCenters/Graph/Commands/Fit/KRFitSingleConstant.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/MBSources/Columns/MBDataColumn.h"
 #include "app/MBSources/Commands/MBFitCommand.h"

@@ -7,11 +7,11 @@
 #include <limits>
 #include <typeinfo>
 
-#include "app/DrawCenters/Graph/Commands/KRAnchoredImageCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRPlotsCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRSimpleBarsSingleController.h"
+#include "app/DrawCenters/Graph/Commands/Images/KRAnchoredImageCommand.h"
+#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
+#include "app/DrawCenters/Graph/Commands/Range/KRRangeCommand.h"
+#include "app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsCommand.h"
+#include "app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsSingleController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"

@@ -14,7 +14,7 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
-#include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/Points/KRPointsCommandTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 #include "app/DataTable/Columns/Computed/KRComputedColumns.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
-#include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/Points/KRPointsCommandTestSupport.h"
 
 // Its own scope: the test program compiles this file together with others.
 namespace kr_data_column_plot_action_test_file {

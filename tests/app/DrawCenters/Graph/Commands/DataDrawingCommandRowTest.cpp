@@ -3,11 +3,11 @@
 // pasting its mask and font through the general pasteboard with undo, the
 // error dot, the drag types of the row and a column group dropped on it.
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
-#include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRStockCommand.h"
+#include "app/DrawCenters/Graph/Commands/Fit/KRFitCommand.h"
+#include "app/DrawCenters/Graph/Commands/Function/KRFunctionCommand.h"
+#include "app/DrawCenters/Graph/Commands/Histogram/KRHistogramCommand.h"
+#include "app/DrawCenters/Graph/Commands/Range/KRRangeCommand.h"
+#include "app/DrawCenters/Graph/Commands/Stock/KRStockCommand.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRGearButton.h"
@@ -18,7 +18,7 @@
 #include "shared/Support/DragSupport/VQDragImage.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
-#include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/Points/KRPointsCommandTestSupport.h"
 
 using namespace points_test;
 

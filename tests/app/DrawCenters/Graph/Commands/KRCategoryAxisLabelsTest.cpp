@@ -7,11 +7,11 @@
 #include <regex>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
-#include "app/DrawCenters/Graph/Commands/KRExtraAxisCommand.h"
+#include "app/DrawCenters/Graph/Commands/ExtraAxis/KRExtraAxisCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/Views/KRGraphExporter.h"
-#include "tests/app/DrawCenters/Graph/Commands/KRPivotCommandFixture.h"
-#include "tests/app/DrawCenters/Graph/Commands/KRSimpleBarsTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/Pivot/KRPivotCommandFixture.h"
+#include "tests/app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // their command.
 #include <gtest/gtest.h>
 
-#include "app/DrawCenters/Graph/Commands/KRZoomCommand.h"
+#include "app/DrawCenters/Graph/Commands/Magnify/KRZoomCommand.h"
 #include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -17,8 +17,8 @@
 #include "platform/UI/TableView.h"
 #include "platform/UI/TextField.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/app/DrawCenters/Graph/Commands/KRFreehandTestSupport.h"
-#include "tests/app/DrawCenters/Graph/Commands/KRPivotCommandFixture.h"
+#include "tests/app/DrawCenters/Graph/Commands/Freehand/KRFreehandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/Pivot/KRPivotCommandFixture.h"
 
 using freehand_test::row;
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
+#include "app/DrawCenters/Graph/Commands/Range/KRRangeCommand.h"
+#include "app/DrawCenters/Graph/Commands/Region/KRRegionCommand.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
 

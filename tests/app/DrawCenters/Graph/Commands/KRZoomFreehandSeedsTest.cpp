@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/DrawCenters/Graph/Commands/KRFreehandCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRZoomCommand.h"
+#include "app/DrawCenters/Graph/Commands/Freehand/KRFreehandCommand.h"
+#include "app/DrawCenters/Graph/Commands/Magnify/KRZoomCommand.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
 

@@ -2,7 +2,7 @@
 // into the plane, the labels beside the points, and the legend tokens.
 #include <cmath>
 
-#include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Labels.h"
+#include "app/DrawCenters/Graph/Commands/Shared/KRPlotCommand_HighQuality_Labels.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"

@@ -9,7 +9,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRDataMergeController.h"
 #include "app/Document/KRSearchReplaceColumnController.h"
-#include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
+#include "app/DrawCenters/Graph/Commands/Labels/KRLabelCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Shell/KRPreferencesController.h"
