@@ -274,10 +274,13 @@ void KRStreamingHook::State::drop(uint64_t id) {
     auto it = clients.find(id);
     if (it == clients.end()) return;
     if (it->second.watch) loop.unwatchDescriptor(it->second.watch);
-    it->second.link->shutdown();
+    std::shared_ptr<platform::LocalConnection> link = it->second.link;
     std::string rest = std::move(it->second.openLine);
     clients.erase(it);
+    // Counted before the client can see its connection close, so that what
+    // the endpoint says it holds never includes a client it let go.
     countBuffered();
+    link->shutdown();
     // The client's input ends here: its unfinished line is a line of its own.
     // Then, when its callback received the output (connectionDidDie), the
     // callback goes, and a streamed block the client left open is queued.
