@@ -14,6 +14,7 @@
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/InputControllers/KRVariableLink.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "shared/Quartz/VQDrawingStyleFont.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 
@@ -243,6 +244,13 @@ double KRCanvasSettings::spaceForPlotTitle(double fontSpaceAbove, double capHeig
     return fontSpaceAbove + spaceAbovePlotTitle(lineHeight) + capHeight +
            static_cast<double>(howManyLinesInTitle() - 1) * lineHeight + spaceBelowPlotTitle(lineHeight) +
            fontSpaceBelow;
+}
+
+double KRCanvasSettings::spaceForPlotTitle() {
+    if (!hasTitle()) return 0;
+    auto font = titleFontStyle_->drawingStyle();
+    if (!font) return 0;
+    return spaceForPlotTitle(font->spaceAbove(), font->capHeight(), font->lineHeight(), font->spaceBelow());
 }
 
 std::pair<double, int> KRCanvasSettings::titleAnchor(double graphX, double graphWidth, double drawX,
