@@ -14,6 +14,7 @@
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/InputControllers/KRVariableLink.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingStyleFont.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
@@ -231,11 +232,9 @@ std::string KRCanvasSettings::titleString() { return plotTitle_ ? plotTitle_->st
 bool KRCanvasSettings::hasTitle() { return !titleString().empty(); }
 
 int64_t KRCanvasSettings::howManyLinesInTitle() {
-    const std::string text = titleString();
-    if (text.empty()) return 0;
-    int64_t lines = 1;
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 2)) ++lines;
-    return lines;
+    // Counted as the typeset text breaks it, so the room kept is that of
+    // the lines drawn.
+    return VQDrawingExpressionText::howManyLines(titleString());
 }
 
 double KRCanvasSettings::spaceForPlotTitle(double fontSpaceAbove, double capHeight, double lineHeight,
