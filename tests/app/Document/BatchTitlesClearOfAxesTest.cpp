@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -15,6 +14,8 @@
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Document/ExampleTemplates.h"
+#include "tests/app/Document/SvgGroupTestSupport.h"
+#include "tests/app/Views/ViewsTestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -49,18 +50,6 @@ std::vector<SvgText> textsOf(const std::string& svg) {
         texts.push_back(t);
     }
     return texts;
-}
-
-// The span of the file that the group <g id="name"> covers.
-std::pair<size_t, size_t> groupSpan(const std::string& svg, const std::string& id) {
-    const size_t start = svg.find("<g id=\"" + id + "\"");
-    if (start == std::string::npos) return {0, 0};
-    int depth = 0;
-    for (size_t at = start; at < svg.size(); ++at) {
-        if (svg.compare(at, 2, "<g") == 0 && (svg[at + 2] == ' ' || svg[at + 2] == '>')) ++depth;
-        if (svg.compare(at, 4, "</g>") == 0 && --depth == 0) return {start, at};
-    }
-    return {0, 0};
 }
 
 // The y of the frame's top edge: the smallest y of the closed square-capped
@@ -110,8 +99,7 @@ struct BatchTitlesClearOfAxes : document_test::BatchFixture, ::testing::WithPara
         }
         std::string output;
         EXPECT_EQ(example_templates::runBatch(folder, arguments, &output), 0) << output;
-        std::ifstream in(svg);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return views_test::readText(svg);
     }
 };
 
@@ -142,7 +130,7 @@ TEST_P(BatchTitlesClearOfAxes, TitlesKeepTheirRoom) {
     for (size_t k = 1; k < title.size(); ++k) EXPECT_LT(title[k - 1].y, title[k].y) << "title lines out of order";
 
     // The x title lies below the lowest x tick label and inside the drawing.
-    const auto [from, to] = groupSpan(svg, "X_Axis");
+    const auto [from, to] = document_test::svgGroupSpan(svg, "X Axis");
     ASSERT_LT(from, to);
     std::vector<SvgText> inAxis;
     for (const auto& t : texts)
