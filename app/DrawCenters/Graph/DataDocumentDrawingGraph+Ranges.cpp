@@ -8,6 +8,7 @@
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/InputControllers/KRFontInputController.h"
 #include "shared/Quartz/VQDrawingStyleFont.h"
 
 namespace {
@@ -213,8 +214,11 @@ bool DataDocumentDrawingGraph::yAxisStacked() const {
 // ---- room ----
 
 double DataDocumentDrawingGraph::titleBlockHeight(int64_t lines) const {
+    // Measured in the font the axis titles are drawn in.
     const KRStyleSettings* style = styleSettingsCommand();
-    const auto font = VQDrawingStyleFont::styleWithFont("Helvetica", style ? style->titleFontSize() : 12);
+    KRFontInputController* titleFont = style ? style->titleFont() : nullptr;
+    auto font = titleFont ? titleFont->drawingStyle() : nullptr;
+    if (!font) font = VQDrawingStyleFont::styleWithFont("Helvetica", style ? style->titleFontSize() : 12);
     return font->spaceAbove() + font->capHeight() + static_cast<double>(lines - 1) * font->lineHeight() +
            font->spaceBelow();
 }
@@ -390,12 +394,8 @@ double DataDocumentDrawingGraph::titleSpaceAbove(int64_t i) const {
 
 double DataDocumentDrawingGraph::titleSpace() const {
     double space = 0;
-    if (KRCanvasSettingsGraph* canvas = canvasSettingsCommandForGraph()) {
-        const KRStyleSettings* style = styleSettingsCommand();
-        const auto font = VQDrawingStyleFont::styleWithFont("Helvetica", style ? style->titleFontSize() : 12);
-        space = canvas->spaceForPlotTitle(font->spaceAbove(), font->capHeight(), font->lineHeight(),
-                                          font->spaceBelow());
-    }
+    // Measured in the font the canvas draws its title in.
+    if (KRCanvasSettingsGraph* canvas = canvasSettingsCommandForGraph()) space = canvas->spaceForPlotTitle();
     for (KRDrawingCommand* c : drawingCommandsOf(commandsThatAreNotExcluded()))
         space = std::max(space, c->spaceForPlotTitle());
     return space;

@@ -1,6 +1,7 @@
 // The parts of every axis: titles from the axis commands, numbers and tick
 // marks from the style sheet, click areas and label information kept by
 // the axis commands, and the labels that redraw when magnified.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -43,16 +44,27 @@ VQDrawingBasic::Ptr KRGraphPassParts::title(bool xAxis, long k, _Point2D center,
     if (!font) return nullptr;
     // A transparent title is not drawn, and so cannot be clicked either.
     if (font->color() && font->color()->alpha() == 0) return nullptr;
+    // The title's room starts at the given line: its text keeps the font's
+    // space off the numbers, so a title never runs into the tick labels.
     if (xAxis) {
+        const double lines = static_cast<double>(std::max<int64_t>(VQDrawingExpressionText::howManyLines(text), 1));
+        // Below the axis the baseline of the last line sits under the first
+        // line's cap height; above it the last line rests on the space below.
+        center.y = otherSide ? center.y + font->spaceBelow()
+                             : center.y - font->spaceAbove() - (lines - 1) * font->lineHeight() - font->capHeight();
         // Kept on the pixel grid, so the title's text stays sharp.
         const double scale = layout_.pixelScale() > 0 ? layout_.pixelScale() : 1;
         center = {std::round(center.x * scale) / scale, std::round(center.y * scale) / scale};
+    } else {
+        // On the left the baseline faces the numbers; on the right the text
+        // reads the same way up, so there its capitals face them.
+        center.x += otherSide ? font->spaceAbove() : -font->spaceBelow();
     }
     // The title reads away from its numbers: below (left of) them, or above
     // (right of) them for an axis on the other side.
     const int32_t vAlignment = otherSide ? 0 : 2;
     VQDrawingBasic::Ptr drawn =
-        xAxis ? VQDrawingExpressionText::multiLineString(text, center, font, 2, 2, otherSide ? 2 : 0, 0)
+        xAxis ? VQDrawingExpressionText::multiLineString(text, center, font, 2, 2, 2, 0)
               : VQDrawingExpressionText::multiLineString(text, center, font, 2, 2, vAlignment, std::numbers::pi / 2);
     // A main axis title can be clicked: its font, and a double click edits it.
     if (auto* main = dynamic_cast<KRAxisSettings*>(command); main && drawn)

@@ -44,8 +44,10 @@ std::shared_ptr<VQDrawingBasic> KRCanvasSettings::plotTitleForGraphRegion(const 
     const std::string text = titleString();
     if (text.empty()) return nullptr;
     auto font = titleFontStyle_->drawingStyle();
-    const double lines = static_cast<double>(std::max<int64_t>(howManyLinesInTitle(), 1));
-    const double baseline = y + spaceBelowPlotTitle(font->lineHeight()) + (lines - 1) * font->lineHeight();
+    if (!font) return nullptr;
+    // The room kept above the axes ends with the font's space below: the
+    // last line's baseline rests on it and earlier lines stack upwards.
+    const double baseline = y + spaceBelowPlotTitle(font->lineHeight()) + font->spaceBelow();
     auto [x, alignment] = titleAnchor(graphRegion.x, graphRegion.width, drawRect.x, drawRect.width);
     return VQDrawingExpressionText::multiLineString(text, {x, baseline}, font, alignment, alignment, 2);
 }

@@ -14,6 +14,8 @@
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/InputControllers/KRVariableLink.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
+#include "shared/Quartz/VQDrawingStyleFont.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 
@@ -230,11 +232,9 @@ std::string KRCanvasSettings::titleString() { return plotTitle_ ? plotTitle_->st
 bool KRCanvasSettings::hasTitle() { return !titleString().empty(); }
 
 int64_t KRCanvasSettings::howManyLinesInTitle() {
-    const std::string text = titleString();
-    if (text.empty()) return 0;
-    int64_t lines = 1;
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 2)) ++lines;
-    return lines;
+    // Counted as the typeset text breaks it, so the room kept is that of
+    // the lines drawn.
+    return VQDrawingExpressionText::howManyLines(titleString());
 }
 
 double KRCanvasSettings::spaceForPlotTitle(double fontSpaceAbove, double capHeight, double lineHeight,
@@ -243,6 +243,13 @@ double KRCanvasSettings::spaceForPlotTitle(double fontSpaceAbove, double capHeig
     return fontSpaceAbove + spaceAbovePlotTitle(lineHeight) + capHeight +
            static_cast<double>(howManyLinesInTitle() - 1) * lineHeight + spaceBelowPlotTitle(lineHeight) +
            fontSpaceBelow;
+}
+
+double KRCanvasSettings::spaceForPlotTitle() {
+    if (!hasTitle()) return 0;
+    auto font = titleFontStyle_->drawingStyle();
+    if (!font) return 0;
+    return spaceForPlotTitle(font->spaceAbove(), font->capHeight(), font->lineHeight(), font->spaceBelow());
 }
 
 std::pair<double, int> KRCanvasSettings::titleAnchor(double graphX, double graphWidth, double drawX,

@@ -64,6 +64,8 @@ public:
     // The height the title takes: space above, the spacings, the cap height,
     // the extra lines and the space below of the title font.
     double spaceForPlotTitle(double fontSpaceAbove, double capHeight, double lineHeight, double fontSpaceBelow);
+    // The same with the metrics of the title font the title is drawn in.
+    double spaceForPlotTitle();
     // The horizontal anchor of the title (x) and its alignment (0 left, 1 right, 2 centred).
     std::pair<double, int> titleAnchor(double graphX, double graphWidth, double drawX, double drawWidth) const;
 
@@ -90,8 +92,9 @@ public:
     std::shared_ptr<VQDrawingBasic> addBackground(const VQRect& rect, bool resolutionIndependent) const;
     std::shared_ptr<VQDrawingBasic> addAxisBackground(const VQRect& rect, bool resolutionIndependent) const;
     std::shared_ptr<VQDrawingBasic> addForeground(const VQRect& rect, bool resolutionIndependent) const;
-    // The plot title placed by its alignment, its lowest line resting the
-    // space below the title above y; none without a title.
+    // The plot title placed by its alignment, the baseline of its lowest
+    // line the spacing below the title and the font's space below above y
+    // (earlier lines stack upwards); none without a title.
     std::shared_ptr<VQDrawingBasic> plotTitleForGraphRegion(const VQRect& graphRegion, const VQRect& drawRect,
                                                             double y);
 

@@ -13,6 +13,7 @@
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Document/GalleryTemplates.h"
+#include "tests/app/Document/SvgGroupTestSupport.h"
 #include "tests/app/Views/ViewsTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -26,16 +27,7 @@ struct Gallery : document_test::BatchFixture {
     }
     // The text of the group <g id="name"> of an SVG file, up to its end.
     static std::string group(const std::string& svg, const std::string& name) {
-        std::string id = name;
-        std::replace(id.begin(), id.end(), ' ', '_');
-        const size_t start = svg.find("<g id=\"" + id + "\"");
-        if (start == std::string::npos) return {};
-        int depth = 0;
-        for (size_t at = start; at < svg.size(); ++at) {
-            if (svg.compare(at, 2, "<g") == 0 && (svg[at + 2] == ' ' || svg[at + 2] == '>')) ++depth;
-            if (svg.compare(at, 4, "</g>") == 0 && --depth == 0) return svg.substr(start, at + 4 - start);
-        }
-        return {};
+        return document_test::svgGroup(svg, name);
     }
     // The groups of the commands, in their order: the children of the "Commands" group.
     static std::vector<std::string> commandGroups(const std::string& svg) {
