@@ -1,7 +1,9 @@
 #include "app/interactive.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,6 +15,10 @@
 #include "app/Document/DocumentController/MBDocumentController.h"
 #include "app/Document/KRDocumentToolbar.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "app/DrawCenters/Shared/Window/KRDocumentGraphView.h"
+#include "app/Views/KRDrawingView.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "shared/Classes/VQRect.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Screen/ScreenPresenter.h"
 #include "platform/UI/Menu.h"
@@ -72,13 +78,106 @@ void layOutSplits(DataDocument& shown) {
     }
 }
 
+// The graph area's drawing view on a display: a view of the window's
+// hierarchy that draws it, hands it the presses and keys, and asks to be
+// drawn again when the drawing view asks (which it counts; a timer of the
+// run loop watches the counts).
+class GraphAreaView : public platform::View {
+public:
+    GraphAreaView(AmbrelDocument& document, KRDrawingView& drawing) : document_(document), drawing_(drawing) {}
+
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override {
+        // After the document's update the current graph lays its drawing
+        // out for the view's size, as the view's drawing pass asks it to.
+        KRDrawingViewDelegate* graph = drawing_.drawingDelegate();
+        if (graph && (relayOut_ || !drawing_.graphic())) {
+            relayOut_ = false;
+            graph->createGraphic(drawing_.drawingSize(), 1.0, true, nullptr, nullptr, nullptr);
+        }
+        drawing_.drawRect(context, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
+    }
+    void mouseDown(const platform::Event& event) override {
+        placeInWindow();
+        drawing_.mouseDown(event);
+    }
+    void rightMouseDown(const platform::Event& event) override {
+        placeInWindow();
+        drawing_.rightMouseDown(event);
+    }
+    void keyDown(const platform::Event& event) override {
+        if (!drawing_.keyDown(event)) platform::View::keyDown(event);
+    }
+    // Asks to be drawn again after an update of the document, a redraw the
+    // drawing view asked for, or another graphic or size.
+    void follow() {
+        const int updates = document_.updateGraphicCount();
+        const int requests = drawing_.redrawRequests();
+        const void* graphic = drawing_.graphic().get();
+        const KRSize size = drawing_.drawingSize();
+        if (updates == seenUpdates_ && requests == seenRequests_ && graphic == seenGraphic_ && size == seenSize_) return;
+        relayOut_ = relayOut_ || updates != seenUpdates_ || size != seenSize_;
+        seenUpdates_ = updates;
+        seenRequests_ = requests;
+        seenGraphic_ = graphic;
+        seenSize_ = size;
+        setNeedsDisplay();
+    }
+
+private:
+    void placeInWindow() {
+        const platform::GraphicsPoint origin = convertPointToView({0, 0}, nullptr);
+        drawing_.setOriginInWindow({origin.x, origin.y});
+        drawing_.setWindow(window());
+    }
+
+    AmbrelDocument& document_;
+    KRDrawingView& drawing_;
+    int seenUpdates_ = -1, seenRequests_ = -1;
+    const void* seenGraphic_ = nullptr;
+    KRSize seenSize_;
+    bool relayOut_ = true;
+};
+
+std::map<const DataDocument*, std::shared_ptr<GraphAreaView>>& graphAreas() {
+    static std::map<const DataDocument*, std::shared_ptr<GraphAreaView>> areas;
+    return areas;
+}
+
+platform::RunLoop::Token graphAreaTimer = 0;
+
+void placeDrawingView(AmbrelDocument& document, DataDocument& shown) {
+    KRDocumentGraphView* graph = shown.graphView();
+    const std::shared_ptr<platform::View>& area = shown.scrollForDrawView();
+    if (!graph || !area) return;
+    std::shared_ptr<GraphAreaView>& host = graphAreas()[&shown];
+    if (!host) {
+        host = std::make_shared<GraphAreaView>(document, graph->view());
+        area->addSubview(host);
+    }
+    host->setFrame({0, 0, area->width(), area->height()});
+    // The document computes its graphs for a view now, and the current graph draws into this one.
+    document.setHasDrawView(true);
+    graph->showCurrentGraph();
+    document.updateGraphicWhenPossible();
+    host->follow();
+}
+
+void takeOutDrawingView(DataDocument& shown) {
+    auto it = graphAreas().find(&shown);
+    if (it == graphAreas().end()) return;
+    it->second->removeFromSuperview();
+    graphAreas().erase(it);
+}
+
 void windowDidResize(platform::Window& window) {
     AmbrelDocument* document = documentOf(window);
     DataDocument* shown = windowOf(document);
     if (!shown) return;
     shown->adjustViewsInContentView();
     layOutSplits(*shown);
+    shown->placeGraphViewOnScreen();
     shown->resetDrawingViewSize();
+    placeDrawingView(*document, *shown);
 }
 
 // ---- the menu bar ----------------------------------------------------------------------------
@@ -181,7 +280,10 @@ void closeDocument(AmbrelDocument& document) {
             case VQAmbrelApp::UnsavedChoice::Discard: break;
         }
     }
-    if (DataDocument* shown = windowOf(&document)) shown->window()->close();
+    if (DataDocument* shown = windowOf(&document)) {
+        takeOutDrawingView(*shown);
+        shown->window()->close();
+    }
     controller().closeDocument(&document);
     // On this desktop the menu bar is in the windows: without one the program ends.
     if (controller().documents().empty() && runningLoop) runningLoop->stop();
@@ -267,12 +369,17 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         else window.close();
     };
     platform::ScreenPresenter& screen = platform::ScreenPresenter::start(std::move(handlers));
+    graphAreaTimer = loop.scheduleTimer(std::chrono::milliseconds(15), [] {
+        for (auto& [shown, host] : graphAreas()) host->follow();
+    }, true);
     app.setUnsavedReview(reviewUnsaved);
     // Each document shown gets its window on the display.
     MBDocumentController::setWindowMaker([](AmbrelDocument& document, bool newWindow) {
         DataDocument& shown = DataDocument::openFor(document, newWindow);
         shown.window()->setTitle(titleFor(document));
         layOutSplits(shown);
+        shown.placeGraphViewOnScreen();
+        placeDrawingView(document, shown);
         shown.window()->orderFront();
     });
     auto menu = makeMainMenu(VQAmbrelApp::thisIsABetaVersion());
@@ -290,6 +397,10 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
 }
 
 void stopInteractive() {
+    if (runningLoop && graphAreaTimer) runningLoop->cancel(graphAreaTimer);
+    graphAreaTimer = 0;
+    for (auto& [shown, host] : graphAreas()) host->removeFromSuperview();
+    graphAreas().clear();
     platform::ScreenPresenter::stop();
     runningApp = nullptr;
     runningLoop = nullptr;

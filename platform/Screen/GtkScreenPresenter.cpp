@@ -10,6 +10,7 @@
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/Screen.h"
+#include "platform/UI/ScrollView.h"
 #include "platform/UI/View.h"
 
 namespace platform {
@@ -37,6 +38,18 @@ void noteMainScreen() {
     Screen::setMainScreen(screen);
 }
 
+// The toolkit's tiling of a scroll view: its clip view fills it.
+void tile(View& view) {
+    if (auto* scroll = dynamic_cast<ScrollView*>(&view)) {
+        const GraphicsRect inside{0, 0, scroll->width(), scroll->height()};
+        if (scroll->contentView() && scroll->contentView()->frame() != inside) scroll->contentView()->setFrame(inside);
+    }
+}
+
+void tileAll(View& view) {
+    tile(view);
+    for (const auto& sub : view.subviews()) tileAll(*sub);
+}
 struct ActionData {
     GtkScreenPresenter* presenter;
     int index;
@@ -122,6 +135,7 @@ void GtkScreenPresenter::windowOrderedFront(Window& window) {
         std::fprintf(stderr, "Ambrel: a window not held by the program cannot be shown\n");
         return;
     }
+    if (window.contentView()) tileAll(*window.contentView());
     auto screen = std::make_unique<ScreenWindow>(*this, shared, G_MENU_MODEL(menuBar_), G_ACTION_GROUP(actions_),
                                                  G_LIST_MODEL(shortcuts_));
     ScreenWindow& shown = *screen;
@@ -144,7 +158,10 @@ void GtkScreenPresenter::windowTitleChanged(Window& window) {
 }
 
 void GtkScreenPresenter::viewFrameChanged(View& view) {
-    if (ScreenWindow* shown = windowOfView(view)) shown->invalidateAll();
+    ScreenWindow* shown = windowOfView(view);
+    if (!shown) return;
+    tile(view);
+    shown->invalidateAll();
 }
 
 void GtkScreenPresenter::viewHiddenChanged(View& view) {
@@ -197,6 +214,15 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
             break;
         case EventType::LeftMouseUp:
             buttonDown_ = false;
+            break;
+        case EventType::ScrollWheel:
+            // The scroll view under the pointer moves its document.
+            if (!model->contentView()) return false;
+            for (View* v = model->contentView()->hitTest(translated->locationInWindow); v; v = v->superview())
+                if (auto* scroll = dynamic_cast<ScrollView*>(v)) {
+                    scroll->scrollByWheel(*translated);
+                    break;
+                }
             break;
         default:
             return false;

@@ -16,6 +16,8 @@ struct KeyMapping {
     const char* characters;
 };
 constexpr uint16_t kReturnCode = 36;
+// A step of the wheel (or a unit of a touchpad's scroll) in points.
+constexpr double kPointsPerScrollStep = 40;
 constexpr uint16_t kEnterCode = 76;
 constexpr KeyMapping kKeys[] = {
     {GDK_KEY_Tab, KeyCode::kTab, "\t"},
@@ -111,7 +113,7 @@ std::optional<Event> eventFromDisplay(GdkEvent* event, GraphicsPoint inContent, 
                     dy = -dy;
                     break;
             }
-            Event e = Event::scrollWheel(location, dx, dy);
+            Event e = Event::scrollWheel(location, dx * kPointsPerScrollStep, dy * kPointsPerScrollStep);
             e.modifierFlags = flags;
             return e;
         }
