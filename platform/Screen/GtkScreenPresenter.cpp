@@ -319,8 +319,11 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
         GSimpleAction* action = g_simple_action_new(name.c_str(), nullptr);
         g_signal_connect_data(action, "activate",
                               G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
+                                  // After the menu has closed: an item may run a modal panel.
                                   auto* d = static_cast<ActionData*>(data);
-                                  d->presenter->chooseAction(d->index);
+                                  RunLoop::main().perform([presenter = d->presenter, index = d->index] {
+                                      if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index);
+                                  });
                               }),
                               new ActionData{this, index},
                               +[](gpointer data, GClosure*) { delete static_cast<ActionData*>(data); },

@@ -1,0 +1,271 @@
+#!/usr/bin/python3
+"""The main road a user walks through the interactive program, under a real
+X server (Xvfb) with real input events (XTEST through xdotool): the bundled
+CSV opened, its cells shown; a new document with Ctrl+N; a graph and a
+points command added through the menus and drawn; the document saved with
+Ctrl+S through the file chooser, the file read again by the batch mode;
+quitting with unsaved changes asks, Cancel keeps the program and its
+windows, Don't Save quits. A saved document's graph on the screen is
+compared with the same graph exported as PNG at the same size.
+
+    main_road.py AMBREL [SCREENSHOT_FOLDER]
+
+Run from the source folder. Screenshots go to the folder when given (to be
+looked at), else to the test's temporary folder."""
+import os
+import subprocess
+import sys
+import time
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+
+PROGRAM = os.path.abspath(sys.argv[1])
+SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+SOURCE = os.getcwd()
+CSV = os.path.join(SOURCE, "examples", "measurements.csv")
+TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
+
+# The menu bar's titles, left to right (the menu models' order).
+MENUS = ("File", "Edit", "Graph", "Commands", "View")
+MENU_BAR = (3, 21)  # the rows of the bar's titles
+
+
+def shot(display, name):
+    folder = SHOTS or display.folder
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name + ".png")
+    return np.asarray(display.screenshot(path), dtype=np.int16), path
+
+
+def runs(mask, gap):
+    """The (start, end) runs of true entries, runs closer than `gap` joined."""
+    found = []
+    for i in np.where(mask)[0]:
+        if found and i - found[-1][1] <= gap:
+            found[-1][1] = i + 1
+        else:
+            found.append([i, i + 1])
+    return found
+
+
+def menu_titles(display):
+    """Where the titles of the menu bar are, found on the screen: the runs of
+    text along the bar, words closer than a space joined."""
+    image = np.asarray(display.screenshot(os.path.join(display.folder, "menubar.png")), dtype=np.int16)
+    bar = image[MENU_BAR[0]:MENU_BAR[1], :1300]
+    text = (bar.sum(axis=2) < 3 * 160).any(axis=0)
+    titles = runs(text, 8)
+    check(len(titles) == len(MENUS), f"the menu bar shows {len(titles)} titles, not {len(MENUS)}")
+    return {name: ((a + b) // 2, a) for name, (a, b) in zip(MENUS, titles)}
+
+
+def choose(display, menu, row):
+    """Chooses the item at the row (from 0) of a menu of the menu bar with the
+    mouse: the menu's rows are the lines of text found below its title."""
+    centre, left = menu_titles(display)[menu]
+    display.click(centre, (MENU_BAR[0] + MENU_BAR[1]) // 2)
+    display.settle(0.8)
+    image = np.asarray(display.screenshot(os.path.join(SHOTS or display.folder, "menu-" + menu + ".png")), dtype=np.int16)
+    # Text rows inside the menu's light background (not its frame or shadow).
+    column = image[MENU_BAR[1] + 6:, left + 8:left + 80]
+    dark = (column.sum(axis=2) < 3 * 170).sum(axis=1)
+    light = (column.min(axis=2) > 220).sum(axis=1)
+    lines = runs((dark > 0) & (light > 30), 3)
+    check(len(lines) > row, f"the {menu} menu shows {len(lines)} items, not more than {row}")
+    a, b = lines[row]
+    display.click(left + 20, MENU_BAR[1] + 6 + (a + b) // 2)
+    display.settle(1.0)
+
+
+def dark_pixels(image, box):
+    x0, y0, x1, y1 = box
+    region = image[y0:y1, x0:x1]
+    return int((region.sum(axis=2) < 3 * 90).sum())
+
+
+def changed_pixels(a, b, box):
+    x0, y0, x1, y1 = box
+    return int((np.abs(a[y0:y1, x0:x1] - b[y0:y1, x0:x1]).sum(axis=2) > 30).sum())
+
+
+def near(mask):
+    """The mask grown by one pixel in every direction."""
+    grown = mask.copy()
+    padded = np.pad(mask, 1)
+    rows, cols = mask.shape
+    for dy in (0, 1, 2):
+        for dx in (0, 1, 2):
+            grown |= padded[dy:dy + rows, dx:dx + cols]
+    return grown
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def all_windows(display):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".*"], env=display.env,
+                         capture_output=True, text=True).stdout
+    return set(out.split())
+
+
+def answer_alert(display, before, button, buttons=3):
+    """Waits for a new window (the alert) and presses one of its buttons,
+    which lie side by side along its bottom, equally wide."""
+    def alert_window():
+        # The new window that is larger than a menu's or a tooltip's.
+        for window in all_windows(display) - before:
+            try:
+                x, y, w, h = display.geometry(window)
+            except AssertionError:
+                continue
+            if w > 150 and h > 80:
+                return (x, y, w, h)
+        return None
+
+    display.wait_for(alert_window, 15, "the alert")
+    display.settle(0.8)
+    x, y, w, h = alert_window()
+    shot(display, f"alert-{button}")
+    display.click(x + w * (2 * button + 1) // (2 * buttons), y + h - 22)
+    display.settle(1.0)
+
+
+def main_road(display):
+    work = display.folder
+    display.start([PROGRAM, CSV], cwd=work)
+    window = display.wait_window("Untitled")
+    display.settle(2.0)
+    x, y, w, h = display.geometry(window)
+    check((w, h) == (1300, 770), f"a new document's window is 1300 x 770, not {w} x {h}")
+    table, _ = shot(display, "01-csv-imported")
+    # The table's cells: many dark text pixels in the window below the menu bar.
+    check(dark_pixels(table, (0, 30, w, h)) > 3000, "the imported table shows no cells")
+
+    # A graph, then a points command, through the menus.
+    choose(display, "Graph", 0)
+    with_graph, _ = shot(display, "02-graph-added")
+    strip = (0, 24, w, 110)
+    check(changed_pixels(table, with_graph, strip) > 500, "adding a graph changed nothing in the graph strip")
+    choose(display, "Commands", 2)  # Group, Plot, Points
+    shot(display, "03-points-added")
+
+    # Save with Ctrl+S: the file chooser takes a whole path in its name field.
+    saved = os.path.join(work, "saved.ambrl")
+    before = all_windows(display)
+    display.key("ctrl+s")
+    display.wait_for(lambda: display.windows("Save Document"), 15, "the save panel")
+    display.settle(1.0)
+    display.key("ctrl+a")
+    display.type(saved)
+    display.key("Return")
+    display.wait_for(lambda: os.path.exists(saved), 15, "the saved document")
+    display.settle(1.0)
+    check(all_windows(display) <= before, "the save panel stayed open")
+    # The points command went into the saved document's graphs.
+    graphs = os.path.join(saved, "Graphs")
+    stored = [open(os.path.join(graphs, f), errors="replace").read() for f in os.listdir(graphs)]
+    check(len(stored) == 2 and any("Scatter" in text for text in stored),
+          "the saved document does not hold the two graphs and the points command")
+    check(display.windows("saved.ambrl"), "the window's title is not the saved file's name")
+    exported = os.path.join(work, "from-saved.png")
+    batch = subprocess.run([PROGRAM, "-cmdline", "-script", saved, "-output", exported], cwd=work,
+                           capture_output=True, text=True, env=display.env, timeout=120)
+    check(batch.returncode == 0 and os.path.exists(exported),
+          f"the batch mode did not read the saved document: {batch.stdout}{batch.stderr}")
+
+    # A new document with Ctrl+N: a window of its own.
+    display.key("ctrl+n")
+    display.wait_for(lambda: len(display.windows("Untitled")) >= 1, 15, "a new document's window")
+    display.settle(1.5)
+    shot(display, "04-new-document")
+
+    # Quitting with the new document unsaved asks; Cancel keeps everything.
+    choose(display, "Graph", 0)  # a change, so that there is something to lose
+    before = all_windows(display)
+    display.key("ctrl+q")
+    answer_alert(display, before, 2)  # Save, Don't Save, Cancel
+    shot(display, "05-quit-cancelled")
+    check(display.running(), "Cancel in the quit alert ended the program")
+    check(display.windows("saved.ambrl") and display.windows("Untitled"), "a window went after Cancel")
+
+    # Quitting again: Don't Save ends the program, and its status is 0.
+    before = all_windows(display)
+    display.key("ctrl+q")
+    answer_alert(display, before, 1)
+    status = display.wait_exit(20)
+    check(status == 0, f"the program did not end with 0 after Don't Save: {status}\n" + display.program_log())
+
+
+def graph_matches_export(display):
+    """The graph of a saved document on the screen is its PNG export at the
+    graph area's size, pixel for pixel within a small tolerance: the same
+    drawing tree drawn by the same renderer, the only differences where the
+    screen's drawing starts at a fraction of a pixel."""
+    work = display.folder
+    filled = os.path.join(work, "filled.ambrl")
+    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", filled], cwd=work, check=True,
+                   capture_output=True, env=display.env, timeout=120)
+    display.start([PROGRAM, filled], cwd=work)
+    display.wait_window("filled.ambrl")
+    display.settle(2.5)
+    screen, path = shot(display, "06-saved-graph")
+    # The graph area: the white rectangle right of the table in the window's upper half.
+    white = (screen == 255).all(axis=2)
+    rows = np.where(white[:, 200:].sum(axis=1) > 150)[0]
+    check(len(rows) > 50, f"no graph area on the screen ({path})")
+    top, bottom = rows.min(), rows.max() + 1
+    cols = np.where(white[top:bottom].sum(axis=0) > (bottom - top) * 0.5)[0]
+    left, right = cols.min(), cols.max() + 1
+    area = screen[top:bottom, left:right]
+    exported = os.path.join(work, "export.png")
+    subprocess.run([PROGRAM, "-cmdline", "-script", filled, "-output", exported, "-width", str(right - left),
+                    "-height", str(bottom - top)], cwd=work, check=True, capture_output=True, env=display.env,
+                   timeout=120)
+    export = np.asarray(Image.open(exported).convert("RGB"), dtype=np.int16)
+    check(export.shape == area.shape, f"export {export.shape} against screen {area.shape}")
+    check(dark_pixels(area, (0, 0, area.shape[1], area.shape[0])) > 400, "the graph area shows no marks")
+    # The tolerance: the same ink at the same places within one pixel. The
+    # screen's view starts at a fraction of a pixel where the export starts
+    # at 0, and on the screen lines are drawn at least a device pixel wide
+    # (the window's line width), so the marks are darker there: ink is
+    # compared, not levels. Ink on the screen is darker than 160 in every
+    # colour; in the export lighter lines count too (230).
+    screen_ink = (area < 160).all(axis=2)
+    export_ink = (export < 230).all(axis=2)
+    unmatched_screen = float((screen_ink & ~near(export_ink)).sum() / max(1, screen_ink.sum()))
+    unmatched_export = float(((export < 160).all(axis=2) & ~near(screen_ink)).sum() / max(1, screen_ink.sum()))
+    Image.fromarray(np.concatenate([area, export], axis=0).astype(np.uint8)).save(
+        os.path.join(SHOTS or work, "07-screen-above-export.png"))
+    check(unmatched_screen < 0.01 and unmatched_export < 0.01,
+          f"the graph on the screen is not its export: {unmatched_screen:.2%} of the screen's ink and "
+          f"{unmatched_export:.2%} of the export's lie more than a pixel from the other's")
+    # And the comparison can fail: the export moved by a tenth of the graph does not pass.
+    moved = np.roll(export_ink, area.shape[1] // 10, axis=1)
+    check(float((screen_ink & ~near(moved)).sum() / screen_ink.sum()) > 0.05, "the comparison cannot tell graphs apart")
+    display.key("ctrl+q")
+    check(display.wait_exit(20) == 0, "the program did not quit")
+
+
+def main():
+    failures = []
+    for step in (main_road, graph_matches_export):
+        display = Display()
+        try:
+            step(display)
+            print(f"ok   {step.__name__}")
+        except AssertionError as fault:
+            failures.append(step.__name__)
+            print(f"FAIL {step.__name__}: {fault}")
+        finally:
+            display.close()
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
