@@ -1,12 +1,16 @@
 #!/usr/bin/python3
 """The main road a user walks through the interactive program, under a real
-X server (Xvfb) with real input events (XTEST through xdotool): the bundled
-CSV opened, its cells shown; a new document with Ctrl+N; a graph and a
-points command added through the menus and drawn; the document saved with
-Ctrl+S through the file chooser, the file read again by the batch mode;
-quitting with unsaved changes asks, Cancel keeps the program and its
-windows, Don't Save quits. A saved document's graph on the screen is
-compared with the same graph exported as PNG at the same size.
+X server (Xvfb) with real input events (XTEST through xdotool): started
+without files, an untitled document; the bundled CSV imported through the
+open panel (Ctrl+O), its cells shown; a graph added through the menu, taken
+away with Ctrl+Z and brought back with Shift+Ctrl+Z; a points command added
+through the add-command menu; the document saved with Ctrl+S through the
+file chooser, the saved file holding both graphs and the points command and
+read again by the batch mode; a new document with Ctrl+N; quitting with
+unsaved changes asks, Cancel keeps the program and its windows, Don't Save
+quits with status 0. A saved document's graph on the screen is compared
+with the same graph exported as PNG at the same size. Without a display
+the program says so and names the batch mode.
 
     main_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -103,6 +107,13 @@ def near(mask):
     return grown
 
 
+def thumbnails(image):
+    """The graphs in the strip along the window's top: the white cards across
+    the middle of the strip, each wider than 60 pixels."""
+    row = image[72, :1300]
+    return sum(1 for a, b in runs((row > 245).all(axis=1), 2) if b - a > 60)
+
+
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -138,20 +149,44 @@ def answer_alert(display, before, button, buttons=3):
 
 def main_road(display):
     work = display.folder
-    display.start([PROGRAM, CSV], cwd=work)
-    window = display.wait_window("Untitled")
+    # Started without files: an untitled document.
+    display.start([PROGRAM], cwd=work)
+    display.wait_window("Untitled")
     display.settle(2.0)
+    empty, _ = shot(display, "00-started")
+    # The CSV imported through the menu's open panel (Ctrl+O), typed as a path.
+    before = all_windows(display)
+    display.key("ctrl+o")
+    display.wait_for(lambda: display.windows("Open"), 15, "the open panel")
+    display.settle(1.0)
+    display.key("ctrl+l")
+    display.type(CSV)
+    display.key("Return")
+    display.wait_for(lambda: len(display.windows("Untitled")) >= 2, 20, "the imported data's window")
+    display.settle(2.0)
+    window = display.windows("Untitled")[-1]
     x, y, w, h = display.geometry(window)
     check((w, h) == (1300, 770), f"a new document's window is 1300 x 770, not {w} x {h}")
     table, _ = shot(display, "01-csv-imported")
-    # The table's cells: many dark text pixels in the window below the menu bar.
-    check(dark_pixels(table, (0, 30, w, h)) > 3000, "the imported table shows no cells")
+    # The table's cells: many more dark text pixels than in the empty document.
+    check(dark_pixels(table, (0, 30, w, h)) > dark_pixels(empty, (0, 30, w, h)) + 3000,
+          "the imported table shows no cells")
 
     # A graph, then a points command, through the menus.
     choose(display, "Graph", 0)
     with_graph, _ = shot(display, "02-graph-added")
     strip = (0, 24, w, 110)
     check(changed_pixels(table, with_graph, strip) > 500, "adding a graph changed nothing in the graph strip")
+    # Undo and redo of the new graph (Ctrl+Z, Shift+Ctrl+Z).
+    display.key("ctrl+z")
+    display.settle(1.0)
+    undone, _ = shot(display, "02a-graph-undone")
+    check(thumbnails(table) == 1 and thumbnails(with_graph) == 2, "the strip does not show the graphs")
+    check(thumbnails(undone) == 1, "Ctrl+Z did not take the new graph away")
+    display.key("ctrl+shift+z")
+    display.settle(1.0)
+    redone, _ = shot(display, "02b-graph-redone")
+    check(thumbnails(redone) == 2, "Shift+Ctrl+Z did not bring the new graph back")
     choose(display, "Commands", 2)  # Group, Plot, Points
     shot(display, "03-points-added")
 
@@ -252,9 +287,21 @@ def graph_matches_export(display):
     check(display.wait_exit(20) == 0, "the program did not quit")
 
 
+def without_display(display):
+    """Without a display the program says so in one line, names the batch
+    mode, and ends with status 1, files named or not."""
+    env = {k: v for k, v in display.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    for args in ([], [CSV]):
+        run = subprocess.run([PROGRAM] + args, env=env, capture_output=True, text=True, timeout=60)
+        lines = [line for line in run.stdout.split("\n") if line]
+        check(run.returncode == 1, f"status {run.returncode} without a display")
+        check(len(lines) == 1 and "no display" in lines[0] and "ambrl -help" in lines[0],
+              f"not one line naming the batch mode: {run.stdout!r}")
+
+
 def main():
     failures = []
-    for step in (main_road, graph_matches_export):
+    for step in (without_display, main_road, graph_matches_export):
         display = Display()
         try:
             step(display)
