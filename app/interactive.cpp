@@ -14,6 +14,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
 #include "app/Document/KRDocumentToolbar.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/DrawCenters/Shared/Window/KRDocumentGraphView.h"
 #include "app/Views/KRDrawingView.h"
@@ -114,8 +115,13 @@ public:
         const int requests = drawing_.redrawRequests();
         const void* graphic = drawing_.graphic().get();
         const KRSize size = drawing_.drawingSize();
-        if (updates == seenUpdates_ && requests == seenRequests_ && graphic == seenGraphic_ && size == seenSize_) return;
-        relayOut_ = relayOut_ || updates != seenUpdates_ || size != seenSize_;
+        // A graph changed in place (an undo of its ranges) waits for the view's pass.
+        auto* waiting = dynamic_cast<DataDocumentDrawing*>(drawing_.drawingDelegate());
+        const bool graphWaits = waiting && waiting->aboutToRedraw();
+        if (!graphWaits && updates == seenUpdates_ && requests == seenRequests_ && graphic == seenGraphic_ &&
+            size == seenSize_)
+            return;
+        relayOut_ = relayOut_ || graphWaits || updates != seenUpdates_ || requests != seenRequests_ || size != seenSize_;
         seenUpdates_ = updates;
         seenRequests_ = requests;
         seenGraphic_ = graphic;
@@ -401,6 +407,13 @@ void stopInteractive() {
     graphAreaTimer = 0;
     for (auto& [shown, host] : graphAreas()) host->removeFromSuperview();
     graphAreas().clear();
+    // The documents go while the program still runs: what their windows
+    // drew holds drawing state of this thread, which ends before the
+    // controller's own end at exit.
+    for (AmbrelDocument* document : controller().documents()) {
+        if (DataDocument* shown = windowOf(document)) shown->window()->close();
+        controller().closeDocument(document);
+    }
     platform::ScreenPresenter::stop();
     runningApp = nullptr;
     runningLoop = nullptr;

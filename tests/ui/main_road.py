@@ -61,7 +61,8 @@ def menu_titles(display):
     text along the bar, words closer than a space joined."""
     image = np.asarray(display.screenshot(os.path.join(display.folder, "menubar.png")), dtype=np.int16)
     bar = image[MENU_BAR[0]:MENU_BAR[1], :1300]
-    text = (bar.sum(axis=2) < 3 * 160).any(axis=0)
+    # Text on the bar's light background (not the screen's black beside a small window).
+    text = (bar.sum(axis=2) < 3 * 160).any(axis=0) & (bar.min(axis=2) > 200).any(axis=0)
     titles = runs(text, 8)
     check(len(titles) == len(MENUS), f"the menu bar shows {len(titles)} titles, not {len(MENUS)}")
     return {name: ((a + b) // 2, a) for name, (a, b) in zip(MENUS, titles)}
@@ -283,8 +284,25 @@ def graph_matches_export(display):
     # And the comparison can fail: the export moved by a tenth of the graph does not pass.
     moved = np.roll(export_ink, area.shape[1] // 10, axis=1)
     check(float((screen_ink & ~near(moved)).sum() / screen_ink.sum()) > 0.05, "the comparison cannot tell graphs apart")
+
+    # Zooming with a rectangle dragged over the graph (a real press, moves
+    # and release, which the view's tracking loop takes), and its undo.
+    box = (left, top, right, bottom)
+    gw, gh = right - left, bottom - top
+    display.drag(left + gw // 4, top + gh // 5, left + gw * 3 // 5, top + gh * 3 // 5)
+    display.settle(1.5)
+    zoomed, _ = shot(display, "08-zoomed")
+    check(changed_pixels(screen, zoomed, box) > 1500, "the dragged rectangle did not zoom the graph")
+    choose(display, "Edit", 0)
+    display.settle(1.5)
+    unzoomed, _ = shot(display, "09-zoom-undone")
+    check(changed_pixels(screen, unzoomed, box) < 50, "Undo did not take the zoom back")
+    # The document counts the zoom and its undo as changes: quitting asks.
+    before = all_windows(display)
     display.key("ctrl+q")
-    check(display.wait_exit(20) == 0, "the program did not quit")
+    answer_alert(display, before, 1)
+    status = display.wait_exit(20)
+    check(status == 0, f"the program did not quit with status 0: {status}\n" + display.program_log()[-3000:])
 
 
 def without_display(display):
