@@ -68,6 +68,17 @@ def menu_titles(display):
     return {name: ((a + b) // 2, a) for name, (a, b) in zip(MENUS, titles)}
 
 
+def shot_until(display, name, condition, seconds=20):
+    """Screenshots until the condition holds on one (redraws take their time,
+    more so in the sanitizer build); the last one either way."""
+    deadline = time.time() + seconds
+    while True:
+        image, _ = shot(display, name)
+        if condition(image) or time.time() > deadline:
+            return image
+        time.sleep(0.3)
+
+
 def choose(display, menu, row):
     """Chooses the item at the row (from 0) of a menu of the menu bar with the
     mouse: the menu's rows are the lines of text found below its title."""
@@ -164,29 +175,27 @@ def main_road(display):
     display.type(CSV)
     display.key("Return")
     display.wait_for(lambda: len(display.windows("Untitled")) >= 2, 20, "the imported data's window")
-    display.settle(2.0)
     window = display.windows("Untitled")[-1]
     x, y, w, h = display.geometry(window)
     check((w, h) == (1300, 770), f"a new document's window is 1300 x 770, not {w} x {h}")
-    table, _ = shot(display, "01-csv-imported")
+    table = shot_until(display, "01-csv-imported",
+                       lambda i: dark_pixels(i, (0, 30, w, h)) > dark_pixels(empty, (0, 30, w, h)) + 3000)
     # The table's cells: many more dark text pixels than in the empty document.
     check(dark_pixels(table, (0, 30, w, h)) > dark_pixels(empty, (0, 30, w, h)) + 3000,
           "the imported table shows no cells")
 
     # A graph, then a points command, through the menus.
     choose(display, "Graph", 0)
-    with_graph, _ = shot(display, "02-graph-added")
+    with_graph = shot_until(display, "02-graph-added", lambda i: thumbnails(i) == 2)
     strip = (0, 24, w, 110)
     check(changed_pixels(table, with_graph, strip) > 500, "adding a graph changed nothing in the graph strip")
     # Undo and redo of the new graph (Ctrl+Z, Shift+Ctrl+Z).
     display.key("ctrl+z")
-    display.settle(1.0)
-    undone, _ = shot(display, "02a-graph-undone")
+    undone = shot_until(display, "02a-graph-undone", lambda i: thumbnails(i) == 1)
     check(thumbnails(table) == 1 and thumbnails(with_graph) == 2, "the strip does not show the graphs")
     check(thumbnails(undone) == 1, "Ctrl+Z did not take the new graph away")
     display.key("ctrl+shift+z")
-    display.settle(1.0)
-    redone, _ = shot(display, "02b-graph-redone")
+    redone = shot_until(display, "02b-graph-redone", lambda i: thumbnails(i) == 2)
     check(thumbnails(redone) == 2, "Shift+Ctrl+Z did not bring the new graph back")
     choose(display, "Commands", 2)  # Group, Plot, Points
     shot(display, "03-points-added")
@@ -249,8 +258,12 @@ def graph_matches_export(display):
                    capture_output=True, env=display.env, timeout=120)
     display.start([PROGRAM, filled], cwd=work)
     display.wait_window("filled.ambrl")
-    display.settle(2.5)
-    screen, path = shot(display, "06-saved-graph")
+    def graph_drawn(image):
+        part = image[110:330, 150:500]
+        return int((part == 255).all(axis=2).sum()) > 20000 and dark_pixels(image, (150, 110, 500, 330)) > 1000
+
+    screen = shot_until(display, "06-saved-graph", graph_drawn)
+    path = os.path.join(SHOTS or work, "06-saved-graph.png")
     # The graph area: the white rectangle right of the table in the window's upper half.
     white = (screen == 255).all(axis=2)
     rows = np.where(white[:, 200:].sum(axis=1) > 150)[0]
@@ -290,12 +303,10 @@ def graph_matches_export(display):
     box = (left, top, right, bottom)
     gw, gh = right - left, bottom - top
     display.drag(left + gw // 4, top + gh // 5, left + gw * 3 // 5, top + gh * 3 // 5)
-    display.settle(1.5)
-    zoomed, _ = shot(display, "08-zoomed")
+    zoomed = shot_until(display, "08-zoomed", lambda i: changed_pixels(screen, i, box) > 1500)
     check(changed_pixels(screen, zoomed, box) > 1500, "the dragged rectangle did not zoom the graph")
     choose(display, "Edit", 0)
-    display.settle(1.5)
-    unzoomed, _ = shot(display, "09-zoom-undone")
+    unzoomed = shot_until(display, "09-zoom-undone", lambda i: changed_pixels(screen, i, box) < 50)
     check(changed_pixels(screen, unzoomed, box) < 50, "Undo did not take the zoom back")
     # The document counts the zoom and its undo as changes: quitting asks.
     before = all_windows(display)
