@@ -90,6 +90,9 @@ public:
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override {
         // After the document's update the current graph lays its drawing
         // out for the view's size, as the view's drawing pass asks it to.
+        // Lines keep to the display's pixels (half a point on a display of scale 2).
+        if (std::shared_ptr<platform::Window> shownIn = window(); shownIn && platform::ScreenPresenter::shared())
+            drawing_.setBackingScaleFactor(platform::ScreenPresenter::shared()->backingScaleFactor(*shownIn));
         KRDrawingViewDelegate* graph = drawing_.drawingDelegate();
         if (graph && (relayOut_ || !drawing_.graphic())) {
             relayOut_ = false;

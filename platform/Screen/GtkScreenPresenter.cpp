@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -99,6 +100,11 @@ GtkScreenPresenter::~GtkScreenPresenter() {
 }
 
 std::size_t GtkScreenPresenter::windowCount() const { return windows_.size(); }
+
+double GtkScreenPresenter::backingScaleFactor(const Window& window) const {
+    const ScreenWindow* shown = windowOf(window);
+    return shown ? double(std::max(1, gtk_widget_get_scale_factor(shown->gtkWindow()))) : 1.0;
+}
 
 ScreenWindow* GtkScreenPresenter::windowOf(const Window& window) const {
     auto it = windows_.find(&window);

@@ -36,6 +36,7 @@ public:
     void setMainMenu(std::shared_ptr<Menu> menu) override;
     void validateMenus() override;
     std::size_t windowCount() const override;
+    double backingScaleFactor(const Window& window) const override;
     int runAlert(Window* parent, const std::string& message, const std::string& information,
                  const std::vector<std::string>& buttons) override;
     std::optional<std::string> runOpenPanel(Window* parent, const std::string& title,

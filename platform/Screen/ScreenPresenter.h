@@ -62,6 +62,8 @@ public:
     virtual void validateMenus() = 0;
     // The windows on the display.
     virtual std::size_t windowCount() const = 0;
+    // Device pixels per point of the window's display (1 for a window not shown).
+    virtual double backingScaleFactor(const Window& window) const = 0;
 
     // A modal alert over the window (none: alone): the message, the
     // informative text and the buttons (the first the default). Answers the

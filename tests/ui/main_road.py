@@ -9,8 +9,10 @@ file chooser, the saved file holding both graphs and the points command and
 read again by the batch mode; a new document with Ctrl+N; quitting with
 unsaved changes asks, Cancel keeps the program and its windows, Don't Save
 quits with status 0. A saved document's graph on the screen is compared
-with the same graph exported as PNG at the same size. Without a display
-the program says so and names the batch mode.
+with the same graph exported as PNG at the same size, on a display of
+scale 1 and of scale 2 (GDK_SCALE), then zoomed with a dragged rectangle
+and the zoom undone. Without a display the program says so and names the
+batch mode.
 
     main_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -108,13 +110,13 @@ def changed_pixels(a, b, box):
     return int((np.abs(a[y0:y1, x0:x1] - b[y0:y1, x0:x1]).sum(axis=2) > 30).sum())
 
 
-def near(mask):
-    """The mask grown by one pixel in every direction."""
+def near(mask, radius=1):
+    """The mask grown by `radius` pixels in every direction."""
     grown = mask.copy()
-    padded = np.pad(mask, 1)
+    padded = np.pad(mask, radius)
     rows, cols = mask.shape
-    for dy in (0, 1, 2):
-        for dx in (0, 1, 2):
+    for dy in range(2 * radius + 1):
+        for dx in range(2 * radius + 1):
             grown |= padded[dy:dy + rows, dx:dx + cols]
     return grown
 
@@ -247,66 +249,71 @@ def main_road(display):
     check(status == 0, f"the program did not end with 0 after Don't Save: {status}\n" + display.program_log())
 
 
-def graph_matches_export(display):
+def graph_matches_export(display, scale=1):
     """The graph of a saved document on the screen is its PNG export at the
-    graph area's size, pixel for pixel within a small tolerance: the same
-    drawing tree drawn by the same renderer, the only differences where the
-    screen's drawing starts at a fraction of a pixel."""
+    graph area's size (see the tolerance below); on a display of scale 2 it
+    has twice the pixels each way, as the export at 144 dpi has, not a
+    blurred enlargement. Zooming with a dragged rectangle, and its undo."""
     work = display.folder
+    if scale != 1:
+        display.env["GDK_SCALE"] = str(scale)
     filled = os.path.join(work, "filled.ambrl")
     subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", filled], cwd=work, check=True,
                    capture_output=True, env=display.env, timeout=120)
     display.start([PROGRAM, filled], cwd=work)
     display.wait_window("filled.ambrl")
     def graph_drawn(image):
-        part = image[110:330, 150:500]
-        return int((part == 255).all(axis=2).sum()) > 20000 and dark_pixels(image, (150, 110, 500, 330)) > 1000
+        part = image[110 * scale:330 * scale, 150 * scale:500 * scale]
+        return (int((part == 255).all(axis=2).sum()) > 20000 * scale * scale and
+                dark_pixels(image, (150 * scale, 110 * scale, 500 * scale, 330 * scale)) > 1000 * scale)
 
-    screen = shot_until(display, "06-saved-graph", graph_drawn)
-    path = os.path.join(SHOTS or work, "06-saved-graph.png")
+    screen = shot_until(display, f"06-saved-graph-x{scale}", graph_drawn)
+    path = os.path.join(SHOTS or work, f"06-saved-graph-x{scale}.png")
     # The graph area: the white rectangle right of the table in the window's upper half.
     white = (screen == 255).all(axis=2)
-    rows = np.where(white[:, 200:].sum(axis=1) > 150)[0]
+    rows = np.where(white[:, 200 * scale:].sum(axis=1) > 150 * scale)[0]
     check(len(rows) > 50, f"no graph area on the screen ({path})")
     top, bottom = rows.min(), rows.max() + 1
     cols = np.where(white[top:bottom].sum(axis=0) > (bottom - top) * 0.5)[0]
     left, right = cols.min(), cols.max() + 1
     area = screen[top:bottom, left:right]
     exported = os.path.join(work, "export.png")
-    subprocess.run([PROGRAM, "-cmdline", "-script", filled, "-output", exported, "-width", str(right - left),
-                    "-height", str(bottom - top)], cwd=work, check=True, capture_output=True, env=display.env,
-                   timeout=120)
+    subprocess.run([PROGRAM, "-cmdline", "-script", filled, "-output", exported, "-width", str((right - left) / scale),
+                    "-height", str((bottom - top) / scale), "-dpi", str(72 * scale)], cwd=work, check=True,
+                   capture_output=True, env=display.env, timeout=120)
     export = np.asarray(Image.open(exported).convert("RGB"), dtype=np.int16)
     check(export.shape == area.shape, f"export {export.shape} against screen {area.shape}")
-    check(dark_pixels(area, (0, 0, area.shape[1], area.shape[0])) > 400, "the graph area shows no marks")
-    # The tolerance: the same ink at the same places within one pixel. The
-    # screen's view starts at a fraction of a pixel where the export starts
-    # at 0, and on the screen lines are drawn at least a device pixel wide
-    # (the window's line width), so the marks are darker there: ink is
-    # compared, not levels. Ink on the screen is darker than 160 in every
-    # colour; in the export lighter lines count too (230).
+    check(dark_pixels(area, (0, 0, area.shape[1], area.shape[0])) > 400 * scale, "the graph area shows no marks")
+    # The tolerance: the same ink at the same places within one point (a
+    # pixel at scale 1, two at scale 2). The screen's view starts at a
+    # fraction of a point where the export starts at 0, and on the screen
+    # lines are drawn at least a device pixel wide (the window's line
+    # width), so the marks are darker there: ink is compared, not levels.
+    # Ink on the screen is darker than 160 in every colour; in the export
+    # lighter lines count too (230).
     screen_ink = (area < 160).all(axis=2)
     export_ink = (export < 230).all(axis=2)
-    unmatched_screen = float((screen_ink & ~near(export_ink)).sum() / max(1, screen_ink.sum()))
-    unmatched_export = float(((export < 160).all(axis=2) & ~near(screen_ink)).sum() / max(1, screen_ink.sum()))
+    unmatched_screen = float((screen_ink & ~near(export_ink, scale)).sum() / max(1, screen_ink.sum()))
+    unmatched_export = float(((export < 160).all(axis=2) & ~near(screen_ink, scale)).sum() / max(1, screen_ink.sum()))
     Image.fromarray(np.concatenate([area, export], axis=0).astype(np.uint8)).save(
-        os.path.join(SHOTS or work, "07-screen-above-export.png"))
+        os.path.join(SHOTS or work, f"07-screen-above-export-x{scale}.png"))
     check(unmatched_screen < 0.01 and unmatched_export < 0.01,
           f"the graph on the screen is not its export: {unmatched_screen:.2%} of the screen's ink and "
           f"{unmatched_export:.2%} of the export's lie more than a pixel from the other's")
     # And the comparison can fail: the export moved by a tenth of the graph does not pass.
     moved = np.roll(export_ink, area.shape[1] // 10, axis=1)
-    check(float((screen_ink & ~near(moved)).sum() / screen_ink.sum()) > 0.05, "the comparison cannot tell graphs apart")
+    check(float((screen_ink & ~near(moved, scale)).sum() / screen_ink.sum()) > 0.05,
+          "the comparison cannot tell graphs apart")
 
     # Zooming with a rectangle dragged over the graph (a real press, moves
     # and release, which the view's tracking loop takes), and its undo.
     box = (left, top, right, bottom)
     gw, gh = right - left, bottom - top
     display.drag(left + gw // 4, top + gh // 5, left + gw * 3 // 5, top + gh * 3 // 5)
-    zoomed = shot_until(display, "08-zoomed", lambda i: changed_pixels(screen, i, box) > 1500)
-    check(changed_pixels(screen, zoomed, box) > 1500, "the dragged rectangle did not zoom the graph")
-    choose(display, "Edit", 0)
-    unzoomed = shot_until(display, "09-zoom-undone", lambda i: changed_pixels(screen, i, box) < 50)
+    zoomed = shot_until(display, f"08-zoomed-x{scale}", lambda i: changed_pixels(screen, i, box) > 1500 * scale)
+    check(changed_pixels(screen, zoomed, box) > 1500 * scale, "the dragged rectangle did not zoom the graph")
+    display.key("ctrl+z")
+    unzoomed = shot_until(display, f"09-zoom-undone-x{scale}", lambda i: changed_pixels(screen, i, box) < 50)
     check(changed_pixels(screen, unzoomed, box) < 50, "Undo did not take the zoom back")
     # The document counts the zoom and its undo as changes: quitting asks.
     before = all_windows(display)
@@ -330,7 +337,10 @@ def without_display(display):
 
 def main():
     failures = []
-    for step in (without_display, main_road, graph_matches_export):
+    def graph_at_scale_2(display):
+        graph_matches_export(display, 2)
+
+    for step in (without_display, main_road, graph_matches_export, graph_at_scale_2):
         display = Display()
         try:
             step(display)
