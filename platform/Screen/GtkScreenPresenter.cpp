@@ -227,6 +227,8 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
             for (View* v = model->contentView()->hitTest(translated->locationInWindow); v; v = v->superview())
                 if (auto* scroll = dynamic_cast<ScrollView*>(v)) {
                     scroll->scrollByWheel(*translated);
+                    // A scroll moves bounds, which views do not announce.
+                    window.invalidateAll();
                     break;
                 }
             break;

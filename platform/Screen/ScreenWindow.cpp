@@ -223,17 +223,17 @@ bool ScreenWindow::canvasEvent(GdkEvent* event) {
     GtkNative* native = gtk_widget_get_native(canvas_);
     if (!native) return false;
     double x = 0, y = 0;
-    if (!gdk_event_get_position(event, &x, &y)) {
-        x = 0;
-        y = 0;
-    }
-    // The event's place is the surface's; the canvas lies inside the window's frame and below the menu bar.
-    double nx = 0, ny = 0;
-    gtk_native_get_surface_transform(native, &nx, &ny);
-    double cx = x - nx, cy = y - ny;
-    if (!gtk_widget_translate_coordinates(GTK_WIDGET(native), canvas_, x - nx, y - ny, &cx, &cy)) {
-        cx = x - nx;
-        cy = y - ny;
+    double cx = pointer_.x, cy = pointer_.y;
+    // A wheel event on X carries no place of its own: it is where the pointer was last.
+    if (gdk_event_get_position(event, &x, &y) && gdk_event_get_event_type(event) != GDK_SCROLL) {
+        // The event's place is the surface's; the canvas lies inside the window's frame and below the menu bar.
+        double nx = 0, ny = 0;
+        gtk_native_get_surface_transform(native, &nx, &ny);
+        if (!gtk_widget_translate_coordinates(GTK_WIDGET(native), canvas_, x - nx, y - ny, &cx, &cy)) {
+            cx = x - nx;
+            cy = y - ny;
+        }
+        pointer_ = {cx, cy};
     }
     if (gdk_event_get_event_type(event) == GDK_BUTTON_PRESS) gtk_widget_grab_focus(canvas_);
     return presenter_.deliver(*this, event, {cx, cy}, gtk_widget_get_height(canvas_));

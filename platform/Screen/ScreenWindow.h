@@ -61,6 +61,8 @@ private:
     int imageWidth_ = 0, imageHeight_ = 0, imageScale_ = 0;
     std::vector<GraphicsRect> dirty_;
     bool wholeDirty_ = true;
+    // Where the pointer was last over the canvas (its coordinates, y down).
+    GraphicsPoint pointer_;
     int paints_ = 0;
 };
 

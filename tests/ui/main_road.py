@@ -8,7 +8,8 @@ through the add-command menu; the document saved with Ctrl+S through the
 file chooser, the saved file holding both graphs and the points command and
 read again by the batch mode; a new document with Ctrl+N; quitting with
 unsaved changes asks, Cancel keeps the program and its windows, Don't Save
-quits with status 0. A saved document's graph on the screen is compared
+quits with status 0; the saved document opened again with its graphs, its
+table scrolled by the wheel. A saved document's graph on the screen is compared
 with the same graph exported as PNG at the same size, on a display of
 scale 1 and of scale 2 (GDK_SCALE), then zoomed with a dragged rectangle
 and the zoom undone. Without a display the program says so and names the
@@ -247,6 +248,26 @@ def main_road(display):
     answer_alert(display, before, 1)
     status = display.wait_exit(20)
     check(status == 0, f"the program did not end with 0 after Don't Save: {status}\n" + display.program_log())
+
+    # Opened again (as the file manager opens it): the same document, its two graphs.
+    display.start([PROGRAM, saved], cwd=work)
+    window = display.wait_window("saved.ambrl")
+    again = shot_until(display, "06-reopened", lambda i: thumbnails(i) == 2)
+    check(thumbnails(again) == 2, "the reopened document does not show its two graphs")
+    # The wheel over the table scrolls it: other rows come into the window.
+    x, y, w, h = display.geometry(window)
+    display.xdotool("mousemove", "--sync", 330, h // 2)
+    for _ in range(3):
+        display.xdotool("click", 5)
+    scrolled = shot_until(display, "07-table-scrolled",
+                          lambda i: changed_pixels(again, i, (250, 130, 430, h - 10)) > 2000, 10)
+    check(changed_pixels(again, scrolled, (250, 130, 430, h - 10)) > 2000, "the wheel did not scroll the table")
+    before = all_windows(display)
+    display.key("ctrl+q")
+    if display.wait_exit(5) is None:
+        answer_alert(display, before, 1)
+        display.wait_exit(20)
+    check(not display.running(), "the program did not quit")
 
 
 def graph_matches_export(display, scale=1):
