@@ -88,6 +88,7 @@ GtkScreenPresenter::GtkScreenPresenter(Handlers handlers) : handlers_(std::move(
 }
 
 GtkScreenPresenter::~GtkScreenPresenter() {
+    RunLoop::main().cancelPrevious(this);
     RunLoop::main().setPollSource(nullptr);
     if (Presenter::current() == this) Presenter::setCurrent(nullptr);
     windows_.clear();
@@ -357,6 +358,16 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
 
 void GtkScreenPresenter::chooseAction(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size())) return;
+    if (tracking_ > 0) {
+        // A key equivalent typed during a press waits until the press has
+        // ended: the view's tracking loop finishes its gesture first.
+        RunLoop::main().performAfterDelay(
+            [this, index] {
+                if (ScreenPresenter::shared() == this) chooseAction(index);
+            },
+            std::chrono::milliseconds(10), this);
+        return;
+    }
     std::shared_ptr<MenuItem> item = items_[static_cast<size_t>(index)];
     if (handlers_.validateMenuItem && !handlers_.validateMenuItem(*item)) return;
     if (handlers_.performMenuItem) handlers_.performMenuItem(*item);
