@@ -1,6 +1,7 @@
 #include "app/interactive.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -14,6 +15,8 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
 #include "app/Document/KRDocumentToolbar.h"
+#include "app/Document/KRExportAccessory.h"
+#include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/DrawCenters/Shared/Window/KRDocumentGraphView.h"
@@ -227,7 +230,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     menu->addItem(submenu("File", 0,
                           {item("New", "newDocument:", "n", &controller()), item("Open…", "openDocument:", "o"),
                            platform::MenuItem::separatorItem(), item("Save", "saveDocument:", "s"),
-                           item("Save As…", "saveDocumentAs:", "S"), platform::MenuItem::separatorItem(),
+                           item("Save As…", "saveDocumentAs:", "S"), item("Export Graph…", "exportGraphic:", "E"),
+                           platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
     menu->addItem(submenu("Edit", 0,
                           {item("Undo", "undo:", "z"), item("Redo", "redo:", "Z"),
@@ -302,6 +306,24 @@ void quit() {
     if (runningApp && runningApp->applicationShouldTerminate() && runningLoop) runningLoop->stop();
 }
 
+// The current graph exported through a save panel: the format is the one
+// the chosen name's ending names, else the last export's.
+void exportCurrentGraph(AmbrelDocument& document) {
+    KRGraphEntry* graph = document.currentGraphEntry();
+    if (!graph) return;
+    KRExportAccessory& settings = document.exportSettings();
+    DataDocument* shown = windowOf(&document);
+    std::optional<std::string> path =
+        presenter().runSavePanel(shown ? shown->window().get() : nullptr, "Export Graph",
+                                 document.proposedExportName(graph) + "." + settings.ending());
+    if (!path) return;
+    std::string ending = fs::path(*path).extension().string();
+    if (!ending.empty()) ending.erase(0, 1);
+    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (std::optional<int> tag = KRExportAccessory::tagForExtension(ending)) settings.selectFormat(*tag);
+    if (!document.exportGraphic(*path)) showError("The graph could not be exported.", "");
+}
+
 void openWithPanel() {
     std::optional<std::string> path = presenter().runOpenPanel(frontWindow(), "Open", {});
     if (!path) return;
@@ -329,6 +351,8 @@ void performMenuItem(platform::MenuItem& entry) {
     if (!document) return;
     if (action == "saveDocument:" || action == "saveDocumentAs:") {
         saveDocument(*document, action == "saveDocumentAs:");
+    } else if (action == "exportGraphic:") {
+        exportCurrentGraph(*document);
     } else if (action == "performClose:") {
         closeDocument(*document);
     } else if (action == "undo:" || action == "redo:") {
@@ -354,6 +378,7 @@ bool validateMenuItem(platform::MenuItem& entry) {
     if (shown)
         if (std::optional<bool> answer = shown->validateMenuItem(entry)) return *answer;
     platform::UndoManager* undo = document->undoManager();
+    if (action == "exportGraphic:") return document->currentGraphEntry() != nullptr;
     if (action == "undo:") return undo && undo->canUndo();
     if (action == "redo:") return undo && undo->canRedo();
     return true;

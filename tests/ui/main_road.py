@@ -12,7 +12,8 @@ quits with status 0; the saved document opened again with its graphs, its
 table scrolled by the wheel. A saved document's graph on the screen is compared
 with the same graph exported as PNG at the same size, on a display of
 scale 1 and of scale 2 (GDK_SCALE), then zoomed with a dragged rectangle
-and the zoom undone. Without a display the program says so and names the
+and the zoom undone; the graph exported through the menu's panel as PNG
+and PDF. Without a display the program says so and names the
 batch mode.
 
     main_road.py AMBREL [SCREENSHOT_FOLDER]
@@ -336,6 +337,22 @@ def graph_matches_export(display, scale=1):
     display.key("ctrl+z")
     unzoomed = shot_until(display, f"09-zoom-undone-x{scale}", lambda i: changed_pixels(screen, i, box) < 50)
     check(changed_pixels(screen, unzoomed, box) < 50, "Undo did not take the zoom back")
+    # Exported through the menu's panel (and its key, Shift+Ctrl+E), as PNG and as PDF.
+    if scale == 1:
+        for ending, magic, open_it in (("png", b"\x89PNG", lambda: choose(display, "File", 4)),
+                                       ("pdf", b"%PDF", lambda: display.key("ctrl+shift+e"))):
+            target = os.path.join(work, "exported." + ending)
+            open_it()
+            display.wait_for(lambda: display.windows("Export Graph"), 15, "the export panel")
+            display.settle(1.0)
+            display.key("ctrl+a")
+            display.type(target)
+            display.key("Return")
+            display.wait_for(lambda: os.path.exists(target) and os.path.getsize(target) > 0, 15, "the exported graph")
+            display.settle(0.5)
+            with open(target, "rb") as f:
+                check(f.read(4) == magic, f"the exported {ending} file is not {ending}")
+        check(Image.open(os.path.join(work, "exported.png")).size[0] > 100, "the exported PNG is empty")
     # The document counts the zoom and its undo as changes: quitting asks.
     before = all_windows(display)
     display.key("ctrl+q")
