@@ -235,7 +235,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
     menu->addItem(submenu("Edit", 0,
                           {item("Undo", "undo:", "z"), item("Redo", "redo:", "Z"),
-                           platform::MenuItem::separatorItem(), item("Delete", "deleteSelection:")}));
+                           platform::MenuItem::separatorItem(), item("Copy Graph", "copyFigure:"),
+                           item("Delete", "deleteSelection:")}));
     menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,

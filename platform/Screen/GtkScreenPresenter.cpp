@@ -377,6 +377,7 @@ void GtkScreenPresenter::chooseAction(int index) {
 
 void GtkScreenPresenter::validateMenus() {
     forgetGoneWindows();
+    clipboard_.follow();
     for (size_t i = 0; i < items_.size(); ++i) {
         MenuItem& item = *items_[i];
         const bool enabled = handlers_.validateMenuItem ? handlers_.validateMenuItem(item) : item.isEnabled();

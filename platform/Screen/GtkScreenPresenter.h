@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Screen/GLibPollSource.h"
+#include "platform/Screen/ScreenClipboard.h"
 #include "platform/Screen/ScreenEvents.h"
 #include "platform/Screen/ScreenPresenter.h"
 #include "platform/UI/Presenter.h"
@@ -83,6 +84,7 @@ private:
     // The items behind the actions "app.item<index>".
     std::vector<std::shared_ptr<MenuItem>> items_;
     ClickCounter clicks_;
+    ScreenClipboard clipboard_;
     // While a press is delivered its tracking loop takes the events that follow.
     int tracking_ = 0;
     std::deque<Event> tracked_;

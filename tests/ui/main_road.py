@@ -13,7 +13,7 @@ table scrolled by the wheel. A saved document's graph on the screen is compared
 with the same graph exported as PNG at the same size, on a display of
 scale 1 and of scale 2 (GDK_SCALE), then zoomed with a dragged rectangle
 and the zoom undone; the graph exported through the menu's panel as PNG
-and PDF. Without a display the program says so and names the
+and PDF, and copied: another program (xclip) reads it as PNG and PDF. Without a display the program says so and names the
 batch mode.
 
     main_road.py AMBREL [SCREENSHOT_FOLDER]
@@ -353,6 +353,19 @@ def graph_matches_export(display, scale=1):
             with open(target, "rb") as f:
                 check(f.read(4) == magic, f"the exported {ending} file is not {ending}")
         check(Image.open(os.path.join(work, "exported.png")).size[0] > 100, "the exported PNG is empty")
+        # Copied, and read from the clipboard by another program (xclip) as PNG and as PDF.
+        choose(display, "Edit", 2)  # Undo, Redo, Copy Graph
+        for mime, magic in (("image/png", b"\x89PNG"), ("application/pdf", b"%PDF")):
+            read = subprocess.run(["xclip", "-selection", "clipboard", "-t", mime, "-o"], env=display.env,
+                                  capture_output=True, timeout=30)
+            check(read.returncode == 0 and read.stdout[:4] == magic,
+                  f"xclip did not read the copied graph as {mime}: {read.stderr!r}")
+        pasted = os.path.join(work, "pasted.png")
+        with open(pasted, "wb") as f:
+            f.write(subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], env=display.env,
+                                   capture_output=True, timeout=30).stdout)
+        copied = np.asarray(Image.open(pasted).convert("RGB"), dtype=np.int16)
+        check(dark_pixels(copied, (0, 0, copied.shape[1], copied.shape[0])) > 400, "the copied picture is blank")
     # The document counts the zoom and its undo as changes: quitting asks.
     before = all_windows(display)
     display.key("ctrl+q")
