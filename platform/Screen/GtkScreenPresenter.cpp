@@ -62,6 +62,8 @@ struct ActionData {
 
 bool ScreenPresenter::openDisplay(std::string* reason) {
     if (gdk_display_get_default()) return true;
+    // The name the desktop shows and files recently used are noted under.
+    g_set_application_name("Ambrel");
     if (gtk_init_check()) return true;
     if (reason) *reason = "no display could be opened";
     return false;
@@ -344,7 +346,18 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
             g_menu_item_set_attribute(entry, "accel", "s", accel->c_str());
             GtkShortcutTrigger* trigger = gtk_shortcut_trigger_parse_string(accel->c_str());
             if (trigger) {
-                GtkShortcut* shortcut = gtk_shortcut_new(trigger, gtk_named_action_new(("app." + name).c_str()));
+                // The key chooses the item whatever the action's last enabling
+                // (it may be stale while a press runs); choosing validates it.
+                GtkShortcutAction* choice = gtk_callback_action_new(
+                    +[](GtkWidget*, GVariant*, gpointer data) -> gboolean {
+                        auto* d = static_cast<ActionData*>(data);
+                        RunLoop::main().perform([presenter = d->presenter, index = d->index] {
+                            if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index);
+                        });
+                        return TRUE;
+                    },
+                    new ActionData{this, index}, +[](gpointer data) { delete static_cast<ActionData*>(data); });
+                GtkShortcut* shortcut = gtk_shortcut_new(trigger, choice);
                 g_list_store_append(shortcuts_, shortcut);
                 g_object_unref(shortcut);
             }

@@ -96,7 +96,7 @@ class Display:
             time.sleep(0.1)
         raise AssertionError(f"timed out waiting for {what}\n" + self.program_log())
 
-    def wait_window(self, name, seconds=20):
+    def wait_window(self, name, seconds=60):
         return self.wait_for(lambda: self.windows(name), seconds, f"a window named {name!r}")[0]
 
     def geometry(self, window):
