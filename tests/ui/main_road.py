@@ -332,8 +332,15 @@ def graph_matches_export(display, scale=1):
     box = (left, top, right, bottom)
     gw, gh = right - left, bottom - top
     display.drag(left + gw // 4, top + gh // 5, left + gw * 3 // 5, top + gh * 3 // 5)
-    zoomed = shot_until(display, f"08-zoomed-x{scale}", lambda i: changed_pixels(screen, i, box) > 1500 * scale)
-    check(changed_pixels(screen, zoomed, box) > 1500 * scale, "the dragged rectangle did not zoom the graph")
+    def zoom_done(image):
+        # Changed, and the band the drag shows while it lasts is gone.
+        x0, y0, x1, y1 = box
+        part = image[y0:y1, x0:x1]
+        band = int(((part[:, :, 2] - part[:, :, 0]) > 60).sum())
+        return changed_pixels(screen, image, box) > 1500 * scale and band < 50
+
+    zoomed = shot_until(display, f"08-zoomed-x{scale}", zoom_done)
+    check(zoom_done(zoomed), "the dragged rectangle did not zoom the graph")
     display.key("ctrl+z")
     unzoomed = shot_until(display, f"09-zoom-undone-x{scale}", lambda i: changed_pixels(screen, i, box) < 50)
     check(changed_pixels(screen, unzoomed, box) < 50, "Undo did not take the zoom back")
