@@ -1,9 +1,11 @@
 // The program entry: the command-line batch mode runs one job inside the
-// process's own temporary area and exits with its status. Otherwise, in a
-// pre-release build (a creation date in the resource folder), the
-// application starts without windows and serves the streamed command
-// language on standard input and to the connector tool until it is told to
-// end (SIGTERM, SIGINT); a release build says how to use the batch mode.
+// process's own temporary area and exits with its status. Otherwise, on a
+// display, the application shows its windows (the files named opened, else
+// an untitled document) until the user quits. In a pre-release build (a
+// creation date in the resource folder) it also serves the streamed command
+// language on standard input and to the connector tool, with windows or,
+// without a display, without them until it is told to end (SIGTERM,
+// SIGINT); a release build without a display says how to use the batch mode.
 // Being told to end is a request to quit like the desktop's: documents with
 // unsaved changes are kept first (nobody can be asked without windows), and
 // when that fails the program keeps running until told a second time.
@@ -40,6 +42,7 @@
 #include "app/Streaming/KRStreamingListeners.h"
 #include "app/Views/ColumnPreview/KRDataColumnPreview.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "app/interactive.h"
 #include "platform/GraphicsContext/GraphicsFontSystem.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
@@ -174,7 +177,9 @@ void connectDocumentWindows(VQAmbrelApp& app, KRPresentationController& presenta
     });
 }
 
-int runApplication() {
+// The files to open are the arguments that are not switches; `onDisplay`
+// shows the windows (the display is open).
+int runApplication(const std::vector<std::string>& files, bool onDisplay) {
     sigset_t ending;
     sigemptyset(&ending);
     sigaddset(&ending, SIGTERM);
@@ -215,8 +220,10 @@ int runApplication() {
     presentations.awakeFromNib(platform::MenuItem::createWithAction("Presentation", nullptr, ""));
     connectDocumentWindows(app, presentations);
     platform::Menu mainMenu("Ambrel");
-    app.applicationDidFinishLaunching(mainMenu);
+    if (onDisplay) startInteractive(app, loop, files);
+    else app.applicationDidFinishLaunching(mainMenu);
     loop.run();
+    if (onDisplay) stopInteractive();
     if (signalWatch) loop.unwatchDescriptor(signalWatch);
     KRStopStreamingListeners();
     DSServer::sharedServer().stopWatchingStore();
@@ -225,6 +232,14 @@ int runApplication() {
     VQTemporaryArea::removeTemporaryDirectory();
     if (signals >= 0) ::close(signals);
     return 0;
+}
+
+// The arguments that name files (every one that is not a switch).
+std::vector<std::string> filesToOpen(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    for (size_t i = 1; i < args.size(); ++i)
+        if (!args[i].empty() && args[i][0] != '-') files.push_back(args[i]);
+    return files;
 }
 
 }  // namespace
@@ -257,10 +272,10 @@ int main(int argc, char** argv) {
     loadPreferences();
     if (mode.batch) return runBatch(args) & 0xFF;
     findBundleFolder();
-    if (VQAmbrelApp::thisIsABetaVersion()) return runApplication();
-    std::cout << "Ambrel has no interactive application in this build.\n"
-                 "Run a batch job with: ambrl [files] -script template.ambrl -output graph.pdf\n"
-                 "(or ambrel -cmdline [files] ...), and see: ambrl -help\n";
-    // Arguments without a template are refused, never run as an empty job.
-    return args.size() > 1 ? 1 : 0;
+    std::string noDisplay;
+    if (openInteractiveDisplay(&noDisplay)) return runApplication(filesToOpen(args), true);
+    if (VQAmbrelApp::thisIsABetaVersion()) return runApplication({}, false);
+    std::cout << "ambrel: there is no display to show the application on; the batch mode runs without one: "
+                 "ambrl [files] -script template.ambrl -output graph.pdf (see ambrl -help)\n";
+    return 1;
 }

@@ -159,12 +159,18 @@ bool RunLoop::unwatchDescriptor(Token token) {
     return true;
 }
 
+void RunLoop::setPollSource(PollSource* source) {
+    std::lock_guard<std::mutex> guard(lock_);
+    pollSource_ = source;
+    wakeLocked();  // a driver inside poll() starts again with the source's descriptors
+}
+
 std::size_t RunLoop::watchedDescriptorCount() const {
     std::lock_guard<std::mutex> guard(lock_);
     return watches_.size();
 }
 
-void RunLoop::pollDescriptorsLocked(std::unique_lock<std::mutex>& guard, int timeoutMs) {
+bool RunLoop::pollDescriptorsLocked(std::unique_lock<std::mutex>& guard, int timeoutMs) {
     std::vector<pollfd> fds;
     std::vector<Token> tokens;
     fds.reserve(watches_.size() + 1);
@@ -180,16 +186,29 @@ void RunLoop::pollDescriptorsLocked(std::unique_lock<std::mutex>& guard, int tim
         fds.push_back(pollfd{watch.fd, wanted, 0});
         tokens.push_back(token);
     }
+    PollSource* source = pollSource_;
     guard.unlock();
+    const size_t own = fds.size();
+    if (source) {
+        const int allowed = source->prepare(fds);
+        if (allowed >= 0 && (timeoutMs < 0 || allowed < timeoutMs)) timeoutMs = allowed;
+    }
     int n = fds.empty() ? 0 : ::poll(fds.data(), fds.size(), timeoutMs);
     if (fds.empty() && timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    bool dispatched = false;
+    if (source) {
+        dispatched = source->dispatch(fds.data() + own, fds.size() - own);
+        fds.resize(own);
+        n = 0;
+        for (const pollfd& p : fds) n += p.revents != 0;
+    }
     if (n > 0 && wakeFd_ >= 0 && (fds[0].revents & POLLIN)) {
         std::uint64_t count = 0;
         if (::read(wakeFd_, &count, sizeof count) < 0 && errno != EAGAIN)
             std::fprintf(stderr, "Ambrel: could not read the run loop's wake-up: %s\n", std::strerror(errno));
     }
     guard.lock();
-    if (n <= 0) return;
+    if (n <= 0) return dispatched;
     for (size_t i = 0; i < fds.size(); ++i) {
         if (tokens[i] == 0 || fds[i].revents == 0) continue;
         auto it = watches_.find(tokens[i]);
@@ -202,6 +221,7 @@ void RunLoop::pollDescriptorsLocked(std::unique_lock<std::mutex>& guard, int tim
         bool queued = std::any_of(ready_.begin(), ready_.end(), [&](const auto& e) { return e.first == token; });
         if (!queued) ready_.emplace_back(token, happened);
     }
+    return dispatched;
 }
 
 std::optional<RunLoop::Task> RunLoop::takeReadyWatchLocked() {
@@ -257,13 +277,13 @@ std::optional<RunLoop::Clock::time_point> RunLoop::nextRealDueLocked() const {
     return deferred_.begin()->first.first;
 }
 
-void RunLoop::waitLocked(std::unique_lock<std::mutex>& guard, std::optional<Clock::time_point> deadline) {
+bool RunLoop::waitLocked(std::unique_lock<std::mutex>& guard, std::optional<Clock::time_point> deadline) {
     int timeoutMs = -1;
     if (deadline) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
         timeoutMs = static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
     }
-    pollDescriptorsLocked(guard, timeoutMs);
+    return pollDescriptorsLocked(guard, timeoutMs);
 }
 
 void RunLoop::runTask(Task& task) {
@@ -283,7 +303,7 @@ std::size_t RunLoop::drain(Clock::duration maxWait) {
     driver_ = std::this_thread::get_id();
     for (;;) {
         auto task = takeDueLocked(nowLocked());
-        if (!task && !watches_.empty()) {
+        if (!task && (!watches_.empty() || pollSource_)) {
             pollDescriptorsLocked(guard, 0);
             task = takeDueLocked(nowLocked());
         }
@@ -308,8 +328,9 @@ bool RunLoop::runOnce(Clock::duration timeout) {
     driver_ = std::this_thread::get_id();
     for (;;) {
         auto task = takeDueLocked(nowLocked());
-        if (!task && !watches_.empty()) {
-            pollDescriptorsLocked(guard, 0);
+        bool dispatched = false;
+        if (!task && (!watches_.empty() || pollSource_)) {
+            dispatched = pollDescriptorsLocked(guard, 0);
             task = takeDueLocked(nowLocked());
         }
         if (task) {
@@ -317,9 +338,10 @@ bool RunLoop::runOnce(Clock::duration timeout) {
             runTask(*task);
             return true;
         }
+        if (dispatched) return true;
         if (stopRequested_ || Clock::now() >= deadline) return false;
         auto next = nextRealDueLocked();
-        waitLocked(guard, next && *next < deadline ? *next : deadline);
+        if (waitLocked(guard, next && *next < deadline ? *next : deadline)) return true;
     }
 }
 

@@ -18,6 +18,8 @@
 // that neither reads what is waiting nor ends its watch is called again at
 // once, so it must do one or the other. A descriptor that is closed while
 // watched (POLLNVAL) ends its watch after one last call with Error.
+#include <poll.h>
+
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -28,6 +30,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -84,12 +87,32 @@ public:
     bool unwatchDescriptor(Token token);
     std::size_t watchedDescriptorCount() const;
 
+    // Another source of events waited on in the same poll() as the loop's
+    // own descriptors, such as the windowing system's main context: before
+    // each wait it adds its descriptors and may shorten the wait; after it,
+    // it sees what they reported and dispatches its own events, on the
+    // loop's thread, outside the loop's lock. While one is set every wait
+    // and every drain polls. Not owned; none clears it.
+    class PollSource {
+    public:
+        virtual ~PollSource() = default;
+        // Adds descriptors to `fds`; answers the longest wait in
+        // milliseconds it allows (-1: no limit).
+        virtual int prepare(std::vector<pollfd>& fds) = 0;
+        // The descriptors it added, with what poll() reported (nothing
+        // reported when the wait ran out). Answers whether it dispatched
+        // anything: a runOnce() that waited then comes back as having run a call.
+        virtual bool dispatch(pollfd* fds, std::size_t count) = 0;
+    };
+    void setPollSource(PollSource* source);
+
     // Runs every call that is due, again and again, until nothing more is
     // due; deferred calls and timers due within `maxWait` are waited for
     // (under the test clock nothing is waited for). A ready descriptor is
     // due. Answers the number of calls run.
     std::size_t drain(Clock::duration maxWait = Clock::duration::zero());
-    // Waits at most `timeout` for one call to become due and runs it.
+    // Waits at most `timeout` for one call to become due and runs it (or for
+    // the poll source to dispatch something).
     bool runOnce(Clock::duration timeout);
     // Runs calls until stop() is called (from any thread, or from a call).
     void run();
@@ -149,8 +172,9 @@ private:
     std::optional<Clock::time_point> nextRealDueLocked() const;
     // Waits (with the lock released) until `deadline`, a wake-up or a ready
     // descriptor; none waits without limit. Ready descriptors are queued.
-    void waitLocked(std::unique_lock<std::mutex>& guard, std::optional<Clock::time_point> deadline);
-    void pollDescriptorsLocked(std::unique_lock<std::mutex>& guard, int timeoutMs);
+    bool waitLocked(std::unique_lock<std::mutex>& guard, std::optional<Clock::time_point> deadline);
+    // Answers whether the poll source dispatched something.
+    bool pollDescriptorsLocked(std::unique_lock<std::mutex>& guard, int timeoutMs);
     void wakeLocked();
     void runTask(Task& task);
     Token addDeferredLocked(Clock::time_point due, Deferred d);
@@ -167,6 +191,7 @@ private:
     Token nextToken_ = 1;
     bool stopRequested_ = false;
     std::thread::id driver_;
+    PollSource* pollSource_ = nullptr;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <deque>
 
+#include "platform/UI/Presenter.h"
+
 namespace platform {
 namespace {
 
@@ -25,7 +27,15 @@ void EventTracking::postTimeOut() { queue().items.emplace_back(std::nullopt); }
 
 std::optional<Event> EventTracking::nextEvent(Clock::duration timeout) {
     Queue& q = queue();
-    if (q.items.empty()) return Event::mouse(EventType::LeftMouseUp, q.lastLocation);
+    if (q.items.empty()) {
+        std::optional<Event> shown;
+        Presenter* presenter = Presenter::current();
+        if (!presenter || !presenter->nextTrackedEvent(timeout, shown))
+            return Event::mouse(EventType::LeftMouseUp, q.lastLocation);
+        if (!shown) q.now += timeout;
+        else if (shown->type != EventType::KeyDown && shown->type != EventType::Other) q.lastLocation = shown->locationInWindow;
+        return shown;
+    }
     std::optional<Event> item = q.items.front();
     q.items.pop_front();
     if (!item) {

@@ -8,6 +8,7 @@
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/Presenter.h"
 #include "platform/UI/PrintOperation.h"
 #include "platform/UI/ScrollView.h"
 
@@ -25,6 +26,7 @@ void View::setHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
     ++hiddenChanges_;
+    if (Presenter* presenter = Presenter::current()) presenter->viewHiddenChanged(*this);
 }
 
 bool View::isHiddenOrHasHiddenAncestor() const {
@@ -51,6 +53,7 @@ void View::setFrame(const GraphicsRect& frame) {
 
 void View::frameChanged(const GraphicsRect& oldFrame) {
     frameDidChange(oldFrame);
+    if (Presenter* presenter = Presenter::current()) presenter->viewFrameChanged(*this);
     if (postsFrameChanges_) NotificationCenter::defaultCenter().post(kFrameDidChangeNotification, this);
 }
 
@@ -92,6 +95,7 @@ void View::addSubview(const std::shared_ptr<View>& view) {
     keep->viewWillMoveToSuperview(this);
     subviews_.push_back(keep);
     keep->superview_ = this;
+    if (Presenter* presenter = Presenter::current()) presenter->viewSubviewsChanged(*this);
 }
 
 void View::removeFromSuperview() {
@@ -105,6 +109,12 @@ void View::removeFromSuperview() {
     viewWillMoveToSuperview(nullptr);
     superview_ = nullptr;
     std::erase(parent->subviews_, keep);
+    if (Presenter* presenter = Presenter::current()) presenter->viewSubviewsChanged(*parent);
+}
+
+void View::setNeedsDisplayInRect(const GraphicsRect& rect) {
+    dirtyRects_.push_back(rect);
+    if (Presenter* presenter = Presenter::current()) presenter->viewNeedsDisplay(*this, rect);
 }
 
 bool View::isDescendantOf(const View* view) const {
@@ -295,6 +305,19 @@ void Window::close() {
     }
     NotificationCenter::defaultCenter().post(kWillCloseNotification, this);
     closed_ = true;
+    if (Presenter* presenter = Presenter::current()) presenter->windowClosed(*this);
+}
+
+void Window::setTitle(std::string title) {
+    if (title == title_) return;
+    title_ = std::move(title);
+    if (Presenter* presenter = Presenter::current()) presenter->windowTitleChanged(*this);
+}
+
+void Window::orderFront() {
+    if (closed_) return;
+    visible_ = true;
+    if (Presenter* presenter = Presenter::current()) presenter->windowOrderedFront(*this);
 }
 
 void Window::endEditingFor(View* view) {

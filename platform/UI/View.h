@@ -124,7 +124,8 @@ public:
 
     // ---- drawing ----
     void setNeedsDisplay() { setNeedsDisplayInRect(bounds()); }
-    void setNeedsDisplayInRect(const GraphicsRect& rect) { dirtyRects_.push_back(rect); }
+    // A presenter showing the view hears of the request too.
+    void setNeedsDisplayInRect(const GraphicsRect& rect);
     // What was asked to be redrawn since the last clear.
     const std::vector<GraphicsRect>& dirtyRects() const { return dirtyRects_; }
     void clearDirtyRects() { dirtyRects_.clear(); }
@@ -279,7 +280,7 @@ public:
     const std::shared_ptr<View>& contentView() const { return contentView_; }
     void setContentView(const std::shared_ptr<View>& view);
     const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
+    void setTitle(std::string title);
     bool isFloatingPanel() const { return floatingPanel_; }
     void setFloatingPanel(bool flag) { floatingPanel_ = flag; }
 
@@ -300,10 +301,15 @@ public:
     // posted (the window is kept alive meanwhile), then the window is closed.
     void close();
     bool isClosed() const { return closed_; }
+    // Brings the window to the front, shown; a closed window stays closed.
+    void orderFront();
+    // Brought to the front and not closed since.
+    bool isVisible() const { return visible_ && !closed_; }
 
 private:
     View* firstResponder_ = nullptr;
     bool closed_ = false;
+    bool visible_ = false;
     GraphicsRect frame_;
     std::shared_ptr<View> contentView_;
     bool floatingPanel_ = false;

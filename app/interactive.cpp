@@ -1,0 +1,449 @@
+#include "app/interactive.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "app/Application/VQAmbrelApp.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Document/DocumentController/MBDocumentController.h"
+#include "app/Document/KRDocumentToolbar.h"
+#include "app/Document/KRExportAccessory.h"
+#include "app/Document/KRGraphListEntry.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "app/DrawCenters/Shared/Window/KRDocumentGraphView.h"
+#include "app/Views/KRDrawingView.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "shared/Classes/VQRect.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/Screen/ScreenPresenter.h"
+#include "platform/UI/Menu.h"
+#include "platform/Undo/UndoManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+platform::RunLoop* runningLoop = nullptr;
+VQAmbrelApp* runningApp = nullptr;
+
+MBDocumentController& controller() { return MBDocumentController::sharedDocumentController(); }
+
+platform::ScreenPresenter& presenter() { return *platform::ScreenPresenter::shared(); }
+
+DataDocument* windowOf(AmbrelDocument* document) {
+    return document ? dynamic_cast<DataDocument*>(document->windowModel()) : nullptr;
+}
+
+AmbrelDocument* documentOf(const platform::Window& window) {
+    for (AmbrelDocument* document : controller().documents())
+        if (DataDocument* shown = windowOf(document); shown && shown->window().get() == &window) return document;
+    return nullptr;
+}
+
+platform::Window* frontWindow() {
+    DataDocument* shown = windowOf(controller().currentDocument());
+    return shown ? shown->window().get() : nullptr;
+}
+
+std::string titleFor(const AmbrelDocument& document) {
+    return document.fileName().empty() ? std::string("Untitled") : fs::path(document.fileName()).filename().string();
+}
+
+void showError(const std::string& message, const std::string& detail) {
+    std::cerr << "ambrel: " << message << (detail.empty() ? "" : " " + detail) << "\n";
+    presenter().runAlert(frontWindow(), message, detail, {"OK"});
+}
+
+// What the window's split views do on a display when their size changes:
+// their delegate shares the change between the panes, the outer split first.
+void layOutSplits(DataDocument& shown) {
+    for (DataDocumentSplit* split : {&shown.topSplitView(), &shown.splitForLeft(), &shown.splitForCommands()}) {
+        const auto& panes = split->view->subviews();
+        if (panes.empty()) continue;
+        // The size the panes were laid out for.
+        double along = split->dividerThickness * double(panes.size() - 1), across = 0;
+        for (const auto& pane : panes) {
+            along += split->sideBySide ? pane->width() : pane->height();
+            across = std::max(across, split->sideBySide ? pane->height() : pane->width());
+        }
+        const platform::GraphicsSize old = split->sideBySide ? platform::GraphicsSize{along, across}
+                                                             : platform::GraphicsSize{across, along};
+        if (old.width != split->view->width() || old.height != split->view->height())
+            shown.resizeSubviewsWithOldSize(*split, old);
+    }
+}
+
+// The graph area's drawing view on a display: a view of the window's
+// hierarchy that draws it, hands it the presses and keys, and asks to be
+// drawn again when the drawing view asks (which it counts; a timer of the
+// run loop watches the counts).
+class GraphAreaView : public platform::View {
+public:
+    GraphAreaView(AmbrelDocument& document, KRDrawingView& drawing) : document_(document), drawing_(drawing) {}
+
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override {
+        // After the document's update the current graph lays its drawing
+        // out for the view's size, as the view's drawing pass asks it to.
+        // Lines keep to the display's pixels (half a point on a display of scale 2).
+        if (std::shared_ptr<platform::Window> shownIn = window(); shownIn && platform::ScreenPresenter::shared())
+            drawing_.setBackingScaleFactor(platform::ScreenPresenter::shared()->backingScaleFactor(*shownIn));
+        KRDrawingViewDelegate* graph = drawing_.drawingDelegate();
+        if (graph && (relayOut_ || !drawing_.graphic())) {
+            relayOut_ = false;
+            graph->createGraphic(drawing_.drawingSize(), 1.0, true, nullptr, nullptr, nullptr);
+        }
+        drawing_.drawRect(context, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
+    }
+    void mouseDown(const platform::Event& event) override {
+        placeInWindow();
+        drawing_.mouseDown(event);
+    }
+    void rightMouseDown(const platform::Event& event) override {
+        placeInWindow();
+        drawing_.rightMouseDown(event);
+    }
+    void keyDown(const platform::Event& event) override {
+        if (!drawing_.keyDown(event)) platform::View::keyDown(event);
+    }
+    // Asks to be drawn again after an update of the document, a redraw the
+    // drawing view asked for, or another graphic or size.
+    void follow() {
+        const int updates = document_.updateGraphicCount();
+        const int requests = drawing_.redrawRequests();
+        const void* graphic = drawing_.graphic().get();
+        const KRSize size = drawing_.drawingSize();
+        // A graph changed in place (an undo of its ranges) waits for the view's pass.
+        auto* waiting = dynamic_cast<DataDocumentDrawing*>(drawing_.drawingDelegate());
+        const bool graphWaits = waiting && waiting->aboutToRedraw();
+        if (!graphWaits && updates == seenUpdates_ && requests == seenRequests_ && graphic == seenGraphic_ &&
+            size == seenSize_)
+            return;
+        relayOut_ = relayOut_ || graphWaits || updates != seenUpdates_ || requests != seenRequests_ || size != seenSize_;
+        seenUpdates_ = updates;
+        seenRequests_ = requests;
+        seenGraphic_ = graphic;
+        seenSize_ = size;
+        setNeedsDisplay();
+    }
+
+private:
+    void placeInWindow() {
+        const platform::GraphicsPoint origin = convertPointToView({0, 0}, nullptr);
+        drawing_.setOriginInWindow({origin.x, origin.y});
+        drawing_.setWindow(window());
+    }
+
+    AmbrelDocument& document_;
+    KRDrawingView& drawing_;
+    int seenUpdates_ = -1, seenRequests_ = -1;
+    const void* seenGraphic_ = nullptr;
+    KRSize seenSize_;
+    bool relayOut_ = true;
+};
+
+std::map<const DataDocument*, std::shared_ptr<GraphAreaView>>& graphAreas() {
+    static std::map<const DataDocument*, std::shared_ptr<GraphAreaView>> areas;
+    return areas;
+}
+
+platform::RunLoop::Token graphAreaTimer = 0;
+
+void placeDrawingView(AmbrelDocument& document, DataDocument& shown) {
+    KRDocumentGraphView* graph = shown.graphView();
+    const std::shared_ptr<platform::View>& area = shown.scrollForDrawView();
+    if (!graph || !area) return;
+    std::shared_ptr<GraphAreaView>& host = graphAreas()[&shown];
+    if (!host) {
+        host = std::make_shared<GraphAreaView>(document, graph->view());
+        area->addSubview(host);
+    }
+    host->setFrame({0, 0, area->width(), area->height()});
+    // The document computes its graphs for a view now, and the current graph draws into this one.
+    document.setHasDrawView(true);
+    graph->showCurrentGraph();
+    document.updateGraphicWhenPossible();
+    host->follow();
+}
+
+void takeOutDrawingView(DataDocument& shown) {
+    auto it = graphAreas().find(&shown);
+    if (it == graphAreas().end()) return;
+    it->second->removeFromSuperview();
+    graphAreas().erase(it);
+}
+
+void windowDidResize(platform::Window& window) {
+    AmbrelDocument* document = documentOf(window);
+    DataDocument* shown = windowOf(document);
+    if (!shown) return;
+    shown->adjustViewsInContentView();
+    layOutSplits(*shown);
+    shown->placeGraphViewOnScreen();
+    shown->resetDrawingViewSize();
+    placeDrawingView(*document, *shown);
+}
+
+// ---- the menu bar ----------------------------------------------------------------------------
+
+std::shared_ptr<platform::MenuItem> item(const std::string& title, const std::string& action,
+                                         const std::string& key = {}, platform::ControlTarget* target = nullptr) {
+    auto entry = platform::MenuItem::createWithAction(title, target, action);
+    entry->setKeyEquivalent(key);
+    return entry;
+}
+
+std::shared_ptr<platform::MenuItem> submenu(const std::string& title, int tag,
+                                            std::vector<std::shared_ptr<platform::MenuItem>> items) {
+    auto menu = std::make_shared<platform::Menu>(title);
+    for (auto& entry : items) menu->addItem(entry);
+    auto top = platform::MenuItem::create(title, tag);
+    top->setSubmenu(menu);
+    return top;
+}
+
+// The add-command menu's tag, which the application dresses with the commands' icons.
+constexpr int kAddCommandMenuTag = 39;
+
+std::vector<std::shared_ptr<platform::MenuItem>> addCommandItems(bool preRelease) {
+    std::vector<std::shared_ptr<platform::MenuItem>> items;
+    std::set<std::string> seen;
+    for (const std::string& id : KRDocumentToolbar::allowedItemIdentifiers(preRelease)) {
+        std::optional<KRToolbarItem> tool = KRDocumentToolbar::itemForIdentifier(id, false);
+        if (!tool || tool->action.rfind("add", 0) != 0 || tool->action == "addNewGraph:") continue;
+        if (!seen.insert(tool->action).second) continue;
+        items.push_back(item(tool->label, tool->action));
+    }
+    return items;
+}
+
+std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
+    auto menu = std::make_shared<platform::Menu>("Ambrel");
+    menu->addItem(submenu("File", 0,
+                          {item("New", "newDocument:", "n", &controller()), item("Open…", "openDocument:", "o"),
+                           platform::MenuItem::separatorItem(), item("Save", "saveDocument:", "s"),
+                           item("Save As…", "saveDocumentAs:", "S"), item("Export Graph…", "exportGraphic:", "E"),
+                           platform::MenuItem::separatorItem(),
+                           item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
+    menu->addItem(submenu("Edit", 0,
+                          {item("Undo", "undo:", "z"), item("Redo", "redo:", "Z"),
+                           platform::MenuItem::separatorItem(), item("Copy Graph", "copyFigure:"),
+                           item("Delete", "deleteSelection:")}));
+    menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:")}));
+    menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
+    menu->addItem(submenu("View", 0,
+                          {item("Show Hover Information", "toggleHoverTool:"), item("Loupe", "toggleLoupe:")}));
+    return menu;
+}
+
+// ---- saving, closing and quitting -------------------------------------------------------------
+
+// Saves the document, asking where when it has no file or `elsewhere`; false when not saved.
+bool saveDocument(AmbrelDocument& document, bool elsewhere) {
+    std::string error;
+    if (!elsewhere && !document.fileName().empty()) {
+        if (document.saveDocument(&error)) return true;
+        showError("The document could not be saved.", error);
+        return false;
+    }
+    DataDocument* shown = windowOf(&document);
+    const std::string proposed = document.fileName().empty() ? "Untitled.ambrl" : fs::path(document.fileName()).filename().string();
+    std::optional<std::string> path =
+        presenter().runSavePanel(shown ? shown->window().get() : nullptr, "Save Document", proposed);
+    if (!path) return false;
+    const std::string ending = fs::path(*path).extension().string();
+    if (ending != ".ambrl" && ending != ".ambrls") *path += ".ambrl";
+    const bool single = fs::path(*path).extension() == ".ambrls";
+    if (!document.writeToPathOfType(*path, single ? "Ambrel File" : "Ambrel Document",
+                                    AmbrelDocument::SaveOperation::SaveAs, &error)) {
+        showError("The document could not be saved.", error);
+        return false;
+    }
+    if (shown) shown->window()->setTitle(titleFor(document));
+    return true;
+}
+
+VQAmbrelApp::UnsavedChoice reviewUnsaved(AmbrelDocument& document) {
+    DataDocument* shown = windowOf(&document);
+    const int answer = presenter().runAlert(
+        shown ? shown->window().get() : nullptr,
+        "Do you want to save the changes made to the document \u201C" + titleFor(document) + "\u201D?",
+        "Your changes will be lost if you don't save them.", {"Save", "Don't Save", "Cancel"});
+    if (answer == 1) return VQAmbrelApp::UnsavedChoice::Discard;
+    if (answer != 0) return VQAmbrelApp::UnsavedChoice::Cancel;
+    // The application saves it in its own file; an untitled one is given one first.
+    if (document.fileName().empty() && !saveDocument(document, true)) return VQAmbrelApp::UnsavedChoice::Cancel;
+    return VQAmbrelApp::UnsavedChoice::Save;
+}
+
+void closeDocument(AmbrelDocument& document) {
+    if (document.hasUnautosavedChanges()) {
+        switch (reviewUnsaved(document)) {
+            case VQAmbrelApp::UnsavedChoice::Cancel: return;
+            case VQAmbrelApp::UnsavedChoice::Save:
+                if (!saveDocument(document, false)) return;
+                break;
+            case VQAmbrelApp::UnsavedChoice::Discard: break;
+        }
+    }
+    if (DataDocument* shown = windowOf(&document)) {
+        takeOutDrawingView(*shown);
+        shown->window()->close();
+    }
+    controller().closeDocument(&document);
+    // On this desktop the menu bar is in the windows: without one the program ends.
+    if (controller().documents().empty() && runningLoop) runningLoop->stop();
+}
+
+void quit() {
+    if (runningApp && runningApp->applicationShouldTerminate() && runningLoop) runningLoop->stop();
+}
+
+// The current graph exported through a save panel: the format is the one
+// the chosen name's ending names, else the last export's.
+void exportCurrentGraph(AmbrelDocument& document) {
+    KRGraphEntry* graph = document.currentGraphEntry();
+    if (!graph) return;
+    KRExportAccessory& settings = document.exportSettings();
+    DataDocument* shown = windowOf(&document);
+    std::optional<std::string> path =
+        presenter().runSavePanel(shown ? shown->window().get() : nullptr, "Export Graph",
+                                 document.proposedExportName(graph) + "." + settings.ending());
+    if (!path) return;
+    std::string ending = fs::path(*path).extension().string();
+    if (!ending.empty()) ending.erase(0, 1);
+    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (std::optional<int> tag = KRExportAccessory::tagForExtension(ending)) settings.selectFormat(*tag);
+    if (!document.exportGraphic(*path)) showError("The graph could not be exported.", "");
+}
+
+void openWithPanel() {
+    std::optional<std::string> path = presenter().runOpenPanel(frontWindow(), "Open", {});
+    if (!path) return;
+    std::string error;
+    if (!controller().openDocumentWithContentsOfURL(*path, true, &error))
+        showError("\u201C" + fs::path(*path).filename().string() + "\u201D could not be opened.", error);
+}
+
+// ---- what the menu items do, and when they can -----------------------------------------------------
+
+bool isAddCommand(const std::string& action) {
+    return action.rfind("add", 0) == 0 && action != "addNewGraph:";
+}
+
+void performMenuItem(platform::MenuItem& entry) {
+    if (entry.target()) {
+        entry.choose();
+        return;
+    }
+    if (runningApp && runningApp->sendToFrontDocument(entry)) return;
+    const std::string& action = entry.action();
+    if (action == "openDocument:") return openWithPanel();
+    if (action == "terminate:") return quit();
+    AmbrelDocument* document = controller().currentDocument();
+    if (!document) return;
+    if (action == "saveDocument:" || action == "saveDocumentAs:") {
+        saveDocument(*document, action == "saveDocumentAs:");
+    } else if (action == "exportGraphic:") {
+        exportCurrentGraph(*document);
+    } else if (action == "performClose:") {
+        closeDocument(*document);
+    } else if (action == "undo:" || action == "redo:") {
+        if (platform::UndoManager* undo = document->undoManager()) action == "undo:" ? undo->undo() : undo->redo();
+    } else if (action == "addNewGraph:") {
+        document->addNewGraph();
+    } else if (isAddCommand(action)) {
+        document->performAddCommandAction(action);
+    } else if (DataDocument* shown = windowOf(document)) {
+        shown->performMenuAction(entry);
+    }
+}
+
+bool validateMenuItem(platform::MenuItem& entry) {
+    if (entry.target()) return entry.isEnabled();
+    if (runningApp)
+        if (std::optional<bool> answer = runningApp->validateMenuItem(entry)) return *answer;
+    const std::string& action = entry.action();
+    if (action == "openDocument:" || action == "terminate:") return true;
+    AmbrelDocument* document = controller().currentDocument();
+    if (!document) return false;
+    DataDocument* shown = windowOf(document);
+    if (shown)
+        if (std::optional<bool> answer = shown->validateMenuItem(entry)) return *answer;
+    platform::UndoManager* undo = document->undoManager();
+    if (action == "exportGraphic:") return document->currentGraphEntry() != nullptr;
+    if (action == "undo:") return undo && undo->canUndo();
+    if (action == "redo:") return undo && undo->canRedo();
+    return true;
+}
+
+}  // namespace
+
+bool openInteractiveDisplay(std::string* reason) { return platform::ScreenPresenter::openDisplay(reason); }
+
+void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vector<std::string>& files) {
+    runningApp = &app;
+    runningLoop = &loop;
+    platform::ScreenPresenter::Handlers handlers;
+    handlers.performMenuItem = performMenuItem;
+    handlers.validateMenuItem = validateMenuItem;
+    handlers.windowBecameKey = [](platform::Window& window) {
+        if (AmbrelDocument* document = documentOf(window)) controller().documentBecameKey(document);
+    };
+    handlers.windowDidResize = windowDidResize;
+    handlers.windowShouldClose = [](platform::Window& window) {
+        if (AmbrelDocument* document = documentOf(window)) closeDocument(*document);
+        else window.close();
+    };
+    platform::ScreenPresenter& screen = platform::ScreenPresenter::start(std::move(handlers));
+    graphAreaTimer = loop.scheduleTimer(std::chrono::milliseconds(15), [] {
+        for (auto& [shown, host] : graphAreas()) host->follow();
+    }, true);
+    app.setUnsavedReview(reviewUnsaved);
+    // Each document shown gets its window on the display.
+    MBDocumentController::setWindowMaker([](AmbrelDocument& document, bool newWindow) {
+        DataDocument& shown = DataDocument::openFor(document, newWindow);
+        shown.window()->setTitle(titleFor(document));
+        layOutSplits(shown);
+        shown.placeGraphViewOnScreen();
+        placeDrawingView(document, shown);
+        shown.window()->orderFront();
+    });
+    auto menu = makeMainMenu(VQAmbrelApp::thisIsABetaVersion());
+    app.applicationDidFinishLaunching(*menu);
+    screen.setMainMenu(menu);
+    std::string error;
+    for (const std::string& file : files) {
+        std::error_code ec;
+        const std::string path = fs::absolute(file, ec).string();
+        if (!controller().openDocumentWithContentsOfURL(ec ? file : path, true, &error))
+            showError("\u201C" + fs::path(file).filename().string() + "\u201D could not be opened.", error);
+    }
+    if (controller().documents().empty() && !controller().openUntitledDocumentAndDisplay(true, &error))
+        showError("No document could be made.", error);
+}
+
+void stopInteractive() {
+    if (runningLoop && graphAreaTimer) runningLoop->cancel(graphAreaTimer);
+    graphAreaTimer = 0;
+    for (auto& [shown, host] : graphAreas()) host->removeFromSuperview();
+    graphAreas().clear();
+    // The documents go while the program still runs: what their windows
+    // drew holds drawing state of this thread, which ends before the
+    // controller's own end at exit.
+    for (AmbrelDocument* document : controller().documents()) {
+        if (DataDocument* shown = windowOf(document)) shown->window()->close();
+        controller().closeDocument(document);
+    }
+    platform::ScreenPresenter::stop();
+    runningApp = nullptr;
+    runningLoop = nullptr;
+}

@@ -1,0 +1,508 @@
+#include "platform/Screen/GtkScreenPresenter.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/Screen/ScreenMenuKeys.h"
+#include "platform/Screen/ScreenWindow.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/Screen.h"
+#include "platform/UI/ScrollView.h"
+#include "platform/UI/View.h"
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<GtkScreenPresenter>& sharedPresenter() {
+    static std::unique_ptr<GtkScreenPresenter> presenter;
+    return presenter;
+}
+
+// The main screen's frame from the display's first monitor (y up, as the models count).
+void noteMainScreen() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return;
+    GListModel* monitors = gdk_display_get_monitors(display);
+    if (!monitors || g_list_model_get_n_items(monitors) == 0) return;
+    auto* monitor = static_cast<GdkMonitor*>(g_list_model_get_item(monitors, 0));
+    GdkRectangle area;
+    gdk_monitor_get_geometry(monitor, &area);
+    g_object_unref(monitor);
+    Screen screen = Screen::mainScreen();
+    screen.frame = {double(area.x), double(area.y), double(area.width), double(area.height)};
+    screen.visibleFrame = screen.frame;
+    Screen::setMainScreen(screen);
+}
+
+// The toolkit's tiling of a scroll view: its clip view fills it.
+void tile(View& view) {
+    if (auto* scroll = dynamic_cast<ScrollView*>(&view)) {
+        const GraphicsRect inside{0, 0, scroll->width(), scroll->height()};
+        if (scroll->contentView() && scroll->contentView()->frame() != inside) scroll->contentView()->setFrame(inside);
+    }
+}
+
+void tileAll(View& view) {
+    tile(view);
+    for (const auto& sub : view.subviews()) tileAll(*sub);
+}
+struct ActionData {
+    GtkScreenPresenter* presenter;
+    int index;
+};
+
+}  // namespace
+
+// ---- ScreenPresenter --------------------------------------------------------------------
+
+bool ScreenPresenter::openDisplay(std::string* reason) {
+    if (gdk_display_get_default()) return true;
+    // The name the desktop shows and files recently used are noted under.
+    g_set_application_name("Ambrel");
+    if (gtk_init_check()) return true;
+    if (reason) *reason = "no display could be opened";
+    return false;
+}
+
+ScreenPresenter* ScreenPresenter::shared() { return sharedPresenter().get(); }
+
+ScreenPresenter& ScreenPresenter::start(Handlers handlers) {
+    auto& presenter = sharedPresenter();
+    if (!presenter) presenter = std::make_unique<GtkScreenPresenter>(std::move(handlers));
+    return *presenter;
+}
+
+void ScreenPresenter::stop() { sharedPresenter().reset(); }
+
+// ---- the presenter ------------------------------------------------------------------------
+
+GtkScreenPresenter::GtkScreenPresenter(Handlers handlers) : handlers_(std::move(handlers)) {
+    actions_ = g_simple_action_group_new();
+    shortcuts_ = g_list_store_new(GTK_TYPE_SHORTCUT);
+    noteMainScreen();
+    Presenter::setCurrent(this);
+    RunLoop::main().setPollSource(&pollSource_);
+}
+
+GtkScreenPresenter::~GtkScreenPresenter() {
+    RunLoop::main().cancelPrevious(this);
+    RunLoop::main().setPollSource(nullptr);
+    if (Presenter::current() == this) Presenter::setCurrent(nullptr);
+    windows_.clear();
+    if (menuBar_) g_object_unref(menuBar_);
+    g_object_unref(actions_);
+    g_object_unref(shortcuts_);
+    // What the windows left to GLib (their last frames) goes now.
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+}
+
+std::size_t GtkScreenPresenter::windowCount() const { return windows_.size(); }
+
+double GtkScreenPresenter::backingScaleFactor(const Window& window) const {
+    const ScreenWindow* shown = windowOf(window);
+    return shown ? double(std::max(1, gtk_widget_get_scale_factor(shown->gtkWindow()))) : 1.0;
+}
+
+ScreenWindow* GtkScreenPresenter::windowOf(const Window& window) const {
+    auto it = windows_.find(&window);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+ScreenWindow* GtkScreenPresenter::windowOfView(const View& view) const {
+    if (windows_.empty()) return nullptr;
+    std::shared_ptr<Window> window = view.window();
+    return window ? windowOf(*window) : nullptr;
+}
+
+void GtkScreenPresenter::forgetGoneWindows() {
+    for (auto it = windows_.begin(); it != windows_.end();) {
+        if (it->second->model()) {
+            ++it;
+            continue;
+        }
+        it = windows_.erase(it);
+    }
+}
+
+// ---- the models' changes ---------------------------------------------------------------------
+
+void GtkScreenPresenter::windowOrderedFront(Window& window) {
+    if (ScreenWindow* shown = windowOf(window)) {
+        shown->present();
+        return;
+    }
+    std::shared_ptr<Window> shared;
+    try {
+        shared = window.shared_from_this();
+    } catch (const std::bad_weak_ptr&) {
+        std::fprintf(stderr, "Ambrel: a window not held by the program cannot be shown\n");
+        return;
+    }
+    if (window.contentView()) tileAll(*window.contentView());
+    auto screen = std::make_unique<ScreenWindow>(*this, shared, G_MENU_MODEL(menuBar_), G_ACTION_GROUP(actions_),
+                                                 G_LIST_MODEL(shortcuts_));
+    ScreenWindow& shown = *screen;
+    windows_[&window] = std::move(screen);
+    shown.present();
+}
+
+void GtkScreenPresenter::windowClosed(Window& window) {
+    auto it = windows_.find(&window);
+    if (it == windows_.end()) return;
+    // Taken off the display now, let go after the signal that may have asked for it.
+    std::shared_ptr<ScreenWindow> gone(std::move(it->second));
+    windows_.erase(it);
+    gtk_widget_set_visible(gone->gtkWindow(), FALSE);
+    RunLoop::main().perform([gone] {});
+}
+
+void GtkScreenPresenter::windowTitleChanged(Window& window) {
+    if (ScreenWindow* shown = windowOf(window)) shown->updateTitle();
+}
+
+void GtkScreenPresenter::viewFrameChanged(View& view) {
+    ScreenWindow* shown = windowOfView(view);
+    if (!shown) return;
+    tile(view);
+    shown->invalidateAll();
+}
+
+void GtkScreenPresenter::viewHiddenChanged(View& view) {
+    if (ScreenWindow* shown = windowOfView(view)) shown->invalidateAll();
+}
+
+void GtkScreenPresenter::viewSubviewsChanged(View& view) {
+    if (ScreenWindow* shown = windowOfView(view)) shown->invalidateAll();
+}
+
+void GtkScreenPresenter::viewNeedsDisplay(View& view, const GraphicsRect& rect) {
+    if (ScreenWindow* shown = windowOfView(view)) shown->invalidate(view.convertRectToView(rect, nullptr));
+}
+
+void GtkScreenPresenter::menusChanged() {
+    if (mainMenu_) setMainMenu(mainMenu_);
+}
+
+// ---- input ---------------------------------------------------------------------------------
+
+bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, GraphicsPoint inContent,
+                                 double contentHeight) {
+    GtkSettings* settings = gtk_settings_get_default();
+    int doubleClickMs = 400, distance = 5;
+    if (settings) g_object_get(settings, "gtk-double-click-time", &doubleClickMs, "gtk-double-click-distance", &distance, nullptr);
+    std::optional<Event> translated = eventFromDisplay(event, inContent, contentHeight, clicks_, doubleClickMs, distance);
+    if (!translated) return false;
+    const EventType type = translated->type;
+    if (tracking_ > 0) {
+        // A view's tracking loop is running the loop for the press: the events are its.
+        if (type == EventType::LeftMouseDragged || type == EventType::LeftMouseUp || type == EventType::KeyDown ||
+            type == EventType::FlagsChanged)
+            tracked_.push_back(*translated);
+        return true;
+    }
+    std::shared_ptr<Window> model = window.model();
+    if (!model) return false;
+    lastLocation_ = translated->locationInWindow;
+    switch (type) {
+        case EventType::LeftMouseDown:
+        case EventType::RightMouseDown:
+            buttonDown_ = type == EventType::LeftMouseDown;
+            ++tracking_;
+            model->sendEvent(*translated);
+            --tracking_;
+            tracked_.clear();
+            break;
+        case EventType::KeyDown:
+            model->sendEvent(*translated);
+            break;
+        case EventType::LeftMouseUp:
+            buttonDown_ = false;
+            break;
+        case EventType::ScrollWheel:
+            // The scroll view under the pointer moves its document.
+            if (!model->contentView()) return false;
+            for (View* v = model->contentView()->hitTest(translated->locationInWindow); v; v = v->superview())
+                if (auto* scroll = dynamic_cast<ScrollView*>(v)) {
+                    scroll->scrollByWheel(*translated);
+                    // A scroll moves bounds, which views do not announce.
+                    window.invalidateAll();
+                    break;
+                }
+            break;
+        default:
+            return false;
+    }
+    validateMenus();
+    return true;
+}
+
+bool GtkScreenPresenter::nextTrackedEvent(std::chrono::steady_clock::duration timeout, std::optional<Event>& event) {
+    if (tracking_ == 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (tracked_.empty()) {
+        if (!buttonDown_) {
+            event = Event::mouse(EventType::LeftMouseUp, lastLocation_);
+            return true;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            event.reset();
+            return true;
+        }
+        RunLoop::main().runOnce(deadline - now);
+    }
+    event = tracked_.front();
+    tracked_.pop_front();
+    if (event->type == EventType::LeftMouseUp) buttonDown_ = false;
+    if (event->type != EventType::KeyDown) lastLocation_ = event->locationInWindow;
+    return true;
+}
+
+void GtkScreenPresenter::closeRequested(ScreenWindow& window) {
+    std::shared_ptr<Window> model = window.model();
+    if (!model) return;
+    if (handlers_.windowShouldClose) handlers_.windowShouldClose(*model);
+    else model->close();
+}
+
+void GtkScreenPresenter::resized(ScreenWindow& window) {
+    std::shared_ptr<Window> model = window.model();
+    if (model && handlers_.windowDidResize) handlers_.windowDidResize(*model);
+}
+
+void GtkScreenPresenter::becameActive(ScreenWindow& window) {
+    std::shared_ptr<Window> model = window.model();
+    if (model && handlers_.windowBecameKey) handlers_.windowBecameKey(*model);
+    validateMenus();
+}
+
+// ---- menus ---------------------------------------------------------------------------------
+
+void GtkScreenPresenter::setMainMenu(std::shared_ptr<Menu> menu) {
+    mainMenu_ = std::move(menu);
+    for (size_t i = 0; i < items_.size(); ++i)
+        g_action_map_remove_action(G_ACTION_MAP(actions_), ("item" + std::to_string(i)).c_str());
+    items_.clear();
+    g_list_store_remove_all(shortcuts_);
+    const bool first = menuBar_ == nullptr;
+    if (first) menuBar_ = g_menu_new();
+    g_menu_remove_all(menuBar_);
+    if (mainMenu_)
+        for (const auto& top : mainMenu_->items())
+            if (top->submenu() && !top->isHidden()) {
+                GMenu* submenu = g_menu_new();
+                buildMenu(submenu, *top->submenu());
+                g_menu_append_submenu(menuBar_, top->title().c_str(), G_MENU_MODEL(submenu));
+                g_object_unref(submenu);
+            }
+    validateMenus();
+}
+
+void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
+    GMenu* section = g_menu_new();
+    const auto flush = [&] {
+        if (g_menu_model_get_n_items(G_MENU_MODEL(section)) > 0) g_menu_append_section(into, nullptr, G_MENU_MODEL(section));
+        g_object_unref(section);
+        section = g_menu_new();
+    };
+    for (const auto& item : menu.items()) {
+        if (item->isSeparator()) {
+            flush();
+            continue;
+        }
+        if (item->isHidden()) continue;
+        if (item->submenu()) {
+            GMenu* submenu = g_menu_new();
+            buildMenu(submenu, *item->submenu());
+            g_menu_append_submenu(section, item->title().c_str(), G_MENU_MODEL(submenu));
+            g_object_unref(submenu);
+            continue;
+        }
+        const int index = static_cast<int>(items_.size());
+        items_.push_back(item);
+        const std::string name = "item" + std::to_string(index);
+        GSimpleAction* action = g_simple_action_new(name.c_str(), nullptr);
+        g_signal_connect_data(action, "activate",
+                              G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
+                                  // After the menu has closed: an item may run a modal panel.
+                                  auto* d = static_cast<ActionData*>(data);
+                                  RunLoop::main().perform([presenter = d->presenter, index = d->index] {
+                                      if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index);
+                                  });
+                              }),
+                              new ActionData{this, index},
+                              +[](gpointer data, GClosure*) { delete static_cast<ActionData*>(data); },
+                              GConnectFlags(0));
+        g_action_map_add_action(G_ACTION_MAP(actions_), G_ACTION(action));
+        g_object_unref(action);
+        GMenuItem* entry = g_menu_item_new(item->title().c_str(), ("app." + name).c_str());
+        if (std::optional<std::string> accel = acceleratorOfKeyEquivalent(item->keyEquivalent())) {
+            g_menu_item_set_attribute(entry, "accel", "s", accel->c_str());
+            GtkShortcutTrigger* trigger = gtk_shortcut_trigger_parse_string(accel->c_str());
+            if (trigger) {
+                // The key chooses the item whatever the action's last enabling
+                // (it may be stale while a press runs); choosing validates it.
+                GtkShortcutAction* choice = gtk_callback_action_new(
+                    +[](GtkWidget*, GVariant*, gpointer data) -> gboolean {
+                        auto* d = static_cast<ActionData*>(data);
+                        RunLoop::main().perform([presenter = d->presenter, index = d->index] {
+                            if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index);
+                        });
+                        return TRUE;
+                    },
+                    new ActionData{this, index}, +[](gpointer data) { delete static_cast<ActionData*>(data); });
+                GtkShortcut* shortcut = gtk_shortcut_new(trigger, choice);
+                g_list_store_append(shortcuts_, shortcut);
+                g_object_unref(shortcut);
+            }
+        }
+        g_menu_append_item(section, entry);
+        g_object_unref(entry);
+    }
+    flush();
+    g_object_unref(section);
+}
+
+void GtkScreenPresenter::chooseAction(int index) {
+    if (index < 0 || index >= static_cast<int>(items_.size())) return;
+    if (tracking_ > 0) {
+        // A key equivalent typed during a press waits until the press has
+        // ended: the view's tracking loop finishes its gesture first.
+        RunLoop::main().performAfterDelay(
+            [this, index] {
+                if (ScreenPresenter::shared() == this) chooseAction(index);
+            },
+            std::chrono::milliseconds(10), this);
+        return;
+    }
+    std::shared_ptr<MenuItem> item = items_[static_cast<size_t>(index)];
+    if (handlers_.validateMenuItem && !handlers_.validateMenuItem(*item)) return;
+    if (handlers_.performMenuItem) handlers_.performMenuItem(*item);
+    else item->choose();
+    validateMenus();
+}
+
+void GtkScreenPresenter::validateMenus() {
+    forgetGoneWindows();
+    clipboard_.follow();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        MenuItem& item = *items_[i];
+        const bool enabled = handlers_.validateMenuItem ? handlers_.validateMenuItem(item) : item.isEnabled();
+        GAction* action = g_action_map_lookup_action(G_ACTION_MAP(actions_), ("item" + std::to_string(i)).c_str());
+        if (action && g_action_get_enabled(action) != gboolean(enabled))
+            g_simple_action_set_enabled(G_SIMPLE_ACTION(action), enabled);
+    }
+}
+
+// ---- modal alerts and file choosers ------------------------------------------------------------
+
+void GtkScreenPresenter::runModal(const bool& done) {
+    while (!done) RunLoop::main().runOnce(std::chrono::milliseconds(100));
+}
+
+GtkWidget* GtkScreenPresenter::parentWidget(Window* parent) const {
+    ScreenWindow* shown = parent ? windowOf(*parent) : nullptr;
+    if (!shown && !windows_.empty()) shown = windows_.begin()->second.get();
+    return shown ? shown->gtkWindow() : nullptr;
+}
+
+namespace {
+struct ModalAnswer {
+    bool done = false;
+    int response = GTK_RESPONSE_NONE;
+};
+
+void noteResponse(GtkDialog*, int response, gpointer data) {
+    auto* answer = static_cast<ModalAnswer*>(data);
+    answer->response = response;
+    answer->done = true;
+}
+}  // namespace
+
+int GtkScreenPresenter::runAlert(Window* parent, const std::string& message, const std::string& information,
+                                 const std::vector<std::string>& buttons) {
+    GtkWidget* owner = parentWidget(parent);
+    GtkWidget* dialog = gtk_message_dialog_new(owner ? GTK_WINDOW(owner) : nullptr, GTK_DIALOG_MODAL,
+                                               GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s", message.c_str());
+    if (!information.empty())
+        gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", information.c_str());
+    for (size_t i = 0; i < buttons.size(); ++i) gtk_dialog_add_button(GTK_DIALOG(dialog), buttons[i].c_str(), int(i));
+    if (!buttons.empty()) gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
+    ModalAnswer answer;
+    g_signal_connect(dialog, "response", G_CALLBACK(noteResponse), &answer);
+    gtk_window_present(GTK_WINDOW(dialog));
+    runModal(answer.done);
+    g_signal_handlers_disconnect_by_data(dialog, &answer);
+    gtk_window_destroy(GTK_WINDOW(dialog));
+    return answer.response >= 0 && answer.response < int(buttons.size()) ? answer.response : -1;
+}
+
+namespace {
+std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kind, const std::string& title,
+                                      const char* accept, const std::function<void(GtkFileChooser*)>& setUp,
+                                      const std::function<void(const bool&)>& run) {
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), owner ? GTK_WINDOW(owner) : nullptr, kind,
+                                                    "_Cancel", GTK_RESPONSE_CANCEL, accept, GTK_RESPONSE_ACCEPT,
+                                                    nullptr);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    setUp(GTK_FILE_CHOOSER(dialog));
+    ModalAnswer answer;
+    g_signal_connect(dialog, "response", G_CALLBACK(noteResponse), &answer);
+    gtk_window_present(GTK_WINDOW(dialog));
+    run(answer.done);
+    std::optional<std::string> path;
+    if (answer.response == GTK_RESPONSE_ACCEPT) {
+        if (GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog))) {
+            if (char* chosen = g_file_get_path(file)) {
+                path = chosen;
+                g_free(chosen);
+            }
+            g_object_unref(file);
+        }
+    }
+    g_signal_handlers_disconnect_by_data(dialog, &answer);
+    gtk_window_destroy(GTK_WINDOW(dialog));
+    return path;
+}
+}  // namespace
+
+std::optional<std::string> GtkScreenPresenter::runOpenPanel(Window* parent, const std::string& title,
+                                                            const std::vector<std::string>& types) {
+    return runChooser(
+        parentWidget(parent), GTK_FILE_CHOOSER_ACTION_OPEN, title, "_Open",
+        [&types](GtkFileChooser* chooser) {
+            if (types.empty()) return;
+            GtkFileFilter* filter = gtk_file_filter_new();
+            std::string name;
+            for (const std::string& type : types) {
+                gtk_file_filter_add_suffix(filter, type.c_str());
+                name += (name.empty() ? "*." : ", *.") + type;
+            }
+            gtk_file_filter_set_name(filter, name.c_str());
+            gtk_file_chooser_add_filter(chooser, filter);
+            g_object_unref(filter);
+            GtkFileFilter* all = gtk_file_filter_new();
+            gtk_file_filter_add_pattern(all, "*");
+            gtk_file_filter_set_name(all, "All files");
+            gtk_file_chooser_add_filter(chooser, all);
+            g_object_unref(all);
+        },
+        [this](const bool& done) { runModal(done); });
+}
+
+std::optional<std::string> GtkScreenPresenter::runSavePanel(Window* parent, const std::string& title,
+                                                            const std::string& proposedName) {
+    return runChooser(
+        parentWidget(parent), GTK_FILE_CHOOSER_ACTION_SAVE, title, "_Save",
+        [&proposedName](GtkFileChooser* chooser) { gtk_file_chooser_set_current_name(chooser, proposedName.c_str()); },
+        [this](const bool& done) { runModal(done); });
+}
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#pragma once
+// The presenter over GTK 4 (ScreenPresenter.h says what it shows), and the
+// models' Presenter it registers: it keeps one ScreenWindow per model window
+// on the display, the menu bar's model, actions and shortcuts, and the
+// events of a press that a view's tracking loop takes. Main thread only.
+#include <chrono>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Screen/GLibPollSource.h"
+#include "platform/Screen/ScreenClipboard.h"
+#include "platform/Screen/ScreenEvents.h"
+#include "platform/Screen/ScreenPresenter.h"
+#include "platform/UI/Presenter.h"
+
+typedef struct _GMenu GMenu;
+typedef struct _GSimpleActionGroup GSimpleActionGroup;
+typedef struct _GListStore GListStore;
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkEvent GdkEvent;
+
+namespace platform {
+
+class ScreenWindow;
+class View;
+
+class GtkScreenPresenter final : public ScreenPresenter, public Presenter {
+public:
+    explicit GtkScreenPresenter(Handlers handlers);
+    ~GtkScreenPresenter() override;
+
+    // ---- ScreenPresenter ----
+    void setMainMenu(std::shared_ptr<Menu> menu) override;
+    void validateMenus() override;
+    std::size_t windowCount() const override;
+    double backingScaleFactor(const Window& window) const override;
+    int runAlert(Window* parent, const std::string& message, const std::string& information,
+                 const std::vector<std::string>& buttons) override;
+    std::optional<std::string> runOpenPanel(Window* parent, const std::string& title,
+                                            const std::vector<std::string>& types) override;
+    std::optional<std::string> runSavePanel(Window* parent, const std::string& title,
+                                            const std::string& proposedName) override;
+
+    // ---- Presenter ----
+    void windowOrderedFront(Window& window) override;
+    void windowClosed(Window& window) override;
+    void windowTitleChanged(Window& window) override;
+    void viewFrameChanged(View& view) override;
+    void viewHiddenChanged(View& view) override;
+    void viewSubviewsChanged(View& view) override;
+    void viewNeedsDisplay(View& view, const GraphicsRect& rect) override;
+    void menusChanged() override;
+
+    // ---- from the windows ----
+    // An event of the window's canvas at a point of its content (y down).
+    bool deliver(ScreenWindow& window, GdkEvent* event, GraphicsPoint inContent, double contentHeight);
+    void closeRequested(ScreenWindow& window);
+    void resized(ScreenWindow& window);
+    void becameActive(ScreenWindow& window);
+    // The next event of the press under way, for a view's tracking loop.
+    bool nextTrackedEvent(std::chrono::steady_clock::duration timeout, std::optional<Event>& event) override;
+    // Runs the main run loop until `done` or the window it waits on goes.
+    void runModal(const bool& done);
+
+private:
+    ScreenWindow* windowOf(const Window& window) const;
+    ScreenWindow* windowOfView(const View& view) const;
+    void forgetGoneWindows();
+    void buildMenu(GMenu* into, Menu& menu);
+    void chooseAction(int index);
+    GtkWidget* parentWidget(Window* parent) const;
+
+    Handlers handlers_;
+    GLibPollSource pollSource_;
+    std::map<const Window*, std::unique_ptr<ScreenWindow>> windows_;
+    std::shared_ptr<Menu> mainMenu_;
+    GMenu* menuBar_ = nullptr;
+    GSimpleActionGroup* actions_ = nullptr;
+    GListStore* shortcuts_ = nullptr;
+    // The items behind the actions "app.item<index>".
+    std::vector<std::shared_ptr<MenuItem>> items_;
+    ClickCounter clicks_;
+    ScreenClipboard clipboard_;
+    // While a press is delivered its tracking loop takes the events that follow.
+    int tracking_ = 0;
+    std::deque<Event> tracked_;
+    bool buttonDown_ = false;
+    GraphicsPoint lastLocation_;
+};
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+// The one place where the display's input becomes the models' events: a
+// GDK press, release, motion, scroll or key event, with its position in
+// the window's content (GTK's points, y downward), as an Event in window
+// coordinates (y upward). GNOME's primary modifier, Ctrl, is the models'
+// Command key; Alt is Option and the Super key is Control, so that
+// Ctrl-click stays a click with the primary modifier and the models'
+// Control-click menu is the right button's (or Super-click). Press counts
+// (double and triple clicks) come from the desktop's double-click time and
+// distance.
+#include <cstdint>
+#include <optional>
+
+#include "platform/UI/Event.h"
+
+typedef struct _GdkEvent GdkEvent;
+
+namespace platform {
+
+class ClickCounter {
+public:
+    // The press count of a press of `button` at the time (ms) and place.
+    int press(unsigned button, uint32_t timeMs, double x, double y, int doubleClickMs, int distance);
+
+private:
+    unsigned button_ = 0;
+    uint32_t time_ = 0;
+    double x_ = 0, y_ = 0;
+    int count_ = 0;
+};
+
+// The models' flags of GDK's modifier state.
+unsigned modifierFlagsFromDisplay(unsigned state);
+
+// None for an event the models have no kind for. A motion with the first
+// button held is a drag.
+std::optional<Event> eventFromDisplay(GdkEvent* event, GraphicsPoint inContent, double contentHeight,
+                                      ClickCounter& clicks, int doubleClickMs, int distance);
+
+}  // namespace platform

@@ -1,0 +1,242 @@
+#include "platform/Screen/ScreenWindow.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "platform/Screen/GtkScreenPresenter.h"
+#include "platform/UI/View.h"
+
+// ---- the canvas: a widget whose snapshot, size and events are the window's ----
+
+struct AmbrelCanvas {
+    GtkWidget parent_instance;
+    platform::ScreenWindow* owner;
+};
+
+struct AmbrelCanvasClass {
+    GtkWidgetClass parent_class;
+};
+
+G_DEFINE_TYPE(AmbrelCanvas, ambrel_canvas, GTK_TYPE_WIDGET)
+
+namespace {
+
+AmbrelCanvas* canvasOf(GtkWidget* widget) { return reinterpret_cast<AmbrelCanvas*>(widget); }
+
+void canvasSnapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
+    if (platform::ScreenWindow* owner = canvasOf(widget)->owner) owner->paint(snapshot);
+}
+
+void canvasSizeAllocate(GtkWidget* widget, int width, int height, int baseline) {
+    GTK_WIDGET_CLASS(ambrel_canvas_parent_class)->size_allocate(widget, width, height, baseline);
+    if (platform::ScreenWindow* owner = canvasOf(widget)->owner) owner->canvasResized(width, height);
+}
+
+void canvasMeasure(GtkWidget* widget, GtkOrientation orientation, int forSize, int* minimum, int* natural,
+                   int* minimumBaseline, int* naturalBaseline) {
+    *minimum = 1;
+    *natural = 1;
+    *minimumBaseline = -1;
+    *naturalBaseline = -1;
+}
+
+gboolean onCanvasEvent(GtkEventControllerLegacy* controller, GdkEvent* event, gpointer data) {
+    return static_cast<platform::ScreenWindow*>(data)->canvasEvent(event);
+}
+
+}  // namespace
+
+static void ambrel_canvas_init(AmbrelCanvas* canvas) {
+    canvas->owner = nullptr;
+    gtk_widget_set_focusable(GTK_WIDGET(canvas), TRUE);
+    gtk_widget_set_hexpand(GTK_WIDGET(canvas), TRUE);
+    gtk_widget_set_vexpand(GTK_WIDGET(canvas), TRUE);
+}
+
+static void ambrel_canvas_class_init(AmbrelCanvasClass* klass) {
+    GtkWidgetClass* widget = GTK_WIDGET_CLASS(klass);
+    widget->snapshot = canvasSnapshot;
+    widget->size_allocate = canvasSizeAllocate;
+    widget->measure = canvasMeasure;
+}
+
+namespace platform {
+
+namespace {
+// The window's background under views that draw nothing there.
+constexpr GraphicsColor kBackground{0.93, 0.93, 0.93, 1};
+}  // namespace
+
+ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<Window>& model, GMenuModel* menuBar,
+                           GActionGroup* actions, GListModel* shortcuts)
+    : presenter_(presenter), model_(model) {
+    window_ = gtk_window_new();
+    g_object_ref_sink(window_);
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    if (menuBar) gtk_box_append(GTK_BOX(box), gtk_popover_menu_bar_new_from_model(menuBar));
+    canvas_ = GTK_WIDGET(g_object_new(ambrel_canvas_get_type(), nullptr));
+    canvasOf(canvas_)->owner = this;
+    gtk_box_append(GTK_BOX(box), canvas_);
+    gtk_window_set_child(GTK_WINDOW(window_), box);
+    if (actions) gtk_widget_insert_action_group(window_, "app", actions);
+    if (shortcuts) {
+        // Menu key equivalents first, before the canvas takes the keys.
+        g_object_ref(shortcuts);
+        GtkEventController* keys = gtk_shortcut_controller_new_for_model(shortcuts);
+        gtk_shortcut_controller_set_scope(GTK_SHORTCUT_CONTROLLER(keys), GTK_SHORTCUT_SCOPE_LOCAL);
+        gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+        gtk_widget_add_controller(window_, keys);
+    }
+    GtkEventController* input = gtk_event_controller_legacy_new();
+    g_signal_connect(input, "event", G_CALLBACK(onCanvasEvent), this);
+    gtk_widget_add_controller(canvas_, input);
+    g_signal_connect(window_, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer data) -> gboolean {
+                         auto* self = static_cast<ScreenWindow*>(data);
+                         self->presenter_.closeRequested(*self);
+                         return TRUE;
+                     }),
+                     this);
+    g_signal_connect(window_, "notify::is-active", G_CALLBACK(+[](GObject* object, GParamSpec*, gpointer data) {
+                         auto* self = static_cast<ScreenWindow*>(data);
+                         if (gtk_window_is_active(GTK_WINDOW(object))) self->presenter_.becameActive(*self);
+                     }),
+                     this);
+    const GraphicsRect frame = model->contentView() ? model->contentView()->frame() : model->frame();
+    gtk_window_set_default_size(GTK_WINDOW(window_), std::max(1, int(std::lround(frame.width))),
+                                std::max(1, int(std::lround(frame.height))));
+    updateTitle();
+}
+
+ScreenWindow::~ScreenWindow() {
+    canvasOf(canvas_)->owner = nullptr;
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gtk_window_destroy(GTK_WINDOW(window_));
+    g_object_unref(window_);
+    if (texture_) g_object_unref(texture_);
+}
+
+void ScreenWindow::present() {
+    gtk_window_present(GTK_WINDOW(window_));
+    gtk_widget_grab_focus(canvas_);
+}
+
+void ScreenWindow::updateTitle() {
+    if (auto model = model_.lock()) gtk_window_set_title(GTK_WINDOW(window_), model->title().c_str());
+}
+
+void ScreenWindow::invalidate(const GraphicsRect& rect) {
+    if (isEmptyRect(rect)) return;
+    if (!wholeDirty_) dirty_.push_back(rect);
+    gtk_widget_queue_draw(canvas_);
+}
+
+void ScreenWindow::invalidateAll() {
+    wholeDirty_ = true;
+    dirty_.clear();
+    gtk_widget_queue_draw(canvas_);
+}
+
+void ScreenWindow::canvasResized(int width, int height) {
+    auto model = model_.lock();
+    if (!model) return;
+    const GraphicsRect frame = model->frame();
+    model->setFrame({frame.x, frame.y, double(width), double(height)});
+    if (const auto& content = model->contentView()) content->setFrameSize(width, height);
+    presenter_.resized(*this);
+    invalidateAll();
+}
+
+void ScreenWindow::drawInto(GraphicsContext& context, const std::vector<GraphicsRect>& parts) {
+    auto model = model_.lock();
+    context.saveGState();
+    context.setFillColor(kBackground);
+    context.beginPath();
+    for (const GraphicsRect& part : parts) context.addRect(part);
+    context.fillPath();
+    if (model && model->contentView()) {
+        View& content = *model->contentView();
+        const GraphicsRect frame = content.frame();
+        std::vector<GraphicsRect> inContent;
+        inContent.reserve(parts.size());
+        // The parts in the content view's coordinates, and the context's
+        // user space made those coordinates.
+        if (content.isFlipped()) {
+            context.concatCTM({1, 0, 0, -1, frame.x, frame.y + frame.height});
+            for (const GraphicsRect& r : parts)
+                inContent.push_back({r.x - frame.x, frame.y + frame.height - (r.y + r.height), r.width, r.height});
+        } else {
+            context.concatCTM({1, 0, 0, 1, frame.x, frame.y});
+            for (const GraphicsRect& r : parts) inContent.push_back({r.x - frame.x, r.y - frame.y, r.width, r.height});
+        }
+        content.drawHierarchyInRects(context, inContent);
+    }
+    context.restoreGState();
+}
+
+void ScreenWindow::paint(GtkSnapshot* snapshot) {
+    const int width = gtk_widget_get_width(canvas_), height = gtk_widget_get_height(canvas_);
+    const int scale = std::max(1, gtk_widget_get_scale_factor(canvas_));
+    if (width < 1 || height < 1) return;
+    if (!image_ || width != imageWidth_ || height != imageHeight_ || scale != imageScale_) {
+        image_ = GraphicsContext::createBitmap(width * scale, height * scale, width, height);
+        imageWidth_ = width;
+        imageHeight_ = height;
+        imageScale_ = scale;
+        wholeDirty_ = true;
+        if (!image_) return;
+        image_->setDrawingToScreen(true);
+    }
+    if (wholeDirty_ || !dirty_.empty() || !texture_) {
+        std::vector<GraphicsRect> parts;
+        if (wholeDirty_ || !texture_) {
+            parts.push_back({0, 0, double(width), double(height)});
+        } else {
+            for (const GraphicsRect& r : dirty_) {
+                const GraphicsRect cut = intersectionRect(r, {0, 0, double(width), double(height)});
+                if (!isEmptyRect(cut)) parts.push_back(cut);
+            }
+        }
+        wholeDirty_ = false;
+        dirty_.clear();
+        if (!parts.empty()) {
+            drawInto(*image_, parts);
+            ++paints_;
+            if (std::shared_ptr<BitmapImage> pixels = image_->bitmapImage()) {
+                GBytes* bytes = g_bytes_new(pixels->bitmapData(), size_t(pixels->bytesPerPlane()));
+                if (texture_) g_object_unref(texture_);
+                texture_ = gdk_memory_texture_new(pixels->pixelsWide(), pixels->pixelsHigh(), GDK_MEMORY_R8G8B8A8,
+                                                  bytes, size_t(pixels->bytesPerRow()));
+                g_bytes_unref(bytes);
+            }
+        }
+    }
+    if (!texture_) return;
+    const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, float(width), float(height));
+    gtk_snapshot_append_texture(snapshot, texture_, &bounds);
+}
+
+bool ScreenWindow::canvasEvent(GdkEvent* event) {
+    GtkNative* native = gtk_widget_get_native(canvas_);
+    if (!native) return false;
+    double x = 0, y = 0;
+    double cx = pointer_.x, cy = pointer_.y;
+    // A wheel event on X carries no place of its own: it is where the pointer was last.
+    if (gdk_event_get_position(event, &x, &y) && gdk_event_get_event_type(event) != GDK_SCROLL) {
+        // The event's place is the surface's; the canvas lies inside the window's frame and below the menu bar.
+        double nx = 0, ny = 0;
+        gtk_native_get_surface_transform(native, &nx, &ny);
+        if (!gtk_widget_translate_coordinates(GTK_WIDGET(native), canvas_, x - nx, y - ny, &cx, &cy)) {
+            cx = x - nx;
+            cy = y - ny;
+        }
+        pointer_ = {cx, cy};
+    }
+    if (gdk_event_get_event_type(event) == GDK_BUTTON_PRESS) gtk_widget_grab_focus(canvas_);
+    return presenter_.deliver(*this, event, {cx, cy}, gtk_widget_get_height(canvas_));
+}
+
+}  // namespace platform

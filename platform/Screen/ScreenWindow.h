@@ -1,0 +1,69 @@
+#pragma once
+// One model window on the display: a GTK window holding the menu bar and,
+// below it, the canvas that shows the window's content view hierarchy. The
+// canvas keeps an image of the whole content at the display's scale; a
+// paint draws into it only the rectangles asked for since the last one
+// (the whole content after a change of size, scale or the hierarchy) and
+// shows the image. The canvas's size is the content view's. Main thread only.
+#include <memory>
+#include <vector>
+
+#include "platform/UI/Geometry.h"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkSnapshot GtkSnapshot;
+typedef struct _GdkTexture GdkTexture;
+typedef struct _GdkEvent GdkEvent;
+typedef struct _GMenuModel GMenuModel;
+typedef struct _GActionGroup GActionGroup;
+typedef struct _GListModel GListModel;
+
+namespace platform {
+
+class GraphicsContext;
+class Window;
+class GtkScreenPresenter;
+
+class ScreenWindow {
+public:
+    // The menus and shortcuts are the presenter's, shared by every window.
+    ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<Window>& model, GMenuModel* menuBar,
+                 GActionGroup* actions, GListModel* shortcuts);
+    ~ScreenWindow();
+    ScreenWindow(const ScreenWindow&) = delete;
+    ScreenWindow& operator=(const ScreenWindow&) = delete;
+
+    std::shared_ptr<Window> model() const { return model_.lock(); }
+    GtkWidget* gtkWindow() const { return window_; }
+    void present();
+    void updateTitle();
+    // A rectangle of the window (window coordinates, y upward) to draw again.
+    void invalidate(const GraphicsRect& rect);
+    void invalidateAll();
+    // How many paints drew something into the kept image, and how many of
+    // them the whole content.
+    int paintCount() const { return paints_; }
+
+    // The canvas's parts (ScreenWindow.cpp's widget calls them).
+    void paint(GtkSnapshot* snapshot);
+    void canvasResized(int width, int height);
+    bool canvasEvent(GdkEvent* event);
+
+private:
+    void drawInto(GraphicsContext& context, const std::vector<GraphicsRect>& parts);
+
+    GtkScreenPresenter& presenter_;
+    std::weak_ptr<Window> model_;
+    GtkWidget* window_ = nullptr;
+    GtkWidget* canvas_ = nullptr;
+    std::unique_ptr<GraphicsContext> image_;
+    GdkTexture* texture_ = nullptr;
+    int imageWidth_ = 0, imageHeight_ = 0, imageScale_ = 0;
+    std::vector<GraphicsRect> dirty_;
+    bool wholeDirty_ = true;
+    // Where the pointer was last over the canvas (its coordinates, y down).
+    GraphicsPoint pointer_;
+    int paints_ = 0;
+};
+
+}  // namespace platform

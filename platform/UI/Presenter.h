@@ -1,0 +1,47 @@
+#pragma once
+// What shows the models on a screen hears from them. The models stay the
+// truth and keep all their state without a presenter (headless, none is
+// set); a presenter observes the changes that alter what a person sees and
+// shows them: a window brought to the front or closed, its title, a view's
+// frame, hidden state and subviews, a view's request to redraw a rectangle,
+// and a change of the menus. Main thread only; at most one presenter, not
+// owned (it clears itself before it goes).
+#include <chrono>
+#include <optional>
+
+#include "platform/UI/Event.h"
+#include "platform/UI/Geometry.h"
+
+namespace platform {
+
+class View;
+class Window;
+
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+
+    virtual void windowOrderedFront(Window& window) {}
+    virtual void windowClosed(Window& window) {}
+    virtual void windowTitleChanged(Window& window) {}
+    virtual void viewFrameChanged(View& view) {}
+    virtual void viewHiddenChanged(View& view) {}
+    // A subview was added to the view or taken out of it.
+    virtual void viewSubviewsChanged(View& view) {}
+    // The rectangle is in the view's coordinates.
+    virtual void viewNeedsDisplay(View& view, const GraphicsRect& rect) {}
+    virtual void menusChanged() {}
+    // A view's tracking loop asks for the next event of a press and none is
+    // posted: a presenter showing that press sets the display's next event
+    // (none when `timeout` ran out first) and answers true; otherwise it
+    // answers false and the headless rule applies (the press has ended).
+    virtual bool nextTrackedEvent(std::chrono::steady_clock::duration timeout, std::optional<Event>& event) {
+        return false;
+    }
+
+    // The presenter the models tell; none headless.
+    static Presenter* current();
+    static void setCurrent(Presenter* presenter);
+};
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+"""A real X display for the interactive program's tests: Xvfb started in a
+temporary folder on a display number it picks itself, the program run
+under a session bus of its own with a temporary home, and XTEST input and
+screenshots through xdotool and ImageMagick. Every tool is required: a
+missing one fails the test."""
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+from PIL import Image
+
+TOOLS = ("Xvfb", "xdotool", "import", "dbus-run-session", "xclip")
+
+
+def require_tools():
+    missing = [t for t in TOOLS if shutil.which(t) is None]
+    if missing:
+        raise SystemExit("missing tools (scripts/install-deps installs them): " + ", ".join(missing))
+
+
+class Display:
+    def __init__(self, width=1600, height=1000):
+        require_tools()
+        self.folder = tempfile.mkdtemp(prefix="ambrel-ui-")
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", f"{width}x{height}x24"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.folder, "xvfb.log"), "w"))
+        os.close(write)
+        number = b""
+        deadline = time.time() + 20
+        while not number.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        if not number.strip():
+            raise SystemExit("Xvfb did not start: " + open(os.path.join(self.folder, "xvfb.log")).read())
+        self.name = ":" + number.decode().strip()
+        self.home = os.path.join(self.folder, "home")
+        for sub in ("", ".config", ".local/share", ".cache", "runtime"):
+            os.makedirs(os.path.join(self.home, sub), exist_ok=True)
+        os.chmod(os.path.join(self.home, "runtime"), 0o700)
+        self.env = dict(os.environ, DISPLAY=self.name, HOME=self.home,
+                        XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                        XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
+                        XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
+                        XDG_RUNTIME_DIR=os.path.join(self.home, "runtime"),
+                        GDK_BACKEND="x11", GTK_A11Y="none", NO_AT_BRIDGE="1")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.program = None
+
+    # ---- the program ----
+    def start(self, argv, cwd=None):
+        self.log = open(os.path.join(self.folder, "program.log"), "w")
+        self.program = subprocess.Popen(["dbus-run-session", "--"] + argv, cwd=cwd, env=self.env,
+                                        stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+
+    def running(self):
+        return self.program is not None and self.program.poll() is None
+
+    def wait_exit(self, seconds):
+        try:
+            return self.program.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def program_log(self):
+        self.log.flush()
+        return open(os.path.join(self.folder, "program.log")).read()
+
+    # ---- input and windows ----
+    def xdotool(self, *args, check=True):
+        result = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise AssertionError(f"xdotool {' '.join(map(str, args))} failed: {result.stderr}")
+        return result.stdout
+
+    def windows(self, name):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], env=self.env,
+                             capture_output=True, text=True).stdout
+        return [w for w in out.split() if w]
+
+    def wait_for(self, condition, seconds=20, what="a condition"):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            value = condition()
+            if value:
+                return value
+            if self.program is not None and not self.running():
+                raise AssertionError(f"the program ended while waiting for {what}:\n" + self.program_log())
+            time.sleep(0.1)
+        raise AssertionError(f"timed out waiting for {what}\n" + self.program_log())
+
+    def wait_window(self, name, seconds=60):
+        return self.wait_for(lambda: self.windows(name), seconds, f"a window named {name!r}")[0]
+
+    def geometry(self, window):
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def key(self, *keys):
+        self.xdotool("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "20", text)
+
+    def click(self, x, y, button=1):
+        self.xdotool("mousemove", "--sync", x, y)
+        self.xdotool("click", button)
+
+    def drag(self, x0, y0, x1, y1, steps=8):
+        self.xdotool("mousemove", "--sync", x0, y0)
+        self.xdotool("mousedown", 1)
+        for i in range(1, steps + 1):
+            self.xdotool("mousemove", "--sync", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+            time.sleep(0.03)
+        self.xdotool("mouseup", 1)
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=True)
+        return Image.open(path).convert("RGB")
+
+    def settle(self, seconds=0.6):
+        time.sleep(seconds)
+
+    def close(self):
+        if self.running():
+            os.killpg(self.program.pid, signal.SIGKILL)
+            self.program.wait()
+        self.server.terminate()
+        try:
+            self.server.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.server.kill()
+        shutil.rmtree(self.folder, ignore_errors=True)

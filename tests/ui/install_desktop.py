@@ -1,0 +1,42 @@
+#!/usr/bin/python3
+"""`cmake --install` puts the desktop's entry, the icon and the document
+types where the desktop looks, and the types name the documents' endings:
+the shared MIME database built from the installed package maps `.ambrl`
+and `.ambrls` to them, and the entry opens files of those types.
+
+    install_desktop.py BUILD_FOLDER"""
+import configparser
+import os
+import subprocess
+import sys
+import tempfile
+
+build = sys.argv[1]
+with tempfile.TemporaryDirectory() as prefix:
+    subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True, stdout=subprocess.DEVNULL)
+    share = os.path.join(prefix, "share")
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(os.path.join(share, "applications", "org.ambrel.Ambrel.desktop"))
+    desktop = entry["Desktop Entry"]
+    failures = []
+    if desktop.get("Exec", "").split()[0:1] != ["ambrel"] or "%F" not in desktop.get("Exec", ""):
+        failures.append("the entry does not run ambrel with the files: " + desktop.get("Exec", ""))
+    if not os.path.isfile(os.path.join(prefix, "bin", "ambrel")):
+        failures.append("the program is not installed")
+    icon = os.path.join(share, "icons", "hicolor", "scalable", "apps", desktop.get("Icon", "") + ".svg")
+    if not os.path.isfile(icon):
+        failures.append("the entry's icon is not installed: " + icon)
+    # The database the desktop builds from the installed types.
+    subprocess.run(["update-mime-database", os.path.join(share, "mime")], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    globs = open(os.path.join(share, "mime", "globs2")).read().split("\n")
+    types = desktop.get("MimeType", "").split(";")
+    for ending, kind in (("*.ambrl", "application/x-ambrel-package"), ("*.ambrls", "application/x-ambrel-document")):
+        if not any(line.endswith(f":{kind}:{ending}") for line in globs):
+            failures.append(f"{ending} is not of the type {kind} in the built database")
+        if kind not in types:
+            failures.append(f"the entry does not open {kind}")
+    for failure in failures:
+        print("FAIL", failure)
+    sys.exit(1 if failures else 0)

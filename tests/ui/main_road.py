@@ -1,0 +1,415 @@
+#!/usr/bin/python3
+"""The main road a user walks through the interactive program, under a real
+X server (Xvfb) with real input events (XTEST through xdotool): started
+without files, an untitled document; the bundled CSV imported through the
+open panel (Ctrl+O), its cells shown; a graph added through the menu, taken
+away with Ctrl+Z and brought back with Shift+Ctrl+Z; a points command added
+through the add-command menu; the document saved with Ctrl+S through the
+file chooser, the saved file holding both graphs and the points command and
+read again by the batch mode; a new document with Ctrl+N; quitting with
+unsaved changes asks, Cancel keeps the program and its windows, Don't Save
+quits with status 0; the saved document opened again with its graphs, its
+table scrolled by the wheel. A saved document's graph on the screen is compared
+with the same graph exported as PNG at the same size, on a display of
+scale 1 and of scale 2 (GDK_SCALE), then zoomed with a dragged rectangle
+and the zoom undone; the graph exported through the menu's panel as PNG
+and PDF, and copied: another program (xclip) reads it as PNG and PDF. Without a display the program says so and names the
+batch mode.
+
+    main_road.py AMBREL [SCREENSHOT_FOLDER]
+
+Run from the source folder. Screenshots go to the folder when given (to be
+looked at), else to the test's temporary folder."""
+import os
+import subprocess
+import sys
+import time
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+
+PROGRAM = os.path.abspath(sys.argv[1])
+SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+SOURCE = os.getcwd()
+CSV = os.path.join(SOURCE, "examples", "measurements.csv")
+TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
+
+# The menu bar's titles, left to right (the menu models' order).
+MENUS = ("File", "Edit", "Graph", "Commands", "View")
+MENU_BAR = (3, 21)  # the rows of the bar's titles
+
+
+def shot(display, name):
+    folder = SHOTS or display.folder
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name + ".png")
+    return np.asarray(display.screenshot(path), dtype=np.int16), path
+
+
+def runs(mask, gap):
+    """The (start, end) runs of true entries, runs closer than `gap` joined."""
+    found = []
+    for i in np.where(mask)[0]:
+        if found and i - found[-1][1] <= gap:
+            found[-1][1] = i + 1
+        else:
+            found.append([i, i + 1])
+    return found
+
+
+def menu_titles(display):
+    """Where the titles of the menu bar are, found on the screen: the runs of
+    text along the bar, words closer than a space joined."""
+    image = np.asarray(display.screenshot(os.path.join(display.folder, "menubar.png")), dtype=np.int16)
+    bar = image[MENU_BAR[0]:MENU_BAR[1], :1300]
+    # Text on the bar's light background (not the screen's black beside a small window).
+    text = (bar.sum(axis=2) < 3 * 160).any(axis=0) & (bar.min(axis=2) > 200).any(axis=0)
+    titles = runs(text, 8)
+    check(len(titles) == len(MENUS), f"the menu bar shows {len(titles)} titles, not {len(MENUS)}")
+    return {name: ((a + b) // 2, a) for name, (a, b) in zip(MENUS, titles)}
+
+
+def shot_until(display, name, condition, seconds=20):
+    """Screenshots until the condition holds on one (redraws take their time,
+    more so in the sanitizer build); the last one either way."""
+    deadline = time.time() + seconds
+    while True:
+        image, _ = shot(display, name)
+        if condition(image) or time.time() > deadline:
+            return image
+        time.sleep(0.3)
+
+
+def choose(display, menu, row):
+    """Chooses the item at the row (from 0) of a menu of the menu bar with the
+    mouse: the menu's rows are the lines of text found below its title."""
+    centre, left = menu_titles(display)[menu]
+    display.click(centre, (MENU_BAR[0] + MENU_BAR[1]) // 2)
+    display.settle(0.8)
+    image = np.asarray(display.screenshot(os.path.join(SHOTS or display.folder, "menu-" + menu + ".png")), dtype=np.int16)
+    # Text rows inside the menu's light background (not its frame or shadow).
+    column = image[MENU_BAR[1] + 6:, left + 8:left + 80]
+    dark = (column.sum(axis=2) < 3 * 170).sum(axis=1)
+    light = (column.min(axis=2) > 220).sum(axis=1)
+    lines = runs((dark > 0) & (light > 30), 3)
+    check(len(lines) > row, f"the {menu} menu shows {len(lines)} items, not more than {row}")
+    a, b = lines[row]
+    display.click(left + 20, MENU_BAR[1] + 6 + (a + b) // 2)
+    display.settle(1.0)
+
+
+def dark_pixels(image, box):
+    x0, y0, x1, y1 = box
+    region = image[y0:y1, x0:x1]
+    return int((region.sum(axis=2) < 3 * 90).sum())
+
+
+def changed_pixels(a, b, box):
+    x0, y0, x1, y1 = box
+    return int((np.abs(a[y0:y1, x0:x1] - b[y0:y1, x0:x1]).sum(axis=2) > 30).sum())
+
+
+def near(mask, radius=1):
+    """The mask grown by `radius` pixels in every direction."""
+    grown = mask.copy()
+    padded = np.pad(mask, radius)
+    rows, cols = mask.shape
+    for dy in range(2 * radius + 1):
+        for dx in range(2 * radius + 1):
+            grown |= padded[dy:dy + rows, dx:dx + cols]
+    return grown
+
+
+def thumbnails(image):
+    """The graphs in the strip along the window's top: the white cards across
+    the middle of the strip, each wider than 60 pixels."""
+    row = image[72, :1300]
+    return sum(1 for a, b in runs((row > 245).all(axis=1), 2) if b - a > 60)
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def all_windows(display):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".*"], env=display.env,
+                         capture_output=True, text=True).stdout
+    return set(out.split())
+
+
+def answer_alert(display, before, button, buttons=3):
+    """Waits for a new window (the alert) and presses one of its buttons,
+    which lie side by side along its bottom, equally wide."""
+    def alert_window():
+        # The new window that is larger than a menu's or a tooltip's.
+        for window in all_windows(display) - before:
+            try:
+                x, y, w, h = display.geometry(window)
+            except AssertionError:
+                continue
+            if w > 150 and h > 80:
+                return (x, y, w, h)
+        return None
+
+    display.wait_for(alert_window, 15, "the alert")
+    display.settle(0.8)
+    x, y, w, h = alert_window()
+    shot(display, f"alert-{button}")
+    display.click(x + w * (2 * button + 1) // (2 * buttons), y + h - 22)
+    display.settle(1.0)
+
+
+def main_road(display):
+    work = display.folder
+    # Started without files: an untitled document.
+    display.start([PROGRAM], cwd=work)
+    display.wait_window("Untitled")
+    display.settle(2.0)
+    empty, _ = shot(display, "00-started")
+    # The CSV imported through the menu's open panel (Ctrl+O), typed as a path.
+    before = all_windows(display)
+    display.key("ctrl+o")
+    display.wait_for(lambda: display.windows("Open"), 15, "the open panel")
+    display.settle(1.0)
+    display.key("ctrl+l")
+    display.type(CSV)
+    display.key("Return")
+    display.wait_for(lambda: len(display.windows("Untitled")) >= 2, 20, "the imported data's window")
+    window = display.windows("Untitled")[-1]
+    x, y, w, h = display.geometry(window)
+    check((w, h) == (1300, 770), f"a new document's window is 1300 x 770, not {w} x {h}")
+    table = shot_until(display, "01-csv-imported",
+                       lambda i: dark_pixels(i, (0, 30, w, h)) > dark_pixels(empty, (0, 30, w, h)) + 3000)
+    # The table's cells: many more dark text pixels than in the empty document.
+    check(dark_pixels(table, (0, 30, w, h)) > dark_pixels(empty, (0, 30, w, h)) + 3000,
+          "the imported table shows no cells")
+
+    # A graph, then a points command, through the menus.
+    choose(display, "Graph", 0)
+    with_graph = shot_until(display, "02-graph-added", lambda i: thumbnails(i) == 2)
+    strip = (0, 24, w, 110)
+    check(changed_pixels(table, with_graph, strip) > 500, "adding a graph changed nothing in the graph strip")
+    # Undo and redo of the new graph (Ctrl+Z, Shift+Ctrl+Z).
+    display.key("ctrl+z")
+    undone = shot_until(display, "02a-graph-undone", lambda i: thumbnails(i) == 1)
+    check(thumbnails(table) == 1 and thumbnails(with_graph) == 2, "the strip does not show the graphs")
+    check(thumbnails(undone) == 1, "Ctrl+Z did not take the new graph away")
+    display.key("ctrl+shift+z")
+    redone = shot_until(display, "02b-graph-redone", lambda i: thumbnails(i) == 2)
+    check(thumbnails(redone) == 2, "Shift+Ctrl+Z did not bring the new graph back")
+    choose(display, "Commands", 2)  # Group, Plot, Points
+    shot(display, "03-points-added")
+
+    # Save with Ctrl+S: the file chooser takes a whole path in its name field.
+    saved = os.path.join(work, "saved.ambrl")
+    before = all_windows(display)
+    display.key("ctrl+s")
+    display.wait_for(lambda: display.windows("Save Document"), 15, "the save panel")
+    display.settle(1.0)
+    display.key("ctrl+a")
+    display.type(saved)
+    display.key("Return")
+    display.wait_for(lambda: os.path.exists(saved), 15, "the saved document")
+    display.settle(1.0)
+    check(all_windows(display) <= before, "the save panel stayed open")
+    # The points command went into the saved document's graphs.
+    graphs = os.path.join(saved, "Graphs")
+    stored = [open(os.path.join(graphs, f), errors="replace").read() for f in os.listdir(graphs)]
+    check(len(stored) == 2 and any("Scatter" in text for text in stored),
+          "the saved document does not hold the two graphs and the points command")
+    check(display.windows("saved.ambrl"), "the window's title is not the saved file's name")
+    exported = os.path.join(work, "from-saved.png")
+    batch = subprocess.run([PROGRAM, "-cmdline", "-script", saved, "-output", exported], cwd=work,
+                           capture_output=True, text=True, env=display.env, timeout=120)
+    check(batch.returncode == 0 and os.path.exists(exported),
+          f"the batch mode did not read the saved document: {batch.stdout}{batch.stderr}")
+
+    # A new document with Ctrl+N: a window of its own.
+    display.key("ctrl+n")
+    display.wait_for(lambda: len(display.windows("Untitled")) >= 1, 15, "a new document's window")
+    display.settle(1.5)
+    shot(display, "04-new-document")
+
+    # Quitting with the new document unsaved asks; Cancel keeps everything.
+    choose(display, "Graph", 0)  # a change, so that there is something to lose
+    before = all_windows(display)
+    display.key("ctrl+q")
+    answer_alert(display, before, 2)  # Save, Don't Save, Cancel
+    shot(display, "05-quit-cancelled")
+    check(display.running(), "Cancel in the quit alert ended the program")
+    check(display.windows("saved.ambrl") and display.windows("Untitled"), "a window went after Cancel")
+
+    # Quitting again: Don't Save ends the program, and its status is 0.
+    before = all_windows(display)
+    display.key("ctrl+q")
+    answer_alert(display, before, 1)
+    status = display.wait_exit(20)
+    check(status == 0, f"the program did not end with 0 after Don't Save: {status}\n" + display.program_log())
+
+    # Opened again (as the file manager opens it): the same document, its two graphs.
+    display.start([PROGRAM, saved], cwd=work)
+    window = display.wait_window("saved.ambrl")
+    again = shot_until(display, "06-reopened", lambda i: thumbnails(i) == 2)
+    check(thumbnails(again) == 2, "the reopened document does not show its two graphs")
+    # The wheel over the table scrolls it: other rows come into the window.
+    x, y, w, h = display.geometry(window)
+    display.xdotool("mousemove", "--sync", 330, h // 2)
+    for _ in range(3):
+        display.xdotool("click", 5)
+    scrolled = shot_until(display, "07-table-scrolled",
+                          lambda i: changed_pixels(again, i, (250, 130, 430, h - 10)) > 2000, 10)
+    check(changed_pixels(again, scrolled, (250, 130, 430, h - 10)) > 2000, "the wheel did not scroll the table")
+    before = all_windows(display)
+    display.key("ctrl+q")
+    if display.wait_exit(5) is None:
+        answer_alert(display, before, 1)
+        display.wait_exit(20)
+    check(not display.running(), "the program did not quit")
+
+
+def graph_matches_export(display, scale=1):
+    """The graph of a saved document on the screen is its PNG export at the
+    graph area's size (see the tolerance below); on a display of scale 2 it
+    has twice the pixels each way, as the export at 144 dpi has, not a
+    blurred enlargement. Zooming with a dragged rectangle, and its undo."""
+    work = display.folder
+    if scale != 1:
+        display.env["GDK_SCALE"] = str(scale)
+    filled = os.path.join(work, "filled.ambrl")
+    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", filled], cwd=work, check=True,
+                   capture_output=True, env=display.env, timeout=120)
+    display.start([PROGRAM, filled], cwd=work)
+    display.wait_window("filled.ambrl")
+    def graph_drawn(image):
+        part = image[110 * scale:330 * scale, 150 * scale:500 * scale]
+        return (int((part == 255).all(axis=2).sum()) > 20000 * scale * scale and
+                dark_pixels(image, (150 * scale, 110 * scale, 500 * scale, 330 * scale)) > 1000 * scale)
+
+    screen = shot_until(display, f"06-saved-graph-x{scale}", graph_drawn)
+    path = os.path.join(SHOTS or work, f"06-saved-graph-x{scale}.png")
+    # The graph area: the white rectangle right of the table in the window's upper half.
+    white = (screen == 255).all(axis=2)
+    rows = np.where(white[:, 200 * scale:].sum(axis=1) > 150 * scale)[0]
+    check(len(rows) > 50, f"no graph area on the screen ({path})")
+    top, bottom = rows.min(), rows.max() + 1
+    cols = np.where(white[top:bottom].sum(axis=0) > (bottom - top) * 0.5)[0]
+    left, right = cols.min(), cols.max() + 1
+    area = screen[top:bottom, left:right]
+    exported = os.path.join(work, "export.png")
+    subprocess.run([PROGRAM, "-cmdline", "-script", filled, "-output", exported, "-width", str((right - left) / scale),
+                    "-height", str((bottom - top) / scale), "-dpi", str(72 * scale)], cwd=work, check=True,
+                   capture_output=True, env=display.env, timeout=120)
+    export = np.asarray(Image.open(exported).convert("RGB"), dtype=np.int16)
+    check(export.shape == area.shape, f"export {export.shape} against screen {area.shape}")
+    check(dark_pixels(area, (0, 0, area.shape[1], area.shape[0])) > 400 * scale, "the graph area shows no marks")
+    # The tolerance: the same ink at the same places within one point (a
+    # pixel at scale 1, two at scale 2). The screen's view starts at a
+    # fraction of a point where the export starts at 0, and on the screen
+    # lines are drawn at least a device pixel wide (the window's line
+    # width), so the marks are darker there: ink is compared, not levels.
+    # Ink on the screen is darker than 160 in every colour; in the export
+    # lighter lines count too (230).
+    screen_ink = (area < 160).all(axis=2)
+    export_ink = (export < 230).all(axis=2)
+    unmatched_screen = float((screen_ink & ~near(export_ink, scale)).sum() / max(1, screen_ink.sum()))
+    unmatched_export = float(((export < 160).all(axis=2) & ~near(screen_ink, scale)).sum() / max(1, screen_ink.sum()))
+    Image.fromarray(np.concatenate([area, export], axis=0).astype(np.uint8)).save(
+        os.path.join(SHOTS or work, f"07-screen-above-export-x{scale}.png"))
+    check(unmatched_screen < 0.01 and unmatched_export < 0.01,
+          f"the graph on the screen is not its export: {unmatched_screen:.2%} of the screen's ink and "
+          f"{unmatched_export:.2%} of the export's lie more than a pixel from the other's")
+    # And the comparison can fail: the export moved by a tenth of the graph does not pass.
+    moved = np.roll(export_ink, area.shape[1] // 10, axis=1)
+    check(float((screen_ink & ~near(moved, scale)).sum() / screen_ink.sum()) > 0.05,
+          "the comparison cannot tell graphs apart")
+
+    # Zooming with a rectangle dragged over the graph (a real press, moves
+    # and release, which the view's tracking loop takes), and its undo.
+    box = (left, top, right, bottom)
+    gw, gh = right - left, bottom - top
+    display.drag(left + gw // 4, top + gh // 5, left + gw * 3 // 5, top + gh * 3 // 5)
+    def zoom_done(image):
+        # Changed, and the band the drag shows while it lasts is gone.
+        x0, y0, x1, y1 = box
+        part = image[y0:y1, x0:x1]
+        band = int(((part[:, :, 2] - part[:, :, 0]) > 60).sum())
+        return changed_pixels(screen, image, box) > 1500 * scale and band < 50
+
+    zoomed = shot_until(display, f"08-zoomed-x{scale}", zoom_done)
+    check(zoom_done(zoomed), "the dragged rectangle did not zoom the graph")
+    display.key("ctrl+z")
+    unzoomed = shot_until(display, f"09-zoom-undone-x{scale}", lambda i: changed_pixels(screen, i, box) < 50)
+    check(changed_pixels(screen, unzoomed, box) < 50, "Undo did not take the zoom back")
+    # Exported through the menu's panel (and its key, Shift+Ctrl+E), as PNG and as PDF.
+    if scale == 1:
+        for ending, magic, open_it in (("png", b"\x89PNG", lambda: choose(display, "File", 4)),
+                                       ("pdf", b"%PDF", lambda: display.key("ctrl+shift+e"))):
+            target = os.path.join(work, "exported." + ending)
+            open_it()
+            display.wait_for(lambda: display.windows("Export Graph"), 15, "the export panel")
+            display.settle(1.0)
+            display.key("ctrl+a")
+            display.type(target)
+            display.key("Return")
+            display.wait_for(lambda: os.path.exists(target) and os.path.getsize(target) > 0, 15, "the exported graph")
+            display.settle(0.5)
+            with open(target, "rb") as f:
+                check(f.read(4) == magic, f"the exported {ending} file is not {ending}")
+        check(Image.open(os.path.join(work, "exported.png")).size[0] > 100, "the exported PNG is empty")
+        # Copied, and read from the clipboard by another program (xclip) as PNG and as PDF.
+        choose(display, "Edit", 2)  # Undo, Redo, Copy Graph
+        for mime, magic in (("image/png", b"\x89PNG"), ("application/pdf", b"%PDF")):
+            read = subprocess.run(["xclip", "-selection", "clipboard", "-t", mime, "-o"], env=display.env,
+                                  capture_output=True, timeout=30)
+            check(read.returncode == 0 and read.stdout[:4] == magic,
+                  f"xclip did not read the copied graph as {mime}: {read.stderr!r}")
+        pasted = os.path.join(work, "pasted.png")
+        with open(pasted, "wb") as f:
+            f.write(subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], env=display.env,
+                                   capture_output=True, timeout=30).stdout)
+        copied = np.asarray(Image.open(pasted).convert("RGB"), dtype=np.int16)
+        check(dark_pixels(copied, (0, 0, copied.shape[1], copied.shape[0])) > 400, "the copied picture is blank")
+    # The document counts the zoom and its undo as changes: quitting asks.
+    before = all_windows(display)
+    display.key("ctrl+q")
+    answer_alert(display, before, 1)
+    status = display.wait_exit(20)
+    check(status == 0, f"the program did not quit with status 0: {status}\n" + display.program_log()[-3000:])
+
+
+def without_display(display):
+    """Without a display the program says so in one line, names the batch
+    mode, and ends with status 1, files named or not."""
+    env = {k: v for k, v in display.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    for args in ([], [CSV]):
+        run = subprocess.run([PROGRAM] + args, env=env, capture_output=True, text=True, timeout=60)
+        lines = [line for line in run.stdout.split("\n") if line]
+        check(run.returncode == 1, f"status {run.returncode} without a display")
+        check(len(lines) == 1 and "no display" in lines[0] and "ambrl -help" in lines[0],
+              f"not one line naming the batch mode: {run.stdout!r}")
+
+
+def main():
+    failures = []
+    def graph_at_scale_2(display):
+        graph_matches_export(display, 2)
+
+    for step in (without_display, main_road, graph_matches_export, graph_at_scale_2):
+        display = Display()
+        try:
+            step(display)
+            print(f"ok   {step.__name__}")
+        except AssertionError as fault:
+            failures.append(step.__name__)
+            print(f"FAIL {step.__name__}: {fault}")
+        finally:
+            display.close()
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
