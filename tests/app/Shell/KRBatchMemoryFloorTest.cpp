@@ -127,12 +127,14 @@ TEST(BatchMemoryFloor, JobsUnderAnAddressSpaceLimitEndWithAStatusAndAMessage) {
 }
 
 // A raised or lifted stack limit makes every thread's stack as large: the
-// same job still runs where it runs with the usual 8 MB.
+// same job still runs where it runs with the usual 8 MB. (The program maps
+// the display's libraries too, for its windows: about 8 MB of address space
+// more than the batch mode alone needs, so the smallest limit tried is 248.)
 TEST(BatchMemoryFloor, ARaisedStackLimitLeavesRoomForTheLibrariesThreads) {
     const Job job = exampleJob("batch-memory-floor-stack");
     if (HasFailure()) return;
     for (const char* stack : {"67108864", "unlimited"}) {
-        for (int64_t mb : {232, 264, 300}) {
+        for (int64_t mb : {248, 264, 300}) {
             for (const char* name : {"graph.pdf", "graph.png"}) {
                 const Finished done = job.into(name, mb, stack);
                 const std::string where = std::string(stack) + " stack, " + std::to_string(mb) + " MB, " + name +
