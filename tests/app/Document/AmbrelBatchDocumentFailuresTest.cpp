@@ -356,7 +356,13 @@ TEST_F(BatchFailures, AGzipBombIsRefusedEarlyAsItIsRead) {
         EXPECT_EQ(WEXITSTATUS(status), 1) << c.name << ": " << printed;
         EXPECT_TRUE(contains(printed, "is too large to import")) << c.name << ": " << printed;
         EXPECT_TRUE(contains(printed, "MB, more than 200 times the file's size; nothing was imported")) << printed;
+#ifdef BATCH_TEST_SANITIZED
+        // The instrumented reader is some thirty times slower: the bound
+        // still tells a refusal as it reads from one after the whole file.
+        EXPECT_LT(seconds, 8 * c.seconds) << c.name;
+#else
         EXPECT_LT(seconds, c.seconds) << c.name;
+#endif
     }
 }
 

@@ -11,6 +11,14 @@
 #include "tests/app/Shell/LimitedRun.h"
 #include "tests/support/TestSupport.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define THREAD_FLOOR_TEST_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define THREAD_FLOOR_TEST_LEAK_CHECKED 1
+#endif
+#endif
+
 namespace kr_batch_thread_floor_test_file {
 
 namespace fs = std::filesystem;
@@ -37,6 +45,12 @@ TEST(BatchThreadFloor, JobsUnderAProcessLimitEndWithTheirOutputOrAMessage) {
     ASSERT_TRUE(fs::exists("/usr/bin/setpriv")) << "setpriv is missing: run scripts/install-deps";
     const fs::path examples = fs::path(source) / "examples";
     const fs::path folder = ambrel_test::freshDir("batch-thread-floor");
+#ifdef THREAD_FLOOR_TEST_LEAK_CHECKED
+    // The leak checker stops the program's threads at its end through a
+    // thread of its own, which the process limit refuses as well.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+#endif
     for (int limit : {1, 2, 3, 4, 5, 6, 8, 12, 64}) {
         for (const char* name : {"graph.png", "graph.pdf", "graph.ambrl"}) {
             const fs::path output = folder / name;

@@ -147,8 +147,10 @@ TEST_F(BackgroundImport, AMaskWhoseLinesGiveNoTestKeepsWhatItsTypeSaysOfNoTests)
 // is named, and when it was the only one the table is left as it was. Text
 // the reader converts (UTF-16 with zero bytes in every character) is still text.
 TEST_F(BackgroundImport, AFileThatIsNotTextIsNamedAndNothingOfItIsImported) {
-    const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\t7\n", 26);
-    const std::string wide("\xff\xfe" "3\0\t\0w\0\n\0", 10);
+    static const char png[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\t7\n";
+    static const char utf16[] = "\xff\xfe" "3\0\t\0w\0\n\0";
+    const std::string binary(png, sizeof png - 1);
+    const std::string wide(utf16, sizeof utf16 - 1);
     const struct {
         std::vector<std::string> files;
         Strings numbers;  // none: no columns were added
