@@ -49,7 +49,7 @@ int KRWorkTicket::openFile(const std::string& folder, const platform::PropertyLi
         return -1;
     }
     if (!platform::Workspace::openFileWithApplication(path, "Ambrel")) {
-        if (error) *error = "no running Ambrel application took the job (this build has no interactive application)";
+        if (error) *error = "no running Ambrel application took the job (the application does not take batch jobs yet)";
         return -1;
     }
     return 1;
