@@ -130,6 +130,38 @@ def thumbnails(image):
     return sum(1 for a, b in runs((row > 245).all(axis=1), 2) if b - a > 60)
 
 
+# A command row's border and its selection mark (the row boxes' colours).
+ROW_BORDER = (140, 140, 140)
+SELECTION = (44, 87, 255)
+
+
+def command_rows(image, w, h):
+    """The command rows of the window's command list: boxes right of the
+    table whose top and bottom edges are runs of the border colour, more
+    than 150 pixels long, found by their left ends."""
+    region = image[110:h, 250:w]
+    border = (np.abs(region - ROW_BORDER).sum(axis=2) < 12) | (np.abs(region - SELECTION).sum(axis=2) < 12)
+    edges = []
+    for y in range(region.shape[0]):
+        for a, b in runs(border[y], 1):
+            if b - a > 150:
+                edges.append((y, a, b))
+    # Edges that share their ends pair up into boxes, top and bottom.
+    boxes = []
+    for i, (y, a, b) in enumerate(edges):
+        below = [e for e in edges[i + 1:] if abs(e[1] - a) <= 1 and abs(e[2] - b) <= 1 and e[0] - y > 10]
+        if below and not any(abs(y - top) < 3 and abs(a - left) <= 1 for left, top, _, _ in boxes):
+            boxes.append((a, y, b, min(e[0] for e in below)))
+    # A box's bottom edge paired with the next row's bottom is no row.
+    return [(250 + a, 110 + y, 250 + b, 110 + bottom) for i, (a, y, b, bottom) in enumerate(boxes)
+            if not any(abs(y - o[3]) < 3 for o in boxes[:i])]
+
+
+def selection_pixels(image, box):
+    x0, y0, x1, y1 = box
+    return int((np.abs(image[y0:y1 + 1, x0:x1] - SELECTION).sum(axis=2) < 30).sum())
+
+
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -202,7 +234,18 @@ def main_road(display):
     redone = shot_until(display, "02b-graph-redone", lambda i: thumbnails(i) == 2)
     check(thumbnails(redone) == 2, "Shift+Ctrl+Z did not bring the new graph back")
     choose(display, "Commands", 2)  # Group, Plot, Points
-    shot(display, "03-points-added")
+    # The current graph's command list shows one row more, the points command's, and a click selects it.
+    listed = len(command_rows(redone, w, h))
+    check(listed > 0, "the command list shows no rows of the current graph's commands")
+    with_points = shot_until(display, "03-points-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
+    rows = command_rows(with_points, w, h)
+    check(len(rows) == listed + 1, f"the command list shows {len(rows)} rows after the points command, not {listed + 1}")
+    row = rows[-1]
+    check(not any(selection_pixels(with_points, box) for box in rows), "a row is selected before a click")
+    display.click((row[0] + row[2]) // 2, (row[1] + row[3]) // 2)
+    selected = shot_until(display, "03a-points-row-selected", lambda i: selection_pixels(i, row) > 100, 10)
+    check(selection_pixels(selected, row) > 100, "a click on the command's row did not select it")
+    check(all(selection_pixels(selected, box) == 0 for box in rows[:-1]), "the click selected other rows too")
 
     # Save with Ctrl+S: the file chooser takes a whole path in its name field.
     saved = os.path.join(work, "saved.ambrl")
