@@ -246,6 +246,11 @@ def main_road(display):
     selected = shot_until(display, "03a-points-row-selected", lambda i: selection_pixels(i, row) > 100, 10)
     check(selection_pixels(selected, row) > 100, "a click on the command's row did not select it")
     check(all(selection_pixels(selected, box) == 0 for box in rows[:-1]), "the click selected other rows too")
+    # The row shows its disclosure triangle and name, before the click and after it.
+    inside = (row[0] + 3, row[1] + 3, row[2] - 3, row[3] - 2)
+    check(dark_pixels(with_points, inside) > 40, "the new command's row shows no triangle or name")
+    check(dark_pixels(selected, inside) >= dark_pixels(with_points, inside) - 5,
+          "the selected row lost its triangle or name")
 
     # Save with Ctrl+S: the file chooser takes a whole path in its name field.
     saved = os.path.join(work, "saved.ambrl")
