@@ -462,6 +462,9 @@ int GtkScreenPresenter::runPopUpMenu(ScreenWindow& window, PopUpButton& button, 
     gtk_popover_popup(GTK_POPOVER(popover));
     runModal(choice.done);
     g_signal_handlers_disconnect_by_data(popover, &choice);
+    // Closed before it goes, so that its grab of the pointer goes with it.
+    if (gtk_widget_get_visible(popover)) gtk_popover_popdown(GTK_POPOVER(popover));
+    RunLoop::main().runOnce(std::chrono::milliseconds(0));
     for (GtkWidget* child = gtk_widget_get_first_child(items); child; child = gtk_widget_get_next_sibling(child))
         g_signal_handlers_disconnect_by_data(child, &choice);
     gtk_widget_unparent(popover);

@@ -162,6 +162,68 @@ def selection_pixels(image, box):
     return int((np.abs(image[y0:y1 + 1, x0:x1] - SELECTION).sum(axis=2) < 30).sum())
 
 
+# The settings of an opened command row: one line per setting below the row
+# band, the column pop-ups first (a points command's X and Y are its 12th and
+# 13th), each pop-up from 160 points right of the row's left edge.
+SETTING_LINE = 22
+X_LINE, Y_LINE = 11, 12
+
+
+def pick_from_pop_up(display, name, at, item):
+    """Clicks the pop-up button at the point and the item (from 0) among the
+    lines of text of the menu shown below it."""
+    x, y = at
+
+    def menu_lines(image):
+        column = image[y + 8:y + 400, x - 25:x + 30]
+        ink = column.sum(axis=2) < 3 * 150
+        inside = (column.min(axis=2) > 230).sum(axis=1) > 25
+        if not inside.any():
+            return []
+        # Not the menu's edges: columns dark the whole way down the menu.
+        ink[:, ink[inside].mean(axis=0) > 0.5] = False
+        return runs((ink.sum(axis=1) > 0) & inside, 4)
+
+    display.click(x, y)
+    # The program may still be drawing after the last choice when the click comes.
+    lines = menu_lines(shot_until(display, name, lambda i: len(menu_lines(i)) > item, 10))
+    check(len(lines) > item, f"the pop-up menu shows {len(lines)} items, not more than {item} ({name})")
+    a, b = lines[item]
+    display.click(x - 20, y + 8 + (a + b) // 2)
+    display.settle(1.0)
+
+
+def choose_points_columns(display, row, list_top, w):
+    """Opens the points command's row by its triangle, chooses its X and Y
+    columns through their pop-ups (the menus list "#", then the table's
+    columns "time" and "signal"), and checks that the graph above the list
+    draws the points."""
+    graph = (row[0], 110, w - 10, list_top - 8)
+    before, _ = shot(display, "03b-before-columns")
+    display.click(row[0] + 12, row[1] + 14)
+    opened = shot_until(display, "03c-points-row-opened",
+                        lambda i: changed_pixels(before, i, (row[0], row[3], row[2], row[3] + 200)) > 2000, 10)
+    check(changed_pixels(before, opened, (row[0], row[3], row[2], row[3] + 200)) > 2000,
+          "the triangle did not open the command's settings")
+    # The opened row is scrolled into view: its top is where its selection mark now begins.
+    marks = np.where((np.abs(opened[110:, row[0] + 100] - SELECTION).sum(axis=1) < 30))[0]
+    check(len(marks) > 0, "the opened row is not to be seen")
+    top = 110 + int(marks[0])
+
+    def line(n):
+        return (row[0] + 230, top + 39 + n * SETTING_LINE)
+    pick_from_pop_up(display, "03d-x-pop-up", line(X_LINE), 1)  # time
+    pick_from_pop_up(display, "03e-y-pop-up", line(Y_LINE), 2)  # signal
+    # The markers' thin rings: ink darker than 160 in every colour, one ring
+    # of a dozen pixels for each of the sixty rows (before, a single one).
+    def ink(image):
+        x0, y0, x1, y1 = graph
+        return int((image[y0:y1, x0:x1] < 160).all(axis=2).sum())
+
+    drawn = shot_until(display, "03f-points-drawn", lambda i: ink(i) > ink(before) + 300)
+    check(ink(drawn) > ink(before) + 300, "the graph does not draw the points of the chosen columns")
+
+
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -251,6 +313,7 @@ def main_road(display):
     check(dark_pixels(with_points, inside) > 40, "the new command's row shows no triangle or name")
     check(dark_pixels(selected, inside) >= dark_pixels(with_points, inside) - 5,
           "the selected row lost its triangle or name")
+    choose_points_columns(display, row, rows[0][1], w)
 
     # Save with Ctrl+S: the file chooser takes a whole path in its name field.
     saved = os.path.join(work, "saved.ambrl")
