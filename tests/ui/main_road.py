@@ -4,7 +4,9 @@ X server (Xvfb) with real input events (XTEST through xdotool): started
 without files, an untitled document; the bundled CSV imported through the
 open panel (Ctrl+O), its cells shown; a graph added through the menu, taken
 away with Ctrl+Z and brought back with Shift+Ctrl+Z; a points command added
-through the add-command menu; the document saved with Ctrl+S through the
+through the add-command menu, its row in the command list selected by a
+click and opened by its triangle, its X and Y columns chosen through the
+settings' pop-ups and the graph drawing the points; the document saved with Ctrl+S through the
 file chooser, the saved file holding both graphs and the points command and
 read again by the batch mode; a new document with Ctrl+N; quitting with
 unsaved changes asks, Cancel keeps the program and its windows, Don't Save
