@@ -26,6 +26,8 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Screen/ScreenPresenter.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/ScrollView.h"
+#include "shared/Support/ViewList/VQViewList.h"
 #include "platform/Undo/UndoManager.h"
 
 namespace fs = std::filesystem;
@@ -157,6 +159,63 @@ std::map<const DataDocument*, std::shared_ptr<GraphAreaView>>& graphAreas() {
 
 platform::RunLoop::Token graphAreaTimer = 0;
 
+// The command list's pane on a display: a scroll view filling the pane with
+// a view list inside, connected to the current graph's command list (the
+// rows are the commands' boxes). Another graph made current takes the list over.
+struct CommandListHost {
+    std::shared_ptr<platform::ScrollView> scroll = std::make_shared<platform::ScrollView>();
+    std::shared_ptr<VQViewList> list = std::make_shared<VQViewList>();
+    AmbrelDocument* document = nullptr;
+    DataDocumentDrawing* connected = nullptr;
+};
+
+std::map<const DataDocument*, CommandListHost>& commandLists() {
+    static std::map<const DataDocument*, CommandListHost> lists;
+    return lists;
+}
+
+bool graphOf(AmbrelDocument& document, const DataDocumentDrawing* graph) {
+    for (int64_t i = 0; i < document.numberOfGraphs(); ++i)
+        if (document.graphAtLocation(i) == graph) return true;
+    return false;
+}
+
+void followCurrentGraph(CommandListHost& host) {
+    AmbrelDocument& document = *host.document;
+    DataDocumentDrawing* current = document.currentGraph();
+    if (current == host.connected) return;
+    if (host.connected && graphOf(document, host.connected)) host.connected->commandController().disconnectViewList();
+    else host.list->removeAllViews();
+    host.connected = current;
+    if (!current) return;
+    current->commandController().connectViewList(host.list);
+    current->commandController().forceViewReset();
+}
+
+void placeCommandList(AmbrelDocument& document, DataDocument& shown) {
+    const std::shared_ptr<platform::View>& pane = shown.viewForCommands();
+    if (!pane) return;
+    CommandListHost& host = commandLists()[&shown];
+    host.document = &document;
+    if (!host.scroll->superview()) {
+        host.scroll->setDocumentView(host.list);
+        pane->addSubview(host.scroll);
+    }
+    host.scroll->setFrame({0, 0, pane->width(), pane->height()});
+    host.scroll->setContentSize(pane->width(), pane->height());
+    host.list->fitFrameAroundList();
+    followCurrentGraph(host);
+}
+
+void takeOutCommandList(DataDocument& shown) {
+    auto it = commandLists().find(&shown);
+    if (it == commandLists().end()) return;
+    if (DataDocumentDrawing* graph = it->second.connected; graph && graphOf(*it->second.document, graph))
+        graph->commandController().disconnectViewList();
+    it->second.scroll->removeFromSuperview();
+    commandLists().erase(it);
+}
+
 void placeDrawingView(AmbrelDocument& document, DataDocument& shown) {
     KRDocumentGraphView* graph = shown.graphView();
     const std::shared_ptr<platform::View>& area = shown.scrollForDrawView();
@@ -190,6 +249,7 @@ void windowDidResize(platform::Window& window) {
     shown->placeGraphViewOnScreen();
     shown->resetDrawingViewSize();
     placeDrawingView(*document, *shown);
+    placeCommandList(*document, *shown);
 }
 
 // ---- the menu bar ----------------------------------------------------------------------------
@@ -296,6 +356,7 @@ void closeDocument(AmbrelDocument& document) {
     }
     if (DataDocument* shown = windowOf(&document)) {
         takeOutDrawingView(*shown);
+        takeOutCommandList(*shown);
         shown->window()->close();
     }
     controller().closeDocument(&document);
@@ -406,6 +467,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     platform::ScreenPresenter& screen = platform::ScreenPresenter::start(std::move(handlers));
     graphAreaTimer = loop.scheduleTimer(std::chrono::milliseconds(15), [] {
         for (auto& [shown, host] : graphAreas()) host->follow();
+        for (auto& [shown, host] : commandLists()) followCurrentGraph(host);
     }, true);
     app.setUnsavedReview(reviewUnsaved);
     // Each document shown gets its window on the display.
@@ -415,6 +477,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         layOutSplits(shown);
         shown.placeGraphViewOnScreen();
         placeDrawingView(document, shown);
+        placeCommandList(document, shown);
         shown.window()->orderFront();
     });
     auto menu = makeMainMenu(VQAmbrelApp::thisIsABetaVersion());
@@ -436,6 +499,7 @@ void stopInteractive() {
     graphAreaTimer = 0;
     for (auto& [shown, host] : graphAreas()) host->removeFromSuperview();
     graphAreas().clear();
+    while (!commandLists().empty()) takeOutCommandList(const_cast<DataDocument&>(*commandLists().begin()->first));
     // The documents go while the program still runs: what their windows
     // drew holds drawing state of this thread, which ends before the
     // controller's own end at exit.

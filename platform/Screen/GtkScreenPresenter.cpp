@@ -7,9 +7,11 @@
 #include <utility>
 
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Screen/ScreenControls.h"
 #include "platform/Screen/ScreenMenuKeys.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/UI/Screen.h"
 #include "platform/UI/ScrollView.h"
 #include "platform/UI/View.h"
@@ -211,6 +213,16 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
     lastLocation_ = translated->locationInWindow;
     switch (type) {
         case EventType::LeftMouseDown:
+            // Buttons and pop-up buttons are worked here; the press goes no further.
+            if (model->contentView() &&
+                pressControl(*model->contentView(), translated->locationInWindow,
+                             [&](PopUpButton& button, const GraphicsRect& rect) {
+                                 return runPopUpMenu(window, button, rect);
+                             })) {
+                window.invalidateAll();
+                break;
+            }
+            [[fallthrough]];
         case EventType::RightMouseDown:
             buttonDown_ = type == EventType::LeftMouseDown;
             ++tracking_;
@@ -404,6 +416,59 @@ void GtkScreenPresenter::validateMenus() {
 
 void GtkScreenPresenter::runModal(const bool& done) {
     while (!done) RunLoop::main().runOnce(std::chrono::milliseconds(100));
+}
+
+int GtkScreenPresenter::runPopUpMenu(ScreenWindow& window, PopUpButton& button, const GraphicsRect& inWindow) {
+    struct Choice {
+        bool done = false;
+        int index = -1;
+    } choice;
+    GtkWidget* popover = gtk_popover_new();
+    gtk_widget_set_parent(popover, window.canvas());
+    gtk_popover_set_has_arrow(GTK_POPOVER(popover), FALSE);
+    gtk_popover_set_position(GTK_POPOVER(popover), GTK_POS_BOTTOM);
+    GtkWidget* items = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    const int selected = button.indexOfSelectedItem();
+    for (int i = 0; i < button.numberOfItems(); ++i) {
+        std::shared_ptr<MenuItem> item = button.itemAtIndex(i);
+        if (!item || item->isHidden()) continue;
+        if (item->isSeparator()) {
+            gtk_box_append(GTK_BOX(items), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
+            continue;
+        }
+        GtkWidget* row = gtk_button_new_with_label(((i == selected ? "\u2713 " : "   ") + item->title()).c_str());
+        gtk_button_set_has_frame(GTK_BUTTON(row), FALSE);
+        gtk_widget_set_halign(gtk_button_get_child(GTK_BUTTON(row)), GTK_ALIGN_START);
+        gtk_widget_set_sensitive(row, item->isEnabled() || !button.autoenablesItems());
+        g_object_set_data(G_OBJECT(row), "ambrel-index", GINT_TO_POINTER(i + 1));
+        g_signal_connect(row, "clicked", G_CALLBACK(+[](GtkButton* pressed, gpointer data) {
+                             auto* answer = static_cast<Choice*>(data);
+                             answer->index = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(pressed), "ambrel-index")) - 1;
+                             answer->done = true;
+                         }),
+                         &choice);
+        gtk_box_append(GTK_BOX(items), row);
+    }
+    gtk_popover_set_child(GTK_POPOVER(popover), items);
+    // The canvas counts y downward from its top.
+    const int height = gtk_widget_get_height(window.canvas());
+    const GdkRectangle at{int(inWindow.x), int(height - (inWindow.y + inWindow.height)), int(inWindow.width),
+                          int(inWindow.height)};
+    gtk_popover_set_pointing_to(GTK_POPOVER(popover), &at);
+    g_signal_connect(popover, "closed", G_CALLBACK(+[](GtkPopover*, gpointer data) {
+                         static_cast<Choice*>(data)->done = true;
+                     }),
+                     &choice);
+    gtk_popover_popup(GTK_POPOVER(popover));
+    runModal(choice.done);
+    g_signal_handlers_disconnect_by_data(popover, &choice);
+    // Closed before it goes, so that its grab of the pointer goes with it.
+    if (gtk_widget_get_visible(popover)) gtk_popover_popdown(GTK_POPOVER(popover));
+    RunLoop::main().runOnce(std::chrono::milliseconds(0));
+    for (GtkWidget* child = gtk_widget_get_first_child(items); child; child = gtk_widget_get_next_sibling(child))
+        g_signal_handlers_disconnect_by_data(child, &choice);
+    gtk_widget_unparent(popover);
+    return choice.index;
 }
 
 GtkWidget* GtkScreenPresenter::parentWidget(Window* parent) const {

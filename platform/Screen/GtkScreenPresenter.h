@@ -25,6 +25,7 @@ typedef struct _GdkEvent GdkEvent;
 
 namespace platform {
 
+class PopUpButton;
 class ScreenWindow;
 class View;
 
@@ -65,6 +66,9 @@ public:
     bool nextTrackedEvent(std::chrono::steady_clock::duration timeout, std::optional<Event>& event) override;
     // Runs the main run loop until `done` or the window it waits on goes.
     void runModal(const bool& done);
+    // Shows the pop-up button's menu over it (a rectangle of the window, y
+    // upward) until the user picks an item or leaves; the item's index or -1.
+    int runPopUpMenu(ScreenWindow& window, PopUpButton& button, const GraphicsRect& inWindow);
 
 private:
     ScreenWindow* windowOf(const Window& window) const;

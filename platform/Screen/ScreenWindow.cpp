@@ -8,6 +8,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Screen/GtkScreenPresenter.h"
+#include "platform/Screen/ScreenControls.h"
 #include "platform/UI/View.h"
 
 // ---- the canvas: a widget whose snapshot, size and events are the window's ----
@@ -173,6 +174,7 @@ void ScreenWindow::drawInto(GraphicsContext& context, const std::vector<Graphics
             for (const GraphicsRect& r : parts) inContent.push_back({r.x - frame.x, r.y - frame.y, r.width, r.height});
         }
         content.drawHierarchyInRects(context, inContent);
+        drawControlFaces(context, content, inContent);
     }
     context.restoreGState();
 }

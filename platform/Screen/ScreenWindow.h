@@ -35,6 +35,8 @@ public:
 
     std::shared_ptr<Window> model() const { return model_.lock(); }
     GtkWidget* gtkWindow() const { return window_; }
+    // The widget that shows the content (the place of pop-overs over it).
+    GtkWidget* canvas() const { return canvas_; }
     void present();
     void updateTitle();
     // A rectangle of the window (window coordinates, y upward) to draw again.

@@ -210,8 +210,9 @@ void View::drawHierarchyInRects(GraphicsContext& context, const std::vector<Grap
     }
     if (mine.empty()) return;
     context.saveGState();
+    // Only the parts asked for: their union may take in subviews that are not drawn again.
     context.beginPath();
-    context.addRect(area);
+    for (const GraphicsRect& cut : mine) context.addRect(cut);
     context.clip();
     // Kept aside while drawRect runs, so that a nested drawing of this view keeps its own.
     std::vector<GraphicsRect> outer = std::exchange(rectsBeingDrawn_, mine);

@@ -4,7 +4,9 @@ X server (Xvfb) with real input events (XTEST through xdotool): started
 without files, an untitled document; the bundled CSV imported through the
 open panel (Ctrl+O), its cells shown; a graph added through the menu, taken
 away with Ctrl+Z and brought back with Shift+Ctrl+Z; a points command added
-through the add-command menu; the document saved with Ctrl+S through the
+through the add-command menu, its row in the command list selected by a
+click and opened by its triangle, its X and Y columns chosen through the
+settings' pop-ups and the graph drawing the points; the document saved with Ctrl+S through the
 file chooser, the saved file holding both graphs and the points command and
 read again by the batch mode; a new document with Ctrl+N; quitting with
 unsaved changes asks, Cancel keeps the program and its windows, Don't Save
@@ -130,6 +132,100 @@ def thumbnails(image):
     return sum(1 for a, b in runs((row > 245).all(axis=1), 2) if b - a > 60)
 
 
+# A command row's border and its selection mark (the row boxes' colours).
+ROW_BORDER = (140, 140, 140)
+SELECTION = (44, 87, 255)
+
+
+def command_rows(image, w, h):
+    """The command rows of the window's command list: boxes right of the
+    table whose top and bottom edges are runs of the border colour, more
+    than 150 pixels long, found by their left ends."""
+    region = image[110:h, 250:w]
+    border = (np.abs(region - ROW_BORDER).sum(axis=2) < 12) | (np.abs(region - SELECTION).sum(axis=2) < 12)
+    edges = []
+    for y in range(region.shape[0]):
+        for a, b in runs(border[y], 1):
+            if b - a > 150:
+                edges.append((y, a, b))
+    # Edges that share their ends pair up into boxes, top and bottom.
+    boxes = []
+    for i, (y, a, b) in enumerate(edges):
+        below = [e for e in edges[i + 1:] if abs(e[1] - a) <= 1 and abs(e[2] - b) <= 1 and e[0] - y > 10]
+        if below and not any(abs(y - top) < 3 and abs(a - left) <= 1 for left, top, _, _ in boxes):
+            boxes.append((a, y, b, min(e[0] for e in below)))
+    # A box's bottom edge paired with the next row's bottom is no row.
+    return [(250 + a, 110 + y, 250 + b, 110 + bottom) for i, (a, y, b, bottom) in enumerate(boxes)
+            if not any(abs(y - o[3]) < 3 for o in boxes[:i])]
+
+
+def selection_pixels(image, box):
+    x0, y0, x1, y1 = box
+    return int((np.abs(image[y0:y1 + 1, x0:x1] - SELECTION).sum(axis=2) < 30).sum())
+
+
+# The settings of an opened command row: one line per setting below the row
+# band, the column pop-ups first (a points command's X and Y are its 12th and
+# 13th), each pop-up from 160 points right of the row's left edge.
+SETTING_LINE = 22
+X_LINE, Y_LINE = 11, 12
+
+
+def pick_from_pop_up(display, name, at, item):
+    """Clicks the pop-up button at the point and the item (from 0) among the
+    lines of text of the menu shown below it."""
+    x, y = at
+
+    def menu_lines(image):
+        column = image[y + 8:y + 400, x - 25:x + 30]
+        ink = column.sum(axis=2) < 3 * 150
+        inside = (column.min(axis=2) > 230).sum(axis=1) > 25
+        if not inside.any():
+            return []
+        # Not the menu's edges: columns dark the whole way down the menu.
+        ink[:, ink[inside].mean(axis=0) > 0.5] = False
+        return runs((ink.sum(axis=1) > 0) & inside, 4)
+
+    display.click(x, y)
+    # The program may still be drawing after the last choice when the click comes.
+    lines = menu_lines(shot_until(display, name, lambda i: len(menu_lines(i)) > item, 10))
+    check(len(lines) > item, f"the pop-up menu shows {len(lines)} items, not more than {item} ({name})")
+    a, b = lines[item]
+    display.click(x - 20, y + 8 + (a + b) // 2)
+    display.settle(1.0)
+
+
+def choose_points_columns(display, row, list_top, w):
+    """Opens the points command's row by its triangle, chooses its X and Y
+    columns through their pop-ups (the menus list "#", then the table's
+    columns "time" and "signal"), and checks that the graph above the list
+    draws the points."""
+    graph = (row[0], 110, w - 10, list_top - 8)
+    before, _ = shot(display, "03b-before-columns")
+    display.click(row[0] + 12, row[1] + 14)
+    opened = shot_until(display, "03c-points-row-opened",
+                        lambda i: changed_pixels(before, i, (row[0], row[3], row[2], row[3] + 200)) > 2000, 10)
+    check(changed_pixels(before, opened, (row[0], row[3], row[2], row[3] + 200)) > 2000,
+          "the triangle did not open the command's settings")
+    # The opened row is scrolled into view: its top is where its selection mark now begins.
+    marks = np.where((np.abs(opened[110:, row[0] + 100] - SELECTION).sum(axis=1) < 30))[0]
+    check(len(marks) > 0, "the opened row is not to be seen")
+    top = 110 + int(marks[0])
+
+    def line(n):
+        return (row[0] + 230, top + 39 + n * SETTING_LINE)
+    pick_from_pop_up(display, "03d-x-pop-up", line(X_LINE), 1)  # time
+    pick_from_pop_up(display, "03e-y-pop-up", line(Y_LINE), 2)  # signal
+    # The markers' thin rings: ink darker than 160 in every colour, one ring
+    # of a dozen pixels for each of the sixty rows (before, a single one).
+    def ink(image):
+        x0, y0, x1, y1 = graph
+        return int((image[y0:y1, x0:x1] < 160).all(axis=2).sum())
+
+    drawn = shot_until(display, "03f-points-drawn", lambda i: ink(i) > ink(before) + 300)
+    check(ink(drawn) > ink(before) + 300, "the graph does not draw the points of the chosen columns")
+
+
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -202,7 +298,24 @@ def main_road(display):
     redone = shot_until(display, "02b-graph-redone", lambda i: thumbnails(i) == 2)
     check(thumbnails(redone) == 2, "Shift+Ctrl+Z did not bring the new graph back")
     choose(display, "Commands", 2)  # Group, Plot, Points
-    shot(display, "03-points-added")
+    # The current graph's command list shows one row more, the points command's, and a click selects it.
+    listed = len(command_rows(redone, w, h))
+    check(listed > 0, "the command list shows no rows of the current graph's commands")
+    with_points = shot_until(display, "03-points-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
+    rows = command_rows(with_points, w, h)
+    check(len(rows) == listed + 1, f"the command list shows {len(rows)} rows after the points command, not {listed + 1}")
+    row = rows[-1]
+    check(not any(selection_pixels(with_points, box) for box in rows), "a row is selected before a click")
+    display.click((row[0] + row[2]) // 2, (row[1] + row[3]) // 2)
+    selected = shot_until(display, "03a-points-row-selected", lambda i: selection_pixels(i, row) > 100, 10)
+    check(selection_pixels(selected, row) > 100, "a click on the command's row did not select it")
+    check(all(selection_pixels(selected, box) == 0 for box in rows[:-1]), "the click selected other rows too")
+    # The row shows its disclosure triangle and name, before the click and after it.
+    inside = (row[0] + 3, row[1] + 3, row[2] - 3, row[3] - 2)
+    check(dark_pixels(with_points, inside) > 40, "the new command's row shows no triangle or name")
+    check(dark_pixels(selected, inside) >= dark_pixels(with_points, inside) - 5,
+          "the selected row lost its triangle or name")
+    choose_points_columns(display, row, rows[0][1], w)
 
     # Save with Ctrl+S: the file chooser takes a whole path in its name field.
     saved = os.path.join(work, "saved.ambrl")

@@ -2,17 +2,23 @@
 // row template, handed the command, opened and closed with it, and the
 // command's answers to what the box asks (its settings area, drops, the
 // focus chain), and to what the list asks of its entries.
+#include <algorithm>
 #include <utility>
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorMenu.h"
 #include "app/InputControllers/KRGearButton.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
 #include "app/Views/CommandView/KRCommandView.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Dragging.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDragView.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -237,20 +243,58 @@ std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
         panel->setFrame({0, 0, width, panel->height()});
         return panel;
     }
-    // Otherwise one line per setting, named as it is saved.
-    const std::vector<std::string> names = objectNames();
+    // Otherwise one line per setting, named as it is saved, with the
+    // setting's own control beside its name: the column pop-ups first, then
+    // the others in the order of their names.
+    std::vector<std::string> names = objectNames();
+    std::stable_partition(names.begin(), names.end(), [this](const std::string& name) {
+        return dynamic_cast<KRColumnSelectorController*>(objectWithName(name)) != nullptr;
+    });
     auto area = std::make_shared<platform::View>();
     area->setFrame({0, 0, width, static_cast<double>(names.size()) * kSettingLineHeight});
     double y = area->height();
+    const double controlAt = std::min(160.0, width / 2);
     for (const std::string& name : names) {
         y -= kSettingLineHeight;
+        std::shared_ptr<platform::View> control = settingControl(name);
         auto label = std::make_shared<platform::TextField>();
-        label->setFrame({30, y + 2, width - 40, kSettingLineHeight - 4});
+        label->setFrame({30, y + 2, (control ? controlAt - 4 : width - 10) - 30, kSettingLineHeight - 4});
         label->setEditable(false);
         label->setStringValue(name);
         area->addSubview(label);
+        if (control) {
+            control->setFrame({controlAt, y + 2, width - controlAt - 10, kSettingLineHeight - 4});
+            area->addSubview(control);
+        }
     }
     return area;
+}
+
+std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::string& name) {
+    KRInputController* input = objectWithName(name);
+    if (auto* columns = dynamic_cast<KRColumnSelectorController*>(input)) {
+        if (!columns->popUpMenu()) {
+            columns->connectPopUpMenu(std::make_shared<KRColumnSelectorMenu>());
+        }
+        columns->updatePopUpMenu(columns->popUpMenu().get());
+        return columns->popUpMenu();
+    }
+    if (auto* menu = dynamic_cast<KRMenuInputController*>(input)) {
+        if (!menu->popUpMenu()) {
+            auto popUp = std::make_shared<platform::PopUpButton>();
+            menu->copyMenuItemsInto(*popUp->menu());
+            popUp->selectItemWithTag(menu->whichTagSelected());
+            menu->setPopUpMenu(popUp);
+        }
+        return menu->popUpMenu();
+    }
+    if (auto* number = dynamic_cast<KRNumberInputController*>(input)) {
+        if (number->view()) return nullptr;  // shown elsewhere already
+        auto field = std::make_shared<platform::TextField>();
+        number->setField(field);
+        return field;
+    }
+    return nullptr;
 }
 
 void DataDrawingCommand::scrollToMakeVisible() {

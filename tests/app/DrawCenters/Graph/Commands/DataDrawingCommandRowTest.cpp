@@ -2,6 +2,8 @@
 // mask, fonts and column selectors): the gear menu as data, copying and
 // pasting its mask and font through the general pasteboard with undo, the
 // error dot, the drag types of the row and a column group dropped on it.
+#include <set>
+
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DrawCenters/Graph/Commands/Fit/KRFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/Function/KRFunctionCommand.h"
@@ -14,7 +16,9 @@
 #include "app/Views/CommandView/KRCommandView.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "app/Views/KRFloatingArrow.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/UI/PopUpMenus.h"
+#include "platform/UI/TextField.h"
 #include "shared/Support/DragSupport/VQDragImage.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -87,8 +91,21 @@ TEST_F(RowFixture, KindsWithPanelsShowThemInTheirOpenRows) {
     graph->appendCommand(command);
     command->containingListView();
     command->setOpen(true);
-    ASSERT_NE(command->rowView()->viewToToggle(), nullptr);
-    EXPECT_EQ(command->rowView()->viewToToggle()->subviews().size(), command->objectNames().size());
+    const std::shared_ptr<platform::View> settings = command->rowView()->viewToToggle();
+    ASSERT_NE(settings, nullptr);
+    // A line per setting: its name, and beside it the setting's pop-up or field where it has one.
+    std::multiset<std::string> labels;
+    int popUps = 0;
+    for (const auto& view : settings->subviews()) {
+        if (auto* label = dynamic_cast<platform::TextField*>(view.get()); label && !label->isEditable())
+            labels.insert(label->stringValue());
+        if (dynamic_cast<platform::PopUpButton*>(view.get())) ++popUps;
+    }
+    const std::vector<std::string> names = command->objectNames();
+    EXPECT_EQ(labels, std::multiset<std::string>(names.begin(), names.end()));
+    // The points command's column pop-ups come first, X among them, connected to its selector.
+    EXPECT_GT(popUps, 2);
+    EXPECT_NE(command->xSelector().popUpMenu(), nullptr);
 }
 
 TEST_F(RowFixture, TheRowsGearButtonPopsUpTheGearMenu) {

@@ -1,0 +1,130 @@
+#include "platform/Screen/ScreenControls.h"
+
+#include <algorithm>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
+
+namespace platform {
+
+namespace {
+
+constexpr GraphicsColor kFrame{0.6, 0.6, 0.6, 1};
+constexpr GraphicsColor kFace{1, 1, 1, 1};
+constexpr GraphicsColor kText{0.1, 0.1, 0.1, 1};
+constexpr GraphicsColor kDisabledText{0.55, 0.55, 0.55, 1};
+constexpr double kFontSize = 11;
+
+bool meets(const GraphicsRect& box, const std::vector<GraphicsRect>& parts) {
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const GraphicsRect& part) { return !isEmptyRect(intersectionRect(box, part)); });
+}
+
+void framedBox(GraphicsContext& context, const GraphicsRect& box) {
+    context.setFillColor(kFace);
+    context.fillRect(box);
+    context.setStrokeColor(kFrame);
+    context.setLineWidth(1);
+    context.beginPath();
+    context.addRect({box.x + 0.5, box.y + 0.5, box.width - 1, box.height - 1});
+    context.strokePath();
+}
+
+// The text from the left edge, its baseline placed to centre the font's capitals in the box.
+void text(GraphicsContext& context, const std::string& utf8, const GraphicsRect& box, double inset, bool enabled) {
+    GraphicsFont::Ptr font = GraphicsFont::userFont(kFontSize);
+    if (!font || utf8.empty()) return;
+    context.saveGState();
+    context.beginPath();
+    context.addRect(box);
+    context.clip();
+    context.setFillColor(enabled ? kText : kDisabledText);
+    context.showText(utf8, *font, {box.x + inset, box.y + (box.height - 0.7 * kFontSize) / 2});
+    context.restoreGState();
+}
+
+void triangle(GraphicsContext& context, GraphicsPoint a, GraphicsPoint b, GraphicsPoint c, const GraphicsColor& color) {
+    context.setFillColor(color);
+    context.beginPath();
+    context.moveTo(a.x, a.y);
+    context.lineTo(b.x, b.y);
+    context.lineTo(c.x, c.y);
+    context.closePath();
+    context.fillPath();
+}
+
+void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
+    if (auto* popUp = dynamic_cast<PopUpButton*>(&view)) {
+        framedBox(context, box);
+        text(context, popUp->displayedTitle(), {box.x, box.y, box.width - 16, box.height}, 6, popUp->isEnabled());
+        // The arrow pointing down at the right (the box's y grows upward).
+        const double cx = box.x + box.width - 9, cy = box.y + box.height / 2;
+        triangle(context, {cx - 4, cy + 2}, {cx + 4, cy + 2}, {cx, cy - 3}, kText);
+    } else if (auto* field = dynamic_cast<TextField*>(&view)) {
+        if (field->isEditable()) framedBox(context, box);
+        text(context, field->stringValue(), box, field->isEditable() ? 4 : 1, field->isEnabled());
+    } else if (auto* button = dynamic_cast<Button*>(&view)) {
+        if (button->imageName() == "Disclosure") {
+            // Right when off, down when on.
+            const double cx = box.x + box.width / 2, cy = box.y + box.height / 2;
+            if (button->state() == Button::kOn) triangle(context, {cx - 5, cy + 3}, {cx + 5, cy + 3}, {cx, cy - 4}, kText);
+            else triangle(context, {cx - 3, cy + 5}, {cx - 3, cy - 5}, {cx + 5, cy}, kText);
+        } else if (!button->title().empty()) {
+            if (button->isBordered()) framedBox(context, box);
+            text(context, button->title(), box, 4, button->isEnabled());
+        }
+    }
+}
+
+void drawUnder(GraphicsContext& context, View& view, const View& root, const std::vector<GraphicsRect>& parts) {
+    for (const std::shared_ptr<View>& sub : view.subviews()) {
+        if (!sub || sub->isHidden()) continue;
+        const GraphicsRect box = sub->convertRectToView(sub->bounds(), &root);
+        // Only what its clip and scroll views let be seen.
+        const GraphicsRect seen = sub->convertRectToView(sub->visibleRect(), &root);
+        if (isEmptyRect(seen) || !meets(seen, parts)) continue;
+        context.saveGState();
+        context.beginPath();
+        context.addRect(seen);
+        context.clip();
+        drawFace(context, *sub, box);
+        context.restoreGState();
+        drawUnder(context, *sub, root, parts);
+    }
+}
+
+}  // namespace
+
+void drawControlFaces(GraphicsContext& context, View& root, const std::vector<GraphicsRect>& parts) {
+    context.saveGState();
+    drawUnder(context, root, root, parts);
+    context.restoreGState();
+}
+
+bool pressControl(View& root, GraphicsPoint inWindow,
+                  const std::function<int(PopUpButton&, const GraphicsRect& inWindow)>& runMenu) {
+    const GraphicsPoint inSuperview = root.superview() ? root.superview()->convertPointFromView(inWindow, nullptr)
+                                                       : inWindow;
+    View* hit = root.hitTest(inSuperview);
+    for (View* v = hit; v; v = v->superview()) {
+        if (auto* popUp = dynamic_cast<PopUpButton*>(v)) {
+            if (!popUp->isEnabled() || popUp->isHiddenOrHasHiddenAncestor()) return true;
+            const int chosen = runMenu(*popUp, popUp->convertRectToView(popUp->bounds(), nullptr));
+            if (chosen >= 0) popUp->userSelects(chosen);
+            return true;
+        }
+        if (auto* button = dynamic_cast<Button*>(v)) {
+            if (button->isEnabled()) button->click();
+            return true;
+        }
+        // Fields and other views take the press themselves.
+        if (dynamic_cast<Control*>(v)) return false;
+    }
+    return false;
+}
+
+}  // namespace platform
