@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -111,5 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     std::remove(path.c_str());
+    ambrel_fuzz::forgetMessages();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"
 #include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
@@ -65,5 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::remove(index.c_str());
     }
     std::remove(path.c_str());
+    ambrel_fuzz::forgetMessages();
     return 0;
 }
