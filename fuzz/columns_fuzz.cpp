@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
@@ -93,5 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto number = KRDataColumnSpecified::createWithUTF8OffsetsForDocument(stream, nullptr, nullptr);
     readAll(*number);
     ::unlink(path.c_str());
+    ambrel_fuzz::forgetMessages();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -19,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string pov = ambrel_fuzz::scratchPath("scene_fuzz", ".pov");
     ambrel_fuzz::writeBytes(path, data, size);
     const auto file = VQDataFile::openFileName(path);
-    if (!file) return 0;
+    if (!file) {
+        ambrel_fuzz::forgetMessages();
+        return 0;
+    }
     for (const std::string& name : file->variablesNames()) {
         auto scene = VQGLGraphic::readFromDataFile(*file, name);
         if (!scene) continue;
@@ -31,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         scene->setCameraPosition({0, -10, 0});
         scene->writePOVRepresentation(pov);
     }
+    ambrel_fuzz::forgetMessages();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzMessages.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
@@ -104,6 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     tuning = KRDelimitedParallelTuning();
     std::remove(path.c_str());
-    VQMessageCenter::resetForTesting();
+    ambrel_fuzz::forgetMessages();
     return 0;
 }
