@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "fuzz/FuzzMessages.h"
@@ -52,6 +53,16 @@ void readEverything(VQnetcdfFile& f) {
     }
 }
 
+// A classic header ("CDF" and its version byte), or the HDF5 signature at
+// one of the offsets the HDF5 library looks at (0, then 512 doubling).
+bool classicOrHDF5(const uint8_t* data, size_t size) {
+    if (size >= 4 && std::memcmp(data, "CDF", 3) == 0) return true;
+    static const uint8_t kSignature[8] = {0x89, 'H', 'D', 'F', '\r', '\n', 0x1a, '\n'};
+    for (size_t at = 0; at + 8 <= size; at = at == 0 ? 512 : at * 2)
+        if (std::memcmp(data + at, kSignature, 8) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,6 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fclose(f);
     }
     if (auto f = VQnetcdfFile::createWithFile(path, true, size % 2 == 0)) readEverything(*f);
+    // Bytes that are neither a classic file nor an HDF5 one fail in the
+    // reader's child process, which is a fork of this whole process (most of
+    // an input's time); the first opening has shown that, the other two
+    // would only fork again.
+    if (!classicOrHDF5(data, size)) {
+        std::remove(path.c_str());
+        ambrel_fuzz::forgetMessages();
+        return 0;
+    }
     if (auto f = VQnetcdfFile::createWithFile(path, false, false)) {
         f->closeFile();
         f->readDoubleArray("time", {});
