@@ -53,6 +53,12 @@ void readEverything(VQnetcdfFile& f) {
     }
 }
 
+// Every netCDF-4 input forks this process for its reader; the fork copies
+// the page tables of everything mapped, and the memory checker's quarantine
+// of freed blocks (256 MB by default) is most of that. A smaller quarantine
+// still catches a use of memory freed within the same input.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
 // A classic header ("CDF" and its version byte), or the HDF5 signature at
 // one of the offsets the HDF5 library looks at (0, then 512 doubling).
 bool classicOrHDF5(const uint8_t* data, size_t size) {
