@@ -11,9 +11,12 @@
 // the byte 0x01 is a pattern,
 //   0x01 R1 R2 head 0x01 open 0x01 core 0x01 close 0x01 tail
 // which stands for head + open x R + core + close x R + tail, with
-// R = 256 * R1 + R2 + 1 (cut so that the text stays within 64 KiB). So
-// "(" "x" ")" with R = 30,000 is a formula nested 30,000 deep, and "" "x"
-// "+x" a sum of 30,001 terms.
+// R = 256 * R1 + R2 + 1 (cut so that the text stays within 6 KiB). So
+// "(" "x" ")" with R = 30,000 is a formula nested 3,071 deep, past the
+// depth limit of 2,000, and "" "x" "+x" a sum of 3,072 terms. (A 64 KiB
+// formula took two seconds under the sanitizers, and the fuzzer spent most
+// of its time on them; the unit tests run the readers on runs of tens of
+// thousands.)
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -101,7 +104,7 @@ std::string formulaOf(const uint8_t* data, size_t size) {
         parts[part] += static_cast<char>(data[i]);
     }
     const auto& [head, open, core, close, tail] = parts;
-    constexpr size_t kMaximum = 64 * 1024;
+    constexpr size_t kMaximum = 6 * 1024;  // a few times the depth limit in brackets
     size_t repeat = size_t(data[1]) * 256 + data[2] + 1;
     const size_t fixed = head.size() + core.size() + tail.size();
     const size_t each = open.size() + close.size();
@@ -166,9 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The rest walks the tree several times more; the long patterns have
     // shown their scale above (and the unit tests run these walks on runs of
-    // tens of thousands), so it runs on the shorter formulas, to keep the
-    // fuzzer fast.
-    if (text.size() > 16 * 1024) return 0;
+    // tens of thousands), so it runs on formulas of up to 4 KiB (every
+    // input written out as it is), to keep the fuzzer fast.
+    if (text.size() > 4 * 1024) return 0;
 
     // The values behind subscripts and random numbers, inserted as a caller does.
     VQFunctionDefinitions inserted;
