@@ -17,8 +17,10 @@ inline std::string scratchPath(const char* target, const char* ending) {
 }
 
 // "/tmp/<target>_<pid>/<name>", in a folder of the process's own, made on
-// the first call: a reader that watches the folder of the file it reads
-// then watches this small folder, not /tmp with its thousands of entries.
+// the first call. Files made and removed there for every input leave /tmp
+// alone: runs side by side no longer wait on each other's changes to /tmp,
+// and a reader that watches the folder of the file it reads watches this
+// small one, not /tmp with its thousands of entries.
 inline std::string privateScratchPath(const char* target, const char* name) {
     const std::string folder = scratchPath(target, "");
     ::mkdir(folder.c_str(), 0700);

@@ -24,7 +24,9 @@
 
 namespace {
 
-std::string scratchPath(const char* ending) { return ambrel_fuzz::scratchPath("columns_fuzz", ending); }
+std::string scratchPath(const char* ending) {
+    return ambrel_fuzz::privateScratchPath("columns_fuzz", ("input" + std::string(ending)).c_str());
+}
 
 void readAll(AmbrelColumn& c) {
     const int64_t n = c.howManyEntries();

@@ -20,6 +20,7 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Variables/KRVariable.h"
 #include "fuzz/FuzzFonts.h"
+#include "fuzz/FuzzScratch.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -79,7 +80,7 @@ void roundTrip(AmbrelDocument& doc, const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string base = "/tmp/document_fuzz_" + std::to_string(::getpid());
+    static const std::string base = ambrel_fuzz::privateScratchPath("document_fuzz", "document");
     const std::string path = base + ".ambrls";
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         if (size) std::fwrite(data, 1, size, f);

@@ -25,7 +25,9 @@
 
 namespace {
 
-std::string scratchPath(const char* ending) { return ambrel_fuzz::scratchPath("mesh2d_fuzz", ending); }
+std::string scratchPath(const char* ending) {
+    return ambrel_fuzz::privateScratchPath("mesh2d_fuzz", ("input" + std::string(ending)).c_str());
+}
 
 void walkMesh(const VQContainerMesh2D& mesh, VQDataStorage& out) {
     mesh.description();

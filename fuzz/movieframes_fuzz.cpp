@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VQMessageCenter::resetForTesting();
-    const std::string path = ambrel_fuzz::scratchPath("movieframes_fuzz", ".dframes");
+    const std::string path = ambrel_fuzz::privateScratchPath("movieframes_fuzz", "input.dframes");
     ambrel_fuzz::writeBytes(path, data, size);
     auto window = KRMovieFileGeneration::initWithFile(path);
     if (!window) {

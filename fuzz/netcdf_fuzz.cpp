@@ -16,6 +16,7 @@
 #include <string>
 
 #include "fuzz/FuzzMessages.h"
+#include "fuzz/FuzzScratch.h"
 #include "platform/NetCDF/IsolatedReader.h"
 #include "shared/Support/DataStorage/NetCDF/VQDataFileNetCDF.h"
 #include "shared/Support/DataStorage/NetCDF/VQnetcdfFile.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-std::string scratchPath() { return "/tmp/netcdf_fuzz_" + std::to_string(::getpid()) + ".nc"; }
+std::string scratchPath() { return ambrel_fuzz::privateScratchPath("netcdf_fuzz", "input.nc"); }
 
 void readEverything(VQnetcdfFile& f) {
     f.readAttribute("title");

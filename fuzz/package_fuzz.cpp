@@ -15,6 +15,7 @@
 #include "app/Variables/Kinds/KRVariableKinds.h"
 #include "fuzz/FuzzFonts.h"
 #include "fuzz/FuzzMembers.h"
+#include "fuzz/FuzzScratch.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path base = "/tmp/package_fuzz_" + std::to_string(::getpid());
+    static const std::filesystem::path base = ambrel_fuzz::privateScratchPath("package_fuzz", "");
     const std::filesystem::path package = base / "in.ambrl";
     ambrel_fuzz::writeMembers(data, size, package);
     std::string error;
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::RunLoop::main().drain();
     VQMessageCenter::resetForTesting();
     std::error_code ec;
-    std::filesystem::remove_all(base, ec);
+    std::filesystem::remove_all(base / "in.ambrl", ec);
+    std::filesystem::remove_all(base / "out.ambrl", ec);
     return 0;
 }

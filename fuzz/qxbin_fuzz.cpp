@@ -18,7 +18,9 @@
 
 namespace {
 
-std::string scratchPath(const char* ending) { return ambrel_fuzz::scratchPath("qxbin_fuzz", ending); }
+std::string scratchPath(const char* ending) {
+    return ambrel_fuzz::privateScratchPath("qxbin_fuzz", ("input" + std::string(ending)).c_str());
+}
 
 void readEverything(VQDataFile& file) {
     for (const std::string& name : file.variablesNames()) {

@@ -15,9 +15,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VQMessageCenter::resetForTesting();
-    const std::string path = ambrel_fuzz::scratchPath("scene_fuzz", ".qxbin");
-    const std::string copy = ambrel_fuzz::scratchPath("scene_fuzz_copy", ".qxbin");
-    const std::string pov = ambrel_fuzz::scratchPath("scene_fuzz", ".pov");
+    const std::string path = ambrel_fuzz::privateScratchPath("scene_fuzz", "input.qxbin");
+    const std::string copy = ambrel_fuzz::privateScratchPath("scene_fuzz", "copy.qxbin");
+    const std::string pov = ambrel_fuzz::privateScratchPath("scene_fuzz", "scene.pov");
     ambrel_fuzz::writeBytes(path, data, size);
     const auto file = VQDataFile::openFileName(path);
     if (!file) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "fuzz/FuzzMessages.h"
+#include "fuzz/FuzzScratch.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
@@ -30,7 +31,7 @@
 namespace {
 
 std::string scratchPath() {
-    static const std::string path = "/tmp/tableimport_fuzz_" + std::to_string(::getpid()) + ".csv";
+    static const std::string path = ambrel_fuzz::privateScratchPath("tableimport_fuzz", "input.csv");
     return path;
 }
 
