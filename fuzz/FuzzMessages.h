@@ -1,17 +1,18 @@
 #pragma once
-// The message centre emptied when an input ends as well as when it starts.
-// Messages kept from one input to the next are allocations that libFuzzer
-// counts as not given back; after every such input it scans the whole heap
-// for leaks, which then takes most of a run's time.
+// The end of an input for targets whose readers post messages. Each posted
+// message queues a display update on the main loop, which holds the message
+// centre's memory; left queued (or left in the centre until the next input),
+// every input ends with more allocations than frees, and libFuzzer then runs
+// it again under the leak checker: a full heap scan per input, which made
+// such targets 10 to 50 times slower.
+#include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace ambrel_fuzz {
 
-struct MessagesOfOneInput {
-    MessagesOfOneInput() { VQMessageCenter::resetForTesting(); }
-    ~MessagesOfOneInput() { VQMessageCenter::resetForTesting(); }
-    MessagesOfOneInput(const MessagesOfOneInput&) = delete;
-    MessagesOfOneInput& operator=(const MessagesOfOneInput&) = delete;
-};
+inline void forgetMessages() {
+    platform::RunLoop::main().drain();
+    VQMessageCenter::resetForTesting();
+}
 
 }  // namespace ambrel_fuzz

@@ -20,10 +20,13 @@
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 
-std::string scratchPath(const char* ending) { return ambrel_fuzz::scratchPath("columns_fuzz", ending); }
+std::string scratchPath(const char* ending) {
+    return ambrel_fuzz::privateScratchPath("columns_fuzz", ("input" + std::string(ending)).c_str());
+}
 
 void readAll(AmbrelColumn& c) {
     const int64_t n = c.howManyEntries();
@@ -55,7 +58,11 @@ platform::PropertyList names(std::initializer_list<std::pair<const char*, std::s
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const ambrel_fuzz::MessagesOfOneInput messages;
+    static bool once = [] {
+        VQMessageCenter::setSharedCenter(std::make_shared<VQMessageCenter>());
+        return true;
+    }();
+    (void)once;
     const std::string path = scratchPath(".qxbin");
     ambrel_fuzz::writeBytes(path, data, size);
 
@@ -89,5 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto number = KRDataColumnSpecified::createWithUTF8OffsetsForDocument(stream, nullptr, nullptr);
     readAll(*number);
     ::unlink(path.c_str());
+    ambrel_fuzz::forgetMessages();
     return 0;
 }

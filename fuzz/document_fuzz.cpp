@@ -19,8 +19,8 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Variables/KRVariable.h"
-#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzFonts.h"
+#include "fuzz/FuzzScratch.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -80,7 +80,7 @@ void roundTrip(AmbrelDocument& doc, const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string base = "/tmp/document_fuzz_" + std::to_string(::getpid());
+    static const std::string base = ambrel_fuzz::privateScratchPath("document_fuzz", "document");
     const std::string path = base + ".ambrls";
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         if (size) std::fwrite(data, 1, size, f);
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         doc->disconnectBeforeClosing();
     }
     platform::RunLoop::main().drain();
-    const ambrel_fuzz::MessagesOfOneInput messages;
+    VQMessageCenter::resetForTesting();
     std::error_code ec;
     std::filesystem::remove_all(base + ".ambrl", ec);
     std::filesystem::remove(base + "-again.ambrls", ec);

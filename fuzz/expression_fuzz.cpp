@@ -11,9 +11,12 @@
 // the byte 0x01 is a pattern,
 //   0x01 R1 R2 head 0x01 open 0x01 core 0x01 close 0x01 tail
 // which stands for head + open x R + core + close x R + tail, with
-// R = 256 * R1 + R2 + 1, at most 2,500 (and cut so that the text stays
-// within 16 KiB). So "(" "x" ")" with R = 2,500 is a formula nested past the
-// depth limit, and "" "x" "+x" a sum of 2,501 terms.
+// R = 256 * R1 + R2 + 1 (cut so that the text stays within 6 KiB). So
+// "(" "x" ")" with R = 30,000 is a formula nested 3,071 deep, past the
+// depth limit of 2,000, and "" "x" "+x" a sum of 3,072 terms. (A 64 KiB
+// formula took two seconds under the sanitizers, and the fuzzer spent most
+// of its time on them; the unit tests run the readers on runs of tens of
+// thousands.)
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -101,11 +104,8 @@ std::string formulaOf(const uint8_t* data, size_t size) {
         parts[part] += static_cast<char>(data[i]);
     }
     const auto& [head, open, core, close, tail] = parts;
-    // Past the depth limit with room to spare, and small enough that an
-    // input takes milliseconds: walks over longer runs are the unit tests'.
-    constexpr size_t kMaximum = 16 * 1024;
-    constexpr size_t kMaximumRepeat = size_t(VQExpressionManipulation::kMaximumDepth) + 500;
-    size_t repeat = std::min(size_t(data[1]) * 256 + data[2] + 1, kMaximumRepeat);
+    constexpr size_t kMaximum = 6 * 1024;  // a few times the depth limit in brackets
+    size_t repeat = size_t(data[1]) * 256 + data[2] + 1;
     const size_t fixed = head.size() + core.size() + tail.size();
     const size_t each = open.size() + close.size();
     if (fixed > kMaximum) return input;
@@ -169,8 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The rest walks the tree several times more; the long patterns have
     // shown their scale above (and the unit tests run these walks on runs of
-    // tens of thousands), so it runs on formulas of up to 4 KiB, to keep the
-    // fuzzer fast.
+    // tens of thousands), so it runs on formulas of up to 4 KiB (every
+    // input written out as it is), to keep the fuzzer fast.
     if (text.size() > 4 * 1024) return 0;
 
     // The values behind subscripts and random numbers, inserted as a caller does.
@@ -193,12 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)withValues->evaluateExpressionErrorHandler(&context, &subscriptErrors);
     }
 
-    // Derivatives: symbolic, and forward with x (then n) as a pair. The
-    // derivative of a product of n factors has n squared of them: it runs
-    // on formulas of up to 1 KiB, far past any rule's pattern.
-    const bool derive = text.size() <= 1024;
+    // Derivatives: symbolic, and forward with x (then n) as a pair.
     for (const char* variable : {"x", "n"}) {
-        if (!derive) break;
         auto d = e->partial(variable);
         if (tooDeep(d)) std::abort();
         if (d) (void)d->evaluateWithArgumentsFunctions(arguments(), definitions());

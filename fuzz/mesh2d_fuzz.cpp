@@ -25,7 +25,9 @@
 
 namespace {
 
-std::string scratchPath(const char* ending) { return ambrel_fuzz::scratchPath("mesh2d_fuzz", ending); }
+std::string scratchPath(const char* ending) {
+    return ambrel_fuzz::privateScratchPath("mesh2d_fuzz", ("input" + std::string(ending)).c_str());
+}
 
 void walkMesh(const VQContainerMesh2D& mesh, VQDataStorage& out) {
     mesh.description();
@@ -82,7 +84,7 @@ void walkStructuredGrid(const VQContainerStructuredGrid2D& grid, VQDataStorage& 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const ambrel_fuzz::MessagesOfOneInput messages;
+    VQMessageCenter::resetForTesting();
     const std::string path = scratchPath(".qxbin");
     ambrel_fuzz::writeBytes(path, data, size);
     if (auto file = VQDataFile::openFileName(path)) {
@@ -112,5 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     std::remove(path.c_str());
+    ambrel_fuzz::forgetMessages();
     return 0;
 }

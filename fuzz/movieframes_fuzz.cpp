@@ -8,8 +8,8 @@
 #include "app/Utilities/Movies/KRMovieFileGeneration.h"
 #include "app/Utilities/Movies/KRMovieFrameRenderer.h"
 #include "app/Utilities/Movies/KRMovieFramesFile.h"
-#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzFonts.h"
+#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -20,11 +20,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const ambrel_fuzz::MessagesOfOneInput messages;
-    const std::string path = ambrel_fuzz::scratchPath("movieframes_fuzz", ".dframes");
+    VQMessageCenter::resetForTesting();
+    const std::string path = ambrel_fuzz::privateScratchPath("movieframes_fuzz", "input.dframes");
     ambrel_fuzz::writeBytes(path, data, size);
     auto window = KRMovieFileGeneration::initWithFile(path);
-    if (!window) return 0;
+    if (!window) {
+        ambrel_fuzz::forgetMessages();
+        return 0;
+    }
     window->openWindow();
     const auto& times = window->timeValues();
     for (size_t i = 0; i < times.size() && i < 32; ++i) window->drawingContentAt(times[i]);
@@ -37,5 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (file->readInContentOfFile(nullptr))
                 for (long i = 0; i < long(times.size()) && i < 4; ++i)
                     KRMovieFrameRenderer::render(*file, KRMovieFramesFile::frameName(i), box.width, box.height, 1);
+    window.reset();
+    ambrel_fuzz::forgetMessages();
     return 0;
 }

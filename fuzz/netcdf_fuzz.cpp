@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "fuzz/FuzzMessages.h"
+#include "fuzz/FuzzScratch.h"
 #include "platform/NetCDF/IsolatedReader.h"
 #include "shared/Support/DataStorage/NetCDF/VQDataFileNetCDF.h"
 #include "shared/Support/DataStorage/NetCDF/VQnetcdfFile.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-std::string scratchPath() { return "/tmp/netcdf_fuzz_" + std::to_string(::getpid()) + ".nc"; }
+std::string scratchPath() { return ambrel_fuzz::privateScratchPath("netcdf_fuzz", "input.nc"); }
 
 void readEverything(VQnetcdfFile& f) {
     f.readAttribute("title");
@@ -52,6 +54,22 @@ void readEverything(VQnetcdfFile& f) {
     }
 }
 
+// Every netCDF-4 input forks this process for its reader; the fork copies
+// the page tables of everything mapped, and the memory checker's quarantine
+// of freed blocks (256 MB by default) is most of that. A smaller quarantine
+// still catches a use of memory freed within the same input.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
+// A classic header ("CDF" and its version byte), or the HDF5 signature at
+// one of the offsets the HDF5 library looks at (0, then 512 doubling).
+bool classicOrHDF5(const uint8_t* data, size_t size) {
+    if (size >= 4 && std::memcmp(data, "CDF", 3) == 0) return true;
+    static const uint8_t kSignature[8] = {0x89, 'H', 'D', 'F', '\r', '\n', 0x1a, '\n'};
+    for (size_t at = 0; at + 8 <= size; at = at == 0 ? 512 : at * 2)
+        if (std::memcmp(data + at, kSignature, 8) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -61,13 +79,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)limited;
-    const ambrel_fuzz::MessagesOfOneInput messages;
+    VQMessageCenter::resetForTesting();
     const std::string path = scratchPath();
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         if (size) std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
     if (auto f = VQnetcdfFile::createWithFile(path, true, size % 2 == 0)) readEverything(*f);
+    // Bytes that are neither a classic file nor an HDF5 one fail in the
+    // reader's child process, which is a fork of this whole process (most of
+    // an input's time); the first opening has shown that, the other two
+    // would only fork again.
+    if (!classicOrHDF5(data, size)) {
+        std::remove(path.c_str());
+        ambrel_fuzz::forgetMessages();
+        return 0;
+    }
     if (auto f = VQnetcdfFile::createWithFile(path, false, false)) {
         f->closeFile();
         f->readDoubleArray("time", {});
@@ -82,5 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         file->readNumber(name);
     }
     std::remove(path.c_str());
+    ambrel_fuzz::forgetMessages();
     return 0;
 }

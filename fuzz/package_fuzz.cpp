@@ -13,9 +13,9 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
-#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzFonts.h"
 #include "fuzz/FuzzMembers.h"
+#include "fuzz/FuzzScratch.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path base = "/tmp/package_fuzz_" + std::to_string(::getpid());
+    static const std::filesystem::path base = ambrel_fuzz::privateScratchPath("package_fuzz", "");
     const std::filesystem::path package = base / "in.ambrl";
     ambrel_fuzz::writeMembers(data, size, package);
     std::string error;
@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         doc->writeToPath((base / "out.ambrl").string(), &ignored);
     }
     platform::RunLoop::main().drain();
-    const ambrel_fuzz::MessagesOfOneInput messages;
+    VQMessageCenter::resetForTesting();
     std::error_code ec;
-    std::filesystem::remove_all(base, ec);
+    std::filesystem::remove_all(base / "in.ambrl", ec);
+    std::filesystem::remove_all(base / "out.ambrl", ec);
     return 0;
 }

@@ -18,7 +18,9 @@
 
 namespace {
 
-std::string scratchPath(const char* ending) { return ambrel_fuzz::scratchPath("qxbin_fuzz", ending); }
+std::string scratchPath(const char* ending) {
+    return ambrel_fuzz::privateScratchPath("qxbin_fuzz", ("input" + std::string(ending)).c_str());
+}
 
 void readEverything(VQDataFile& file) {
     for (const std::string& name : file.variablesNames()) {
@@ -45,7 +47,7 @@ void readEverything(VQDataFile& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const ambrel_fuzz::MessagesOfOneInput messages;
+    VQMessageCenter::resetForTesting();
     const std::string path = scratchPath(".qxbin");
     ambrel_fuzz::writeBytes(path, data, size);
 
@@ -66,5 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::remove(index.c_str());
     }
     std::remove(path.c_str());
+    ambrel_fuzz::forgetMessages();
     return 0;
 }

@@ -14,13 +14,16 @@
 #include "shared/VQGL/VQGLGraphic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const ambrel_fuzz::MessagesOfOneInput messages;
-    const std::string path = ambrel_fuzz::scratchPath("scene_fuzz", ".qxbin");
-    const std::string copy = ambrel_fuzz::scratchPath("scene_fuzz_copy", ".qxbin");
-    const std::string pov = ambrel_fuzz::scratchPath("scene_fuzz", ".pov");
+    VQMessageCenter::resetForTesting();
+    const std::string path = ambrel_fuzz::privateScratchPath("scene_fuzz", "input.qxbin");
+    const std::string copy = ambrel_fuzz::privateScratchPath("scene_fuzz", "copy.qxbin");
+    const std::string pov = ambrel_fuzz::privateScratchPath("scene_fuzz", "scene.pov");
     ambrel_fuzz::writeBytes(path, data, size);
     const auto file = VQDataFile::openFileName(path);
-    if (!file) return 0;
+    if (!file) {
+        ambrel_fuzz::forgetMessages();
+        return 0;
+    }
     for (const std::string& name : file->variablesNames()) {
         auto scene = VQGLGraphic::readFromDataFile(*file, name);
         if (!scene) continue;
@@ -32,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         scene->setCameraPosition({0, -10, 0});
         scene->writePOVRepresentation(pov);
     }
+    ambrel_fuzz::forgetMessages();
     return 0;
 }

@@ -10,6 +10,7 @@
 // messages, or the target stops.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzMessages.h"
+#include "fuzz/FuzzScratch.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
@@ -28,7 +31,7 @@
 namespace {
 
 std::string scratchPath() {
-    static const std::string path = "/tmp/tableimport_fuzz_" + std::to_string(::getpid()) + ".csv";
+    static const std::string path = ambrel_fuzz::privateScratchPath("tableimport_fuzz", "input.csv");
     return path;
 }
 
@@ -80,8 +83,10 @@ std::string importAndDescribe(const std::string& path, bool overTargets) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 1 << 16) return 0;
-    // The first byte chooses the blocks: a step of 1 to 64 bytes.
-    const int64_t step = 1 + data[0] % 64;
+    // The first byte chooses the blocks: a step of 1 to 64 bytes, widened so
+    // that a file is cut into at most 64 blocks (each block is a task on the
+    // reader's threads; thousands of one-byte blocks made an input take 40 ms).
+    const int64_t step = std::max<int64_t>(1 + data[0] % 64, int64_t(size) / 64 + 1);
     const std::string path = scratchPath();
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data + 1, 1, size - 1, f);
@@ -104,6 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     tuning = KRDelimitedParallelTuning();
     std::remove(path.c_str());
-    VQMessageCenter::resetForTesting();
+    ambrel_fuzz::forgetMessages();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/FuzzMessages.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileNumber.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileText.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromQXTable.h"
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)once;
     if (size > 1 << 16) return 0;
-    const std::string path = ambrel_fuzz::scratchPath("vartable_fuzz", ".qxtable");
+    // The group watches the file's folder while it is open.
+    static const std::string path = ambrel_fuzz::privateScratchPath("vartable_fuzz", "input.qxtable");
     ambrel_fuzz::writeBytes(path, data, size);
 
     auto group = KRDataColumnGroupFromQXTable::createEmptyFor(nullptr);
@@ -52,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     group->setDocument(nullptr);
-    VQMessageCenter::sharedMessageCenter()->clearMessages();
+    ambrel_fuzz::forgetMessages();
     return 0;
 }
