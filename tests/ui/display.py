@@ -53,6 +53,15 @@ class Display:
                         GDK_BACKEND="x11", GTK_A11Y="none", NO_AT_BRIDGE="1")
         self.env.pop("WAYLAND_DISPLAY", None)
         self.program = None
+        # The server names its display as it starts listening; on a loaded
+        # machine its first clients can still be turned away, so the program
+        # starts only once a client of ours has been answered.
+        deadline = time.time() + 30
+        while subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env,
+                             capture_output=True).returncode != 0:
+            if time.time() > deadline:
+                raise SystemExit("Xvfb does not answer: " + open(os.path.join(self.folder, "xvfb.log")).read())
+            time.sleep(0.1)
 
     # ---- the program ----
     def start(self, argv, cwd=None):
