@@ -3,8 +3,8 @@
 #include <iostream>
 #include <string>
 
-#include "app/Application/VQAmbrelApp.h"
-#include "app/Views/ColumnPreview/KRColumnLook.h"
+#include "app/Windows/Application/VQAmbrelApp.h"
+#include "app/Services/ColumnPreview/KRColumnLook.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
 int main(int argc, char** argv) {

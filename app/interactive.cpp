@@ -11,16 +11,16 @@
 #include <set>
 #include <utility>
 
-#include "app/Application/VQAmbrelApp.h"
+#include "app/Windows/Application/VQAmbrelApp.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/Document/DocumentController/MBDocumentController.h"
+#include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Document/KRDocumentToolbar.h"
 #include "app/Document/KRExportAccessory.h"
 #include "app/Document/KRGraphListEntry.h"
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/Window/DataDocument.h"
-#include "app/DrawCenters/Shared/Window/KRDocumentGraphView.h"
-#include "app/Views/KRDrawingView.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Windows/DocumentWindow/DataDocument.h"
+#include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
+#include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Classes/VQRect.h"
 #include "platform/RunLoop/RunLoop.h"

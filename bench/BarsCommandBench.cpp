@@ -15,11 +15,11 @@
 #include <fstream>
 #include <string>
 
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DrawCenters/Graph/Commands/Bars/KRBarsCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRMenuInputController.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Graphs/Commands/Bars/KRBarsCommand.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "bench/BenchDocument.h"
 #include "bench/BenchExport.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DataTable/DataDocumentTable.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/Views/KRGraphExporter.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Foundation/Views/KRGraphExporter.h"
 #include "bench/BenchProfile.h"
 
 inline int benchExportOnce(DataDocumentDrawingGraph& graph, const std::string& format, const std::string& folder,

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Columns/KRDataColumnString.h"
-#include "app/DrawCenters/Graph/Commands/Box/KRBoxCommand.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/Model/Columns/KRDataColumnString.h"
+#include "app/Graphs/Commands/Box/KRBoxCommand.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "bench/BenchDocument.h"
 

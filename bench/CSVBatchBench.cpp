@@ -19,16 +19,16 @@
 #include <memory>
 #include <string>
 
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DataTable/Columns/KRDataColumnString.h"
-#include "app/DataTable/DataDocumentTable.h"
-#include "app/DataTable/Import/KRTableImporter.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/Columns/KRDataColumnString.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphListEntry.h"
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
-#include "app/DrawCenters/Graph/Commands/Points/KRPointsCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
+#include "app/Graphs/Commands/Points/KRPointsCommand.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/RunLoop/RunLoop.h"
 

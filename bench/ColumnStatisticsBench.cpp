@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Variables/Derived/KRParameterNumberFromColumn.h"
+#include "app/Graphs/DerivedVariables/KRParameterNumberFromColumn.h"
 #include "bench/BenchDocument.h"
 
 int main(int argc, char** argv) {

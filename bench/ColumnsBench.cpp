@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Columns/KRColumnArrays.h"
-#include "app/DataTable/Columns/KRDataColumnDate.h"
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/KRDataColumnDate.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/Columns/KRDataColumnString.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
-#include "app/InputControllers/KRMenuInputController.h"
+#include "app/Model/Columns/KRDataColumnDataObjectString.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "bench/BenchDocument.h"
 #include "bench/BenchProfile.h"
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Utilities/KRDateStringToNumber.h"
+#include "app/Foundation/Utilities/KRDateStringToNumber.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <random>
 
-#include "app/DataTable/Columns/KRColumnArrays.h"
-#include "app/DataTable/Columns/KRDataColumnBinary.h"
-#include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/KRDataColumnBinary.h"
+#include "app/Model/Columns/Computed/KRDataColumnExpression.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "platform/Undo/UndoManager.h"
 
 namespace {

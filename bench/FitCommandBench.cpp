@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DrawCenters/Graph/Commands/Fit/KRFitCommand.h"
-#include "app/InputControllers/KRButtonInputController.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRMenuInputController.h"
-#include "app/InputControllers/KRNumberInputController.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Graphs/Commands/Fit/KRFitCommand.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Columns/KRDataColumnCollapser.h"
-#include "app/DataTable/Columns/KRDataColumnDate.h"
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DataTable/Columns/KRDataColumnString.h"
-#include "app/DataTable/KRColumnGroupMenus.h"
+#include "app/Model/Columns/KRDataColumnCollapser.h"
+#include "app/Model/Columns/KRDataColumnDate.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/Columns/KRDataColumnString.h"
+#include "app/Model/DataTable/KRColumnGroupMenus.h"
 #include "bench/BenchDocument.h"
 
 namespace {

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DrawCenters/Graph/Commands/Histogram/KRHistogramBins.h"
-#include "app/DrawCenters/Graph/Commands/Histogram/KRHistogramShapes.h"
-#include "app/DrawCenters/Graph/Commands/Shared/KRSmoothStructure.h"
+#include "app/Graphs/Commands/Histogram/KRHistogramBins.h"
+#include "app/Graphs/Commands/Histogram/KRHistogramShapes.h"
+#include "app/Graphs/Commands/Shared/KRSmoothStructure.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/DataTable/AdvancedImport/Background/DataDocumentTable_ImportBackground.h"
-#include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
-#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
+#include "app/Model/DataTable/BackgroundImport/DataDocumentTable_ImportBackground.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
 #include "bench/BenchDocument.h"
 #include "platform/RunLoop/RunLoop.h"
 

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/DataTable/Columns/GroupFromFile/KRConvertToDataFile.h"
-#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Parser.h"
-#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroup_ParsePropertyList.h"
+#include "app/Model/Columns/GroupFromFile/KRConvertToDataFile.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Parser.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnGroup_ParsePropertyList.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 

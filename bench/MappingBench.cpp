@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Columns/Computed/KRDataColumnMapStrings.h"
-#include "app/DataTable/Columns/KRDataColumnString.h"
-#include "app/InputControllers/KRIntervalMappingTable.h"
-#include "app/InputControllers/KRStringMappingTable.h"
+#include "app/Model/Columns/Computed/KRDataColumnMapStrings.h"
+#include "app/Model/Columns/KRDataColumnString.h"
+#include "app/Settings/InputControllers/KRIntervalMappingTable.h"
+#include "app/Settings/InputControllers/KRStringMappingTable.h"
 #include "bench/BenchDocument.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 

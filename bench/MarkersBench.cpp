@@ -20,7 +20,7 @@
 #include <random>
 #include <string>
 
-#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "shared/Quartz/VQDrawingGroup.h"

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Columns/KRDataColumnString.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRMaskInputController.h"
-#include "app/InputControllers/KRMaskInputControllerSingleEntry.h"
-#include "app/InputControllers/KRMenuInputController.h"
-#include "app/InputControllers/KRRangeInputController.h"
-#include "app/InputControllers/KRTextInputController.h"
+#include "app/Model/Columns/KRDataColumnString.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMaskInputController.h"
+#include "app/Settings/InputControllers/KRMaskInputControllerSingleEntry.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Settings/InputControllers/KRTextInputController.h"
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "bench/BenchDocument.h"

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Utilities/Movies/KRMovieFileGeneration.h"
-#include "app/Utilities/Movies/KRMovieFramesController.h"
-#include "app/Utilities/Movies/KRMovieFramesSource.h"
+#include "app/Foundation/Utilities/Movies/KRMovieFileGeneration.h"
+#include "app/Foundation/Utilities/Movies/KRMovieFramesController.h"
+#include "app/Foundation/Utilities/Movies/KRMovieFramesSource.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"

@@ -12,10 +12,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/DrawCenters/Graph/Commands/Fit/KRMultidimensionalFitCommand.h"
-#include "app/DrawCenters/Graph/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRTextInputController.h"
+#include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
+#include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRTextInputController.h"
 #include "bench/BenchDocument.h"
 
 int main(int argc, char** argv) {

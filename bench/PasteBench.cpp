@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Paste/KRTablePaste.h"
+#include "app/Model/DataTable/Paste/KRTablePaste.h"
 #include "app/Document/KRSearchReplaceColumnController.h"
 #include "bench/BenchDocument.h"
 #include "platform/Pasteboard/Pasteboard.h"

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Columns/KRDataColumnString.h"
-#include "app/DrawCenters/Graph/Commands/Pivot/KRPivotCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRMenuInputController.h"
+#include "app/Model/Columns/KRDataColumnString.h"
+#include "app/Graphs/Commands/Pivot/KRPivotCommand.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "bench/BenchDocument.h"
 #include "bench/BenchExport.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"

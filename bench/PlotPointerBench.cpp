@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DataTable/DataDocumentTable.h"
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "bench/BenchDocument.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 

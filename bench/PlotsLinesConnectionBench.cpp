@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "app/DrawCenters/Graph/Commands/Lines/KRConnectionCommand.h"
-#include "app/DrawCenters/Graph/Commands/Lines/KRLinesCommand.h"
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRLineStyleInputController.h"
-#include "app/InputControllers/KRMenuInputController.h"
-#include "app/InputControllers/KRNumberInputController.h"
+#include "app/Graphs/Commands/Lines/KRConnectionCommand.h"
+#include "app/Graphs/Commands/Lines/KRLinesCommand.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "bench/BenchDocument.h"
 #include "bench/BenchExport.h"
 

@@ -16,11 +16,11 @@
 #include <random>
 #include <string>
 
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DrawCenters/Graph/Commands/Points/KRPointsCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRNumberInputController.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Graphs/Commands/Points/KRPointsCommand.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/Undo/UndoManager.h"

@@ -14,14 +14,14 @@
 #include <fstream>
 #include <string>
 
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DrawCenters/Graph/Commands/Points/KRPointsCommand.h"
-#include "app/DrawCenters/Graph/Commands/Region/KRRegionCommand.h"
-#include "app/DrawCenters/Graph/Commands/Region/KRRegionCommand_SingleMask.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRDrawingCommandSelector.h"
-#include "app/InputControllers/KRMenuInputController.h"
-#include "app/InputControllers/KRRangeInputController.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Graphs/Commands/Points/KRPointsCommand.h"
+#include "app/Graphs/Commands/Region/KRRegionCommand.h"
+#include "app/Graphs/Commands/Region/KRRegionCommand_SingleMask.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "bench/BenchDocument.h"

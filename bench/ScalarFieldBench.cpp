@@ -18,14 +18,14 @@
 #include <fstream>
 #include <string>
 
-#include "app/DrawCenters/Graph/Commands/ScalarField/KRScalarFieldCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/InputControllers/KRButtonInputController.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRMenuInputController.h"
-#include "app/InputControllers/KRNumberListInputController.h"
-#include "app/InputControllers/KRPointInputController.h"
-#include "app/Views/KRGraphExporter.h"
+#include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberListInputController.h"
+#include "app/Settings/InputControllers/KRPointInputController.h"
+#include "app/Foundation/Views/KRGraphExporter.h"
 #include "bench/BenchDocument.h"
 
 int main(int argc, char** argv) {

@@ -15,9 +15,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/InputControllers/KRMenuInputController.h"
+#include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "bench/BenchDocument.h"
 #include "bench/BenchExport.h"
 

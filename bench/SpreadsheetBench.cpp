@@ -26,8 +26,8 @@
 
 #include <sys/resource.h>
 
-#include "app/DataTable/Spreadsheet/KRDataTable.h"
-#include "app/DataTable/Spreadsheet/KRDataTableViews.h"
+#include "app/Model/DataTable/Spreadsheet/KRDataTable.h"
+#include "app/Model/DataTable/Spreadsheet/KRDataTableViews.h"
 #include "bench/BenchDocument.h"
 #include "bench/BenchProfile.h"
 #include "platform/GraphicsContext/GraphicsContext.h"

@@ -18,8 +18,8 @@
 #include <random>
 #include <string>
 
-#include "app/Calculations/CalculateLOESS.h"
-#include "app/DrawCenters/Graph/Commands/Shared/MBStatisticsFunctions.h"
+#include "app/Foundation/Calculations/CalculateLOESS.h"
+#include "app/Graphs/Commands/Shared/MBStatisticsFunctions.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQValue.h"
 #include "shared/VQExpression/Expression/VQExpression.h"

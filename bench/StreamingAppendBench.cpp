@@ -18,12 +18,12 @@
 #include <string>
 #include <thread>
 
-#include "app/Application/VQAmbrelApp.h"
-#include "app/DataTable/Columns/AmbrelColumn.h"
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Windows/Application/VQAmbrelApp.h"
+#include "app/Model/Columns/AmbrelColumn.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/Document/DocumentController/MBDocumentController.h"
-#include "app/Streaming/KRStreamingCommunication.h"
+#include "app/Windows/DocumentController/MBDocumentController.h"
+#include "app/Services/Streaming/KRStreamingCommunication.h"
 #include "platform/RunLoop/RunLoop.h"
 
 namespace {

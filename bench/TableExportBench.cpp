@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/DataTable/Columns/KRDataColumnBinary.h"
-#include "app/DataTable/DataDocumentTable.h"
-#include "app/DataTable/Export/KRTableExporter.h"
+#include "app/Model/Columns/KRDataColumnBinary.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Export/KRTableExporter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
-#include "app/DataTable/DataDocumentTable.h"
-#include "app/DataTable/Import/KRTableImporter.h"
+#include "app/Model/Columns/AmbrelColumn.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Import/KRTableImporter.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <fstream>
 #include <string>
 
-#include "app/DrawCenters/Graph/Commands/Box/KRBoxCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRMenuInputController.h"
-#include "app/InputControllers/KRNumberInputController.h"
-#include "app/Views/KRGraphExporter.h"
+#include "app/Graphs/Commands/Box/KRBoxCommand.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Foundation/Views/KRGraphExporter.h"
 #include "bench/BenchDocument.h"
 
 int main(int argc, char** argv) {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/XLS/KRConvertXLSDocument.h"
+#include "app/Foundation/XLS/KRConvertXLSDocument.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/DataTable/Columns/JSON/KRJSONTableContent.h"
-#include "app/DataTable/MBSortStringColumnSupport.h"
+#include "app/Model/DataTable/JSONColumns/KRJSONTableContent.h"
+#include "app/Model/DataTable/MBSortStringColumnSupport.h"
 
 namespace jsontable_fuzz {
 

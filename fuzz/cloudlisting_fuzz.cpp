@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Utilities/Cloud/KRAmbrelCloudController.h"
+#include "app/Foundation/Utilities/Cloud/KRAmbrelCloudController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 
 namespace {

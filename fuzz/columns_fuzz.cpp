@@ -14,11 +14,11 @@
 
 #include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"
-#include "app/DataTable/Columns/KRColumnArrays.h"
-#include "app/DataTable/Columns/KRDataColumnBinary.h"
-#include "app/DataTable/Columns/KRDataColumnDate.h"
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/KRDataColumnBinary.h"
+#include "app/Model/Columns/KRDataColumnDate.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/Columns/KRDataColumnString.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/DataTable/AdvancedImport/DataDocumentTable_Converters.h"
-#include "app/DataTable/AdvancedImport/DataDocumentTable_Header.h"
-#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
-#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
-#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
-#include "app/DataTable/AdvancedImport/DataDocumentTable_UIBlocks.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Converters.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Header.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportMask.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_UIBlocks.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "app/DataTable/OtherDocuments/KRConvertCricketGraphDocument.h"
+#include "app/Model/DataTable/OtherDocuments/KRConvertCricketGraphDocument.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/DataTable/Columns/Database/KRDatabaseColumnReply.h"
+#include "app/Model/Columns/Database/KRDatabaseColumnReply.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/DataTable/DataSource/DSElement.h"
-#include "app/DataTable/DataSource/DSServer.h"
+#include "app/Model/DataTable/DataSource/DSElement.h"
+#include "app/Model/DataTable/DataSource/DSServer.h"
 #include "fuzz/FuzzFolder.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

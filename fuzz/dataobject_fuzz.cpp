@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/DataTable/DataSource/DSObject.h"
-#include "app/DataTable/DataSource/DSServer.h"
+#include "app/Model/DataTable/DataSource/DSObject.h"
+#include "app/Model/DataTable/DataSource/DSServer.h"
 #include "fuzz/FuzzFolder.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

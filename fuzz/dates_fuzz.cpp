@@ -24,9 +24,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Utilities/KRDateConverters.h"
-#include "app/Utilities/KRDateFieldParsers.h"
-#include "app/Utilities/KRDateStringToNumber.h"
+#include "app/Foundation/Utilities/KRDateConverters.h"
+#include "app/Foundation/Utilities/KRDateFieldParsers.h"
+#include "app/Foundation/Utilities/KRDateStringToNumber.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {

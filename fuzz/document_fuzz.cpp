@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Application/VQAmbrelApp.h"
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Windows/Application/VQAmbrelApp.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphListEntry.h"
-#include "app/Variables/KRVariable.h"
+#include "app/Model/Variables/KRVariable.h"
 #include "fuzz/FuzzFonts.h"
 #include "fuzz/FuzzScratch.h"
 #include "platform/RunLoop/RunLoop.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/InputControllers/KRImageInputController.h"
+#include "app/Settings/InputControllers/KRImageInputController.h"
 #include "fuzz/FuzzFonts.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/ImageIO.h"

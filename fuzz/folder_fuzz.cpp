@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Utilities/Folders/VQFolderContainer.h"
+#include "app/Foundation/Utilities/Folders/VQFolderContainer.h"
 #include "fuzz/FuzzMembers.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFileStack.h"

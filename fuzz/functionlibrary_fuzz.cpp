@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/Shell/KRPreferences_Functions.h"
+#include "app/Foundation/Shell/KRPreferences_Functions.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Menu.h"
 

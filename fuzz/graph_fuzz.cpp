@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/DrawCenters/Polar/Commands/KRAxisSettingsPolar.h"
-#include "app/DrawCenters/Polar/DataDocumentDrawingPolar.h"
+#include "app/Graphs/Commands/KRAxisSettings.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Graphs/Polar/Commands/KRAxisSettingsPolar.h"
+#include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

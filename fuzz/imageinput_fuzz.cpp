@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/InputControllers/KRImageInputController.h"
+#include "app/Settings/InputControllers/KRImageInputController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

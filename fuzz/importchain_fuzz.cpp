@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/DataTable/AdvancedImport/DataDocumentTable_ParserKinds.h"
-#include "app/DataTable/AdvancedImport/DataDocumentTable_Parser_PostProcess.h"
-#include "app/DataTable/AdvancedImport/DataDocumentTable_SubHeaderCheck.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ParserKinds.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Parser_PostProcess.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_SubHeaderCheck.h"
 #include "shared/Utilities/VQBigTextFileStream.h"
 
 namespace {

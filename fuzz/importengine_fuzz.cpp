@@ -13,10 +13,10 @@
 #include <cstring>
 
 #include "FuzzScratch.h"
-#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportCombine.h"
-#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
-#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSections.h"
-#include "app/DataTable/AdvancedImport/DataDocumentTable_ImportSingleFile.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportCombine.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportItemRegistry.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportSections.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_ImportSingleFile.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Entry.h"
-#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Parser.h"
-#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromJSON_ParserBlock.h"
-#include "app/DataTable/Columns/GroupFromFile/KRJSONSplitParse.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Entry.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromJSON_Parser.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromJSON_ParserBlock.h"
+#include "app/Model/Columns/GroupFromFile/KRJSONSplitParse.h"
 #include "platform/PropertyList/PropertyListJSON.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

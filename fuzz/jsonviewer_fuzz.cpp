@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Utilities/JSONViewer/KRJSONViewer.h"
+#include "app/Foundation/Utilities/JSONViewer/KRJSONViewer.h"
 
 namespace {
 

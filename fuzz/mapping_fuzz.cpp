@@ -12,9 +12,9 @@
 #include <string>
 
 #include "app/Document/AmbrelDocument.h"
-#include "app/InputControllers/KRInputSupport.h"
-#include "app/InputControllers/KRIntervalMappingTable.h"
-#include "app/InputControllers/KRStringMappingTable.h"
+#include "app/Settings/InputControllers/KRInputSupport.h"
+#include "app/Settings/InputControllers/KRIntervalMappingTable.h"
+#include "app/Settings/InputControllers/KRStringMappingTable.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DataTable/Columns/KRDataColumnString.h"
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/Columns/KRDataColumnString.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/InputControllers/KRMaskInputController.h"
+#include "app/Settings/InputControllers/KRMaskInputController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 

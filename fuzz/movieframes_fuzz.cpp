@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Utilities/Movies/KRMovieFileGeneration.h"
-#include "app/Utilities/Movies/KRMovieFrameRenderer.h"
-#include "app/Utilities/Movies/KRMovieFramesFile.h"
+#include "app/Foundation/Utilities/Movies/KRMovieFileGeneration.h"
+#include "app/Foundation/Utilities/Movies/KRMovieFrameRenderer.h"
+#include "app/Foundation/Utilities/Movies/KRMovieFramesFile.h"
 #include "fuzz/FuzzFonts.h"
 #include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"

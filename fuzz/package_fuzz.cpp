@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/Document/AmbrelDocument.h"
-#include "app/Variables/Kinds/KRVariableKinds.h"
+#include "app/Model/Variables/Kinds/KRVariableKinds.h"
 #include "fuzz/FuzzFonts.h"
 #include "fuzz/FuzzMembers.h"
 #include "fuzz/FuzzScratch.h"

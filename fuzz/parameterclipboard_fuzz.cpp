@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/Document/AmbrelDocument.h"
-#include "app/Variables/Kinds/KRVariableKinds.h"
+#include "app/Model/Variables/Kinds/KRVariableKinds.h"
 #include "fuzz/FuzzFonts.h"
 #include "platform/Pasteboard/Pasteboard.h"
 

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/DataTable/KRPastedColumns.h"
+#include "app/Model/DataTable/KRPastedColumns.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Paste/DataDocumentTable_PasteSpecial.h"
-#include "app/DataTable/Paste/KRTablePaste.h"
-#include "app/DataTable/Paste/KRTextCleanups.h"
-#include "app/Utilities/TextViewer/VQBigTextFile.h"
+#include "app/Model/DataTable/Paste/DataDocumentTable_PasteSpecial.h"
+#include "app/Model/DataTable/Paste/KRTablePaste.h"
+#include "app/Model/DataTable/Paste/KRTextCleanups.h"
+#include "app/Foundation/Utilities/TextViewer/VQBigTextFile.h"
 
 namespace {
 [[noreturn]] void fail(const char* why) {

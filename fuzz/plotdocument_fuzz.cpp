@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/DataTable/OtherDocuments/KRConvertPlotDocument.h"
+#include "app/Model/DataTable/OtherDocuments/KRConvertPlotDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string why;

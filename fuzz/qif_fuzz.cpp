@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/DataTable/OtherDocuments/KRConvertQIFDocument.h"
+#include "app/Model/DataTable/OtherDocuments/KRConvertQIFDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto r = KRConvertQIFBytes(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Application/KRRowSelection.h"
-#include "app/Application/VQAmbrelApp.h"
+#include "app/Windows/Application/KRRowSelection.h"
+#include "app/Windows/Application/VQAmbrelApp.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Workspace/Workspace.h"
 

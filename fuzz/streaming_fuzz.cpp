@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Streaming/Reader/KRStreamingReader.h"
+#include "app/Services/Streaming/Reader/KRStreamingReader.h"
 #include "platform/Formatters/PlatformText.h"
 
 namespace {

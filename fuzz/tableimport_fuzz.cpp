@@ -20,12 +20,12 @@
 
 #include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DataTable/Columns/KRDataColumnString.h"
-#include "app/DataTable/DataDocumentTable.h"
-#include "app/DataTable/Import/KRDelimitedParallelReader.h"
-#include "app/DataTable/Import/KRImportLines.h"
-#include "app/DataTable/Import/KRTableImporter.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/Columns/KRDataColumnString.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
+#include "app/Model/DataTable/Import/KRImportLines.h"
+#include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {

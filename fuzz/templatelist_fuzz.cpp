@@ -8,7 +8,7 @@
 #include <fstream>
 #include <set>
 
-#include "app/Utilities/Templates/KROpenTemplateController.h"
+#include "app/Settings/Templates/KROpenTemplateController.h"
 #include "fuzz/FuzzScratch.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 

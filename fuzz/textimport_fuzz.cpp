@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Import/KRTextLinesToColumns.h"
+#include "app/Model/DataTable/Import/KRTextLinesToColumns.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

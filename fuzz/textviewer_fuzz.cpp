@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Utilities/TextViewer/VQBigTextFile.h"
-#include "app/Utilities/TextViewer/VQRTFText.h"
+#include "app/Foundation/Utilities/TextViewer/VQBigTextFile.h"
+#include "app/Foundation/Utilities/TextViewer/VQRTFText.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/Document/AmbrelDocument.h"
-#include "app/Variables/Kinds/KRVariableKinds.h"
+#include "app/Model/Variables/Kinds/KRVariableKinds.h"
 #include "fuzz/FuzzFonts.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
-#include "app/DrawCenters/Shared/KRStyleSettings.h"
-#include "app/InputControllers/KRTokenInputController.h"
-#include "app/InputControllers/KRTokenPasteboard.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Model/CommandBase/KRStyleSettings.h"
+#include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "app/Settings/InputControllers/KRTokenPasteboard.h"
 #include "fuzz/FuzzFonts.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "shared/Support/Errors/VQMessageCenter.h"

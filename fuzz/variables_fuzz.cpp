@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/Variables/KRParameterNameTable.h"
-#include "app/Variables/KRVariable.h"
-#include "app/Variables/Derived/KRDerivedVariableKinds.h"
-#include "app/Variables/Kinds/KRVariableKinds.h"
-#include "app/Variables/KRVariableRegistry.h"
+#include "app/Model/Variables/KRParameterNameTable.h"
+#include "app/Model/Variables/KRVariable.h"
+#include "app/Graphs/DerivedVariables/KRDerivedVariableKinds.h"
+#include "app/Model/Variables/Kinds/KRVariableKinds.h"
+#include "app/Model/Variables/KRVariableRegistry.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 
 #include "fuzz/FuzzFonts.h"

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "fuzz/FuzzMessages.h"
-#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileNumber.h"
-#include "app/DataTable/Columns/GroupFromFile/KRDataColumnFromFileText.h"
-#include "app/DataTable/Columns/GroupFromFile/KRDataColumnGroupFromQXTable.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnFromFileNumber.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnFromFileText.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnGroupFromQXTable.h"
 #include "fuzz/FuzzScratch.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"

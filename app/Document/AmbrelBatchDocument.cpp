@@ -3,13 +3,13 @@
 
 #include <new>
 
-#include "app/DataTable/DataDocumentTable.h"
-#include "app/DataTable/Import/KRTableImporter.h"
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/Views/KRExportFormats.h"
-#include "app/Views/KRGraphExporter.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Import/KRTableImporter.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Foundation/Views/KRExportFormats.h"
+#include "app/Foundation/Views/KRGraphExporter.h"
 
 void AmbrelBatchDocument::registerOpener() {
     KRBatchDocument::setOpener([](const std::string& path, std::string* error) -> std::unique_ptr<KRBatchDocument> {

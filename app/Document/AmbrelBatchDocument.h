@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/Document/AmbrelDocument.h"
-#include "app/Shell/KRBatchDocument.h"
+#include "app/Foundation/Shell/KRBatchDocument.h"
 
 class AmbrelBatchDocument : public KRBatchDocument {
 public:

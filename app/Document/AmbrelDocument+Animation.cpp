@@ -5,11 +5,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRAnimationControls.h"
-#include "app/InputControllers/KRButtonInputController.h"
-#include "app/Variables/Kinds/KRParameterSlider.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Model/Variables/Kinds/KRParameterSlider.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 

@@ -4,14 +4,14 @@
 // "MBParameterClipboard".
 #include <algorithm>
 
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/DrawCenters/Graph/Commands/Images/KRAnchoredImageCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
-#include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
-#include "app/Variables/KRVariableRegistry.h"
-#include "app/Views/KRDrawingView.h"
+#include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Foundation/SerialRemap/KRPropertyListGroup.h"
+#include "app/Model/Variables/KRVariableRegistry.h"
+#include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"

@@ -1,10 +1,10 @@
 // What the column menus ask of the document: category axes of the current
 // graph, and number-from-column parameters.
 #include "app/Document/AmbrelDocument.h"
-#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
-#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/Variables/KRVariable.h"
+#include "app/Graphs/Commands/KRAxisSettings.h"
+#include "app/Graphs/Commands/KRSingleAxisCommand.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Model/Variables/KRVariable.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

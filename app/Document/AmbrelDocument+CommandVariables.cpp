@@ -3,8 +3,8 @@
 #include <set>
 
 #include "app/Document/AmbrelDocument.h"
-#include "app/Variables/Kinds/KRParameterNumberFromCommand.h"
-#include "app/Variables/KRVariableRegistry.h"
+#include "app/Model/Variables/Kinds/KRParameterNumberFromCommand.h"
+#include "app/Model/Variables/KRVariableRegistry.h"
 
 namespace {
 // The value's name, or that name with the first free number after it.

@@ -1,12 +1,12 @@
 // Finding entries of the definitions list by name, serial number and kind,
 // and the colour-scheme lines that the command line overwrites.
 #include "app/Document/AmbrelDocument.h"
-#include "app/InputControllers/KRNumberInputController.h"
-#include "app/InputControllers/KRRangeInputController.h"
-#include "app/InputControllers/KRTextInputController.h"
-#include "app/Variables/Schemes/KRColorMap.h"
-#include "app/Variables/Schemes/KRColorScheme.h"
-#include "app/Variables/Schemes/KRMarkerScheme.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Settings/InputControllers/KRTextInputController.h"
+#include "app/Model/Schemes/KRColorMap.h"
+#include "app/Model/Schemes/KRColorScheme.h"
+#include "app/Model/Schemes/KRMarkerScheme.h"
 #include "shared/Quartz/VQColorAdditions.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
 #include "app/Document/AmbrelDocumentDelegate.h"
-#include "app/InputControllers/KRCommandLink.h"
+#include "app/Settings/InputControllers/KRCommandLink.h"
 #include "shared/Quartz/VQColorAdditions.h"
 
 using Op = AmbrelDocumentDelegateOperation;

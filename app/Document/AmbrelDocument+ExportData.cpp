@@ -2,8 +2,8 @@
 // the name the panel proposes.
 #include <filesystem>
 
-#include "app/DataTable/DataDocumentTable.h"
-#include "app/DataTable/Export/KRExportDataAccessory.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Export/KRExportDataAccessory.h"
 #include "app/Document/AmbrelDocument.h"
 
 KRExportDataAccessory& AmbrelDocument::exportDataAccessory() {

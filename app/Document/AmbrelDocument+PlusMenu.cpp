@@ -1,7 +1,7 @@
 // The table's plus and gear menus.
 #include "app/Document/AmbrelDocument.h"
-#include "app/DataTable/DataDocumentTable.h"
-#include "app/DataTable/KRColumnMenus.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/KRColumnMenus.h"
 #include "platform/UI/Menu.h"
 
 std::shared_ptr<platform::Menu> AmbrelDocument::plusMenu() {

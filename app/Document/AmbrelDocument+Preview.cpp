@@ -1,8 +1,8 @@
 // The preview image a windowed document stores with every save.
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/Views/KRDrawingViewDelegate.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Foundation/Views/KRDrawingViewDelegate.h"
 
 void AmbrelDocument::handOverPreviewDrawing() {
     if (commandLine() || delegate_) return;

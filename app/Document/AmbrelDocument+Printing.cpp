@@ -1,9 +1,9 @@
 // Printing the current graph: one page of the graph's size.
 #include "app/Document/AmbrelDocument.h"
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/KRCanvasSettings.h"
-#include "app/Shell/KRBatchExport.h"
-#include "app/Views/Printing/KRPrintingView.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/CommandBase/KRCanvasSettings.h"
+#include "app/Foundation/Shell/KRBatchExport.h"
+#include "app/Foundation/Views/Printing/KRPrintingView.h"
 
 KRSize AmbrelDocument::printedGraphSize() {
     DataDocumentDrawing* graph = currentGraph();

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/DataTable/Columns/KRDataColumnCollapser.h"
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Model/Columns/KRDataColumnCollapser.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/Views/KRGraphExporter.h"
+#include "app/Foundation/Views/KRGraphExporter.h"
 #include "platform/Digest/UUID.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/ImageIO/ImageIO.h"

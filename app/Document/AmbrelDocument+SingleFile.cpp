@@ -2,9 +2,9 @@
 // content and whose other entries the columns write themselves.
 #include <filesystem>
 
-#include "app/DataTable/Columns/KRColumnTypes.h"
-#include "app/DataTable/Columns/KRDataColumnUnknown.h"
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Model/Columns/KRColumnTypes.h"
+#include "app/Model/Columns/KRDataColumnUnknown.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRDocumentFiles.h"
 #include "app/Document/KRGraphListEntry.h"

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <set>
 
-#include "app/DataTable/DataDocumentTable.h"
-#include "app/DataTable/Import/KRTableImporter.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Import/KRTableImporter.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/Variables/KRVariable.h"
+#include "app/Model/Variables/KRVariable.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

@@ -1,8 +1,8 @@
 // What the dependency menus ask of the document: its columns, commands and
 // variables by identity.
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
 
 KRCommandLink* AmbrelDocument::commandWithSerialNumber(int64_t serial) {
     for (int64_t i = 0; i < numberOfGraphs(); ++i)

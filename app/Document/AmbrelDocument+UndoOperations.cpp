@@ -4,7 +4,7 @@
 // in any other way.
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRRangeString.h"
-#include "app/Utilities/Dependency/KROperationTable.h"
+#include "app/Foundation/Utilities/Dependency/KROperationTable.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // ends, the coalesced redraw and the deferred menu refresh.
 #include <algorithm>
 
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRAnimationControls.h"
-#include "app/Utilities/Dependency/KRDependencyBase.h"
-#include "app/Variables/KRVariable.h"
-#include "app/Variables/Kinds/KRParameterSlider.h"
+#include "app/Foundation/Utilities/Dependency/KRDependencyBase.h"
+#include "app/Model/Variables/KRVariable.h"
+#include "app/Model/Variables/Kinds/KRParameterSlider.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/Errors/VQMessageCenter.h"

@@ -1,6 +1,6 @@
 // The document as the delegate of its window.
 #include "app/Document/AmbrelDocument.h"
-#include "app/DrawCenters/Shared/Presentation/KRPresentationController.h"
+#include "app/Model/CommandBase/Presentation/KRPresentationController.h"
 
 bool AmbrelDocument::captureEscapeKey(const platform::Event&) {
     KRPresentationController* presentations = KRPresentationController::shared();

@@ -1,7 +1,7 @@
 #include "app/Document/KRAnimationControls.h"
 
 #include "app/Document/AmbrelDocument.h"
-#include "app/Utilities/Tasks/KRProgressBar.h"
+#include "app/Foundation/Utilities/Tasks/KRProgressBar.h"
 
 KRAnimationControls::KRAnimationControls(AmbrelDocument& document)
     : document_(document), progress_(std::make_unique<KRProgressBar>()) {

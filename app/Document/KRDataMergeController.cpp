@@ -4,12 +4,12 @@
 #include <functional>
 #include <map>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
-#include "app/DataTable/Columns/KRColumnTypes.h"
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DataTable/Columns/KRDataColumnString.h"
-#include "app/DataTable/DataDocumentTable.h"
-#include "app/Views/KRFloatingAlert.h"
+#include "app/Model/Columns/AmbrelColumn.h"
+#include "app/Model/Columns/KRColumnTypes.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/Columns/KRDataColumnString.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 
 class AmbrelColumn;
 

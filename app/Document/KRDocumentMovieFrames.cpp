@@ -2,9 +2,9 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRAnimationControls.h"
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/KRCanvasSettings.h"
-#include "app/Shell/KRBatchExport.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/CommandBase/KRCanvasSettings.h"
+#include "app/Foundation/Shell/KRBatchExport.h"
 
 bool KRDocumentMovieFrames::sizeDependsOnAnimationParameter() const {
     DataDocumentDrawing* graph = document_.currentGraph();

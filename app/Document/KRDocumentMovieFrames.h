@@ -2,7 +2,7 @@
 // The document as the movie frames writer sees it: the current graph's
 // drawing at each value of the animated slider, and the slider's range,
 // step and duration.
-#include "app/Utilities/Movies/KRMovieFramesSource.h"
+#include "app/Foundation/Utilities/Movies/KRMovieFramesSource.h"
 
 class AmbrelDocument;
 

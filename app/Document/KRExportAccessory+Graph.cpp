@@ -1,8 +1,8 @@
 // One graph written to a file for the exports that run over a parameter's
 // values: the format from the file name, the settings from the last choices.
 #include "app/Document/KRExportAccessory.h"
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/Views/KRGraphExporter.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Foundation/Views/KRGraphExporter.h"
 
 bool KRExportAccessory::saveGraph(DataDocumentDrawing& graph, const Path& path, const platform::PropertyList& settings) {
     KRExportAccessory accessory;

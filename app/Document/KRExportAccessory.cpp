@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/Shell/KRBatchExport.h"
-#include "app/Views/KRExportFormats.h"
-#include "app/Views/KRGraphExporter.h"
+#include "app/Foundation/Shell/KRBatchExport.h"
+#include "app/Foundation/Views/KRExportFormats.h"
+#include "app/Foundation/Views/KRGraphExporter.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/Settings/Settings.h"
 

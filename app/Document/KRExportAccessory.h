@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Views/KRDrawingViewDelegate.h"
+#include "app/Foundation/Views/KRDrawingViewDelegate.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/UI/Control.h"
 #include "shared/Classes/PointRecords.h"

@@ -4,10 +4,10 @@
 #include <atomic>
 #include <charconv>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
-#include "app/DataTable/Columns/KRColumnTypes.h"
-#include "app/DataTable/DataDocumentTable.h"
-#include "app/DataTable/Import/KRProgressBarScope.h"
+#include "app/Model/Columns/AmbrelColumn.h"
+#include "app/Model/Columns/KRColumnTypes.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Import/KRProgressBarScope.h"
 #include "core/Support/QXParallelChunks.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"

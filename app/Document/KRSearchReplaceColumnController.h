@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Paste/KRTextCleanups.h"
+#include "app/Model/DataTable/Paste/KRTextCleanups.h"
 #include "platform/Regex/Regex.h"
 
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 
 class AmbrelColumn;
 class VQProgress;

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Utilities/Dependency/KRDocumentLink.h"
-#include "app/InputControllers/KRInputController.h"
-#include "app/Variables/KRVariable.h"
-#include "app/Views/KRFloatingAlert.h"
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Settings/InputControllers/KRInputController.h"
+#include "app/Model/Variables/KRVariable.h"
+#include "app/Foundation/Views/KRFloatingAlert.h"
 #include "platform/UI/Menu.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"

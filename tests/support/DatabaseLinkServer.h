@@ -34,7 +34,7 @@ public:
     // The script template with the test database's account filled in; the
     // caller decides how (the program's filler is what the tests check).
     static std::string scriptTemplate() {
-        std::ifstream in(dataDir().parent_path().parent_path() / "app/Utilities/DataBaseLink/Resources/DatabaseLink.php");
+        std::ifstream in(dataDir().parent_path().parent_path() / "app/Foundation/Utilities/DataBaseLink/Resources/DatabaseLink.php");
         std::stringstream text;
         text << in.rdbuf();
         return text.str();

@@ -8,7 +8,7 @@
 #include <functional>
 #include <sstream>
 
-#include "app/Utilities/TextViewer/VQRTFText.h"
+#include "app/Foundation/Utilities/TextViewer/VQRTFText.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 

@@ -11,13 +11,13 @@
 #include <thread>
 
 #include "app/Document/AmbrelBatchDocument.h"
-#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
-#include "app/Shell/KRBatchDocument.h"
-#include "app/Shell/KRCommandLine.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Foundation/Shell/KRBatchDocument.h"
+#include "app/Foundation/Shell/KRCommandLine.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
-#include "tests/app/Views/ViewsTestSupport.h"
+#include "tests/app/Foundation/Views/ViewsTestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace views_test;

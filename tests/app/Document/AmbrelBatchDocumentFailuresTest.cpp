@@ -16,13 +16,13 @@
 #include <map>
 #include <sstream>
 
-#include "app/DataTable/Import/KRDelimitedParallelReader.h"
+#include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/Document/AmbrelBatchDocument.h"
-#include "app/Shell/KRBatchDocument.h"
-#include "app/Shell/KRCommandLine.h"
+#include "app/Foundation/Shell/KRBatchDocument.h"
+#include "app/Foundation/Shell/KRCommandLine.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
-#include "tests/app/Views/ViewsTestSupport.h"
+#include "tests/app/Foundation/Views/ViewsTestSupport.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define BATCH_TEST_SANITIZED 1

@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "app/Document/AmbrelBatchDocument.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/Shell/KRBatchDocument.h"
-#include "app/Shell/KRCommandLine.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Foundation/Shell/KRBatchDocument.h"
+#include "app/Foundation/Shell/KRCommandLine.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"

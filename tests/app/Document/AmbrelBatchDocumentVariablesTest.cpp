@@ -2,10 +2,10 @@
 // that read it before the batch mode saves or draws anything.
 #include <sstream>
 
-#include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
+#include "app/Model/Columns/Computed/KRDataColumnExpression.h"
 #include "app/Document/AmbrelBatchDocument.h"
-#include "app/Shell/KRBatchDocument.h"
-#include "app/Shell/KRCommandLine.h"
+#include "app/Foundation/Shell/KRBatchDocument.h"
+#include "app/Foundation/Shell/KRCommandLine.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 

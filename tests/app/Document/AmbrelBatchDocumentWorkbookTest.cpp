@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/DataTable/DataDocumentTable.h"
-#include "app/DataTable/Import/KRDelimitedParallelReader.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/Document/AmbrelBatchDocument.h"
-#include "app/Shell/KRBatchDocument.h"
-#include "app/Shell/KRCommandLine.h"
+#include "app/Foundation/Shell/KRBatchDocument.h"
+#include "app/Foundation/Shell/KRCommandLine.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/platform/Spreadsheet/WorkbookFixtures.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/Document/KRAnimationControls.h"
-#include "app/InputControllers/KRButtonInputController.h"
-#include "app/Variables/KRVariable.h"
-#include "app/Variables/Kinds/KRParameterSlider.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Model/Variables/KRVariable.h"
+#include "app/Model/Variables/Kinds/KRParameterSlider.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Slider.h"
 #include "tests/app/Document/DocumentTestSupport.h"

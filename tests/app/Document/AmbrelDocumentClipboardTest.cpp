@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/DrawCenters/Graph/Commands/Images/KRAnchoredImageCommand.h"
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
-#include "app/Variables/KRVariable.h"
-#include "app/Views/KRDrawingView.h"
+#include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Model/Variables/KRVariable.h"
+#include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/NotificationCenter/NotificationCenter.h"

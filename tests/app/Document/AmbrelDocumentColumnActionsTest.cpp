@@ -1,11 +1,11 @@
 // Adding columns of each kind after the one the user looks at, with their undo names.
 #include <algorithm>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
-#include "app/DataTable/Columns/Computed/KRComputedColumns.h"
-#include "app/DataTable/Columns/Database/KRDatabaseColumns.h"
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Model/Columns/AmbrelColumn.h"
+#include "app/Model/Columns/Computed/KRComputedColumns.h"
+#include "app/Model/Columns/Database/KRDatabaseColumns.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "platform/UI/Menu.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 

@@ -3,8 +3,8 @@
 // sizes on both sides of the limits where a kind changes how it is stored.
 #include <sys/stat.h>
 
-#include "app/DataTable/Columns/KRDataColumnBinary.h"
-#include "app/DataTable/Columns/KRDataColumnDataObjectString.h"
+#include "app/Model/Columns/KRDataColumnBinary.h"
+#include "app/Model/Columns/KRDataColumnDataObjectString.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/Document/DocumentTestSupport.h"

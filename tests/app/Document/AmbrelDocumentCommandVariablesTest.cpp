@@ -1,11 +1,11 @@
 // "Extract as Variable": a command's offered number becomes a variable at
 // the end of the definitions list that follows the command, with undo, and
 // is saved and read back with the document.
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Document/KRGraphListEntry.h"
-#include "app/InputControllers/KRInputController.h"
-#include "app/Variables/Kinds/KRParameterNumberFromCommand.h"
+#include "app/Settings/InputControllers/KRInputController.h"
+#include "app/Model/Variables/Kinds/KRParameterNumberFromCommand.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace fs = std::filesystem;

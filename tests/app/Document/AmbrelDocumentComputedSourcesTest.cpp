@@ -1,8 +1,8 @@
 // Computed columns find their source columns again when a saved document is
 // opened, in both file forms, even though identity numbers are new in every
 // process and columns were removed before the save.
-#include "app/DataTable/Columns/Computed/KRDataColumnMaskedColumn.h"
-#include "app/DataTable/Columns/Computed/KRDataColumnRedirect.h"
+#include "app/Model/Columns/Computed/KRDataColumnMaskedColumn.h"
+#include "app/Model/Columns/Computed/KRDataColumnRedirect.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/Threads/Thread.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
-#include "tests/app/Views/ViewsTestSupport.h"
+#include "tests/app/Foundation/Views/ViewsTestSupport.h"
 
 namespace {
 

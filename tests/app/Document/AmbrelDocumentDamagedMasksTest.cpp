@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/DrawCenters/Graph/Commands/Points/KRPointsCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRMaskInputController.h"
-#include "app/InputControllers/KRMaskInputControllerSingleEntry.h"
-#include "app/InputControllers/KRMenuInputController.h"
-#include "app/InputControllers/KRRangeInputController.h"
-#include "app/InputControllers/KRVariableSelectorController.h"
-#include "app/Variables/Derived/KRDerivedVariableKinds.h"
+#include "app/Graphs/Commands/Points/KRPointsCommand.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMaskInputController.h"
+#include "app/Settings/InputControllers/KRMaskInputControllerSingleEntry.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Settings/InputControllers/KRVariableSelectorController.h"
+#include "app/Graphs/DerivedVariables/KRDerivedVariableKinds.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 

@@ -1,8 +1,8 @@
 // Database columns in a saved document: a package keeps their fetched
 // content in its "Ascii" folder and opens with it; a single-file document
 // keeps their settings and says that the content was not kept.
-#include "app/DataTable/Columns/Database/KRDataColumnDatabaseNumber.h"
-#include "app/DataTable/Columns/Database/KRDatabaseColumns.h"
+#include "app/Model/Columns/Database/KRDataColumnDatabaseNumber.h"
+#include "app/Model/Columns/Database/KRDatabaseColumns.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 

@@ -1,7 +1,7 @@
 // The definitions list: entries inserted after the one the user looks at,
 // groups around a selection, deletions and moves, each with its undo.
-#include "app/Variables/Kinds/KRVariableCollapserOpen.h"
-#include "app/Variables/KRVariableRegistry.h"
+#include "app/Model/Variables/Kinds/KRVariableCollapserOpen.h"
+#include "app/Model/Variables/KRVariableRegistry.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "tests/app/Document/DocumentTestSupport.h"

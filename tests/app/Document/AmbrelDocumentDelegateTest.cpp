@@ -4,8 +4,8 @@
 #include <set>
 
 #include "app/Document/AmbrelDocumentDelegate.h"
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
-#include "app/InputControllers/KRNumberInputController.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 using document_test::Fixture;

@@ -9,12 +9,12 @@
 #include <sstream>
 
 #include "app/Document/KRExportAccessory.h"
-#include "app/Shell/KRBatchDocument.h"
-#include "app/Shell/KRCommandLine.h"
+#include "app/Foundation/Shell/KRBatchDocument.h"
+#include "app/Foundation/Shell/KRCommandLine.h"
 #include "tests/app/Document/BatchTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Document/ExampleTemplates.h"
-#include "tests/app/Views/ViewsTestSupport.h"
+#include "tests/app/Foundation/Views/ViewsTestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace views_test;

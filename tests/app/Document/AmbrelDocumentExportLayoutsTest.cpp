@@ -9,9 +9,9 @@
 
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/KRExportAccessory.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/Shell/KRBatchDocument.h"
-#include "app/Shell/KRCommandLine.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Foundation/Shell/KRBatchDocument.h"
+#include "app/Foundation/Shell/KRCommandLine.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace fs = std::filesystem;

@@ -8,19 +8,19 @@
 #include <iterator>
 #include <tuple>
 
-#include "app/DataTable/DataDocumentTable.h"
-#include "app/DataTable/Export/KRExportDataAccessory.h"
-#include "app/DataTable/Export/KRTableExporter.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Export/KRExportDataAccessory.h"
+#include "app/Model/DataTable/Export/KRTableExporter.h"
 #include "app/Document/KRExportAccessory.h"
-#include "app/Utilities/DraggableFile/VQDraggableFileController.h"
-#include "app/Utilities/DraggableFile/VQDraggableFilePanel.h"
-#include "app/Views/KRExportFormats.h"
-#include "app/Utilities/DraggableFile/VQDraggableFileView.h"
+#include "app/Foundation/Utilities/DraggableFile/VQDraggableFileController.h"
+#include "app/Foundation/Utilities/DraggableFile/VQDraggableFilePanel.h"
+#include "app/Foundation/Views/KRExportFormats.h"
+#include "app/Foundation/Utilities/DraggableFile/VQDraggableFileView.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/Settings/Settings.h"
 #include "tests/app/Document/DocumentTestSupport.h"
-#include "tests/app/Views/ViewsTestSupport.h"
+#include "tests/app/Foundation/Views/ViewsTestSupport.h"
 
 namespace fs = std::filesystem;
 using views_test::contains;

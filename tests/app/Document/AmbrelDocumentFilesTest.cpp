@@ -12,10 +12,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/DataTable/Columns/KRDataColumnCollapser.h"
-#include "app/DataTable/Paste/KRColumnMergeController.h"
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/Model/Columns/KRDataColumnCollapser.h"
+#include "app/Model/DataTable/Paste/KRColumnMergeController.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "platform/Digest/Digest.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
@@ -371,7 +371,7 @@ TEST_F(FilesTest, ASingleFileCutShortOpensWithAMessageOrNotAtAll) {
 }
 
 #include "app/Document/AmbrelBatchDocument.h"
-#include "app/Shell/KRCommandLine.h"
+#include "app/Foundation/Shell/KRCommandLine.h"
 
 namespace {
 
@@ -403,7 +403,7 @@ TEST_F(FilesTest, TheBatchModeFillsATemplateFromACsvFileAndSetsVariables) {
 
 }  // namespace
 
-#include "app/Shell/KRWorkTicket.h"
+#include "app/Foundation/Shell/KRWorkTicket.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 
 namespace {

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "app/Document/KRGraphListEntry.h"
-#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
-#include "app/DrawCenters/Graph/Commands/Fit/KRFitCommand.h"
-#include "app/DrawCenters/Graph/Commands/Fit/KRMultidimensionalFitCommand.h"
-#include "app/DrawCenters/Graph/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRMenuInputController.h"
-#include "app/InputControllers/KRTextInputController.h"
+#include "app/Graphs/Commands/KRDrawingCommand.h"
+#include "app/Graphs/Commands/Fit/KRFitCommand.h"
+#include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
+#include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRTextInputController.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace {

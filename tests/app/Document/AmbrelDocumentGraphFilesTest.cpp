@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/DocumentTestSupport.h"

@@ -4,12 +4,12 @@
 // loop; an abort leaves the table as it was.
 #include <fstream>
 
-#include "app/DataTable/AdvancedImport/Background/DataDocumentTable_ImportBackground.h"
-#include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/Model/DataTable/BackgroundImport/DataDocumentTable_ImportBackground.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/SavePanel.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
-#include "tests/app/DataTable/AdvancedImport/ImportEngineTestSupport.h"
+#include "tests/app/Model/DataTable/AdvancedImport/ImportEngineTestSupport.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace ambrel_document_import_special_import_test_file {

@@ -1,6 +1,6 @@
 // The document keeps its own Import Special converters and the overwrite
 // choices under "Special Import", and gets them back when it is read.
-#include "app/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // document of one graph, the look moved out of the main axis, and the
 // oldest package form.
 #include "app/Document/KRGraphListEntry.h"
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 

@@ -4,7 +4,7 @@
 // of every column, and the last column selected as a column appended last is.
 #include <fstream>
 
-#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/Model/Columns/KRDataColumnCollapser.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/DocumentTestSupport.h"

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "app/DataTable/KRColumnMenus.h"
-#include "app/Variables/Derived/KRDerivedVariableKinds.h"
-#include "app/Variables/Derived/KRParameterNumberFromColumn.h"
+#include "app/Model/DataTable/KRColumnMenus.h"
+#include "app/Graphs/DerivedVariables/KRDerivedVariableKinds.h"
+#include "app/Graphs/DerivedVariables/KRParameterNumberFromColumn.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace {

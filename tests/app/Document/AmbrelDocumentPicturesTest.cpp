@@ -4,12 +4,12 @@
 // name leaves "Graphics" reads no file outside it.
 #include <fstream>
 
-#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/DrawCenters/Graph/KRCommandRegistry.h"
-#include "app/DrawCenters/Shared/KRCanvasSettings.h"
-#include "app/InputControllers/KRFillStyleInputController.h"
-#include "app/InputControllers/KRImageInputController.h"
+#include "app/Graphs/Commands/KRDrawingCommand.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Graphs/Graph/KRCommandRegistry.h"
+#include "app/Model/CommandBase/KRCanvasSettings.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRImageInputController.h"
 #include "platform/Digest/Digest.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/ImageIO/ImageIO.h"

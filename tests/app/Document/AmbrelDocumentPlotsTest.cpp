@@ -1,16 +1,16 @@
 // A multi-column plot with its rows, a lines command and a connection command
 // survive a save and a reopening in both file forms, and compute the same
 // ranges afterwards.
-#include "app/DrawCenters/Graph/Commands/Lines/KRConnectionCommand.h"
-#include "app/DrawCenters/Graph/Commands/Lines/KRLinesCommand.h"
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotSingleController.h"
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotsCommand.h"
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/Graphs/Commands/Lines/KRConnectionCommand.h"
+#include "app/Graphs/Commands/Lines/KRLinesCommand.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotSingleController.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotsCommand.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Document/KRGraphListEntry.h"
-#include "app/InputControllers/KRColorSelectorController.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRMenuInputController.h"
-#include "app/InputControllers/KRNumberInputController.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 

@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "app/Document/KRGraphListEntry.h"
-#include "app/DrawCenters/Polar/Commands/KRPlotCommandPolar.h"
-#include "app/DrawCenters/Polar/DataDocumentDrawingPolar.h"
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRMenuInputController.h"
-#include "app/Views/KRDrawingView.h"
+#include "app/Graphs/Polar/Commands/KRPlotCommandPolar.h"
+#include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "tests/app/Document/DocumentTestSupport.h"

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/DrawCenters/Shared/KRCanvasSettings.h"
-#include "app/InputControllers/KRMenuInputController.h"
-#include "app/InputControllers/KRPointInputController.h"
+#include "app/Model/CommandBase/KRCanvasSettings.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRPointInputController.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/support/TestSupport.h"
 

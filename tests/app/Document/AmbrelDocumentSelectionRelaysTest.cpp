@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/DataDocumentTable.h"
-#include "app/DrawCenters/Graph/Commands/Legend/KRCustomLegendCommand.h"
-#include "app/DrawCenters/Graph/Commands/Fit/KRMultidimensionalFitCommand.h"
-#include "app/DrawCenters/Graph/Commands/Region/KRRegionCommand.h"
-#include "app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/DrawCenters/Shared/KRStyleSettings.h"
-#include "app/DrawCenters/Shared/KRStyleSettingsSingleLine.h"
-#include "app/InputControllers/KRLineListOwner.h"
-#include "app/Variables/Derived/KRDerivedVariableKinds.h"
-#include "app/Variables/Derived/KRTextSet.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Graphs/Commands/Legend/KRCustomLegendCommand.h"
+#include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
+#include "app/Graphs/Commands/Region/KRRegionCommand.h"
+#include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Model/CommandBase/KRStyleSettings.h"
+#include "app/Model/CommandBase/KRStyleSettingsSingleLine.h"
+#include "app/Settings/InputControllers/KRLineListOwner.h"
+#include "app/Graphs/DerivedVariables/KRDerivedVariableKinds.h"
+#include "app/Graphs/DerivedVariables/KRTextSet.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 using document_test::Fixture;

@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "app/DataTable/Columns/KRDataColumnCollapser.h"
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Model/Columns/KRDataColumnCollapser.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/UI/Application.h"

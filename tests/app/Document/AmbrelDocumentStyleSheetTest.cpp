@@ -1,8 +1,8 @@
 // The style sheet and canvas of one graph applied to the other graphs of a
 // document, and their undo steps finding their own graph again.
-#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/InputControllers/KRMenuInputController.h"
+#include "app/Graphs/Commands/KRStyleSettingsGraph.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 using document_test::Fixture;

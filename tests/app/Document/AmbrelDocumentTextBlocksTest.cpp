@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/DrawCenters/Shared/Commands/KRTextBlockController.h"
-#include "app/DrawCenters/Shared/Commands/KRTextBlockView.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Graphs/Collapser/KRTextBlockController.h"
+#include "app/Graphs/Collapser/KRTextBlockView.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/support/TestSupport.h"

@@ -3,7 +3,7 @@
 // of the fixed entries, and choosing a command of another graph.
 #include <gtest/gtest.h>
 
-#include "app/DrawCenters/Graph/Commands/LinePlot/KRPlotCommand.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/KRGraphListEntry.h"
-#include "app/Shell/KRBatchDocument.h"
-#include "app/Shell/KRCommandLine.h"
+#include "app/Foundation/Shell/KRBatchDocument.h"
+#include "app/Foundation/Shell/KRCommandLine.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 

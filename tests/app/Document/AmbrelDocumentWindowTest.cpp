@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "app/Document/AmbrelDocument.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/DrawCenters/Shared/Presentation/KRPresentationController.h"
-#include "app/DrawCenters/Shared/Presentation/KRPresentedGraph.h"
-#include "app/Views/KRWindow.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Model/CommandBase/Presentation/KRPresentationController.h"
+#include "app/Model/CommandBase/Presentation/KRPresentedGraph.h"
+#include "app/Foundation/Views/KRWindow.h"
 #include "platform/UI/Event.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/TextField.h"

@@ -15,7 +15,7 @@
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Document/ExampleTemplates.h"
 #include "tests/app/Document/SvgGroupTestSupport.h"
-#include "tests/app/Views/ViewsTestSupport.h"
+#include "tests/app/Foundation/Views/ViewsTestSupport.h"
 
 namespace fs = std::filesystem;
 

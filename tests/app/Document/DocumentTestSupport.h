@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DataTable/Columns/KRDataColumnString.h"
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/Columns/KRDataColumnString.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/Utilities/Dependency/KRDependencyBase.h"
-#include "app/Variables/Kinds/KRParameterSlider.h"
-#include "app/Variables/Kinds/KRParameterValue.h"
-#include "app/Variables/Kinds/KRVariableKinds.h"
+#include "app/Foundation/Utilities/Dependency/KRDependencyBase.h"
+#include "app/Model/Variables/Kinds/KRParameterSlider.h"
+#include "app/Model/Variables/Kinds/KRParameterValue.h"
+#include "app/Model/Variables/Kinds/KRVariableKinds.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"

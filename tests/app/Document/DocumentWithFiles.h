@@ -6,14 +6,14 @@
 #include <fstream>
 #include <memory>
 
-#include "app/DrawCenters/Graph/Commands/Images/KRAnchoredImageCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/DrawCenters/Graph/KRCommandRegistry.h"
-#include "app/DrawCenters/Shared/Commands/KRTextBlockView.h"
-#include "app/DrawCenters/Shared/KRCanvasSettings.h"
+#include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Graphs/Graph/KRCommandRegistry.h"
+#include "app/Graphs/Collapser/KRTextBlockView.h"
+#include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/InputControllers/KRFillStyleInputController.h"
-#include "app/InputControllers/KRImageInputController.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRImageInputController.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/ImageIO/ImageIO.h"
 

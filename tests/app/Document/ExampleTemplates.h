@@ -10,21 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Columns/KRDataColumnDate.h"
-#include "app/DataTable/DataDocumentTable.h"
+#include "app/Model/Columns/KRDataColumnDate.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/DrawCenters/Shared/KRCanvasSettings.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRMenuInputController.h"
-#include "app/InputControllers/KRPointInputController.h"
-#include "app/InputControllers/KRTextInputController.h"
-#include "app/InputControllers/KRTokenInputController.h"
-#include "app/Shell/KRBatchDocument.h"
-#include "app/Shell/KRCommandLine.h"
-#include "app/Variables/Kinds/KRParameterString.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Model/CommandBase/KRCanvasSettings.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRPointInputController.h"
+#include "app/Settings/InputControllers/KRTextInputController.h"
+#include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "app/Foundation/Shell/KRBatchDocument.h"
+#include "app/Foundation/Shell/KRCommandLine.h"
+#include "app/Model/Variables/Kinds/KRParameterString.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 namespace example_templates {

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/DrawCenters/Graph/Commands/Box/KRBoxCommand.h"
-#include "app/DrawCenters/Graph/Commands/Histogram/KRHistogramCommand.h"
-#include "app/DrawCenters/Graph/Commands/Labels/KRLabelCommand.h"
-#include "app/DrawCenters/Graph/Commands/SimpleBars/KRSimpleBarsCommand.h"
-#include "app/InputControllers/KRButtonInputController.h"
-#include "app/MBSources/Actions/MBEntrySettings.h"
+#include "app/Graphs/Commands/Box/KRBoxCommand.h"
+#include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
+#include "app/Graphs/Commands/Labels/KRLabelCommand.h"
+#include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Services/MBSources/Actions/MBEntrySettings.h"
 #include "tests/app/Document/ExampleTemplates.h"
 
 namespace gallery_templates {

@@ -14,7 +14,7 @@
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Document/GalleryTemplates.h"
 #include "tests/app/Document/SvgGroupTestSupport.h"
-#include "tests/app/Views/ViewsTestSupport.h"
+#include "tests/app/Foundation/Views/ViewsTestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace views_test;

@@ -3,7 +3,7 @@
 
 #include "app/Document/KRDataMergeController.h"
 #include "platform/UI/Application.h"
-#include "tests/app/DataTable/TableTestSupport.h"
+#include "tests/app/Model/DataTable/TableTestSupport.h"
 
 namespace {
 

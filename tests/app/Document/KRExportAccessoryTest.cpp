@@ -6,13 +6,13 @@
 
 #include <cmath>
 
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/Views/KRDrawingView.h"
-#include "app/Views/KRExportFormats.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Foundation/Views/KRDrawingView.h"
+#include "app/Foundation/Views/KRExportFormats.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/Settings/Settings.h"
 #include "tests/app/Document/DocumentTestSupport.h"
-#include "tests/app/Views/ViewsTestSupport.h"
+#include "tests/app/Foundation/Views/ViewsTestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Document/KRSearchReplaceColumnController.h"
-#include "tests/app/DataTable/TableTestSupport.h"
+#include "tests/app/Model/DataTable/TableTestSupport.h"
 
 namespace {
 

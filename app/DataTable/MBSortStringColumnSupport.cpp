@@ -1,7 +1,0 @@
-#include "app/DataTable/MBSortStringColumnSupport.h"
-
-#include "platform/Text/NaturalOrder.h"
-
-int MBSortStringColumnSupport::compareNatural(const std::string& a, const std::string& b) {
-    return platform::compareNatural(a, b);
-}

@@ -1,0 +1,171 @@
+#include "app/Graphs/Collapser/KRTextBlockView.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "app/Graphs/Collapser/KRTextBlockController.h"
+#include "app/Foundation/Utilities/TextViewer/VQRTFText.h"
+#include "platform/Files/AtomicFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::optional<std::string> readFile(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size > KRTextBlockFiles::kLargestContent) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return std::nullopt;
+    return bytes;
+}
+}  // namespace
+
+std::optional<std::string> KRTextBlockFiles::readContent(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return readFile(fs::path(path) / "TXT.rtf");
+    return readFile(path);
+}
+
+bool KRTextBlockFiles::writeRTFD(const std::string& folder, const std::string& rtf) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    if (!fs::create_directory(folder, ec)) return false;
+    return platform::AtomicFile::writeWhole((fs::path(folder) / "TXT.rtf").string(), rtf.data(), rtf.size());
+}
+
+VQContainerFileName::Ptr KRTextBlockFiles::temporaryFileWith(const std::string& rtf) {
+    const std::string name = VQContainerFileName::checkOutTemporaryNameWithExtension("rtf");
+    if (!platform::AtomicFile::writeWhole(name, rtf.data(), rtf.size())) {
+        VQContainerFileName::stoppedUsingTemporaryFile(name);
+        return nullptr;
+    }
+    return VQContainerFileName::createWithTemporaryFile(name);
+}
+
+std::string KRTextBlockFiles::rtfForPlainText(const std::string& text) {
+    std::string body;
+    for (char c : text) {
+        if (c == '\\' || c == '{' || c == '}') body += '\\';
+        if (c == '\n') {
+            body += "\\par\n";
+            continue;
+        }
+        body += c;
+    }
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}\\f0\\fs24 " + body + "}";
+}
+
+// ---- content ----
+
+void KRTextBlockView::createTextView() {
+    if (textViewMade_) return;
+    textViewMade_ = true;
+    setText(KRTextBlockFiles::rtfForPlainText("Text"));
+    heightAtStartOfEdit_ = textHeight_;
+}
+
+std::string KRTextBlockView::plainText() const { return VQRTFText::plainText(rtf_).value_or(std::string()); }
+
+void KRTextBlockView::setText(const std::string& rtf) {
+    rtf_ = rtf;
+    const std::string plain = plainText();
+    const auto lines = 1 + std::count(plain.begin(), plain.end(), '\n');
+    textHeight_ = kLineHeight * static_cast<double>(lines);
+}
+
+void KRTextBlockView::restoreFromFile(const std::string& path, double height) {
+    ignoreNotificationsFromText_ = true;
+    setText(path.empty() ? std::string() : KRTextBlockFiles::readContent(path).value_or(std::string()));
+    ignoreNotificationsFromText_ = false;
+    // The height follows the text laid out; the stored one is only a start.
+    (void)height;
+    heightAtStartOfEdit_ = textHeight_;
+}
+
+void KRTextBlockView::setFromTempFile(const VQContainerFileName::Ptr& file, double height) {
+    if (!file || file == currentContent_) return;
+    restoreFromFile(file->fileName(), height);
+    currentContent_ = keep(file);
+}
+
+void KRTextBlockView::replaceWholeText(const std::string& rtf) {
+    ignoreNotificationsFromText_ = true;
+    setText(rtf);
+    ignoreNotificationsFromText_ = false;
+    heightAtStartOfEdit_ = textHeight_;
+}
+
+VQContainerFileName::Ptr KRTextBlockView::keep(VQContainerFileName::Ptr file) {
+    if (file && std::find(undoFiles_.begin(), undoFiles_.end(), file) == undoFiles_.end()) undoFiles_.push_back(file);
+    return file;
+}
+
+VQContainerFileName::Ptr KRTextBlockView::currentContent() {
+    if (!currentContent_) currentContent_ = keep(KRTextBlockFiles::temporaryFileWith(rtf_));
+    return currentContent_;
+}
+
+// ---- editing ----
+
+void KRTextBlockView::textDidBeginEditing() {
+    if (ignoreNotificationsFromText_) return;
+    currentContent();
+    heightAtStartOfEdit_ = textHeight_;
+    textIsBeingEdited_ = true;
+    textChangedDuringEdit_ = false;
+}
+
+void KRTextBlockView::textDidChange(const std::string& rtf) {
+    if (ignoreNotificationsFromText_) return;
+    setText(rtf);
+    textChanged_ = true;
+    textChangedDuringEdit_ = true;
+}
+
+void KRTextBlockView::textDidEndEditing() {
+    if (ignoreNotificationsFromText_) return;
+    if (!textIsBeingEdited_ && !textChanged_) return;
+    textIsBeingEdited_ = false;
+    if (!textChangedDuringEdit_) return;
+    if (textController_ && currentContent_) {
+        platform::PropertyList before = platform::PropertyList::dictionary();
+        before.set("Height", platform::PropertyList::real(heightAtStartOfEdit_));
+        before.set("File", platform::PropertyList::string(currentContent_->fileName()));
+        textController_->startingAnUndoStream();
+        textController_->recordUndoFor(*this, kSetFromRTFD, before);
+        textController_->endingAnUndoStream();
+    }
+    currentContent_ = keep(KRTextBlockFiles::temporaryFileWith(rtf_));
+    heightAtStartOfEdit_ = textHeight_;
+    textChangedDuringEdit_ = false;
+}
+
+// ---- undo ----
+
+void KRTextBlockView::setFromRTFD(const platform::PropertyList& argument) {
+    const platform::PropertyList* file = argument.get("File");
+    const platform::PropertyList* height = argument.get("Height");
+    if (!file || !file->isString()) return;
+    if (textController_) {
+        if (auto now = keep(KRTextBlockFiles::temporaryFileWith(rtf_))) {
+            platform::PropertyList opposite = platform::PropertyList::dictionary();
+            opposite.set("File", platform::PropertyList::string(now->fileName()));
+            opposite.set("Height", platform::PropertyList::real(heightAtStartOfEdit_));
+            textController_->recordUndoFor(*this, kSetFromRTFD, opposite);
+        }
+    }
+    restoreFromFile(file->asString(), height && height->isNumber() ? height->asReal() : kLineHeight);
+    textChanged_ = true;
+    currentContent_ = nullptr;
+    for (const auto& kept : undoFiles_)
+        if (kept->fileName() == file->asString()) currentContent_ = kept;
+}
+
+bool KRTextBlockView::performOperation(const std::string& operation, const platform::PropertyList& argument) {
+    if (operation != kSetFromRTFD) return false;
+    setFromRTFD(argument);
+    return true;
+}

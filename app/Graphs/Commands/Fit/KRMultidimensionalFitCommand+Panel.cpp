@@ -1,0 +1,274 @@
+// The multidimensional fit's settings panel "Multidimensional Fit" as a
+// model (made on first use from a fresh twin whose controls the command
+// takes over): the list of input rows, the constants area shown for the
+// arbitrary expression, the function display, which marker settings show,
+// the parameter table it is the data source of, and its token labels.
+#include <algorithm>
+#include <cmath>
+
+#include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
+#include "app/Graphs/Commands/Fit/KRFitSingleConstant.h"
+#include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
+#include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Model/CommandBase/KRKindSettingsPanels.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRColorWell.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Settings/InputControllers/KRTextInputController.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/ViewList/VQViewList.h"
+
+namespace {
+// The row of the command shows this panel while open.
+[[maybe_unused]] const bool kKRMultidimensionalFitCommandPanelInRow = KRKindSettingsPanels::add([](DataDrawingCommand& command) {
+    auto* kind = dynamic_cast<KRMultidimensionalFitCommand*>(&command);
+    if (!kind) return std::shared_ptr<platform::View>();
+    kind->containingView();
+    return kind->panel()->view;
+});
+
+std::string serialType(const KRDocumentLink* doc, const char* prefix) {
+    return std::string(prefix) + std::to_string(doc ? doc->documentSerialNumber() : 0);
+}
+
+std::string tokenNameOf(KRColumnLink* column) { return column ? column->displayNameForToken() : std::string(); }
+
+std::string groupNameOf(KRColumnLink* column) {
+    KRColumnLink* group = column ? column->parentGroupColumn() : nullptr;
+    return group ? group->displayNameForToken() : std::string();
+}
+
+void growBy(platform::View& view, double change) {
+    const platform::GraphicsRect f = view.frame();
+    view.setFrameSize(f.width, f.height + change);
+}
+
+void shiftBy(platform::View& view, double change) {
+    const platform::GraphicsRect f = view.frame();
+    view.setFrameOrigin({f.x, f.y + change});
+}
+
+}  // namespace
+
+// ---- making and taking over the panel ----
+
+void KRMultidimensionalFitCommand::containingView() {
+    if (!panelExists()) {
+        auto twin = std::make_shared<KRMultidimensionalFitCommand>();
+        twin->createForCommandLine();
+        twin->finishConnections();
+        KRGiveInputViews(*twin);
+        twin->dataPointFill_->setColorWell(std::make_shared<KRColorWell>());
+        twin->fitPointFill_->setColorWell(std::make_shared<KRColorWell>());
+        twin->arbitraryExpression_->setField(std::make_shared<platform::TextField>());
+        auto p = std::make_unique<Panel>();
+        p->view = std::make_shared<platform::View>();
+        p->view->setFrameSize(380, kMainHeight);
+        p->main = std::make_shared<platform::View>();
+        p->main->setFrameSize(380, kMainHeight);
+        p->view->addSubview(p->main);
+        p->specified = std::make_shared<platform::View>();
+        p->specified->setFrameSize(380, kSpecifiedHeight);
+        p->rowList = std::make_shared<VQViewList>();
+        p->main->addSubview(p->rowList);
+        p->constantsList = std::make_shared<VQViewList>();
+        p->editButton = std::make_shared<platform::Button>();
+        p->functionDisplay = std::make_shared<platform::TextField>();
+        twin->panel_ = std::move(p);
+        makeIconView();
+        moveUIFrom(twin.get());
+    }
+    DataDrawingCommand::containingView();
+}
+
+void KRMultidimensionalFitCommand::moveUIFrom(KRDependencyBase* other) {
+    auto* twin = KRPanelTwin(*this, other);
+    if (!twin || twin == this) return;
+    KRMoveInputViews(*this, *twin);
+    panel_ = std::move(twin->panel_);
+    if (!panel_) return;
+    Panel& p = *panel_;
+    p.editButton->setTarget(this);
+    p.editButton->setAction("editArbitraryExpression:");
+    p.currentSizeOfView = kRowHeight;
+    p.functionDisplay->setStringValue(functionDisplay_);
+    p.constantsList->setSpaceBetweenViews(0);
+    specifiedFunctionController_->connectViewList(p.constantsList);
+    dragController_->setAcceptableDraggedTypes(
+        {serialType(document(), "KRMultidimensionalFit-"), serialType(document(), "KRColumn-")});
+    dragController_->connectViewList(p.rowList);
+    functionType_->setViewForTag(p.editButton, kArbitrary);
+    for (KRMenuInputController* menu : {dataPointStyle_.get(), fitPointStyle_.get()})
+        if (const auto& popUp = menu->popUpMenu()) KRPointsMarkers::substituteItemsInPointMenu(popUp->menu().get());
+    updateViews();
+    adjustView();
+    updatePointStyleVisibility();
+    markTableOutOfDate();
+    iconMarkedChanged_ = true;
+    updateIcon();
+}
+
+void KRMultidimensionalFitCommand::disconnectUI() {
+    KRDisconnectInputViews(*this);
+    dragController_->disconnectViewList();
+    specifiedFunctionController_->disconnectViewList();
+    panel_.reset();
+    iconView_.reset();
+    iconMarkedChanged_ = true;
+    DataDrawingCommand::disconnectUI();
+}
+
+void KRMultidimensionalFitCommand::clearView() {
+    if (panelExists()) disconnectUI();
+}
+
+// ---- the panel's layout ----
+
+void KRMultidimensionalFitCommand::updateViews() {
+    if (!panel_) return;
+    Panel& p = *panel_;
+    const bool shown = p.specified->superview() != nullptr;
+    const double h = p.specified->frame().height;
+    if (model() == kArbitrary && !shown) {
+        growBy(*p.view, h);
+        shiftBy(*p.main, h);
+        const platform::GraphicsRect main = p.main->frame();
+        p.specified->setFrameOrigin({main.x, main.y - h});
+        p.view->addSubview(p.specified);
+        if (KRDocumentLink* doc = document(); doc && isOpen()) doc->recalculateKeyViewLoop();
+    } else if (model() != kArbitrary && shown) {
+        p.specified->removeFromSuperview();
+        shiftBy(*p.main, -h);
+        growBy(*p.view, -h);
+    }
+}
+
+void KRMultidimensionalFitCommand::adjustView() {
+    if (panel_ && dragController_->viewListDefined()) {
+        dragController_->forceViewReset();
+        const VQViewList* list = dragController_->viewListWithoutUpdate();
+        const double height = list ? list->frame().height : 0;
+        if (height != panel_->currentSizeOfView) {
+            const double change = height - panel_->currentSizeOfView;
+            DataDrawingCommand::changeToggleViewSizeBy(change);
+            growBy(*panel_->view, change);
+            if (KRDocumentLink* doc = document()) doc->recalculateKeyViewLoop();
+            panel_->currentSizeOfView = height;
+        }
+    }
+    updateSpecifiedView();
+    updateViews();
+}
+
+void KRMultidimensionalFitCommand::updateSpecifiedView() {
+    if (model() == kArbitrary) updateExpressionConstants();
+    parameterTableUpToDate_ = false;
+}
+
+void KRMultidimensionalFitCommand::changeViewHeightBy(VQDraggableViewsController& list, double change) {
+    if (&list != specifiedFunctionController_.get() || !panel_) return;
+    Panel& p = *panel_;
+    if (p.specified->superview()) {
+        growBy(*p.view, change);
+        shiftBy(*p.main, change);
+        shiftBy(*p.specified, change);
+    }
+    growBy(*p.specified, change);
+}
+
+void KRMultidimensionalFitCommand::changeToggleViewSizeBy(double change) {
+    DataDrawingCommand::changeToggleViewSizeBy(change);
+    if (!panel_) return;
+    shiftBy(*panel_->main, -change);
+    growBy(*panel_->main, change);
+}
+
+void KRMultidimensionalFitCommand::editArbitraryExpression() {
+    setOpen(true);
+    if (panel_ && panel_->specified->superview())
+        panel_->view->scrollRectToVisible(panel_->specified->frame());
+    arbitraryExpression_->selectText();
+}
+
+void KRMultidimensionalFitCommand::updatePointStyleVisibility() {
+    const int64_t data = dataPointStyle_->whichTagSelected(), fit = fitPointStyle_->whichTagSelected();
+    dataPointSize_->setHidden(data == 1);
+    dataPointFill_->setHidden(!KRPointsMarkers::typeHasFill(data));
+    fitPointSize_->setHidden(fit == 1);
+    fitPointFill_->setHidden(!KRPointsMarkers::typeHasFill(fit));
+}
+
+// ---- the parameter table ----
+
+int64_t KRMultidimensionalFitCommand::numberOfRowsInTableView() {
+    return static_cast<int64_t>(parameterInfoForTable().size());
+}
+
+std::optional<std::string> KRMultidimensionalFitCommand::tableCellValue(const std::string& column, int64_t row) {
+    const std::vector<std::string> names = parameterInfoForTable();
+    if (row < 0 || row >= static_cast<int64_t>(names.size())) {
+        VQMessageCenter::seriousErrorMessage("Out of bounds");
+        return std::nullopt;
+    }
+    const std::string& name = names[static_cast<size_t>(row)];
+    if (column == "Key") return name;
+    const std::optional<double> value = valueOfName(name);
+    if (!value) return std::string();
+    static const std::shared_ptr<VQNumberFormatter> nine = VQNumberFormatter::createWithSignificantDigits(9);
+    return nine->convertNumber(*value);
+}
+
+void KRMultidimensionalFitCommand::updateViewIfNeeded() {
+    if (parameterTableUpToDate_) return;
+    if (panel_) {
+        ++panel_->tableReloads;
+        panel_->functionDisplay->setStringValue(functionDisplay_);
+    }
+    parameterTableUpToDate_ = true;
+}
+
+bool KRMultidimensionalFitCommand::propertyIsAText(const std::string& name) {
+    const std::vector<std::string> names = parameterInfoForTable();
+    return std::find(names.begin(), names.end(), name) == names.end();
+}
+
+bool KRMultidimensionalFitCommand::propertyIsANumber(const std::string& name) {
+    const std::vector<std::string> names = parameterInfoForTable();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// ---- token labels ----
+
+std::vector<std::string> KRMultidimensionalFitCommand::labelsFor(const KRDependencyBase&) {
+    std::vector<std::string> labels{"X Label", "X Group", "Y Label", "Y Group"};
+    if (parameterNames_ && !parameterNames_->empty()) {
+        labels.emplace_back();
+        labels.insert(labels.end(), parameterNames_->begin(), parameterNames_->end());
+    }
+    return labels;
+}
+
+platform::PropertyList KRMultidimensionalFitCommand::labelForTokenName(const std::string& name) {
+    using PL = platform::PropertyList;
+    if (name == "X Label" || name == "X Group") {
+        const KRMultidimensionalFitCommandSingleLine* row = rowAt(whichIsSelected_);
+        if (!row) {
+            VQMessageCenter::seriousErrorMessage("Out of bounds");
+            return PL::string("");
+        }
+        return PL::string(name == "X Label" ? tokenNameOf(row->selectedColumn()) : groupNameOf(row->selectedColumn()));
+    }
+    if (name == "Y Label") return PL::string(tokenNameOf(yColumn_->selectedColumn()));
+    if (name == "Y Group") return PL::string(groupNameOf(yColumn_->selectedColumn()));
+    updateCache();
+    if (!fitResult_) return PL::string("");
+    if (std::optional<double> value = valueOfName(name)) return PL::real(*value);
+    return PL();
+}

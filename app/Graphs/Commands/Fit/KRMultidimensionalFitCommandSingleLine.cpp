@@ -1,0 +1,156 @@
+#include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommandSingleLine.h"
+
+#include <utility>
+
+#include "app/Graphs/Commands/Fit/KRMultidimensionalFitCommand.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRTextInputController.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
+
+KRMultidimensionalFitCommandSingleLine::Ptr KRMultidimensionalFitCommandSingleLine::createNewFor(
+    KRMultidimensionalFitCommand* command) {
+    auto row = std::make_shared<KRMultidimensionalFitCommandSingleLine>(command);
+    if (command) command->connectAsSupplier(row.get());
+    return row;
+}
+
+KRMultidimensionalFitCommandSingleLine::KRMultidimensionalFitCommandSingleLine(KRMultidimensionalFitCommand* command)
+    : text_(std::make_shared<KRTextInputController>()),
+      column_(std::make_shared<KRColumnSelectorController>()),
+      include_(std::make_shared<KRButtonInputController>(true)) {
+    column_->shouldAllowRowNumberColumn();
+    setParent(command);
+    finishConnections();
+    if (command) setDocument(command->document());
+}
+
+KRMultidimensionalFitCommandSingleLine::~KRMultidimensionalFitCommandSingleLine() = default;
+
+void KRMultidimensionalFitCommandSingleLine::finishConnections() {
+    connectWithName(text_, "Name");
+    connectWithName(column_, "Column");
+    connectWithName(include_, "Include");
+}
+
+const std::string& KRMultidimensionalFitCommandSingleLine::name() const { return text_->stringValue(); }
+KRColumnLink* KRMultidimensionalFitCommandSingleLine::selectedColumn() const { return column_->selectedColumn(); }
+bool KRMultidimensionalFitCommandSingleLine::useInFit() const { return include_->selected(); }
+
+void KRMultidimensionalFitCommandSingleLine::setParent(KRMultidimensionalFitCommand* command) {
+    parent_ = command;
+    setUsedInside(command);
+}
+
+void KRMultidimensionalFitCommandSingleLine::setNameQuietly(const std::string& name) {
+    text_->setStringValueNoNotification(name);
+}
+
+bool KRMultidimensionalFitCommandSingleLine::readOnly() const {
+    const KRDocumentLink* doc = KRDependencyBase::document();
+    return doc && doc->isReadOnly();
+}
+
+// Runs a user's change as one undo step.
+template <class Change>
+void KRMultidimensionalFitCommandSingleLine::inUndoStream(Change change) {
+    KRDocumentLink* doc = KRDependencyBase::document();
+    if (doc) doc->startingAnUndoStream();
+    change();
+    if (doc) doc->endingAnUndoStream();
+}
+
+void KRMultidimensionalFitCommandSingleLine::addLine() {
+    if (parent_ && !readOnly()) inUndoStream([&] { parent_->addLineAfter(this); });
+}
+
+void KRMultidimensionalFitCommandSingleLine::removeLine() {
+    if (parent_ && !readOnly()) inUndoStream([&] { parent_->removeLine(this); });
+}
+
+void KRMultidimensionalFitCommandSingleLine::radioButtonPressed() {
+    if (isSelected_ || readOnly() || !parent_) return;
+    inUndoStream([&] {
+        setRadioSelection(true);
+        parent_->selectColumnLine(this);
+    });
+}
+
+void KRMultidimensionalFitCommandSingleLine::setRadioSelection(bool flag) {
+    if (flag == isSelected_) return;
+    isSelected_ = flag;
+    showSelection();
+}
+
+void KRMultidimensionalFitCommandSingleLine::showSelection() {
+    if (radioButton_) radioButton_->setState(isSelected_ ? 1 : 0);
+    if (minusButton_) minusButton_->setEnabled(!isSelected_);
+}
+
+void KRMultidimensionalFitCommandSingleLine::makeThisSelected() {
+    if (isSelected_) return;
+    setRadioSelection(true);
+    if (parent_) parent_->selectColumnLine(this);
+}
+
+void KRMultidimensionalFitCommandSingleLine::entryChangedAlreadySentFor(KRDependencyBase* supplier,
+                                                                        KRVisitedSet& visited) {
+    if (parent_ && !visited.contains(this)) {
+        if (supplier == text_.get()) parent_->columnArgumentNamesChanged();
+        if (supplier == column_.get()) parent_->selectedColumnChanged();
+    }
+    KRInputController::entryChangedAlreadySentFor(supplier, visited);
+}
+
+bool KRMultidimensionalFitCommandSingleLine::answersEntryOperation(VQEntryOperation operation) const {
+    return operation == VQEntryOperation::ContainingView || operation == VQEntryOperation::ViewExists ||
+           operation == VQEntryOperation::ClearView || operation == VQEntryOperation::PropertyList ||
+           operation == VQEntryOperation::FillFromPropertyList || operation == VQEntryOperation::RemoveAllConnections;
+}
+
+std::vector<std::string> KRMultidimensionalFitCommandSingleLine::draggingTypes() {
+    const KRDocumentLink* doc = document();
+    return {"KRMultidimensionalFit-" + std::to_string(doc ? doc->documentSerialNumber() : 0)};
+}
+
+void KRMultidimensionalFitCommandSingleLine::containingView() {
+    if (view_) return;
+    view_ = std::make_shared<platform::View>();
+    view_->setFrameSize(kWidth, kHeight);
+    minusButton_ = std::make_shared<platform::Button>();
+    plusButton_ = std::make_shared<platform::Button>();
+    radioButton_ = std::make_shared<platform::Button>();
+    auto field = std::make_shared<platform::TextField>();
+    auto include = std::make_shared<platform::Button>();
+    text_->setField(field);
+    include_->connectButton(include);
+    // Radio, name, include box, then remove and add at the right end.
+    const std::pair<std::shared_ptr<platform::View>, platform::GraphicsRect> placed[] = {
+        {radioButton_, {4, 5, 16, 16}},   {field, {24, 3, 80, 20}},        {include, {250, 5, 16, 16}},
+        {minusButton_, {330, 4, 18, 18}}, {plusButton_, {352, 4, 18, 18}},
+    };
+    for (const auto& [control, frame] : placed) {
+        control->setFrame(frame);
+        view_->addSubview(control);
+    }
+    showSelection();
+}
+
+std::shared_ptr<platform::View> KRMultidimensionalFitCommandSingleLine::containingListView() {
+    containingView();
+    return view_;
+}
+
+void KRMultidimensionalFitCommandSingleLine::disconnectUI() {
+    text_->disconnectUI();
+    column_->disconnectUI();
+    include_->disconnectUI();
+    minusButton_.reset(), plusButton_.reset(), radioButton_.reset();
+    view_.reset();
+}
+
+void KRMultidimensionalFitCommandSingleLine::clearView() {
+    if (view_) disconnectUI();
+}

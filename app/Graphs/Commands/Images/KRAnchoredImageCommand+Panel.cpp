@@ -1,0 +1,98 @@
+// The anchored image's settings view as a model: made on first use from a
+// fresh twin whose controls the command takes over, with the image well a
+// dropped picture goes through and the crop editor in its scroll view.
+#include <utility>
+#include <vector>
+
+#include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
+#include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
+#include "app/Model/CommandBase/KRKindSettingsPanels.h"
+#include "app/Settings/InputControllers/KRImageView.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/View.h"
+
+namespace {
+// The row of an anchored image shows this panel while open.
+[[maybe_unused]] const bool kKRAnchoredImageCommandPanelInRow = KRKindSettingsPanels::addKind<KRAnchoredImageCommand>();
+
+// The crop editor's scroll view.
+constexpr double kEditorWidth = 260, kEditorHeight = 180;
+
+// The menus without a menu description of their own: their pop-ups carry the entries.
+struct PopUpEntries {
+    const char* key;
+    std::vector<std::pair<const char*, int>> entries;
+};
+
+const std::vector<PopUpEntries>& popUpEntries() {
+    static const std::vector<PopUpEntries> all = {
+        {"Graphic Type", {{"Image", 1}, {"Graph", 2}, {"QR code", 3}, {"3D view", 4}}},
+        {"Left/Right Anchor", {{"Left", 1}, {"Center", 2}, {"Right", 3}}},
+        {"Top/Bottom Anchor", {{"Bottom", 1}, {"Middle", 2}, {"Top", 3}}},
+        {"Coordinate Anchor",
+         {{"At the point", 1}, {"At x, below the top", 2}, {"At x, above the bottom", 3}, {"At y, from the left", 4},
+          {"At y, from the right", 5}}},
+        {"X Axis Anchor", {{"Left end", 1}, {"Middle", 2}, {"Right end", 3}, {"At the value", 4}}},
+        {"Y Axis Anchor", {{"Upper end", 1}, {"Middle", 2}, {"Lower end", 3}, {"At the value", 4}}},
+        {"X Alignment", {{"Default", 1}, {"Left edge", 2}, {"Right edge", 3}, {"At the anchor", 10}}},
+        {"Y Alignment", {{"Default", 1}, {"Bottom edge", 2}, {"Top edge", 3}, {"At the anchor", 10}}},
+        {"Rotation", {{"None", 1}, {"90 left", 2}, {"180", 3}, {"90 right", 4}}},
+        {"Interpolation", {{"None", 1}, {"Low", 2}, {"Medium", 4}, {"High", 3}}},
+        {"Figure Scale", {{"100%", 1}, {"200%", 2}, {"400%", 3}, {"50%", 4}, {"25%", 5}, {"12.5%", 6}}},
+        {"QR Quality", {{"Low", 1}, {"Medium", 2}, {"Quartile", 3}, {"High", 4}}},
+        {"QR Background", {{"None", 1}, {"Rectangle", 2}, {"Rounded", 3}}},
+    };
+    return all;
+}
+
+void fillPopUp(KRMenuInputController& input, const std::vector<std::pair<const char*, int>>& entries) {
+    auto popUp = std::make_shared<platform::PopUpButton>();
+    for (const auto& [title, tag] : entries) popUp->menu()->addItem(platform::MenuItem::create(title, tag));
+    popUp->selectItemWithTag(input.whichTagSelected());
+    input.setPopUpMenu(popUp);
+}
+}  // namespace
+
+void KRAnchoredImageCommand::containingView() {
+    if (panelExists()) return;
+    auto twin = DataDrawingCommand::createNewFor<KRAnchoredImageCommand>(insideDrawing());
+    KRGiveInputViews(*twin);
+    for (const PopUpEntries& p : popUpEntries()) fillPopUp(twin->menu(p.key), p.entries);
+    twin->panelView_ = std::make_shared<platform::View>();
+    twin->imageWell_ = std::make_shared<KRImageView>();
+    moveUIFrom(twin.get());
+}
+
+void KRAnchoredImageCommand::moveUIFrom(KRDependencyBase* other) {
+    auto* twin = KRPanelTwin(*this, other);
+    if (!twin || twin == this) return;
+    KRMoveInputViews(*this, *twin);
+    panelView_ = std::move(twin->panelView_);
+    imageWell_ = std::move(twin->imageWell_);
+    if (imageWell_) {
+        imageWell_->setEditable(true);
+        imageWell_->setTarget(this);
+        imageWell_->setAction("imageChanged:");
+    }
+    attachCropEditor(kEditorWidth, kEditorHeight);
+}
+
+void KRAnchoredImageCommand::disconnectUI() {
+    KRDisconnectInputViews(*this);
+    if (imageWell_) imageWell_->setTarget(nullptr);
+    imageWell_.reset();
+    panelView_.reset();
+    cropEditor_.reset();
+}
+
+void KRAnchoredImageCommand::clearView() {
+    if (panelExists()) disconnectUI();
+}
+
+bool KRAnchoredImageCommand::settingShown(const std::string& key) const {
+    if (!panelExists()) return false;
+    const KRInputController* input = objectWithName(key);
+    return input && input->hasConnectedUI();
+}

@@ -1,0 +1,128 @@
+// The custom legend's settings view "Advanced Legend Command" as a model:
+// taken over from a fresh twin on first use, with the add-entry pop-up, the
+// entry list's view list, and the variables dropped on it.
+#include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
+#include "app/Graphs/Commands/Legend/KRCustomLegendCommand.h"
+#include "app/Graphs/Commands/Legend/KRCustomLegendCommandEntrySources.h"
+#include "app/Model/CommandBase/KRKindSettingsPanels.h"
+#include "app/Settings/InputControllers/KRVariableLink.h"
+#include "app/Settings/InputControllers/KRVariableSelectorController.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/View.h"
+#include "shared/Support/ViewList/VQViewList.h"
+
+namespace {
+// The row of a customlegend command shows this panel while open.
+[[maybe_unused]] const bool kKRCustomLegendCommandPanelInRow = KRKindSettingsPanels::addKind<KRCustomLegendCommand>();
+}  // namespace
+
+namespace {
+// The add actions of the pop-up's items 2 to 7, in that order.
+constexpr const char* kAddActions[] = {"addCommmandEntry:", "addMarkerEntry:",  "addColorEntry:",
+                                       "addVariableEntry:", "addPatternEntry:", "addTitleEntry:"};
+constexpr int kFirstAddItem = 2;
+constexpr int kButtons = 6;
+// The view list keeps this much room on either side.
+constexpr double kListSideSpace = 2;
+}  // namespace
+
+void KRCustomLegendCommand::containingView() {
+    if (viewExists()) return;
+    // Made for the same graph, whose style its settings read.
+    auto twin = DataDrawingCommand::createNewFor<KRCustomLegendCommand>(insideDrawing());
+    KRGiveInputViews(*twin);
+    twin->panelView_ = std::make_shared<platform::View>();
+    twin->addEntryPopUp_ = std::make_shared<platform::PopUpButton>();
+    // A title item and a separator head the pop-up; the kinds follow.
+    twin->addEntryPopUp_->addItemWithTitle("Add Entry");
+    twin->addEntryPopUp_->menu()->addItem(platform::MenuItem::separatorItem());
+    for (const char* title : {"Command", "Marker", "Color", "Variable", "Pattern", "Title"})
+        twin->addEntryPopUp_->addItemWithTitle(title);
+    for (int i = 0; i < kButtons; ++i) twin->buttons_.push_back(std::make_shared<platform::Button>());
+    twin->viewList_ = std::make_shared<VQViewList>();
+    moveUIFrom(twin.get());
+}
+
+void KRCustomLegendCommand::moveUIFrom(KRDependencyBase* other) {
+    auto* twin = KRPanelTwin(*this, other);
+    if (!twin || twin == this) return;
+    listHeight_ = 4;
+    viewGrowth_ = 0;
+    KRMoveInputViews(*this, *twin);
+    panelView_ = std::move(twin->panelView_);
+    addEntryPopUp_ = std::move(twin->addEntryPopUp_);
+    if (addEntryPopUp_)
+        for (int i = 0; i < 6; ++i)
+            if (auto item = addEntryPopUp_->itemAtIndex(kFirstAddItem + i)) {
+                item->setTarget(this);
+                item->setAction(kAddActions[i]);
+            }
+    buttons_ = std::move(twin->buttons_);
+    for (const auto& button : buttons_) button->setTarget(this);
+    viewList_ = std::move(twin->viewList_);
+    if (viewList_) {
+        viewList_->setSpaceToTheLeft(kListSideSpace);
+        viewList_->setSpaceToTheRight(kListSideSpace);
+        entries_->connectViewList(viewList_);
+        entries_->setAcceptableDraggedTypes({KRCustomLegendCommandEntry::dragTypeFor(document())});
+    }
+    adjustView();
+}
+
+void KRCustomLegendCommand::disconnectUI() {
+    if (entries_) entries_->disconnectViewList();
+    viewList_.reset();
+    KRDisconnectInputViews(*this);
+    for (const auto& button : buttons_)
+        if (button->target() == this) button->setTarget(nullptr);
+    buttons_.clear();
+    if (addEntryPopUp_)
+        for (int i = 0; i < addEntryPopUp_->menu()->numberOfItems(); ++i)
+            if (auto item = addEntryPopUp_->itemAtIndex(i); item && item->target() == this) item->setTarget(nullptr);
+    addEntryPopUp_.reset();
+    panelView_.reset();
+}
+
+void KRCustomLegendCommand::clearView() {
+    if (viewExists()) disconnectUI();
+}
+
+void KRCustomLegendCommand::adjustView() {
+    if (!entries_ || !entries_->viewListDefined()) return;
+    entries_->forceViewReset();
+    const VQViewList* list = entries_->viewListWithoutUpdate();
+    const double height = list ? list->frame().height : 0;
+    if (height == listHeight_) return;
+    // The settings view grows with the list (changeToggleViewSizeBy).
+    viewGrowth_ += height - listHeight_;
+    if (panelView_) panelView_->setFrameSize(panelView_->frame().width, panelView_->frame().height + height - listHeight_);
+    listHeight_ = height;
+}
+
+// ---- dropped variables ----
+
+std::vector<std::string> KRCustomLegendCommand::additionalDraggingTypes() const {
+    KRDocumentLink* doc = const_cast<KRCustomLegendCommand*>(this)->document();
+    const std::string serial = std::to_string(doc ? doc->documentSerialNumber() : 0);
+    return {"Color Scheme - " + serial, "Marker Scheme - " + serial};
+}
+
+bool KRCustomLegendCommand::handleCommandDrag(const KRRowDrop& drop) {
+    if (!drop.list || !drop.entry || !entries_) return false;
+    const std::optional<std::vector<VQEntryPtr>> dragged = drop.list->selectedControllersInIncreasingOrderWith(drop.entry);
+    if (!dragged) return false;
+    startingAnUndoStream();
+    for (const VQEntryPtr& controller : *dragged) {
+        auto* variable = dynamic_cast<KRVariableLink*>(controller.get());
+        if (!variable) continue;
+        auto entry = KRCustomLegendCommandEntry::createNewFor<KRCustomLegendCommandEntryVariable>(this);
+        appendEntry(entry);
+        entry->variable().setVariableRecordUndo(variable, true);
+    }
+    endingAnUndoStream();
+    adjustView();
+    reportChange();
+    return true;
+}

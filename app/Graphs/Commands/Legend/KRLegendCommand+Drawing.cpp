@@ -1,0 +1,205 @@
+// The automatic legend's frame: row spacing from the font, sample and frame
+// sizes, the frame's place in a corner of the plot, and the drawing of the
+// background, border, samples, entry texts and title.
+#include <algorithm>
+#include <cmath>
+
+#include "app/Graphs/Commands/Legend/KRLegendCommand.h"
+#include "app/Graphs/Commands/Shared/KRLineSpacing.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRFontInputController.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Settings/InputControllers/KRPointInputController.h"
+#include "app/Settings/InputControllers/KRTokenInputController.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathQuartz.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
+
+using Layout = KRLegendFrameLayout::Size;
+
+double KRLegendCommand::finiteOr0(const std::optional<double>& v) { return v && std::isfinite(*v) ? *v : 0; }
+
+KRLegendSpacing KRLegendCommand::spacingInformation() const {
+    const VQDrawingStyleFont::Ptr font = fontStyle_->drawingStyle();
+    if (!font) return {};
+    const KRLineSpacing line = KRLineSpacing::spacingInformationSpacingTagExact(
+        *font, lineSpacing_->whichTagSelected(), std::round(lineSpacingPixels_->number().value_or(20)));
+    return KRLegendFrameLayout::spacing(line.lineSpace, line.capHeight, line.spaceBelow);
+}
+
+Layout KRLegendCommand::sizeOfIcon(double s) const {
+    return KRLegendFrameLayout::sizeOfIcon(spacingInformation(), legendSize_->whichTagSelected(), s);
+}
+
+Layout KRLegendCommand::sizeOfFrame(double s) const {
+    const std::vector<Column> columns = controllersByColumn();
+    if (columns.empty()) return {};
+    const std::string title = legendTitle_->stringValueWithConstants(nullptr);
+    const int64_t titleLines = title.empty() ? 0 : VQDrawingExpressionText::howManyLines(title);
+    return KRLegendFrameLayout::sizeOfFrame(spacingInformation(), width_->number(),
+                                            static_cast<int64_t>(columns.size()), rowCount(columns), titleLines, s);
+}
+
+double KRLegendCommand::spaceForXAxis() const {
+    if (graphPosition_->whichTagSelected() != 2) return 0;
+    const Layout frame = sizeOfFrame(1);
+    return frame.width == 0 ? 0 : sizeOfIcon(1).height / 3 + frame.height + finiteOr0(horizontalYOffset_->number());
+}
+
+double KRLegendCommand::spaceForPlotTitle() const {
+    if (graphPosition_->whichTagSelected() != 3) return 0;
+    const Layout frame = sizeOfFrame(1);
+    return frame.width == 0 ? 0 : sizeOfIcon(1).height / 3 + frame.height + finiteOr0(horizontalYOffset_->number());
+}
+
+double KRLegendCommand::spaceToTheRight() const {
+    if (graphPosition_->whichTagSelected() != 4) return 0;
+    return sizeOfFrame(1).width + finiteOr0(verticalXOffset_->number());
+}
+
+std::optional<_Point2D> KRLegendCommand::frameOrigin(const VQ1DAdezDrawingInfo& info, Layout f) const {
+    const VQRect G = info.graphRegion(), A = info.axisRegion();
+    switch (graphPosition_->whichTagSelected()) {
+        case 1: {
+            const std::shared_ptr<VQContainerPoint2D> offset = offset_->point();
+            if (!offset) return std::nullopt;
+            const _Point2D o = offset->point2d();
+            if (!std::isfinite(o.x) || !std::isfinite(o.y)) return std::nullopt;
+            return KRLegendFrameLayout::cornerPlacement(G, position_->whichTagSelected(), o, f);
+        }
+        case 2:
+        case 3: {
+            const double hx = finiteOr0(horizontalXOffset_->number()), hy = finiteOr0(horizontalYOffset_->number());
+            const double y = graphPosition_->whichTagSelected() == 2 ? info.startOfXTitles() - f.height - hy
+                                                                      : info.yValueForOverallTitle() + hy;
+            switch (horizontalPosition_->whichTagSelected()) {
+                case 1: return _Point2D{G.x + hx, y};
+                case 2: return _Point2D{G.x + (G.width - f.width) / 2 + hx, y};
+                case 3: return _Point2D{G.x + G.width - f.width - hx, y};
+                case 5: return _Point2D{A.x + (A.width - f.width) / 2 + hx, y};
+                default: return std::nullopt;
+            }
+        }
+        case 4: {
+            const double vx = finiteOr0(verticalXOffset_->number()), vy = finiteOr0(verticalYOffset_->number());
+            const double x = info.startOfAreaToTheRight() + vx;
+            switch (verticalPosition_->whichTagSelected()) {
+                case 1: return _Point2D{x, G.y + G.height - f.height - vy};
+                case 2: return _Point2D{x, G.y + (G.height - f.height) / 2 + vy};
+                case 3: return _Point2D{x, G.y + vy};
+                case 5: return _Point2D{x, A.y + (A.height - f.height) / 2 + vy};
+                default: return std::nullopt;
+            }
+        }
+        default: return std::nullopt;
+    }
+}
+
+void KRLegendCommand::addBorder(VQDrawingGroup& into, const VQRect& box, const VQDrawingStyleCurve::Ptr& style) {
+    if (style->dashPattern().empty()) {
+        auto border = VQDrawingPathRectangle::createWithRect(box);
+        border->setLineStyle(style);
+        into.addObject(border);
+        return;
+    }
+    // A dash pattern is fitted to each side's length, so every side starts and ends on a dash.
+    const VQDrawingStyleCurve::Ptr vertical = style->adjustPatternToMatchStart(0, 0, box.height);
+    const VQDrawingStyleCurve::Ptr horizontal = vertical->adjustPatternToMatchStart(0, 0, box.width);
+    platform::GraphicsPath across, upright;
+    across.moveTo(box.x, box.y);
+    across.lineTo(box.x + box.width, box.y);
+    across.moveTo(box.x, box.y + box.height);
+    across.lineTo(box.x + box.width, box.y + box.height);
+    upright.moveTo(box.x, box.y);
+    upright.lineTo(box.x, box.y + box.height);
+    upright.moveTo(box.x + box.width, box.y);
+    upright.lineTo(box.x + box.width, box.y + box.height);
+    for (const auto& [path, side] : {std::pair{&across, horizontal}, std::pair{&upright, vertical}}) {
+        auto node = VQDrawingPathFromCGPath::createWithCGPath(*path);
+        node->setLineStyle(side);
+        into.addObject(node);
+    }
+}
+
+std::shared_ptr<VQDrawingGroup> KRLegendCommand::computeDrawingObjectForScale(const InfoPtr& info,
+                                                                             KRDrawingScratch& scratch) {
+    if (!info) return nullptr;
+    setLastInfo(info);
+    const double s = info->prepareForScale() > 0 ? info->prepareForScale() : 1;
+    const std::vector<Column> columns = controllersByColumn();
+    if (columns.empty()) return nullptr;
+    const std::optional<double> W = width_->number();
+    if (!W || !std::isfinite(*W)) return nullptr;
+    const Layout icon = sizeOfIcon(s);
+    if (icon.width == 0) return nullptr;
+    const Layout frame = sizeOfFrame(s);
+    if (frame.width == 0 || !offset_->point()) return nullptr;
+    const std::optional<_Point2D> placed = frameOrigin(*info, frame);
+    if (!placed) return nullptr;
+    const _Point2D origin = *placed;
+    const VQRect box{origin.x, origin.y, frame.width, frame.height};
+    const KRLegendSpacing spacing = spacingInformation();
+
+    auto outer = VQDrawingGroup::createWithCapacity(3);
+    if (background_->fillSpecified())
+        if (auto fill = background_->graphicForRectangle(box, box, true, true, info->destinationIsResolutionIndependent()))
+            outer->addObject(fill);
+    auto content = drawEntries(columns, info, origin, spacing, icon, rowCount(columns), s, scratch);
+    if (borderStyle_->lineStyleSpecified()) {
+        if (VQDrawingStyleCurve::Ptr style = borderStyle_->lineStyle()) addBorder(*outer, box, style->changeLineJoin(0));
+        content->setCrop(VQDrawingPathRectangle::createWithRect(box));
+    }
+    outer->addObject(content);
+    return outer;
+}
+
+std::shared_ptr<VQDrawingGroup> KRLegendCommand::drawEntries(const std::vector<Column>& columns, const InfoPtr& info,
+                                                             _Point2D origin, const KRLegendSpacing& spacing,
+                                                             Layout icon, int64_t R, double s,
+                                                             KRDrawingScratch& scratch) {
+    auto content = VQDrawingGroup::create();
+    const VQDrawingStyleFont::Ptr font = fontStyle_->drawingStyle();
+    const double L = spacing.betweenLines, b = spacing.belowLastGraphic, l = spacing.belowLastLine;
+    const double m = KRLegendFrameLayout::onPixels(icon.height / 3, s);
+    const double q = KRLegendFrameLayout::onPixels(icon.width / 3, s);
+    const double cw = std::max(4.0, width_->number().value_or(4));
+    for (size_t c = 0; c < columns.size(); ++c) {
+        int64_t r = 0;
+        const double left = origin.x + m + static_cast<double>(c) * cw;
+        for (const Element& element : columns[c]) {
+            if (element.empty() || !element.front()) continue;
+            const std::string name = element.front()->legendName();
+            const double rowBottom = static_cast<double>(R - 1 - r);
+            const VQRect sample{left, origin.y + b + rowBottom * L, icon.width, spacing.heightOfGraphic};
+            const platform::PropertyList information = platform::PropertyList::dictionary();
+            for (const std::shared_ptr<KRLegendItem>& item : element)
+                if (auto drawn = item ? item->drawLegendInto(sample, info.get(), s, information) : nullptr)
+                    content->addObject(drawn);
+            const std::optional<std::vector<std::string>> broken = VQDrawingExpressionText::breakIntoLines(name);
+            const std::vector<std::string> lines = broken ? *broken : std::vector<std::string>{name};
+            KRDependencyBase* controller = element.size() == 1 ? element.front()->legendDoubleClickController() : nullptr;
+            for (size_t j = 0; j < lines.size(); ++j) {
+                if (lines[j].empty()) continue;
+                const double y = origin.y + l + static_cast<double>(R - 1 - r - static_cast<int64_t>(j)) * L;
+                auto text = VQDrawingExpressionText::stringAtPoint(lines[j], {left + icon.width + q, y}, font, 0, 2);
+                if (!text) continue;
+                if (controller) scratch.regions.doubleClick.push_back({text->boundingRectangle(), "", controller});
+                content->addObject(text);
+            }
+            r += std::max<int64_t>(1, static_cast<int64_t>(lines.size()));
+        }
+    }
+    const std::string title = legendTitle_->stringValueWithConstants(nullptr);
+    if (!title.empty()) {
+        auto placed = VQDrawingExpressionText::multiLineString(title, {origin.x + m, origin.y + l + static_cast<double>(R) * L},
+                                                              font, 0, 0, 2);
+        scratch.regions.doubleClick.push_back({placed ? placed->boundingRectangle() : VQRect{}, "", legendTitle_.get()});
+        if (placed) content->addObject(placed);
+    }
+    return content;
+}

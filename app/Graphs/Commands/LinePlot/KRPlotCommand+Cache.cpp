@@ -1,0 +1,257 @@
+// The plot cache: the two columns turned into segments in data coordinates
+// (steps with their corners, a smooth line split into monotone pieces with
+// its second derivatives), the marker positions and the ranges the axes ask
+// for. Rebuilt whole when a change stamp differs, never patched.
+#include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
+
+#include <cmath>
+
+#include "app/Graphs/Commands/KRAxisSettings.h"
+#include "app/Graphs/Commands/KRCartesianGraphLink.h"
+#include "app/Graphs/Commands/LinePlot/KRPlotLineBuilder.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Settings/InputControllers/KRPointInputController.h"
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
+#include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+
+namespace {
+
+int64_t serialOf(KRColumnSelectorController& selector) {
+    return selector.selectedColumn() ? selector.serialNumberForSelectedColumn() : -1;
+}
+
+// The numbers and validity of a column, read in place; a text column stands
+// at its row numbers, and the row-number column is asked for n rows.
+struct ColumnData {
+    KRColumnNumbers values;
+    KRColumnFlags included;
+};
+
+ColumnData readColumn(const KRColumnLink* column, const KRColumnLink* rowNumbers, int64_t n) {
+    if (!column->isNumberColumn() && column->isStringColumn() && rowNumbers) column = rowNumbers;
+    return ColumnData{column->numbersView(n), column->includedView(n)};
+}
+
+VQBoundingRange merge(const VQBoundingRange& a, const VQBoundingRange& b) { return VQBoundingRangeUnion(a, b); }
+
+}  // namespace
+
+bool KRPlotCommand::axisIsLinear(bool xAxis) const {
+    auto* graph = KRCartesianGraphLink::of(insideDrawing());
+    KRAxisSettings* axis = graph ? graph->mainAxisCommand() : nullptr;
+    if (!axis) return true;
+    return xAxis ? !axis->xLogarithmic() : !axis->yLogarithmic();
+}
+
+void KRPlotCommand::updateCache() { updateCacheXLinearYLinear(axisIsLinear(true), axisIsLinear(false)); }
+
+void KRPlotCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
+    const int64_t sx = serialOf(*xColumn_), sy = serialOf(*yColumn_), sl = serialOf(*labels_);
+    const int64_t sm = maskSerialNumber();
+    if (sx == serialX_ && sy == serialY_ && xLinear == xIsLinear_ && yLinear == yIsLinear_ && sm == serialM_) {
+        if (sl != serialLabel_) {
+            clearCachedDrawing();
+            serialLabel_ = sl;
+        }
+        return;
+    }
+    barMinX_ = barMinY_ = barMaxX_ = barMaxY_ = -1;
+    errorBars_.reset();
+    barTypes_.reset();
+    serialFillTo_ = -1;
+    fillCacheCurrent_ = false;
+    cachedFilledPath_.reset();
+    fillBetweenRange_ = VQBoundingRangeCreateInvalid();
+    serialX_ = sx, serialY_ = sy, serialLabel_ = sl, serialM_ = sm;
+    xIsLinear_ = xLinear, yIsLinear_ = yLinear;
+    cachedPlot_.reset();
+    cachedSecondDerivatives_.reset();
+    cachedFilledSecondDerivative_.reset();
+    sparsifiedCachedPlot_.reset();
+    cachedPoints_.reset();
+    cachedPointsWithStride_.reset();
+    cachedMask_.reset();
+    derivedData_.clear();
+    cachedSplineRange_ = VQBoundingRangeCreateInvalid();
+    cachedSplineRangeValid_ = false;
+    clearCachedDrawing();
+    rebuildCache(xLinear, yLinear);
+}
+
+_Point2D KRPlotCommand::offsetValue() const {
+    auto p = offset_->point();
+    if (!p || p->isEmpty()) return {0, 0};
+    const _Point2D v = p->point2d();
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return {0, 0};
+    return v;
+}
+
+void KRPlotCommand::rebuildCache(bool xLinear, bool yLinear) {
+    cachedPlot_ = VQContainerPlot1D::createEmpty();
+    cachedPoints_ = VQContainerPointCollection2D::createEmpty();
+    const KRColumnLink* x = xColumn_->selectedColumn();
+    const KRColumnLink* y = yColumn_->selectedColumn();
+    if (!x || !y || (x->isRowNumberColumn() && y->isRowNumberColumn())) return;
+    int64_t n;
+    if (x->isRowNumberColumn()) {
+        n = y->howManyEntries();
+    } else if (y->isRowNumberColumn()) {
+        n = x->howManyEntries();
+    } else {
+        n = std::min(x->howManyEntries(), y->howManyEntries());
+    }
+    if (n <= 0) return;
+
+    KRDataTableLink* table = document() ? document()->table() : nullptr;
+    const KRColumnLink* rowNumbers = table ? table->columnNumber(0) : nullptr;
+    const ColumnData xd = readColumn(x, rowNumbers, n), yd = readColumn(y, rowNumbers, n);
+    if (xd.values.size() < n || yd.values.size() < n) {
+        VQMessageCenter::seriousErrorMessage("Would have lead to a crash, since howMany is larger than the data");
+        return;
+    }
+
+    KRPlotRows rows;
+    rows.count = n;
+    rows.x = xd.values.data();
+    rows.y = yd.values.data();
+    rows.xIncluded = xd.included.size() >= n ? xd.included.data() : nullptr;
+    rows.yIncluded = yd.included.size() >= n ? yd.included.data() : nullptr;
+    if (usesMask()) {
+        cachedMask_ = computeMaskWithLength(n);
+        if (!cachedMask_) VQMessageCenter::addMessage("Mask could not be computed.");
+    }
+    if (cachedMask_) {
+        rows.mask = cachedMask_->constCharPointer();
+        rows.maskLength = static_cast<long>(cachedMask_->length());
+    }
+    const _Point2D d = offsetValue();
+    rows.dx = d.x, rows.dy = d.y;
+    rows.xLinear = xLinear, rows.yLinear = yLinear;
+
+    KRPlotLineOptions options;
+    options.connections = lineType_->whichTagSelected();
+    options.connectionType = connectionType_->whichTagSelected();
+    options.bridgeGaps = bridgeGaps_->selected();
+    options.stepType = stepType_->whichTagSelected();
+    options.fillMethod = fillMethod_->whichTagSelected();
+    KRPlotLine line = KRPlotLineBuilder::build(rows, options);
+    cachedPlot_ = VQContainerPlot1D::createFromObject(line.plot);
+    if (line.hasStepPoints) {
+        cachedPoints_ = VQContainerPointCollection2D::createWithObject(PointCollection2D(line.stepPoints));
+    } else {
+        cachedPoints_.reset();
+    }
+    if (options.connections == 2) makeSpline(xLinear, yLinear);
+}
+
+void KRPlotCommand::makeSpline(bool xLinear, bool yLinear) {
+    if (!cachedPlot_ || cachedPlot_->isEmpty()) return;
+    const bool alongY = fillMethod_->whichTagSelected() >= 10;
+    if (alongY)
+        cachedPlot_ = splitPlotIntoIncreasingValueComponents(cachedPlot_);
+    else if (!cachedPlot_->strictlyIncreasingPoints())
+        cachedPlot_ = splitPlotIntoIncreasingComponents(cachedPlot_);
+    if (!cachedPlot_) return;
+    cachedSecondDerivatives_ =
+        secondDerivativesFor(cachedPlot_, xLinear, yLinear, alongY, splineType_->whichTagSelected() == 1);
+}
+
+KRPlotCommand::PlotPtr KRPlotCommand::secondDerivativesFor(const PlotPtr& plot, bool xLinear, bool yLinear,
+                                                           bool alongY, bool natural) {
+    PlotPtr base = plot;
+    if (!base) return nullptr;
+    if (!xLinear && !yLinear)
+        base = base->logOfXandY();
+    else if (!xLinear)
+        base = base->logOfX();
+    else if (!yLinear)
+        base = base->logOfY();
+    if (!base) return nullptr;
+    if (alongY)
+        return natural ? base->secondDerivativesNormalSplineYDirection()
+                       : base->secondDerivativesApproximateEndSlopeYDirection();
+    return natural ? base->secondDerivativesNormalSplineXDirection()
+                   : base->secondDerivativesApproximateEndSlopeXDirection();
+}
+
+// ---- ranges ----
+
+void KRPlotCommand::updateDataXLinearYLinear(bool xLinear, bool yLinear) {
+    updateCacheXLinearYLinear(xLinear, yLinear);
+    updateSplineRange();
+    if (fillType_->fillSpecified()) updateFillBetweenXLinearYLinear(xLinear, yLinear);
+    if (errorStyle_->whichTagSelected() != 1 && errorBarsSelected()) updateErrorBars();
+}
+
+VQBoundingRange KRPlotCommand::valueRangeXLinearYLinear(bool, bool) const {
+    const bool bars = errorStyle_->whichTagSelected() != 1 && errorBarsSelected();
+    VQBoundingRange result = VQBoundingRangeCreateInvalid();
+    if (cachedPlot_) {
+        // A smooth line's range between its points is found in the data step.
+        if (!cachedSecondDerivatives_ || fillMethod_->whichTagSelected() > 9 || !cachedSplineRangeValid_)
+            result = cachedPlot_->valueRange();
+        else
+            result = cachedSplineRange_;
+    }
+    if (fillType_->fillSpecified() && fillMethod_->whichTagSelected() <= 9 && fillBetweenRange_.couldBeFound &&
+        fillBetweenRange_.maxR > 0)
+        result = merge(result, fillBetweenRange_);
+    if (bars && yBarRange_.couldBeFound) result = merge(result, yBarRange_);
+    return result;
+}
+
+VQBoundingRange KRPlotCommand::domainRangeXLinearYLinear(bool, bool) const {
+    const bool bars = errorStyle_->whichTagSelected() != 1 && errorBarsSelected();
+    VQBoundingRange result = VQBoundingRangeCreateInvalid();
+    if (cachedPlot_) {
+        if (!cachedSecondDerivatives_ || fillMethod_->whichTagSelected() < 11 || !cachedSplineRangeValid_)
+            result = cachedPlot_->boundingRange();
+        else
+            result = cachedSplineRange_;
+    }
+    if (fillType_->fillSpecified() && fillMethod_->whichTagSelected() > 10 && fillBetweenRange_.couldBeFound &&
+        fillBetweenRange_.maxR > 0)
+        result = merge(result, fillBetweenRange_);
+    if (bars && xBarRange_.couldBeFound) result = merge(result, xBarRange_);
+    return result;
+}
+
+// ---- marker positions ----
+
+KRPlotCommand::PointsPtr KRPlotCommand::currentPoints() {
+    if (!cachedPoints_) cachedPoints_ = convertToPoints(cachedPlot_);
+    if (sparsifyPointOption_->whichTagSelected() == 1) return cachedPoints_;
+    const std::optional<double> stride = sparsifyPointStride_->number();
+    if (!stride || !std::isfinite(*stride) || std::trunc(*stride) <= 1 || !cachedPoints_) return cachedPoints_;
+    const int s = static_cast<int>(std::min(std::trunc(*stride), 2.0e9));
+    if (!cachedPointsWithStride_ || strideForStridePoints_ != s) {
+        cachedPointsWithStride_ = cachedPoints_->sparsifyStartStride(0, s);
+        strideForStridePoints_ = s;
+    }
+    return cachedPointsWithStride_;
+}
+
+KRPlotCommand::PointsPtr KRPlotCommand::pointList() {
+    updateCache();
+    return currentPoints();
+}
+
+KRPlotCommand::PointsPtr KRPlotCommand::convertToPoints(const PlotPtr& plot) {
+    if (!plot) return nullptr;
+    const Plot1D* p = plot->plotPointer();
+    const int count = p ? p->HowManyPoints() : 0;
+    if (count == 0) return VQContainerPointCollection2D::createEmpty();
+    ArrayOf<_Point2D> points(count);
+    _Point2D* to = points.Pointer();
+    const DoubleArray x = p->X(), f = p->F();
+    for (int i = 0; i < count; ++i) to[i] = {x(i), f(i)};
+    return VQContainerPointCollection2D::createWithObject(PointCollection2D(points));
+}

@@ -1,0 +1,209 @@
+// The marker builder: one marker type, one size or a size per point, one
+// line style and one fill style, for points in drawing coordinates (or, for
+// the bitmap of very many points, data points with their mapping).
+#include <algorithm>
+#include <cmath>
+
+#include "app/Graphs/Commands/Markers/KRPlotCommand_HighQuality_Points.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathCollections.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Quartz/VQDrawingPathQuartz.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+
+using namespace kr_markers;
+
+namespace {
+
+using Style = KRPointsMarkers::Style;
+
+bool takesNoFill(int64_t t) { return t == 10 || t == 11 || t == 24 || t == 25 || t == 34 || t == 37 || t == 38; }
+
+// The line and fill styles a marker type is drawn with; false when it draws nothing.
+bool stylesOfType(int64_t type, const Style& style, const Style& fillStyle, Style& line, Style& fill) {
+    if (!style && !fillStyle) return false;
+    line = style ? style->changeLineJoin(0) : nullptr;
+    fill = fillStyle;
+    if (isSolidType(type)) {
+        if (line) line = line->overwriteFill(true);
+        fill = nullptr;
+    }
+    if (fill && (!fill->color() || takesNoFill(type))) fill = nullptr;
+    return line || fill;
+}
+
+struct MarkerStyles {
+    Style line, fill, solid;
+    bool drawOutline = false;
+};
+
+void addLeaf(VQDrawingGroup& group, std::shared_ptr<VQDrawingPath> leaf, const Style& style) {
+    if (!leaf) return;
+    leaf->setCurveStyle(style);
+    group.addObject(std::move(leaf));
+}
+
+// The parts of one marker in their order: fill part, solid part, outline.
+void addParts(VQDrawingGroup& group, const MarkerStyles& st, std::shared_ptr<VQDrawingPath> fillPart,
+              std::shared_ptr<VQDrawingPath> solidPart, std::shared_ptr<VQDrawingPath> outline) {
+    if (st.fill && fillPart) addLeaf(group, fillPart, st.fill);
+    if (solidPart) addLeaf(group, solidPart, st.solid);
+    if (outline && st.drawOutline) addLeaf(group, outline, st.line);
+}
+
+// One admitted point of a tag drawn as vector leaves one marker at a time.
+void addVectorMarker(VQDrawingGroup& group, int64_t type, double x, double y, double s, const MarkerStyles& st) {
+    if (type == 26 || type == 27) {
+        platform::GraphicsPath outline;
+        addSymbolLines(outline, type, x, y, s);
+        std::shared_ptr<VQDrawingPath> fill;
+        if (st.fill) {
+            platform::GraphicsPath circle;
+            addCircle(circle, x, y, s);
+            fill = VQDrawingPathFromCGPath::createWithCGPath(circle);
+        }
+        addParts(group, st, fill, nullptr, VQDrawingPathFromCGPath::createWithCGPath(outline));
+        return;
+    }
+    if (type >= 28 && type <= 34) {
+        platform::GraphicsPath circle;
+        addCircle(circle, x, y, s);
+        auto circleLeaf = VQDrawingPathFromCGPath::createWithCGPath(circle);
+        if (type == 34) {
+            addParts(group, st, nullptr, circleLeaf, VQDrawingPathFromCGPath::createWithCGPath(circle));
+            return;
+        }
+        platform::GraphicsPath wedge;
+        addWedge(wedge, type, x, y, s);
+        addParts(group, st, VQDrawingPathFromCGPath::createWithCGPath(circle),
+                 VQDrawingPathFromCGPath::createWithCGPath(wedge), circleLeaf);
+        return;
+    }
+    LoopPath path;
+    const auto& outline = outlineOffsets(type);
+    if (!outline.empty()) {
+        path.closedLoop(x, y, s, outline);
+    } else {
+        const auto& seg = segmentOffsets(type);
+        for (size_t i = 0; i + 1 < seg.size(); i += 2)
+            path.segment(x + seg[i].x * s, y + seg[i].y * s, x + seg[i + 1].x * s, y + seg[i + 1].y * s);
+    }
+    if (path.empty()) return;
+    auto container = path.container();
+    std::shared_ptr<VQDrawingPath> solid;
+    const auto half = halfRectangleOffsets(type);
+    if (!half.empty()) {
+        LoopPath h;
+        h.closedLoop(x, y, s, half);
+        solid = VQDrawingPathFromObj::createFromPath(h.container());
+    }
+    addParts(group, st, st.fill ? VQDrawingPathFromObj::createFromPath(container) : nullptr, solid,
+             VQDrawingPathFromObj::createFromPath(container));
+}
+
+// Tags 24 and 25: one leaf per chunk holding every admitted segment.
+void addChunkLeaf(VQDrawingGroup& group, int64_t type, const std::vector<double>& xs, const std::vector<double>& ys,
+                  const std::vector<double>& sizes, const MarkerStyles& st) {
+    if (xs.empty() || !st.drawOutline) return;
+    if (type == 24) {
+        auto a = VQDoubleArrayContainer::createArrayOfSizeMN(4, xs.size());
+        double* d = a->mutableDoublePointer();
+        for (size_t i = 0; i < xs.size(); ++i) {
+            d[4 * i] = xs[i] - sizes[i] / 2;
+            d[4 * i + 1] = ys[i];
+            d[4 * i + 2] = xs[i] + sizes[i] / 2;
+            d[4 * i + 3] = ys[i];
+        }
+        addLeaf(group, VQDrawingPathLineCollection::createLines(a, nullptr), st.line);
+        return;
+    }
+    LoopPath path;
+    path.reserve(xs.size() * 3);
+    for (size_t i = 0; i < xs.size(); ++i) path.segment(xs[i], ys[i] - sizes[i] / 2, xs[i], ys[i] + sizes[i] / 2);
+    addLeaf(group, VQDrawingPathFromObj::createFromPath(path.container()), st.line);
+}
+
+KRPointsMarkers::Group vectorMarkers(const KRPointsMarkers::Points& points, int64_t type, double size,
+                                     const KRPointsMarkers::Values& radius, double scale, bool sizeIsRadius,
+                                     const MarkerStyles& st, const VQRect& r) {
+    const PointCollection2D c = points->pointCollection();
+    const long n = c.Length();
+    auto group = VQDrawingGroup::createWithCapacity(static_cast<size_t>(n));
+    if (type < 4 || type > KRPointsMarkers::kLastMarkerType) return group;
+    const _Point2D* pts = c.Points().Pointer();
+    DoubleArray values;
+    if (radius) values = radius->doubleArray();
+    const double k = 2 * scale * kInvSqrtPi;
+    const double x0 = r.x - 0.001, x1 = r.x + r.width + 0.001, y0 = r.y - 0.001, y1 = r.y + r.height + 0.001;
+    const bool chunked = type == 24 || type == 25;
+    std::vector<double> xs, ys, sizes;
+    for (long start = 0; start < n; start += KRPointsMarkers::kChunk) {
+        const long end = std::min(n, start + static_cast<long>(KRPointsMarkers::kChunk));
+        xs.clear();
+        ys.clear();
+        sizes.clear();
+        for (long i = start; i < end; ++i) {
+            const double s = radius ? sizeFromValue(values(i), scale, sizeIsRadius, k) : size;
+            const double x = pts[i].x, y = pts[i].y;
+            if (!(s > 0 && s < 300) || !std::isfinite(x) || !std::isfinite(y)) continue;
+            if (x < x0 || x > x1 || y < y0 || y > y1) continue;
+            if (chunked) {
+                xs.push_back(x);
+                ys.push_back(y);
+                sizes.push_back(s);
+            } else {
+                addVectorMarker(*group, type, x, y, s, st);
+            }
+        }
+        if (chunked) addChunkLeaf(*group, type, xs, ys, sizes, st);
+    }
+    return group;
+}
+
+} // namespace
+
+KRPointsMarkers::Group KRPointsMarkers::createPoints(const Points& points, int64_t type, double size,
+                                                     const Values& radius, double scale, bool sizeIsRadius,
+                                                     bool /*allowLayers*/, const Style& style, const Style& fillStyle,
+                                                     const VQRect& drawRect, double bitmapScale,
+                                                     const KRMarkerCaller* caller) {
+    Style line, fill;
+    if (!points || !stylesOfType(type, style, fillStyle, line, fill)) return nullptr;
+    Group group;
+    if (caller && caller->onlyDrawInLoupeTool()) {
+        group = VQDrawingGroup::createWithCapacity(2);
+    } else if (points->numberOfPoints() >= maximumPointNumber()) {
+        group = rasterizedPoints(points, line, drawRect, caller, bitmapScale);
+    } else if (type == 2 || type == 3) {
+        group = createCircles(points, type, size, radius, scale, sizeIsRadius, line, fill, drawRect);
+    } else {
+        MarkerStyles st;
+        st.line = line;
+        st.fill = fill;
+        st.solid = line ? line->overwriteFill(true) : nullptr;
+        st.drawOutline = line && (line->fillCurve() || line->lineWidth() > 0);
+        group = vectorMarkers(points, type, size, radius, scale, sizeIsRadius, st, drawRect);
+    }
+    if (!group) return nullptr;
+    group->setHigherQualityCallback(KRPlotCommand_HighQuality_Points::createWithPoints(
+        points, type, size, radius, scale, sizeIsRadius, line, fill, drawRect));
+    return group;
+}
+
+KRPointsMarkers::Group KRPointsMarkers::createBitmapFromData(const Points& dataPoints,
+                                                             const KRPointsMarkersMapping& mapping, int64_t type,
+                                                             double size, double scale, bool sizeIsRadius,
+                                                             const Style& style, const Style& fillStyle,
+                                                             const VQRect& drawRect, const KRMarkerCaller* caller,
+                                                             double bitmapScale) {
+    Style line, fill;
+    if (!dataPoints || !stylesOfType(type, style, fillStyle, line, fill)) return nullptr;
+    Group group = rasterizedPoints(dataPoints, mapping, line, drawRect, caller, bitmapScale);
+    if (!group) return nullptr;
+    group->setHigherQualityCallback(KRPlotCommand_HighQuality_Points::createWithDataPoints(
+        dataPoints, mapping, type, size, scale, sizeIsRadius, line, fill, drawRect));
+    return group;
+}

@@ -1,0 +1,170 @@
+// Circle markers: outline-only circles as one collection, filled circles
+// one node each, and for dense opaque clouds the removal of circles that
+// later circles cover.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkersShapes.h"
+#include "core/Support/QXCheckedConversion.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathCollections.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+
+namespace {
+
+constexpr int64_t kMaxCells = 16'000'000;
+
+struct Circle {
+    double x, y, r;
+};
+
+// A grid index: NaN counts as below every cell.
+int toInt32(double v) { return std::isnan(v) ? INT32_MIN : QXClampToInt32(v); }
+
+bool opaque(const KRPointsMarkers::Style& s) {
+    return s && s->color() && s->color()->alpha() == 1;
+}
+
+// A coarse occupancy grid over the rectangle; circles are visited from the
+// last drawn to the first and dropped when every cell they could show is
+// already covered. Marks only inside the circle narrowed by a cell and
+// tests up to the circle widened by a cell, so it errs towards keeping.
+std::vector<char> hiddenCircleRemoval(const std::vector<Circle>& circles, const VQRect& r) {
+    std::vector<char> keep(circles.size(), 0);
+    int c = toInt32(r.width * r.height / 160000);
+    if (c == 0) c = 1;
+    const int cols = toInt32(std::ceil(r.width / c)), rows = toInt32(std::ceil(r.height / c));
+    const int64_t total = static_cast<int64_t>(cols) * rows;
+    // A degenerate rectangle (no area, or extremely long and thin) would
+    // need a huge grid: keep every circle instead.
+    if (cols <= 0 || rows <= 0 || total > kMaxCells) return std::vector<char>(circles.size(), 1);
+    std::vector<signed char> grid(static_cast<size_t>(total), 0);
+    int64_t covered = 0;
+    auto cell = [&](int i, int j) -> signed char& { return grid[static_cast<size_t>(i) + static_cast<size_t>(j) * cols]; };
+    for (size_t k = circles.size(); k-- > 0;) {
+        const Circle& ci = circles[k];
+        const double gx = (ci.x - r.x) / c, gy = (ci.y - r.y) / c, R = ci.r / c;
+        const int jStart = std::max(0, toInt32(std::ceil(gy - R)) - 1);
+        const int jEnd = std::min(rows, toInt32(std::floor(gy + R)) + 2);
+        if (R == 0 || covered == total || jStart >= jEnd) continue;
+        bool hidden = true;
+        int j = jStart;
+        auto innerSpan = [&](int row, int& ia, int& ib) {
+            const double dy = row - gy;
+            ia = ib = 0;
+            if (!(R - 1 > std::fabs(dy))) return false;
+            const double hi = std::sqrt((R - 1) * (R - 1) - dy * dy);
+            ia = std::min(cols, std::max(0, toInt32(std::ceil(gx - hi))));
+            ib = std::min(cols, std::max(ia, toInt32(std::floor(gx + hi)) + 1));
+            return true;
+        };
+        for (;; ++j) {
+            const double dy = j - gy;
+            const double ho = std::sqrt(std::fabs((R + 1) * (R + 1) - dy * dy));
+            const int a = std::max(0, toInt32(std::ceil(gx - ho)));
+            const int b = std::min(cols, toInt32(std::floor(gx + ho)) + 1);
+            int ia = 0, ib = 0;
+            const bool inner = innerSpan(j, ia, ib);
+            for (int i = a; i < b; ++i) {
+                signed char& v = cell(i, j);
+                if (v) continue;
+                if (inner && i >= ia && i < ib) {
+                    v = 1;
+                    ++covered;
+                }
+                hidden = false;
+            }
+            if (!hidden || j + 1 >= jEnd) break;
+        }
+        if (hidden) continue;
+        keep[k] = 1;
+        for (++j; j < jEnd; ++j) {
+            int ia = 0, ib = 0;
+            if (!innerSpan(j, ia, ib)) continue;
+            for (int i = ia; i < ib; ++i) {
+                signed char& v = cell(i, j);
+                if (!v) {
+                    v = 1;
+                    ++covered;
+                }
+            }
+        }
+    }
+    return keep;
+}
+
+} // namespace
+
+KRPointsMarkers::Group KRPointsMarkers::createCircles(const Points& points, int64_t /*type*/, double size,
+                                                      const Values& radius, double scale, bool sizeIsRadius,
+                                                      const Style& style, const Style& fillStyle,
+                                                      const VQRect& r) {
+    const PointCollection2D pc = points ? points->pointCollection() : PointCollection2D();
+    const _Point2D* pts = pc.Points().Pointer();
+    const long n = pc.Length();
+    DoubleArray values;
+    if (radius) values = radius->doubleArray();
+    const double Lx = r.x - 0.001, Ly = r.y - 0.001, Ux = r.x + r.width + 0.001, Uy = r.y + r.height + 0.001;
+    std::vector<Circle> circles;
+    double sum = 0;
+    for (long i = 0; i < n; ++i) {
+        double s = size;
+        if (radius) {
+            const double v = values(i);
+            s = sizeIsRadius ? std::fabs(v * scale) : 2 * scale * std::sqrt(std::fabs(v)) * kr_markers::kInvSqrtPi;
+        }
+        double rad = s / 2;
+        const double px = pts[i].x, py = pts[i].y;
+        if (!(s > 0 && std::isfinite(s)) || !std::isfinite(px) || !std::isfinite(py)) continue;
+        if (!(px + rad >= Lx && px - rad <= Ux && py + rad >= Ly && py - rad <= Uy)) continue;
+        if (px >= Lx && px <= Ux && py >= Ly && py <= Uy) rad = std::min(rad, r.width + r.height);
+        circles.push_back({px, py, rad});
+        sum += rad * rad;
+    }
+    const bool fills = fillStyle || (style && style->fillCurve());
+    const bool opaqueFill = fillStyle ? opaque(fillStyle) : (style && style->fillCurve() && opaque(style));
+    if (sum > 2 * r.width * r.height && opaqueFill) {
+        const auto keep = hiddenCircleRemoval(circles, r);
+        std::vector<Circle> kept;
+        for (size_t k = 0; k < circles.size(); ++k)
+            if (keep[k]) kept.push_back(circles[k]);
+        circles.swap(kept);
+    }
+
+    auto group = VQDrawingGroup::createWithCapacity(1);
+    if (fills) {
+        auto inner = VQDrawingGroup::createWithCapacity(circles.size());
+        for (const Circle& ci : circles) {
+            if (fillStyle) {
+                auto leaf = VQDrawingPathCircle::createWithCenter({ci.x, ci.y}, ci.r);
+                leaf->setCurveStyle(fillStyle);
+                inner->addObject(leaf);
+            }
+            if (style) {
+                auto leaf = VQDrawingPathCircle::createWithCenter({ci.x, ci.y}, ci.r);
+                leaf->setCurveStyle(style);
+                inner->addObject(leaf);
+            }
+        }
+        group->addObject(inner);
+    } else if (style && style->lineWidth() > 0 && !circles.empty()) {
+        auto table = VQDoubleArrayContainer::createArrayOfSizeMN(3, circles.size());
+        double* d = table->mutableDoublePointer();
+        for (size_t k = 0; k < circles.size(); ++k) {
+            d[3 * k] = circles[k].x;
+            d[3 * k + 1] = circles[k].y;
+            d[3 * k + 2] = circles[k].r;
+        }
+        auto leaf = VQDrawingPathCircleCollection::createFromArray(table);
+        if (leaf) {
+            leaf->setCurveStyle(style);
+            group->addObject(leaf);
+        }
+    }
+    return group;
+}

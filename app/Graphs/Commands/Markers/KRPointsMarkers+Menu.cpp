@@ -1,0 +1,87 @@
+// The marker-type flags and the marker menu pictures.
+#include <map>
+#include <mutex>
+
+#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "platform/UI/Menu.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingStyleCurve.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+
+namespace {
+
+constexpr const char* kTitles[] = {"No Point", "Circle", "Solid Circle", "Triangle", "Solid Triangle", "Box",
+                                   "Solid Box", "Diamond", "Solid Diamond", "Plus", "Cross", "Left Box",
+                                   "Right Box", "Up Box", "Down Box", "Triangle Down", "Solid Triangle Down",
+                                   "Triangle Left", "Solid Triangle Left", "Triangle Right", "Solid Triangle Right",
+                                   "Star", "Filled Star", "Horizontal", "Vertical", "Male", "Female", "Right",
+                                   "Bottom", "Left", "Top", "15", "45", "60", "Pentagon", "Hexagon",
+                                   "Asterisk heavy", "Asterisk"};
+
+// The pictures live for the process; built on the main thread only, the
+// lock keeps a stray caller from another thread safe all the same.
+std::mutex gCacheLock;
+std::map<int64_t, std::shared_ptr<const KRMarkerMenuImage>>& cachedImages() {
+    static auto* cache = new std::map<int64_t, std::shared_ptr<const KRMarkerMenuImage>>();
+    return *cache;
+}
+
+KRPointsMarkers::Group drawingFor(int64_t type, const VQColor& stroke, double width, const VQColor& fill) {
+    const bool symbol = type == 26 || type == 27;
+    auto at = VQContainerPointCollection2D::createWithOnePoint({6, type == 27 ? 8.0 : 6.0});
+    auto g = KRPointsMarkers::createPoints(at, type, symbol ? 5 : 10, nullptr, 1, true, true,
+                                           VQDrawingStyleCurve::createWithColor(stroke, width),
+                                           VQDrawingStyleCurve::fillWithColor(fill), VQRect{0, 0, 12, 12}, 1, nullptr);
+    return g ? g->stripHighQuality() : VQDrawingGroup::create();
+}
+
+} // namespace
+
+bool KRPointsMarkers::typeHasFill(int64_t t) {
+    return t == 2 || t == 4 || t == 6 || t == 8 || (t >= 12 && t <= 16) || t == 18 || t == 20 || t == 22 ||
+           (t >= 26 && t <= 33) || t == 35 || t == 36;
+}
+
+bool KRPointsMarkers::typeHasLine(int64_t t) {
+    return t == 2 || t == 4 || t == 6 || t == 8 || (t >= 10 && t <= 16) || t == 18 || t == 20 || t == 22 ||
+           (t >= 24 && t <= 33) || (t >= 35 && t <= 37);
+}
+
+std::string KRPointsMarkers::titleForType(int64_t t) {
+    return t >= 1 && t <= kLastMarkerType ? kTitles[t - 1] : std::string();
+}
+
+std::string KRPointsMarkers::menuImageName(int64_t type) { return "KRPointsMarker-" + std::to_string(type); }
+
+std::shared_ptr<const KRMarkerMenuImage> KRPointsMarkers::menuImageForType(int64_t type) {
+    std::lock_guard<std::mutex> hold(gCacheLock);
+    auto& cache = cachedImages();
+    auto found = cache.find(type);
+    if (found != cache.end()) return found->second;
+    const bool symbol = type == 26 || type == 27;
+    auto image = std::make_shared<KRMarkerMenuImage>();
+    image->light = drawingFor(type, VQColor::grey(0), symbol ? 1 : 2, VQColor::grey(1));
+    image->dark = drawingFor(type, VQColor::grey(1), 1, VQColor::grey(0));
+    cache[type] = image;
+    return image;
+}
+
+std::shared_ptr<platform::BitmapImage> KRMarkerMenuImage::render(bool darkMode, int pixelsPerPoint) const {
+    auto context = platform::GraphicsContext::createBitmap(12 * pixelsPerPoint, 12 * pixelsPerPoint, 12, 12);
+    if (!context) return nullptr;
+    const auto& drawing = darkMode ? dark : light;
+    if (drawing) drawing->drawIntoGraphicsContext(*context, 1, true);
+    return context->bitmapImage();
+}
+
+void KRPointsMarkers::substituteItemsInPointMenu(platform::Menu* menu) {
+    if (!menu) return;
+    for (const auto& item : menu->items()) {
+        if (!item || item->tag() <= 1) continue;
+        menuImageForType(item->tag());
+        item->setImageName(menuImageName(item->tag()));
+        item->setTitle("");
+    }
+}

@@ -1,0 +1,48 @@
+#include "app/Graphs/Commands/Markers/KRPointsMarkersMapping.h"
+
+#include <algorithm>
+
+#include "core/Support/QXParallelChunks.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Variables/2D/PointCollection2D/PointCollection2D.h"
+
+KRPointsMarkersMapping::KRPointsMarkersMapping(const PointCollection2D& points, const VQBoundingRange& cropWith,
+                                               const VQ1DAdezDrawingInfo* info) {
+    const Box2D box = info ? info->boundingBox() : Box2D{0, 0, 0, 0, 0};
+    wx0_ = std::max(box.xmin, cropWith.minR);
+    wx1_ = std::min(box.xmax, cropWith.maxR);
+    wy0_ = box.ymin;
+    wy1_ = box.ymax;
+    if (info) {
+        xLinear_ = info->xLinear();
+        yLinear_ = info->yLinear();
+        scaleX_ = info->scaleX();
+        shiftX_ = info->shiftX();
+        scaleY_ = info->scaleY();
+        shiftY_ = info->shiftY();
+    }
+    if (xLinear_ && yLinear_) {
+        // A linear map keeps the order: points whose extent lies in the window need no test.
+        const Box2D& b = points.BoundingBox();
+        testWindow_ = !(b.xmin >= wx0_ && b.xmax <= wx1_ && b.ymin >= wy0_ && b.ymax <= wy1_);
+    }
+}
+
+bool KRPointsMarkersMapping::mayDrop(const PointCollection2D& points) const {
+    if (testWindow_ || !xLinear_ || !yLinear_ || points.HasNonFinite()) return true;
+    // A linear map keeps the order, so the corners' images bound every image.
+    const Box2D& b = points.BoundingBox();
+    return !(std::isfinite(axis(b.xmin, true, shiftX_, scaleX_)) && std::isfinite(axis(b.xmax, true, shiftX_, scaleX_)) &&
+             std::isfinite(axis(b.ymin, true, shiftY_, scaleY_)) && std::isfinite(axis(b.ymax, true, shiftY_, scaleY_)));
+}
+
+int64_t KRPointsMarkersMapping::countKept(const PointCollection2D& points) const {
+    const int64_t n = points.Length();
+    if (!mayDrop(points)) return n;
+    const _Point2D* pts = points.Points().Pointer();
+    const QXKeptRuns runs = QXKeepInChunks(n, QXChunkCountFor(n, 1 << 18), [&](int64_t i, int64_t) {
+        _Point2D ignored;
+        return map(pts[i], ignored);
+    });
+    return runs.total;
+}

@@ -1,0 +1,188 @@
+// The pivot command's settings panel: its controls taken over from a twin,
+// the result table's columns and titles kept in step with the groups, its
+// separator lines, the summary line of the matrix and the grouping page for
+// each side's kind of column.
+#include "app/Graphs/Commands/Pivot/KRPivotCommand.h"
+
+#include <algorithm>
+
+#include "app/Graphs/Commands/Shared/KRSettingsPanelTwin.h"
+#include "app/Model/CommandBase/KRKindSettingsPanels.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRPatternInputController.h"
+#include "platform/UI/TabView.h"
+#include "platform/UI/TableView.h"
+#include "platform/UI/TextField.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
+
+// The result table asks its cells of the command.
+class KRPivotTableLink : public platform::TableViewDataSource {
+public:
+    explicit KRPivotTableLink(KRPivotCommand& command) : command_(command) {}
+    int64_t numberOfRowsInTableView(platform::TableView&) override { return command_.numberOfRowsInTableView(); }
+    std::string tableViewObjectValue(platform::TableView&, const std::string& column, int64_t row) override {
+        return command_.objectValueForTableColumnRow(column, row).value_or(std::string());
+    }
+
+private:
+    KRPivotCommand& command_;
+};
+
+namespace {
+[[maybe_unused]] const bool kKRPivotCommandPanelInRow = KRKindSettingsPanels::addKind<KRPivotCommand>();
+
+// The first list present.
+const std::vector<std::string>* firstOf(std::initializer_list<const std::optional<std::vector<std::string>>*> lists) {
+    for (const auto* list : lists)
+        if (*list) return &**list;
+    return nullptr;
+}
+
+int64_t countOf(const KRPivotCommand::GroupLists& lists, bool displayFirst) {
+    const auto* list = displayFirst ? firstOf({&lists.display, &lists.labels}) : firstOf({&lists.labels, &lists.display});
+    return list ? static_cast<int64_t>(list->size()) : 0;
+}
+
+// The grouping page for a side's chosen column.
+std::string pageFor(KRColumnLink* column) {
+    if (!column) return "Nothing";
+    if (column->isStringColumn()) return "String";
+    if (column->isDateColumn()) return "Date";
+    if (column->isNumberColumn()) return "Number";
+    VQMessageCenter::addMessage("Invalid column type");
+    return "Nothing";
+}
+}  // namespace
+
+void KRPivotCommand::showPanel() {
+    if (!panel_) panel_ = KRPivotPanel{};
+    updateDataTable();
+    adjustViews();
+    updateMatrixInfo();
+}
+
+void KRPivotCommand::disconnectPanel() { panel_.reset(); }
+
+void KRPivotCommand::setPanelView(std::shared_ptr<platform::View> view) { panelViews_.view = std::move(view); }
+
+void KRPivotCommand::containingView() {
+    if (!panelExists()) {
+        auto twin = KRSettingsPanelTwin<KRPivotCommand>(kRowWidth, kPanelHeight);
+        PanelViews& v = twin->panelViews_;
+        v.table = std::make_shared<platform::TableView>(std::vector<std::string>{"-1"});
+        v.information = std::make_shared<platform::TextField>();
+        for (auto* pages : {&v.rowSettings, &v.columnSettings}) {
+            *pages = std::make_shared<platform::TabView>();
+            for (const char* page : {"Nothing", "String", "Date", "Number"}) (*pages)->addTab(page, page);
+        }
+        v.betweenBars = std::make_shared<platform::View>();
+        v.colorSchemePicker = KRColorSchemePicker::pickerWithDelegate(twin.get());
+        v.gradientColorSchemePicker = KRColorSchemePicker::pickerWithDelegate(twin.get());
+        moveUIFrom(twin.get());
+    }
+    DataDrawingCommand::containingView();
+}
+
+void KRPivotCommand::moveUIFrom(KRDependencyBase* other) {
+    auto* twin = KRPanelTwin(*this, other);
+    if (!twin || twin == this) return;
+    KRMoveInputViews(*this, *twin);
+    for (int n = 1; n <= 6; ++n)
+        if (auto* menu = dynamic_cast<KRMenuInputController*>(objectWithName("Pattern Type " + std::to_string(n))))
+            KRPatternInputController::createIconsFor(menu->popUpMenu().get());
+    if (twin->panelViews_.table) twin->panelViews_.table->setDataSource(nullptr);
+    twin->setGradientColorSchemePicker(nullptr);
+    panelViews_ = std::move(twin->panelViews_);
+    twin->panelViews_ = PanelViews{};
+    if (!tableLink_) tableLink_ = std::make_shared<KRPivotTableLink>(*this);
+    if (panelViews_.table) panelViews_.table->setDataSource(tableLink_.get());
+    for (const auto& picker : {panelViews_.colorSchemePicker, panelViews_.gradientColorSchemePicker})
+        if (picker) picker->setController(this);
+    setGradientColorSchemePicker(panelViews_.gradientColorSchemePicker.get());
+    showPanel();
+}
+
+void KRPivotCommand::disconnectUI() {
+    KRDisconnectInputViews(*this);
+    if (panelViews_.table) panelViews_.table->setDataSource(nullptr);
+    for (const auto& picker : {panelViews_.colorSchemePicker, panelViews_.gradientColorSchemePicker})
+        if (picker) picker->setController(nullptr);
+    setGradientColorSchemePicker(nullptr);
+    panelViews_ = PanelViews{};
+    disconnectPanel();
+    KRDrawingCommand::disconnectUI();
+}
+
+void KRPivotCommand::clearView() {
+    if (panelExists() || viewExists()) disconnectUI();
+}
+
+void KRPivotCommand::updateDataTable() {
+    if (!panel_) return;
+    currentlyUpdatingTable_ = true;
+    const int64_t D = countOf(columnLists_, false);
+    const bool rowMargins = valueColumnsCache_ != nullptr, columnMargins = valueRowsCache_ != nullptr;
+    const int64_t T = std::min(D + (rowMargins ? 1 : 0), KRPivotPanel::kMaximumDataColumns);
+
+    // Columns are appended or taken from the end; the ones that stay keep their identifiers.
+    auto& columns = panel_->columns;
+    while (static_cast<int64_t>(columns.size()) < T + 1) {
+        const int64_t dataIndex = static_cast<int64_t>(columns.size()) - 1;
+        columns.push_back(KRPivotResultColumn{std::to_string(dataIndex), "", 71});
+    }
+    columns.resize(static_cast<size_t>(T + 1));
+
+    const auto* titles =
+        firstOf({&columnLists_.remappedDisplay, &columnLists_.display, &columnLists_.remapped, &columnLists_.labels});
+    for (int64_t i = 1; i <= T; ++i) {
+        std::string title;
+        if (titles && i - 1 < static_cast<int64_t>(titles->size()))
+            title = (*titles)[static_cast<size_t>(i - 1)];
+        else if (i - 1 < D)
+            VQMessageCenter::seriousErrorMessage("Should not be nil");
+        if (columns[static_cast<size_t>(i)].title != title) columns[static_cast<size_t>(i)].title = title;
+    }
+
+    panel_->lineAfterColumns = rowMargins ? std::optional<int64_t>(T) : std::nullopt;
+    panel_->lineAfterRow = columnMargins ? static_cast<int32_t>(countOf(rowLists_, false) - 1) : -1;
+    if (const auto& table = panelViews_.table) {
+        std::vector<std::string> identifiers;
+        for (const KRPivotResultColumn& c : columns) identifiers.push_back(c.identifier);
+        if (identifiers != table->columnIdentifiers()) table->setColumnIdentifiers(std::move(identifiers));
+    }
+    currentlyUpdatingTable_ = false;
+    dataTableUpToDate_ = true;
+    ++panel_->reloads;
+    if (panelViews_.table) panelViews_.table->reloadData();
+}
+
+void KRPivotCommand::updateMatrixInfo() {
+    if (!panel_) return;
+    std::string text;
+    if (indicesForMatrix_) {
+        const int64_t placed =
+            matrixOfStarts_ && matrixOfStarts_->length() > 0 ? matrixOfStarts_->constIntPointer()[matrixOfStarts_->length() - 1] : 0;
+        text = VQNumberFormatter::convertToLocalizedCount(countOf(rowLists_, true)) + " rows and " +
+               VQNumberFormatter::convertToLocalizedCount(countOf(columnLists_, true)) + " columns, total of " +
+               VQNumberFormatter::convertToLocalizedCount(placed) + " rows from table";
+    }
+    if (panel_->information != text) panel_->information = text;
+    if (panelViews_.information) panelViews_.information->setStringValue(text);
+}
+
+void KRPivotCommand::adjustViews() {
+    if (!panel_) return;
+    panel_->rowPage = pageFor(rows_->selectedColumn());
+    panel_->columnPage = pageFor(columns_->selectedColumn());
+    panel_->rowAreCategoriesHidden = panel_->rowPage == "Nothing" || panel_->rowPage == "String";
+    panel_->columnAreCategoriesHidden = panel_->columnPage == "Nothing" || panel_->columnPage == "String";
+    for (const auto& [pages, page] : {std::pair{panelViews_.rowSettings.get(), &panel_->rowPage},
+                                      std::pair{panelViews_.columnSettings.get(), &panel_->columnPage}}) {
+        if (!pages) continue;
+        for (int i = 0; i < pages->numberOfTabs(); ++i)
+            if (pages->tabAtIndex(i).identifier == *page && pages->indexOfSelectedTab() != i) pages->selectTabAtIndex(i);
+    }
+}

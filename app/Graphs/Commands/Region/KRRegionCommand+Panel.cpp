@@ -1,0 +1,82 @@
+// The region's settings view "Region Command" as a model: made on first use
+// from a fresh twin whose controls the command takes over, with the list
+// that shows the mask rows (each row's own view comes from the row).
+#include "app/Graphs/Commands/Shared/KRCommandInputViews.h"
+#include "app/Graphs/Commands/Region/KRRegionCommand.h"
+#include "app/Graphs/Commands/Region/KRRegionCommand_SingleMask.h"
+#include "app/Model/CommandBase/KRKindSettingsPanels.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
+#include "shared/Support/ViewList/VQViewList.h"
+
+namespace {
+// The row of a region command shows this panel while open.
+[[maybe_unused]] const bool kKRRegionCommandPanelInRow = KRKindSettingsPanels::addKind<KRRegionCommand>();
+}  // namespace
+
+namespace {
+// The list keeps this much room on either side of its rows.
+constexpr double kListSideSpace = 2;
+}  // namespace
+
+void KRRegionCommand::containingView() {
+    if (panelExists()) return;
+    // Made for the same graph, whose style its settings read.
+    auto twin = DataDrawingCommand::createNewFor<KRRegionCommand>(insideDrawing());
+    KRGiveInputViews(*twin);
+    twin->xRange_->setField(std::make_shared<platform::TextField>());
+    twin->yRange_->setField(std::make_shared<platform::TextField>());
+    KRGiveInputViews(twin->fill_->fillStyle());
+    twin->panelView_ = std::make_shared<platform::View>();
+    twin->viewListForEntries_ = std::make_shared<VQViewList>();
+    moveUIFrom(twin.get());
+}
+
+void KRRegionCommand::moveUIFrom(KRDependencyBase* other) {
+    auto* twin = KRPanelTwin(*this, other);
+    if (!twin || twin == this) return;
+    // The fill's type menu first: the fill itself hands over nothing.
+    if (twin->fill_->fillStyle().hasConnectedUI()) fill_->fillStyle().moveUIFrom(&twin->fill_->fillStyle());
+    KRMoveInputViews(*this, *twin);
+    panelView_ = std::move(twin->panelView_);
+    viewListForEntries_ = std::move(twin->viewListForEntries_);
+    currentSizeOfView_ = 0;
+    if (viewListForEntries_ && hasLineList()) {
+        viewListForEntries_->setSpaceToTheLeft(kListSideSpace);
+        viewListForEntries_->setSpaceToTheRight(kListSideSpace);
+        // A new list shows no rows yet: the next layout counts them all.
+        resetLinesInView();
+        lineList().connectViewList(viewListForEntries_);
+    }
+    adjustView();
+    iconChangedFlag_ = true;
+}
+
+void KRRegionCommand::disconnectUI() {
+    if (hasLineList()) lineList().disconnectViewList();
+    viewListForEntries_.reset();
+    KRDisconnectInputViews(*this);
+    fill_->fillStyle().disconnectUI();
+    panelView_.reset();
+    currentSizeOfView_ = 0;
+}
+
+void KRRegionCommand::clearView() {
+    if (panelExists()) disconnectUI();
+}
+
+void KRRegionCommand::adjustView() {
+    KRLineListOwner::adjustView();
+    for (const MaskPtr& row : masks()) row->showMinusButtonState();
+    if (!hasLineList() || !lineList().viewListDefined()) return;
+    lineList().forceViewReset();
+    const VQViewList* list = lineList().viewListWithoutUpdate();
+    const double height = list ? list->frame().height : 0;
+    if (height == currentSizeOfView_) return;
+    // The settings view grows with the list.
+    if (panelView_)
+        panelView_->setFrameSize(panelView_->frame().width, panelView_->frame().height + height - currentSizeOfView_);
+    currentSizeOfView_ = height;
+}

@@ -1,0 +1,303 @@
+// The scalar field's settings panel as a model: the four collapsible
+// sections (colouring, grid, values, contouring) stacked from the bottom of
+// the row's settings area with the mask settings on top, the command's
+// icon (a small picture of the field) and the ramp pictures that stand for
+// the titles of the predefined-ramp menu.
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "app/Graphs/Commands/ScalarField/KRScalarFieldCommand.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRFontInputController.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "app/Settings/InputControllers/KRMaskInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Settings/InputControllers/KRNumberListInputController.h"
+#include "app/Settings/InputControllers/KRPointInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Settings/InputControllers/KRSegmentedInputController.h"
+#include "app/Settings/InputControllers/KRTextInputController.h"
+#include "app/Settings/InputControllers/KRVariableSelectorController.h"
+#include "app/Foundation/Views/MBGraphicView.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/View.h"
+#include "shared/Quartz/VQDrawingBitmap.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
+#include "shared/Variables/2D/Mesh2D/VQContainerMesh2D.h"
+#include "shared/Variables/2D/ShiftScale2D/VQContainerShiftScale2D.h"
+#include "shared/Variables/2D/StructuredMesh2D/VQContainerStructuredMesh2D.h"
+#include "shared/Variables/2D/TriangularMesh2D/VQContainerTriangularMesh2D.h"
+
+namespace {
+std::shared_ptr<platform::View> viewOfHeight(double height) {
+    auto view = std::make_shared<platform::View>();
+    view->setFrameSize(KRScalarFieldCommand::kPanelWidth, height);
+    return view;
+}
+}  // namespace
+
+std::vector<KRDependencyBase*> KRScalarFieldCommand::panelInputs() {
+    return {layout_.get(), colVsRow_.get(), uniformOrigin_.get(), uniformSize_.get(), uniformStep_.get(),
+            interpolationOption_.get(), refineGrid_.get(), contourValueOption_.get(), contourValuesColumn_.get(),
+            contourValuesList_.get(), contourValueStride_.get(), contourLineStyle_.get(), contourFont_.get(),
+            cubicBeforeContouring_.get(), contourDrawValuesTextOption_.get(), contourDrawValuesTextStride_.get(),
+            contourLabelSpacing_.get(), contourValueFormatter_.get(), contourValueFormatString_.get(),
+            contourValueWidth_.get(), contourValueBorderColor_.get(), includeColoring_.get(), includeGrid_.get(),
+            includeValues_.get(), includeContouring_.get(), gridLineStyle_.get(), valuesFont_.get(),
+            valueOffset_.get(), valueAlignment_.get(), valueFormatterOption_.get(), valueFormatterPrefix_.get(),
+            valueFormatterSuffix_.get(), valueFormatterString_.get(), valueBorderWidth_.get(),
+            valueBorderColor_.get(), displayColoring_.get(), displayIncludeGrid_.get(), displayIncludeValues_.get(),
+            displayIncludeContouring_.get(), x_.get(), xOrder_.get(), y_.get(), yOrder_.get(), xList_.get(),
+            yList_.get(), xyListType_.get(), value_.get(), mask_.get(), ramp_.get(), predefinedRamp_.get(),
+            predefinedRampRange_.get()};
+}
+
+void KRScalarFieldCommand::containingView() {
+    if (panel_) return;
+    auto twin = std::make_shared<KRScalarFieldCommand>();
+    twin->createForCommandLine();
+    twin->finishConnections();
+    auto p = std::make_unique<Panel>();
+    p->toggleArea = viewOfHeight(0);
+    p->maskView = viewOfHeight(kMaskViewHeight);
+    const double contents[4] = {kColoringHeight, kGridHeight, kValuesHeight, kContouringHeight};
+    for (size_t k = 0; k < 4; ++k) {
+        p->sections[k].toggle = std::make_shared<platform::Button>();
+        p->sections[k].header = viewOfHeight(kHeaderHeight);
+        p->sections[k].content = viewOfHeight(contents[k]);
+    }
+    p->icon = std::make_shared<MBGraphicView>(kIconSize, kIconSize);
+    twin->panel_ = std::move(p);
+    moveUIFrom(twin.get());
+    updateIcon();
+}
+
+void KRScalarFieldCommand::moveUIFrom(KRDependencyBase* other) {
+    auto* twin = dynamic_cast<KRScalarFieldCommand*>(other);
+    if (!twin) {
+        VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
+        return;
+    }
+    if (twin == this) return;
+    const std::vector<KRDependencyBase*> mine = panelInputs(), theirs = twin->panelInputs();
+    for (size_t i = 0; i < mine.size(); ++i)
+        if (mine[i] && theirs[i]) mine[i]->moveUIFrom(theirs[i]);
+    panel_ = std::move(twin->panel_);
+    if (!panel_) return;
+    const bool open[4] = {coloringOpen_, gridOpen_, valuesOpen_, contouringOpen_};
+    const char* actions[4] = {"toggleColoring:", "toggleGrid:", "toggleValues:", "toggleContour:"};
+    for (size_t k = 0; k < 4; ++k) {
+        platform::Button& toggle = *panel_->sections[k].toggle;
+        toggle.setState(open[k] ? platform::Button::kOn : platform::Button::kOff);
+        toggle.setTarget(this);
+        toggle.setAction(actions[k]);
+    }
+    if (panel_->icon) panel_->icon->setDelegate(this);
+    if (const auto& popUp = predefinedRamp_->popUpMenu(); popUp && popUp->menu()) substituteItemsInMenu(popUp->menu().get());
+    markIconChanged();
+    updateViews();
+}
+
+void KRScalarFieldCommand::disconnectUI() {
+    for (KRDependencyBase* input : panelInputs())
+        if (input) input->disconnectUI();
+    if (panel_ && panel_->icon) panel_->icon->setDelegate(nullptr);
+    panel_.reset();
+    KRDrawingCommand::disconnectUI();
+}
+
+void KRScalarFieldCommand::clearView() {
+    if (panel_) disconnectUI();
+}
+
+std::optional<KRScalarFieldCommand::Section> KRScalarFieldCommand::sectionOfToggleAction(const std::string& action) {
+    if (action == "toggleColoring:") return Section::Coloring;
+    if (action == "toggleGrid:") return Section::Grid;
+    if (action == "toggleValues:") return Section::Values;
+    if (action == "toggleContour:") return Section::Contouring;
+    return std::nullopt;
+}
+
+bool KRScalarFieldCommand::sectionOpen(Section section) const {
+    const bool open[4] = {coloringOpen_, gridOpen_, valuesOpen_, contouringOpen_};
+    return open[size_t(section)];
+}
+
+void KRScalarFieldCommand::toggleSection(Section section, bool open) {
+    bool* flags[4] = {&coloringOpen_, &gridOpen_, &valuesOpen_, &contouringOpen_};
+    *flags[size_t(section)] = open;
+    if (panel_)
+        panel_->sections[size_t(section)].toggle->setState(open ? platform::Button::kOn : platform::Button::kOff);
+    updateViews();
+}
+
+bool KRScalarFieldCommand::maskViewShown() {
+    KRColumnLink* column = value_->selectedColumn();
+    return layout_->whichTagSelected() == kLayoutColumnLists && !(column && column->isVariableColumn());
+}
+
+void KRScalarFieldCommand::updateViews() {
+    needToUpdateView_ = false;
+    if (!panel_) return;
+    Panel& p = *panel_;
+    const bool showMask = maskViewShown();
+    const bool open[4] = {coloringOpen_, gridOpen_, valuesOpen_, contouringOpen_};
+    double target = showMask ? p.maskView->height() + 6 + kHeaderHeight : 30;
+    target += 3 * kHeaderHeight;
+    for (size_t k = 0; k < 4; ++k)
+        if (open[k]) target += p.sections[k].content->height();
+    const double current = p.toggleArea->height();
+    if (target != current) {
+        p.toggleArea->setFrameSize(kPanelWidth, target);
+        DataDrawingCommand::changeToggleViewSizeBy(target - current);
+    }
+    // From the bottom: contouring, values, grid, colouring; each content
+    // below its header, closed contents taken out.
+    double y = 3;
+    auto place = [&](const std::shared_ptr<platform::View>& view, bool shown) {
+        if (!shown) {
+            if (view->superview()) view->removeFromSuperview();
+            return;
+        }
+        if (view->superview() != p.toggleArea.get()) p.toggleArea->addSubview(view);
+        if (view->frameOrigin().y != y || view->frameOrigin().x != 0) view->setFrameOrigin({0, y});
+        y += view->height();
+    };
+    for (size_t k = 4; k-- > 0;) {
+        place(p.sections[k].content, open[k]);
+        place(p.sections[k].header, true);
+    }
+    place(p.maskView, showMask);
+}
+
+void KRScalarFieldCommand::changeViewForMappingTableBy(KRInputController& table, double height) {
+    if (panel_ && &table == mask_.get()) panel_->maskView->setFrameSize(kPanelWidth, panel_->maskView->height() + height);
+    KRDrawingCommand::changeViewForMappingTableBy(table, height);
+    needToUpdateView_ = true;
+}
+
+void KRScalarFieldCommand::updateViewIfNeeded() {
+    if (needToUpdateView_) updateViews();
+}
+
+void KRScalarFieldCommand::newColumnSelected(KRColumnSelectorController& selector) {
+    if (&selector == value_.get()) updateViews();
+}
+
+// ---- the icon ----
+
+void KRScalarFieldCommand::updateIcon() {
+    if (!panel_ || !panel_->icon || !iconChangedFlag_) return;
+    iconChangedFlag_ = false;
+    panel_->icon->graphicChanged();
+}
+
+int KRScalarFieldCommand::iconInterpolation(const VQContainer& mesh) const {
+    const auto* uniform = dynamic_cast<const VQContainerMesh2D*>(&mesh);
+    if (!uniform) return 3;
+    if (uniform->m() > 40 && uniform->n() > 40) return 3;
+    const int32_t option = interpolationOption_->whichTagSelected();
+    return option == 2 || option == 3 || option == 4 ? option : 1;
+}
+
+std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::iconGraphic() {
+    updateCacheXLinearYLinear(axisIsLinear(true), axisIsLinear(false));
+    const std::shared_ptr<VQContainer>& mesh = cache_.mesh.meshes[0];
+    if (!mesh) return nullptr;
+    VQBoundingBox2D bounds = VQBoundingBox2DCreateInvalid();
+    if (auto uniform = std::dynamic_pointer_cast<VQContainerMesh2D>(mesh)) bounds = uniform->boundingBox2D();
+    else if (auto structured = std::dynamic_pointer_cast<VQContainerStructuredMesh2D>(mesh)) bounds = structured->boundingBox2D();
+    else if (auto triangles = std::dynamic_pointer_cast<VQContainerTriangularMesh2D>(mesh)) bounds = triangles->boundingBox2D();
+    if (!bounds.couldBeFound) return nullptr;
+    Box2D icon{bounds.xmin, bounds.xmax, bounds.ymin, bounds.ymax, 0};
+    if (auto uniform = std::dynamic_pointer_cast<VQContainerMesh2D>(mesh)) {
+        icon.xmin -= uniform->dx() / 2, icon.xmax += uniform->dx() / 2;
+        icon.ymin -= uniform->dy() / 2, icon.ymax += uniform->dy() / 2;
+    }
+    const double width = icon.xmax - icon.xmin, height = icon.ymax - icon.ymin;
+    if (!(width > 0) || !(height > 0)) return nullptr;
+    const double sx = kIconSize / width, sy = kIconSize / height;
+    const double hx = -icon.xmin * sx, hy = -icon.ymin * sy;
+    auto group = VQDrawingGroup::createWithCapacity(2);
+    const KRColorRamp::Ptr theRamp = ramp();
+    if (includeColoring_->selected() && theRamp)
+        if (auto image = convertToGraphic(mesh, hx, hy, sx, sy, Box2D{bounds.xmin, bounds.xmax, bounds.ymin, bounds.ymax, 0},
+                                          theRamp.get(), iconInterpolation(*mesh), true, 1.0f))
+            group->addObject(image);
+    group->setGroupFrame(VQRect{0, 0, kIconSize, kIconSize});
+    if (includeContouring_->selected() && contourLineStyle_->lineStyleSpecified()) {
+        VQDrawingStyleCurve::Ptr style = contourLineStyle_->lineStyle();
+        if (style) style = style->changeLineWidth(1);
+        const auto square = VQContainerRegion2D::createWithRect(VQRect{0, 0, kIconSize, kIconSize});
+        const auto toIcon = VQContainerShiftScale2D::createWithPointAndScaleXY(_Point2D{hx, hy}, sx, sy);
+        if (style && style->color() && style->color()->alpha() > 0 && toIcon && square)
+            for (const KRScalarFieldContour& c : contours(theRamp.get())) {
+                auto mapped = c.path ? c.path->scaleWith2D(toIcon) : nullptr;
+                auto cropped = mapped ? mapped->cropWith2D(square) : nullptr;
+                auto simple = cropped ? cropped->simplifyAllowingError(0.5) : nullptr;
+                if (!simple || simple->numberOfPoints() == 0) continue;
+                if (auto line = VQDrawingPathFromObj::createFromPath(simple)) {
+                    line->setCurveStyle(style);
+                    group->addObject(line);
+                }
+            }
+    }
+    return group;
+}
+
+void KRScalarFieldCommand::updateMBGraphicView(MBGraphicView& view) {
+    std::shared_ptr<VQDrawingGroup> icon = iconGraphic();
+    if (!icon) {
+        view.setGraphic(nullptr);
+        return;
+    }
+    view.setGraphicRect(icon, VQRect{0, 0, kIconSize, kIconSize});
+}
+
+// ---- the ramp pictures of the predefined-ramp menu ----
+
+std::string KRScalarFieldCommand::rampSwatchName(int32_t tag) { return "Predefined Ramp " + std::to_string(tag); }
+
+std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::rampSwatch(int32_t tag) {
+    // Made once per ramp for the process and shared by every panel.
+    static std::mutex lock;
+    static std::map<int32_t, std::shared_ptr<VQDrawingGroup>> swatches;
+    std::lock_guard<std::mutex> guard(lock);
+    if (auto found = swatches.find(tag); found != swatches.end()) return found->second;
+    const KRColorRamp::Ptr ramp = defaultRampNumberMinMax(tag, 0, 1);
+    auto row = VQDoubleArrayContainer::createArrayOfSizeMN(101, 1);
+    if (!ramp || !row) return nullptr;
+    for (uint64_t k = 0; k <= 100; ++k) row->setValueAtIndex(double(k) / 100, k);
+    const VQRect inside{0.5, 0.5, 71, 13};
+    auto colours = VQDrawingBitmap::createBitmap(ramp->colorBitmapFromArray(row.get(), 1), inside);
+    auto frame = VQDrawingPathRectangle::createWithRect(inside);
+    if (!colours || !frame) return nullptr;
+    frame->setCurveStyle(VQDrawingStyleCurve::createWithColor(VQColor::rgb(0, 0, 0), 1));
+    auto swatch = VQDrawingGroup::createWithCapacity(2);
+    swatch->addObject(colours);
+    swatch->addObject(frame);
+    swatch->setGroupFrame(VQRect{0, 0, kSwatchWidth, kSwatchHeight});
+    swatches[tag] = swatch;
+    return swatch;
+}
+
+void KRScalarFieldCommand::substituteItemsInMenu(platform::Menu* menu) {
+    if (!menu) return;
+    for (const auto& item : menu->items()) {
+        if (!item || item->isSeparator() || !rampSwatch(int32_t(item->tag()))) continue;
+        item->setImageName(rampSwatchName(int32_t(item->tag())));
+        item->setTitle(std::string());
+    }
+}

@@ -1,0 +1,70 @@
+#include "app/Graphs/DerivedVariables/KRParameterFromColumn.h"
+
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+
+void KRParameterFromColumn::finishConnections() {
+    if (!column_) {
+        column_ = std::make_shared<KRColumnSelectorController>();
+        if (acceptsTextColumns()) column_->shouldAllowStringColumns();
+        property_ = std::make_shared<KRMenuInputController>(1);
+        whichIndex_ = std::make_shared<KRNumberInputController>("1");
+        connectWithName(column_, "Column");
+        connectWithName(property_, "Property");
+        connectMoreInputs();
+        connectWithName(whichIndex_, "Which Index");
+    }
+    KRParameterController::finishConnections();
+}
+
+void KRParameterFromColumn::establishDependencyConnections() {
+    KRParameterController::establishDependencyConnections();
+    columnIsSelected_ = column_->somethingSelected();
+    settingsChanged();
+}
+
+void KRParameterFromColumn::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    dropValue();
+    valueFieldOutOfDate_ = true;
+    settingsChanged();
+    if (supplier == column_.get() && columnIsSelected_ != column_->somethingSelected()) {
+        columnIsSelected_ = !columnIsSelected_;
+        reasonWhyInvalid_.reset();
+        if (KRDocumentLink* doc = document()) doc->parameterListChanged();
+    }
+    KRParameterController::entryChangedAlreadySentFor(supplier, visited);
+}
+
+void KRParameterFromColumn::columnWasSetQuietly() {
+    columnIsSelected_ = column_->somethingSelected();
+    dropValue();
+    settingsChanged();
+}
+
+bool KRParameterFromColumn::localValidity() const {
+    return column_->somethingSelected() && !circularReference_ && !reasonWhyInvalid_;
+}
+
+std::optional<std::string> KRParameterFromColumn::whyIsThisInvalid() const {
+    if (!column_->somethingSelected()) return std::string("Need to select a column");
+    if (circularReference_) return std::string("Circular reference");
+    if (reasonWhyInvalid_) return reasonWhyInvalid_;
+    if (hasValue()) return nameIsValid() ? std::string("huh?") : std::string("Name is not valid");
+    return std::string("Could not compute the required value.");
+}
+
+void KRParameterFromColumn::containingView() {
+    const bool fresh = !viewExists();
+    KRParameterController::containingView();
+    if (fresh && !valueField_) {
+        valueField_ = std::make_shared<platform::TextField>();
+        valueFieldOutOfDate_ = true;
+        forceViewReset();
+    }
+}
+
+void KRParameterFromColumn::disconnectUI() {
+    valueField_.reset();
+    KRParameterController::disconnectUI();
+}

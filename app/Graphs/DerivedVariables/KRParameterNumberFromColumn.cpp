@@ -1,0 +1,64 @@
+#include "app/Graphs/DerivedVariables/KRParameterNumberFromColumn.h"
+
+#include <cmath>
+#include <limits>
+
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+
+std::shared_ptr<KRParameterNumberFromColumn> KRParameterNumberFromColumn::createValueFor(KRDocumentLink* document) {
+    auto p = std::make_shared<KRParameterNumberFromColumn>();
+    p->setDocument(document);
+    p->finishConnections();
+    return p;
+}
+
+void KRParameterNumberFromColumn::connectMoreInputs() {
+    valueOrIndex_ = std::make_shared<KRMenuInputController>(1);
+    connectWithName(valueOrIndex_, "Value or Index");
+}
+
+void KRParameterNumberFromColumn::selectColumn(KRColumnLink* column, int32_t tag) {
+    column_->setSelectedColumnWithoutUndo(column);
+    if (tag >= 0) property_->setTagRecordUndo(tag, false);
+    columnWasSetQuietly();
+}
+
+void KRParameterNumberFromColumn::recomputeValue() const {
+    if (valueOfVariable_) return;
+    const std::optional<double> index = whichIndex_->number();
+    valueOfVariable_ = recomputeValueWithLock(this, column_->selectedColumn(), circularReference_,
+                                              property_->whichTagSelected(), valueOrIndex_->whichTagSelected(), index,
+                                              reasonWhyInvalid_);
+}
+
+double KRParameterNumberFromColumn::valueOfVariable() const {
+    recomputeValue();
+    return valueOfVariable_.value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
+bool KRParameterNumberFromColumn::statisticIsDate(KRColumnLink* column, int32_t tag, int32_t valueOrIndex) {
+    return column && column->isDateColumn() &&
+           (((tag == Maximum || tag == Minimum) && valueOrIndex == 1) || tag == Mean || tag == Median || tag == Row);
+}
+
+void KRParameterNumberFromColumn::settingsChanged() {
+    variableIsDate_ = statisticIsDate(column_->selectedColumn(), property_->whichTagSelected(),
+                                      valueOrIndex_->whichTagSelected());
+}
+
+void KRParameterNumberFromColumn::forceViewReset() {
+    if (valueField_ && valueFieldOutOfDate_) {
+        recomputeValue();
+        std::string text;
+        if (valueOfVariable_)
+            text = variableIsDate_ ? VQNumberFormatter::convertFromDate(*valueOfVariable_)
+                                   : VQNumberFormatter::createWithSignificantDigitsRemoveTrailingZeros(9, true)
+                                         ->convertNumber(*valueOfVariable_);
+        if (valueField_->stringValue() != text) valueField_->setStringValue(text);
+        valueFieldOutOfDate_ = false;
+    }
+    updateValidity();
+}

@@ -1,0 +1,390 @@
+// How commands enter and leave a Cartesian graph's list: by the lower-case
+// names of the command language, as companions of other commands, split
+// axes after their own kind, deleting by position, and copying and pasting
+// the pasteboard forms of a selection.
+#include <algorithm>
+#include <map>
+
+#include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Foundation/Utilities/Dependency/KRUndoStreamScope.h"
+#include "app/Graphs/Commands/KRAxisSettings.h"
+#include "app/Graphs/Commands/KRDrawingCommand.h"
+#include "app/Graphs/Commands/ExtraAxis/KRExtraAxisCommand.h"
+#include "app/Graphs/Commands/KRLayoutAxis.h"
+#include "app/Graphs/Commands/Pivot/KRPivotCommand.h"
+#include "app/Graphs/Commands/KRStyleSettingsGraph.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Graphs/Commands/KRUnknownCommand.h"
+#include "app/Graphs/Graph/KRCommandRegistry.h"
+#include "app/Graphs/Graph/KRGraphColumnRules.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRDrawingCommandSelector.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/Undo/UndoManager.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+// Opens one undo step of the document for its lifetime.
+using UndoStream = KRUndoStreamScope;
+
+const std::map<std::string, std::string>& commandNames() {
+    static const std::map<std::string, std::string> names = {
+        {"plot", "Plot"},
+        {"plots", "Plots"},
+        {"magnification", "Zoom"},
+        {"fit", "Fit"},
+        {"multivariate fit", "ND Fit"},
+        {"multivariable fit", "ND Fit"},
+        {"function", "Function"},
+        {"points", "Scatter"},
+        {"histogram", "Histogram"},
+        {"pie", "Pie"},
+        {"pivot", "Pivot"},
+        {"analysis", "Pivot"},
+        {"label", "Label"},
+        {"bracket", "Bracket"},
+        {"range", "Range"},
+        {"region", "Region"},
+        {"graphic", "Anchored Image"},
+        {"legend", "Legend"},
+        {"color ramp", "Color Ramp Legend"},
+        {"custom legend", "Custom Legend"},
+        {"text", "Multiple Lines"},
+        {"lines", "Lines"},
+        {"connection", "Connection"},
+        {"bar", "Bars"},
+        {"bars", "Simple Bars"},
+        {"box", "Box"},
+        {"stock", "Stock"},
+        {"scalar field", "Scalar Field"},
+        {"freehand", "Freehand"},
+        {"extra axis", "Extra Axis"},
+    };
+    return names;
+}
+}  // namespace
+
+std::optional<std::string> DataDocumentDrawingGraph::typeForCommandName(const std::string& name) {
+    const auto& names = commandNames();
+    auto it = names.find(name);  // exact, case included
+    if (it == names.end()) return std::nullopt;
+    return it->second;
+}
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandWithType(const std::string& name) {
+    const std::optional<std::string> type = typeForCommandName(name);
+    if (!type) return nullptr;
+    UndoStream stream(document());
+    std::shared_ptr<DataDrawingCommand> command = KRCommandRegistry::shared().create(*type, this);
+    if (!command) return nullptr;
+    finishCommand(command);
+    giveAxisCounts(*command);
+    command->updateIfNeeded();
+    return command;
+}
+
+bool DataDocumentDrawingGraph::knowsCommandType(const std::string& type) const {
+    return KRCommandRegistry::shared().knows(type);
+}
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::newCommandOfType(const std::string& type) {
+    return KRCommandRegistry::shared().create(type, this);
+}
+
+// ---- the add actions ----
+
+namespace {
+
+enum class Placement { AfterSelection, AfterAnchor };
+enum class SetUp { None, ColumnsRuleA, PivotColumns, ExtraAxis, RampLegend, PieColumns };
+
+struct AddAction {
+    const char* type;
+    Placement placement;
+    SetUp setUp;
+    const char* undoName;
+};
+
+// The actions that add one command; the kinds a build does not have are
+// left out of its menus (canAddCommandForAction).
+const std::map<std::string, AddAction>& addActions() {
+    using P = Placement;
+    using S = SetUp;
+    static const std::map<std::string, AddAction> actions = {
+        {"addPlot:", {"Plot", P::AfterSelection, S::ColumnsRuleA, "Add Plot"}},
+        {"addScatter:", {"Scatter", P::AfterSelection, S::ColumnsRuleA, "Add Points"}},
+        {"addPlots:", {"Plots", P::AfterSelection, S::None, "Add Plots"}},
+        {"addSimpleBars:", {"Simple Bars", P::AfterSelection, S::None, "Add Bars"}},
+        {"addBars:", {"Bars", P::AfterSelection, S::None, "Add Bar"}},
+        {"addHistogram:", {"Histogram", P::AfterSelection, S::None, "Add Histogram"}},
+        {"addLines:", {"Lines", P::AfterSelection, S::None, "Add Lines"}},
+        {"addPie:", {"Pie", P::AfterSelection, S::PieColumns, "Add Pie"}},
+        {"addBox:", {"Box", P::AfterSelection, S::None, "Add Box"}},
+        {"addAnalysis:", {"Pivot", P::AfterSelection, S::PivotColumns, "Add Pivot"}},
+        {"addFit:", {"Fit", P::AfterSelection, S::None, "Add Fit"}},
+        {"addFunction:", {"Function", P::AfterSelection, S::None, "Add Function"}},
+        {"addRange:", {"Range", P::AfterSelection, S::None, "Add Range"}},
+        {"addRegion:", {"Region", P::AfterSelection, S::None, "Add Region"}},
+        {"addZoom:", {"Zoom", P::AfterSelection, S::None, "Add Magnification"}},
+        {"addFreehand:", {"Freehand", P::AfterSelection, S::None, "Add Freehand"}},
+        {"addLabel:", {"Label", P::AfterSelection, S::None, "Add Label"}},
+        {"addBracket:", {"Bracket", P::AfterSelection, S::None, "Add Bracket"}},
+        {"addMultipleLines:", {"Multiple Lines", P::AfterSelection, S::None, "Add Text"}},
+        {"addConnection:", {"Connection", P::AfterSelection, S::None, "Add Connection"}},
+        {"addNDFitBars:", {"ND Fit", P::AfterSelection, S::None, "Add Multivariable Fit"}},
+        {"addScalarField:", {"Scalar Field", P::AfterSelection, S::None, "Add Scalar Field"}},
+        {"addStock:", {"Stock", P::AfterSelection, S::None, "Add Stocks"}},
+        {"addAnchoredImage:", {"Anchored Image", P::AfterSelection, S::None, "Add Graphic"}},
+        {"addExtraAxis:", {"Extra Axis", P::AfterSelection, S::ExtraAxis, "Add Extra Axis"}},
+        {"addLegend:", {"Legend", P::AfterAnchor, S::None, "Add Legend"}},
+        {"addCustomLegend:", {"Custom Legend", P::AfterAnchor, S::None, "Add Custom Legend"}},
+        {"addColorRampLegend:", {"Color Ramp Legend", P::AfterAnchor, S::RampLegend, "Add Color Ramp Legend"}},
+        {"addTextBlock:", {"Text Block", P::AfterAnchor, S::None, "Add Text Description"}},
+    };
+    return actions;
+}
+
+std::vector<KRSelectedColumn> selectedColumns(KRDataTableLink& table) {
+    std::vector<KRSelectedColumn> selection;
+    for (int64_t at : table.selectedColumnNumbers()) {
+        const KRColumnLink* c = table.columnNumber(at);
+        selection.push_back({at, c && c->isStringColumn(), c && c->isNumberColumn(), c && c->isRowNumberColumn()});
+    }
+    return selection;
+}
+
+// The pivot rule over the table's selected columns: rows, columns and values
+// chosen, the columns it names deselected.
+void setUpPivotColumns(DataDrawingCommand& command, KRDataTableLink& table) {
+    auto* pivot = dynamic_cast<KRPivotCommand*>(&command);
+    if (!pivot) return;
+    const KRColumnChoice choice = KRGraphColumnRules::pivot(selectedColumns(table));
+    pivot->setRowColumnColumnColumnValueColumn(choice.first, choice.second, choice.third);
+    for (int64_t at : choice.deselect) table.deselectColumn(at);
+}
+
+// The plot and points rule (KRGraphColumnRules::plot) over the table's
+// selected columns: x and y chosen, the columns it names deselected.
+void setUpColumnsRuleA(DataDrawingCommand& command, KRDataTableLink& table) {
+    const KRColumnChoice choice = KRGraphColumnRules::plot(selectedColumns(table));
+    if (auto* xs = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("X")))
+        xs->setSelectionRecordUndo(choice.first, false);
+    if (auto* ys = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("Y")))
+        ys->setSelectionRecordUndo(choice.second, false);
+    for (int64_t at : choice.deselect) table.deselectColumn(at);
+}
+
+// The selected number column gives the slices, the selected text column their names.
+void setUpPieColumns(DataDrawingCommand& command, KRDataTableLink& table) {
+    const KRColumnChoice choice = KRGraphColumnRules::pie(selectedColumns(table));
+    if (auto* values = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("Values")))
+        values->setStartingSelection(choice.first);
+    if (auto* names = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("Name")))
+        names->setStartingSelection(choice.second);
+    for (int64_t at : choice.deselect) table.deselectColumn(at);
+}
+
+// A second extra axis becomes a y axis when the graph has a standard x one
+// and no standard y one.
+void setUpExtraAxis(DataDrawingCommand& command, const DataDocumentDrawing& graph) {
+    auto* added = dynamic_cast<KRExtraAxisCommand*>(&command);
+    if (!added) return;
+    bool standardX = false, standardY = false;
+    for (const auto& c : graph.commandList())
+        if (auto* other = dynamic_cast<KRExtraAxisCommand*>(c.get()); other && other != added) {
+            standardX = standardX || other->isStandardXAxis();
+            standardY = standardY || other->isStandardYAxis();
+        }
+    if (standardX && !standardY) added->switchToYAxis();
+}
+
+// A new ramp legend shows the ramp of the graph's first scalar field.
+void setUpRampLegend(DataDrawingCommand& command, const DataDocumentDrawing& graph) {
+    auto* selector = dynamic_cast<KRDrawingCommandSelector*>(command.objectWithName("Drawing Command"));
+    if (!selector) return;
+    for (const auto& c : graph.commandList())
+        if (c->type() == "Scalar Field") {
+            selector->selectThisCommandRecordUndo(c.get(), false);
+            return;
+        }
+}
+
+}  // namespace
+
+bool DataDocumentDrawingGraph::canAddCommandForAction(const std::string& action) const {
+    auto it = addActions().find(action);
+    return it != addActions().end() && KRCommandRegistry::shared().knows(it->second.type);
+}
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandForAction(const std::string& action) {
+    KRDocumentLink* doc = document();
+    if (doc && doc->isReadOnly()) return nullptr;
+    auto it = addActions().find(action);
+    if (it == addActions().end()) return nullptr;
+    const AddAction& a = it->second;
+    if (!KRCommandRegistry::shared().knows(a.type)) return nullptr;
+    const DataDrawingCommand* anchor = selectedCommand();
+    UndoStream stream(doc);
+    std::shared_ptr<DataDrawingCommand> command = KRCommandRegistry::shared().create(a.type, this);
+    if (!command) return nullptr;
+    if (a.placement == Placement::AfterSelection)
+        finishCommandAndPlaceAfterSelection(command, anchor);
+    else
+        finishCommandAndPutAfterCommand(command, anchor);
+    giveAxisCounts(*command);
+    KRDataTableLink* table = doc ? doc->table() : nullptr;
+    if (a.setUp == SetUp::ColumnsRuleA && table) setUpColumnsRuleA(*command, *table);
+    if (a.setUp == SetUp::PivotColumns && table) setUpPivotColumns(*command, *table);
+    if (a.setUp == SetUp::PieColumns && table) setUpPieColumns(*command, *table);
+    if (a.setUp == SetUp::ExtraAxis) setUpExtraAxis(*command, *this);
+    if (a.setUp == SetUp::RampLegend) setUpRampLegend(*command, *this);
+    command->updateIfNeeded();
+    if (doc)
+        if (platform::UndoManager* undo = doc->undoManager()) undo->setActionName(a.undoName);
+    return command;
+}
+
+// ---- companions ----
+
+namespace {
+std::shared_ptr<DataDrawingCommand> makeCompanion(DataDocumentDrawingGraph& graph, const std::string& type,
+                                                  const DataDrawingCommand* anchor, bool after,
+                                                  std::optional<int64_t>& at) {
+    const bool accepted = type == "Multiple Lines" || type == "Anchored Image" ||
+                          (after && (type == "Label" || type == "Color Ramp Legend"));
+    at = graph.numberOfCommand(anchor);
+    if (!accepted || !at) return nullptr;
+    if (std::shared_ptr<DataDrawingCommand> command = KRCommandRegistry::shared().create(type, &graph)) return command;
+    // A kind this version cannot draw yet: a placeholder of that type, which
+    // keeps the list it is given and writes it back.
+    std::shared_ptr<DataDrawingCommand> placeholder = DataDrawingCommand::createNewFor<KRUnknownCommand>(&graph);
+    platform::PropertyList list = platform::PropertyList::dictionary();
+    list.set("Type", platform::PropertyList::string(type));
+    placeholder->fillFromPropertyListDataFile(list, nullptr);
+    return placeholder;
+}
+}  // namespace
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::insertCommandAfterDrawingCommand(
+    const std::string& type, const DataDrawingCommand* anchor) {
+    std::optional<int64_t> at;
+    std::shared_ptr<DataDrawingCommand> command = makeCompanion(*this, type, anchor, true, at);
+    if (!command) return nullptr;
+    command->updateAllColumnMenus();
+    command->updateDrawingCommandMenus();
+    insertCommandAtIndexRecordUndo(command, *at + 1);
+    command->establishDependencyConnections();
+    giveAxisCounts(*command);
+    command->resetViewsAndValidity();
+    return command;
+}
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::insertCommandBeforeDrawingCommand(
+    const std::string& type, const DataDrawingCommand* anchor) {
+    std::optional<int64_t> at;
+    std::shared_ptr<DataDrawingCommand> command = makeCompanion(*this, type, anchor, false, at);
+    if (!command) return nullptr;
+    command->updateAllColumnMenus();
+    command->updateDrawingCommandMenus();
+    insertCommandAtIndexRecordUndo(command, *at);
+    command->establishDependencyConnections();
+    giveAxisCounts(*command);
+    command->resetViewsAndValidity();
+    return command;
+}
+
+// ---- split axes ----
+
+void DataDocumentDrawingGraph::insertSplitAxis(const std::shared_ptr<DataDrawingCommand>& axis, bool xDirection) {
+    axis->updateAllColumnMenus();
+    const int64_t start = whereDrawingCommandsStart().value_or(static_cast<int64_t>(commandList().size()));
+    const int64_t at = xDirection ? start - numberOfYAxisControllers() : start;
+    insertCommandAtIndexRecordUndo(axis, at);
+    axis->establishDependencyConnections();
+    updateAxisSelectors();
+    axis->updateIfNeeded();
+}
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addSplitAxis(bool xDirection) {
+    UndoStream stream(document());
+    std::shared_ptr<DataDrawingCommand> axis = KRCommandRegistry::shared().create(xDirection ? "X Axis" : "Y Axis", this);
+    auto* layout = dynamic_cast<KRLayoutAxis*>(axis.get());
+    if (!layout || layout->isXAxis() != xDirection) {
+        VQMessageCenter::addMessage(std::nullopt);  // no split axis kind is registered
+        return nullptr;
+    }
+    insertSplitAxis(axis, xDirection);
+    if (KRDocumentLink* doc = document()) doc->recalculateKeyViewLoop();
+    updateGraphicWhenPossible();
+    return axis;
+}
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addSplitXAxis() { return addSplitAxis(true); }
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addSplitYAxis() { return addSplitAxis(false); }
+
+// ---- deleting and placing ----
+
+void DataDocumentDrawingGraph::deleteCommandNumber(int64_t index) {
+    const auto& list = commandList();
+    if (index < 0 || index >= static_cast<int64_t>(list.size())) return;
+    DataDrawingCommand* command = list[static_cast<size_t>(index)].get();
+    if (dynamic_cast<KRAxisSettings*>(command)) {
+        VQMessageCenter::seriousErrorMessage("Can not delete the axis settings.  Please report");
+        return;
+    }
+    if (index < 2) return;  // the style sheet and the canvas stay
+    // Commands bound to a split axis that goes fall back to an axis that stays.
+    const bool splitX = isSplitAxis(command, true), splitY = isSplitAxis(command, false);
+    if (splitX || splitY) {
+        const AxisRuns runs = axisRuns();
+        const CommandList commands = list;
+        for (size_t k = 2; k < commands.size(); ++k) {
+            auto* d = dynamic_cast<KRDrawingCommand*>(commands[k].get());
+            if (!d) continue;
+            if (splitX) d->newNumberOfXAxisControllers(runs.nX - 1);
+            if (splitY) d->newNumberOfYAxisControllers(runs.nY - 1);
+        }
+    }
+    removeCommandAtIndexRecordUndo(index);
+    if (splitX || splitY) updateAxisSelectors();
+    updateGraphicWhenPossible();
+}
+
+void DataDocumentDrawingGraph::finishCommandAndPutAfterCommandWithCounts(
+    const std::shared_ptr<DataDrawingCommand>& command, const DataDrawingCommand* anchor) {
+    finishCommandAndPutAfterCommand(command, anchor);
+    giveAxisCounts(*command);
+    command->updateIfNeeded();
+}
+
+// ---- groups ----
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCollapserAround(
+    const std::vector<DataDrawingCommand*>& selection) {
+    KRDocumentLink* doc = document();
+    if (doc && doc->isReadOnly()) return nullptr;
+    UndoStream stream(doc);
+    // The selection widened to the contiguous run it spans.
+    std::optional<int64_t> first, last;
+    for (const DataDrawingCommand* c : selection) {
+        const auto at = numberOfCommand(c);
+        if (!at) continue;
+        first = first ? std::min(*first, *at) : *at;
+        last = last ? std::max(*last, *at) : *at;
+    }
+    auto opener = KRCommandRegistry::shared().create("Open", this);
+    auto closer = KRCommandRegistry::shared().create("Close", this);
+    if (!opener || !closer) return nullptr;
+    finishCommand(opener);
+    opener->setOpen(true);
+    finishCommand(closer);
+    if (first) {
+        const int64_t b = std::max(*first, whereDrawingCommandsStart().value_or(0)), e = *last;
+        if (e >= b) {
+            const auto count = static_cast<int64_t>(commandList().size());
+            moveCommandOldPlaceNewPlace(count - 2, b);
+            moveCommandOldPlaceNewPlace(count - 1, e + 2);
+        }
+    }
+    return opener;
+}

@@ -1,7 +1,0 @@
-#include "app/InputControllers/KRCommandLink.h"
-
-#include "app/InputControllers/KRGraphLink.h"
-
-void KRCommandLink::select() {
-    if (KRGraphLink* graph = insideDrawing()) graph->selectCommandLinkWithEvent(this);
-}

@@ -1,7 +1,0 @@
-#include "app/MBSources/Commands/MBHistogramCommand.h"
-
-#include "shared/Support/DataStorage/VQAsciiFormat.h"
-
-void MBHistogramCommand::setSmoothGaussianWidthValue(double value) {
-    setStringForEntry(VQAsciiFormat::formatG(value, 6), "Width Field");
-}

@@ -1,8 +1,0 @@
-#pragma once
-// The wrapper of a label: the entry operations of every command wrapper.
-#include "app/MBSources/Commands/MBCommand.h"
-
-class MBLabelCommand : public MBCommand {
-public:
-    using MBCommand::MBCommand;
-};

@@ -1,0 +1,174 @@
+// A date column saves its settings and its texts as typed; the seconds are
+// parsed again after reading.
+#include <cstdio>
+#include <filesystem>
+
+#include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/KRDataColumnDate.h"
+#include "platform/Files/AtomicFile.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Variables/0D/FileName/VQContainerFileName.h"
+
+namespace fs = std::filesystem;
+
+void KRDataColumnDate::setFromPropertyListInternal(const platform::PropertyList& list) {
+    AmbrelColumn::setFromPropertyList(list);
+    const platform::PropertyList* legacy = list.get("Format");
+    if (legacy && legacy->isDictionary() && !list.get("Date Type")) convertLegacyFormat(*legacy);
+    converterUpToDate_ = false;
+    displayFormatterUpToDate_ = false;
+    layOutFormatView();
+}
+
+void KRDataColumnDate::setFromPropertyList(const platform::PropertyList& list) {
+    setFromPropertyListInternal(list);
+    numbersUpToDate_ = false;
+}
+
+void KRDataColumnDate::setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) {
+    setFromPropertyListInternal(list);
+    const platform::PropertyList* name = list.get("utf8");
+    Bytes bytes = name && name->isString() ? file.readCharacterArray(name->asString()) : nullptr;
+    if (bytes)
+        replaceDataWithUTF8Offsets(bytes, nullptr);
+    else
+        emptyReport();
+    numbersUpToDate_ = false;
+}
+
+bool KRDataColumnDate::addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) {
+    makeSureUTF8Exists();
+    if (!utf8ByteStream_) {
+        VQMessageCenter::seriousErrorMessage("No utf8 buffer");
+        return true;
+    }
+    if (!info.dataFile) return false;
+    std::string name = "Date_" + std::to_string(info.nextNumber);
+    info.nextNumber += 1;
+    content.set("utf8", platform::PropertyList::string(name));
+    return info.dataFile->writeCharacterArray(*utf8ByteStream_, name);
+}
+
+KRPackageData KRDataColumnDate::propertyToSaveWithInfo(KRSaveInfo& info) {
+    auto asArray = [this] {
+        platform::PropertyList::Array a;
+        for (const auto& s : stringList()) a.push_back(platform::PropertyList::string(s));
+        return KRPackageData{platform::PropertyList::array(std::move(a)), nullptr};
+    };
+    if (!utf8OffsetVersionExists()) {
+        if (stringVersionList_ && stringVersionList_->size() < 1001) return asArray();
+        makeSureUTF8Exists();
+        if (!utf8OffsetVersionExists()) return asArray();
+    }
+    if (howManyEntries() < 500) return {platform::PropertyList(), utf8ByteStream_};
+    if (cachedFileContainer()) {
+        info.sharedColumnFiles += int64_t(cachedFileContainer()->fileSize());
+    } else {
+        std::string path = VQContainerFileName::checkOutTemporaryNameWithExtension("binary");
+        size_t want = size_t(utf8ByteStream_->length());
+        std::string error;
+        if (!platform::AtomicFile::writeWhole(path, utf8ByteStream_->constCharPointer(), want, &error)) {
+            VQMessageCenter::seriousErrorMessage("Could not create the file " + path);
+            return {platform::PropertyList(), utf8ByteStream_};
+        }
+        info.createdColumnFiles += int64_t(want);
+        setCachedFileCachedName(VQContainerFileName::createWithTemporaryFile(path), newUUID());
+    }
+    std::string file = cacheFileUUID().value_or(newUUID()) + ".binary";
+    if (!saveCachedFileToDiskInfo(file, info)) {
+        VQMessageCenter::seriousErrorMessage("Fallback (utf8)");
+        return {platform::PropertyList(), utf8ByteStream_};
+    }
+    return {platform::PropertyList::dictionary({{"File", platform::PropertyList::string(file)}}), nullptr};
+}
+
+std::shared_ptr<KRDataColumnDate> KRDataColumnDate::createFromFileData(const std::string& package,
+                                                                      const platform::PropertyList& data,
+                                                                      const platform::PropertyList& settings,
+                                                                      KRDocumentLink* document) {
+    const platform::PropertyList* file = data.get("File");
+    if (!file || !file->isString()) {
+        VQMessageCenter::addMessage(std::nullopt);
+        return nullptr;
+    }
+    // A file that is missing or refused as a member reads as none.
+    auto at = packageColumnFile(package, file->asString(), {"Columns", "Ascii"});
+    fs::path path = at ? fs::path(*at) : fs::path();
+    if (fs::path(file->asString()).extension() == ".binary") {
+        auto column = createWithUTF8OffsetsForDocument(readUTF8FromFile(path.string()), nullptr, document, &settings);
+        if (column) column->comingFromCachedFileName(path.string());
+        return column;
+    }
+    auto list = platform::PropertyListCodec::readFile(path);
+    if (!list || !list->isArray()) return nullptr;
+    Strings texts;
+    for (const auto& p : list->asArray()) texts.push_back(p.asString());
+    return createFromListForDocument(texts, document, &settings);
+}
+
+platform::PropertyList KRDataColumnDate::versionForCopy() {
+    platform::PropertyList p = AmbrelColumn::versionForCopy();
+    if (utf8OffsetVersionExists() || howManyEntries() > 1000) {
+        makeSureUTF8Exists();
+        p.set("UTF8", utf8ByteStream_->convertToRawFormat());
+    } else {
+        platform::PropertyList::Array a;
+        for (const auto& s : stringList()) a.push_back(platform::PropertyList::string(s));
+        p.set("Strings", platform::PropertyList::array(std::move(a)));
+    }
+    return p;
+}
+
+platform::PropertyList KRDataColumnDate::versionForCopyForRows(const KRIndexSet& rows) {
+    platform::PropertyList p = AmbrelColumn::versionForCopy();
+    Strings texts;
+    for (int64_t r : rows)
+        if (r >= 0 && r < howManyEntries()) texts.push_back(textAt(r));
+    if (utf8OffsetVersionExists()) {
+        platform::PropertyList::Array a;
+        for (const auto& s : texts) a.push_back(platform::PropertyList::string(s));
+        p.set("Strings", platform::PropertyList::array(std::move(a)));
+    } else {
+        p.set("Strings", platform::PropertyList::data(KRArchiveStrings(texts)));
+    }
+    return p;
+}
+
+void KRDataColumnDate::setFromCopyInfo(const platform::PropertyList& copy) {
+    AmbrelColumn::setFromCopyInfo(copy);
+    if (const platform::PropertyList* utf8 = copy.get("UTF8")) {
+        Bytes bytes = VQCharacterArrayContainer::convertFromRawFormat(*utf8);
+        const platform::PropertyList* o = copy.get("UTF8Offsets");
+        if (bytes) replaceDataWithUTF8Offsets(bytes, o ? VQIntArrayContainer::convertFromRawFormat(*o) : nullptr);
+        return;
+    }
+    if (const platform::PropertyList* strings = copy.get("Strings")) {
+        auto texts = KRStringsFromCopyValue(*strings);
+        replaceData(texts ? &*texts : nullptr);
+        return;
+    }
+    VQMessageCenter::seriousErrorMessage("Unsupported type");
+}
+
+KRRecreateDataColumn::Ptr KRDataColumnDate::toRecreateColumnForDrag(bool) {
+    KRRecreateDataColumn::Ptr s;
+    if (utf8OffsetVersionExists()) {
+        s = KRRecreateDataColumn::createWithNameTypeSettingsUTFBuffer(name().value_or(""), "Date",
+                                                                     propertyListDescription(nullptr), utf8ByteStream_);
+    } else {
+        Strings texts = stringList();
+        Numbers v;
+        Bytes m;
+        if (numbersUpToDate_) {
+            v = krcol::resized(computedNumberVersion_, int64_t(texts.size()), 0.0);
+            m = krcol::resized(computedWhichEntriesToInclude_, int64_t(texts.size()), 0);
+        }
+        s = KRRecreateDataColumn::createWithNameTypeSettingsStringsNumbersMaskKnownSize(
+            name().value_or(""), "Date", propertyListDescription(nullptr), texts, v, m, 0);
+    }
+    s->setWidth(width());
+    return s;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Number cells typed in the plain fixed-point form ("12.50", "-0.003", "7")
+// are written back exactly from their number and their count of decimals,
+// so a column whose cells all look so need not keep its texts: one byte per
+// cell (the decimals, or kKRFixedDecimalEmpty) beside the numbers does. The
+// large files people plot are mostly such cells, and their texts would take
+// more memory than the numbers themselves.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/KRImportedCells.h"
+
+// The code of an empty cell.
+inline constexpr uint8_t kKRFixedDecimalEmpty = 0xFE;
+
+// What KRReadPlainDecimal found in a cell.
+struct KRPlainDecimal {
+    // An optional minus, digits, and optionally a point and more digits, at
+    // most 15 digits in all: the number is then read exactly as the general
+    // reader reads it (its digits, exact in a double, divided once by a
+    // power of ten, exact up to 10^22: one correctly rounded division).
+    bool read = false;
+    // And KRWriteFixedDecimal gives the same text back: no leading zero
+    // before another digit.
+    bool rewritable = false;
+    uint8_t decimals = 0;
+};
+inline constexpr double kKRPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// What KRReadPlainDecimal finds as one number, for the import's loop over
+// every number field (an answer in a register; the struct went through
+// memory and stalled): the decimals when rewritable, -2 - decimals when
+// read only (a leading zero), kKRPlainDecimalNotRead when not read.
+inline constexpr int kKRPlainDecimalNotRead = -1;
+inline int KRReadPlainDecimalCode(const char* text, size_t length, double& value) {
+    if (length == 0 || length > 17) return kKRPlainDecimalNotRead;
+    const char* end = text + length;
+    const bool minus = text[0] == '-';
+    const char* whole = text + (minus ? 1 : 0);
+    uint64_t digits = 0;
+    const char* p = whole;
+    for (unsigned d; p < end && (d = unsigned(static_cast<unsigned char>(*p)) - '0') <= 9; ++p)
+        digits = digits * 10 + d;
+    const size_t wholeDigits = size_t(p - whole);
+    if (wholeDigits == 0) return kKRPlainDecimalNotRead;
+    size_t decimals = 0;
+    if (p < end) {
+        if (*p != '.') return kKRPlainDecimalNotRead;
+        const char* fraction = ++p;
+        for (unsigned d; p < end && (d = unsigned(static_cast<unsigned char>(*p)) - '0') <= 9; ++p)
+            digits = digits * 10 + d;
+        decimals = size_t(p - fraction);
+        if (decimals == 0 || p != end) return kKRPlainDecimalNotRead;
+    }
+    if (wholeDigits + decimals > 15) return kKRPlainDecimalNotRead;
+    // A whole number needs no division (by one, which changes nothing).
+    const double v = decimals ? double(digits) / kKRPowersOfTen[decimals] : double(digits);
+    value = minus ? -v : v;
+    return wholeDigits > 1 && whole[0] == '0' ? -2 - int(decimals) : int(decimals);
+}
+inline KRPlainDecimal KRReadPlainDecimal(const char* text, size_t length, double& value) {
+    const int code = KRReadPlainDecimalCode(text, length, value);
+    if (code == kKRPlainDecimalNotRead) return {};
+    return KRPlainDecimal{true, code >= 0, uint8_t(code >= 0 ? code : -2 - code)};
+}
+// Whether KRReadPlainDecimal finds the text rewritable, without reading the number.
+bool KRIsFixedDecimalText(const char* text, size_t length);
+
+// Writes `value` with `decimals` (at most 15) digits after the point into
+// `out` (room for 24 bytes); answers the length. For a value read by
+// KRReadPlainDecimal as rewritable, this is the text it was read from.
+size_t KRWriteFixedDecimal(double value, unsigned decimals, char* out);
+// One cell's text from its number and its code.
+std::string KRFixedDecimalText(double value, uint8_t code);
+
+// The packed UTF-8 stream of `count` such cells (each text followed by a
+// NUL, and the starts of the cells plus the end), written on every
+// processor. False when the stream would not fit 32-bit starts.
+bool KRFixedDecimalStream(const double* values, const uint8_t* codes, int64_t count, krcol::Bytes& bytes,
+                          krcol::Offsets& offsets);
+
+// Imported cells in that form (decimals, no texts) given their texts, for a
+// column that keeps texts; the numbers stay. False when the texts would not
+// fit 32-bit starts (the cells are left as they were).
+bool KRImportedCellsWithTexts(KRImportedCells& cells);

@@ -1,0 +1,387 @@
+// The command's row box in its graph's command list: built from the kind's
+// row template, handed the command, opened and closed with it, and the
+// command's answers to what the box asks (its settings area, drops, the
+// focus chain), and to what the list asks of its entries.
+#include <algorithm>
+#include <utility>
+
+#include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Model/CommandBase/KRKindSettingsPanels.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRColumnSelectorMenu.h"
+#include "app/Settings/InputControllers/KRGearButton.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "app/Foundation/Views/KRFloatingAlert.h"
+#include "platform/Pasteboard/Pasteboard.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/Dragging.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TextField.h"
+#include "shared/Support/DragSupport/VQDragView.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
+
+namespace {
+
+constexpr unsigned kTop = platform::AutoresizingMask::kMinYMargin;
+constexpr unsigned kTopRight = platform::AutoresizingMask::kMinYMargin | platform::AutoresizingMask::kMinXMargin;
+constexpr double kSettingLineHeight = 22;
+// The generic drag operation a row accepts.
+constexpr unsigned kDragGeneric = 4;
+
+// The texts of the row's tool tips, by the area's user data.
+enum TipKind { kExcludeTip, kHideTip, kHelpTip, kDotTip, kNoteTip };
+
+class RowToolTips : public platform::ToolTipOwner {
+public:
+    explicit RowToolTips(const DataDrawingCommand& command) : command_(command) {}
+    std::string viewStringForToolTip(platform::View&, int, platform::GraphicsPoint, int kind) override {
+        switch (kind) {
+            case kExcludeTip:
+                return "Will ignore this command. If you want to delete the command, select it and hit the delete key.";
+            case kHideTip:
+                return "The result from the command will not be drawn, but it will affect ranges or space around the "
+                       "axis.  Making it look like it is there but just not visible.";
+            case kHelpTip: return "Bring up the detailed help page for this command.";
+            case kDotTip: return command_.errorExplanation().value_or(std::string());
+            case kNoteTip: return command_.comment().value_or(std::string());
+            default: return {};
+        }
+    }
+
+private:
+    const DataDrawingCommand& command_;
+};
+
+// The row's gear button pops up its command's gear menu, built when pressed;
+// a row let go of its command pops up nothing.
+class RowGearButton : public KRGearButton {
+public:
+    RowGearButton() { setDelegate(menus_); }
+    void setCommand(DataDrawingCommand* command) { menus_->command = command; }
+
+private:
+    struct Menus : KRGearButtonDelegate {
+        std::shared_ptr<platform::Menu> gearMenuFor(KRGearButton&) override {
+            return command ? command->gearMenuFor() : nullptr;
+        }
+        void gearMenuClosed(KRGearButton& button) override {
+            if (command) command->performAction("gearMenuClosed:", button);
+        }
+        DataDrawingCommand* command = nullptr;
+    };
+    std::shared_ptr<Menus> menus_ = std::make_shared<Menus>();
+};
+
+std::shared_ptr<platform::Button> rowButton(const platform::GraphicsRect& frame, const char* image, unsigned mask) {
+    auto button = std::make_shared<platform::Button>();
+    button->setFrame(frame);
+    button->setImageName(image);
+    button->setBordered(false);
+    button->setAutoresizingMask(mask);
+    return button;
+}
+
+void tip(platform::View& view, platform::ToolTipOwner* owner, TipKind kind) {
+    view.addToolTipRect(view.bounds(), owner, kind);
+}
+
+}  // namespace
+
+// ---- building the row ----
+
+void DataDrawingCommand::containingView() {
+    if (row_) return;
+    row_ = std::make_unique<Row>();
+    row_->toolTips = std::make_shared<RowToolTips>(*this);
+    loadRowTemplate(*row_);
+    Row& row = *row_;
+    KRCommandView& view = *row.view;
+    view.setDrawingCommand(this);
+    if (row.inlined) view.setInlinedView(row.inlined);
+    platform::ToolTipOwner* tips = row.toolTips.get();
+    if (row.exclude && excludeButton_) {
+        excludeButton_->connectButton(row.exclude);
+        tip(*row.exclude, tips, kExcludeTip);
+    } else if (row.exclude) {
+        row.exclude->setHidden(true);
+    }
+    if (row.hide && hideButton_) {
+        hideButton_->connectButton(row.hide);
+        tip(*row.hide, tips, kHideTip);
+    } else if (row.hide) {
+        row.hide->setHidden(true);
+    }
+    if (auto* gear = dynamic_cast<RowGearButton*>(row.gear.get())) gear->setCommand(this);
+    if (row.help) {
+        row.help->setTarget(this);
+        row.help->setAction("showHelp:");
+        tip(*row.help, tips, kHelpTip);
+    }
+    if (row.disclosure) {
+        row.disclosure->setTarget(this);
+        row.disclosure->setAction("toggleDisclosure:");
+        view.setDisclosureTriangle(row.disclosure);
+    }
+    if (row.nameField && row.nameField->stringValue().empty()) row.nameField->setStringValue(commandName());
+    addClickIndicator(row);
+    iconChanged_ = true;
+    view.setOpen(toggleIsOpen_);
+    setDragAndDrop();
+    row.noteButton = comment_ && !comment_->empty();
+    placeNoteButton();
+    if (errorExplanation_) {
+        row.hasDot = true;
+        row.dotImage = "RedDot";
+        row.dotToolTip = *errorExplanation_;
+        addDotView();
+    }
+}
+
+void DataDrawingCommand::loadRowTemplate(Row& row) { layOutRow(row, kRowWidth, true); }
+
+void DataDrawingCommand::layOutRow(Row& row, double width, bool switches) {
+    // The settings area lies under the row band; the box starts open, as tall as both.
+    const double settings = static_cast<double>(objectNames().size()) * kSettingLineHeight;
+    row.view = std::make_shared<KRCommandView>(platform::GraphicsRect{0, 0, width, kRowHeight + settings});
+    auto placeHolder = std::make_shared<platform::View>();
+    placeHolder->setFrame({0, 0, width, settings});
+    row.view->setViewToTogglePlaceHolder(placeHolder);
+    row.inlined = std::make_shared<platform::View>();
+    row.inlined->setFrame({0, settings, width, kRowHeight});
+    row.inlined->setAutoresizingMask(kTop);
+    row.view->addSubview(row.inlined);
+    row.disclosure = rowButton({4, 5, 16, 18}, "Disclosure", kTop);
+    row.iconView = std::make_shared<platform::View>();
+    row.iconView->setFrame({23, 2, 32, 24});
+    const double nameAt = switches ? 100 : 60;
+    if (switches) {
+        row.exclude = rowButton({58, 5, 18, 18}, "Exclude", kTop);
+        row.hide = rowButton({78, 5, 18, 18}, "Hide", kTop);
+    }
+    row.nameField = std::make_shared<platform::TextField>();
+    row.nameField->setFrame({nameAt, 5, width - nameAt - 50, 18});
+    row.nameField->setEditable(false);
+    auto gear = std::make_shared<RowGearButton>();
+    gear->setFrame({width - 46, 5, 18, 18});
+    gear->setImageName("Gear");
+    gear->setBordered(false);
+    gear->setAutoresizingMask(kTopRight);
+    row.gear = std::move(gear);
+    row.help = rowButton({width - 24, 5, 18, 18}, "Help", kTopRight);
+    for (const std::shared_ptr<platform::View>& control :
+         {std::static_pointer_cast<platform::View>(row.disclosure), row.iconView,
+          std::static_pointer_cast<platform::View>(row.exclude), std::static_pointer_cast<platform::View>(row.hide),
+          std::static_pointer_cast<platform::View>(row.nameField), std::static_pointer_cast<platform::View>(row.gear),
+          std::static_pointer_cast<platform::View>(row.help)})
+        if (control) row.inlined->addSubview(control);
+}
+
+void DataDrawingCommand::addDotView() {
+    if (!row_ || row_->dotView) return;
+    auto dot = std::make_shared<platform::View>();
+    dot->setFrame({2, row_->view->height() - 9, 7, 7});
+    dot->setAutoresizingMask(kTop);
+    tip(*dot, row_->toolTips.get(), kDotTip);
+    row_->view->addSubview(dot);
+    row_->dotView = std::move(dot);
+}
+
+void DataDrawingCommand::placeNoteButton() {
+    if (!row_) return;
+    KRCommandView& view = *row_->view;
+    if (row_->noteButton && !row_->note) {
+        // The button sits in 30 points kept free at the row's right.
+        const platform::GraphicsRect box = view.rectForBox();
+        view.setEmptySpaceOnRight(30);
+        row_->note = rowButton({box.width + 3, box.height - 22, 21, 18}, "MBCommentOff", kTopRight);
+        row_->note->setTarget(this);
+        row_->note->setAction("toggleNodePopUp:");
+        tip(*row_->note, row_->toolTips.get(), kNoteTip);
+        view.addSubview(row_->note);
+    } else if (!row_->noteButton && row_->note) {
+        row_->note->removeAllToolTips();
+        row_->note->removeFromSuperview();
+        row_->note.reset();
+        view.setEmptySpaceOnRight(0);
+    }
+    if (row_->note) row_->note->setImageName(controllerForComment_ ? "MBCommentOn" : "MBCommentOff");
+}
+
+void DataDrawingCommand::changeToggleViewSizeBy(double delta) {
+    if (row_ && row_->view) row_->view->changeToggleViewSizeBy(delta);
+}
+
+void DataDrawingCommand::disconnectUI() {
+    if (!row_) return;
+    if (excludeButton_) excludeButton_->disconnectUI();
+    if (hideButton_) hideButton_->disconnectUI();
+    releaseRow();
+}
+
+void DataDrawingCommand::releaseRow() {
+    if (!row_) return;
+    closeClickOptions();
+    for (const auto& view : {std::static_pointer_cast<platform::View>(row_->exclude),
+                             std::static_pointer_cast<platform::View>(row_->hide),
+                             std::static_pointer_cast<platform::View>(row_->help),
+                             std::static_pointer_cast<platform::View>(row_->note), row_->dotView})
+        if (view) view->removeAllToolTips();
+    for (const auto& button : {row_->disclosure, row_->help, row_->note, row_->exclude, row_->hide, row_->clickIndicator})
+        if (button) button->setTarget(nullptr);
+    if (auto* gear = dynamic_cast<RowGearButton*>(row_->gear.get())) gear->setCommand(nullptr);
+    if (row_->view) row_->view->setDrawingCommand(nullptr);
+    row_.reset();
+}
+
+std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
+    const double width = rowView() ? rowView()->width() : kRowWidth;
+    if (std::shared_ptr<platform::View> panel = KRKindSettingsPanels::panelFor(*this)) {
+        // The box gives it the settings area's height.
+        panel->setFrame({0, 0, width, panel->height()});
+        return panel;
+    }
+    // Otherwise one line per setting, named as it is saved, with the
+    // setting's own control beside its name: the column pop-ups first, then
+    // the others in the order of their names.
+    std::vector<std::string> names = objectNames();
+    std::stable_partition(names.begin(), names.end(), [this](const std::string& name) {
+        return dynamic_cast<KRColumnSelectorController*>(objectWithName(name)) != nullptr;
+    });
+    auto area = std::make_shared<platform::View>();
+    area->setFrame({0, 0, width, static_cast<double>(names.size()) * kSettingLineHeight});
+    double y = area->height();
+    const double controlAt = std::min(160.0, width / 2);
+    for (const std::string& name : names) {
+        y -= kSettingLineHeight;
+        std::shared_ptr<platform::View> control = settingControl(name);
+        auto label = std::make_shared<platform::TextField>();
+        label->setFrame({30, y + 2, (control ? controlAt - 4 : width - 10) - 30, kSettingLineHeight - 4});
+        label->setEditable(false);
+        label->setStringValue(name);
+        area->addSubview(label);
+        if (control) {
+            control->setFrame({controlAt, y + 2, width - controlAt - 10, kSettingLineHeight - 4});
+            area->addSubview(control);
+        }
+    }
+    return area;
+}
+
+std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::string& name) {
+    KRInputController* input = objectWithName(name);
+    if (auto* columns = dynamic_cast<KRColumnSelectorController*>(input)) {
+        if (!columns->popUpMenu()) {
+            columns->connectPopUpMenu(std::make_shared<KRColumnSelectorMenu>());
+        }
+        columns->updatePopUpMenu(columns->popUpMenu().get());
+        return columns->popUpMenu();
+    }
+    if (auto* menu = dynamic_cast<KRMenuInputController*>(input)) {
+        if (!menu->popUpMenu()) {
+            auto popUp = std::make_shared<platform::PopUpButton>();
+            menu->copyMenuItemsInto(*popUp->menu());
+            popUp->selectItemWithTag(menu->whichTagSelected());
+            menu->setPopUpMenu(popUp);
+        }
+        return menu->popUpMenu();
+    }
+    if (auto* number = dynamic_cast<KRNumberInputController*>(input)) {
+        if (number->view()) return nullptr;  // shown elsewhere already
+        auto field = std::make_shared<platform::TextField>();
+        number->setField(field);
+        return field;
+    }
+    return nullptr;
+}
+
+void DataDrawingCommand::scrollToMakeVisible() {
+    if (KRCommandView* view = rowView()) view->scrollRectToVisible({-2, -2, view->width() + 4, view->height() + 4});
+}
+
+// ---- open and closed ----
+
+void DataDrawingCommand::setOpen(bool flag) {
+    toggleIsOpen_ = flag;
+    if (KRCommandView* view = rowView()) view->setOpen(flag);
+}
+
+void DataDrawingCommand::setOpenCollapser(bool open) {
+    if (open != isOpen()) setOpen(open);
+}
+
+void DataDrawingCommand::toggleDisclosure(KRCommandView& view) {
+    setOpen(!toggleIsOpen_);
+    if (DataDocumentDrawing* graph = insideDrawing()) {
+        graph->refreshCommandList();
+        graph->commandController().forceViewReset();
+    }
+    view.scrollRectToVisible({-2, -2, view.width() + 2, view.height() + 4});
+}
+
+void DataDrawingCommand::compressTheView(VQDraggableViewsController&) {
+    if (row_ && isOpen()) setOpen(false);
+}
+
+void DataDrawingCommand::recalculateKeyViewLoop() {
+    if (KRDocumentLink* doc = document()) doc->recalculateKeyViewLoop();
+}
+
+// ---- drops onto the row ----
+
+KRRowDrop DataDrawingCommand::rowDropFrom(const platform::DraggingInfo& info) {
+    KRRowDrop drop;
+    if (info.pasteboard) drop.types = info.pasteboard->types();
+    drop.source = info.source;
+    // A drag out of a draggable list: the list and the entry it started at.
+    if (auto* source = dynamic_cast<VQDragView*>(info.source))
+        if (auto* list = dynamic_cast<const VQDraggableViewsController*>(source->delegate())) {
+            drop.list = list;
+            drop.entry = list->controllerWithView(source);
+        }
+    return drop;
+}
+
+unsigned DataDrawingCommand::dragEntered(platform::DraggingInfo& info) {
+    const KRRowDrop drop = rowDropFrom(info);
+    if (!allowDrag(drop)) return 0;
+    bringUpDragExplanation(drop);
+    return kDragGeneric;
+}
+
+void DataDrawingCommand::dragExited(platform::DraggingInfo&) { KRFloatingAlert::removeAlert(); }
+
+void DataDrawingCommand::dragReleased(platform::DraggingInfo& info) { dragReleased(rowDropFrom(info)); }
+
+// ---- an entry of the command list ----
+
+bool DataDrawingCommand::answersEntryOperation(VQEntryOperation operation) const {
+    switch (operation) {
+        case VQEntryOperation::ContainingView:
+        case VQEntryOperation::ViewExists:
+        case VQEntryOperation::ClearView:
+        case VQEntryOperation::CollapserType:
+        case VQEntryOperation::CollapserOpen:
+        case VQEntryOperation::SetOpenCollapser:
+        case VQEntryOperation::IsOpen:
+        case VQEntryOperation::SetOpen:
+        case VQEntryOperation::NameField:
+        case VQEntryOperation::NameToDrag:
+        case VQEntryOperation::DraggingTypes:
+        case VQEntryOperation::CompressTheView: return true;
+        default: return false;
+    }
+}
+
+std::shared_ptr<platform::View> DataDrawingCommand::containingListView() {
+    containingView();
+    return row_ ? row_->view : nullptr;
+}
+
+platform::View* DataDrawingCommand::trackedRowView() { return rowView(); }
+
+platform::View* DataDrawingCommand::trackedPointView() { return row_ ? row_->iconView.get() : nullptr; }
+
+std::shared_ptr<platform::TextField> DataDrawingCommand::listNameField() { return row_ ? row_->nameField : nullptr; }

@@ -1,0 +1,562 @@
+#pragma once
+// The base of every entry of a graph's command list: the style sheet, the
+// canvas, the axes, command groups and every drawing command.
+//
+// Its settings are input controllers attached by name; the name is also the
+// key under which the setting is saved, restored and addressed by undo. The
+// command is the owner of its settings (it records their undo steps and
+// answers their variable look-ups), a client of each of them, and a supplier
+// of its graph, so a change of any setting reaches the graph. It writes
+// itself as a property list and fills itself from one, keeps the cached
+// drawing its graph asks for with a change count, carries the hide and
+// exclude switches the graph's filters read, and records undo steps that
+// find their way back to it by graph position and command position.
+//
+// Operations that only a command kind can answer have a neutral default.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Model/CommandBase/KRDerivedColumn.h"
+#include "app/Settings/InputControllers/KRCommandLink.h"
+#include "app/Settings/InputControllers/KRInputController.h"
+#include "app/Foundation/Utilities/Dependency/KRDependencyBase.h"
+#include "app/Foundation/Utilities/Dependency/KRDependencyTracker.h"
+#include "app/Foundation/Views/CommandView/KRCommandViewCommand.h"
+#include "app/Foundation/Views/MBCommentController.h"
+#include "platform/PropertyList/PropertyList.h"
+#include "platform/UI/Control.h"
+#include "platform/UI/Menu.h"
+#include "shared/Classes/PointRecords.h"
+#include "shared/Classes/VQBoundingRange.h"
+#include "shared/Support/DragSupport/VQDraggableEntry.h"
+
+namespace platform {
+class Button;
+class View;
+class Popover;
+class TextField;
+class ToolTipOwner;
+}  // namespace platform
+class AmbrelColumn;
+class KRButtonInputController;
+class KRCommandView;
+class KRFontInputController;
+class KRMaskInputController;
+class KRNumberInputController;
+class VQDataStorage;
+class VQDraggableViewsController;
+class VQDraggableEntry;
+class VQDrawingGroup;
+
+// A drag released over a command's row: the pasteboard's types; for a drag
+// out of a draggable list (columns of the table), the list and the entry
+// the drag started at; and the view the drag came from (none from another
+// program).
+struct KRRowDrop {
+    std::vector<std::string> types;
+    const VQDraggableViewsController* list = nullptr;
+    std::shared_ptr<VQDraggableEntry> entry;
+    const platform::View* source = nullptr;
+};
+
+class DataDrawingCommand : public KRCommandLink,
+                           public KRTrackedObject,
+                           public platform::ControlTarget,
+                           public MBCommentControllerDelegate,
+                           public VQDraggableEntry,
+                           public KRCommandViewCommand {
+public:
+    using Ptr = std::shared_ptr<DataDrawingCommand>;
+
+    // Draws its serial number from the process-wide counter.
+    DataDrawingCommand();
+    ~DataDrawingCommand() override;
+    // The command behind a link that the document interface or a setting
+    // hands out: the command base is the only class that answers the link.
+    static DataDrawingCommand* from(KRCommandLink* link) { return static_cast<DataDrawingCommand*>(link); }
+    std::string className() const override { return "DataDrawingCommand"; }
+    bool isDrawingCommand() const override { return true; }
+
+    // Makes a command of a kind for a graph: placed, given its default
+    // settings and connected; not yet filled from a property list.
+    template <class T>
+    static std::shared_ptr<T> createNewFor(DataDocumentDrawing* graph) {
+        auto command = std::make_shared<T>();
+        command->setDrawing(graph);
+        command->createForCommandLine();
+        command->finishConnections();
+        return command;
+    }
+
+    // ---- identity ----
+    int64_t serialNumber() const override { return serialNumber_; }
+    void setSerialNumber(int64_t serial) { serialNumber_ = serial; }
+    // The stored "Type" that selects the class when a list is read.
+    std::string type() const override;
+    void setType(std::string type) { type_ = std::move(type); }
+    const std::string& name() const override { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    // The name as lists show it: "No name" when it has none.
+    std::string commandName() const override;
+    // commandName, or the type when that is empty.
+    std::string groupName() const;
+    // 0 a command, 1 a group opener, 2 a group closer.
+    int collapserType() const override { return 0; }
+    // The name a group opener gives its group; empty for other commands.
+    virtual std::string nameOfCollapser() const { return {}; }
+    virtual std::optional<std::string> helpDocument() const;
+    virtual std::string imageName() const { return type(); }
+    // The name of the command's list icon, shown at the given height.
+    std::string imageWithHeight(double height) const override;
+    // Whether the command is a graph command (drawn against axes); the
+    // graph's filters leave out plain entries that are not.
+    virtual bool isGraphCommand() const { return false; }
+    virtual bool canBeDragged() const { return true; }
+    virtual bool allowAxisSelector() const { return false; }
+
+    // ---- the "Suppliers" and "Clients" menus ----
+    KRDependencyTracker& supplierTracker() override { return trackers_.suppliers(); }
+    KRDependencyTracker& clientTracker() override { return trackers_.clients(); }
+    KRTrackedKind trackedKind() const override { return KRTrackedKind::Command; }
+    int64_t trackedTag() override { return serialNumber_; }
+    // Its name ("Untitled" without one); an entry that has no place among
+    // its graph's drawing commands (axes, style, canvas) its kind's title.
+    std::string trackedTitle() override;
+    virtual std::string titleWithoutListPosition() const { return "Untitled"; }
+    // By the graph's place in the graph list, then the place among its drawing commands.
+    int64_t trackedOrder() override;
+    std::optional<std::string> trackedImage() override { return imageWithHeight(14); }
+    bool trackedAsDirectClient() const override { return isGraphCommand(); }
+    KRTrackedObject* trackedGroup() override;
+    bool trackedInCurrentGraph() override;
+    // Makes its graph the current one when needed, then selects it there.
+    void trackedSelect() override;
+    // Its row in the command list, and the row's icon.
+    platform::View* trackedRowView() override;
+    platform::View* trackedPointView() override;
+
+    // ---- the graph ----
+    // Ties the command to its graph (which takes it as a supplier) and to the
+    // graph's document. Meant to be called once.
+    void setDrawing(DataDocumentDrawing* graph);
+    DataDocumentDrawing* insideDrawing() override { return insideDrawing_; }
+    DataDocumentDrawing* insideDrawing() const { return insideDrawing_; }
+    void setInsideDrawing(DataDocumentDrawing* graph) { insideDrawing_ = graph; }
+    // With none: settings lose their owner, the graph drops the command,
+    // every link and the cached drawing go.
+    void setDocument(KRDocumentLink* document) override;
+
+    // ---- settings by name ----
+    // The default settings without user interface: the exclude and hide switches.
+    virtual void createForCommandLine();
+    // Attaches the settings by name; kinds attach theirs, then call the base.
+    virtual void finishConnections();
+    // False (nothing attached) for none, the name "Type", a used name or a
+    // controller already attached.
+    bool connectWithName(const KRInputController::Ptr& input, const std::string& name);
+    // A length setting: "pen" and "point" follow the style sheet's line width
+    // and marker size, and the canvas's length units are known.
+    bool connectLengthMeasureWithName(const std::shared_ptr<KRNumberInputController>& input, const std::string& name);
+    KRInputController* objectWithName(const std::string& name) const;
+    std::string nameForObject(const KRDependencyBase& object) const override;
+    // All names in plain text order.
+    std::vector<std::string> objectNames() const;
+    const std::vector<KRInputController::Ptr>& allObjects() const { return allObjects_; }
+    // The row mask (the setting "Mask"), none for kinds without one.
+    KRMaskInputController* maskController() const;
+    // The first font setting in connection order, none for kinds without one.
+    KRFontInputController* fontController() const;
+    // Undo addressing of objects that are not attached settings.
+    virtual KRDependencyBase* targetForKey(const std::string& key) { return nullptr; }
+    virtual std::optional<std::string> findKeyFor(const KRDependencyBase& object) { return std::nullopt; }
+
+    // ---- property list ----
+    // "For a Dictionary" in the save information asks for a self-contained list.
+    virtual platform::PropertyList propertyList(const platform::PropertyList& saveInformation);
+    // The list a document save writes. `saveContext` (none outside a
+    // document save) carries what the writers of one save share, such as
+    // counters of file names; `dataFile` is a single-file document's data
+    // file. The base writes propertyList(saveInformation), with the pictures
+    // of its settings placed in the document (none when one cannot be placed).
+    virtual platform::PropertyList propertyListForSave(const platform::PropertyList& saveInformation,
+                                                       platform::PropertyList* saveContext, VQDataStorage* dataFile);
+    virtual void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file);
+    // Replaces the settings by those of the list, with undo.
+    void setFromPropertyListRecordUndo(const platform::PropertyList& list);
+
+    // ---- undo ----
+    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const platform::PropertyList& argument) override;
+    // Replays a recorded step: {"Which", "Selector", "CommandData"}.
+    void undoCommand(const platform::PropertyList& record);
+    bool hasStartedAnUndoStream() override;
+    void startingAnUndoStream() override;
+    void endingAnUndoStream() override;
+    bool isUndoing() override;
+    platform::UndoManager* undoManager() override;
+    bool allowInteractiveChange() override;
+    bool answersOperation(const std::string& operation) const override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
+
+    // ---- cached drawing and hit test ----
+    // Raises the change count and drops the cached drawings.
+    virtual void clearCachedDrawing();
+    int32_t changeCount() const { return changeCount_; }
+    const std::shared_ptr<VQDrawingGroup>& cachedFinalDrawing() const { return cachedFinalDrawing_; }
+    const std::shared_ptr<VQDrawingGroup>& cachedUncroppedDrawing() const { return cachedUncroppedDrawing_; }
+    void setCachedDrawing(std::shared_ptr<VQDrawingGroup> uncropped, std::shared_ptr<VQDrawingGroup> final);
+    // NO without a cached drawing.
+    virtual bool hitTest(_Point2D point);
+
+    // ---- pointer ----
+    // A press at a drawing point: YES when the command takes the drag that
+    // follows; its moves then come with the same drag record.
+    virtual bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) { return false; }
+    virtual void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) {}
+    virtual void mouseUpWithData(platform::PropertyList& dragRecord) {}
+    // The entries of the context menu over one of the command's hit areas of
+    // the last pass (hitType is the area's "Type"); none in the base.
+    virtual void addToContextMenuInfo(platform::Menu& menu, const std::string& hitType) {}
+    // The command's own entries of the graph's context menu when the point
+    // (drawing units) lies on what it drew; YES when it added any.
+    virtual bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point) { return false; }
+
+    // ---- visibility and open state ----
+    virtual bool hide() const;
+    virtual bool exclude() const;
+    virtual bool excludeFromRange() const { return exclude(); }
+    virtual void setHidden(bool flag);
+    virtual void setExclude(bool flag);
+    // The same changes as the user's clicks on the switches: recorded for undo.
+    void setHiddenRecordUndo(bool flag);
+    void setExcludeRecordUndo(bool flag);
+    virtual bool canHide() const { return hideButton_ != nullptr; }
+    virtual bool canExclude() const { return excludeButton_ != nullptr; }
+    virtual bool shouldDrawInStandardView() const { return !hide() && !exclude(); }
+    virtual bool onlyDrawInLoupeTool() const { return false; }
+    virtual bool drawInTopLayer() const { return false; }
+    virtual bool drawInBottomLayer() const { return false; }
+    bool isOpen() const { return toggleIsOpen_; }
+    // Stores the open state; an existing row opens or closes with it.
+    virtual void setOpen(bool flag);
+    bool iconChanged() const { return iconChanged_; }
+
+    // ---- note and click action ----
+    const std::optional<std::string>& comment() const { return comment_; }
+    // The note coming back from its window: recorded for undo, empty clears it.
+    void setNewCommentString(const std::string& text) override;
+    std::string commentForPopupWindow() const override { return comment_.value_or(std::string()); }
+    void changeCommentStringWithUndo(const std::string& text);
+    bool includeClickAction() const { return includeClickAction_; }
+    virtual bool allowClickAction() const { return false; }
+
+    // ---- the click action's options (+ClickOptions) ----
+    // Turns the click action on or off; turned on, its options show at the
+    // row's indicator, which shows only while the action is on.
+    void toggleClickAction();
+    // The kinds that offer click actions build their options view into
+    // viewForPopOver and let go of it again; the base has none (a report).
+    virtual void loadViewForClickOptions();
+    virtual void disconnectViewForClickOptions() {}
+    virtual std::shared_ptr<platform::View> viewForPopOver() const { return nullptr; }
+    // The control of the options view with the tag; none without the view or such a control.
+    std::shared_ptr<platform::View> clickOptionControl(int tag) const;
+    // Shows the options in a popover at the view, or closes them when they
+    // show; the view exists only while the popover does.
+    void showClickOptions(platform::View* anchor);
+    const std::shared_ptr<platform::Popover>& clickOptionsPopover() const { return clickOptionsPopover_; }
+    void closeClickOptions();
+
+    // ---- changes ----
+    // The command's result changed: cached drawing dropped, graph told.
+    void entryChanged(KRDependencyBase* sender) override;
+    virtual void establishDependencyConnections();
+    virtual void drawingCommandsWereReordered();
+    // The table replaced a column object, or a column became a text column:
+    // every setting follows (kinds with rows of settings pass it on to them).
+    virtual void replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn);
+    virtual void columnChangedToString(int64_t position);
+    virtual void resetViewsAndValidity();
+    virtual void updateIfNeeded() {}
+    virtual void updateCommandResultNeeded() {}
+    virtual void updateDrawingCommandMenus() {}
+    void updateAllColumnMenus() override;
+    void setAllColorsToCMYK();
+    void setAllColorsToRGB();
+    void setAllColorsToGrayscale();
+    // Whether a command of the offered type may crop this one.
+    static bool commandTypeMayCrop(const std::string& type);
+
+    // ---- what the kinds answer ----
+    std::vector<std::string> numericalValueNames() override { return {}; }
+    std::optional<platform::PropertyList> numericalValueFor(const std::string& name) override;
+    // The names of the columns the command offers to the table ("from
+    // command" columns and "Extract as Column"); an empty name stands for a
+    // separator of the menu.
+    virtual std::vector<std::string> columnNamesExtractedFromCommand() { return {}; }
+    // The kind of an offered column: a number column unless a kind says otherwise.
+    virtual KRDerivedColumn::Info derivedColumnInfoForName(const std::string& name) { return {}; }
+    // The cells of an offered column; none for a name the command does not offer.
+    virtual std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) { return std::nullopt; }
+    // The "Extract as Column" entry: a new column of the table named after the
+    // offered name at that index, reading it from this command, appended with
+    // undo in one undo stream. Nothing for a read-only document, an index
+    // outside the list or a separator. The new column, or none.
+    AmbrelColumn* contextMenuExtractColumn(int64_t index);
+    // After an extraction: the new column's or variable's row (or its
+    // nearest group's that shows one) scrolled into sight, and a floating
+    // arrow at its icon or name for 3 seconds.
+    static void pointAtExtracted(KRTrackedObject* made);
+    virtual std::optional<std::string> stringForSpotLight() const { return std::nullopt; }
+    // The command's text (for the file search); none when it has none.
+    virtual std::optional<std::string> stringVersion() const { return std::nullopt; }
+    // A click test with the event and the click's information; a command
+    // that handles the click itself puts "Handled click" into hitInfo.
+    virtual bool hitTestWithEvent(_Point2D point, const platform::Event& event, platform::PropertyList& extra,
+                                  platform::PropertyList& hitInfo) {
+        return hitTest(point);
+    }
+    // Fonts: commands with texts take a font name from the font panel, and
+    // a family for all their fonts.
+    virtual bool takesFontChanges() const { return false; }
+    virtual void changeFont(const std::string& fontName) {}
+    virtual void changeAllFontNames(const std::string& family) {}
+    // Commands that show a picture take one from the pasteboard.
+    virtual bool takesGraphicFromClipboard() const { return false; }
+    virtual void setGraphicFromClipboardRecordUndo(bool recordUndo) {}
+    virtual int64_t memoryUsed() const;
+    virtual int64_t whichXAxis() const;
+    int64_t whichYAxis() const override;
+    virtual bool xUsesDateAxis() const;
+    virtual bool yUsesDateAxis() const;
+    virtual bool xIsCategories() const { return false; }
+    virtual bool yIsCategories() const { return false; }
+    virtual bool xWantsIntegerAxis() const { return false; }
+    virtual bool yWantsIntegerAxis() const { return false; }
+    virtual bool requiresXFloatAxis() const { return false; }
+    virtual bool requiresYFloatAxis() const { return false; }
+    // The range of a setting's floating slider (0 to 10) and the snapping of a proposed value.
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+    static double snapSliderValue(double proposed);
+    // The name of the command's online help page ("simple-bars", "pivot", ...).
+    std::string helpPageName() const;
+
+    // ---- labels named by token texts ----
+    platform::PropertyList labelForTokenName(const std::string& label) override { return {}; }
+    std::vector<std::string> labelsFor(const KRDependencyBase& asker) override { return {}; }
+    bool propertyIsANumber(const std::string& label) override { return false; }
+    bool propertyIsADate(const std::string& label) override { return false; }
+    bool propertyIsAText(const std::string& label) override { return false; }
+    std::string changeParameterName(const std::string& label) override { return label; }
+
+    // ---- the owner's answers ----
+    bool answers(KROwnerQuestion question) const override;
+    DataDrawingCommand* insideDrawingCommand() override { return this; }
+    std::optional<double> valueForParameter(const std::string& name) override;
+    std::optional<std::string> stringForParameter(const std::string& name) override;
+
+    // ---- the row in the command list (DataDrawingCommand+Row.cpp) ----
+    // The row as a model: what its controls show. It exists while the list
+    // shows the command; the command keeps all state, so the row can be
+    // dropped and rebuilt at any time.
+    struct Row {
+        std::vector<std::string> dragTypes;  // registered on the row
+        bool hasDot = false;                 // the error dot is in the row
+        std::string dotImage;                // "RedDot", or empty with no explanation
+        std::string dotToolTip;
+        bool noteButton = false;             // the note's button (a note, or one being written)
+        // The row box and the controls of its template.
+        std::shared_ptr<KRCommandView> view;
+        std::shared_ptr<platform::View> inlined, iconView, dotView;
+        std::shared_ptr<platform::Button> disclosure, exclude, hide, gear, help, note;
+        std::shared_ptr<platform::Button> clickIndicator;  // kinds with click actions
+        std::shared_ptr<platform::TextField> nameField;
+        std::shared_ptr<platform::ToolTipOwner> toolTips;  // the texts of the row's tool tips
+    };
+    // Builds the row box from the kind's template when there is none (kinds
+    // with a panel model of their own build that in a function of this name).
+    void containingView();
+    bool viewExists() const { return row_ != nullptr; }
+    const Row* row() const { return row_.get(); }
+    KRCommandView* rowView() const { return row_ ? row_->view.get() : nullptr; }
+    void disconnectUI() override;
+    void clearView() override {
+        if (row_) disconnectUI();
+    }
+    // The row scrolls itself into sight in the list.
+    void scrollToMakeVisible();
+    // The settings section of the open row grows or shrinks by the amount;
+    // a mask or a table of lines in it asks so as it gains or loses lines.
+    void changeToggleViewSizeBy(double delta);
+    void changeViewForMappingTableBy(KRInputController& table, double height) override {
+        changeToggleViewSizeBy(height);
+    }
+
+    // ---- an entry of the graph's command list ----
+    bool answersEntryOperation(VQEntryOperation operation) const override;
+    std::string entryClassName() const override { return className(); }
+    bool viewExists() override { return row_ != nullptr; }
+    std::shared_ptr<platform::View> containingListView() override;
+    bool collapserOpen() const override { return isOpen(); }
+    void setOpenCollapser(bool open) override;
+    bool entryIsOpen() const override { return isOpen(); }
+    void setEntryOpen(bool open) override { setOpenCollapser(open); }
+    std::shared_ptr<platform::TextField> listNameField() override;
+    std::optional<std::string> nameToDrag() override { return commandName(); }
+    // The list's compress action closes an open row.
+    void compressTheView(VQDraggableViewsController& controller) override;
+    void removeAllConnections() override { KRDependencyBase::removeAllConnections(); }
+
+    // ---- what the row box asks of its command ----
+    // The settings area shown while the row is open: the base lists the
+    // command's settings by name, one line each.
+    std::shared_ptr<platform::View> insideToggleView() override;
+    // The control of the named setting in the settings view (its pop-up or
+    // field, made when it has none); none for settings without one.
+    std::shared_ptr<platform::View> settingControl(const std::string& name);
+    void disconnectInsideView() override {}
+    // The row opens or closes; the list lays its rows out again.
+    void toggleDisclosure(KRCommandView& view) override;
+    unsigned dragEntered(platform::DraggingInfo& info) override;
+    void dragExited(platform::DraggingInfo& info) override;
+    void dragReleased(platform::DraggingInfo& info) override;
+    void recalculateKeyViewLoop() override;
+    // Registers the drag types on the row: the kind's own, and
+    // "KRColumnsGroup-<document serial>" when a setting is a column selector.
+    void setDragAndDrop();
+    virtual std::vector<std::string> additionalDraggingTypes() const { return {}; }
+
+    // The error explanation and its dot: a new text shows the red dot with
+    // the text as tool tip; none clears the dot's image and tool tip.
+    void setErrorExplanation(const std::optional<std::string>& text);
+    bool hasErrorExplanation() const { return errorExplanation_.has_value(); }
+    const std::optional<std::string>& errorExplanation() const { return errorExplanation_; }
+    // A click on the dot shows the explanation in a floating alert.
+    void mouseDownInDot();
+    // The note button of the row follows the row's note flag.
+    void placeNoteButton();
+    // The error dot, added to the row when an explanation arrives.
+    void addDotView();
+    // The click-action indicator beside the gear, for kinds that offer click actions.
+    void addClickIndicator(Row& row);
+
+    // The gear menu (and the row's context menu): the kind's own entries,
+    // then the common end.
+    virtual std::shared_ptr<platform::Menu> gearMenuFor();
+    std::shared_ptr<platform::Menu> contextMenu() override { return gearMenuFor(); }
+    virtual void commonEndToContextMenu(platform::Menu& menu);
+    void addMenuForClients(platform::Menu& menu);
+    void addCommentToGearMenu(platform::Menu& menu);
+    // "Add Note": the row's note button and the note window open; closing
+    // the window with no text takes the button away again.
+    void addNote();
+    // The note button: shows the note window, or closes it.
+    void toggleNodePopUp();
+    bool noteWindowOpen() const { return controllerForComment_ != nullptr; }
+    MBCommentController* controllerForComment() const { return controllerForComment_.get(); }
+    void commentWindowClosed() override;
+    // Entries that select the command's columns in the table: "Select
+    // Columns in Table" with more than one, then "<setting> = <column>" for
+    // each setting showing a column (the column's place as tag); nothing on
+    // the command line.
+    void addColumnSelectedToContextMenu(platform::Menu& menu);
+    void selectColumnFromContextMenu(int64_t location);
+    void selectAllColumnsFromContextMenu();
+    // The address of the command's page of the help site.
+    std::string helpAddress() const;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+    // Copy and paste of the mask and font settings through the general
+    // pasteboard ("MBCommandClipboard-Mask", "MBCommandClipboard-Font").
+    static constexpr const char* kMaskPasteboardType = "MBCommandClipboard-Mask";
+    static constexpr const char* kFontPasteboardType = "MBCommandClipboard-Font";
+    void copyMaskSettings();
+    void pasteMaskSettings();
+    void copyFontSettings();
+    virtual void pasteFontSettings();
+    // What the general pasteboard holds under the type, read as a stored
+    // dictionary; none (with a message when something else is there) otherwise.
+    static std::optional<platform::PropertyList> pastedSettings(const char* type);
+    // The pasted dictionary of the type applied, inside one undo stream of
+    // that name; false (nothing changes) without a setting to take it, in a
+    // read-only document or without a dictionary to paste.
+    bool pasteSettingsInto(bool hasSetting, const char* type, const char* actionName,
+                           const std::function<void(const platform::PropertyList&)>& apply);
+
+    // A drag over the row (the floating explanation) and its release.
+    virtual bool allowDrag(const KRRowDrop& drop) const { return true; }
+    virtual void bringUpDragExplanation(const KRRowDrop& drop);
+    virtual bool dragReleased(const KRRowDrop& drop);
+    // What a drag over the row brings, as the row's own drop handling reads it.
+    static KRRowDrop rowDropFrom(const platform::DraggingInfo& info);
+    virtual bool handleCommandDrag(const KRRowDrop& drop);
+    // Column-list entries dropped on the command: every setting showing a
+    // column whose name is among them takes that column, the group-qualified
+    // names deciding between columns of one name.
+    void dropListOfCommands(const std::vector<std::shared_ptr<VQDraggableEntry>>& entries);
+    // The "Extract as Variable" entry: a new variable of the document taking
+    // the offered value at that index, in one undo stream ("Add Number from
+    // Command"). Nothing for a read-only document, an index outside the
+    // list or a separator; the document answers whether it made one.
+    bool contextMenuExtractVariable(int64_t index);
+
+    // A locked command refuses changes from its user interface (no command
+    // kind locks itself; the lock is there for embedding and tests).
+    bool isLocked() const { return locked_; }
+    void setLocked(bool locked) { locked_ = locked; }
+    bool allowChangeToUI() override { return !locked_; }
+    bool allowChangeToUIAlreadySentFor(KRDependencyBase*, KRVisitedSet&) override { return !locked_; }
+
+protected:
+    // The kind's row template: the base lays out the icon, the name, the
+    // exclude and hide switches, the gear and help buttons and the
+    // disclosure triangle in the row band of a box of the given width.
+    virtual void loadRowTemplate(Row& row);
+    // The common layout of the templates: a box of the width with the row
+    // band at its top and room below for one line per setting; the switches
+    // only when asked for.
+    void layOutRow(Row& row, double width, bool switches);
+    static constexpr double kRowWidth = 300;
+    static constexpr double kRowHeight = 28;
+    // The switches (none for kinds without them).
+    const std::shared_ptr<KRButtonInputController>& excludeButton() const { return excludeButton_; }
+    const std::shared_ptr<KRButtonInputController>& hideButton() const { return hideButton_; }
+    void removeSwitches();
+    // Reports the failure of a setting while the list is written.
+    void presentSettingFailure(const std::exception& e, const std::string& key);
+
+private:
+    // The row goes: its views, which the list may still hold, keep no way
+    // back to the command (box, tool tips, targets).
+    void releaseRow();
+    int64_t serialNumber_;
+    KRDependencyTrackers trackers_{*this};
+    std::string type_;
+    std::string name_;
+    DataDocumentDrawing* insideDrawing_ = nullptr;
+
+    std::map<std::string, KRInputController*> objectByName_;
+    std::vector<KRInputController::Ptr> allObjects_;
+    std::shared_ptr<KRButtonInputController> excludeButton_;
+    std::shared_ptr<KRButtonInputController> hideButton_;
+
+    std::shared_ptr<VQDrawingGroup> cachedUncroppedDrawing_;
+    std::shared_ptr<VQDrawingGroup> cachedFinalDrawing_;
+    int32_t changeCount_ = 0;
+    bool toggleIsOpen_ = false;
+    bool iconChanged_ = false;
+    bool includeClickAction_ = false;
+    std::shared_ptr<platform::Popover> clickOptionsPopover_;
+    bool locked_ = false;
+    std::optional<std::string> comment_;
+    std::optional<std::string> errorExplanation_;
+    std::unique_ptr<Row> row_;
+    std::unique_ptr<MBCommentController> controllerForComment_;
+};

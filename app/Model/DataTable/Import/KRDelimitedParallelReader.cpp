@@ -1,0 +1,1117 @@
+#include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include "app/Model/Columns/KRColumnText.h"
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/Columns/KRFixedDecimals.h"
+#include "app/Model/DataTable/Import/KRImportRecordJoiner.h"
+#include "core/Support/QXParallelChunks.h"
+#include "platform/Compression/TextEncoding.h"
+#include "platform/Text/AsciiCase.h"
+#include "platform/Threads/MemoryRoom.h"
+#include "platform/Threads/Thread.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/TaskMonitor/VQProgressCPP.h"
+#include "shared/Utilities/VQBigTextFileStream.h"
+#include "shared/Utilities/VQUTF8String.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr int64_t kReadChunk = 8 << 20;
+// The largest packed cell stream a column holds (its offsets are 32-bit); a
+// file whose columns could come near it is left to the line-by-line import,
+// which stops at the limit and says so.
+constexpr int64_t kLargestColumnBytes = int64_t(INT32_MAX) / 2;
+
+inline bool isBreak(char c) { return c == '\r' || c == '\n'; }
+
+// The first CR or LF in [p, end), or end.
+int64_t findBreak(const char* t, int64_t p, int64_t end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    while (p + 16 <= end) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (mask) return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && !isBreak(t[p])) ++p;
+    return p;
+}
+
+bool hasHighBytes(const char* t, int64_t n) {
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, t + i, 8);
+        if (w & 0x8080808080808080ULL) return true;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(t[i]) >= 0x80) return true;
+    return false;
+}
+
+// One look at [from, to): counts its LFs into `lines`; false when it holds a
+// CR or a byte of 0x80 or more, or when two LFs (or an end) may be `gap` or
+// more bytes apart, so that its lines must be looked at one by one.
+bool countPlainLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, int64_t& lines) {
+    int64_t count = 0, last = from, p = from;
+    const auto note = [&](int64_t at, int found) {
+        count += found;
+        if (at - last >= gap - 64) return false;
+        last = at;
+        return true;
+    };
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; p + 64 <= to; p += 64) {
+        __m128i v[4];
+        for (int k = 0; k < 4; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p + 16 * k));
+        // A CR, or a high bit (a byte of 0x80 or more), anywhere in the 64 bytes.
+        const __m128i any = _mm_or_si128(_mm_or_si128(v[0], v[1]), _mm_or_si128(v[2], v[3]));
+        const __m128i crs = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v[0], cr), _mm_cmpeq_epi8(v[1], cr)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v[2], cr), _mm_cmpeq_epi8(v[3], cr)));
+        if (_mm_movemask_epi8(_mm_or_si128(any, crs))) return false;
+        uint64_t mask = 0;
+        for (int k = 0; k < 4; ++k)
+            mask |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], lf)))) << (16 * k);
+        if (mask && !note(p, __builtin_popcountll(mask))) return false;
+    }
+#endif
+    for (; p < to; ++p) {
+        const unsigned char c = static_cast<unsigned char>(t[p]);
+        if (c == '\r' || c >= 0x80) return false;
+        if (c == '\n' && !note(p, 1)) return false;
+    }
+    if (to - last >= gap - 64) return false;
+    lines = count;
+    return true;
+}
+
+// One line: its text [start, end) and where the next begins. A line ends at
+// CR or LF; CR LF and LF CR are one break. The first line loses a UTF-8
+// byte-order mark.
+struct Line {
+    int64_t start, end, next;
+};
+Line lineAt(const char* t, int64_t size, int64_t p) {
+    const int64_t q = findBreak(t, p, size);
+    int64_t next = q;
+    if (q < size) {
+        next = q + 1;
+        if (next < size) {
+            const char c = t[q], d = t[next];
+            if ((c == '\r' && d == '\n') || (c == '\n' && d == '\r')) ++next;
+        }
+    }
+    int64_t start = p;
+    if (p == 0 && q >= 3 && std::memcmp(t, "\xEF\xBB\xBF", 3) == 0) start = 3;
+    return {start, q, next};
+}
+
+// The first line start at or after n: just past a run of line-break bytes.
+int64_t lineStartAtOrAfter(const char* t, int64_t size, int64_t n) {
+    if (n <= 0) return 0;
+    int64_t q = n;
+    for (;;) {
+        if (q >= size) return size;
+        if (isBreak(t[q - 1]) && !isBreak(t[q])) return q;
+        if (isBreak(t[q])) {
+            ++q;
+            continue;
+        }
+        q = findBreak(t, q, size);
+        if (q >= size) return size;
+        ++q;
+    }
+}
+
+// Asks for huge pages for the whole 2 MB pages inside the new, untouched
+// memory [p, p + n): a buffer written once from start to end then costs the
+// system one fault per 2 MB instead of one per 4 kB. Only a hint.
+void adviseHugePages(void* p, size_t n) {
+#if defined(MADV_HUGEPAGE)
+    constexpr uintptr_t huge = uintptr_t(2) << 20;
+    if (n < 2 * huge) return;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(p) + huge - 1) & ~(huge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + n) & ~(huge - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)n;
+#endif
+}
+
+// Gives the whole huge pages inside [from, to) of `text` back to the
+// system and answers where the next range to give back starts. Memory this
+// process gave back is handed out again at a fraction of what fresh memory
+// costs here, so the columns written while the text is read for the last
+// time take the pages of the text already read instead of new ones. The
+// range must not be read again.
+int64_t releaseText(char* text, int64_t from, int64_t to) {
+    constexpr uintptr_t huge = uintptr_t(2) << 20;
+    const uintptr_t base = reinterpret_cast<uintptr_t>(text);
+    const uintptr_t start = (base + uintptr_t(from) + huge - 1) & ~(huge - 1);
+    const uintptr_t end = (base + uintptr_t(to)) & ~(huge - 1);
+    if (end <= start) return from;
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+    return int64_t(end - base);
+}
+
+std::string megabytes(int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
+
+}  // namespace
+
+// ---- one block -----------------------------------------------------------------------------------
+
+struct KRDelimitedParallelReader::Block {
+    // What one block's records give one column, counted before anything is
+    // written: the rows up to the last that reached it and their bytes
+    // (cells with their NULs, an empty cell for each row a record did not
+    // reach), as they are and as a number column's clean-up makes them.
+    struct Count {
+        struct Size {
+            int64_t bytes = 0;
+            int64_t lastNonEmpty = -1;
+            int64_t bytesToLastNonEmpty = 0;
+            void note(int64_t row, size_t length) {
+                bytes += int64_t(length) + 1;
+                if (length == 0) return;
+                lastNonEmpty = row;
+                bytesToLastNonEmpty = bytes;
+            }
+        };
+        int64_t rows = 0;
+        Size raw, cleaned;
+        // Every cell a plain fixed-point number written as KRWriteFixedDecimal
+        // writes it, or empty: a number column then keeps no texts.
+        bool fixed = true;
+        bool hasFirst = false;
+        std::string first;
+
+        void add(int64_t row, std::string_view value, char decimalSeparator) {
+            if (!hasFirst) {
+                hasFirst = true;
+                first.assign(value);
+            }
+            raw.bytes += row - rows;
+            cleaned.bytes += row - rows;
+            rows = row + 1;
+            raw.note(row, value.size());
+            if (fixed && !value.empty()) fixed = KRIsFixedDecimalText(value.data(), value.size());
+            if (KRImportCellMayNeedCleaning(value))
+                cleaned.note(row, KRDataColumnSpecified::cleanImportedText(std::string(value), decimalSeparator).size());
+            else
+                cleaned.note(row, value.size());
+        }
+    };
+    struct Width {
+        int64_t count = 0;
+        int64_t firstLine = -1;
+    };
+
+    // The lines the block owns.
+    int64_t begin = 0, end = 0;
+    int64_t lines = 0;
+    int64_t firstLine = 0;
+    int64_t invalidLines = 0, firstInvalidLine = -1;
+    bool tooLong = false;
+    // What its records gave (line numbers count from the file's start).
+    int64_t parsedFrom = -1;
+    int64_t stopAt = 0, stopLine = 0;
+    int64_t rows = 0;
+    int64_t unclosed = 0, firstUnclosedLine = -1;
+    int64_t firstWidth = -1;
+    std::map<int64_t, Width> widths;
+    std::vector<Count> columns;
+
+    void clearRecords() {
+        rows = 0;
+        unclosed = 0;
+        firstUnclosedLine = -1;
+        firstWidth = -1;
+        widths.clear();
+        columns.clear();
+    }
+};
+
+namespace {
+
+// Reads the records of one block exactly as the line-by-line import reads
+// records: by the one rule that joins lines where a quote is open
+// (KRImportRecordJoiner). Lines without quotes, most of them, are split here
+// without copying their values.
+class BlockRecords {
+public:
+    BlockRecords(const char* text, int64_t size, KRImportSeparator separator)
+        : t_(text), size_(size), separator_(separator), nextLine_([this](std::string_view& line) {
+              return lineAhead(line);
+          }) {
+        for (int c = 0; c < 256; ++c)
+            if ((stops_[c] = KRImportLineSplitter::isSeparator(char(c), separator))) stopChars_.push_back(char(c));
+        tabIsSpecial_ = !stops_[static_cast<unsigned char>('\t')];
+    }
+    BlockRecords(const BlockRecords&) = delete;
+    BlockRecords& operator=(const BlockRecords&) = delete;
+
+    // Reads from `from` (line number `line`), skipping the first `skip`
+    // records; every other record goes to sink(row, values). With `release`
+    // (the text, when it is read for the last time), the text read so far is
+    // given back as the reading goes on, never past `releaseEnd` nor the
+    // first byte (the block before may look at it).
+    template <class Sink>
+    void read(KRDelimitedParallelReader::Block& b, int64_t from, int64_t line, int64_t skip, Sink&& sink,
+              char* release = nullptr, int64_t releaseEnd = 0) {
+        const int64_t releaseStep = std::max<int64_t>(KRDelimitedParallelReader::tuning().releaseBytes, 1);
+        int64_t releaseFrom = from + 1;
+        b.clearRecords();
+        lastCount_ = nullptr;
+        b.parsedFrom = from;
+        int64_t pos = from;
+        std::vector<std::string_view> views;
+        while (pos < b.end) {
+            if (release && std::min(pos, releaseEnd) - releaseFrom >= releaseStep)
+                releaseFrom = releaseText(release, releaseFrom, std::min(pos, releaseEnd));
+            const Line l = lineAt(t_, size_, pos);
+            const std::string_view text(t_ + l.start, size_t(l.end - l.start));
+            const int64_t recordLine = line;
+            int64_t next = l.next, used = 1;
+            views.clear();
+            if (!std::memchr(text.data(), '"', text.size())) {
+                if (!splitSimple(text, views)) splitPlain(text, views);
+            } else {
+                ahead_ = l.next;
+                const auto record = KRImportRecordJoiner::split(text, separator_, nextLine_, values_, record_);
+                if (record.unclosed) {
+                    if (b.unclosed++ == 0) b.firstUnclosedLine = recordLine;
+                } else if (record.linesJoined > 0) {
+                    next = ahead_;
+                    used = 1 + int64_t(record.linesJoined);
+                }
+                for (const auto& v : values_) views.emplace_back(v);
+            }
+            pos = next;
+            line += used;
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
+            addRecord(b, views, recordLine);
+            if (!views.empty()) sink(b.rows - 1, views);
+        }
+        if (release) releaseText(release, releaseFrom, std::min(pos, releaseEnd));
+        b.stopAt = pos;
+        b.stopLine = line;
+    }
+
+private:
+    // The values of a line without quotes, spaces, or tabs other than
+    // separators: the pieces between the separators, the last one only when
+    // it is not empty, as splitPlain makes them; false (and no values) for
+    // any other line.
+    bool splitSimple(std::string_view r, std::vector<std::string_view>& views) const {
+#if defined(__SSE2__)
+        const char* s = r.data();
+        const size_t n = r.size();
+        const size_t first = views.size();
+        size_t start = 0, p = 0;
+        const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+        for (; p + 16 <= n; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+            __m128i special = _mm_cmpeq_epi8(v, space);
+            if (tabIsSpecial_) special = _mm_or_si128(special, _mm_cmpeq_epi8(v, tab));
+            if (_mm_movemask_epi8(special)) {
+                views.resize(first);
+                return false;
+            }
+            unsigned stops = 0;
+            for (char c : stopChars_) stops |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+            for (; stops; stops &= stops - 1) {
+                const size_t at = p + size_t(__builtin_ctz(stops));
+                views.emplace_back(s + start, at - start);
+                start = at + 1;
+            }
+        }
+        for (; p < n; ++p) {
+            const unsigned char c = static_cast<unsigned char>(s[p]);
+            if (c == ' ' || (c == '\t' && tabIsSpecial_)) {
+                views.resize(first);
+                return false;
+            }
+            if (stops_[c]) {
+                views.emplace_back(s + start, p - start);
+                start = p + 1;
+            }
+        }
+        if (start < n) views.emplace_back(s + start, n - start);
+        return true;
+#else
+        (void)r;
+        (void)views;
+        return false;
+#endif
+    }
+
+    // The values of a line without quotes, as the splitter makes them.
+    void splitPlain(std::string_view r, std::vector<std::string_view>& views) const {
+        const size_t n = r.size();
+        size_t p = 0;
+        while (p < n) {
+            if (r[p] == '\t') {
+                views.emplace_back();
+            } else {
+                if (separator_ != KRImportSeparator::Bar)
+                    while (p < n && r[p] == ' ') ++p;
+                const size_t start = p;
+                while (p < n && !stops_[static_cast<unsigned char>(r[p])]) ++p;
+                size_t end = p;
+                while (end > start && r[end - 1] == ' ') --end;
+                views.push_back(r.substr(start, end - start));
+            }
+            if (p < n) ++p;
+        }
+    }
+
+    // The line at `ahead_`, for the joiner of a record whose quote is open.
+    bool lineAhead(std::string_view& line) {
+        if (ahead_ >= size_) return false;
+        const Line m = lineAt(t_, size_, ahead_);
+        ahead_ = m.next;
+        line = std::string_view(t_ + m.start, size_t(m.end - m.start));
+        return true;
+    }
+
+    void addRecord(KRDelimitedParallelReader::Block& b, const std::vector<std::string_view>& views, int64_t line) {
+        ++b.rows;
+        if (views.empty()) return;
+        const int64_t width = int64_t(views.size());
+        if (b.firstWidth < 0) b.firstWidth = width;
+        // Rows mostly have the width of the row before: its count is kept at hand.
+        if (width != lastWidth_ || !lastCount_) {
+            lastWidth_ = width;
+            lastCount_ = &b.widths[width];
+        }
+        if (lastCount_->count++ == 0) lastCount_->firstLine = line;
+    }
+
+    const char* t_;
+    int64_t size_;
+    KRImportSeparator separator_;
+    bool stops_[256];
+    std::vector<char> stopChars_;
+    bool tabIsSpecial_ = true;  // a tab that is no separator makes a value of its own
+    std::vector<std::string> values_;
+    std::string record_;
+    int64_t ahead_ = 0;
+    KRImportRecordJoiner::NextLine nextLine_;
+    int64_t lastWidth_ = -1;
+    KRDelimitedParallelReader::Block::Width* lastCount_ = nullptr;
+};
+
+}  // namespace
+
+// ---- settings --------------------------------------------------------------------------------
+
+int64_t KRDelimitedParallelReader::availableMemory() {
+    return tuning().availableMemory >= 0 ? tuning().availableMemory : platform::memoryAvailable();
+}
+
+int64_t KRDelimitedParallelReader::largestText() {
+    const int64_t available = availableMemory();
+    return available >= 0 ? available / 3 : -1;
+}
+
+KRDelimitedParallelTuning& KRDelimitedParallelReader::tuning() {
+    static KRDelimitedParallelTuning settings;
+    return settings;
+}
+
+void KRDelimitedParallelReader::resetTuningForTesting() { tuning() = KRDelimitedParallelTuning(); }
+
+bool KRDelimitedParallelReader::suits(const std::string& path) {
+    if (platform::asciiEqualIgnoringCase(std::filesystem::path(path).extension().string(), ".gz")) return false;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || int64_t(size) < std::max<int64_t>(tuning().smallestFile, 1)) return false;
+    std::ifstream in(path, std::ios::binary);
+    char start[4096];
+    in.read(start, sizeof start);
+    // UTF-16 and UTF-32 text is converted while it is read line by line.
+    return !platform::TextEncoding::detectWideText(start, size_t(in.gcount())).encoding;
+}
+
+KRDelimitedParallelReader::KRDelimitedParallelReader(std::string path, KRImportSeparator separator,
+                                                     int64_t skipRecords, VQProgress* progress)
+    : path_(std::move(path)),
+      separator_(separator),
+      decimalSeparator_(KRDataColumnSpecified::decimalSeparator()),
+      skipRecords_(skipRecords),
+      progress_(progress) {
+    threads_ = tuning().threads > 0 ? tuning().threads : QXProcessorsAvailable();
+}
+
+KRDelimitedParallelReader::KRDelimitedParallelReader(std::string_view text, KRImportSeparator separator,
+                                                     int64_t skipRecords, VQProgress* progress)
+    : KRDelimitedParallelReader(std::string(), separator, skipRecords, progress) {
+    given_ = text;
+}
+
+bool KRDelimitedParallelReader::suitsText(std::string_view text) {
+    return int64_t(text.size()) >= std::max<int64_t>(tuning().smallestFile, 1) &&
+           std::memchr(text.data(), '\r', text.size()) == nullptr;
+}
+
+KRDelimitedParallelReader::~KRDelimitedParallelReader() = default;
+
+std::string KRDelimitedParallelReader::subject() const {
+    if (given_) return "The pasted text";
+    return "The file \"" + std::filesystem::path(path_).filename().string() + "\"";
+}
+
+void KRDelimitedParallelReader::refuse(const std::string& title, const std::string& text, const std::string& reason) {
+    refusal_ = reason;
+    VQMessageCenter::addMessageLongVersion(title, text);
+}
+
+// ---- running on the processors ------------------------------------------------------------------
+
+bool KRDelimitedParallelReader::runOnThreads(size_t count, float from, float to, bool mayStop,
+                                             const std::function<void(size_t)>& task) {
+    if (progress_) progress_->updatePercentage(from);
+    if (mayStop && progress_ && progress_->userHasAborted()) {
+        stopped_ = true;
+        return false;
+    }
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> outOfMemory{false};
+    std::mutex lock;
+    std::condition_variable changed;
+    size_t done = 0;
+    auto work = [&] {
+        for (;;) {
+            if (stop.load()) return;
+            const size_t i = next.fetch_add(1);
+            if (i >= count) return;
+            try {
+                task(i);
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+                stop = true;
+            }
+            std::lock_guard<std::mutex> guard(lock);
+            ++done;
+            changed.notify_one();
+        }
+    };
+    const size_t workers = std::min<size_t>(size_t(std::max(threads_, 1)), count);
+    std::vector<std::thread> pool;
+    pool.reserve(workers);
+    for (size_t w = 0; w < workers; ++w) {
+        try {
+            pool.push_back(platform::Thread::start(work));
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: those started do the work
+        }
+    }
+    // Not even one: this thread does it all.
+    if (pool.empty()) work();
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        while (done < std::min(count, next.load()) || (!stop && done < count)) {
+            changed.wait_for(guard, std::chrono::milliseconds(50));
+            if (progress_) {
+                const size_t finished = done;
+                guard.unlock();
+                progress_->updatePercentage(from + (to - from) * float(finished) / float(std::max<size_t>(count, 1)));
+                if (mayStop && progress_->userHasAborted()) stop = true;
+                guard.lock();
+            }
+        }
+    }
+    for (auto& t : pool) t.join();
+    if (outOfMemory) throw std::bad_alloc();
+    const bool all = !stop;
+    if (!all) stopped_ = true;
+    return all;
+}
+
+// ---- reading ----------------------------------------------------------------------------------
+
+KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
+    try {
+        if (!(given_ ? copyText() : readFile())) return Outcome::Refused;
+        if (stopped_) {
+            usedBlocks_ = 0;
+            return Outcome::Read;
+        }
+        if (!findBlockStarts()) return Outcome::NotSuitable;
+        if (!scanLines()) return stopped_ ? (usedBlocks_ = 0, Outcome::Read) : Outcome::NotSuitable;
+        parseBlocks();
+        joinBlocks();
+        // Every row counted as an empty cell of every column, at most.
+        int64_t padding = 0;
+        for (size_t b = 0; b < usedBlocks_; ++b) padding += blocks_[b]->rows;
+        std::vector<int64_t> total;
+        for (size_t b = 0; b < usedBlocks_; ++b) {
+            const auto& columns = blocks_[b]->columns;
+            if (total.size() < columns.size()) total.resize(columns.size(), 0);
+            for (size_t j = 0; j < columns.size(); ++j)
+                total[j] += std::max(columns[j].raw.bytes, columns[j].cleaned.bytes);
+        }
+        for (int64_t bytes : total)
+            if (bytes + padding > kLargestColumnBytes) return Outcome::NotSuitable;
+        // Columns can need several times the file (a digit and its comma
+        // become a cell, its start, its number and its flag): a file whose
+        // columns cannot fit is refused now, before any of them is made.
+        int64_t needed = 0;
+        for (int64_t bytes : total)
+            needed += bytes + padding + (padding + 1) * int64_t(sizeof(int32_t)) + padding * int64_t(sizeof(double) + 1);
+        const int64_t available = availableMemory();
+        if (available >= 0 && needed > available) {
+            text_.reset();
+            blocks_.clear();
+            usedBlocks_ = 0;
+            refuse(subject() + " is too large to import",
+                   "Its columns need about " + megabytes(needed) + " of memory, and " + megabytes(available) +
+                       " are available.",
+                   "it is too large: its columns need about " + megabytes(needed) + " of memory, and " +
+                       megabytes(available) + " are available");
+            return Outcome::Refused;
+        }
+        return Outcome::Read;
+    } catch (const std::bad_alloc&) {
+        text_.reset();
+        blocks_.clear();
+        refuse(given_ ? std::string("Not enough memory to import the pasted text")
+                      : "Not enough memory to import \"" + std::filesystem::path(path_).filename().string() + "\"",
+               "The memory ran out while the file was read; nothing was imported.",
+               "there is not enough memory to import it");
+        return Outcome::Refused;
+    }
+}
+
+// Reading keeps the text and the cells twice at worst: refuses a text that
+// cannot fit, else sets aside its buffer (with a NUL after it).
+bool KRDelimitedParallelReader::makeRoomForText() {
+    const int64_t available = availableMemory();
+    if (available >= 0 && size_ > largestText()) {
+        refuse(subject() + " is too large to import",
+               std::string(given_ ? "It holds " : "The file holds ") + megabytes(size_) +
+                   "; reading it into the table needs about " + megabytes(3 * size_) + " of memory, and " +
+                   megabytes(available) + " are available.",
+               "it is too large: it holds " + megabytes(size_) + ", reading it needs about " + megabytes(3 * size_) +
+                   " of memory, and " + megabytes(available) + " are available");
+        return false;
+    }
+    text_.reset(new char[size_t(size_) + 1]);
+    adviseHugePages(text_.get(), size_t(size_) + 1);
+    text_[size_t(size_)] = 0;
+    return true;
+}
+
+// The text in memory is copied (every processor a piece) into a buffer of
+// the reader's own, which the reading mends and gives back as it goes.
+bool KRDelimitedParallelReader::copyText() {
+    size_ = int64_t(given_->size());
+    if (!makeRoomForText()) return false;
+    const int64_t piece = tuning().readBytes > 0 ? tuning().readBytes : kReadChunk;
+    const size_t chunks = size_t((size_ + piece - 1) / piece);
+    runOnThreads(chunks, 0.0f, 0.3f, true, [&](size_t c) {
+        const int64_t at = int64_t(c) * piece;
+        const int64_t stop = std::min(size_, at + piece);
+        std::memcpy(text_.get() + at, given_->data() + at, size_t(stop - at));
+        if (tuning().afterRead) tuning().afterRead(stop);
+    });
+    return true;
+}
+
+bool KRDelimitedParallelReader::readFile() {
+    const std::string name = std::filesystem::path(path_).filename().string();
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const std::string why = std::strerror(errno);
+        refuse("The file \"" + name + "\" could not be opened", why, why);
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat before {};
+    if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
+        refuse("The file \"" + name + "\" could not be read", "It is not a plain file.", "it is not a regular file");
+        return false;
+    }
+    size_ = int64_t(before.st_size);
+    if (!makeRoomForText()) return false;
+    const int64_t piece = tuning().readBytes > 0 ? tuning().readBytes : kReadChunk;
+    const size_t chunks = size_t((size_ + piece - 1) / piece);
+    std::atomic<bool> shortRead{false};
+    std::atomic<int> readError{0};
+    runOnThreads(chunks, 0.0f, 0.3f, true, [&](size_t c) {
+        int64_t at = int64_t(c) * piece;
+        const int64_t stop = std::min(size_, at + piece);
+        while (at < stop) {
+            const ssize_t got = ::pread(fd, text_.get() + at, size_t(stop - at), off_t(at));
+            if (got <= 0) {
+                if (got < 0 && errno == EINTR) continue;
+                if (got < 0) readError = errno;
+                shortRead = true;
+                return;
+            }
+            at += got;
+        }
+        if (tuning().afterRead) tuning().afterRead(stop);
+    });
+    if (stopped_) return true;
+    struct stat after {};
+    const bool changed = ::fstat(fd, &after) != 0 || after.st_size != before.st_size ||
+                         after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+                         after.st_mtim.tv_nsec != before.st_mtim.tv_nsec;
+    if (shortRead || changed) {
+        text_.reset();
+        refuse("The file \"" + name + "\" changed while it was read",
+               "Nothing was imported; import the file again once it no longer changes.",
+               readError ? "it could not be read: " + std::string(std::strerror(readError))
+                         : std::string("it changed while it was read"));
+        return false;
+    }
+    return true;
+}
+
+bool KRDelimitedParallelReader::findBlockStarts() {
+    const auto& settings = tuning();
+    std::vector<int64_t> nominal{0};
+    if (!settings.cuts.empty()) {
+        for (int64_t c : settings.cuts)
+            if (c > 0 && c < size_) nominal.push_back(c);
+        std::sort(nominal.begin(), nominal.end());
+    } else {
+        int64_t step = settings.blockBytes;
+        if (step <= 0) step = std::clamp<int64_t>(size_ / (int64_t(threads_) * 4), 1 << 20, 32 << 20);
+        for (int64_t at = step; at < size_; at += step) nominal.push_back(at);
+    }
+    int64_t previous = 0;
+    for (size_t b = 0; b < nominal.size(); ++b) {
+        auto block = std::make_unique<Block>();
+        block->begin = b == 0 ? 0 : std::max(previous, lineStartAtOrAfter(text_.get(), size_, nominal[b]));
+        previous = block->begin;
+        blocks_.push_back(std::move(block));
+    }
+    for (size_t b = 0; b < blocks_.size(); ++b) blocks_[b]->end = b + 1 < blocks_.size() ? blocks_[b + 1]->begin : size_;
+    return true;
+}
+
+// Counts each block's lines and mends the bytes that are not UTF-8 as the
+// line reader does (each becomes '?'), line by line.
+bool KRDelimitedParallelReader::scanLines() {
+    // A line the line reader's window cannot hold stops that reader; such
+    // files are left to it, so that both ways end alike.
+    const int64_t window = VQBigTextFileStream::windowSizeForFileSize(size_) - 64;
+    char* t = text_.get();
+    runOnThreads(blocks_.size(), 0.3f, 0.4f, true, [&](size_t i) {
+        Block& b = *blocks_[i];
+        // Plain LF text needs no line-by-line look unless a line may be too long.
+        if (countPlainLineFeeds(t, b.begin, b.end, window, b.lines)) {
+            if (b.end == size_ && b.end > b.begin && t[b.end - 1] != '\n') ++b.lines;
+            return;
+        }
+        const bool high = hasHighBytes(t + b.begin, b.end - b.begin);
+        b.lines = 0;
+        for (int64_t p = b.begin; p < b.end;) {
+            const Line l = lineAt(t, size_, p);
+            if (l.end - p >= window && size_ - p > window) b.tooLong = true;
+            if (high && hasHighBytes(t + p, l.end - p) && VQUTF8String::repairUTF8(t + p, l.end - p) > 0)
+                if (b.invalidLines++ == 0) b.firstInvalidLine = b.lines;
+            ++b.lines;
+            p = l.next;
+        }
+    });
+    if (stopped_) return false;
+    int64_t line = 0;
+    for (auto& b : blocks_) {
+        if (b->tooLong) return false;
+        b->firstLine = line;
+        if (b->firstInvalidLine >= 0) b->firstInvalidLine += line;
+        line += b->lines;
+    }
+    return true;
+}
+
+void KRDelimitedParallelReader::parseBlocks() {
+    runOnThreads(blocks_.size(), 0.4f, 0.9f, true, [&](size_t i) {
+        Block& b = *blocks_[i];
+        countRecords(i, b.begin, b.firstLine);
+    });
+    usedBlocks_ = blocks_.size();
+    if (stopped_) {
+        usedBlocks_ = 0;
+        while (usedBlocks_ < blocks_.size() && blocks_[usedBlocks_]->parsedFrom >= 0) ++usedBlocks_;
+    }
+}
+
+void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t firstLine) {
+    Block& b = *blocks_[i];
+    const char decimal = decimalSeparator_;
+    BlockRecords(text_.get(), size_, separator_)
+        .read(b, from, firstLine, i == 0 ? skipRecords_ : 0, [&](int64_t row, const std::vector<std::string_view>& values) {
+            if (b.columns.size() < values.size()) b.columns.resize(values.size());
+            for (size_t j = 0; j < values.size(); ++j) b.columns[j].add(row, values[j], decimal);
+        });
+}
+
+// Each block was read as if a record started at its first line; where the
+// record before it ran on past that line, the block is read again from
+// where that record ended. All blocks that do not start where the block
+// before them now ends are read again at once, and again until none is
+// left: the first of them follows blocks that are final, so each round
+// makes at least one more block final, and blocks swallowed by unrelated
+// records are all mended in the first round.
+void KRDelimitedParallelReader::joinBlocks() {
+    struct Again {
+        size_t block;
+        int64_t from, line;
+    };
+    for (;;) {
+        std::vector<Again> again;
+        int64_t at = 0, line = 0;
+        for (size_t b = 0; b < usedBlocks_; ++b) {
+            const Block& k = *blocks_[b];
+            if (k.parsedFrom != at) again.push_back({b, at, line});
+            at = k.stopAt;
+            line = k.stopLine;
+        }
+        if (again.empty()) return;
+        if (again.size() == 1) {
+            countRecords(again[0].block, again[0].from, again[0].line);
+            continue;
+        }
+        runOnThreads(again.size(), 0.9f, 0.9f, false,
+                     [&](size_t i) { countRecords(again[i].block, again[i].from, again[i].line); });
+    }
+}
+
+// ---- results ----------------------------------------------------------------------------------
+
+size_t KRDelimitedParallelReader::columnCount() const {
+    size_t n = 0;
+    for (size_t b = 0; b < usedBlocks_; ++b) n = std::max(n, blocks_[b]->columns.size());
+    return n;
+}
+
+const std::string& KRDelimitedParallelReader::firstValue(size_t column) const {
+    static const std::string none;
+    for (size_t b = 0; b < usedBlocks_; ++b)
+        if (column < blocks_[b]->columns.size() && blocks_[b]->columns[column].hasFirst)
+            return blocks_[b]->columns[column].first;
+    return none;
+}
+
+int64_t KRDelimitedParallelReader::rows() const {
+    int64_t n = 0;
+    for (size_t b = 0; b < usedBlocks_; ++b) n += blocks_[b]->rows;
+    return n;
+}
+
+void KRDelimitedParallelReader::fillReport(KRImportReport& report) const {
+    report.linesWithInvalidUTF8 = 0;
+    report.firstInvalidUTF8Line = -1;
+    report.unclosedQuotes = 0;
+    report.firstUnclosedQuoteLine = -1;
+    report.raggedRows = 0;
+    report.firstRaggedLine = -1;
+    report.expectedValues = -1;
+    for (size_t b = 0; b < usedBlocks_; ++b) {
+        const Block& k = *blocks_[b];
+        if (k.invalidLines > 0 && report.linesWithInvalidUTF8 == 0) report.firstInvalidUTF8Line = k.firstInvalidLine;
+        report.linesWithInvalidUTF8 += k.invalidLines;
+        if (k.unclosed > 0 && report.unclosedQuotes == 0) report.firstUnclosedQuoteLine = k.firstUnclosedLine;
+        report.unclosedQuotes += k.unclosed;
+        if (report.expectedValues < 0) report.expectedValues = k.firstWidth;
+    }
+    for (size_t b = 0; b < usedBlocks_; ++b) {
+        int64_t first = -1;
+        for (const auto& [width, seen] : blocks_[b]->widths) {
+            if (width == report.expectedValues) continue;
+            report.raggedRows += seen.count;
+            if (first < 0 || seen.firstLine < first) first = seen.firstLine;
+        }
+        if (first >= 0 && report.firstRaggedLine < 0) report.firstRaggedLine = first;
+    }
+    if (stopped_) report.aborted = true;
+}
+
+// ---- joining the columns ------------------------------------------------------------------------
+
+namespace {
+
+// Where one block's part of one column goes.
+struct Placement {
+    int64_t rows = 0;      // rows of the block in the column
+    int64_t bytes = 0;     // their bytes
+    int64_t byteBase = 0;  // where they start in the column
+};
+
+// Writes one block's records into the joined columns, where the counts put them.
+class ColumnWriter {
+public:
+    ColumnWriter(std::vector<KRDelimitedParallelReader::Column>& out, const std::vector<Placement>& places,
+                 const std::vector<KRDelimitedParallelReader::CellKind>& kinds, int64_t rowBase, char decimalSeparator)
+        : decimal_(decimalSeparator), targets_(places.size()) {
+        // The arrays are reached once here, not for every cell.
+        for (size_t j = 0; j < places.size(); ++j) {
+            Target& t = targets_[j];
+            t.rows = places[j].rows;
+            t.at = places[j].byteBase;
+            t.byteEnd = places[j].byteBase + places[j].bytes;
+            if (t.rows == 0) continue;  // nothing is written
+            if (out[j].decimals) {
+                t.decimals = reinterpret_cast<uint8_t*>(out[j].decimals->mutableCharPointer()) + rowBase;
+            } else {
+                t.bytes = out[j].bytes->mutableCharPointer();
+                t.offsets = out[j].offsets->mutableIntPointer() + rowBase;
+            }
+            t.numbers = kinds[j] == KRDelimitedParallelReader::CellKind::Numbers;
+            if (t.numbers) {
+                t.values = out[j].numbers->mutableDoublePointer() + rowBase;
+                t.plain = out[j].flags->mutableCharPointer() + rowBase;
+            }
+        }
+    }
+
+    void operator()(int64_t row, const std::vector<std::string_view>& values) {
+        const size_t n = std::min(values.size(), targets_.size());
+        for (size_t j = 0; j < n; ++j) {
+            Target& t = targets_[j];
+            if (row >= t.rows) continue;
+            fill(t, row);
+            std::string_view value = values[j];
+            if (t.numbers && KRImportCellMayNeedCleaning(value)) {
+                cleaned_ = KRDataColumnSpecified::cleanImportedText(std::string(value), decimal_);
+                value = cleaned_;
+            }
+            put(t, value);
+        }
+    }
+    // The empty cells after the last record that reached each column.
+    void finish() {
+        for (Target& t : targets_) fill(t, t.rows);
+    }
+    // Whether a cell written into a number column holds a comma (only cells
+    // that are no plain number can).
+    bool sawComma(size_t j) const { return targets_[j].comma; }
+    bool wroteWhatWasCounted() const {
+        if (overrun_) return false;
+        for (const Target& t : targets_)
+            if (t.next != t.rows || t.at != t.byteEnd) return false;
+        return true;
+    }
+
+private:
+    // One column's part of the block: where its next cell goes.
+    struct Target {
+        int64_t rows = 0, next = 0;  // rows of the block in the column, rows written
+        int64_t at = 0, byteEnd = 0;
+        char* bytes = nullptr;
+        int32_t* offsets = nullptr;  // these four start at the block's first row
+        double* values = nullptr;
+        char* plain = nullptr;
+        uint8_t* decimals = nullptr;  // set when the column keeps no texts
+        bool numbers = false;
+        bool comma = false;
+    };
+
+    void fill(Target& t, int64_t row) {
+        while (t.next < row) put(t, std::string_view());
+    }
+    void put(Target& t, std::string_view value) {
+        // Never past what was counted, should a second reading differ.
+        if (t.next >= t.rows || t.at + int64_t(value.size()) + 1 > t.byteEnd) {
+            overrun_ = true;
+            return;
+        }
+        const int64_t row = t.next++;
+        if (t.decimals) {
+            t.at += int64_t(value.size()) + 1;  // counted all the same, to check the reading
+            putFixed(t, row, value);
+            return;
+        }
+        t.offsets[row] = int32_t(t.at);
+        if (!value.empty()) std::memcpy(t.bytes + t.at, value.data(), value.size());
+        t.at += int64_t(value.size());
+        t.bytes[t.at++] = '\0';
+        if (!t.numbers) return;
+        double x = 0;
+        const bool number = !value.empty() && (KRReadPlainDecimal(value.data(), value.size(), x).read ||
+                                                KRReadWholeNumber(value.data(), value.data() + value.size(), x));
+        t.values[row] = number ? x : std::numeric_limits<double>::quiet_NaN();
+        t.plain[row] = number ? 1 : 0;
+        if (!number && !t.comma && !value.empty() && std::memchr(value.data(), ',', value.size())) t.comma = true;
+    }
+    void putFixed(Target& t, int64_t row, std::string_view value) {
+        double x = std::numeric_limits<double>::quiet_NaN();
+        uint8_t code = kKRFixedDecimalEmpty;
+        if (!value.empty()) {
+            const KRPlainDecimal d = KRReadPlainDecimal(value.data(), value.size(), x);
+            if (!d.rewritable) {
+                overrun_ = true;  // the count found only such cells: the reading differs
+                return;
+            }
+            code = d.decimals;
+        }
+        t.values[row] = x;
+        t.plain[row] = code != kKRFixedDecimalEmpty;
+        t.decimals[row] = code;
+    }
+
+    char decimal_;
+    std::vector<Target> targets_;
+    std::string cleaned_;
+    bool overrun_ = false;
+};
+
+}  // namespace
+
+std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemble(
+    const std::vector<CellKind>& kinds) {
+    const size_t n = std::min(columnCount(), kinds.size());
+    const size_t count = usedBlocks_;
+    auto size = [&](const Block::Count& c, size_t j) -> const Block::Count::Size& {
+        return kinds[j] == CellKind::Numbers ? c.cleaned : c.raw;
+    };
+    // The rows of each column run to its last non-empty cell.
+    std::vector<int64_t> rowBase(count + 1, 0);
+    for (size_t b = 0; b < count; ++b) rowBase[b + 1] = rowBase[b] + blocks_[b]->rows;
+    std::vector<int64_t> rows(n, 0);
+    for (size_t b = 0; b < count; ++b)
+        for (size_t j = 0; j < std::min(n, blocks_[b]->columns.size()); ++j)
+            if (size(blocks_[b]->columns[j], j).lastNonEmpty >= 0)
+                rows[j] = std::max(rows[j], rowBase[b] + size(blocks_[b]->columns[j], j).lastNonEmpty + 1);
+
+    std::vector<std::vector<Placement>> places(count, std::vector<Placement>(n));
+    std::vector<int64_t> bytes(n, 0);
+    for (size_t b = 0; b < count; ++b) {
+        const Block& k = *blocks_[b];
+        for (size_t j = 0; j < n; ++j) {
+            Placement& p = places[b][j];
+            p.rows = std::clamp<int64_t>(rows[j] - rowBase[b], 0, k.rows);
+            const Block::Count none;
+            const Block::Count& c = j < k.columns.size() ? k.columns[j] : none;
+            if (p.rows == k.rows) p.bytes = size(c, j).bytes + (k.rows - c.rows);
+            else if (p.rows > 0) p.bytes = size(c, j).bytesToLastNonEmpty;
+            p.byteBase = bytes[j];
+            bytes[j] += p.bytes;
+        }
+    }
+
+    // Number columns whose cells are all plain fixed-point numbers or empty
+    // keep a count of decimals per cell instead of the texts.
+    std::vector<char> fixed(n, 0);
+    for (size_t j = 0; j < n; ++j) {
+        fixed[j] = kinds[j] == CellKind::Numbers && rows[j] > 0;
+        for (size_t b = 0; b < count && fixed[j]; ++b)
+            if (j < blocks_[b]->columns.size() && !blocks_[b]->columns[j].fixed) fixed[j] = 0;
+    }
+    // The columns' arrays, in huge pages.
+    const auto hugeBytes = [](int64_t count) {
+        krcol::Bytes b = krcol::makeBytes(count);
+        adviseHugePages(b->mutableCharPointer(), size_t(count));
+        return b;
+    };
+    std::vector<Column> out(n);
+    for (size_t j = 0; j < n; ++j) {
+        out[j].offsetsChecked = true;
+        if (kinds[j] == CellKind::Numbers) {
+            out[j].numbers = krcol::makeNumbers(rows[j]);
+            adviseHugePages(out[j].numbers->mutableDoublePointer(), size_t(rows[j]) * sizeof(double));
+            out[j].flags = hugeBytes(rows[j]);
+        }
+        if (fixed[j]) {
+            out[j].decimals = hugeBytes(rows[j]);
+            continue;
+        }
+        out[j].bytes = hugeBytes(bytes[j]);
+        out[j].offsets = krcol::makeOffsets(rows[j] + 1);
+        adviseHugePages(out[j].offsets->mutableIntPointer(), size_t(rows[j] + 1) * sizeof(int32_t));
+        out[j].offsets->mutableIntPointer()[rows[j]] = int32_t(bytes[j]);
+    }
+    // The records are read again, each block on its own thread, and their
+    // cells written straight into the columns; the thread then looks for
+    // commas in its cells (for the report) while they are still at hand.
+    // The starts fit the cells by the way they are written: each cell starts
+    // where the one before ended and ends with its NUL, and a block that
+    // ended anywhere but where the next one begins is a mismatch.
+    std::atomic<bool> mismatch{false};
+    std::vector<std::atomic<bool>> commas(n);
+    // A huge page across the start of a block holds text of the block
+    // before too: it is given back once both blocks are written.
+    std::mutex joints;
+    std::vector<char> written(count, 0);
+    const auto releaseJoint = [&](size_t right) {
+        const Block& l = *blocks_[right - 1];
+        const Block& r = *blocks_[right];
+        constexpr int64_t huge = int64_t(2) << 20;
+        const int64_t page = r.parsedFrom - int64_t(reinterpret_cast<uintptr_t>(text_.get() + r.parsedFrom) % huge);
+        releaseText(text_.get(), std::max(l.parsedFrom + 1, page), std::min(r.stopAt, page + huge));
+    };
+    runOnThreads(count, 0.9f, 1.0f, false, [&](size_t b) {
+        Block& k = *blocks_[b];
+        Block again;
+        again.begin = k.begin;
+        again.end = k.end;
+        ColumnWriter writer(out, places[b], kinds, rowBase[b], decimalSeparator_);
+        // No other block reads inside this one's records (the block before
+        // may look at their first byte), so they are given back as they are written.
+        BlockRecords(text_.get(), size_, separator_)
+            .read(again, k.parsedFrom, 0, b == 0 ? skipRecords_ : 0, writer, text_.get(), k.stopAt);
+        writer.finish();
+        if (again.rows != k.rows || again.stopAt != k.stopAt || !writer.wroteWhatWasCounted()) {
+            mismatch = true;
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> guard(joints);
+            written[b] = 1;
+            if (b > 0 && written[b - 1]) releaseJoint(b);
+            if (b + 1 < count && written[b + 1]) releaseJoint(b + 1);
+        }
+        for (size_t j = 0; j < n; ++j) {
+            const Placement& p = places[b][j];
+            if (kinds[j] == CellKind::Numbers ? writer.sawComma(j)
+                                              : p.bytes > 0 && std::memchr(out[j].bytes->constCharPointer() + p.byteBase,
+                                                                           ',', size_t(p.bytes)))
+                commas[j] = true;
+        }
+    });
+    text_.reset();
+    for (auto& k : blocks_) std::vector<Block::Count>().swap(k->columns);
+    if (mismatch) throw std::logic_error("the records of a block changed between two readings");
+    for (size_t j = 0; j < n; ++j) out[j].hasComma = commas[j];
+    return out;
+}

@@ -1,0 +1,436 @@
+// Text lines into the table: the separator is found from the first lines,
+// an optional title row is recognised, and every line's values go into the
+// target columns and, past them, into new columns. Lines are read forward
+// once, so a text file of any size is imported without being held whole;
+// the cells of columns that take packed texts are gathered into one stream
+// per column and handed over in one call at the end. A large plain file (or
+// a large text in memory) is read on every processor instead, into the same cells.
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <string_view>
+
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/Columns/KRDataColumnString.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/KRColumnDescription.h"
+#include "app/Model/DataTable/KRColumnInserter.h"
+#include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
+#include "app/Model/DataTable/Import/KRImportColumnSink.h"
+#include "app/Model/DataTable/Import/KRImportRecordReader.h"
+#include "app/Model/DataTable/Import/KRTableImporter.h"
+#include "app/Model/DataTable/Import/KRTextLinesToColumns.h"
+#include "app/Foundation/Views/KRFloatingAlert.h"
+#include "platform/Archive/Archive.h"
+#include "platform/UI/Application.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/TaskMonitor/VQProgressCPP.h"
+
+namespace {
+
+using IndexSet = KRTableImporter::IndexSet;
+using ColumnPtr = KRTableImporter::ColumnPtr;
+
+std::string trimmed(const std::string& text) {
+    const char* spaces = " \t\r\n\v\f";
+    size_t first = text.find_first_not_of(spaces);
+    if (first == std::string::npos) return {};
+    size_t last = text.find_last_not_of(spaces);
+    return text.substr(first, last - first + 1);
+}
+
+// Several titles of a single column read in blanks mode are one title with spaces.
+void joinTitlesOfOneColumn(KRImportSeparator separator, size_t columns, std::vector<std::string>& titles) {
+    if (columns != 1 || separator != KRImportSeparator::Blanks || titles.size() < 2) return;
+    std::string joined;
+    for (const auto& t : titles) joined += (joined.empty() ? "" : " ") + t;
+    titles = {joined};
+}
+
+void refuse(const std::string& alert) {
+    KRFloatingAlert::createAlertWithStringForView(alert, nullptr);
+    platform::Application::beep();
+}
+
+// How far text read line by line may run. Text that is decompressed or
+// converted as it is read can be far more than the file: it is held to the
+// limit a plain file is read by and, compressed, also to the ratio to the
+// file's size that archives are unpacked by (past the same floor), so that
+// a small file of very repetitive text is refused long before its rows fill
+// the memory.
+struct TextLimit {
+    int64_t bytes = -1;  // -1: none
+    double ratio = 0;    // the ratio that set it; 0 when the memory did
+};
+
+TextLimit textLimitFor(const KRImportLineSource& source) {
+    TextLimit limit{KRDelimitedParallelReader::largestText(), 0};
+    const int64_t compressed = source.compressedBytes();
+    if (compressed < 0) return limit;
+    const platform::Archive::Limits archive = platform::Archive::configuredLimits();
+    const double byRatio = std::max(double(archive.ratioFloorBytes), archive.maxRatio * double(compressed));
+    if (limit.bytes < 0 || byRatio < double(limit.bytes)) limit = {int64_t(byRatio), archive.maxRatio};
+    return limit;
+}
+
+// What a line import is asked to do.
+struct LineImportRequest {
+    bool firstLineCanBeTitles = false;
+    std::optional<IndexSet> overwriteColumns;
+    int64_t startAddingColumn = -1;
+    bool knownToBeTab = false;
+    bool recordUndo = false;
+    bool selectInsertedColumns = false;
+    // Values past the targets make new columns; without, they are left out.
+    bool allowAddingColumns = true;
+};
+
+// One line import, step by step: the target columns, the separator, the
+// title row, the records (line by line or in parallel) into one sink per
+// value index, then the cells and titles handed to the columns and the
+// table told. The columns are placed, filled and titled by the table's
+// column inserter, as every import's are.
+class LineImport {
+public:
+    LineImport(DataDocumentTable& table, KRImportLineSource& source, VQProgress* progress, LineImportRequest request)
+        : table_(table), source_(source), progress_(progress), request_(std::move(request)), records_(source, report_) {}
+
+    std::optional<IndexSet> run();
+    const KRImportReport& report() const { return report_; }
+    // Why nothing was imported, or (cut) why the rows kept are not all the file's.
+    const std::string& failure() const { return failure_; }
+    bool cut() const { return cut_; }
+
+private:
+    bool chooseTargets();
+    bool lookAtTheText();
+    void placeNewColumns();
+    bool takeTitleRow();
+    bool readRecords();
+    bool parallelSuits() const;
+    KRDelimitedParallelReader::Outcome readInParallel();
+    bool readLineByLine();
+    bool refuseTooLarge(const TextLimit& limit);
+    bool fail(const std::string& why) {
+        failure_ = why;
+        return false;
+    }
+    void noteWidth(const std::vector<std::string>& values, int64_t lineIndex);
+    // The sink of value index `j` (the next one): the next target that can
+    // be written, else a new column, a number column when the first value
+    // reads as a number.
+    void addSink(const std::string& firstValue);
+    IndexSet handOverCellsAndTitles();
+
+    DataDocumentTable& table_;
+    KRImportLineSource& source_;
+    VQProgress* progress_;
+    LineImportRequest request_;
+    KRImportReport report_;
+    KRImportRecordReader records_;
+    IndexSet targets_;
+    bool textTarget_ = false;
+    int64_t insertPosition_ = 0;
+    std::unique_ptr<KRColumnInserter> inserter_;
+    std::vector<std::string> values_;
+    int64_t lineIndex_ = 0;
+    bool haveRecord_ = false;  // the first record, read while looking for titles, is data
+    std::vector<std::string> titles_;
+    std::vector<KRImportColumnSink> sinks_;
+    std::string failure_;
+    bool cut_ = false;
+};
+
+std::optional<IndexSet> LineImport::run() {
+    table_.clearColumnCache();
+    if (!chooseTargets() || !lookAtTheText()) return std::nullopt;
+    placeNewColumns();
+    if (request_.firstLineCanBeTitles && !takeTitleRow()) return std::nullopt;
+    if (!readRecords()) return std::nullopt;
+    const IndexSet written = handOverCellsAndTitles();
+    for (const auto& sink : sinks_) sink.noteValuesThatAreNotNumbers(report_);
+    return written;
+}
+
+// ---- the targets and the text ----------------------------------------------------------------
+
+// The given positions after the row numbers, else (with an empty table and
+// no place to add at) every shown column; a locked one refuses the import.
+bool LineImport::chooseTargets() {
+    if (request_.overwriteColumns)
+        for (int64_t p : *request_.overwriteColumns)
+            if (p > 0 && p < table_.numberOfColumns()) targets_.push_back(p);
+    std::sort(targets_.begin(), targets_.end());
+    targets_.erase(std::unique(targets_.begin(), targets_.end()), targets_.end());
+    if (targets_.empty() && table_.maximumRowNumberDisplayed() == 0 && request_.startAddingColumn < 0)
+        targets_ = table_.displayedColumnIndexesExceptRowNumber();
+    for (int64_t p : targets_) {
+        AmbrelColumn* c = table_.columnNumber(p);
+        if (!c) continue;
+        if (c->isLocked()) {
+            refuse("Can't overwrite a locked column");
+            return fail("a column it would fill is locked");
+        }
+        if (c->isStringColumn() || c->isDateColumn()) textTarget_ = true;
+    }
+    return true;
+}
+
+// The separator, and whether there is anything to import.
+bool LineImport::lookAtTheText() {
+    records_.findSeparator(request_.knownToBeTab, textTarget_, request_.overwriteColumns.has_value());
+    if (records_.oneLineTooWide()) {
+        refuse("One row and too many columns. Use Paste Special to paste in the transpose, or check the input data");
+        return fail("it is one row of too many columns");
+    }
+    if (records_.moreContent()) return true;
+    if (source_.failed()) return fail(source_.failureReason());
+    return fail("it holds no text");
+}
+
+// Targets keep their titles unless the text has a title row.
+void LineImport::placeNewColumns() {
+    insertPosition_ = table_.numberOfColumns();
+    if (request_.startAddingColumn >= 1) insertPosition_ = std::min(request_.startAddingColumn, table_.numberOfColumns());
+    KRColumnInserter::Options options;
+    options.recordUndo = request_.recordUndo;
+    options.retitleTargets = false;
+    options.untitledKeepsTitle = true;
+    inserter_ = std::make_unique<KRColumnInserter>(table_, targets_, insertPosition_, options);
+}
+
+// The first record is titles when none of its values reads as data for its
+// target (text targets take anything) and one reads as no number. False
+// when there are titles and no data.
+bool LineImport::takeTitleRow() {
+    if (!records_.readRecord(values_, lineIndex_)) return true;
+    bool data = false, titleByTest = false;
+    for (size_t i = 0; i < values_.size() && !data; ++i) {
+        AmbrelColumn* target = i < targets_.size() ? table_.columnNumber(targets_[i]) : nullptr;
+        const std::string value = trimmed(values_[i]);
+        if (target && target->isStringColumn()) continue;
+        if (const auto understood = target ? target->understandsImportedText(value) : std::nullopt) {
+            if (*understood) data = true;
+            continue;
+        }
+        if (KRTextLinesToColumns::understandThisStringAsNumber(value)) data = true;
+        else titleByTest = true;
+    }
+    if (data || !titleByTest) {
+        haveRecord_ = true;
+        return true;
+    }
+    for (const auto& v : values_) titles_.push_back(trimmed(v));
+    if (records_.moreContent()) return true;
+    platform::Application::beep();
+    if (source_.failed()) return fail(source_.failureReason());
+    return fail("it holds titles and no data");
+}
+
+// ---- the sinks -------------------------------------------------------------------------------
+
+// A new column is a number column when the first value reads as a number.
+void LineImport::addSink(const std::string& firstValue) {
+    KRColumnDescription description;
+    if (!KRTextLinesToColumns::understandThisStringAsNumber(firstValue)) description.type = "String";
+    const size_t k = inserter_->place(description);
+    sinks_.emplace_back(inserter_->columnOf(k), inserter_->positionOf(k));
+}
+
+// ---- the records -----------------------------------------------------------------------------
+
+bool LineImport::readRecords() {
+    if (parallelSuits()) {
+        const auto outcome = readInParallel();
+        if (outcome == KRDelimitedParallelReader::Outcome::Refused) return false;
+        if (outcome == KRDelimitedParallelReader::Outcome::Read) return true;
+    }
+    return readLineByLine();
+}
+
+// A large plain file or text in memory, with only columns that take their
+// cells in one packed stream as targets.
+bool LineImport::parallelSuits() const {
+    const std::optional<std::string_view> text = source_.wholeText();
+    if (text ? !KRDelimitedParallelReader::suitsText(*text)
+             : source_.path().empty() || !KRDelimitedParallelReader::suits(source_.path()))
+        return false;
+    for (int64_t p : targets_) {
+        AmbrelColumn* c = table_.columnNumber(p);
+        if (!c || !c->canBeModified() || c->isRowNumberColumn()) continue;
+        if (!KRTakesPackedTexts(c->importedCellForm())) return false;
+    }
+    return true;
+}
+
+KRDelimitedParallelReader::Outcome LineImport::readInParallel() {
+    using Outcome = KRDelimitedParallelReader::Outcome;
+    const int64_t skip = titles_.empty() ? 0 : 1;
+    const std::optional<std::string_view> text = source_.wholeText();
+    auto made = text ? std::make_unique<KRDelimitedParallelReader>(*text, records_.separator(), skip, progress_)
+                     : std::make_unique<KRDelimitedParallelReader>(source_.path(), records_.separator(), skip, progress_);
+    KRDelimitedParallelReader& reader = *made;
+    const auto outcome = reader.read();
+    if (outcome == Outcome::Refused) fail(reader.refusal());
+    if (outcome != Outcome::Read) return outcome;
+    for (size_t j = 0; j < reader.columnCount(); ++j) addSink(reader.firstValue(j));
+    std::vector<KRDelimitedParallelReader::CellKind> kinds;
+    for (const auto& sink : sinks_) kinds.push_back(sink.cellKind());
+    std::vector<KRDelimitedParallelReader::Column> joined;
+    try {
+        joined = reader.assemble(kinds);
+    } catch (const std::bad_alloc&) {
+        throw;  // said by the import as a whole
+    } catch (const std::exception& e) {
+        VQMessageCenter::addMessageForException("Problem importing a file", e);
+        fail(e.what());
+        return Outcome::Refused;
+    }
+    for (size_t j = 0; j < sinks_.size() && j < joined.size(); ++j) {
+        sinks_[j].noteJoined(joined[j]);
+        inserter_->fillWithImportedCells(j, joined[j]);
+    }
+    reader.fillReport(report_);
+    return Outcome::Read;
+}
+
+void LineImport::noteWidth(const std::vector<std::string>& values, int64_t lineIndex) {
+    if (values.empty()) return;
+    if (report_.expectedValues < 0) report_.expectedValues = int64_t(values.size());
+    else if (int64_t(values.size()) != report_.expectedValues && report_.raggedRows++ == 0)
+        report_.firstRaggedLine = lineIndex;
+}
+
+bool LineImport::refuseTooLarge(const TextLimit& limit) {
+    const std::string name = std::filesystem::path(source_.path()).filename().string();
+    const std::string megabytes = std::to_string((limit.bytes + (1 << 20) - 1) >> 20) + " MB";
+    std::ostringstream ratio;
+    ratio << limit.ratio;
+    const std::string what =
+        limit.ratio > 0
+            ? "compressed text expands past " + megabytes + ", more than " + ratio.str() + " times the file's size"
+            : "text runs past " + megabytes + ", the most that can be read into the table with the memory available";
+    VQMessageCenter::addMessageLongVersion("The file \"" + name + "\" is too large to import",
+                                           "Its " + what + "; nothing was imported.");
+    return fail("it is too large: its " + what);
+}
+
+bool LineImport::readLineByLine() {
+    int64_t row = 0;
+    int64_t records = 0;
+    bool stoppedForSize = false;
+    const TextLimit limit = textLimitFor(source_);
+    while (!stoppedForSize && (haveRecord_ || records_.readRecord(values_, lineIndex_))) {
+        haveRecord_ = false;
+        if (limit.bytes >= 0 && source_.textBytes() > limit.bytes) return refuseTooLarge(limit);
+        if (progress_ && records % 21 == 0) {
+            progress_->updatePercentage(float(source_.fraction()));
+            if (progress_->userHasAborted()) {
+                report_.aborted = true;
+                break;
+            }
+        }
+        ++records;
+        noteWidth(values_, lineIndex_);
+        const size_t width = request_.allowAddingColumns ? values_.size() : std::min(values_.size(), targets_.size());
+        for (size_t j = 0; j < width; ++j) {
+            if (j >= sinks_.size()) addSink(values_[j]);
+            KRImportColumnSink& sink = sinks_[j];
+            if (sink.full(values_[j].size())) {
+                stoppedForSize = true;
+                break;
+            }
+            sink.add(row, values_[j]);
+        }
+        ++row;
+    }
+    if (stoppedForSize) {
+        VQMessageCenter::addMessage("A column of the imported text holds more than 2 GB; the import stopped at line " +
+                                    std::to_string(lineIndex_ + 1) + ".");
+        cut_ = true;
+        failure_ = "a column holds more than 2 GB; the import stopped at line " + std::to_string(lineIndex_ + 1);
+    }
+    // The line reader gives up at a line longer than it can hold (or text it
+    // cannot read on): the rows before are kept, and the user must learn that
+    // the rest is missing.
+    else if (!report_.aborted && source_.failed()) {
+        VQMessageCenter::addMessageLongVersion(
+            "The file \"" + std::filesystem::path(source_.path()).filename().string() + "\" was not read to its end",
+            "The reading stopped because " + source_.failureReason() + "; only the " + std::to_string(row) +
+                " rows before were imported.");
+        cut_ = true;
+        failure_ = source_.failureReason() + "; only the " + std::to_string(row) + " rows before were imported";
+    }
+    return true;
+}
+
+// ---- the end ---------------------------------------------------------------------------------
+
+// Each column gets its gathered cells, then its title; undo gives the old titles back.
+IndexSet LineImport::handOverCellsAndTitles() {
+    joinTitlesOfOneColumn(records_.separator(), sinks_.size(), titles_);
+    for (size_t k = 0; k < sinks_.size(); ++k) {
+        if (auto cells = sinks_[k].gatheredCells()) inserter_->fillWithImportedCells(k, *cells);
+        if (k < titles_.size()) inserter_->setTitle(k, titles_[k]);
+    }
+    IndexSet written = inserter_->finish(request_.selectInsertedColumns);
+    table_.performDataTableSync();
+    return written;
+}
+
+}  // namespace
+
+// ---- the importer's line import ------------------------------------------------------------------
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::insertLines(
+    std::vector<std::string>& lines, bool firstLineCanBeTitles, const std::optional<IndexSet>& overwriteColumns,
+    int64_t startAddingColumn, bool knownToBeTab, bool recordUndo, bool selectInsertedColumns, VQProgress* progress) {
+    return insertLines(lines, firstLineCanBeTitles, overwriteColumns, startAddingColumn, true, knownToBeTab, recordUndo,
+                       selectInsertedColumns, progress);
+}
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::insertLines(
+    std::vector<std::string>& lines, bool firstLineCanBeTitles, const std::optional<IndexSet>& overwriteColumns,
+    int64_t startAddingColumn, bool allowAddingColumns, bool knownToBeTab, bool recordUndo, bool selectInsertedColumns,
+    VQProgress* progress) {
+    if (lines.empty()) return std::nullopt;
+    KRImportVectorLines source(lines, lines.size() > 1000);
+    return runLineImport(source, firstLineCanBeTitles, overwriteColumns, startAddingColumn, allowAddingColumns,
+                         knownToBeTab, recordUndo, selectInsertedColumns, progress);
+}
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::insertLinesFromSource(
+    KRImportLineSource& source, bool firstLineCanBeTitles, const std::optional<IndexSet>& overwriteColumns,
+    int64_t startAddingColumn, bool knownToBeTab, bool recordUndo, bool selectInsertedColumns, VQProgress* progress) {
+    return runLineImport(source, firstLineCanBeTitles, overwriteColumns, startAddingColumn, true, knownToBeTab,
+                         recordUndo, selectInsertedColumns, progress);
+}
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::runLineImport(
+    KRImportLineSource& source, bool firstLineCanBeTitles, const std::optional<IndexSet>& overwriteColumns,
+    int64_t startAddingColumn, bool allowAddingColumns, bool knownToBeTab, bool recordUndo,
+    bool selectInsertedColumns, VQProgress* progress) {
+    // A run that does nothing leaves an empty report.
+    report_ = KRImportReport();
+    LineImport run(table_, source, progress,
+                   {firstLineCanBeTitles, overwriteColumns, startAddingColumn, knownToBeTab, recordUndo,
+                    selectInsertedColumns, allowAddingColumns});
+    std::optional<IndexSet> written;
+    failure_.clear();
+    cut_ = false;
+    try {
+        written = run.run();
+    } catch (const std::bad_alloc&) {
+        // Whatever array could not be had, nothing is written through it.
+        VQMessageCenter::addMessageLongVersion("Not enough memory to import the text",
+                                               "The memory ran out while the text was read; it was not imported.");
+        failure_ = "there is not enough memory to import it";
+        return std::nullopt;
+    }
+    if (written) report_ = run.report();
+    failure_ = run.failure();
+    cut_ = run.cut();
+    return written;
+}

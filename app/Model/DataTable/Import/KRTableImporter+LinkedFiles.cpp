@@ -1,0 +1,132 @@
+// Column groups linked to a binary data file or a table file: a group start
+// that keeps the file's path, one linked column per variable (or per
+// column of the file's table) bound to it and holding its values, and the
+// group's end. The columns are made, not put into a table.
+#include <filesystem>
+
+#include "app/Model/Columns/KRDataColumnCollapser.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinDate.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
+#include "app/Model/Columns/GroupFromFile/KRDataColumnQXBinText.h"
+#include "app/Model/DataTable/Import/KRTableImporter.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/VariableClasses/VQVariableStructure.h"
+
+namespace {
+
+using ColumnPtr = KRTableImporter::ColumnPtr;
+
+enum class LinkedKind { Number, Text, Date, Table, Skipped };
+
+LinkedKind kindOfType(const std::string& type, bool inBinaryFile) {
+    if (type == "Text" || type == "List of Strings") return LinkedKind::Text;
+    if (type == "Date" || type == "List of Dates") return LinkedKind::Date;
+    if (type == "Number" || type == "List of Numbers") return LinkedKind::Number;
+    if (type == "NumberList" && inBinaryFile) return LinkedKind::Number;
+    if (type == "Table" && inBinaryFile) return LinkedKind::Table;
+    return LinkedKind::Skipped;
+}
+
+// A linked column of that kind bound to the variable, holding its values;
+// none when the file has no values of that kind under the name.
+template <class T>
+ColumnPtr linked(const std::string& variable, VQDataFile& file, KRDocumentLink* document) {
+    auto column = T::createEmptyFor(document);
+    column->setColumnNamePartOfCreation(variable);
+    column->setNameRecordUndo(variable, false);
+    if (!column->readValuesFrom(file)) return nullptr;
+    return column;
+}
+
+ColumnPtr linkedColumn(LinkedKind kind, const std::string& variable, VQDataFile& file, KRDocumentLink* document) {
+    switch (kind) {
+        case LinkedKind::Number:
+            return linked<KRDataColumnQXBinNumber>(variable, file, document);
+        case LinkedKind::Text:
+            return linked<KRDataColumnQXBinText>(variable, file, document);
+        case LinkedKind::Date:
+            return linked<KRDataColumnQXBinDate>(variable, file, document);
+        default:
+            return nullptr;
+    }
+}
+
+void addTable(const VQVariableStructure& structure, const std::string& name, VQDataFile& file,
+              KRDocumentLink* document, int depth, std::vector<ColumnPtr>& out);
+
+// The columns of a table structure; a nested table becomes a nested subgroup.
+void addTableMembers(const VQVariableStructure& structure, VQDataFile& file, KRDocumentLink* document, int depth,
+                     bool nestedTables, std::vector<ColumnPtr>& out) {
+    const auto names = structure.tableNames();
+    const auto types = structure.tableTypes();
+    if (!names || !types) return;
+    for (size_t i = 0; i < names->size() && i < types->size(); ++i) {
+        if (!(*types)[i]) continue;
+        const LinkedKind kind = kindOfType((*types)[i]->type(), nestedTables);
+        if (kind == LinkedKind::Table) {
+            // Deeper than any file a program writes: the rest is left out.
+            if (depth < 16) addTable(*(*types)[i], (*names)[i], file, document, depth + 1, out);
+        } else if (ColumnPtr c = linkedColumn(kind, (*names)[i], file, document)) {
+            out.push_back(c);
+        }
+    }
+}
+
+void addTable(const VQVariableStructure& structure, const std::string& name, VQDataFile& file,
+              KRDocumentLink* document, int depth, std::vector<ColumnPtr>& out) {
+    if (!structure.isATable()) return;
+    auto group = KRDataColumnQXBinTable::createEmptyFor(document);
+    group->setNameRecordUndo(name, false);
+    group->setTableNamePartOfCreation(name);
+    group->setOpenCollapser(true);
+    out.push_back(group);
+    addTableMembers(structure, file, document, depth, true, out);
+    out.push_back(KRDataColumnCollapserClose::createEmptyFor(document));
+}
+
+ColumnPtr groupStart(const std::string& path, KRDocumentLink* document) {
+    auto start = KRDataColumnQXBinFile::createEmptyFor(document);
+    start->setNameRecordUndo(std::filesystem::path(path).stem().string(), false);
+    start->setDataFileName(path);
+    return start;
+}
+
+}  // namespace
+
+std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::getColumnsQXBin(const std::string& path,
+                                                                                        KRDocumentLink* document) {
+    auto file = openDataFile(path);
+    if (!file) return std::nullopt;
+    std::vector<ColumnPtr> out{groupStart(path, document)};
+    for (const auto& entry : file->variablesNames()) {
+        if (entry.rfind("Seq_", 0) != 0 || entry.size() <= 4) continue;
+        const std::string variable = entry.substr(4);
+        auto structure = VQVariableStructure::readVariableStructureFor(variable, *file);
+        if (!structure) continue;
+        const LinkedKind kind = kindOfType(structure->type(), true);
+        if (kind == LinkedKind::Table) addTable(*structure, variable, *file, document, 0, out);
+        else if (ColumnPtr c = linkedColumn(kind, variable, *file, document)) out.push_back(c);
+    }
+    out.push_back(KRDataColumnCollapserClose::createEmptyFor(document));
+    return out;
+}
+
+std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::getColumnsDataTable(const std::string& path,
+                                                                                            KRDocumentLink* document) {
+    auto file = openDataFile(path);
+    if (!file) return std::nullopt;
+    auto structure = VQVariableStructure::tableStructureFromName("SeqInfo_Var", *file);
+    if (!structure || !structure->isATable() || structure->tableNames().value_or(std::vector<std::string>{}).empty()) {
+        VQMessageCenter::addMessageLongVersion(
+            "The file \"" + std::filesystem::path(path).filename().string() + "\" holds no table",
+            "A table file lists its columns in a table description; this file has none that can be read.");
+        return std::nullopt;
+    }
+    std::vector<ColumnPtr> out{groupStart(path, document)};
+    addTableMembers(*structure, *file, document, 0, false, out);
+    out.push_back(KRDataColumnCollapserClose::createEmptyFor(document));
+    return out;
+}

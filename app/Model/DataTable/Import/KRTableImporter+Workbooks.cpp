@@ -1,0 +1,32 @@
+// Workbooks into the table: each sheet's column list (names from a header
+// row, types voted by the cells) through the table's insert operation.
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
+#include "app/Model/DataTable/Import/KRTableImporter.h"
+#include "app/Model/DataTable/KRColumnDescriptionList.h"
+#include "app/Foundation/XLS/KRConvertXLSDocument.h"
+
+std::optional<platform::PropertyList> KRTableImporter::workbookColumnList(const std::string& path,
+                                                                        const std::optional<std::string>& sheet) {
+    std::string why;
+    auto list = KRConvertXLSDocument(path, sheet, &why, KRDelimitedParallelReader::availableMemory());
+    if (!list) failure_ = why.empty() ? "it is no workbook that can be read" : why;
+    return list;
+}
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::importWorkbook(
+    const std::string& path, const std::optional<IndexSet>& targets, const std::optional<std::string>& sheet,
+    bool createBinaryColumns, bool selectColumns, bool recordUndo, IndexSet* written, int64_t startInserting) {
+    auto list = workbookColumnList(path, sheet);
+    if (!list) return std::nullopt;
+    auto descriptions = KRColumnDescriptionList::fromPropertyList(*list);
+    if (!descriptions) {
+        failure_ = "its sheets could not be turned into columns";
+        return std::nullopt;
+    }
+    IndexSet positions;
+    table_.insertColumnsOverwriteColumnsStartInsertingCreateBinaryColumnsColumnsWrittenSelectColumnsRecordUndo(
+        *descriptions, targets, startInserting, createBinaryColumns, &positions, selectColumns, recordUndo);
+    if (written) written->insert(written->end(), positions.begin(), positions.end());
+    return positions;
+}

@@ -1,0 +1,547 @@
+// Whole files into the table, the reader chosen by the file's ending:
+// delimited text (plain, gzip or UTF-16) and RTF text through the line
+// import, binary and MATLAB data files by variable, workbooks sheet by
+// sheet, the documents of other programs (Plot, netCDF, QIF, Cricket Graph)
+// by their readers, data objects as a group linked to them (elsewhere they
+// answer with a message saying they cannot be imported there).
+#include "app/Model/DataTable/Import/KRTableImporter.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <set>
+#include <sstream>
+
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/Model/Columns/KRDataColumnCollapser.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/DataSource/DSObject.h"
+#include "app/Model/DataTable/KRColumnDescriptionList.h"
+#include "app/Model/DataTable/Import/KRImportPortionSheet.h"
+#include "app/Model/DataTable/Import/KRProgressBarScope.h"
+#include "app/Model/DataTable/Import/KRTextLinesToColumns.h"
+#include "app/Foundation/Utilities/TextViewer/VQBigTextFile.h"
+#include "app/Foundation/Utilities/TextViewer/VQRTFText.h"
+#include "app/Foundation/Views/KRFloatingAlert.h"
+#include "app/Foundation/XLS/KRConvertXLSDocument.h"
+#include "platform/Text/AsciiCase.h"
+#include "platform/UI/Application.h"
+#include "platform/UI/OpenPanel.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+
+std::string loweredEnding(const std::string& path) {
+    std::string ending = std::filesystem::path(path).extension().string();
+    if (!ending.empty()) ending.erase(0, 1);
+    return platform::asciiLowercase(ending);
+}
+
+std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+bool isSpreadsheet(const std::string& e) { return e == "xls" || e == "xlsx" || e == "xltx" || e == "xltm"; }
+bool isBinaryData(const std::string& e) { return e == "mat" || e == "qxbin"; }
+bool isRichTextEnding(const std::string& e) { return e == "rtf" || e == "rtfd"; }
+bool isDataObject(const std::string& path, const std::string& e) {
+    if (e == "dobject") return true;
+    std::error_code ec;
+    return e.empty() && std::filesystem::is_directory(path, ec) &&
+           std::filesystem::exists(std::filesystem::path(path) / "DataObject.plist", ec);
+}
+// Kinds of files whose readers are not part of this program yet.
+bool isUnsupported(const std::string& path, const std::string& e) { return isDataObject(path, e); }
+void reportUnsupported(const std::string& path) {
+    VQMessageCenter::addMessageLongVersion(
+        "The file \"" + fileName(path) + "\" can't be imported into the table",
+        "Importing data objects into the table is not available in this version. Save the data "
+        "as delimited text to import it.");
+}
+
+std::optional<std::vector<std::string>> richTextLines(const std::string& path) {
+    std::string file = path;
+    if (std::filesystem::is_directory(path)) file = (std::filesystem::path(path) / "TXT.rtf").string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    auto text = VQRTFText::plainText(bytes.str());
+    if (!text) return std::nullopt;
+    return VQBigTextFile::splitStringIntoLines(*text);
+}
+
+// Large text files show the progress bar while they are read.
+constexpr int64_t kProgressFromBytes = 512000;
+
+int64_t fileSize(const std::string& path) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : int64_t(size);
+}
+
+}  // namespace
+
+KRTableImporter::KRTableImporter(DataDocumentTable& table) : table_(table) {}
+
+KRTableImporter::~KRTableImporter() = default;
+
+KRImportPortionSheet& KRTableImporter::portionSheet() const { return KRImportPortionSheet::portionSheetOf(table_); }
+
+bool KRTableImporter::importPortionOfBinary(const std::string& path, bool) { return portionSheet().open(path); }
+
+// ---- files by their ending -------------------------------------------------------------------
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFileOverwriteColumnsSingleSheet(
+    const std::string& path, const std::optional<IndexSet>& targets, const std::optional<std::string>& sheet) {
+    const std::string ending = loweredEnding(path);
+    failure_.clear();
+    cut_ = false;
+    if (isBinaryData(ending)) {
+        auto written = importBinaryFileOverwriteColumns(path, targets);
+        if (!written && failure_.empty()) failure_ = "it holds no number vectors this program can read";
+        return written;
+    }
+    if (isSpreadsheet(ending)) return importWorkbook(path, targets, sheet, true, false, false, nullptr);
+    if (isOtherDocument(path, ending)) {
+        const std::optional<IndexSet> overwrite = targets ? targets : std::optional<IndexSet>(IndexSet{});
+        return importOtherDocument(path, ending, overwrite, -1, false, false);
+    }
+    // A table file and a data object join the table as the Import action
+    // adds them, as a linked group after the table's columns; the targets
+    // keep their data.
+    if (ending == "qxtable") {
+        auto written = importTableFile(path, -1);
+        if (!written && failure_.empty()) failure_ = "it holds no table this program can read";
+        return written;
+    }
+    if (isDataObject(path, ending)) return importDataObject(path);
+    // No targets given means "fill the columns that are open"; an empty set
+    // given by the caller means every column is taken, so new ones are added.
+    const std::optional<IndexSet> overwrite = targets ? targets : std::optional<IndexSet>(IndexSet{});
+    std::optional<IndexSet> written;
+    if (isRichTextEnding(ending)) {
+        auto lines = richTextLines(path);
+        if (!lines) {
+            failure_ = "it is no RTF text that can be read";
+            return std::nullopt;
+        }
+        written = insertLines(*lines, true, overwrite, -1, false, false, false, nullptr);
+    } else {
+        std::string why;
+        auto source = KRImportFileLines::open(path, &why);
+        if (!source) {
+            failure_ = why;
+            return std::nullopt;
+        }
+        written = insertLinesFromSource(*source, true, overwrite, -1, false, false, false, nullptr);
+    }
+    report_.post("\"" + fileName(path) + "\"");
+    return written;
+}
+
+bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(
+    const std::string& path, const std::optional<IndexSet>& targets, int64_t startAddingColumn, bool binary,
+    IndexSet* written) {
+    const std::string ending = loweredEnding(path);
+    if (isBinaryData(ending)) {
+        auto positions = importBinaryFileOverwriteColumns(path, targets);
+        if (positions && written) written->insert(written->end(), positions->begin(), positions->end());
+        return true;
+    }
+    failure_.clear();
+    cut_ = false;
+    if (ending == "qxtable") {
+        auto positions = importTableFile(path, startAddingColumn);
+        if (positions && written) written->insert(written->end(), positions->begin(), positions->end());
+        return positions.has_value();
+    }
+    if (isSpreadsheet(ending)) {
+        // A workbook that gives nothing says why; it is no failure that opens the portion sheet.
+        IndexSet positions;
+        if (!importWorkbook(path, targets, std::nullopt, binary, true, true, &positions, startAddingColumn))
+            VQMessageCenter::addMessageLongVersion("The file \"" + fileName(path) + "\" could not be imported",
+                                                   "Nothing was read from the workbook: " + failure_ + ".");
+        if (written) written->insert(written->end(), positions.begin(), positions.end());
+        return true;
+    }
+    if (isOtherDocument(path, ending)) {
+        // A document that gives nothing says why; the portion sheet cannot read it either.
+        auto positions = importOtherDocument(path, ending, targets, startAddingColumn, true, true);
+        if (positions && written) written->insert(written->end(), positions->begin(), positions->end());
+        return true;
+    }
+    if (isDataObject(path, ending)) {
+        auto positions = importDataObject(path);
+        if (!positions)
+            VQMessageCenter::addMessageLongVersion("The file \"" + fileName(path) + "\" could not be imported",
+                                                   "It is no data object holding a table.");
+        else if (written)
+            written->insert(written->end(), positions->begin(), positions->end());
+        return true;
+    }
+    if (!isRichTextEnding(ending)) {
+        // A converter of the user's for this ending reads the file before it is taken as delimited text.
+        if (auto list = DataDocumentTable_Import::importSpecialControllerOf(table_).convertFileUsingMatch(path)) {
+            IndexSet positions;
+            table_.insertColumnsOverwriteColumnsStartInsertingCreateBinaryColumnsColumnsWrittenSelectColumnsRecordUndo(
+                *list, targets, startAddingColumn, binary, &positions, true, true);
+            if (written) written->insert(written->end(), positions.begin(), positions.end());
+            return true;
+        }
+    }
+    std::optional<IndexSet> positions;
+    KRProgressBarScope bar(fileSize(path) > kProgressFromBytes ? "Importing " + fileName(path) : "");
+    try {
+        if (isRichTextEnding(ending)) {
+            auto lines = richTextLines(path);
+            if (!lines) return false;
+            positions = insertLines(*lines, true, targets, startAddingColumn, false, true, true, bar.progress());
+        } else {
+            auto source = KRImportFileLines::open(path, &failure_);
+            if (!source) return false;
+            positions = insertLinesFromSource(*source, true, targets, startAddingColumn, false, true, true,
+                                              bar.progress());
+        }
+    } catch (const std::exception& e) {
+        if (KRDocumentLink* document = table_.document()) document->presentExceptionMessage(e, std::nullopt);
+        positions.reset();
+    }
+    report_.post("\"" + fileName(path) + "\"");
+    if (!positions) return false;
+    if (written) written->insert(written->end(), positions->begin(), positions->end());
+    return !positions->empty();
+}
+
+void KRTableImporter::importFiles(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    if (paths.size() == 1) {
+        importFileWithNameBinary(paths.front(), false);
+        return;
+    }
+    KRDocumentLink* document = table_.document();
+    if (document) document->startingAnUndoStream();
+    IndexSet remaining = table_.selectedColumnIndexes();
+    if (remaining.empty() && table_.maximumRowNumberDisplayed() == 0)
+        remaining = table_.displayedColumnIndexesExceptRowNumber();
+    const IndexSet all = importFilesOver(paths, remaining, -1);
+    table_.performDataTableSync();
+    table_.selectColumnNumbers(all);
+    if (document) document->endingAnUndoStream();
+}
+
+KRTableImporter::IndexSet KRTableImporter::importFilesOver(const std::vector<std::string>& paths, IndexSet remaining,
+                                                           int64_t start) {
+    IndexSet all;
+    for (const auto& path : paths) {
+        IndexSet written;
+        importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(
+            path, remaining.empty() ? std::nullopt : std::optional<IndexSet>(remaining), start, false, &written);
+        if (written.empty()) continue;
+        all.insert(all.end(), written.begin(), written.end());
+        std::erase_if(remaining, [&](int64_t p) { return std::find(written.begin(), written.end(), p) != written.end(); });
+        // With every target used, the next file adds its columns after this one's.
+        if (remaining.empty()) start = *std::max_element(written.begin(), written.end()) + 1;
+    }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+}
+
+void KRTableImporter::importFilesIntoGroup(const std::vector<std::string>& paths, AmbrelColumn& group) {
+    KRDocumentLink* document = table_.document();
+    if (paths.empty() || (document && document->isReadOnly())) return;
+    const int64_t first = table_.indexOfColumn(&group);
+    AmbrelColumn* end = table_.endOfGroup(&group);
+    if (first == DataDocumentTable::kNotFound || !end) return;
+    const int64_t last = table_.indexOfColumn(end);
+    IndexSet members;
+    for (int64_t p = first + 1; p < last; ++p) members.push_back(p);
+    table_.endEditing();
+    if (document) document->startingAnUndoStream();
+    importFilesOver(paths, members, members.empty() ? last : -1);
+    table_.performDataTableSync();
+    if (document) document->endingAnUndoStream();
+}
+
+void KRTableImporter::importFileWithNameBinary(const std::string& path, bool binary) {
+    KRDocumentLink* document = table_.document();
+    if (path.empty() || (document && document->isReadOnly())) return;
+    if (!table_.selectedRows().empty() && table_.maximumRowNumberDisplayed() > 0) {
+        importAllOverwriteRows(path, table_.selectedRows());
+        return;
+    }
+    if (document) document->startingAnUndoStream();
+    bool done = false;
+    try {
+        const IndexSet selected = table_.selectedColumnIndexes();
+        done = importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(
+            path, selected.empty() ? std::nullopt : std::optional<IndexSet>(selected), -1, binary, nullptr);
+    } catch (const std::exception& e) {
+        VQMessageCenter::addMessageForException("Problem importing a file", e);
+    }
+    table_.setActionName("Import File");
+    if (document) document->endingAnUndoStream();
+    // The user picks the lines to import by hand.
+    if (!done) importPortionOfBinary(path, binary);
+}
+
+// ---- menu actions -----------------------------------------------------------------------------
+
+namespace {
+
+bool readOnly(DataDocumentTable& table) {
+    KRDocumentLink* document = table.document();
+    return !document || document->isReadOnly();
+}
+
+std::shared_ptr<platform::Window> windowOf(DataDocumentTable& table) {
+    KRDocumentLink* document = table.document();
+    return document ? document->window() : nullptr;
+}
+
+std::string lowerEnding(const std::string& path) {
+    std::string ending = platform::asciiLowercase(std::filesystem::path(path).extension().string());
+    if (!ending.empty()) ending.erase(0, 1);
+    return ending;
+}
+
+}  // namespace
+
+void KRTableImporter::importFile() {
+    if (readOnly(table_)) return;
+    auto panel = platform::OpenPanel::openPanel();
+    panel->beginSheetForWindow(windowOf(table_), [&table = table_](platform::OpenPanel& chosen, int code) {
+        if (code == platform::OpenPanel::kOK && !chosen.filenames().empty())
+            KRTableImporter(table).importFileWithNameBinary(chosen.filenames().front(), false);
+    });
+}
+
+bool KRTableImporter::portionPanelShouldEnablePath(const std::string& path) {
+    // Files whose lines mean nothing as text: workbooks, documents, archives, pictures, movies.
+    static const std::set<std::string> kNotText = {"xlsx", "xls", "qxtable", "pelk", "ambrl", "ambrls",
+                                                   "nc",   "mp4", "zip",     "qxbin", "tiff", "tif",
+                                                   "gif",  "jpg", "jpeg",    "png",   "dmg"};
+    return !kNotText.contains(lowerEnding(path));
+}
+
+void KRTableImporter::importFilePortion() {
+    if (readOnly(table_)) return;
+    auto panel = platform::OpenPanel::openPanel();
+    panel->setShouldEnablePath(&KRTableImporter::portionPanelShouldEnablePath);
+    panel->beginSheetForWindow(windowOf(table_), [&table = table_](platform::OpenPanel& chosen, int code) {
+        if (code != platform::OpenPanel::kOK || chosen.filenames().empty()) return;
+        const std::string& path = chosen.filenames().front();
+        static const std::set<std::string> kRefused = {"xlsx", "xls", "qxtable", "nc", "ambrl", "ambrls"};
+        if (!kRefused.contains(lowerEnding(path))) KRTableImporter(table).importPortionOfBinary(path, false);
+    });
+}
+
+void KRTableImporter::importSpecial() {
+    if (readOnly(table_)) return;
+    if (table_.anyColumnLocked(table_.specialInputTargets())) {
+        KRFloatingAlert::createAlertWithStringForView("A column is locked", nullptr);
+        return;
+    }
+    auto panel = platform::OpenPanel::openPanel();
+    panel->setAllowsMultipleSelection(true);
+    panel->beginSheetForWindow(windowOf(table_), [&table = table_](platform::OpenPanel& chosen, int code) {
+        if (code == platform::OpenPanel::kOK && !chosen.filenames().empty())
+            DataDocumentTable_Import::importSpecialControllerOf(table).popTheQuestionWithFiles(chosen.filenames());
+    });
+}
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::importDataObject(const std::string& path) {
+    // A data object joins the table as a group linked to it, after its columns.
+    const int64_t before = table_.numberOfColumns();
+    auto object = DSObject::objectWithURL(path);
+    if (!object || !table_.addDataObject(object.get())) {
+        failure_ = "it is no data object holding a table";
+        return std::nullopt;
+    }
+    IndexSet written;
+    for (int64_t p = before; p < table_.numberOfColumns(); ++p) written.push_back(p);
+    return written;
+}
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::importTableFile(const std::string& path,
+                                                                          int64_t startAddingColumn) {
+    auto columns = getColumnsDataTable(path, table_.document());
+    if (!columns) return std::nullopt;
+    const int64_t at = startAddingColumn >= 1 ? std::min(startAddingColumn, table_.numberOfColumns())
+                                              : table_.numberOfColumns();
+    table_.insertColumObjectsAtIndex(*columns, at);
+    IndexSet written;
+    for (int64_t p = at; p < at + int64_t(columns->size()); ++p) written.push_back(p);
+    table_.performDataTableSync();
+    table_.selectColumnNumbers(written);
+    return written;
+}
+
+std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::convertFileContentToColumnsAddFileGroup(
+    const std::string& path, bool addFileGroup) {
+    KRDocumentLink* document = table_.document();
+    const std::string ending = loweredEnding(path);
+    if (ending == "qxtable") return getColumnsDataTable(path, document);
+    if (ending == "qxbin") return getColumnsQXBin(path, document);
+    std::optional<std::vector<ColumnPtr>> other;
+    if (isOtherDocument(path, ending) && !(other = otherDocumentAsColumns(path, ending))) return std::nullopt;
+    if (isUnsupported(path, ending)) {
+        reportUnsupported(path);
+        return std::nullopt;
+    }
+    std::vector<ColumnPtr> columns;
+    if (other) {
+        columns = std::move(*other);
+    } else if (isSpreadsheet(ending) || ending == "mat") {
+        auto list = isSpreadsheet(ending) ? workbookColumnList(path, std::nullopt) : getColumnsFromBinaryFile(path);
+        if (!list) return std::nullopt;
+        if (auto descriptions = KRColumnDescriptionList::fromPropertyList(*list))
+            table_.addColumnsAndHeadersToList(*descriptions, columns);
+    } else {
+        std::optional<std::vector<std::string>> lines = linesOfFile(path, ending);
+        if (!lines || lines->empty()) return std::nullopt;
+        columns = columnsOfTextFile(*lines, path, document);
+        if (columns.empty()) return std::nullopt;
+    }
+    if (addFileGroup && !columns.empty()) {
+        auto open = KRDataColumnCollapserOpen::createEmptyFor(document);
+        open->setNameRecordUndo(std::filesystem::path(path).stem().string(), false);
+        columns.insert(columns.begin(), open);
+        columns.push_back(KRDataColumnCollapserClose::createEmptyFor(document));
+    }
+    return columns;
+}
+
+std::optional<std::vector<std::string>> KRTableImporter::linesOfFile(const std::string& path,
+                                                                     const std::string& ending) {
+    if (isRichTextEnding(ending)) return richTextLines(path);
+    auto source = KRImportFileLines::open(path);
+    if (!source) return std::nullopt;
+    std::vector<std::string> lines;
+    std::string line;
+    while (source->nextLine(line)) lines.push_back(line);
+    return lines;
+}
+
+// ---- a file over rows ------------------------------------------------------------------------
+
+std::vector<KRTableImporter::ColumnPtr> KRTableImporter::columnsOfFile(const std::string& path,
+                                                                       const std::string& ending) {
+    if (isBinaryData(ending)) return columnsOfDataFile(path);
+    std::optional<std::vector<std::string>> lines = linesOfFile(path, ending);
+    if (!lines || lines->empty()) return {};
+    return columnsOfLines(*lines, nullptr);
+}
+
+std::vector<KRTableImporter::ColumnPtr> KRTableImporter::columnsOfLines(std::vector<std::string>& lines,
+                                                                        VQProgress* progress) {
+    auto converted = KRTextLinesToColumns::convertLinesToColumns(lines, progress);
+    if (!converted) return {};
+    std::vector<ColumnPtr> columns;
+    for (const auto& c : *converted)
+        if (auto column = AmbrelColumn::createNonGraphicalCopyColumnForDocument(c.copyDictionary(), nullptr))
+            columns.push_back(column);
+    return columns;
+}
+
+bool KRTableImporter::importAllOverwriteRows(const std::string& path, const IndexSet& rows) {
+    const std::string ending = loweredEnding(path);
+    if (ending == "qxtable") return false;
+    if (isOtherDocument(path, ending)) {
+        auto columns = otherDocumentAsColumns(path, ending);
+        return !columns || columns->empty() || overwriteRowsWithColumns(rows, *columns);
+    }
+    if (isUnsupported(path, ending)) {
+        reportUnsupported(path);
+        return true;
+    }
+    if (isSpreadsheet(ending)) {
+        // The sheets' columns only carry their values to the rows.
+        auto list = workbookColumnList(path, std::nullopt);
+        auto descriptions = list ? KRColumnDescriptionList::fromPropertyList(*list) : std::nullopt;
+        auto flat = descriptions ? descriptions->flattened() : std::nullopt;
+        if (!flat) return true;
+        std::vector<ColumnPtr> columns;
+        table_.addColumnsAndHeadersToList(KRColumnDescriptionList::flat(std::move(*flat)), columns);
+        return columns.empty() || overwriteRowsWithColumns(rows, columns);
+    }
+    if (!isRichTextEnding(ending))
+        if (auto list = DataDocumentTable_Import::importSpecialControllerOf(table_).convertFileUsingMatch(path)) {
+            std::vector<ColumnPtr> columns;
+            table_.addColumnsAndHeadersToList(*list, columns);
+            return columns.empty() || overwriteRowsWithColumns(rows, columns);
+        }
+    const std::vector<ColumnPtr> columns = columnsOfFile(path, ending);
+    if (columns.empty()) return false;
+    return overwriteRowsWithColumns(rows, columns);
+}
+
+bool KRTableImporter::overwriteRowsWithColumns(const IndexSet& rows, const std::vector<ColumnPtr>& columns) {
+    // The targets: the selected columns, else the shown ones, one per new column.
+    IndexSet positions = table_.selectedColumnIndexes();
+    if (positions.empty()) positions = table_.displayedColumnIndexesExceptRowNumber();
+    std::vector<AmbrelColumn*> targets;
+    for (int64_t p : positions)
+        if (AmbrelColumn* c = table_.columnNumber(p); c && !c->isRowNumberColumn() && targets.size() < columns.size())
+            targets.push_back(c);
+    return performOverwriteRowsOverwriteColumnsWithColumns(rows, targets, columns).has_value();
+}
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::performOverwriteRowsOverwriteColumnsWithColumns(
+    const IndexSet& givenRows, const std::vector<AmbrelColumn*>& targets, const std::vector<ColumnPtr>& columns) {
+    if (targets.size() != columns.size()) {
+        VQMessageCenter::addMessageLongVersion(
+            "Addition Failed", "Need to have the exact same number of columns (" + std::to_string(columns.size()) + ").");
+        return std::nullopt;
+    }
+    KRDocumentLink* document = table_.document();
+    if (document) document->startingAnUndoStream();
+    IndexSet positions;
+    for (AmbrelColumn* c : targets) positions.push_back(table_.indexOfColumn(c));
+    int64_t n = 0;
+    for (const auto& c : columns) n = std::max(n, c->howManyEntries());
+    IndexSet rows = givenRows;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    table_.removeRowNumbersFromColumns(rows, positions);
+    if (int64_t(rows.size()) > n) {
+        rows.resize(size_t(n));
+    } else {
+        rows.reserve(size_t(n));
+        for (int64_t next = rows.empty() ? 0 : rows.back() + 1; int64_t(rows.size()) < n; ++next) rows.push_back(next);
+    }
+    std::vector<AmbrelColumn*> changed;
+    for (size_t i = 0; i < targets.size() && !rows.empty(); ++i) {
+        AmbrelColumn* target = targets[i];
+        AmbrelColumn& fresh = *columns[i];
+        if (!target->canBeModified() || target->isRowNumberColumn()) continue;
+        if (target->className() == fresh.className() && !fresh.className().empty()) {
+            target->addRowIndicesWithRowsOf(rows, fresh);
+        } else {
+            AmbrelColumn::Strings texts = fresh.losslessStringVersionForRows().value_or(fresh.stringList());
+            texts.resize(rows.size());
+            target->addRowIndicesWithStrings(rows, texts);
+        }
+        target->updateSerialNumber();
+        changed.push_back(target);
+    }
+    if (!rows.empty() && KRIsContiguous(rows)) {
+        // A run of rows (an append of millions) is kept by its ends, not row by row.
+        table_.registerUndo([first = rows.front(), count = rows.size(), positions](DataDocumentTable& t) {
+            IndexSet run(count);
+            std::iota(run.begin(), run.end(), first);
+            t.removeRowNumbersFromColumns(run, positions);
+        });
+    } else if (!rows.empty()) {
+        table_.registerUndo([rows, positions](DataDocumentTable& t) { t.removeRowNumbersFromColumns(rows, positions); });
+    }
+    table_.updateColumnExpressions();
+    table_.recomputeNumberOfRows();
+    table_.syncDataTable();
+    table_.columnsChanged(changed);
+    if (document) {
+        document->updateGraphicWhenPossible();
+        document->endingAnUndoStream();
+    }
+    return rows;
+}

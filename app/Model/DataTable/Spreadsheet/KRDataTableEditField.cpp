@@ -1,0 +1,27 @@
+#include "app/Model/DataTable/Spreadsheet/KRDataTableEditField.h"
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+
+bool KRDataTableEditField::doCommandBySelector(const std::string& command) {
+    if (command == "cancelOperation:") {
+        // Giving up the focus ends the edit, and its end takes this field
+        // out of its view: held until the command is done.
+        const std::shared_ptr<platform::View> keep = superview() ? superview()->sharedSubview(this) : nullptr;
+        if (auto w = window()) w->makeFirstResponder(nullptr);
+        if (isEditing()) endEditing();
+        return true;
+    }
+    if (command != "insertTab:" && command != "insertBacktab:" && command != "insertNewline:") return false;
+    KRDataTableEditHost* host = nullptr;
+    for (platform::View* v = superview(); v && !host; v = v->superview()) host = dynamic_cast<KRDataTableEditHost*>(v);
+    if (!host) return true;
+    if (command == "insertTab:") host->handleTab();
+    else if (command == "insertBacktab:") host->handleBackTab();
+    else host->handleNewLine();
+    return true;
+}
+
+void KRDataTableEditField::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
+    context.setFillColor({1, 1, 1, 1});
+    context.fillRect(bounds());
+}

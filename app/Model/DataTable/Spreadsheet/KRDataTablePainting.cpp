@@ -1,0 +1,62 @@
+#include "app/Model/DataTable/Spreadsheet/KRDataTablePainting.h"
+
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+
+#include "platform/UI/Geometry.h"
+
+namespace spreadsheet_paint {
+
+void paintRowStripes(platform::GraphicsContext& context, const std::vector<platform::GraphicsRect>& parts,
+                     double h) {
+    const auto k = int32_t(std::size(kRowColors));
+    for (const platform::GraphicsRect& part : parts) {
+        const auto r0 = int32_t(std::floor(part.y / h)), r1 = int32_t(std::floor((part.y + part.height) / h));
+        for (int32_t r = r0; r <= r1; ++r) {
+            const platform::GraphicsRect band = platform::intersectionRect({part.x, r * h, part.width, h}, part);
+            if (band.height == 0) continue;
+            context.setFillColor(kRowColors[size_t(((r % k) + k) % k)]);
+            context.fillRect(band);
+        }
+    }
+}
+
+void showTextFlipped(platform::GraphicsContext& context, const std::string& text, const platform::GraphicsFont& font,
+                     platform::GraphicsPoint baseline) {
+    context.saveGState();
+    context.translateCTM(baseline.x, baseline.y);
+    context.scaleCTM(1, -1);
+    context.showText(text, font, {0, 0});
+    context.restoreGState();
+}
+
+void TextRuns::add(const platform::GraphicsFont::Ptr& font, const platform::GraphicsColor& color,
+                   const std::string& text, platform::GraphicsPoint baseline) {
+    if (!font || text.empty()) return;
+    Run* run = nullptr;
+    for (Run& r : runs_)
+        if (r.font == font && r.color == color) run = &r;
+    if (!run) run = &runs_.emplace_back(Run{font, color, {}, {}});
+    // Drawn under a local flip, which turns the y.
+    run->items.push_back({run->bytes.size(), text.size(), {baseline.x, -baseline.y}});
+    run->bytes += text;
+}
+
+void TextRuns::draw(platform::GraphicsContext& context) const {
+    if (runs_.empty()) return;
+    context.saveGState();
+    context.scaleCTM(1, -1);
+    for (const Run& run : runs_) {
+        context.setFillColor(run.color);
+        context.showTextRun(run.bytes, run.items, *run.font);
+    }
+    context.restoreGState();
+}
+
+void strokeLine(platform::GraphicsContext& context, double x0, double y0, double x1, double y1) {
+    const platform::GraphicsPoint points[] = {{x0, y0}, {x1, y1}};
+    context.strokeLineSegments(points, 2);
+}
+
+}  // namespace spreadsheet_paint

@@ -1,0 +1,20 @@
+#pragma once
+// The cell-based data table of the data-object window, the freehand and the
+// pivot commands (and the place a table import inserts into): the drawing
+// additions, keys and edit routing of the view-based table, cells edited
+// through the window's field editor, and group separators dashed by their
+// nesting depth.
+#include "app/Model/DataTable/TableViews/KRDecoratedTableView.h"
+
+class KRDataTableView : public KRDecoratedTableView {
+public:
+    using KRDecoratedTableView::KRDecoratedTableView;
+
+    void awakeFromNib();
+    bool currentlyEditing() const { return editedColumn() >= 0; }
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
+
+protected:
+    void startEditing(int column, int64_t row, bool select) override { startFieldEditorEditing(column, row, select); }
+};
+

@@ -1,0 +1,327 @@
+// The row of a variable in the document's list, as a headless model: the
+// name field, the red dot of an invalid variable, the lock and its icon, the
+// comment note with its button and window, the gear menu with the client
+// and supplier lists, the editing registration and the ordering by list
+// position.
+#include <algorithm>
+#include <functional>
+
+#include "app/Model/Variables/KRVariable.h"
+#include "app/Foundation/Views/KRFloatingAlert.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/Text/AsciiCase.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+void bareReport() { VQMessageCenter::addMessage(std::nullopt); }
+
+constexpr double kNoteSpace = 30;
+constexpr const char* kHelpAddress = "https://help.ambrel.app/kb/";
+
+}  // namespace
+
+void KRVariable::showLockedAlert(const platform::View* view) {
+    KRFloatingAlert::createAlertWithStringForViewWidth("Locked", view, 70);
+}
+
+// ---- the row -------------------------------------------------------------------------------
+
+void KRVariable::containingView() {
+    if (row_) return;
+    row_ = std::make_unique<Row>();
+    row_->view = std::make_shared<platform::View>();
+    row_->view->setFrameSize(282, 28);
+    setNameFieldControl(std::make_shared<platform::TextField>());
+    row_->disclosureOpen = viewIsOpen_;
+    lockIconShown_ = thisVariableIsLocked_;
+    if (commentForComputation_ && !commentForComputation_->empty() && !commentButton_) createNoteButton();
+    updateDotView();
+}
+
+void KRVariable::setRowForTesting(bool withDisclosure) {
+    containingView();
+    row_->hasDisclosure = withDisclosure;
+    row_->disclosureOpen = viewIsOpen_;
+}
+
+void KRVariable::setNameFieldControl(const std::shared_ptr<platform::TextField>& field) {
+    nameField_ = field;
+    if (!field) return;
+    field->setStringValue(nameOfVariable_);
+    field->setDelegate(this);
+    field->setTarget(this);
+    field->setAction("nameChanged:");
+}
+
+void KRVariable::moveUIFrom(KRDependencyBase* other) {
+    auto* from = dynamic_cast<KRVariable*>(other);
+    if (!from) {
+        VQMessageCenter::seriousErrorMessage("Wrong type - " + description());
+        return;
+    }
+    if (from == this || !from->row_) return;
+    row_ = std::move(from->row_);
+    std::shared_ptr<platform::TextField> field = std::move(from->nameField_);
+    from->commentButton_.reset();
+    from->dotShown_ = from->lockIconShown_ = false;
+    from->emptySpaceOnRight_ = 0;
+    setNameFieldControl(field);
+    if (row_->hasDisclosure) row_->disclosureOpen = viewIsOpen_;
+    lockIconShown_ = thisVariableIsLocked_;
+    if (commentForComputation_ && !commentForComputation_->empty() && !commentButton_) createNoteButton();
+    updateDotView();
+}
+
+void KRVariable::disconnectUI() {
+    if (row_ && row_->hasDisclosure) viewIsOpen_ = row_->disclosureOpen;
+    if (nameField_) {
+        if (nameField_->target() == this) nameField_->setTarget(nullptr);
+        if (nameField_->delegate() == this) nameField_->setDelegate(nullptr);
+    }
+    if (commentButton_ && commentButton_->target() == this) commentButton_->setTarget(nullptr);
+    row_.reset();
+    nameField_.reset();
+    commentButton_.reset();
+    emptySpaceOnRight_ = 0;
+    dotShown_ = lockIconShown_ = false;
+}
+
+void KRVariable::clearView() {
+    if (row_) disconnectUI();
+}
+
+bool KRVariable::isOpen() const {
+    if (!row_) return viewIsOpen_;
+    if (!row_->hasDisclosure) return false;
+    if (row_->disclosureOpen != viewIsOpen_) bareReport();
+    return row_->disclosureOpen;
+}
+
+void KRVariable::setOpen(bool open) {
+    viewIsOpen_ = open;
+    if (row_ && row_->hasDisclosure && row_->disclosureOpen != open) row_->disclosureOpen = open;
+}
+
+void KRVariable::updateDotView() { dotShown_ = row_ && !isValid(); }
+
+void KRVariable::mouseDownInImageView() {
+    if (isValid()) return;
+    if (std::optional<std::string> reason = whyIsThisInvalid()) {
+        KRFloatingAlert::createAlertWithStringForView(*reason, row_ ? row_->view.get() : nullptr);
+        return;
+    }
+    VQMessageCenter::addMessage("Didn't figure out why the variable was invalid (" + description() + ").");
+}
+
+// ---- lock ----------------------------------------------------------------------------------
+
+void KRVariable::lockVariable() {
+    if (thisVariableIsLocked_) {
+        bareReport();
+        return;
+    }
+    thisVariableIsLocked_ = true;
+    insideUndoStream([&] { recordUndoWithSelectorArgument("setLockVariable:", platform::PropertyList::boolean(false)); });
+    lockIconShown_ = row_ != nullptr;
+}
+
+void KRVariable::unlockVariable() {
+    if (!thisVariableIsLocked_) {
+        bareReport();
+        return;
+    }
+    insideUndoStream([&] { recordUndoWithSelectorArgument("setLockVariable:", platform::PropertyList::boolean(true)); });
+    thisVariableIsLocked_ = false;
+    lockIconShown_ = false;
+}
+
+void KRVariable::setLockVariable(bool locked) {
+    recordUndoWithSelectorArgument("setLockVariable:", platform::PropertyList::boolean(thisVariableIsLocked_));
+    thisVariableIsLocked_ = locked;
+    lockIconShown_ = locked && row_;
+}
+
+// ---- comment note ----------------------------------------------------------------------------
+
+void KRVariable::addNote() {
+    createNoteButton();
+    toggleNodePopUp();
+}
+
+void KRVariable::createNoteButton() {
+    if (commentButton_) {
+        bareReport();
+        return;
+    }
+    emptySpaceOnRight_ = kNoteSpace;
+    commentButton_ = std::make_shared<platform::Button>();
+    commentButton_->setFrameSize(21, 18);
+    commentButton_->setTitle("MBCommentOff");
+    commentButton_->setTarget(this);
+    commentButton_->setAction("toggleNodePopUp:");
+}
+
+void KRVariable::toggleNodePopUp() {
+    if (MBCommentController::toggleForOwner(controllerForComment_, this, commentButton_.get()) && commentButton_)
+        commentButton_->setTitle("MBCommentOn");
+}
+
+void KRVariable::removeNote() {
+    commentForComputation_.reset();
+    if (commentButton_ && commentButton_->target() == this) commentButton_->setTarget(nullptr);
+    commentButton_.reset();
+    emptySpaceOnRight_ = 0;
+}
+
+void KRVariable::setNewCommentString(const std::string& text) {
+    if (text == commentForPopupWindow()) return;
+    insideUndoStream([&] {
+        recordUndoFor(*this, "changeCommentStringWithUndo:", platform::PropertyList::string(commentForPopupWindow()));
+        commentForComputation_ = text;
+    });
+    if (text.empty()) removeNote();
+}
+
+void KRVariable::changeCommentStringWithUndo(const std::string& text) {
+    recordUndoFor(*this, "changeCommentStringWithUndo:", platform::PropertyList::string(commentForPopupWindow()));
+    commentForComputation_ = text;
+    if (commentWindowOpen()) return;
+    if (text.empty())
+        removeNote();
+    else if (!commentButton_)
+        createNoteButton();
+}
+
+void KRVariable::commentWindowClosed() {
+    // The window telling may go now: it uses nothing of itself afterwards.
+    controllerForComment_.reset();
+    if (commentForComputation_ && !commentForComputation_->empty()) {
+        if (commentButton_) commentButton_->setTitle("MBCommentOff");
+        return;
+    }
+    removeNote();
+}
+
+// ---- gear menu and ordering ----------------------------------------------------------------
+
+std::shared_ptr<platform::Menu> KRVariable::gearMenuFor() {
+    auto menu = std::make_shared<platform::Menu>();
+    addClientSupplierMenus(*menu);
+    return menu;
+}
+
+void KRVariable::addClientSupplierMenus(platform::Menu& menu) {
+    if (menu.numberOfItems() == 0 || !menu.items().back()->isSeparator())
+        menu.addItem(platform::MenuItem::separatorItem());
+    // "Suppliers" only when the variable reads from something; "Clients" always.
+    if (!supplierTracker().computeList().empty()) {
+        auto item = platform::MenuItem::create("Suppliers");
+        supplierTracker().connectToMenuItemTrackerType(*item, KRDependencyTracker::kVariableList);
+        menu.addItem(item);
+    }
+    auto item = platform::MenuItem::create("Clients");
+    clientTracker().connectToMenuItemTrackerType(*item, KRDependencyTracker::kVariableList);
+    menu.addItem(item);
+    menu.addItem(platform::MenuItem::separatorItem());
+    auto lock = platform::MenuItem::create(thisVariableIsLocked_ ? "Unlock Variable" : "Lock Variable");
+    lock->setTarget(this);
+    lock->setAction(thisVariableIsLocked_ ? "unlockVariable:" : "lockVariable:");
+    menu.addItem(lock);
+    if (!(commentForComputation_ && !commentForComputation_->empty()) && !commentButton_) {
+        auto note = platform::MenuItem::create("Add Note");
+        note->setTarget(this);
+        note->setAction("addNote:");
+        menu.addItem(note);
+    }
+    auto help = platform::MenuItem::create("Help");
+    help->setRepresentedObject(helpPage());
+    menu.addItem(help);
+}
+
+std::string KRVariable::helpPage() const {
+    std::string kind = type();
+    for (char& c : kind) c = c == ' ' ? '-' : platform::asciiLower(c);
+    return std::string(kHelpAddress) + "variable-" + kind;
+}
+
+int64_t KRVariable::trackedOrder() {
+    KRDocumentLink* doc = document();
+    if (!doc) return INT64_MAX;
+    std::vector<KRVariableLink*> list = doc->definedObjects();
+    auto at = std::find(list.begin(), list.end(), this);
+    return at == list.end() ? INT64_MAX : at - list.begin();
+}
+
+bool KRVariable::trackedIsAnimation() {
+    KRDocumentLink* doc = document();
+    return doc && doc->animationController() == this;
+}
+
+int KRVariable::compareLocationInList(const KRVariable* other) {
+    KRDocumentLink* doc = document();
+    if (!doc) return 1;
+    std::vector<KRVariableLink*> list = doc->definedObjects();
+    auto mine = std::find(list.begin(), list.end(), this);
+    if (mine == list.end()) return 1;
+    auto theirs = std::find(list.begin(), list.end(), other);
+    return mine < theirs ? -1 : 1;
+}
+
+// ---- editing registration ------------------------------------------------------------------
+
+void KRVariable::beginEditingRegistration(bool fromNameField) {
+    if (haveStartedEditing_) {
+        VQMessageCenter::seriousErrorMessage(fromNameField ? "Variable - Why"
+                                                           : "Variable - Coming from an unexpected source");
+        return;
+    }
+    if (KRDocumentLink* doc = document()) doc->objectDidBeginEditing(*this);
+    haveStartedEditing_ = true;
+}
+
+void KRVariable::endEditingRegistration() {
+    if (!haveStartedEditing_) return;
+    haveStartedEditing_ = false;
+    if (KRDocumentLink* doc = document()) doc->objectDidEndEditing(*this);
+}
+
+void KRVariable::controlTextDidBeginEditing(platform::TextField& field) {
+    beginEditingRegistration(&field == nameField_.get());
+}
+
+void KRVariable::controlTextDidChange(platform::TextField& field) {
+    if (!haveStartedEditing_) beginEditingRegistration(&field == nameField_.get());
+    field.setTextColor(platform::TextColor::controlText());
+}
+
+void KRVariable::controlTextDidEndEditing(platform::TextField& field) { endEditingRegistration(); }
+
+bool KRVariable::commitEditing() {
+    if (nameField_) nameChanged(*nameField_);
+    endEditingRegistration();
+    return true;
+}
+
+void KRVariable::discardEditing() { endEditingRegistration(); }
+
+// ---- continuous controls -------------------------------------------------------------------
+
+void KRVariable::scheduleMouseRelease(std::function<void()> released) {
+    if (haveAddedCallback_) return;
+    haveAddedCallback_ = true;
+    std::weak_ptr<KRDependencyBase> self = weak_from_this();
+    platform::RunLoop::main().performAfterDelay(
+        [self, this, released = std::move(released)] {
+            auto keep = self.lock();
+            if (!keep) return;
+            haveAddedCallback_ = false;
+            released();
+        },
+        platform::RunLoop::Clock::duration::zero(), this);
+}
+
+void KRVariable::cancelPendingMouseRelease() {
+    if (!haveAddedCallback_) return;
+    platform::RunLoop::main().cancelPrevious(this);
+    haveAddedCallback_ = false;
+}

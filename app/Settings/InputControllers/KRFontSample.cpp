@@ -1,0 +1,96 @@
+#include "app/Settings/InputControllers/KRFontSample.h"
+
+#include "shared/Quartz/VQDrawingGeometry.h"
+
+namespace {
+platform::GraphicsFont::Ptr fallbackForClick() { return platform::GraphicsFont::named("Helvetica", 12); }
+platform::GraphicsFont::Ptr fallbackForChange() {
+    auto f = platform::GraphicsFont::userFont(11);
+    auto bold = f ? f->convertTraits(true, false) : nullptr;
+    return bold ? bold : f;
+}
+}  // namespace
+
+std::string KRFontSample::textForFont(const platform::GraphicsFont& font) {
+    return font.familyName() + " - " + VQDrawingNumber(font.pointSize()) + " pts";
+}
+
+void KRFontSample::setCurrentFont(const platform::GraphicsFont::Ptr& font) {
+    if (!font) return;
+    currentFont_ = font;
+    text_ = textForFont(*font);
+}
+
+void KRFontSample::changeFont(const platform::GraphicsFont::Ptr& converted) {
+    if (!currentFont_) setCurrentFont(fallbackForChange());
+    setCurrentFont(converted);
+    sendAction();
+}
+
+void KRFontSample::fontPanelClosed() {
+    if (!listeningToFontPanel_) return;
+    listeningToFontPanel_ = false;
+    if (imFirstResponder_) {
+        if (auto w = window()) w->makeFirstResponder(nullptr);
+        resignFirstResponder();
+    }
+}
+
+bool KRFontSample::becomeFirstResponder() {
+    imFirstResponder_ = true;
+    return true;
+}
+
+bool KRFontSample::resignFirstResponder() {
+    listeningToFontPanel_ = false;
+    return true;
+}
+
+void KRFontSample::tieToFontPanel() {
+    if (auto w = window()) w->makeFirstResponder(this);
+    becomeFirstResponder();
+    if (!listeningToFontPanel_) listeningToFontPanel_ = true;
+    if (delegate_) delegate_->fontSelectorSelected(*this);
+}
+
+void KRFontViewSelector::mouseDown(int) {
+    if (!currentFont_) setCurrentFont(fallbackForClick());
+    tieToFontPanel();
+}
+
+bool KRFontViewSelector::becomeFirstResponder() {
+    KRFontSample::becomeFirstResponder();
+    showsBold_ = true;
+    return true;
+}
+
+bool KRFontViewSelector::resignFirstResponder() {
+    KRFontSample::resignFirstResponder();
+    imFirstResponder_ = false;
+    showsBold_ = false;
+    return true;
+}
+
+void KRFontButtonSelector::mouseDown(int clickCount) {
+    if (clickCount > 1) return;
+    if (!currentFont_) setCurrentFont(fallbackForClick());
+    if (listeningToFontPanel_) {
+        // A second click unties the panel without the state change of resigning.
+        imFirstResponder_ = false;
+        listeningToFontPanel_ = false;
+        if (auto w = window()) w->makeFirstResponder(nullptr);
+    } else {
+        tieToFontPanel();
+    }
+    ++baseClicks_;
+    state_ = !state_;
+}
+
+bool KRFontButtonSelector::resignFirstResponder() {
+    KRFontSample::resignFirstResponder();
+    if (imFirstResponder_) {
+        imFirstResponder_ = false;
+        state_ = false;
+    }
+    return true;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// A setting that is a function of one variable written as an expression
+// (the formula of a function command, or a mask condition such as v!=0).
+// The variable is x unless the owner names another. Every other name must
+// be a numeric variable of the document or a name the owner supplies; the
+// owner reads the formula with all those names replaced by their values, so
+// only the variable is left to evaluate. Edits are "Function Change".
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Settings/InputControllers/KRInputController.h"
+#include "app/Settings/InputControllers/KRInputSupport.h"
+#include "platform/UI/TextField.h"
+
+class KRFunctionInputController : public KRInputController, public platform::TextFieldDelegate {
+public:
+    static constexpr size_t kMaxCharacters = 10000;
+
+    explicit KRFunctionInputController(const std::string& text = {});
+    ~KRFunctionInputController() override;
+    std::string className() const override { return "KRFunctionInputController"; }
+
+    // The formula with every name but the variable replaced; none when not valid.
+    VQExpression::Ptr expression();
+    void setUnknownVariable(const std::optional<std::string>& name);
+    const std::string& variable() const { return unknown_ ? *unknown_ : kDefaultVariable; }
+    const std::string& stringInField() const { return stringInField_; }
+    bool fieldInvalid() const { return fieldInvalid_; }
+
+    void setStringValueRecordUndo(const std::string& text, bool recordUndo);
+    void setStringValue(const std::string& text) { setStringValueRecordUndo(text, true); }
+    void updateExpressions();
+    platform::PropertyList propertyList(const platform::PropertyList& context) override { return platform::PropertyList::string(stringInField_); }
+    // Stored and shown only: the parse follows establishDependencyConnections.
+    void setFromPropertyList(const platform::PropertyList& value) override;
+
+    // Controls.
+    void setField(const std::shared_ptr<platform::TextField>& field);
+    void connectField(const std::shared_ptr<platform::TextField>& field);
+    void connectToMiniField(const std::shared_ptr<platform::TextField>& field);
+    void selectText();
+    void disconnectUI() override;
+    void moveUIFrom(KRDependencyBase* other) override;
+    void setDocument(KRDocumentLink* document) override;
+    bool hasConnectedUI() const override { return field_ != nullptr; }
+    std::shared_ptr<platform::Window> window() const { return field_ ? field_->window() : nullptr; }
+    const std::shared_ptr<platform::TextField>& field() const { return field_; }
+
+    // Editing.
+    void fieldChanged(platform::TextField& sender);
+    void presentErrorIfNeeded(const std::string& text, const platform::View* view);
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    void controlTextDidBeginEditing(platform::TextField& field) override;
+    void controlTextDidChange(platform::TextField& field) override;
+    void controlTextDidEndEditing(platform::TextField& field) override;
+    bool commitEditing() override;
+    void abortAllEditing() override;
+
+    void establishDependencyConnections() override;
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    void parametersAddedOrRemoved() override;
+    void updateViewIfNeeded() override;
+
+    // Answered for a function input that owns another: nothing is supplied.
+    bool answers(KROwnerQuestion question) const override;
+    bool functionInputAllowVariable(KRFunctionInputController&, const std::string&) override { return false; }
+    std::optional<double> functionInputValueFor(KRFunctionInputController&, const std::string&) override;
+    bool answersOperation(const std::string& operation) const override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
+
+private:
+    static const std::string kDefaultVariable;
+    void recomputeExpressionToReturn();
+    void updateValidity();
+    std::optional<double> valueOfName(const std::string& name, bool needValue);
+    void takeControl(platform::TextField& field);
+    void release(std::shared_ptr<platform::TextField>& field);
+    platform::TextField* miniField() const { return miniField_.lock().get(); }
+
+    std::shared_ptr<platform::TextField> field_;
+    std::weak_ptr<platform::TextField> miniField_;
+    std::optional<std::string> unknown_;
+    std::string stringInField_;
+    VQExpression::Ptr expressionFromString_;
+    VQExpression::Ptr expressionToReturn_;
+    bool expressionUpToDate_ = false;
+    bool fieldInvalid_ = false;
+    KRDocumentLink* viewListener_ = nullptr;
+};

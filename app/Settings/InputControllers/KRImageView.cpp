@@ -1,0 +1,89 @@
+#include "app/Settings/InputControllers/KRImageView.h"
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsPDFDocument.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "platform/ImageIO/ImageIO.h"
+#include "platform/Pasteboard/Pasteboard.h"
+
+void KRImageView::paste() {
+    if (KRImageViewTarget* t = imageTarget()) t->setGraphicFromClipboardRecordUndo(true);
+}
+
+void KRImageView::copy() {
+    if (KRImageViewTarget* t = imageTarget()) t->copyFigure();
+}
+
+void KRImageView::keyDown(const platform::Event& event) {
+    if (event.keyCode != kDeleteKey && event.keyCode != kForwardDeleteKey) return;
+    if (KRImageViewTarget* t = imageTarget()) t->deleteImage(*this);
+}
+
+void KRImageView::mouseDown(const platform::Event& event) {
+    if (!image_) return;
+    KRImageViewTarget* t = imageTarget();
+    if (!t) return;
+    if (event.clickCount == 1) t->mouseDownInImageView(*this, event);
+    else if (event.clickCount == 2) t->doubleClickInImageView(*this);
+}
+
+std::string KRImageView::toolTip() {
+    KRImageViewTarget* t = imageTarget();
+    std::optional<std::string> answer = t ? t->toolTipForView(*this) : std::nullopt;
+    return answer ? *answer : toolTip_;
+}
+
+std::shared_ptr<const KRShownImage> KRImageView::imageFromPasteboard(const platform::Pasteboard& pasteboard) {
+    for (const char* type : {kPDFType, kTIFFType, kPNGType}) {
+        std::optional<std::vector<uint8_t>> data = pasteboard.dataForType(type);
+        if (!data) continue;
+        auto image = std::make_shared<KRShownImage>();
+        if (type == kPDFType) {
+            image->pdf = platform::GraphicsPDFDocument::fromData(*data);
+            if (!image->pdf) return nullptr;
+            const platform::GraphicsRect page = image->pdf->pageBounds(0);
+            image->size = _Point2D{page.width, page.height};
+        } else {
+            image->bitmap = platform::ImageIO::decode(*data);
+            if (!image->bitmap) return nullptr;
+            image->size = _Point2D{image->bitmap->pointWidth(), image->bitmap->pointHeight()};
+        }
+        return image;
+    }
+    return nullptr;
+}
+
+unsigned KRImageView::draggingEntered(platform::DraggingInfo& info) {
+    if (!editable_ || !info.pasteboard) return platform::DragOperation::kNone;
+    return info.pasteboard->availableTypeFromArray({kPDFType, kTIFFType, kPNGType}) ? platform::DragOperation::kCopy
+                                                                                      : platform::DragOperation::kNone;
+}
+
+bool KRImageView::performDragOperation(platform::DraggingInfo& info) {
+    if (!editable_ || !info.pasteboard) return false;
+    std::shared_ptr<const KRShownImage> dropped = imageFromPasteboard(*info.pasteboard);
+    if (!dropped) return false;
+    image_ = std::move(dropped);
+    sendAction();
+    return true;
+}
+
+void KRImageViewBasic::setImage(std::shared_ptr<const platform::BitmapImage> image) {
+    if (image == image_) return;
+    image_ = std::move(image);
+    setNeedsDisplay();
+}
+
+void KRImageViewBasic::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) {
+    if (!image_) return;
+    const double w = image_->pointWidth(), h = image_->pointHeight();
+    context.saveGState();
+    context.setInterpolationQuality(1);
+    if (isFlipped()) {
+        // The bitmap stays upright in a flipped view.
+        context.translateCTM(0, h);
+        context.scaleCTM(1, -1);
+    }
+    context.drawImage(*image_, {0, 0, w, h});
+    context.restoreGState();
+}

@@ -1,0 +1,219 @@
+#include "app/Settings/InputControllers/KRMiniPanel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Foundation/Utilities/Dependency/KRDependencyBase.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/UI/Application.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/TokenField.h"
+#include "platform/Undo/UndoManager.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+KRMiniPanel*& shared() {
+    static KRMiniPanel* panel = nullptr;
+    return panel;
+}
+std::function<void()>& colorWellsAction() {
+    static std::function<void()> action;
+    return action;
+}
+}  // namespace
+
+// ---- The window ------------------------------------------------------------------
+
+void KRMiniPanelWindow::undo() {
+    if (delegate_) delegate_->undo();
+}
+
+void KRMiniPanelWindow::redo() {
+    if (delegate_) delegate_->redo();
+}
+
+bool KRMiniPanelWindow::validateMenuItem(const std::string& action) const {
+    return delegate_ ? delegate_->validateMenuItem(action) : true;
+}
+
+void KRMiniPanelWindow::makeFirstResponder(platform::View* view) {
+    if (dynamic_cast<platform::TextField*>(view) || dynamic_cast<platform::TokenField*>(view))
+        if (const auto& action = colorWellsAction()) action();
+    platform::Window::makeFirstResponder(view);
+}
+
+void KRMiniPanelWindow::selectKeyViewAfter(platform::View* view, int step) {
+    std::vector<KeyView> order;
+    for (const KeyView& k : keyViews_)
+        if (k.view && !k.view->isHidden()) order.push_back(k);
+    if (order.empty()) return;
+    // Reading order: rows from the top down (y grows upwards), each row from the left.
+    std::stable_sort(order.begin(), order.end(), [](const KeyView& a, const KeyView& b) {
+        return a.origin.y != b.origin.y ? a.origin.y > b.origin.y : a.origin.x < b.origin.x;
+    });
+    const int n = static_cast<int>(order.size());
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+        if (order[static_cast<size_t>(i)].view == view) at = i;
+    int next = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
+    platform::View* chosen = order[static_cast<size_t>(next)].view;
+    makeFirstResponder(chosen);
+    chosen->scrollRectToVisible(chosen->bounds());
+}
+
+// ---- The shared panel ------------------------------------------------------------
+
+KRMiniPanel::KRMiniPanel() {
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::Window::kWillCloseNotification, nullptr,
+        [this](const platform::Notification& n) { windowClosed(n); });
+}
+
+KRMiniPanel* KRMiniPanel::sharedPanel() { return shared(); }
+
+void KRMiniPanel::setDeactivateAllColorWells(std::function<void()> action) { colorWellsAction() = std::move(action); }
+
+bool KRMiniPanel::connectToInput(KRDependencyBase* target, const platform::PropertyList& argument) {
+    // Made on first use; it stays for the rest of the run.
+    if (!shared()) shared() = new KRMiniPanel;
+    return shared()->connectToInputController(target, argument);
+}
+
+void KRMiniPanel::closeMiniView() {
+    if (KRMiniPanel* panel = shared()) panel->disconnectAndClose();
+}
+
+void KRMiniPanel::closeMiniViewForWindow(const platform::Window* window) {
+    KRMiniPanel* panel = shared();
+    if (!panel || !window) return;
+    std::shared_ptr<KRDependencyBase> target = panel->currentTarget_.lock();
+    if (!target) return;
+    std::shared_ptr<platform::Window> targetWindow;
+    if (auto* t = dynamic_cast<KRMiniPanelTarget*>(target.get())) targetWindow = t->miniPanelTargetWindow();
+    if (!targetWindow)
+        if (KRDocumentLink* doc = target->document()) targetWindow = doc->window();
+    if (targetWindow.get() == window && panel->miniWindow_) panel->miniWindow_->makeFirstResponder(nullptr);
+}
+
+KRDependencyBase* KRMiniPanel::controller() const { return controller_.lock().get(); }
+KRDependencyBase* KRMiniPanel::currentTarget() const { return currentTarget_.lock().get(); }
+
+bool KRMiniPanel::connectToInputController(KRDependencyBase* target, const platform::PropertyList& argument) {
+    std::shared_ptr<KRDependencyBase> current = currentTarget_.lock();
+    if (target && target == current.get() && miniWindow_) {
+        if (currentArgument_.isNone() || argument.isNone() || currentArgument_ == argument) {
+            miniWindow_->makeKeyAndOrderFront();
+            return true;
+        }
+    }
+    auto* shownTarget = dynamic_cast<KRMiniPanelTarget*>(target);
+    if (target && !shownTarget) {
+        VQMessageCenter::seriousErrorMessage("Doesn't respond to connectToMiniView:argument:");
+        return false;
+    }
+    if (miniWindow_) miniWindow_->makeFirstResponder(nullptr);
+    if (auto* old = dynamic_cast<KRMiniPanelTarget*>(current.get())) old->disconnectFromMiniView();
+    if (viewFromTarget_) viewFromTarget_->setWindow(nullptr);
+    viewFromTarget_.reset();
+    controller_.reset();
+
+    currentTarget_ = target ? target->weak_from_this() : std::weak_ptr<KRDependencyBase>();
+    currentArgument_ = argument;
+    if (shownTarget) shownTarget->connectToMiniViewArgument(*this, argument);
+    return true;
+}
+
+void KRMiniPanel::setViewForController(std::shared_ptr<platform::View> view, KRDependencyBase* controller) {
+    createMiniWindowForView(view.get());
+    controller_ = controller ? controller->weak_from_this() : std::weak_ptr<KRDependencyBase>();
+    icon_.reset();
+    if (auto* c = dynamic_cast<KRMiniPanelController*>(controller)) {
+        icon_ = c->multiResolutionImage();
+        if (!icon_) icon_ = c->image();
+    }
+    if (viewFromTarget_ && viewFromTarget_ != view) viewFromTarget_->setWindow(nullptr);
+    if (view) view->setWindow(miniWindow_);
+    viewFromTarget_ = std::move(view);
+}
+
+void KRMiniPanel::createMiniWindowForView(const platform::View* view) {
+    const double w = view ? view->width() : 0, h = view ? view->height() : 0;
+    if (!miniWindow_) {
+        miniWindow_ = std::make_shared<KRMiniPanelWindow>(this);
+        ++windowsMade_;
+    }
+    miniWindow_->setContentSize({w + kIconStrip, h});
+    // Centred on the pointer (half the width rounded, halves away from
+    // zero), 20 points above it.
+    auto [x, y] = platform::Application::mouseLocation();
+    const double r = std::round(miniWindow_->contentSize().width / 2);
+    miniWindow_->setFrameOrigin({x - r, y + kAbovePointer});
+}
+
+void KRMiniPanel::setTitle(std::string title) {
+    if (miniWindow_) miniWindow_->setTitle(std::move(title));
+}
+
+void KRMiniPanel::close() {
+    std::shared_ptr<KRMiniPanelWindow> keep = miniWindow_;
+    if (keep) keep->close();  // the will-close notification clears the panel
+}
+
+void KRMiniPanel::clear() {
+    if (miniWindow_) miniWindow_->makeFirstResponder(nullptr);
+    if (auto* target = dynamic_cast<KRMiniPanelTarget*>(currentTarget_.lock().get())) target->disconnectFromMiniView();
+    currentTarget_.reset();
+    currentArgument_ = platform::PropertyList();
+    if (viewFromTarget_) viewFromTarget_->setWindow(nullptr);
+    viewFromTarget_.reset();
+    controller_.reset();
+    icon_.reset();
+}
+
+void KRMiniPanel::windowClosed(const platform::Notification& notification) {
+    if (!miniWindow_ || notification.object != miniWindow_.get()) return;
+    clear();
+    miniWindow_.reset();
+}
+
+void KRMiniPanel::disconnectAndClose() {
+    if (!miniWindow_) return;
+    clear();
+    std::shared_ptr<KRMiniPanelWindow> window = std::move(miniWindow_);
+    window->setDelegate(nullptr);
+    window->close();  // no longer the panel's: its notification is ignored
+}
+
+void KRMiniPanel::selectController() {
+    if (auto* c = dynamic_cast<KRMiniPanelController*>(controller()); c && c->answersSelect()) c->select();
+}
+
+platform::UndoManager* KRMiniPanel::targetUndoManager() const {
+    std::shared_ptr<KRDependencyBase> target = currentTarget_.lock();
+    KRDocumentLink* doc = target ? target->document() : nullptr;
+    return doc ? doc->undoManager() : nullptr;
+}
+
+void KRMiniPanel::undo() {
+    if (platform::UndoManager* undo = targetUndoManager()) undo->undo();
+}
+
+void KRMiniPanel::redo() {
+    if (platform::UndoManager* undo = targetUndoManager()) undo->redo();
+}
+
+bool KRMiniPanel::validateMenuItem(const std::string& action) const {
+    platform::UndoManager* undo = targetUndoManager();
+    if (action == "undo:") return undo && undo->canUndo();
+    if (action == "redo:") return undo && undo->canRedo();
+    return true;
+}
+
+void KRMiniPanel::resetForTesting() {
+    if (KRMiniPanel* panel = shared()) {
+        panel->disconnectAndClose();
+        panel->clear();  // a target shown without a window
+    }
+    colorWellsAction() = nullptr;
+    platform::Application::setMouseLocation(0, 0);
+}

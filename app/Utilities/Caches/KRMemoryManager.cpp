@@ -1,6 +1,0 @@
-#include "app/Utilities/Caches/KRMemoryManager.h"
-
-KRMemoryManager& KRMemoryManager::sharedManager() {
-    static KRMemoryManager manager;
-    return manager;
-}

@@ -1,8 +1,0 @@
-#include "app/Variables/Schemes/KRColorMap.h"
-
-#include "shared/Support/Errors/VQMessageCenter.h"
-
-KRColorRamp::Ptr KRColorMap::colorRamp() {
-    VQMessageCenter::addMessage(std::nullopt);
-    return nullptr;
-}

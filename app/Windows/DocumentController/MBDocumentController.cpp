@@ -1,0 +1,381 @@
+#include "app/Windows/DocumentController/MBDocumentController.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/Model/Columns/AmbrelColumn.h"
+#include "app/Model/DataTable/DataSource/KRDataObjectDocument.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/Import/KRTableImporter.h"
+#include "app/Model/DataTable/Spreadsheet/KRDataTable.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Document/Search/KRDocument_SearchAllFiles.h"
+#include "app/Settings/TemplateMenus/MBScriptTemplateController.h"
+#include "app/Settings/Templates/KROpenTemplateController.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/Settings/Settings.h"
+#include "platform/Text/AsciiCase.h"
+#include "platform/UI/Menu.h"
+#include "platform/Workspace/Workspace.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<MBDocumentController>& sharedSlot() {
+    static std::unique_ptr<MBDocumentController> controller;
+    return controller;
+}
+
+std::string endingOf(const std::string& path) {
+    std::string ending = fs::path(platform::asciiLowercase(path)).extension().string();
+    return ending.empty() ? ending : ending.substr(1);
+}
+
+std::optional<fs::path> supportFile(const char* name) {
+    auto folder = platform::Workspace::applicationSupportFolder();
+    if (!folder) return std::nullopt;
+    return fs::path(*folder) / "Ambrel" / name;
+}
+
+// A data file that gave nothing still opens its (empty) document, but the
+// user is told why it is empty.
+void reportFailedImport(const std::string& path) {
+    VQMessageCenter::addMessageLongVersion(
+        "Could not import the file " + fs::path(path).filename().string(),
+        "Nothing could be read from \"" + path +
+            "\": the file is missing, unreadable or holds no table this program reads. The new document is empty.");
+}
+
+}  // namespace
+
+MBDocumentController& MBDocumentController::sharedDocumentController() {
+    if (!sharedSlot()) sharedSlot() = std::make_unique<MBDocumentController>();
+    return *sharedSlot();
+}
+
+void MBDocumentController::resetForTesting() { sharedSlot().reset(); }
+
+MBDocumentController::MBDocumentController() {
+    installOpeners();
+    if (auto file = supportFile("bookmarks.plist"))
+        if (auto bookmarks = platform::PropertyListCodec::readFile(*file); bookmarks && bookmarks->isDictionary())
+            for (const auto& [path, data] : bookmarks->entries())
+                if (data.kind() == platform::PropertyList::Kind::Data)
+                    bookmarkForFiles_[path] = std::string(data.asData().begin(), data.asData().end());
+    if (auto file = supportFile("recent.plist"))
+        if (auto recent = platform::PropertyListCodec::readFile(*file); recent && recent->isArray())
+            for (const auto& entry : recent->asArray())
+                if (entry.kind() == platform::PropertyList::Kind::String && recent_.size() < kMaximumRecent)
+                    recent_.push_back(entry.asString());
+}
+
+MBDocumentController::~MBDocumentController() = default;
+
+// ---- kinds and formats ----
+
+std::optional<std::string> MBDocumentController::typeForContentsOfURL(const std::string& path) {
+    const std::string ending = endingOf(path);
+    if (ending == "ambrl" || ending == "vesk") return std::string(kPackageType);
+    if (ending == "ambrls") return std::string(kSingleFileType);
+    if (ending == "csv" || ending == "qxtable" || ending == "xls" || ending == "xlsx") return std::string(kAmbrelDocument);
+    if (ending == "ambrlticket") return std::string(kTicketType);
+    if (ending == "dobject") return std::string(kDataStoreType);
+    std::error_code ec;
+    if (fs::is_regular_file(fs::path(path) / "DataObject.plist", ec)) return std::string(kDataStoreType);
+    return std::nullopt;
+}
+
+std::string MBDocumentController::defaultType() {
+    auto value = platform::Settings::value("Default File Format");
+    const double format = value && std::holds_alternative<double>(*value) ? std::get<double>(*value) : 0;
+    return format == 1 ? kSingleFileType : kPackageType;
+}
+
+std::string MBDocumentController::displayNameForType(const std::string& type) {
+    if (type == kSingleFileType) return "Single File (.ambrls)";
+    if (type == kPackageType) return "Package (.ambrl)";
+    return type;
+}
+
+std::optional<std::string> MBDocumentController::templateFile() {
+    auto file = supportFile("New.ambrl");
+    if (!file) return std::nullopt;
+    return file->string();
+}
+
+// ---- opening ----
+
+MBDocumentController::WindowMaker& MBDocumentController::windowMaker() {
+    static WindowMaker maker;
+    return maker;
+}
+
+void MBDocumentController::setWindowMaker(WindowMaker maker) { windowMaker() = std::move(maker); }
+
+AmbrelDocument* MBDocumentController::adopt(std::unique_ptr<AmbrelDocument> document, bool display, bool newWindow) {
+    if (!document) return nullptr;
+    // Shown documents get their window; the document keeps working the same
+    // without graph views (commandLine() follows those, not the window).
+    if (display && windowMaker()) windowMaker()(*document, newWindow);
+    documents_.push_back(std::move(document));
+    current_ = documents_.back().get();
+    return current_;
+}
+
+AmbrelDocument* MBDocumentController::openThroughTheFramework(const std::string& path, std::string* error) {
+    const auto type = typeForContentsOfURL(path);
+    if (type && *type == kDataStoreType) {
+        // Opened in its own editor: no table document comes of it.
+        openDataObjectWithContentsOfURL(path, error);
+        return nullptr;
+    }
+    if (!type) {
+        if (error) *error = "The file \"" + path + "\" is not a kind of document this program opens.";
+        return nullptr;
+    }
+    AmbrelDocument* document = adopt(AmbrelDocument::openDocument(path, error), true, false);
+    if (document) noteNewRecentDocument(path);
+    return document;
+}
+
+AmbrelDocument* MBDocumentController::openDocumentWithContentsOfURL(const std::string& path, bool display,
+                                                                   std::string* error) {
+    const std::string ending = endingOf(path);
+    if (typeForContentsOfURL(path) == std::optional<std::string>(kDataStoreType)) {
+        if (openDataObjectWithContentsOfURL(path, error)) addInfoForFile(path);
+        return nullptr;
+    }
+    if (ending == "ambrl" || ending == "vesk" || ending == "ambrls") {
+        AmbrelDocument* document = openThroughTheFramework(path, error);
+        if (document) addInfoForFile(path);
+        return document;
+    }
+    if (ending == "csv") {
+        AmbrelDocument* document = openUntitledDocumentAndDisplay(true, error);
+        if (!document) return nullptr;
+        KRTableImporter(document->dataTable()).importFileWithNameBinary(path, false);
+        if (document->dataTable().numberOfColumns() <= 1) reportFailedImport(path);
+        return document;
+    }
+    if (ending == "qxtable" || ending == "xlsx" || ending == "xls") return openTableFile(path, ending != "qxtable", error);
+    // Anything else (work tickets among them) stays out of the recent list.
+    return openDocumentWithURL(path, error);
+}
+
+AmbrelDocument* MBDocumentController::openDocumentWithURL(const std::string& path, std::string* error) {
+    const std::string ending = endingOf(path);
+    if (ending == "ambrl" || ending == "vesk" || ending == "dobject") return openThroughTheFramework(path, error);
+    ignoreNewDocuments_ = true;
+    AmbrelDocument* document = openThroughTheFramework(path, error);
+    ignoreNewDocuments_ = false;
+    return document;
+}
+
+KRDataObjectDocument* MBDocumentController::openDataObjectWithContentsOfURL(const std::string& path,
+                                                                            std::string* error) {
+    std::error_code ec;
+    const bool exists = fs::exists(path, ec);
+    if (!exists || !fs::is_directory(path, ec)) {
+        if (error) *error = "The data object \"" + path + (exists ? "\" is not a folder." : "\" could not be read");
+        return nullptr;
+    }
+    // An object already open comes to the front again.
+    for (const OpenDataObject& open : dataObjects_)
+        if (open.path == path || fs::equivalent(open.path, path, ec)) {
+            open.document->windowControllerDidLoadNib();
+            return open.document.get();
+        }
+    auto document = std::make_unique<KRDataObjectDocument>();
+    if (!document->readFromURL(path) || !document->object()) {
+        if (error) *error = "The data object \"" + path + "\" could not be read";
+        return nullptr;
+    }
+    document->windowControllerDidLoadNib();
+    // An object kept inside the data store is reached through the store, not the recent list.
+    if (!(document->object() && document->object()->savedInsideDataStore())) noteNewRecentDocument(path);
+    dataObjects_.push_back({path, std::move(document)});
+    return dataObjects_.back().document.get();
+}
+
+std::vector<KRDataObjectDocument*> MBDocumentController::dataObjectDocuments() const {
+    std::vector<KRDataObjectDocument*> list;
+    for (const OpenDataObject& open : dataObjects_) list.push_back(open.document.get());
+    return list;
+}
+
+void MBDocumentController::closeDataObjectDocument(KRDataObjectDocument* document) {
+    std::erase_if(dataObjects_, [&](const OpenDataObject& open) { return open.document.get() == document; });
+}
+
+AmbrelDocument* MBDocumentController::documentForURL(const std::string& path) const {
+    std::error_code ec;
+    for (const auto& d : documents_)
+        if (!d->fileName().empty() && fs::equivalent(d->fileName(), path, ec)) return d.get();
+    return nullptr;
+}
+
+AmbrelDocument* MBDocumentController::openTableFile(const std::string& path, bool spreadsheet, std::string* error) {
+    AmbrelDocument* document = openUntitledDocumentAndDisplay(true, error);
+    if (!document) return nullptr;
+    DataDocumentTable& table = document->dataTable();
+    document->startingAChangeEvent();
+    auto entries = KRTableImporter(table).convertFileContentToColumnsAddFileGroup(path, !spreadsheet);
+    if (entries && spreadsheet && entries->size() > 2 && entries->front()->collapserType() == 1 &&
+        entries->back()->collapserType() == 2 &&
+        std::none_of(entries->begin() + 1, entries->end(), [](const auto& e) { return e->collapserType() == 1; })) {
+        // One group around the sheet's columns: the columns alone.
+        entries->erase(entries->end() - 1);
+        entries->erase(entries->begin());
+    }
+    const size_t least = spreadsheet ? 1 : 2;  // a file group: its marker and a column at least
+    const bool imported = entries && entries->size() >= least;
+    if (imported) {
+        table.insertColumnsAt(*entries, table.numberOfColumns(), false);
+        if (spreadsheet) table.syncDataTable();
+    }
+    document->endingAChangeEvent();
+    if (!imported) reportFailedImport(path);
+    return document;
+}
+
+AmbrelDocument* MBDocumentController::openUntitledDocumentAndDisplay(bool display, std::string* error) {
+    std::error_code ec;
+    if (auto file = templateFile(); file && fs::exists(*file, ec)) {
+        stopPuttingEntriesInRecentMenu();
+        std::unique_ptr<AmbrelDocument> copy = AmbrelDocument::openDocument(*file, error);
+        startPuttingEntriesInRecentMenu();
+        if (copy) {
+            copy->makeUntitled();
+            if (error) error->clear();
+            return adopt(std::move(copy), display, true);
+        }
+        // A damaged template: the empty document, with the reason kept.
+    }
+    return adopt(AmbrelDocument::makeEmpty(false), display, true);
+}
+
+void MBDocumentController::closeDocument(AmbrelDocument* document) {
+    std::erase_if(documents_, [&](const auto& d) { return d.get() == document; });
+    if (current_ == document) current_ = documents_.empty() ? nullptr : documents_.back().get();
+}
+
+void MBDocumentController::documentBecameKey(AmbrelDocument* document) {
+    for (const auto& d : documents_)
+        if (d.get() == document) current_ = document;
+}
+
+std::vector<AmbrelDocument*> MBDocumentController::documents() const {
+    std::vector<AmbrelDocument*> list;
+    for (const auto& d : documents_) list.push_back(d.get());
+    return list;
+}
+
+// ---- launch, recent documents, bookmarks and the dock menu ----
+
+bool MBDocumentController::applicationShouldOpenUntitledFile() {
+    if (auto open = platform::Settings::value("Open Template Window On Launch");
+        open && std::holds_alternative<bool>(*open)) {
+        if (!std::get<bool>(*open)) return true;
+        templateGalleryRequested_ = true;
+        showTemplateGallery();
+        return false;
+    }
+    if (platform::Settings::boolean("Show Help PostIts")) return true;
+    templateGalleryRequested_ = true;
+    showTemplateGallery();
+    return false;
+}
+
+// The gallery lives to the end of the process and is never destroyed: its
+// records' timers belong to the main run loop, which may be gone by the
+// time static objects are destroyed.
+void MBDocumentController::showTemplateGallery() {
+    static auto* gallery = new std::shared_ptr<KROpenTemplateController>();
+    if (!*gallery) *gallery = KROpenTemplateController::sharedTemplateController();
+    if (!*gallery) *gallery = KROpenTemplateController::create();
+    (*gallery)->showWindow();
+}
+
+void MBDocumentController::installOpeners() {
+    // A template opens as a document that has forgotten its file, so that
+    // its first save asks for a place; it stays out of the recent list.
+    MBScriptTemplateController::setDocumentCreator([](const std::string& path, std::string* error) {
+        MBDocumentController& controller = sharedDocumentController();
+        controller.stopPuttingEntriesInRecentMenu();
+        AmbrelDocument* document = controller.openDocumentWithContentsOfURL(path, true, error);
+        if (document) document->makeUntitled();
+        controller.startPuttingEntriesInRecentMenu();
+        return document != nullptr;
+    });
+    auto open = [](const std::string& path) {
+        std::string error;
+        AmbrelDocument* document = sharedDocumentController().openDocumentWithContentsOfURL(path, true, &error);
+        if (!document && !error.empty()) VQMessageCenter::addMessage(error);
+        return document != nullptr;
+    };
+    KRDocument_SearchAllFiles::setDocumentOpener(open);
+    KROpenTemplateController::Hooks hooks = KROpenTemplateController::hooks();
+    hooks.recentDocuments = [] { return sharedDocumentController().recentDocuments(); };
+    hooks.openRecentDocument = open;
+    hooks.importFile = [] {
+        std::string error;
+        if (AmbrelDocument* document = sharedDocumentController().openUntitledDocumentAndDisplay(true, &error))
+            KRTableImporter(document->dataTable()).importFile();
+    };
+    KROpenTemplateController::setHooks(std::move(hooks));
+    KRDataTable::setHelpHooks(&MBDocumentController::showTemplateGallery, nullptr);
+}
+
+void MBDocumentController::noteNewRecentDocument(const std::string& path) {
+    if (ignoreNewDocuments_) return;
+    std::erase(recent_, path);
+    recent_.insert(recent_.begin(), path);
+    if (recent_.size() > kMaximumRecent) recent_.resize(kMaximumRecent);
+    saveRecentDocuments();
+}
+
+void MBDocumentController::saveRecentDocuments() const {
+    auto file = supportFile("recent.plist");
+    if (!file) return;
+    platform::PropertyList list = platform::PropertyList::array();
+    for (const auto& path : recent_) list.push(platform::PropertyList::string(path));
+    std::error_code ec;
+    fs::create_directories(file->parent_path(), ec);
+    // A list that cannot be written is only lost for the next launch.
+    platform::PropertyListCodec::writeFile(*file, list);
+}
+
+void MBDocumentController::addInfoForFile(const std::string& path) {
+    if (path.empty()) return;
+    auto found = bookmarkForFiles_.find(path);
+    if (found != bookmarkForFiles_.end() && found->second == path) return;
+    bookmarkForFiles_[path] = path;
+    auto file = supportFile("bookmarks.plist");
+    if (!file) return;
+    platform::PropertyList dictionary = platform::PropertyList::dictionary();
+    for (const auto& [key, data] : bookmarkForFiles_)
+        dictionary.set(key, platform::PropertyList::data(std::vector<uint8_t>(data.begin(), data.end())));
+    std::error_code ec;
+    fs::create_directories(file->parent_path(), ec);
+    platform::PropertyListCodec::writeFile(*file, dictionary);
+}
+
+std::optional<std::string> MBDocumentController::resolveBookmarkedFile(const std::string& path) const {
+    if (path.empty() || !bookmarkForFiles_.count(path)) return std::nullopt;
+    return path;
+}
+
+std::shared_ptr<platform::Menu> MBDocumentController::applicationDockMenu() {
+    auto menu = std::make_shared<platform::Menu>("Ambrel");
+    auto item = platform::MenuItem::create("New File");
+    item->setTarget(this);
+    item->setAction("newDocument:");
+    menu->addItem(item);
+    return menu;
+}
+
+void MBDocumentController::performAction(const std::string& action, platform::ActionSender&) {
+    if (action == "newDocument:") openUntitledDocumentAndDisplay(true, nullptr);
+}

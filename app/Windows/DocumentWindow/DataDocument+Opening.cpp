@@ -1,0 +1,66 @@
+// The window a document gets when the application opens it: sized from what
+// the document stored, switched by the application's pointer tools, with the
+// loupe over the graph view of whatever graph is current when it opens.
+#include <memory>
+#include <variant>
+
+#include "app/Document/AmbrelDocument.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Windows/DocumentWindow/DataDocument.h"
+#include "app/Settings/InputControllers/KRGeometryText.h"
+#include "app/Foundation/Views/KRDrawingView.h"
+#include "platform/Settings/Settings.h"
+#include "platform/UI/Screen.h"
+#include "shared/Drawing/Support/VQMagnificationWindowDefaults.h"
+
+namespace {
+
+// The stored "{w, h}"; none for anything else or for sides below the window's least size.
+std::optional<platform::GraphicsSize> storedWindowSize(const platform::PropertyList* value) {
+    if (!value || !value->isString()) return std::nullopt;
+    const std::optional<_Point2D> size = KRGeometryText::sizeFromText(value->asString());
+    if (!size || !(size->x >= DataDocument::kMinimumWindowWidth) || !(size->y >= DataDocument::kMinimumWindowHeight) ||
+        size->x > 1e5 || size->y > 1e5)
+        return std::nullopt;
+    return platform::GraphicsSize{size->x, size->y};
+}
+
+// The application's hover switch as it keeps it in the settings (on until switched off).
+bool hoverOn() {
+    const auto on = platform::Settings::value("Hover On");
+    return !on || !std::holds_alternative<bool>(*on) || std::get<bool>(*on);
+}
+
+}  // namespace
+
+DataDocument& DataDocument::openFor(AmbrelDocument& document, bool newWindow) {
+    const std::optional<platform::GraphicsSize> stored = storedWindowSize(document.layoutValue("Window Size"));
+    const platform::GraphicsSize size = stored.value_or(platform::GraphicsSize{kMinimumWindowWidth, kMinimumWindowHeight});
+    auto model = std::make_unique<DataDocument>(document, size);
+    DataDocument& window = *model;
+    window.setPointerTools([] {
+        return PointerTools{.magnificationOn = VQMagnificationWindowDefaults::sharedDefaults().magnificationOn(),
+                            .hoverInformationOn = hoverOn()};
+    });
+    AmbrelDocument* doc = &document;
+    // The graph view belongs to its graph; the loupe holds it only while the
+    // pointer is over it and is let go when it leaves or the window closes.
+    window.setMagnifiedViewSource([doc]() -> std::shared_ptr<VQMagnifiedView> {
+        DataDocumentDrawing* graph = doc->currentGraph();
+        KRDrawingView* view = graph ? graph->drawingViewOfGraph() : nullptr;
+        if (!view) return nullptr;
+        return std::shared_ptr<VQMagnifiedView>(std::shared_ptr<void>(), view);
+    });
+    window.setHoverViewSource([doc]() -> KRDrawingView* {
+        DataDocumentDrawing* graph = doc->currentGraph();
+        return graph ? graph->drawingViewOfGraph() : nullptr;
+    });
+    window.setDeselectAll([doc] { doc->deselectAll(); });
+    window.setNumberOfScreens(int(platform::Screen::screens().size()));
+    window.placeGraphStrip();
+    window.placeGraphView();
+    window.placeSpreadsheet();
+    window.windowControllerDidLoadNib(newWindow && !stored, platform::Screen::mainScreen().frame.width);
+    document.setWindowModel(std::move(model));
+    return window;
+}

@@ -1,0 +1,68 @@
+// Setting up a window that has loaded its views, and what the window asks of
+// its document afterwards: the undo manager, how far drops may go, and the
+// thumbnails after the system's scroller style changed.
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRDocumentToolbar.h"
+#include "app/Model/CommandBase/DataDocumentDrawing.h"
+#include "app/Windows/DocumentWindow/DataDocument.h"
+#include "app/Foundation/Shell/KRPreferencesController.h"
+#include "app/Foundation/Views/KRHelpNoteView.h"
+#include "platform/Settings/Settings.h"
+
+namespace {
+
+// A note at the top of a list that shows its views; nothing without them.
+void addHelpNoteTo(VQDraggableViewsController& list, const std::string& layout) {
+    VQViewList* views = list.viewListWithoutUpdate();
+    if (!views) return;
+    if (std::shared_ptr<KRHelpNoteView> note = KRHelpNoteView::create(layout)) views->addSubview(note);
+}
+
+}  // namespace
+
+void DataDocument::windowControllerDidLoadNib(bool newDocument, double screenWidth) {
+    minimumSize_ = {kMinimumWindowWidth, kMinimumWindowHeight};
+    adjustViewsInContentView();
+    // The toolbar keeps the configuration the user gave it under its identifier.
+    Toolbar toolbar{.identifier = KRDocumentToolbar::kIdentifier,
+                    .allowsUserCustomization = true,
+                    .autosavesConfiguration = true,
+                    .visible = true,
+                    .iconAndLabel = true,
+                    .smallSize = true,
+                    .itemIdentifiers = KRDocumentToolbar::defaultItemIdentifiers()};
+    toolbar_ = std::move(toolbar);
+    if (newDocument) {
+        // The left panel opens and the window takes its larger size on a wide screen.
+        setUpNewWindow(screenWidth);
+        resetDrawingViewSize();
+    }
+    document_.updateGraphicWhenPossible();
+    definitionsDragTypes_ = {"KRParameter"};
+    // The command list's pane tells of its frame changes (the list lays out its rows again).
+    if (platform::View* pane = commands_->superview()) pane->setPostsFrameChangedNotifications(true);
+    if (KRPreferencesController::sharedPreferences().openFilesInFocusMode() && !inFullScreenMode_) {
+        inFullScreenMode_ = true;
+        switchViewsToFullScreen();
+    }
+    if (newDocument && platform::Settings::boolean(KRHelpNoteView::kShowNotesKey)) addHelpNotes();
+    // The table has the keyboard focus first.
+    window_->makeFirstResponder(viewWhereDataTableIsDisplayed());
+}
+
+platform::UndoManager* DataDocument::windowWillReturnUndoManager() { return document_.undoManager(); }
+
+void DataDocument::preferredScrollerStyleChanged() { document_.updateListOfGraphs(); }
+
+void DataDocument::addHelpNotes() {
+    document_.dataTable().addHelp();
+    helpNotesAdded_ = true;
+    addHelpNoteTo(document_.definedObjectsController(), "Help for new users Variables");
+    // The graph's note only while it is the document's one graph.
+    if (document_.numberOfGraphs() == 1)
+        if (DataDocumentDrawing* graph = document_.currentGraph())
+            addHelpNoteTo(graph->commandController(), "Help for new users Commands");
+    document_.setListOfGraphsNeedsToBeUpdated();
+    document_.updateListOfGraphsIfNeeded();
+}

@@ -1,0 +1,238 @@
+// Text blocks: editing with one undo step per edit, the stored forms (copies,
+// single-file data blocks, package files), dropped files and names from a
+// document that must stay inside the package.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Graphs/Graph/KRCommandRegistry.h"
+#include "app/Graphs/Collapser/KRTextBlockController.h"
+#include "app/Graphs/Collapser/KRTextBlockView.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
+#include "tests/app/Graphs/Graph/GraphTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using PL = platform::PropertyList;
+
+std::string rtf(const std::string& text) { return KRTextBlockFiles::rtfForPlainText(text); }
+
+class PathDocument : public graph_test::GraphDocument {
+public:
+    std::string documentFilePath() const override { return path; }
+    std::string path;
+};
+
+struct TextBlock : ::testing::Test {
+    TextBlock() {
+        app_test::clearMessages();
+        folder = fs::temp_directory_path() / ("textblock-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~TextBlock() override { fs::remove_all(folder); }
+
+    std::shared_ptr<KRTextBlockController> add(DataDocumentDrawingGraph& g) {
+        auto block = std::dynamic_pointer_cast<KRTextBlockController>(KRCommandRegistry::shared().create("Text Block", &g));
+        EXPECT_TRUE(block) << "the registry makes the real command";
+        g.appendCommand(block);
+        return block;
+    }
+    // A block whose row shows the text, as after typing it and ending the edit.
+    std::shared_ptr<KRTextBlockController> typed(const std::string& text) {
+        auto block = add(*graph);
+        KRTextBlockView* view = block->containingView();
+        doc.inStream([&] {
+            view->textDidBeginEditing();
+            view->textDidChange(rtf(text));
+            view->textDidEndEditing();
+        });
+        return block;
+    }
+    std::shared_ptr<KRTextBlockController> readBack(const PL& list, VQDataStorage* file = nullptr) {
+        auto block = add(*graph);
+        block->fillFromPropertyListDataFile(list, file);
+        return block;
+    }
+    static std::string shown(KRTextBlockController& block) { return block.containingView()->plainText(); }
+
+    PathDocument doc;
+    std::shared_ptr<DataDocumentDrawingGraph> graph = doc.addGraph();
+    fs::path folder;
+};
+
+TEST_F(TextBlock, OneEditIsOneUndoStepThatRestoresTextAndHeight) {
+    auto block = add(*graph);
+    KRTextBlockView* view = block->containingView();
+    EXPECT_EQ(view->plainText(), "Text") << "a new block shows the initial text";
+    const double before = view->height();
+    const size_t steps = doc.undo.undoCount();
+    doc.inStream([&] {
+        view->textDidBeginEditing();
+        view->textDidChange(rtf("first line"));
+        view->textDidChange(rtf("first line\nsecond line"));
+        view->textDidEndEditing();
+    });
+    EXPECT_EQ(doc.undo.undoCount(), steps + 1) << "typing twice in one edit is one step";
+    EXPECT_GT(view->height(), before);
+    doc.undo.undo();
+    EXPECT_EQ(block->view()->plainText(), "Text");
+    EXPECT_EQ(block->view()->height(), before);
+    doc.undo.redo();
+    EXPECT_EQ(block->view()->plainText(), "first line\nsecond line");
+
+    // An edit that changed nothing records nothing.
+    const size_t now = doc.undo.undoCount();
+    doc.inStream([&] {
+        block->view()->textDidBeginEditing();
+        block->view()->textDidEndEditing();
+    });
+    EXPECT_EQ(doc.undo.undoCount(), now);
+}
+
+TEST_F(TextBlock, CopiesAndSelfContainedListsKeepTheText) {
+    auto block = typed("Hello block");
+    EXPECT_EQ(block->stringVersion().value_or(""), "Hello block");
+    const PL copy = block->propertyList(PL());
+    EXPECT_TRUE(copy.contains("Data")) << "a shown block copies its live text";
+    EXPECT_FALSE(copy.contains("Commands") || copy.contains("Exclude")) << "no base settings";
+    EXPECT_EQ(shown(*readBack(copy)), "Hello block");
+
+    PL self = PL::dictionary();
+    self.set("For a Dictionary", PL::boolean(true));
+    const PL dictionary = block->propertyList(self);
+    ASSERT_TRUE(dictionary.get("Data"));
+    EXPECT_EQ(shown(*readBack(dictionary)), "Hello block");
+
+    // The row goes: the last edit is held as a temporary file, which an
+    // in-memory copy names; the row comes back with it.
+    block->disconnectUI();
+    EXPECT_FALSE(block->stringVersion()) << "no row, no search text";
+    const PL held = block->propertyList(PL());
+    EXPECT_TRUE(held.contains("Content"));
+    EXPECT_EQ(shown(*readBack(held)), "Hello block");
+    EXPECT_EQ(shown(*block), "Hello block");
+}
+
+TEST_F(TextBlock, DamagedHeightsAreIgnoredWhole) {
+    for (const PL& height : {PL(), PL::string("12"), PL::real(std::nan("")), PL::real(INFINITY)}) {
+        PL list = PL::dictionary();
+        list.set("Type", PL::string("Text Block"));
+        if (!height.isNone()) list.set("Height", height);
+        list.set("Data", PL::data(std::vector<uint8_t>{'{', '\\', 'r', 't', 'f', '1', ' ', 'x', '}'}));
+        auto block = readBack(list);
+        EXPECT_FALSE(block->textData()) << "the stored dictionary is ignored";
+    }
+}
+
+TEST_F(TextBlock, SingleFilesNameDataBlocksByTheDocumentsCounter) {
+    auto block = typed("In a data block");
+    const std::string path = (folder / "doc.ambrls").string();
+    auto file = VQDataFile::openNewFileWithName(path);
+    ASSERT_TRUE(file);
+    PL context = PL::dictionary();
+    context.set("Next Number", PL::integer(7));  // seven blocks named before
+    const PL stored = block->propertyListInSave(context, file.get());
+    EXPECT_EQ(stored.get("textData")->asString(), "TextBlock_7");
+    EXPECT_EQ(context.get("Next Number")->asInteger(), 8);
+    file->addIndexBlock();
+    file->closeFile();
+
+    auto reading = VQDataFile::openFileName(path);
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(shown(*readBack(stored, reading.get())), "In a data block");
+    PL missing = stored;
+    missing.set("textData", PL::string("TextBlock_99"));
+    EXPECT_FALSE(readBack(missing, reading.get())->textData()) << "a missing block leaves the content as it was";
+}
+
+TEST_F(TextBlock, PackagesGetNumberedFilesInOneTextFolder) {
+    auto a = typed("first block");
+    auto b = add(*graph);
+    b->setContentFromFile([&] {
+        const auto p = folder / "dropped.rtf";
+        std::ofstream(p) << rtf("never shown");
+        return p.string();
+    }());
+    ASSERT_FALSE(b->viewExists());
+    const fs::path package = folder / "doc.ambrl";
+    fs::create_directory(package);
+    fs::create_directory(package / "Text");
+    std::ofstream(package / "Text" / "stale") << "from an earlier save";
+
+    PL context = PL::dictionary();
+    context.set("Wrapper", PL::string(package.string()));
+    const PL first = a->propertyListInSave(context, nullptr);
+    const PL second = b->propertyListInSave(context, nullptr);
+    EXPECT_EQ(first.get("File")->asString(), "Text 1.rtfd");
+    EXPECT_EQ(second.get("File")->asString(), "Text 2.rtfd");
+    EXPECT_FALSE(fs::exists(package / "Text" / "stale")) << "the folder is made anew once per save";
+    ASSERT_TRUE(context.get("Created Dictionaries"));
+    EXPECT_EQ(context.get("Created Dictionaries")->asArray().size(), 1u);
+
+    struct stat st {};
+    ASSERT_EQ(::stat((package / "Text" / "Text 2.rtfd" / "TXT.rtf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u) << "a block never shown is linked from its temporary file";
+
+    doc.path = package.string();
+    EXPECT_EQ(shown(*readBack(first)), "first block");
+    EXPECT_EQ(shown(*readBack(second)), "never shown");
+}
+
+TEST_F(TextBlock, ALiveEditIsSavedNotTheLastCompletedOne) {
+    auto block = typed("done");
+    block->view()->textDidBeginEditing();
+    block->view()->textDidChange(rtf("still typing"));
+    const fs::path package = folder / "doc.ambrl";
+    fs::create_directory(package);
+    PL context = PL::dictionary();
+    context.set("Wrapper", PL::string(package.string()));
+    const PL stored = block->propertyListInSave(context, nullptr);
+    doc.path = package.string();
+    EXPECT_EQ(shown(*readBack(stored)), "still typing");
+}
+
+TEST_F(TextBlock, FileNamesFromTheDocumentStayInsideTheTextFolder) {
+    const fs::path package = folder / "doc.ambrl";
+    fs::create_directories(package / "Text");
+    std::ofstream(folder / "secret.rtf") << rtf("outside the package");
+    KRTextBlockFiles::writeRTFD((package / "Text" / "Text 1.rtfd").string(), rtf("inside"));
+    doc.path = package.string();
+    for (const char* name : {"../../secret.rtf", "../secret.rtf", "a/b", "..", ""}) {
+        PL list = PL::dictionary();
+        list.set("Height", PL::real(15));
+        list.set("File", PL::string(name));
+        auto block = readBack(list);
+        EXPECT_FALSE(block->textFile()) << name;
+        EXPECT_NE(shown(*block), "outside the package") << name;
+    }
+    PL good = PL::dictionary();
+    good.set("Height", PL::real(15));
+    good.set("File", PL::string("Text 1.rtfd"));
+    EXPECT_EQ(shown(*readBack(good)), "inside");
+}
+
+TEST_F(TextBlock, DroppedFilesAreCopiedAndBadOnesGiveAnEmptyBlock) {
+    const fs::path dropped = folder / "note.rtf";
+    std::ofstream(dropped) << rtf("dropped text");
+    auto made = graph->addTextBlockFromFile(dropped, nullptr);
+    auto* block = dynamic_cast<KRTextBlockController*>(made.get());
+    ASSERT_TRUE(block);
+    std::ofstream(dropped) << rtf("changed later");
+    EXPECT_EQ(shown(*block), "dropped text") << "the block keeps its own copy";
+
+    const fs::path bad = folder / "bad.rtf";
+    std::ofstream(bad) << "this is not rich text";
+    auto empty = add(*graph);
+    empty->setContentFromFile(bad.string());
+    EXPECT_TRUE(app_test::received(
+        "The file \"bad.rtf\" is not a readable RTF or RTFD document; the text block is empty."));
+    EXPECT_EQ(shown(*empty), "");
+    EXPECT_FALSE(graph->addTextBlockFromFile(folder / "picture.txt", nullptr)) << "only RTF and RTFD";
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// The fit command's settings panel as a model: the areas each model shows,
+// the select-outliers button, the residual toggle, the texts of the fitted
+// function and the table reloads; and the icon drawn from the settings.
+#include <gtest/gtest.h>
+
+#include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRGearButton.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Foundation/Views/MBGraphicView.h"
+#include "platform/Pasteboard/Pasteboard.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/Slider.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathQuartz.h"
+#include "shared/Support/ViewList/VQViewList.h"
+#include "tests/app/Graphs/Commands/Fit/KRFitCommandTestSupport.h"
+
+namespace {
+
+using fit_test::range;
+
+struct KRFitCommandPanelTest : fit_test::FitFixture {
+    // The stroke widths of the icon's paths after the backdrop, in order.
+    static std::vector<double> strokeWidths(const VQDrawingGroup& icon) {
+        std::vector<double> widths;
+        for (size_t i = 1; i < icon.children().size(); ++i)
+            if (auto path = std::dynamic_pointer_cast<VQDrawingPathBezier>(icon.children()[i]))
+                if (path->curveStyle()) widths.push_back(path->curveStyle()->lineWidth());
+        return widths;
+    }
+};
+
+TEST_F(KRFitCommandPanelTest, AreasFollowTheModelTheResidualToggleAndOutlierRemoval) {
+    const auto c = fit(range(1, 6), {2, 4.1, 5.9, 8.2, 9.9, 12.1});
+    c->containingView();
+    ASSERT_TRUE(c->panelExists());
+    const KRFitCommand::Panel& p = *c->panel();
+    const double mainAt = p.main->frame().y;
+    struct Case {
+        int32_t model;
+        bool expression, confidence;
+    };
+    for (const Case k : {Case{KRFitCommand::kLinear, false, true}, Case{KRFitCommand::kArbitrary, true, false},
+                         Case{KRFitCommand::kPower, false, true}, Case{KRFitCommand::kGaussian, false, false}}) {
+        SCOPED_TRACE(k.model);
+        c->functionType().setTagRecordUndo(k.model, false);
+        EXPECT_EQ(!p.expressionArea->isHidden(), k.expression);
+        EXPECT_EQ(!p.confidenceArea->isHidden(), k.confidence);
+        const double shown = (k.expression ? KRFitCommand::kExpressionAreaHeight : 0) +
+                             (k.confidence ? KRFitCommand::kConfidenceAreaHeight : 0);
+        EXPECT_EQ(p.detailHeight, shown);
+        EXPECT_EQ(p.main->frame().y - mainAt, shown - KRFitCommand::kConfidenceAreaHeight) << "the main area moves";
+    }
+
+    EXPECT_TRUE(p.selectOutliersButton->isHidden());
+    c->removeOutliers().setSelectionRecordUndo(true, false);
+    EXPECT_FALSE(p.selectOutliersButton->isHidden());
+    c->removeOutliers().setSelectionRecordUndo(false, false);
+    EXPECT_TRUE(p.selectOutliersButton->isHidden());
+
+    c->toggleResidual(true);
+    EXPECT_TRUE(c->residualVisible());
+    EXPECT_FALSE(p.residualArea->isHidden());
+    EXPECT_EQ(p.detailHeight, KRFitCommand::kResidualAreaHeight);
+    c->toggleResidual(false);
+    EXPECT_TRUE(p.residualArea->isHidden());
+    EXPECT_EQ(p.detailHeight, 0);
+
+    c->clearView();
+    EXPECT_FALSE(c->panelExists());
+    app_test::clearMessages();
+    c->moveUIFrom(&c->functionType());
+    EXPECT_TRUE(app_test::received("Wrong type - KRFitCommand"));
+}
+
+TEST_F(KRFitCommandPanelTest, FunctionTextsShowTheFitWithTheChosenDigits) {
+    const auto c = fit({1, 2, 3, 4}, {1.2345678, 2.3456789, 3.4567891, 4.5678912});
+    c->containingView();
+    const KRFitCommand::Panel& p = *c->panel();
+    c->digitsInExpression().setNumberStringRecordUndo("3", false);
+    c->updateViewIfNeeded();
+    EXPECT_EQ(p.functionOutput->stringValue(),
+              KRFitCommand::formulaText(c->resultInForce()->expression, 3, false));
+    EXPECT_NE(p.functionOutput->stringValue().find("1.11"), std::string::npos) << p.functionOutput->stringValue();
+    EXPECT_FALSE(c->needToUpdateFunctionOutput());
+    const int64_t reloads = p.tableReloads;
+    EXPECT_GE(reloads, 1);
+
+    // A polynomial shows its display text.
+    c->functionType().setTagRecordUndo(KRFitCommand::kPolynomial, false);
+    c->polynomialOrder().setNumberStringRecordUndo("2", false);
+    c->updateViewIfNeeded();
+    EXPECT_EQ(p.functionOutput->stringValue(), c->resultInForce()->display);
+    EXPECT_GT(p.tableReloads, reloads);
+
+    // An expression fit writes into its own text.
+    c->functionType().setTagRecordUndo(KRFitCommand::kArbitrary, false);
+    c->arbitraryExpression().setStringValueRecordUndo("a+b*x", false);
+    c->updateViewIfNeeded();
+    ASSERT_TRUE(c->resultInForce());
+    EXPECT_FALSE(p.arbitraryFunctionOutput->stringValue().empty());
+
+    // No fit result: the text is empty.
+    const auto none = add(numbers("x0", {}), numbers("y0", {}));
+    none->containingView();
+    none->updateFunctionOutput();
+    none->updateViewIfNeeded();
+    EXPECT_EQ(none->panel()->functionOutput->stringValue(), "");
+}
+
+TEST_F(KRFitCommandPanelTest, TheIconShowsTheModelTheBandAndCappedLineWidths) {
+    const auto c = fit({1, 2, 3}, {1, 2, 3});
+    c->lineStyle().lineWidthController()->setNumberStringRecordUndo("9", false);
+    c->confidenceLineStyle().lineWidthController()->setNumberStringRecordUndo("9", false);
+    auto icon = c->updateIcon();
+    EXPECT_EQ(c->updateIcon(), icon) << "kept while nothing changed";
+    EXPECT_EQ(strokeWidths(*icon), (std::vector<double>{5})) << "a straight line over the area below it";
+
+    c->functionType().setTagRecordUndo(KRFitCommand::kExponential, false);
+    icon = c->updateIcon();
+    ASSERT_EQ(strokeWidths(*icon).size(), 1u);
+    auto curve = std::dynamic_pointer_cast<VQDrawingPathBezier>(icon->children().back());
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(curve->bezierPath().path.elements().size(), 2u) << "the curved icon without a band";
+
+    c->confidenceOption().setTagRecordUndo(2, false);
+    icon = c->updateIcon();
+    EXPECT_EQ(strokeWidths(*icon), (std::vector<double>{4, 4, 5})) << "both edges of the band, then the line";
+}
+
+TEST_F(KRFitCommandPanelTest, ThePanelsControlsActOnTheCommandItTookThemFrom) {
+    const auto c = fit(range(1, 4), {2, 4.5, 5.5, 8});
+    c->containingView();
+    const KRFitCommand::Panel& p = *c->panel();
+    // The row is shown in a window (text is selected only in a shown field).
+    auto window = std::make_shared<platform::Window>();
+    window->setContentView(p.row);
+
+    // Export items that act on something act on the command, not on the twin they were made for.
+    int acting = 0;
+    for (const auto& item : p.exportPopUp->menu()->items()) {
+        if (!item->target()) continue;
+        EXPECT_EQ(item->target(), c.get()) << item->title();
+        ++acting;
+    }
+    EXPECT_GE(acting, 9);
+    std::shared_ptr<platform::MenuItem> copyY;
+    for (const auto& item : p.exportPopUp->menu()->items())
+        if (item->action() == "copyYColumn:") copyY = item;
+    ASSERT_TRUE(copyY);
+    ASSERT_TRUE(copyY->choose());
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard()->stringForType(platform::Pasteboard::kStringType),
+              std::string("2\n4.5\n5.5\n8\n"));
+
+    // The residual toggle, its area scrolled into sight.
+    const int scrolls = p.residualArea->scrollRequestCount();
+    p.residualToggle->setState(platform::Button::kOn);
+    ASSERT_TRUE(p.residualToggle->sendAction());
+    EXPECT_TRUE(c->residualVisible());
+    EXPECT_GT(p.residualArea->scrollRequestCount(), scrolls);
+
+    // Either precision slider sets "Digits in Expression"; both follow it.
+    p.precisionSlider2->userSets(3.4);
+    EXPECT_EQ(c->digitsInExpression().number().value_or(NAN), 3.0);
+    EXPECT_EQ(c->howManyDigitsInExpression(), 3);
+    EXPECT_EQ(p.precisionSlider->doubleValue(), 3.0);
+    c->digitsInExpression().setNumberStringRecordUndo("7", false);
+    EXPECT_EQ(p.precisionSlider->doubleValue(), 7.0);
+    EXPECT_EQ(p.precisionSlider2->doubleValue(), 7.0);
+
+    // The edit button opens the row and selects the expression.
+    c->functionType().setTagRecordUndo(KRFitCommand::kArbitrary, false);
+    const int expressionScrolls = p.expressionArea->scrollRequestCount();
+    ASSERT_TRUE(p.editButton->sendAction());
+    EXPECT_TRUE(c->isOpen());
+    EXPECT_TRUE(p.expressionField->isTextSelected());
+    EXPECT_GT(p.expressionArea->scrollRequestCount(), expressionScrolls);
+
+    // The presets gear offers the library; no button has no menu; another gear gets the base's.
+    const auto presets = c->gearMenuForButton(p.presetsGear.get());
+    ASSERT_TRUE(presets);
+    EXPECT_EQ(p.presetsGear->delegate()->gearMenuFor(*p.presetsGear)->numberOfItems(), presets->numberOfItems());
+    bool editLibrary = false;
+    for (const auto& item : presets->items()) editLibrary |= item->title() == "Edit Library";
+    EXPECT_TRUE(editLibrary);
+    EXPECT_EQ(c->gearMenuForButton(nullptr), nullptr);
+    KRGearButton other;
+    EXPECT_TRUE(c->gearMenuForButton(&other));
+
+    // The residual graphic draws a border and asks the command for its picture.
+    EXPECT_TRUE(c->residualGraph().drawsBorder());
+    ASSERT_TRUE(c->residualGraph().delegate());
+    EXPECT_TRUE(c->residualGraph().delegate()->respondsToUpdate());
+    c->functionType().setTagRecordUndo(KRFitCommand::kLinear, false);
+    c->updateEverythingXLinearYLinear(true, true);
+    c->residualGraph().graphicChanged();
+    EXPECT_FALSE(c->residualGraph().image().empty()) << "recomputed on request";
+
+    // The constant rows' list, without space around its rows.
+    ASSERT_EQ(c->constantsController().viewListWithoutUpdate(), p.constantsList.get());
+    EXPECT_EQ(p.constantsList->spaceBetweenViews(), 0);
+    c->clearView();
+    EXPECT_EQ(c->constantsController().viewListWithoutUpdate(), nullptr);
+}
+
+TEST_F(KRFitCommandPanelTest, ReleaseBuildsHideTheBellCurveModelsFromTheMenuButStillFitThem) {
+    struct Reset {
+        ~Reset() { KRFitCommand::setReleaseBuild(false); }
+    } reset;
+    const auto hidden = [](const KRFitCommand& c) {
+        std::vector<std::string> titles;
+        for (const auto& item : c.panel()->functionTypePopUp->menu()->items())
+            if (item->isHidden()) titles.push_back(item->isSeparator() ? "-" : item->title());
+        return titles;
+    };
+    const auto preview = fit({-2, -1, 0, 1, 2}, {0.2, 1.1, 3, 1.0, 0.1});
+    preview->containingView();
+    EXPECT_TRUE(hidden(*preview).empty());
+    EXPECT_GT(preview->panel()->functionTypePopUp->numberOfItems(), 10);
+
+    KRFitCommand::setReleaseBuild(true);
+    const auto c = fit({-2, -1, 0, 1, 2}, {0.2, 1.1, 3, 1.0, 0.1}, KRFitCommand::kGaussian);
+    c->containingView();
+    EXPECT_EQ(hidden(*c), (std::vector<std::string>{"Gaussian", "Peaks", "-"}));
+    EXPECT_EQ(c->functionType().whichTagSelected(), KRFitCommand::kGaussian);
+    ASSERT_TRUE(c->resultInForce());
+    EXPECT_NEAR(c->resultInForce()->number("Center").value_or(NAN), 0, 0.05) << "a stored Gaussian still fits";
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The settings panels of the Magnify, freehand and pivot commands as models:
+// taken over from a twin, refused from another class, let go again; the
+// freehand point table and editor view, and the pivot result table, read
+// their command.
+#include <gtest/gtest.h>
+
+#include "app/Graphs/Commands/Magnify/KRZoomCommand.h"
+#include "app/Model/CommandBase/KRKindSettingsPanels.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRPatternInputController.h"
+#include "app/Settings/InputControllers/KRRangeInputController.h"
+#include "app/Foundation/Views/MBGraphicView.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/TabView.h"
+#include "platform/UI/TableView.h"
+#include "platform/UI/TextField.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/Graphs/Commands/Freehand/KRFreehandTestSupport.h"
+#include "tests/app/Graphs/Commands/Pivot/KRPivotCommandFixture.h"
+
+using freehand_test::row;
+
+namespace {
+struct FreehandPanel : freehand_test::FreehandFixture {};
+struct PivotPanel : pivot_test::PivotFixture {};
+}  // namespace
+
+TEST_F(FreehandPanel, TheMagnifyPanelIsTakenOverAndLetGo) {
+    auto zoom = KRZoomCommand::createNewFor(graph.get());
+    graph->appendCommand(zoom);
+    std::shared_ptr<platform::View> panel = KRKindSettingsPanels::panelFor(*zoom);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel, zoom->panelView());
+    EXPECT_TRUE(zoom->lineColor().hasConnectedUI());
+    app_test::clearMessages();
+    zoom->moveUIFrom(freehand.get());
+    EXPECT_TRUE(app_test::received("Wrong type - KRZoomCommand"));
+    EXPECT_EQ(zoom->panelView(), panel) << "nothing moved";
+    zoom->clearView();
+    EXPECT_FALSE(zoom->panelExists());
+    EXPECT_FALSE(zoom->lineColor().hasConnectedUI());
+    // A menu the panel brings no entries for keeps taking every tag.
+    zoom->containingView();
+    zoom->anchorType().setTagRecordUndo(3, false);
+    EXPECT_EQ(zoom->anchorType().whichTagSelected(), 3);
+}
+
+TEST_F(FreehandPanel, ThePointTableAndTheEditorViewReadTheCommand) {
+    rows({row({{"XY", "1,2"}}), row({{"XY", "bad"}})});
+    ASSERT_TRUE(KRKindSettingsPanels::panelFor(*freehand));
+    const auto& p = freehand->panel();
+    ASSERT_TRUE(p.table && p.editor && p.suggest);
+    EXPECT_EQ(p.table->columnIdentifiers(), (std::vector<std::string>{"XY", "Before", "After"}));
+    EXPECT_EQ(p.table->numberOfRows(), 3) << "two rows and the one for a new point";
+    EXPECT_EQ(p.table->preparedCell(0, 0).text, "1,2");
+    EXPECT_FALSE(p.table->preparedCell(0, 0).textColorWasSet);
+    EXPECT_TRUE(p.table->preparedCell(0, 1).textColorWasSet) << "an invalid point shows in red";
+    EXPECT_EQ(p.table->preparedCell(0, 1).textColor, (platform::GraphicsColor{1, 0, 0, 1}));
+
+    // Typing into the extra row adds a point, and the table grows with it.
+    p.table->editColumnRow(0, 2, false);
+    doc.inStream([&] { p.table->userEndsEditing("3,4"); });
+    EXPECT_EQ(freehand->numberOfRowsInTableView(), 4);
+    EXPECT_EQ(p.table->numberOfRows(), 4);
+    EXPECT_EQ(freehand->objectValueForColumnRow("XY", 2), "3,4");
+
+    // The editor view shows the editor's drawing at its size.
+    freehand->xRange().setRangeStringRecordUndo("0,10", false);
+    freehand->yRange().setRangeStringRecordUndo("0,10", false);
+    p.editor->graphicChanged();
+    EXPECT_FALSE(p.editor->image().empty()) << "drawn through the command";
+    EXPECT_TRUE(p.editor->graphic());
+    EXPECT_DOUBLE_EQ(freehand->editorMapping().xscale, KRFreehandCommand::kEditorSide / 10);
+
+    // A double click on a row selects its point.
+    p.table->userDoubleClicks(0, 2);
+    EXPECT_EQ(freehand->selectedPoint(), 2);
+    EXPECT_EQ(p.suggest->action(), "suggestRanges:");
+
+    app_test::clearMessages();
+    freehand->moveUIFrom(graph->commandList().front().get());
+    EXPECT_TRUE(app_test::received("Wrong type - KRFreehandCommand"));
+
+    // The editor's tracking area reports the pointer to the command's side of
+    // the view, only while the window is key.
+    ASSERT_TRUE(p.editor->trackingArea());
+    EXPECT_EQ(p.editor->trackingArea()->owner, p.editor->delegate());
+    struct Counting : MBGraphicViewDelegate {
+        std::vector<MBPointerEvent> seen;
+        void pointerInView(MBGraphicView&, MBPointerEvent event) override { seen.push_back(event); }
+    } counting;
+    MBGraphicView probe(10, 10);
+    probe.addTrackingArea({&counting});
+    probe.pointerEvent(MBPointerEvent::Entered, true);
+    probe.pointerEvent(MBPointerEvent::Moved, false);
+    probe.pointerEvent(MBPointerEvent::Exited, true);
+    EXPECT_EQ(counting.seen, (std::vector<MBPointerEvent>{MBPointerEvent::Entered, MBPointerEvent::Exited}));
+
+    // A twin whose editor still has its area gives it up with a serious error.
+    auto other = KRFreehandCommand::createNewFor(graph.get());
+    graph->appendCommand(other);
+    other->containingView();
+    auto othersEditor = other->panel().editor;
+    ASSERT_TRUE(othersEditor && othersEditor->trackingArea());
+    app_test::clearMessages();
+    freehand->moveUIFrom(other.get());
+    EXPECT_TRUE(app_test::received("Need to remove"));
+    ASSERT_EQ(freehand->panel().editor, othersEditor);
+    EXPECT_EQ(othersEditor->trackingArea()->owner, othersEditor->delegate()) << "set again for this command";
+
+    auto table = freehand->panel().table;
+    freehand->disconnectUI();
+    EXPECT_FALSE(freehand->panelExists());
+    EXPECT_EQ(table->dataSource(), nullptr);
+    EXPECT_FALSE(othersEditor->trackingArea()) << "removed with the interface";
+}
+
+TEST_F(PivotPanel, TheResultTableAndSummaryLineOfThePanelFollowTheMatrix) {
+    ASSERT_TRUE(KRKindSettingsPanels::panelFor(*command));
+    const auto& v = command->panelViews();
+    ASSERT_TRUE(v.table && v.information && v.colorSchemePicker && v.gradientColorSchemePicker);
+    EXPECT_EQ(v.colorSchemePicker->controller(), command.get());
+    ASSERT_TRUE(command->panel()) << "the model is made with the panel";
+
+    choose(command->rowsColumn(), texts("fruit", {"pear", "apple", "pear", "fig"}));
+    choose(command->columnsColumn(), texts("shop", {"a", "b", "a", "c"}));
+    update();
+    command->updateCommandResultNeeded();
+    EXPECT_EQ(v.table->columnIdentifiers(), (std::vector<std::string>{"-1", "0", "1", "2", "3"}));
+    EXPECT_EQ(v.information->stringValue(), "3 rows and 3 columns, total of 4 rows from table");
+    ASSERT_TRUE(v.rowSettings && v.columnSettings);
+    EXPECT_EQ(v.rowSettings->tabAtIndex(v.rowSettings->indexOfSelectedTab()).identifier, "String");
+    choose(command->rowsColumn(), numbers("weight", {1, 2, 3, 4}));
+    EXPECT_EQ(v.rowSettings->tabAtIndex(v.rowSettings->indexOfSelectedTab()).identifier, "Number");
+    choose(command->rowsColumn(), texts("fruit", {"pear", "apple", "pear", "fig"}));
+    update();
+    command->updateCommandResultNeeded();
+    ASSERT_GT(v.table->numberOfRows(), 0);
+    for (int c = 0; c < v.table->numberOfColumns(); ++c)
+        EXPECT_EQ(v.table->preparedCell(c, 0).text,
+                  command->objectValueForTableColumnRow(v.table->columnIdentifiers()[size_t(c)], 0).value_or(""));
+
+    // The six pattern type menus show their patterns' icons.
+    for (int n = 1; n <= 6; ++n) {
+        auto* menu = dynamic_cast<KRMenuInputController*>(command->objectWithName("Pattern Type " + std::to_string(n)));
+        ASSERT_TRUE(menu && menu->popUpMenu()) << n;
+        ASSERT_GT(menu->popUpMenu()->menu()->numberOfItems(), 0) << n;
+        for (const auto& item : menu->popUpMenu()->menu()->items()) {
+            if (item->isSeparator()) continue;
+            EXPECT_EQ(item->imageName(), KRPatternInputController::iconForTag(item->tag())) << n;
+        }
+    }
+
+    auto table = v.table;
+    auto picker = v.colorSchemePicker;
+    command->clearView();
+    EXPECT_FALSE(command->panelExists());
+    EXPECT_FALSE(command->panel());
+    EXPECT_EQ(table->dataSource(), nullptr);
+    EXPECT_EQ(picker->controller(), nullptr);
+}

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "app/Settings/InputControllers/KRColumnSelectorController.h"
+#include "app/Settings/InputControllers/KRFillStyleInputController.h"
+#include "app/Settings/InputControllers/KRLineStyleInputController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Settings/InputControllers/KRPointInputController.h"
+#include "app/Foundation/Views/MBGraphicView.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/View.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
+#include "shared/Quartz/VQDrawingPath.h"
+#include "shared/Quartz/VQDrawingPathQuartz.h"
+#include "shared/Quartz/VQDrawingStyleCurve.h"
+#include "tests/app/Graphs/Commands/LinePlot/KRPlotCommandTestSupport.h"
+
+// Its own scope: the test program compiles this file together with others.
+namespace kr_plot_command_panel_test_file {
+
+using plot_test::nodesOf;
+using plot_test::PlotFixture;
+using Texts = std::vector<std::string>;
+
+namespace {
+
+struct Panel : PlotFixture {
+    Panel() {
+        plotOf(doc.addNumbers(Texts{"1", "2"}), doc.addNumbers(Texts{"1", "2"}));
+        command->containingView();
+        command->insideToggleView();
+    }
+    void marker(int32_t tag) { command->pointStyle().setTagRecordUndo(tag, false); }
+    void noLine() { command->lineStyle().lineTypeController()->setTagRecordUndo(1, false); }
+    KRPlotCommand::PanelViews& views() { return command->panelViews(); }
+    std::vector<std::shared_ptr<VQDrawingPath>> paths() { return nodesOf<VQDrawingPath>(command->updateIcon()); }
+};
+
+}  // namespace
+
+TEST_F(Panel, TheMarkerControlsShowByMarkerType) {
+    ASSERT_TRUE(views().top && views().inside && views().inlinedPointStyle && views().viewWhenPointSelected);
+    struct Case {
+        int32_t tag;
+        bool markersHidden, fillHidden;
+    } cases[] = {{2, false, false}, {3, false, true}, {2, false, false}, {1, true, false}, {25, false, true}, {12, false, false}};
+    for (const Case& c : cases) {
+        marker(c.tag);
+        EXPECT_EQ(views().inlinedPointStyle->isHidden(), c.markersHidden) << c.tag;
+        EXPECT_EQ(views().viewWhenPointSelected->isHidden(), c.markersHidden) << c.tag;
+        EXPECT_EQ(views().pointFillColor->isHidden(), c.fillHidden) << c.tag;
+        EXPECT_EQ(command->lineStyle().needColor(), c.tag != 1) << c.tag;
+    }
+    noLine();
+    marker(7);
+    EXPECT_FALSE(command->lineStyle().needWidth()) << "no line and a solid box";
+    marker(8);
+    EXPECT_TRUE(command->lineStyle().needWidth()) << "a hollow box has an outline";
+}
+
+TEST_F(Panel, TheErrorViewsFoldAwayWithTheirHeight) {
+    const double shown = KRPlotCommand::kInsideHeight;
+    ASSERT_TRUE(views().errorView);
+    EXPECT_TRUE(views().errorView->isHidden()) << "no error bars by default";
+    EXPECT_TRUE(views().errorView2->isHidden());
+    EXPECT_EQ(views().toggleHeight, shown - KRPlotCommand::kErrorViewHeight);
+    command->errorStyle().setTagRecordUndo(2, false);
+    EXPECT_FALSE(views().errorView->isHidden());
+    EXPECT_EQ(views().toggleHeight, shown);
+    command->errorStyle().setTagRecordUndo(3, false);
+    EXPECT_EQ(views().toggleHeight, shown) << "changes only when the state changes";
+    command->errorStyle().setTagRecordUndo(1, false);
+    EXPECT_EQ(views().toggleHeight, shown - KRPlotCommand::kErrorViewHeight);
+}
+
+TEST_F(Panel, DetachingForgetsTheViewsAndAnotherKindIsRefused) {
+    command->disconnectUI();
+    EXPECT_FALSE(views().top);
+    EXPECT_FALSE(views().errorView);
+    EXPECT_FALSE(command->iconView());
+    app_test::clearMessages();
+    KRPointInputController other;
+    command->moveUIFrom(&other);
+    EXPECT_FALSE(views().top);
+    EXPECT_FALSE(app_test::messages().empty());
+}
+
+TEST_F(Panel, TheIconLimitsLineWidthAndMarkerSize) {
+    command->lineStyle().lineWidthController()->setNumberStringRecordUndo("8", false);
+    command->pointSize().setNumberStringRecordUndo("14", false);
+    marker(3);
+    ASSERT_TRUE(command->updateIcon());
+    EXPECT_EQ(command->updateIcon()->groupFrame(), (VQRect{0, 0, 32, 32}));
+    bool line = false;
+    for (const auto& p : paths())
+        if (p->curveStyle() && !p->curveStyle()->fillCurve()) line = line || p->curveStyle()->lineWidth() == 5;
+    EXPECT_TRUE(line) << "the line is drawn 5 wide";
+    const auto small = command->updateIcon();
+    command->pointSize().setNumberStringRecordUndo("10", false);
+    EXPECT_EQ(command->iconMarkedChanged(), true);
+    const auto ten = command->updateIcon();
+    ASSERT_TRUE(small && ten);
+    EXPECT_EQ(small->boundingRectangle(), ten->boundingRectangle()) << "a point size of 14 draws markers of size 10";
+    EXPECT_EQ(command->updateIcon(), ten) << "not drawn again while unchanged";
+}
+
+TEST_F(Panel, TheIconShowsSampleLabelsOnlyForAPlotOfLabels) {
+    noLine();
+    marker(1);
+    command->labels().setSelectionRecordUndo(doc.addTexts(Texts{"a", "b"}), false);
+    EXPECT_EQ(nodesOf<VQDrawingExpressionText>(command->updateIcon()).size(), 2u);
+    command->fillType().fillStyle().setTagRecordUndo(2, false);
+    EXPECT_EQ(nodesOf<VQDrawingExpressionText>(command->updateIcon()).size(), 0u);
+}
+
+TEST_F(Panel, TheIconFillsToTheAxisOrBetweenColumns) {
+    command->fillType().fillStyle().setTagRecordUndo(2, false);
+    auto filled = [&]() -> const platform::GraphicsPath* {
+        for (const auto& p : nodesOf<VQDrawingPathBezier>(command->updateIcon()))
+            if (p->curveStyle() && p->curveStyle()->fillCurve()) return &p->bezierPath().path;
+        return nullptr;
+    };
+    ASSERT_TRUE(filled());
+    EXPECT_TRUE(filled()->containsPoint({20, 3})) << "down to the axis";
+    command->betweenY().setSelectionRecordUndo(doc.addNumbers(Texts{"0", "0"}), false);
+    ASSERT_TRUE(filled());
+    EXPECT_FALSE(filled()->containsPoint({20, 3})) << "the outline between the columns";
+    EXPECT_TRUE(filled()->containsPoint({20, 10}));
+}
+
+TEST_F(Panel, TheIconIsDrawnIntoTheRowsIconViewOnlyOnceMarkedChanged) {
+    auto rowless = plot_test::newPlot(graph.get());
+    EXPECT_FALSE(rowless->iconView());
+    EXPECT_FALSE(rowless->updateIcon()) << "no icon view, no icon";
+    ASSERT_TRUE(command->iconView());
+    const auto first = command->updateIcon();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(command->iconView()->graphic(), first);
+    EXPECT_EQ(command->iconView()->groupRect(), (VQRect{0, 0, 32, 32}));
+    EXPECT_FALSE(command->iconView()->graphicOutOfDate());
+    command->lineStyle().lineWidthController()->setNumberStringRecordUndo("3", false);
+    EXPECT_TRUE(command->iconView()->graphicOutOfDate()) << "the view is told";
+    EXPECT_NE(command->updateIcon(), first);
+}
+
+TEST_F(Panel, TheMenusShowPicturesOfMarkersAndLines) {
+    const auto& markers = command->pointStyle().popUpMenu();
+    ASSERT_TRUE(markers && markers->menu()->numberOfItems() > 2);
+    for (const auto& item : markers->menu()->items()) {
+        if (item->isSeparator()) continue;
+        EXPECT_EQ(item->imageName().empty(), item->tag() <= 1) << item->tag();
+    }
+    command->updatePointMenu();
+    const auto& lines = command->lineStyle().lineTypeController()->popUpMenu();
+    ASSERT_TRUE(lines);
+    bool solid = false, none = false;
+    for (const auto& item : lines->menu()->items()) {
+        if (item->tag() == 2) solid = item->imageName() == KRLineStyleInputController::menuImageName(2) && item->title().empty();
+        if (item->tag() == 1) none = item->imageName().empty() && !item->title().empty();
+    }
+    EXPECT_TRUE(solid) << "a line type shows its picture";
+    EXPECT_TRUE(none) << "\"No Line\" keeps its title";
+    const auto picture = KRLineStyleInputController::menuImageWithType(3);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->groupFrame(), (VQRect{0, 0, 65, 14}));
+}
+
+TEST_F(Panel, AHelpInstanceBelongsToTheGraphWithoutBeingListed) {
+    auto help = std::make_shared<KRPlotCommand>();
+    help->createForCommandLine();
+    help->finishConnections();
+    const size_t listed = graph->commandList().size();
+    help->hackForHelp(graph.get());
+    EXPECT_EQ(help->insideDrawing(), graph.get());
+    EXPECT_EQ(graph->commandList().size(), listed);
+    EXPECT_EQ(help->pointStyle().whichTagSelected(), 2);
+    help->pointSize().setNumberStringRecordUndo("2 mm + point", false);
+    ASSERT_TRUE(help->pointSize().number());
+    EXPECT_NEAR(*help->pointSize().number(), 2 * 72 / 25.4 + 5, 1e-9);
+    EXPECT_TRUE(help->pointColor().allowNoColor());
+    EXPECT_EQ(help->pointColor().colorType(), 2);
+}
+
+}  // namespace kr_plot_command_panel_test_file

@@ -1,0 +1,94 @@
+#include <cmath>
+
+#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "shared/Quartz/VQDrawingPathCollections.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "tests/app/Graphs/Commands/Markers/KRPointsMarkersTestSupport.h"
+
+using namespace markers_test;
+
+namespace {
+
+// The radii of the filled circles of a result, in order (fill leaves only).
+std::vector<double> filledRadii(const KRPointsMarkers::Group& g) {
+    std::vector<double> out;
+    if (!g || g->count() != 1) return out;
+    auto inner = std::dynamic_pointer_cast<VQDrawingGroup>(g->objectAtIndex(0));
+    if (!inner) return out;
+    for (const auto& leaf : inner->children())
+        if (auto c = std::dynamic_pointer_cast<VQDrawingPathCircle>(leaf)) out.push_back(c->radius());
+    return out;
+}
+
+KRPointsMarkers::Group circles(const std::vector<_Point2D>& at, const std::vector<double>& diameters,
+                               const KRPointsMarkers::Style& l, const KRPointsMarkers::Style& f, const VQRect& r) {
+    return KRPointsMarkers::createCircles(points(at), 2, 1, values(diameters), 1, true, l, f, r);
+}
+
+} // namespace
+
+TEST(KRPointsMarkersCircles, OutlinesBecomeOneCollection) {
+    std::vector<_Point2D> at;
+    for (int i = 0; i < 10; ++i) at.push_back({5.0 + 9 * i, 50});
+    auto g = KRPointsMarkers::createCircles(points(at), 2, 4, nullptr, 1, true, line(), nullptr, VQRect{0, 0, 100, 100});
+    ASSERT_EQ(g->count(), 1u);
+    auto all = std::dynamic_pointer_cast<VQDrawingPathCircleCollection>(g->objectAtIndex(0));
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->centersAndRadius()->n(), 10);
+    auto thin = line(1);
+    thin->setLineWidth(0);
+    EXPECT_EQ(KRPointsMarkers::createCircles(points(at), 2, 4, nullptr, 1, true, thin, nullptr, VQRect{0, 0, 100, 100})
+                  ->count(),
+              0u);
+    // Filled: one circle node per fill and per outline.
+    auto filled = KRPointsMarkers::createCircles(points(at), 2, 4, nullptr, 1, true, line(), fill(),
+                                                 VQRect{0, 0, 100, 100});
+    auto inner = std::dynamic_pointer_cast<VQDrawingGroup>(filled->objectAtIndex(0));
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->count(), 20u);
+}
+
+TEST(KRPointsMarkersCircles, RetentionAndRadiusLimit) {
+    const VQRect r{0, 0, 100, 50};
+    // Centre outside, edge reaching in: kept; bounding square missing by more than 0.001: left out.
+    // (Translucent, so that no circle is removed as hidden.)
+    auto g = circles({{-4, 25}, {-5.002, 25}, {50, 25}, {NAN, 1}}, {10, 10, 20000, 4}, nullptr,
+                     fill(VQColor::rgb(0, 0, 1, 0.5)), r);
+    EXPECT_EQ(filledRadii(g), (std::vector<double>{5, 150}));  // the big one limited to w + h
+    // Area values: diameter 2·√(4/π).
+    auto area = KRPointsMarkers::createCircles(points({{10, 10}}), 2, 1, values({4}), 1, false, nullptr, fill(), r);
+    ASSERT_EQ(filledRadii(area).size(), 1u);
+    EXPECT_NEAR(2 * filledRadii(area)[0], 2.2568, 1e-4);
+    auto length = KRPointsMarkers::createCircles(points({{10, 10}}), 2, 1, values({4}), 1, true, nullptr, fill(), r);
+    EXPECT_EQ(filledRadii(length), (std::vector<double>{2}));
+}
+
+TEST(KRPointsMarkersCircles, HiddenCircleRemoval) {
+    // 400 × 400: cell side 1. A large circle at the left edge makes the sum of r² exceed 2·w·h.
+    const VQRect r{0, 0, 400, 400};
+    const _Point2D big{-599.9, 200}, c{200, 200};
+    auto g = circles({big, c, c, c}, {1200, 14, 16, 20}, nullptr, fill(), r);
+    // Radius 7 under radius 10 is dropped, radius 8 kept (the ring beyond the narrowed circle shows).
+    EXPECT_EQ(filledRadii(g), (std::vector<double>{600, 8, 10}));
+
+    auto same = circles({big, c, c, c}, {1200, 20, 20, 20}, nullptr, fill(), r);
+    EXPECT_EQ(filledRadii(same).size(), 4u);  // identical circles are all kept
+
+    // Below 2·w·h, or a translucent fill: nothing removed.
+    EXPECT_EQ(filledRadii(circles({c, c}, {14, 20}, nullptr, fill(), r)).size(), 2u);
+    EXPECT_EQ(filledRadii(circles({big, c, c}, {1200, 14, 20}, nullptr, fill(VQColor::rgb(1, 0, 0, 0.5)), r)).size(),
+              3u);
+    // A solid circle (filling line style, no fill style) is opaque too.
+    auto solid = circles({big, c, c}, {1200, 14, 20}, VQDrawingStyleCurve::color(VQColor::rgb(0, 0, 0), true),
+                         nullptr, r);
+    auto inner = std::dynamic_pointer_cast<VQDrawingGroup>(solid->objectAtIndex(0));
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->count(), 2u);
+}
+
+TEST(KRPointsMarkersCircles, ThinRectanglesKeepEveryCircleWithoutAHugeGrid) {
+    // 1e9 × 1e-4: a cell side of 1 would mean a billion cells.
+    const VQRect r{0, 0, 1e9, 1e-4};
+    auto g = circles({{10, 0}, {10, 0}}, {40000, 40000}, nullptr, fill(), r);
+    EXPECT_EQ(filledRadii(g).size(), 2u);
+}

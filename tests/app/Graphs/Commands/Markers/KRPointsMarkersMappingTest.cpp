@@ -1,0 +1,155 @@
+// The bitmap drawn straight from data points must be the one the mapped
+// copy gives, pixel for pixel, and so must its magnified redraw.
+#include <cstring>
+
+#include "app/Graphs/Commands/Markers/KRPointsMarkersMapping.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "tests/app/Graphs/Commands/Markers/KRPointsMarkersTestSupport.h"
+
+using namespace markers_test;
+
+namespace {
+
+// 60,000 points over about [-3, 125] × [-3, 145]: some left of the crop, some
+// right of it, some above the window, some at or below 0 (which a
+// logarithmic axis sends to −20), some not finite.
+KRPointsMarkers::Points dataPoints() {
+    const long n = 60'000;
+    ArrayOf<_Point2D> a(n);
+    for (long i = 0; i < n; ++i) {
+        double x = (i % 331) * 0.387 - 3, y = (i / 331) * 0.8 - 3;
+        if (i % 97 == 5) x = std::nan("");
+        if (i % 89 == 7) y = INFINITY;
+        if (i % 83 == 11) x = -INFINITY;
+        a.Pointer()[i] = {x, y};
+    }
+    return VQContainerPointCollection2D::createWithObject(PointCollection2D(a));
+}
+
+struct Axes {
+    const char* name;
+    bool xLog, yLog;
+    Box2D window;
+};
+
+std::shared_ptr<VQ1DAdezDrawingInfo> infoFor(const Axes& axes) {
+    auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+    if (axes.xLog) info->setXLogarithmicShiftScale(10, 30);
+    else info->setXLinearShiftScale(4, 1.5);
+    if (axes.yLog) info->setYLogarithmicShiftScale(-5, 25);
+    else info->setYLinearShiftScale(2, 0.9);
+    info->setBoundingBox(axes.window);
+    return info;
+}
+
+// The grid reaches below −20 so that points sent there show.
+const VQRect kDrawRect{-25.3, -24.6, 230.2, 190.7};
+
+bool sameBitmaps(const KRPointsMarkers::Group& a, const KRPointsMarkers::Group& b) {
+    auto x = bitmapOf(a), y = bitmapOf(b);
+    if (!x || !y || x->pixelsWide() != y->pixelsWide() || x->pixelsHigh() != y->pixelsHigh() ||
+        x->samplesPerPixel() != y->samplesPerPixel())
+        return false;
+    const size_t bytes = static_cast<size_t>(x->pixelsWide()) * x->samplesPerPixel();
+    for (int j = 0; j < x->pixelsHigh(); ++j)
+        if (std::memcmp(x->row(j), y->row(j), bytes) != 0) return false;
+    return true;
+}
+
+int inkedPixels(const KRPointsMarkers::Group& g) {
+    auto image = bitmapOf(g);
+    int inked = 0;
+    for (int j = 0; image && j < image->pixelsHigh(); ++j)
+        for (int i = 0; i < image->pixelsWide(); ++i) inked += pixel(*image, i, j).back() != 0;
+    return inked;
+}
+
+std::vector<uint8_t> rendered(const VQDrawingBasic::Ptr& node, int w, int h) {
+    auto context = platform::GraphicsContext::createBitmap(w, h, w, h);
+    auto sheet = VQDrawingGroup::create();
+    if (node) sheet->addObject(node);
+    sheet->drawIntoGraphicsContext(*context, 0, true);
+    auto image = context->bitmapImage();
+    std::vector<uint8_t> out;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            uint8_t p[4];
+            image->rgbaAt(i, j, p);
+            out.insert(out.end(), p, p + 4);
+        }
+    return out;
+}
+
+struct SmallMaximum : ::testing::Test {
+    SmallMaximum() { KRPointsMarkers::setMaximumPointNumber(40'000); }
+    ~SmallMaximum() override { KRPointsMarkers::resetMaximumPointNumber(); }
+};
+
+} // namespace
+
+TEST_F(SmallMaximum, BitmapFromDataPointsEqualsTheMappedOne) {
+    const auto data = dataPoints();
+    const PointCollection2D& pc = data->pointCollection();
+    const VQBoundingRange crop = VQBoundingRangeCreate(-1, 118);
+    const Axes axes[] = {
+        {"linear", false, false, Box2D{-2, 130, -2, 130, 0}},
+        {"linear, window holds every finite point", false, false, Box2D{-10, 200, -10, 200, 0}},
+        {"log x", true, false, Box2D{-2, 120, -2, 140, 0}},
+        {"log both", true, true, Box2D{-1, 130, -1, 130, 0}},
+    };
+    const KRPointsMarkers::Style styles[] = {line(), line(1, VQColor::rgb(0.2, 0.5, 0.9)),
+                                             line(1, VQColor::rgb(1, 0, 0, 0.3))};
+    for (const Axes& a : axes) {
+        const auto info = infoFor(a);
+        auto mapped = KRPointsMarkers::mapPoints(data, crop, info.get());
+        ASSERT_TRUE(mapped) << a.name;
+        const KRPointsMarkersMapping mapping(pc, crop, info.get());
+        EXPECT_EQ(mapping.countKept(pc), mapped->numberOfPoints()) << a.name;
+        EXPECT_GE(mapped->numberOfPoints(), KRPointsMarkers::maximumPointNumber()) << a.name;
+        EXPECT_LT(mapped->numberOfPoints(), pc.Length()) << a.name;
+        for (const auto& style : styles) {
+            auto before = KRPointsMarkers::createPoints(mapped, 6, 3, nullptr, 1, true, false, style, fill(),
+                                                        kDrawRect, 1, nullptr);
+            auto direct = KRPointsMarkers::createBitmapFromData(data, mapping, 6, 3, 1, true, style, fill(),
+                                                                kDrawRect, nullptr);
+            ASSERT_TRUE(bitmapOf(before)) << a.name;
+            EXPECT_TRUE(sameBitmaps(before, direct)) << a.name << ", alpha " << style->color()->alpha();
+            EXPECT_GT(inkedPixels(direct), 1000) << a.name;
+        }
+    }
+}
+
+TEST_F(SmallMaximum, MagnifiedRedrawEqualsTheMappedOne) {
+    const auto data = dataPoints();
+    const auto info = infoFor({"log x", true, false, Box2D{-2, 120, -2, 140, 0}});
+    const VQBoundingRange crop = VQBoundingRangeCreate(-1, 118);
+    const KRPointsMarkersMapping mapping(data->pointCollection(), crop, info.get());
+    const auto style = line(0.5, VQColor::rgb(0.1, 0.3, 0.6));
+    auto before = KRPointsMarkers::createPoints(KRPointsMarkers::mapPoints(data, crop, info.get()), 6, 3, nullptr, 1,
+                                                true, false, style, fill(), kDrawRect, 1, nullptr);
+    auto direct = KRPointsMarkers::createBitmapFromData(data, mapping, 6, 3, 1, true, style, fill(), kDrawRect,
+                                                        nullptr);
+    ASSERT_TRUE(before && direct && before->higherQualityCallback() && direct->higherQualityCallback());
+    struct Zoom {
+        double s;
+        _Point2D p, q;
+        VQRect R;
+        bool bitmap;
+    } zooms[] = {
+        {6, {60, 40}, {0, 0}, VQRect{0, 0, 160, 120}, false},   // a few hundred markers, drawn as shapes
+        {6, {-22, -10}, {0, 0}, VQRect{0, 0, 160, 120}, false}, // the points sent to −20 by the logarithm
+        {1, {0, 0}, {30, 30}, VQRect{0, 0, 300, 260}, true},    // still enough points for a bitmap
+    };
+    for (const Zoom& z : zooms) {
+        auto a = before->higherQualityCallback()->scaleBy(z.s, z.p, z.q, z.R);
+        auto b = direct->higherQualityCallback()->scaleBy(z.s, z.p, z.q, z.R);
+        EXPECT_EQ(bitmapOf(std::dynamic_pointer_cast<VQDrawingGroup>(b)) != nullptr, z.bitmap);
+        const int w = static_cast<int>(z.R.width), h = static_cast<int>(z.R.height);
+        const auto pa = rendered(a, w, h);
+        EXPECT_EQ(pa, rendered(b, w, h)) << "zoom about " << z.p.x << ", " << z.p.y;
+        int inked = 0;
+        for (size_t i = 3; i < pa.size(); i += 4) inked += pa[i] != 0;
+        EXPECT_GT(inked, 50) << "zoom about " << z.p.x << ", " << z.p.y;
+    }
+}

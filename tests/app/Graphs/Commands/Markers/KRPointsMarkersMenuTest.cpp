@@ -1,0 +1,74 @@
+#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
+#include "platform/UI/Menu.h"
+#include "tests/app/Graphs/Commands/Markers/KRPointsMarkersTestSupport.h"
+
+using namespace markers_test;
+
+TEST(KRPointsMarkersMenu, FlagsMatchTheTable) {
+    const std::vector<int> fills{2, 4, 6, 8, 12, 13, 14, 15, 16, 18, 20, 22, 26, 27, 28, 29, 30, 31, 32, 33, 35, 36};
+    const std::vector<int> lines{2,  4,  6,  8,  10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 24,
+                                 25, 26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37};
+    for (int64_t t = -5; t <= 45; ++t) {
+        EXPECT_EQ(KRPointsMarkers::typeHasFill(t), std::count(fills.begin(), fills.end(), t) == 1) << t;
+        EXPECT_EQ(KRPointsMarkers::typeHasLine(t), std::count(lines.begin(), lines.end(), t) == 1) << t;
+    }
+    // The marker builder keeps a fill style exactly for the tags with a fill.
+    for (int64_t t = 4; t <= 38; ++t) {
+        auto g = KRPointsMarkers::createPoints(points({{10, 10}}), t, 8, nullptr, 1, true, false, nullptr, fill(),
+                                               VQRect{0, 0, 20, 20}, 1, nullptr);
+        EXPECT_EQ(g != nullptr, KRPointsMarkers::typeHasFill(t)) << t;
+    }
+    EXPECT_EQ(KRPointsMarkers::titleForType(23), "Filled Star");
+    EXPECT_EQ(KRPointsMarkers::titleForType(38), "Asterisk");
+    EXPECT_EQ(KRPointsMarkers::titleForType(39), "");
+}
+
+TEST(KRPointsMarkersMenu, PicturesReplaceTitles) {
+    KRPointsMarkers::substituteItemsInPointMenu(nullptr);
+    auto build = [] {
+        auto menu = std::make_shared<platform::Menu>();
+        menu->addItem(platform::MenuItem::create("No Point", 1));
+        menu->addItem(platform::MenuItem::separatorItem());
+        menu->addItem(platform::MenuItem::create("Circle", 2));
+        menu->addItem(platform::MenuItem::create("Female", 27));
+        menu->addItem(platform::MenuItem::create("Beyond", 40));
+        return menu;
+    };
+    auto a = build(), b = build();
+    KRPointsMarkers::substituteItemsInPointMenu(a.get());
+    KRPointsMarkers::substituteItemsInPointMenu(b.get());
+    EXPECT_EQ(a->items()[0]->title(), "No Point");
+    EXPECT_EQ(a->items()[0]->imageName(), "");
+    EXPECT_EQ(a->items()[1]->imageName(), "");
+    EXPECT_EQ(a->items()[2]->title(), "");
+    EXPECT_EQ(a->items()[2]->imageName(), KRPointsMarkers::menuImageName(2));
+    EXPECT_EQ(a->items()[4]->title(), "");  // nothing drawn, the title goes all the same
+    EXPECT_EQ(b->items()[2]->imageName(), a->items()[2]->imageName());
+    EXPECT_EQ(KRPointsMarkers::menuImageForType(2), KRPointsMarkers::menuImageForType(2));  // one picture per process
+
+    // The circle sits at (6, 6), the female symbol's circle at (6, 8).
+    auto circle = KRPointsMarkers::menuImageForType(2);
+    const VQRect c = circle->light->boundingRectangle();
+    EXPECT_NEAR(c.x + c.width / 2, 6, 1e-9);
+    EXPECT_NEAR(c.y + c.height / 2, 6, 1e-9);
+    auto female = KRPointsMarkers::menuImageForType(27);
+    ASSERT_GE(female->light->count(), 2u);
+    const VQRect f = shapeBounds(female->light->objectAtIndex(0));  // the circle fill
+    EXPECT_NEAR(f.y + f.height / 2, 8, 1e-9);
+    EXPECT_FALSE(female->light->higherQualityCallback());
+    EXPECT_EQ(KRPointsMarkers::menuImageForType(40)->light->count(), 0u);
+
+    // Light: black outline on white; dark: white outline on black.
+    auto light = circle->render(false, 2), dark = circle->render(true, 2);
+    ASSERT_TRUE(light && dark);
+    EXPECT_EQ(light->pixelsWide(), 24);
+    uint8_t centre[4], edge[4];
+    light->rgbaAt(12, 12, centre);
+    light->rgbaAt(12, 3, edge);
+    EXPECT_EQ(centre[0], 255);
+    EXPECT_LT(edge[0], 128);
+    EXPECT_GT(edge[3], 128);
+    dark->rgbaAt(12, 12, centre);
+    EXPECT_EQ(centre[0], 0);
+    EXPECT_EQ(centre[3], 255);
+}

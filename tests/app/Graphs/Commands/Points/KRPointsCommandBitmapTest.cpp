@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/Graphs/Commands/Markers/KRPlotCommand_HighQuality_Points.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "shared/Quartz/VQDrawingBitmap.h"
+#include "tests/app/Graphs/Commands/Points/KRPointsCommandTestSupport.h"
+
+using points_test::PointsFixture;
+using points_test::tenByTen;
+
+namespace {
+
+// 40,001 rows: row 0 far outside the data window, row 1 at x = 9.5, the
+// others on a grid in [0, 8] × [0, 8]. With the smallest maximum point
+// count, 40,000 points are kept: just enough for the bitmap.
+struct ManyPoints : PointsFixture {
+    ManyPoints() {
+        KRPointsMarkers::setMaximumPointNumber(40'000);
+        std::vector<std::string> xs{"20", "9.5"}, ys{"20", "5"};
+        for (int i = 2; i < 40'001; ++i) {
+            xs.push_back(std::to_string((i % 200) * 4) + "e-2");
+            ys.push_back(std::to_string((i / 200) * 4) + "e-2");
+        }
+        choose("X", numbers("x", xs));
+        choose("Y", numbers("y", ys));
+        setTag("Point Style", 6);
+    }
+    ~ManyPoints() override { KRPointsMarkers::resetMaximumPointNumber(); }
+
+    KRPointsMarkers::Group markers(const VQ1DAdezDrawingInfo& info) {
+        auto drawing = command->drawingForInformation(info);
+        const auto& points = dynamic_cast<const VQDrawingGroup&>(*drawing->objectAtIndex(0));
+        return std::dynamic_pointer_cast<VQDrawingGroup>(points.objectAtIndex(0));
+    }
+};
+
+std::shared_ptr<const platform::BitmapImage> bitmapOf(const KRPointsMarkers::Group& g) {
+    if (!g || g->count() != 1) return nullptr;
+    auto leaf = std::dynamic_pointer_cast<VQDrawingBitmap>(g->objectAtIndex(0));
+    return leaf ? leaf->bitmap() : nullptr;
+}
+
+bool sameBitmaps(const platform::BitmapImage& a, const platform::BitmapImage& b) {
+    if (a.pixelsWide() != b.pixelsWide() || a.pixelsHigh() != b.pixelsHigh() ||
+        a.samplesPerPixel() != b.samplesPerPixel())
+        return false;
+    const size_t bytes = static_cast<size_t>(a.pixelsWide()) * a.samplesPerPixel();
+    for (int j = 0; j < a.pixelsHigh(); ++j)
+        if (std::memcmp(a.row(j), b.row(j), bytes) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(ManyPoints, BitmapIsDrawnFromTheCacheAsFromItsMappedCopy) {
+    const auto info = tenByTen();
+    auto group = markers(*info);
+    auto image = bitmapOf(group);
+    ASSERT_TRUE(image);
+    auto cb = std::dynamic_pointer_cast<const KRPlotCommand_HighQuality_Points>(group->higherQualityCallback());
+    ASSERT_TRUE(cb);
+    // The redraw object holds the cache itself, to be mapped when magnified.
+    EXPECT_EQ(cb->pts, command->cachedPoints());
+    EXPECT_TRUE(cb->mapping);
+    auto mapped = KRPointsMarkers::mapPoints(command->cachedPoints(), VQBoundingRangeCreate(0, 10), info.get());
+    ASSERT_EQ(mapped->numberOfPoints(), 40'000);
+    auto fromCopy = bitmapOf(KRPointsMarkers::createPoints(mapped, cb->type, cb->markerSize, nullptr, cb->rScale,
+                                                           cb->sizeIsRadius, false, cb->lineStyle, cb->fillStyle,
+                                                           info->drawRegion(), 1, nullptr));
+    ASSERT_TRUE(fromCopy);
+    EXPECT_TRUE(sameBitmaps(*image, *fromCopy));
+}
+
+TEST_F(ManyPoints, OnePointFewerKeptGivesMarkers) {
+    auto info = tenByTen();
+    info->setBoundingBox(Box2D{0, 9, 0, 10, 0});  // row 1 leaves the window
+    auto group = markers(*info);
+    ASSERT_TRUE(group);
+    EXPECT_FALSE(bitmapOf(group));
+    EXPECT_GT(group->count(), 1u);
+    auto cb = std::dynamic_pointer_cast<const KRPlotCommand_HighQuality_Points>(group->higherQualityCallback());
+    ASSERT_TRUE(cb);
+    EXPECT_FALSE(cb->mapping);
+    EXPECT_EQ(cb->pts->numberOfPoints(), 39'999);
+}

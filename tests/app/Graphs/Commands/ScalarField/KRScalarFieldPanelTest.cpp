@@ -1,0 +1,221 @@
+// The scalar field's panel model (sections, mask settings, toggles), its
+// icon and ramp pictures, and the colour ramp legend's icon, tick density
+// and number format.
+#include "app/Graphs/Commands/ScalarField/KRColorRampLegendCommand.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Foundation/Views/MBGraphicView.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/View.h"
+#include "shared/Drawing/Support/VQAxis.h"
+#include "shared/Quartz/VQDrawingBitmap.h"
+#include "tests/app/Graphs/Commands/ScalarField/KRScalarFieldTestSupport.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+using field_test::FieldFixture;
+using Section = KRScalarFieldCommand::Section;
+constexpr double H = KRScalarFieldCommand::kHeaderHeight;
+
+// The vertical places of the panel's views, bottom first; -1 for a view not in the panel.
+double placeOf(const std::shared_ptr<platform::View>& view) { return view->superview() ? view->frameOrigin().y : -1; }
+
+TEST_F(FieldFixture, SectionsStackFromTheBottomWithTheMaskSettingsOnTop) {
+    uniform("0,0", "2,2", "1", {"1", "2", "3", "4"});
+    command->containingView();
+    const KRScalarFieldCommand::Panel* p = command->panel();
+    ASSERT_TRUE(p);
+    // Layout 6: no mask settings, 30 + three more headers, all sections closed.
+    EXPECT_EQ(p->toggleArea->height(), 30 + 3 * H);
+    EXPECT_EQ(placeOf(p->maskView), -1);
+    EXPECT_EQ(placeOf(p->sections[3].header), 3);  // contouring at the bottom
+    EXPECT_EQ(placeOf(p->sections[0].header), 3 + 3 * H);
+    EXPECT_EQ(placeOf(p->sections[1].content), -1);
+
+    // Opening the grid section through its toggle puts its content under its header.
+    p->sections[1].toggle->setState(platform::Button::kOn);
+    command->performAction("toggleGrid:", *p->sections[1].toggle);
+    EXPECT_TRUE(command->gridOpen());
+    EXPECT_EQ(p->toggleArea->height(), 30 + 3 * H + KRScalarFieldCommand::kGridHeight);
+    EXPECT_EQ(placeOf(p->sections[1].content), 3 + 2 * H);
+    EXPECT_EQ(placeOf(p->sections[1].header), 3 + 2 * H + KRScalarFieldCommand::kGridHeight);
+    EXPECT_EQ(placeOf(p->sections[0].header), 3 + 3 * H + KRScalarFieldCommand::kGridHeight);
+
+    // Layout 1 of plain columns: the mask settings on top, their height + 30 instead of 30.
+    columnLists({"0", "1"}, {"0", "1"}, {"5", "6"});
+    command->layout().setTagRecordUndo(KRScalarFieldCommand::kLayoutColumnLists, false);
+    const double mask = p->maskView->height();
+    EXPECT_EQ(p->toggleArea->height(), mask + 6 + 4 * H + KRScalarFieldCommand::kGridHeight);
+    EXPECT_EQ(placeOf(p->maskView), 3 + 4 * H + KRScalarFieldCommand::kGridHeight);
+
+    // Closing it again takes the content out and lowers the height by it.
+    command->toggleSection(Section::Grid, false);
+    EXPECT_EQ(placeOf(p->sections[1].content), -1);
+    EXPECT_EQ(p->toggleArea->height(), mask + 6 + 4 * H);
+    EXPECT_EQ(p->sections[1].toggle->state(), platform::Button::kOff);
+    // The open flags are what the panel shows and what is saved.
+    command->toggleSection(Section::Values, true);
+    const platform::PropertyList stored = command->propertyList();
+    EXPECT_TRUE(stored.get("Values Open")->asBool());
+    EXPECT_FALSE(stored.get("Grid Open")->asBool());
+}
+
+TEST_F(FieldFixture, APanelTwinOfAnotherKindIsRefused) {
+    app_test::clearMessages();
+    auto other = std::make_shared<KRColorRampLegendCommand>();
+    command->moveUIFrom(other.get());
+    EXPECT_FALSE(command->panel());
+    EXPECT_TRUE(app_test::received("Wrong type - KRScalarFieldCommand")) << testing::PrintToString(app_test::messages());
+}
+
+TEST_F(FieldFixture, TheIconIsASmallPictureOfTheField) {
+    struct Case {
+        const char* size;
+        int32_t option;
+        int expected;
+    };
+    // Above 40 nodes both ways always high; else the option, 1 unless it is 2, 3 or 4.
+    const Case cases[] = {{"50,50", 2, 3}, {"30,50", 2, 2}, {"30,50", 4, 4}, {"30,50", 7, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " " + std::to_string(c.option));
+        uniform("0,0", c.size, "1", std::vector<std::string>(2500, "1"));
+        dynamic_cast<KRMenuInputController*>(command->objectWithName("Interpolation Option"))
+            ->setTagRecordUndo(c.option, false);
+        auto mesh = uniformMesh();
+        ASSERT_TRUE(mesh);
+        EXPECT_EQ(command->iconInterpolation(*mesh), c.expected);
+    }
+    std::vector<std::string> values;
+    for (int k = 0; k < 9; ++k) values.push_back(std::to_string(k));
+    uniform("0,0", "3,3", "1", values);
+    command->includeContouring().setSelectionRecordUndo(true, false);
+    command->contourValueOption().setTagRecordUndo(2, false);
+    command->contourValuesList().setStringValueRecordUndo("4", false);
+    command->containingView();
+    ASSERT_TRUE(command->panel());
+    MBGraphicView& view = *command->panel()->icon;
+    EXPECT_EQ(view.delegate(), static_cast<MBGraphicViewDelegate*>(command.get()));
+    command->updateMBGraphicView(view);
+    ASSERT_TRUE(view.graphic());
+    EXPECT_EQ(view.groupRect().width, KRScalarFieldCommand::kIconSize);
+    const auto bitmaps = bars_test::all<VQDrawingBitmap>(view.graphic());
+    ASSERT_EQ(bitmaps.size(), 1u);
+    // The widened box of the mesh fills the icon.
+    EXPECT_NEAR(bitmaps[0]->drawInside().x, 0, 1e-9);
+    EXPECT_NEAR(bitmaps[0]->drawInside().width, 128, 1e-9);
+    const auto lines = bars_test::all<VQDrawingPathFromObj>(view.graphic());
+    ASSERT_FALSE(lines.empty()) << "the contour at 4";
+    EXPECT_EQ(lines[0]->curveStyle()->lineWidth(), 1);
+    // A change of the ramp marks the icon; telling the view clears the mark.
+    command->updateIcon();
+    EXPECT_FALSE(command->iconMarkedChanged());
+    command->updateMBGraphicView(view);
+    EXPECT_FALSE(view.graphicOutOfDate());
+    command->predefinedRamp().setTagRecordUndo(20, false);
+    EXPECT_TRUE(command->iconMarkedChanged());
+    command->updateIcon();
+    EXPECT_FALSE(command->iconMarkedChanged());
+    EXPECT_TRUE(view.graphicOutOfDate());
+    // Without a mesh the icon is empty.
+    command->value().setSelectionRecordUndo(-1, false);
+    command->updateMBGraphicView(view);
+    EXPECT_FALSE(view.graphic());
+}
+
+TEST(ScalarFieldPanel, PredefinedRampItemsShowTheirRampInsteadOfATitle) {
+    auto menu = std::make_shared<platform::Menu>();
+    for (int tag : {1, 5, 20, 29}) menu->addItem(platform::MenuItem::create("Ramp " + std::to_string(tag), tag));
+    KRScalarFieldCommand::substituteItemsInMenu(menu.get());
+    for (const auto& item : menu->items()) {
+        EXPECT_EQ(item->title(), "");
+        EXPECT_EQ(item->imageName(), KRScalarFieldCommand::rampSwatchName(int32_t(item->tag())));
+    }
+    const auto swatch = KRScalarFieldCommand::rampSwatch(20);
+    ASSERT_TRUE(swatch);
+    EXPECT_EQ(swatch, KRScalarFieldCommand::rampSwatch(20)) << "made once and shared";
+    EXPECT_EQ(swatch->groupFrame().width, 72);
+    EXPECT_EQ(swatch->groupFrame().height, 14);
+    const auto bitmaps = bars_test::all<VQDrawingBitmap>(swatch);
+    ASSERT_EQ(bitmaps.size(), 1u);
+    EXPECT_EQ(bitmaps[0]->pixelWidth(), 101);
+    EXPECT_EQ(bitmaps[0]->drawInside().x, 0.5);
+    EXPECT_EQ(bitmaps[0]->drawInside().width, 71);
+    KRScalarFieldCommand::substituteItemsInMenu(nullptr);
+}
+
+TEST(ColorRampLegendTicks, ShortBarsTryCloserTicks) {
+    // 12-point numbers: an upright bar of 40 points has too few ticks at 28 points apart.
+    const auto first = VQAxis::initLinear(0, 1, 40, 28, 3);
+    ASSERT_TRUE(first);
+    ASSERT_LE(first->howManyMajorTickMarks(), 2);
+    const auto upright = KRColorRampLegendCommand::tickAxis(0, 1, 40, true, false, 12, 1);
+    ASSERT_TRUE(upright);
+    EXPECT_GT(upright->howManyMajorTickMarks(), 1);
+    // A flat bar of 35 points: the first try has a single tick, closer ones follow.
+    const auto flat = KRColorRampLegendCommand::tickAxis(0, 1, 35, false, false, 12, 1);
+    ASSERT_TRUE(flat);
+    EXPECT_GT(flat->howManyMajorTickMarks(), 1);
+    // A long bar keeps the first distance.
+    const auto tall = KRColorRampLegendCommand::tickAxis(0, 1, 400, true, false, 12, 1);
+    const auto plain = VQAxis::initLinear(0, 1, 400, 28, 3);
+    EXPECT_EQ(tall->howManyMajorTickMarks(), plain->howManyMajorTickMarks());
+}
+
+TEST_F(FieldFixture, TheLegendsIconAndNumberFormat) {
+    uniform("0,0", "2,2", "1", {"1", "2", "3", "4"});
+    auto legend = std::dynamic_pointer_cast<KRColorRampLegendCommand>(command->createColorRampCommand());
+    ASSERT_TRUE(legend);
+    MBGraphicView view(32, 32);
+    legend->updateMBGraphicView(view);
+    ASSERT_TRUE(view.graphic());
+    auto bitmaps = bars_test::all<VQDrawingBitmap>(view.graphic());
+    ASSERT_EQ(bitmaps.size(), 1u);
+    EXPECT_EQ(bitmaps[0]->drawInside().x, 10.5);  // upright
+    EXPECT_EQ(bitmaps[0]->pixelHeight(), 28);
+    const auto drawn = view.graphic();
+    legend->updateMBGraphicView(view);
+    EXPECT_EQ(view.graphic(), drawn) << "same ramp and direction: not redrawn";
+    legend->legendPosition().setTagRecordUndo(KRColorRampLegendCommand::kBelow, false);
+    legend->updateMBGraphicView(view);
+    bitmaps = bars_test::all<VQDrawingBitmap>(view.graphic());
+    ASSERT_EQ(bitmaps.size(), 1u);
+    EXPECT_EQ(bitmaps[0]->drawInside().x, 1.5);
+    EXPECT_EQ(bitmaps[0]->pixelWidth(), 28);
+
+    // "Format" 2: the graph's main axis settings give the tick axis a scientific format.
+    auto axis = VQAxis::initLinear(1, 4, 200, 30, 3);
+    ASSERT_TRUE(axis);
+    legend->applyNumberFormat(*axis);
+    EXPECT_FALSE(axis->formatter()) << "tag 1 keeps the axis's own format";
+    dynamic_cast<KRMenuInputController*>(legend->objectWithName("Format"))->setTagRecordUndo(2, false);
+    legend->applyNumberFormat(*axis);
+    EXPECT_TRUE(axis->formatter());
+}
+
+}  // namespace
+
+namespace {
+TEST_F(FieldFixture, TheLegendsPanelTakesOverATwinsControlsAndDrawsItsIcon) {
+    uniform("0,0", "2,2", "1", {"1", "2", "3", "4"});
+    auto legend = std::dynamic_pointer_cast<KRColorRampLegendCommand>(command->createColorRampCommand());
+    ASSERT_TRUE(legend);
+    legend->containingView();
+    ASSERT_TRUE(legend->panelExists());
+    MBGraphicView& view = *legend->iconView();
+    EXPECT_EQ(view.delegate(), static_cast<MBGraphicViewDelegate*>(legend.get()));
+    EXPECT_TRUE(view.graphicOutOfDate());
+    legend->updateMBGraphicView(view);
+    ASSERT_TRUE(view.graphic());
+    EXPECT_FALSE(view.graphicOutOfDate());
+    // A change of a setting asks the view again.
+    legend->legendPosition().setTagRecordUndo(KRColorRampLegendCommand::kAbove, false);
+    EXPECT_TRUE(view.graphicOutOfDate());
+    legend->clearView();
+    EXPECT_FALSE(legend->panelExists());
+    EXPECT_EQ(legend->legendPosition().whichTagSelected(), KRColorRampLegendCommand::kAbove) << "values stay";
+    app_test::clearMessages();
+    legend->moveUIFrom(command.get());
+    EXPECT_FALSE(legend->panelExists());
+    EXPECT_TRUE(app_test::received("Wrong type - KRColorRampLegendCommand"));
+}
+}  // namespace

@@ -1,0 +1,236 @@
+// A graph's command list as the user sees it: one row box per command in
+// list order, following every change of the list and its undo; the boxes
+// open with the command's settings; the Delete keys, a selection in the
+// graph and the group rows.
+#include <gtest/gtest.h>
+
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Graphs/Collapser/KRCollapserCommand.h"
+#include "app/Foundation/Views/CommandView/KRCommandView.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Event.h"
+#include "platform/UI/ScrollView.h"
+#include "shared/Support/ViewList/VQViewList.h"
+#include "tests/app/Graphs/Graph/CartesianTestSupport.h"
+
+namespace {
+using cartesian_test::GraphFixture;
+using cartesian_test::StandInCommand;
+
+// The graph's list shown in a short scroll view of a window.
+struct ShownCommandList : ::testing::Test, GraphFixture {
+    ShownCommandList() {
+        window->setFrame({100, 100, 320, 120});
+        window->setContentView(content);
+        scroll->setFrame({0, 0, 320, 120});
+        scroll->setContentSize(320, 120);
+        content->addSubview(scroll);
+        scroll->setDocumentView(viewList);
+        list().connectViewList(viewList);
+    }
+    ~ShownCommandList() override {
+        list().disconnectViewList();
+        platform::RunLoop::main().drain();
+    }
+    VQDraggableViewsController& list() { return graph->commandController(); }
+    KRCommandView* box(const std::shared_ptr<DataDrawingCommand>& c) {
+        return dynamic_cast<KRCommandView*>(list().viewForItem(c).get());
+    }
+    // The list shows the graph's commands, in its order.
+    void expectRowsFollowTheList() {
+        const auto& commands = graph->commandList();
+        ASSERT_EQ(list().numberOfControllers(), static_cast<int64_t>(commands.size()));
+        for (size_t i = 0; i < commands.size(); ++i)
+            EXPECT_EQ(list().controllerAtIndex(static_cast<int64_t>(i)).get(), static_cast<VQDraggableEntry*>(commands[i].get()))
+                << "row " << i;
+    }
+
+    // Whether the row lies inside the visible part of the list.
+    bool inSight(const KRCommandView& row) const {
+        const platform::GraphicsRect r = row.convertRectToView(row.bounds(), scroll->contentView().get());
+        const platform::GraphicsRect shown = scroll->contentView()->bounds();
+        return r.y >= shown.y - 3 && r.y + r.height <= shown.y + shown.height + 3;
+    }
+
+    std::shared_ptr<platform::Window> window = std::make_shared<platform::Window>();
+    std::shared_ptr<platform::View> content = std::make_shared<platform::View>();
+    std::shared_ptr<platform::ScrollView> scroll = std::make_shared<platform::ScrollView>();
+    std::shared_ptr<VQViewList> viewList = std::make_shared<VQViewList>();
+};
+
+TEST_F(ShownCommandList, OneRowPerCommandThroughPlacingMovingRemovingAndUndo) {
+    expectRowsFollowTheList();  // the head commands
+    auto a = command();
+    auto b = command();
+    expectRowsFollowTheList();
+    const int64_t at = *graph->numberOfCommand(b.get());
+    graph->moveCommandOldPlaceNewPlace(at, at - 1);
+    expectRowsFollowTheList();
+    doc.undo.undo();
+    expectRowsFollowTheList();
+    graph->removeCommandAtIndexRecordUndo(at);
+    expectRowsFollowTheList();
+    EXPECT_EQ(list().indexOfController(b.get()), VQDraggableViewsController::kNotFound);
+    doc.undo.undo();
+    expectRowsFollowTheList();
+    list().forceViewReset();
+    // Every row of the view list is a command's box, showing its command.
+    ASSERT_EQ(viewList->subviews().size(), graph->commandList().size());
+    for (size_t i = 0; i < graph->commandList().size(); ++i) {
+        auto* row = dynamic_cast<KRCommandView*>(viewList->subviews()[i].get());
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_EQ(row->drawingCommand(), static_cast<KRCommandViewCommand*>(graph->commandList()[i].get())) << i;
+    }
+}
+
+TEST_F(ShownCommandList, ABoxOpensWithItsSettingsBuiltAtEachOpeningAndKeepsItsHeights) {
+    auto c = command();
+    KRCommandView* view = box(c);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->isOpen());
+    EXPECT_EQ(view->height(), KRCommandView::kDefaultClosedHeight);
+    const double settings = 22.0 * static_cast<double>(c->objectNames().size());
+    ASSERT_GT(settings, 0);
+    c->setOpen(true);
+    EXPECT_TRUE(view->isOpen());
+    EXPECT_EQ(view->height(), KRCommandView::kDefaultClosedHeight + settings);
+    const std::shared_ptr<platform::View> first = view->viewToToggle();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(view->toggleViewCreatedOnTheFly());
+    EXPECT_EQ(first->subviews().size(), c->objectNames().size()) << "one line per setting";
+    EXPECT_EQ(first->superview(), view);
+
+    // The triangle closes and opens it again, through the command.
+    ASSERT_NE(view->disclosureTriangle(), nullptr);
+    view->disclosureTriangle()->click();
+    EXPECT_FALSE(c->isOpen());
+    EXPECT_FALSE(view->isOpen());
+    EXPECT_EQ(view->height(), KRCommandView::kDefaultClosedHeight);
+    EXPECT_EQ(view->viewToToggle(), nullptr) << "a settings area built on the fly goes with the closing";
+    view->disclosureTriangle()->click();
+    EXPECT_TRUE(c->isOpen());
+    EXPECT_EQ(view->height(), KRCommandView::kDefaultClosedHeight + settings);
+    EXPECT_NE(view->viewToToggle(), nullptr);
+    EXPECT_NE(view->viewToToggle(), first) << "built again";
+
+    // A row dropped and built again shows the command's state.
+    list().forceViewReset();
+    c->clearView();
+    KRCommandView* again = box(c);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, view);
+    EXPECT_TRUE(again->isOpen());
+    EXPECT_EQ(again->height(), KRCommandView::kDefaultClosedHeight + settings);
+}
+
+TEST_F(ShownCommandList, SelectingACommandSelectsItsRowInSightAndDeleteRemovesItWithUndo) {
+    std::vector<std::shared_ptr<StandInCommand>> added;
+    for (int i = 0; i < 8; ++i) added.push_back(command());
+    list().forceViewReset();
+    const auto& last = added.back();
+    KRCommandView* view = box(last);
+    ASSERT_NE(view, nullptr);
+    graph->selectCommandWithEvent(last.get());
+    EXPECT_TRUE(view->entryIsSelected());
+    ASSERT_EQ(list().howManySelected(), 1);
+    EXPECT_EQ(list().selectedControllersListOrder().front().get(), static_cast<VQDraggableEntry*>(last.get()));
+    EXPECT_TRUE(inSight(*view)) << "the last row";
+    const platform::GraphicsRect atLast = scroll->contentView()->bounds();
+    const auto style = graph->commandList().front();
+    graph->selectCommandWithEvent(style.get());
+    EXPECT_TRUE(inSight(*box(style))) << "the first row";
+    EXPECT_NE(scroll->contentView()->bounds().y, atLast.y) << "the list is taller than its view: it scrolled";
+
+    // Selecting another without Shift moves the row selection along.
+    graph->selectCommandWithEvent(added.front().get());
+    EXPECT_FALSE(view->entryIsSelected());
+    EXPECT_TRUE(box(added.front())->entryIsSelected());
+
+    const size_t count = graph->commandList().size();
+    box(added.front())->keyDown(platform::Event::key(platform::KeyCode::kDelete));
+    ASSERT_EQ(graph->commandList().size(), count - 1);
+    EXPECT_FALSE(graph->numberOfCommand(added.front().get()));
+    expectRowsFollowTheList();
+    doc.undo.undo();
+    ASSERT_EQ(graph->commandList().size(), count);
+    expectRowsFollowTheList();
+
+    // The style sheet at the head of the list stays.
+    list().deselectAll();
+    list().forceViewReset();
+    graph->selectCommandWithEvent(style.get());
+    box(style)->keyDown(platform::Event::key(platform::KeyCode::kForwardDelete));
+    EXPECT_EQ(graph->commandList().size(), count);
+    EXPECT_EQ(graph->commandList().front(), style);
+}
+
+TEST_F(ShownCommandList, GroupRowsTakeTheirWidthsAndAClosedGroupHidesItsRows) {
+    auto opener = DataDrawingCommand::createNewFor<KRCollapserCommandOpen>(graph.get());
+    graph->appendCommand(opener);
+    auto inside = command();
+    auto closer = DataDrawingCommand::createNewFor<KRCollapserCommandClose>(graph.get());
+    graph->appendCommand(closer);
+    list().forceViewReset();
+    KRCommandView* open = box(opener);
+    KRCommandView* close = box(closer);
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(open->toggleViewHasSameWidth());
+    EXPECT_EQ(close->disclosureTriangle(), nullptr);
+    EXPECT_EQ(close->height(), KRCommandView::kDefaultClosedHeight);
+
+    struct Case {
+        bool open;
+        int64_t xAxes;
+        double opener, closer;
+    };
+    for (const Case& c : {Case{false, 0, 550, 570}, Case{true, 0, 570, 570}, Case{true, 1, 650, 650},
+                          Case{false, 1, 630, 650}}) {
+        opener->setAxisWithXCountYCount(c.xAxes, 0);
+        closer->setAxisWithXCountYCount(c.xAxes, 0);
+        opener->setOpenCollapser(c.open);
+        EXPECT_EQ(open->width(), c.opener) << c.open << " " << c.xAxes;
+        EXPECT_EQ(close->width(), c.closer) << c.xAxes;
+    }
+
+    opener->setOpenCollapser(true);
+    const int64_t shown = list().numberOfShownViews();
+    opener->setOpenCollapser(false);
+    EXPECT_EQ(list().numberOfShownViews(), shown - 2) << "the command inside and the closer";
+}
+
+TEST_F(ShownCommandList, ACommandInsideAClosedGroupSelectsTheGroupsRowAndLeavesItClosed) {
+    auto group = [this] {
+        auto opener = DataDrawingCommand::createNewFor<KRCollapserCommandOpen>(graph.get());
+        graph->appendCommand(opener);
+        return opener;
+    };
+    auto end = [this] { graph->appendCommand(DataDrawingCommand::createNewFor<KRCollapserCommandClose>(graph.get())); };
+    // outer { inner { deep } }
+    auto outer = group();
+    auto inner = group();
+    auto deep = command();
+    end();
+    end();
+    struct Case {
+        bool outerOpen, innerOpen;
+        std::shared_ptr<DataDrawingCommand> row;
+    };
+    for (const Case& c : {Case{false, true, outer}, Case{false, false, outer}, Case{true, false, inner},
+                          Case{true, true, deep}}) {
+        outer->setOpenCollapser(c.outerOpen);
+        inner->setOpenCollapser(c.innerOpen);
+        list().forceViewReset();
+        graph->selectCommandWithEvent(deep.get());
+        EXPECT_EQ(graph->selectedCommand(), deep.get()) << "the graph still selects the command itself";
+        ASSERT_EQ(list().howManySelected(), 1);
+        EXPECT_EQ(list().selectedControllersListOrder().front().get(), static_cast<VQDraggableEntry*>(c.row.get()))
+            << c.outerOpen << c.innerOpen;
+        EXPECT_EQ(outer->isOpen(), c.outerOpen) << "the groups stay as they were";
+        EXPECT_EQ(inner->isOpen(), c.innerOpen);
+        ASSERT_NE(box(c.row), nullptr);
+        EXPECT_TRUE(box(c.row)->entryIsSelected());
+    }
+}
+
+}  // namespace

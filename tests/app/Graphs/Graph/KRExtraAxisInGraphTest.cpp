@@ -1,0 +1,148 @@
+// Extra axes inside a whole graph: the room the layout keeps for them, the
+// drawing an outside SVG renderer shows, and the graph_fuzz seeds of extra
+// axes and text blocks read, drawn and written again.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Graphs/Commands/KRAxisSettings.h"
+#include "app/Graphs/Commands/ExtraAxis/KRExtraAxisCommand.h"
+#include "app/Graphs/Graph/KRCommandRegistry.h"
+#include "app/Graphs/Collapser/KRTextBlockController.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Foundation/Views/KRDrawingView.h"
+#include "platform/ImageIO/ImageIO.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "tests/app/Graphs/Graph/CartesianTestSupport.h"
+#include "tests/app/Foundation/Views/ViewsTestSupport.h"
+
+namespace {
+
+struct ExtraAxisGraph : cartesian_test::GraphFixture {
+    ExtraAxisGraph() {
+        graph->mainAxisCommand()->axis(0).pad->setTagRecordUndo(KRAxisSettings::kPadNone, false);
+        graph->mainAxisCommand()->axis(1).pad->setTagRecordUndo(KRAxisSettings::kPadNone, false);
+        command(VQBoundingRangeCreate(0, 10), VQBoundingRangeCreate(0, 10));
+    }
+    std::shared_ptr<KRExtraAxisCommand> extraAxis() {
+        auto axis = std::dynamic_pointer_cast<KRExtraAxisCommand>(KRCommandRegistry::shared().create("Extra Axis", graph.get()));
+        graph->appendCommand(axis);
+        axis->establishDependencyConnections();
+        return axis;
+    }
+    VQDrawingGroup::Ptr draw() { return graph->createGraphicForScale(KRSize{400, 300}, 1, false, nullptr, nullptr); }
+};
+
+TEST(ExtraAxisInGraph, TheLayoutKeepsRoomOnTheAxissSide) {
+    struct Case {
+        const char* what;
+        int32_t type, location;
+        double (DataDocumentDrawingGraph::*side)() const;
+    };
+    const Case cases[] = {
+        {"below", KRExtraAxisCommand::kXAxis, KRExtraAxisCommand::kBelowOrLeft, &DataDocumentDrawingGraph::spaceBelow},
+        {"above", KRExtraAxisCommand::kXAxis, KRExtraAxisCommand::kAboveOrRight, &DataDocumentDrawingGraph::spaceAbove},
+        {"left", KRExtraAxisCommand::kYAxis, KRExtraAxisCommand::kBelowOrLeft, &DataDocumentDrawingGraph::spaceOnLeft},
+        {"right", KRExtraAxisCommand::kYAxis, KRExtraAxisCommand::kAboveOrRight,
+         &DataDocumentDrawingGraph::spaceOnRight},
+        {"above the title", KRExtraAxisCommand::kXAxis, KRExtraAxisCommand::kAbovePlotTitle,
+         &DataDocumentDrawingGraph::spaceAbove},
+    };
+    for (const Case& c : cases) {
+        ExtraAxisGraph f;
+        ASSERT_TRUE(f.draw()) << c.what;
+        const double before = (f.graph.get()->*c.side)();
+        auto axis = f.extraAxis();
+        axis->axisTypeSetting().setTagRecordUndo(c.type, false);
+        axis->axisLocationSetting().setTagRecordUndo(c.location, false);
+        axis->titleOffset().setNumberStringRecordUndo("60", false);
+        ASSERT_TRUE(f.draw()) << c.what;
+        EXPECT_GT((f.graph.get()->*c.side)(), before + 20) << c.what << ": the axis lies 60 points out";
+    }
+}
+
+TEST(ExtraAxisInGraph, TheSecondAddedAxisLabelsY) {
+    ExtraAxisGraph f;
+    auto first = std::dynamic_pointer_cast<KRExtraAxisCommand>(f.graph->addCommandForAction("addExtraAxis:"));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isStandardXAxis());
+    auto second = std::dynamic_pointer_cast<KRExtraAxisCommand>(f.graph->addCommandForAction("addExtraAxis:"));
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isStandardYAxis());
+    auto third = std::dynamic_pointer_cast<KRExtraAxisCommand>(f.graph->addCommandForAction("addExtraAxis:"));
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(third->isStandardXAxis()) << "both kinds are there";
+}
+
+TEST(ExtraAxisInGraph, AnSVGOfTheGraphShowsTheAxisWhereItLies) {
+    views_test::requireTool("/usr/bin/rsvg-convert");
+    ExtraAxisGraph f;
+    auto axis = f.extraAxis();
+    axis->positionInside().setNumberStringRecordUndo("5", false);
+    axis->axisLineWidth().setNumberStringRecordUndo("4", false);
+    auto* color = dynamic_cast<KRColorSelectorController*>(axis->objectWithName("Axis Color"));
+    ASSERT_TRUE(color);
+    color->setInitialColorType(KRColorSelectorController::kSpecified);
+    color->setColorRecordUndo(VQColor::rgb(1, 0, 0), false);
+    KRDrawingView view({400, 300});
+    view.setDrawingDelegate(f.graph.get());
+    view.setDrawingSize(400, 300);
+    f.graph->setDrawView(&view);
+    ASSERT_TRUE(f.graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
+    ASSERT_TRUE(f.graph->lastDrawInfo());
+    auto dir = ambrel_test::freshDir("extra-axis-svg");
+    ASSERT_TRUE(view.saveSVGInto(dir / "graph.svg"));
+    auto result = ambrel_test::run("/usr/bin/rsvg-convert -w 400 -h 300 -o " + (dir / "graph.png").string() + " " +
+                                   (dir / "graph.svg").string());
+    ASSERT_EQ(result.status, 0) << result.output;
+    auto image = platform::ImageIO::decodeFile(dir / "graph.png");
+    ASSERT_TRUE(image);
+    auto png = image->opaqueCopyOnWhite();
+
+    auto info = f.graph->lastDrawInfo()->objectAtIJ(0, 0);
+    ASSERT_TRUE(info);
+    const double y = info->transformY(5);
+    auto redAt = [&](double x, double yy) {
+        uint8_t p[4];
+        png->rgbaAt(static_cast<int>(x), static_cast<int>(300 - yy), p);
+        return p[0] > 200 && p[1] < 80 && p[2] < 80;
+    };
+    for (double v : {2.5, 5.0, 7.5})
+        EXPECT_TRUE(redAt(info->transformX(v), y)) << "the axis line at x = " << v;
+    EXPECT_FALSE(redAt(info->transformX(5), info->transformY(8))) << "nothing red away from it";
+    f.graph->setDrawView(nullptr);
+}
+
+TEST(ExtraAxisInGraph, TheFuzzSeedsReadDrawAndWriteAgain) {
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    const std::filesystem::path seeds = std::filesystem::path(source) / "fuzz/corpus/graph_fuzz";
+    struct Seed {
+        const char* file;
+        size_t axes, blocks;
+    };
+    for (const Seed& s : {Seed{"extra-axis-placements.plist", 12, 0}, Seed{"extra-axis-conversions.plist", 7, 0},
+                          Seed{"extra-axis-old-and-damaged.plist", 4, 0}, Seed{"text-block-stored.plist", 0, 9}}) {
+        SCOPED_TRACE(s.file);
+        auto plist = platform::PropertyListCodec::readFile(seeds / s.file);
+        ASSERT_TRUE(plist);
+        graph_test::GraphDocument doc;
+        auto graph = doc.addGraph();
+        graph->fillFromPropertyList(*plist, std::nullopt);
+        size_t axes = 0, blocks = 0;
+        for (const auto& command : graph->commandList()) {
+            axes += dynamic_cast<KRExtraAxisCommand*>(command.get()) != nullptr;
+            blocks += dynamic_cast<KRTextBlockController*>(command.get()) != nullptr;
+        }
+        EXPECT_EQ(axes, s.axes);
+        EXPECT_EQ(blocks, s.blocks);
+        EXPECT_TRUE(graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
+        const platform::PropertyList written = graph->inlinePropertyList(platform::PropertyList());
+        EXPECT_EQ(written.get("Commands")->size(), graph->commandList().size());
+    }
+}
+
+}  // namespace

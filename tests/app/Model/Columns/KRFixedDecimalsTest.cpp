@@ -1,0 +1,138 @@
+// Cells kept as numbers with their count of decimals must come back as the
+// very texts they were read from, and as the numbers the general reader
+// makes of them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Model/Columns/KRColumnText.h"
+#include "app/Model/Columns/KRFixedDecimals.h"
+
+namespace {
+
+std::string rewritten(const std::string& text, bool* rewritable = nullptr, double* number = nullptr) {
+    double v = 0;
+    const KRPlainDecimal d = KRReadPlainDecimal(text.data(), text.size(), v);
+    if (rewritable) *rewritable = d.rewritable;
+    if (number) *number = v;
+    if (!d.read) return "<not read>";
+    return KRFixedDecimalText(v, d.decimals);
+}
+
+// k / 10^d written out by hand.
+std::string byHand(int64_t k, int d) {
+    std::string digits = std::to_string(k < 0 ? -k : k);
+    if (int(digits.size()) < d + 1) digits.insert(0, size_t(d + 1) - digits.size(), '0');
+    if (d > 0) digits.insert(digits.size() - size_t(d), ".");
+    return (k < 0 ? "-" : "") + digits;
+}
+
+}  // namespace
+
+TEST(FixedDecimals, WhichCellsAreReadAndWhichComeBackAsTheyWere) {
+    struct Case {
+        const char* text;
+        bool read, rewritable;
+    };
+    const std::vector<Case> cases = {
+        {"0", true, true},          {"7", true, true},
+        {"-7", true, true},         {"0.000", true, true},
+        {"-0.0", true, true},       {"-0", true, true},
+        {"12.50", true, true},      {"-0.003", true, true},
+        {"100", true, true},        {"123456789012345", true, true},
+        {"0.12345678901234", true, true}, {"99999.9999999999", true, true},
+        {"00.5", true, false},      {"05", true, false},
+        {"-007.25", true, false},   {"1234567890123456", false, false},
+        {"1.", false, false},       {".5", false, false},
+        {"-", false, false},        {"", false, false},
+        {"1e5", false, false},      {"+1", false, false},
+        {" 1", false, false},       {"1,5", false, false},
+        {"1.2.3", false, false},    {"-.5", false, false},
+        {"-0.12345678901234", true, true}, {"-0.123456789012345", false, false},
+        {"-05", true, false},       {"1.5x", false, false},
+    };
+    for (const auto& c : cases) {
+        bool rewritable = false;
+        double number = 0;
+        const std::string back = rewritten(c.text, &rewritable, &number);
+        EXPECT_EQ(back != "<not read>", c.read) << c.text;
+        EXPECT_EQ(rewritable, c.rewritable) << c.text;
+        EXPECT_EQ(KRIsFixedDecimalText(c.text, std::strlen(c.text)), c.rewritable) << c.text;
+        if (c.rewritable) {
+            EXPECT_EQ(back, c.text);
+        }
+        if (!c.read) continue;
+        double general = 0;
+        ASSERT_TRUE(KRReadWholeNumber(std::string_view(c.text), general)) << c.text;
+        EXPECT_EQ(std::memcmp(&number, &general, sizeof number), 0) << c.text;  // to the bit, sign of zero too
+    }
+}
+
+TEST(FixedDecimals, EveryLengthAndPlaceOfThePointComesBackExactly) {
+    // Digits at the edge of what a double holds exactly are where rounding
+    // on the way back would show.
+    std::mt19937_64 random(20261218);
+    for (int i = 0; i < 300000; ++i) {
+        const int digits = 1 + int(random() % 15);
+        const int decimals = int(random() % digits);
+        std::string text = random() % 2 ? "-" : "";
+        for (int d = 0; d < digits; ++d) {
+            if (d == digits - decimals && decimals > 0) text += '.';
+            char c = char('0' + random() % 10);
+            if (d == 0 && digits - decimals > 1 && c == '0') c = '9';  // no leading zero
+            text += c;
+        }
+        bool rewritable = false;
+        double number = 0;
+        ASSERT_EQ(rewritten(text, &rewritable, &number), text);
+        ASSERT_TRUE(rewritable) << text;
+        ASSERT_TRUE(KRIsFixedDecimalText(text.data(), text.size())) << text;
+        double general = 0;
+        ASSERT_TRUE(KRReadWholeNumber(std::string_view(text), general));
+        ASSERT_EQ(number, general) << text;
+    }
+}
+
+TEST(FixedDecimals, TheStreamOfAColumnIsItsTextsInOrder) {
+    // More cells than one piece takes, so the stream is written in pieces.
+    std::vector<double> values;
+    std::vector<uint8_t> codes;
+    std::string expected;
+    std::vector<int32_t> starts;
+    std::mt19937 random(5);
+    for (int i = 0; i < 300000; ++i) {
+        starts.push_back(int32_t(expected.size()));
+        if (random() % 7 == 0) {
+            values.push_back(std::nan(""));
+            codes.push_back(kKRFixedDecimalEmpty);
+            expected += '\0';
+            continue;
+        }
+        const uint8_t d = uint8_t(random() % 7);
+        const int64_t k = int64_t(random() % 2000000) - 1000000;
+        const std::string text = byHand(k, d);
+        double v = 0;
+        ASSERT_TRUE(KRReadWholeNumber(std::string_view(text), v));
+        values.push_back(v);
+        codes.push_back(d);
+        expected += text;
+        expected += '\0';
+    }
+    starts.push_back(int32_t(expected.size()));
+    krcol::Bytes bytes;
+    krcol::Offsets offsets;
+    ASSERT_TRUE(KRFixedDecimalStream(values.data(), codes.data(), int64_t(values.size()), bytes, offsets));
+    ASSERT_EQ(bytes->length(), int64_t(expected.size()));
+    EXPECT_EQ(std::string(bytes->constCharPointer(), expected.size()), expected);
+    ASSERT_EQ(offsets->length(), int64_t(starts.size()));
+    EXPECT_TRUE(std::equal(starts.begin(), starts.end(), offsets->constIntPointer()));
+
+    ASSERT_TRUE(KRFixedDecimalStream(nullptr, nullptr, 0, bytes, offsets));
+    EXPECT_EQ(bytes->length(), 0);
+    ASSERT_EQ(offsets->length(), 1);
+    EXPECT_EQ(offsets->constIntPointer()[0], 0);
+}

@@ -1,0 +1,282 @@
+#include "app/Model/CommandBase/KRStyleSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "app/Model/CommandBase/KRCanvasSettings.h"
+#include "app/Model/CommandBase/KRStyleSettingsSingleLine.h"
+#include "app/Settings/InputControllers/KRMenuInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Settings/InputControllers/KRNumberListInputController.h"
+#include "app/Settings/InputControllers/KRPointInputController.h"
+#include "app/Settings/InputControllers/KRTextInputController.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathCollections.h"
+#include "shared/Quartz/VQDrawingStyleCurve.h"
+#include "shared/Support/Misc/VQCalendar.h"
+#include "tests/app/Graphs/Graph/GraphTestSupport.h"
+
+// Its own scope: the test program compiles this file together with others.
+namespace kr_style_settings_test_file {
+
+namespace {
+using graph_test::GraphDocument;
+
+struct Fixture {
+    GraphDocument doc;
+    std::shared_ptr<DataDocumentDrawingGraph> graph = doc.addGraph();
+    KRStyleSettings& style = *graph->styleSettingsCommand();
+    KRCanvasSettings& canvas = *graph->canvasSettingsCommand();
+};
+
+platform::PropertyList S(const char* s) { return platform::PropertyList::string(s); }
+}  // namespace
+
+TEST(KRStyleSettings, DefaultsAndWidths) {
+    Fixture f;
+    EXPECT_EQ(f.style.type(), "Style Settings");
+    EXPECT_DOUBLE_EQ(*f.style.mainLineWidth()->number(), 0.5);
+    EXPECT_DOUBLE_EQ(*f.style.markerSize()->number(), 5);
+    EXPECT_EQ(f.style.language(), 100);
+    EXPECT_TRUE(f.style.shouldDrawGrid());
+    EXPECT_EQ(f.style.colorNumber(0), nullptr);
+    EXPECT_EQ(f.style.colorNumber(15), nullptr);
+    EXPECT_NE(f.style.colorNumber(14), nullptr);
+    // "Grid Width" is "pen": it follows the line width.
+    EXPECT_DOUBLE_EQ(f.style.gridLineWidth(), 0.5);
+    f.doc.inStream([&] { f.style.mainLineWidth()->setNumberStringRecordUndo("2", true); });
+    EXPECT_DOUBLE_EQ(f.style.gridLineWidth(), 2);
+    f.style.objectWithName("Grid Width")->setFromPropertyList(S("-1"));
+    EXPECT_DOUBLE_EQ(f.style.gridLineWidth(), 0);
+    f.style.objectWithName("Grid Width")->setFromPropertyList(S("400"));
+    EXPECT_DOUBLE_EQ(f.style.gridLineWidth(), 300);
+    f.style.axisLineWidth()->setFromPropertyList(S("-1"));
+    EXPECT_DOUBLE_EQ(f.style.boxLineWidth(), 0.5);
+    f.style.axisLineWidth()->setFromPropertyList(S("1in"));
+    EXPECT_DOUBLE_EQ(f.style.boxLineWidth(), 72);
+}
+
+TEST(KRStyleSettings, TickLengthsFollowTheFontAndTheAxisLine) {
+    struct Case {
+        double font;
+        std::optional<double> axisWidth;
+        double major, minor;
+    } cases[] = {{6, 1, 4, 2}, {24, 1, 9.6, 4.8}, {12, 4, 16, 8}, {12, std::nullopt, 8, 4}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(KRStyleSettings::tickLength(true, 2, c.font, c.axisWidth, true), c.major) << c.font;
+        EXPECT_DOUBLE_EQ(KRStyleSettings::tickLength(false, 2, c.font, c.axisWidth, true), c.minor) << c.font;
+    }
+    EXPECT_DOUBLE_EQ(KRStyleSettings::tickLength(false, 2, 12, 1, false), 0);
+    EXPECT_DOUBLE_EQ(KRStyleSettings::tickLength(true, 3, 12, 1, true), 12);
+    Fixture f;
+    EXPECT_DOUBLE_EQ(f.style.majorTickLength(), 8);
+    EXPECT_DOUBLE_EQ(f.style.tickMarkSpaceX(), 8);
+    f.style.tickPlacementSelector()->setTagNoNotification(4);
+    EXPECT_DOUBLE_EQ(f.style.tickMarkSpaceX(), 4);
+    EXPECT_DOUBLE_EQ(f.style.tickMarkSpaceOnLeft(), 4);
+}
+
+TEST(KRStyleSettings, DashPatternsKeepUsableValues) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(KRStyleSettings::usableDashes({3, -1, inf, 0, 2}), (std::vector<double>{3, 0, 2}));
+    EXPECT_EQ(KRStyleSettings::usableDashes(std::vector<double>(25, 1.0)).size(), 20u);
+    Fixture f;
+    EXPECT_EQ(f.style.dashPatternForLine(1), (std::vector<double>{2, 4}));
+    f.style.definitionForLineType(2)->setFromPropertyList(S("pen,point"));
+    EXPECT_EQ(f.style.dashPatternForLine(2), (std::vector<double>{0.5, 5}));
+    app_test::clearMessages();
+    EXPECT_EQ(f.style.dashPatternForLine(5), std::nullopt);
+    EXPECT_TRUE(app_test::received("Invalid index"));
+}
+
+TEST(KRStyleSettings, SeparatorsAndDateLabels) {
+    Fixture f;
+    f.style.setDecimalTag(1);
+    f.style.setThousandsTag(1);
+    EXPECT_EQ(f.style.thousandsSeparator(), ",");
+    f.style.setDecimalTag(2);
+    EXPECT_EQ(f.style.thousandsSeparator(), ".");
+    f.style.setThousandsTag(2);
+    EXPECT_EQ(f.style.thousandsSeparator(), " ");
+    EXPECT_EQ(f.style.formatDate(0, 0, 86400), "1/1");
+    const double t = 86400.0 * 400 + 3900;
+    EXPECT_EQ(f.style.formatDate(t, 0, 86400.0 * 400), "1971/2/5 1:05");
+    EXPECT_EQ(f.style.formatDate(30.5, 0, 3600), "1/1 0:00:30");
+    EXPECT_EQ(f.style.formatNumber(3.14159), "3.142");
+}
+
+TEST(KRStyleSettings, StyleSetsSwapTheLiveValuesWithUndo) {
+    Fixture f;
+    ASSERT_EQ(f.style.styleLines().size(), 1u);
+    auto* a = f.style.styleLines()[0].get();
+    f.style.mainLineWidth()->setFromPropertyList(S("1"));
+    // A new set starts as a copy of the active one, which keeps the values.
+    f.doc.inStream([&] { f.style.addLineAfter(a); });
+    ASSERT_EQ(f.style.styleLines().size(), 2u);
+    auto* b = f.style.styleLines()[1].get();
+    EXPECT_EQ(f.style.whichIsSelected(), 1);
+    EXPECT_TRUE(b->isSelected());
+    EXPECT_EQ(a->propertiesToSave().get("Line Width")->asString(), "1");
+    f.style.mainLineWidth()->setFromPropertyList(S("3"));
+    // Back to A: A's values are live, B keeps its own.
+    f.doc.inStream([&] { a->makeThisSelected(); });
+    EXPECT_EQ(f.style.mainLineWidth()->currentString(), "1");
+    EXPECT_EQ(b->propertiesToSave().get("Line Width")->asString(), "3");
+    f.doc.undo.undo();
+    EXPECT_EQ(f.style.whichIsSelected(), 1);
+    EXPECT_EQ(f.style.mainLineWidth()->currentString(), "3");
+    f.doc.undo.redo();
+    EXPECT_EQ(f.style.whichIsSelected(), 0);
+    EXPECT_EQ(f.style.mainLineWidth()->currentString(), "1");
+    // The active set and the only set are never removed.
+    f.style.removeLine(a);
+    EXPECT_EQ(f.style.styleLines().size(), 2u);
+    // Names are addressed by position for undo.
+    EXPECT_EQ(f.style.findKeyFor(*b->text()), std::optional<std::string>("2"));
+    EXPECT_EQ(f.style.targetForKey("2"), b->text());
+    for (const char* key : {"0", "3", "x"}) EXPECT_EQ(f.style.targetForKey(key), nullptr) << key;
+    // Written for a document, the active set stores no snapshot values.
+    platform::PropertyList forDocument = platform::PropertyList::dictionary({{"Wrapper", S("/nowhere")}});
+    platform::PropertyList stored = f.style.propertyList(forDocument);
+    EXPECT_EQ(stored.get("Styles")->at(0)->get("Properties")->size(), 0u);
+    EXPECT_GT(f.style.propertyList(platform::PropertyList()).get("Styles")->at(0)->get("Properties")->size(), 0u);
+    f.doc.inStream([&] { f.style.removeLine(b); });
+    EXPECT_EQ(f.style.styleLines().size(), 1u);
+}
+
+TEST(KRStyleSettings, StoredStyleSetsAreReadSafely) {
+    Fixture f;
+    struct Case {
+        platform::PropertyList styles, which;
+        size_t sets;
+        int64_t selected;
+    } cases[] = {
+        {platform::PropertyList::array({platform::PropertyList::dictionary(), platform::PropertyList::dictionary(), platform::PropertyList::dictionary()}),
+         platform::PropertyList::integer(-1), 3, 0},
+        {platform::PropertyList::array({platform::PropertyList::dictionary(), platform::PropertyList::dictionary(), platform::PropertyList::dictionary()}),
+         platform::PropertyList::integer(7), 3, 0},
+        {platform::PropertyList::array({platform::PropertyList::dictionary(), platform::PropertyList::dictionary()}), platform::PropertyList::integer(1), 2, 1},
+        // An empty list would leave no set at all: one default set instead.
+        {platform::PropertyList::array(), platform::PropertyList::integer(0), 1, 0},
+        {S("not a list"), platform::PropertyList(), 1, 0},
+    };
+    for (const auto& c : cases) {
+        auto style = DataDrawingCommand::createNewFor<KRStyleSettings>(f.graph.get());
+        platform::PropertyList list = platform::PropertyList::dictionary({{"Styles", c.styles}});
+        if (!c.which.isNone()) list.set("Which Style Set", c.which);
+        style->fillFromPropertyListDataFile(list, nullptr);
+        EXPECT_EQ(style->styleLines().size(), c.sets);
+        EXPECT_EQ(style->whichIsSelected(), c.selected);
+        EXPECT_TRUE(style->styleLines()[static_cast<size_t>(c.selected)]->isSelected());
+    }
+}
+
+TEST(KRCanvasSettings, DrawingSizesInLengthUnits) {
+    Fixture f;
+    EXPECT_EQ(f.canvas.overwriteSizeWith(), (std::pair<double, double>{0, 0}));
+    EXPECT_FALSE(f.canvas.drawingSizeSpecified());
+    f.canvas.drawingSizeOption()->setTagNoNotification(2);
+    EXPECT_EQ(f.canvas.overwriteSizeWith(), (std::pair<double, double>{360, 216}));
+    struct Case {
+        const char* text;
+        double w, h;
+    } cases[] = {{"10cm,5cm", 72 / 2.54 * 10, 72 / 2.54 * 5},
+                 {"1,1", 3, 3},
+                 {"-400,200", 400, 200},
+                 {"1000000,10", 100000, 10},
+                 {"2pen,point", 3, 5}};
+    for (const auto& c : cases) {
+        f.canvas.drawingSize()->setFromPropertyList(S(c.text));
+        auto size = f.canvas.overwriteSizeWith();
+        EXPECT_NEAR(size.first, c.w, 1e-9) << c.text;
+        EXPECT_NEAR(size.second, c.h, 1e-9) << c.text;
+    }
+    EXPECT_DOUBLE_EQ(f.canvas.drawingMagnification(), 1);
+    f.canvas.objectWithName("Drawing Magnification")->setFromPropertyList(platform::PropertyList::integer(150));
+    EXPECT_DOUBLE_EQ(f.canvas.drawingMagnification(), 1.5);
+    f.canvas.objectWithName("Drawing Magnification")->setFromPropertyList(platform::PropertyList::integer(100000));
+    EXPECT_DOUBLE_EQ(f.canvas.drawingMagnification(), 1);
+    EXPECT_NEAR(f.canvas.drawingMagnification(std::make_pair(1440.0, 286.0)), 1440.0 / 72 * 25.4 / 286, 1e-12);
+}
+
+TEST(KRCanvasSettings, TitleSpacingMarginsAndOldFills) {
+    Fixture f;
+    app_test::clearMessages();
+    f.canvas.objectWithName("Below Title")->setFromPropertyList(platform::PropertyList::integer(10));
+    f.canvas.objectWithName("Below Title Exactly")->setFromPropertyList(S("2000"));
+    EXPECT_DOUBLE_EQ(f.canvas.spaceBelowPlotTitle(10), 1000);
+    f.canvas.objectWithName("Below Title Exactly")->setFromPropertyList(S("-2000"));
+    EXPECT_DOUBLE_EQ(f.canvas.spaceBelowPlotTitle(10), -1000);
+    f.canvas.objectWithName("Above Title")->setFromPropertyList(platform::PropertyList::integer(3));
+    EXPECT_DOUBLE_EQ(f.canvas.spaceAbovePlotTitle(10), 5);
+    EXPECT_DOUBLE_EQ(f.canvas.spaceForPlotTitle(1, 7, 10, 1), 0);
+    EXPECT_DOUBLE_EQ(f.canvas.modifySpaceOnLeft(12, {360, 200}), 12);
+    f.canvas.objectWithName("Left")->setFromPropertyList(S("Width/10"));
+    EXPECT_DOUBLE_EQ(f.canvas.modifySpaceOnLeft(12, {360, 200}), 36);
+    f.canvas.objectWithName("Left")->setFromPropertyList(S("1e9"));
+    EXPECT_DOUBLE_EQ(f.canvas.modifySpaceOnLeft(12, {360, 200}), 10000);
+    // Reading a margin is no misuse of its text.
+    EXPECT_TRUE(app_test::messages().empty()) << app_test::messages().front();
+    platform::PropertyList list = platform::PropertyList::dictionary(
+        {{"Background", platform::PropertyList::dictionary({{"Type", platform::PropertyList::integer(5)}})},
+         {"FG", platform::PropertyList::dictionary({{"Type", platform::PropertyList::integer(2)}})}});
+    f.canvas.fillFromPropertyListDataFile(list, nullptr);
+    platform::PropertyList written = f.canvas.propertyList(platform::PropertyList());
+    EXPECT_EQ(written.get("Background")->get("Type")->asInteger(), 7);
+    EXPECT_EQ(written.get("FG")->get("Type")->asInteger(), 2);
+    EXPECT_DOUBLE_EQ(KRCanvasSettings::knownLengthConstants().at("mm"), 72 / 25.4);
+}
+
+namespace {
+
+// The line a dash preview shows: its style, none without a drawing.
+VQDrawingStyleCurve::Ptr previewLine(const MBGraphicView& view) {
+    if (!view.graphic() || view.graphic()->count() != 1) return nullptr;
+    auto* line = dynamic_cast<const VQDrawingPathLineCollection*>(view.graphic()->objectAtIndex(0).get());
+    return line ? line->curveStyle() : nullptr;
+}
+
+}  // namespace
+
+TEST(KRStyleSettings, TheDashPreviewsDrawTheirDefinitionAndRedrawWhenItOrTheAppearanceChanges) {
+    Fixture f;
+    KRStyleDashPreviews& previews = f.style.dashPreviews();
+    EXPECT_FALSE(previews.preview(0));
+    EXPECT_FALSE(previews.preview(5));
+    MBGraphicView* one = previews.preview(1);
+    MBGraphicView* two = previews.preview(2);
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(previews.preview(1), one) << "made once";
+    previews.updateMBGraphicView(*one);
+    auto style = previewLine(*one);
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->lineWidth(), 2);
+    EXPECT_EQ(style->dashPattern(), (std::vector<double>{2, 4}));
+    // A definition without usable values draws a solid line.
+    f.style.definitionForLineType(2)->setFromPropertyList(S("-1,inf"));
+    previews.updateMBGraphicView(*two);
+    ASSERT_TRUE(previewLine(*two));
+    EXPECT_TRUE(previewLine(*two)->dashPattern().empty());
+
+    // A changed definition and a changed appearance redraw them.
+    const int before = one->redrawRequests();
+    f.doc.inStream([&] { f.style.definitionForLineType(1)->setStringValue("3,1"); });
+    EXPECT_GT(one->redrawRequests(), before);
+    previews.updateMBGraphicView(*one);
+    EXPECT_EQ(previewLine(*one)->dashPattern(), (std::vector<double>{3, 1}));
+    previews.updateMBGraphicView(*two);
+    const int beforeDark = one->redrawRequests(), twoBeforeDark = two->redrawRequests();
+    ASSERT_FALSE(f.doc.listeners[KRDocumentNotice::DarkModeChanged].empty());
+    for (KRDocumentListener* listener : f.doc.listeners[KRDocumentNotice::DarkModeChanged]) listener->darkModeChanged();
+    EXPECT_GT(one->redrawRequests(), beforeDark);
+    EXPECT_GT(two->redrawRequests(), twoBeforeDark);
+
+    MBGraphicView other(10, 10);
+    app_test::clearMessages();
+    previews.updateMBGraphicView(other);
+    EXPECT_TRUE(app_test::received("Not expected"));
+    EXPECT_FALSE(other.graphic());
+}
+
+}  // namespace kr_style_settings_test_file

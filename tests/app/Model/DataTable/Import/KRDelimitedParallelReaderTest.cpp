@@ -1,0 +1,585 @@
+// The parallel reading of large delimited text files must give exactly what
+// the line-by-line import gives, wherever the file is cut into blocks.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <thread>
+#include <utility>
+
+#include "app/Model/DataTable/Import/KRDelimitedParallelReader.h"
+#include "app/Model/DataTable/Import/KRImportLines.h"
+#include "app/Model/DataTable/Import/KRTableImporter.h"
+#include "app/Foundation/Utilities/TextViewer/VQBigTextFile.h"
+#include "app/Foundation/Views/KRFloatingAlert.h"
+#include "platform/Threads/Thread.h"
+#include "platform/UI/Application.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/TaskMonitor/VQProgressCPP.h"
+#include "tests/app/Model/DataTable/TableTestSupport.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using IndexSet = DataDocumentTable::IndexSet;
+
+// Every awkward thing a delimited file holds, in one small file: a
+// byte-order mark, a title row, quotes holding separators and line ends
+// (LF, CR LF, CR), doubled quotes, empty cells and lines, ragged rows, a
+// decimal comma, currency amounts and accounting negatives, bytes that are
+// not UTF-8, multi-byte characters, numbers in every
+// spelling the number reader takes, and a quote that never closes.
+std::string awkwardFile() {
+    std::string s = "\xEF\xBB\xBFx,y,label\r\n";
+    s += "1.25,2.5,plain\r\n";
+    s += "3,4,\"with, comma\"\n";
+    s += "5,6,\"two\nlines\"\n";
+    s += "7,8,\"crlf\r\ninside, too\"\r\n";
+    s += "9,10,\"say \"\"hi\"\"\"\n";
+    s += ",11,\n";
+    s += "\n";
+    s += "12,,\"cr\ronly\"\r";
+    s += "13,14,caf\xC3\xA9 \xE2\x82\xAC\n\r";
+    s += "15,16,bad \xFF\xFE bytes\n";
+    s += "17,18,cut \xE2\x82\n";
+    s += "19\n";
+    s += "20,21,22,23\n";
+    s += "\"1,5\",24,decimal comma\n";
+    s += "\"$1,200\",(5),currency\n";
+    s += "  26 ,1e3, spaced \n";
+    s += "0x1A,inf,-nan\n";
+    s += "\"quoted\" trailing,29,\"\"\n";
+    s += "30,31,\"\n\n\"\n";
+    s += "32,33,\"open\n";
+    s += "34,35,last\n";
+    s += "36,37,end";
+    return s;
+}
+
+std::string semicolonsThenTabs() {
+    std::string s = "p;q;r\n";
+    while (s.size() < 1100) s += "1,5;2;3;4;5;6;7;8;9\n";
+    return s + "1,5;2\t5;3;4;5;6;7;8;9\n1;\t2;3;4;5;6;7;8;9;10\n;;;;;;;;;;;;;;;;;\n";
+}
+
+// What an import left: every column's kind, name, cells, numbers and
+// validity, the report and the messages.
+struct Snapshot {
+    std::optional<IndexSet> written;
+    std::vector<std::string> columns;
+    Strings report;
+    Strings messages;
+
+    bool operator==(const Snapshot&) const = default;
+};
+
+void PrintTo(const Snapshot& s, std::ostream* out) {
+    *out << (s.written ? std::to_string(s.written->size()) + " written" : std::string("none written"));
+    for (const auto& c : s.columns) *out << "\n  " << c;
+    for (const auto& r : s.report) *out << "\n  report: " << r;
+    for (const auto& m : s.messages) *out << "\n  message: " << m;
+}
+
+std::string describe(AmbrelColumn& c) {
+    std::string out = c.className() + " \"" + c.name().value_or("") + "\" " + std::to_string(c.howManyEntries()) + ":";
+    const bool numeric = dynamic_cast<KRDataColumnSpecified*>(&c) != nullptr;
+    auto mask = numeric ? c.whichAreIncluded() : nullptr;
+    auto numbers = numeric ? c.numberVersion() : nullptr;
+    for (int64_t r = 0; r < c.howManyEntries(); ++r) {
+        out += " [" + c.stringVersionForRow(r).value_or("?") + "]";
+        if (numeric && r < krcol::lengthOf(mask) && krcol::chars(mask)[r]) {
+            const double v = krcol::doubles(numbers)[r];
+            char bits[32];
+            std::snprintf(bits, sizeof bits, "=%a", v);
+            out += std::isnan(v) ? "=nan" : bits;
+        }
+    }
+    return out;
+}
+
+struct ParallelImport : table_test::Fixture {
+    ParallelImport() {
+        platform::Application::resetForTesting();
+        KRFloatingAlert::resetForTesting();
+        KRDelimitedParallelReader::resetTuningForTesting();
+        dir = std::filesystem::temp_directory_path() / ("ambrel-parallel-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    ~ParallelImport() override {
+        KRDelimitedParallelReader::resetTuningForTesting();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::string file(const std::string& name, const std::string& bytes) {
+        auto path = dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    static void sequential() { KRDelimitedParallelReader::tuning().smallestFile = INT64_MAX; }
+    static void parallel(std::vector<int64_t> cuts, int threads = 2) {
+        auto& t = KRDelimitedParallelReader::tuning();
+        t.smallestFile = 0;
+        t.cuts = std::move(cuts);
+        t.threads = threads;
+    }
+
+    // Imports into a table of its own (optionally over a text and a number column).
+    Snapshot import(const std::string& path, bool overTargets = false) {
+        app_test::clearMessages();
+        table_test::TableDocument fresh;
+        DataDocumentTable& t = fresh.dataTable;
+        std::optional<IndexSet> targets;
+        if (overTargets) {
+            t.addDataColumnAtLocation(KRDataColumnString::createFromListForDocument({"old"}, &fresh), 1);
+            t.addDataColumnAtLocation(KRDataColumnSpecified::createFromListForDocument({"1"}, &fresh), 2);
+            targets = IndexSet{1, 2};
+        }
+        Snapshot s;
+        KRTableImporter importer(t);
+        s.written = importer.overwriteByImportingFileOverwriteColumnsSingleSheet(path, targets, std::nullopt);
+        s.report = importer.lastImportReport().descriptions();
+        for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+            s.messages.push_back(m.shortDescription() + "|" + m.longDescription().value_or(""));
+        for (int64_t p = 1; p < t.numberOfColumns(); ++p)
+            if (AmbrelColumn* c = t.columnNumber(p)) s.columns.push_back(describe(*c));
+        return s;
+    }
+
+    std::filesystem::path dir;
+};
+
+// Asks to stop once the progress has reached a point.
+class StopAt : public VQProgress {
+public:
+    explicit StopAt(float point) : point_(point) {}
+    bool userHasAborted() override { return !seen.empty() && seen.back() >= point_; }
+    void updatePercentage(float overall) override { seen.push_back(overall); }
+    std::vector<float> seen;
+
+private:
+    float point_;
+};
+
+TEST_F(ParallelImport, EveryCutOfTheAwkwardFileGivesTheLineByLineResult) {
+    const std::string text = awkwardFile();
+    const auto path = file("awkward.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    ASSERT_TRUE(expected.written);
+    ASSERT_EQ(expected.columns.size(), 4u) << ::testing::PrintToString(expected);
+    ASSERT_FALSE(expected.report.empty());
+    // One cut at every byte: inside quotes, between CR and LF, inside a
+    // multi-byte character, at a line end.
+    for (int64_t cut = 1; cut < int64_t(text.size()); ++cut) {
+        parallel({cut});
+        ASSERT_EQ(import(path), expected) << "cut at byte " << cut;
+    }
+    // Many small blocks at once, on more threads than blocks end up with lines.
+    for (int64_t step : {1, 2, 3, 5, 7, 11, 16}) {
+        std::vector<int64_t> cuts;
+        for (int64_t at = step; at < int64_t(text.size()); at += step) cuts.push_back(at);
+        parallel(cuts, 4);
+        ASSERT_EQ(import(path), expected) << "blocks of " << step << " bytes";
+    }
+}
+
+// Threads the system will not give: the blocks are read on those it gave,
+// or on the calling thread, with the same result.
+TEST_F(ParallelImport, ThreadsThatCannotBeStartedGiveTheSameResult) {
+    const auto path = file("awkward.csv", awkwardFile());
+    sequential();
+    const Snapshot expected = import(path);
+    ASSERT_TRUE(expected.written);
+    struct Restore {
+        ~Restore() { platform::Thread::limitStartsForTesting(-1); }
+    } restore;
+    for (int allowed : {0, 1}) {
+        parallel({7, 19, 40, 77}, 4);
+        platform::Thread::limitStartsForTesting(allowed);
+        const Snapshot got = import(path);
+        platform::Thread::limitStartsForTesting(-1);
+        EXPECT_EQ(got, expected) << allowed << " threads";
+    }
+}
+
+TEST_F(ParallelImport, OverTargetColumnsAndOtherSeparatorsAlike) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool targets;
+    };
+    const std::vector<Case> cases = {
+        {"targets.csv", awkwardFile(), true},
+        {"semicolons.txt", "p;q\n1,5;2\n2,25;\"3\n;4\"\n;\n7;8;9\n", false},
+        {"decimal comma in a number column.txt", "p;q\n1;2\n2,5;x\n3;4\n", false},
+        {"tabs.txt", "a\tb\n1\t\"x\ty\"\n\t3\n4\t\n", false},
+        {"blanks.txt", "1 2  3\n4,5;6\n  7\n\"8 9\" 10\n", false},
+        {"bars.txt", "a|b\n 1 | 2 \n\"3|4\"|5\n", false},
+        {"only separators.csv", ",,,\n,,\n,\n", false},
+        {"open quote at the end.csv", "a,b\n1,\"2\n3,4\n", false},
+        {"ends inside a character.csv", "a,b\n1,\xE2\x82", false},
+        // Lines without spaces longer than a vector of bytes, separators at its edges.
+        {"long lines.csv",
+         "alpha,beta,gamma,delta,epsilon,zeta\n1.5,2.25,,4e3,-5,0x10,\n,,,,,,,,,,,,,,,,,,\n"
+         "abcdefghijklmnopqrstuvwxyz0123456789,\n123456789012345,7\n1234567890123456,8\n",
+         false},
+        {"long lines.tsv", "alpha\tbeta\t\tgamma\tdelta\tepsilon\n1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tx\n",
+         false},
+        // A tab that starts a value ends it when tabs are no separators;
+        // the separator is chosen before the first tab is seen.
+        {"long lines.txt", semicolonsThenTabs(), false},
+    };
+    for (const auto& c : cases) {
+        const auto path = file(c.name, c.text);
+        sequential();
+        const Snapshot expected = import(path, c.targets);
+        for (int64_t cut = 1; cut < int64_t(c.text.size()); ++cut) {
+            parallel({cut});
+            ASSERT_EQ(import(path, c.targets), expected) << c.name << " cut at byte " << cut;
+        }
+    }
+}
+
+TEST_F(ParallelImport, RandomTextsOfTheAwkwardBytesGiveTheLineByLineResult) {
+    // Short texts drawn from the bytes that matter (quotes, separators, line
+    // ends, spaces, a multi-byte character and bytes that are no UTF-8),
+    // each cut into blocks of a random size: a fixed seed, so a failure is
+    // found again.
+    static const std::vector<std::string> pieces = {"\"", "\"\"", ",", ";", "\t", "|", " ", "\n", "\r", "\r\n",
+                                                    "1", "2.5", "-3", "$4", "(5)", "x", "\xC3\xA9", "\xFF", "\xE2\x82", "1,5"};
+    std::mt19937 random(20261217);
+    for (int round = 0; round < 400; ++round) {
+        std::string text = round % 3 == 0 ? "a,b,c\n" : "";
+        const int n = int(random() % 60);
+        for (int i = 0; i < n; ++i) text += pieces[random() % pieces.size()];
+        if (text.empty()) continue;
+        const auto path = file("random.csv", text);
+        sequential();
+        const Snapshot expected = import(path);
+        const int64_t step = 1 + int64_t(random() % 12);
+        std::vector<int64_t> cuts;
+        for (int64_t at = step; at < int64_t(text.size()); at += step) cuts.push_back(at);
+        parallel(cuts, 3);
+        ASSERT_EQ(import(path), expected) << "round " << round << ", blocks of " << step << " bytes";
+    }
+}
+
+TEST_F(ParallelImport, DecimalsOfEveryLengthReadAsTheColumnReadsThem) {
+    // Plain decimals are read the short way when their digits fit a double
+    // exactly; the numbers must match the column's own reading to the bit,
+    // on both sides of that limit.
+    std::mt19937 random(7);
+    std::string text = "a,b\n";
+    for (int row = 0; row < 4000; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            std::string cell = random() % 3 == 0 ? "-" : "";
+            const int digits = 1 + int(random() % 18);
+            const int point = int(random() % (digits + 2));
+            for (int d = 0; d < digits; ++d) {
+                if (d == point && d > 0) cell += '.';
+                cell += char('0' + random() % 10);
+            }
+            text += cell + (column == 0 ? "," : "\n");
+        }
+    }
+    const auto path = file("decimals.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    ASSERT_EQ(expected.columns.size(), 2u);
+    ASSERT_EQ(expected.columns[0].rfind("KRDataColumnSpecified", 0), 0u);
+    parallel({int64_t(text.size()) / 3, int64_t(text.size()) / 2}, 3);
+    EXPECT_EQ(import(path), expected);
+}
+
+TEST_F(ParallelImport, NumberColumnsOfPlainDecimalsKeepNoTextsButTheSameCells) {
+    // Column a holds only plain fixed-point numbers and empty cells (short
+    // rows leave it empty); b has one zero-led number late in the file and c
+    // an exponent early: those two keep their texts. All three read alike
+    // both ways, wherever the blocks are cut.
+    std::mt19937 random(11);
+    std::string text = "t,a,b,c\n";
+    for (int row = 0; row < 3000; ++row) {
+        if (row % 97 == 5) {
+            text += "short\n";
+            continue;
+        }
+        auto number = [&] {
+            const int decimals = int(random() % 7);
+            std::string cell = std::to_string(int64_t(random() % 2000000) - 1000000);
+            if (decimals == 0) return cell;
+            const bool negative = cell[0] == '-';
+            std::string digits = negative ? cell.substr(1) : cell;
+            if (int(digits.size()) <= decimals) digits.insert(0, size_t(decimals + 1) - digits.size(), '0');
+            digits.insert(digits.size() - size_t(decimals), ".");
+            return (negative ? "-" : "") + digits;
+        };
+        const std::string a = row % 13 == 6 ? "" : row == 7 ? "-0.00" : number();
+        const std::string b = row == 2900 ? "007.5" : number();
+        const std::string c = row == 3 ? "1e3" : number();
+        text += "r" + std::to_string(row) + "," + a + "," + b + "," + c + "\n";
+    }
+    text += "end,,4.5,6\n";
+    const auto path = file("decimals.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    ASSERT_EQ(expected.columns.size(), 4u);
+    for (size_t j = 1; j < 4; ++j) ASSERT_EQ(expected.columns[j].rfind("KRDataColumnSpecified", 0), 0u);
+    const int64_t size = int64_t(text.size());
+    for (const auto& cuts : std::vector<std::vector<int64_t>>{{size / 2}, {size / 5, size / 3, size - 40}, {17, 18, 19}}) {
+        parallel(cuts, 3);
+        ASSERT_EQ(import(path), expected) << cuts.size() << " cuts";
+    }
+    table_test::TableDocument fresh;
+    ASSERT_TRUE(KRTableImporter(fresh.dataTable).overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt,
+                                                                                                   std::nullopt));
+    std::vector<bool> keptAsNumbers;
+    for (int64_t p = 2; p < fresh.dataTable.numberOfColumns(); ++p)
+        keptAsNumbers.push_back(dynamic_cast<KRDataColumnSpecified&>(*fresh.dataTable.columnNumber(p)).textsAreFixedDecimals());
+    EXPECT_EQ(keptAsNumbers, (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(ParallelImport, TextGivenBackWhileTheColumnsAreWrittenIsNeverReadAgain) {
+    // Blocks of several megabytes give their text back while it is read the
+    // last time; a text page that a neighbouring block still read would come
+    // back as zeros. Quoted values with line ends run across both cuts, so
+    // two blocks start later than they were cut and their neighbours read
+    // into them.
+    std::string text = "n,triple,label\n";
+    std::vector<size_t> insideQuotes;
+    for (int i = 0; text.size() < (24u << 20); ++i) {
+        text += std::to_string(i) + "," + std::to_string(3 * i) + ",";
+        if (i % 4099 == 0) {
+            text += "\"two\n";
+            insideQuotes.push_back(text.size());
+            text += "lines " + std::to_string(i) + "\"\n";
+        } else {
+            text += "row " + std::to_string(i) + "\n";
+        }
+    }
+    const auto near = [&](size_t at) { return int64_t(*std::lower_bound(insideQuotes.begin(), insideQuotes.end(), at)); };
+    const auto path = file("large.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    ASSERT_EQ(expected.columns.size(), 3u);
+    for (int threads : {1, 3}) {
+        parallel({near(text.size() / 3), near(2 * text.size() / 3)}, threads);
+        KRDelimitedParallelReader::tuning().releaseBytes = 2 << 20;
+        EXPECT_EQ(import(path), expected) << threads << " threads";
+    }
+}
+
+TEST_F(ParallelImport, ALineTooLongForTheLineReaderEndsBothWaysAlike) {
+    // The line reader holds at most 200 000 bytes of a file this large (400 000
+    // of any file over 3 MB, so a line of gigabytes meets the same limit); a
+    // longer line stops it, and the parallel reader leaves such files to it.
+    std::string text = "a,b\n";
+    for (int i = 0; i < 150000; ++i) text += std::to_string(i) + "," + std::to_string(i * 2) + "\n";
+    text += "long," + std::string(500000, 'x') + "\n1,2\n";
+    for (int i = 0; i < 10000; ++i) text += "3,4\n";
+    const auto path = file("long.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    // The rows before the long line, and a message that the rest is missing.
+    ASSERT_TRUE(expected.written);
+    ASSERT_EQ(expected.messages.size(), 1u) << ::testing::PrintToString(expected);
+    EXPECT_NE(expected.messages[0].find("\"long.csv\" was not read to its end"), std::string::npos);
+    parallel({int64_t(text.size()) / 3, int64_t(text.size()) / 2});
+    EXPECT_EQ(import(path), expected);
+}
+
+TEST_F(ParallelImport, AFileLargerThanTheMemoryIsRefusedWithAMessage) {
+    const auto path = file("big.csv", "x,y\n1,2\n3,4\n");
+    parallel({});
+    KRDelimitedParallelReader::tuning().availableMemory = 20;
+    const Snapshot s = import(path);
+    EXPECT_FALSE(s.written);
+    EXPECT_TRUE(s.columns.empty());
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_NE(s.messages[0].find("\"big.csv\" is too large to import"), std::string::npos) << s.messages[0];
+}
+
+TEST_F(ParallelImport, AFileWhoseColumnsCannotFitIsRefusedBeforeTheyAreMade) {
+    // Single digits: the columns need several times the file's 4 000 bytes,
+    // which fit the memory thrice over.
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += std::to_string(i % 10) + "," + std::to_string(9 - i % 10) + "\n";
+    const auto path = file("digits.csv", text);
+    parallel({int64_t(text.size()) / 2});
+    KRDelimitedParallelReader::tuning().availableMemory = 3 * int64_t(text.size()) + 1;
+    const Snapshot s = import(path, true);
+    EXPECT_FALSE(s.written);
+    ASSERT_EQ(s.messages.size(), 1u) << ::testing::PrintToString(s);
+    EXPECT_NE(s.messages[0].find("\"digits.csv\" is too large to import|Its columns need about"), std::string::npos)
+        << s.messages[0];
+    // The target columns are left as they were.
+    EXPECT_EQ(s.columns, (std::vector<std::string>{"KRDataColumnString \"\" 1: [old]", "KRDataColumnSpecified \"\" 1: [1]=0x1p+0"}));
+    KRDelimitedParallelReader::tuning().availableMemory = 40 * int64_t(text.size());
+    EXPECT_TRUE(import(path).written);
+}
+
+TEST_F(ParallelImport, AFileThatChangesWhileItIsReadGivesAMessageAndNoColumns) {
+    std::string text = "x,y\n";
+    for (int i = 0; i < 300; ++i) text += std::to_string(i) + "," + std::to_string(3 * i) + "\n";
+    const int64_t size = int64_t(text.size());
+    ASSERT_GT(size, 4 * 256);  // read in several pieces, changed after the first
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"grows", [](const std::string& p) { std::ofstream(p, std::ios::binary | std::ios::app) << "1,2\n3,4\n"; }},
+        {"shrinks", [&](const std::string& p) { std::filesystem::resize_file(p, uintmax_t(size / 3)); }},
+        {"is emptied", [](const std::string& p) { std::filesystem::resize_file(p, 0); }},
+        {"is rewritten in place",
+         [&](const std::string& p) {
+             // Some systems keep file times only to the clock tick.
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+             f << std::string(size_t(size), '"');
+         }},
+    };
+    for (const auto& c : cases) {
+        const auto path = file("changing.csv", text);
+        parallel({size / 2}, 1);
+        auto& tuning = KRDelimitedParallelReader::tuning();
+        tuning.readBytes = 256;
+        int pieces = 0;
+        tuning.afterRead = [&](int64_t) {
+            if (pieces++ == 0) c.change(path);
+        };
+        const Snapshot s = import(path);
+        EXPECT_GE(pieces, 1) << c.name;
+        EXPECT_FALSE(s.written) << c.name;
+        EXPECT_TRUE(s.columns.empty()) << c.name;
+        ASSERT_EQ(s.messages.size(), 1u) << c.name << ::testing::PrintToString(s);
+        EXPECT_NE(s.messages[0].find("\"changing.csv\" changed while it was read"), std::string::npos)
+            << c.name << ": " << s.messages[0];
+    }
+    // A file replaced by another under its name is read as it was opened.
+    const auto path = file("replaced.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    parallel({size / 2}, 1);
+    KRDelimitedParallelReader::tuning().readBytes = 256;
+    bool replaced = false;
+    KRDelimitedParallelReader::tuning().afterRead = [&](int64_t) {
+        if (std::exchange(replaced, true)) return;
+        std::ofstream(dir / "new.csv") << "other\n";
+        std::filesystem::rename(dir / "new.csv", path);
+    };
+    EXPECT_EQ(import(path), expected);
+    EXPECT_TRUE(replaced);
+}
+
+TEST_F(ParallelImport, StoppingKeepsTheBlocksReadBeforeInOrderAndSaysSo) {
+    std::string text = "n,m\n";
+    for (int i = 0; i < 20000; ++i) text += std::to_string(i) + "," + std::to_string(-i) + "\n";
+    const auto path = file("stop.csv", text);
+    std::vector<int64_t> cuts;
+    for (int64_t at = 50; at < int64_t(text.size()); at += 50) cuts.push_back(at);
+    parallel(cuts, 1);
+    // Stopped before the records are read, and while they are read.
+    for (float point : {0.4f, 0.41f}) {
+        table_test::TableDocument fresh;
+        DataDocumentTable& t = fresh.dataTable;
+        StopAt stopper(point);
+        auto source = KRImportFileLines::open(path);
+        ASSERT_TRUE(source);
+        KRTableImporter importer(t);
+        auto written = importer.insertLinesFromSource(*source, true, std::nullopt, -1, false, true, true, &stopper);
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(importer.lastImportReport().aborted);
+        ASSERT_FALSE(stopper.seen.empty());
+        EXPECT_TRUE(std::is_sorted(stopper.seen.begin(), stopper.seen.end()));
+        if (point == 0.4f) {
+            EXPECT_TRUE(written->empty());
+            continue;
+        }
+        // Whatever was kept is the file's first rows, whole.
+        ASSERT_EQ(written->size(), 2u);
+        AmbrelColumn* n = t.columnNumber(1);
+        AmbrelColumn* m = t.columnNumber(2);
+        ASSERT_EQ(m->howManyEntries(), n->howManyEntries());
+        for (int64_t r = 0; r < n->howManyEntries(); ++r) {
+            ASSERT_EQ(n->valueAtRow(r), double(r));
+            ASSERT_EQ(m->valueAtRow(r), -double(r));
+        }
+    }
+}
+
+// Pasted text read where it is, in parallel when large, against the same
+// text split into a list of lines first (what a paste read before).
+TEST_F(ParallelImport, PastedTextReadWhereItIsGivesTheResultOfItsListOfLines) {
+    const auto importText = [](const std::string& text, bool inPlace) {
+        app_test::clearMessages();
+        table_test::TableDocument fresh;
+        DataDocumentTable& t = fresh.dataTable;
+        Snapshot s;
+        KRTableImporter importer(t);
+        if (inPlace) {
+            KRImportTextLines source(text);
+            s.written = importer.insertLinesFromSource(source, true, std::nullopt, -1, false, true, true, nullptr);
+        } else {
+            std::vector<std::string> lines = VQBigTextFile::splitStringIntoLines(text);
+            s.written = importer.insertLines(lines, true, std::nullopt, -1, true, false, true, true, nullptr);
+        }
+        s.report = importer.lastImportReport().descriptions();
+        for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+            s.messages.push_back(m.shortDescription() + "|" + m.longDescription().value_or(""));
+        for (int64_t p = 1; p < t.numberOfColumns(); ++p)
+            if (AmbrelColumn* c = t.columnNumber(p)) s.columns.push_back(describe(*c));
+        return s;
+    };
+    std::string awkward = awkwardFile();
+    std::erase(awkward, '\r');
+    int copies = 0;
+    KRDelimitedParallelReader::tuning().afterRead = [&copies](int64_t) { ++copies; };
+    const std::vector<std::string> texts = {
+        awkward, "p;q\n1,5;2\n2,25;\"3\n;4\"\n;\n7;8;9\n", "a\tb\n1\t\"x\ty\"\n\t3\n4\t\n\n\n",
+        "1 2  3\n4,5;6\n  7\n\"8 9\" 10", semicolonsThenTabs(), "x\n\n\n1\n"};
+    for (const std::string& text : texts) {
+        sequential();
+        const Snapshot expected = importText(text, false);
+        ASSERT_TRUE(expected.written) << text;
+        EXPECT_EQ(importText(text, true), expected) << text;
+        for (int64_t step : {1, 3, 7, 16}) {
+            std::vector<int64_t> cuts;
+            for (int64_t at = step; at < int64_t(text.size()); at += step) cuts.push_back(at);
+            parallel(cuts, 3);
+            copies = 0;
+            ASSERT_EQ(importText(text, true), expected) << text << "\nblocks of " << step << " bytes";
+            EXPECT_GT(copies, 0);
+        }
+    }
+    // Text with CRs breaks its lines as the line list does (LF CR is two
+    // breaks there): it is read line by line, with the same result.
+    for (const std::string& text : {awkwardFile(), std::string("a,b\n\r1,2\r\n3,4\r\r\n5,6\r")}) {
+        sequential();
+        const Snapshot expected = importText(text, false);
+        parallel({4, 9}, 2);
+        copies = 0;
+        EXPECT_EQ(importText(text, true), expected) << text;
+        EXPECT_EQ(copies, 0);
+        EXPECT_FALSE(KRDelimitedParallelReader::suitsText(text));
+    }
+}
+
+TEST_F(ParallelImport, OnlyPlainFilesAreReadInParallel) {
+    parallel({});
+    EXPECT_TRUE(KRDelimitedParallelReader::suits(file("plain.csv", "1,2\n")));
+    EXPECT_FALSE(KRDelimitedParallelReader::suits(file("packed.csv.gz", "1,2\n")));
+    EXPECT_FALSE(KRDelimitedParallelReader::suits(file("wide.csv", std::string("\xFF\xFE" "1\0,\0" "2\0", 8))));
+    EXPECT_FALSE(KRDelimitedParallelReader::suits((dir / "missing.csv").string()));
+    KRDelimitedParallelReader::tuning().smallestFile = 1 << 20;
+    EXPECT_FALSE(KRDelimitedParallelReader::suits(file("small.csv", "1,2\n")));
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The sheet on which the user picks the lines of a file to import.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/Model/DataTable/AdvancedImport/DataDocumentTable_Import.h"
+#include "app/Model/DataTable/Import/KRImportPortionSheet.h"
+#include "app/Model/DataTable/Import/KRTableImporter.h"
+#include "app/Foundation/Views/KRFloatingAlert.h"
+#include "platform/UI/OpenPanel.h"
+#include "tests/app/Model/DataTable/TableTestSupport.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct PortionSheet : table_test::Fixture {
+    PortionSheet() {
+        dir = std::filesystem::temp_directory_path() / ("ambrel-portion-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    ~PortionSheet() override { std::filesystem::remove_all(dir); }
+    std::string file(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    }
+    std::filesystem::path dir;
+    KRTableImporter importer{table()};
+};
+
+TEST_F(PortionSheet, SelectedLinesBecomeColumnsInOneUndoStep) {
+    const std::string path = file("notes.txt", "a log line\nx,y\n1,2\n3,4\n");
+    ASSERT_TRUE(importer.importPortionOfBinary(path, false));
+    KRImportPortionSheet& sheet = importer.portionSheet();
+    EXPECT_TRUE(sheet.isShown());
+    EXPECT_EQ(sheet.fileNameField(), std::filesystem::weakly_canonical(path).string());
+    EXPECT_EQ(sheet.textFile().howManyLines(), 4);
+    auto view = std::make_shared<VQBigTextFileTableView>();
+    sheet.textFile().setTable(view);
+    view->selectRows({1, 2, 3});
+    sheet.acceptImportSheet();
+    EXPECT_FALSE(sheet.isShown());
+    EXPECT_EQ(names(), (Strings{"#", "x", "y"}));
+    EXPECT_EQ(cells(*table().columnNumber(2)), (Strings{"2", "4"}));
+    EXPECT_EQ(doc.undo.undoActionName(), "Import");
+    doc.undo.undo();
+    EXPECT_EQ(table().numberOfColumns(), 1);
+}
+
+TEST_F(PortionSheet, LinesGoOverSelectedRowsAndUnreadablePathsShowNothing) {
+    auto a = numbers("a", {"1", "2", "3"});
+    table().selectRowIndexes({1});
+    ASSERT_TRUE(importer.importPortionOfBinary(file("one.txt", "9\n"), false));
+    importer.portionSheet().acceptImportSheet();
+    EXPECT_EQ(cells(*a), (Strings{"1", "9", "3"}));
+
+    EXPECT_FALSE(importer.importPortionOfBinary((dir / "missing.txt").string(), false));
+    EXPECT_FALSE(importer.importPortionOfBinary(dir.string(), false));
+    EXPECT_FALSE(importer.portionSheet().isShown());
+    // Cancelling leaves the table as it was.
+    ASSERT_TRUE(importer.importPortionOfBinary(file("two.txt", "5\n"), false));
+    importer.portionSheet().cancelImportSheet();
+    EXPECT_FALSE(importer.portionSheet().isShown());
+    EXPECT_EQ(cells(*a), (Strings{"1", "9", "3"}));
+}
+
+TEST_F(PortionSheet, AFileNothingCouldBeReadFromOpensTheSheet) {
+    // An empty file gives no lines: the import falls back to the sheet.
+    importer.importFileWithNameBinary(file("empty.csv", ""), false);
+    EXPECT_TRUE(importer.portionSheet().isShown());
+}
+
+TEST_F(PortionSheet, TheSheetOutlivesTheImporterThatOpenedItAndHandsItsFileToImportSpecial) {
+    // A file dropped on the table that nothing could be read from: the
+    // importer of the drop is gone when the user picks the lines.
+    const std::string path = file("empty.csv", "");
+    KRTableImporter(table()).importFileWithNameBinary(path, false);
+    KRImportPortionSheet& sheet = KRImportPortionSheet::portionSheetOf(table());
+    ASSERT_TRUE(sheet.isShown());
+    EXPECT_EQ(&KRTableImporter(table()).portionSheet(), &sheet);
+
+    auto& special = DataDocumentTable_Import::importSpecialControllerOf(table());
+    EXPECT_FALSE(special.isSheetOpen());
+    sheet.convertFromPortionToSpecial();
+    EXPECT_FALSE(sheet.isShown());
+    EXPECT_TRUE(special.isSheetOpen());
+    EXPECT_EQ(special.allFiles(), (Strings{std::filesystem::weakly_canonical(path).string()}));
+    special.sheetEnded();
+}
+
+// The menu actions that open files: each through an open panel on the document's window.
+struct ImportMenus : PortionSheet {
+    ImportMenus() { KRFloatingAlert::resetForTesting(); }
+    ~ImportMenus() override {
+        if (auto panel = platform::OpenPanel::shownSheet()) panel->userCancels();
+    }
+    static std::shared_ptr<platform::OpenPanel> panel() { return platform::OpenPanel::shownSheet(); }
+};
+
+TEST_F(ImportMenus, ImportFileReadsTheChosenFileAndNothingHappensReadOnly) {
+    importer.importFile();
+    ASSERT_TRUE(panel());
+    EXPECT_FALSE(panel()->allowsMultipleSelection());
+    panel()->userChooses({file("data.csv", "x,y\n1,2\n3,4\n")});
+    EXPECT_EQ(names(), (Strings{"#", "x", "y"}));
+    EXPECT_EQ(cells(*table().columnNumber(2)), (Strings{"2", "4"}));
+    EXPECT_EQ(doc.undo.undoActionName(), "Import File");
+
+    doc.readOnly = true;
+    for (auto action : {&KRTableImporter::importFile, &KRTableImporter::importFilePortion,
+                        &KRTableImporter::importSpecial}) {
+        (importer.*action)();
+        EXPECT_FALSE(panel());
+    }
+}
+
+TEST_F(ImportMenus, ThePortionPanelOffersOnlyFilesWithLinesToPick) {
+    struct Case {
+        const char* name;
+        bool enabled;
+    };
+    for (const Case& c : {Case{"notes.txt", true}, Case{"README", true}, Case{"Table.XLSX", false},
+                          Case{"old.xls", false}, Case{"t.qxtable", false}, Case{"d.nc", false},
+                          Case{"g.ambrl", false}, Case{"p.PNG", false}, Case{"a.zip", false}, Case{"m.mp4", false},
+                          Case{"b.qxbin", false}, Case{"r.rtf", true}})
+        EXPECT_EQ(KRTableImporter::portionPanelShouldEnablePath(std::string("/x/") + c.name), c.enabled) << c.name;
+
+    importer.importFilePortion();
+    ASSERT_TRUE(panel());
+    const std::string picture = file("pic.png", "not lines");
+    EXPECT_FALSE(panel()->shouldEnablePath(picture));
+    panel()->userChooses({picture});  // the panel does not let it be chosen
+    EXPECT_FALSE(panel());
+    EXPECT_FALSE(importer.portionSheet().isShown());
+
+    importer.importFilePortion();
+    panel()->userChooses({file("lines.txt", "a\nb\n")});
+    ASSERT_TRUE(importer.portionSheet().isShown());
+    EXPECT_EQ(importer.portionSheet().textFile().howManyLines(), 2);
+    importer.portionSheet().cancelImportSheet();
+}
+
+TEST_F(ImportMenus, ImportSpecialIsRefusedOverALockedColumnElseOpensTheSheetOnTheFiles) {
+    auto a = numbers("a", {"1"});
+    a->lockColumn();
+    table().selectColumnIndexesByExtendingSelection({1}, false);
+    importer.importSpecial();
+    EXPECT_EQ(KRFloatingAlert::text(), "A column is locked");
+    EXPECT_FALSE(panel());
+
+    a->unlockColumn();
+    importer.importSpecial();
+    ASSERT_TRUE(panel());
+    EXPECT_TRUE(panel()->allowsMultipleSelection());
+    const Strings files{file("one.txt", "1\n"), file("two.txt", "2\n")};
+    panel()->userChooses(files);
+    auto& special = DataDocumentTable_Import::importSpecialControllerOf(table());
+    EXPECT_TRUE(special.isSheetOpen());
+    EXPECT_EQ(special.allFiles(), files);
+    special.sheetEnded();
+}
+
+}  // namespace

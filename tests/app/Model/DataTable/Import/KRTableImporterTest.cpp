@@ -1,0 +1,397 @@
+// The import of text lines, delimited text files and data files into the table.
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/Model/Columns/KRDataColumnBinary.h"
+#include "app/Model/DataTable/Import/KRImportLines.h"
+#include "app/Model/DataTable/Import/KRTableImporter.h"
+#include "app/Foundation/Views/KRFloatingAlert.h"
+#include "platform/UI/Application.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
+#include "tests/app/Model/DataTable/TableTestSupport.h"
+#include "tests/platform/Spreadsheet/WorkbookFixtures.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using IndexSet = DataDocumentTable::IndexSet;
+
+// A number column the import may not write (as computed columns are).
+class ComputedStandIn : public KRDataColumnSpecified {
+public:
+    using KRDataColumnSpecified::KRDataColumnSpecified;
+    bool canBeModified() override { return false; }
+};
+
+struct Import : table_test::Fixture {
+    Import() {
+        platform::Application::resetForTesting();
+        KRFloatingAlert::resetForTesting();
+        dir = std::filesystem::temp_directory_path() / ("ambrel-import-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    ~Import() override { std::filesystem::remove_all(dir); }
+
+    std::string file(const std::string& name, const std::string& bytes) {
+        auto path = dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    std::optional<IndexSet> lines(Strings text, std::optional<IndexSet> targets = std::nullopt) {
+        doc.startingAnUndoStream();
+        auto written = importer().insertLines(text, true, targets, -1, false, true, true, nullptr);
+        doc.endingAnUndoStream();
+        return written;
+    }
+    std::vector<Strings> contents() {
+        std::vector<Strings> out;
+        for (int64_t p = 1; p < table().numberOfColumns(); ++p)
+            if (AmbrelColumn* c = table().columnNumber(p)) out.push_back(cells(*c));
+        return out;
+    }
+    KRTableImporter& importer() { return importer_; }
+
+    std::filesystem::path dir;
+    KRTableImporter importer_{table()};
+};
+
+TEST(ImportLineSplitter, SplitsValuesAsDelimitedTextIsWritten) {
+    using S = KRImportSeparator;
+    struct Case {
+        const char* line;
+        S separator;
+        Strings values;
+    } cases[] = {
+        {"a,b,c", S::CommaOrTab, {"a", "b", "c"}},
+        {"a,,c", S::CommaOrTab, {"a", "", "c"}},
+        {"a,b,", S::CommaOrTab, {"a", "b"}},  // a trailing separator adds no value
+        {"  a  ,  b  ", S::CommaOrTab, {"a", "b"}},
+        {"\"x, y\",2", S::CommaOrTab, {"x, y", "2"}},
+        {"\"say \"\"hi\"\"\",2", S::CommaOrTab, {"say \"hi\"", "2"}},
+        {"\"q\"rest,2", S::CommaOrTab, {"q", "2"}},  // after the closing quote, the rest is dropped
+        {"1   2  3", S::Blanks, {"1", "2", "3"}},
+        {"1,,2", S::Blanks, {"1", "", "2"}},
+        {" a| b", S::Bar, {" a", " b"}},  // "|" keeps leading spaces
+        {"\tb", S::Tab, {"", "b"}},
+        {"1,5;2,5", S::Semicolon, {"1,5", "2,5"}},
+    };
+    for (const auto& c : cases) {
+        Strings values;
+        EXPECT_TRUE(KRImportLineSplitter::split(c.line, c.separator, false, values)) << c.line;
+        EXPECT_EQ(values, c.values) << c.line;
+    }
+    Strings values{"kept"};
+    EXPECT_FALSE(KRImportLineSplitter::split("a,\"open", S::CommaOrTab, false, values));
+    EXPECT_EQ(values, Strings{"kept"});
+    EXPECT_TRUE(KRImportLineSplitter::split("a,\"open", S::CommaOrTab, true, values));
+    EXPECT_EQ(values, (Strings{"kept", "a", "\"open"}));
+}
+
+TEST_F(Import, TitlesAndNumbersMakeNewColumns) {
+    auto written = lines({"a,b", "1,2", "3,4"});
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, (IndexSet{1, 2}));
+    EXPECT_EQ(names(), (Strings{"#", "a", "b"}));
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"1", "3"}, {"2", "4"}}));
+    EXPECT_EQ(table().columnNumber(1)->type(), "Ascii");
+    EXPECT_EQ(table().selectedColumnIndexes(), (IndexSet{1, 2}));
+    EXPECT_TRUE(importer().lastImportReport().empty());
+    // One undo step takes the new columns away again.
+    doc.undo.undo();
+    EXPECT_EQ(names(), (Strings{"#"}));
+}
+
+TEST_F(Import, SeparatorsAndColumnKinds) {
+    // Blanks: three values; no titles among numbers.
+    ASSERT_TRUE(lines({"1 2 3"}));
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"1"}, {"2"}, {"3"}}));
+    table().removeAllColumns();
+
+    // A first value that is not a number makes a text column, a longer line adds columns.
+    ASSERT_TRUE(lines({"x,1", "y,2,7"}));
+    ASSERT_EQ(table().numberOfColumns(), 4);
+    EXPECT_EQ(table().columnNumber(1)->type(), "String");
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"x", "y"}, {"1", "2"}, {"", "7"}}));
+    table().removeAllColumns();
+
+    // The same blank-separated line onto a selected text column is one value.
+    auto text = texts("t", {"old"});
+    auto written = lines({"1 2 3"}, IndexSet{1});
+    ASSERT_TRUE(written);
+    EXPECT_EQ(cells(*text), Strings{"1 2 3"});
+}
+
+TEST_F(Import, QuotesOverLinesAndLinesNothingComesOf) {
+    ASSERT_TRUE(lines({"name,n", "\"two", "lines\",1", "next,2"}));
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"two\\n lines", "next"}, {"1", "2"}}));
+    table().removeAllColumns();
+
+    const int beeps = platform::Application::beepCount();
+    EXPECT_FALSE(lines({"only,words"}));  // titles and no data
+    EXPECT_EQ(platform::Application::beepCount(), beeps + 1);
+    EXPECT_FALSE(lines({"", ""}));
+    EXPECT_EQ(names(), (Strings{"#"}));
+
+    std::string wide;
+    for (int i = 0; i < 120; ++i) wide += std::to_string(i) + ",";
+    EXPECT_FALSE(lines({wide}));
+    EXPECT_TRUE(KRFloatingAlert::isShown());
+}
+
+TEST_F(Import, OverwritesTargetsPassesOverComputedColumnsAndUndoes) {
+    auto a = numbers("a", {"9", "9", "9"});
+    auto computed = AmbrelColumn::create<ComputedStandIn>(&doc);
+    computed->setName("f");
+    table().addDataColumnAtLocation(computed, 2);
+    auto b = numbers("b", {"8"});
+    auto written = lines({"x,y,z", "1,2,3"}, IndexSet{1, 2, 3});
+    ASSERT_TRUE(written);
+    // x into a, y past the computed column into b, z into a new column after the targets.
+    EXPECT_EQ(*written, (IndexSet{1, 3, 4}));
+    EXPECT_EQ(names(), (Strings{"#", "x", "f", "y", "z"}));
+    EXPECT_EQ(cells(*table().columnNumber(1)), Strings{"1"});
+    EXPECT_EQ(cells(*table().columnNumber(3)), Strings{"2"});
+    EXPECT_EQ(table().columnNumber(2), computed.get());
+
+    doc.undo.undo();
+    EXPECT_EQ(names(), (Strings{"#", "a", "f", "b"}));
+    EXPECT_EQ(cells(*table().columnNumber(1)), (Strings{"9", "9", "9"}));
+    EXPECT_EQ(cells(*table().columnNumber(3)), Strings{"8"});
+
+    table().columnNumber(1)->lockColumn();
+    EXPECT_FALSE(lines({"1"}, IndexSet{1}));
+    EXPECT_EQ(KRFloatingAlert::text(), "Can't overwrite a locked column");
+}
+
+TEST_F(Import, BadDelimitedTextImportsWhatItCanAndSaysWhatItSkipped) {
+    // A byte-order mark, Windows line ends, a ragged row, a byte that is not
+    // UTF-8, a quote left open and a value that is no number.
+    std::string csv = "\xEF\xBB\xBFx,y\r\n1,2\r\n3\r\n5,caf\xE9\r\n\"7,8\r\n9,ten\r\n";
+    auto path = file("bad.csv", csv);
+    auto written = importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(names(), (Strings{"#", "x", "y"}));
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"1", "3", "5", "\"7", "9"},
+                                                {"2", "", "caf?", "8", "ten"}}));
+    const KRImportReport& report = importer().lastImportReport();
+    EXPECT_TRUE(report.byteOrderMarkDropped);
+    EXPECT_EQ(report.linesWithInvalidUTF8, 1);
+    EXPECT_EQ(report.firstInvalidUTF8Line, 3);
+    EXPECT_EQ(report.unclosedQuotes, 1);
+    EXPECT_EQ(report.firstUnclosedQuoteLine, 4);
+    EXPECT_EQ(report.raggedRows, 1);
+    ASSERT_EQ(report.notNumbers.size(), 2u);
+    EXPECT_EQ(report.notNumbers[0].column, "x");
+    EXPECT_EQ(report.notNumbers[0].firstRow, 3);
+    EXPECT_EQ(report.notNumbers[1].column, "y");
+    EXPECT_EQ(report.notNumbers[1].count, 2);
+    EXPECT_EQ(report.notNumbers[1].firstRow, 2);
+    bool posted = false;
+    for (const auto& m : app_test::messages()) posted |= m.find("bad.csv") != std::string::npos;
+    EXPECT_TRUE(posted);
+}
+
+TEST_F(Import, DecimalCommasAreKeptAndNamed) {
+    auto path = file("comma.txt", "p;q\n1,5;2\n2,25;3\n");
+    ASSERT_TRUE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt));
+    EXPECT_EQ(cells(*table().columnNumber(1)), (Strings{"1,5", "2,25"}));
+    EXPECT_EQ(table().columnNumber(1)->type(), "String");  // its first value is no number
+    const auto& report = importer().lastImportReport();
+    ASSERT_EQ(report.notNumbers.size(), 1u);
+    EXPECT_TRUE(report.notNumbers[0].decimalComma);
+    EXPECT_NE(report.descriptions().back().find("decimal comma"), std::string::npos);
+}
+
+TEST_F(Import, TwoFilesFillTheColumnsStillOpenInTurn) {
+    // A template of four empty columns, as the batch mode refills it.
+    for (const char* n : {"t1", "t2", "t3", "t4"}) numbers(n, {});
+    IndexSet open = table().displayedColumnIndexesExceptRowNumber();
+    ASSERT_EQ(open, (IndexSet{1, 2, 3, 4}));
+    auto first = importer().overwriteByImportingFileOverwriteColumnsSingleSheet(file("one.csv", "a,b\n1,2\n"), open,
+                                                                            std::nullopt);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, (IndexSet{1, 2}));
+    std::erase_if(open, [&](int64_t p) { return std::count(first->begin(), first->end(), p) > 0; });
+    auto second = importer().overwriteByImportingFileOverwriteColumnsSingleSheet(
+        file("two.csv.gz", ""), open, std::nullopt);
+    EXPECT_FALSE(second);  // an empty (not even gzip) file gives nothing
+    auto third = importer().overwriteByImportingFileOverwriteColumnsSingleSheet(file("three.txt", "u\tv\tw\n3\t4\t5\n"),
+                                                                            open, std::nullopt);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(*third, (IndexSet{3, 4, 5}));
+    EXPECT_EQ(names(), (Strings{"#", "a", "b", "u", "v", "w"}));
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"1"}, {"2"}, {"3"}, {"4"}, {"5"}}));
+}
+
+TEST_F(Import, OtherKindsOfFilesAnswerWithAMessage) {
+    // A data object is read as one on both routes; this one holds no table.
+    auto path = file("data.dobject", "");
+    EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt));
+    EXPECT_EQ(importer().lastFailure(), "it is no data object holding a table");
+    EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(path, std::nullopt, -1, false,
+                                                                                         nullptr));
+    EXPECT_TRUE(app_test::received("The file \"data.dobject\" could not be imported"));
+    // A damaged netCDF file says so and imports nothing.
+    auto nc = file("data.nc", "CDF");
+    EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(nc, std::nullopt, std::nullopt));
+    EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(nc, std::nullopt, -1, false,
+                                                                                         nullptr));
+    EXPECT_TRUE(app_test::received("The file \"data.nc\" could not be imported"));
+    // A damaged workbook says why, imports nothing, and is no failure of a menu import.
+    auto book = file("book.xlsx", "PK");
+    EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(book, std::nullopt, std::nullopt));
+    EXPECT_FALSE(importer().lastFailure().empty());
+    EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(book, std::nullopt, -1, false,
+                                                                                         nullptr));
+    EXPECT_TRUE(app_test::received("The file \"book.xlsx\" could not be imported"));
+    EXPECT_FALSE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(
+        file("x.qxtable", ""), std::nullopt, -1, false, nullptr));
+    EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet((dir / "missing.csv").string(),
+                                                                            std::nullopt, std::nullopt));
+    EXPECT_EQ(names(), (Strings{"#"}));
+}
+
+TEST_F(Import, WorkbooksImportAsColumnsRowsOrAGroup) {
+    ambrel_test::WorkbookFolder workbooks;
+    ASSERT_TRUE(workbooks.python(R"(
+import datetime, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "First"
+ws.append(["x", "when", "label"])
+ws.append([1.5, datetime.datetime(2024, 1, 31, 12, 0), "a"])
+ws.append([2, datetime.datetime(2024, 2, 1), "b"])
+wb.create_sheet("Second").append([7, 8])
+wb.save("book.xlsx")
+)"));
+    const std::string path = (workbooks / "book.xlsx").string();
+    doc.startingAnUndoStream();
+    DataDocumentTable::IndexSet written;
+    EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(path, std::nullopt, -1, false,
+                                                                                         &written));
+    doc.endingAnUndoStream();
+    // The columns of both sheets, named by their title rows and typed by their cells.
+    EXPECT_EQ(names(), (Strings{"#", "x", "when", "label", "", ""}));
+    EXPECT_EQ(written, (DataDocumentTable::IndexSet{1, 2, 3, 4, 5}));
+    AmbrelColumn* x = table().columnNumber(1);
+    AmbrelColumn* when = table().columnNumber(2);
+    AmbrelColumn* label = table().columnNumber(3);
+    ASSERT_TRUE(x && when && label);
+    EXPECT_EQ(x->name().value_or(""), "x");
+    EXPECT_EQ(cells(*x), (Strings{"1.5", "2"}));
+    EXPECT_EQ(when->type(), "Date");
+    EXPECT_EQ(label->type(), "String");
+    EXPECT_EQ(cells(*label), (Strings{"a", "b"}));
+    doc.undo.undo();
+    EXPECT_EQ(names(), (Strings{"#"}));
+
+    // One sheet by name into the open columns, as the batch mode asks.
+    auto only = importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::string("Second"));
+    ASSERT_TRUE(only);
+    EXPECT_EQ(only->size(), 2u);
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"7"}, {"8"}}));
+
+    // Dropped on the column list: the columns of every sheet, nothing in the table.
+    auto columns = importer().convertFileContentToColumnsAddFileGroup(path, true);
+    ASSERT_TRUE(columns);
+    EXPECT_GE(columns->size(), 5u);
+}
+
+TEST_F(Import, RowsAreOverwrittenOrInsertedToFitTheNewRows) {
+    auto a = numbers("a", {"0", "1", "2", "3", "4", "5", "6"});
+    auto two = KRDataColumnSpecified::createFromListForDocument({"x", "y"}, nullptr);
+    auto rows = importer().performOverwriteRowsOverwriteColumnsWithColumns({3, 4, 5}, {a.get()}, {two});
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(*rows, (IndexSet{3, 4}));
+    EXPECT_EQ(cells(*a), (Strings{"0", "1", "2", "x", "y", "6"}));
+    doc.undo.undo();
+    EXPECT_EQ(cells(*a), (Strings{"0", "1", "2", "3", "4", "5", "6"}));
+
+    auto four = KRDataColumnString::createFromListForDocument({"p", "q", "r", "s"}, nullptr);
+    rows = importer().performOverwriteRowsOverwriteColumnsWithColumns({3, 4, 5}, {a.get()}, {four});
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(*rows, (IndexSet{3, 4, 5, 6}));
+    EXPECT_EQ(cells(*a), (Strings{"0", "1", "2", "p", "q", "r", "s", "6"}));
+
+    EXPECT_FALSE(importer().performOverwriteRowsOverwriteColumnsWithColumns({1}, {a.get()}, {two, four}));
+    EXPECT_TRUE(app_test::received("Addition Failed"));
+}
+
+TEST_F(Import, BinaryDataFilesByVariableName) {
+    auto path = (dir / "data.qxbin").string();
+    {
+        auto f = VQDataFile::openNewFileWithName(path);
+        ASSERT_TRUE(f);
+        auto vec = [](std::vector<double> v) {
+            auto c = VQDoubleArrayContainer::createArrayOfLength(v.size());
+            std::copy(v.begin(), v.end(), c->mutableDoublePointer());
+            return c;
+        };
+        ASSERT_TRUE(f->writeDoubleArray(*vec({1, 2, 3}), "b"));
+        ASSERT_TRUE(f->writeDoubleArray(*vec({4, 5}), "A"));
+        ASSERT_TRUE(f->writeDoubleArray(*vec({6, 7}), "Temp"));
+        ASSERT_TRUE(f->writeDoubleArray(*vec({8}), "single"));
+        f->addIndexBlock();
+        f->closeFile();
+    }
+    auto list = KRTableImporter::getColumnsFromBinaryFile(path);
+    ASSERT_TRUE(list);
+    Strings order;
+    for (const auto& d : list->get("Column List")->asArray()) order.push_back(d.get("Name")->asString());
+    EXPECT_EQ(order, (Strings{"A", "b", "single", "Temp"}));
+
+    numbers("first", {"1"});
+    numbers("Temp", {"1"});
+    auto written = importer().importBinaryFileOverwriteColumns(path, IndexSet{1, 2});
+    ASSERT_TRUE(written);
+    // Temp finds its column by name; A takes the first free target; b becomes new.
+    EXPECT_EQ(names(), (Strings{"#", "A", "Temp", "b"}));
+    EXPECT_EQ(*written, (IndexSet{1, 2, 3}));
+    EXPECT_EQ(table().columnNumber(2)->type(), "Binary");
+    EXPECT_EQ(cells(*table().columnNumber(2)).size(), 2u);
+    EXPECT_EQ(*table().columnNumber(3)->valueAtRow(2), 3.0);
+}
+
+}  // namespace
+
+TEST_F(Import, OtherProgramsDocumentsBecomeColumns) {
+    // QIF transactions as three text columns.
+    auto qif = file("bank.QIF", "!Type:Bank\nD1/2/24\nPShop\nT-1,000.50\n^\nD1/3/24\nT7\n^\n");
+    doc.startingAnUndoStream();
+    ASSERT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(qif, std::nullopt, -1, false,
+                                                                                         nullptr));
+    doc.endingAnUndoStream();
+    EXPECT_EQ(names(), (Strings{"#", "Date", "Description", "Amount"}));
+    EXPECT_EQ(table().columnNumber(2)->type(), "String");
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"1/2/24", "1/3/24"}, {"Shop", ""}, {"-1000.50", "7"}}));
+    doc.undo.undo();
+    EXPECT_EQ(names(), (Strings{"#"}));
+
+    // A Cricket Graph text form goes through the line import.
+    std::string cricket("\x2A\x0D", 2);
+    for (const char* name : {"alpha", "beta"}) {
+        std::string attributes(12, '\0');
+        attributes[5] = 2;
+        cricket += std::string("t") + char(std::strlen(name)) + name + attributes + "\t";
+    }
+    cricket.back() = '\r';
+    cricket += "1\t2\r3\t4\r";
+    auto cg = file("graph data", cricket);
+    ASSERT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(cg, std::nullopt, -1, false,
+                                                                                         nullptr));
+    EXPECT_EQ(names(), (Strings{"#", "alpha", "beta"}));
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"1", "3"}, {"2", "4"}}));
+
+    // A Plot file that is no keyed archive says so and leaves the table as it was.
+    app_test::clearMessages();
+    auto plot = file("broken.plot", "bplist00 nothing more");
+    EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(plot, std::nullopt, -1, false,
+                                                                                         nullptr));
+    EXPECT_TRUE(app_test::received("The file \"broken.plot\" could not be imported"));
+    EXPECT_EQ(names(), (Strings{"#", "alpha", "beta"}));
+}

@@ -1,0 +1,145 @@
+// Group markers, text blocks and font styles: full names through groups,
+// rows of closed groups, the saved forms, and undo of their edits.
+#include <gtest/gtest.h>
+
+#include "app/Model/Variables/Kinds/KRFontStyle.h"
+#include "app/Model/Variables/Kinds/KRParameterValue.h"
+#include "app/Model/Variables/Kinds/KRVariableCollapserOpen.h"
+#include "app/Model/Variables/Kinds/KRVariableTextBlock.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
+#include "shared/Support/Misc/Container/VQColor.h"
+#include "tests/app/Model/Variables/Kinds/VariableTestSupport.h"
+
+using namespace variables_test;
+
+TEST_F(VariableFixture, GroupsGiveFullNamesAndClosedGroupsShowOneRow) {
+    auto start = doc.add(KRVariableCollapserOpen::createEmptyFor(&doc), "g");
+    auto x = doc.add(KRParameterValue::createValueFor(&doc), "x");
+    x->setValue("4");
+    auto end = doc.add(KRVariableCollapserClose::createEmptyFor(&doc));
+    EXPECT_EQ(doc.valueForParameter("g:x"), 4);
+    EXPECT_FALSE(doc.valueForParameter("x").has_value());
+
+    VQDraggableViewsController list;
+    for (auto& v : doc.list) list.addControllerToEnd(v);
+    EXPECT_EQ(list.numberOfShownViews(), 3);
+    start->containingView();
+    EXPECT_EQ(start->boxWidth(), KRVariableCollapserOpen::kOpenWidth);
+    start->disclosureButton()->click();
+    EXPECT_FALSE(start->isOpen());
+    EXPECT_EQ(start->boxWidth(), KRVariableCollapserOpen::kClosedWidth);
+    EXPECT_EQ(list.numberOfShownViews(), 1);
+    doc.parameterListChanged();
+    EXPECT_EQ(doc.valueForParameter("g:x"), 4);
+
+    // An empty group: two rows open, one closed.
+    VQDraggableViewsController empty;
+    auto s2 = KRVariableCollapserOpen::createEmptyFor(&doc);
+    auto e2 = KRVariableCollapserClose::createEmptyFor(&doc);
+    empty.addControllerToEnd(s2);
+    empty.addControllerToEnd(e2);
+    EXPECT_EQ(empty.numberOfShownViews(), 2);
+    s2->setOpen(false);
+    EXPECT_EQ(empty.numberOfShownViews(), 1);
+    list.removeAllConnections();
+    s2->setDocument(nullptr);
+    e2->setDocument(nullptr);
+}
+
+TEST_F(VariableFixture, MarkersAreReadBackByTheirType) {
+    auto start = doc.add(KRVariableCollapserOpen::createEmptyFor(&doc), "group");
+    start->setOpen(false);
+    auto copy = roundTrip(*start);
+    ASSERT_EQ(copy->collapserType(), 1);
+    EXPECT_EQ(copy->name(), "group");
+    EXPECT_FALSE(copy->isOpen());
+    auto end = roundTrip(*doc.add(KRVariableCollapserClose::createEmptyFor(&doc)));
+    EXPECT_EQ(end->collapserType(), 2);
+    EXPECT_TRUE(start->gearMenuFor()->items().empty());
+    copy->setDocument(nullptr);
+    end->setDocument(nullptr);
+}
+
+TEST_F(VariableFixture, TextBlockHeightsAndItsMissingText) {
+    auto block = doc.add(KRVariableTextBlock::createEmptyFor(&doc));
+    EXPECT_EQ(block->stringVersion(), "Text");
+    platform::PropertyList saved = block->propertyList(platform::PropertyList());
+    saved.set("Height", platform::PropertyList::real(0));
+    auto copy = KRVariableRegistry::controllerForPropertyList(&doc, saved);
+    auto& read = dynamic_cast<KRVariableTextBlock&>(*copy);
+    EXPECT_EQ(read.height(), 12);
+    EXPECT_EQ(read.stringVersion(), "Text");
+    copy->setDocument(nullptr);
+
+    saved.remove("Text String");
+    auto bare = KRVariableRegistry::controllerForPropertyList(&doc, saved);
+    EXPECT_EQ(dynamic_cast<KRVariableTextBlock&>(*bare).stringVersion(), "");
+    bare->setDocument(nullptr);
+}
+
+TEST_F(VariableFixture, TextBlockEditIsOneUndoStepAndSavesTheLiveText) {
+    auto block = doc.add(KRVariableTextBlock::createEmptyFor(&doc));
+    block->beginTextEditing();
+    block->textDidChange("Te");
+    block->textDidChange("Notes here");
+    EXPECT_EQ(block->propertyList(platform::PropertyList()).get("Text String")->asString(), "Notes here");
+    block->endTextEditing();
+    EXPECT_EQ(block->stringVersion(), "Notes here");
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    doc.undo.undo();
+    EXPECT_EQ(block->stringVersion(), "Text");
+    doc.undo.redo();
+    EXPECT_EQ(block->stringVersion(), "Notes here");
+}
+
+TEST_F(VariableFixture, FontStyleKeepsItsFontForUnknownNamesAndReadsItsColour) {
+    auto style = doc.add(KRFontStyle::createFontStyleFor(&doc), "f");
+    platform::PropertyList saved = style->propertyList(platform::PropertyList());
+    ASSERT_TRUE(saved.contains("Color"));
+    platform::PropertyList red = platform::PropertyList::dictionary();
+    red.set("Color", VQColor::rgb(1, 0, 0).propertyList());
+    red.set("Which", platform::PropertyList::integer(0));
+    saved.set("Color", red);
+    saved.set("Font Name", platform::PropertyList::string("No Such Font Anywhere"));
+    saved.set("Font Size", platform::PropertyList::real(30));
+    auto copy = KRVariableRegistry::controllerForPropertyList(&doc, saved);
+    auto& read = dynamic_cast<KRFontStyle&>(*copy);
+    EXPECT_EQ(read.fontName(), "Helvetica");
+    EXPECT_EQ(read.fontSize(), 12);
+    EXPECT_EQ(read.colorPropertyList(), red);
+    EXPECT_EQ(read.returnType(), "Font");
+    copy->setDocument(nullptr);
+}
+
+TEST_F(VariableFixture, FontPanelDragIsOneUndoStep) {
+    auto style = doc.add(KRFontStyle::createFontStyleFor(&doc), "f");
+    style->fontChanged("Liberation Serif", 14);
+    style->fontChanged("Liberation Mono", 16);
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(style->fontName(), "Liberation Mono");
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    EXPECT_EQ(doc.undo.undoActionName(), "Font Change");
+    doc.undo.undo();
+    EXPECT_EQ(style->fontName(), "Helvetica");
+    EXPECT_EQ(style->fontSize(), 12);
+
+    // A note and a colour of a font style are undone on the right object.
+    style->setNewCommentString("note");
+    platform::PropertyList blue = platform::PropertyList::dictionary();
+    blue.set("Color", VQColor::rgb(0, 0, 1).propertyList());
+    platform::PropertyList before = style->colorPropertyList();
+    style->setColorPropertyList(blue);
+    doc.undo.undo();
+    EXPECT_EQ(style->colorPropertyList(), before);
+    doc.undo.undo();
+    EXPECT_FALSE(style->commentNote() && !style->commentNote()->empty());
+}
+
+TEST_F(VariableFixture, LockedFontStylesRefuseChanges) {
+    auto style = doc.add(KRFontStyle::createFontStyleFor(&doc), "f");
+    style->setLocked(true);
+    style->fontChanged("Liberation Serif", 14);
+    EXPECT_EQ(style->fontName(), "Helvetica");
+    EXPECT_EQ(KRFloatingAlert::text(), "Locked");
+}

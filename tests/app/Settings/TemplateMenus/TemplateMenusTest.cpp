@@ -1,0 +1,181 @@
+// The template and example menus over folders made here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "app/Settings/TemplateMenus/MBExampleScriptsController.h"
+#include "app/Settings/TemplateMenus/MBScriptTemplateController.h"
+#include "platform/UI/Application.h"
+#include "platform/Workspace/Workspace.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> titles(const platform::Menu& menu) {
+    std::vector<std::string> out;
+    for (const auto& item : menu.items()) out.push_back(item->isSeparator() ? "---" : item->title());
+    return out;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+class TemplateMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = ambrel_test::freshDir("template-menus");
+        fs::create_directories(root / "Templates/Plots");
+        fs::create_directories(root / "Templates/Doc.ambrl/QuickLook");
+        std::ofstream(root / "Templates/Doc.ambrl/QuickLook/Preview.png") << "PNG";
+        std::ofstream(root / "Templates/Notes.txt") << "n";
+        std::ofstream(root / "Templates/.hidden.ambrls") << "h";
+        std::ofstream(root / "Templates/picture.jpg") << "j";
+        std::ofstream(root / "Templates/Plots/Inner.ambrls") << "x";
+        fs::create_directories(root / "Elsewhere/Target.ambrl");
+        fs::create_symlink(root / "Elsewhere/Target.ambrl", root / "Templates/Alias.ambrl");
+    }
+    void TearDown() override {
+        platform::Workspace::setOpenHandler(nullptr);
+        MBScriptTemplateController::setDocumentCreator(nullptr);
+    }
+    fs::path root;
+};
+
+TEST_F(TemplateMenuTest, ListsTemplatesNotesAndFoldersAndOpensThem) {
+    MBScriptTemplateController controller;
+    controller.setBaseDirectory((root / "Templates").string());
+    controller.setCanOpenInFinder(true);
+    platform::Menu menu("Templates");
+    menu.setDelegate(&controller);
+    menu.open();
+    ASSERT_EQ(menu.numberOfItems(), 6);
+    const auto shown = titles(menu);
+    EXPECT_EQ(shown[0], "Open in Finder");
+    EXPECT_EQ(shown[1], "---");
+    EXPECT_EQ(sorted({shown.begin() + 2, shown.end()}),
+              (std::vector<std::string>{"Alias", "Doc", "Notes", "Plots"}));
+
+    std::vector<std::string> created, opened;
+    MBScriptTemplateController::setDocumentCreator([&](const std::string& p, std::string*) {
+        created.push_back(p);
+        return true;
+    });
+    platform::Workspace::setOpenHandler([&](const std::string& p, const std::string&) {
+        opened.push_back(p);
+        return true;
+    });
+    // The note first: a created template empties the tag table.
+    for (const auto& item : menu.items())
+        if (item->title() == "Notes") item->choose();
+    for (const auto& item : menu.items()) {
+        if (item->title() == "Alias") item->choose();
+        if (item->title() == "Plots") {
+            ASSERT_TRUE(item->submenu());
+            item->submenu()->open();
+            EXPECT_EQ(titles(*item->submenu()), (std::vector<std::string>{"Open in Finder", "---", "Inner"}));
+        }
+    }
+    // The alias opens its target; the note opens with its application.
+    EXPECT_EQ(created, std::vector<std::string>{fs::canonical(root / "Elsewhere/Target.ambrl").string()});
+    EXPECT_EQ(opened, std::vector<std::string>{(root / "Templates/Notes.txt").string()});
+
+    // The highlighted template's picture is previewed; leaving the menu closes the panel.
+    menu.open();  // the tag table was emptied by the creation
+    for (int i = 0; i < menu.numberOfItems(); ++i)
+        if (menu.itemAtIndex(i)->title() == "Doc") menu.highlight(i);
+    ASSERT_TRUE(controller.previewImage());
+    EXPECT_EQ(*controller.previewImage(), (std::vector<uint8_t>{'P', 'N', 'G'}));
+    menu.highlight(-1);
+    EXPECT_FALSE(controller.previewWindowShown());
+}
+
+// A tracking period runs from opening the menu of the main-menu title to
+// its closing: reopening it meanwhile numbers the tags afresh but keeps the
+// listings; closing drops them and the preview.
+TEST_F(TemplateMenuTest, ClosingTheMenuEndsTheTrackingPeriod) {
+    MBScriptTemplateController controller;
+    controller.setBaseDirectory((root / "Templates").string());
+    platform::Menu menu("Templates");
+    menu.setDelegate(&controller);
+    menu.open();
+    ASSERT_EQ(menu.numberOfItems(), 4);
+    int innerTag = 0;
+    for (int i = 0; i < menu.numberOfItems(); ++i) {
+        const auto item = menu.itemAtIndex(i);
+        if (item->title() == "Doc") menu.highlight(i);
+        if (item->title() == "Plots") {
+            item->submenu()->open();  // a submenu keeps the period's tags
+            innerTag = item->submenu()->itemAtIndex(0)->tag();
+            EXPECT_TRUE(controller.pathForTag(1));
+        }
+    }
+    ASSERT_GT(innerTag, 4);
+    EXPECT_TRUE(controller.previewWindowShown());
+    std::ofstream(root / "Templates/New.ambrls") << "x";
+    menu.open();
+    EXPECT_EQ(menu.numberOfItems(), 4);         // listed once per period
+    EXPECT_FALSE(controller.pathForTag(innerTag));  // tags start again at 1
+    menu.close();
+    EXPECT_FALSE(controller.previewWindowShown());
+    menu.open();
+    EXPECT_EQ(menu.numberOfItems(), 5);
+}
+
+TEST_F(TemplateMenuTest, EmptyUserFolderOffersHelpAndMissingTemplatesBeep) {
+    fs::create_directories(root / "Empty");
+    MBScriptTemplateController controller;
+    controller.setBaseDirectory((root / "Empty").string());
+    controller.setCanOpenInFinder(true);
+    platform::Menu menu;
+    menu.setDelegate(&controller);
+    menu.open();
+    EXPECT_EQ(titles(menu), (std::vector<std::string>{"Open in Finder", "How to Add to This Menu..."}));
+    MBScriptTemplateController noBase;
+    platform::Menu none;
+    none.setDelegate(&noBase);
+    none.open();
+    EXPECT_EQ(none.numberOfItems(), 0);
+    platform::Application::resetForTesting();
+    EXPECT_FALSE(MBScriptTemplateController::createTemplateFromNameError(std::nullopt, nullptr));
+    EXPECT_EQ(platform::Application::beepCount(), 1);
+    EXPECT_FALSE(MBScriptTemplateController::createTemplateFromNameError((root / "gone.ambrl").string(), nullptr));
+}
+
+TEST(MBExampleScriptsController, ListsExamplesWithoutProjectFiles) {
+    const auto dir = ambrel_test::freshDir("example-menu");
+    for (const char* name : {"notes.morv", "main.cpp", "Info.plist", "tool.1", "Readme.rtf", "data.csv"})
+        std::ofstream(dir / name) << "x";
+    fs::create_directories(dir / "Sub");
+    fs::create_directories(dir / "build");
+    MBExampleScriptsController controller(dir.string());
+    platform::Menu menu;
+    menu.setDelegate(&controller);
+    menu.open();
+    EXPECT_EQ(sorted(titles(menu)), (std::vector<std::string>{"Readme", "Sub", "data.csv", "notes"}));
+    std::vector<std::string> opened;
+    platform::Workspace::setOpenHandler([&](const std::string& p, const std::string&) {
+        opened.push_back(p);
+        return true;
+    });
+    for (const auto& item : menu.items())
+        if (item->title() == "notes") item->choose();
+    EXPECT_EQ(opened, std::vector<std::string>{(dir / "notes.morv").string()});
+    platform::Application::resetForTesting();
+    menu.items()[0]->choose();  // the tags were emptied: a beep
+    EXPECT_EQ(platform::Application::beepCount(), 1);
+    platform::Workspace::setOpenHandler(nullptr);
+
+    MBExampleScriptsController empty(ambrel_test::freshDir("example-menu-empty").string());
+    platform::Menu emptyMenu;
+    emptyMenu.setDelegate(&empty);
+    emptyMenu.open();
+    EXPECT_EQ(titles(emptyMenu), std::vector<std::string>{"The content of ~/Library/Ambrel/Examples/"});
+}
+
+}  // namespace

@@ -1,0 +1,396 @@
+// The document controller: kinds of files by their endings, opening data
+// files as new documents, new documents from the user's template, the save
+// format and the recent-documents list.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/Model/Columns/AmbrelColumn.h"
+#include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Model/DataTable/DataSource/DSObject.h"
+#include "app/Model/DataTable/DataSource/DSServer.h"
+#include "app/Model/DataTable/DataSource/KRDataObjectDocument.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Windows/DocumentController/MBDocumentController.h"
+#include "app/Windows/DocumentWindow/DataDocument.h"
+#include "app/Settings/TemplateMenus/MBScriptTemplateController.h"
+#include "app/Settings/Templates/KROpenTemplateController.h"
+#include "app/Model/Variables/Kinds/KRVariableKinds.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/Settings/Settings.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/OpenPanel.h"
+#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/platform/Spreadsheet/WorkbookFixtures.h"
+
+namespace fs = std::filesystem;
+using Controller = MBDocumentController;
+
+namespace {
+
+struct DocumentController : ::testing::Test {
+    DocumentController() {
+        VQMessageCenter::resetForTesting();
+        VQDataFileFormats::registerAll();
+        KRVariableKinds::registerBuiltIn();
+        platform::Settings::resetForTesting();
+        dir = fs::temp_directory_path() / ("ambrel-controller-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "support");
+        const char* old = std::getenv("XDG_DATA_HOME");
+        oldData = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("XDG_DATA_HOME", (dir / "support").c_str(), 1);
+        Controller::resetForTesting();
+    }
+    ~DocumentController() override {
+        Controller::resetForTesting();
+        platform::RunLoop::main().drain();
+        if (oldData)
+            ::setenv("XDG_DATA_HOME", oldData->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        platform::Settings::resetForTesting();
+        fs::remove_all(dir);
+    }
+    fs::path write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    static std::vector<std::string> columnNames(AmbrelDocument& doc) {
+        std::vector<std::string> out;
+        for (AmbrelColumn* c : doc.dataTable().allColumns())
+            if (!c->isRowNumberColumn()) out.push_back(c->collapserType() == 2 ? "end" : c->name().value_or(""));
+        return out;
+    }
+    fs::path dir;
+    std::optional<std::string> oldData;
+};
+
+}  // namespace
+
+TEST_F(DocumentController, TheKindOfAFileComesFromItsEnding) {
+    fs::create_directories(dir / "store.thing");
+    write("store.thing/DataObject.plist", "<plist/>");
+    fs::create_directories(dir / "plain.thing");
+    const std::pair<fs::path, std::optional<std::string>> cases[] = {
+        {"a.ambrl", Controller::kPackageType},       {"a.VESK", Controller::kPackageType},
+        {"a.AmbrlS", Controller::kSingleFileType},   {"a.CSV", std::string("Ambrel Document")},
+        {"a.qxtable", std::string("Ambrel Document")}, {"a.xlsx", std::string("Ambrel Document")},
+        {"a.ambrlticket", std::string("Ambrel Ticket")}, {"a.dobject", std::string("DataStore Document")},
+        {dir / "store.thing", std::string("DataStore Document")}, {dir / "plain.thing", std::nullopt},
+        {"a.txt", std::nullopt},
+    };
+    for (const auto& [path, type] : cases) EXPECT_EQ(Controller::typeForContentsOfURL(path.string()), type) << path;
+}
+
+TEST_F(DocumentController, TheDefaultFormatFollowsTheSettingAndNamesTheFormats) {
+    EXPECT_EQ(Controller::defaultType(), Controller::kPackageType);
+    platform::Settings::setNumber("Default File Format", 1);
+    EXPECT_EQ(Controller::defaultType(), Controller::kSingleFileType);
+    platform::Settings::setNumber("Default File Format", 5);
+    EXPECT_EQ(Controller::defaultType(), Controller::kPackageType);
+    EXPECT_EQ(Controller::displayNameForType(Controller::kSingleFileType), "Single File (.ambrls)");
+    EXPECT_EQ(Controller::displayNameForType(Controller::kPackageType), "Package (.ambrl)");
+    EXPECT_EQ(Controller::displayNameForType("Ambrel Ticket"), "Ambrel Ticket");
+}
+
+TEST_F(DocumentController, ACSVFileInCapitalsOpensAsANewUntitledDocumentWithItsColumns) {
+    const fs::path csv = write("DATA.CSV", "x,y\n1,2\n3,4\n");
+    std::string error;
+    AmbrelDocument* doc = Controller::sharedDocumentController().openDocumentWithContentsOfURL(csv.string(), true, &error);
+    ASSERT_NE(doc, nullptr) << error;
+    EXPECT_EQ(columnNames(*doc), (std::vector<std::string>{"x", "y"}));
+    EXPECT_TRUE(doc->fileName().empty());
+    EXPECT_TRUE(Controller::sharedDocumentController().recentDocuments().empty());
+}
+
+TEST_F(DocumentController, ATableFileOpensAsADocumentWithItsLinkedGroup) {
+    const fs::path table = dir / "sheet.qxtable";
+    {
+        auto f = VQDataFile::openNewFileWithName(table.string());
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->writeNumber(1.0, "SeqInfo_Var_N"));
+        ASSERT_TRUE(f->writeString("y", "SeqInfo_Var_1N") && f->writeString("List of Numbers", "SeqInfo_Var_1T"));
+        ASSERT_TRUE(f->writeDoubleArray(*krcol::numbersFrom({4, 5}), "y"));
+        f->addIndexBlock();
+        f->closeFile();
+    }
+    std::string error;
+    AmbrelDocument* doc = Controller::sharedDocumentController().openDocumentWithContentsOfURL(table.string(), true, &error);
+    ASSERT_NE(doc, nullptr) << error;
+    EXPECT_EQ(columnNames(*doc), (std::vector<std::string>{"sheet", "y", "end"}));
+    EXPECT_FALSE(doc->canUndo());
+    // A file of that ending that holds no table gives an empty document.
+    write("empty.qxtable", "not a data file");
+    AmbrelDocument* empty = Controller::sharedDocumentController().openDocumentWithContentsOfURL(
+        (dir / "empty.qxtable").string(), true, &error);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(columnNames(*empty).empty());
+}
+
+TEST_F(DocumentController, NewDocumentsStartAsUntitledCopiesOfTheTemplate) {
+    Controller& controller = Controller::sharedDocumentController();
+    AmbrelDocument* plain = controller.openUntitledDocumentAndDisplay(true, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->numberOfGraphs(), 1);
+    {
+        auto model = AmbrelDocument::makeEmpty(false);
+        model->addNewGraph();
+        model->setGraphName(1, "From the template");
+        std::string error;
+        fs::create_directories(dir / "support" / "Ambrel");
+        ASSERT_TRUE(model->writeToPath(*Controller::templateFile(), &error)) << error;
+    }
+    std::string error = "left over";
+    AmbrelDocument* copy = controller.openUntitledDocumentAndDisplay(true, &error);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(copy->numberOfGraphs(), 2);
+    EXPECT_TRUE(copy->fileName().empty());
+    EXPECT_TRUE(controller.recentDocuments().empty());
+    // The dock menu's item makes another one.
+    auto menu = controller.applicationDockMenu();
+    EXPECT_EQ(menu->title(), "Ambrel");
+    ASSERT_EQ(menu->numberOfItems(), 1);
+    EXPECT_EQ(menu->itemAtIndex(0)->title(), "New File");
+    menu->itemAtIndex(0)->choose();
+    EXPECT_EQ(controller.documents().size(), 3u);
+}
+
+TEST_F(DocumentController, DocumentsEnterTheRecentListButTicketsAndUnknownFilesDoNot) {
+    Controller& controller = Controller::sharedDocumentController();
+    const std::string saved = (dir / "kept.ambrl").string();
+    std::string error;
+    ASSERT_TRUE(AmbrelDocument::makeEmpty(false)->writeToPath(saved, &error)) << error;
+    AmbrelDocument* opened = controller.openDocumentWithContentsOfURL(saved, true, &error);
+    ASSERT_NE(opened, nullptr) << error;
+    EXPECT_EQ(controller.recentDocuments(), std::vector<std::string>{saved});
+    EXPECT_EQ(controller.documentForURL(saved), opened);
+    EXPECT_EQ(controller.documentForURL((dir / "other.ambrl").string()), nullptr);
+    EXPECT_EQ(controller.openDocumentWithContentsOfURL(write("notes.txt", "hello").string(), true, &error), nullptr);
+    EXPECT_NE(error.find("notes.txt"), std::string::npos);
+    EXPECT_EQ(controller.recentDocuments().size(), 1u);
+    controller.stopPuttingEntriesInRecentMenu();
+    controller.noteNewRecentDocument("/elsewhere.ambrl");
+    controller.startPuttingEntriesInRecentMenu();
+    EXPECT_EQ(controller.recentDocuments().size(), 1u);
+}
+
+TEST_F(DocumentController, AtLaunchTheSettingsChooseBetweenAnUntitledDocumentAndTheGallery) {
+    struct Case {
+        std::optional<bool> openTemplateWindow;
+        bool helpNotes;
+        bool untitled;
+    };
+    for (const Case& c : {Case{true, true, false}, Case{false, false, true}, Case{std::nullopt, true, true},
+                          Case{std::nullopt, false, false}}) {
+        platform::Settings::resetForTesting();
+        if (c.openTemplateWindow) platform::Settings::setBool("Open Template Window On Launch", *c.openTemplateWindow);
+        platform::Settings::setBool("Show Help PostIts", c.helpNotes);
+        Controller controller;
+        EXPECT_EQ(controller.applicationShouldOpenUntitledFile(), c.untitled);
+        EXPECT_EQ(controller.templateGalleryRequested(), !c.untitled);
+    }
+    // The request shows the gallery.
+    auto gallery = KROpenTemplateController::sharedTemplateController();
+    ASSERT_TRUE(gallery);
+    EXPECT_TRUE(gallery->windowVisible());
+}
+
+// Templates, the gallery's recent documents and its import open through the
+// document controller.
+TEST_F(DocumentController, TemplatesAndTheGallerysDocumentsOpenThroughTheController) {
+    Controller& controller = Controller::sharedDocumentController();
+    const std::string saved = (dir / "kept.ambrl").string();
+    std::string error;
+    ASSERT_TRUE(AmbrelDocument::makeEmpty(false)->writeToPath(saved, &error)) << error;
+    ASSERT_TRUE(MBScriptTemplateController::createTemplateFromNameError(saved, &error)) << error;
+    ASSERT_EQ(controller.documents().size(), 1u);
+    EXPECT_EQ(controller.documents()[0]->fileName(), "");  // untitled: its first save asks for a place
+    EXPECT_TRUE(controller.recentDocuments().empty());
+
+    const auto hooks = KROpenTemplateController::hooks();
+    ASSERT_TRUE(hooks.openRecentDocument && hooks.recentDocuments && hooks.importFile);
+    EXPECT_TRUE(hooks.openRecentDocument(saved));
+    EXPECT_EQ(hooks.recentDocuments(), std::vector<std::string>{saved});
+    EXPECT_EQ(controller.documents().size(), 2u);
+    hooks.importFile();  // a new document asks for the file to import
+    EXPECT_EQ(controller.documents().size(), 3u);
+    auto panel = platform::OpenPanel::shownSheet();
+    ASSERT_TRUE(panel);
+    panel->userCancels();
+}
+
+TEST_F(DocumentController, ADataFileThatGivesNothingOpensEmptyAndSaysWhy) {
+    struct Case {
+        std::string name, text;
+    };
+    for (const Case& c : {Case{"missing.csv", ""}, Case{"broken.qxtable", "not a data file"},
+                          Case{"broken.xlsx", "not a workbook"}}) {
+        VQMessageCenter::resetForTesting();
+        if (!c.text.empty()) write(c.name, c.text);
+        std::string error;
+        AmbrelDocument* doc =
+            Controller::sharedDocumentController().openDocumentWithContentsOfURL((dir / c.name).string(), true, &error);
+        ASSERT_NE(doc, nullptr) << c.name;
+        EXPECT_TRUE(columnNames(*doc).empty()) << c.name;
+        bool said = false;
+        for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+            said = said || m.shortDescription() == "Could not import the file " + c.name;
+        EXPECT_TRUE(said) << c.name;
+    }
+    // A file that imports says nothing.
+    VQMessageCenter::resetForTesting();
+    write("fine.csv", "a,b\n1,2\n");
+    ASSERT_NE(Controller::sharedDocumentController().openDocumentWithContentsOfURL((dir / "fine.csv").string(), true,
+                                                                                   nullptr),
+              nullptr);
+    EXPECT_TRUE(VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages().empty());
+}
+
+TEST_F(DocumentController, RecentDocumentsAndBookmarksOutliveTheController) {
+    const std::string saved = (dir / "kept.ambrl").string();
+    std::string error;
+    ASSERT_TRUE(AmbrelDocument::makeEmpty(false)->writeToPath(saved, &error)) << error;
+    {
+        Controller& controller = Controller::sharedDocumentController();
+        ASSERT_NE(controller.openDocumentWithContentsOfURL(saved, true, &error), nullptr) << error;
+        for (int i = 0; i < int(Controller::kMaximumRecent) + 3; ++i)
+            controller.noteNewRecentDocument("/other-" + std::to_string(i) + ".ambrl");
+        controller.noteNewRecentDocument(saved);
+    }
+    Controller::resetForTesting();
+    Controller& again = Controller::sharedDocumentController();
+    ASSERT_EQ(again.recentDocuments().size(), Controller::kMaximumRecent);
+    EXPECT_EQ(again.recentDocuments().front(), saved);
+    EXPECT_EQ(again.recentDocuments()[1], "/other-" + std::to_string(Controller::kMaximumRecent + 2) + ".ambrl");
+    EXPECT_EQ(again.resolveBookmarkedFile(saved), saved);
+    EXPECT_EQ(again.resolveBookmarkedFile((dir / "never.ambrl").string()), std::nullopt);
+    // A damaged list is no list: nothing recent, nothing lost beyond it.
+    std::ofstream(dir / "support" / "Ambrel" / "recent.plist") << "garbage";
+    Controller::resetForTesting();
+    EXPECT_TRUE(Controller::sharedDocumentController().recentDocuments().empty());
+}
+
+// Documents the application shows own their window's model; they still have
+// no graph views, so they keep behaving as documents without a window (the
+// streamed language opens its documents this way). Documents read outside
+// the controller (command line, batch) get none. The window's size is saved
+// and comes back with the file.
+TEST_F(DocumentController, ShownDocumentsOwnTheirWindowAndKeepItsSize) {
+    Controller::setWindowMaker([](AmbrelDocument& d, bool newWindow) { DataDocument::openFor(d, newWindow); });
+    Controller& controller = Controller::sharedDocumentController();
+    AmbrelDocument* shown = controller.openUntitledDocumentAndDisplay(true, nullptr);
+    ASSERT_NE(shown, nullptr);
+    auto* window = dynamic_cast<DataDocument*>(shown->windowModel());
+    ASSERT_NE(window, nullptr);
+    // A new window on the default screen, wider than 1200 points.
+    EXPECT_EQ(window->contentSize().width, 1300);
+    EXPECT_EQ(window->contentSize().height, 770);
+    EXPECT_TRUE(shown->commandLine());
+    AmbrelDocument* hidden = controller.openUntitledDocumentAndDisplay(false, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->windowModel(), nullptr);
+
+    window->mainWindow().contentView()->setFrame({0, 0, 900, 640});
+    const std::string path = (dir / "sized.ambrl").string();
+    std::string error;
+    ASSERT_TRUE(shown->writeToPath(path, &error)) << error;
+    std::unique_ptr<AmbrelDocument> batch = AmbrelDocument::openDocument(path, &error);
+    ASSERT_NE(batch, nullptr) << error;
+    EXPECT_EQ(batch->windowModel(), nullptr);
+    ASSERT_NE(batch->layoutValue("Window Size"), nullptr);
+    EXPECT_EQ(batch->layoutValue("Window Size")->asString(), "{900, 640}");
+
+    AmbrelDocument* opened = controller.openDocumentWithContentsOfURL(path, true, &error);
+    ASSERT_NE(opened, nullptr) << error;
+    auto* reopened = dynamic_cast<DataDocument*>(opened->windowModel());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->contentSize().width, 900);
+    EXPECT_EQ(reopened->contentSize().height, 640);
+    Controller::setWindowMaker(nullptr);
+    EXPECT_EQ(controller.openUntitledDocumentAndDisplay(true, nullptr)->windowModel(), nullptr);
+}
+
+// A workbook opens as a new document: one group around its columns gives the
+// columns alone; more than one group keeps every marker.
+TEST_F(DocumentController, AWorkbookOpensWithoutTheGroupOfItsOnlySheet) {
+    ambrel_test::WorkbookFolder workbooks;
+    ASSERT_TRUE(workbooks.python(R"(
+import openpyxl
+wb = openpyxl.Workbook()
+wb.active.title = "Run"
+wb.active.append(["t", "v"])
+for i in range(3):
+    wb.active.append([i, i * 2.5])
+wb.save("one.xlsx")
+wb.create_sheet("Second").append(["w"])
+wb["Second"].append([7])
+wb.save("two.xlsx")
+)"));
+    std::string error;
+    AmbrelDocument* one =
+        Controller::sharedDocumentController().openDocumentWithContentsOfURL((workbooks / "one.xlsx").string(), true, &error);
+    ASSERT_NE(one, nullptr) << error;
+    EXPECT_EQ(columnNames(*one), (std::vector<std::string>{"t", "v"}));
+    EXPECT_TRUE(one->fileName().empty());
+    EXPECT_FALSE(one->canUndo());
+    AmbrelDocument* two =
+        Controller::sharedDocumentController().openDocumentWithContentsOfURL((workbooks / "two.xlsx").string(), true, &error);
+    ASSERT_NE(two, nullptr) << error;
+    const std::vector<std::string> names = columnNames(*two);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "end"), 2) << ::testing::PrintToString(names);
+    EXPECT_NE(std::find(names.begin(), names.end(), "w"), names.end());
+}
+
+// A data-store object opens in its own editor, by its ending or by the
+// "DataObject.plist" inside its folder; opened twice it is the same editor,
+// and it is remembered among the recent documents and bookmarks.
+TEST_F(DocumentController, ADataObjectFolderOpensInItsOwnEditor) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    fs::create_directories(dir / "home" / "Data.datastorage" / "Objects");
+    fs::create_directories(dir / "home" / "Data.datastorage" / "Elements");
+    ::setenv("HOME", (dir / "home").c_str(), 1);
+    DSServer::sharedServer().resetForTesting();
+    auto element = DSElementTable::createWithColumns({std::vector<double>{1, 2, 3}}, {"x"});
+    auto object = DSObject::createWithInstance(DSObjectInstanceSequence::createWith(element, nullptr), "");
+    object->setName("Run 7");
+    const fs::path named = dir / "Run.dobject";
+    const fs::path plain = dir / "Run copy";
+    ASSERT_TRUE(object->saveWithName(named.string(), false));
+    fs::copy(named, plain, fs::copy_options::recursive);
+
+    Controller& controller = Controller::sharedDocumentController();
+    for (const fs::path& folder : {named, plain}) {
+        std::string error;
+        EXPECT_EQ(controller.openDocumentWithContentsOfURL(folder.string(), true, &error), nullptr);
+        EXPECT_TRUE(error.empty()) << error;
+    }
+    const std::vector<KRDataObjectDocument*> open = controller.dataObjectDocuments();
+    ASSERT_EQ(open.size(), 2u);
+    ASSERT_TRUE(open[0]->object());
+    EXPECT_EQ(open[0]->nameField(), "Run 7");
+    EXPECT_EQ(open[0]->cellColumnIdentifiers(), (std::vector<std::string>{"", "x"}));
+    EXPECT_TRUE(controller.documents().empty());
+    EXPECT_EQ(controller.openDataObjectWithContentsOfURL(named.string(), nullptr), open[0]);
+    EXPECT_EQ(controller.recentDocuments(), (std::vector<std::string>{plain.string(), named.string()}));
+    EXPECT_EQ(controller.resolveBookmarkedFile(named.string()), named.string());
+    controller.closeDataObjectDocument(open[0]);
+    EXPECT_EQ(controller.dataObjectDocuments(), std::vector<KRDataObjectDocument*>{open[1]});
+    // A file of that ending is no object folder.
+    write("loose.dobject", "text");
+    std::string error;
+    EXPECT_EQ(controller.openDataObjectWithContentsOfURL((dir / "loose.dobject").string(), &error), nullptr);
+    EXPECT_NE(error.find("is not a folder"), std::string::npos);
+    Controller::resetForTesting();
+    DSServer::sharedServer().resetForTesting();
+    ::setenv("HOME", keptHome.c_str(), 1);
+}

@@ -1,0 +1,156 @@
+// The menu rows that follow the graph's picture, the flagged graphs, the
+// column list, the document's file and the data store, and the toolbar's
+// graph popover opened from the menu.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/Model/Columns/KRDataColumnSpecified.h"
+#include "app/Model/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRToolbarButtonController.h"
+#include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Windows/DocumentWindow/DataDocument.h"
+#include "app/Foundation/Shell/KRPreferencesController.h"
+#include "app/Model/Variables/Kinds/KRVariableKinds.h"
+#include "app/Foundation/Views/KRDrawingView.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Menu.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct MenuRows : ::testing::Test {
+    MenuRows() {
+        KRVariableKinds::registerBuiltIn();
+        KRPreferencesController::sharedPreferences().resetForTesting();
+        doc = AmbrelDocument::makeEmpty(false);
+        window = std::make_unique<DataDocument>(*doc, platform::GraphicsSize{1000, 700});
+        window->adjustViewsInContentView();
+        a = KRDataColumnSpecified::createFromListForDocument({"1", "2"}, doc.get());
+        b = KRDataColumnSpecified::createFromListForDocument({"3", "4"}, doc.get());
+        doc->dataTable().insertColumnsAt({a, b}, 1, false);
+        graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
+    }
+    ~MenuRows() override {
+        if (graph) graph->setDrawView(nullptr);
+        window.reset();
+        platform::RunLoop::main().drain();
+    }
+    std::optional<bool> validate(const std::string& action, platform::MenuItem* into = nullptr) {
+        auto item = platform::MenuItem::create("");
+        item->setAction(action);
+        platform::MenuItem& used = into ? *into : *item;
+        used.setAction(action);
+        return window->validateMenuItem(used);
+    }
+    std::unique_ptr<AmbrelDocument> doc;
+    std::unique_ptr<DataDocument> window;
+    std::shared_ptr<KRDataColumnSpecified> a, b;
+    DataDocumentDrawingGraph* graph = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MenuRows, PictureRowsNeedADrawingInTheGraphsView) {
+    for (const char* action : {"exportGraphic:", "shareUsingService:"}) EXPECT_EQ(validate(action), false) << action;
+    KRDrawingView view(KRSize{400, 300});
+    view.setDrawingDelegate(graph);
+    graph->setDrawView(&view);
+    EXPECT_EQ(validate("exportGraphic:"), false) << "a view without a drawing";
+    graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr);
+    ASSERT_NE(view.graphic(), nullptr);
+    EXPECT_EQ(validate("exportGraphic:"), true);
+    platform::MenuItem share("Share", 0);
+    EXPECT_EQ(validate("shareUsingService:", &share), true);
+    // The services' submenu is attached once and kept.
+    const std::shared_ptr<platform::Menu> services = share.submenu();
+    validate("shareUsingService:", &share);
+    EXPECT_EQ(share.submenu(), services);
+    view.setDrawingDelegate(nullptr);
+}
+
+TEST_F(MenuRows, FlaggedExportAndTheArchiveFollowTheGraphListAndTheFile) {
+    EXPECT_EQ(validate("exportFlaggedGraphs:"), false);
+    doc->addNewGraph();
+    doc->setGraphFlagged(1, true);
+    EXPECT_EQ(validate("exportFlaggedGraphs:"), true);
+    doc->setGraphFlagged(1, false);
+    EXPECT_EQ(validate("exportFlaggedGraphs:"), false);
+    EXPECT_EQ(validate("shareAsZipArchive:"), false) << "an untitled document has no file";
+}
+
+TEST_F(MenuRows, HidingAndShowingFollowTheColumnListBeforeTheGrid) {
+    DataDocumentTable& table = doc->dataTable();
+    struct Case {
+        const char* name;
+        std::vector<int64_t> grid;
+        std::vector<AmbrelColumn*> list;
+        bool hideB;
+        bool hide, show;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}, false, false, false},
+        {"only the row numbers", {0}, {}, false, false, false},
+        {"one column of the grid", {2}, {}, false, true, false},
+        {"two columns of the grid", {0, 1}, {}, false, true, false},
+        {"a shown entry of the list", {}, {nullptr}, false, true, false},
+        {"a hidden entry of the list", {}, {nullptr}, true, false, true},
+        {"the list decides over one grid column", {1}, {nullptr}, true, false, true},
+    };
+    for (const Case& c : cases) {
+        table.deselectAllColumnControllers();
+        table.selectColumnNumbers(c.grid);
+        b->setShouldShow(!c.hideB);
+        if (!c.list.empty()) table.selectColumnInList(b.get());
+        EXPECT_EQ(validate("hideSelectedColumns:"), c.hide) << c.name;
+        EXPECT_EQ(validate("showSelectedColumns:"), c.show) << c.name;
+    }
+    b->setShouldShow(true);
+}
+
+TEST_F(MenuRows, DataObjectsNeedSelectedColumnsAndTheStoreInTheHomeFolder) {
+    const fs::path home = fs::temp_directory_path() / ("ambrel-store-" + std::to_string(getpid()));
+    fs::create_directories(home);
+    const char* before = std::getenv("HOME");
+    const std::string saved = before ? before : "";
+    setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(validate("createDataObject:"), false);
+    doc->dataTable().selectColumnNumbers({1});
+    EXPECT_EQ(validate("createDataObject:"), true);
+    EXPECT_EQ(validate("createDataObjectInStore:"), false) << "no data store yet";
+    fs::create_directories(home / "Data.datastorage");
+    EXPECT_EQ(validate("createDataObjectInStore:"), true);
+    // The table out of sight: neither.
+    window->togglePrepForFullscreen();
+    window->showDataInFullScreen(false);
+    EXPECT_EQ(validate("createDataObject:"), false);
+    EXPECT_EQ(validate("findRows:"), true) << "the full-screen layout brings the data forward";
+    window->showDataInFullScreen(true);
+    window->togglePrepForFullscreen();
+    if (before) setenv("HOME", saved.c_str(), 1);
+    else unsetenv("HOME");
+    fs::remove_all(home);
+}
+
+TEST_F(MenuRows, TheGraphPopoverOpensFromTheMenuAndItsButtonsReachTheGraph) {
+    EXPECT_EQ(window->toolbarController("Zoom"), nullptr);
+    KRToolbarButtonController* controller = window->toolbarController("Graph");
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(window->toolbarController("Graph"), controller) << "made once and kept";
+    EXPECT_EQ(controller->nibName(), "Toolbar - Graph");
+    EXPECT_EQ(controller->imageName(), "ToolbarGraph");
+    auto item = platform::MenuItem::create("");
+    item->setAction("showGraphWindow:");
+    EXPECT_EQ(window->validateMenuItem(*item), true);
+    EXPECT_TRUE(window->performMenuAction(*item));
+    EXPECT_TRUE(controller->popoverShown());
+    // A button of the popover adds its command to the current graph.
+    const int64_t commands = graph->numberOfCommandsInList();
+    EXPECT_TRUE(controller->createButtonClicked("addLabel"));
+    EXPECT_EQ(graph->numberOfCommandsInList(), commands + 1);
+    EXPECT_FALSE(controller->createButtonClicked("noSuchAction"));
+}

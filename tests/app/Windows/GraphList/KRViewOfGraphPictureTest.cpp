@@ -1,0 +1,194 @@
+// The picture cycle of a thumbnail: one background computation at a time,
+// exactly one more after a change during a run, and bitmaps that are real
+// PNG images of the thumbnail's size.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/Windows/GraphList/KRDocumentGraphStrip.h"
+#include "platform/ImageIO/ImageIO.h"
+#include "tests/support/MainLoopWait.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Quartz/VQDrawingStyleCurve.h"
+#include "tests/app/Windows/GraphList/GraphListTestSupport.h"
+
+using graphlist_test::StripFixture;
+
+namespace {
+
+// pngcheck's verdict on the bitmap written as PNG.
+int pngcheck(const VQDrawingBitmap& bitmap, const std::filesystem::path& file) {
+    auto png = platform::ImageIO::encodePNG(*bitmap.bitmap());
+    if (!png) return -1;
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    return std::system(("pngcheck -q " + file.string() + " > /dev/null").c_str());
+}
+
+}  // namespace
+
+TEST_F(StripFixture, AChangeDuringARunLeadsToExactlyOneMoreComputation) {
+    makeDocument("A");
+    auto t = thumbnail(0);
+    ASSERT_TRUE(t);
+    t->displayIfNeeded();  // the first redisplay starts the first computation
+    ASSERT_EQ(queue->added, 1);
+    EXPECT_TRUE(t->computationIsPending());
+
+    // Changes while it runs only note that another picture is needed.
+    t->updateGraphic();
+    t->updateGraphic();
+    t->displayIfNeeded();
+    EXPECT_EQ(queue->added, 1);
+    EXPECT_TRUE(t->updateWhileComputing());
+
+    ASSERT_TRUE(queue->runOne());
+    EXPECT_FALSE(t->computationIsPending());
+    EXPECT_FALSE(t->bitmapUpToDate());  // stale: it was made before the change
+    EXPECT_TRUE(t->currentBitmap());
+    t->displayIfNeeded();
+    EXPECT_EQ(queue->added, 2);
+
+    ASSERT_TRUE(queue->runOne());
+    EXPECT_TRUE(t->bitmapUpToDate());
+    t->displayIfNeeded();
+    t->checkForUpdate();  // same graph size: nothing to do
+    t->displayIfNeeded();
+    EXPECT_EQ(queue->added, 2);
+
+    // A new graph size makes a new picture.
+    doc->graphAtLocation(0)->setDrawingViewSize(500, 300);
+    t->checkForUpdate();
+    t->displayIfNeeded();
+    EXPECT_EQ(queue->added, 3);
+}
+
+TEST_F(StripFixture, SuspendedDrawingRedrawsOnceWhenResumed) {
+    makeDocument("A");
+    auto t = thumbnail(0);
+    t->displayIfNeeded();
+    queue->runAll();
+    t->displayIfNeeded();
+    ASSERT_EQ(queue->added, 1);
+    t->stopAllDrawing();
+    t->updateGraphic();
+    t->displayIfNeeded();
+    EXPECT_EQ(queue->added, 1);
+    EXPECT_TRUE(t->redrawPendingBecauseOfChange());
+    t->startDrawing();
+    t->displayIfNeeded();
+    EXPECT_EQ(queue->added, 2);
+}
+
+// The document's strip: stopping the thumbnail redraw holds every picture,
+// also that of a graph added meanwhile; starting it makes each once.
+TEST_F(StripFixture, TheDocumentStopsAndStartsTheRedrawOfEveryThumbnail) {
+    makeDocument("AB");
+    KRDocumentGraphStrip documentStrip(*doc);
+    documentStrip.setQueueForThumbnails(queue);
+    auto thumbnails = [&] {
+        std::vector<std::shared_ptr<KRViewOfGraph>> all;
+        for (int64_t i = 0; i < doc->numberOfGraphs(); ++i)
+            all.push_back(documentStrip.graphsList().thumbnailForSerial(doc->graphAtLocation(i)->serialNumber()));
+        return all;
+    };
+    auto displayAll = [&] {
+        for (const auto& t : thumbnails()) t->displayIfNeeded();
+        queue->runAll();
+        for (const auto& t : thumbnails()) t->displayIfNeeded();
+    };
+    displayAll();
+    ASSERT_EQ(queue->added, 2);
+
+    doc->stopThumbnailRedraw();
+    EXPECT_TRUE(doc->thumbnailRedrawStopped());
+    for (const auto& t : thumbnails()) t->updateGraphic();
+    doc->addNewGraph(false, true);
+    doc->graphAtLocation(2)->setDrawingViewSize(400, 300);
+    ASSERT_EQ(thumbnails().size(), 3u);
+    displayAll();
+    EXPECT_EQ(queue->added, 2);
+
+    doc->startThumbnailRedraw();
+    displayAll();
+    EXPECT_EQ(queue->added, 5);
+    displayAll();
+    EXPECT_EQ(queue->added, 5);
+}
+
+TEST_F(StripFixture, AComputationThatNeverRanStillCallsBackWithoutAPicture) {
+    makeDocument("A");
+    auto t = thumbnail(0);
+    t->displayIfNeeded();
+    ASSERT_TRUE(t->computationIsPending());
+    queue->waiting.clear();  // the queue drops the operation unrun
+    EXPECT_FALSE(t->computationIsPending());
+    EXPECT_FALSE(t->currentBitmap());
+
+    // A cancelled one likewise.
+    auto op = KRViewOfGraphThumbnailComputation::createWithGraphic(VQDrawingGroup::create(), {0, 0, 10, 10},
+                                                                   {8, 5, 100, 70}, {1, 1, 114, 78}, t, 1);
+    t->displayIfNeeded();
+    op->cancel();
+    op->main();
+    EXPECT_FALSE(t->currentBitmap());
+}
+
+TEST_F(StripFixture, ThumbnailsOfARealGraphAreValidPNGsOfTheThumbnailSize) {
+    makeDocument("A");
+    auto t = thumbnail(0);
+    t->displayIfNeeded();
+    queue->runAll();
+    ASSERT_TRUE(t->currentBitmap());
+    const VQDrawingBitmap& b = *t->currentBitmap();
+    // The bounds inset by 1 point on every side.
+    EXPECT_EQ(b.pixelWidth(), int(KRViewOfGraphsList::kThumbnailWidth) - 2);
+    EXPECT_EQ(b.pixelHeight(), int(KRViewOfGraphsList::kThumbnailHeight) - 2);
+    EXPECT_EQ(pngcheck(b, folder / "thumbnail.png"), 0);
+    EXPECT_EQ(t->contentBasedOnViewSize().width, t->pictureArea().width);
+
+    // Double pixels on a screen of backing scale 2.
+    t->setBackingScaleFactor(2);
+    t->updateGraphic();
+    t->displayIfNeeded();
+    queue->runAll();
+    ASSERT_TRUE(t->currentBitmap());
+    EXPECT_EQ(t->currentBitmap()->pixelWidth(), 2 * (int(KRViewOfGraphsList::kThumbnailWidth) - 2));
+    EXPECT_EQ(pngcheck(*t->currentBitmap(), folder / "retina.png"), 0);
+}
+
+TEST(KRViewOfGraphThumbnailComputation, AVeryLargeDrawingIsShrunkAndCentredInThePictureArea) {
+    // A black square filling a drawing 100 times the picture area.
+    auto drawing = VQDrawingGroup::create();
+    auto square = VQDrawingPathRectangle::createWithRect({0, 0, 10000, 10000});
+    square->setStyle(VQDrawingStyleCurve::fillWithColor(VQColor::grey(0)));
+    drawing->addObject(square);
+    const VQRect area{8, 5, 100, 50}, big{1, 1, 114, 58};
+    KRThumbnailResult r =
+        KRViewOfGraphThumbnailComputation::renderThumbnail(drawing, {0, 0, 10000, 10000}, area, big, 1);
+    ASSERT_TRUE(r.bitmap);
+    ASSERT_EQ(r.bitmap->pixelWidth(), 114);
+    ASSERT_EQ(r.bitmap->pixelHeight(), 58);
+    auto image = r.bitmap->bitmap();
+    ASSERT_TRUE(image);
+    // The square is 50 points on a side, centred: black inside, not black at the far left.
+    ASSERT_EQ(image->bitsPerSample(), 8);
+    const int n = image->samplesPerPixel();
+    auto dark = [&](int x, int yFromTop) {
+        const uint8_t* px = image->row(yFromTop) + x * n;
+        return px[0] < 64 && (!image->hasAlpha() || px[n - 1] > 192);
+    };
+    EXPECT_TRUE(dark(114 / 2, 58 / 2));
+    EXPECT_FALSE(dark(10, 58 / 2));
+}
+
+TEST_F(StripFixture, OnTheWorkerQueueTheBitmapComesBackOnTheMainThread) {
+    makeDocument("A");
+    auto t = thumbnail(0);
+    t->setQueueForThumbnails(nullptr);  // the process's worker queue
+    t->displayIfNeeded();
+    ASSERT_TRUE(t->computationIsPending());
+    EXPECT_TRUE(ambrel_test::pumpUntil([&] { return !t->computationIsPending(); }));
+    EXPECT_TRUE(t->currentBitmap());
+    EXPECT_TRUE(t->bitmapUpToDate());
+}
