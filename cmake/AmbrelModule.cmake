@@ -183,7 +183,7 @@ endfunction()
 # includes) or a list of standard headers; they are what the check's files
 # read most, weighed by their compile time. A file that reads no set whole is
 # compiled as before.
-set(AMBREL_HEADER_CHECK_SETS
+set(AMBREL_HEADER_CHECK_DEFAULT_SETS
   "platform/UI/View.h"
   "platform/PropertyList/PropertyList.h"
   "shared/Support/Misc/Container/VQValue.h"
@@ -199,7 +199,19 @@ set(AMBREL_HEADER_CHECK_SETS
   "<algorithm> <climits> <cmath> <compare> <concepts> <cstdint> <cstdio> <cstdlib> <exception> <initializer_list> <iosfwd> <limits> <memory> <new> <optional> <ostream> <stdexcept> <string> <string_view> <system_error> <tuple> <type_traits> <typeinfo> <vector>"
   "<array> <climits> <compare> <concepts> <cstdint> <cstdio> <cstdlib> <exception> <functional> <initializer_list> <iosfwd> <memory> <new> <ostream> <stdexcept> <string> <string_view> <system_error> <tuple> <type_traits> <typeinfo> <unordered_map> <vector>"
   "<algorithm> <array> <atomic> <climits> <cmath> <compare> <concepts> <cstddef> <cstdint> <cstdio> <cstdlib> <exception> <functional> <initializer_list> <iosfwd> <limits> <map> <memory> <new> <optional> <ostream> <set> <stdexcept> <string> <string_view> <system_error> <tuple> <type_traits> <typeinfo> <unordered_map> <unordered_set> <utility> <variant> <vector>"
-  CACHE STRING "Headers precompiled for the header check, one set to a text")
+  )
+set(AMBREL_HEADER_CHECK_SETS ${AMBREL_HEADER_CHECK_DEFAULT_SETS}
+    CACHE STRING "Headers precompiled for the header check, one set to a text")
+# A set kept in the cache from before its header moved would stop the build:
+# such a cache takes the default sets again.
+foreach(set IN LISTS AMBREL_HEADER_CHECK_SETS)
+  if(NOT set MATCHES "^<" AND NOT EXISTS "${PROJECT_SOURCE_DIR}/${set}")
+    message(STATUS "Header check: ${set} is gone; the default sets are used")
+    set(AMBREL_HEADER_CHECK_SETS ${AMBREL_HEADER_CHECK_DEFAULT_SETS}
+        CACHE STRING "Headers precompiled for the header check, one set to a text" FORCE)
+    break()
+  endif()
+endforeach()
 
 function(ambrel_header_check)
   get_property(hdrs GLOBAL PROPERTY AMBREL_HEADERS)
