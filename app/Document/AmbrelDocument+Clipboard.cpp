@@ -6,12 +6,12 @@
 
 #include "app/Model/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Foundation/SerialRemap/KRPropertyListGroup.h"
 #include "app/Model/Variables/KRVariableRegistry.h"
 #include "app/Foundation/Views/KRDrawingView.h"
+#include "app/Settings/InputControllers/KRImageView.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
@@ -187,7 +187,7 @@ void AmbrelDocument::paste() {
     }
     if (holds(DataDocumentTable::kTabularTextType) || holds(platform::Pasteboard::kStringType)) return tablePaste();
     if (graph && (holds(KRDrawingView::kGraphicType) || holds(KRDrawingView::kTIFFType) ||
-                  holds(KRAnchoredImageCommand::kPNGPasteboardType) || holds(KRDrawingView::kPDFType)))
+                  holds(KRImageView::kPNGType) || holds(KRDrawingView::kPDFType)))
         return graph->pasteGraphic();
     platform::Application::beep();
 }

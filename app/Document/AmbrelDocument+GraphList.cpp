@@ -10,9 +10,9 @@
 #include "app/Document/KRRangeString.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
-#include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
 #include "app/Graphs/Commands/KRAxisSettings.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
+#include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Model/CommandBase/KRCanvasSettings.h"
 #include "app/Model/CommandBase/KRStyleSettings.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
@@ -196,7 +196,7 @@ KRGraphEntry* AmbrelDocument::addNewCompositionGraph() {
     }
     registerDocumentUndo("removeGraphNumberForUndo:", platform::PropertyList::integer(place));
     selectGraphNumber(place, true);
-    if (auto image = KRAnchoredImageCommand::createNewFor(graph->drawing())) {
+    if (auto image = KRCommandRegistry::shared().create("Anchored Image", graph->drawing())) {
         graph->drawing()->finishCommand(image);
         image->setOpen(true);
     }
