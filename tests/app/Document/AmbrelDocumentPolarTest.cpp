@@ -192,3 +192,30 @@ TEST_F(PolarDocuments, TheDocumentsAddPlotGoesToAPolarGraph) {
     EXPECT_TRUE(app_test::received("Not the right type"));
     EXPECT_EQ(graph->commandList().size(), before);
 }
+
+// A polar graph taken away and brought back by undo, or duplicated, stays
+// polar with its commands: rebuilt as a Cartesian graph it would lose them.
+TEST_F(PolarDocuments, UndoneRemovalsAndCopiesStayPolar) {
+    const fs::path package = folder / "undo.ambrl";
+    const fs::path script = folder / "write.py";
+    std::ofstream(script) << kWriter;
+    const auto written = ambrel_test::run("/usr/bin/python3 " + script.string() + " " + package.string() + " xml");
+    ASSERT_EQ(written.status, 0) << written.output;
+    auto doc = open(package);
+    ASSERT_TRUE(doc);
+    const PL stored = storedCommands(*doc, 0);
+
+    doc->selectGraphNumber(0, true);
+    doc->closeGraph(doc->graphNumber(0));
+    ASSERT_EQ(doc->numberOfGraphs(), 1);
+    doc->undo();
+    ASSERT_EQ(doc->numberOfGraphs(), 2);
+    ASSERT_TRUE(polar(*doc, 0)) << "the graph brought back by undo is polar";
+    EXPECT_EQ(withoutSerials(storedCommands(*doc, 0)), withoutSerials(stored));
+
+    doc->selectGraphNumber(0, true);
+    doc->addNewGraph(true);
+    ASSERT_EQ(doc->numberOfGraphs(), 3);
+    ASSERT_TRUE(polar(*doc, 1)) << "the copy of a polar graph is polar";
+    EXPECT_EQ(withoutSerials(storedCommands(*doc, 1)), withoutSerials(stored));
+}
