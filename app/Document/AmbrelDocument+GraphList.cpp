@@ -79,8 +79,8 @@ int64_t AmbrelDocument::endOfGroupAt(int64_t open) const {
     return numberOfGraphs();
 }
 
-std::shared_ptr<KRGraphEntry> AmbrelDocument::makeGraph(bool withStyleOfCurrent) {
-    auto graph = KRGraphEntry::createForDocument(this);
+std::shared_ptr<KRGraphEntry> AmbrelDocument::makeGraph(bool withStyleOfCurrent, const platform::PropertyList* stored) {
+    auto graph = stored ? KRGraphEntry::createForStored(this, *stored) : KRGraphEntry::createForDocument(this);
     DataDocumentDrawing* current = withStyleOfCurrent ? currentGraph() : nullptr;
     KRStyleSettings* from = current ? current->styleSettingsCommand() : nullptr;
     KRStyleSettings* to = graph->drawing() ? graph->drawing()->styleSettingsCommand() : nullptr;
@@ -97,12 +97,13 @@ KRGraphEntry* AmbrelDocument::addNewGraph(bool copyWholeGraph, bool atEnd) {
     if (isReadOnly()) return nullptr;
     StreamScope stream(*this);
     DataDocumentDrawingProtocol* current = currentEntry();
-    auto graph = makeGraph(!copyWholeGraph);
+    const platform::PropertyList copied = copyWholeGraph && current ? current->propertyList(false) : platform::PropertyList();
+    auto graph = makeGraph(!copyWholeGraph, copyWholeGraph && current ? &copied : nullptr);
     auto at = locationOfGraphOrGroup(current);
     const int64_t place = atEnd || !at ? numberOfGraphs() : *at + 1;
     insertEntries(place, {graph});
     if (copyWholeGraph && current) {
-        platform::PropertyList whole = current->propertyList(false);
+        platform::PropertyList whole = copied;
         whole.remove("Name");
         whole.remove("Flagged");
         const bool wasRead = beingRead_;
@@ -149,14 +150,15 @@ KRGraphEntry* AmbrelDocument::cloneThisGraph(DataDocumentDrawingProtocol* source
         return nullptr;
     }
     StreamScope stream(*this);
-    auto graph = makeGraph(false);
+    const platform::PropertyList copied = source->propertyList(false);
+    auto graph = makeGraph(false, &copied);
     insertEntries(*at + 1, {graph});
     // References between the copied commands follow them to the copies.
     const bool ownMap = !KRPropertyListGroup::globalDefined();
     KRPropertyListGroup::startGlobal();
     const bool wasRead = beingRead_;
     beingRead_ = true;
-    graph->fillFromPropertyList(source->propertyList(false));
+    graph->fillFromPropertyList(copied);
     graph->setAdditionalProperties(source->additionalProperties());
     beingRead_ = wasRead;
     graph->establishDependencyConnections();
@@ -211,7 +213,7 @@ void AmbrelDocument::addNewPolarGraph() {
 
 void AmbrelDocument::addGraphAtLocation(const platform::PropertyList& snapshot, int64_t index) {
     index = std::clamp<int64_t>(index, 0, numberOfGraphs());
-    auto graph = makeGraph(true);
+    auto graph = makeGraph(true, snapshot.get("Commands"));
     insertEntries(index, {graph});
     const bool wasRead = beingRead_;
     beingRead_ = true;

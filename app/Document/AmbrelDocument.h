@@ -827,7 +827,9 @@ private:
         AmbrelDocument& document_;
         bool own_;
     };
-    std::shared_ptr<KRGraphEntry> makeGraph(bool withStyleOfCurrent);
+    // A new graph entry; one that takes a stored graph (a copy, an undone
+    // removal) is of the stored graph's kind, polar or Cartesian.
+    std::shared_ptr<KRGraphEntry> makeGraph(bool withStyleOfCurrent, const platform::PropertyList* stored = nullptr);
     void insertEntries(int64_t at, const std::vector<KRGraphEntryPtr>& entries);
     // One entry, or a block of them, taken out and put in at `to` (a place
     // in the list as it is after the removal), with the inverse as undo.

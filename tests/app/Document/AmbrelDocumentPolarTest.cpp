@@ -59,6 +59,15 @@ PL withoutSerials(const PL& list) {
 }
 
 struct PolarDocuments : document_test::Fixture {
+    // The package kWriter makes, in the plistlib format given ("xml", "binary").
+    fs::path writePackage(const std::string& name, const char* form) {
+        const fs::path package = folder / name;
+        const fs::path script = folder / "write.py";
+        std::ofstream(script) << kWriter;
+        const auto written = ambrel_test::run("/usr/bin/python3 " + script.string() + " " + package.string() + " " + form);
+        EXPECT_EQ(written.status, 0) << written.output;
+        return package;
+    }
     std::unique_ptr<AmbrelDocument> open(const fs::path& path) {
         std::string error;
         auto doc = AmbrelDocument::openDocument(path.string(), &error);
@@ -93,13 +102,7 @@ struct PolarDocuments : document_test::Fixture {
 
 TEST_F(PolarDocuments, OpenDrawSaveAndReopenInEveryForm) {
     for (const char* form : {"xml", "binary"}) {
-        const fs::path package = folder / (std::string(form) + ".ambrl");
-        const fs::path script = folder / "write.py";
-        std::ofstream(script) << kWriter;
-        const auto written = ambrel_test::run("/usr/bin/python3 " + script.string() + " " + package.string() + " " + form);
-        ASSERT_EQ(written.status, 0) << written.output;
-
-        auto doc = open(package);
+        auto doc = open(writePackage(std::string(form) + ".ambrl", form));
         ASSERT_TRUE(doc);
         ASSERT_TRUE(polar(*doc, 0)) << form;
         const PL stored = storedCommands(*doc, 0);
@@ -161,12 +164,7 @@ TEST_F(PolarDocuments, AGraphWithoutTheMarkStaysCartesian) {
 }
 
 TEST_F(PolarDocuments, TheDocumentsAddPlotGoesToAPolarGraph) {
-    const fs::path package = folder / "add.ambrl";
-    const fs::path script = folder / "write.py";
-    std::ofstream(script) << kWriter;
-    const auto written = ambrel_test::run("/usr/bin/python3 " + script.string() + " " + package.string() + " xml");
-    ASSERT_EQ(written.status, 0) << written.output;
-    auto doc = open(package);
+    auto doc = open(writePackage("add.ambrl", "xml"));
     ASSERT_TRUE(doc);
     doc->selectGraphNumber(0, true);
     DataDocumentDrawingPolar* graph = polar(*doc, 0);
@@ -191,4 +189,26 @@ TEST_F(PolarDocuments, TheDocumentsAddPlotGoesToAPolarGraph) {
     EXPECT_FALSE(doc->performAddCommandAction("addScatter:"));
     EXPECT_TRUE(app_test::received("Not the right type"));
     EXPECT_EQ(graph->commandList().size(), before);
+}
+
+// A polar graph taken away and brought back by undo, or duplicated, stays
+// polar with its commands: rebuilt as a Cartesian graph it would lose them.
+TEST_F(PolarDocuments, UndoneRemovalsAndCopiesStayPolar) {
+    auto doc = open(writePackage("undo.ambrl", "xml"));
+    ASSERT_TRUE(doc);
+    const PL stored = storedCommands(*doc, 0);
+
+    doc->selectGraphNumber(0, true);
+    doc->closeGraph(doc->graphNumber(0));
+    ASSERT_EQ(doc->numberOfGraphs(), 1);
+    doc->undo();
+    ASSERT_EQ(doc->numberOfGraphs(), 2);
+    ASSERT_TRUE(polar(*doc, 0)) << "the graph brought back by undo is polar";
+    EXPECT_EQ(withoutSerials(storedCommands(*doc, 0)), withoutSerials(stored));
+
+    doc->selectGraphNumber(0, true);
+    doc->addNewGraph(true);
+    ASSERT_EQ(doc->numberOfGraphs(), 3);
+    ASSERT_TRUE(polar(*doc, 1)) << "the copy of a polar graph is polar";
+    EXPECT_EQ(withoutSerials(storedCommands(*doc, 1)), withoutSerials(stored));
 }

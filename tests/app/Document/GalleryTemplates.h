@@ -11,6 +11,8 @@
 #include "app/Graphs/Commands/Histogram/KRHistogramCommand.h"
 #include "app/Graphs/Commands/Labels/KRLabelCommand.h"
 #include "app/Graphs/Commands/SimpleBars/KRSimpleBarsCommand.h"
+#include "app/Graphs/Polar/Commands/KRCanvasSettingsPolar.h"
+#include "app/Graphs/Polar/DataDocumentDrawingPolar.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Services/MBSources/Actions/MBEntrySettings.h"
 #include "tests/app/Document/ExampleTemplates.h"
@@ -47,6 +49,7 @@ struct Template {
     std::vector<Marks> marks;
     std::vector<std::string> dateColumns = {};
     std::vector<std::string> moreVariables = {};  // other text variables (name=value)
+    bool polar = false;  // a polar graph instead of the Cartesian one (its commands: "plot")
 };
 
 inline std::filesystem::path folder() { return document_test::examplesFolder() / "gallery"; }
@@ -102,6 +105,43 @@ inline void apply(AmbrelDocument& doc, DataDrawingCommand& command, const Settin
     }
 }
 
+// The document's first graph replaced by a polar one: its head commands as a
+// stored polar graph holds them, brought in the way a pasted graph comes.
+inline DataDocumentDrawingPolar* polarInPlaceOfTheFirstGraph(AmbrelDocument& doc) {
+    using PL = platform::PropertyList;
+    auto command = [](const char* type) {
+        PL c = PL::dictionary();
+        c.set("Type", PL::string(type));
+        return c;
+    };
+    PL style = command("Style Settings");
+    style.set("Graph Type", PL::string("Polar"));
+    style.set("Grid Theta and/or R", PL::integer(1));
+    PL graph = PL::dictionary();
+    graph.set("Commands", PL::array({style, command("Canvas Settings"), command("Main Axis")}));
+    PL snapshot = PL::dictionary();
+    snapshot.set("Commands", graph);
+    doc.addGraphAtLocation(snapshot, 0);
+    doc.removeGraphNumber(1);
+    auto* entry = dynamic_cast<KRGraphEntry*>(doc.graphNumber(0));
+    auto* polar = entry ? dynamic_cast<DataDocumentDrawingPolar*>(entry->drawing()) : nullptr;
+    if (!polar) throw std::runtime_error("the first graph did not become polar");
+    return polar;
+}
+
+inline void addLayer(AmbrelDocument& doc, const Layer& layer, std::shared_ptr<DataDrawingCommand> command) {
+    if (!command) throw std::runtime_error("no command kind " + layer.kind);
+    command->setName(layer.name);
+    if (!layer.columns.empty()) {
+        std::vector<KRColumnLink*> columns;
+        for (const auto& name : layer.columns) columns.push_back(doc.dataTable().columnWithName(name));
+        if (auto* bars = dynamic_cast<KRSimpleBarsCommand*>(command.get())) bars->setColumnSelection(columns);
+    }
+    for (const Setting& s : layer.settings) apply(doc, *command, s);
+    for (const auto& value : layer.values)
+        if (!doc.addNewNumberFromCommandToEnd(*command, value)) throw std::runtime_error(layer.kind + " has no value " + value);
+}
+
 inline std::unique_ptr<AmbrelDocument> build(const Template& t) {
     auto doc = AmbrelDocument::makeEmpty(false);
     for (const auto& [name, cells] : readCSV(folder() / (t.name + ".csv"))) {
@@ -116,30 +156,28 @@ inline std::unique_ptr<AmbrelDocument> build(const Template& t) {
             document_test::Fixture::texts(*doc, name, cells);
         }
     }
-    example_templates::textVariable(*doc, "title", t.title);
-    example_templates::textVariable(*doc, "xtitle", t.xTitle);
-    example_templates::textVariable(*doc, "ytitle", t.yTitle);
+    if (!t.polar) {
+        example_templates::textVariable(*doc, "title", t.title);
+        example_templates::textVariable(*doc, "xtitle", t.xTitle);
+        example_templates::textVariable(*doc, "ytitle", t.yTitle);
+    }
     for (const auto& more : t.moreVariables) {
         const auto at = more.find('=');
         example_templates::textVariable(*doc, more.substr(0, at), more.substr(at + 1));
     }
-    DataDocumentDrawingGraph* graph = example_templates::graphAt(*doc, 0);
-    example_templates::dress(*graph, "<Parameter>xtitle</Parameter>", "<Parameter>ytitle</Parameter>");
-    example_templates::sizedByTheJob(*graph);
-    apply(*doc, *graph->canvasSettingsCommand(), {"Title", "<Parameter>title</Parameter>"});
-    for (const Layer& layer : t.layers) {
-        auto command = graph->addCommandWithType(layer.kind);
-        if (!command) throw std::runtime_error("no command kind " + layer.kind);
-        command->setName(layer.name);
-        if (!layer.columns.empty()) {
-            std::vector<KRColumnLink*> columns;
-            for (const auto& name : layer.columns) columns.push_back(doc->dataTable().columnWithName(name));
-            if (auto* bars = dynamic_cast<KRSimpleBarsCommand*>(command.get())) bars->setColumnSelection(columns);
+    if (t.polar) {
+        DataDocumentDrawingPolar* polar = polarInPlaceOfTheFirstGraph(*doc);
+        polar->canvasSettingsCommandForPolar()->drawingSizeOption()->setTagRecordUndo(1, false);
+        for (const Layer& layer : t.layers) {
+            if (layer.kind != "plot") throw std::runtime_error("a polar graph takes plots, not " + layer.kind);
+            addLayer(*doc, layer, polar->addPlot());
         }
-        for (const Setting& s : layer.settings) apply(*doc, *command, s);
-        for (const auto& value : layer.values)
-            if (!doc->addNewNumberFromCommandToEnd(*command, value))
-                throw std::runtime_error(layer.kind + " has no value " + value);
+    } else {
+        DataDocumentDrawingGraph* graph = example_templates::graphAt(*doc, 0);
+        example_templates::dress(*graph, "<Parameter>xtitle</Parameter>", "<Parameter>ytitle</Parameter>");
+        example_templates::sizedByTheJob(*graph);
+        apply(*doc, *graph->canvasSettingsCommand(), {"Title", "<Parameter>title</Parameter>"});
+        for (const Layer& layer : t.layers) addLayer(*doc, layer, graph->addCommandWithType(layer.kind));
     }
     doc->changeNameFor(doc->graphNumber(0), t.name);
     doc->setGraphFlagged(0, true);
@@ -202,6 +240,10 @@ inline const std::vector<Template>& all() {
         {"pivot-bars", "Sales by region and product", "Region", "Sales",
          {{"pivot", "Sales", {{"Rows", "region"}, {"Columns", "product"}, {"Values", "sales"}}}},
          {{0, "<path", 4}}},
+        // A polar graph draws no title: its template has no title variables.
+        {"polar", "", "", "",
+         {{"plot", "Pickup", {{"X", "angle_deg"}, {"Y", "sensitivity"}, {"Point Style", "3"}, {"Point Size", "6"}}}},
+         {{0, "<path", 1}}, {}, {}, true},
     };
     return templates;
 }
