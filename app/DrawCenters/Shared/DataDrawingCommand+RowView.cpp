@@ -8,6 +8,8 @@
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/DrawCenters/Shared/KRKindSettingsPanels.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRColorWell.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorMenu.h"
 #include "app/InputControllers/KRGearButton.h"
@@ -291,8 +293,15 @@ std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::st
     if (auto* number = dynamic_cast<KRNumberInputController*>(input)) {
         if (number->view()) return nullptr;  // shown elsewhere already
         auto field = std::make_shared<platform::TextField>();
-        number->setField(field);
+        // The field shows the setting's text, and a typed one goes back through its action.
+        number->connectField(field);
         return field;
+    }
+    if (auto* color = dynamic_cast<KRColorSelectorController*>(input)) {
+        if (color->colorWell()) return nullptr;
+        auto well = std::make_shared<KRColorWell>();
+        color->connectColorWell(well);
+        return well;
     }
     return nullptr;
 }

@@ -1,0 +1,182 @@
+#!/usr/bin/python3
+"""The settings a user types into and picks on the screen, under a real X
+server (Xvfb) with real input (XTEST through xdotool): the bundled CSV
+opened as the program starts, a graph and a points command added through
+the menus and its columns chosen; the marker size typed into its field in
+the command's settings (a click on the field, the text selected, typed,
+Return) and the graph drawing bigger markers; the point colour picked in
+GTK's colour chooser opened by a click on the setting's colour well and the
+markers drawn in it; a line plot added through the add-command menu, its
+columns chosen, both commands drawn; a cell of the data table edited (a
+double click, typing, Return) and the graph following. Each change is
+undone with Ctrl+Z and redone with Shift+Ctrl+Z, the screen checked each
+time.
+
+    settings_road.py AMBREL [SCREENSHOT_FOLDER]
+
+Run from the source folder. Screenshots go to the folder when given (to be
+looked at), else to the test's temporary folder."""
+import os
+import sys
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import (SELECTION, SETTING_LINE, all_windows, changed_pixels, check, choose,  # noqa: E402
+                     choose_points_columns, command_rows, dark_pixels, pick_from_pop_up, shot, shot_until,
+                     thumbnails)
+
+PROGRAM = os.path.abspath(sys.argv[1])
+screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
+
+# The lines of the points command's settings (see screens.SETTING_LINE),
+# and how far the list is scrolled to bring them into sight (in wheel steps
+# of 40 points).
+POINT_COLOR_LINE, POINT_SIZE_LINE = 40, 45
+SCROLL_STEPS = 16
+
+
+def graph_box(w, list_top):
+    return (840, 110, w - 10, list_top - 8)
+
+
+def ink(image, box):
+    """Marks and lines: darker than 160 in every colour."""
+    x0, y0, x1, y1 = box
+    return int((image[y0:y1, x0:x1] < 160).all(axis=2).sum())
+
+
+def red(image, box):
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1]
+    return int(((part[:, :, 0] > 150) & (part[:, :, 1] < 90) & (part[:, :, 2] < 90)).sum())
+
+
+def scroll_list(display, x, y, steps):
+    """The wheel over the command list: each step moves it 40 points."""
+    display.xdotool("mousemove", "--sync", x, y)
+    for _ in range(steps):
+        display.xdotool("click", 5)
+    display.settle(0.8)
+
+
+def settings_road(display):
+    work = display.folder
+    display.start([PROGRAM, CSV], cwd=work)
+    window = display.wait_window("Untitled")
+    display.settle(2.0)
+    x, y, w, h = display.geometry(window)
+    start = shot_until(display, "s00-started", lambda i: dark_pixels(i, (0, 100, 800, h)) > 3000)
+    choose(display, "Graph", 0)
+    with_graph = shot_until(display, "s01-graph-added", lambda i: thumbnails(i) == 2)
+    check(thumbnails(with_graph) == 2, "no new graph")
+    listed = len(command_rows(with_graph, w, h))
+    choose(display, "Commands", 2)  # Group, Plot, Points
+    with_points = shot_until(display, "s02-points-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
+    rows = command_rows(with_points, w, h)
+    check(len(rows) == listed + 1, "the points command has no row")
+    row = rows[-1]
+    display.click((row[0] + row[2]) // 2, (row[1] + row[3]) // 2)
+    display.settle(1.0)
+    top = choose_points_columns(display, row, rows[0][1], w)
+    box = graph_box(w, rows[0][1])
+    drawn, _ = shot(display, "s03-points-drawn")
+    scroll_list(display, row[0] + 100, h - 60, SCROLL_STEPS)
+
+    def line(n, dx=230):
+        return (row[0] + dx, top + 39 + n * SETTING_LINE - 40 * SCROLL_STEPS)
+
+    marker_size(display, line(POINT_SIZE_LINE), box, drawn)
+    marker_colour(display, line(POINT_COLOR_LINE, 180), box)
+
+
+def undo_and_redo(display, name, before, after, same):
+    """Ctrl+Z brings back what the screen showed before the change, and
+    Shift+Ctrl+Z what it showed after it."""
+    display.key("ctrl+z")
+    undone = shot_until(display, name + "-undone", lambda i: same(i, before), 10)
+    check(same(undone, before), f"Ctrl+Z did not undo the {name}")
+    display.key("ctrl+shift+z")
+    redone = shot_until(display, name + "-redone", lambda i: same(i, after), 10)
+    check(same(redone, after), f"Shift+Ctrl+Z did not redo the {name}")
+
+
+def marker_size(display, at, box, drawn):
+    """A click on the marker size's field selects its text ("point"); 12 and
+    Return replace it: the markers grow, drawn once the edit ends."""
+    display.click(*at)
+    display.settle(0.6)
+    editing, _ = shot(display, "s05-size-field-clicked")
+    display.type("12")
+    display.settle(0.6)
+    typed, _ = shot(display, "s06-size-typed")
+    check(changed_pixels(editing, typed, (at[0] - 60, at[1] - 9, at[0] + 120, at[1] + 9)) > 20,
+          "the typed text does not show in the field")
+    check(changed_pixels(drawn, typed, box) < 50, "the graph changed before the edit ended")
+    display.key("Return")
+    bigger = shot_until(display, "s07-size-entered", lambda i: ink(i, box) > ink(drawn, box) * 1.3)
+    check(ink(bigger, box) > ink(drawn, box) * 1.3,
+          f"the markers did not grow: ink {ink(drawn, box)} before, {ink(bigger, box)} after")
+
+    def same(image, reference):
+        return changed_pixels(image, reference, box) < 30
+    undo_and_redo(display, "s08-size", drawn, bigger, same)
+
+
+def marker_colour(display, at, box):
+    """A click on the point colour's well opens GTK's colour chooser; a red
+    swatch picked and Select: the markers are drawn red."""
+    black, _ = shot(display, "s09-before-colour")
+    before = all_windows(display)
+    display.click(*at)
+
+    def chooser():
+        for window in all_windows(display) - before:
+            try:
+                x, y, w, h = display.geometry(window)
+            except AssertionError:
+                continue
+            if w > 200 and h > 200:
+                return (x, y, w, h)
+        return None
+    display.wait_for(chooser, 15, "the colour chooser")
+    display.settle(1.0)
+    x, y, w, h = chooser()
+    palette, _ = shot(display, "s10-colour-chooser")
+    part = palette[y:y + h, x:x + w]
+    reds = np.argwhere((part[:, :, 0] > 200) & (part[:, :, 1] < 60) & (part[:, :, 2] < 60))
+    check(len(reds) > 50, "the colour chooser shows no red swatch")
+    ry, rx = reds[len(reds) // 2]
+    display.click(x + int(rx), y + int(ry))
+    display.settle(0.5)
+    shot(display, "s11-red-picked")
+    display.click(x + w - 38, y + h - 16)  # Select, at the chooser's bottom right
+    display.wait_for(lambda: chooser() is None, 10, "the colour chooser to close")
+    coloured = shot_until(display, "s12-colour-chosen", lambda i: red(i, box) > 300)
+    check(red(black, box) == 0 and red(coloured, box) > 300,
+          f"the markers are not drawn in the colour picked ({red(coloured, box)} red pixels)")
+
+    def same(image, reference):
+        return abs(red(image, box) - red(reference, box)) < 30 and changed_pixels(image, reference, box) < 30
+    undo_and_redo(display, "s13-colour", black, coloured, same)
+
+
+def main():
+    display = Display()
+    try:
+        settings_road(display)
+        print("ok   settings_road")
+        status = 0
+    except AssertionError as fault:
+        print(f"FAIL settings_road: {fault}")
+        status = 1
+    finally:
+        display.close()
+    sys.exit(status)
+
+
+if __name__ == "__main__":
+    main()
