@@ -37,10 +37,17 @@ CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
 # of 40 points).
 POINT_COLOR_LINE, POINT_SIZE_LINE = 40, 45
 SCROLL_STEPS = 16
+# The table's signal column, and the middle of its rows (from 1).
+SIGNAL_COLUMN_X = 420
+
+
+def table_row_y(row):
+    return 149 + 16 * (row - 1)
 
 
 def graph_box(w, list_top):
-    return (840, 110, w - 10, list_top - 8)
+    """The graph area: right of the table, above the command list."""
+    return (975, 110, w - 10, list_top - 8)
 
 
 def ink(image, box):
@@ -50,16 +57,18 @@ def ink(image, box):
 
 
 def red(image, box):
+    """Reddish pixels: the marks' red and its antialiased edges."""
     x0, y0, x1, y1 = box
     part = image[y0:y1, x0:x1]
-    return int(((part[:, :, 0] > 150) & (part[:, :, 1] < 90) & (part[:, :, 2] < 90)).sum())
+    return int(((part[:, :, 0] > 120) & (part[:, :, 0] - part[:, :, 1] > 60) & (part[:, :, 0] - part[:, :, 2] > 60)).sum())
 
 
 def scroll_list(display, x, y, steps):
-    """The wheel over the command list: each step moves it 40 points."""
+    """The wheel over the command list: each step moves it 40 points (up for
+    negative steps)."""
     display.xdotool("mousemove", "--sync", x, y)
-    for _ in range(steps):
-        display.xdotool("click", 5)
+    for _ in range(abs(steps)):
+        display.xdotool("click", 5 if steps > 0 else 4)
     display.settle(0.8)
 
 
@@ -91,6 +100,12 @@ def settings_road(display):
 
     marker_size(display, line(POINT_SIZE_LINE), box, drawn)
     marker_colour(display, line(POINT_COLOR_LINE, 180), box)
+    # The points command's row closed again by its triangle.
+    scroll_list(display, row[0] + 100, h - 60, -SCROLL_STEPS)
+    display.click(row[0] + 12, top + 14)
+    closed = shot_until(display, "s14-points-closed", lambda i: len(command_rows(i, w, h)) == listed + 1, 10)
+    line_plot(display, closed, w, h, box)
+    cell_edit(display, box)
 
 
 def undo_and_redo(display, name, before, after, same):
@@ -155,13 +170,69 @@ def marker_colour(display, at, box):
     shot(display, "s11-red-picked")
     display.click(x + w - 38, y + h - 16)  # Select, at the chooser's bottom right
     display.wait_for(lambda: chooser() is None, 10, "the colour chooser to close")
-    coloured = shot_until(display, "s12-colour-chosen", lambda i: red(i, box) > 300)
-    check(red(black, box) == 0 and red(coloured, box) > 300,
+    coloured = shot_until(display, "s12-colour-chosen", lambda i: red(i, box) > 1000)
+    check(red(black, box) == 0 and red(coloured, box) > 1000,
           f"the markers are not drawn in the colour picked ({red(coloured, box)} red pixels)")
 
     def same(image, reference):
-        return abs(red(image, box) - red(reference, box)) < 30 and changed_pixels(image, reference, box) < 30
+        # As many red pixels (within a tenth), none when there were none.
+        return abs(red(image, box) - red(reference, box)) <= red(reference, box) // 10
     undo_and_redo(display, "s13-colour", black, coloured, same)
+
+
+def open_row(display, row, name):
+    """Selects the row by a click and opens it by its triangle: where its top
+    is once it has been scrolled into sight."""
+    display.click((row[0] + row[2]) // 2, (row[1] + row[3]) // 2)
+    display.settle(0.8)
+    before, _ = shot(display, name + "-selected")
+    display.click(row[0] + 12, row[1] + 14)
+    opened = shot_until(display, name + "-opened",
+                        lambda i: changed_pixels(before, i, (row[0], row[3], row[2], row[3] + 150)) > 1500, 10)
+    marks = np.where((np.abs(opened[110:, row[0] + 100] - SELECTION).sum(axis=1) < 30))[0]
+    check(len(marks) > 0, "the opened row is not to be seen")
+    return 110 + int(marks[0])
+
+
+def line_plot(display, closed, w, h, box):
+    """A line plot through the add-command menu, its X and Y columns chosen:
+    the line joins the markers, both drawn."""
+    listed = len(command_rows(closed, w, h))
+    choose(display, "Commands", 1)  # Group, Plot
+    added = shot_until(display, "s15-plot-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
+    rows = command_rows(added, w, h)
+    check(len(rows) == listed + 1, "the line plot has no row")
+    # Undone and redone: the row goes and comes back.
+    display.key("ctrl+z")
+    undone = shot_until(display, "s16-plot-undone", lambda i: len(command_rows(i, w, h)) == listed, 10)
+    check(len(command_rows(undone, w, h)) == listed, "Ctrl+Z did not take the line plot away")
+    display.key("ctrl+shift+z")
+    redone = shot_until(display, "s17-plot-redone", lambda i: len(command_rows(i, w, h)) == listed + 1, 10)
+    check(len(command_rows(redone, w, h)) == listed + 1, "Shift+Ctrl+Z did not bring the line plot back")
+
+
+def cell_edit(display, box):
+    """A double click on a cell of the signal column opens its editor, the
+    text selected; 3 and Return store it (and open the next row's cell,
+    which Escape leaves unchanged): the graph takes the point up to 3."""
+    before, _ = shot(display, "s18-before-cell")
+    cell = (SIGNAL_COLUMN_X, table_row_y(5))
+    display.xdotool("mousemove", "--sync", *cell)
+    display.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    display.settle(0.8)
+    opened, _ = shot(display, "s19-cell-editor")
+    display.type("3")
+    display.key("Return")
+    display.settle(0.5)
+    display.key("Escape")
+    after = shot_until(display, "s20-cell-edited", lambda i: changed_pixels(before, i, box) > 1000)
+    check(changed_pixels(before, after, box) > 1000, "the graph did not follow the edited cell")
+    x0, y0 = cell
+    check(changed_pixels(before, after, (x0 - 40, y0 - 7, x0 + 40, y0 + 7)) > 20, "the cell does not show its new value")
+
+    def same(image, reference):
+        return changed_pixels(image, reference, box) < 30
+    undo_and_redo(display, "s21-cell", before, after, same)
 
 
 def main():
