@@ -209,30 +209,49 @@ def line_plot(display, closed, w, h, box):
     display.key("ctrl+shift+z")
     redone = shot_until(display, "s17-plot-redone", lambda i: len(command_rows(i, w, h)) == listed + 1, 10)
     check(len(command_rows(redone, w, h)) == listed + 1, "Shift+Ctrl+Z did not bring the line plot back")
+    # Its X and Y columns chosen in its settings: the line joins the points.
+    row = command_rows(redone, w, h)[-1]
+    top = open_row(display, row, "s18-plot")
+
+    def line(n):
+        return (row[0] + 230, top + 39 + n * SETTING_LINE)
+    pick_from_pop_up(display, "s19-plot-x-pop-up", line(0), 1)  # time
+    points_only, _ = shot(display, "s20-plot-x-chosen")
+    pick_from_pop_up(display, "s21-plot-y-pop-up", line(1), 2)  # signal
+    both = shot_until(display, "s22-both-drawn", lambda i: ink(i, box) > ink(points_only, box) + 300)
+    check(ink(both, box) > ink(points_only, box) + 300, "the line plot draws no line")
+    check(red(both, box) >= red(points_only, box) * 0.8, "the points are no longer drawn beside the line")
+
+    def same(image, reference):
+        return changed_pixels(image, reference, box) < 30
+    undo_and_redo(display, "s23-plot-y-column", points_only, both, same)
+    # Closed again, so that the table's cells lie clear of it.
+    display.click(row[0] + 12, top + 14)
+    display.settle(1.0)
 
 
 def cell_edit(display, box):
     """A double click on a cell of the signal column opens its editor, the
     text selected; 3 and Return store it (and open the next row's cell,
     which Escape leaves unchanged): the graph takes the point up to 3."""
-    before, _ = shot(display, "s18-before-cell")
+    before, _ = shot(display, "s24-before-cell")
     cell = (SIGNAL_COLUMN_X, table_row_y(5))
     display.xdotool("mousemove", "--sync", *cell)
     display.xdotool("click", "--repeat", 2, "--delay", 80, 1)
     display.settle(0.8)
-    opened, _ = shot(display, "s19-cell-editor")
+    opened, _ = shot(display, "s25-cell-editor")
     display.type("3")
     display.key("Return")
     display.settle(0.5)
     display.key("Escape")
-    after = shot_until(display, "s20-cell-edited", lambda i: changed_pixels(before, i, box) > 1000)
+    after = shot_until(display, "s26-cell-edited", lambda i: changed_pixels(before, i, box) > 1000)
     check(changed_pixels(before, after, box) > 1000, "the graph did not follow the edited cell")
     x0, y0 = cell
     check(changed_pixels(before, after, (x0 - 40, y0 - 7, x0 + 40, y0 + 7)) > 20, "the cell does not show its new value")
 
     def same(image, reference):
         return changed_pixels(image, reference, box) < 30
-    undo_and_redo(display, "s21-cell", before, after, same)
+    undo_and_redo(display, "s27-cell", before, after, same)
 
 
 def main():

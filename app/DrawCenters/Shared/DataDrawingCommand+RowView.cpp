@@ -254,8 +254,14 @@ std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
     });
     auto area = std::make_shared<platform::View>();
     area->setFrame({0, 0, width, static_cast<double>(names.size()) * kSettingLineHeight});
-    double y = area->height();
+    addSettingLines(*area, names, area->height());
+    return area;
+}
+
+double DataDrawingCommand::addSettingLines(platform::View& area, const std::vector<std::string>& names, double top) {
+    const double width = area.width();
     const double controlAt = std::min(160.0, width / 2);
+    double y = top;
     for (const std::string& name : names) {
         y -= kSettingLineHeight;
         std::shared_ptr<platform::View> control = settingControl(name);
@@ -263,13 +269,16 @@ std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
         label->setFrame({30, y + 2, (control ? controlAt - 4 : width - 10) - 30, kSettingLineHeight - 4});
         label->setEditable(false);
         label->setStringValue(name);
-        area->addSubview(label);
+        // The lines keep to the area's top when the box gives it another height.
+        label->setAutoresizingMask(kTop);
+        area.addSubview(label);
         if (control) {
             control->setFrame({controlAt, y + 2, width - controlAt - 10, kSettingLineHeight - 4});
-            area->addSubview(control);
+            control->setAutoresizingMask(kTop);
+            area.addSubview(control);
         }
     }
-    return area;
+    return y;
 }
 
 std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::string& name) {
