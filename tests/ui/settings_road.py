@@ -3,8 +3,9 @@
 server (Xvfb) with real input (XTEST through xdotool): the bundled CSV
 opened as the program starts, a graph and a points command added through
 the menus and its columns chosen; the marker size typed into its field in
-the command's settings (a click on the field, the text selected, typed,
-Return) and the graph drawing bigger markers; the point colour picked in
+the command's settings (a click on the field, the text selected, typed
+over, Backspace, Ctrl+A, Ctrl+X to the clipboard, which another program
+reads, Ctrl+V, Return) and the graph drawing bigger markers; the point colour picked in
 GTK's colour chooser opened by a click on the setting's colour well and the
 markers drawn in it; a line plot added through the add-command menu, its
 columns chosen, both commands drawn; a cell of the data table edited (a
@@ -17,6 +18,7 @@ time.
 Run from the source folder. Screenshots go to the folder when given (to be
 looked at), else to the test's temporary folder."""
 import os
+import subprocess
 import sys
 
 import numpy as np
@@ -119,18 +121,37 @@ def undo_and_redo(display, name, before, after, same):
     check(same(redone, after), f"Shift+Ctrl+Z did not redo the {name}")
 
 
+def clipboard_text(display):
+    read = subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"], env=display.env,
+                          capture_output=True, text=True, timeout=30)
+    return read.stdout
+
+
 def marker_size(display, at, box, drawn):
-    """A click on the marker size's field selects its text ("point"); 12 and
-    Return replace it: the markers grow, drawn once the edit ends."""
+    """A click on the marker size's field selects its text ("point"); typed
+    over: 123, Backspace, then Ctrl+A and Ctrl+X cut the 12 to the clipboard
+    (another program reads it there), Ctrl+V puts it back, and Return ends
+    the edit: the markers grow, drawn once the edit ends."""
+    field = (at[0] - 110, at[1] - 9, at[0] + 60, at[1] + 9)
     display.click(*at)
     display.settle(0.6)
     editing, _ = shot(display, "s05-size-field-clicked")
-    display.type("12")
+    display.type("123")
+    display.key("BackSpace")
     display.settle(0.6)
     typed, _ = shot(display, "s06-size-typed")
-    check(changed_pixels(editing, typed, (at[0] - 60, at[1] - 9, at[0] + 120, at[1] + 9)) > 20,
-          "the typed text does not show in the field")
-    check(changed_pixels(drawn, typed, box) < 50, "the graph changed before the edit ended")
+    check(changed_pixels(editing, typed, field) > 20, "the typed text does not show in the field")
+    display.key("ctrl+a")
+    display.key("ctrl+x")
+    display.settle(0.6)
+    cut, _ = shot(display, "s06a-size-cut")
+    check(clipboard_text(display) == "12", f"Ctrl+X did not put 12 on the clipboard: {clipboard_text(display)!r}")
+    check(changed_pixels(typed, cut, field) > 10, "Ctrl+X left the text in the field")
+    display.key("ctrl+v")
+    display.settle(0.6)
+    pasted, _ = shot(display, "s06b-size-pasted")
+    check(changed_pixels(typed, pasted, field) < 10, "Ctrl+V did not bring the 12 back")
+    check(changed_pixels(drawn, pasted, box) < 50, "the graph changed before the edit ended")
     display.key("Return")
     bigger = shot_until(display, "s07-size-entered", lambda i: ink(i, box) > ink(drawn, box) * 1.3)
     check(ink(bigger, box) > ink(drawn, box) * 1.3,
