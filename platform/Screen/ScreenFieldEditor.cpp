@@ -116,6 +116,8 @@ void ScreenFieldEditor::follow() {
 }
 
 void ScreenFieldEditor::attach(TextField& edited) {
+    // The field left shows what it holds now.
+    if (TextField* left = field()) left->setNeedsDisplay();
     View* holder = edited.superview();
     field_ = holder ? holder->sharedSubview(&edited) : nullptr;
     if (field_.expired()) return detach();

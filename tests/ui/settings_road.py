@@ -121,6 +121,12 @@ def undo_and_redo(display, name, before, after, same):
     check(same(redone, after), f"Shift+Ctrl+Z did not redo the {name}")
 
 
+def editor_pixels(image, box):
+    """The field editor's frame: GTK's accent blue."""
+    x0, y0, x1, y1 = box
+    return int((np.abs(image[y0:y1, x0:x1] - (53, 132, 228)).sum(axis=2) < 40).sum())
+
+
 def clipboard_text(display):
     read = subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"], env=display.env,
                           capture_output=True, text=True, timeout=30)
@@ -160,6 +166,19 @@ def marker_size(display, at, box, drawn):
     def same(image, reference):
         return changed_pixels(image, reference, box) < 30
     undo_and_redo(display, "s08-size", drawn, bigger, same)
+    # Tab also takes the typed size, and the editing goes on in the next field.
+    display.click(*at)
+    display.settle(0.6)
+    display.type("20")
+    display.key("Tab")
+    biggest = shot_until(display, "s08a-size-tabbed", lambda i: ink(i, box) > ink(bigger, box) * 1.2)
+    check(ink(biggest, box) > ink(bigger, box) * 1.2, "Tab did not take the typed marker size")
+    below = (at[0] - 110, at[1] + SETTING_LINE - 11, at[0] + 60, at[1] + SETTING_LINE + 11)
+    check(editor_pixels(biggest, below) > 40, "the editing did not go on in the next field")
+    check(changed_pixels(bigger, biggest, field) > 10, "the field left by Tab does not show the size taken")
+    display.key("Escape")
+    display.key("ctrl+z")
+    shot_until(display, "s08b-tab-undone", lambda i: same(i, bigger), 10)
 
 
 def marker_colour(display, at, box):

@@ -262,9 +262,15 @@ double DataDrawingCommand::addSettingLines(platform::View& area, const std::vect
     const double width = area.width();
     const double controlAt = std::min(160.0, width / 2);
     double y = top;
+    // Tab goes from field to field, down the lines.
+    std::shared_ptr<platform::View> previousField;
     for (const std::string& name : names) {
         y -= kSettingLineHeight;
         std::shared_ptr<platform::View> control = settingControl(name);
+        if (std::dynamic_pointer_cast<platform::TextField>(control)) {
+            if (previousField) previousField->setNextKeyView(control);
+            previousField = control;
+        }
         auto label = std::make_shared<platform::TextField>();
         label->setFrame({30, y + 2, (control ? controlAt - 4 : width - 10) - 30, kSettingLineHeight - 4});
         label->setEditable(false);

@@ -533,7 +533,8 @@ protected:
     void presentSettingFailure(const std::exception& e, const std::string& key);
     // One line per named setting in the area, from `top` (the area's y of the
     // first line's top edge) downward: the name, and beside it the setting's
-    // control (settingControl); answers the y of the last line's bottom edge.
+    // control (settingControl), the fields linked in a key-view chain in
+    // their order; answers the y of the last line's bottom edge.
     double addSettingLines(platform::View& area, const std::vector<std::string>& names, double top);
 
 private:
