@@ -212,19 +212,24 @@ def all_windows(display):
     return set(out.split())
 
 
+def new_window(display, before, width, height):
+    """The geometry of a window not among `before` that is wider and taller
+    than given (not a menu or a tool tip); none when there is none."""
+    for window in all_windows(display) - before:
+        try:
+            x, y, w, h = display.geometry(window)
+        except AssertionError:
+            continue
+        if w > width and h > height:
+            return (x, y, w, h)
+    return None
+
+
 def answer_alert(display, before, button, buttons=3):
     """Waits for a new window (the alert) and presses one of its buttons,
     which lie side by side along its bottom, equally wide."""
     def alert_window():
-        # The new window that is larger than a menu's or a tooltip's.
-        for window in all_windows(display) - before:
-            try:
-                x, y, w, h = display.geometry(window)
-            except AssertionError:
-                continue
-            if w > 150 and h > 80:
-                return (x, y, w, h)
-        return None
+        return new_window(display, before, 150, 80)
 
     display.wait_for(alert_window, 15, "the alert")
     display.settle(0.8)

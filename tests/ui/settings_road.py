@@ -27,8 +27,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
 import screens  # noqa: E402
 from screens import (SELECTION, SETTING_LINE, all_windows, changed_pixels, check, choose,  # noqa: E402
-                     choose_points_columns, command_rows, dark_pixels, pick_from_pop_up, shot, shot_until,
-                     thumbnails)
+                     choose_points_columns, command_rows, dark_pixels, new_window, pick_from_pop_up, shot,
+                     shot_until, thumbnails)
 
 PROGRAM = os.path.abspath(sys.argv[1])
 screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
@@ -80,7 +80,9 @@ def settings_road(display):
     window = display.wait_window("Untitled")
     display.settle(2.0)
     x, y, w, h = display.geometry(window)
-    start = shot_until(display, "s00-started", lambda i: dark_pixels(i, (0, 100, 800, h)) > 3000)
+    # The CSV named on the command line is imported: the table shows its cells.
+    started = shot_until(display, "s00-started", lambda i: dark_pixels(i, (0, 100, 800, h)) > 3000)
+    check(dark_pixels(started, (0, 100, 800, h)) > 3000, "the table shows no cells of the CSV")
     choose(display, "Graph", 0)
     with_graph = shot_until(display, "s01-graph-added", lambda i: thumbnails(i) == 2)
     check(thumbnails(with_graph) == 2, "no new graph")
@@ -189,14 +191,7 @@ def marker_colour(display, at, box):
     display.click(*at)
 
     def chooser():
-        for window in all_windows(display) - before:
-            try:
-                x, y, w, h = display.geometry(window)
-            except AssertionError:
-                continue
-            if w > 200 and h > 200:
-                return (x, y, w, h)
-        return None
+        return new_window(display, before, 200, 200)
     display.wait_for(chooser, 15, "the colour chooser")
     display.settle(1.0)
     x, y, w, h = chooser()
