@@ -419,6 +419,8 @@ void GtkScreenPresenter::chooseAction(int index) {
     if (handlers_.validateMenuItem && !handlers_.validateMenuItem(*item)) return;
     if (handlers_.performMenuItem) handlers_.performMenuItem(*item);
     else item->choose();
+    // The faces of the controls (an undone choice in a pop-up) do not announce their changes.
+    for (auto& [model, shown] : windows_) shown->invalidateAll();
     validateMenus();
 }
 

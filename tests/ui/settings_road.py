@@ -259,7 +259,12 @@ def line_plot(display, closed, w, h, box):
 
     def same(image, reference):
         return changed_pixels(image, reference, box) < 30
-    undo_and_redo(display, "s23-plot-y-column", points_only, both, same)
+    # The Y pop-up shows the undone and redone choice, and the graph follows.
+    y_pop_up = (row[0] + 160, line(1)[1] - 9, row[2] - 10, line(1)[1] + 9)
+
+    def same_with_pop_up(image, reference):
+        return same(image, reference) and changed_pixels(image, reference, y_pop_up) < 5
+    undo_and_redo(display, "s23-plot-y-column", points_only, both, same_with_pop_up)
     # Closed again, so that the table's cells lie clear of it.
     display.click(row[0] + 12, top + 14)
     display.settle(1.0)
