@@ -5,7 +5,8 @@ opened as the program starts, a graph and a points command added through
 the menus and its columns chosen; the marker size typed into its field in
 the command's settings (a click on the field, the text selected, typed
 over, Backspace, Ctrl+A, Ctrl+X to the clipboard, which another program
-reads, Ctrl+V, Return) and the graph drawing bigger markers; the point colour picked in
+reads, Ctrl+V, Return) and the graph drawing bigger markers, then a size
+typed and the field left by Tab, the editing going on in the next field; the point colour picked in
 GTK's colour chooser opened by a click on the setting's colour well and the
 markers drawn in it; a line plot added through the add-command menu, its
 columns chosen, both commands drawn; a cell of the data table edited (a
