@@ -6,9 +6,9 @@ the menus and its columns chosen; the marker size typed into its field in
 the command's settings (a click on the field, the text selected, typed
 over, Backspace, Ctrl+A, Ctrl+X to the clipboard, which another program
 reads, Ctrl+V, Return) and the graph drawing bigger markers, then a size
-typed and the field left by Tab, the editing going on in the next field; the point colour picked in
-GTK's colour chooser opened by a click on the setting's colour well and the
-markers drawn in it; a line plot added through the add-command menu, its
+typed and the field left by Tab, the editing going on in the next field;
+the point colour picked in GTK's colour chooser opened by a click on the
+setting's colour well and the markers drawn in it; a line plot added through the add-command menu, its
 columns chosen, both commands drawn; a cell of the data table edited (a
 double click, typing, Return) and the graph following. Each change is
 undone with Ctrl+Z and redone with Shift+Ctrl+Z, the screen checked each
