@@ -8,12 +8,17 @@
 
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Screen/ScreenControls.h"
+#include "platform/Screen/ScreenFieldEditor.h"
 #include "platform/Screen/ScreenMenuKeys.h"
 #include "platform/Screen/ScreenWindow.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/ColorPanel.h"
+#include "platform/UI/ColorWell.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/Screen.h"
 #include "platform/UI/ScrollView.h"
+#include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
 namespace platform {
@@ -57,6 +62,11 @@ struct ActionData {
     GtkScreenPresenter* presenter;
     int index;
 };
+
+// The key equivalents a text field takes for itself while it is edited.
+bool isTextEditingKey(const std::string& key) {
+    return key == "a" || key == "c" || key == "v" || key == "x" || key == "z" || key == "Z";
+}
 
 }  // namespace
 
@@ -213,12 +223,16 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
     lastLocation_ = translated->locationInWindow;
     switch (type) {
         case EventType::LeftMouseDown:
-            // Buttons and pop-up buttons are worked here; the press goes no further.
+            // A press beside the field being edited takes what was typed first.
+            if (!window.fieldEditor().covers(translated->locationInWindow)) window.fieldEditor().commit();
+            // Buttons, pop-up buttons, fields and colour wells are worked here; the press goes no further.
             if (model->contentView() &&
-                pressControl(*model->contentView(), translated->locationInWindow,
-                             [&](PopUpButton& button, const GraphicsRect& rect) {
-                                 return runPopUpMenu(window, button, rect);
-                             })) {
+                pressControl(*model->contentView(), translated->locationInWindow, translated->clickCount,
+                             {[&](PopUpButton& button, const GraphicsRect& rect) {
+                                  return runPopUpMenu(window, button, rect);
+                              },
+                              [&](TextField&) { window.fieldEditor().follow(); },
+                              [&](ColorWell& well) { runColorChooser(window, well); }})) {
                 window.invalidateAll();
                 break;
             }
@@ -250,6 +264,7 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
         default:
             return false;
     }
+    window.fieldEditor().follow();
     validateMenus();
     return true;
 }
@@ -361,8 +376,13 @@ void GtkScreenPresenter::buildMenu(GMenu* into, Menu& menu) {
                 // The key chooses the item whatever the action's last enabling
                 // (it may be stale while a press runs); choosing validates it.
                 GtkShortcutAction* choice = gtk_callback_action_new(
-                    +[](GtkWidget*, GVariant*, gpointer data) -> gboolean {
+                    +[](GtkWidget* widget, GVariant*, gpointer data) -> gboolean {
                         auto* d = static_cast<ActionData*>(data);
+                        // In the field editor Ctrl+A, C, V, X and Z edit the text.
+                        GtkWidget* focus = gtk_root_get_focus(gtk_widget_get_root(widget));
+                        if (focus && GTK_IS_TEXT(focus) &&
+                            isTextEditingKey(d->presenter->items_[size_t(d->index)]->keyEquivalent()))
+                            return FALSE;
                         RunLoop::main().perform([presenter = d->presenter, index = d->index] {
                             if (ScreenPresenter::shared() == presenter) presenter->chooseAction(index);
                         });
@@ -394,9 +414,13 @@ void GtkScreenPresenter::chooseAction(int index) {
         return;
     }
     std::shared_ptr<MenuItem> item = items_[static_cast<size_t>(index)];
+    // A menu item works on what was typed into a field being edited.
+    for (auto& [model, shown] : windows_) shown->fieldEditor().commit();
     if (handlers_.validateMenuItem && !handlers_.validateMenuItem(*item)) return;
     if (handlers_.performMenuItem) handlers_.performMenuItem(*item);
     else item->choose();
+    // The faces of the controls (an undone choice in a pop-up) do not announce their changes.
+    for (auto& [model, shown] : windows_) shown->invalidateAll();
     validateMenus();
 }
 
@@ -506,6 +530,26 @@ int GtkScreenPresenter::runAlert(Window* parent, const std::string& message, con
     g_signal_handlers_disconnect_by_data(dialog, &answer);
     gtk_window_destroy(GTK_WINDOW(dialog));
     return answer.response >= 0 && answer.response < int(buttons.size()) ? answer.response : -1;
+}
+
+void GtkScreenPresenter::runColorChooser(ScreenWindow& window, ColorWell& well) {
+    GtkWidget* dialog = gtk_color_chooser_dialog_new("Colors", GTK_WINDOW(window.gtkWindow()));
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    const GraphicsColor shown = well.shownColor();
+    const GdkRGBA start{float(shown.red), float(shown.green), float(shown.blue), float(shown.alpha)};
+    gtk_color_chooser_set_use_alpha(GTK_COLOR_CHOOSER(dialog), !ColorPanel::ignoresAlpha());
+    gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog), &start);
+    ModalAnswer answer;
+    g_signal_connect(dialog, "response", G_CALLBACK(noteResponse), &answer);
+    gtk_window_present(GTK_WINDOW(dialog));
+    runModal(answer.done);
+    g_signal_handlers_disconnect_by_data(dialog, &answer);
+    GdkRGBA chosen = start;
+    gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(dialog), &chosen);
+    gtk_window_destroy(GTK_WINDOW(dialog));
+    if (answer.response != GTK_RESPONSE_OK) return;
+    // Picked: the well takes the colour, and its action tells its setting.
+    well.userPicksColor({chosen.red, chosen.green, chosen.blue, chosen.alpha});
 }
 
 namespace {

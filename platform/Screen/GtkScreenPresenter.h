@@ -25,6 +25,7 @@ typedef struct _GdkEvent GdkEvent;
 
 namespace platform {
 
+class ColorWell;
 class PopUpButton;
 class ScreenWindow;
 class View;
@@ -69,6 +70,9 @@ public:
     // Shows the pop-up button's menu over it (a rectangle of the window, y
     // upward) until the user picks an item or leaves; the item's index or -1.
     int runPopUpMenu(ScreenWindow& window, PopUpButton& button, const GraphicsRect& inWindow);
+    // GTK's colour chooser over the window, starting from the well's colour;
+    // a colour chosen goes to the well as the user's pick.
+    void runColorChooser(ScreenWindow& window, ColorWell& well);
 
 private:
     ScreenWindow* windowOf(const Window& window) const;

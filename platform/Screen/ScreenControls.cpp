@@ -5,6 +5,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/UI/Button.h"
+#include "platform/UI/ColorWell.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
@@ -67,6 +68,13 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
     } else if (auto* field = dynamic_cast<TextField*>(&view)) {
         if (field->isEditable()) framedBox(context, box);
         text(context, field->stringValue(), box, field->isEditable() ? 4 : 1, field->isEnabled());
+    } else if (auto* well = dynamic_cast<ColorWell*>(&view)) {
+        // The colour in a frame, left of the line, no wider than a swatch.
+        const GraphicsRect swatch{box.x, box.y, std::min(box.width, 44.0), box.height};
+        framedBox(context, swatch);
+        GraphicsColor shown = well->shownColor();
+        context.setFillColor(shown);
+        context.fillRect({swatch.x + 3, swatch.y + 3, swatch.width - 6, swatch.height - 6});
     } else if (auto* button = dynamic_cast<Button*>(&view)) {
         if (button->imageName() == "Disclosure") {
             // Right when off, down when on.
@@ -105,16 +113,33 @@ void drawControlFaces(GraphicsContext& context, View& root, const std::vector<Gr
     context.restoreGState();
 }
 
-bool pressControl(View& root, GraphicsPoint inWindow,
-                  const std::function<int(PopUpButton&, const GraphicsRect& inWindow)>& runMenu) {
+bool pressControl(View& root, GraphicsPoint inWindow, int clickCount, const ControlPress& press) {
     const GraphicsPoint inSuperview = root.superview() ? root.superview()->convertPointFromView(inWindow, nullptr)
                                                        : inWindow;
     View* hit = root.hitTest(inSuperview);
     for (View* v = hit; v; v = v->superview()) {
         if (auto* popUp = dynamic_cast<PopUpButton*>(v)) {
             if (!popUp->isEnabled() || popUp->isHiddenOrHasHiddenAncestor()) return true;
-            const int chosen = runMenu(*popUp, popUp->convertRectToView(popUp->bounds(), nullptr));
+            const int chosen = press.runMenu(*popUp, popUp->convertRectToView(popUp->bounds(), nullptr));
             if (chosen >= 0) popUp->userSelects(chosen);
+            return true;
+        }
+        if (auto* field = dynamic_cast<TextField*>(v)) {
+            if (!field->isEditable() || !field->isEnabled()) return false;
+            if (!field->isEditing()) {
+                field->beginEditing();
+                field->selectText();
+            }
+            press.editField(*field);
+            return true;
+        }
+        if (auto* well = dynamic_cast<ColorWell*>(v)) {
+            if (!well->isEnabled()) return true;
+            well->pressed(clickCount);
+            if (well->isActive()) {
+                press.pickColor(*well);
+                well->deactivate();
+            }
             return true;
         }
         if (auto* button = dynamic_cast<Button*>(v)) {

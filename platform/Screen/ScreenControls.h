@@ -4,8 +4,9 @@
 // draws them over the views' own drawing (the selected item's title and an
 // arrow, the field's text, the disclosure triangle, a titled button), and a
 // press on a button or a pop-up button works the model (click(), or the
-// item the user picks from the menu shown, through userSelects()). Main
-// thread only.
+// item the user picks from the menu shown, through userSelects()); a press
+// on an editable field begins its editing, one on a colour well presses it
+// and lets the user pick its colour. Main thread only.
 #include <functional>
 #include <vector>
 
@@ -13,19 +14,32 @@
 
 namespace platform {
 
+class ColorWell;
 class GraphicsContext;
 class PopUpButton;
+class TextField;
 class View;
 
 // Draws the faces of the controls under `root` that meet the parts (all in
 // the root's coordinates).
 void drawControlFaces(GraphicsContext& context, View& root, const std::vector<GraphicsRect>& parts);
 
-// Works the control that a press at the point (window coordinates) hit, if
-// it is one the window works itself: a button is clicked, a pop-up
-// button's menu is run by `runMenu` (which answers the chosen index, or -1).
-// False when the press is not a control's.
-bool pressControl(View& root, GraphicsPoint inWindow,
-                  const std::function<int(PopUpButton&, const GraphicsRect& inWindow)>& runMenu);
+// What the display does for the controls it works itself.
+struct ControlPress {
+    // Runs a pop-up button's menu over its rectangle (window coordinates):
+    // the chosen index, or -1.
+    std::function<int(PopUpButton&, const GraphicsRect& inWindow)> runMenu;
+    // Shows the field editor over a field whose editing has begun.
+    std::function<void(TextField&)> editField;
+    // Lets the user pick a colour for the pressed, active well.
+    std::function<void(ColorWell&)> pickColor;
+};
+
+// Works the control that a press at the point (window coordinates) with
+// the click count hit, if it is one the window works itself: a button is
+// clicked, a pop-up button's menu is run, an editable field begins editing
+// (its text selected), a colour well is pressed and, when it became
+// active, its colour picked. False when the press is not a control's.
+bool pressControl(View& root, GraphicsPoint inWindow, int clickCount, const ControlPress& press);
 
 }  // namespace platform

@@ -8,7 +8,9 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Screen/GtkScreenPresenter.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/Screen/ScreenControls.h"
+#include "platform/Screen/ScreenFieldEditor.h"
 #include "platform/UI/View.h"
 
 // ---- the canvas: a widget whose snapshot, size and events are the window's ----
@@ -81,7 +83,18 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     if (menuBar) gtk_box_append(GTK_BOX(box), gtk_popover_menu_bar_new_from_model(menuBar));
     canvas_ = GTK_WIDGET(g_object_new(ambrel_canvas_get_type(), nullptr));
     canvasOf(canvas_)->owner = this;
-    gtk_box_append(GTK_BOX(box), canvas_);
+    GtkWidget* overlay = gtk_overlay_new();
+    gtk_overlay_set_child(GTK_OVERLAY(overlay), canvas_);
+    gtk_widget_set_vexpand(overlay, TRUE);
+    fieldEditor_ = std::make_unique<ScreenFieldEditor>(overlay, canvas_, model);
+    g_signal_connect(overlay, "get-child-position",
+                     G_CALLBACK(+[](GtkOverlay*, GtkWidget* child, GdkRectangle* place, gpointer data) -> gboolean {
+                         auto* self = static_cast<ScreenWindow*>(data);
+                         if (!self->fieldEditor_ || child != self->fieldEditor_->widget()) return FALSE;
+                         return self->fieldEditor_->placement(place->x, place->y, place->width, place->height);
+                     }),
+                     this);
+    gtk_box_append(GTK_BOX(box), overlay);
     gtk_window_set_child(GTK_WINDOW(window_), box);
     if (actions) gtk_widget_insert_action_group(window_, "app", actions);
     if (shortcuts) {
@@ -113,8 +126,10 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
 }
 
 ScreenWindow::~ScreenWindow() {
+    RunLoop::main().cancelPrevious(this);
     canvasOf(canvas_)->owner = nullptr;
     g_signal_handlers_disconnect_by_data(window_, this);
+    fieldEditor_.reset();
     gtk_window_destroy(GTK_WINDOW(window_));
     g_object_unref(window_);
     if (texture_) g_object_unref(texture_);
@@ -139,6 +154,18 @@ void ScreenWindow::invalidateAll() {
     wholeDirty_ = true;
     dirty_.clear();
     gtk_widget_queue_draw(canvas_);
+    followFocusSoon();
+}
+
+void ScreenWindow::followFocusSoon() {
+    if (followPending_) return;
+    followPending_ = true;
+    RunLoop::main().performAfterDelay(
+        [this] {
+            followPending_ = false;
+            fieldEditor_->follow();
+        },
+        std::chrono::milliseconds(0), this);
 }
 
 void ScreenWindow::canvasResized(int width, int height) {

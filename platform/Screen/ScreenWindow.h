@@ -4,7 +4,8 @@
 // canvas keeps an image of the whole content at the display's scale; a
 // paint draws into it only the rectangles asked for since the last one
 // (the whole content after a change of size, scale or the hierarchy) and
-// shows the image. The canvas's size is the content view's. Main thread only.
+// shows the image. The canvas's size is the content view's. Over the canvas
+// lies the window's field editor (ScreenFieldEditor.h). Main thread only.
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@ typedef struct _GListModel GListModel;
 namespace platform {
 
 class GraphicsContext;
+class ScreenFieldEditor;
 class Window;
 class GtkScreenPresenter;
 
@@ -37,11 +39,14 @@ public:
     GtkWidget* gtkWindow() const { return window_; }
     // The widget that shows the content (the place of pop-overs over it).
     GtkWidget* canvas() const { return canvas_; }
+    ScreenFieldEditor& fieldEditor() const { return *fieldEditor_; }
     void present();
     void updateTitle();
     // A rectangle of the window (window coordinates, y upward) to draw again.
     void invalidate(const GraphicsRect& rect);
     void invalidateAll();
+    // The field editor follows the focus once the run loop next turns (after a change of the views).
+    void followFocusSoon();
     // How many paints drew something into the kept image, and how many of
     // them the whole content.
     int paintCount() const { return paints_; }
@@ -58,6 +63,8 @@ private:
     std::weak_ptr<Window> model_;
     GtkWidget* window_ = nullptr;
     GtkWidget* canvas_ = nullptr;
+    std::unique_ptr<ScreenFieldEditor> fieldEditor_;
+    bool followPending_ = false;
     std::unique_ptr<GraphicsContext> image_;
     GdkTexture* texture_ = nullptr;
     int imageWidth_ = 0, imageHeight_ = 0, imageScale_ = 0;

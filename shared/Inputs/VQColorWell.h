@@ -2,21 +2,27 @@
 // A headless colour well: the colour it shows and whether it is the active
 // well (the one the colour panel edits). Its saved form is the colour's
 // property list.
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/PropertyList/PropertyList.h"
-#include "platform/UI/Control.h"
+#include "platform/UI/ColorWell.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
-class VQColorWell : public platform::Control {
+class VQColorWell : public platform::ColorWell {
 public:
     const VQColor& color() const { return color_; }
     void setColor(const VQColor& color) { color_ = color; }
-    bool isActive() const { return active_; }
-    void activate() { active_ = true; }
-    void deactivate() { active_ = false; }
     // The user picks a colour in the colour panel.
     void userPicks(const VQColor& color) {
         color_ = color;
         sendAction();
+    }
+    platform::GraphicsColor shownColor() const override {
+        platform::GraphicsColor shown;
+        color_.getColorComponents(shown.red, shown.green, shown.blue, shown.alpha);
+        return shown;
+    }
+    void userPicksColor(const platform::GraphicsColor& color) override {
+        userPicks(VQColor::rgb(color.red, color.green, color.blue, color.alpha));
     }
 
     platform::PropertyList propertyList() const { return color_.propertyList(); }
@@ -25,5 +31,4 @@ public:
 
 private:
     VQColor color_ = VQColor::grey(0.0);
-    bool active_ = false;
 };

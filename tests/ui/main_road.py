@@ -25,239 +25,34 @@ looked at), else to the test's temporary folder."""
 import os
 import subprocess
 import sys
-import time
 
 import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import (  # noqa: E402
+    shot,
+    shot_until,
+    choose,
+    dark_pixels,
+    near,
+    changed_pixels,
+    thumbnails,
+    command_rows,
+    selection_pixels,
+    choose_points_columns,
+    check,
+    all_windows,
+    answer_alert)
 
 PROGRAM = os.path.abspath(sys.argv[1])
 SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+screens.SHOTS = SHOTS
 SOURCE = os.getcwd()
 CSV = os.path.join(SOURCE, "examples", "measurements.csv")
 TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
-
-# The menu bar's titles, left to right (the menu models' order).
-MENUS = ("File", "Edit", "Graph", "Commands", "View")
-MENU_BAR = (3, 21)  # the rows of the bar's titles
-
-
-def shot(display, name):
-    folder = SHOTS or display.folder
-    os.makedirs(folder, exist_ok=True)
-    path = os.path.join(folder, name + ".png")
-    return np.asarray(display.screenshot(path), dtype=np.int16), path
-
-
-def runs(mask, gap):
-    """The (start, end) runs of true entries, runs closer than `gap` joined."""
-    found = []
-    for i in np.where(mask)[0]:
-        if found and i - found[-1][1] <= gap:
-            found[-1][1] = i + 1
-        else:
-            found.append([i, i + 1])
-    return found
-
-
-def menu_titles(display):
-    """Where the titles of the menu bar are, found on the screen: the runs of
-    text along the bar, words closer than a space joined."""
-    image = np.asarray(display.screenshot(os.path.join(display.folder, "menubar.png")), dtype=np.int16)
-    bar = image[MENU_BAR[0]:MENU_BAR[1], :1300]
-    # Text on the bar's light background (not the screen's black beside a small window).
-    text = (bar.sum(axis=2) < 3 * 160).any(axis=0) & (bar.min(axis=2) > 200).any(axis=0)
-    titles = runs(text, 8)
-    check(len(titles) == len(MENUS), f"the menu bar shows {len(titles)} titles, not {len(MENUS)}")
-    return {name: ((a + b) // 2, a) for name, (a, b) in zip(MENUS, titles)}
-
-
-def shot_until(display, name, condition, seconds=20):
-    """Screenshots until the condition holds on one (redraws take their time,
-    more so in the sanitizer build); the last one either way."""
-    deadline = time.time() + seconds
-    while True:
-        image, _ = shot(display, name)
-        if condition(image) or time.time() > deadline:
-            return image
-        time.sleep(0.3)
-
-
-def choose(display, menu, row):
-    """Chooses the item at the row (from 0) of a menu of the menu bar with the
-    mouse: the menu's rows are the lines of text found below its title."""
-    centre, left = menu_titles(display)[menu]
-    display.click(centre, (MENU_BAR[0] + MENU_BAR[1]) // 2)
-    display.settle(0.8)
-    image = np.asarray(display.screenshot(os.path.join(SHOTS or display.folder, "menu-" + menu + ".png")), dtype=np.int16)
-    # Text rows inside the menu's light background (not its frame or shadow).
-    column = image[MENU_BAR[1] + 6:, left + 8:left + 80]
-    dark = (column.sum(axis=2) < 3 * 170).sum(axis=1)
-    light = (column.min(axis=2) > 220).sum(axis=1)
-    lines = runs((dark > 0) & (light > 30), 3)
-    check(len(lines) > row, f"the {menu} menu shows {len(lines)} items, not more than {row}")
-    a, b = lines[row]
-    display.click(left + 20, MENU_BAR[1] + 6 + (a + b) // 2)
-    display.settle(1.0)
-
-
-def dark_pixels(image, box):
-    x0, y0, x1, y1 = box
-    region = image[y0:y1, x0:x1]
-    return int((region.sum(axis=2) < 3 * 90).sum())
-
-
-def changed_pixels(a, b, box):
-    x0, y0, x1, y1 = box
-    return int((np.abs(a[y0:y1, x0:x1] - b[y0:y1, x0:x1]).sum(axis=2) > 30).sum())
-
-
-def near(mask, radius=1):
-    """The mask grown by `radius` pixels in every direction."""
-    grown = mask.copy()
-    padded = np.pad(mask, radius)
-    rows, cols = mask.shape
-    for dy in range(2 * radius + 1):
-        for dx in range(2 * radius + 1):
-            grown |= padded[dy:dy + rows, dx:dx + cols]
-    return grown
-
-
-def thumbnails(image):
-    """The graphs in the strip along the window's top: the white cards across
-    the middle of the strip, each wider than 60 pixels."""
-    row = image[72, :1300]
-    return sum(1 for a, b in runs((row > 245).all(axis=1), 2) if b - a > 60)
-
-
-# A command row's border and its selection mark (the row boxes' colours).
-ROW_BORDER = (140, 140, 140)
-SELECTION = (44, 87, 255)
-
-
-def command_rows(image, w, h):
-    """The command rows of the window's command list: boxes right of the
-    table whose top and bottom edges are runs of the border colour, more
-    than 150 pixels long, found by their left ends."""
-    region = image[110:h, 250:w]
-    border = (np.abs(region - ROW_BORDER).sum(axis=2) < 12) | (np.abs(region - SELECTION).sum(axis=2) < 12)
-    edges = []
-    for y in range(region.shape[0]):
-        for a, b in runs(border[y], 1):
-            if b - a > 150:
-                edges.append((y, a, b))
-    # Edges that share their ends pair up into boxes, top and bottom.
-    boxes = []
-    for i, (y, a, b) in enumerate(edges):
-        below = [e for e in edges[i + 1:] if abs(e[1] - a) <= 1 and abs(e[2] - b) <= 1 and e[0] - y > 10]
-        if below and not any(abs(y - top) < 3 and abs(a - left) <= 1 for left, top, _, _ in boxes):
-            boxes.append((a, y, b, min(e[0] for e in below)))
-    # A box's bottom edge paired with the next row's bottom is no row.
-    return [(250 + a, 110 + y, 250 + b, 110 + bottom) for i, (a, y, b, bottom) in enumerate(boxes)
-            if not any(abs(y - o[3]) < 3 for o in boxes[:i])]
-
-
-def selection_pixels(image, box):
-    x0, y0, x1, y1 = box
-    return int((np.abs(image[y0:y1 + 1, x0:x1] - SELECTION).sum(axis=2) < 30).sum())
-
-
-# The settings of an opened command row: one line per setting below the row
-# band, the column pop-ups first (a points command's X and Y are its 12th and
-# 13th), each pop-up from 160 points right of the row's left edge.
-SETTING_LINE = 22
-X_LINE, Y_LINE = 11, 12
-
-
-def pick_from_pop_up(display, name, at, item):
-    """Clicks the pop-up button at the point and the item (from 0) among the
-    lines of text of the menu shown below it."""
-    x, y = at
-
-    def menu_lines(image):
-        column = image[y + 8:y + 400, x - 25:x + 30]
-        ink = column.sum(axis=2) < 3 * 150
-        inside = (column.min(axis=2) > 230).sum(axis=1) > 25
-        if not inside.any():
-            return []
-        # Not the menu's edges: columns dark the whole way down the menu.
-        ink[:, ink[inside].mean(axis=0) > 0.5] = False
-        return runs((ink.sum(axis=1) > 0) & inside, 4)
-
-    display.click(x, y)
-    # The program may still be drawing after the last choice when the click comes.
-    lines = menu_lines(shot_until(display, name, lambda i: len(menu_lines(i)) > item, 10))
-    check(len(lines) > item, f"the pop-up menu shows {len(lines)} items, not more than {item} ({name})")
-    a, b = lines[item]
-    display.click(x - 20, y + 8 + (a + b) // 2)
-    display.settle(1.0)
-
-
-def choose_points_columns(display, row, list_top, w):
-    """Opens the points command's row by its triangle, chooses its X and Y
-    columns through their pop-ups (the menus list "#", then the table's
-    columns "time" and "signal"), and checks that the graph above the list
-    draws the points."""
-    graph = (row[0], 110, w - 10, list_top - 8)
-    before, _ = shot(display, "03b-before-columns")
-    display.click(row[0] + 12, row[1] + 14)
-    opened = shot_until(display, "03c-points-row-opened",
-                        lambda i: changed_pixels(before, i, (row[0], row[3], row[2], row[3] + 200)) > 2000, 10)
-    check(changed_pixels(before, opened, (row[0], row[3], row[2], row[3] + 200)) > 2000,
-          "the triangle did not open the command's settings")
-    # The opened row is scrolled into view: its top is where its selection mark now begins.
-    marks = np.where((np.abs(opened[110:, row[0] + 100] - SELECTION).sum(axis=1) < 30))[0]
-    check(len(marks) > 0, "the opened row is not to be seen")
-    top = 110 + int(marks[0])
-
-    def line(n):
-        return (row[0] + 230, top + 39 + n * SETTING_LINE)
-    pick_from_pop_up(display, "03d-x-pop-up", line(X_LINE), 1)  # time
-    pick_from_pop_up(display, "03e-y-pop-up", line(Y_LINE), 2)  # signal
-    # The markers' thin rings: ink darker than 160 in every colour, one ring
-    # of a dozen pixels for each of the sixty rows (before, a single one).
-    def ink(image):
-        x0, y0, x1, y1 = graph
-        return int((image[y0:y1, x0:x1] < 160).all(axis=2).sum())
-
-    drawn = shot_until(display, "03f-points-drawn", lambda i: ink(i) > ink(before) + 300)
-    check(ink(drawn) > ink(before) + 300, "the graph does not draw the points of the chosen columns")
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
-def all_windows(display):
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".*"], env=display.env,
-                         capture_output=True, text=True).stdout
-    return set(out.split())
-
-
-def answer_alert(display, before, button, buttons=3):
-    """Waits for a new window (the alert) and presses one of its buttons,
-    which lie side by side along its bottom, equally wide."""
-    def alert_window():
-        # The new window that is larger than a menu's or a tooltip's.
-        for window in all_windows(display) - before:
-            try:
-                x, y, w, h = display.geometry(window)
-            except AssertionError:
-                continue
-            if w > 150 and h > 80:
-                return (x, y, w, h)
-        return None
-
-    display.wait_for(alert_window, 15, "the alert")
-    display.settle(0.8)
-    x, y, w, h = alert_window()
-    shot(display, f"alert-{button}")
-    display.click(x + w * (2 * button + 1) // (2 * buttons), y + h - 22)
-    display.settle(1.0)
-
 
 def main_road(display):
     work = display.folder

@@ -8,6 +8,8 @@
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Model/CommandBase/KRKindSettingsPanels.h"
 #include "app/Settings/InputControllers/KRButtonInputController.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRColumnSelectorMenu.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
@@ -252,22 +254,37 @@ std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
     });
     auto area = std::make_shared<platform::View>();
     area->setFrame({0, 0, width, static_cast<double>(names.size()) * kSettingLineHeight});
-    double y = area->height();
+    addSettingLines(*area, names, area->height());
+    return area;
+}
+
+double DataDrawingCommand::addSettingLines(platform::View& area, const std::vector<std::string>& names, double top) {
+    const double width = area.width();
     const double controlAt = std::min(160.0, width / 2);
+    double y = top;
+    // Tab goes from field to field, down the lines.
+    std::shared_ptr<platform::View> previousField;
     for (const std::string& name : names) {
         y -= kSettingLineHeight;
         std::shared_ptr<platform::View> control = settingControl(name);
+        if (std::dynamic_pointer_cast<platform::TextField>(control)) {
+            if (previousField) previousField->setNextKeyView(control);
+            previousField = control;
+        }
         auto label = std::make_shared<platform::TextField>();
         label->setFrame({30, y + 2, (control ? controlAt - 4 : width - 10) - 30, kSettingLineHeight - 4});
         label->setEditable(false);
         label->setStringValue(name);
-        area->addSubview(label);
+        // The lines keep to the area's top when the box gives it another height.
+        label->setAutoresizingMask(kTop);
+        area.addSubview(label);
         if (control) {
             control->setFrame({controlAt, y + 2, width - controlAt - 10, kSettingLineHeight - 4});
-            area->addSubview(control);
+            control->setAutoresizingMask(kTop);
+            area.addSubview(control);
         }
     }
-    return area;
+    return y;
 }
 
 std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::string& name) {
@@ -291,8 +308,15 @@ std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::st
     if (auto* number = dynamic_cast<KRNumberInputController*>(input)) {
         if (number->view()) return nullptr;  // shown elsewhere already
         auto field = std::make_shared<platform::TextField>();
-        number->setField(field);
+        // The field shows the setting's text, and a typed one goes back through its action.
+        number->connectField(field);
         return field;
+    }
+    if (auto* color = dynamic_cast<KRColorSelectorController*>(input)) {
+        if (color->colorWell()) return nullptr;
+        auto well = std::make_shared<KRColorWell>();
+        color->connectColorWell(well);
+        return well;
     }
     return nullptr;
 }

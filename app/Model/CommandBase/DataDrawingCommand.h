@@ -531,6 +531,11 @@ protected:
     void removeSwitches();
     // Reports the failure of a setting while the list is written.
     void presentSettingFailure(const std::exception& e, const std::string& key);
+    // One line per named setting in the area, from `top` (the area's y of the
+    // first line's top edge) downward: the name, and beside it the setting's
+    // control (settingControl), the fields linked in a key-view chain in
+    // their order; answers the y of the last line's bottom edge.
+    double addSettingLines(platform::View& area, const std::vector<std::string>& names, double top);
 
 private:
     // The row goes: its views, which the list may still hold, keep no way

@@ -512,7 +512,14 @@ void KRColorSelectorController::colorChanged(KRColorWell& sender) {
     if (colorWell_ && colorWell_.get() != &sender) colorWell_->setColor(specifiedColor_);
     if (colorSelector_ && !fromSwatch) colorSelector_->setColor(specifiedColor_);
     if (miniColorView_ && !fromSwatch) miniColorView_->setColor(specifiedColor_);
-    if (whichEntryIsSelected_ != kSpecified) return;
+    if (whichEntryIsSelected_ != kSpecified) {
+        // A colour picked in the setting's own well is the colour it uses from
+        // now on (the type's change a step of its own, before the colour's).
+        if (&sender != colorWell_.get()) return;
+        selectType(kSpecified);
+        if (KRDocumentLink* doc = document()) doc->updateGraphic();
+        return;
+    }
     KRDependencyBase::setShouldExpectChanges(true);
     thisControllerChanged();
     KRDependencyBase::setShouldExpectChanges(false);

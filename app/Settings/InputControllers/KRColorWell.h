@@ -7,30 +7,31 @@
 #include <memory>
 #include <string>
 
-#include "platform/UI/Control.h"
+#include "platform/UI/ColorWell.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
-class KRColorWell : public platform::Control {
+class KRColorWell : public platform::ColorWell {
 public:
     KRColorWell() = default;
     virtual std::string className() const { return "KRColorWell"; }
 
     const VQColor& color() const { return color_; }
     void setColor(const VQColor& color) { color_ = color; }
-    bool isActive() const { return active_; }
-    void activate() { active_ = true; }
-    void deactivate() { active_ = false; }
 
     // A click with the given click count.
     using platform::View::mouseDown;
     void mouseDown(int clickCount);
+    void pressed(int clickCount) override { mouseDown(clickCount); }
     // The colour panel sets a colour while the well is active (opaque while
     // the panel ignores alpha).
     void setColorByUser(const VQColor& color);
 
+    platform::GraphicsColor shownColor() const override;
+    // The panel's colour, in device RGB, as setColorByUser takes it.
+    void userPicksColor(const platform::GraphicsColor& color) override;
+
 private:
     VQColor color_;
-    bool active_ = false;
 };
 
 // The bare 12 by 12 swatch drawn over a swatch view's icon area.

@@ -106,6 +106,13 @@ std::shared_ptr<platform::View> KRPlotCommand::insideToggleView() {
     v.toggleHeight = kInsideHeight;
     v.inside->setFrameSize(rowView() ? rowView()->width() : kRowWidth, kInsideHeight);
     moveUIInsideToggleFrom(twin.get());
+    // The settings of the top part (the columns, the line and the markers)
+    // lead the panel, each on a line with its control.
+    std::vector<std::string> names;
+    for (KRDependencyBase* input : topInputs())
+        for (const std::string& name : objectNames())
+            if (objectWithName(name) == input) names.push_back(name);
+    addSettingLines(*panelViews_.inside, names, panelViews_.inside->height());
     return panelViews_.inside;
 }
 

@@ -11,7 +11,10 @@
 #include "app/Graphs/Commands/Range/KRRangeCommand.h"
 #include "app/Graphs/Commands/Stock/KRStockCommand.h"
 #include "app/Graphs/Collapser/KRCollapserCommand.h"
+#include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRColorWell.h"
 #include "app/Settings/InputControllers/KRFontInputController.h"
+#include "app/Settings/InputControllers/KRNumberInputController.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
@@ -106,6 +109,19 @@ TEST_F(RowFixture, KindsWithPanelsShowThemInTheirOpenRows) {
     // The points command's column pop-ups come first, X among them, connected to its selector.
     EXPECT_GT(popUps, 2);
     EXPECT_NE(command->xSelector().popUpMenu(), nullptr);
+    // A number setting's field shows its text, and a text entered in it is the setting's.
+    auto* size = dynamic_cast<KRNumberInputController*>(command->objectWithName("Point Size"));
+    ASSERT_TRUE(size && size->view());
+    EXPECT_EQ(size->view()->stringValue(), "point");
+    size->view()->enter("12");
+    EXPECT_EQ(size->currentString(), "12");
+    EXPECT_DOUBLE_EQ(command->pointSizeValue(), 12);
+    // A colour setting shows its well, whose pick is the setting's colour.
+    auto* color = dynamic_cast<KRColorSelectorController*>(command->objectWithName("Point Color"));
+    ASSERT_TRUE(color && color->colorWell());
+    EXPECT_EQ(color->colorWell()->superview(), settings.get());
+    color->colorWell()->userPicksColor({0, 0.5, 1, 1});
+    EXPECT_EQ(color->color(), VQColor::rgb(0, 0.5, 1));
 }
 
 TEST_F(RowFixture, TheRowsGearButtonPopsUpTheGearMenu) {

@@ -241,6 +241,43 @@ TEST_F(Colors, ADragThroughTheColourPanelIsOneUndoStep) {
     EXPECT_FALSE(c->haveAddedCallback());
 }
 
+TEST_F(Colors, AColourPickedInTheSettingsOwnWellOfALinkedSettingIsUsed) {
+    // Linked to the pen colour, as a points command's point colour starts.
+    auto c = inPlot(std::make_shared<KRColorSelectorController>(VQColor::rgb(0, 0, 0)));
+    c->setColorTypeRecordUndo(KRColorSelectorController::kPen, false);
+    const std::optional<VQColor> pen = c->color();
+    auto well = std::make_shared<KRColorWell>();
+    c->connectColorWell(well);
+    const int changes = plot->changes;
+    well->pressed(1);
+    EXPECT_TRUE(well->isActive());
+    well->userPicksColor({1, 0, 0, 1});
+    releaseMouse();
+    EXPECT_EQ(c->colorType(), KRColorSelectorController::kSpecified);
+    EXPECT_EQ(c->currentlyConnected(), nullptr);
+    EXPECT_EQ(c->color(), VQColor::rgb(1, 0, 0));
+    EXPECT_GT(plot->changes, changes);
+    EXPECT_EQ(doc.undo.undoActionName(), "Color Change");
+    // Undone: the colour first, then the link to the pen colour.
+    doc.undo.undo();
+    EXPECT_EQ(c->color(), VQColor::rgb(0, 0, 0));
+    doc.undo.undo();
+    EXPECT_EQ(c->colorType(), KRColorSelectorController::kPen);
+    EXPECT_EQ(c->color(), pen);
+    doc.undo.redo();
+    doc.undo.redo();
+    EXPECT_EQ(c->color(), VQColor::rgb(1, 0, 0));
+
+    // A swatch's well of a linked setting keeps the link (it is hidden then).
+    auto swatched = inPlot(std::make_shared<KRColorSelectorController>(VQColor::rgb(0, 0, 0)), "Swatched");
+    swatched->setColorTypeRecordUndo(KRColorSelectorController::kPen, false);
+    auto swatch = std::make_shared<KRColorSelectorView>();
+    swatched->setColorSelector(swatch);
+    swatch->colorWell()->userPicksColor({0, 0, 1, 1});
+    releaseMouse();
+    EXPECT_EQ(swatched->colorType(), KRColorSelectorController::kPen);
+}
+
 TEST_F(Colors, TheColourMenuTicksTheLinkedItemAndMenuChoicesUndo) {
     auto c = inPlot(std::make_shared<KRColorSelectorController>());
     c->shouldAllowNoColor();

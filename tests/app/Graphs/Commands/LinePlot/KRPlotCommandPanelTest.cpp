@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Settings/InputControllers/KRColumnSelectorController.h"
 #include "app/Settings/InputControllers/KRFillStyleInputController.h"
 #include "app/Settings/InputControllers/KRLineStyleInputController.h"
@@ -57,6 +59,29 @@ TEST_F(Panel, TheMarkerControlsShowByMarkerType) {
     EXPECT_FALSE(command->lineStyle().needWidth()) << "no line and a solid box";
     marker(8);
     EXPECT_TRUE(command->lineStyle().needWidth()) << "a hollow box has an outline";
+}
+
+TEST_F(Panel, ThePanelLeadsWithTheColumnLineAndMarkerSettings) {
+    const std::shared_ptr<platform::View>& inside = views().inside;
+    ASSERT_TRUE(inside);
+    // Given the height of the box's settings area, the lines stay at the top.
+    inside->setFrameSize(inside->width(), inside->height() + 500);
+    std::vector<std::pair<double, std::string>> labels;
+    for (const auto& view : inside->subviews())
+        if (auto* label = dynamic_cast<platform::TextField*>(view.get()); label && !label->isEditable())
+            labels.emplace_back(-view->frame().y, label->stringValue());
+    std::sort(labels.begin(), labels.end());
+    ASSERT_GE(labels.size(), 2u);
+    EXPECT_EQ(labels[0].second, "X");
+    EXPECT_EQ(labels[1].second, "Y");
+    EXPECT_GT(-labels[0].first, inside->height() - 30) << "the first line is at the top";
+    // The column pop-ups are the plot's selectors', beside their names.
+    for (KRColumnSelectorController* selector : {&command->xColumn(), &command->yColumn()}) {
+        ASSERT_TRUE(selector->popUpMenu());
+        EXPECT_EQ(selector->popUpMenu()->superview(), inside.get());
+    }
+    ASSERT_TRUE(command->pointSize().view());
+    EXPECT_EQ(command->pointSize().view()->superview(), inside.get());
 }
 
 TEST_F(Panel, TheErrorViewsFoldAwayWithTheirHeight) {

@@ -1,0 +1,180 @@
+#include "platform/Screen/ScreenFieldEditor.h"
+
+#include <gtk/gtk.h>
+
+#include <cmath>
+
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
+
+namespace platform {
+
+namespace {
+
+// The editor looks like the field's face under it: white, framed, the
+// face's 11-point text in the program's sans family, its selection marked.
+constexpr const char* kEditorStyle =
+    "text.ambrel-field-editor { background-color: white; color: #1a1a1a; border: 1px solid #3584e4;"
+    " padding: 0 3px; min-height: 0; font-family: 'Liberation Sans'; font-size: 11px; }"
+    " text.ambrel-field-editor selection { background-color: #3584e4; color: white; }";
+
+void addStyleOnce() {
+    static bool added = false;
+    GdkDisplay* display = gdk_display_get_default();
+    if (added || !display) return;
+    added = true;
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, kEditorStyle, -1);
+    gtk_style_context_add_provider_for_display(display, GTK_STYLE_PROVIDER(provider),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
+ScreenFieldEditor* editorOf(gpointer data) { return static_cast<ScreenFieldEditor*>(data); }
+
+}  // namespace
+
+ScreenFieldEditor::ScreenFieldEditor(GtkWidget* overlay, GtkWidget* canvas, const std::shared_ptr<Window>& window)
+    : overlay_(overlay), canvas_(canvas), window_(window) {
+    addStyleOnce();
+    text_ = gtk_text_new();
+    gtk_widget_add_css_class(text_, "ambrel-field-editor");
+    gtk_widget_set_visible(text_, FALSE);
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), text_);
+    g_signal_connect(text_, "changed", G_CALLBACK(+[](GtkEditable*, gpointer data) { editorOf(data)->textChanged(); }),
+                     this);
+    g_signal_connect(text_, "activate",
+                     G_CALLBACK(+[](GtkText*, gpointer data) { editorOf(data)->perform("insertNewline:"); }), this);
+    // Tab, Shift+Tab and Escape are the field's before GTK moves the focus.
+    GtkEventController* keys = gtk_event_controller_key_new();
+    gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+    g_signal_connect(keys, "key-pressed",
+                     G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType, gpointer data) -> gboolean {
+                         const char* command = keyval == GDK_KEY_Tab || keyval == GDK_KEY_KP_Tab ? "insertTab:"
+                                               : keyval == GDK_KEY_ISO_Left_Tab               ? "insertBacktab:"
+                                               : keyval == GDK_KEY_Escape                     ? "cancelOperation:"
+                                                                                              : nullptr;
+                         if (!command) return FALSE;
+                         editorOf(data)->perform(command);
+                         return TRUE;
+                     }),
+                     this);
+    gtk_widget_add_controller(text_, keys);
+}
+
+ScreenFieldEditor::~ScreenFieldEditor() { g_signal_handlers_disconnect_by_data(text_, this); }
+
+TextField* ScreenFieldEditor::field() const { return dynamic_cast<TextField*>(field_.lock().get()); }
+
+GraphicsRect ScreenFieldEditor::fieldRectInCanvas() const {
+    TextField* edited = field();
+    if (!edited) return {};
+    // What its clip and scroll views let be seen, in the window (y upward).
+    const GraphicsRect seen = edited->convertRectToView(edited->visibleRect(), nullptr);
+    const double height = gtk_widget_get_height(canvas_);
+    return {std::floor(seen.x), std::floor(height - (seen.y + seen.height)), std::ceil(seen.width),
+            std::ceil(seen.height)};
+}
+
+bool ScreenFieldEditor::covers(GraphicsPoint inWindow) const {
+    TextField* edited = field();
+    if (!edited) return false;
+    const GraphicsRect box = edited->convertRectToView(edited->visibleRect(), nullptr);
+    return inWindow.x >= box.x && inWindow.x < box.x + box.width && inWindow.y >= box.y &&
+           inWindow.y < box.y + box.height;
+}
+
+bool ScreenFieldEditor::placement(int& x, int& y, int& width, int& height) const {
+    if (!field() || isEmptyRect(placed_)) return false;
+    x = int(placed_.x);
+    y = int(placed_.y);
+    width = std::max(1, int(placed_.width));
+    height = std::max(1, int(placed_.height));
+    return true;
+}
+
+void ScreenFieldEditor::follow() {
+    std::shared_ptr<Window> window = window_.lock();
+    auto* focus = window ? dynamic_cast<TextField*>(window->firstResponder()) : nullptr;
+    if (!focus || !focus->isEditable() || !focus->isEnabled() || focus->isHiddenOrHasHiddenAncestor()) {
+        detach();
+        return;
+    }
+    // A field given the focus (Tab from another) begins editing, its text selected.
+    if (!focus->isEditing()) {
+        focus->beginEditing();
+        focus->selectText();
+    }
+    if (focus != field()) {
+        attach(*focus);
+        return;
+    }
+    const GraphicsRect place = fieldRectInCanvas();
+    if (place == placed_) return;
+    placed_ = place;
+    gtk_widget_set_visible(text_, !isEmptyRect(placed_));
+    gtk_widget_queue_allocate(overlay_);
+}
+
+void ScreenFieldEditor::attach(TextField& edited) {
+    // The field left shows what it holds now.
+    if (TextField* left = field()) left->setNeedsDisplay();
+    View* holder = edited.superview();
+    field_ = holder ? holder->sharedSubview(&edited) : nullptr;
+    if (field_.expired()) return detach();
+    textAtStart_ = edited.stringValue();
+    showing_ = true;
+    gtk_editable_set_text(GTK_EDITABLE(text_), edited.stringValue().c_str());
+    showing_ = false;
+    placed_ = fieldRectInCanvas();
+    gtk_widget_set_visible(text_, !isEmptyRect(placed_));
+    gtk_widget_queue_allocate(overlay_);
+    gtk_widget_grab_focus(text_);
+    if (edited.isTextSelected()) gtk_editable_select_region(GTK_EDITABLE(text_), 0, -1);
+    else gtk_editable_set_position(GTK_EDITABLE(text_), -1);
+}
+
+void ScreenFieldEditor::detach() {
+    if (field_.expired() && !gtk_widget_get_visible(text_)) return;
+    // The field's face under the editor shows its text again.
+    if (TextField* edited = field()) edited->setNeedsDisplay();
+    field_.reset();
+    placed_ = {};
+    const bool focused = gtk_widget_has_focus(text_);
+    gtk_widget_set_visible(text_, FALSE);
+    if (focused) gtk_widget_grab_focus(canvas_);
+}
+
+void ScreenFieldEditor::textChanged() {
+    if (showing_) return;
+    if (TextField* edited = field()) edited->typeText(gtk_editable_get_text(GTK_EDITABLE(text_)));
+}
+
+void ScreenFieldEditor::takeTypedText(TextField& edited) {
+    if (edited.stringValue() == textAtStart_) return;
+    textAtStart_ = edited.stringValue();
+    edited.sendAction();
+}
+
+void ScreenFieldEditor::perform(const std::string& command) {
+    std::shared_ptr<View> keep = field_.lock();
+    auto* edited = dynamic_cast<TextField*>(keep.get());
+    if (!edited) return detach();
+    // Leaving the field by Tab takes its text, as Return does.
+    if (command == "insertTab:" || command == "insertBacktab:") takeTypedText(*edited);
+    edited->performEditingCommand(command);
+    follow();
+}
+
+void ScreenFieldEditor::commit() {
+    std::shared_ptr<View> keep = field_.lock();
+    auto* edited = dynamic_cast<TextField*>(keep.get());
+    if (!edited) return detach();
+    takeTypedText(*edited);
+    std::shared_ptr<Window> window = edited->window();
+    if (window && window->firstResponder() == edited) window->makeFirstResponder(nullptr);
+    else if (edited->isEditing()) edited->endEditing();
+    follow();
+}
+
+}  // namespace platform

@@ -1,0 +1,313 @@
+#!/usr/bin/python3
+"""The settings a user types into and picks on the screen, under a real X
+server (Xvfb) with real input (XTEST through xdotool): the bundled CSV
+opened as the program starts, a graph and a points command added through
+the menus and its columns chosen; the marker size typed into its field in
+the command's settings (a click on the field, the text selected, typed
+over, Backspace, Ctrl+A, Ctrl+X to the clipboard, which another program
+reads, Ctrl+V, Return) and the graph drawing bigger markers, then a size
+typed and the field left by Tab, the editing going on in the next field;
+the point colour picked in GTK's colour chooser opened by a click on the
+setting's colour well and the markers drawn in it; a line plot added through the add-command menu, its
+columns chosen, both commands drawn; a cell of the data table edited (a
+double click, typing, Return) and the graph following. Each change is
+undone with Ctrl+Z and redone with Shift+Ctrl+Z, the screen checked each
+time.
+
+    settings_road.py AMBREL [SCREENSHOT_FOLDER]
+
+Run from the source folder. Screenshots go to the folder when given (to be
+looked at), else to the test's temporary folder."""
+import os
+import subprocess
+import sys
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import (SELECTION, SETTING_LINE, all_windows, changed_pixels, check, choose,  # noqa: E402
+                     choose_points_columns, command_rows, dark_pixels, new_window, pick_from_pop_up, shot,
+                     shot_until, thumbnails)
+
+PROGRAM = os.path.abspath(sys.argv[1])
+screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+CSV = os.path.join(os.getcwd(), "examples", "measurements.csv")
+
+# The lines of the points command's settings (see screens.SETTING_LINE),
+# and how far the list is scrolled to bring them into sight (in wheel steps
+# of 40 points).
+POINT_COLOR_LINE, POINT_SIZE_LINE = 40, 45
+SCROLL_STEPS = 16
+# The table's signal column, and the middle of its rows (from 1).
+SIGNAL_COLUMN_X = 420
+
+
+def table_row_y(row):
+    return 149 + 16 * (row - 1)
+
+
+def graph_box(w, list_top):
+    """The graph area: right of the table, above the command list."""
+    return (975, 110, w - 10, list_top - 8)
+
+
+def ink(image, box):
+    """Marks and lines: darker than 160 in every colour."""
+    x0, y0, x1, y1 = box
+    return int((image[y0:y1, x0:x1] < 160).all(axis=2).sum())
+
+
+def red(image, box):
+    """Reddish pixels: the marks' red and its antialiased edges."""
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1]
+    return int(((part[:, :, 0] > 120) & (part[:, :, 0] - part[:, :, 1] > 60) & (part[:, :, 0] - part[:, :, 2] > 60)).sum())
+
+
+def scroll_list(display, x, y, steps):
+    """The wheel over the command list: each step moves it 40 points (up for
+    negative steps)."""
+    display.xdotool("mousemove", "--sync", x, y)
+    for _ in range(abs(steps)):
+        display.xdotool("click", 5 if steps > 0 else 4)
+    display.settle(0.8)
+
+
+def settings_road(display):
+    work = display.folder
+    display.start([PROGRAM, CSV], cwd=work)
+    window = display.wait_window("Untitled")
+    display.settle(2.0)
+    x, y, w, h = display.geometry(window)
+    # The CSV named on the command line is imported: the table shows its cells.
+    started = shot_until(display, "s00-started", lambda i: dark_pixels(i, (0, 100, 800, h)) > 3000)
+    check(dark_pixels(started, (0, 100, 800, h)) > 3000, "the table shows no cells of the CSV")
+    choose(display, "Graph", 0)
+    with_graph = shot_until(display, "s01-graph-added", lambda i: thumbnails(i) == 2)
+    check(thumbnails(with_graph) == 2, "no new graph")
+    listed = len(command_rows(with_graph, w, h))
+    choose(display, "Commands", 2)  # Group, Plot, Points
+    with_points = shot_until(display, "s02-points-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
+    rows = command_rows(with_points, w, h)
+    check(len(rows) == listed + 1, "the points command has no row")
+    row = rows[-1]
+    display.click((row[0] + row[2]) // 2, (row[1] + row[3]) // 2)
+    display.settle(1.0)
+    top = choose_points_columns(display, row, rows[0][1], w)
+    box = graph_box(w, rows[0][1])
+    drawn, _ = shot(display, "s03-points-drawn")
+    scroll_list(display, row[0] + 100, h - 60, SCROLL_STEPS)
+
+    def line(n, dx=230):
+        return (row[0] + dx, top + 39 + n * SETTING_LINE - 40 * SCROLL_STEPS)
+
+    marker_size(display, line(POINT_SIZE_LINE), box, drawn)
+    marker_colour(display, line(POINT_COLOR_LINE, 180), box)
+    # The points command's row closed again by its triangle.
+    scroll_list(display, row[0] + 100, h - 60, -SCROLL_STEPS)
+    display.click(row[0] + 12, top + 14)
+    closed = shot_until(display, "s14-points-closed", lambda i: len(command_rows(i, w, h)) == listed + 1, 10)
+    line_plot(display, closed, w, h, box)
+    cell_edit(display, box)
+
+
+def undo_and_redo(display, name, before, after, same):
+    """Ctrl+Z brings back what the screen showed before the change, and
+    Shift+Ctrl+Z what it showed after it."""
+    display.key("ctrl+z")
+    undone = shot_until(display, name + "-undone", lambda i: same(i, before), 10)
+    check(same(undone, before), f"Ctrl+Z did not undo the {name}")
+    display.key("ctrl+shift+z")
+    redone = shot_until(display, name + "-redone", lambda i: same(i, after), 10)
+    check(same(redone, after), f"Shift+Ctrl+Z did not redo the {name}")
+
+
+def editor_pixels(image, box):
+    """The field editor's frame: GTK's accent blue."""
+    x0, y0, x1, y1 = box
+    return int((np.abs(image[y0:y1, x0:x1] - (53, 132, 228)).sum(axis=2) < 40).sum())
+
+
+def clipboard_text(display):
+    read = subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"], env=display.env,
+                          capture_output=True, text=True, timeout=30)
+    return read.stdout
+
+
+def marker_size(display, at, box, drawn):
+    """A click on the marker size's field selects its text ("point"); typed
+    over: 123, Backspace, then Ctrl+A and Ctrl+X cut the 12 to the clipboard
+    (another program reads it there), Ctrl+V puts it back, and Return ends
+    the edit: the markers grow, drawn once the edit ends."""
+    field = (at[0] - 110, at[1] - 9, at[0] + 60, at[1] + 9)
+    display.click(*at)
+    display.settle(0.6)
+    editing, _ = shot(display, "s05-size-field-clicked")
+    display.type("123")
+    display.key("BackSpace")
+    display.settle(0.6)
+    typed, _ = shot(display, "s06-size-typed")
+    check(changed_pixels(editing, typed, field) > 20, "the typed text does not show in the field")
+    display.key("ctrl+a")
+    display.key("ctrl+x")
+    display.settle(0.6)
+    cut, _ = shot(display, "s06a-size-cut")
+    check(clipboard_text(display) == "12", f"Ctrl+X did not put 12 on the clipboard: {clipboard_text(display)!r}")
+    check(changed_pixels(typed, cut, field) > 10, "Ctrl+X left the text in the field")
+    display.key("ctrl+v")
+    display.settle(0.6)
+    pasted, _ = shot(display, "s06b-size-pasted")
+    check(changed_pixels(typed, pasted, field) < 10, "Ctrl+V did not bring the 12 back")
+    check(changed_pixels(drawn, pasted, box) < 50, "the graph changed before the edit ended")
+    display.key("Return")
+    bigger = shot_until(display, "s07-size-entered", lambda i: ink(i, box) > ink(drawn, box) * 1.3)
+    check(ink(bigger, box) > ink(drawn, box) * 1.3,
+          f"the markers did not grow: ink {ink(drawn, box)} before, {ink(bigger, box)} after")
+
+    def same(image, reference):
+        return changed_pixels(image, reference, box) < 30
+    undo_and_redo(display, "s08-size", drawn, bigger, same)
+    # Tab also takes the typed size, and the editing goes on in the next field.
+    display.click(*at)
+    display.settle(0.6)
+    display.type("20")
+    display.key("Tab")
+    biggest = shot_until(display, "s08a-size-tabbed", lambda i: ink(i, box) > ink(bigger, box) * 1.2)
+    check(ink(biggest, box) > ink(bigger, box) * 1.2, "Tab did not take the typed marker size")
+    below = (at[0] - 110, at[1] + SETTING_LINE - 11, at[0] + 60, at[1] + SETTING_LINE + 11)
+    check(editor_pixels(biggest, below) > 40, "the editing did not go on in the next field")
+    check(changed_pixels(bigger, biggest, field) > 10, "the field left by Tab does not show the size taken")
+    display.key("Escape")
+    display.key("ctrl+z")
+    shot_until(display, "s08b-tab-undone", lambda i: same(i, bigger), 10)
+
+
+def marker_colour(display, at, box):
+    """A click on the point colour's well opens GTK's colour chooser; a red
+    swatch picked and Select: the markers are drawn red."""
+    black, _ = shot(display, "s09-before-colour")
+    before = all_windows(display)
+    display.click(*at)
+
+    def chooser():
+        return new_window(display, before, 200, 200)
+    display.wait_for(chooser, 15, "the colour chooser")
+    display.settle(1.0)
+    x, y, w, h = chooser()
+    palette, _ = shot(display, "s10-colour-chooser")
+    part = palette[y:y + h, x:x + w]
+    reds = np.argwhere((part[:, :, 0] > 200) & (part[:, :, 1] < 60) & (part[:, :, 2] < 60))
+    check(len(reds) > 50, "the colour chooser shows no red swatch")
+    ry, rx = reds[len(reds) // 2]
+    display.click(x + int(rx), y + int(ry))
+    display.settle(0.5)
+    shot(display, "s11-red-picked")
+    display.click(x + w - 38, y + h - 16)  # Select, at the chooser's bottom right
+    display.wait_for(lambda: chooser() is None, 10, "the colour chooser to close")
+    coloured = shot_until(display, "s12-colour-chosen", lambda i: red(i, box) > 1000)
+    check(red(black, box) == 0 and red(coloured, box) > 1000,
+          f"the markers are not drawn in the colour picked ({red(coloured, box)} red pixels)")
+
+    def same(image, reference):
+        # As many red pixels (within a tenth), none when there were none.
+        return abs(red(image, box) - red(reference, box)) <= red(reference, box) // 10
+    undo_and_redo(display, "s13-colour", black, coloured, same)
+
+
+def open_row(display, row, name):
+    """Selects the row by a click and opens it by its triangle: where its top
+    is once it has been scrolled into sight."""
+    display.click((row[0] + row[2]) // 2, (row[1] + row[3]) // 2)
+    display.settle(0.8)
+    before, _ = shot(display, name + "-selected")
+    display.click(row[0] + 12, row[1] + 14)
+    opened = shot_until(display, name + "-opened",
+                        lambda i: changed_pixels(before, i, (row[0], row[3], row[2], row[3] + 150)) > 1500, 10)
+    marks = np.where((np.abs(opened[110:, row[0] + 100] - SELECTION).sum(axis=1) < 30))[0]
+    check(len(marks) > 0, "the opened row is not to be seen")
+    return 110 + int(marks[0])
+
+
+def line_plot(display, closed, w, h, box):
+    """A line plot through the add-command menu, its X and Y columns chosen:
+    the line joins the markers, both drawn."""
+    listed = len(command_rows(closed, w, h))
+    choose(display, "Commands", 1)  # Group, Plot
+    added = shot_until(display, "s15-plot-added", lambda i: len(command_rows(i, w, h)) == listed + 1)
+    rows = command_rows(added, w, h)
+    check(len(rows) == listed + 1, "the line plot has no row")
+    # Undone and redone: the row goes and comes back.
+    display.key("ctrl+z")
+    undone = shot_until(display, "s16-plot-undone", lambda i: len(command_rows(i, w, h)) == listed, 10)
+    check(len(command_rows(undone, w, h)) == listed, "Ctrl+Z did not take the line plot away")
+    display.key("ctrl+shift+z")
+    redone = shot_until(display, "s17-plot-redone", lambda i: len(command_rows(i, w, h)) == listed + 1, 10)
+    check(len(command_rows(redone, w, h)) == listed + 1, "Shift+Ctrl+Z did not bring the line plot back")
+    # Its X and Y columns chosen in its settings: the line joins the points.
+    row = command_rows(redone, w, h)[-1]
+    top = open_row(display, row, "s18-plot")
+
+    def line(n):
+        return (row[0] + 230, top + 39 + n * SETTING_LINE)
+    pick_from_pop_up(display, "s19-plot-x-pop-up", line(0), 1)  # time
+    points_only, _ = shot(display, "s20-plot-x-chosen")
+    pick_from_pop_up(display, "s21-plot-y-pop-up", line(1), 2)  # signal
+    both = shot_until(display, "s22-both-drawn", lambda i: ink(i, box) > ink(points_only, box) + 300)
+    check(ink(both, box) > ink(points_only, box) + 300, "the line plot draws no line")
+    check(red(both, box) >= red(points_only, box) * 0.8, "the points are no longer drawn beside the line")
+
+    def same(image, reference):
+        return changed_pixels(image, reference, box) < 30
+    # The Y pop-up shows the undone and redone choice, and the graph follows.
+    y_pop_up = (row[0] + 160, line(1)[1] - 9, row[2] - 10, line(1)[1] + 9)
+
+    def same_with_pop_up(image, reference):
+        return same(image, reference) and changed_pixels(image, reference, y_pop_up) < 5
+    undo_and_redo(display, "s23-plot-y-column", points_only, both, same_with_pop_up)
+    # Closed again, so that the table's cells lie clear of it.
+    display.click(row[0] + 12, top + 14)
+    display.settle(1.0)
+
+
+def cell_edit(display, box):
+    """A double click on a cell of the signal column opens its editor, the
+    text selected; 3 and Return store it (and open the next row's cell,
+    which Escape leaves unchanged): the graph takes the point up to 3."""
+    before, _ = shot(display, "s24-before-cell")
+    cell = (SIGNAL_COLUMN_X, table_row_y(5))
+    display.xdotool("mousemove", "--sync", *cell)
+    display.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    display.settle(0.8)
+    opened, _ = shot(display, "s25-cell-editor")
+    display.type("3")
+    display.key("Return")
+    display.settle(0.5)
+    display.key("Escape")
+    after = shot_until(display, "s26-cell-edited", lambda i: changed_pixels(before, i, box) > 1000)
+    check(changed_pixels(before, after, box) > 1000, "the graph did not follow the edited cell")
+    x0, y0 = cell
+    check(changed_pixels(before, after, (x0 - 40, y0 - 7, x0 + 40, y0 + 7)) > 20, "the cell does not show its new value")
+
+    def same(image, reference):
+        return changed_pixels(image, reference, box) < 30
+    undo_and_redo(display, "s27-cell", before, after, same)
+
+
+def main():
+    display = Display()
+    try:
+        settings_road(display)
+        print("ok   settings_road")
+        status = 0
+    except AssertionError as fault:
+        print(f"FAIL settings_road: {fault}")
+        status = 1
+    finally:
+        display.close()
+    sys.exit(status)
+
+
+if __name__ == "__main__":
+    main()
