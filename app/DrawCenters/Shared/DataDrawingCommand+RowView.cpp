@@ -238,7 +238,10 @@ void DataDrawingCommand::releaseRow() {
 
 std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
     const double width = rowView() ? rowView()->width() : kRowWidth;
-    if (std::shared_ptr<platform::View> panel = KRKindSettingsPanels::panelFor(*this)) {
+    // A kind's own panel once it holds its controls; a panel model without
+    // views yet would show an empty area, so the lines below stand in for it.
+    if (std::shared_ptr<platform::View> panel = KRKindSettingsPanels::panelFor(*this);
+        panel && !panel->subviews().empty()) {
         // The box gives it the settings area's height.
         panel->setFrame({0, 0, width, panel->height()});
         return panel;

@@ -46,7 +46,8 @@ struct RowFixture : PointsFixture {
 
 // A kind with a settings panel of its own shows that panel as the open
 // row's settings area, across the width of the row, and takes it back out
-// when the row closes.
+// when the row closes. While the panel is a model without views, the row
+// shows the lines of the kind's settings instead of an empty area.
 template <class Kind>
 std::shared_ptr<platform::View> panelOf(Kind& c) {
     return c.panelView();
@@ -65,6 +66,13 @@ void expectThePanelIsTheOpenRowsSettings(DataDocumentDrawingGraph& graph) {
     EXPECT_EQ(box->viewToToggle(), nullptr);
     c->setOpen(true);
     ASSERT_TRUE(panelOf(*c));
+    if (panelOf(*c)->subviews().empty()) {
+        ASSERT_NE(box->viewToToggle(), nullptr);
+        EXPECT_NE(box->viewToToggle(), panelOf(*c));
+        EXPECT_EQ(box->viewToToggle()->subviews().size() >= c->objectNames().size(), true);
+        EXPECT_GT(box->height(), KRCommandView::kDefaultClosedHeight);
+        return;
+    }
     EXPECT_EQ(box->viewToToggle(), panelOf(*c));
     EXPECT_EQ(panelOf(*c)->superview(), box);
     EXPECT_EQ(panelOf(*c)->width(), box->width());
