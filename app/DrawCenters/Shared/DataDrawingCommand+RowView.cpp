@@ -291,6 +291,14 @@ std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::st
         }
         return menu->popUpMenu();
     }
+    if (auto* choice = dynamic_cast<KRButtonInputController*>(input)) {
+        if (choice->button()) return nullptr;  // the row's own button, or shown elsewhere already
+        auto box = std::make_shared<platform::Button>();
+        box->setImageName("Check Box");  // drawn as a square, ticked while on
+        box->setBordered(false);
+        choice->connectButton(box);
+        return box;
+    }
     if (auto* number = dynamic_cast<KRNumberInputController*>(input)) {
         if (number->view()) return nullptr;  // shown elsewhere already
         auto field = std::make_shared<platform::TextField>();

@@ -11,6 +11,7 @@
 #include "app/DrawCenters/Graph/Commands/Range/KRRangeCommand.h"
 #include "app/DrawCenters/Graph/Commands/Stock/KRStockCommand.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
+#include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRGearButton.h"
 #include "app/Views/CommandView/KRCommandView.h"
@@ -114,6 +115,19 @@ TEST_F(RowFixture, KindsWithPanelsShowThemInTheirOpenRows) {
     // The points command's column pop-ups come first, X among them, connected to its selector.
     EXPECT_GT(popUps, 2);
     EXPECT_NE(command->xSelector().popUpMenu(), nullptr);
+    // A yes-or-no setting without a button elsewhere (the row's exclude and
+    // hide icons) is a check box on its line, and a click on it sets it.
+    int checkBoxes = 0;
+    for (const std::string& name : names) {
+        auto* choice = dynamic_cast<KRButtonInputController*>(command->objectWithName(name));
+        if (!choice || !choice->button() || choice->button()->imageName() != "Check Box") continue;
+        ++checkBoxes;
+        EXPECT_EQ(choice->button()->superview(), settings.get()) << name;
+        const bool was = choice->selected();
+        choice->button()->click();
+        EXPECT_NE(choice->selected(), was) << name;
+    }
+    EXPECT_GT(checkBoxes, 0);
 }
 
 TEST_F(RowFixture, TheRowsGearButtonPopsUpTheGearMenu) {
