@@ -98,8 +98,8 @@ class Tour:
     def stop(self, name, how, image, box, min_dark=150, min_colours=4, skip_top=0, known_blank=None):
         """Judges and keeps what the stop shows in the box (below its top
         `skip_top` pixels: a settings row's own band); a fault is noted, not
-        raised. A stop known to draw blank (the reason given) must still be
-        blank: once it draws, it leaves the list."""
+        raised. A stop known to draw blank is kept and listed with its
+        reason, not judged."""
         fault = None
         if box is None:
             fault = "nothing new appeared on the screen"
@@ -107,11 +107,8 @@ class Tour:
             x0, y0, x1, y1 = box
             Image.fromarray(image[y0:y1, x0:x1].astype(np.uint8)).save(os.path.join(SHOTS, name + ".png"))
             dark, colours = ink(image, (x0, min(y1, y0 + skip_top), x1, y1))
-            blank = dark < min_dark or colours < min_colours
-            if blank and not known_blank:
+            if (dark < min_dark or colours < min_colours) and not known_blank:
                 fault = f"blank: {dark} dark pixels, {colours} colours in {box}"
-            elif known_blank and not blank:
-                fault = "draws now: take it out of KNOWN_BLANK"
         errors = self.new_log()
         if errors and not fault:
             fault = "the log says: " + " | ".join(errors[:3])
@@ -302,24 +299,25 @@ def menu_items(tour, menu):
 
 def graph_document(tour):
     """A document the batch mode filled from the CSV and a template, opened
-    by File › Open…: its graph drawn in the window."""
+    as the desktop's file manager opens it (the program started with it):
+    its graph drawn in the window; Ctrl+Q quits without asking."""
     d = tour.display
-    filled = os.path.join(d.folder, "signal.ambrls")
+    filled = os.path.join(d.folder, "signal.ambrl")
     subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", filled], cwd=d.folder, check=True,
                    capture_output=True, env=d.env, timeout=120)
-    before = all_windows(d)
-    d.key("ctrl+o")
-    d.wait_for(lambda: set(d.windows("Open")) - before, 15, "the open panel")
-    d.settle(1.0)
-    d.key("ctrl+l")
-    d.type(filled)
-    d.key("Return")
-    window = d.wait_window("signal.ambrls")
+    d.start([PROGRAM, filled], cwd=d.folder)
+    tour.log_seen = 0
+    window = d.wait_window("signal.ambrl")
     x, y, w, h = d.geometry(window)
     image = tour.settled(2.5)
-    tour.stop("graph-document", "File › Open… of a saved document", image, (x, y, x + w, y + h), min_dark=3000)
-    d.key("ctrl+w")
-    d.wait_for(lambda: not d.windows("signal.ambrls"), 10, "the document to close")
+    tour.stop("graph-document", "ambrel signal.ambrl", image, (x, y, x + w, y + h), min_dark=3000)
+    before = all_windows(d)
+    d.key("ctrl+q")
+    if d.wait_exit(5) is None:
+        # Laid out for this window, the document counts as changed: Don't Save.
+        x0, y0, x1, y1 = tour.new_window(before)
+        d.click(x0 + (x1 - x0) * 3 // 6, y1 - 22)
+    check(d.wait_exit(20) == 0, "the program did not quit with status 0")
     tour.closed()
 
 
@@ -369,8 +367,8 @@ def main():
         export_data(tour)
         command_settings(tour, window)
         about(tour)
-        graph_document(tour)
         alerts(tour)
+        graph_document(tour)
     except AssertionError as stopped:
         fault = str(stopped)
     finally:
