@@ -69,7 +69,9 @@ std::shared_ptr<platform::Window> makeAboutWindow(VQAmbrelApp& app) {
     window->setTitle(app.aboutWindow().title());
     window->setFrame({0, 0, kAboutWidth, kAboutHeight});
     const std::string name = app.aboutWindow().text().empty() ? std::string("Ambrel") : app.aboutWindow().text();
-    auto face = std::make_shared<AboutView>(name, "Built " + VQAmbrelApp::buildDate());
+    const std::string built =
+        VQAmbrelApp::thisIsABetaVersion() ? "Pre-release of " + VQAmbrelApp::buildDate() : std::string("Release build");
+    auto face = std::make_shared<AboutView>(name, built);
     window->setContentView(face);
     auto ok = std::make_shared<platform::Button>();
     ok->setTitle("OK");

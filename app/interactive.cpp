@@ -389,9 +389,11 @@ void exportCurrentGraph(AmbrelDocument& document) {
     if (!graph) return;
     KRExportAccessory& settings = document.exportSettings();
     DataDocument* shown = windowOf(&document);
-    std::optional<std::string> path =
-        presenter().runSavePanel(shown ? shown->window().get() : nullptr, "Export Graph",
-                                 document.proposedExportName(graph) + "." + settings.ending());
+    // An unnamed graph of an untitled document is proposed under the window's title.
+    std::string name = document.proposedExportName(graph);
+    if (name.empty()) name = titleFor(document);
+    std::optional<std::string> path = presenter().runSavePanel(shown ? shown->window().get() : nullptr, "Export Graph",
+                                                               name + "." + settings.ending());
     if (!path) return;
     std::string ending = fs::path(*path).extension().string();
     if (!ending.empty()) ending.erase(0, 1);

@@ -362,8 +362,11 @@ def main():
         import_data(tour, window)
         panel(tour, "save-chooser", "File › Save As… (Shift+Ctrl+S), Escape",
               lambda: display.key("ctrl+shift+s"), "Save Document")
-        panel(tour, "export-graph-chooser", "File › Export Graph… (Shift+Ctrl+E), Escape",
-              lambda: display.key("ctrl+shift+e"), "Export Graph")
+        panel(tour, "export-graph-chooser", "File › Export Graph… (Shift+Ctrl+E), Return",
+              lambda: display.key("ctrl+shift+e"), "Export Graph", close_keys=("Return",))
+        # The name it proposed for the unnamed graph of an untitled document.
+        display.wait_for(lambda: os.path.exists(os.path.join(display.folder, "Untitled.pdf")), 10,
+                         "the graph exported under the proposed name Untitled.pdf")
         export_data(tour)
         command_settings(tour, window)
         about(tour)
