@@ -17,6 +17,7 @@
 #include "app/Document/KRDocumentToolbar.h"
 #include "app/Document/KRExportAccessory.h"
 #include "app/Document/KRGraphListEntry.h"
+#include "app/InteractiveWindows.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
@@ -192,6 +193,17 @@ void followCurrentGraph(CommandListHost& host) {
     current->commandController().forceViewReset();
 }
 
+// A list that became shorter (a command taken away while the list was
+// scrolled to an opened row) is scrolled back inside what it holds.
+void keepListInView(CommandListHost& host) {
+    platform::ClipView& clip = *host.scroll->contentView();
+    const platform::GraphicsPoint at{clip.bounds().x, clip.bounds().y};
+    const platform::GraphicsPoint kept = clip.constrainBoundsOrigin(at);
+    if (kept.x == at.x && kept.y == at.y) return;
+    clip.scrollToPoint(kept);
+    clip.setNeedsDisplay();
+}
+
 void placeCommandList(AmbrelDocument& document, DataDocument& shown) {
     const std::shared_ptr<platform::View>& pane = shown.viewForCommands();
     if (!pane) return;
@@ -291,7 +303,8 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                           {item("New", "newDocument:", "n", &controller()), item("Open…", "openDocument:", "o"),
                            platform::MenuItem::separatorItem(), item("Save", "saveDocument:", "s"),
                            item("Save As…", "saveDocumentAs:", "S"), item("Export Graph…", "exportGraphic:", "E"),
-                           platform::MenuItem::separatorItem(),
+                           platform::MenuItem::separatorItem(), item("Import Data…", "importFile:", "i"),
+                           item("Export Data…", "exportData:"), platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
     menu->addItem(submenu("Edit", 0,
                           {item("Undo", "undo:", "z"), item("Redo", "redo:", "Z"),
@@ -301,6 +314,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
                           {item("Show Hover Information", "toggleHoverTool:"), item("Loupe", "toggleLoupe:")}));
+    menu->addItem(submenu("Help", 0, {item("About Ambrel", "orderFrontStandardAboutPanel:")}));
     return menu;
 }
 
@@ -375,9 +389,11 @@ void exportCurrentGraph(AmbrelDocument& document) {
     if (!graph) return;
     KRExportAccessory& settings = document.exportSettings();
     DataDocument* shown = windowOf(&document);
-    std::optional<std::string> path =
-        presenter().runSavePanel(shown ? shown->window().get() : nullptr, "Export Graph",
-                                 document.proposedExportName(graph) + "." + settings.ending());
+    // An unnamed graph of an untitled document is proposed under the window's title.
+    std::string name = document.proposedExportName(graph);
+    if (name.empty()) name = titleFor(document);
+    std::optional<std::string> path = presenter().runSavePanel(shown ? shown->window().get() : nullptr, "Export Graph",
+                                                               name + "." + settings.ending());
     if (!path) return;
     std::string ending = fs::path(*path).extension().string();
     if (!ending.empty()) ending.erase(0, 1);
@@ -409,6 +425,10 @@ void performMenuItem(platform::MenuItem& entry) {
     const std::string& action = entry.action();
     if (action == "openDocument:") return openWithPanel();
     if (action == "terminate:") return quit();
+    if (action == "orderFrontStandardAboutPanel:") {
+        if (runningApp) showAboutWindowOnScreen(*runningApp);
+        return;
+    }
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return;
     if (action == "saveDocument:" || action == "saveDocumentAs:") {
@@ -425,6 +445,8 @@ void performMenuItem(platform::MenuItem& entry) {
         document->performAddCommandAction(action);
     } else if (DataDocument* shown = windowOf(document)) {
         shown->performMenuAction(entry);
+        // An import or a data export begins a sheet of the models: the file chooser.
+        runModelSheets();
     }
 }
 
@@ -433,7 +455,7 @@ bool validateMenuItem(platform::MenuItem& entry) {
     if (runningApp)
         if (std::optional<bool> answer = runningApp->validateMenuItem(entry)) return *answer;
     const std::string& action = entry.action();
-    if (action == "openDocument:" || action == "terminate:") return true;
+    if (action == "openDocument:" || action == "terminate:" || action == "orderFrontStandardAboutPanel:") return true;
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return false;
     DataDocument* shown = windowOf(document);
@@ -467,7 +489,11 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     platform::ScreenPresenter& screen = platform::ScreenPresenter::start(std::move(handlers));
     graphAreaTimer = loop.scheduleTimer(std::chrono::milliseconds(15), [] {
         for (auto& [shown, host] : graphAreas()) host->follow();
-        for (auto& [shown, host] : commandLists()) followCurrentGraph(host);
+        for (auto& [shown, host] : commandLists()) {
+            followCurrentGraph(host);
+            keepListInView(host);
+        }
+        runModelSheets();
     }, true);
     app.setUnsavedReview(reviewUnsaved);
     // Each document shown gets its window on the display.
@@ -499,6 +525,7 @@ void stopInteractive() {
     graphAreaTimer = 0;
     for (auto& [shown, host] : graphAreas()) host->removeFromSuperview();
     graphAreas().clear();
+    closeApplicationWindows();
     while (!commandLists().empty()) takeOutCommandList(const_cast<DataDocument&>(*commandLists().begin()->first));
     // The documents go while the program still runs: what their windows
     // drew holds drawing state of this thread, which ends before the

@@ -74,7 +74,9 @@ bool isTextEditingKey(const std::string& key) {
 
 bool ScreenPresenter::openDisplay(std::string* reason) {
     if (gdk_display_get_default()) return true;
-    // The name the desktop shows and files recently used are noted under.
+    // The name the desktop shows and files recently used are noted under
+    // (the file chooser records each file chosen with the program's name).
+    if (!g_get_prgname()) g_set_prgname("ambrel");
     g_set_application_name("Ambrel");
     if (gtk_init_check()) return true;
     if (reason) *reason = "no display could be opened";
@@ -523,6 +525,8 @@ int GtkScreenPresenter::runAlert(Window* parent, const std::string& message, con
         gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", information.c_str());
     for (size_t i = 0; i < buttons.size(); ++i) gtk_dialog_add_button(GTK_DIALOG(dialog), buttons[i].c_str(), int(i));
     if (!buttons.empty()) gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
+    // Escape and the close box hide it (the answer -1): it is destroyed here, once.
+    gtk_window_set_hide_on_close(GTK_WINDOW(dialog), TRUE);
     ModalAnswer answer;
     g_signal_connect(dialog, "response", G_CALLBACK(noteResponse), &answer);
     gtk_window_present(GTK_WINDOW(dialog));
@@ -560,6 +564,7 @@ std::optional<std::string> runChooser(GtkWidget* owner, GtkFileChooserAction kin
                                                     "_Cancel", GTK_RESPONSE_CANCEL, accept, GTK_RESPONSE_ACCEPT,
                                                     nullptr);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_hide_on_close(GTK_WINDOW(dialog), TRUE);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     setUp(GTK_FILE_CHOOSER(dialog));
     ModalAnswer answer;

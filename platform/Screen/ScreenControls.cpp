@@ -81,6 +81,22 @@ void drawFace(GraphicsContext& context, View& view, const GraphicsRect& box) {
             const double cx = box.x + box.width / 2, cy = box.y + box.height / 2;
             if (button->state() == Button::kOn) triangle(context, {cx - 5, cy + 3}, {cx + 5, cy + 3}, {cx, cy - 4}, kText);
             else triangle(context, {cx - 3, cy + 5}, {cx - 3, cy - 5}, {cx + 5, cy}, kText);
+        } else if (button->imageName() == "Check Box") {
+            const double side = std::min(14.0, box.height);
+            const GraphicsRect square{box.x + 1, box.y + (box.height - side) / 2, side, side};
+            framedBox(context, square);
+            if (button->state() == Button::kOn) {
+                // The tick (y grows upward).
+                context.setStrokeColor(button->isEnabled() ? kText : kDisabledText);
+                context.setLineWidth(2);
+                context.beginPath();
+                context.moveTo(square.x + 3, square.y + side * 0.55);
+                context.lineTo(square.x + side * 0.42, square.y + 3);
+                context.lineTo(square.x + side - 3, square.y + side - 3);
+                context.strokePath();
+            }
+            text(context, button->title(), {square.x + side, box.y, box.width - side - 1, box.height}, 4,
+                 button->isEnabled());
         } else if (!button->title().empty()) {
             if (button->isBordered()) framedBox(context, box);
             text(context, button->title(), box, 4, button->isEnabled());

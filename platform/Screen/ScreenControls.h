@@ -2,7 +2,8 @@
 // The faces of the standard controls on the display: pop-up buttons, text
 // fields and buttons are models that draw nothing themselves, so the window
 // draws them over the views' own drawing (the selected item's title and an
-// arrow, the field's text, the disclosure triangle, a titled button), and a
+// arrow, the field's text, the disclosure triangle, a check box's square and
+// tick, a titled button), and a
 // press on a button or a pop-up button works the model (click(), or the
 // item the user picks from the menu shown, through userSelects()); a press
 // on an editable field begins its editing, one on a colour well presses it

@@ -14,7 +14,7 @@ import numpy as np
 SHOTS = None
 
 # The menu bar's titles, left to right (the menu models' order).
-MENUS = ("File", "Edit", "Graph", "Commands", "View")
+MENUS = ("File", "Edit", "Graph", "Commands", "View", "Help")
 MENU_BAR = (3, 21)  # the rows of the bar's titles
 
 
@@ -59,13 +59,15 @@ def shot_until(display, name, condition, seconds=20):
         time.sleep(0.3)
 
 
-def choose(display, menu, row):
+def choose(display, menu, row, folder=None, settle=1.0):
     """Chooses the item at the row (from 0) of a menu of the menu bar with the
-    mouse: the menu's rows are the lines of text found below its title."""
+    mouse: the menu's rows are the lines of text found below its title. The
+    menu's screenshot goes into the folder (the screenshots' folder)."""
     centre, left = menu_titles(display)[menu]
     display.click(centre, (MENU_BAR[0] + MENU_BAR[1]) // 2)
     display.settle(0.8)
-    image = np.asarray(display.screenshot(os.path.join(SHOTS or display.folder, "menu-" + menu + ".png")), dtype=np.int16)
+    image = np.asarray(display.screenshot(os.path.join(folder or SHOTS or display.folder, "menu-" + menu + ".png")),
+                       dtype=np.int16)
     # Text rows inside the menu's light background (not its frame or shadow).
     column = image[MENU_BAR[1] + 6:, left + 8:left + 80]
     dark = (column.sum(axis=2) < 3 * 170).sum(axis=1)
@@ -74,7 +76,7 @@ def choose(display, menu, row):
     check(len(lines) > row, f"the {menu} menu shows {len(lines)} items, not more than {row}")
     a, b = lines[row]
     display.click(left + 20, MENU_BAR[1] + 6 + (a + b) // 2)
-    display.settle(1.0)
+    display.settle(settle)
 
 
 def dark_pixels(image, box):

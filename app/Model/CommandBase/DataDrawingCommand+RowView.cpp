@@ -240,7 +240,10 @@ void DataDrawingCommand::releaseRow() {
 
 std::shared_ptr<platform::View> DataDrawingCommand::insideToggleView() {
     const double width = rowView() ? rowView()->width() : kRowWidth;
-    if (std::shared_ptr<platform::View> panel = KRKindSettingsPanels::panelFor(*this)) {
+    // A kind's own panel once it holds its controls; a panel model without
+    // views yet would show an empty area, so the lines below stand in for it.
+    if (std::shared_ptr<platform::View> panel = KRKindSettingsPanels::panelFor(*this);
+        panel && !panel->subviews().empty()) {
         // The box gives it the settings area's height.
         panel->setFrame({0, 0, width, panel->height()});
         return panel;
@@ -304,6 +307,14 @@ std::shared_ptr<platform::View> DataDrawingCommand::settingControl(const std::st
             menu->setPopUpMenu(popUp);
         }
         return menu->popUpMenu();
+    }
+    if (auto* choice = dynamic_cast<KRButtonInputController*>(input)) {
+        if (choice->button()) return nullptr;  // the row's own button, or shown elsewhere already
+        auto box = std::make_shared<platform::Button>();
+        box->setImageName("Check Box");  // drawn as a square, ticked while on
+        box->setBordered(false);
+        choice->connectButton(box);
+        return box;
     }
     if (auto* number = dynamic_cast<KRNumberInputController*>(input)) {
         if (number->view()) return nullptr;  // shown elsewhere already

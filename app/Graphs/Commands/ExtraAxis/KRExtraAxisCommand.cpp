@@ -215,10 +215,7 @@ void KRExtraAxisCommand::finishConnections() {
 }
 
 void KRExtraAxisCommand::setDocument(KRDocumentLink* document) {
-    if (KRDocumentLink* old = this->document(); old && old != document)
-        old->removeListenerForSelector(this, KRDocumentNotice::RemovingDrawingCommand);
-    if (document && document != this->document())
-        document->addListenerForSelector(this, KRDocumentNotice::RemovingDrawingCommand);
+    removals_.follow(document);
     KRDrawingCommand::setDocument(document);
 }
 

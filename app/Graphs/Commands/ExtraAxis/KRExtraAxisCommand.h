@@ -26,6 +26,7 @@
 #include "app/Graphs/Commands/KRAxisTickCaller.h"
 #include "app/Graphs/Commands/KRAxisTickChoice.h"
 #include "app/Graphs/Commands/KRDrawingCommand.h"
+#include "app/Foundation/Utilities/Dependency/KRNoticeFollowing.h"
 #include "shared/Drawing/Support/VQAxis.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 
@@ -228,4 +229,7 @@ private:
 
     int32_t axisNumberDisplayed_ = 0;
     int32_t locationTab_ = 0;
+    // It hears of commands removed from its document (the one it crosses may
+    // go) for as long as it lives.
+    KRNoticeFollowing removals_{this, {KRDocumentNotice::RemovingDrawingCommand}};
 };

@@ -11,10 +11,11 @@
 #include "app/Graphs/Commands/Range/KRRangeCommand.h"
 #include "app/Graphs/Commands/Stock/KRStockCommand.h"
 #include "app/Graphs/Collapser/KRCollapserCommand.h"
+#include "app/Settings/InputControllers/KRButtonInputController.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
 #include "app/Settings/InputControllers/KRColorWell.h"
-#include "app/Settings/InputControllers/KRFontInputController.h"
 #include "app/Settings/InputControllers/KRNumberInputController.h"
+#include "app/Settings/InputControllers/KRFontInputController.h"
 #include "app/Settings/InputControllers/KRGearButton.h"
 #include "app/Foundation/Views/CommandView/KRCommandView.h"
 #include "app/Foundation/Views/KRFloatingAlert.h"
@@ -49,7 +50,8 @@ struct RowFixture : PointsFixture {
 
 // A kind with a settings panel of its own shows that panel as the open
 // row's settings area, across the width of the row, and takes it back out
-// when the row closes.
+// when the row closes. While the panel is a model without views, the row
+// shows the lines of the kind's settings instead of an empty area.
 template <class Kind>
 std::shared_ptr<platform::View> panelOf(Kind& c) {
     return c.panelView();
@@ -68,6 +70,13 @@ void expectThePanelIsTheOpenRowsSettings(DataDocumentDrawingGraph& graph) {
     EXPECT_EQ(box->viewToToggle(), nullptr);
     c->setOpen(true);
     ASSERT_TRUE(panelOf(*c));
+    if (panelOf(*c)->subviews().empty()) {
+        ASSERT_NE(box->viewToToggle(), nullptr);
+        EXPECT_NE(box->viewToToggle(), panelOf(*c));
+        EXPECT_EQ(box->viewToToggle()->subviews().size() >= c->objectNames().size(), true);
+        EXPECT_GT(box->height(), KRCommandView::kDefaultClosedHeight);
+        return;
+    }
     EXPECT_EQ(box->viewToToggle(), panelOf(*c));
     EXPECT_EQ(panelOf(*c)->superview(), box);
     EXPECT_EQ(panelOf(*c)->width(), box->width());
@@ -122,6 +131,19 @@ TEST_F(RowFixture, KindsWithPanelsShowThemInTheirOpenRows) {
     EXPECT_EQ(color->colorWell()->superview(), settings.get());
     color->colorWell()->userPicksColor({0, 0.5, 1, 1});
     EXPECT_EQ(color->color(), VQColor::rgb(0, 0.5, 1));
+    // A yes-or-no setting without a button elsewhere (the row's exclude and
+    // hide icons) is a check box on its line, and a click on it sets it.
+    int checkBoxes = 0;
+    for (const std::string& name : names) {
+        auto* choice = dynamic_cast<KRButtonInputController*>(command->objectWithName(name));
+        if (!choice || !choice->button() || choice->button()->imageName() != "Check Box") continue;
+        ++checkBoxes;
+        EXPECT_EQ(choice->button()->superview(), settings.get()) << name;
+        const bool was = choice->selected();
+        choice->button()->click();
+        EXPECT_NE(choice->selected(), was) << name;
+    }
+    EXPECT_GT(checkBoxes, 0);
 }
 
 TEST_F(RowFixture, TheRowsGearButtonPopsUpTheGearMenu) {

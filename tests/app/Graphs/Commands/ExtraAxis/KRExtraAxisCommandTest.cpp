@@ -313,3 +313,16 @@ TEST_F(ExtraAxis, TicksBetweenFallsBackForTooManySteps) {
 }
 
 }  // namespace
+
+// An axis taken away and gone no longer hears of removed commands: the
+// document would otherwise tell a freed command at its next removal.
+TEST_F(ExtraAxis, AnAxisThatGoesStopsListeningToItsDocument) {
+    const size_t before = doc.listenerCount(KRDocumentNotice::RemovingDrawingCommand);
+    {
+        auto axis = std::dynamic_pointer_cast<KRExtraAxisCommand>(KRCommandRegistry::shared().create("Extra Axis", graph.get()));
+        ASSERT_TRUE(axis);
+        axis->setDocument(&doc);
+        EXPECT_GT(doc.listenerCount(KRDocumentNotice::RemovingDrawingCommand), before);
+    }
+    EXPECT_EQ(doc.listenerCount(KRDocumentNotice::RemovingDrawingCommand), before);
+}

@@ -1,0 +1,121 @@
+#include "app/InteractiveWindows.h"
+
+#include <memory>
+#include <optional>
+
+#include "app/Windows/Application/VQAmbrelApp.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/Screen/ScreenPresenter.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/OpenPanel.h"
+#include "platform/UI/SavePanel.h"
+#include "platform/UI/View.h"
+
+namespace {
+
+constexpr double kAboutWidth = 360, kAboutHeight = 190;
+
+// The about window's face: the application's name large, its version and
+// build below it, centred on a light card.
+class AboutView : public platform::View {
+public:
+    AboutView(std::string name, std::string built) : name_(std::move(name)), built_(std::move(built)) {}
+
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect&) override {
+        context.setFillColor({1, 1, 1, 1});
+        context.fillRect({12, 52, width() - 24, height() - 64});
+        line(context, name_, 22, true, height() - 62);
+        line(context, built_, 11, false, height() - 92);
+        line(context, "Graphs and data analysis", 11, false, height() - 112);
+    }
+
+private:
+    void line(platform::GraphicsContext& context, const std::string& text, double size, bool bold, double baseline) {
+        platform::GraphicsFont::Ptr font = bold ? platform::GraphicsFont::named("Liberation Sans Bold", size)
+                                                : platform::GraphicsFont::userFont(size);
+        if (!font) font = platform::GraphicsFont::userFont(size);
+        if (!font || text.empty()) return;
+        const double advance = platform::GraphicsContext::measureText(text, *font).width;
+        context.setFillColor(bold ? platform::GraphicsColor{0.1, 0.1, 0.1, 1} : platform::GraphicsColor{0.3, 0.3, 0.3, 1});
+        context.showText(text, *font, {(width() - advance) / 2, baseline});
+    }
+
+    std::string name_, built_;
+};
+
+// Closes the window its button sits in.
+class CloseTarget : public platform::ControlTarget {
+public:
+    void performAction(const std::string&, platform::ActionSender& sender) override {
+        if (auto* button = dynamic_cast<platform::Button*>(&sender))
+            if (std::shared_ptr<platform::Window> window = button->window()) window->close();
+    }
+};
+
+struct AboutWindow {
+    std::shared_ptr<platform::Window> window;
+    std::shared_ptr<platform::Button> ok;
+    CloseTarget closer;
+};
+
+AboutWindow& about() {
+    static AboutWindow shown;
+    return shown;
+}
+
+std::shared_ptr<platform::Window> makeAboutWindow(VQAmbrelApp& app) {
+    auto window = std::make_shared<platform::Window>();
+    window->setTitle(app.aboutWindow().title());
+    window->setFrame({0, 0, kAboutWidth, kAboutHeight});
+    const std::string name = app.aboutWindow().text().empty() ? std::string("Ambrel") : app.aboutWindow().text();
+    const std::string built =
+        VQAmbrelApp::thisIsABetaVersion() ? "Pre-release of " + VQAmbrelApp::buildDate() : std::string("Release build");
+    auto face = std::make_shared<AboutView>(name, built);
+    window->setContentView(face);
+    auto ok = std::make_shared<platform::Button>();
+    ok->setTitle("OK");
+    ok->setBordered(true);
+    ok->setFrame({kAboutWidth - 92, 12, 80, 28});
+    ok->setTarget(&about().closer);
+    ok->setAction("closeAbout:");
+    face->addSubview(ok);
+    about().ok = ok;
+    return window;
+}
+
+}  // namespace
+
+void showAboutWindowOnScreen(VQAmbrelApp& app) {
+    AboutWindow& shown = about();
+    if (!shown.window || shown.window->isClosed()) shown.window = makeAboutWindow(app);
+    app.aboutWindow().makeKeyAndOrderFront();
+    shown.window->orderFront();
+}
+
+void runModelSheets() {
+    platform::ScreenPresenter* screen = platform::ScreenPresenter::shared();
+    static bool running = false;
+    if (!screen || running) return;
+    running = true;
+    if (std::shared_ptr<platform::OpenPanel> panel = platform::OpenPanel::shownSheet()) {
+        std::shared_ptr<platform::Window> parent = panel->sheetWindow();
+        const std::string title = panel->prompt().empty() ? std::string("Open") : panel->prompt();
+        std::optional<std::string> path = screen->runOpenPanel(parent.get(), title, panel->allowedFileTypes());
+        if (path) panel->userChooses({*path});
+        else panel->userCancels();
+    } else if (std::shared_ptr<platform::SavePanel> save = platform::SavePanel::shownSheet()) {
+        std::shared_ptr<platform::Window> parent = save->sheetWindow();
+        std::optional<std::string> path = screen->runSavePanel(parent.get(), "Save", save->nameFieldStringValue());
+        if (path) save->userChooses(*path);
+        else save->userCancels();
+    }
+    running = false;
+}
+
+void closeApplicationWindows() {
+    AboutWindow& shown = about();
+    if (shown.window) shown.window->close();
+    shown.window.reset();
+    shown.ok.reset();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The application's windows on a display beside the document windows: the
+// about window drawn from the application's about model, and the open and
+// save sheets the models begin (an import, a data export) shown as the
+// desktop's file chooser, whose answer goes back to the sheet's model.
+#include <string>
+
+class VQAmbrelApp;
+
+// Brings the about window to the front (made the first time).
+void showAboutWindowOnScreen(VQAmbrelApp& app);
+// Runs the file chooser for an open or save sheet a model has begun, once
+// at a time; nothing when none is shown.
+void runModelSheets();
+// Takes the windows of this file off the display.
+void closeApplicationWindows();

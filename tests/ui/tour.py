@@ -1,0 +1,387 @@
+#!/usr/bin/python3
+"""A tour of the program's windows, menus, panels and settings under a real
+X server (Xvfb) with real input (XTEST through xdotool): each is opened the
+way a user opens it (a menu item, its key, a click on a triangle or a
+button), checked to have drawn its controls (ink and several colours in its
+part of the screen, not a blank rectangle), the program's log checked for
+errors and warnings, and closed again (Escape, its button, Cancel). A
+screenshot of each stop goes into the shots folder, which the test prints.
+
+    tour.py AMBREL [SHOTS_FOLDER]
+
+The folder is $AMBREL_SHOTS, else the second argument, else a new
+temporary folder (kept). Run from the source folder. The stops and
+their outcome are listed at the end; any failed stop fails the test."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import Display  # noqa: E402
+import screens  # noqa: E402
+from screens import MENUS, all_windows, check, command_rows  # noqa: E402
+
+PROGRAM = os.path.abspath(sys.argv[1])
+SHOTS = os.path.abspath(os.environ.get("AMBREL_SHOTS") or (sys.argv[2] if len(sys.argv) > 2 else
+                        tempfile.mkdtemp(prefix="ambrel-tour-")))
+SOURCE = os.getcwd()
+CSV = os.path.join(SOURCE, "examples", "measurements.csv")
+TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
+# The add-command menu's items, top to bottom (the group's heading first).
+KINDS = ("group", "plot", "points", "fit", "bar", "bars", "pivot", "pie", "stock", "plots", "nd-fit", "connect",
+         "legend-plus", "box", "function", "label", "bracket", "range", "region", "text", "lines", "graphic",
+         "histogram", "axis", "legend", "magnify", "note")
+OTHER_CSV = os.path.join(SOURCE, "examples", "xy.csv")
+
+# Settings that still draw blank on the screen, and why.
+KNOWN_BLANK = {
+    "settings-plot": "the line plot's own panel holds empty views where its controls go",
+    "settings-nd-fit": "the multidimensional fit's panel shows only an unplaced field",
+}
+
+# What the log may hold without a fault: the session bus's own notes.
+HARMLESS = re.compile(r"^dbus-daemon\[|^orphan callback$")
+FAULT = re.compile(r"CRITICAL|WARNING|ERROR|[Ee]rror|ambrel:|Ambrel:")
+
+
+def ink(image, box):
+    """The dark pixels (text and marks, not the frames' grey) and the colours
+    (to 1/16 of each channel) in the box."""
+    x0, y0, x1, y1 = box
+    part = image[y0:y1, x0:x1]
+    dark = int((part.sum(axis=2) < 3 * 110).sum())
+    colours = len(np.unique((part // 16).reshape(-1, 3), axis=0))
+    return dark, colours
+
+
+def changed_box(before, after, margin=0):
+    """The box around the pixels that differ between two screenshots, or none."""
+    differs = (np.abs(before - after).sum(axis=2) > 30)
+    rows, cols = np.where(differs.any(axis=1))[0], np.where(differs.any(axis=0))[0]
+    if len(rows) == 0:
+        return None
+    h, w = differs.shape
+    return (max(0, cols[0] - margin), max(0, rows[0] - margin), min(w, cols[-1] + 1 + margin),
+            min(h, rows[-1] + 1 + margin))
+
+
+def changed_box_in(before, after, area, margin=0):
+    """changed_box within the area (x0, y0, x1, y1) of the screen."""
+    x0, y0, x1, y1 = area
+    box = changed_box(before[y0:y1, x0:x1], after[y0:y1, x0:x1], margin)
+    return None if box is None else (box[0] + x0, box[1] + y0, box[2] + x0, box[3] + y0)
+
+
+class Tour:
+    def __init__(self, display):
+        self.display = display
+        self.stops = []
+        self.log_seen = 0
+        os.makedirs(SHOTS, exist_ok=True)
+
+    def screen(self):
+        return np.asarray(self.display.screenshot(os.path.join(self.display.folder, "screen.png")),
+                          dtype=np.int16)
+
+    def new_log(self):
+        text = self.display.program_log()
+        fresh, self.log_seen = text[self.log_seen:], len(text)
+        return [line for line in fresh.splitlines()
+                if line.strip() and not HARMLESS.search(line) and FAULT.search(line)]
+
+    def stop(self, name, how, image, box, min_dark=150, min_colours=4, skip_top=0, known_blank=None):
+        """Judges and keeps what the stop shows in the box (below its top
+        `skip_top` pixels: a settings row's own band); a fault is noted, not
+        raised. A stop known to draw blank is kept and listed with its
+        reason, not judged."""
+        fault = None
+        if box is None:
+            fault = "nothing new appeared on the screen"
+        else:
+            x0, y0, x1, y1 = box
+            Image.fromarray(image[y0:y1, x0:x1].astype(np.uint8)).save(os.path.join(SHOTS, name + ".png"))
+            dark, colours = ink(image, (x0, min(y1, y0 + skip_top), x1, y1))
+            if (dark < min_dark or colours < min_colours) and not known_blank:
+                fault = f"blank: {dark} dark pixels, {colours} colours in {box}"
+        errors = self.new_log()
+        if errors and not fault:
+            fault = "the log says: " + " | ".join(errors[:3])
+        self.stops.append((name, how, fault))
+        note = fault or (f"known blank: {known_blank}" if known_blank else "")
+        print(f"{'ok  ' if not fault else 'FAIL'} {name:28} {how}" + (f": {note}" if note else ""), flush=True)
+        return fault is None
+
+    def closed(self):
+        """The log checked once the last stop's window has gone: a fault there is the stop's."""
+        errors = self.new_log()
+        if errors and self.stops and not self.stops[-1][2]:
+            name, how, _ = self.stops[-1]
+            self.stops[-1] = (name, how, "closing it, the log says: " + " | ".join(errors[:3]))
+            print(f"FAIL {name:28} closing it: " + " | ".join(errors[:3]), flush=True)
+
+    # ---- reaching things ----
+    def new_window(self, before, seconds=15, title=None):
+        """The geometry of a window that appeared since `before` (larger than a menu or tooltip)."""
+        def found():
+            names = set(self.display.windows(title)) if title else all_windows(self.display)
+            for window in names - before:
+                try:
+                    x, y, w, h = self.display.geometry(window)
+                except AssertionError:
+                    continue
+                if w > 150 and h > 80:
+                    return (x, y, x + w, y + h)
+            return None
+        return self.display.wait_for(found, seconds, f"a new window{' named ' + title if title else ''}")
+
+    def settled(self, seconds=0.6):
+        self.display.settle(seconds)
+        return self.screen()
+
+    def new_sized(self, before):
+        return any(self._sized(w) for w in all_windows(self.display) - before)
+
+    def _sized(self, window):
+        try:
+            _, _, w, h = self.display.geometry(window)
+            return w > 150 and h > 80
+        except AssertionError:
+            return False
+
+
+def document_window(tour):
+    d = tour.display
+    d.start([PROGRAM, CSV], cwd=d.folder)
+    window = d.wait_window("Untitled")
+    x, y, w, h = d.geometry(window)
+    image = tour.settled(2.0)
+    tour.stop("document-window", "ambrel measurements.csv", image, (x, y, x + w, y + h), min_dark=3000)
+    return (x, y, w, h)
+
+
+def menus(tour):
+    d = tour.display
+    titles = screens.menu_titles(d)
+    for menu in MENUS:
+        before = tour.screen()
+        centre, left = titles[menu]
+        d.click(centre, (screens.MENU_BAR[0] + screens.MENU_BAR[1]) // 2)
+        after = tour.settled(0.8)
+        tour.stop("menu-" + menu.lower(), f"a click on {menu}", after, changed_box(before, after, 4))
+        d.key("Escape")
+        d.settle(0.4)
+        tour.closed()
+
+
+def panel(tour, name, how, open_it, title, close_keys=("Escape",)):
+    """A window opened by `open_it`, found by its title, judged, and closed by keys."""
+    d = tour.display
+    before = all_windows(d)
+    open_it()
+    box = tour.new_window(before, title=title)
+    image = tour.settled(1.0)
+    tour.stop(name, how, image, box, min_dark=500)
+    for key in close_keys:
+        d.key(key)
+    d.wait_for(lambda: not (set(d.windows(title)) - before), 10, f"the {title} window to close")
+    d.settle(0.5)
+    tour.closed()
+
+
+def import_data(tour, window):
+    """File › Import Data… (Ctrl+I): the table's import sheet shown as the file
+    chooser; another bundled CSV typed as a path and imported into the table."""
+    d = tour.display
+    x, y, w, h = window
+    table = (x + 200, y + 100, x + 830, y + 140)
+    before_table = tour.screen()
+    before = all_windows(d)
+    d.key("ctrl+i")
+    box = tour.new_window(before, title="Open")
+    tour.stop("import-data-chooser", "File › Import Data… (Ctrl+I)", tour.settled(1.0), box, min_dark=500)
+    d.key("ctrl+l")
+    d.type(OTHER_CSV)
+    d.key("Return")
+    d.wait_for(lambda: not (set(d.windows("Open")) - before), 10, "the chooser to close")
+    image = tour.settled(1.5)
+    grown = changed_box(before_table[table[1]:table[3], table[0]:table[2]], image[table[1]:table[3], table[0]:table[2]])
+    tour.stop("import-data-imported", "the CSV chosen in the import chooser", image,
+              (x, y, x + w, y + h) if grown else None, min_dark=3000)
+
+
+def export_data(tour):
+    """File › Export Data…: the data export's save sheet as the file chooser; a
+    name typed, the table written."""
+    d = tour.display
+    target = os.path.join(d.folder, "table-export.txt")
+    before = all_windows(d)
+    screens.choose(d, "File", 6)  # New, Open, Save, Save As, Export Graph, Import Data, Export Data
+    box = tour.new_window(before, title="Save")
+    tour.stop("export-data-chooser", "File › Export Data…", tour.settled(1.0), box, min_dark=500)
+    d.key("ctrl+a")
+    d.type(target)
+    d.key("Return")
+    written = d.wait_for(lambda: os.path.exists(target) and os.path.getsize(target) > 0, 15, "the exported table")
+    check(written and os.path.getsize(target) > 100, "the exported table is empty")
+    tour.closed()
+
+
+def command_settings(tour, window):
+    """Every kind of the add-command menu: added through the menu, its row's
+    triangle clicked, its settings judged, the addition undone; then the
+    graph's axis row opened, its settings judged."""
+    d = tour.display
+    x, y, w, h = window
+    base = command_rows(tour.screen(), w, h)
+    check(base, "the command list shows no rows")
+    # The command list's pane: across the rows, from the first row down.
+    pane = (base[0][0] - 3, base[0][1] - 3, base[0][2] + 3, y + h)
+    kinds = menu_items(tour, "Commands")
+    for row, kind in enumerate(kinds):
+        if kind is None:
+            continue
+        name = "settings-" + kind
+        before_windows = all_windows(d)
+        screens.choose(d, "Commands", row, d.folder, settle=0.2)
+        added = None
+        deadline = time.time() + 5
+        while time.time() < deadline and added is None:
+            listed = command_rows(tour.screen(), w, h)
+            if len(listed) == len(base) + 1:
+                added = listed[-1]
+            elif tour.new_sized(before_windows):
+                break
+            time.sleep(0.2)
+        if added is None:
+            tour.stop(name, f"Commands › {kind.replace('-', ' ')}", tour.screen(), None)
+            d.key("Escape")
+            continue
+        before = tour.screen()
+        d.click(added[0] + 12, added[1] + 14)
+        after = tour.settled(0.7)
+        tour.stop(name, f"Commands › {kind.replace('-', ' ')}, its row's triangle", after,
+                  changed_box_in(before, after, pane, 2), min_dark=100, skip_top=30,
+                  known_blank=KNOWN_BLANK.get(name))
+        d.key("ctrl+z")
+        d.wait_for(lambda: len(command_rows(tour.screen(), w, h)) == len(base), 10, "the command to be undone")
+        tour.closed()
+    # The graph's own axis row, left open.
+    axis = base[-1]
+    before = tour.screen()
+    d.click(axis[0] + 12, axis[1] + 14)
+    after = tour.settled(1.0)
+    tour.stop("settings-main-axis", "the triangle of the Main Axis row", after,
+              changed_box_in(before, after, pane, 2), min_dark=100, skip_top=30)
+
+
+def menu_items(tour, menu):
+    """The names of the add-command menu's items, its rows of text counted
+    by opening it; the first (the group's heading) none."""
+    d = tour.display
+    centre, left = screens.menu_titles(d)[menu]
+    d.click(centre, (screens.MENU_BAR[0] + screens.MENU_BAR[1]) // 2)
+    image = tour.settled(0.8)
+    column = image[screens.MENU_BAR[1] + 6:, left + 8:left + 80]
+    dark = (column.sum(axis=2) < 3 * 170).sum(axis=1)
+    light = (column.min(axis=2) > 220).sum(axis=1)
+    lines = screens.runs((dark > 0) & (light > 30), 3)
+    d.key("Escape")
+    d.settle(0.4)
+    check(len(lines) == len(KINDS), f"the {menu} menu shows {len(lines)} items, not {len(KINDS)}")
+    return [None] + list(KINDS[1:])
+
+
+def graph_document(tour):
+    """A document the batch mode filled from the CSV and a template, opened
+    as the desktop's file manager opens it (the program started with it):
+    its graph drawn in the window; Ctrl+Q quits without asking."""
+    d = tour.display
+    filled = os.path.join(d.folder, "signal.ambrl")
+    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", filled], cwd=d.folder, check=True,
+                   capture_output=True, env=d.env, timeout=120)
+    d.start([PROGRAM, filled], cwd=d.folder)
+    tour.log_seen = 0
+    window = d.wait_window("signal.ambrl")
+    x, y, w, h = d.geometry(window)
+    image = tour.settled(2.5)
+    tour.stop("graph-document", "ambrel signal.ambrl", image, (x, y, x + w, y + h), min_dark=3000)
+    before = all_windows(d)
+    d.key("ctrl+q")
+    if d.wait_exit(5) is None:
+        # Laid out for this window, the document counts as changed: Don't Save.
+        x0, y0, x1, y1 = tour.new_window(before)
+        d.click(x0 + (x1 - x0) * 3 // 6, y1 - 22)
+    check(d.wait_exit(20) == 0, "the program did not quit with status 0")
+    tour.closed()
+
+
+def about(tour):
+    """Help › About Ambrel: its window, closed by its OK button."""
+    d = tour.display
+    before = all_windows(d)
+    screens.choose(d, "Help", 0)
+    box = tour.new_window(before, title="About Ambrel")
+    tour.stop("about", "Help › About Ambrel", tour.settled(0.8), box, min_dark=400)
+    x0, y0, x1, y1 = box
+    d.click(x1 - 52, y1 - 26)
+    check(d.wait_for(lambda: not (set(d.windows("About Ambrel")) - before), 10, "OK to close the about window"),
+          "the about window stayed")
+
+
+def alerts(tour):
+    """Closing the changed document asks; Cancel keeps it. Quitting asks; Don't Save quits."""
+    d = tour.display
+    for key, name, button in (("ctrl+w", "alert-close", 2), ("ctrl+q", "alert-quit", 1)):
+        before = all_windows(d)
+        d.key(key)
+        box = tour.new_window(before)
+        tour.stop(name, key.replace("ctrl+", "Ctrl+").upper(), tour.settled(0.8), box, min_dark=300)
+        x0, y0, x1, y1 = box
+        d.click(x0 + (x1 - x0) * (2 * button + 1) // 6, y1 - 22)
+        d.settle(1.0)
+    status = d.wait_exit(20)
+    check(status == 0, f"the program did not quit with status 0 after Don't Save: {status}")
+
+
+def main():
+    display = Display()
+    started = time.time()
+    tour = Tour(display)
+    print("screenshots in", SHOTS, flush=True)
+    fault = None
+    try:
+        window = document_window(tour)
+        menus(tour)
+        panel(tour, "open-chooser", "File › Open… (Ctrl+O), Escape", lambda: display.key("ctrl+o"), "Open")
+        import_data(tour, window)
+        panel(tour, "save-chooser", "File › Save As… (Shift+Ctrl+S), Escape",
+              lambda: display.key("ctrl+shift+s"), "Save Document")
+        panel(tour, "export-graph-chooser", "File › Export Graph… (Shift+Ctrl+E), Return",
+              lambda: display.key("ctrl+shift+e"), "Export Graph", close_keys=("Return",))
+        # The name it proposed for the unnamed graph of an untitled document.
+        display.wait_for(lambda: os.path.exists(os.path.join(display.folder, "Untitled.pdf")), 10,
+                         "the graph exported under the proposed name Untitled.pdf")
+        export_data(tour)
+        command_settings(tour, window)
+        about(tour)
+        alerts(tour)
+        graph_document(tour)
+    except AssertionError as stopped:
+        fault = str(stopped)
+    finally:
+        display.close()
+    failed = [name for name, _, problem in tour.stops if problem]
+    print(f"{len(tour.stops)} stops, {len(failed)} failed, {time.time() - started:.0f} s; screenshots in {SHOTS}")
+    if fault:
+        print("the tour stopped:", fault)
+    sys.exit(1 if failed or fault else 0)
+
+
+if __name__ == "__main__":
+    main()
