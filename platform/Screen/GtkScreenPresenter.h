@@ -45,6 +45,7 @@ public:
                                             const std::vector<std::string>& types) override;
     std::optional<std::string> runSavePanel(Window* parent, const std::string& title,
                                             const std::string& proposedName) override;
+    bool runPrintOperation(Window* parent, const PrintJob& job, bool* cancelled, std::string* error) override;
 
     // ---- Presenter ----
     void windowOrderedFront(Window& window) override;
@@ -55,6 +56,8 @@ public:
     void viewSubviewsChanged(View& view) override;
     void viewNeedsDisplay(View& view, const GraphicsRect& rect) override;
     void menusChanged() override;
+    bool popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view,
+                          std::optional<GraphicsPoint> locationInWindow) override;
 
     // ---- from the windows ----
     // An event of the window's canvas at a point of its content (y down).
@@ -69,6 +72,8 @@ public:
     // Shows the pop-up button's menu over it (a rectangle of the window, y
     // upward) until the user picks an item or leaves; the item's index or -1.
     int runPopUpMenu(ScreenWindow& window, PopUpButton& button, const GraphicsRect& inWindow);
+    // Files dropped onto the window's canvas at a point of it (y down).
+    void dropFiles(const std::weak_ptr<Window>& window, const std::vector<std::string>& paths, GraphicsPoint inCanvas);
 
 private:
     ScreenWindow* windowOf(const Window& window) const;
@@ -77,6 +82,11 @@ private:
     void buildMenu(GMenu* into, Menu& menu);
     void chooseAction(int index);
     GtkWidget* parentWidget(Window* parent) const;
+    // The items in a menu over the canvas, pointing at a rectangle of it (y
+    // down), until one is picked (its index) or the menu is left (-1).
+    int runMenuPopover(ScreenWindow& window, const std::vector<std::shared_ptr<MenuItem>>& items, int selected,
+                       bool enabledOnly, const GraphicsRect& inCanvas);
+    void watchDisplay();
 
     Handlers handlers_;
     GLibPollSource pollSource_;

@@ -9,6 +9,7 @@
 #include "platform/ImageIO/BitmapImage.h"
 #include "platform/Screen/GtkScreenPresenter.h"
 #include "platform/Screen/ScreenControls.h"
+#include "platform/Screen/ScreenDrop.h"
 #include "platform/UI/View.h"
 
 // ---- the canvas: a widget whose snapshot, size and events are the window's ----
@@ -95,6 +96,10 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     GtkEventController* input = gtk_event_controller_legacy_new();
     g_signal_connect(input, "event", G_CALLBACK(onCanvasEvent), this);
     gtk_widget_add_controller(canvas_, input);
+    acceptFileDrops(canvas_, [&presenter, window = std::weak_ptr<Window>(model)](
+                                 const std::vector<std::string>& paths, double x, double y) {
+        presenter.dropFiles(window, paths, {x, y});
+    });
     g_signal_connect(window_, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer data) -> gboolean {
                          auto* self = static_cast<ScreenWindow*>(data);
                          self->presenter_.closeRequested(*self);

@@ -1,0 +1,291 @@
+#!/usr/bin/python3
+"""Input and desktop services of the interactive program under a real X
+server (Xvfb) with real input (XTEST through xdotool): the bundled CSV
+dragged from another program (a small GTK 4 drag source, tests/ui/drag_source.py)
+and dropped onto the table imports it; a dropped file that cannot be read
+gives an alert and changes nothing; the pointer over a point of a graph
+shows its values (the hover readout) and leaving the graph takes them
+away; right-clicks on the graph, the table and the command list open their
+context menus, and Super-click (the models' Control-click) too; File >
+Print (Ctrl+P) through the desktop's print dialog to its "Print to File"
+printer writes a PDF of the graph; the display going away under a running
+program with an unsaved change ends it without a crash and keeps the
+document in the recovered-documents folder.
+
+    input_road.py AMBREL [SCREENSHOT_FOLDER]
+
+Run from the source folder."""
+import glob
+import os
+import signal
+import subprocess
+import sys
+import time
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import screens  # noqa: E402
+from display import Display  # noqa: E402
+from screens import all_windows, changed_pixels, check, choose, dark_pixels, shot, shot_until  # noqa: E402
+
+PROGRAM = os.path.abspath(sys.argv[1])
+SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+screens.SHOTS = SHOTS
+SOURCE = os.getcwd()
+CSV = os.path.join(SOURCE, "examples", "measurements.csv")
+TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
+DRAG_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "drag_source.py")
+# Where the drag source's window is put, right of the document's window.
+SOURCE_AT = (1380, 300)
+
+
+def new_window(display, before, seconds=15, what="a new window"):
+    """A window that was not there before, larger than a menu or tooltip: its geometry."""
+    def found():
+        for window in all_windows(display) - before:
+            try:
+                x, y, w, h = display.geometry(window)
+            except AssertionError:
+                continue
+            if w > 150 and h > 80:
+                return (window, x, y, w, h)
+        return None
+    return display.wait_for(found, seconds, what)
+
+
+def start_drag_source(display, files):
+    log = open(os.path.join(display.folder, "drag-source.log"), "w")
+    source = subprocess.Popen(["/usr/bin/python3", DRAG_SOURCE] + files, env=display.env, stdout=log,
+                              stderr=subprocess.STDOUT, start_new_session=True)
+    window = display.wait_window("Drag Source", 30)
+    display.xdotool("windowmove", "--sync", window, *SOURCE_AT)
+    display.settle(0.8)
+    return source
+
+
+def stop(process):
+    if process.poll() is None:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+
+
+def drag_from_source(display, to):
+    """A press on the drag source's label, the pointer carried over to the point, and a release."""
+    x0, y0 = SOURCE_AT[0] + 100, SOURCE_AT[1] + 60
+    display.xdotool("mousemove", "--sync", x0, y0)
+    display.xdotool("mousedown", 1)
+    steps = 20
+    for i in range(1, steps + 1):
+        display.xdotool("mousemove", "--sync", x0 + (to[0] - x0) * i // steps, y0 + (to[1] - y0) * i // steps)
+        time.sleep(0.05)
+    time.sleep(0.5)
+    display.xdotool("mousemove", "--sync", to[0] + 3, to[1] + 3)
+    time.sleep(0.5)
+    display.xdotool("mouseup", 1)
+
+
+def table_cells(image, w, h):
+    """Dark text pixels among the table's cells (right of the left pane, left of the graph)."""
+    return dark_pixels(image, (250, 130, 960, h))
+
+
+def drop_files(display):
+    """The CSV dropped onto the table imports it; a file that cannot be read
+    (gone before the drop) gives an alert and the table stays as it was."""
+    work = display.folder
+    display.start([PROGRAM], cwd=work)
+    window = display.wait_window("Untitled")
+    display.settle(2.0)
+    x, y, w, h = display.geometry(window)
+    empty, _ = shot(display, "10-before-drop")
+    table = (500, h // 2)  # among the table's cells
+    gone = os.path.join(work, "gone.csv")
+    source = start_drag_source(display, [gone])
+    try:
+        before = all_windows(display)
+        drag_from_source(display, table)
+        _, ax, ay, aw, ah = new_window(display, before, 20, "the alert of an unreadable drop")
+        display.settle(0.8)
+        alert, _ = shot(display, "11-unreadable-drop-alert")
+        check(dark_pixels(alert, (ax, ay, ax + aw, ay + ah)) > 200, "the alert shows no message")
+        display.click(ax + aw // 2, ay + ah - 22)
+        display.settle(1.0)
+        after, _ = shot(display, "12-after-unreadable-drop")
+        check(display.running(), "the program ended after the unreadable drop")
+        check(abs(table_cells(after, w, h) - table_cells(empty, w, h)) < 300,
+              "the unreadable drop changed the table")
+    finally:
+        stop(source)
+    source = start_drag_source(display, [CSV])
+    try:
+        drag_from_source(display, table)
+        imported = shot_until(display, "13-csv-dropped",
+                              lambda i: table_cells(i, w, h) > table_cells(empty, w, h) + 3000)
+        check(table_cells(imported, w, h) > table_cells(empty, w, h) + 3000,
+              "the CSV dropped onto the table shows no cells")
+    finally:
+        stop(source)
+
+
+def filled_document(display):
+    """The bundled CSV in the template's document, opened: its window and graph area."""
+    work = display.folder
+    filled = os.path.join(work, "filled.ambrl")
+    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", filled], cwd=work, check=True,
+                   capture_output=True, env=display.env, timeout=120)
+    display.start([PROGRAM, filled], cwd=work)
+    window = display.wait_window("filled.ambrl")
+
+    def graph_drawn(image):
+        part = image[110:330, 150:500]
+        return int((part == 255).all(axis=2).sum()) > 20000 and dark_pixels(image, (150, 110, 500, 330)) > 1000
+
+    screen = shot_until(display, "20-graph", graph_drawn)
+    white = (screen == 255).all(axis=2)
+    rows = np.where(white[:, 200:].sum(axis=1) > 150)[0]
+    check(len(rows) > 50, "no graph area on the screen")
+    top, bottom = rows.min(), rows.max() + 1
+    cols = np.where(white[top:bottom].sum(axis=0) > (bottom - top) * 0.5)[0]
+    return window, screen, (int(cols.min()), int(top), int(cols.max()) + 1, int(bottom))
+
+
+def marker_point(image, box):
+    """A point on a marker of the graph: the middle of the marks' ink inside
+    the plot (away from the frame and the axes)."""
+    x0, y0, x1, y1 = box
+    inner = (x0 + (x1 - x0) // 5, y0 + (y1 - y0) // 6, x1 - (x1 - x0) // 10, y1 - (y1 - y0) // 5)
+    part = image[inner[1]:inner[3], inner[0]:inner[2]]
+    ys, xs = np.where((part < 160).all(axis=2))
+    check(len(xs) > 20, "no marks inside the graph")
+    i = len(xs) // 2
+    return inner[0] + int(xs[i]), inner[1] + int(ys[i])
+
+
+def hover_readout(display):
+    """The pointer over a marker shows a bubble beside it; away from the graph it goes."""
+    window, screen, box = filled_document(display)
+    px, py = marker_point(screen, box)
+    display.xdotool("mousemove", "--sync", px - 30, py - 30)
+    display.xdotool("mousemove", "--sync", px, py)
+    near = (max(0, px - 250), max(0, py - 150), px + 250, py + 150)
+    shown = shot_until(display, "21-hover", lambda i: changed_pixels(screen, i, near) > 300, 10)
+    check(changed_pixels(screen, shown, near) > 300, "the pointer over a point shows no readout")
+    display.xdotool("mousemove", "--sync", 100, 500)  # over the table
+    gone = shot_until(display, "22-hover-gone", lambda i: changed_pixels(screen, i, box) < 50, 10)
+    check(changed_pixels(screen, gone, box) < 50, "the readout stays after the pointer left the graph")
+    quit_without_saving(display)
+
+
+def popover_pixels(before, image, around):
+    """Pixels changed near a point (a menu that opened there)."""
+    x, y = around
+    return changed_pixels(before, image, (max(0, x - 300), max(0, y - 300), x + 300, y + 400))
+
+
+def context_menus(display):
+    """Right-clicks on the graph, the table and the command list open their
+    menus (Escape closes them); Super-click on the graph opens its menu too."""
+    window, screen, box = filled_document(display)
+    x0, y0, x1, y1 = box
+    x, y, w, h = display.geometry(window)
+    places = {"graph": ((x0 + x1) // 2, (y0 + y1) // 2), "table": (500, h // 2),
+              "command list": ((x0 + x1) // 2, min(h - 40, y1 + 60))}
+    for name, at in places.items():
+        display.xdotool("mousemove", "--sync", 5, h - 5)
+        display.settle(0.5)
+        before, _ = shot(display, f"30-before-{name.replace(' ', '-')}-menu")
+        display.click(*at, button=3)
+        opened = shot_until(display, f"31-{name.replace(' ', '-')}-menu",
+                            lambda i: popover_pixels(before, i, at) > 1500, 10)
+        check(popover_pixels(before, opened, at) > 1500, f"a right-click on the {name} opened no menu")
+        display.key("Escape")
+        closed = shot_until(display, f"32-{name.replace(' ', '-')}-menu-closed",
+                            lambda i: popover_pixels(before, i, at) < 300, 10)
+        check(popover_pixels(before, closed, at) < 300, f"Escape did not close the {name}'s menu")
+    at = places["graph"]
+    before, _ = shot(display, "33-before-super-click")
+    display.xdotool("mousemove", "--sync", *at)
+    display.xdotool("keydown", "super")
+    display.xdotool("click", 1)
+    display.xdotool("keyup", "super")
+    opened = shot_until(display, "34-super-click-menu", lambda i: popover_pixels(before, i, at) > 1500, 10)
+    check(popover_pixels(before, opened, at) > 1500, "Super-click on the graph opened no menu")
+    display.key("Escape")
+    display.settle(0.8)
+    quit_without_saving(display)
+
+
+def print_to_file(display):
+    """Ctrl+P opens the print dialog; its "Print to File" printer writes the graph as a PDF."""
+    filled_document(display)
+    output = os.path.join(display.folder, "printed.pdf")
+    display.key("ctrl+p")
+    dialog = display.wait_window("Print", 30)
+    display.settle(2.0)
+    shot(display, "40-print-dialog")
+    # The dialog's output file: "Print to File" is chosen, its name typed into the name field.
+    printed = print_dialog_to_file(display, dialog, output)
+    with open(printed, "rb") as f:
+        check(f.read(5) == b"%PDF-", "the printed file is not a PDF")
+    info = subprocess.run(["pdfinfo", printed], capture_output=True, text=True, timeout=60)
+    check(info.returncode == 0 and "Pages:          1" in info.stdout, f"the printed PDF is not one page: {info.stdout}")
+    text = subprocess.run(["pdftotext", printed, "-"], capture_output=True, text=True, timeout=60).stdout
+    check(any(ch.isdigit() for ch in text), f"the printed graph has no tick labels: {text!r}")
+    quit_without_saving(display)
+
+
+def print_dialog_to_file(display, dialog, output):
+    raise AssertionError("not yet")
+
+
+def display_goes_away(display):
+    """Xvfb killed under the program with an unsaved change: the program
+    ends with status 1 (no crash) and the untitled document is kept."""
+    work = display.folder
+    display.start([PROGRAM], cwd=work)
+    display.wait_window("Untitled")
+    display.settle(2.0)
+    choose(display, "Graph", 0)  # an unsaved change
+    display.settle(1.0)
+    display.server.kill()
+    status = display.wait_exit(60)
+    check(status is not None, "the program kept running after its display went away")
+    log = display.program_log()
+    check(status == 1, f"the program ended with {status} after its display went away:\n{log[-3000:]}")
+    kept = glob.glob(os.path.join(display.home, "**", "Recovered Documents", "*.ambrl"), recursive=True)
+    check(len(kept) == 1, f"the unsaved document was not kept: {kept}\n{log[-3000:]}")
+    graphs = os.listdir(os.path.join(kept[0], "Graphs"))
+    check(len(graphs) == 2, f"the kept document does not hold its two graphs: {graphs}")
+
+
+def quit_without_saving(display):
+    before = all_windows(display)
+    display.key("ctrl+q")
+    if display.wait_exit(5) is None:
+        screens.answer_alert(display, before, 1)
+        display.wait_exit(20)
+    check(not display.running(), "the program did not quit")
+
+
+def main():
+    failures = []
+    steps = [drop_files, hover_readout, context_menus, print_to_file, display_goes_away]
+    chosen = os.environ.get("AMBREL_UI_STEPS")
+    if chosen:
+        steps = [s for s in steps if s.__name__ in chosen.split(",")]
+    for step in steps:
+        display = Display()
+        try:
+            step(display)
+            print(f"ok   {step.__name__}", flush=True)
+        except AssertionError as fault:
+            failures.append(step.__name__)
+            print(f"FAIL {step.__name__}: {fault}", flush=True)
+        finally:
+            display.close()
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
