@@ -289,6 +289,11 @@ bool GtkScreenPresenter::nextTrackedEvent(std::chrono::steady_clock::duration ti
     return true;
 }
 
+void GtkScreenPresenter::pointerLeft(ScreenWindow& window) {
+    std::shared_ptr<Window> model = window.model();
+    if (model && tracking_ == 0) model->sendEvent(Event::mouse(EventType::MouseExited, lastLocation_));
+}
+
 void GtkScreenPresenter::closeRequested(ScreenWindow& window) {
     std::shared_ptr<Window> model = window.model();
     if (!model) return;

@@ -63,6 +63,8 @@ public:
     // An event of the window's canvas at a point of its content (y down).
     bool deliver(ScreenWindow& window, GdkEvent* event, GraphicsPoint inContent, double contentHeight);
     void closeRequested(ScreenWindow& window);
+    // The pointer left the window's canvas.
+    void pointerLeft(ScreenWindow& window);
     void resized(ScreenWindow& window);
     void becameActive(ScreenWindow& window);
     // The next event of the press under way, for a view's tracking loop.

@@ -96,6 +96,14 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     GtkEventController* input = gtk_event_controller_legacy_new();
     g_signal_connect(input, "event", G_CALLBACK(onCanvasEvent), this);
     gtk_widget_add_controller(canvas_, input);
+    // The pointer leaving the canvas (the legacy controller sees no crossings).
+    GtkEventController* motion = gtk_event_controller_motion_new();
+    g_signal_connect(motion, "leave", G_CALLBACK(+[](GtkEventControllerMotion*, gpointer data) {
+                         auto* self = static_cast<ScreenWindow*>(data);
+                         self->presenter_.pointerLeft(*self);
+                     }),
+                     this);
+    gtk_widget_add_controller(canvas_, motion);
     acceptFileDrops(canvas_, [&presenter, window = std::weak_ptr<Window>(model)](
                                  const std::vector<std::string>& paths, double x, double y) {
         presenter.dropFiles(window, paths, {x, y});

@@ -171,9 +171,14 @@ def hover_readout(display):
     near = (max(0, px - 250), max(0, py - 150), px + 250, py + 150)
     shown = shot_until(display, "21-hover", lambda i: changed_pixels(screen, i, near) > 300, 10)
     check(changed_pixels(screen, shown, near) > 300, "the pointer over a point shows no readout")
-    display.xdotool("mousemove", "--sync", 100, 500)  # over the table
-    gone = shot_until(display, "22-hover-gone", lambda i: changed_pixels(screen, i, box) < 50, 10)
-    check(changed_pixels(screen, gone, box) < 50, "the readout stays after the pointer left the graph")
+    # Over the table, and out of the window: the readout goes each time.
+    x, y, w, h = display.geometry(window)
+    for name, away in (("table", (box[0] // 2, (box[1] + box[3]) // 2)), ("outside", (w + 100, h + 100))):
+        display.xdotool("mousemove", "--sync", px, py)
+        shot_until(display, f"22-hover-again-{name}", lambda i: changed_pixels(screen, i, near) > 300, 10)
+        display.xdotool("mousemove", "--sync", *away)
+        gone = shot_until(display, f"23-hover-gone-{name}", lambda i: changed_pixels(screen, i, box) < 50, 10)
+        check(changed_pixels(screen, gone, box) < 50, f"the readout stays after the pointer left for the {name}")
     quit_without_saving(display)
 
 
