@@ -194,13 +194,14 @@ def context_menus(display):
     window, screen, box = filled_document(display)
     x0, y0, x1, y1 = box
     x, y, w, h = display.geometry(window)
-    places = {"graph": ((x0 + x1) // 2, (y0 + y1) // 2), "table": (500, h // 2),
-              "command list": ((x0 + x1) // 2, min(h - 40, y1 + 60))}
+    places = {"graph": ((x0 + x1) // 2, (y0 + y1) // 2), "table": (x0 // 2, h // 2),
+              "command list": ((x0 + x1) // 2, y1 + 18)}  # the first command's row, below the graph
     for name, at in places.items():
-        display.xdotool("mousemove", "--sync", 5, h - 5)
-        display.settle(0.5)
+        # The pointer is there first: a readout it brings is no menu.
+        display.xdotool("mousemove", "--sync", *at)
+        display.settle(1.0)
         before, _ = shot(display, f"30-before-{name.replace(' ', '-')}-menu")
-        display.click(*at, button=3)
+        display.xdotool("click", 3)
         opened = shot_until(display, f"31-{name.replace(' ', '-')}-menu",
                             lambda i: popover_pixels(before, i, at) > 1500, 10)
         check(popover_pixels(before, opened, at) > 1500, f"a right-click on the {name} opened no menu")
@@ -209,8 +210,9 @@ def context_menus(display):
                             lambda i: popover_pixels(before, i, at) < 300, 10)
         check(popover_pixels(before, closed, at) < 300, f"Escape did not close the {name}'s menu")
     at = places["graph"]
-    before, _ = shot(display, "33-before-super-click")
     display.xdotool("mousemove", "--sync", *at)
+    display.settle(1.0)
+    before, _ = shot(display, "33-before-super-click")
     display.xdotool("keydown", "super")
     display.xdotool("click", 1)
     display.xdotool("keyup", "super")
