@@ -15,7 +15,6 @@ document in the recovered-documents folder.
     input_road.py AMBREL [SCREENSHOT_FOLDER]
 
 Run from the source folder."""
-import glob
 import os
 import signal
 import subprocess
@@ -226,24 +225,30 @@ def context_menus(display):
 def print_to_file(display):
     """Ctrl+P opens the print dialog; its "Print to File" printer writes the graph as a PDF."""
     filled_document(display)
-    output = os.path.join(display.folder, "printed.pdf")
+    # "Print to File" writes into the program's working folder unless told otherwise.
+    printed = os.path.join(display.folder, "output.pdf")
     display.key("ctrl+p")
     dialog = display.wait_window("Print", 30)
     display.settle(2.0)
     shot(display, "40-print-dialog")
-    # The dialog's output file: "Print to File" is chosen, its name typed into the name field.
-    printed = print_dialog_to_file(display, dialog, output)
+    # The printer list's first row is "Print to File"; choosing it shows its file and formats.
+    x, y, w, h = display.geometry(dialog)
+    display.click(x + 100, y + 90)
+    display.settle(1.5)
+    shot(display, "41-print-to-file-chosen")
+    x, y, w, h = display.geometry(dialog)
+    display.click(x + w - 50, y + h - 29)  # Print, the last button along the bottom
+    display.wait_for(lambda: os.path.exists(printed) and os.path.getsize(printed) > 1000, 30, "the printed file")
+    display.wait_for(lambda: not display.windows("^Print$"), 15, "the print dialog to close")
+    display.settle(1.0)
     with open(printed, "rb") as f:
         check(f.read(5) == b"%PDF-", "the printed file is not a PDF")
     info = subprocess.run(["pdfinfo", printed], capture_output=True, text=True, timeout=60)
-    check(info.returncode == 0 and "Pages:          1" in info.stdout, f"the printed PDF is not one page: {info.stdout}")
+    pages = [line.split()[-1] for line in info.stdout.splitlines() if line.startswith("Pages:")]
+    check(info.returncode == 0 and pages == ["1"], f"the printed PDF is not one page: {info.stdout}")
     text = subprocess.run(["pdftotext", printed, "-"], capture_output=True, text=True, timeout=60).stdout
-    check(any(ch.isdigit() for ch in text), f"the printed graph has no tick labels: {text!r}")
+    check("Measured signal" in text and "Time (s)" in text, f"the printed page is not the graph: {text!r}")
     quit_without_saving(display)
-
-
-def print_dialog_to_file(display, dialog, output):
-    raise AssertionError("not yet")
 
 
 def display_goes_away(display):
@@ -260,19 +265,22 @@ def display_goes_away(display):
     check(status is not None, "the program kept running after its display went away")
     log = display.program_log()
     check(status == 1, f"the program ended with {status} after its display went away:\n{log[-3000:]}")
-    kept = glob.glob(os.path.join(display.home, "**", "Recovered Documents", "*.ambrl"), recursive=True)
+    kept = [os.path.join(folder, name) for folder, subs, _ in os.walk(display.home)
+            if os.path.basename(folder) == "Recovered Documents" for name in subs if name.endswith(".ambrl")]
     check(len(kept) == 1, f"the unsaved document was not kept: {kept}\n{log[-3000:]}")
     graphs = os.listdir(os.path.join(kept[0], "Graphs"))
     check(len(graphs) == 2, f"the kept document does not hold its two graphs: {graphs}")
 
 
 def quit_without_saving(display):
+    # Without a window manager the keys go to the window under the pointer.
+    display.xdotool("mousemove", "--sync", 60, 40)
     before = all_windows(display)
     display.key("ctrl+q")
     if display.wait_exit(5) is None:
         screens.answer_alert(display, before, 1)
         display.wait_exit(20)
-    check(not display.running(), "the program did not quit")
+    check(not display.running(), "the program did not quit" + display.program_log()[-1500:])
 
 
 def main():
