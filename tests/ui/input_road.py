@@ -181,6 +181,39 @@ def hover_readout(display):
     quit_without_saving(display)
 
 
+def x_axis_row(image, box):
+    """The row of the plot's frame along its bottom: the longest dark run in the graph's lower half."""
+    x0, y0, x1, y1 = box
+    dark = (image[y0:y1, x0:x1] < 100).all(axis=2).sum(axis=1)
+    half = (y1 - y0) // 2
+    return y0 + half + int(np.argmax(dark[half:]))
+
+
+def panning(display):
+    """Zoomed with a dragged rectangle, the graph is panned by dragging its x
+    tick labels (the crop window of the axis): the plot and its tick labels
+    move sideways, and Undo leaves the panned view."""
+    window, screen, box = filled_document(display)
+    x0, y0, x1, y1 = box
+    gw, gh = x1 - x0, y1 - y0
+    display.drag(x0 + gw // 4, y0 + gh // 5, x0 + gw * 3 // 4, y0 + gh * 3 // 5)
+    zoomed = shot_until(display, "24-zoomed", lambda i: changed_pixels(screen, i, box) > 1500)
+    check(changed_pixels(screen, zoomed, box) > 1500, "the dragged rectangle did not zoom the graph")
+    display.settle(1.0)
+    zoomed, _ = shot(display, "24-zoomed")
+    axis = x_axis_row(zoomed, box)
+    labels = axis + 12  # the tick labels below the frame
+    display.drag(x0 + gw // 2, labels, x0 + gw // 2 - 60, labels, steps=12)
+    # The tick labels' row (a readout the pointer left over the plot lies above it).
+    ticks = (x0 + 40, axis + 4, x1 - 5, axis + 22)
+    panned = shot_until(display, "25-panned", lambda i: changed_pixels(zoomed, i, ticks) > 100)
+    check(changed_pixels(zoomed, panned, ticks) > 100, "dragging the tick labels did not pan the zoomed graph")
+    display.key("ctrl+z")
+    back = shot_until(display, "26-pan-undone", lambda i: changed_pixels(panned, i, ticks) > 100)
+    check(changed_pixels(panned, back, ticks) > 100, "Undo did not take the pan back")
+    quit_without_saving(display)
+
+
 def popover_pixels(before, image, around):
     """Pixels changed near a point (a menu that opened there)."""
     x, y = around
@@ -285,7 +318,7 @@ def quit_without_saving(display):
 
 def main():
     failures = []
-    steps = [drop_files, hover_readout, context_menus, print_to_file, display_goes_away]
+    steps = [drop_files, hover_readout, panning, context_menus, print_to_file, display_goes_away]
     chosen = os.environ.get("AMBREL_UI_STEPS")
     if chosen:
         steps = [s for s in steps if s.__name__ in chosen.split(",")]
