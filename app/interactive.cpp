@@ -101,6 +101,7 @@ public:
         if (graph && (relayOut_ || !drawing_.graphic())) {
             relayOut_ = false;
             graph->createGraphic(drawing_.drawingSize(), 1.0, true, nullptr, nullptr, nullptr);
+            refreshHover(document_);
         }
         drawing_.drawRect(context, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
         drawHoverBubble(context, *this, document_);

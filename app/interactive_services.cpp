@@ -125,6 +125,14 @@ bool followHover(platform::View& area, KRDrawingView& drawing, AmbrelDocument& d
     return state() != before;
 }
 
+void refreshHover(AmbrelDocument& document) {
+    DataDocument* shown = documentWindowOf(&document);
+    KRHoverWindow* hover = shown ? shown->hoverWindow() : nullptr;
+    if (!hover) return;
+    const auto [x, y] = platform::Application::mouseLocation();
+    hover->recreateGraphic({x, y});
+}
+
 void drawHoverBubble(platform::GraphicsContext& context, platform::View& area, AmbrelDocument& document) {
     DataDocument* shown = documentWindowOf(&document);
     KRHoverWindow* hover = shown ? shown->hoverWindow() : nullptr;

@@ -26,7 +26,8 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
 from display import Display  # noqa: E402
-from screens import all_windows, changed_pixels, check, choose, dark_pixels, shot, shot_until  # noqa: E402
+from screens import (all_windows, changed_pixels, check, choose, dark_pixels, new_window, shot,  # noqa: E402
+                     shot_until)
 
 PROGRAM = os.path.abspath(sys.argv[1])
 SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
@@ -37,20 +38,6 @@ TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
 DRAG_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "drag_source.py")
 # Where the drag source's window is put, right of the document's window.
 SOURCE_AT = (1380, 300)
-
-
-def new_window(display, before, seconds=15, what="a new window"):
-    """A window that was not there before, larger than a menu or tooltip: its geometry."""
-    def found():
-        for window in all_windows(display) - before:
-            try:
-                x, y, w, h = display.geometry(window)
-            except AssertionError:
-                continue
-            if w > 150 and h > 80:
-                return (window, x, y, w, h)
-        return None
-    return display.wait_for(found, seconds, what)
 
 
 def start_drag_source(display, files):

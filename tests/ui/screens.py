@@ -96,23 +96,27 @@ def all_windows(display):
     return set(out.split())
 
 
-def answer_alert(display, before, button, buttons=3):
-    """Waits for a new window (the alert) and presses one of its buttons,
-    which lie side by side along its bottom, equally wide."""
-    def alert_window():
-        # The new window that is larger than a menu's or a tooltip's.
+def new_window(display, before, seconds=15, what="a new window"):
+    """A window that was not there before and is larger than a menu's or a
+    tooltip's: (window, x, y, width, height)."""
+    def found():
         for window in all_windows(display) - before:
             try:
                 x, y, w, h = display.geometry(window)
             except AssertionError:
                 continue
             if w > 150 and h > 80:
-                return (x, y, w, h)
+                return (window, x, y, w, h)
         return None
+    return display.wait_for(found, seconds, what)
 
-    display.wait_for(alert_window, 15, "the alert")
+
+def answer_alert(display, before, button, buttons=3):
+    """Waits for a new window (the alert) and presses one of its buttons,
+    which lie side by side along its bottom, equally wide."""
+    window = new_window(display, before, 15, "the alert")[0]
     display.settle(0.8)
-    x, y, w, h = alert_window()
+    x, y, w, h = display.geometry(window)
     shot(display, f"alert-{button}")
     display.click(x + w * (2 * button + 1) // (2 * buttons), y + h - 22)
     display.settle(1.0)
