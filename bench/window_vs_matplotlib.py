@@ -54,15 +54,17 @@ def painted(display, name, folder):
 
 
 def one_run(display, argv, name, cores, folder):
+    log = open(os.path.join(folder, "run.log"), "w")
     start = time.monotonic()
-    process = subprocess.Popen(["taskset", "-c", cores] + argv, env=display.env, cwd=folder,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    process = subprocess.Popen(["taskset", "-c", cores] + argv, env=display.env, cwd=folder, stdin=subprocess.DEVNULL,
+                               stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
     try:
         while time.monotonic() - start < 60:
             if painted(display, name, folder):
                 return time.monotonic() - start
             if process.poll() is not None:
-                raise SystemExit(f"{argv[0]} ended before it painted its window")
+                raise SystemExit(f"{argv[0]} ended before it painted its window:\n" +
+                                 open(os.path.join(folder, "run.log")).read()[-2000:])
         raise SystemExit(f"{argv[0]} painted no window in a minute")
     finally:
         os.killpg(process.pid, 9)

@@ -6,13 +6,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/Pasteboard/Pasteboard.h"
-#include "platform/PropertyList/PropertyList.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Screen/ScreenControls.h"
 #include "platform/Screen/ScreenMenuKeys.h"
 #include "platform/Screen/ScreenWindow.h"
-#include "platform/UI/Dragging.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/Screen.h"
@@ -56,9 +53,6 @@ void tileAll(View& view) {
     tile(view);
     for (const auto& sub : view.subviews()) tileAll(*sub);
 }
-// The pasteboard type of file names that the views register for.
-constexpr const char* kFileNamesDragType = "NSFilenamesPboardType";
-
 struct ActionData {
     GtkScreenPresenter* presenter;
     int index;
@@ -494,92 +488,6 @@ int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<s
         g_signal_handlers_disconnect_by_data(child, &choice);
     gtk_widget_unparent(popover);
     return choice.index;
-}
-
-namespace {
-// A context menu's rows: its items, and a submenu's items below its title.
-void addMenuRows(Menu& menu, std::vector<std::shared_ptr<MenuItem>>& rows, int depth) {
-    menu.open();
-    for (int i = 0; i < menu.numberOfItems(); ++i) {
-        std::shared_ptr<MenuItem> item = menu.itemAtIndex(i);
-        if (!item || item->isHidden()) continue;
-        if (!item->submenu() || depth > 3) {
-            rows.push_back(item);
-            continue;
-        }
-        auto heading = MenuItem::create(item->title());
-        heading->setEnabled(false);
-        rows.push_back(heading);
-        const size_t first = rows.size();
-        addMenuRows(*item->submenu(), rows, depth + 1);
-        // Shown indented: copies, so that the items keep their own titles.
-        for (size_t r = first; r < rows.size(); ++r)
-            if (!rows[r]->isSeparator() && rows[r]->title().rfind("    ", 0) != 0) {
-                std::shared_ptr<MenuItem> shown = rows[r]->copy();
-                shown->setTitle("    " + rows[r]->title());
-                shown->setRepresentedObject(rows[r]);
-                rows[r] = shown;
-            }
-    }
-}
-}  // namespace
-
-bool GtkScreenPresenter::popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view,
-                                          std::optional<GraphicsPoint> locationInWindow) {
-    if (!menu) return false;
-    ScreenWindow* shown = view ? windowOfView(*view) : nullptr;
-    if (!shown) {
-        for (auto& [model, screen] : windows_)
-            if (gtk_window_is_active(GTK_WINDOW(screen->gtkWindow()))) shown = screen.get();
-    }
-    if (!shown && !windows_.empty()) shown = windows_.begin()->second.get();
-    if (!shown) return false;
-    std::vector<std::shared_ptr<MenuItem>> rows;
-    addMenuRows(*menu, rows, 0);
-    if (rows.empty()) return false;
-    const GraphicsPoint at = locationInWindow.value_or(lastLocation_);
-    const double height = gtk_widget_get_height(shown->canvas());
-    const int index = runMenuPopover(*shown, rows, -1, true, {at.x, height - at.y, 1, 1});
-    menu->close();
-    if (index < 0 || index >= int(rows.size())) return true;
-    std::shared_ptr<MenuItem> item = rows[size_t(index)];
-    // An indented row stands for the submenu's own item.
-    if (const auto* original = std::any_cast<std::shared_ptr<MenuItem>>(&item->representedObject())) item = *original;
-    if (item->target() || !handlers_.performMenuItem) item->choose();
-    else handlers_.performMenuItem(*item);
-    validateMenus();
-    shown->invalidateAll();
-    return true;
-}
-
-void GtkScreenPresenter::dropFiles(const std::weak_ptr<Window>& window, const std::vector<std::string>& paths,
-                                   GraphicsPoint inCanvas) {
-    std::shared_ptr<Window> model = window.lock();
-    ScreenWindow* shown = model ? windowOf(*model) : nullptr;
-    if (!shown || !model->contentView()) return;
-    const GraphicsPoint location{inCanvas.x, gtk_widget_get_height(shown->canvas()) - inCanvas.y};
-    const auto drop = [&]() -> bool {
-        // The view under the point that takes file names, or the nearest around it that does.
-        View* target = model->contentView()->hitTest(location);
-        const auto takesFiles = [](const View* v) {
-            const auto& types = v->registeredDraggedTypes();
-            return std::find(types.begin(), types.end(), kFileNamesDragType) != types.end();
-        };
-        while (target && !takesFiles(target)) target = target->superview();
-        if (!target) return false;
-        auto board = Pasteboard::pasteboardWithName(Pasteboard::kDragName);
-        board->declareTypes({kFileNamesDragType});
-        PropertyList::Array names;
-        for (const std::string& path : paths) names.push_back(PropertyList::string(path));
-        if (!board->setPropertyListForType(PropertyList::array(std::move(names)), kFileNamesDragType)) return false;
-        const unsigned operation =
-            DragSession::playForeignDrag(board, {{target, location}, {target, location}}, DragEnding::Drop);
-        return operation != DragOperation::kNone;
-    };
-    if (handlers_.filesDropped) handlers_.filesDropped(*model, paths, drop);
-    else drop();
-    validateMenus();
-    if (ScreenWindow* still = windowOf(*model)) still->invalidateAll();
 }
 
 GtkWidget* GtkScreenPresenter::parentWidget(Window* parent) const {

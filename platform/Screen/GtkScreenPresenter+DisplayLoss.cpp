@@ -3,15 +3,21 @@
 // handler keeps what is unsaved there and the process ends at once, with
 // status 1 and a line saying why. Elsewhere GDK's "closed" signal does the same.
 #include <gtk/gtk.h>
-#ifdef GDK_WINDOWING_X11
-#include <gdk/x11/gdkx.h>
-#endif
 #include <unistd.h>
 
 #include <cstdio>
 #include <functional>
+#include <string_view>
 
 #include "platform/Screen/GtkScreenPresenter.h"
+
+// Xlib's handler of a lost connection, declared here: Xlib's header would
+// bring its macros (None, Bool, Status) to the files built with this one.
+extern "C" {
+struct _XDisplay;
+typedef int (*XIOErrorHandler)(struct _XDisplay*);
+XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler);
+}
 
 namespace platform {
 
@@ -33,9 +39,9 @@ std::function<void()>& lostHandler() {
     _exit(1);
 }
 
-#ifdef GDK_WINDOWING_X11
-int onXConnectionLost(Display*) { endForLostDisplay(); }
-#endif
+int onXConnectionLost(struct _XDisplay*) { endForLostDisplay(); }
+
+bool isX11(GdkDisplay* display) { return std::string_view(G_OBJECT_TYPE_NAME(display)) == "GdkX11Display"; }
 
 }  // namespace
 
@@ -43,9 +49,7 @@ void GtkScreenPresenter::watchDisplay() {
     lostHandler() = handlers_.displayLost;
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return;
-#ifdef GDK_WINDOWING_X11
-    if (GDK_IS_X11_DISPLAY(display)) XSetIOErrorHandler(onXConnectionLost);
-#endif
+    if (isX11(display)) XSetIOErrorHandler(onXConnectionLost);
     g_signal_connect(display, "closed", G_CALLBACK(+[](GdkDisplay*, gboolean, gpointer) { endForLostDisplay(); }),
                      nullptr);
 }
