@@ -112,13 +112,14 @@ bool followHover(platform::View& area, KRDrawingView& drawing, AmbrelDocument& d
     }
     std::shared_ptr<platform::Window> window = area.window();
     if (!window) return false;
-    const platform::GraphicsPoint origin = area.convertPointToView({0, 0}, nullptr);
-    const platform::GraphicsRect content = window->frame();
-    // The window's content stands for the screen: the bubble is drawn over
-    // the graph by the area itself, not in a panel over the desktop.
+    // The window stands for the screen of the hover window: the bubble lands
+    // in the window's coordinates and the area draws it over the graph,
+    // rather than a panel over the desktop. The presenter keeps the pointer's
+    // place on the models' screen.
+    const platform::GraphicsPoint origin = window->convertPointToScreen(area.convertPointToView({0, 0}, nullptr));
+    const platform::GraphicsRect frame = window->frame();
     drawing.setScreenPlacement(KRDrawingView::ScreenPlacement{{origin.x, origin.y},
-                                                              VQRect{0, 0, content.width, content.height}});
-    platform::Application::setMouseLocation(moved->locationInWindow.x, moved->locationInWindow.y);
+                                                              VQRect{frame.x, frame.y, frame.width, frame.height}});
     if (!shown->hoverWindow()) shown->mouseEntered(true);
     shown->mouseMoved(*moved);
     drawing.mouseMoved(*moved);

@@ -10,6 +10,7 @@
 #include "platform/Screen/ScreenControls.h"
 #include "platform/Screen/ScreenMenuKeys.h"
 #include "platform/Screen/ScreenWindow.h"
+#include "platform/UI/Application.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/UI/Screen.h"
@@ -202,6 +203,12 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
     std::optional<Event> translated = eventFromDisplay(event, inContent, contentHeight, clicks_, doubleClickMs, distance);
     if (!translated) return false;
     const EventType type = translated->type;
+    // Where the pointer is on the models' screen, for those that ask (a hover readout).
+    if (type != EventType::KeyDown && type != EventType::FlagsChanged)
+        if (std::shared_ptr<Window> model = window.model()) {
+            const GraphicsPoint onScreen = model->convertPointToScreen(translated->locationInWindow);
+            Application::setMouseLocation(onScreen.x, onScreen.y);
+        }
     if (tracking_ > 0) {
         // A view's tracking loop is running the loop for the press: the events are its.
         if (type == EventType::LeftMouseDragged || type == EventType::LeftMouseUp || type == EventType::KeyDown ||

@@ -165,6 +165,21 @@ def hover_readout(display):
         display.xdotool("mousemove", "--sync", *away)
         gone = shot_until(display, f"23-hover-gone-{name}", lambda i: changed_pixels(screen, i, box) < 50, 10)
         check(changed_pixels(screen, gone, box) < 50, f"the readout stays after the pointer left for the {name}")
+    # The graph laid out again under a pointer at rest (a zoom and its undo):
+    # the readout is that of the new layout, as a fresh move there shows it.
+    x0, y0, x1, y1 = box
+    rest = (x0 + (x1 - x0) * 3 // 5, y0 + (y1 - y0) * 3 // 5)
+    display.drag(x0 + (x1 - x0) // 4, y0 + (y1 - y0) // 5, *rest)
+    shot_until(display, "24a-zoomed", lambda i: changed_pixels(screen, i, box) > 1500)
+    display.settle(1.0)
+    display.key("ctrl+z")
+    display.settle(2.0)
+    at_rest, _ = shot(display, "24b-undone-at-rest")
+    display.xdotool("mousemove", "--sync", x0 // 2, (y0 + y1) // 2)
+    display.settle(1.0)
+    display.xdotool("mousemove", "--sync", *rest)
+    fresh = shot_until(display, "24c-moved-back", lambda i: changed_pixels(at_rest, i, box) < 50, 10)
+    check(changed_pixels(at_rest, fresh, box) < 50, "the readout shown after the new layout is a stale one")
     quit_without_saving(display)
 
 
