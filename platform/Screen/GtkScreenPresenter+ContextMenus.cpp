@@ -15,7 +15,8 @@ namespace platform {
 namespace {
 // A context menu's rows: its items, and a submenu's items below its title.
 void addMenuRows(Menu& menu, std::vector<std::shared_ptr<MenuItem>>& rows, int depth) {
-    menu.open();
+    // The menu itself was opened (filled by its delegate) before it came here.
+    if (depth > 0) menu.open();
     for (int i = 0; i < menu.numberOfItems(); ++i) {
         std::shared_ptr<MenuItem> item = menu.itemAtIndex(i);
         if (!item || item->isHidden()) continue;
