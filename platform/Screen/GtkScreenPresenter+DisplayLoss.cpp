@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/Screen/GtkScreenPresenter.h"
+#include "platform/UI/Presenter.h"
 
 // Xlib's handler of a lost connection, declared here: Xlib's header would
 // bring its macros (None, Bool, Status) to the files built with this one.
@@ -33,6 +34,9 @@ std::function<void()>& lostHandler() {
     if (!ending) {
         ending = true;
         std::fputs("Ambrel: the display went away; the program ends.\n", stderr);
+        // The models no longer tell the display what changes while the
+        // program keeps its documents.
+        Presenter::setCurrent(nullptr);
         if (std::function<void()> handler = lostHandler()) handler();
     }
     std::fflush(nullptr);

@@ -8,9 +8,10 @@ shows its values (the hover readout) and leaving the graph takes them
 away; right-clicks on the graph, the table and the command list open their
 context menus, and Super-click (the models' Control-click) too; File >
 Print (Ctrl+P) through the desktop's print dialog to its "Print to File"
-printer writes a PDF of the graph; the display going away under a running
-program with an unsaved change ends it without a crash and keeps the
-document in the recovered-documents folder.
+printer writes a PDF of the graph; a zoomed graph pans by dragging its
+tick labels; the display going away under a running program with unsaved
+changes ends it without a crash, the document with a file saved in it and
+the untitled one kept in the recovered-documents folder.
 
     input_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -287,22 +288,33 @@ def print_to_file(display):
 
 
 def display_goes_away(display):
-    """Xvfb killed under the program with an unsaved change: the program
-    ends with status 1 (no crash) and the untitled document is kept."""
+    """Xvfb killed under the program with two documents changed and unsaved:
+    the program ends with status 1 (no crash); the document with a file is
+    saved in it, the untitled one kept in the recovered-documents folder."""
     work = display.folder
-    display.start([PROGRAM], cwd=work)
+    saved = os.path.join(work, "saved.ambrl")
+    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", saved], cwd=work, check=True,
+                   capture_output=True, env=display.env, timeout=120)
+    check(len(os.listdir(os.path.join(saved, "Graphs"))) == 1, "the template's document has not one graph")
+    display.start([PROGRAM, saved], cwd=work)
+    display.wait_window("saved.ambrl")
+    display.settle(2.0)
+    choose(display, "Graph", 0)  # an unsaved change: a second graph
+    display.key("ctrl+n")
     display.wait_window("Untitled")
     display.settle(2.0)
-    choose(display, "Graph", 0)  # an unsaved change
+    choose(display, "Graph", 0)  # and one in the untitled document
     display.settle(1.0)
     display.server.kill()
     status = display.wait_exit(60)
     check(status is not None, "the program kept running after its display went away")
     log = display.program_log()
     check(status == 1, f"the program ended with {status} after its display went away:\n{log[-3000:]}")
+    check(len(os.listdir(os.path.join(saved, "Graphs"))) == 2,
+          f"the document with a file was not saved with its new graph:\n{log[-3000:]}")
     kept = [os.path.join(folder, name) for folder, subs, _ in os.walk(display.home)
             if os.path.basename(folder) == "Recovered Documents" for name in subs if name.endswith(".ambrl")]
-    check(len(kept) == 1, f"the unsaved document was not kept: {kept}\n{log[-3000:]}")
+    check(len(kept) == 1, f"the unsaved untitled document was not kept: {kept}\n{log[-3000:]}")
     graphs = os.listdir(os.path.join(kept[0], "Graphs"))
     check(len(graphs) == 2, f"the kept document does not hold its two graphs: {graphs}")
 
