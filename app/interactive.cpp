@@ -1,4 +1,5 @@
 #include "app/interactive.h"
+#include "app/interactive_services.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,9 +43,7 @@ MBDocumentController& controller() { return MBDocumentController::sharedDocument
 
 platform::ScreenPresenter& presenter() { return *platform::ScreenPresenter::shared(); }
 
-DataDocument* windowOf(AmbrelDocument* document) {
-    return document ? dynamic_cast<DataDocument*>(document->windowModel()) : nullptr;
-}
+DataDocument* windowOf(AmbrelDocument* document) { return documentWindowOf(document); }
 
 AmbrelDocument* documentOf(const platform::Window& window) {
     for (AmbrelDocument* document : controller().documents())
@@ -103,8 +102,10 @@ public:
         if (graph && (relayOut_ || !drawing_.graphic())) {
             relayOut_ = false;
             graph->createGraphic(drawing_.drawingSize(), 1.0, true, nullptr, nullptr, nullptr);
+            refreshHover(document_);
         }
         drawing_.drawRect(context, VQRect{dirty.x, dirty.y, dirty.width, dirty.height});
+        drawHoverBubble(context, *this, document_);
     }
     void mouseDown(const platform::Event& event) override {
         placeInWindow();
@@ -116,6 +117,14 @@ public:
     }
     void keyDown(const platform::Event& event) override {
         if (!drawing_.keyDown(event)) platform::View::keyDown(event);
+    }
+    void mouseEntered(const platform::Event& event) override { mouseMoved(event); }
+    void mouseMoved(const platform::Event& event) override {
+        placeInWindow();
+        if (followHover(*this, drawing_, document_, &event)) setNeedsDisplay();
+    }
+    void mouseExited(const platform::Event&) override {
+        if (followHover(*this, drawing_, document_, nullptr)) setNeedsDisplay();
     }
     // Asks to be drawn again after an update of the document, a redraw the
     // drawing view asked for, or another graphic or size.
@@ -305,6 +314,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            item("Save As…", "saveDocumentAs:", "S"), item("Export Graph…", "exportGraphic:", "E"),
                            platform::MenuItem::separatorItem(), item("Import Data…", "importFile:", "i"),
                            item("Export Data…", "exportData:"), platform::MenuItem::separatorItem(),
+                           item("Print…", "printDocument:", "p"), platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
     menu->addItem(submenu("Edit", 0,
                           {item("Undo", "undo:", "z"), item("Redo", "redo:", "Z"),
@@ -421,8 +431,13 @@ void performMenuItem(platform::MenuItem& entry) {
         entry.choose();
         return;
     }
-    if (runningApp && runningApp->sendToFrontDocument(entry)) return;
     const std::string& action = entry.action();
+    // Printing goes through the desktop's print dialog.
+    if (action == "printDocument:") {
+        if (AmbrelDocument* document = controller().currentDocument()) printCurrentGraph(*document, frontWindow());
+        return;
+    }
+    if (runningApp && runningApp->sendToFrontDocument(entry)) return;
     if (action == "openDocument:") return openWithPanel();
     if (action == "terminate:") return quit();
     if (action == "orderFrontStandardAboutPanel:") {
@@ -482,6 +497,10 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         if (AmbrelDocument* document = documentOf(window)) controller().documentBecameKey(document);
     };
     handlers.windowDidResize = windowDidResize;
+    handlers.filesDropped = dropCheckedFiles;
+    handlers.displayLost = [] {
+        if (runningApp) keepDocumentsOfLostDisplay(*runningApp);
+    };
     handlers.windowShouldClose = [](platform::Window& window) {
         if (AmbrelDocument* document = documentOf(window)) closeDocument(*document);
         else window.close();

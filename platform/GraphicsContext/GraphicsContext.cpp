@@ -95,6 +95,7 @@ GraphicsContext::GraphicsContext(Output output, double width, double height)
 }
 
 GraphicsContext::~GraphicsContext() {
+    if (output_ == Output::Print && impl_->cr) cairo_restore(impl_->cr);
     if (impl_->cr) cairo_destroy(impl_->cr);
     if (impl_->surface) cairo_surface_destroy(impl_->surface);
     impl_->releaseKeptImages();
@@ -233,6 +234,21 @@ std::unique_ptr<GraphicsContext> GraphicsContext::createPDF(double width, double
     return c;
 }
 
+std::unique_ptr<GraphicsContext> GraphicsContext::createOnCairoPage(cairo_t* cr, double width, double height) {
+    if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || !usableDocumentSize(width, height)) return nullptr;
+    std::unique_ptr<GraphicsContext> c(new GraphicsContext(Output::Print, width, height));
+    Impl& impl = *c->impl_;
+    impl.cr = cairo_reference(cr);
+    impl.surface = cairo_surface_reference(cairo_get_target(cr));
+    cairo_save(cr);
+    cairo_translate(cr, 0, height);
+    cairo_scale(cr, 1, -1);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_line_width(cr, 1);
+    cairo_set_miter_limit(cr, 10);
+    return c;
+}
+
 std::unique_ptr<GraphicsContext> GraphicsContext::createPostScript(double width, double height, bool eps) {
     if (!usableDocumentSize(width, height)) return nullptr;
     std::unique_ptr<GraphicsContext> c(new GraphicsContext(eps ? Output::EPS : Output::PostScript, width, height));
@@ -319,7 +335,9 @@ std::shared_ptr<BitmapImage> GraphicsContext::bitmapImage() {
 }
 
 std::vector<uint8_t> GraphicsContext::finishDocument() {
-    if (output_ == Output::Bitmap || output_ == Output::Layer || impl_->finished || !impl_->surface) return {};
+    if (output_ == Output::Bitmap || output_ == Output::Layer || output_ == Output::Print || impl_->finished ||
+        !impl_->surface)
+        return {};
     bool ok = isValid();
     if (impl_->cr) {
         cairo_destroy(impl_->cr);
@@ -347,7 +365,7 @@ std::vector<uint8_t> GraphicsContext::finishDocument() {
 }
 
 void GraphicsContext::showPage() {
-    if (impl_->usable()) cairo_show_page(impl_->cr);
+    if (output_ != Output::Print && impl_->usable()) cairo_show_page(impl_->cr);
 }
 
 // ---- graphics state ----

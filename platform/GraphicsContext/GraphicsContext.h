@@ -22,6 +22,8 @@
 #include "platform/GraphicsContext/GraphicsGeometry.h"
 #include "platform/GraphicsContext/GraphicsPath.h"
 
+typedef struct _cairo cairo_t;
+
 namespace platform {
 
 class BitmapImage;
@@ -49,7 +51,8 @@ struct GraphicsTextExtent {
 
 class GraphicsContext {
 public:
-    enum class Output { Bitmap, PDF, PostScript, EPS, SVG, Layer };
+    // Print: a page of another's cairo context (a print job's).
+    enum class Output { Bitmap, PDF, PostScript, EPS, SVG, Layer, Print };
     enum class TextMode { Fill, Stroke, FillStroke };
 
     // pixelsWide x pixelsHigh pixels showing pointWidth x pointHeight points,
@@ -68,6 +71,11 @@ public:
     static std::unique_ptr<GraphicsContext> createPDF(double width, double height);
     static std::unique_ptr<GraphicsContext> createPostScript(double width, double height, bool eps);
     static std::unique_ptr<GraphicsContext> createSVG(double width, double height);
+    // Drawing into a page of width x height points of a cairo context that
+    // another keeps (a printer's page): y up from the page's lower-left
+    // corner over the context's own transform, which is given back as it
+    // was when this context goes. None for an unusable size or context.
+    static std::unique_ptr<GraphicsContext> createOnCairoPage(cairo_t* cr, double width, double height);
     ~GraphicsContext();
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;

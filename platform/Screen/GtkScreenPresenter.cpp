@@ -11,6 +11,7 @@
 #include "platform/Screen/ScreenFieldEditor.h"
 #include "platform/Screen/ScreenMenuKeys.h"
 #include "platform/Screen/ScreenWindow.h"
+#include "platform/UI/Application.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/UI/ColorPanel.h"
 #include "platform/UI/ColorWell.h"
@@ -101,6 +102,7 @@ GtkScreenPresenter::GtkScreenPresenter(Handlers handlers) : handlers_(std::move(
     noteMainScreen();
     Presenter::setCurrent(this);
     RunLoop::main().setPollSource(&pollSource_);
+    watchDisplay();
 }
 
 GtkScreenPresenter::~GtkScreenPresenter() {
@@ -213,6 +215,12 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
     std::optional<Event> translated = eventFromDisplay(event, inContent, contentHeight, clicks_, doubleClickMs, distance);
     if (!translated) return false;
     const EventType type = translated->type;
+    // Where the pointer is on the models' screen, for those that ask (a hover readout).
+    if (type != EventType::KeyDown && type != EventType::FlagsChanged)
+        if (std::shared_ptr<Window> model = window.model()) {
+            const GraphicsPoint onScreen = model->convertPointToScreen(translated->locationInWindow);
+            Application::setMouseLocation(onScreen.x, onScreen.y);
+        }
     if (tracking_ > 0) {
         // A view's tracking loop is running the loop for the press: the events are its.
         if (type == EventType::LeftMouseDragged || type == EventType::LeftMouseUp || type == EventType::KeyDown ||
@@ -249,6 +257,12 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
         case EventType::KeyDown:
             model->sendEvent(*translated);
             break;
+        case EventType::MouseMoved:
+        case EventType::MouseEntered:
+        case EventType::MouseExited:
+            // Tracking areas and the views under the pointer hear of it; the menus need no look.
+            model->sendEvent(*translated);
+            return true;
         case EventType::LeftMouseUp:
             buttonDown_ = false;
             break;
@@ -291,6 +305,11 @@ bool GtkScreenPresenter::nextTrackedEvent(std::chrono::steady_clock::duration ti
     if (event->type == EventType::LeftMouseUp) buttonDown_ = false;
     if (event->type != EventType::KeyDown) lastLocation_ = event->locationInWindow;
     return true;
+}
+
+void GtkScreenPresenter::pointerLeft(ScreenWindow& window) {
+    std::shared_ptr<Window> model = window.model();
+    if (model && tracking_ == 0) model->sendEvent(Event::mouse(EventType::MouseExited, lastLocation_));
 }
 
 void GtkScreenPresenter::closeRequested(ScreenWindow& window) {
@@ -445,6 +464,16 @@ void GtkScreenPresenter::runModal(const bool& done) {
 }
 
 int GtkScreenPresenter::runPopUpMenu(ScreenWindow& window, PopUpButton& button, const GraphicsRect& inWindow) {
+    std::vector<std::shared_ptr<MenuItem>> items;
+    for (int i = 0; i < button.numberOfItems(); ++i) items.push_back(button.itemAtIndex(i));
+    // The canvas counts y downward from its top.
+    const double height = gtk_widget_get_height(window.canvas());
+    return runMenuPopover(window, items, button.indexOfSelectedItem(), button.autoenablesItems(),
+                          {inWindow.x, height - (inWindow.y + inWindow.height), inWindow.width, inWindow.height});
+}
+
+int GtkScreenPresenter::runMenuPopover(ScreenWindow& window, const std::vector<std::shared_ptr<MenuItem>>& entries,
+                                       int selected, bool enabledOnly, const GraphicsRect& inCanvas) {
     struct Choice {
         bool done = false;
         int index = -1;
@@ -454,19 +483,18 @@ int GtkScreenPresenter::runPopUpMenu(ScreenWindow& window, PopUpButton& button, 
     gtk_popover_set_has_arrow(GTK_POPOVER(popover), FALSE);
     gtk_popover_set_position(GTK_POPOVER(popover), GTK_POS_BOTTOM);
     GtkWidget* items = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    const int selected = button.indexOfSelectedItem();
-    for (int i = 0; i < button.numberOfItems(); ++i) {
-        std::shared_ptr<MenuItem> item = button.itemAtIndex(i);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::shared_ptr<MenuItem>& item = entries[i];
         if (!item || item->isHidden()) continue;
         if (item->isSeparator()) {
             gtk_box_append(GTK_BOX(items), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
             continue;
         }
-        GtkWidget* row = gtk_button_new_with_label(((i == selected ? "\u2713 " : "   ") + item->title()).c_str());
+        GtkWidget* row = gtk_button_new_with_label(((int(i) == selected ? "\u2713 " : "   ") + item->title()).c_str());
         gtk_button_set_has_frame(GTK_BUTTON(row), FALSE);
         gtk_widget_set_halign(gtk_button_get_child(GTK_BUTTON(row)), GTK_ALIGN_START);
-        gtk_widget_set_sensitive(row, item->isEnabled() || !button.autoenablesItems());
-        g_object_set_data(G_OBJECT(row), "ambrel-index", GINT_TO_POINTER(i + 1));
+        gtk_widget_set_sensitive(row, item->isEnabled() || !enabledOnly);
+        g_object_set_data(G_OBJECT(row), "ambrel-index", GINT_TO_POINTER(int(i) + 1));
         g_signal_connect(row, "clicked", G_CALLBACK(+[](GtkButton* pressed, gpointer data) {
                              auto* answer = static_cast<Choice*>(data);
                              answer->index = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(pressed), "ambrel-index")) - 1;
@@ -476,10 +504,8 @@ int GtkScreenPresenter::runPopUpMenu(ScreenWindow& window, PopUpButton& button, 
         gtk_box_append(GTK_BOX(items), row);
     }
     gtk_popover_set_child(GTK_POPOVER(popover), items);
-    // The canvas counts y downward from its top.
-    const int height = gtk_widget_get_height(window.canvas());
-    const GdkRectangle at{int(inWindow.x), int(height - (inWindow.y + inWindow.height)), int(inWindow.width),
-                          int(inWindow.height)};
+    const GdkRectangle at{int(inCanvas.x), int(inCanvas.y), std::max(1, int(inCanvas.width)),
+                          std::max(1, int(inCanvas.height))};
     gtk_popover_set_pointing_to(GTK_POPOVER(popover), &at);
     g_signal_connect(popover, "closed", G_CALLBACK(+[](GtkPopover*, gpointer data) {
                          static_cast<Choice*>(data)->done = true;

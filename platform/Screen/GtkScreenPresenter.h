@@ -46,6 +46,7 @@ public:
                                             const std::vector<std::string>& types) override;
     std::optional<std::string> runSavePanel(Window* parent, const std::string& title,
                                             const std::string& proposedName) override;
+    bool runPrintOperation(Window* parent, const PrintJob& job, bool* cancelled, std::string* error) override;
 
     // ---- Presenter ----
     void windowOrderedFront(Window& window) override;
@@ -56,11 +57,15 @@ public:
     void viewSubviewsChanged(View& view) override;
     void viewNeedsDisplay(View& view, const GraphicsRect& rect) override;
     void menusChanged() override;
+    bool popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view,
+                          std::optional<GraphicsPoint> locationInWindow) override;
 
     // ---- from the windows ----
     // An event of the window's canvas at a point of its content (y down).
     bool deliver(ScreenWindow& window, GdkEvent* event, GraphicsPoint inContent, double contentHeight);
     void closeRequested(ScreenWindow& window);
+    // The pointer left the window's canvas.
+    void pointerLeft(ScreenWindow& window);
     void resized(ScreenWindow& window);
     void becameActive(ScreenWindow& window);
     // The next event of the press under way, for a view's tracking loop.
@@ -73,6 +78,8 @@ public:
     // GTK's colour chooser over the window, starting from the well's colour;
     // a colour chosen goes to the well as the user's pick.
     void runColorChooser(ScreenWindow& window, ColorWell& well);
+    // Files dropped onto the window's canvas at a point of it (y down).
+    void dropFiles(const std::weak_ptr<Window>& window, const std::vector<std::string>& paths, GraphicsPoint inCanvas);
 
 private:
     ScreenWindow* windowOf(const Window& window) const;
@@ -81,6 +88,11 @@ private:
     void buildMenu(GMenu* into, Menu& menu);
     void chooseAction(int index);
     GtkWidget* parentWidget(Window* parent) const;
+    // The items in a menu over the canvas, pointing at a rectangle of it (y
+    // down), until one is picked (its index) or the menu is left (-1).
+    int runMenuPopover(ScreenWindow& window, const std::vector<std::shared_ptr<MenuItem>>& items, int selected,
+                       bool enabledOnly, const GraphicsRect& inCanvas);
+    void watchDisplay();
 
     Handlers handlers_;
     GLibPollSource pollSource_;

@@ -65,12 +65,18 @@ int ClickCounter::press(unsigned button, uint32_t timeMs, double x, double y, in
     return count_;
 }
 
+namespace {
+// On X, GDK passes the Super key as the core protocol's fourth modifier,
+// which GDK's own mask does not name.
+constexpr unsigned kXMod4Mask = 1u << 6;
+}  // namespace
+
 unsigned modifierFlagsFromDisplay(unsigned state) {
     unsigned flags = 0;
     if (state & GDK_SHIFT_MASK) flags |= ModifierFlags::kShift;
     if (state & GDK_CONTROL_MASK) flags |= ModifierFlags::kCommand;
     if (state & GDK_ALT_MASK) flags |= ModifierFlags::kOption;
-    if (state & (GDK_SUPER_MASK | GDK_META_MASK)) flags |= ModifierFlags::kControl;
+    if (state & (GDK_SUPER_MASK | GDK_META_MASK | kXMod4Mask)) flags |= ModifierFlags::kControl;
     return flags;
 }
 

@@ -20,9 +20,20 @@
 
 namespace platform {
 
+class GraphicsContext;
 class Menu;
 class MenuItem;
 class Window;
+
+// What a print operation prints: pages of one size in points, each drawn
+// (y up, from the page's lower-left corner) when the printer wants it.
+struct PrintJob {
+    std::string title;
+    double pageWidth = 612, pageHeight = 792;
+    int pages = 1;
+    // Page from 0.
+    std::function<void(GraphicsContext& context, int page)> drawPage;
+};
 
 class ScreenPresenter {
 public:
@@ -38,6 +49,16 @@ public:
         std::function<void(Window& window)> windowShouldClose;
         // The window's content took a new size (the content view has it already).
         std::function<void(Window& window)> windowDidResize;
+        // Files another program dropped at a point of the window: the
+        // program may look at them first; `drop` hands them to the view
+        // under the point that takes file names (false: none took them).
+        // Without the handler the views get them as they are.
+        std::function<void(Window& window, const std::vector<std::string>& files,
+                           const std::function<bool()>& drop)>
+            filesDropped;
+        // The display went away: what is unsaved is kept now; the process
+        // ends when the handler returns (no window can be shown any more).
+        std::function<void()> displayLost;
     };
 
     // Opens the display the environment names; false, with the reason in
@@ -76,6 +97,11 @@ public:
                                                     const std::vector<std::string>& types) = 0;
     virtual std::optional<std::string> runSavePanel(Window* parent, const std::string& title,
                                                     const std::string& proposedName) = 0;
+    // The desktop's print dialog over the window (its printers, printing to
+    // a PDF file, page set-up), then the job's pages printed. False, with
+    // the reason in *error, when printing failed; true when printed or
+    // cancelled (*cancelled says which).
+    virtual bool runPrintOperation(Window* parent, const PrintJob& job, bool* cancelled, std::string* error) = 0;
 
 protected:
     ScreenPresenter() = default;

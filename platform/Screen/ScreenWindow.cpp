@@ -10,6 +10,7 @@
 #include "platform/Screen/GtkScreenPresenter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Screen/ScreenControls.h"
+#include "platform/Screen/ScreenDrop.h"
 #include "platform/Screen/ScreenFieldEditor.h"
 #include "platform/UI/View.h"
 
@@ -108,6 +109,18 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     GtkEventController* input = gtk_event_controller_legacy_new();
     g_signal_connect(input, "event", G_CALLBACK(onCanvasEvent), this);
     gtk_widget_add_controller(canvas_, input);
+    // The pointer leaving the canvas (the legacy controller sees no crossings).
+    GtkEventController* motion = gtk_event_controller_motion_new();
+    g_signal_connect(motion, "leave", G_CALLBACK(+[](GtkEventControllerMotion*, gpointer data) {
+                         auto* self = static_cast<ScreenWindow*>(data);
+                         self->presenter_.pointerLeft(*self);
+                     }),
+                     this);
+    gtk_widget_add_controller(canvas_, motion);
+    acceptFileDrops(canvas_, [&presenter, window = std::weak_ptr<Window>(model)](
+                                 const std::vector<std::string>& paths, double x, double y) {
+        presenter.dropFiles(window, paths, {x, y});
+    });
     g_signal_connect(window_, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer data) -> gboolean {
                          auto* self = static_cast<ScreenWindow*>(data);
                          self->presenter_.closeRequested(*self);

@@ -1,5 +1,7 @@
 #include "platform/UI/Menu.h"
 
+#include "platform/UI/Presenter.h"
+
 namespace platform {
 
 std::shared_ptr<MenuItem> MenuItem::create(std::string title, int tag) {
@@ -90,6 +92,7 @@ void Menu::popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view,
     if (!menu) return;
     menu->open();
     popUps() = {menu, view, fontSize, locationInWindow};
+    if (Presenter* presenter = Presenter::current()) presenter->popUpContextMenu(menu, view, locationInWindow);
 }
 
 const Menu::PopUp& Menu::lastPopUp() { return popUps(); }

@@ -7,6 +7,7 @@
 // and a change of the menus. Main thread only; at most one presenter, not
 // owned (it clears itself before it goes).
 #include <chrono>
+#include <memory>
 #include <optional>
 
 #include "platform/UI/Event.h"
@@ -14,6 +15,7 @@
 
 namespace platform {
 
+class Menu;
 class View;
 class Window;
 
@@ -36,6 +38,14 @@ public:
     // (none when `timeout` ran out first) and answers true; otherwise it
     // answers false and the headless rule applies (the press has ended).
     virtual bool nextTrackedEvent(std::chrono::steady_clock::duration timeout, std::optional<Event>& event) {
+        return false;
+    }
+    // A context menu of the view (none: of no view) at a point of its
+    // window (none: where the pointer is): a presenter that shows it lets the
+    // user work it, carries out the item chosen and answers true once the
+    // menu is closed; false leaves it to the headless record.
+    virtual bool popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view,
+                                  std::optional<GraphicsPoint> locationInWindow) {
         return false;
     }
 

@@ -48,12 +48,23 @@ int PrintOperation::pageCount(View& view, const PrintInfo& info) {
 
 const PrintInfo* PrintOperation::currentPrintInfo() { return currentInfo; }
 
+namespace {
+struct Current {
+    const PrintInfo* before;
+    explicit Current(const PrintInfo& info) : before(currentInfo) { currentInfo = &info; }
+    ~Current() { currentInfo = before; }
+};
+}  // namespace
+
+void PrintOperation::drawViewPage(GraphicsContext& context, View& view, const PrintInfo& info, int page) {
+    Current current(info);
+    const Pages p = pagesOf(view, info);
+    if (page < 0 || p.first + page > p.last) return;
+    drawPage(context, view, info, p.own ? view.rectForPage(info, p.first + page) : view.bounds());
+}
+
 std::vector<uint8_t> PrintOperation::printViewToPDF(View& view, const PrintInfo& info) {
-    struct Current {
-        const PrintInfo* before;
-        explicit Current(const PrintInfo& info) : before(currentInfo) { currentInfo = &info; }
-        ~Current() { currentInfo = before; }
-    } current(info);
+    Current current(info);
     const Pages p = pagesOf(view, info);
     if (p.last < p.first) return {};
     std::unique_ptr<GraphicsContext> context = GraphicsContext::createPDF(info.paperWidth, info.paperHeight);

@@ -10,6 +10,7 @@
 
 namespace platform {
 
+class GraphicsContext;
 class View;
 
 struct PrintInfo {
@@ -29,6 +30,9 @@ public:
     static std::vector<uint8_t> printViewToPDF(View& view, const PrintInfo& info);
     // The number of pages the view would print.
     static int pageCount(View& view, const PrintInfo& info);
+    // Draws one of those pages (from 0) into a page of the paper's size, as
+    // printViewToPDF draws it (a printer's page, for one).
+    static void drawViewPage(GraphicsContext& context, View& view, const PrintInfo& info, int page);
     // The print information of the job being drawn on this thread; none
     // outside printViewToPDF.
     static const PrintInfo* currentPrintInfo();

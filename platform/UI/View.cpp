@@ -246,6 +246,10 @@ void View::mouseDragged(const Event& event) {
     if (superview_) superview_->mouseDragged(event);
 }
 
+void View::mouseMoved(const Event& event) {
+    if (superview_) superview_->mouseMoved(event);
+}
+
 void View::rightMouseDown(const Event& event) {
     if (auto menu = menuForEvent(event))
         Menu::popUpContextMenu(menu, this, 13);
@@ -339,13 +343,38 @@ void Window::sendEvent(const Event& event) {
         return;
     }
     if (!contentView_) return;
+    if (event.type == EventType::MouseExited) return pointerMoved(event, nullptr);
     View* hit = contentView_->hitTest(event.locationInWindow);
+    if (event.type == EventType::MouseMoved || event.type == EventType::MouseEntered) return pointerMoved(event, hit);
     if (!hit) return;
     // A press with the Control key asks for the context menu, as a right press does.
     if (event.type == EventType::RightMouseDown || (event.type == EventType::LeftMouseDown && event.has(ModifierFlags::kControl)))
         hit->rightMouseDown(event);
     else if (event.type == EventType::LeftMouseDown)
         hit->mouseDown(event);
+}
+
+namespace {
+// The holder of a view of the hierarchy (its superview's entry, or the content view).
+std::shared_ptr<View> heldView(View* view, const std::shared_ptr<View>& content) {
+    if (!view) return nullptr;
+    if (view == content.get()) return content;
+    if (View* super = view->superview())
+        for (const auto& sub : super->subviews())
+            if (sub.get() == view) return sub;
+    return nullptr;
+}
+}  // namespace
+
+void Window::pointerMoved(const Event& event, View* hit) {
+    std::shared_ptr<View> under = heldView(hit, contentView_);
+    std::shared_ptr<View> before = pointerView_.lock();
+    if (before != under) {
+        pointerView_ = under;
+        if (before) before->mouseExited(event);
+        if (under) under->mouseEntered(event);
+    }
+    if (under && event.type == EventType::MouseMoved) under->mouseMoved(event);
 }
 
 void Window::selectKeyViewFollowingView(View* view) {

@@ -152,6 +152,11 @@ public:
     // The standard handling passes presses and keys on to the superview.
     virtual void mouseDown(const Event& event);
     virtual void mouseDragged(const Event& event);
+    // The pointer moves over the view with no button held (passed on to the
+    // superview), and enters or leaves the view (nothing by default).
+    virtual void mouseMoved(const Event& event);
+    virtual void mouseEntered(const Event& event) {}
+    virtual void mouseExited(const Event& event) {}
     // Pops up the view's menu for the event when it has one.
     virtual void rightMouseDown(const Event& event);
     virtual void keyDown(const Event& event);
@@ -284,7 +289,9 @@ public:
     bool isFloatingPanel() const { return floatingPanel_; }
     void setFloatingPanel(bool flag) { floatingPanel_ = flag; }
 
-    // A press goes to the view under it, a key to the view with the focus.
+    // A press goes to the view under it, a key to the view with the focus; a
+    // move of the pointer to the view under it, which hears first that the
+    // pointer entered it (and the view it left, that it left).
     virtual void sendEvent(const Event& event);
     // Tab and Shift-Tab from a view: by default the view's next key view,
     // and the view whose next key view it is.
@@ -307,7 +314,11 @@ public:
     bool isVisible() const { return visible_ && !closed_; }
 
 private:
+    void pointerMoved(const Event& event, View* hit);
+
     View* firstResponder_ = nullptr;
+    // The view the pointer is over.
+    std::weak_ptr<View> pointerView_;
     bool closed_ = false;
     bool visible_ = false;
     GraphicsRect frame_;

@@ -249,6 +249,8 @@ def graph_matches_export(display, scale=1):
 
     zoomed = shot_until(display, f"08-zoomed-x{scale}", zoom_done)
     check(zoom_done(zoomed), "the dragged rectangle did not zoom the graph")
+    # Off the graph, which shows the readout of the point under a pointer at rest.
+    display.xdotool("mousemove", "--sync", left // 2, (top + bottom) // 2)
     display.key("ctrl+z")
     unzoomed = shot_until(display, f"09-zoom-undone-x{scale}", lambda i: changed_pixels(screen, i, box) < 50)
     check(changed_pixels(screen, unzoomed, box) < 50, "Undo did not take the zoom back")

@@ -44,6 +44,8 @@ TEST(ScreenEvents, CtrlIsTheModelsCommandKeyAndSuperTheirControl) {
     EXPECT_EQ(platform::modifierFlagsFromDisplay(1u | (1u << 3)),
               platform::ModifierFlags::kShift | platform::ModifierFlags::kOption);
     EXPECT_EQ(platform::modifierFlagsFromDisplay(1u << 26), platform::ModifierFlags::kControl);
+    // On X the Super key comes as the core protocol's Mod4 (1 << 6).
+    EXPECT_EQ(platform::modifierFlagsFromDisplay(1u << 6), platform::ModifierFlags::kControl);
     EXPECT_EQ(platform::modifierFlagsFromDisplay(0), 0u);
 }
 

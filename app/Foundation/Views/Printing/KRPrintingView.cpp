@@ -65,11 +65,14 @@ platform::PrintInfo KRPrintingView::printInfoWithoutMargins(const platform::Prin
     return zero;
 }
 
+std::shared_ptr<KRPrintingView> KRPrintingView::forGraph(KRDrawingViewDelegate* graph, KRSize size) {
+    KRGraphExporter exporter(KRGraphExportSource::ofGraph(graph, size, false));
+    return createWithGraphic(exporter.graphFor("Print", 1), size);
+}
+
 std::vector<uint8_t> KRPrintingView::printedDocument(KRDrawingViewDelegate* graph, KRSize size,
                                                      const platform::PrintInfo& info) {
-    KRGraphExporter exporter(KRGraphExportSource::ofGraph(graph, size, false));
-    KRPrintingView view(exporter.graphFor("Print", 1), size);
-    return platform::PrintOperation::printViewToPDF(view, printInfoWithoutMargins(info));
+    return platform::PrintOperation::printViewToPDF(*forGraph(graph, size), printInfoWithoutMargins(info));
 }
 
 std::optional<int> KRPrintingView::printGraph(KRDrawingViewDelegate* graph, KRSize size,

@@ -34,6 +34,9 @@ public:
     // The four corner marks of a drawing of the size: black, 0.25 points wide.
     static std::shared_ptr<VQDrawingPathFromObj> cropMarks(KRSize size);
 
+    // The view that prints the graph: its drawing for {"Destination": "Print"}
+    // at the size and scale 1.
+    static std::shared_ptr<KRPrintingView> forGraph(KRDrawingViewDelegate* graph, KRSize size);
     // What the print command prints for a graph: its drawing for
     // {"Destination": "Print"} at the size and scale 1 on one page with zero
     // margins (the print information's options are kept). Empty when the

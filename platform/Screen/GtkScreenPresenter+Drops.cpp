@@ -1,0 +1,51 @@
+// Files another program dropped onto a window, handed to the view under the
+// point that takes file names as a drag from outside the program.
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+#include "platform/Pasteboard/Pasteboard.h"
+#include "platform/PropertyList/PropertyList.h"
+#include "platform/Screen/GtkScreenPresenter.h"
+#include "platform/Screen/ScreenWindow.h"
+#include "platform/UI/Dragging.h"
+#include "platform/UI/View.h"
+
+namespace platform {
+
+namespace {
+// The pasteboard type of file names that the views register for.
+constexpr const char* kFileNamesDragType = "NSFilenamesPboardType";
+}  // namespace
+
+void GtkScreenPresenter::dropFiles(const std::weak_ptr<Window>& window, const std::vector<std::string>& paths,
+                                   GraphicsPoint inCanvas) {
+    std::shared_ptr<Window> model = window.lock();
+    ScreenWindow* shown = model ? windowOf(*model) : nullptr;
+    if (!shown || !model->contentView()) return;
+    const GraphicsPoint location{inCanvas.x, gtk_widget_get_height(shown->canvas()) - inCanvas.y};
+    const auto drop = [&]() -> bool {
+        // The view under the point that takes file names, or the nearest around it that does.
+        View* target = model->contentView()->hitTest(location);
+        const auto takesFiles = [](const View* v) {
+            const auto& types = v->registeredDraggedTypes();
+            return std::find(types.begin(), types.end(), kFileNamesDragType) != types.end();
+        };
+        while (target && !takesFiles(target)) target = target->superview();
+        if (!target) return false;
+        auto board = Pasteboard::pasteboardWithName(Pasteboard::kDragName);
+        board->declareTypes({kFileNamesDragType});
+        PropertyList::Array names;
+        for (const std::string& path : paths) names.push_back(PropertyList::string(path));
+        if (!board->setPropertyListForType(PropertyList::array(std::move(names)), kFileNamesDragType)) return false;
+        const unsigned operation =
+            DragSession::playForeignDrag(board, {{target, location}, {target, location}}, DragEnding::Drop);
+        return operation != DragOperation::kNone;
+    };
+    if (handlers_.filesDropped) handlers_.filesDropped(*model, paths, drop);
+    else drop();
+    validateMenus();
+    if (ScreenWindow* still = windowOf(*model)) still->invalidateAll();
+}
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+// Printing through GTK's print operation: the desktop's print dialog (its
+// printers, "Print to File" writing a PDF, page set-up), the job's pages
+// drawn through the project's graphics context on the printer's cairo
+// context, the dialog and the job run in the main run loop.
+#include <gtk/gtk.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/Screen/GtkScreenPresenter.h"
+
+namespace platform {
+
+namespace {
+
+struct PrintRun {
+    const PrintJob* job = nullptr;
+    bool done = false;
+    GtkPrintOperationResult result = GTK_PRINT_OPERATION_RESULT_ERROR;
+    std::string error;
+};
+
+void drawPage(GtkPrintOperation*, GtkPrintContext* context, int page, gpointer data) {
+    auto* run = static_cast<PrintRun*>(data);
+    const PrintJob& job = *run->job;
+    cairo_t* cr = gtk_print_context_get_cairo_context(context);
+    // The page as the job sized it, scaled into the paper the user chose.
+    const double width = gtk_print_context_get_width(context), height = gtk_print_context_get_height(context);
+    const double scale = std::min(width / job.pageWidth, height / job.pageHeight);
+    if (!(scale > 0) || !std::isfinite(scale)) return;
+    cairo_save(cr);
+    cairo_scale(cr, scale, scale);
+    if (std::unique_ptr<GraphicsContext> page_ = GraphicsContext::createOnCairoPage(cr, job.pageWidth, job.pageHeight)) {
+        if (job.drawPage) job.drawPage(*page_, page);
+        if (!page_->isValid() && run->error.empty()) run->error = page_->statusText();
+    }
+    cairo_restore(cr);
+}
+
+void finished(GtkPrintOperation* operation, GtkPrintOperationResult result, gpointer data) {
+    auto* run = static_cast<PrintRun*>(data);
+    run->result = result;
+    if (result == GTK_PRINT_OPERATION_RESULT_ERROR) {
+        GError* problem = nullptr;
+        gtk_print_operation_get_error(operation, &problem);
+        if (problem) {
+            run->error = problem->message;
+            g_error_free(problem);
+        }
+    }
+    run->done = true;
+}
+
+}  // namespace
+
+bool GtkScreenPresenter::runPrintOperation(Window* parent, const PrintJob& job, bool* cancelled, std::string* error) {
+    if (cancelled) *cancelled = false;
+    if (job.pages < 1 || !(job.pageWidth > 0) || !(job.pageHeight > 0)) {
+        if (error) *error = "There is nothing to print.";
+        return false;
+    }
+    GtkPrintOperation* operation = gtk_print_operation_new();
+    gtk_print_operation_set_job_name(operation, job.title.c_str());
+    gtk_print_operation_set_n_pages(operation, job.pages);
+    gtk_print_operation_set_allow_async(operation, TRUE);
+    gtk_print_operation_set_embed_page_setup(operation, TRUE);
+    // The paper the page asks for, without margins; the user may choose another.
+    GtkPageSetup* setup = gtk_page_setup_new();
+    GtkPaperSize* paper = gtk_paper_size_new_custom("ambrel-page", job.title.c_str(), job.pageWidth, job.pageHeight,
+                                                    GTK_UNIT_POINTS);
+    gtk_page_setup_set_paper_size(setup, paper);
+    for (auto set : {gtk_page_setup_set_top_margin, gtk_page_setup_set_bottom_margin, gtk_page_setup_set_left_margin,
+                     gtk_page_setup_set_right_margin})
+        set(setup, 0, GTK_UNIT_POINTS);
+    gtk_print_operation_set_default_page_setup(operation, setup);
+    gtk_paper_size_free(paper);
+    g_object_unref(setup);
+    PrintRun run;
+    run.job = &job;
+    g_signal_connect(operation, "draw-page", G_CALLBACK(drawPage), &run);
+    g_signal_connect(operation, "done", G_CALLBACK(finished), &run);
+    GtkWidget* owner = parentWidget(parent);
+    GError* problem = nullptr;
+    const GtkPrintOperationResult started = gtk_print_operation_run(
+        operation, GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG, owner ? GTK_WINDOW(owner) : nullptr, &problem);
+    if (started == GTK_PRINT_OPERATION_RESULT_IN_PROGRESS) {
+        runModal(run.done);
+    } else {
+        run.result = started;
+        if (problem) run.error = problem->message;
+    }
+    if (problem) g_error_free(problem);
+    g_signal_handlers_disconnect_by_data(operation, &run);
+    g_object_unref(operation);
+    if (run.result == GTK_PRINT_OPERATION_RESULT_CANCEL) {
+        if (cancelled) *cancelled = true;
+        return true;
+    }
+    if (run.result == GTK_PRINT_OPERATION_RESULT_ERROR || !run.error.empty()) {
+        if (error) *error = run.error.empty() ? "The printer did not take the job." : run.error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

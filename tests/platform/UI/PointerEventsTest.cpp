@@ -1,0 +1,126 @@
+// The pointer's moves sent to a window, and context menus handed to the presenter.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/UI/Control.h"
+#include "platform/UI/Event.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/Presenter.h"
+#include "platform/UI/View.h"
+
+namespace PointerEventsTest {
+
+using platform::Event;
+using platform::EventType;
+
+// Writes down the pointer events it hears.
+class Listening : public platform::View {
+public:
+    Listening(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+    void mouseMoved(const Event& e) override { log_.push_back(name_ + " moved " + std::to_string(int(e.locationInWindow.x))); }
+    void mouseEntered(const Event&) override { log_.push_back(name_ + " entered"); }
+    void mouseExited(const Event&) override { log_.push_back(name_ + " exited"); }
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+struct Fixture {
+    std::vector<std::string> log;
+    std::shared_ptr<platform::Window> window = std::make_shared<platform::Window>();
+    std::shared_ptr<platform::View> content = std::make_shared<platform::View>();
+    std::shared_ptr<Listening> left = std::make_shared<Listening>("left", log);
+    std::shared_ptr<Listening> right = std::make_shared<Listening>("right", log);
+    Fixture() {
+        window->setFrame({0, 0, 200, 100});
+        window->setContentView(content);
+        content->addSubview(left);
+        content->addSubview(right);
+        left->setFrame({0, 0, 100, 100});
+        right->setFrame({100, 0, 100, 100});
+    }
+    void move(EventType type, double x) { window->sendEvent(Event::mouse(type, {x, 50})); }
+};
+
+TEST(PointerEvents, TheViewUnderThePointerHearsItEnterMoveAndLeave) {
+    Fixture f;
+    f.move(EventType::MouseEntered, 10);
+    f.move(EventType::MouseMoved, 20);
+    f.move(EventType::MouseMoved, 150);  // across into the other view
+    f.move(EventType::MouseMoved, 160);
+    f.move(EventType::MouseExited, 160);  // out of the window
+    f.move(EventType::MouseExited, 160);  // told once only
+    const std::vector<std::string> expected{"left entered",  "left moved 20",  "left exited", "right entered",
+                                            "right moved 150", "right moved 160", "right exited"};
+    EXPECT_EQ(f.log, expected);
+}
+
+TEST(PointerEvents, AViewTakenOutIsNotToldLaterThatThePointerLeft) {
+    Fixture f;
+    f.move(EventType::MouseMoved, 20);
+    f.left->removeFromSuperview();
+    f.left.reset();
+    f.log.clear();
+    f.move(EventType::MouseMoved, 150);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"right entered", "right moved 150"}));
+}
+
+TEST(PointerEvents, AMoveOverAViewThatDoesNotListenGoesToItsSuperview) {
+    Fixture f;
+    auto inner = std::make_shared<platform::View>();
+    f.left->addSubview(inner);
+    inner->setFrame({0, 0, 50, 100});
+    f.move(EventType::MouseMoved, 20);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"left moved 20"}));
+}
+
+// Shows context menus by choosing the item with the title it is given.
+class MenuPresenter : public platform::Presenter {
+public:
+    MenuPresenter() { setCurrent(this); }
+    ~MenuPresenter() override { setCurrent(nullptr); }
+    bool popUpContextMenu(const std::shared_ptr<platform::Menu>& menu, const platform::View* view,
+                          std::optional<platform::GraphicsPoint> at) override {
+        ++shown;
+        shownFor = view;
+        for (const auto& item : menu->items())
+            if (item->title() == pick) item->choose();
+        return true;
+    }
+    std::string pick;
+    int shown = 0;
+    const platform::View* shownFor = nullptr;
+};
+
+class Target : public platform::ControlTarget {
+public:
+    void performAction(const std::string& action, platform::ActionSender&) override { chosen.push_back(action); }
+    std::vector<std::string> chosen;
+};
+
+TEST(PointerEvents, AContextMenuIsShownByThePresenterAndItsChoiceCarriedOut) {
+    Target target;
+    auto menu = std::make_shared<platform::Menu>("Context");
+    menu->addItem(platform::MenuItem::createWithAction("Copy", &target, "copy:"));
+    menu->addItem(platform::MenuItem::createWithAction("Paste", &target, "paste:"));
+    platform::View view;
+    {
+        MenuPresenter presenter;
+        presenter.pick = "Paste";
+        platform::Menu::popUpContextMenu(menu, &view, 11);
+        EXPECT_EQ(presenter.shown, 1);
+        EXPECT_EQ(presenter.shownFor, &view);
+        EXPECT_EQ(target.chosen, (std::vector<std::string>{"paste:"}));
+    }
+    // Headless the menu is kept for a look and nothing is chosen.
+    platform::Menu::popUpContextMenu(menu, &view, 11);
+    EXPECT_EQ(platform::Menu::lastPopUp().menu, menu);
+    EXPECT_EQ(target.chosen.size(), 1u);
+    platform::Menu::resetForTesting();
+}
+
+}  // namespace PointerEventsTest

@@ -1,0 +1,43 @@
+#!/usr/bin/python3
+"""A small GTK 4 program that offers files by drag and drop, as a file
+manager does: its window (titled "Drag Source") is one label, and a drag
+that starts on it carries the files named on the command line (which need
+not exist: a file that went away is a drop of a file that cannot be read).
+
+    drag_source.py FILE..."""
+import sys
+
+import gi
+
+gi.require_version("Gtk", "4.0")
+gi.require_version("Gdk", "4.0")
+from gi.repository import Gdk, Gio, GLib, GObject, Gtk  # noqa: E402
+
+
+def main():
+    files = [Gio.File.new_for_path(path) for path in sys.argv[1:]]
+    app = Gtk.Application(application_id=None, flags=Gio.ApplicationFlags.NON_UNIQUE)
+
+    def activate(app):
+        window = Gtk.ApplicationWindow(application=app, title="Drag Source")
+        window.set_default_size(200, 120)
+        label = Gtk.Label(label="drag me")
+        source = Gtk.DragSource(actions=Gdk.DragAction.COPY)
+
+        def prepare(source, x, y):
+            value = GObject.Value(Gdk.FileList, Gdk.FileList.new_from_array(files))
+            return Gdk.ContentProvider.new_for_value(value)
+
+        source.connect("prepare", prepare)
+        source.connect("drag-end", lambda *a: print("drag ended", flush=True))
+        label.add_controller(source)
+        window.set_child(label)
+        window.present()
+
+    app.connect("activate", activate)
+    app.run([])
+
+
+if __name__ == "__main__":
+    GLib.set_prgname("drag-source")
+    main()

@@ -1,0 +1,353 @@
+#!/usr/bin/python3
+"""Input and desktop services of the interactive program under a real X
+server (Xvfb) with real input (XTEST through xdotool): the bundled CSV
+dragged from another program (a small GTK 4 drag source, tests/ui/drag_source.py)
+and dropped onto the table imports it; a dropped file that cannot be read
+gives an alert and changes nothing; the pointer over a point of a graph
+shows its values (the hover readout) and leaving the graph takes them
+away; right-clicks on the graph, the table and the command list open their
+context menus, and Super-click (the models' Control-click) too; File >
+Print (Ctrl+P) through the desktop's print dialog to its "Print to File"
+printer writes a PDF of the graph; a zoomed graph pans by dragging its
+tick labels; the display going away under a running program with unsaved
+changes ends it without a crash, the document with a file saved in it and
+the untitled one kept in the recovered-documents folder.
+
+    input_road.py AMBREL [SCREENSHOT_FOLDER]
+
+Run from the source folder."""
+import os
+import signal
+import subprocess
+import sys
+import time
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import screens  # noqa: E402
+from display import Display  # noqa: E402
+from screens import (all_windows, changed_pixels, check, choose, dark_pixels, wait_new_window, shot,  # noqa: E402
+                     shot_until)
+
+PROGRAM = os.path.abspath(sys.argv[1])
+SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+screens.SHOTS = SHOTS
+SOURCE = os.getcwd()
+CSV = os.path.join(SOURCE, "examples", "measurements.csv")
+TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
+DRAG_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "drag_source.py")
+# Where the drag source's window is put, right of the document's window.
+SOURCE_AT = (1380, 300)
+
+
+def start_drag_source(display, files):
+    log = open(os.path.join(display.folder, "drag-source.log"), "w")
+    source = subprocess.Popen(["/usr/bin/python3", DRAG_SOURCE] + files, env=display.env, stdout=log,
+                              stderr=subprocess.STDOUT, start_new_session=True)
+    window = display.wait_window("Drag Source", 30)
+    display.xdotool("windowmove", "--sync", window, *SOURCE_AT)
+    display.settle(0.8)
+    return source
+
+
+def stop(process):
+    if process.poll() is None:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+
+
+def drag_from_source(display, to):
+    """A press on the drag source's label, the pointer carried over to the point, and a release."""
+    x0, y0 = SOURCE_AT[0] + 100, SOURCE_AT[1] + 60
+    display.xdotool("mousemove", "--sync", x0, y0)
+    display.xdotool("mousedown", 1)
+    steps = 20
+    for i in range(1, steps + 1):
+        display.xdotool("mousemove", "--sync", x0 + (to[0] - x0) * i // steps, y0 + (to[1] - y0) * i // steps)
+        time.sleep(0.05)
+    time.sleep(0.5)
+    display.xdotool("mousemove", "--sync", to[0] + 3, to[1] + 3)
+    time.sleep(0.5)
+    display.xdotool("mouseup", 1)
+
+
+def table_cells(image, w, h):
+    """Dark text pixels among the table's cells (right of the left pane, left of the graph)."""
+    return dark_pixels(image, (250, 130, 960, h))
+
+
+def drop_files(display):
+    """The CSV dropped onto the table imports it; a file that cannot be read
+    (gone before the drop) gives an alert and the table stays as it was."""
+    work = display.folder
+    display.start([PROGRAM], cwd=work)
+    window = display.wait_window("Untitled")
+    display.settle(2.0)
+    x, y, w, h = display.geometry(window)
+    empty, _ = shot(display, "10-before-drop")
+    table = (500, h // 2)  # among the table's cells
+    gone = os.path.join(work, "gone.csv")
+    source = start_drag_source(display, [gone])
+    try:
+        before = all_windows(display)
+        drag_from_source(display, table)
+        _, ax, ay, aw, ah = wait_new_window(display, before, 20, "the alert of an unreadable drop")
+        display.settle(0.8)
+        alert, _ = shot(display, "11-unreadable-drop-alert")
+        check(dark_pixels(alert, (ax, ay, ax + aw, ay + ah)) > 200, "the alert shows no message")
+        display.click(ax + aw // 2, ay + ah - 22)
+        display.settle(1.0)
+        after, _ = shot(display, "12-after-unreadable-drop")
+        check(display.running(), "the program ended after the unreadable drop")
+        check(abs(table_cells(after, w, h) - table_cells(empty, w, h)) < 300,
+              "the unreadable drop changed the table")
+    finally:
+        stop(source)
+    source = start_drag_source(display, [CSV])
+    try:
+        drag_from_source(display, table)
+        imported = shot_until(display, "13-csv-dropped",
+                              lambda i: table_cells(i, w, h) > table_cells(empty, w, h) + 3000)
+        check(table_cells(imported, w, h) > table_cells(empty, w, h) + 3000,
+              "the CSV dropped onto the table shows no cells")
+    finally:
+        stop(source)
+
+
+def filled_document(display):
+    """The bundled CSV in the template's document, opened: its window and graph area."""
+    work = display.folder
+    filled = os.path.join(work, "filled.ambrl")
+    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", filled], cwd=work, check=True,
+                   capture_output=True, env=display.env, timeout=120)
+    display.start([PROGRAM, filled], cwd=work)
+    window = display.wait_window("filled.ambrl")
+
+    def graph_drawn(image):
+        part = image[110:330, 150:500]
+        return int((part == 255).all(axis=2).sum()) > 20000 and dark_pixels(image, (150, 110, 500, 330)) > 1000
+
+    screen = shot_until(display, "20-graph", graph_drawn)
+    white = (screen == 255).all(axis=2)
+    rows = np.where(white[:, 200:].sum(axis=1) > 150)[0]
+    check(len(rows) > 50, "no graph area on the screen")
+    top, bottom = rows.min(), rows.max() + 1
+    cols = np.where(white[top:bottom].sum(axis=0) > (bottom - top) * 0.5)[0]
+    return window, screen, (int(cols.min()), int(top), int(cols.max()) + 1, int(bottom))
+
+
+def marker_point(image, box):
+    """A point on a marker of the graph: the middle of the marks' ink inside
+    the plot (away from the frame and the axes)."""
+    x0, y0, x1, y1 = box
+    inner = (x0 + (x1 - x0) // 5, y0 + (y1 - y0) // 6, x1 - (x1 - x0) // 10, y1 - (y1 - y0) // 5)
+    part = image[inner[1]:inner[3], inner[0]:inner[2]]
+    ys, xs = np.where((part < 160).all(axis=2))
+    check(len(xs) > 20, "no marks inside the graph")
+    i = len(xs) // 2
+    return inner[0] + int(xs[i]), inner[1] + int(ys[i])
+
+
+def hover_readout(display):
+    """The pointer over a marker shows a bubble beside it; away from the graph it goes."""
+    window, screen, box = filled_document(display)
+    px, py = marker_point(screen, box)
+    display.xdotool("mousemove", "--sync", px - 30, py - 30)
+    display.xdotool("mousemove", "--sync", px, py)
+    near = (max(0, px - 250), max(0, py - 150), px + 250, py + 150)
+    shown = shot_until(display, "21-hover", lambda i: changed_pixels(screen, i, near) > 300, 10)
+    check(changed_pixels(screen, shown, near) > 300, "the pointer over a point shows no readout")
+    # Over the table, and out of the window: the readout goes each time.
+    x, y, w, h = display.geometry(window)
+    for name, away in (("table", (box[0] // 2, (box[1] + box[3]) // 2)), ("outside", (w + 100, h + 100))):
+        display.xdotool("mousemove", "--sync", px, py)
+        shot_until(display, f"22-hover-again-{name}", lambda i: changed_pixels(screen, i, near) > 300, 10)
+        display.xdotool("mousemove", "--sync", *away)
+        gone = shot_until(display, f"23-hover-gone-{name}", lambda i: changed_pixels(screen, i, box) < 50, 10)
+        check(changed_pixels(screen, gone, box) < 50, f"the readout stays after the pointer left for the {name}")
+    # The graph laid out again under a pointer at rest (a zoom and its undo):
+    # the readout is that of the new layout, as a fresh move there shows it.
+    x0, y0, x1, y1 = box
+    rest = (x0 + (x1 - x0) * 3 // 5, y0 + (y1 - y0) * 3 // 5)
+    display.drag(x0 + (x1 - x0) // 4, y0 + (y1 - y0) // 5, *rest)
+    shot_until(display, "24a-zoomed", lambda i: changed_pixels(screen, i, box) > 1500)
+    display.settle(1.0)
+    display.key("ctrl+z")
+    display.settle(2.0)
+    at_rest, _ = shot(display, "24b-undone-at-rest")
+    display.xdotool("mousemove", "--sync", x0 // 2, (y0 + y1) // 2)
+    display.settle(1.0)
+    display.xdotool("mousemove", "--sync", *rest)
+    fresh = shot_until(display, "24c-moved-back", lambda i: changed_pixels(at_rest, i, box) < 50, 10)
+    check(changed_pixels(at_rest, fresh, box) < 50, "the readout shown after the new layout is a stale one")
+    quit_without_saving(display)
+
+
+def x_axis_row(image, box):
+    """The row of the plot's frame along its bottom: the longest dark run in the graph's lower half."""
+    x0, y0, x1, y1 = box
+    dark = (image[y0:y1, x0:x1] < 100).all(axis=2).sum(axis=1)
+    half = (y1 - y0) // 2
+    return y0 + half + int(np.argmax(dark[half:]))
+
+
+def panning(display):
+    """Zoomed with a dragged rectangle, the graph is panned by dragging its x
+    tick labels (the crop window of the axis): the plot and its tick labels
+    move sideways, and Undo leaves the panned view."""
+    window, screen, box = filled_document(display)
+    x0, y0, x1, y1 = box
+    gw, gh = x1 - x0, y1 - y0
+    display.drag(x0 + gw // 4, y0 + gh // 5, x0 + gw * 3 // 4, y0 + gh * 3 // 5)
+    zoomed = shot_until(display, "24-zoomed", lambda i: changed_pixels(screen, i, box) > 1500)
+    check(changed_pixels(screen, zoomed, box) > 1500, "the dragged rectangle did not zoom the graph")
+    display.settle(1.0)
+    zoomed, _ = shot(display, "24-zoomed")
+    axis = x_axis_row(zoomed, box)
+    labels = axis + 12  # the tick labels below the frame
+    display.drag(x0 + gw // 2, labels, x0 + gw // 2 - 60, labels, steps=12)
+    # The tick labels' row (a readout the pointer left over the plot lies above it).
+    ticks = (x0 + 40, axis + 4, x1 - 5, axis + 22)
+    panned = shot_until(display, "25-panned", lambda i: changed_pixels(zoomed, i, ticks) > 100)
+    check(changed_pixels(zoomed, panned, ticks) > 100, "dragging the tick labels did not pan the zoomed graph")
+    display.key("ctrl+z")
+    back = shot_until(display, "26-pan-undone", lambda i: changed_pixels(panned, i, ticks) > 100)
+    check(changed_pixels(panned, back, ticks) > 100, "Undo did not take the pan back")
+    quit_without_saving(display)
+
+
+def popover_pixels(before, image, around):
+    """Pixels changed near a point (a menu that opened there)."""
+    x, y = around
+    return changed_pixels(before, image, (max(0, x - 300), max(0, y - 300), x + 300, y + 400))
+
+
+def context_menus(display):
+    """Right-clicks on the graph, the table and the command list open their
+    menus (Escape closes them); Super-click on the graph opens its menu too."""
+    window, screen, box = filled_document(display)
+    x0, y0, x1, y1 = box
+    x, y, w, h = display.geometry(window)
+    places = {"graph": ((x0 + x1) // 2, (y0 + y1) // 2), "table": (x0 // 2, h // 2),
+              "command list": ((x0 + x1) // 2, y1 + 18)}  # the first command's row, below the graph
+    for name, at in places.items():
+        # The pointer is there first: a readout it brings is no menu.
+        display.xdotool("mousemove", "--sync", *at)
+        display.settle(1.0)
+        before, _ = shot(display, f"30-before-{name.replace(' ', '-')}-menu")
+        display.xdotool("click", 3)
+        opened = shot_until(display, f"31-{name.replace(' ', '-')}-menu",
+                            lambda i: popover_pixels(before, i, at) > 1500, 10)
+        check(popover_pixels(before, opened, at) > 1500, f"a right-click on the {name} opened no menu")
+        display.key("Escape")
+        closed = shot_until(display, f"32-{name.replace(' ', '-')}-menu-closed",
+                            lambda i: popover_pixels(before, i, at) < 300, 10)
+        check(popover_pixels(before, closed, at) < 300, f"Escape did not close the {name}'s menu")
+    at = places["graph"]
+    display.xdotool("mousemove", "--sync", *at)
+    display.settle(1.0)
+    before, _ = shot(display, "33-before-super-click")
+    display.xdotool("keydown", "super")
+    display.xdotool("click", 1)
+    display.xdotool("keyup", "super")
+    opened = shot_until(display, "34-super-click-menu", lambda i: popover_pixels(before, i, at) > 1500, 10)
+    check(popover_pixels(before, opened, at) > 1500, "Super-click on the graph opened no menu")
+    display.key("Escape")
+    display.settle(0.8)
+    quit_without_saving(display)
+
+
+def print_to_file(display):
+    """Ctrl+P opens the print dialog; its "Print to File" printer writes the graph as a PDF."""
+    filled_document(display)
+    # "Print to File" writes into the program's working folder unless told otherwise.
+    printed = os.path.join(display.folder, "output.pdf")
+    display.key("ctrl+p")
+    dialog = display.wait_window("Print", 30)
+    display.settle(2.0)
+    shot(display, "40-print-dialog")
+    # The printer list's first row is "Print to File"; choosing it shows its file and formats.
+    x, y, w, h = display.geometry(dialog)
+    display.click(x + 100, y + 90)
+    display.settle(1.5)
+    shot(display, "41-print-to-file-chosen")
+    x, y, w, h = display.geometry(dialog)
+    display.click(x + w - 50, y + h - 29)  # Print, the last button along the bottom
+    display.wait_for(lambda: os.path.exists(printed) and os.path.getsize(printed) > 1000, 30, "the printed file")
+    display.wait_for(lambda: not display.windows("^Print$"), 15, "the print dialog to close")
+    display.settle(1.0)
+    with open(printed, "rb") as f:
+        check(f.read(5) == b"%PDF-", "the printed file is not a PDF")
+    info = subprocess.run(["pdfinfo", printed], capture_output=True, text=True, timeout=60)
+    pages = [line.split()[-1] for line in info.stdout.splitlines() if line.startswith("Pages:")]
+    check(info.returncode == 0 and pages == ["1"], f"the printed PDF is not one page: {info.stdout}")
+    text = subprocess.run(["pdftotext", printed, "-"], capture_output=True, text=True, timeout=60).stdout
+    check("Measured signal" in text and "Time (s)" in text, f"the printed page is not the graph: {text!r}")
+    quit_without_saving(display)
+
+
+def display_goes_away(display):
+    """Xvfb killed under the program with two documents changed and unsaved:
+    the program ends with status 1 (no crash); the document with a file is
+    saved in it, the untitled one kept in the recovered-documents folder."""
+    work = display.folder
+    saved = os.path.join(work, "saved.ambrl")
+    subprocess.run([PROGRAM, "-cmdline", CSV, "-script", TEMPLATE, "-output", saved], cwd=work, check=True,
+                   capture_output=True, env=display.env, timeout=120)
+    check(len(os.listdir(os.path.join(saved, "Graphs"))) == 1, "the template's document has not one graph")
+    display.start([PROGRAM, saved], cwd=work)
+    display.wait_window("saved.ambrl")
+    display.settle(2.0)
+    choose(display, "Graph", 0)  # an unsaved change: a second graph
+    display.key("ctrl+n")
+    display.wait_window("Untitled")
+    display.settle(2.0)
+    choose(display, "Graph", 0)  # and one in the untitled document
+    display.settle(1.0)
+    display.server.kill()
+    status = display.wait_exit(60)
+    check(status is not None, "the program kept running after its display went away")
+    log = display.program_log()
+    check(status == 1, f"the program ended with {status} after its display went away:\n{log[-3000:]}")
+    check(len(os.listdir(os.path.join(saved, "Graphs"))) == 2,
+          f"the document with a file was not saved with its new graph:\n{log[-3000:]}")
+    kept = [os.path.join(folder, name) for folder, subs, _ in os.walk(display.home)
+            if os.path.basename(folder) == "Recovered Documents" for name in subs if name.endswith(".ambrl")]
+    check(len(kept) == 1, f"the unsaved untitled document was not kept: {kept}\n{log[-3000:]}")
+    graphs = os.listdir(os.path.join(kept[0], "Graphs"))
+    check(len(graphs) == 2, f"the kept document does not hold its two graphs: {graphs}")
+
+
+def quit_without_saving(display):
+    # Without a window manager the keys go to the window under the pointer.
+    display.xdotool("mousemove", "--sync", 60, 40)
+    before = all_windows(display)
+    display.key("ctrl+q")
+    if display.wait_exit(5) is None:
+        screens.answer_alert(display, before, 1)
+        display.wait_exit(20)
+    check(not display.running(), "the program did not quit" + display.program_log()[-1500:])
+
+
+def main():
+    failures = []
+    steps = [drop_files, hover_readout, panning, context_menus, print_to_file, display_goes_away]
+    chosen = os.environ.get("AMBREL_UI_STEPS")
+    if chosen:
+        steps = [s for s in steps if s.__name__ in chosen.split(",")]
+    for step in steps:
+        display = Display()
+        try:
+            step(display)
+            print(f"ok   {step.__name__}", flush=True)
+        except AssertionError as fault:
+            failures.append(step.__name__)
+            print(f"FAIL {step.__name__}: {fault}", flush=True)
+        finally:
+            display.close()
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
