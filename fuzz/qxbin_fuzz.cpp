@@ -22,8 +22,15 @@ std::string scratchPath(const char* ending) {
     return ambrel_fuzz::privateScratchPath("qxbin_fuzz", ("input" + std::string(ending)).c_str());
 }
 
+// Every reader looks its entry up by name; those lookups and their string
+// compares were half of the target's time. The first 256 names get every
+// reader; the file's own walks (the content, the update) see every entry.
+constexpr size_t kNamesReadEveryWay = 256;
+
 void readEverything(VQDataFile& file) {
+    size_t count = 0;
     for (const std::string& name : file.variablesNames()) {
+        if (++count > kNamesReadEveryWay) break;
         int64_t m = 0, n = 0, o = 0;
         file.getSizeOfVariable(name, m, n, o);
         file.isAString(name);
@@ -65,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto parsed = VQBinaryFormat::parseIndexFile(data, int64_t(size), int64_t(size));
         (void)parsed;
         if (auto file = VQDataFile::openFileName(path, nullptr, index)) readEverything(*file);
-        std::remove(index.c_str());
     }
-    std::remove(path.c_str());
+    // The files stay for the next input, which writes over them: a file made
+    // and removed for every input costs the file system more than the reads.
     ambrel_fuzz::forgetMessages();
     return 0;
 }
