@@ -108,9 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)limited;
     // Every opening of a file that is not classic forks this whole process
     // for the reader's child (most of such an input's time). Bytes that are
-    // neither classic nor HDF5 fail in the child the same way whatever they
-    // hold: one in sixteen of them (by length) is opened, by the first
-    // reader. An HDF5 input is opened by one of the three readers (by
+    // neither classic nor HDF5 are refused by the library in the child: one
+    // in sixteen of them (by length) is opened, by the first reader. An HDF5 input is opened by one of the three readers (by
     // length); a classic one, read in this process, by all three.
     const bool inProcess = classic(data, size), signed_ = !inProcess && hdf5(data, size);
     if (!inProcess && !signed_ && size % 16 != 0) return 0;
