@@ -143,7 +143,7 @@ TEST_F(UnstorableTextTest, TheBatchModeSavesADocumentThatOpensFromATitleWithANul
 // Cells of a number or text column that are not UTF-8 (from a damaged data
 // file) no longer stop every save of a package: columns small enough for its
 // contents keep them encoded, as titles are. (The single file holds cells as
-// bytes, which read as empty cells with a message.)
+// bytes; those that are not UTF-8 read back encoded the same way.)
 TEST_F(UnstorableTextTest, CellsThatAreNotUTF8AreKeptEncodedAndTheSaveSucceeds) {
     auto doc = AmbrelDocument::makeEmpty(false);
     const std::vector<std::string> cells = {"0", "\xFF" "7", "2"};
