@@ -10,6 +10,11 @@
 
 namespace ambrel_fuzz {
 
+// Serious messages record no call stack in a fuzz process: symbolizing one
+// (dladdr over every loaded symbol, under the sanitizers) for each serious
+// message was up to a sixth of an input's time. Set before the first input.
+inline const bool kNoCallStacks = (VQMessageCenter::setCallStacksForTesting(false), true);
+
 inline void forgetMessages() {
     platform::RunLoop::main().drain();
     VQMessageCenter::resetForTesting();

@@ -16,13 +16,17 @@ inline std::string scratchPath(const char* target, const char* ending) {
     return "/tmp/" + std::string(target) + "_" + std::to_string(::getpid()) + ending;
 }
 
-// "/tmp/<target>_<pid>/<name>", in a folder of the process's own, made on
-// the first call. Files made and removed there for every input leave /tmp
-// alone: runs side by side no longer wait on each other's changes to /tmp,
-// and a reader that watches the folder of the file it reads watches this
-// small one, not /tmp with its thousands of entries.
+// "<scratch>/<target>_<pid>/<name>", in a folder of the process's own, made
+// on the first call; <scratch> is /dev/shm when it can be written, else /tmp.
+// Files made and removed there for every input leave /tmp alone: runs side
+// by side no longer wait on each other's changes to /tmp, and a reader that
+// watches the folder of the file it reads watches this small one, not /tmp
+// with its thousands of entries. In memory, the files of every input cost
+// no disk journal (a file made on ext4 for each input, and removed again,
+// was a tenth of qxbin_fuzz's time).
 inline std::string privateScratchPath(const char* target, const char* name) {
-    const std::string folder = scratchPath(target, "");
+    static const std::string base = ::access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm/" : "/tmp/";
+    const std::string folder = base + target + "_" + std::to_string(::getpid());
     ::mkdir(folder.c_str(), 0700);
     return folder + "/" + name;
 }

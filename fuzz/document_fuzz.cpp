@@ -20,9 +20,8 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Model/Variables/KRVariable.h"
 #include "fuzz/FuzzFonts.h"
+#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzScratch.h"
-#include "platform/RunLoop/RunLoop.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Every kind the program knows (schemes among them), as it reads
@@ -92,8 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         roundTrip(*doc, base + "-again.ambrls");
         doc->disconnectBeforeClosing();
     }
-    platform::RunLoop::main().drain();
-    VQMessageCenter::resetForTesting();
+    ambrel_fuzz::forgetMessages();
     std::error_code ec;
     std::filesystem::remove_all(base + ".ambrl", ec);
     std::filesystem::remove(base + "-again.ambrls", ec);

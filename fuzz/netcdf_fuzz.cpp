@@ -6,7 +6,9 @@
 // netCDF-4 (HDF5) inputs are read as every such file is, by a child process
 // under an address-space and time limit: a damaged one that corrupts memory
 // inside the HDF5 library ends the child, and the reading here must go on
-// with a message (see fuzz/README.md and fuzz/library-faults/).
+// with a message (see fuzz/README.md and fuzz/library-faults/). Each such
+// opening forks, so an HDF5 input goes through one of the three openings,
+// and bytes that are neither format only now and then.
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,14 +62,39 @@ void readEverything(VQnetcdfFile& f) {
 // still catches a use of memory freed within the same input.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 
-// A classic header ("CDF" and its version byte), or the HDF5 signature at
-// one of the offsets the HDF5 library looks at (0, then 512 doubling).
-bool classicOrHDF5(const uint8_t* data, size_t size) {
-    if (size >= 4 && std::memcmp(data, "CDF", 3) == 0) return true;
+// A classic header ("CDF" and its version byte): read in this process.
+bool classic(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, "CDF", 3) == 0; }
+
+// The HDF5 signature at one of the offsets the HDF5 library looks at (0,
+// then 512 doubling): read by the reader's child process.
+bool hdf5(const uint8_t* data, size_t size) {
     static const uint8_t kSignature[8] = {0x89, 'H', 'D', 'F', '\r', '\n', 0x1a, '\n'};
     for (size_t at = 0; at + 8 <= size; at = at == 0 ? 512 : at * 2)
         if (std::memcmp(data + at, kSignature, 8) == 0) return true;
     return false;
+}
+
+void readWithTimeAxis(const std::string& path, size_t size) {
+    if (auto f = VQnetcdfFile::createWithFile(path, true, size % 2 == 0)) readEverything(*f);
+}
+
+void readReopened(const std::string& path) {
+    if (auto f = VQnetcdfFile::createWithFile(path, false, false)) {
+        f->closeFile();
+        f->readDoubleArray("time", {});
+        f->openFile();
+        readEverything(*f);
+    }
+}
+
+void readAsDataFile(const std::string& path) {
+    auto file = VQDataFileNetCDF::initWithName(path);
+    file->openFileWithProgress(nullptr);
+    for (const std::string& name : file->variablesNames()) {
+        file->readNativeArray(name);
+        file->readRawString(name);
+        file->readNumber(name);
+    }
 }
 
 }  // namespace
@@ -79,36 +106,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)limited;
+    // Every opening of a file that is not classic forks this whole process
+    // for the reader's child (most of such an input's time). Bytes that are
+    // neither classic nor HDF5 are refused by the library in the child: one
+    // in sixteen of them (by length) is opened, by the first reader. An HDF5 input is opened by one of the three readers (by
+    // length); a classic one, read in this process, by all three.
+    const bool inProcess = classic(data, size), signed_ = !inProcess && hdf5(data, size);
+    if (!inProcess && !signed_ && size % 16 != 0) return 0;
     VQMessageCenter::resetForTesting();
     const std::string path = scratchPath();
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (size) std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
-    if (auto f = VQnetcdfFile::createWithFile(path, true, size % 2 == 0)) readEverything(*f);
-    // Bytes that are neither a classic file nor an HDF5 one fail in the
-    // reader's child process, which is a fork of this whole process (most of
-    // an input's time); the first opening has shown that, the other two
-    // would only fork again.
-    if (!classicOrHDF5(data, size)) {
-        std::remove(path.c_str());
-        ambrel_fuzz::forgetMessages();
-        return 0;
-    }
-    if (auto f = VQnetcdfFile::createWithFile(path, false, false)) {
-        f->closeFile();
-        f->readDoubleArray("time", {});
-        f->openFile();
-        readEverything(*f);
-    }
-    auto file = VQDataFileNetCDF::initWithName(path);
-    file->openFileWithProgress(nullptr);
-    for (const std::string& name : file->variablesNames()) {
-        file->readNativeArray(name);
-        file->readRawString(name);
-        file->readNumber(name);
-    }
-    std::remove(path.c_str());
+    ambrel_fuzz::writeBytes(path, data, size);
+    const size_t only = inProcess ? 3 : signed_ ? size % 3 : 0;
+    if (only == 3 || only == 0) readWithTimeAxis(path, size);
+    if (only == 3 || only == 1) readReopened(path);
+    if (only == 3 || only == 2) readAsDataFile(path);
     ambrel_fuzz::forgetMessages();
     return 0;
 }

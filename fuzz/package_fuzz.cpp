@@ -14,11 +14,10 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Model/Variables/Kinds/KRVariableKinds.h"
 #include "fuzz/FuzzFonts.h"
+#include "fuzz/FuzzMessages.h"
 #include "fuzz/FuzzMembers.h"
 #include "fuzz/FuzzScratch.h"
-#include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ambrelFuzzFonts();  // the documents' graphs lay out text
@@ -36,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string ignored;
         doc->writeToPath((base / "out.ambrl").string(), &ignored);
     }
-    platform::RunLoop::main().drain();
-    VQMessageCenter::resetForTesting();
+    ambrel_fuzz::forgetMessages();
     std::error_code ec;
     std::filesystem::remove_all(base / "in.ambrl", ec);
     std::filesystem::remove_all(base / "out.ambrl", ec);

@@ -22,20 +22,34 @@ std::string scratchPath(const char* ending) {
     return ambrel_fuzz::privateScratchPath("qxbin_fuzz", ("input" + std::string(ending)).c_str());
 }
 
+// Every reader looks its entry up by name; those lookups and their string
+// compares were half of the target's time. The first 32 names get every
+// reader, each name after them one reader in turn, so that every reader
+// still meets entries of large files; the file's own walks (the content, the
+// update) see every entry.
+constexpr size_t kNamesReadEveryWay = 32;
+
+void readEntry(VQDataFile& file, const std::string& name, size_t way) {
+    const bool all = way == SIZE_MAX;
+    int64_t m = 0, n = 0, o = 0;
+    if (all || way == 0) file.getSizeOfVariable(name, m, n, o);
+    if (all || way == 1) file.isAString(name);
+    if (all || way == 2) file.readNativeArray(name);
+    if (all || way == 3) file.readDoubleArray(name);
+    if (all || way == 4) file.readIntArray(name);
+    if (all || way == 5) file.readCharacterArray(name);
+    if (all || way == 6) file.readNumber(name);
+    if (all || way == 7) file.readRawString(name);
+    if (all || way == 8) file.readDataBlock(name);
+    if (all || way == 9) file.resolveNameAllowingRedirection(name);
+    if (name.rfind("Seq_", 0) == 0) VQVariableStructure::readVariableStructureFor(name.substr(4), file);
+}
+
 void readEverything(VQDataFile& file) {
+    size_t count = 0;
     for (const std::string& name : file.variablesNames()) {
-        int64_t m = 0, n = 0, o = 0;
-        file.getSizeOfVariable(name, m, n, o);
-        file.isAString(name);
-        file.readNativeArray(name);
-        file.readDoubleArray(name);
-        file.readIntArray(name);
-        file.readCharacterArray(name);
-        file.readNumber(name);
-        file.readRawString(name);
-        file.readDataBlock(name);
-        file.resolveNameAllowingRedirection(name);
-        if (name.rfind("Seq_", 0) == 0) VQVariableStructure::readVariableStructureFor(name.substr(4), file);
+        readEntry(file, name, count < kNamesReadEveryWay ? SIZE_MAX : count % 10);
+        ++count;
     }
     VQVariableStructure::tableStructureFromName("SeqInfo_Var", file);
     if (auto* binary = dynamic_cast<VQDataFileBinary*>(&file)) {
@@ -65,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto parsed = VQBinaryFormat::parseIndexFile(data, int64_t(size), int64_t(size));
         (void)parsed;
         if (auto file = VQDataFile::openFileName(path, nullptr, index)) readEverything(*file);
-        std::remove(index.c_str());
     }
-    std::remove(path.c_str());
+    // The files stay for the next input, which writes over them: a file made
+    // and removed for every input costs the file system more than the reads.
     ambrel_fuzz::forgetMessages();
     return 0;
 }

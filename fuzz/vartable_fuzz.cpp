@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ambrel_fuzz::writeBytes(path, data, size);
 
     auto group = KRDataColumnGroupFromQXTable::createEmptyFor(nullptr);
-    auto number = KRDataColumnFromFileNumber::createEmptyFor(nullptr);
+    // The number reader replaces its content at every read: one for the run.
+    static const auto number = KRDataColumnFromFileNumber::createEmptyFor(nullptr);
     group->setFileNameRecordUndo(path, false);
     const size_t steps = group->timeValuesInFile().size();
     // Stacked copies allocate the rows the file declares (refused past 2^28);

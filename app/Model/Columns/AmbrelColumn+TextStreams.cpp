@@ -14,6 +14,7 @@
 #include "app/Settings/InputControllers/KRDocumentNamedFile.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Files/AtomicFile.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Utilities/VQUTF8StringList.h"
 
@@ -23,6 +24,21 @@ void emptyReportHere() { VQMessageCenter::addMessage(std::nullopt); }
 
 AmbrelColumn::Bytes AmbrelColumn::utf8BytesFromStringList(const Strings& texts) {
     return VQUTF8StringList::utf8BytesFromStringList(texts);
+}
+
+AmbrelColumn::Bytes AmbrelColumn::storableStream(const Bytes& stream) {
+    if (!stream || platform::TextEncoding::isValidUTF8(stream->constCharPointer(), size_t(stream->length()))) return stream;
+    const std::string_view all(stream->constCharPointer(), size_t(stream->length()));
+    std::string out;
+    out.reserve(all.size() + 16);
+    for (size_t start = 0; start <= all.size();) {
+        const size_t nul = std::min(all.find('\0', start), all.size());
+        out += platform::PropertyListCodec::storableText(all.substr(start, nul - start));
+        if (nul == all.size()) break;
+        out += '\0';
+        start = nul + 1;
+    }
+    return krcol::bytesFrom(out);
 }
 
 AmbrelColumn::Bytes AmbrelColumn::utf8BytesFromDoubleArrayMask(const VQDoubleArrayContainer* numbers,
@@ -130,11 +146,12 @@ AmbrelColumn::Offsets AmbrelColumn::computeOffsetsFromUTF8Stream(const Bytes& st
 }
 
 namespace {
+// A row that is not UTF-8 keeps its text, each bad byte replaced by U+FFFD.
 std::string decodeRow(const char* p, int64_t n) {
     if (n <= 0) return {};
     if (!platform::TextEncoding::isValidUTF8(p, size_t(n))) {
         emptyReportHere();
-        return {};
+        return platform::PropertyListCodec::storableText(std::string_view(p, size_t(n)));
     }
     return std::string(p, size_t(n));
 }

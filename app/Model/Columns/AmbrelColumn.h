@@ -446,6 +446,11 @@ public:
     // the save does not fail on it).
     static platform::PropertyList storableTexts(const Strings& texts);
     static Bytes utf8BytesFromStringList(const Strings& texts);
+    // The stream with every byte that is no part of well-formed UTF-8 replaced
+    // by U+FFFD (the NULs between rows kept); the same stream when it is valid.
+    // Streams read from files go through it, so every form of a column holds
+    // the same texts and each save gives them back.
+    static Bytes storableStream(const Bytes& stream);
     static Bytes utf8BytesFromDoubleArrayMask(const VQDoubleArrayContainer* numbers,
                                              const VQCharacterArrayContainer* mask);
     static Bytes utf8BytesFromStringListIndices(const Strings& texts, const VQIntArrayContainer* indices);

@@ -218,7 +218,11 @@ void KRDataColumnSpecified::replaceData(const Strings* texts) {
     updateSerialNumber();
 }
 
-void KRDataColumnSpecified::replaceDataWithUTF8Offsets(const Bytes& bytes, const Offsets& offsets) {
+void KRDataColumnSpecified::replaceDataWithUTF8Offsets(const Bytes& given, const Offsets& givenOffsets) {
+    // Bytes that are not UTF-8 (a damaged file) become U+FFFD here, so that the
+    // row texts, the stream and every save hold the same cells.
+    const Bytes bytes = storableStream(given);
+    const Offsets offsets = bytes == given ? givenOffsets : nullptr;
     if (!bytes) {
         VQMessageCenter::seriousErrorMessage("Not the right type");
         return;

@@ -582,7 +582,11 @@ void KRDataColumnString::replaceData(const Strings* texts) {
     updateSerialNumber();
 }
 
-void KRDataColumnString::replaceDataWithUTF8Offsets(const Bytes& bytes, const Offsets& offsets, bool offsetsChecked) {
+void KRDataColumnString::replaceDataWithUTF8Offsets(const Bytes& given, const Offsets& givenOffsets, bool offsetsChecked) {
+    // Bytes that are not UTF-8 (a damaged file) become U+FFFD here, so that the
+    // row texts, the stream and every save hold the same cells.
+    const Bytes bytes = storableStream(given);
+    const Offsets offsets = bytes == given ? givenOffsets : nullptr;
     if (!bytes) {
         VQMessageCenter::seriousErrorMessage("Not the right type");
         return;

@@ -34,6 +34,7 @@ struct ClassState {
     std::string logPath;
 
     std::atomic<int32_t> seriousCount{0};
+    std::atomic<bool> callStacks{true};
 
     std::mutex echoLock;  // guards echo
     std::shared_ptr<const VQMessageCenter::Echo> echo;
@@ -230,7 +231,7 @@ void VQMessageCenter::setEcho(Echo echo) {
 void VQMessageCenter::newMessage(const Text& text) { newMessageLongVersion(text, std::nullopt); }
 
 void VQMessageCenter::newSeriousMessage(const Text& text) {
-    auto lines = callStackSymbols();
+    auto lines = classState().callStacks ? callStackSymbols() : std::vector<std::string>();
     Text stack;
     if (!lines.empty()) {
         // Written the way a list describes itself.
@@ -289,6 +290,8 @@ std::vector<VQMessageCenter_Entry> VQMessageCenter::messages() const {
     std::lock_guard<std::mutex> guard(messageLock_);
     return messages_;
 }
+
+void VQMessageCenter::setCallStacksForTesting(bool record) { classState().callStacks = record; }
 
 void VQMessageCenter::resetForTesting() {
     auto& s = classState();

@@ -189,6 +189,10 @@ public:
 
     // Tests only: a fresh shared centre and serious-message count.
     static void resetForTesting();
+    // Tests only: whether serious messages record the call stack (on by
+    // default); fuzz targets turn it off, symbolizing a stack per message was
+    // a large part of their time.
+    static void setCallStacksForTesting(bool record);
 
 private:
     void postUpdateLocked();

@@ -143,7 +143,7 @@ TEST_F(UnstorableTextTest, TheBatchModeSavesADocumentThatOpensFromATitleWithANul
 // Cells of a number or text column that are not UTF-8 (from a damaged data
 // file) no longer stop every save of a package: columns small enough for its
 // contents keep them encoded, as titles are. (The single file holds cells as
-// bytes, which read as empty cells with a message.)
+// bytes; those that are not UTF-8 read back encoded the same way.)
 TEST_F(UnstorableTextTest, CellsThatAreNotUTF8AreKeptEncodedAndTheSaveSucceeds) {
     auto doc = AmbrelDocument::makeEmpty(false);
     const std::vector<std::string> cells = {"0", "\xFF" "7", "2"};
@@ -158,4 +158,45 @@ TEST_F(UnstorableTextTest, CellsThatAreNotUTF8AreKeptEncodedAndTheSaveSucceeds) 
         ASSERT_TRUE(c) << column;
         EXPECT_EQ(c->stringVersionForRows(), (std::vector<std::string>{"0", kReplacement + "7", "2"})) << column;
     }
+}
+
+// A single file damaged so that cells of its number and text columns are not
+// UTF-8 (its streams hold the cells as bytes): the document opens with the
+// bad bytes replaced, and a save into a package and into a single file gives
+// back the same cells, none of them emptied.
+TEST_F(UnstorableTextTest, CellsOfADamagedSingleFileSurviveASaveIntoAPackage) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    numbers(*doc, "n", {"1", "Zn5", "3"});
+    texts(*doc, "t", {"a", "Zt", "a"});
+    const fs::path single = folder / "damaged.ambrls";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(single.string(), &error)) << error;
+    std::string bytes = bytesOf(single);
+    for (const std::string& cell : {std::string("Zn5\0", 4), std::string("Zt\0", 3)}) {
+        const size_t at = bytes.find(cell);
+        ASSERT_NE(at, std::string::npos) << cell;
+        ASSERT_EQ(bytes.find(cell, at + 1), std::string::npos) << cell;
+        bytes[at] = '\xFF';
+    }
+    std::ofstream(single, std::ios::binary | std::ios::trunc) << bytes;
+
+    const std::map<std::string, std::vector<std::string>> expected = {{"n", {"1", kReplacement + "n5", "3"}},
+                                                                      {"t", {"a", kReplacement + "t", "a"}}};
+    auto opened = AmbrelDocument::openDocument(single.string(), &error);
+    ASSERT_TRUE(opened) << error;
+    auto cellsOf = [](AmbrelDocument& d) {
+        std::map<std::string, std::vector<std::string>> out;
+        for (const char* name : {"n", "t"})
+            if (AmbrelColumn* c = d.dataTable().columnWithName(name)) out[name] = cells(c);
+        return out;
+    };
+    EXPECT_EQ(cellsOf(*opened), expected);
+    for (const char* name : {"again.ambrl", "again.ambrls"}) {
+        ASSERT_TRUE(opened->writeToPath((folder / name).string(), &error)) << name << ": " << error;
+        auto back = AmbrelDocument::openDocument((folder / name).string(), &error);
+        ASSERT_TRUE(back) << name << ": " << error;
+        EXPECT_EQ(cellsOf(*back), expected) << name;
+        back->disconnectBeforeClosing();
+    }
+    opened->disconnectBeforeClosing();
 }

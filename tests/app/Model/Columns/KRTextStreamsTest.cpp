@@ -24,8 +24,11 @@ TEST(TextStreams, PackedLayoutAndExpansion) {
     EXPECT_EQ(C::computeStringsFromUTF8Starts(bytes.get(), offsets.get()), (C::Strings{"ab", "", "c"}));
     EXPECT_EQ(C::computeStringsFromUTF8(bytes.get()), (C::Strings{"ab", "", "c"}));
     EXPECT_EQ(C::computeStringsFromUTF8(stream(std::string(1, '\0')).get()), (C::Strings{""}));
-    // Invalid UTF-8 gives an empty text for its row and keeps the row.
-    EXPECT_EQ(C::computeStringsFromUTF8(stream(std::string("\xFF\xFE\0ok\0", 6)).get()), (C::Strings{"", "ok"}));
+    // Invalid UTF-8 keeps its row and its text, each bad byte as U+FFFD.
+    EXPECT_EQ(C::computeStringsFromUTF8(stream(std::string("\xFF\xFE\0ok\0", 6)).get()),
+              (C::Strings{"\xEF\xBF\xBD\xEF\xBF\xBD", "ok"}));
+    EXPECT_EQ(bytesOf(C::storableStream(stream(std::string("a\xC3\0\0\xFF" "b\0", 7)))),
+              std::string("a\xEF\xBF\xBD\0\0\xEF\xBF\xBD" "b\0", 11));
 }
 
 TEST(TextStreams, OffsetsThatDoNotFitAreRecomputedNeverFollowed) {

@@ -213,6 +213,27 @@ TEST_F(VQMessageCenterTest, SeriousMessagesGetCallStackForTheFirst201) {
     EXPECT_FALSE(all[402].longDescription());
 }
 
+// The fuzz targets' switch: serious messages keep their text and lose only
+// the stack while it is off, and have it again once it is back on.
+TEST_F(VQMessageCenterTest, SeriousMessagesWithoutCallStacksKeepTheirText) {
+#if !__has_include(<execinfo.h>)
+    GTEST_SKIP() << "no call stack on this platform";
+#endif
+    VQMessageCenter::setCallStacksForTesting(false);
+    VQMessageCenter::seriousErrorMessage("quiet");
+    VQMessageCenter::setCallStacksForTesting(true);
+    VQMessageCenter::seriousErrorMessage("loud");
+    auto all = center->shownAndWaitingMessages();
+    ASSERT_EQ(all.size(), 4u);
+    for (size_t k : {0u, 1u}) {
+        EXPECT_EQ(all[k].shortDescription(), "quiet");
+        EXPECT_FALSE(all[k].longDescription()) << k;
+    }
+    EXPECT_EQ(all[3].shortDescription(), "loud");
+    ASSERT_TRUE(all[3].longDescription());
+    EXPECT_EQ(all[3].longDescription()->rfind("(\n    \"", 0), 0u);
+}
+
 TEST_F(VQMessageCenterTest, ExceptionLongText) {
     VQExceptionRecord record{"NSRangeException",
                              "index 5 beyond bounds",
