@@ -272,7 +272,12 @@ public:
               return lineAhead(line);
           }) {
         for (int c = 0; c < 256; ++c)
-            if ((stops_[c] = KRImportLineSplitter::isSeparator(char(c), separator))) stopChars_.push_back(char(c));
+            if ((stops_[c] = KRImportLineSplitter::isSeparator(char(c), separator))) {
+                stopChars_.push_back(char(c));
+#if defined(__SSE2__)
+                if (stopChars_.size() <= 4) stopVectors_[stopChars_.size() - 1] = _mm_set1_epi8(char(c));
+#endif
+            }
         tabIsSpecial_ = !stops_[static_cast<unsigned char>('\t')];
     }
     BlockRecords(const BlockRecords&) = delete;
@@ -296,24 +301,12 @@ public:
         while (pos < b.end) {
             if (release && std::min(pos, releaseEnd) - releaseFrom >= releaseStep)
                 releaseFrom = releaseText(release, releaseFrom, std::min(pos, releaseEnd));
-            const Line l = lineAt(t_, size_, pos);
-            const std::string_view text(t_ + l.start, size_t(l.end - l.start));
             const int64_t recordLine = line;
-            int64_t next = l.next, used = 1;
+            int64_t used = 1;
             views.clear();
-            if (!std::memchr(text.data(), '"', text.size())) {
-                if (!splitSimple(text, views)) splitPlain(text, views);
-            } else {
-                ahead_ = l.next;
-                const auto record = KRImportRecordJoiner::split(text, separator_, nextLine_, values_, record_);
-                if (record.unclosed) {
-                    if (b.unclosed++ == 0) b.firstUnclosedLine = recordLine;
-                } else if (record.linesJoined > 0) {
-                    next = ahead_;
-                    used = 1 + int64_t(record.linesJoined);
-                }
-                for (const auto& v : values_) views.emplace_back(v);
-            }
+            // Most lines are plain, split as they are looked through; the rest one step at a time.
+            const int64_t plainNext = pos > 0 ? splitPlainLine(pos, views) : -1;
+            const int64_t next = plainNext >= 0 ? plainNext : splitLine(b, pos, recordLine, views, used);
             pos = next;
             line += used;
             if (skip > 0) {
@@ -329,6 +322,96 @@ public:
     }
 
 private:
+    // The values of the line at `pos` (which `used` lines make up, more than
+    // one where a quote is open across line ends); answers where the next
+    // record starts.
+    int64_t splitLine(KRDelimitedParallelReader::Block& b, int64_t pos, int64_t recordLine,
+                      std::vector<std::string_view>& views, int64_t& used) {
+        const Line l = lineAt(t_, size_, pos);
+        const std::string_view text(t_ + l.start, size_t(l.end - l.start));
+        if (!std::memchr(text.data(), '"', text.size())) {
+            if (!splitSimple(text, views)) splitPlain(text, views);
+            return l.next;
+        }
+        ahead_ = l.next;
+        int64_t next = l.next;
+        const auto record = KRImportRecordJoiner::split(text, separator_, nextLine_, values_, record_);
+        if (record.unclosed) {
+            if (b.unclosed++ == 0) b.firstUnclosedLine = recordLine;
+        } else if (record.linesJoined > 0) {
+            next = ahead_;
+            used = 1 + int64_t(record.linesJoined);
+        }
+        for (const auto& v : values_) views.emplace_back(v);
+        return next;
+    }
+
+    // One look through the line at `pos` (not the file's first): when it
+    // holds no quote, space, nor tab other than a separator, its values as
+    // splitSimple makes them and where the next line starts (as lineAt has
+    // it); -1 and no values for any other line.
+    int64_t splitPlainLine(int64_t pos, std::vector<std::string_view>& views) const {
+        const char* s = t_;
+        const size_t first = views.size();
+        int64_t start = pos, p = pos, q = size_;
+#if defined(__SSE2__)
+        const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+        const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), quote = _mm_set1_epi8('"');
+        const size_t stopCount = stopChars_.size();
+        if (stopCount > 4) return -1;
+        for (; p + 16 <= size_; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+            const unsigned breaks = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+            __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, quote));
+            if (tabIsSpecial_) special = _mm_or_si128(special, _mm_cmpeq_epi8(v, tab));
+            // Only the bytes before the line's break count.
+            const unsigned inLine = breaks ? (breaks & (0u - breaks)) - 1 : 0xFFFFu;
+            if (unsigned(_mm_movemask_epi8(special)) & inLine) {
+                views.resize(first);
+                return -1;
+            }
+            unsigned stops = 0;
+            for (size_t k = 0; k < stopCount; ++k)
+                stops |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, stopVectors_[k])));
+            for (stops &= inLine; stops; stops &= stops - 1) {
+                const int64_t at = p + __builtin_ctz(stops);
+                views.emplace_back(s + start, size_t(at - start));
+                start = at + 1;
+            }
+            if (breaks) {
+                q = p + __builtin_ctz(breaks);
+                break;
+            }
+        }
+        if (q == size_)
+#endif
+            for (; p < size_; ++p) {
+                const unsigned char c = static_cast<unsigned char>(s[p]);
+                if (c == '\r' || c == '\n') {
+                    q = p;
+                    break;
+                }
+                if (c == ' ' || c == '"' || (c == '\t' && tabIsSpecial_)) {
+                    views.resize(first);
+                    return -1;
+                }
+                if (stops_[c]) {
+                    views.emplace_back(s + start, size_t(p - start));
+                    start = p + 1;
+                }
+            }
+        if (start < q) views.emplace_back(s + start, size_t(q - start));
+        int64_t next = q;
+        if (q < size_) {
+            next = q + 1;
+            if (next < size_) {
+                const char c = s[q], d = s[next];
+                if ((c == '\r' && d == '\n') || (c == '\n' && d == '\r')) ++next;
+            }
+        }
+        return next;
+    }
+
     // The values of a line without quotes, spaces, or tabs other than
     // separators: the pieces between the separators, the last one only when
     // it is not empty, as splitPlain makes them; false (and no values) for
@@ -423,6 +506,9 @@ private:
     KRImportSeparator separator_;
     bool stops_[256];
     std::vector<char> stopChars_;
+#if defined(__SSE2__)
+    __m128i stopVectors_[4];  // the separators (at most four), stopChars_.size() of them
+#endif
     bool tabIsSpecial_ = true;  // a tab that is no separator makes a value of its own
     std::vector<std::string> values_;
     std::string record_;
