@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRImportedCells.h"
 
@@ -67,6 +71,30 @@ inline KRPlainDecimal KRReadPlainDecimal(const char* text, size_t length, double
 }
 // Whether KRReadPlainDecimal finds the text rewritable, without reading the number.
 bool KRIsFixedDecimalText(const char* text, size_t length);
+// The same, for a text inside a larger buffer: the 16 bytes from `text` on
+// may be read, whatever `length` is. One look at the 16 bytes instead of a
+// loop over the characters, for the import's test of every number cell.
+inline bool KRIsFixedDecimalTextInBuffer(const char* text, size_t length) {
+#if defined(__SSE2__)
+    if (length == 0 || length > 16) return KRIsFixedDecimalText(text, length);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    // A digit is a byte whose distance above '0' is at most 9 (compared as signed bytes shifted by 0x80).
+    const __m128i above = _mm_xor_si128(_mm_sub_epi8(v, _mm_set1_epi8('0')), _mm_set1_epi8(char(0x80)));
+    const unsigned digits = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(above, _mm_set1_epi8(char(0x80 + 10)))));
+    const unsigned points = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))));
+    const unsigned minus = text[0] == '-' ? 1u : 0u;
+    const unsigned body = ((1u << length) - 1) & ~minus;  // the places after an optional minus
+    const unsigned point = points & body;
+    if (((digits | point) & body) != body || (point & (point - 1)) != 0) return false;
+    const unsigned wholeEnd = point ? unsigned(__builtin_ctz(point)) : unsigned(length);
+    const unsigned wholeDigits = wholeEnd - minus;
+    if (wholeDigits == 0 || (point && wholeEnd + 1 == length)) return false;
+    if (length - minus - (point ? 1 : 0) > 15) return false;
+    return !(wholeDigits > 1 && text[minus] == '0');
+#else
+    return KRIsFixedDecimalText(text, length);
+#endif
+}
 
 // Writes `value` with `decimals` (at most 15) digits after the point into
 // `out` (room for 24 bytes); answers the length. For a value read by

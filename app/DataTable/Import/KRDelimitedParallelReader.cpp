@@ -213,7 +213,8 @@ struct KRDelimitedParallelReader::Block {
         bool hasFirst = false;
         std::string first;
 
-        void add(int64_t row, std::string_view value, char decimalSeparator) {
+        // `roomAfter`: the 16 bytes from the value's start may be read.
+        void add(int64_t row, std::string_view value, char decimalSeparator, bool roomAfter) {
             if (!hasFirst) {
                 hasFirst = true;
                 first.assign(value);
@@ -222,7 +223,9 @@ struct KRDelimitedParallelReader::Block {
             cleaned.bytes += row - rows;
             rows = row + 1;
             raw.note(row, value.size());
-            if (fixed && !value.empty()) fixed = KRIsFixedDecimalText(value.data(), value.size());
+            if (fixed && !value.empty())
+                fixed = roomAfter ? KRIsFixedDecimalTextInBuffer(value.data(), value.size())
+                                  : KRIsFixedDecimalText(value.data(), value.size());
             if (KRImportCellMayNeedCleaning(value))
                 cleaned.note(row, KRDataColumnSpecified::cleanImportedText(std::string(value), decimalSeparator).size());
             else
@@ -865,10 +868,17 @@ void KRDelimitedParallelReader::parseBlocks() {
 void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t firstLine) {
     Block& b = *blocks_[i];
     const char decimal = decimalSeparator_;
+    // Values split where they lie in the text (not those a quote made) have
+    // 16 bytes to read after their start unless they are near its end.
+    const uintptr_t text = reinterpret_cast<uintptr_t>(text_.get());
+    const uintptr_t roomy = text + uintptr_t(std::max<int64_t>(size_ - 16, 0));
     BlockRecords(text_.get(), size_, separator_)
         .read(b, from, firstLine, i == 0 ? skipRecords_ : 0, [&](int64_t row, const std::vector<std::string_view>& values) {
             if (b.columns.size() < values.size()) b.columns.resize(values.size());
-            for (size_t j = 0; j < values.size(); ++j) b.columns[j].add(row, values[j], decimal);
+            for (size_t j = 0; j < values.size(); ++j) {
+                const uintptr_t at = reinterpret_cast<uintptr_t>(values[j].data());
+                b.columns[j].add(row, values[j], decimal, at >= text && at <= roomy && size_ >= 16);
+            }
         });
 }
 
