@@ -978,8 +978,12 @@ struct Placement {
 class ColumnWriter {
 public:
     ColumnWriter(std::vector<KRDelimitedParallelReader::Column>& out, const std::vector<Placement>& places,
-                 const std::vector<KRDelimitedParallelReader::CellKind>& kinds, int64_t rowBase, char decimalSeparator)
-        : decimal_(decimalSeparator), targets_(places.size()) {
+                 const std::vector<KRDelimitedParallelReader::CellKind>& kinds, int64_t rowBase, char decimalSeparator,
+                 const char* text, int64_t size)
+        : decimal_(decimalSeparator),
+          text_(reinterpret_cast<uintptr_t>(text)),
+          roomy_(text_ + uintptr_t(std::max<int64_t>(size - 24, 0))),
+          targets_(places.size()) {
         // The arrays are reached once here, not for every cell.
         for (size_t j = 0; j < places.size(); ++j) {
             Target& t = targets_[j];
@@ -1064,7 +1068,7 @@ private:
         t.bytes[t.at++] = '\0';
         if (!t.numbers) return;
         double x = 0;
-        const bool number = !value.empty() && (KRReadPlainDecimal(value.data(), value.size(), x).read ||
+        const bool number = !value.empty() && (plainCode(value, x) != kKRPlainDecimalNotRead ||
                                                 KRReadWholeNumber(value.data(), value.data() + value.size(), x));
         t.values[row] = number ? x : std::numeric_limits<double>::quiet_NaN();
         t.plain[row] = number ? 1 : 0;
@@ -1074,19 +1078,29 @@ private:
         double x = std::numeric_limits<double>::quiet_NaN();
         uint8_t code = kKRFixedDecimalEmpty;
         if (!value.empty()) {
-            const KRPlainDecimal d = KRReadPlainDecimal(value.data(), value.size(), x);
-            if (!d.rewritable) {
-                overrun_ = true;  // the count found only such cells: the reading differs
+            const int read = plainCode(value, x);
+            if (read < 0) {
+                overrun_ = true;  // the count found only rewritable cells: the reading differs
                 return;
             }
-            code = d.decimals;
+            code = uint8_t(read);
         }
         t.values[row] = x;
         t.plain[row] = code != kKRFixedDecimalEmpty;
         t.decimals[row] = code;
     }
 
+    // KRReadPlainDecimalCode of a cell; a cell inside the text with 24
+    // bytes after its start is read by words.
+    int plainCode(std::string_view value, double& x) const {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(value.data());
+        if (at >= text_ && at <= roomy_ && roomy_ > text_)
+            return KRReadPlainDecimalCodeInBuffer(value.data(), value.size(), x);
+        return KRReadPlainDecimalCode(value.data(), value.size(), x);
+    }
+
     char decimal_;
+    uintptr_t text_, roomy_;  // the text, and the last cell start with 24 bytes after it
     std::vector<Target> targets_;
     std::string cleaned_;
     bool overrun_ = false;
@@ -1181,7 +1195,7 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         Block again;
         again.begin = k.begin;
         again.end = k.end;
-        ColumnWriter writer(out, places[b], kinds, rowBase[b], decimalSeparator_);
+        ColumnWriter writer(out, places[b], kinds, rowBase[b], decimalSeparator_, text_.get(), size_);
         // No other block reads inside this one's records (the block before
         // may look at their first byte), so they are given back as they are written.
         BlockRecords(text_.get(), size_, separator_)

@@ -118,6 +118,35 @@ TEST(FixedDecimals, TheLookInsideABufferAgreesWithTheLoopOnRandomTexts) {
     }
 }
 
+TEST(FixedDecimals, TheWordsReadInsideABufferGiveTheLoopsNumbersToTheBit) {
+    // Plain decimals of every length and place of the point, and texts that
+    // are almost such, followed by digits and points that must not count.
+    static const char alphabet[] = "0123456789-.x0123456789";
+    std::mt19937 random(20261232);
+    for (int i = 0; i < 300000; ++i) {
+        std::string text;
+        const size_t length = random() % 18;
+        if (i % 2) {
+            const int digits = 1 + int(random() % 15), decimals = int(random() % digits);
+            if (random() % 2) text += '-';
+            for (int d = 0; d < digits; ++d) {
+                if (d == digits - decimals && decimals > 0) text += '.';
+                text += char('0' + random() % 10);
+            }
+        } else {
+            for (size_t k = 0; k < length; ++k) text += alphabet[random() % (sizeof alphabet - 1)];
+        }
+        std::string buffer = text;
+        for (int k = 0; k < 24; ++k) buffer += "9.-"[random() % 3];
+        double expected = -1, got = -1;
+        const int code = KRReadPlainDecimalCode(text.data(), text.size(), expected);
+        ASSERT_EQ(KRReadPlainDecimalCodeInBuffer(buffer.data(), text.size(), got), code) << text;
+        if (code != kKRPlainDecimalNotRead) {
+            ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
+        }
+    }
+}
+
 TEST(FixedDecimals, TheStreamOfAColumnIsItsTextsInOrder) {
     // More cells than one piece takes, so the stream is written in pieces.
     std::vector<double> values;
