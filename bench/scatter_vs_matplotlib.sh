@@ -4,8 +4,11 @@
 #   ambrel   ambrel -cmdline rows.csv -script template.ambrl -output graph.png|pdf
 #            (start, template, import, the points command, the export, exit)
 #   mpl      one /usr/bin/python3 process: pandas.read_csv, matplotlib (Agg)
-#            scatter of y against x, savefig at the batch job's size
-#            (4 × 2 inches at 100 dpi: 400 × 200 pixels, 400 × 200 points)
+#            scatter of y against x, savefig, all with matplotlib's defaults
+#            (640 × 480 pixels, markers of 36 square points), as a user
+#            writes it; SCATTER_BENCH_SAME_SIZE=1 draws at the batch job's
+#            size instead (4 × 2 inches at 100 dpi, markers of 4), which
+#            makes matplotlib's PNG about 3 times faster
 # Each SCATTER_BENCH_RUNS times (default 5), taking turns, on two processors
 # (taskset -c 0,1) and on all; the first run and the median, in ms, and the
 # ratios ambrel ÷ matplotlib.
@@ -21,6 +24,7 @@
 # (Python's imports, Ambrel's libraries and fonts).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${SCATTER_BENCH_RUNS:-5}
 rows=${1:-1000000}
@@ -41,15 +45,19 @@ template="$data/template.ambrl"
 "$build/bench/bench_csv_batch" --write-data "$csv" "$rows"
 "$build/bench/bench_csv_batch" --write-template "$template"
 cat >"$data/mpl.py" <<'PY'
-import sys
+import os, sys
 import pandas as pd
 import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt
 frame = pd.read_csv(sys.argv[1])
 assert len(frame) == int(sys.argv[3])
-fig, ax = plt.subplots(figsize=(4, 2), dpi=100)
-ax.scatter(frame["x"], frame["y"], s=4)
+if os.environ.get("SCATTER_BENCH_SAME_SIZE") == "1":
+    fig, ax = plt.subplots(figsize=(4, 2), dpi=100)
+    ax.scatter(frame["x"], frame["y"], s=4)
+else:
+    fig, ax = plt.subplots()
+    ax.scatter(frame["x"], frame["y"])
 fig.savefig(sys.argv[2])
 PY
 echo "file: $(stat -c %s "$csv") bytes, $rows rows; $(nproc) processors; load $(cut -d' ' -f1-3 /proc/loadavg);" \
@@ -71,31 +79,15 @@ ambrel_png() { timed "$data/a.png" "$@" "$build/app/ambrel" -cmdline "$csv" -scr
 ambrel_pdf() { timed "$data/a.pdf" "$@" "$build/app/ambrel" -cmdline "$csv" -script "$template" -output "$data/a.pdf"; }
 mpl_png() { timed "$data/m.png" "$@" /usr/bin/python3 "$data/mpl.py" "$csv" "$data/m.png" "$rows"; }
 mpl_pdf() { timed "$data/m.pdf" "$@" /usr/bin/python3 "$data/mpl.py" "$csv" "$data/m.pdf" "$rows"; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0) ? a / b : 0 }'; }
 
-tools=(ambrel_png mpl_png ambrel_pdf mpl_pdf)
 declare -A first=() middle=()
-printf '%-6s %-12s %10s %10s\n' cores process "first ms" "median ms"
-for cores in two all; do
-  if [ "$cores" = two ]; then run=(taskset -c 0,1); else run=(env); fi
-  declare -A times=()
-  for ((i = 0; i < runs; i++)); do
-    for t in "${tools[@]}"; do times[$t]+="$("$t" "${run[@]}") "; done
-  done
-  for t in "${tools[@]}"; do
-    read -r -a list <<< "${times[$t]}"
-    first[$cores.$t]=${list[0]}
-    middle[$cores.$t]=$(printf '%s\n' "${list[@]}" | median)
-    printf '%-6s %-12s %10s %10s\n' "$cores" "$t" "${first[$cores.$t]}" "${middle[$cores.$t]}"
-  done
-  unset times
-done
+takeTurnsOnCores ambrel_png mpl_png ambrel_pdf mpl_pdf
 echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "ambrel time / matplotlib time"
 printf '%-6s %-6s %8s %8s\n' cores format first median
-for cores in two all; do
+for cores in all two; do
   for fmt in png pdf; do
     printf '%-6s %-6s %8s %8s\n' "$cores" "$fmt" "$(ratio "${first[$cores.ambrel_$fmt]}" "${first[$cores.mpl_$fmt]}")" \
       "$(ratio "${middle[$cores.ambrel_$fmt]}" "${middle[$cores.mpl_$fmt]}")"

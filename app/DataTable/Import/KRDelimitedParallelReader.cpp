@@ -118,16 +118,19 @@ bool countPlainLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, i
 struct Line {
     int64_t start, end, next;
 };
+// Where the line whose break is at q (or which ends the text there) is followed by the next.
+int64_t afterBreak(const char* t, int64_t size, int64_t q) {
+    if (q >= size) return q;
+    int64_t next = q + 1;
+    if (next < size) {
+        const char c = t[q], d = t[next];
+        if ((c == '\r' && d == '\n') || (c == '\n' && d == '\r')) ++next;
+    }
+    return next;
+}
 Line lineAt(const char* t, int64_t size, int64_t p) {
     const int64_t q = findBreak(t, p, size);
-    int64_t next = q;
-    if (q < size) {
-        next = q + 1;
-        if (next < size) {
-            const char c = t[q], d = t[next];
-            if ((c == '\r' && d == '\n') || (c == '\n' && d == '\r')) ++next;
-        }
-    }
+    const int64_t next = afterBreak(t, size, q);
     int64_t start = p;
     if (p == 0 && q >= 3 && std::memcmp(t, "\xEF\xBB\xBF", 3) == 0) start = 3;
     return {start, q, next};
@@ -404,15 +407,7 @@ private:
                 }
             }
         if (start < q) views.emplace_back(s + start, size_t(q - start));
-        int64_t next = q;
-        if (q < size_) {
-            next = q + 1;
-            if (next < size_) {
-                const char c = s[q], d = s[next];
-                if ((c == '\r' && d == '\n') || (c == '\n' && d == '\r')) ++next;
-            }
-        }
-        return next;
+        return afterBreak(s, size_, q);
     }
 
     // The values of a line without quotes, spaces, or tabs other than
