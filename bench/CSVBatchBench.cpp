@@ -1,6 +1,7 @@
 // The files of the whole-process CSV benchmarks (bench/csv_vs_polars.sh,
 // bench/batch_vs_pandas_matplotlib.sh):
-//   bench_csv_batch --write-data <path>      the 10-million-row file x,y,z,label
+//   bench_csv_batch --write-data <path> [rows]  the file x,y,z,label (10 million
+//       rows by default, about 373 MB; its first rows whatever the count)
 //   bench_csv_batch --write-template <path>  the template the batch job refills:
 //       number columns x, y, z and a text column label, one graph: a scatter of y against x
 //   bench_csv_batch --write-pairs <path> [rows]   a two-column file time,value
@@ -37,14 +38,14 @@ namespace {
 constexpr int64_t kRows = 10'000'000;
 
 // x, y, z with 4 to 6 decimals, and a short label (about 353 MB in all).
-int writeData(const char* path) {
+int writeData(const char* path, int64_t rows) {
     std::FILE* f = std::fopen(path, "wb");
     if (!f) return 1;
     std::fputs("x,y,z,label\n", f);
     static const char* labels[] = {"alpha", "beta", "gamma", "delta", "eps"};
     char line[128];
     uint64_t state = 88172645463325252ULL;
-    for (int64_t i = 0; i < kRows; ++i) {
+    for (int64_t i = 0; i < rows; ++i) {
         state ^= state << 13;
         state ^= state >> 7;
         state ^= state << 17;
@@ -168,15 +169,15 @@ int64_t rowsArgument(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const int64_t rows = rowsArgument(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--write-data") == 0) return writeData(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--write-template") == 0) return writeTemplate(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--write-graphs-template") == 0) return writeGraphsTemplate(argv[2]);
     if ((argc == 3 || argc == 4) && rows >= 0) {
+        if (std::strcmp(argv[1], "--write-data") == 0) return writeData(argv[2], rows);
         if (std::strcmp(argv[1], "--write-pairs") == 0) return writePairs(argv[2], rows);
         if (std::strcmp(argv[1], "--import") == 0) return importOnce(argv[2], rows);
     }
     std::fprintf(stderr,
-                 "usage: bench_csv_batch --write-data|--write-template|--write-graphs-template <path>\n"
-                 "       bench_csv_batch --write-pairs|--import <path> [rows]\n");
+                 "usage: bench_csv_batch --write-template|--write-graphs-template <path>\n"
+                 "       bench_csv_batch --write-data|--write-pairs|--import <path> [rows]\n");
     return 2;
 }

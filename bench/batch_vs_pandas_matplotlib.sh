@@ -22,6 +22,7 @@
 # BATCH_BENCH_NO_BUILD=1 times programs built before.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${BATCH_BENCH_RUNS:-5}
 rows=${1:-${BATCH_BENCH_ROWS:-10000000}}
@@ -114,26 +115,10 @@ print(f"{ms:.1f}")
 PY
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (a > 0) ? b / a : 0 }'; }
 
-tools=(ambrel_job pandas_job ambrel_import pandas_import)
 declare -A first=() middle=()
-printf '%-6s %-14s %10s %10s\n' cores process "first ms" "median ms"
-for cores in all two; do
-  if [ "$cores" = two ]; then run=(taskset -c 0,1); else run=(); fi
-  declare -A times=()
-  for ((i = 0; i < runs; i++)); do
-    for t in "${tools[@]}"; do times[$t]+="$("$t" "${run[@]}") "; done
-  done
-  for t in "${tools[@]}"; do
-    read -r -a list <<< "${times[$t]}"
-    first[$cores.$t]=${list[0]}
-    middle[$cores.$t]=$(printf '%s\n' "${list[@]}" | median)
-    printf '%-6s %-14s %10s %10s\n' "$cores" "$t" "${first[$cores.$t]}" "${middle[$cores.$t]}"
-  done
-  unset times
-done
+takeTurnsOnCores ambrel_job pandas_job ambrel_import pandas_import
 
 echo
 echo "pandas time / ambrel time (targets: import 3, job 5)"

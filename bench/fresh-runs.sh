@@ -52,3 +52,29 @@ benchmarkFirstMedian() {
     median=$(grep "^\"$name.*_median\"" "$file" | cut -d, -f3)
     echo "$first $median"
 }
+
+# Shell functions run in turns, $runs times each, on all processors and on
+# two: each is called with a command prefix (env, or taskset -c 0,1) and
+# prints the milliseconds of one fresh run. Prints the first run and the
+# median of each, and keeps them in the caller's associative arrays first
+# and middle under "cores.function" (cores: all or two).
+takeTurnsOnCores() {
+    local cores t i list
+    printf '%-6s %-14s %10s %10s\n' cores process "first ms" "median ms"
+    for cores in all two; do
+        local run=(env)
+        [ "$cores" = two ] && run=(taskset -c 0,1)
+        local -A times=()
+        for ((i = 0; i < runs; i++)); do
+            for t in "$@"; do times[$t]+="$("$t" "${run[@]}") "; done
+        done
+        for t in "$@"; do
+            read -r -a list <<< "${times[$t]}"
+            first[$cores.$t]=${list[0]}
+            middle[$cores.$t]=$(printf '%s\n' "${list[@]}" | sort -n |
+                awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+            printf '%-6s %-14s %10s %10s\n' "$cores" "$t" "${first[$cores.$t]}" "${middle[$cores.$t]}"
+        done
+        unset times
+    done
+}

@@ -7,7 +7,12 @@
 // more memory than the numbers themselves.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/Model/Columns/KRColumnArrays.h"
 #include "app/Model/Columns/KRImportedCells.h"
@@ -67,6 +72,95 @@ inline KRPlainDecimal KRReadPlainDecimal(const char* text, size_t length, double
 }
 // Whether KRReadPlainDecimal finds the text rewritable, without reading the number.
 bool KRIsFixedDecimalText(const char* text, size_t length);
+// Where the parts of a plain decimal lie in a text inside a larger buffer,
+// by one look at its first 16 bytes (which may all be read): an optional
+// minus, whole digits, optionally a point and more digits, at most 15
+// digits. `known` is false for a text longer than 16 bytes, which the
+// loops of KRReadPlainDecimalCode and KRIsFixedDecimalText must look at.
+struct KRDecimalLayout {
+    bool known = false, valid = false;
+    unsigned minus = 0, wholeDigits = 0, decimals = 0;
+};
+inline KRDecimalLayout KRDecimalLayoutInBuffer(const char* text, size_t length) {
+    KRDecimalLayout layout;
+#if defined(__SSE2__)
+    if (length > 16) return layout;
+    layout.known = true;
+    if (length == 0) return layout;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    // A digit is a byte whose distance above '0' is at most 9 (compared as signed bytes shifted by 0x80).
+    const __m128i above = _mm_xor_si128(_mm_sub_epi8(v, _mm_set1_epi8('0')), _mm_set1_epi8(char(0x80)));
+    const unsigned digits = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(above, _mm_set1_epi8(char(0x80 + 10)))));
+    const unsigned points = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))));
+    layout.minus = text[0] == '-' ? 1u : 0u;
+    const unsigned body = ((1u << length) - 1) & ~layout.minus;  // the places after an optional minus
+    const unsigned point = points & body;
+    if (((digits | point) & body) != body || (point & (point - 1)) != 0) return layout;
+    const unsigned wholeEnd = point ? unsigned(__builtin_ctz(point)) : unsigned(length);
+    layout.wholeDigits = wholeEnd - layout.minus;
+    layout.decimals = point ? unsigned(length) - wholeEnd - 1 : 0;
+    layout.valid = layout.wholeDigits > 0 && (!point || layout.decimals > 0) &&
+                   layout.wholeDigits + layout.decimals <= 15;
+#else
+    (void)text;
+    (void)length;
+#endif
+    return layout;
+}
+// KRIsFixedDecimalText for a text inside a larger buffer: the 16 bytes
+// from `text` on may be read, whatever `length` is. For the import's test
+// of every number cell.
+inline bool KRIsFixedDecimalTextInBuffer(const char* text, size_t length) {
+    const KRDecimalLayout d = KRDecimalLayoutInBuffer(text, length);
+    if (!d.known) return KRIsFixedDecimalText(text, length);
+    return d.valid && !(d.wholeDigits > 1 && text[d.minus] == '0');
+}
+// The number of `count` (at most 8) digits from `text` on, 8 bytes of which
+// may be read: eight digits at a time in one word, as the loop adds them up.
+inline uint64_t KRDigitsInWord(const char* text, unsigned count) {
+    if (count == 0) return 0;
+    uint64_t w;
+    std::memcpy(&w, text, 8);
+    // The first character is the lowest byte: the digits go to the top bytes, zeros before them.
+    w = (w - 0x3030303030303030ULL) << (8 * (8 - count));
+    w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FFULL;
+    w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFFULL;
+    return (w * 10000 + (w >> 32)) & 0xFFFFFFFFULL;
+}
+inline uint64_t KRDigitsInWords(const char* text, unsigned count) {
+    if (count <= 8) return KRDigitsInWord(text, count);
+    return KRDigitsInWord(text, count - 8) * 100000000ULL + KRDigitsInWord(text + count - 8, 8);
+}
+// KRReadPlainDecimalCode for a text inside a larger buffer: the 24 bytes
+// from `text` on may be read. The same digits, added up in words, and the
+// same one division.
+inline int KRReadPlainDecimalCodeInBuffer(const char* text, size_t length, double& value) {
+    static constexpr uint64_t powers[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000};
+    const KRDecimalLayout d = KRDecimalLayoutInBuffer(text, length);
+    if (!d.known) return KRReadPlainDecimalCode(text, length, value);
+    if (!d.valid) return kKRPlainDecimalNotRead;
+    const char* whole = text + d.minus;
+    const uint64_t digits = KRDigitsInWords(whole, d.wholeDigits) * powers[d.decimals] +
+                            KRDigitsInWords(whole + d.wholeDigits + 1, d.decimals);
+    const double v = d.decimals ? double(digits) / kKRPowersOfTen[d.decimals] : double(digits);
+    value = d.minus ? -v : v;
+    return d.wholeDigits > 1 && whole[0] == '0' ? -2 - int(d.decimals) : int(d.decimals);
+}
 
 // Writes `value` with `decimals` (at most 15) digits after the point into
 // `out` (room for 24 bytes); answers the length. For a value read by

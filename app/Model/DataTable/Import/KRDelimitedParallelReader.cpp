@@ -118,16 +118,19 @@ bool countPlainLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, i
 struct Line {
     int64_t start, end, next;
 };
+// Where the line whose break is at q (or which ends the text there) is followed by the next.
+int64_t afterBreak(const char* t, int64_t size, int64_t q) {
+    if (q >= size) return q;
+    int64_t next = q + 1;
+    if (next < size) {
+        const char c = t[q], d = t[next];
+        if ((c == '\r' && d == '\n') || (c == '\n' && d == '\r')) ++next;
+    }
+    return next;
+}
 Line lineAt(const char* t, int64_t size, int64_t p) {
     const int64_t q = findBreak(t, p, size);
-    int64_t next = q;
-    if (q < size) {
-        next = q + 1;
-        if (next < size) {
-            const char c = t[q], d = t[next];
-            if ((c == '\r' && d == '\n') || (c == '\n' && d == '\r')) ++next;
-        }
-    }
+    const int64_t next = afterBreak(t, size, q);
     int64_t start = p;
     if (p == 0 && q >= 3 && std::memcmp(t, "\xEF\xBB\xBF", 3) == 0) start = 3;
     return {start, q, next};
@@ -213,7 +216,8 @@ struct KRDelimitedParallelReader::Block {
         bool hasFirst = false;
         std::string first;
 
-        void add(int64_t row, std::string_view value, char decimalSeparator) {
+        // `roomAfter`: the 16 bytes from the value's start may be read.
+        void add(int64_t row, std::string_view value, char decimalSeparator, bool roomAfter) {
             if (!hasFirst) {
                 hasFirst = true;
                 first.assign(value);
@@ -222,7 +226,9 @@ struct KRDelimitedParallelReader::Block {
             cleaned.bytes += row - rows;
             rows = row + 1;
             raw.note(row, value.size());
-            if (fixed && !value.empty()) fixed = KRIsFixedDecimalText(value.data(), value.size());
+            if (fixed && !value.empty())
+                fixed = roomAfter ? KRIsFixedDecimalTextInBuffer(value.data(), value.size())
+                                  : KRIsFixedDecimalText(value.data(), value.size());
             if (KRImportCellMayNeedCleaning(value))
                 cleaned.note(row, KRDataColumnSpecified::cleanImportedText(std::string(value), decimalSeparator).size());
             else
@@ -272,7 +278,12 @@ public:
               return lineAhead(line);
           }) {
         for (int c = 0; c < 256; ++c)
-            if ((stops_[c] = KRImportLineSplitter::isSeparator(char(c), separator))) stopChars_.push_back(char(c));
+            if ((stops_[c] = KRImportLineSplitter::isSeparator(char(c), separator))) {
+                stopChars_.push_back(char(c));
+#if defined(__SSE2__)
+                if (stopChars_.size() <= 4) stopVectors_[stopChars_.size() - 1] = _mm_set1_epi8(char(c));
+#endif
+            }
         tabIsSpecial_ = !stops_[static_cast<unsigned char>('\t')];
     }
     BlockRecords(const BlockRecords&) = delete;
@@ -296,24 +307,12 @@ public:
         while (pos < b.end) {
             if (release && std::min(pos, releaseEnd) - releaseFrom >= releaseStep)
                 releaseFrom = releaseText(release, releaseFrom, std::min(pos, releaseEnd));
-            const Line l = lineAt(t_, size_, pos);
-            const std::string_view text(t_ + l.start, size_t(l.end - l.start));
             const int64_t recordLine = line;
-            int64_t next = l.next, used = 1;
+            int64_t used = 1;
             views.clear();
-            if (!std::memchr(text.data(), '"', text.size())) {
-                if (!splitSimple(text, views)) splitPlain(text, views);
-            } else {
-                ahead_ = l.next;
-                const auto record = KRImportRecordJoiner::split(text, separator_, nextLine_, values_, record_);
-                if (record.unclosed) {
-                    if (b.unclosed++ == 0) b.firstUnclosedLine = recordLine;
-                } else if (record.linesJoined > 0) {
-                    next = ahead_;
-                    used = 1 + int64_t(record.linesJoined);
-                }
-                for (const auto& v : values_) views.emplace_back(v);
-            }
+            // Most lines are plain, split as they are looked through; the rest one step at a time.
+            const int64_t plainNext = pos > 0 ? splitPlainLine(pos, views) : -1;
+            const int64_t next = plainNext >= 0 ? plainNext : splitLine(b, pos, recordLine, views, used);
             pos = next;
             line += used;
             if (skip > 0) {
@@ -329,6 +328,88 @@ public:
     }
 
 private:
+    // The values of the line at `pos` (which `used` lines make up, more than
+    // one where a quote is open across line ends); answers where the next
+    // record starts.
+    int64_t splitLine(KRDelimitedParallelReader::Block& b, int64_t pos, int64_t recordLine,
+                      std::vector<std::string_view>& views, int64_t& used) {
+        const Line l = lineAt(t_, size_, pos);
+        const std::string_view text(t_ + l.start, size_t(l.end - l.start));
+        if (!std::memchr(text.data(), '"', text.size())) {
+            if (!splitSimple(text, views)) splitPlain(text, views);
+            return l.next;
+        }
+        ahead_ = l.next;
+        int64_t next = l.next;
+        const auto record = KRImportRecordJoiner::split(text, separator_, nextLine_, values_, record_);
+        if (record.unclosed) {
+            if (b.unclosed++ == 0) b.firstUnclosedLine = recordLine;
+        } else if (record.linesJoined > 0) {
+            next = ahead_;
+            used = 1 + int64_t(record.linesJoined);
+        }
+        for (const auto& v : values_) views.emplace_back(v);
+        return next;
+    }
+
+    // One look through the line at `pos` (not the file's first): when it
+    // holds no quote, space, nor tab other than a separator, its values as
+    // splitSimple makes them and where the next line starts (as lineAt has
+    // it); -1 and no values for any other line.
+    int64_t splitPlainLine(int64_t pos, std::vector<std::string_view>& views) const {
+        const char* s = t_;
+        const size_t first = views.size();
+        int64_t start = pos, p = pos, q = size_;
+#if defined(__SSE2__)
+        const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+        const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), quote = _mm_set1_epi8('"');
+        const size_t stopCount = stopChars_.size();
+        if (stopCount > 4) return -1;
+        for (; p + 16 <= size_; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+            const unsigned breaks = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+            __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, quote));
+            if (tabIsSpecial_) special = _mm_or_si128(special, _mm_cmpeq_epi8(v, tab));
+            // Only the bytes before the line's break count.
+            const unsigned inLine = breaks ? (breaks & (0u - breaks)) - 1 : 0xFFFFu;
+            if (unsigned(_mm_movemask_epi8(special)) & inLine) {
+                views.resize(first);
+                return -1;
+            }
+            unsigned stops = 0;
+            for (size_t k = 0; k < stopCount; ++k)
+                stops |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, stopVectors_[k])));
+            for (stops &= inLine; stops; stops &= stops - 1) {
+                const int64_t at = p + __builtin_ctz(stops);
+                views.emplace_back(s + start, size_t(at - start));
+                start = at + 1;
+            }
+            if (breaks) {
+                q = p + __builtin_ctz(breaks);
+                break;
+            }
+        }
+        if (q == size_)
+#endif
+            for (; p < size_; ++p) {
+                const unsigned char c = static_cast<unsigned char>(s[p]);
+                if (c == '\r' || c == '\n') {
+                    q = p;
+                    break;
+                }
+                if (c == ' ' || c == '"' || (c == '\t' && tabIsSpecial_)) {
+                    views.resize(first);
+                    return -1;
+                }
+                if (stops_[c]) {
+                    views.emplace_back(s + start, size_t(p - start));
+                    start = p + 1;
+                }
+            }
+        if (start < q) views.emplace_back(s + start, size_t(q - start));
+        return afterBreak(s, size_, q);
+    }
+
     // The values of a line without quotes, spaces, or tabs other than
     // separators: the pieces between the separators, the last one only when
     // it is not empty, as splitPlain makes them; false (and no values) for
@@ -423,6 +504,9 @@ private:
     KRImportSeparator separator_;
     bool stops_[256];
     std::vector<char> stopChars_;
+#if defined(__SSE2__)
+    __m128i stopVectors_[4];  // the separators (at most four), stopChars_.size() of them
+#endif
     bool tabIsSpecial_ = true;  // a tab that is no separator makes a value of its own
     std::vector<std::string> values_;
     std::string record_;
@@ -779,10 +863,17 @@ void KRDelimitedParallelReader::parseBlocks() {
 void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t firstLine) {
     Block& b = *blocks_[i];
     const char decimal = decimalSeparator_;
+    // Values split where they lie in the text (not those a quote made) have
+    // 16 bytes to read after their start unless they are near its end.
+    const uintptr_t text = reinterpret_cast<uintptr_t>(text_.get());
+    const uintptr_t roomy = text + uintptr_t(std::max<int64_t>(size_ - 16, 0));
     BlockRecords(text_.get(), size_, separator_)
         .read(b, from, firstLine, i == 0 ? skipRecords_ : 0, [&](int64_t row, const std::vector<std::string_view>& values) {
             if (b.columns.size() < values.size()) b.columns.resize(values.size());
-            for (size_t j = 0; j < values.size(); ++j) b.columns[j].add(row, values[j], decimal);
+            for (size_t j = 0; j < values.size(); ++j) {
+                const uintptr_t at = reinterpret_cast<uintptr_t>(values[j].data());
+                b.columns[j].add(row, values[j], decimal, at >= text && at <= roomy && size_ >= 16);
+            }
         });
 }
 
@@ -882,8 +973,12 @@ struct Placement {
 class ColumnWriter {
 public:
     ColumnWriter(std::vector<KRDelimitedParallelReader::Column>& out, const std::vector<Placement>& places,
-                 const std::vector<KRDelimitedParallelReader::CellKind>& kinds, int64_t rowBase, char decimalSeparator)
-        : decimal_(decimalSeparator), targets_(places.size()) {
+                 const std::vector<KRDelimitedParallelReader::CellKind>& kinds, int64_t rowBase, char decimalSeparator,
+                 const char* text, int64_t size)
+        : decimal_(decimalSeparator),
+          text_(reinterpret_cast<uintptr_t>(text)),
+          roomy_(text_ + uintptr_t(std::max<int64_t>(size - 24, 0))),
+          targets_(places.size()) {
         // The arrays are reached once here, not for every cell.
         for (size_t j = 0; j < places.size(); ++j) {
             Target& t = targets_[j];
@@ -968,7 +1063,7 @@ private:
         t.bytes[t.at++] = '\0';
         if (!t.numbers) return;
         double x = 0;
-        const bool number = !value.empty() && (KRReadPlainDecimal(value.data(), value.size(), x).read ||
+        const bool number = !value.empty() && (plainCode(value, x) != kKRPlainDecimalNotRead ||
                                                 KRReadWholeNumber(value.data(), value.data() + value.size(), x));
         t.values[row] = number ? x : std::numeric_limits<double>::quiet_NaN();
         t.plain[row] = number ? 1 : 0;
@@ -978,19 +1073,29 @@ private:
         double x = std::numeric_limits<double>::quiet_NaN();
         uint8_t code = kKRFixedDecimalEmpty;
         if (!value.empty()) {
-            const KRPlainDecimal d = KRReadPlainDecimal(value.data(), value.size(), x);
-            if (!d.rewritable) {
-                overrun_ = true;  // the count found only such cells: the reading differs
+            const int read = plainCode(value, x);
+            if (read < 0) {
+                overrun_ = true;  // the count found only rewritable cells: the reading differs
                 return;
             }
-            code = d.decimals;
+            code = uint8_t(read);
         }
         t.values[row] = x;
         t.plain[row] = code != kKRFixedDecimalEmpty;
         t.decimals[row] = code;
     }
 
+    // KRReadPlainDecimalCode of a cell; a cell inside the text with 24
+    // bytes after its start is read by words.
+    int plainCode(std::string_view value, double& x) const {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(value.data());
+        if (at >= text_ && at <= roomy_ && roomy_ > text_)
+            return KRReadPlainDecimalCodeInBuffer(value.data(), value.size(), x);
+        return KRReadPlainDecimalCode(value.data(), value.size(), x);
+    }
+
     char decimal_;
+    uintptr_t text_, roomy_;  // the text, and the last cell start with 24 bytes after it
     std::vector<Target> targets_;
     std::string cleaned_;
     bool overrun_ = false;
@@ -1085,7 +1190,7 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         Block again;
         again.begin = k.begin;
         again.end = k.end;
-        ColumnWriter writer(out, places[b], kinds, rowBase[b], decimalSeparator_);
+        ColumnWriter writer(out, places[b], kinds, rowBase[b], decimalSeparator_, text_.get(), size_);
         // No other block reads inside this one's records (the block before
         // may look at their first byte), so they are given back as they are written.
         BlockRecords(text_.get(), size_, separator_)

@@ -62,6 +62,12 @@ TEST(FixedDecimals, WhichCellsAreReadAndWhichComeBackAsTheyWere) {
         EXPECT_EQ(back != "<not read>", c.read) << c.text;
         EXPECT_EQ(rewritable, c.rewritable) << c.text;
         EXPECT_EQ(KRIsFixedDecimalText(c.text, std::strlen(c.text)), c.rewritable) << c.text;
+        // Inside a buffer, before bytes that would make another text a number.
+        for (const char* after : {"", "0", ".5", "-1", "1234567890123456"}) {
+            const std::string buffer = std::string(c.text) + after + std::string(16, '7');
+            EXPECT_EQ(KRIsFixedDecimalTextInBuffer(buffer.data(), std::strlen(c.text)), c.rewritable)
+                << c.text << " before " << after;
+        }
         if (c.rewritable) {
             EXPECT_EQ(back, c.text);
         }
@@ -91,9 +97,53 @@ TEST(FixedDecimals, EveryLengthAndPlaceOfThePointComesBackExactly) {
         ASSERT_EQ(rewritten(text, &rewritable, &number), text);
         ASSERT_TRUE(rewritable) << text;
         ASSERT_TRUE(KRIsFixedDecimalText(text.data(), text.size())) << text;
+        ASSERT_TRUE(KRIsFixedDecimalTextInBuffer((text + std::string(16, '.')).data(), text.size())) << text;
         double general = 0;
         ASSERT_TRUE(KRReadWholeNumber(std::string_view(text), general));
         ASSERT_EQ(number, general) << text;
+    }
+}
+
+TEST(FixedDecimals, TheLookInsideABufferAgreesWithTheLoopOnRandomTexts) {
+    // Texts of the characters that decide the shape, of every length around
+    // the 16 bytes looked at, followed by more of them.
+    static const char alphabet[] = "0123456789-.x 0123456789";
+    std::mt19937 random(20261231);
+    for (int i = 0; i < 200000; ++i) {
+        std::string buffer;
+        const size_t length = random() % 19;
+        for (size_t k = 0; k < length + 16; ++k) buffer += alphabet[random() % (sizeof alphabet - 1)];
+        ASSERT_EQ(KRIsFixedDecimalTextInBuffer(buffer.data(), length), KRIsFixedDecimalText(buffer.data(), length))
+            << buffer.substr(0, length);
+    }
+}
+
+TEST(FixedDecimals, TheWordsReadInsideABufferGiveTheLoopsNumbersToTheBit) {
+    // Plain decimals of every length and place of the point, and texts that
+    // are almost such, followed by digits and points that must not count.
+    static const char alphabet[] = "0123456789-.x0123456789";
+    std::mt19937 random(20261232);
+    for (int i = 0; i < 300000; ++i) {
+        std::string text;
+        const size_t length = random() % 18;
+        if (i % 2) {
+            const int digits = 1 + int(random() % 15), decimals = int(random() % digits);
+            if (random() % 2) text += '-';
+            for (int d = 0; d < digits; ++d) {
+                if (d == digits - decimals && decimals > 0) text += '.';
+                text += char('0' + random() % 10);
+            }
+        } else {
+            for (size_t k = 0; k < length; ++k) text += alphabet[random() % (sizeof alphabet - 1)];
+        }
+        std::string buffer = text;
+        for (int k = 0; k < 24; ++k) buffer += "9.-"[random() % 3];
+        double expected = -1, got = -1;
+        const int code = KRReadPlainDecimalCode(text.data(), text.size(), expected);
+        ASSERT_EQ(KRReadPlainDecimalCodeInBuffer(buffer.data(), text.size(), got), code) << text;
+        if (code != kKRPlainDecimalNotRead) {
+            ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
+        }
     }
 }
 

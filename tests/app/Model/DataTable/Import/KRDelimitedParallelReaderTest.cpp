@@ -252,9 +252,11 @@ TEST_F(ParallelImport, RandomTextsOfTheAwkwardBytesGiveTheLineByLineResult) {
     // Short texts drawn from the bytes that matter (quotes, separators, line
     // ends, spaces, a multi-byte character and bytes that are no UTF-8),
     // each cut into blocks of a random size: a fixed seed, so a failure is
-    // found again.
+    // found again. Long plain pieces make lines that span several 16-byte
+    // looks, with the awkward bytes before and after their ends.
     static const std::vector<std::string> pieces = {"\"", "\"\"", ",", ";", "\t", "|", " ", "\n", "\r", "\r\n",
-                                                    "1", "2.5", "-3", "$4", "(5)", "x", "\xC3\xA9", "\xFF", "\xE2\x82", "1,5"};
+                                                    "1", "2.5", "-3", "$4", "(5)", "x", "\xC3\xA9", "\xFF", "\xE2\x82", "1,5",
+                                                    "123456.78901,23", "abcdefghijklmnopq,r"};
     std::mt19937 random(20261217);
     for (int round = 0; round < 400; ++round) {
         std::string text = round % 3 == 0 ? "a,b,c\n" : "";
