@@ -68,6 +68,22 @@ class Display:
         self.log = open(os.path.join(self.folder, "program.log"), "w")
         self.program = subprocess.Popen(["dbus-run-session", "--"] + argv, cwd=cwd, env=self.env,
                                         stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+        # Under the sanitizers on a loaded machine the program has, rarely,
+        # found no display on a server that answers our own clients. That is
+        # told, with the server's state, and the program started once more;
+        # a second failure fails the test as any other.
+        deadline = time.time() + 10
+        while self.program.poll() is None and time.time() < deadline and not self.windows("."):
+            time.sleep(0.1)
+        if self.program.poll() is not None and "no display" in self.program_log():
+            answers = subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env, capture_output=True,
+                                     text=True)
+            print(f"the program found no display on {self.name} (server running: {self.server.poll() is None}, "
+                  f"answering: {answers.returncode == 0} {answers.stdout.strip()}); started again", flush=True)
+            print(open(os.path.join(self.folder, "xvfb.log")).read(), flush=True)
+            self.log = open(os.path.join(self.folder, "program.log"), "w")
+            self.program = subprocess.Popen(["dbus-run-session", "--"] + argv, cwd=cwd, env=self.env,
+                                            stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
 
     def running(self):
         return self.program is not None and self.program.poll() is None

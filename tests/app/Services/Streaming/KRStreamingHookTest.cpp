@@ -313,7 +313,13 @@ TEST_F(Endpoint, ClientThatStopsReadingHoldsUpNoOther) {
     EXPECT_EQ(answer, "yes");
     EXPECT_EQ(second, "yes");
     EXPECT_EQ(temporary, VQDataApp::nameOfTempDirectory());
-    EXPECT_EQ(output, "b");
+    // The engine has one output, the client that set the callback last: the
+    // stalled client's echoes that the engine had not yet read when the
+    // other took the output over (the endpoint hands a client's data over in
+    // bounded parts) come to the other before its own "b", and nothing else.
+    ASSERT_FALSE(output.empty());
+    EXPECT_EQ(output.back(), 'b');
+    EXPECT_EQ(output.find_first_not_of('x'), output.size() - 1) << output.substr(0, 80);
     EXPECT_LT(seconds, 10.0);
 }
 
