@@ -54,7 +54,11 @@ void TextField::performEditingCommand(const std::string& command) {
         sendAction();
         return endEditing();
     }
-    if (command == "cancelOperation:") endEditing();
+    if (command == "cancelOperation:") {
+        // Escape drops what was typed: the field shows its value again.
+        if (editing_) text_ = textBeforeEditing_;
+        endEditing();
+    }
 }
 
 }  // namespace platform

@@ -66,7 +66,8 @@ public:
     // An editing command of the field editor ("insertTab:", "insertBacktab:",
     // "insertNewline:", "cancelOperation:"), as the user's key sends it: the
     // field's hook may take it over; otherwise Tab and Shift-Tab move the
-    // focus, Return sends the action and ends editing, Escape ends editing.
+    // focus, Return sends the action and ends editing, Escape puts back the
+    // text editing began with and ends editing.
     void performEditingCommand(const std::string& command);
     // Answers whether the field took the command over.
     virtual bool doCommandBySelector(const std::string& command) { return false; }

@@ -6,9 +6,11 @@ the menus and its columns chosen; the marker size typed into its field in
 the command's settings (a click on the field, the text selected, typed
 over, Backspace, Ctrl+A, Ctrl+X to the clipboard, which another program
 reads, Ctrl+V, Return) and the graph drawing bigger markers, then a size
-typed and the field left by Tab, the editing going on in the next field;
-the point colour picked in GTK's colour chooser opened by a click on the
-setting's colour well and the markers drawn in it; a line plot added through the add-command menu, its
+typed and the field left by Tab, the editing going on in the next field,
+and a size typed and dropped by Escape, the field showing the setting's
+size again; the point colour picked in GTK's colour chooser opened by a
+click on the setting's colour well and the markers drawn in it, redone in
+the very colour picked; a line plot added through the add-command menu, its
 columns chosen, both commands drawn; a cell of the data table edited (a
 double click, typing, Return) and the graph following. Each change is
 undone with Ctrl+Z and redone with Shift+Ctrl+Z, the screen checked each
@@ -59,11 +61,21 @@ def ink(image, box):
     return int((image[y0:y1, x0:x1] < 160).all(axis=2).sum())
 
 
-def red(image, box):
-    """Reddish pixels: the marks' red and its antialiased edges."""
+def reddish(image, box):
+    """The box's pixels and which of them are reddish: the marks' red and its antialiased edges."""
     x0, y0, x1, y1 = box
-    part = image[y0:y1, x0:x1]
-    return int(((part[:, :, 0] > 120) & (part[:, :, 0] - part[:, :, 1] > 60) & (part[:, :, 0] - part[:, :, 2] > 60)).sum())
+    part = image[y0:y1, x0:x1].astype(int)
+    return part, (part[:, :, 0] > 120) & (part[:, :, 0] - part[:, :, 1] > 60) & (part[:, :, 0] - part[:, :, 2] > 60)
+
+
+def red(image, box):
+    return int(reddish(image, box)[1].sum())
+
+
+def tint(image, box):
+    """The median colour of the reddish pixels, as red, green, blue."""
+    part, mask = reddish(image, box)
+    return tuple(int(v) for v in np.median(part[mask], axis=0)) if mask.any() else None
 
 
 def scroll_list(display, x, y, steps):
@@ -182,6 +194,20 @@ def marker_size(display, at, box, drawn):
     display.key("Escape")
     display.key("ctrl+z")
     shot_until(display, "s08b-tab-undone", lambda i: same(i, bigger), 10)
+    # Escape drops a typed size: the field shows the setting's size again and the graph stays.
+    display.settle(0.6)
+    shown, _ = shot(display, "s08c-before-escape")
+    display.click(*at)
+    display.settle(0.6)
+    display.type("33")
+    display.settle(0.6)
+    typed, _ = shot(display, "s08d-typed-before-escape")
+    check(changed_pixels(shown, typed, field) > 20, "the size typed before Escape does not show in the field")
+    display.key("Escape")
+    display.settle(0.8)
+    escaped, _ = shot(display, "s08e-escaped")
+    check(changed_pixels(shown, escaped, field) < 10, "after Escape the field does not show the setting's size")
+    check(same(escaped, bigger), "Escape changed the graph")
 
 
 def marker_colour(display, at, box):
@@ -206,7 +232,9 @@ def marker_colour(display, at, box):
     shot(display, "s11-red-picked")
     display.click(x + w - 38, y + h - 16)  # Select, at the chooser's bottom right
     display.wait_for(lambda: chooser() is None, 10, "the colour chooser to close")
-    coloured = shot_until(display, "s12-colour-chosen", lambda i: red(i, box) > 1000)
+    shot_until(display, "s12-colour-chosen", lambda i: red(i, box) > 1000)
+    display.settle(0.5)
+    coloured, _ = shot(display, "s12-colour-chosen")  # once the graph is drawn whole
     check(red(black, box) == 0 and red(coloured, box) > 1000,
           f"the markers are not drawn in the colour picked ({red(coloured, box)} red pixels)")
 
@@ -214,6 +242,12 @@ def marker_colour(display, at, box):
         # As many red pixels (within a tenth), none when there were none.
         return abs(red(image, box) - red(reference, box)) <= red(reference, box) // 10
     undo_and_redo(display, "s13-colour", black, coloured, same)
+    # Redone in the very colour picked: the same marks, pixel for pixel.
+    display.settle(0.5)
+    redone, _ = shot(display, "s13-colour-redone")
+    check(tint(redone, box) == tint(coloured, box) and changed_pixels(redone, coloured, box) < 30,
+          f"the redone markers are {tint(redone, box)}, picked {tint(coloured, box)} "
+          f"({changed_pixels(redone, coloured, box)} pixels differ)")
 
 
 def open_row(display, row, name):

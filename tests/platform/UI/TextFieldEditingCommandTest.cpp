@@ -31,8 +31,11 @@ TEST(TextFieldEditingCommand, TheHookComesFirstThenTheStandardHandling) {
     field.performEditingCommand("insertNewline:");  // Return sends the action and ends editing
     EXPECT_EQ(target.actions, (std::vector<std::string>{"ended:"}));
     EXPECT_FALSE(field.isEditing());
+    // Escape ends editing and drops what was typed, the action not sent.
+    field.setStringValue("12");
     field.typeText("y");
-    field.performEditingCommand("cancelOperation:");  // Escape ends editing, the text kept
+    field.performEditingCommand("cancelOperation:");
     EXPECT_FALSE(field.isEditing());
-    EXPECT_EQ(field.stringValue(), "y");
+    EXPECT_EQ(field.stringValue(), "12");
+    EXPECT_EQ(target.actions.size(), 1u);
 }

@@ -239,3 +239,21 @@ TEST_F(NumberInput, TemplateFieldsAndTheColourOfValidText) {
     number->setPopUpMenu();
     EXPECT_TRUE(received("Should not be called (number input)"));
 }
+
+TEST_F(NumberInput, EscapeDropsTheTypedTextAndTheFieldShowsTheSettingAgain) {
+    field->enter("4");
+    field->typeText("47");
+    field->performEditingCommand("cancelOperation:");
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(field->stringValue(), "4");
+    EXPECT_EQ(number->currentString(), "4");
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    // Nothing typed is left for a later commit (saving, another window) to take.
+    number->commitEditing();
+    EXPECT_EQ(number->currentString(), "4");
+    EXPECT_EQ(doc.undo.undoCount(), 1u);
+    // The next edit starts from the setting's text and is taken as usual.
+    field->typeText("5");
+    field->performEditingCommand("insertNewline:");
+    EXPECT_EQ(number->currentString(), "5");
+}

@@ -1,10 +1,13 @@
 // The points command's menus and actions: "Use in Fit command" (disabled
 // while no fit command is registered, then making a fit of its columns),
 // selecting its rows in the table, the graph's context menu at a point,
-// copying its marker, and the images it gives a custom legend.
+// copying its marker, the images it gives a custom legend, and a colour
+// picked in its settings through undo and redo.
 #include "app/Graphs/Commands/Shared/KRLegendTiles.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Settings/InputControllers/KRColorSelectorController.h"
+#include "app/Settings/InputControllers/KRColorWell.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
 #include "app/Foundation/Utilities/KRAmbrelScratch.h"
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/Pasteboard/Pasteboard.h"
@@ -241,4 +244,37 @@ TEST_F(Interaction, PointsUnderThePointerAreOfferedToTheScratchPad) {
     EXPECT_EQ(lines.at(0)->get("Description")->asString(), "2.5,2.5");
     EXPECT_EQ(lines.at(1)->get("Line")->asString(), "2.5") << "the label line";
     KRAmbrelScratch::resetForTesting();
+}
+
+TEST_F(Interaction, AColourPickedInTheSettingsWellComesBackTheSameAfterUndoAndRedo) {
+    auto& pointColor = dynamic_cast<KRColorSelectorController&>(setting("Point Color"));
+    auto& fillColor = dynamic_cast<KRColorSelectorController&>(setting("Point Fill Color"));
+    auto well = std::make_shared<KRColorWell>();
+    pointColor.connectColorWell(well);
+    const int32_t typeBefore = pointColor.colorType();
+    const VQColor specifiedBefore = pointColor.specifiedColor();
+    const std::optional<VQColor> fillBefore = fillColor.color();
+    // The red of the colour chooser's palette, as its single-precision components come.
+    const platform::GraphicsColor red{float(224 / 255.0), float(27 / 255.0), float(36 / 255.0), 1.0f};
+    well->pressed(1);
+    well->userPicksColor(red);
+    platform::RunLoop::main().drain();  // the mouse released: the step is recorded
+    const std::optional<VQColor> picked = pointColor.color();
+    const std::optional<VQColor> fillPicked = fillColor.color();
+    ASSERT_EQ(picked, VQColor::rgb(red.red, red.green, red.blue, 1));
+    ASSERT_TRUE(doc.undo.canUndo());
+    doc.undo.undo();
+    EXPECT_NE(pointColor.color(), picked);
+    doc.undo.redo();
+    EXPECT_EQ(pointColor.color(), picked);
+    EXPECT_EQ(pointColor.colorType(), KRColorSelectorController::kSpecified);
+    EXPECT_EQ(fillColor.color(), fillPicked);
+    // Every step undone: the setting is what it was before the pick.
+    while (doc.undo.canUndo()) doc.undo.undo();
+    EXPECT_EQ(pointColor.colorType(), typeBefore);
+    EXPECT_EQ(pointColor.specifiedColor(), specifiedBefore);
+    EXPECT_EQ(fillColor.color(), fillBefore);
+    while (doc.undo.canRedo()) doc.undo.redo();
+    EXPECT_EQ(pointColor.color(), picked);
+    EXPECT_EQ(fillColor.color(), fillPicked);
 }
