@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -12,6 +13,7 @@
 #include "platform/Screen/ScreenControls.h"
 #include "platform/Screen/ScreenDrop.h"
 #include "platform/Screen/ScreenFieldEditor.h"
+#include "platform/Screen/ScreenFrameLog.h"
 #include "platform/UI/View.h"
 
 // ---- the canvas: a widget whose snapshot, size and events are the window's ----
@@ -132,6 +134,14 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
                          if (gtk_window_is_active(GTK_WINDOW(object))) self->presenter_.becameActive(*self);
                      }),
                      this);
+    frameLog_ = ScreenFrameLog::fromEnvironment();
+    if (frameLog_)
+        g_signal_connect(window_, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer data) {
+                             auto* self = static_cast<ScreenWindow*>(data);
+                             if (GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(widget)))
+                                 self->frameLog_->watch(gdk_surface_get_frame_clock(surface));
+                         }),
+                         this);
     const GraphicsRect frame = model->contentView() ? model->contentView()->frame() : model->frame();
     gtk_window_set_default_size(GTK_WINDOW(window_), std::max(1, int(std::lround(frame.width))),
                                 std::max(1, int(std::lround(frame.height))));
@@ -160,12 +170,14 @@ void ScreenWindow::updateTitle() {
 void ScreenWindow::invalidate(const GraphicsRect& rect) {
     if (isEmptyRect(rect)) return;
     if (!wholeDirty_) dirty_.push_back(rect);
+    if (frameLog_) frameLog_->redrawRequested();
     gtk_widget_queue_draw(canvas_);
 }
 
 void ScreenWindow::invalidateAll() {
     wholeDirty_ = true;
     dirty_.clear();
+    if (frameLog_) frameLog_->redrawRequested();
     gtk_widget_queue_draw(canvas_);
     followFocusSoon();
 }
@@ -245,6 +257,7 @@ void ScreenWindow::paint(GtkSnapshot* snapshot) {
         wholeDirty_ = false;
         dirty_.clear();
         if (!parts.empty()) {
+            const std::int64_t start = g_get_monotonic_time();
             drawInto(*image_, parts);
             ++paints_;
             if (std::shared_ptr<BitmapImage> pixels = image_->bitmapImage()) {
@@ -254,6 +267,7 @@ void ScreenWindow::paint(GtkSnapshot* snapshot) {
                                                   bytes, size_t(pixels->bytesPerRow()));
                 g_bytes_unref(bytes);
             }
+            if (frameLog_) frameLog_->drew(g_get_monotonic_time() - start, int(parts.size()));
         }
     }
     if (!texture_) return;
@@ -278,6 +292,7 @@ bool ScreenWindow::canvasEvent(GdkEvent* event) {
         pointer_ = {cx, cy};
     }
     if (gdk_event_get_event_type(event) == GDK_BUTTON_PRESS) gtk_widget_grab_focus(canvas_);
+    if (frameLog_) frameLog_->inputArrived();
     return presenter_.deliver(*this, event, {cx, cy}, gtk_widget_get_height(canvas_));
 }
 
