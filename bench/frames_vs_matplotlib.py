@@ -14,8 +14,14 @@ display), each run a fresh process on its own display, on two cores
           the graph's size on the screen, panned by the same steps of xlim
   table   a 10,000,000-row CSV opened (`ambrel FILE.csv`), its table scrolled
           by the wheel over it (every frame); Ambrel alone
+  typing  the bundled CSV opened, a graph and a points command added through
+          the menus, and digits typed into the marker size's field of the
+          command's settings (every key's frame); Ambrel alone
 
-    bench/frames_vs_matplotlib.py AMBREL [pan|table ...]
+    bench/frames_vs_matplotlib.py AMBREL [pan|table|typing ...]
+
+Run from the source folder (the typing scenario walks the settings as
+tests/ui/settings_road.py does).
 
 RUNS runs per side and cores (default 5); "first" is the first run's median
 frame, "median" the median over the runs of each run's median frame; "max"
@@ -37,7 +43,7 @@ from display import Display  # noqa: E402
 from screens import changed_pixels, dark_pixels, shot, shot_until  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
-SCENARIOS = sys.argv[2:] or ["pan", "table"]
+SCENARIOS = sys.argv[2:] or ["pan", "table", "typing"]
 RUNS = int(os.environ.get("RUNS", "5"))
 TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
 PAN_STEPS = 30
@@ -84,7 +90,8 @@ def frames(log_path, start_line):
         for line in f.readlines()[start_line:]:
             fields = dict(item.split("=", 1) for item in line.split())
             if fields.get("input_us", "-") != "-":
-                found.append((int(fields["draw_us"]) / 1000, int(fields["input_us"]) / 1000))
+                draw = fields.get("draw_us", "-")
+                found.append((int(draw) / 1000 if draw != "-" else 0.0, int(fields["input_us"]) / 1000))
     return found
 
 
@@ -200,6 +207,45 @@ def table_run(display, cores, csv, log_path):
     return found
 
 
+def typing_run(display, cores, log_path):
+    """Digits typed into the marker size's field, one key every 80 ms."""
+    saved = sys.argv
+    sys.argv = [saved[0], PROGRAM]
+    import settings_road as road  # noqa: E402  (its walk through the menus and the settings)
+    import screens
+    sys.argv = saved
+    screens.SHOTS = None
+    start_program(display, cores, [os.path.join(SOURCE, "examples", "measurements.csv")], log_path, "Untitled")
+    window = display.wait_window("Untitled")
+    display.settle(2.0)
+    x, y, w, h = display.geometry(window)
+    shot_until(display, "started", lambda i: dark_pixels(i, (0, 100, 800, h)) > 3000)
+    screens.choose(display, "Graph", 0)
+    with_graph = shot_until(display, "graph", lambda i: screens.thumbnails(i) == 2)
+    listed = len(screens.command_rows(with_graph, w, h))
+    screens.choose(display, "Commands", 2)
+    with_points = shot_until(display, "points", lambda i: len(screens.command_rows(i, w, h)) == listed + 1)
+    rows = screens.command_rows(with_points, w, h)
+    row = rows[-1]
+    display.click((row[0] + row[2]) // 2, (row[1] + row[3]) // 2)
+    display.settle(1.0)
+    top = screens.choose_points_columns(display, row, rows[0][1], w)
+    road.scroll_list(display, row[0] + 100, h - 60, road.SCROLL_STEPS)
+    at = (row[0] + 230, top + 39 + road.POINT_SIZE_LINE * screens.SETTING_LINE - 40 * road.SCROLL_STEPS)
+    display.click(*at)
+    display.settle(1.0)
+    mark = line_count(log_path)
+    for digit in "1234567890" * 3:
+        display.xdotool("type", digit)
+        time.sleep(0.08)
+    display.settle(1.0)
+    found = frames(log_path, mark)
+    display.close()
+    if not found:
+        raise SystemExit("typing drew no frame")
+    return found
+
+
 def summary(name, cores, per_run):
     medians = [statistics.median(run) for run in per_run]
     slowest = max(max(run) for run in per_run)
@@ -256,6 +302,16 @@ def main():
                 finally:
                     display.close()
             summary("ambrel table wheel", cores, runs_)
+    if "typing" in SCENARIOS:
+        for cores in ("0,1", all_cores):
+            runs_ = []
+            for _ in range(RUNS):
+                display = Display(1600, 1000)
+                try:
+                    runs_.append([t for _, t in typing_run(display, cores, os.path.join(folder, "frames.log"))])
+                finally:
+                    display.close()
+            summary("ambrel typing in a setting", cores, runs_)
     print(f"load at the end {os.getloadavg()[0]:.1f}")
 
 

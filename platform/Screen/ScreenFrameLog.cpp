@@ -54,14 +54,13 @@ void ScreenFrameLog::drew(std::int64_t microseconds, int rects) {
 }
 
 void ScreenFrameLog::framePainted() {
-    if (drawMicroseconds_ < 0) return;
+    if (drawMicroseconds_ < 0 && !frameInput_) return;
     if (file_) {
+        char draw[32] = "-", input[32] = "-";
+        if (drawMicroseconds_ >= 0) std::snprintf(draw, sizeof draw, "%lld", static_cast<long long>(drawMicroseconds_));
         if (frameInput_)
-            std::fprintf(file_, "draw_us=%lld input_us=%lld rects=%d\n", static_cast<long long>(drawMicroseconds_),
-                         static_cast<long long>(g_get_monotonic_time() - frameInput_), rects_);
-        else
-            std::fprintf(file_, "draw_us=%lld input_us=- rects=%d\n", static_cast<long long>(drawMicroseconds_),
-                         rects_);
+            std::snprintf(input, sizeof input, "%lld", static_cast<long long>(g_get_monotonic_time() - frameInput_));
+        std::fprintf(file_, "draw_us=%s input_us=%s rects=%d\n", draw, input, drawMicroseconds_ >= 0 ? rects_ : 0);
     }
     drawMicroseconds_ = -1;
     frameInput_ = 0;

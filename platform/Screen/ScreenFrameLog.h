@@ -5,7 +5,9 @@
 //   draw_us=<drawing the views into the image and making its texture> input_us=<input to frame, or -> rects=<n>
 // where the input time runs from the earliest input event that asked for a
 // redraw (an event followed by a redraw request before the next frame) to
-// the end of the frame clock's paint, the frame handed to the display.
+// the end of the frame clock's paint, the frame handed to the display. A key
+// pressed in the window always asks for a frame (a field over the canvas
+// shows it); a frame without a drawing of the canvas logs draw_us=-.
 // Without the variable nothing is created. Main thread only.
 #include <cstdint>
 #include <cstdio>

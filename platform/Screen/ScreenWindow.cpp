@@ -142,6 +142,20 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
                                  self->frameLog_->watch(gdk_surface_get_frame_clock(surface));
                          }),
                          this);
+    if (frameLog_) {
+        // A key typed into a field over the canvas asks for a frame of the field's own.
+        GtkEventController* typing = gtk_event_controller_key_new();
+        gtk_event_controller_set_propagation_phase(typing, GTK_PHASE_CAPTURE);
+        g_signal_connect(typing, "key-pressed",
+                         G_CALLBACK(+[](GtkEventControllerKey*, guint, guint, GdkModifierType, gpointer data) -> gboolean {
+                             auto* log = static_cast<ScreenFrameLog*>(data);
+                             log->inputArrived();
+                             log->redrawRequested();
+                             return FALSE;
+                         }),
+                         frameLog_.get());
+        gtk_widget_add_controller(window_, typing);
+    }
     const GraphicsRect frame = model->contentView() ? model->contentView()->frame() : model->frame();
     gtk_window_set_default_size(GTK_WINDOW(window_), std::max(1, int(std::lround(frame.width))),
                                 std::max(1, int(std::lround(frame.height))));
