@@ -8,7 +8,7 @@ display), each run a fresh process on its own display, on two cores
 
   pan     a 1,000,000-point scatter (a document the batch mode made from a
           CSV and the bundled template), zoomed by a dragged rectangle (the
-          frame of the release), then panned by dragging its x tick labels
+          slowest frame of the band's drag and the release), then panned by dragging its x tick labels
           (every frame of the drag); side by side, matplotlib's
           `fig.canvas.draw()` (GTK4Agg) of a scatter of the same points at
           the graph's size on the screen, panned by the same steps of xlim
@@ -26,7 +26,8 @@ tests/ui/settings_road.py does).
 RUNS runs per side and cores (default 5); "first" is the first run's median
 frame, "median" the median over the runs of each run's median frame; "max"
 the slowest frame of all runs. PERF=FILE records `perf record -g` of the
-program during one pan (on all cores) into FILE."""
+program during one more pan or wheel scroll (on all cores) into FILE.pan or
+FILE.table."""
 import os
 import statistics
 import subprocess
@@ -142,11 +143,7 @@ def pan_run(display, cores, document, log_path, perf=None):
     zoom = frames(log_path, mark)
     zoomed, _ = shot(display, "zoomed")
     labels = x_axis_row(zoomed, box) + 12
-    recorder = None
-    if perf:
-        recorder = subprocess.Popen(["perf", "record", "-g", "-o", perf, "-p", str(program_pid(display))],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1.0)
+    recorder = start_perf(display, perf)
     mark = line_count(log_path)
     cx = x0 + gw // 2
     display.xdotool("mousemove", "--sync", cx, labels)
@@ -157,13 +154,10 @@ def pan_run(display, cores, document, log_path, perf=None):
     display.xdotool("mouseup", 1)
     display.settle(1.0)
     pan = frames(log_path, mark)
-    if recorder:
-        recorder.send_signal(2)
-        recorder.wait()
+    stop_perf(recorder)
     display.close()
     if not pan:
         raise SystemExit("the pan drew no frame the input asked for (is the graph zoomed?)")
-    # The zoom's frame: the slowest one after the release (the band's frames are small).
     return zoom, pan, box
 
 
@@ -190,10 +184,26 @@ def matplotlib_run(script, csv, cores, box):
     return [float(t) for t in out.strip().splitlines()[-1].strip("[]").split(",")]
 
 
-def table_run(display, cores, csv, log_path):
+def start_perf(display, perf):
+    if not perf:
+        return None
+    recorder = subprocess.Popen(["perf", "record", "-g", "-o", perf, "-p", str(program_pid(display))],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    return recorder
+
+
+def stop_perf(recorder):
+    if recorder:
+        recorder.send_signal(2)
+        recorder.wait()
+
+
+def table_run(display, cores, csv, log_path, perf=None):
     start_program(display, cores, [csv], log_path, "Untitled")
     shot_until(display, "table", lambda i: dark_pixels(i, (250, 130, 900, 600)) > 2000, 120)
     display.settle(2.0)
+    recorder = start_perf(display, perf)
     mark = line_count(log_path)
     display.xdotool("mousemove", "--sync", 500, 400)
     for _ in range(WHEEL_CLICKS):
@@ -201,6 +211,7 @@ def table_run(display, cores, csv, log_path):
         time.sleep(0.03)
     display.settle(1.0)
     found = frames(log_path, mark)
+    stop_perf(recorder)
     display.close()
     if not found:
         raise SystemExit("the wheel drew no frame of the table")
@@ -287,7 +298,7 @@ def main():
         if os.environ.get("PERF"):
             display = Display(1400, 900)
             try:
-                pan_run(display, all_cores, document, os.path.join(folder, "frames.log"), os.environ["PERF"])
+                pan_run(display, all_cores, document, os.path.join(folder, "frames.log"), os.environ["PERF"] + ".pan")
             finally:
                 display.close()
     if "table" in SCENARIOS:
@@ -302,6 +313,12 @@ def main():
                 finally:
                     display.close()
             summary("ambrel table wheel", cores, runs_)
+        if os.environ.get("PERF"):
+            display = Display(1400, 900)
+            try:
+                table_run(display, all_cores, csv, os.path.join(folder, "frames.log"), os.environ["PERF"] + ".table")
+            finally:
+                display.close()
     if "typing" in SCENARIOS:
         for cores in ("0,1", all_cores):
             runs_ = []
