@@ -143,22 +143,32 @@ def pan_run(display, cores, document, log_path, perf=None):
     zoom = frames(log_path, mark)
     zoomed, _ = shot(display, "zoomed")
     labels = x_axis_row(zoomed, box) + 12
+    cx = x0 + gw // 2
+
+    def drag_labels():
+        display.xdotool("mousemove", "--sync", cx, labels)
+        display.xdotool("mousedown", 1)
+        for i in range(1, PAN_STEPS + 1):
+            display.xdotool("mousemove", "--sync", cx - 6 * i, labels)
+            time.sleep(0.05)
+        display.xdotool("mouseup", 1)
+
+    pan = measured(display, log_path, perf, drag_labels, "the pan (is the graph zoomed?)")
+    return zoom, pan, box
+
+
+def measured(display, log_path, perf, act, what):
+    """The frames the input of act asked for (perf recording the program meanwhile when asked)."""
     recorder = start_perf(display, perf)
     mark = line_count(log_path)
-    cx = x0 + gw // 2
-    display.xdotool("mousemove", "--sync", cx, labels)
-    display.xdotool("mousedown", 1)
-    for i in range(1, PAN_STEPS + 1):
-        display.xdotool("mousemove", "--sync", cx - 6 * i, labels)
-        time.sleep(0.05)
-    display.xdotool("mouseup", 1)
+    act()
     display.settle(1.0)
-    pan = frames(log_path, mark)
+    found = frames(log_path, mark)
     stop_perf(recorder)
     display.close()
-    if not pan:
-        raise SystemExit("the pan drew no frame the input asked for (is the graph zoomed?)")
-    return zoom, pan, box
+    if not found:
+        raise SystemExit(f"{what} drew no frame the input asked for")
+    return found
 
 
 def program_pid(display):
@@ -203,19 +213,14 @@ def table_run(display, cores, csv, log_path, perf=None):
     start_program(display, cores, [csv], log_path, "Untitled")
     shot_until(display, "table", lambda i: dark_pixels(i, (250, 130, 900, 600)) > 2000, 120)
     display.settle(2.0)
-    recorder = start_perf(display, perf)
-    mark = line_count(log_path)
-    display.xdotool("mousemove", "--sync", 500, 400)
-    for _ in range(WHEEL_CLICKS):
-        display.xdotool("click", 5)
-        time.sleep(0.03)
-    display.settle(1.0)
-    found = frames(log_path, mark)
-    stop_perf(recorder)
-    display.close()
-    if not found:
-        raise SystemExit("the wheel drew no frame of the table")
-    return found
+
+    def wheel():
+        display.xdotool("mousemove", "--sync", 500, 400)
+        for _ in range(WHEEL_CLICKS):
+            display.xdotool("click", 5)
+            time.sleep(0.03)
+
+    return measured(display, log_path, perf, wheel, "the table's wheel scroll")
 
 
 def typing_run(display, cores, log_path):
@@ -245,16 +250,13 @@ def typing_run(display, cores, log_path):
     at = (row[0] + 230, top + 39 + road.POINT_SIZE_LINE * screens.SETTING_LINE - 40 * road.SCROLL_STEPS)
     display.click(*at)
     display.settle(1.0)
-    mark = line_count(log_path)
-    for digit in "1234567890" * 3:
-        display.xdotool("type", digit)
-        time.sleep(0.08)
-    display.settle(1.0)
-    found = frames(log_path, mark)
-    display.close()
-    if not found:
-        raise SystemExit("typing drew no frame")
-    return found
+
+    def type_digits():
+        for digit in "1234567890" * 3:
+            display.xdotool("type", digit)
+            time.sleep(0.08)
+
+    return measured(display, log_path, None, type_digits, "typing")
 
 
 def summary(name, cores, per_run):
@@ -265,8 +267,24 @@ def summary(name, cores, per_run):
     return medians[0], statistics.median(medians), slowest
 
 
+def on_display(size, run, *args):
+    """One run of a fresh program on a display of its own."""
+    display = Display(*size)
+    try:
+        return run(display, *args)
+    finally:
+        display.close()
+
+
+def alone(name, size, run, *args):
+    """RUNS runs of a scenario without an anchor on two cores and on all; their input-to-frame times."""
+    for cores in ("0,1", f"0-{os.cpu_count() - 1}"):
+        summary(name, cores, [[t for _, t in on_display(size, run, cores, *args)] for _ in range(RUNS)])
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="ambrel-frames-bench-")
+    log = os.path.join(folder, "frames.log")
     all_cores = f"0-{os.cpu_count() - 1}"
     print(f"load at the start {os.getloadavg()[0]:.1f}")
     print(f"{'ms':28} {'cores':>6} {'first':>9} {'median':>9} {'max':>9} {'frames':>7}")
@@ -282,53 +300,25 @@ def main():
         for cores in ("0,1", all_cores):
             zooms, pans, draws, mpl = [], [], [], []
             for _ in range(RUNS):
-                display = Display(1400, 900)
-                try:
-                    zoom, pan, box = pan_run(display, cores, document, os.path.join(folder, "frames.log"))
-                finally:
-                    display.close()
+                zoom, pan, box = on_display((1400, 900), pan_run, cores, document, log)
                 zooms.append([max(t for _, t in zoom)] if zoom else [float("nan")])
                 pans.append([t for _, t in pan])
                 draws.append([d for d, _ in pan])
                 mpl.append(matplotlib_run(script, csv, cores, box)[1:])
-            summary("ambrel zoom (release)", cores, zooms)
+            summary("ambrel zoom (slowest)", cores, zooms)
             summary("ambrel pan, input to frame", cores, pans)
             summary("ambrel pan, drawing", cores, draws)
             summary("matplotlib pan, draw()", cores, mpl)
         if os.environ.get("PERF"):
-            display = Display(1400, 900)
-            try:
-                pan_run(display, all_cores, document, os.path.join(folder, "frames.log"), os.environ["PERF"] + ".pan")
-            finally:
-                display.close()
+            on_display((1400, 900), pan_run, all_cores, document, log, os.environ["PERF"] + ".pan")
     if "table" in SCENARIOS:
         csv = os.path.join(folder, "rows.csv")
         write_csv(csv, 10_000_000)
-        for cores in ("0,1", all_cores):
-            runs_ = []
-            for _ in range(RUNS):
-                display = Display(1400, 900)
-                try:
-                    runs_.append([t for _, t in table_run(display, cores, csv, os.path.join(folder, "frames.log"))])
-                finally:
-                    display.close()
-            summary("ambrel table wheel", cores, runs_)
+        alone("ambrel table wheel", (1400, 900), table_run, csv, log)
         if os.environ.get("PERF"):
-            display = Display(1400, 900)
-            try:
-                table_run(display, all_cores, csv, os.path.join(folder, "frames.log"), os.environ["PERF"] + ".table")
-            finally:
-                display.close()
+            on_display((1400, 900), table_run, all_cores, csv, log, os.environ["PERF"] + ".table")
     if "typing" in SCENARIOS:
-        for cores in ("0,1", all_cores):
-            runs_ = []
-            for _ in range(RUNS):
-                display = Display(1600, 1000)
-                try:
-                    runs_.append([t for _, t in typing_run(display, cores, os.path.join(folder, "frames.log"))])
-                finally:
-                    display.close()
-            summary("ambrel typing in a setting", cores, runs_)
+        alone("ambrel typing in a setting", (1600, 1000), typing_run, log)
     print(f"load at the end {os.getloadavg()[0]:.1f}")
 
 
