@@ -29,6 +29,7 @@ the slowest frame of all runs. PERF=FILE records `perf record -g` of the
 program during one more pan or wheel scroll (on all cores) into FILE.pan or
 FILE.table."""
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -49,6 +50,7 @@ RUNS = int(os.environ.get("RUNS", "5"))
 TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
 PAN_STEPS = 30
 WHEEL_CLICKS = 60
+FOLDER = tempfile.mkdtemp(prefix="ambrel-frames-bench-")
 MATPLOTLIB = """
 import sys, time, json, numpy as np, matplotlib
 matplotlib.use("GTK4Agg")
@@ -283,7 +285,7 @@ def alone(name, size, run, *args):
 
 
 def main():
-    folder = tempfile.mkdtemp(prefix="ambrel-frames-bench-")
+    folder = FOLDER
     log = os.path.join(folder, "frames.log")
     all_cores = f"0-{os.cpu_count() - 1}"
     print(f"load at the start {os.getloadavg()[0]:.1f}")
@@ -323,4 +325,8 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    finally:
+        # The data (the 10 M-row CSV is 170 MB) goes with the run.
+        shutil.rmtree(FOLDER, ignore_errors=True)
