@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -12,6 +13,7 @@
 #include "platform/Screen/ScreenControls.h"
 #include "platform/Screen/ScreenDrop.h"
 #include "platform/Screen/ScreenFieldEditor.h"
+#include "platform/Screen/ScreenFrameLog.h"
 #include "platform/UI/View.h"
 
 // ---- the canvas: a widget whose snapshot, size and events are the window's ----
@@ -132,6 +134,28 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
                          if (gtk_window_is_active(GTK_WINDOW(object))) self->presenter_.becameActive(*self);
                      }),
                      this);
+    frameLog_ = ScreenFrameLog::fromEnvironment();
+    if (frameLog_)
+        g_signal_connect(window_, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer data) {
+                             auto* self = static_cast<ScreenWindow*>(data);
+                             if (GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(widget)))
+                                 self->frameLog_->watch(gdk_surface_get_frame_clock(surface));
+                         }),
+                         this);
+    if (frameLog_) {
+        // A key typed into a field over the canvas asks for a frame of the field's own.
+        GtkEventController* typing = gtk_event_controller_key_new();
+        gtk_event_controller_set_propagation_phase(typing, GTK_PHASE_CAPTURE);
+        g_signal_connect(typing, "key-pressed",
+                         G_CALLBACK(+[](GtkEventControllerKey*, guint, guint, GdkModifierType, gpointer data) -> gboolean {
+                             auto* log = static_cast<ScreenFrameLog*>(data);
+                             log->inputArrived();
+                             log->redrawRequested();
+                             return FALSE;
+                         }),
+                         frameLog_.get());
+        gtk_widget_add_controller(window_, typing);
+    }
     const GraphicsRect frame = model->contentView() ? model->contentView()->frame() : model->frame();
     gtk_window_set_default_size(GTK_WINDOW(window_), std::max(1, int(std::lround(frame.width))),
                                 std::max(1, int(std::lround(frame.height))));
@@ -160,12 +184,14 @@ void ScreenWindow::updateTitle() {
 void ScreenWindow::invalidate(const GraphicsRect& rect) {
     if (isEmptyRect(rect)) return;
     if (!wholeDirty_) dirty_.push_back(rect);
+    if (frameLog_) frameLog_->redrawRequested();
     gtk_widget_queue_draw(canvas_);
 }
 
 void ScreenWindow::invalidateAll() {
     wholeDirty_ = true;
     dirty_.clear();
+    if (frameLog_) frameLog_->redrawRequested();
     gtk_widget_queue_draw(canvas_);
     followFocusSoon();
 }
@@ -245,6 +271,7 @@ void ScreenWindow::paint(GtkSnapshot* snapshot) {
         wholeDirty_ = false;
         dirty_.clear();
         if (!parts.empty()) {
+            const std::int64_t start = g_get_monotonic_time();
             drawInto(*image_, parts);
             ++paints_;
             if (std::shared_ptr<BitmapImage> pixels = image_->bitmapImage()) {
@@ -254,6 +281,7 @@ void ScreenWindow::paint(GtkSnapshot* snapshot) {
                                                   bytes, size_t(pixels->bytesPerRow()));
                 g_bytes_unref(bytes);
             }
+            if (frameLog_) frameLog_->drew(g_get_monotonic_time() - start, int(parts.size()));
         }
     }
     if (!texture_) return;
@@ -278,6 +306,7 @@ bool ScreenWindow::canvasEvent(GdkEvent* event) {
         pointer_ = {cx, cy};
     }
     if (gdk_event_get_event_type(event) == GDK_BUTTON_PRESS) gtk_widget_grab_focus(canvas_);
+    if (frameLog_) frameLog_->inputArrived();
     return presenter_.deliver(*this, event, {cx, cy}, gtk_widget_get_height(canvas_));
 }
 

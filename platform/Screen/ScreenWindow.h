@@ -23,6 +23,7 @@ namespace platform {
 
 class GraphicsContext;
 class ScreenFieldEditor;
+class ScreenFrameLog;
 class Window;
 class GtkScreenPresenter;
 
@@ -64,6 +65,7 @@ private:
     GtkWidget* window_ = nullptr;
     GtkWidget* canvas_ = nullptr;
     std::unique_ptr<ScreenFieldEditor> fieldEditor_;
+    std::unique_ptr<ScreenFrameLog> frameLog_;  // AMBREL_FRAME_LOG's, or none
     bool followPending_ = false;
     std::unique_ptr<GraphicsContext> image_;
     GdkTexture* texture_ = nullptr;

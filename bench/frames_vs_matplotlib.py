@@ -1,0 +1,332 @@
+#!/usr/bin/python3
+"""Frame times of the interactive program under a real X server (Xvfb) with
+real input (XTEST through xdotool), read from the program's own frame log
+(AMBREL_FRAME_LOG: per frame, the time drawing the views and the time from
+the input event that asked for the frame to the frame handed to the
+display), each run a fresh process on its own display, on two cores
+(taskset -c 0,1) and on all:
+
+  pan     a 1,000,000-point scatter (a document the batch mode made from a
+          CSV and the bundled template), zoomed by a dragged rectangle (the
+          slowest frame of the band's drag and the release), then panned by dragging its x tick labels
+          (every frame of the drag); side by side, matplotlib's
+          `fig.canvas.draw()` (GTK4Agg) of a scatter of the same points at
+          the graph's size on the screen, panned by the same steps of xlim
+  table   a 10,000,000-row CSV opened (`ambrel FILE.csv`), its table scrolled
+          by the wheel over it (every frame); Ambrel alone
+  typing  the bundled CSV opened, a graph and a points command added through
+          the menus, and digits typed into the marker size's field of the
+          command's settings (every key's frame); Ambrel alone
+
+    bench/frames_vs_matplotlib.py AMBREL [pan|table|typing ...]
+
+Run from the source folder (the typing scenario walks the settings as
+tests/ui/settings_road.py does).
+
+RUNS runs per side and cores (default 5); "first" is the first run's median
+frame, "median" the median over the runs of each run's median frame; "max"
+the slowest frame of all runs. PERF=FILE records `perf record -g` of the
+program during one more pan or wheel scroll (on all cores) into FILE.pan or
+FILE.table."""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.join(HERE, "..")
+sys.path.insert(0, os.path.join(SOURCE, "tests", "ui"))
+from display import Display  # noqa: E402
+from screens import changed_pixels, dark_pixels, shot, shot_until  # noqa: E402
+
+PROGRAM = os.path.abspath(sys.argv[1])
+SCENARIOS = sys.argv[2:] or ["pan", "table", "typing"]
+RUNS = int(os.environ.get("RUNS", "5"))
+TEMPLATE = os.path.join(SOURCE, "examples", "signal.ambrls")
+PAN_STEPS = 30
+WHEEL_CLICKS = 60
+FOLDER = tempfile.mkdtemp(prefix="ambrel-frames-bench-")
+MATPLOTLIB = """
+import sys, time, json, numpy as np, matplotlib
+matplotlib.use("GTK4Agg")
+import matplotlib.pyplot as plt
+data = np.loadtxt(sys.argv[1], delimiter=",", skiprows=1)
+width, height, steps = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+fig, ax = plt.subplots(figsize=(width / 100, height / 100), dpi=100)
+ax.scatter(data[:, 0], data[:, 1], s=4)
+fig.canvas.draw()
+# Zoomed as Ambrel's graph is (the middle half of x), then panned step by step.
+lo, hi = np.percentile(data[:, 0], [25, 75])
+times = []
+for i in range(steps + 1):
+    shift = (hi - lo) * 0.02 * i
+    ax.set_xlim(lo + shift, hi + shift)
+    start = time.perf_counter()
+    fig.canvas.draw()
+    times.append((time.perf_counter() - start) * 1000)
+print(json.dumps(times))
+"""
+
+
+def write_csv(path, rows):
+    if os.path.exists(path):
+        return
+    rng = np.random.default_rng(1)
+    with open(path, "w") as f:
+        f.write("time,signal\n")
+        for start in range(0, rows, 1_000_000):
+            n = min(1_000_000, rows - start)
+            x = np.arange(start, start + n) * (100.0 / rows)
+            y = np.sin(x / 5) + rng.normal(0, 0.3, n)
+            np.savetxt(f, np.column_stack([x, y]), delimiter=",", fmt="%.6g")
+
+
+def frames(log_path, start_line):
+    """The frames logged after a line: (draw ms, input-to-frame ms) of those an input asked for."""
+    found = []
+    with open(log_path) as f:
+        for line in f.readlines()[start_line:]:
+            fields = dict(item.split("=", 1) for item in line.split())
+            if fields.get("input_us", "-") != "-":
+                draw = fields.get("draw_us", "-")
+                found.append((int(draw) / 1000 if draw != "-" else 0.0, int(fields["input_us"]) / 1000))
+    return found
+
+
+def line_count(path):
+    with open(path) as f:
+        return sum(1 for _ in f)
+
+
+def start_program(display, cores, argv, log_path, name):
+    open(log_path, "w").close()
+    display.env["AMBREL_FRAME_LOG"] = log_path
+    display.start(["taskset", "-c", cores, PROGRAM] + argv, cwd=display.folder)
+    return display.wait_window(name)
+
+
+def graph_box(image):
+    """The graph's white area on the screen (the largest white block right of the table)."""
+    white = (image == 255).all(axis=2)
+    rows = np.where(white[:, 200:].sum(axis=1) > 150)[0]
+    top, bottom = rows.min(), rows.max() + 1
+    cols = np.where(white[top:bottom].sum(axis=0) > (bottom - top) * 0.5)[0]
+    return int(cols.min()), int(top), int(cols.max()) + 1, int(bottom)
+
+
+def x_axis_row(image, box):
+    x0, y0, x1, y1 = box
+    dark = (image[y0:y1, x0:x1] < 100).all(axis=2).sum(axis=1)
+    half = (y1 - y0) // 2
+    return y0 + half + int(np.argmax(dark[half:]))
+
+
+def pan_run(display, cores, document, log_path, perf=None):
+    """The zoom's frame and the pan's frames of one fresh program."""
+    start_program(display, cores, [document], log_path, "filled.ambrl")
+
+    def drawn(image):
+        return dark_pixels(image, (150, 110, 500, 330)) > 1000 and int((image[110:330, 150:500] == 255).all(axis=2).sum()) > 20000
+
+    screen = shot_until(display, "graph", drawn, 60)
+    box = graph_box(screen)
+    x0, y0, x1, y1 = box
+    gw, gh = x1 - x0, y1 - y0
+    display.settle(1.0)
+    mark = line_count(log_path)
+    display.drag(x0 + gw // 4, y0 + gh // 5, x0 + gw * 3 // 4, y0 + gh * 3 // 5)
+    zoomed = shot_until(display, "zoomed", lambda i: changed_pixels(screen, i, box) > 1500)
+    display.settle(1.0)
+    zoom = frames(log_path, mark)
+    zoomed, _ = shot(display, "zoomed")
+    labels = x_axis_row(zoomed, box) + 12
+    cx = x0 + gw // 2
+
+    def drag_labels():
+        display.xdotool("mousemove", "--sync", cx, labels)
+        display.xdotool("mousedown", 1)
+        for i in range(1, PAN_STEPS + 1):
+            display.xdotool("mousemove", "--sync", cx - 6 * i, labels)
+            time.sleep(0.05)
+        display.xdotool("mouseup", 1)
+
+    pan = measured(display, log_path, perf, drag_labels, "the pan (is the graph zoomed?)")
+    return zoom, pan, box
+
+
+def measured(display, log_path, perf, act, what):
+    """The frames the input of act asked for (perf recording the program meanwhile when asked)."""
+    recorder = start_perf(display, perf)
+    mark = line_count(log_path)
+    act()
+    display.settle(1.0)
+    found = frames(log_path, mark)
+    stop_perf(recorder)
+    display.close()
+    if not found:
+        raise SystemExit(f"{what} drew no frame the input asked for")
+    return found
+
+
+def program_pid(display):
+    """The program's own process (under dbus-run-session and taskset)."""
+    out = subprocess.run(["pgrep", "-s", str(display.program.pid), "-x", "ambrel"], capture_output=True,
+                         text=True).stdout.split()
+    if not out:
+        raise SystemExit("the program's process was not found")
+    return int(out[0])
+
+
+def matplotlib_run(script, csv, cores, box):
+    width, height = box[2] - box[0], box[3] - box[1]
+    display = Display(1400, 900)
+    try:
+        result = subprocess.run(["taskset", "-c", cores, "/usr/bin/python3", script, csv, str(width), str(height),
+                                 str(PAN_STEPS)], capture_output=True, text=True, env=display.env)
+    finally:
+        display.close()
+    if result.returncode != 0:
+        raise SystemExit("matplotlib's side failed:\n" + result.stderr[-2000:])
+    out = result.stdout
+    return [float(t) for t in out.strip().splitlines()[-1].strip("[]").split(",")]
+
+
+def start_perf(display, perf):
+    if not perf:
+        return None
+    recorder = subprocess.Popen(["perf", "record", "-g", "-o", perf, "-p", str(program_pid(display))],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    return recorder
+
+
+def stop_perf(recorder):
+    if recorder:
+        recorder.send_signal(2)
+        recorder.wait()
+
+
+def table_run(display, cores, csv, log_path, perf=None):
+    start_program(display, cores, [csv], log_path, "Untitled")
+    shot_until(display, "table", lambda i: dark_pixels(i, (250, 130, 900, 600)) > 2000, 120)
+    display.settle(2.0)
+
+    def wheel():
+        display.xdotool("mousemove", "--sync", 500, 400)
+        for _ in range(WHEEL_CLICKS):
+            display.xdotool("click", 5)
+            time.sleep(0.03)
+
+    return measured(display, log_path, perf, wheel, "the table's wheel scroll")
+
+
+def typing_run(display, cores, log_path):
+    """Digits typed into the marker size's field, one key every 80 ms."""
+    saved = sys.argv
+    sys.argv = [saved[0], PROGRAM]
+    import settings_road as road  # noqa: E402  (its walk through the menus and the settings)
+    import screens
+    sys.argv = saved
+    screens.SHOTS = None
+    start_program(display, cores, [os.path.join(SOURCE, "examples", "measurements.csv")], log_path, "Untitled")
+    window = display.wait_window("Untitled")
+    display.settle(2.0)
+    x, y, w, h = display.geometry(window)
+    shot_until(display, "started", lambda i: dark_pixels(i, (0, 100, 800, h)) > 3000)
+    screens.choose(display, "Graph", 0)
+    with_graph = shot_until(display, "graph", lambda i: screens.thumbnails(i) == 2)
+    listed = len(screens.command_rows(with_graph, w, h))
+    screens.choose(display, "Commands", 2)
+    with_points = shot_until(display, "points", lambda i: len(screens.command_rows(i, w, h)) == listed + 1)
+    rows = screens.command_rows(with_points, w, h)
+    row = rows[-1]
+    display.click((row[0] + row[2]) // 2, (row[1] + row[3]) // 2)
+    display.settle(1.0)
+    top = screens.choose_points_columns(display, row, rows[0][1], w)
+    road.scroll_list(display, row[0] + 100, h - 60, road.SCROLL_STEPS)
+    at = (row[0] + 230, top + 39 + road.POINT_SIZE_LINE * screens.SETTING_LINE - 40 * road.SCROLL_STEPS)
+    display.click(*at)
+    display.settle(1.0)
+
+    def type_digits():
+        for digit in "1234567890" * 3:
+            display.xdotool("type", digit)
+            time.sleep(0.08)
+
+    return measured(display, log_path, None, type_digits, "typing")
+
+
+def summary(name, cores, per_run):
+    medians = [statistics.median(run) for run in per_run]
+    slowest = max(max(run) for run in per_run)
+    count = sum(len(run) for run in per_run)
+    print(f"{name:28} {cores:>6} {medians[0]:9.1f} {statistics.median(medians):9.1f} {slowest:9.1f} {count:7}")
+    return medians[0], statistics.median(medians), slowest
+
+
+def on_display(size, run, *args):
+    """One run of a fresh program on a display of its own."""
+    display = Display(*size)
+    try:
+        return run(display, *args)
+    finally:
+        display.close()
+
+
+def alone(name, size, run, *args):
+    """RUNS runs of a scenario without an anchor on two cores and on all; their input-to-frame times."""
+    for cores in ("0,1", f"0-{os.cpu_count() - 1}"):
+        summary(name, cores, [[t for _, t in on_display(size, run, cores, *args)] for _ in range(RUNS)])
+
+
+def main():
+    folder = FOLDER
+    log = os.path.join(folder, "frames.log")
+    all_cores = f"0-{os.cpu_count() - 1}"
+    print(f"load at the start {os.getloadavg()[0]:.1f}")
+    print(f"{'ms':28} {'cores':>6} {'first':>9} {'median':>9} {'max':>9} {'frames':>7}")
+    if "pan" in SCENARIOS:
+        csv = os.path.join(folder, "points.csv")
+        write_csv(csv, 1_000_000)
+        document = os.path.join(folder, "filled.ambrl")
+        subprocess.run([PROGRAM, "-cmdline", csv, "-script", TEMPLATE, "-output", document], check=True,
+                       capture_output=True, timeout=300)
+        script = os.path.join(folder, "draw.py")
+        with open(script, "w") as f:
+            f.write(MATPLOTLIB)
+        for cores in ("0,1", all_cores):
+            zooms, pans, draws, mpl = [], [], [], []
+            for _ in range(RUNS):
+                zoom, pan, box = on_display((1400, 900), pan_run, cores, document, log)
+                zooms.append([max(t for _, t in zoom)] if zoom else [float("nan")])
+                pans.append([t for _, t in pan])
+                draws.append([d for d, _ in pan])
+                mpl.append(matplotlib_run(script, csv, cores, box)[1:])
+            summary("ambrel zoom (slowest)", cores, zooms)
+            summary("ambrel pan, input to frame", cores, pans)
+            summary("ambrel pan, drawing", cores, draws)
+            summary("matplotlib pan, draw()", cores, mpl)
+        if os.environ.get("PERF"):
+            on_display((1400, 900), pan_run, all_cores, document, log, os.environ["PERF"] + ".pan")
+    if "table" in SCENARIOS:
+        csv = os.path.join(folder, "rows.csv")
+        write_csv(csv, 10_000_000)
+        alone("ambrel table wheel", (1400, 900), table_run, csv, log)
+        if os.environ.get("PERF"):
+            on_display((1400, 900), table_run, all_cores, csv, log, os.environ["PERF"] + ".table")
+    if "typing" in SCENARIOS:
+        alone("ambrel typing in a setting", (1600, 1000), typing_run, log)
+    print(f"load at the end {os.getloadavg()[0]:.1f}")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    finally:
+        # The data (the 10 M-row CSV is 170 MB) goes with the run.
+        shutil.rmtree(FOLDER, ignore_errors=True)

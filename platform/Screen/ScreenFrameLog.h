@@ -1,0 +1,47 @@
+#pragma once
+// A record of a window's frames for measuring them by hand: when the
+// environment names a file in AMBREL_FRAME_LOG, every frame in which the
+// window drew into its image appends one line there,
+//   draw_us=<drawing the views into the image and making its texture> input_us=<input to frame, or -> rects=<n>
+// where the input time runs from the earliest input event that asked for a
+// redraw (an event followed by a redraw request before the next frame) to
+// the end of the frame clock's paint, the frame handed to the display. A key
+// pressed in the window always asks for a frame (a field over the canvas
+// shows it); a frame without a drawing of the canvas logs draw_us=-.
+// Without the variable nothing is created. Main thread only.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+typedef struct _GdkFrameClock GdkFrameClock;
+
+namespace platform {
+
+class ScreenFrameLog {
+public:
+    // The log the environment asks for, or none.
+    static std::unique_ptr<ScreenFrameLog> fromEnvironment();
+    explicit ScreenFrameLog(const std::string& path);
+    ~ScreenFrameLog();
+    ScreenFrameLog(const ScreenFrameLog&) = delete;
+    ScreenFrameLog& operator=(const ScreenFrameLog&) = delete;
+
+    // The window's surface is shown: its frame clock says when frames are done.
+    void watch(GdkFrameClock* clock);
+    void inputArrived();
+    void redrawRequested();
+    void drew(std::int64_t microseconds, int rects);
+
+private:
+    void framePainted();
+
+    std::FILE* file_ = nullptr;
+    GdkFrameClock* clock_ = nullptr;
+    std::int64_t unclaimedInput_ = 0;  // an event not yet followed by a redraw request
+    std::int64_t frameInput_ = 0;      // the earliest event the next frame answers
+    std::int64_t drawMicroseconds_ = -1;
+    int rects_ = 0;
+};
+
+}  // namespace platform
