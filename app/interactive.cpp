@@ -324,7 +324,10 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
                           {item("Show Hover Information", "toggleHoverTool:"), item("Loupe", "toggleLoupe:")}));
-    menu->addItem(submenu("Help", 0, {item("About Ambrel", "orderFrontStandardAboutPanel:")}));
+    // F1, as the desktop has it (the toolkit's function-key character U+F704).
+    menu->addItem(submenu("Help", 0,
+                          {item("Ambrel Help", "showHelp:", "\uF704"), platform::MenuItem::separatorItem(),
+                           item("About Ambrel", "orderFrontStandardAboutPanel:")}));
     return menu;
 }
 
@@ -444,6 +447,10 @@ void performMenuItem(platform::MenuItem& entry) {
         if (runningApp) showAboutWindowOnScreen(*runningApp);
         return;
     }
+    if (action == "showHelp:") {
+        if (runningApp) showHelpWindowOnScreen(*runningApp);
+        return;
+    }
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return;
     if (action == "saveDocument:" || action == "saveDocumentAs:") {
@@ -470,7 +477,9 @@ bool validateMenuItem(platform::MenuItem& entry) {
     if (runningApp)
         if (std::optional<bool> answer = runningApp->validateMenuItem(entry)) return *answer;
     const std::string& action = entry.action();
-    if (action == "openDocument:" || action == "terminate:" || action == "orderFrontStandardAboutPanel:") return true;
+    if (action == "openDocument:" || action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
+        action == "showHelp:")
+        return true;
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return false;
     DataDocument* shown = windowOf(document);

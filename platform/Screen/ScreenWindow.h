@@ -5,7 +5,8 @@
 // paint draws into it only the rectangles asked for since the last one
 // (the whole content after a change of size, scale or the hierarchy) and
 // shows the image. The canvas's size is the content view's. Over the canvas
-// lies the window's field editor (ScreenFieldEditor.h). Main thread only.
+// lie the window's field editor (ScreenFieldEditor.h) and its web views
+// (ScreenWebViews.h). Main thread only.
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace platform {
 
 class GraphicsContext;
 class ScreenFieldEditor;
+class ScreenWebViews;
 class Window;
 class GtkScreenPresenter;
 
@@ -47,6 +49,8 @@ public:
     void invalidateAll();
     // The field editor follows the focus once the run loop next turns (after a change of the views).
     void followFocusSoon();
+    // The web views follow their models once the run loop next turns.
+    void followWebViewsSoon();
     // How many paints drew something into the kept image, and how many of
     // them the whole content.
     int paintCount() const { return paints_; }
@@ -65,6 +69,8 @@ private:
     GtkWidget* canvas_ = nullptr;
     std::unique_ptr<ScreenFieldEditor> fieldEditor_;
     bool followPending_ = false;
+    std::unique_ptr<ScreenWebViews> webViews_;
+    bool webViewsPending_ = false;
     std::unique_ptr<GraphicsContext> image_;
     GdkTexture* texture_ = nullptr;
     int imageWidth_ = 0, imageHeight_ = 0, imageScale_ = 0;
