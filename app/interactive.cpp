@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/Windows/Application/VQAmbrelApp.h"
+#include "app/Windows/Application/VQOnlineHelpWindow.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Document/KRDocumentToolbar.h"
@@ -49,6 +50,17 @@ AmbrelDocument* documentOf(const platform::Window& window) {
     for (AmbrelDocument* document : controller().documents())
         if (DataDocument* shown = windowOf(document); shown && shown->window().get() == &window) return document;
     return nullptr;
+}
+
+// The window the user last became active in; only compared, never followed
+// unless it is a window still shown.
+const platform::Window* keyWindow = nullptr;
+
+// The help browser's window while it is open, else none.
+platform::Window* helpWindowShown() {
+    if (!runningApp) return nullptr;
+    const std::shared_ptr<platform::Window>& window = runningApp->onlineHelpWindow().sharedWindow();
+    return window && !window->isClosed() && window->isVisible() ? window.get() : nullptr;
 }
 
 platform::Window* frontWindow() {
@@ -451,6 +463,11 @@ void performMenuItem(platform::MenuItem& entry) {
         if (runningApp) showHelpWindowOnScreen(*runningApp);
         return;
     }
+    // Close, in a window of no document (the help browser), closes that window.
+    if (platform::Window* help = helpWindowShown(); help && action == "performClose:" && keyWindow == help) {
+        help->close();
+        return;
+    }
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return;
     if (action == "saveDocument:" || action == "saveDocumentAs:") {
@@ -503,6 +520,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     handlers.performMenuItem = performMenuItem;
     handlers.validateMenuItem = validateMenuItem;
     handlers.windowBecameKey = [](platform::Window& window) {
+        keyWindow = &window;
         if (AmbrelDocument* document = documentOf(window)) controller().documentBecameKey(document);
     };
     handlers.windowDidResize = windowDidResize;

@@ -16,6 +16,9 @@ struct ScreenWebViews::Bound {
     GtkWidget* widget = nullptr;
     // The load under way failed: its end is no finished page.
     bool failed = false;
+    // The page of the main frame's last navigation let through: at a load's
+    // start WebKit's own address may still be the page before.
+    std::string navigation;
     GdkRectangle place{0, 0, 1, 1};
 };
 
@@ -35,7 +38,9 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     if (event == WEBKIT_LOAD_STARTED) {
         bound.failed = false;
         const char* uri = webkit_web_view_get_uri(view);
-        delegate->webViewDidStartProvisionalLoad(uri ? uri : "", true);
+        std::string request = bound.navigation.empty() ? std::string(uri ? uri : "") : bound.navigation;
+        bound.navigation.clear();
+        delegate->webViewDidStartProvisionalLoad(request, true);
     } else if (event == WEBKIT_LOAD_FINISHED && !bound.failed) {
         delegate->webViewDidFinishLoad(true);
     }
@@ -79,6 +84,7 @@ gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, Web
     const bool mainFrame = webkit_navigation_action_get_frame_name(action) == nullptr;
     const std::optional<std::string> request = delegate->webViewRequestFor(address, mainFrame);
     if (request && *request == address) {
+        if (mainFrame) bound.navigation = address;
         webkit_policy_decision_use(decision);
     } else {
         webkit_policy_decision_ignore(decision);

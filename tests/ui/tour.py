@@ -325,7 +325,7 @@ def about(tour):
     """Help › About Ambrel: its window, closed by its OK button."""
     d = tour.display
     before = all_windows(d)
-    screens.choose(d, "Help", 0)
+    screens.choose(d, "Help", 1)
     box = tour.new_window(before, title="About Ambrel")
     tour.stop("about", "Help › About Ambrel", tour.settled(0.8), box, min_dark=400)
     x0, y0, x1, y1 = box

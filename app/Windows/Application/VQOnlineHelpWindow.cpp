@@ -65,6 +65,9 @@ void VQOnlineHelpWindow::showWindow() {
         buildContent();
         backButton_->setEnabled(canGoBack());
         forwardButton_->setEnabled(canGoForward());
+        // The new web view shows the page the window was at.
+        if (!history_.empty()) reloadWebView();
+        else if (presentURL_) startLoad(*presentURL_, std::nullopt);
     }
     window_->orderFront();
 }

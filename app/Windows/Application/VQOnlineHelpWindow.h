@@ -52,11 +52,14 @@ public:
     const platform::Window& window() const { return *window_; }
     const std::shared_ptr<platform::Window>& sharedWindow() const { return window_; }
     const platform::WebView& webView() const { return *webView_; }
+    platform::WebView& webView() { return *webView_; }
     // What the window says in place of a page that could not be reached; empty while pages show.
     std::string failureMessage() const;
     bool indicatorAnimating() const { return indicatorAnimating_; }
     const platform::Button& backButton() const { return *backButton_; }
     const platform::Button& forwardButton() const { return *forwardButton_; }
+    platform::Button& backButton() { return *backButton_; }
+    platform::Button& forwardButton() { return *forwardButton_; }
     bool canGoBack() const { return current_ > 0; }
     bool canGoForward() const { return current_ + 1 < history_.size(); }
     // The pages loaded, oldest first, and the one shown among them.
