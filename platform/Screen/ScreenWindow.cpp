@@ -93,7 +93,9 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     g_signal_connect(overlay, "get-child-position",
                      G_CALLBACK(+[](GtkOverlay*, GtkWidget* child, GdkRectangle* place, gpointer data) -> gboolean {
                          auto* self = static_cast<ScreenWindow*>(data);
-                         if (self->webViews_ && self->webViews_->placement(child, place->x, place->y, place->width, place->height)) return TRUE;
+                         if (self->webViews_ &&
+                             self->webViews_->placement(child, place->x, place->y, place->width, place->height))
+                             return TRUE;
                          if (!self->fieldEditor_ || child != self->fieldEditor_->widget()) return FALSE;
                          return self->fieldEditor_->placement(place->x, place->y, place->width, place->height);
                      }),
@@ -139,12 +141,11 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     gtk_window_set_default_size(GTK_WINDOW(window_), std::max(1, int(std::lround(frame.width))),
                                 std::max(1, int(std::lround(frame.height))));
     updateTitle();
-    followWebViewsSoon();
+    followFocusSoon();
 }
 
 ScreenWindow::~ScreenWindow() {
     RunLoop::main().cancelPrevious(this);
-    RunLoop::main().cancelPrevious(webViews_.get());
     webViews_.reset();
     canvasOf(canvas_)->owner = nullptr;
     g_signal_handlers_disconnect_by_data(window_, this);
@@ -174,19 +175,6 @@ void ScreenWindow::invalidateAll() {
     dirty_.clear();
     gtk_widget_queue_draw(canvas_);
     followFocusSoon();
-    followWebViewsSoon();
-}
-
-void ScreenWindow::followWebViewsSoon() {
-    if (webViewsPending_) return;
-    webViewsPending_ = true;
-    RunLoop::main().performAfterDelay(
-        [this] {
-            webViewsPending_ = false;
-            auto model = model_.lock();
-            webViews_->follow(model ? model->contentView().get() : nullptr);
-        },
-        std::chrono::milliseconds(0), webViews_.get());
 }
 
 void ScreenWindow::followFocusSoon() {
@@ -196,6 +184,8 @@ void ScreenWindow::followFocusSoon() {
         [this] {
             followPending_ = false;
             fieldEditor_->follow();
+            auto model = model_.lock();
+            webViews_->follow(model ? model->contentView().get() : nullptr);
         },
         std::chrono::milliseconds(0), this);
 }

@@ -47,10 +47,9 @@ public:
     // A rectangle of the window (window coordinates, y upward) to draw again.
     void invalidate(const GraphicsRect& rect);
     void invalidateAll();
-    // The field editor follows the focus once the run loop next turns (after a change of the views).
+    // The field editor follows the focus, and the web views their models,
+    // once the run loop next turns (after a change of the views).
     void followFocusSoon();
-    // The web views follow their models once the run loop next turns.
-    void followWebViewsSoon();
     // How many paints drew something into the kept image, and how many of
     // them the whole content.
     int paintCount() const { return paints_; }
@@ -70,7 +69,6 @@ private:
     std::unique_ptr<ScreenFieldEditor> fieldEditor_;
     bool followPending_ = false;
     std::unique_ptr<ScreenWebViews> webViews_;
-    bool webViewsPending_ = false;
     std::unique_ptr<GraphicsContext> image_;
     GdkTexture* texture_ = nullptr;
     int imageWidth_ = 0, imageHeight_ = 0, imageScale_ = 0;
