@@ -96,8 +96,13 @@ def walk_the_site(display):
     blue = (part[:, :, 2] > 180) & (part[:, :, 0] < 80) & (part[:, :, 1] < 80)
     ys, xs = np.where(blue)
     check(len(xs) > 200, "the page's link is not drawn")
-    display.click(x0 + int(np.median(xs)), y0 + int(np.median(ys)))
-    display.wait_for(lambda: display.windows("Second Help Page"), 30, "the link's page")
+    # A click before the page takes input is lost (the window's first paint
+    # comes before WebKit's view is ready): the user clicks again.
+    def follow_link():
+        display.click(x0 + int(np.median(xs)), y0 + int(np.median(ys)))
+        time.sleep(1.0)
+        return display.windows("Second Help Page")
+    display.wait_for(follow_link, 30, "the link's page")
     screens.shot(display, "help-second")
     x, y, _, _ = display.geometry(window)
     display.click(x + BACK, y + MENU_BAR + BAR // 2)
@@ -151,10 +156,8 @@ def main():
             try:
                 start(display)
                 road(display)
-                log = display.program_log()
-                for line in log.splitlines():
-                    check(not any(word in line for word in ("CRITICAL", "ambrel:", "Segmentation")),
-                          f"the program logged a fault: {line}")
+                faults = screens.log_faults(display.program_log())
+                check(not faults, "the program's log tells of faults: " + " | ".join(faults[:3]))
                 display.key("ctrl+q")
                 check(display.wait_exit(30) == 0, "the program did not quit with status 0\n" + display.program_log())
                 print(f"ok: {name}")

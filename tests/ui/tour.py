@@ -13,7 +13,6 @@ The folder is $AMBREL_SHOTS, else the second argument, else a new
 temporary folder (kept). Run from the source folder. The stops and
 their outcome are listed at the end; any failed stop fails the test."""
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -45,9 +44,6 @@ KNOWN_BLANK = {
     "settings-nd-fit": "the multidimensional fit's panel shows only an unplaced field",
 }
 
-# What the log may hold without a fault: the session bus's own notes.
-HARMLESS = re.compile(r"^dbus-daemon\[|^orphan callback$")
-FAULT = re.compile(r"CRITICAL|WARNING|ERROR|[Ee]rror|ambrel:|Ambrel:")
 
 
 def ink(image, box):
@@ -92,8 +88,7 @@ class Tour:
     def new_log(self):
         text = self.display.program_log()
         fresh, self.log_seen = text[self.log_seen:], len(text)
-        return [line for line in fresh.splitlines()
-                if line.strip() and not HARMLESS.search(line) and FAULT.search(line)]
+        return screens.log_faults(fresh)
 
     def stop(self, name, how, image, box, min_dark=150, min_colours=4, skip_top=0, known_blank=None):
         """Judges and keeps what the stop shows in the box (below its top

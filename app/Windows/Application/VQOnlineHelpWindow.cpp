@@ -6,7 +6,7 @@
 namespace {
 
 constexpr double kWidth = 960, kHeight = 680, kBar = 40;
-constexpr const char* kGuides = "The guides are in docs/ of the source and in /usr/share/doc/ambrel.";
+constexpr const char* kGuides = "The guides are in docs/ of the source and in /usr/share/doc/ambrel/docs.";
 
 std::shared_ptr<platform::Button> barButton(const char* title, const char* action, double x,
                                             platform::ControlTarget* target) {

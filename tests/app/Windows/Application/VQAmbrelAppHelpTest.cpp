@@ -367,7 +367,7 @@ TEST_F(Help, TheHelpWindowDrivesItsWebViewThroughItsRules) {
     view.delegate()->webViewDidFailProvisionalLoad("Error resolving \u201Chelp.maker.test\u201D", true);
     EXPECT_EQ(window.failureMessage(),
               "The online help could not be reached: Error resolving \u201Chelp.maker.test\u201D. The guides are in "
-              "docs/ of the source and in /usr/share/doc/ambrel.");
+              "docs/ of the source and in /usr/share/doc/ambrel/docs.");
     EXPECT_TRUE(window.webView().isHidden());
     EXPECT_EQ(window.history().size(), 2u);
     window.backButton().click();
