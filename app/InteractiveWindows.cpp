@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/Windows/Application/VQAmbrelApp.h"
+#include "app/Windows/Application/VQOnlineHelpWindow.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/Screen/ScreenPresenter.h"
@@ -11,6 +12,7 @@
 #include "platform/UI/OpenPanel.h"
 #include "platform/UI/SavePanel.h"
 #include "platform/UI/View.h"
+#include "shared/Support/Misc/VQHelpSite.h"
 
 namespace {
 
@@ -91,6 +93,12 @@ void showAboutWindowOnScreen(VQAmbrelApp& app) {
     if (!shown.window || shown.window->isClosed()) shown.window = makeAboutWindow(app);
     app.aboutWindow().makeKeyAndOrderFront();
     shown.window->orderFront();
+}
+
+void showHelpWindowOnScreen(VQAmbrelApp& app) {
+    VQOnlineHelpWindow& help = app.onlineHelpWindow();
+    help.showWindow();
+    if (!help.presentURL()) help.loadAddress(VQHelpSite::homeAddress());
 }
 
 void runModelSheets() {

@@ -9,6 +9,8 @@ class VQAmbrelApp;
 
 // Brings the about window to the front (made the first time).
 void showAboutWindowOnScreen(VQAmbrelApp& app);
+// Brings the help browser to the front at the help site's first page.
+void showHelpWindowOnScreen(VQAmbrelApp& app);
 // Runs the file chooser for an open or save sheet a model has begun, once
 // at a time; nothing when none is shown.
 void runModelSheets();

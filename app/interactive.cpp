@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/Windows/Application/VQAmbrelApp.h"
+#include "app/Windows/Application/VQOnlineHelpWindow.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Document/KRDocumentToolbar.h"
@@ -49,6 +50,17 @@ AmbrelDocument* documentOf(const platform::Window& window) {
     for (AmbrelDocument* document : controller().documents())
         if (DataDocument* shown = windowOf(document); shown && shown->window().get() == &window) return document;
     return nullptr;
+}
+
+// The window the user last became active in; only compared, never followed
+// unless it is a window still shown.
+const platform::Window* keyWindow = nullptr;
+
+// The help browser's window while it is open, else none.
+platform::Window* helpWindowShown() {
+    if (!runningApp) return nullptr;
+    const std::shared_ptr<platform::Window>& window = runningApp->onlineHelpWindow().sharedWindow();
+    return window && !window->isClosed() && window->isVisible() ? window.get() : nullptr;
 }
 
 platform::Window* frontWindow() {
@@ -324,7 +336,10 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
                           {item("Show Hover Information", "toggleHoverTool:"), item("Loupe", "toggleLoupe:")}));
-    menu->addItem(submenu("Help", 0, {item("About Ambrel", "orderFrontStandardAboutPanel:")}));
+    // F1, as the desktop has it (the toolkit's function-key character U+F704).
+    menu->addItem(submenu("Help", 0,
+                          {item("Ambrel Help", "showHelp:", "\uF704"), platform::MenuItem::separatorItem(),
+                           item("About Ambrel", "orderFrontStandardAboutPanel:")}));
     return menu;
 }
 
@@ -444,6 +459,15 @@ void performMenuItem(platform::MenuItem& entry) {
         if (runningApp) showAboutWindowOnScreen(*runningApp);
         return;
     }
+    if (action == "showHelp:") {
+        if (runningApp) showHelpWindowOnScreen(*runningApp);
+        return;
+    }
+    // Close, in a window of no document (the help browser), closes that window.
+    if (platform::Window* help = helpWindowShown(); help && action == "performClose:" && keyWindow == help) {
+        help->close();
+        return;
+    }
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return;
     if (action == "saveDocument:" || action == "saveDocumentAs:") {
@@ -470,7 +494,9 @@ bool validateMenuItem(platform::MenuItem& entry) {
     if (runningApp)
         if (std::optional<bool> answer = runningApp->validateMenuItem(entry)) return *answer;
     const std::string& action = entry.action();
-    if (action == "openDocument:" || action == "terminate:" || action == "orderFrontStandardAboutPanel:") return true;
+    if (action == "openDocument:" || action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
+        action == "showHelp:")
+        return true;
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return false;
     DataDocument* shown = windowOf(document);
@@ -494,6 +520,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
     handlers.performMenuItem = performMenuItem;
     handlers.validateMenuItem = validateMenuItem;
     handlers.windowBecameKey = [](platform::Window& window) {
+        keyWindow = &window;
         if (AmbrelDocument* document = documentOf(window)) controller().documentBecameKey(document);
     };
     handlers.windowDidResize = windowDidResize;

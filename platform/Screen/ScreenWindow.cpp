@@ -13,6 +13,7 @@
 #include "platform/Screen/ScreenControls.h"
 #include "platform/Screen/ScreenDrop.h"
 #include "platform/Screen/ScreenFieldEditor.h"
+#include "platform/Screen/ScreenWebViews.h"
 #include "platform/Screen/ScreenFrameLog.h"
 #include "platform/UI/View.h"
 
@@ -90,9 +91,13 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     gtk_overlay_set_child(GTK_OVERLAY(overlay), canvas_);
     gtk_widget_set_vexpand(overlay, TRUE);
     fieldEditor_ = std::make_unique<ScreenFieldEditor>(overlay, canvas_, model);
+    webViews_ = std::make_unique<ScreenWebViews>(overlay, canvas_);
     g_signal_connect(overlay, "get-child-position",
                      G_CALLBACK(+[](GtkOverlay*, GtkWidget* child, GdkRectangle* place, gpointer data) -> gboolean {
                          auto* self = static_cast<ScreenWindow*>(data);
+                         if (self->webViews_ &&
+                             self->webViews_->placement(child, place->x, place->y, place->width, place->height))
+                             return TRUE;
                          if (!self->fieldEditor_ || child != self->fieldEditor_->widget()) return FALSE;
                          return self->fieldEditor_->placement(place->x, place->y, place->width, place->height);
                      }),
@@ -160,10 +165,12 @@ ScreenWindow::ScreenWindow(GtkScreenPresenter& presenter, const std::shared_ptr<
     gtk_window_set_default_size(GTK_WINDOW(window_), std::max(1, int(std::lround(frame.width))),
                                 std::max(1, int(std::lround(frame.height))));
     updateTitle();
+    followFocusSoon();
 }
 
 ScreenWindow::~ScreenWindow() {
     RunLoop::main().cancelPrevious(this);
+    webViews_.reset();
     canvasOf(canvas_)->owner = nullptr;
     g_signal_handlers_disconnect_by_data(window_, this);
     fieldEditor_.reset();
@@ -203,6 +210,8 @@ void ScreenWindow::followFocusSoon() {
         [this] {
             followPending_ = false;
             fieldEditor_->follow();
+            auto model = model_.lock();
+            webViews_->follow(model ? model->contentView().get() : nullptr);
         },
         std::chrono::milliseconds(0), this);
 }

@@ -5,7 +5,8 @@
 // paint draws into it only the rectangles asked for since the last one
 // (the whole content after a change of size, scale or the hierarchy) and
 // shows the image. The canvas's size is the content view's. Over the canvas
-// lies the window's field editor (ScreenFieldEditor.h). Main thread only.
+// lie the window's field editor (ScreenFieldEditor.h) and its web views
+// (ScreenWebViews.h). Main thread only.
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace platform {
 class GraphicsContext;
 class ScreenFieldEditor;
 class ScreenFrameLog;
+class ScreenWebViews;
 class Window;
 class GtkScreenPresenter;
 
@@ -46,7 +48,8 @@ public:
     // A rectangle of the window (window coordinates, y upward) to draw again.
     void invalidate(const GraphicsRect& rect);
     void invalidateAll();
-    // The field editor follows the focus once the run loop next turns (after a change of the views).
+    // The field editor follows the focus, and the web views their models,
+    // once the run loop next turns (after a change of the views).
     void followFocusSoon();
     // How many paints drew something into the kept image, and how many of
     // them the whole content.
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<ScreenFieldEditor> fieldEditor_;
     std::unique_ptr<ScreenFrameLog> frameLog_;  // AMBREL_FRAME_LOG's, or none
     bool followPending_ = false;
+    std::unique_ptr<ScreenWebViews> webViews_;
     std::unique_ptr<GraphicsContext> image_;
     GdkTexture* texture_ = nullptr;
     int imageWidth_ = 0, imageHeight_ = 0, imageScale_ = 0;

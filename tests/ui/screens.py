@@ -5,6 +5,7 @@ choosing through them with real input.
 
 The folder screenshots go to is SHOTS (none: the display's own folder)."""
 import os
+import re
 import subprocess
 import time
 
@@ -201,6 +202,19 @@ def choose_points_columns(display, row, list_top, w):
     drawn = shot_until(display, "03f-points-drawn", lambda i: ink(i) > ink(before) + 300)
     check(ink(drawn) > ink(before) + 300, "the graph does not draw the points of the chosen columns")
     return top
+
+
+# What the log may hold without a fault: the session bus's own notes, and
+# the note of WebKit's sandboxed web process that it cannot see the tests'
+# font configuration (FONTCONFIG_FILE names a file in the source tree,
+# outside its sandbox): it draws the help pages with the system's fonts.
+HARMLESS = re.compile(r"^dbus-daemon\[|^orphan callback$|^Fontconfig error: Cannot load default config file")
+FAULT = re.compile(r"CRITICAL|WARNING|ERROR|[Ee]rror|ambrel:|Ambrel:")
+
+
+def log_faults(text):
+    """The lines of the program's log that tell of a fault."""
+    return [line for line in text.splitlines() if line.strip() and not HARMLESS.search(line) and FAULT.search(line)]
 
 
 def check(condition, message):

@@ -13,7 +13,6 @@ The folder is $AMBREL_SHOTS, else the second argument, else a new
 temporary folder (kept). Run from the source folder. The stops and
 their outcome are listed at the end; any failed stop fails the test."""
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -45,9 +44,6 @@ KNOWN_BLANK = {
     "settings-nd-fit": "the multidimensional fit's panel shows only an unplaced field",
 }
 
-# What the log may hold without a fault: the session bus's own notes.
-HARMLESS = re.compile(r"^dbus-daemon\[|^orphan callback$")
-FAULT = re.compile(r"CRITICAL|WARNING|ERROR|[Ee]rror|ambrel:|Ambrel:")
 
 
 def ink(image, box):
@@ -92,8 +88,7 @@ class Tour:
     def new_log(self):
         text = self.display.program_log()
         fresh, self.log_seen = text[self.log_seen:], len(text)
-        return [line for line in fresh.splitlines()
-                if line.strip() and not HARMLESS.search(line) and FAULT.search(line)]
+        return screens.log_faults(fresh)
 
     def stop(self, name, how, image, box, min_dark=150, min_colours=4, skip_top=0, known_blank=None):
         """Judges and keeps what the stop shows in the box (below its top
@@ -325,13 +320,27 @@ def about(tour):
     """Help › About Ambrel: its window, closed by its OK button."""
     d = tour.display
     before = all_windows(d)
-    screens.choose(d, "Help", 0)
+    screens.choose(d, "Help", 1)
     box = tour.new_window(before, title="About Ambrel")
     tour.stop("about", "Help › About Ambrel", tour.settled(0.8), box, min_dark=400)
     x0, y0, x1, y1 = box
     d.click(x1 - 52, y1 - 26)
     check(d.wait_for(lambda: not (set(d.windows("About Ambrel")) - before), 10, "OK to close the about window"),
           "the about window stayed")
+
+
+def help_browser(tour):
+    """Help › Ambrel Help (F1): no help site can be reached from here, so
+    the window says why where the page would be; Ctrl+W closes it."""
+    d = tour.display
+    before = all_windows(d)
+    d.key("F1")
+    box = tour.new_window(before, title="^Help$")
+    tour.stop("help", "Help › Ambrel Help (F1), its site out of reach", tour.settled(3.0), box, min_dark=300)
+    d.key("ctrl+w")
+    check(d.wait_for(lambda: not (set(d.windows("^Help$")) - before), 10, "Ctrl+W to close the help window"),
+          "the help window stayed")
+    tour.closed()
 
 
 def alerts(tour):
@@ -351,6 +360,8 @@ def alerts(tour):
 
 def main():
     display = Display()
+    # The help site of a plain installation, out of reach from here.
+    display.env.pop("AMBREL_HELP_SITE", None)
     started = time.time()
     tour = Tour(display)
     print("screenshots in", SHOTS, flush=True)
@@ -369,6 +380,7 @@ def main():
                          "the graph exported under the proposed name Untitled.pdf")
         export_data(tour)
         command_settings(tour, window)
+        help_browser(tour)
         about(tour)
         alerts(tour)
         graph_document(tour)

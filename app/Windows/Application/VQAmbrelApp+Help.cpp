@@ -35,6 +35,19 @@ bool isDownloadEnding(const std::string& address) {
     return end == "dmg" || end == "pdf" || end == "zip" || end == "bz2";
 }
 
+// An address of this machine itself ("http://localhost…", "http://127.0.0.1…",
+// "http://[::1]…"): what never leaves the machine has no network to cross.
+bool isLoopbackHttp(const std::string& address) {
+    const std::string text = lower(address);
+    for (const char* host : {"http://localhost", "http://127.0.0.1", "http://[::1]"}) {
+        const std::string start = host;
+        if (!beginsWith(text, start)) continue;
+        const char next = text.size() > start.size() ? text[start.size()] : '/';
+        if (next == '/' || next == ':' || next == '?' || next == '#') return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::string> VQAmbrelApp::siteAddress(const char* setting) {
@@ -123,8 +136,9 @@ VQAmbrelApp::InitialRequest VQAmbrelApp::initialRequestFor(const std::string& ad
 }
 
 std::optional<std::string> VQAmbrelApp::requestToSend(const std::string& address) const {
-    // Every page travels encrypted, the maker's own site too.
-    std::string request = beginsWith(lower(address), "http://") ? "https://" + address.substr(7) : address;
+    // Every page travels encrypted, the maker's own site too; pages of this machine need not.
+    std::string request =
+        beginsWith(lower(address), "http://") && !isLoopbackHttp(address) ? "https://" + address.substr(7) : address;
     if (isDownloadEnding(request)) return std::nullopt;
     if (const std::optional<std::string> main = siteAddress(kMainSiteSetting)) {
         const std::string folder = platform::Settings::string(kForumFolderSetting);

@@ -3,10 +3,90 @@
 #include "app/Windows/Application/VQAmbrelApp.h"
 #include "platform/Workspace/Workspace.h"
 
+namespace {
+
+constexpr double kWidth = 960, kHeight = 680, kBar = 40;
+constexpr const char* kGuides = "The guides are in docs/ of the source and in /usr/share/doc/ambrel/docs.";
+
+std::shared_ptr<platform::Button> barButton(const char* title, const char* action, double x,
+                                            platform::ControlTarget* target) {
+    auto button = std::make_shared<platform::Button>();
+    button->setTitle(title);
+    button->setBordered(true);
+    button->setFrame({x, kHeight - kBar + 6, 80, 28});
+    button->setAutoresizingMask(platform::AutoresizingMask::kMinYMargin);
+    button->setTarget(target);
+    button->setAction(action);
+    button->setEnabled(false);
+    return button;
+}
+
+std::shared_ptr<platform::TextField> messageLine(double y) {
+    auto line = std::make_shared<platform::TextField>();
+    line->setEditable(false);
+    line->setFrame({20, y, kWidth - 40, 24});
+    line->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable | platform::AutoresizingMask::kMinYMargin);
+    line->setHidden(true);
+    return line;
+}
+
+}  // namespace
+
 VQOnlineHelpWindow::VQOnlineHelpWindow(VQAmbrelApp& app) : app_(app), window_(std::make_shared<platform::Window>()) {
     window_->setTitle("Help");
-    backButton_.setEnabled(false);
-    forwardButton_.setEnabled(false);
+    buildContent();
+}
+
+void VQOnlineHelpWindow::buildContent() {
+    window_->setFrame({0, 0, kWidth, kHeight});
+    auto content = std::make_shared<platform::View>();
+    content->setFrame({0, 0, kWidth, kHeight});
+    content->setAutoresizesSubviews(true);
+    window_->setContentView(content);
+    backButton_ = barButton("Back", "goBack:", 8, this);
+    forwardButton_ = barButton("Forward", "goForward:", 96, this);
+    webView_ = std::make_shared<platform::WebView>();
+    webView_->setFrame({0, 0, kWidth, kHeight - kBar});
+    webView_->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable |
+                                  platform::AutoresizingMask::kHeightSizable);
+    webView_->setDelegate(this);
+    message_ = messageLine(kHeight - kBar - 60);
+    guides_ = messageLine(kHeight - kBar - 90);
+    guides_->setStringValue(kGuides);
+    for (const auto& view : std::initializer_list<std::shared_ptr<platform::View>>{backButton_, forwardButton_,
+                                                                                  webView_, message_, guides_})
+        content->addSubview(view);
+}
+
+void VQOnlineHelpWindow::showWindow() {
+    if (window_->isClosed()) {
+        window_ = std::make_shared<platform::Window>();
+        window_->setTitle("Help");
+        buildContent();
+        backButton_->setEnabled(canGoBack());
+        forwardButton_->setEnabled(canGoForward());
+        // The new web view shows the page the window was at.
+        if (!history_.empty()) reloadWebView();
+        else if (presentURL_) startLoad(*presentURL_, std::nullopt);
+    }
+    window_->orderFront();
+}
+
+std::string VQOnlineHelpWindow::failureMessage() const {
+    return message_->isHidden() ? std::string() : message_->stringValue() + " " + guides_->stringValue();
+}
+
+void VQOnlineHelpWindow::showFailure(const std::string& message) {
+    message_->setStringValue(message);
+    message_->setHidden(message.empty());
+    guides_->setHidden(message.empty());
+    webView_->setHidden(!message.empty());
+    if (const auto& content = window_->contentView()) content->setNeedsDisplay();
+}
+
+void VQOnlineHelpWindow::performAction(const std::string& action, platform::ActionSender&) {
+    if (action == "goBack:") goBack();
+    else if (action == "goForward:") goForward();
 }
 
 bool VQOnlineHelpWindow::loadAddress(const std::string& address) {
@@ -38,6 +118,24 @@ void VQOnlineHelpWindow::newWindowAction(const std::string& address) { app_.newW
 void VQOnlineHelpWindow::startLoad(const std::string& request, std::optional<size_t> historyEntry) {
     didStartProvisionalLoad(request, true);
     pendingEntry_ = historyEntry;
+    ownLoadStarting_ = true;
+    webView_->loadURL(request);
+}
+
+std::optional<std::string> VQOnlineHelpWindow::webViewRequestFor(const std::string& address, bool mainFrame) {
+    // The page the window itself asked for has passed the rules already.
+    if (ownLoadStarting_ && address == webView_->requestedURL()) return address;
+    if (!VQAmbrelApp::initialRequestFor(address).identifier) return std::nullopt;
+    return app_.requestToSend(address);
+}
+
+void VQOnlineHelpWindow::webViewDidStartProvisionalLoad(const std::string& request, bool mainFrame) {
+    // The engine starting the window's own load: the window began it already.
+    if (mainFrame && ownLoadStarting_) {
+        ownLoadStarting_ = false;
+        return;
+    }
+    didStartProvisionalLoad(request, mainFrame);
 }
 
 void VQOnlineHelpWindow::didStartProvisionalLoad(const std::string& request, bool mainFrame) {
@@ -45,6 +143,7 @@ void VQOnlineHelpWindow::didStartProvisionalLoad(const std::string& request, boo
     presentURL_ = request;
     indicatorAnimating_ = true;
     pendingEntry_.reset();
+    showFailure({});
 }
 
 void VQOnlineHelpWindow::didReceiveTitle(const std::string& title, bool mainFrame) {
@@ -64,12 +163,16 @@ void VQOnlineHelpWindow::didFinishLoad(bool mainFrame) {
         current_ = history_.size() - 1;
     }
     pendingEntry_.reset();
-    backButton_.setEnabled(canGoBack());
-    forwardButton_.setEnabled(canGoForward());
+    backButton_->setEnabled(canGoBack());
+    forwardButton_->setEnabled(canGoForward());
 }
 
-void VQOnlineHelpWindow::didFailProvisionalLoad(bool mainFrame) {
+void VQOnlineHelpWindow::didFailProvisionalLoad(bool mainFrame, const std::string& reason) {
     if (!mainFrame) return;
     indicatorAnimating_ = false;
     pendingEntry_.reset();
+    ownLoadStarting_ = false;
+    std::string why = reason.empty() ? std::string("the page did not load") : reason;
+    if (why.back() == '.') why.pop_back();
+    showFailure("The online help could not be reached: " + why + ".");
 }

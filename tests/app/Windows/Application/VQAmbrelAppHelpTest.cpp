@@ -303,3 +303,75 @@ TEST_F(Help, TheLicenceAboutWindowErrorsAndTheTutorial) {
     platform::RunLoop::main().run();
     EXPECT_TRUE(handled);
 }
+
+namespace {
+
+// What a web engine does with a page the user or the window asks for: the
+// navigation put to the rules, then the load reported as it goes.
+struct Engine {
+    platform::WebViewDelegate& delegate;
+    std::vector<std::string> loads;
+    // A load the engine was asked for, or a link the user clicked; false when the rules kept it out.
+    bool navigate(const std::string& address, const std::string& title) {
+        const std::optional<std::string> request = delegate.webViewRequestFor(address, true);
+        if (!request) return false;
+        delegate.webViewDidStartProvisionalLoad(*request, true);
+        delegate.webViewDidReceiveTitle(title, true);
+        delegate.webViewDidFinishLoad(true);
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(Help, TheHelpWindowDrivesItsWebViewThroughItsRules) {
+    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    VQOnlineHelpWindow& window = app.onlineHelpWindow();
+    platform::WebView& view = window.webView();
+    ASSERT_NE(view.delegate(), nullptr);
+    Engine engine{*view.delegate(), {}};
+    view.setEngine([&](const std::string& address) { engine.loads.push_back(address); });
+
+    // Pages of this machine itself travel as they are; others encrypted.
+    ASSERT_TRUE(window.loadAddress("http://127.0.0.1:8123/index.html"));
+    ASSERT_TRUE(window.loadAddress("http://localhost.maker.test/"));
+    EXPECT_EQ(engine.loads, (std::vector<std::string>{"http://127.0.0.1:8123/index.html",
+                                                      "https://localhost.maker.test/"}));
+    engine.loads.clear();
+    ASSERT_TRUE(window.loadAddress("http://127.0.0.1:8123/index.html"));
+    ASSERT_TRUE(engine.navigate(engine.loads.back(), "Index"));
+    EXPECT_EQ(window.window().title(), "Index");
+    EXPECT_EQ(window.history().size(), 1u) << "the window's own load is one page";
+
+    // A link followed; a download link kept out of the view and opened outside.
+    ASSERT_TRUE(engine.navigate("http://127.0.0.1:8123/second.html", "Second"));
+    EXPECT_FALSE(engine.navigate("https://www.maker.test/files/data.zip", "Never"));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://www.maker.test/files/data.zip"}));
+    EXPECT_EQ(window.window().title(), "Second");
+
+    // The buttons as the user clicks them: the engine is asked for the pages of the history.
+    window.backButton().click();
+    ASSERT_EQ(engine.loads.back(), "http://127.0.0.1:8123/index.html");
+    ASSERT_TRUE(engine.navigate(engine.loads.back(), "Index"));
+    EXPECT_FALSE(window.backButton().isEnabled());
+    ASSERT_TRUE(window.forwardButton().isEnabled());
+    window.forwardButton().click();
+    ASSERT_EQ(engine.loads.back(), "http://127.0.0.1:8123/second.html");
+    ASSERT_TRUE(engine.navigate(engine.loads.back(), "Second"));
+    EXPECT_EQ(window.history().size(), 2u);
+    EXPECT_TRUE(window.failureMessage().empty());
+
+    // A page out of reach: the window says why in place of the page, and the next page hides it again.
+    ASSERT_TRUE(window.loadAddress("https://help.maker.test/"));
+    view.delegate()->webViewDidStartProvisionalLoad("https://help.maker.test/", true);
+    view.delegate()->webViewDidFailProvisionalLoad("Error resolving \u201Chelp.maker.test\u201D", true);
+    EXPECT_EQ(window.failureMessage(),
+              "The online help could not be reached: Error resolving \u201Chelp.maker.test\u201D. The guides are in "
+              "docs/ of the source and in /usr/share/doc/ambrel/docs.");
+    EXPECT_TRUE(window.webView().isHidden());
+    EXPECT_EQ(window.history().size(), 2u);
+    window.backButton().click();
+    ASSERT_TRUE(engine.navigate(engine.loads.back(), "Index"));
+    EXPECT_TRUE(window.failureMessage().empty());
+    EXPECT_FALSE(window.webView().isHidden());
+}
