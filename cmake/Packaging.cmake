@@ -43,6 +43,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-liberation2, fonts-stix, fonts-crosextra-carlito, libegl-mesa0, libgl1-mesa-dri, shared-mime-info, adwaita-icon-theme")
+# The help browser's web engine, loaded only when a help window opens.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libwebkitgtk-6.0-4")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -1,5 +1,6 @@
 #include "platform/Screen/ScreenWebViews.h"
 
+#include <dlfcn.h>
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
@@ -26,6 +27,63 @@ namespace {
 
 using Bound = ScreenWebViews::Bound;
 
+// The web engine is loaded the first time a window shows a web view: its
+// libraries take more address space than all the rest of the program, and a
+// batch job under a memory limit must not pay for a help browser it never
+// opens. The program is linked against GTK only; these are WebKit's calls.
+struct WebKitCalls {
+    decltype(&webkit_web_view_new) newView = nullptr;
+    decltype(&webkit_web_view_get_uri) uri = nullptr;
+    decltype(&webkit_web_view_get_title) title = nullptr;
+    decltype(&webkit_web_view_load_uri) load = nullptr;
+    decltype(&webkit_web_view_stop_loading) stop = nullptr;
+    decltype(&webkit_navigation_policy_decision_get_navigation_action) navigationAction = nullptr;
+    decltype(&webkit_navigation_action_get_request) request = nullptr;
+    decltype(&webkit_navigation_action_get_frame_name) frameName = nullptr;
+    decltype(&webkit_uri_request_get_uri) requestURI = nullptr;
+    decltype(&webkit_policy_decision_ignore) ignore = nullptr;
+    decltype(&webkit_policy_decision_use) use = nullptr;
+    decltype(&webkit_network_error_quark) networkError = nullptr;
+    decltype(&webkit_policy_error_quark) policyError = nullptr;
+    std::string missing;  // why the engine could not be loaded ("" when it was)
+};
+
+template <typename F>
+bool take(void* library, const char* name, F& into) {
+    into = reinterpret_cast<F>(dlsym(library, name));
+    return into != nullptr;
+}
+
+const WebKitCalls& webKit() {
+    static const WebKitCalls calls = [] {
+        WebKitCalls c;
+        void* library = dlopen("libwebkitgtk-6.0.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            c.missing = "the web engine (libwebkitgtk-6.0-4) could not be loaded";
+            return c;
+        }
+        const bool all = take(library, "webkit_web_view_new", c.newView) &&
+                         take(library, "webkit_web_view_get_uri", c.uri) &&
+                         take(library, "webkit_web_view_get_title", c.title) &&
+                         take(library, "webkit_web_view_load_uri", c.load) &&
+                         take(library, "webkit_web_view_stop_loading", c.stop) &&
+                         take(library, "webkit_navigation_policy_decision_get_navigation_action",
+                              c.navigationAction) &&
+                         take(library, "webkit_navigation_action_get_request", c.request) &&
+                         take(library, "webkit_navigation_action_get_frame_name", c.frameName) &&
+                         take(library, "webkit_uri_request_get_uri", c.requestURI) &&
+                         take(library, "webkit_policy_decision_ignore", c.ignore) &&
+                         take(library, "webkit_policy_decision_use", c.use) &&
+                         take(library, "webkit_network_error_quark", c.networkError) &&
+                         take(library, "webkit_policy_error_quark", c.policyError);
+        if (!all) c.missing = "the web engine (libwebkitgtk-6.0-4) lacks a call this program uses";
+        return c;
+    }();
+    return calls;
+}
+
+WebKitWebView* asWebView(void* object) { return static_cast<WebKitWebView*>(object); }
+
 WebViewDelegate* delegateOf(Bound& bound) {
     std::shared_ptr<WebView> model = bound.model.lock();
     return model ? model->delegate() : nullptr;
@@ -37,7 +95,7 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     if (!delegate) return;
     if (event == WEBKIT_LOAD_STARTED) {
         bound.failed = false;
-        const char* uri = webkit_web_view_get_uri(view);
+        const char* uri = webKit().uri(view);
         std::string request = bound.navigation.empty() ? std::string(uri ? uri : "") : bound.navigation;
         bound.navigation.clear();
         delegate->webViewDidStartProvisionalLoad(request, true);
@@ -49,8 +107,8 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
 gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, char*, GError* error, gpointer data) {
     auto& bound = *static_cast<Bound*>(data);
     // A load given up for another one (a new address, a policy's answer) is no failure to tell.
-    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
+    if (g_error_matches(error, webKit().networkError(), WEBKIT_NETWORK_ERROR_CANCELLED) ||
+        g_error_matches(error, webKit().policyError(), WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
         return TRUE;
     bound.failed = true;
     if (WebViewDelegate* delegate = delegateOf(bound))
@@ -61,7 +119,7 @@ gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, char*, GError* error, gpo
 
 void onTitle(GObject* object, GParamSpec*, gpointer data) {
     auto& bound = *static_cast<Bound*>(data);
-    const char* title = webkit_web_view_get_title(WEBKIT_WEB_VIEW(object));
+    const char* title = webKit().title(asWebView(object));
     if (WebViewDelegate* delegate = delegateOf(bound); delegate && title && *title)
         delegate->webViewDidReceiveTitle(title, true);
 }
@@ -70,25 +128,26 @@ gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, Web
                         gpointer data) {
     auto& bound = *static_cast<Bound*>(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    const WebKitCalls& w = webKit();
     WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        w.navigationAction(reinterpret_cast<WebKitNavigationPolicyDecision*>(decision));
+    const char* uri = w.requestURI(w.request(action));
     const std::string address = uri ? uri : "";
     WebViewDelegate* delegate = delegateOf(bound);
     if (!delegate) return FALSE;
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-        webkit_policy_decision_ignore(decision);
+        w.ignore(decision);
         delegate->webViewWantsNewWindow(address);
         return TRUE;
     }
-    const bool mainFrame = webkit_navigation_action_get_frame_name(action) == nullptr;
+    const bool mainFrame = w.frameName(action) == nullptr;
     const std::optional<std::string> request = delegate->webViewRequestFor(address, mainFrame);
     if (request && *request == address) {
         if (mainFrame) bound.navigation = address;
-        webkit_policy_decision_use(decision);
+        w.use(decision);
     } else {
-        webkit_policy_decision_ignore(decision);
-        if (request && mainFrame) webkit_web_view_load_uri(view, request->c_str());
+        w.ignore(decision);
+        if (request && mainFrame) w.load(view, request->c_str());
     }
     return TRUE;
 }
@@ -102,7 +161,7 @@ void collectWebViews(const std::shared_ptr<View>& view, std::vector<std::shared_
 void unbind(GtkWidget* overlay, Bound& bound) {
     if (std::shared_ptr<WebView> model = bound.model.lock()) model->setEngine({});
     g_signal_handlers_disconnect_by_data(bound.widget, &bound);
-    webkit_web_view_stop_loading(WEBKIT_WEB_VIEW(bound.widget));
+    webKit().stop(asWebView(bound.widget));
     gtk_overlay_remove_overlay(GTK_OVERLAY(overlay), bound.widget);
     g_object_unref(bound.widget);
 }
@@ -130,10 +189,16 @@ void ScreenWebViews::follow(View* root) {
         auto at = std::find_if(bound_.begin(), bound_.end(),
                                [&](const std::unique_ptr<Bound>& b) { return b->model.lock() == model; });
         Bound* bound = at == bound_.end() ? nullptr : at->get();
+        if (!bound && !webKit().missing.empty()) {
+            // Without the engine the window says why where the page would be, once.
+            if (model->delegate() && !model->isHiddenOrHasHiddenAncestor() && missingTold_.insert(model.get()).second)
+                model->delegate()->webViewDidFailProvisionalLoad(webKit().missing, true);
+            continue;
+        }
         if (!bound) {
             auto made = std::make_unique<Bound>();
             made->model = model;
-            made->widget = webkit_web_view_new();
+            made->widget = webKit().newView();
             g_object_ref_sink(made->widget);
             g_signal_connect(made->widget, "load-changed", G_CALLBACK(onLoadChanged), made.get());
             g_signal_connect(made->widget, "load-failed", G_CALLBACK(onLoadFailed), made.get());
@@ -144,7 +209,7 @@ void ScreenWebViews::follow(View* root) {
             bound_.push_back(std::move(made));
             GtkWidget* widget = bound->widget;
             model->setEngine([widget](const std::string& address) {
-                webkit_web_view_load_uri(WEBKIT_WEB_VIEW(widget), address.c_str());
+                webKit().load(asWebView(widget), address.c_str());
             });
         }
         // The model's place in the window (y upward), on the canvas (y down).

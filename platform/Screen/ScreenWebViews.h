@@ -4,8 +4,10 @@
 // the model is, loading the pages the model asks for. WebKit's signals reach
 // the model's delegate: a navigation is first put to the delegate's rules
 // (a page it keeps out is not loaded, one it rewrites is loaded rewritten),
-// then the load's start, title, end or failure are reported. Main thread only.
+// then the load's start, title, end or failure are reported. WebKit itself
+// is loaded with the first web view shown. Main thread only.
 #include <memory>
+#include <set>
 #include <vector>
 
 typedef struct _GtkWidget GtkWidget;
@@ -34,6 +36,8 @@ private:
     GtkWidget* overlay_;
     GtkWidget* canvas_;
     std::vector<std::unique_ptr<Bound>> bound_;
+    // Models told that the web engine could not be loaded.
+    std::set<const View*> missingTold_;
 };
 
 }  // namespace platform
