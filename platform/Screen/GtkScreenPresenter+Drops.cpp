@@ -1,5 +1,6 @@
 // Files another program dropped onto a window, handed to the view under the
-// point that takes file names as a drag from outside the program.
+// point that takes file names as a drag from outside the program; and the
+// views' drags carried out to other programs.
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/Screen/GtkScreenPresenter.h"
+#include "platform/Screen/ScreenClipboard.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/View.h"
@@ -46,6 +48,37 @@ void GtkScreenPresenter::dropFiles(const std::weak_ptr<Window>& window, const st
     else drop();
     validateMenus();
     if (ScreenWindow* still = windowOf(*model)) still->invalidateAll();
+}
+
+bool GtkScreenPresenter::dragToOtherPrograms(View& view, const Pasteboard& pasteboard) {
+    ScreenWindow* shown = windowOfView(view);
+    GtkNative* native = shown ? gtk_widget_get_native(shown->canvas()) : nullptr;
+    GdkSurface* surface = native ? gtk_native_get_surface(native) : nullptr;
+    GdkSeat* seat = surface ? gdk_display_get_default_seat(gdk_surface_get_display(surface)) : nullptr;
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer) return false;
+    GdkContentProvider* content = ScreenClipboard::contentForOtherPrograms(pasteboard);
+    if (!content) return false;
+    GdkDrag* drag = gdk_drag_begin(surface, pointer, content, GDK_ACTION_COPY, 0, 0);
+    g_object_unref(content);
+    if (!drag) return false;
+    // The pointer is the drag's until it ends, so the press that started it
+    // ends there too; the drag is let go once the other program is done.
+    static constexpr auto ended = [](GdkDrag* drag, bool done, GtkScreenPresenter* self) {
+        g_signal_handlers_disconnect_by_data(drag, self);
+        gdk_drag_drop_done(drag, done);
+        self->buttonDown_ = false;
+        g_object_unref(drag);
+    };
+    g_signal_connect(drag, "dnd-finished", G_CALLBACK(+[](GdkDrag* drag, GtkScreenPresenter* self) {
+                         ended(drag, true, self);
+                     }),
+                     this);
+    g_signal_connect(drag, "cancel", G_CALLBACK(+[](GdkDrag* drag, GdkDragCancelReason, GtkScreenPresenter* self) {
+                         ended(drag, false, self);
+                     }),
+                     this);
+    return true;
 }
 
 }  // namespace platform

@@ -103,9 +103,15 @@ GtkScreenPresenter::GtkScreenPresenter(Handlers handlers) : handlers_(std::move(
     Presenter::setCurrent(this);
     RunLoop::main().setPollSource(&pollSource_);
     watchDisplay();
+    // What another program copied may make Paste possible.
+    clipboard_.watch([this] { validateMenus(); });
+    DragSession::setOutsideDrag([this](View& view, const std::shared_ptr<Pasteboard>& pasteboard) {
+        return dragToOtherPrograms(view, *pasteboard);
+    });
 }
 
 GtkScreenPresenter::~GtkScreenPresenter() {
+    DragSession::setOutsideDrag(nullptr);
     RunLoop::main().cancelPrevious(this);
     RunLoop::main().setPollSource(nullptr);
     if (Presenter::current() == this) Presenter::setCurrent(nullptr);

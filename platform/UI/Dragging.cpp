@@ -15,6 +15,7 @@ struct Session {
     std::shared_ptr<BitmapImage> image;
     GraphicsPoint origin;
     int count = 0;
+    DragSession::OutsideDrag outside;
 };
 
 Session& session() {
@@ -99,6 +100,14 @@ unsigned DragSession::run(View& view, DraggingSource* source, const std::shared_
     DragEnding ending = s.ending;
     s.path.clear();
     s.ending = DragEnding::Cancel;
+    if (path.empty() && s.outside && pasteboard) {
+        // The display carries the drag on after this returns: the source
+        // hears of no operation, as of a drag that left the program.
+        OutsideDrag outside = s.outside;
+        outside(view, pasteboard);
+        if (source) source->draggedImageEndedAtOperation(DragOperation::kNone);
+        return DragOperation::kNone;
+    }
     DraggingInfo info;
     info.source = &view;
     info.pasteboard = pasteboard;
@@ -108,6 +117,11 @@ unsigned DragSession::run(View& view, DraggingSource* source, const std::shared_
 std::shared_ptr<BitmapImage> DragSession::lastImage() { return session().image; }
 GraphicsPoint DragSession::lastImageOrigin() { return session().origin; }
 int DragSession::dragCount() { return session().count; }
-void DragSession::resetForTesting() { session() = Session(); }
+void DragSession::setOutsideDrag(OutsideDrag outside) { session().outside = std::move(outside); }
+void DragSession::resetForTesting() {
+    OutsideDrag outside = std::move(session().outside);
+    session() = Session();
+    session().outside = std::move(outside);
+}
 
 }  // namespace platform

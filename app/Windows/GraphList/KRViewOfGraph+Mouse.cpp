@@ -190,6 +190,9 @@ void KRViewOfGraph::startGraphDrag(const platform::Event& event) {
     board->declareTypes(types);
     // Receivers look at the drag source, never at this text.
     for (const std::string& t : types) board->setStringForType("Problem", t);
+    // Dropped on another program, the graph is its picture.
+    if (AmbrelDocument* doc = document())
+        if (KRGraphEntry* graph = entry()) doc->addGraphPicturesToDrag(*graph, *board);
     ++dragsStarted_;
     std::shared_ptr<platform::BitmapImage> image;
     if (currentBitmap_ && currentBitmap_->bitmap())
