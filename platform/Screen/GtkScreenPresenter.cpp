@@ -269,8 +269,13 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
             // Tracking areas and the views under the pointer hear of it; the menus need no look.
             model->sendEvent(*translated);
             return true;
+        case EventType::LeftMouseDragged:
+            // The view that took the press and did not track it itself hears the drag.
+            model->sendEvent(*translated);
+            break;
         case EventType::LeftMouseUp:
             buttonDown_ = false;
+            model->sendEvent(*translated);
             break;
         case EventType::ScrollWheel:
             // The scroll view under the pointer moves its document.

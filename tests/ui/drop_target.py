@@ -1,10 +1,13 @@
 #!/usr/bin/python3
-"""A small GTK 4 program that takes drops as a picture editor does: its
-window (titled "Drop Target") is one label that takes a drop in the one
-MIME type named on the command line and writes the bytes it received to
-the file named after it; it prints "dropped" with their count.
+"""A small GTK 4 program that takes dropped files as a picture editor does:
+its window (titled "Drop Target") is one label that takes a drop of files
+(GDK's file list) and copies the dropped file with the ending named on the
+command line to OUTPUT; it prints "dropped" and the files' names. (A drop of
+raw data cannot be read from Python here: PyGObject frees the MIME type
+that Gdk.Drop.read_finish lends it, and the program aborts.)
 
-    drop_target.py MIME_TYPE OUTPUT"""
+    drop_target.py ENDING OUTPUT"""
+import shutil
 import sys
 
 import gi
@@ -15,31 +18,25 @@ from gi.repository import Gdk, Gio, GLib, Gtk  # noqa: E402
 
 
 def main():
-    mime, output = sys.argv[1], sys.argv[2]
+    ending, output = sys.argv[1], sys.argv[2]
     app = Gtk.Application(application_id=None, flags=Gio.ApplicationFlags.NON_UNIQUE)
 
     def activate(app):
         window = Gtk.ApplicationWindow(application=app, title="Drop Target")
         window.set_default_size(300, 200)
         label = Gtk.Label(label="drop here")
-        target = Gtk.DropTargetAsync(formats=Gdk.ContentFormats.new([mime]), actions=Gdk.DragAction.COPY)
+        target = Gtk.DropTarget.new(Gdk.FileList, Gdk.DragAction.COPY)
 
-        def read(drop, result):
-            stream, _ = drop.read_finish(result)
-            received = Gio.MemoryOutputStream.new_resizable()
-            received.splice(stream, Gio.OutputStreamSpliceFlags.CLOSE_SOURCE | Gio.OutputStreamSpliceFlags.CLOSE_TARGET)
-            data = received.steal_as_bytes().get_data()
-            with open(output, "wb") as out:
-                out.write(data)
-            print("dropped", len(data), flush=True)
-            drop.finish(Gdk.DragAction.COPY)
-
-        def dropped(target, drop, x, y):
-            drop.read_async([mime], GLib.PRIORITY_DEFAULT, None, read)
-            return True
+        def dropped(target, value, x, y):
+            paths = [f.get_path() for f in value.get_files()]
+            print("dropped", paths, flush=True)
+            for path in paths:
+                if path and path.endswith("." + ending):
+                    shutil.copyfile(path, output)
+                    return True
+            return False
 
         target.connect("drop", dropped)
-        target.connect("accept", lambda target, drop: drop.get_formats().contain_mime_type(mime))
         label.add_controller(target)
         window.set_child(label)
         window.present()

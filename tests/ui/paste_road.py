@@ -6,7 +6,7 @@ clipboard, pasted with Ctrl+V, become the table's cells; a PNG picture
 another program copied, pasted onto the graph, shows on it; something on
 the clipboard that nothing takes changes nothing; a graph of the graph
 list dragged onto another program (a small GTK 4 drop target,
-tests/ui/drop_target.py) reaches it as a PDF and as a PNG.
+tests/ui/drop_target.py) reaches it as files, a PDF and a PNG.
 
     paste_road.py AMBREL [SCREENSHOT_FOLDER]
 
@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screens  # noqa: E402
 from display import Display  # noqa: E402
 from input_road import filled_document, quit_without_saving, stop, table_cells  # noqa: E402
-from screens import changed_pixels, check, runs, shot, shot_until  # noqa: E402
+from screens import changed_pixels, check, shot, shot_until  # noqa: E402
 
 SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
 screens.SHOTS = SHOTS
@@ -101,23 +101,26 @@ def paste_picture(display):
 
 def drag_graph_out(display):
     """The graph list's card of a graph dragged onto another program: a PDF, then a PNG."""
-    _, screen, _ = filled_document(display)
-    cards = [(a, b) for a, b in runs((screen[72, :1300] > 245).all(axis=1), 2) if b - a > 60]
-    check(cards, "no graph in the graph list")
-    card = ((cards[0][0] + cards[0][1]) // 2, 72)
-    for mime, start in (("application/pdf", b"%PDF"), ("image/png", b"\x89PNG")):
+    filled_document(display)
+    # On the graph's card in the list, below its name and clear of its buttons.
+    card = (45, 90)
+    for ending, start in (("pdf", b"%PDF"), ("png", b"\x89PNG")):
         output = os.path.join(display.folder, "received")
         if os.path.exists(output):
             os.remove(output)
         log = open(os.path.join(display.folder, "drop-target.log"), "w")
-        target = subprocess.Popen(["/usr/bin/python3", DROP_TARGET, mime, output], env=display.env, stdout=log,
+        target = subprocess.Popen(["/usr/bin/python3", DROP_TARGET, ending, output], env=display.env, stdout=log,
                                   stderr=subprocess.STDOUT, start_new_session=True)
         try:
             window = display.wait_window("Drop Target", 30)
             display.xdotool("windowmove", "--sync", window, *TARGET_AT)
             display.settle(0.8)
             to = (TARGET_AT[0] + 150, TARGET_AT[1] + 100)
+            # The card takes a press once the pointer came over it.
+            display.xdotool("mousemove", "--sync", card[0] + 20, card[1] + 10)
+            display.settle(0.3)
             display.xdotool("mousemove", "--sync", *card)
+            display.settle(0.5)
             display.xdotool("mousedown", 1)
             steps = 20
             for i in range(1, steps + 1):
@@ -129,10 +132,10 @@ def drag_graph_out(display):
             time.sleep(0.5)
             display.xdotool("mouseup", 1)
             display.wait_for(lambda: os.path.exists(output) and os.path.getsize(output) > 0, 20,
-                             f"the drop target to receive {mime}")
+                             f"the drop target to receive the graph's {ending} file")
             with open(output, "rb") as received:
-                check(received.read(4) == start, f"the graph dropped as {mime} is not one")
-            shot(display, "30-dropped-" + mime.replace("/", "-"))
+                check(received.read(4) == start, f"the graph's {ending} file dropped is no {ending}")
+            shot(display, "30-dropped-" + ending)
         finally:
             stop(target)
         check(display.running(), "the program ended after the drag")

@@ -109,6 +109,17 @@ platform::GraphicsPoint KRViewOfGraph::buttonCentre(Button button) const {
     }
 }
 
+void KRViewOfGraph::mouseMoved(const platform::Event& event) {
+    const bool over = trackingRect_.width > 0 && inside(trackingRect_, local(event));
+    if (over == mouseIsOverGraphic_) return;
+    if (over) mouseEntered();
+    else mouseExited();
+}
+
+void KRViewOfGraph::mouseExited(const platform::Event&) {
+    if (mouseIsOverGraphic_) mouseExited();
+}
+
 void KRViewOfGraph::mouseDragged(const platform::Event& event) {
     if (!pressAt_) return;
     const platform::GraphicsPoint p = local(event);
