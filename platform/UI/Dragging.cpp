@@ -15,6 +15,7 @@ struct Session {
     std::shared_ptr<BitmapImage> image;
     GraphicsPoint origin;
     int count = 0;
+    bool scripted = false;
     DragSession::OutsideDrag outside;
 };
 
@@ -81,6 +82,7 @@ unsigned play(DraggingInfo info, DraggingSource* source, const std::vector<DragS
 void DragSession::scriptNextDrag(std::vector<DragStep> path, DragEnding ending) {
     session().path = std::move(path);
     session().ending = ending;
+    session().scripted = true;
 }
 
 unsigned DragSession::playForeignDrag(const std::shared_ptr<Pasteboard>& pasteboard, const std::vector<DragStep>& path,
@@ -100,7 +102,8 @@ unsigned DragSession::run(View& view, DraggingSource* source, const std::shared_
     DragEnding ending = s.ending;
     s.path.clear();
     s.ending = DragEnding::Cancel;
-    if (path.empty() && s.outside && pasteboard) {
+    const bool scripted = std::exchange(s.scripted, false);
+    if (!scripted && s.outside && pasteboard) {
         // The display carries the drag on after this returns: the source
         // hears of no operation, as of a drag that left the program.
         OutsideDrag outside = s.outside;
