@@ -331,7 +331,7 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     menu->addItem(submenu("Edit", 0,
                           {item("Undo", "undo:", "z"), item("Redo", "redo:", "Z"),
                            platform::MenuItem::separatorItem(), item("Copy Graph", "copyFigure:"),
-                           item("Delete", "deleteSelection:")}));
+                           item("Paste", "paste:", "v"), item("Delete", "deleteSelection:")}));
     menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
@@ -478,6 +478,9 @@ void performMenuItem(platform::MenuItem& entry) {
         closeDocument(*document);
     } else if (action == "undo:" || action == "redo:") {
         if (platform::UndoManager* undo = document->undoManager()) action == "undo:" ? undo->undo() : undo->redo();
+    } else if (action == "paste:") {
+        // The document chooses among what the pasteboard holds: the table, the graph or the lists.
+        document->paste();
     } else if (action == "addNewGraph:") {
         document->addNewGraph();
     } else if (isAddCommand(action)) {

@@ -131,6 +131,13 @@ bool AmbrelDocument::copyImageFromGraph(KRGraphEntry& graph) {
     return view.copy();
 }
 
+bool AmbrelDocument::addGraphPicturesToDrag(KRGraphEntry& graph, platform::Pasteboard& pasteboard) {
+    const KRGraphDrawing drawing = drawingOf(graph);
+    KRDrawingView view(drawing.size);
+    view.setDrawingDelegate(drawing.delegate);
+    return view.addPicturesForOtherPrograms(pasteboard);
+}
+
 std::optional<AmbrelDocument::SharedArchive> AmbrelDocument::shareAsZipArchive() {
     if (filePath_.empty()) return std::nullopt;
     // The archive holds what the user sees: unsaved changes are saved first.

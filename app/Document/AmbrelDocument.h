@@ -60,6 +60,7 @@ class KRGraphExporter;
 namespace platform {
 class BitmapImage;
 class MenuItem;
+class Pasteboard;
 struct SharingItem;
 class View;
 }
@@ -607,6 +608,8 @@ public:
     void exportFlaggedGraphsIntoSinglePDF() {}
     // The graph's picture on the pasteboard.
     bool copyImageFromGraph(KRGraphEntry& graph);
+    // The graph's pictures for other programs added to a drag's pasteboard.
+    bool addGraphPicturesToDrag(KRGraphEntry& graph, platform::Pasteboard& pasteboard);
     const std::string& lastExportName() const { return lastExportName_; }
 
     // ---- data export (AmbrelDocument+ExportData.cpp) ----

@@ -1,12 +1,15 @@
 // Files another program dropped onto a window, handed to the view under the
-// point that takes file names as a drag from outside the program.
+// point that takes file names as a drag from outside the program; and the
+// views' drags carried out to other programs.
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/Screen/GtkScreenPresenter.h"
+#include "platform/Screen/ScreenClipboard.h"
 #include "platform/Screen/ScreenWindow.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/View.h"
@@ -46,6 +49,91 @@ void GtkScreenPresenter::dropFiles(const std::weak_ptr<Window>& window, const st
     else drop();
     validateMenus();
     if (ScreenWindow* still = windowOf(*model)) still->invalidateAll();
+}
+
+namespace {
+
+// The folder of the last drag's files; it goes when the next drag begins or the program ends.
+struct DragFolder {
+    std::filesystem::path path;
+    ~DragFolder() { clear(); }
+    void clear() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+        path.clear();
+    }
+};
+
+// The pasteboard's PDF and PNG as files of a temporary folder, offered as a
+// file list; none when it holds neither or they cannot be written.
+GdkContentProvider* filesOfDrag(const Pasteboard& pasteboard) {
+    static DragFolder folder;
+    folder.clear();
+    GSList* files = nullptr;
+    for (const std::string& type : pasteboard.types()) {
+        const std::optional<std::string> mime = ScreenClipboard::mimeTypeOf(type);
+        const char* ending = !mime ? nullptr : *mime == "application/pdf" ? "pdf" : *mime == "image/png" ? "png" : nullptr;
+        const std::optional<Pasteboard::Bytes> bytes = ending ? pasteboard.dataForType(type) : std::nullopt;
+        if (!bytes) continue;
+        if (folder.path.empty()) {
+            char* made = g_dir_make_tmp("ambrel-drag-XXXXXX", nullptr);
+            if (!made) break;
+            folder.path = made;
+            g_free(made);
+        }
+        const std::string file = (folder.path / (std::string("Graph.") + ending)).string();
+        if (g_slist_find_custom(files, file.c_str(), [](gconstpointer a, gconstpointer b) {
+                char* path = g_file_get_path(G_FILE(a));
+                const int order = g_strcmp0(path, static_cast<const char*>(b));
+                g_free(path);
+                return order;
+            }))
+            continue;
+        if (!g_file_set_contents(file.c_str(), reinterpret_cast<const char*>(bytes->data()), gssize(bytes->size()),
+                                 nullptr))
+            continue;
+        files = g_slist_append(files, g_file_new_for_path(file.c_str()));
+    }
+    if (!files) return nullptr;
+    GdkContentProvider* provider = gdk_content_provider_new_typed(GDK_TYPE_FILE_LIST, files);
+    g_slist_free_full(files, g_object_unref);
+    return provider;
+}
+
+}  // namespace
+
+bool GtkScreenPresenter::dragToOtherPrograms(View& view, const Pasteboard& pasteboard) {
+    ScreenWindow* shown = windowOfView(view);
+    GtkNative* native = shown ? gtk_widget_get_native(shown->canvas()) : nullptr;
+    GdkSurface* surface = native ? gtk_native_get_surface(native) : nullptr;
+    GdkSeat* seat = surface ? gdk_display_get_default_seat(gdk_surface_get_display(surface)) : nullptr;
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer) return false;
+    GdkContentProvider* data = ScreenClipboard::contentForOtherPrograms(pasteboard);
+    if (!data) return false;
+    // File managers and many other programs take files rather than data.
+    GdkContentProvider* providers[2] = {data, filesOfDrag(pasteboard)};
+    GdkContentProvider* content = providers[1] ? gdk_content_provider_new_union(providers, 2) : data;
+    GdkDrag* drag = gdk_drag_begin(surface, pointer, content, GDK_ACTION_COPY, 0, 0);
+    g_object_unref(content);
+    if (!drag) return false;
+    // The pointer is the drag's until it ends, so the press that started it
+    // ends there too; the drag is let go once the other program is done.
+    static constexpr auto ended = [](GdkDrag* drag, bool done, GtkScreenPresenter* self) {
+        g_signal_handlers_disconnect_by_data(drag, self);
+        gdk_drag_drop_done(drag, done);
+        self->buttonDown_ = false;
+        g_object_unref(drag);
+    };
+    g_signal_connect(drag, "dnd-finished", G_CALLBACK(+[](GdkDrag* drag, GtkScreenPresenter* self) {
+                         ended(drag, true, self);
+                     }),
+                     this);
+    g_signal_connect(drag, "cancel", G_CALLBACK(+[](GdkDrag* drag, GdkDragCancelReason, GtkScreenPresenter* self) {
+                         ended(drag, false, self);
+                     }),
+                     this);
+    return true;
 }
 
 }  // namespace platform

@@ -103,9 +103,15 @@ GtkScreenPresenter::GtkScreenPresenter(Handlers handlers) : handlers_(std::move(
     Presenter::setCurrent(this);
     RunLoop::main().setPollSource(&pollSource_);
     watchDisplay();
+    // What another program copied may make Paste possible.
+    clipboard_.watch([this] { validateMenus(); });
+    DragSession::setOutsideDrag([this](View& view, const std::shared_ptr<Pasteboard>& pasteboard) {
+        return dragToOtherPrograms(view, *pasteboard);
+    });
 }
 
 GtkScreenPresenter::~GtkScreenPresenter() {
+    DragSession::setOutsideDrag(nullptr);
     RunLoop::main().cancelPrevious(this);
     RunLoop::main().setPollSource(nullptr);
     if (Presenter::current() == this) Presenter::setCurrent(nullptr);
@@ -263,8 +269,13 @@ bool GtkScreenPresenter::deliver(ScreenWindow& window, GdkEvent* event, Graphics
             // Tracking areas and the views under the pointer hear of it; the menus need no look.
             model->sendEvent(*translated);
             return true;
+        case EventType::LeftMouseDragged:
+            // The view that took the press and did not track it itself hears the drag.
+            model->sendEvent(*translated);
+            break;
         case EventType::LeftMouseUp:
             buttonDown_ = false;
+            model->sendEvent(*translated);
             break;
         case EventType::ScrollWheel:
             // The scroll view under the pointer moves its document.

@@ -26,6 +26,7 @@ typedef struct _GdkEvent GdkEvent;
 namespace platform {
 
 class ColorWell;
+class Pasteboard;
 class PopUpButton;
 class ScreenWindow;
 class View;
@@ -80,6 +81,10 @@ public:
     void runColorChooser(ScreenWindow& window, ColorWell& well);
     // Files dropped onto the window's canvas at a point of it (y down).
     void dropFiles(const std::weak_ptr<Window>& window, const std::vector<std::string>& paths, GraphicsPoint inCanvas);
+    // A view's drag carried to other programs: the pasteboard's types they
+    // read, copied now, under the pointer that holds the press. False when
+    // the pasteboard holds none of them or no drag could begin.
+    bool dragToOtherPrograms(View& view, const Pasteboard& pasteboard);
 
 private:
     ScreenWindow* windowOf(const Window& window) const;

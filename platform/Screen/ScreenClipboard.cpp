@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 
 #include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ImageIO/BitmapImage.h"
@@ -33,13 +35,7 @@ GdkContentProvider* providerOf(const std::string& mimeType, const Pasteboard::By
 }
 }  // namespace
 
-void ScreenClipboard::follow() {
-    std::shared_ptr<Pasteboard> pasteboard = Pasteboard::generalPasteboard();
-    const int64_t count = pasteboard->changeCount();
-    if (count == offered_) return;
-    offered_ = count;
-    GdkDisplay* display = gdk_display_get_default();
-    if (!display) return;
+GdkContentProvider* ScreenClipboard::contentForOtherPrograms(const Pasteboard& pasteboard) {
     std::vector<GdkContentProvider*> providers;
     std::map<std::string, bool> offered;
     const auto offer = [&](const std::string& mimeType, const Pasteboard::Bytes& bytes) {
@@ -47,9 +43,9 @@ void ScreenClipboard::follow() {
         offered[mimeType] = true;
         providers.push_back(providerOf(mimeType, bytes));
     };
-    for (const std::string& type : pasteboard->types()) {
+    for (const std::string& type : pasteboard.types()) {
         std::optional<std::string> mimeType = mimeTypeOf(type);
-        std::optional<Pasteboard::Bytes> bytes = mimeType ? pasteboard->dataForType(type) : std::nullopt;
+        std::optional<Pasteboard::Bytes> bytes = mimeType ? pasteboard.dataForType(type) : std::nullopt;
         if (!bytes) continue;
         offer(*mimeType, *bytes);
         if (*mimeType == "text/plain;charset=utf-8") offer("text/plain", *bytes);
@@ -58,10 +54,107 @@ void ScreenClipboard::follow() {
             if (std::shared_ptr<BitmapImage> picture = ImageIO::decodeTIFF(bytes->data(), bytes->size()))
                 if (std::optional<Pasteboard::Bytes> png = ImageIO::encodePNG(*picture)) offer("image/png", *png);
     }
-    if (providers.empty()) return;
-    GdkContentProvider* content = gdk_content_provider_new_union(providers.data(), providers.size());
+    if (providers.empty()) return nullptr;
+    return gdk_content_provider_new_union(providers.data(), providers.size());
+}
+
+void ScreenClipboard::follow() {
+    std::shared_ptr<Pasteboard> pasteboard = Pasteboard::generalPasteboard();
+    const int64_t count = pasteboard->changeCount();
+    if (count == offered_) return;
+    offered_ = count;
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return;
+    GdkContentProvider* content = contentForOtherPrograms(*pasteboard);
+    if (!content) return;
     gdk_clipboard_set_content(gdk_display_get_clipboard(display), content);
     g_object_unref(content);
+}
+
+// ---- what other programs copied ------------------------------------------------------------------
+
+namespace {
+
+// The clipboard that reads are for; a read that ends after it went is dropped.
+ScreenClipboard*& liveClipboard() {
+    static ScreenClipboard* live = nullptr;
+    return live;
+}
+
+struct PendingRead {
+    ScreenClipboard* clipboard;
+    uint64_t read;
+};
+
+// The pasteboard's type of a PNG picture, as the views that take pictures name it.
+constexpr const char* kPNGType = "Apple PNG pasteboard type";
+
+}  // namespace
+
+ScreenClipboard::~ScreenClipboard() {
+    if (watched_) g_signal_handlers_disconnect_by_data(watched_, this);
+    if (liveClipboard() == this) liveClipboard() = nullptr;
+}
+
+void ScreenClipboard::watch(std::function<void()> taken) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || watched_) return;
+    taken_ = std::move(taken);
+    watched_ = gdk_display_get_clipboard(display);
+    liveClipboard() = this;
+    g_signal_connect(watched_, "changed", G_CALLBACK(&ScreenClipboard::changed), this);
+}
+
+void ScreenClipboard::changed(GdkClipboard* clipboard, ScreenClipboard* self) {
+    // The program's own offer comes back as a change too.
+    if (gdk_clipboard_is_local(clipboard)) return;
+    const uint64_t read = ++self->reads_;
+    GdkContentFormats* formats = gdk_clipboard_get_formats(clipboard);
+    const bool text = gdk_content_formats_contain_gtype(formats, G_TYPE_STRING) ||
+                      gdk_content_formats_contain_mime_type(formats, "text/plain") ||
+                      gdk_content_formats_contain_mime_type(formats, "text/plain;charset=utf-8");
+    const bool picture = gdk_content_formats_contain_mime_type(formats, "image/png");
+    // Whatever the program copied before is no longer what the user copied last.
+    self->took("", "");
+    if (text)
+        gdk_clipboard_read_text_async(
+            clipboard, nullptr,
+            +[](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<PendingRead> pending(static_cast<PendingRead*>(data));
+                char* text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
+                if (text && pending->clipboard == liveClipboard() && pending->read == pending->clipboard->reads_)
+                    pending->clipboard->took(Pasteboard::kStringType, text);
+                g_free(text);
+            },
+            new PendingRead{self, read});
+    if (picture)
+        gdk_clipboard_read_texture_async(
+            clipboard, nullptr,
+            +[](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<PendingRead> pending(static_cast<PendingRead*>(data));
+                GdkTexture* texture = gdk_clipboard_read_texture_finish(GDK_CLIPBOARD(source), result, nullptr);
+                if (!texture) return;
+                GBytes* png = gdk_texture_save_to_png_bytes(texture);
+                g_object_unref(texture);
+                gsize size = 0;
+                const auto* bytes = static_cast<const char*>(g_bytes_get_data(png, &size));
+                if (pending->clipboard == liveClipboard() && pending->read == pending->clipboard->reads_)
+                    pending->clipboard->took(kPNGType, std::string(bytes, size));
+                g_bytes_unref(png);
+            },
+            new PendingRead{self, read});
+}
+
+void ScreenClipboard::took(const std::string& type, const std::string& bytes) {
+    std::shared_ptr<Pasteboard> pasteboard = Pasteboard::generalPasteboard();
+    if (type.empty()) {
+        pasteboard->clearContents();
+    } else if (!pasteboard->setDataForType(Pasteboard::Bytes(bytes.begin(), bytes.end()), type)) {
+        return;
+    }
+    // Read from the clipboard, it is not offered back to it.
+    offered_ = pasteboard->changeCount();
+    if (taken_) taken_();
 }
 
 }  // namespace platform

@@ -1,24 +1,52 @@
 #pragma once
-// The program's general pasteboard offered to other programs through the
-// display's clipboard: whenever its contents changed, the types other
-// programs read are offered in their own names (PDF, PNG, TIFF, SVG and
-// text; a TIFF picture is offered as PNG too). Contents of no such type
-// leave the clipboard as it was. Main thread only.
+// The program's general pasteboard and the display's clipboard, both ways.
+// Whenever the pasteboard's contents changed, the types other programs read
+// are offered in their own names (PDF, PNG, TIFF, SVG and text; a TIFF
+// picture is offered as PNG too); contents of no such type leave the
+// clipboard as it was. Whenever another program takes the clipboard, what it
+// holds is read into the pasteboard: text as plain text, a PNG picture as
+// the pasteboard's PNG type; anything else empties the pasteboard, so that
+// a paste never brings back what the program copied before. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
+typedef struct _GdkClipboard GdkClipboard;
+typedef struct _GdkContentProvider GdkContentProvider;
+
 namespace platform {
+
+class Pasteboard;
 
 class ScreenClipboard {
 public:
+    ScreenClipboard() = default;
+    ScreenClipboard(const ScreenClipboard&) = delete;
+    ScreenClipboard& operator=(const ScreenClipboard&) = delete;
+    ~ScreenClipboard();
+
     // Offers the pasteboard's contents when they changed since the last offer.
     void follow();
+    // From now on, what other programs put on the display's clipboard is
+    // read; `taken` is called each time the pasteboard changed for it.
+    void watch(std::function<void()> taken);
     // The clipboard's MIME type of a pasteboard type; none for the program's own types.
     static std::optional<std::string> mimeTypeOf(const std::string& pasteboardType);
+    // The pasteboard's contents in the types other programs read (copied
+    // now); none when it holds none of them. The caller owns the provider.
+    static GdkContentProvider* contentForOtherPrograms(const Pasteboard& pasteboard);
 
 private:
+    static void changed(GdkClipboard* clipboard, ScreenClipboard* self);
+    // What another program's clipboard held, now on the general pasteboard.
+    void took(const std::string& type, const std::string& bytes);
+
     int64_t offered_ = -1;
+    GdkClipboard* watched_ = nullptr;
+    std::function<void()> taken_;
+    // Counts the foreign contents read, so that a read that ends after newer contents came is dropped.
+    uint64_t reads_ = 0;
 };
 
 }  // namespace platform

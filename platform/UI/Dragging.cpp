@@ -15,6 +15,8 @@ struct Session {
     std::shared_ptr<BitmapImage> image;
     GraphicsPoint origin;
     int count = 0;
+    bool scripted = false;
+    DragSession::OutsideDrag outside;
 };
 
 Session& session() {
@@ -80,6 +82,7 @@ unsigned play(DraggingInfo info, DraggingSource* source, const std::vector<DragS
 void DragSession::scriptNextDrag(std::vector<DragStep> path, DragEnding ending) {
     session().path = std::move(path);
     session().ending = ending;
+    session().scripted = true;
 }
 
 unsigned DragSession::playForeignDrag(const std::shared_ptr<Pasteboard>& pasteboard, const std::vector<DragStep>& path,
@@ -99,6 +102,15 @@ unsigned DragSession::run(View& view, DraggingSource* source, const std::shared_
     DragEnding ending = s.ending;
     s.path.clear();
     s.ending = DragEnding::Cancel;
+    const bool scripted = std::exchange(s.scripted, false);
+    if (!scripted && s.outside && pasteboard) {
+        // The display carries the drag on after this returns: the source
+        // hears of no operation, as of a drag that left the program.
+        OutsideDrag outside = s.outside;
+        outside(view, pasteboard);
+        if (source) source->draggedImageEndedAtOperation(DragOperation::kNone);
+        return DragOperation::kNone;
+    }
     DraggingInfo info;
     info.source = &view;
     info.pasteboard = pasteboard;
@@ -108,6 +120,11 @@ unsigned DragSession::run(View& view, DraggingSource* source, const std::shared_
 std::shared_ptr<BitmapImage> DragSession::lastImage() { return session().image; }
 GraphicsPoint DragSession::lastImageOrigin() { return session().origin; }
 int DragSession::dragCount() { return session().count; }
-void DragSession::resetForTesting() { session() = Session(); }
+void DragSession::setOutsideDrag(OutsideDrag outside) { session().outside = std::move(outside); }
+void DragSession::resetForTesting() {
+    OutsideDrag outside = std::move(session().outside);
+    session() = Session();
+    session().outside = std::move(outside);
+}
 
 }  // namespace platform

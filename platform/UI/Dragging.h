@@ -7,9 +7,12 @@
 // Headless, the path the user's hand takes is scripted before the drag
 // starts: the views it passes over, where, with which modifier keys, and how
 // it ends (dropped where it is, on the trash, or let go over nothing). A drag
-// started without a script ends over nothing. Drops of other programs (files,
-// data) are played with playForeignDrag. Main thread only.
+// started without a script ends over nothing, unless a display shows the
+// program: there, a drag without a script is handed to the display, which
+// carries what other programs read of its pasteboard to them. Drops of other
+// programs (files, data) are played with playForeignDrag. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -77,6 +80,11 @@ public:
     // Started by View::dragImage: plays the script; answers the operation.
     static unsigned run(View& view, DraggingSource* source, const std::shared_ptr<BitmapImage>& image,
                         GraphicsPoint imageOrigin, const std::shared_ptr<Pasteboard>& pasteboard);
+
+    // Takes a drag started without a script (a display's drag to other
+    // programs); true when it began one. None restores the headless answer.
+    using OutsideDrag = std::function<bool(View& source, const std::shared_ptr<Pasteboard>& pasteboard)>;
+    static void setOutsideDrag(OutsideDrag outside);
 
     // What the last drag showed, and how many were started.
     static std::shared_ptr<BitmapImage> lastImage();

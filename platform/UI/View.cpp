@@ -337,23 +337,6 @@ void Window::setContentView(const std::shared_ptr<View>& view) {
     if (frame_.width > 0 && frame_.height > 0) view->setFrame({0, 0, frame_.width, frame_.height});
 }
 
-void Window::sendEvent(const Event& event) {
-    if (event.type == EventType::KeyDown) {
-        if (firstResponder_) firstResponder_->keyDown(event);
-        return;
-    }
-    if (!contentView_) return;
-    if (event.type == EventType::MouseExited) return pointerMoved(event, nullptr);
-    View* hit = contentView_->hitTest(event.locationInWindow);
-    if (event.type == EventType::MouseMoved || event.type == EventType::MouseEntered) return pointerMoved(event, hit);
-    if (!hit) return;
-    // A press with the Control key asks for the context menu, as a right press does.
-    if (event.type == EventType::RightMouseDown || (event.type == EventType::LeftMouseDown && event.has(ModifierFlags::kControl)))
-        hit->rightMouseDown(event);
-    else if (event.type == EventType::LeftMouseDown)
-        hit->mouseDown(event);
-}
-
 namespace {
 // The holder of a view of the hierarchy (its superview's entry, or the content view).
 std::shared_ptr<View> heldView(View* view, const std::shared_ptr<View>& content) {
@@ -365,6 +348,31 @@ std::shared_ptr<View> heldView(View* view, const std::shared_ptr<View>& content)
     return nullptr;
 }
 }  // namespace
+
+void Window::sendEvent(const Event& event) {
+    if (event.type == EventType::KeyDown) {
+        if (firstResponder_) firstResponder_->keyDown(event);
+        return;
+    }
+    if (!contentView_) return;
+    if (event.type == EventType::MouseExited) return pointerMoved(event, nullptr);
+    if (event.type == EventType::LeftMouseDragged || event.type == EventType::LeftMouseUp) {
+        std::shared_ptr<View> pressed = pressedView_.lock();
+        if (event.type == EventType::LeftMouseUp) pressedView_.reset();
+        if (pressed && event.type == EventType::LeftMouseDragged) pressed->mouseDragged(event);
+        return;
+    }
+    View* hit = contentView_->hitTest(event.locationInWindow);
+    if (event.type == EventType::MouseMoved || event.type == EventType::MouseEntered) return pointerMoved(event, hit);
+    if (!hit) return;
+    if (event.type == EventType::LeftMouseDown) pressedView_ = heldView(hit, contentView_);
+    // A press with the Control key asks for the context menu, as a right press does.
+    if (event.type == EventType::RightMouseDown || (event.type == EventType::LeftMouseDown && event.has(ModifierFlags::kControl)))
+        hit->rightMouseDown(event);
+    else if (event.type == EventType::LeftMouseDown)
+        hit->mouseDown(event);
+}
+
 
 void Window::pointerMoved(const Event& event, View* hit) {
     std::shared_ptr<View> under = heldView(hit, contentView_);

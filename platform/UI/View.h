@@ -291,7 +291,8 @@ public:
 
     // A press goes to the view under it, a key to the view with the focus; a
     // move of the pointer to the view under it, which hears first that the
-    // pointer entered it (and the view it left, that it left).
+    // pointer entered it (and the view it left, that it left). The drags
+    // after a left press, until its release, go to the view that took it.
     virtual void sendEvent(const Event& event);
     // Tab and Shift-Tab from a view: by default the view's next key view,
     // and the view whose next key view it is.
@@ -319,6 +320,8 @@ private:
     View* firstResponder_ = nullptr;
     // The view the pointer is over.
     std::weak_ptr<View> pointerView_;
+    // The view that took the left press under way: it hears the drags that follow.
+    std::weak_ptr<View> pressedView_;
     bool closed_ = false;
     bool visible_ = false;
     GraphicsRect frame_;

@@ -331,22 +331,7 @@ def quit_without_saving(display):
 
 
 def main():
-    failures = []
-    steps = [drop_files, hover_readout, panning, context_menus, print_to_file, display_goes_away]
-    chosen = os.environ.get("AMBREL_UI_STEPS")
-    if chosen:
-        steps = [s for s in steps if s.__name__ in chosen.split(",")]
-    for step in steps:
-        display = Display()
-        try:
-            step(display)
-            print(f"ok   {step.__name__}", flush=True)
-        except AssertionError as fault:
-            failures.append(step.__name__)
-            print(f"FAIL {step.__name__}: {fault}", flush=True)
-        finally:
-            display.close()
-    sys.exit(1 if failures else 0)
+    screens.run_steps([drop_files, hover_readout, panning, context_menus, print_to_file, display_goes_away], Display)
 
 
 if __name__ == "__main__":

@@ -268,3 +268,23 @@ def answer_alert(display, before, button, buttons=3):
     shot(display, f"alert-{button}")
     display.click(x + w * (2 * button + 1) // (2 * buttons), y + h - 22)
     display.settle(1.0)
+
+
+def run_steps(steps, display_class):
+    """Each step on a display of its own (AMBREL_UI_STEPS=a,b picks some); exits 1 when one failed."""
+    import sys
+    failures = []
+    chosen = os.environ.get("AMBREL_UI_STEPS")
+    if chosen:
+        steps = [s for s in steps if s.__name__ in chosen.split(",")]
+    for step in steps:
+        display = display_class()
+        try:
+            step(display)
+            print(f"ok   {step.__name__}", flush=True)
+        except AssertionError as fault:
+            failures.append(step.__name__)
+            print(f"FAIL {step.__name__}: {fault}", flush=True)
+        finally:
+            display.close()
+    sys.exit(1 if failures else 0)

@@ -90,6 +90,17 @@ bool KRDrawingView::copy() const {
     return copyWithHotspot({nan, nan});
 }
 
+bool KRDrawingView::addPicturesForOtherPrograms(platform::Pasteboard& pasteboard) const {
+    const VQDrawingGroup::Ptr drawing = drawingForCopy();
+    if (!drawing) return false;
+    std::optional<Bytes> pdf = KRGraphExporter::pageData(drawing->removeGradients(true), drawingSize(), false);
+    std::optional<Bytes> png = exporter().pngData(2, true, false, false);
+    bool ok = pdf || png;
+    if (pdf) ok = pasteboard.setDataForType(std::move(*pdf), kOutsidePDFType) && ok;
+    if (png) ok = pasteboard.setDataForType(std::move(*png), kOutsidePNGType) && ok;
+    return ok;
+}
+
 bool KRDrawingView::copyPDFOnly() const { return putOnPasteboard({{kPDFType, exporter().pdfData()}}); }
 
 bool KRDrawingView::copyTIFFOnly() const {

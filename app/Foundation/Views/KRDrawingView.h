@@ -31,6 +31,7 @@ namespace platform {
 class BitmapImage;
 class GraphicsContext;
 class Menu;
+class Pasteboard;
 class MenuItem;
 class Window;
 struct DraggingInfo;
@@ -71,6 +72,9 @@ public:
     static constexpr const char* kTIFFType = "NSTIFFPboardType";
     static constexpr const char* kGraphicType = "QXGraphicPboardType";
     static constexpr const char* kHotspotType = "MBHotspot";
+    // The types a drag of a graph to other programs adds: its PDF and a PNG.
+    static constexpr const char* kOutsidePDFType = "com.adobe.pdf";
+    static constexpr const char* kOutsidePNGType = "public.png";
     // What a drop may offer: PDF data or files.
     static constexpr const char* kFileNamesType = "NSFilenamesPboardType";
 
@@ -311,6 +315,11 @@ public:
     bool copyPDFOnly() const;
     bool copyTIFFOnly() const;
     bool copyOpaqueTIFFOnly() const;
+    // Adds the drawing's PDF and its PNG (scale 2) to a drag's pasteboard
+    // in the types only other programs read, so that the program's own
+    // drop targets go on seeing the drag as before. False when there is
+    // nothing to draw.
+    bool addPicturesForOtherPrograms(platform::Pasteboard& pasteboard) const;
     // Copies a free-standing drawing group (a marker glyph) through a
     // temporary view of its group frame; "Group frame not set for copy"
     // when that frame has no width. Its TIFF shows the group at scale 2.

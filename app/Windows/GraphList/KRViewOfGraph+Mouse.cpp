@@ -109,6 +109,17 @@ platform::GraphicsPoint KRViewOfGraph::buttonCentre(Button button) const {
     }
 }
 
+void KRViewOfGraph::mouseMoved(const platform::Event& event) {
+    const bool over = trackingRect_.width > 0 && inside(trackingRect_, local(event));
+    if (over == mouseIsOverGraphic_) return;
+    if (over) mouseEntered();
+    else mouseExited();
+}
+
+void KRViewOfGraph::mouseExited(const platform::Event&) {
+    if (mouseIsOverGraphic_) mouseExited();
+}
+
 void KRViewOfGraph::mouseDragged(const platform::Event& event) {
     if (!pressAt_) return;
     const platform::GraphicsPoint p = local(event);
@@ -190,6 +201,9 @@ void KRViewOfGraph::startGraphDrag(const platform::Event& event) {
     board->declareTypes(types);
     // Receivers look at the drag source, never at this text.
     for (const std::string& t : types) board->setStringForType("Problem", t);
+    // Dropped on another program, the graph is its picture.
+    if (AmbrelDocument* doc = document())
+        if (KRGraphEntry* graph = entry()) doc->addGraphPicturesToDrag(*graph, *board);
     ++dragsStarted_;
     std::shared_ptr<platform::BitmapImage> image;
     if (currentBitmap_ && currentBitmap_->bitmap())

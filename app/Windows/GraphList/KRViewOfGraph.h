@@ -115,6 +115,10 @@ public:
     const platform::GraphicsRect& trackingBasedOnViewRect() const { return trackingRect_; }
     void mouseEntered();
     void mouseExited();
+    // The pointer of the window: over the tracking rectangle the card shows
+    // its buttons and takes presses, as after mouseEntered().
+    void mouseMoved(const platform::Event& event) override;
+    void mouseExited(const platform::Event& event) override;
     bool mouseIsOverGraphic() const { return mouseIsOverGraphic_; }
 
     // ---- buttons and the mouse ----

@@ -23,6 +23,10 @@ public:
     void mouseMoved(const Event& e) override { log_.push_back(name_ + " moved " + std::to_string(int(e.locationInWindow.x))); }
     void mouseEntered(const Event&) override { log_.push_back(name_ + " entered"); }
     void mouseExited(const Event&) override { log_.push_back(name_ + " exited"); }
+    void mouseDown(const Event&) override { log_.push_back(name_ + " down"); }
+    void mouseDragged(const Event& e) override {
+        log_.push_back(name_ + " dragged " + std::to_string(int(e.locationInWindow.x)));
+    }
 
 private:
     std::string name_;
@@ -45,6 +49,18 @@ struct Fixture {
     }
     void move(EventType type, double x) { window->sendEvent(Event::mouse(type, {x, 50})); }
 };
+
+TEST(PointerEvents, DragsAfterAPressGoToThePressedViewUntilTheRelease) {
+    Fixture f;
+    f.move(EventType::LeftMouseDragged, 20);  // no press: nobody
+    f.move(EventType::LeftMouseDown, 10);
+    f.move(EventType::LeftMouseDragged, 40);
+    f.move(EventType::LeftMouseDragged, 150);  // over the other view: still the pressed one
+    f.move(EventType::LeftMouseUp, 150);
+    f.move(EventType::LeftMouseDragged, 160);  // after the release: nobody
+    const std::vector<std::string> expected{"left down", "left dragged 40", "left dragged 150"};
+    EXPECT_EQ(f.log, expected);
+}
 
 TEST(PointerEvents, TheViewUnderThePointerHearsItEnterMoveAndLeave) {
     Fixture f;

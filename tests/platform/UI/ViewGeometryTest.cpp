@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -222,6 +223,35 @@ TEST(DragSession, ASourceAnswersByContext) {
     struct Mute : platform::DraggingSource {} mute;
     platform::DragSession::scriptNextDrag({}, platform::DragEnding::Trash);
     EXPECT_EQ(from.dragImage(nullptr, {}, pasteboard, &mute), platform::DragOperation::kNone);
+}
+
+TEST(DragSession, ADragWithoutAScriptGoesToTheDisplayWhenOneShowsTheProgram) {
+    platform::DragSession::resetForTesting();
+    auto pasteboard = std::make_shared<platform::Pasteboard>("drag test");
+    pasteboard->declareTypes({"T"});
+    Target target;
+    target.registerForDraggedTypes({"T"});
+    platform::View from;
+    Source source;
+    std::vector<const platform::View*> handed;
+    platform::DragSession::setOutsideDrag([&](platform::View& view, const std::shared_ptr<platform::Pasteboard>& board) {
+        handed.push_back(&view);
+        EXPECT_EQ(board, pasteboard);
+        return true;
+    });
+    // Unscripted: the display carries it on; the source hears no operation.
+    EXPECT_EQ(from.dragImage(nullptr, {}, pasteboard, &source), platform::DragOperation::kNone);
+    EXPECT_EQ(handed, std::vector<const platform::View*>{&from});
+    EXPECT_EQ(source.ended, platform::DragOperation::kNone);
+    // Scripted, even with an empty path, the script plays and the display hears nothing.
+    platform::DragSession::scriptNextDrag({{&target, {}}}, platform::DragEnding::Drop);
+    EXPECT_EQ(from.dragImage(nullptr, {}, pasteboard, &source), platform::DragOperation::kCopy);
+    platform::DragSession::scriptNextDrag({}, platform::DragEnding::Trash);
+    EXPECT_EQ(from.dragImage(nullptr, {}, pasteboard, &source), platform::DragOperation::kDelete);
+    EXPECT_EQ(handed.size(), 1u);
+    platform::DragSession::setOutsideDrag(nullptr);
+    EXPECT_EQ(from.dragImage(nullptr, {}, pasteboard, &source), platform::DragOperation::kNone);
+    EXPECT_EQ(handed.size(), 1u);
 }
 
 // Notes the area and the parts each drawing was asked for.
