@@ -63,6 +63,15 @@ class Display:
                 raise SystemExit("Xvfb does not answer: " + open(os.path.join(self.folder, "xvfb.log")).read())
             time.sleep(0.1)
 
+    def without_leak_check(self):
+        """The sanitizer build's leak check off for the programs started
+        from now on: for a program that loads WebKit, whose uninstrumented
+        libraries (and the GL and network modules it loads and unloads) leave
+        allocations the leak checker cannot tell from the program's own."""
+        options = self.env.get("ASAN_OPTIONS", "")
+        self.env["ASAN_OPTIONS"] = ":".join([o for o in options.split(":") if o and not o.startswith("detect_leaks=")]
+                                            + ["detect_leaks=0"])
+
     # ---- the program ----
     def start(self, argv, cwd=None):
         self.log = open(os.path.join(self.folder, "program.log"), "w")

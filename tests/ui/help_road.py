@@ -151,6 +151,7 @@ def main():
         for name, road, env in (("the help site served here", walk_the_site, {"AMBREL_HELP_SITE": site}),
                                 ("the help site out of reach", site_out_of_reach, {})):
             display = Display()
+            display.without_leak_check()
             display.env.pop("AMBREL_HELP_SITE", None)
             display.env.update(env)
             try:

@@ -220,11 +220,14 @@ def marker_colour(display, at, box):
     def chooser():
         return new_window(display, before, 200, 200)
     display.wait_for(chooser, 15, "the colour chooser")
-    display.settle(1.0)
     x, y, w, h = chooser()
-    palette, _ = shot(display, "s10-colour-chooser")
-    part = palette[y:y + h, x:x + w]
-    reds = np.argwhere((part[:, :, 0] > 200) & (part[:, :, 1] < 60) & (part[:, :, 2] < 60))
+
+    def red_swatch(image):
+        part = image[y:y + h, x:x + w]
+        return np.argwhere((part[:, :, 0] > 200) & (part[:, :, 1] < 60) & (part[:, :, 2] < 60))
+    # The window is there before it is painted (slowly in the sanitizer build).
+    palette = shot_until(display, "s10-colour-chooser", lambda i: len(red_swatch(i)) > 50, 30)
+    reds = red_swatch(palette)
     check(len(reds) > 50, "the colour chooser shows no red swatch")
     ry, rx = reds[len(reds) // 2]
     display.click(x + int(rx), y + int(ry))

@@ -329,20 +329,6 @@ def about(tour):
           "the about window stayed")
 
 
-def help_browser(tour):
-    """Help › Ambrel Help (F1): no help site can be reached from here, so
-    the window says why where the page would be; Ctrl+W closes it."""
-    d = tour.display
-    before = all_windows(d)
-    d.key("F1")
-    box = tour.new_window(before, title="^Help$")
-    tour.stop("help", "Help › Ambrel Help (F1), its site out of reach", tour.settled(3.0), box, min_dark=300)
-    d.key("ctrl+w")
-    check(d.wait_for(lambda: not (set(d.windows("^Help$")) - before), 10, "Ctrl+W to close the help window"),
-          "the help window stayed")
-    tour.closed()
-
-
 def alerts(tour):
     """Closing the changed document asks; Cancel keeps it. Quitting asks; Don't Save quits."""
     d = tour.display
@@ -359,9 +345,9 @@ def alerts(tour):
 
 
 def main():
+    # The help window, which loads the web engine, has a road of its own
+    # (help_road.py): the tour's program keeps the sanitizer's leak check.
     display = Display()
-    # The help site of a plain installation, out of reach from here.
-    display.env.pop("AMBREL_HELP_SITE", None)
     started = time.time()
     tour = Tour(display)
     print("screenshots in", SHOTS, flush=True)
@@ -380,7 +366,6 @@ def main():
                          "the graph exported under the proposed name Untitled.pdf")
         export_data(tour)
         command_settings(tour, window)
-        help_browser(tour)
         about(tour)
         alerts(tour)
         graph_document(tour)
