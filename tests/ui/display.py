@@ -73,10 +73,13 @@ class Display:
                                             + ["detect_leaks=0"])
 
     # ---- the program ----
-    def start(self, argv, cwd=None):
+    def launch(self, argv, cwd):
         self.log = open(os.path.join(self.folder, "program.log"), "w")
         self.program = subprocess.Popen(["dbus-run-session", "--"] + argv, cwd=cwd, env=self.env,
                                         stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+
+    def start(self, argv, cwd=None):
+        self.launch(argv, cwd)
         # Under the sanitizers on a loaded machine the program has, rarely,
         # found no display on a server that answers our own clients. That is
         # told, with the server's state, and the program started once more;
@@ -90,9 +93,7 @@ class Display:
             print(f"the program found no display on {self.name} (server running: {self.server.poll() is None}, "
                   f"answering: {answers.returncode == 0} {answers.stdout.strip()}); started again", flush=True)
             print(open(os.path.join(self.folder, "xvfb.log")).read(), flush=True)
-            self.log = open(os.path.join(self.folder, "program.log"), "w")
-            self.program = subprocess.Popen(["dbus-run-session", "--"] + argv, cwd=cwd, env=self.env,
-                                            stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+            self.launch(argv, cwd)
 
     def running(self):
         return self.program is not None and self.program.poll() is None
