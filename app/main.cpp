@@ -29,7 +29,7 @@
 #include "app/Windows/DocumentController/KRScratchImport.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/Graphs/Commands/Fit/KRFitCommand.h"
+#include "app/Model/CommandBase/DataDrawingCommand.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/Presentation/KRPresentationController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
@@ -199,7 +199,7 @@ int runApplication(const std::vector<std::string>& files, bool onDisplay) {
     KRRegisterStreamingListeners();
     connectDocumentOpeners();
     // Release builds keep the fit's newest models out of its menu.
-    KRFitCommand::setReleaseBuild(VQAmbrelApp::thisIsTheReleaseVersion());
+    DataDrawingCommand::setReleaseBuild(VQAmbrelApp::thisIsTheReleaseVersion());
     platform::SharingService::registerService(platform::SharingService::composeEmailService());
     // Objects other programs put into the local data store are announced, changed ones reloaded.
     DSServer::sharedServer().startWatchingStore();

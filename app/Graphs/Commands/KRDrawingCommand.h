@@ -322,6 +322,12 @@ public:
                                      const platform::PropertyList& extraData = {}) const {
         return stringFromPixelPointInfoAllowSnapping(pixel, info, true, extraData);
     }
+    // "Add Text Label" at the point of the graph's context menu: a kind that
+    // can stand there takes its place from the pixel point and the axes
+    // there, and starts editing its text; false for the others.
+    virtual bool placeAtMenuPoint(_Point2D pixel, const VQ1DAdezDrawingInfo& info, int64_t xAxis, int64_t yAxis) {
+        return false;
+    }
     // The closest data point (in pixels) that another drawn command on the
     // same axes offers, while snapping is on; else the point itself.
     _Point2D snapToPoint(_Point2D point, const VQ1DAdezDrawingInfo& info, const platform::PropertyList& extraData = {}) const;

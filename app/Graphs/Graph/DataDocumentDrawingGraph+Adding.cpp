@@ -9,9 +9,7 @@
 #include "app/Foundation/Utilities/Dependency/KRUndoStreamScope.h"
 #include "app/Graphs/Commands/KRAxisSettings.h"
 #include "app/Graphs/Commands/KRDrawingCommand.h"
-#include "app/Graphs/Commands/ExtraAxis/KRExtraAxisCommand.h"
 #include "app/Graphs/Commands/KRLayoutAxis.h"
-#include "app/Graphs/Commands/Pivot/KRPivotCommand.h"
 #include "app/Graphs/Commands/KRStyleSettingsGraph.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Commands/KRUnknownCommand.h"
@@ -96,7 +94,7 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::newCommandOfType(c
 namespace {
 
 enum class Placement { AfterSelection, AfterAnchor };
-enum class SetUp { None, ColumnsRuleA, PivotColumns, ExtraAxis, RampLegend, PieColumns };
+enum class SetUp { None, ColumnsRuleA, PivotColumns, RampLegend, PieColumns };
 
 struct AddAction {
     const char* type;
@@ -135,7 +133,7 @@ const std::map<std::string, AddAction>& addActions() {
         {"addScalarField:", {"Scalar Field", P::AfterSelection, S::None, "Add Scalar Field"}},
         {"addStock:", {"Stock", P::AfterSelection, S::None, "Add Stocks"}},
         {"addAnchoredImage:", {"Anchored Image", P::AfterSelection, S::None, "Add Graphic"}},
-        {"addExtraAxis:", {"Extra Axis", P::AfterSelection, S::ExtraAxis, "Add Extra Axis"}},
+        {"addExtraAxis:", {"Extra Axis", P::AfterSelection, S::None, "Add Extra Axis"}},
         {"addLegend:", {"Legend", P::AfterAnchor, S::None, "Add Legend"}},
         {"addCustomLegend:", {"Custom Legend", P::AfterAnchor, S::None, "Add Custom Legend"}},
         {"addColorRampLegend:", {"Color Ramp Legend", P::AfterAnchor, S::RampLegend, "Add Color Ramp Legend"}},
@@ -156,10 +154,8 @@ std::vector<KRSelectedColumn> selectedColumns(KRDataTableLink& table) {
 // The pivot rule over the table's selected columns: rows, columns and values
 // chosen, the columns it names deselected.
 void setUpPivotColumns(DataDrawingCommand& command, KRDataTableLink& table) {
-    auto* pivot = dynamic_cast<KRPivotCommand*>(&command);
-    if (!pivot) return;
     const KRColumnChoice choice = KRGraphColumnRules::pivot(selectedColumns(table));
-    pivot->setRowColumnColumnColumnValueColumn(choice.first, choice.second, choice.third);
+    command.takeStartingColumns(choice.first, choice.second, choice.third);
     for (int64_t at : choice.deselect) table.deselectColumn(at);
 }
 
@@ -182,20 +178,6 @@ void setUpPieColumns(DataDrawingCommand& command, KRDataTableLink& table) {
     if (auto* names = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("Name")))
         names->setStartingSelection(choice.second);
     for (int64_t at : choice.deselect) table.deselectColumn(at);
-}
-
-// A second extra axis becomes a y axis when the graph has a standard x one
-// and no standard y one.
-void setUpExtraAxis(DataDrawingCommand& command, const DataDocumentDrawing& graph) {
-    auto* added = dynamic_cast<KRExtraAxisCommand*>(&command);
-    if (!added) return;
-    bool standardX = false, standardY = false;
-    for (const auto& c : graph.commandList())
-        if (auto* other = dynamic_cast<KRExtraAxisCommand*>(c.get()); other && other != added) {
-            standardX = standardX || other->isStandardXAxis();
-            standardY = standardY || other->isStandardYAxis();
-        }
-    if (standardX && !standardY) added->switchToYAxis();
 }
 
 // A new ramp legend shows the ramp of the graph's first scalar field.
@@ -236,7 +218,7 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandForActio
     if (a.setUp == SetUp::ColumnsRuleA && table) setUpColumnsRuleA(*command, *table);
     if (a.setUp == SetUp::PivotColumns && table) setUpPivotColumns(*command, *table);
     if (a.setUp == SetUp::PieColumns && table) setUpPieColumns(*command, *table);
-    if (a.setUp == SetUp::ExtraAxis) setUpExtraAxis(*command, *this);
+    command->adaptToGraph(*this);
     if (a.setUp == SetUp::RampLegend) setUpRampLegend(*command, *this);
     command->updateIfNeeded();
     if (doc)

@@ -2,7 +2,7 @@
 // own commands: files pasted or dropped, a picture pasted or dropped on the
 // graph's view, and a graph of the strip dropped on the command list. Each
 // becomes an anchored image (or, for rich text, a text block).
-#include "app/Graphs/Commands/Images/KRAnchoredImageCommand.h"
+#include "app/Graphs/Commands/KRPictureCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Graphs/Collapser/KRTextBlockController.h"
@@ -26,17 +26,27 @@ std::vector<std::string> fileNamesOn(const platform::Pasteboard& pasteboard) {
     return pasteboard.stringArrayForType(KRDrawingView::kFileNamesType).value_or(std::vector<std::string>{});
 }
 
-std::shared_ptr<KRAnchoredImageCommand> anchoredImageFor(DataDocumentDrawingGraph& graph) {
-    return std::dynamic_pointer_cast<KRAnchoredImageCommand>(KRCommandRegistry::shared().create("Anchored Image", &graph));
+// A new anchored image, made through the registry, and what it takes as a picture.
+struct Picture {
+    std::shared_ptr<DataDrawingCommand> command;
+    KRPictureCommand* picture = nullptr;
+    explicit operator bool() const { return picture != nullptr; }
+};
+
+Picture anchoredImageFor(DataDocumentDrawingGraph& graph) {
+    std::shared_ptr<DataDrawingCommand> command = KRCommandRegistry::shared().create("Anchored Image", &graph);
+    auto* picture = dynamic_cast<KRPictureCommand*>(command.get());
+    if (!picture) return {};
+    return {command, picture};
 }
 
 // A command showing one file, not yet placed; none for a file of no kind taken.
 std::shared_ptr<DataDrawingCommand> commandForFile(DataDocumentDrawingGraph& graph, const std::filesystem::path& file) {
     switch (DataDocumentDrawingGraph::kindOfFileForDrop(file)) {
         case kPicture: {
-            std::shared_ptr<KRAnchoredImageCommand> image = anchoredImageFor(graph);
-            if (image) image->setImageFromFile(file);
-            return image;
+            Picture image = anchoredImageFor(graph);
+            if (image) image.picture->setImageFromFile(file);
+            return image.command;
         }
         case kRichText: {
             auto command = KRCommandRegistry::shared().create("Text Block", &graph);
@@ -92,12 +102,12 @@ std::vector<std::shared_ptr<DataDrawingCommand>> DataDocumentDrawingGraph::paste
 
 std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::createGraphicFromClipboard() {
     if (readOnly(document())) return nullptr;
-    std::shared_ptr<KRAnchoredImageCommand> image = anchoredImageFor(*this);
+    Picture image = anchoredImageFor(*this);
     if (!image) return nullptr;
-    finishCommandAndPutAfterCommandWithCounts(image, nullptr);
-    image->setOpen(true);
-    image->setGraphicFromClipboardRecordUndo(false);
-    return image;
+    finishCommandAndPutAfterCommandWithCounts(image.command, nullptr);
+    image.command->setOpen(true);
+    image.command->setGraphicFromClipboardRecordUndo(false);
+    return image.command;
 }
 
 std::vector<std::shared_ptr<DataDrawingCommand>> DataDocumentDrawingGraph::commandsForDrop(
@@ -112,24 +122,24 @@ std::vector<std::shared_ptr<DataDrawingCommand>> DataDocumentDrawingGraph::comma
         return made;
     }
     if (pasteboard->hasPayloadForType(KRDrawingView::kPDFType) || pasteboard->hasPayloadForType(KRDrawingView::kTIFFType)) {
-        std::shared_ptr<KRAnchoredImageCommand> image = anchoredImageFor(*this);
-        if (image && image->setImageFromPasteboard(*pasteboard)) made.push_back(image);
+        Picture image = anchoredImageFor(*this);
+        if (image && image.picture->setImageFromPasteboard(*pasteboard)) made.push_back(image.command);
         return made;
     }
     // A graph dragged from the strip: shown as an image of that graph, unless
     // it is this graph or showing it would make the graphs read each other.
     const auto* dragged = dynamic_cast<const KRDraggedGraphSource*>(source);
     DataDocumentDrawing* graph = dragged ? dragged->draggedGraph() : nullptr;
-    if (!graph || graph == this || !canAddSupplier(graph) || KRAnchoredImageCommand::graphShowsGraph(graph, this)) {
+    if (!graph || graph == this || !canAddSupplier(graph) || KRPictureCommand::graphShowsGraph(graph, this)) {
         platform::Application::beep();
         return made;
     }
-    std::shared_ptr<KRAnchoredImageCommand> image = anchoredImageFor(*this);
+    Picture image = anchoredImageFor(*this);
     if (!image) return made;
-    image->setGraphAtConstruction(graph);
-    giveAxisCounts(*image);
-    image->updateIfNeeded();
-    made.push_back(image);
+    image.picture->setGraphAtConstruction(graph);
+    giveAxisCounts(*image.command);
+    image.command->updateIfNeeded();
+    made.push_back(image.command);
     return made;
 }
 
@@ -138,25 +148,25 @@ bool DataDocumentDrawingGraph::performDragOperation(platform::DraggingInfo& info
     if (readOnly(doc) || !info.pasteboard) return false;
     KRUndoStreamScope stream(doc);
     if (info.pasteboard->hasPayloadForType(KRDrawingView::kPDFType)) {
-        std::shared_ptr<KRAnchoredImageCommand> image = anchoredImageFor(*this);
-        if (image && image->setImageFromPasteboard(*info.pasteboard)) {
-            finishCommandAndPutAfterCommandWithCounts(image, nullptr);
+        Picture image = anchoredImageFor(*this);
+        if (image && image.picture->setImageFromPasteboard(*info.pasteboard)) {
+            finishCommandAndPutAfterCommandWithCounts(image.command, nullptr);
             if (drawView_ && lastDrawingInfos_) {
                 const _Point2D window{info.locationInWindow.x, info.locationInWindow.y};
                 const _Point2D at = drawView_->mapToPointInGraphic(drawView_->convertPointFromWindow(window));
                 std::vector<KRDrawingCommand::InfoPtr> cells;
                 for (int64_t j = 0; j < lastDrawingInfos_->n(); ++j)
                     for (int64_t i = 0; i < lastDrawingInfos_->m(); ++i) cells.push_back(lastDrawingInfos_->objectAtIJ(i, j));
-                image->positionAtDropPoint(at, cells);
+                image.picture->positionAtDropPoint(at, cells);
             }
         }
         return true;
     }
     for (const std::string& file : fileNamesOn(*info.pasteboard)) {
         if (kindOfFileForDrop(file) != kPicture) continue;
-        if (std::shared_ptr<KRAnchoredImageCommand> image = anchoredImageFor(*this)) {
-            image->setImageFromFile(file);
-            finishCommandAndPutAfterCommandWithCounts(image, nullptr);
+        if (Picture image = anchoredImageFor(*this)) {
+            image.picture->setImageFromFile(file);
+            finishCommandAndPutAfterCommandWithCounts(image.command, nullptr);
         }
     }
     return true;

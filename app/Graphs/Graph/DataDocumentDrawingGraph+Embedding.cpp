@@ -5,8 +5,6 @@
 // axes from getting their cropping areas and colours the magnifier.
 #include <cmath>
 
-#include "app/Graphs/Commands/LinePlot/KRPlotCommand.h"
-#include "app/Graphs/Commands/Points/KRPointsCommand.h"
 #include "app/Graphs/Commands/KRSingleAxisCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
@@ -42,10 +40,7 @@ bool hitWithInfo(DataDrawingCommand& command, _Point2D point, const platform::Ev
                  double scale, PL& hitInfo) {
     PL extra = PL::dictionary();
     extra.set("Scale", PL::real(scale));
-    if (auto* plot = dynamic_cast<KRPlotCommand*>(&command))
-        if (plot->hitTestEventExtraDataHitInfo(point, record, extra, &hitInfo)) return true;
-    if (auto* points = dynamic_cast<KRPointsCommand*>(&command))
-        if (points->hitTestEventExtraDataHitInfo(point, extra, &hitInfo)) return true;
+    if (command.hitTestNamingHit(point, record, extra, hitInfo)) return true;
     hitInfo = PL::dictionary();
     return command.hitTestWithEvent(point, event, extra, hitInfo);
 }

@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
-#include "app/Graphs/Commands/Labels/KRLabelCommand.h"
 #include "app/Graphs/Graph/DataDocumentDrawingGraph.h"
-#include "app/Settings/InputControllers/KRPointInputController.h"
+#include "app/Graphs/Graph/KRCommandRegistry.h"
 #include "app/Foundation/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Foundation/Utilities/Dependency/KRUndoStreamScope.h"
 #include "platform/Pasteboard/Pasteboard.h"
@@ -22,12 +21,10 @@ void DataDocumentDrawingGraph::addTextLabelAtPoint() {
     // An edit under way is committed first.
     if (KRDataTableLink* table = doc ? doc->table() : nullptr) table->endEditing();
     KRUndoStreamScope stream(doc);
-    auto label = DataDrawingCommand::createNewFor<KRLabelCommand>(this);
+    auto label = std::dynamic_pointer_cast<KRDrawingCommand>(KRCommandRegistry::shared().create("Label", this));
+    if (!label) return;
     finishCommandAndPlaceAfterSelection(label, anchor);
-    label->anchor().setPointStringRecordUndo(label->stringFromPixelPoint(*menuPoint_, *info), false);
-    if (i != 0 || j != 0) label->moveToXAxisYAxis(i, j);
-    label->updateIfNeeded();
-    label->selectText();
+    label->placeAtMenuPoint(*menuPoint_, *info, i, j);
     if (doc)
         if (platform::UndoManager* undo = doc->undoManager()) undo->setActionName("Add Text Label");
 }

@@ -1,6 +1,7 @@
 #include "app/Model/CommandBase/DataDrawingCommand.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 
@@ -23,6 +24,8 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
+
+std::atomic<bool> releaseBuildFlag{false};
 void bareReport() { VQMessageCenter::addMessage(std::nullopt); }
 
 const KROperationTable<DataDrawingCommand>& operations() {
@@ -574,3 +577,6 @@ std::optional<std::string> DataDrawingCommand::stringForParameter(const std::str
     KRDocumentLink* doc = document();
     return doc ? doc->stringForParameter(name) : std::nullopt;
 }
+
+void DataDrawingCommand::setReleaseBuild(bool release) { releaseBuildFlag.store(release); }
+bool DataDrawingCommand::releaseBuild() { return releaseBuildFlag.load(); }

@@ -315,6 +315,24 @@ public:
     virtual std::optional<std::string> stringForSpotLight() const { return std::nullopt; }
     // The command's text (for the file search); none when it has none.
     virtual std::optional<std::string> stringVersion() const { return std::nullopt; }
+    // A click that names what it hit (the point or segment of a plot or of
+    // points) for the embedding's event record; false, hitInfo untouched,
+    // for kinds that name nothing, which the caller asks through hitTestWithEvent.
+    virtual bool hitTestNamingHit(_Point2D point, const platform::PropertyList& eventRecord,
+                                  const platform::PropertyList& extra, platform::PropertyList& hitInfo) {
+        return false;
+    }
+    // A command added from the menus starts from the columns the graph's
+    // rules chose in the table's selection (negative: none chosen); kinds
+    // with other column roles than x and y take them here.
+    virtual void takeStartingColumns(int64_t first, int64_t second, int64_t third) {}
+    // A command added from the menus adapts to the commands already in its
+    // graph (a second axis turns to the direction still missing).
+    virtual void adaptToGraph(const DataDocumentDrawing& graph) {}
+    // Release builds hide the commands' unfinished choices (documents using
+    // them still work). Set by the application at start-up.
+    static void setReleaseBuild(bool release);
+    static bool releaseBuild();
     // A click test with the event and the click's information; a command
     // that handles the click itself puts "Handled click" into hitInfo.
     virtual bool hitTestWithEvent(_Point2D point, const platform::Event& event, platform::PropertyList& extra,

@@ -245,6 +245,16 @@ void KRExtraAxisCommand::switchToYAxis() {
     updateAxisIcon();
 }
 
+void KRExtraAxisCommand::adaptToGraph(const DataDocumentDrawing& graph) {
+    bool standardX = false, standardY = false;
+    for (const auto& c : graph.commandList())
+        if (auto* other = dynamic_cast<KRExtraAxisCommand*>(c.get()); other && other != this) {
+            standardX = standardX || other->isStandardXAxis();
+            standardY = standardY || other->isStandardYAxis();
+        }
+    if (standardX && !standardY) switchToYAxis();
+}
+
 void KRExtraAxisCommand::moveUIFrom(KRDependencyBase* other) {
     auto* twin = dynamic_cast<KRExtraAxisCommand*>(other);
     if (!twin) {

@@ -86,6 +86,9 @@ public:
                                                double proposed) override;
     // Turns a new extra axis into a y axis (no undo step of its own).
     void switchToYAxis();
+    // Added from the menus: a second extra axis becomes a y axis when the
+    // graph has a standard x one and no standard y one.
+    void adaptToGraph(const DataDocumentDrawing& graph) override;
     // Takes over the controls of a twin of this class ("Wrong type - %@" for
     // another class) and shows the icon anew; disconnectUI drops them.
     void moveUIFrom(KRDependencyBase* other) override;

@@ -5,7 +5,6 @@
 // and the "Stored Functions" list of the preferences, and the compact view
 // in the mini panel.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -56,7 +55,6 @@ StoredFunctions& storedFunctionState() {
     return s;
 }
 
-std::atomic<bool> releaseBuildFlag{false};
 
 }  // namespace
 
@@ -208,8 +206,6 @@ std::shared_ptr<platform::Menu> KRFitCommand::menuForEvent() {
     return nullptr;
 }
 
-void KRFitCommand::setReleaseBuild(bool release) { releaseBuildFlag.store(release); }
-bool KRFitCommand::releaseBuild() { return releaseBuildFlag.load(); }
 
 // ---- floating sliders ----
 

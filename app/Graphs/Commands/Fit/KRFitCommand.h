@@ -487,11 +487,9 @@ public:
     // The menu of a gear button: none for none; the presets gear's is the
     // expression's library, any other the base's.
     std::shared_ptr<platform::Menu> gearMenuForButton(const KRGearButton* button);
-    // Release builds hide the "Gaussian" and "Peaks" entries (and the
-    // separator after them) in the panel's function type menu; documents
-    // using them still fit. Set by the application at start-up.
-    static void setReleaseBuild(bool release);
-    static bool releaseBuild();
+    // Release builds (DataDrawingCommand::releaseBuild) hide the "Gaussian"
+    // and "Peaks" entries (and the separator after them) in the panel's
+    // function type menu; documents using them still fit.
     VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
                                                double proposed) override;

@@ -139,23 +139,8 @@ struct ShownGraph {
 };
 }  // namespace
 
-bool KRAnchoredImageCommand::graphShowsGraph(const DataDocumentDrawing* from, const DataDocumentDrawing* sought) {
-    std::vector<const DataDocumentDrawing*> pending{from}, seen;
-    while (!pending.empty()) {
-        const DataDocumentDrawing* graph = pending.back();
-        pending.pop_back();
-        if (!graph || std::find(seen.begin(), seen.end(), graph) != seen.end()) continue;
-        seen.push_back(graph);
-        for (const auto& command : graph->commandList()) {
-            const auto* image = dynamic_cast<const KRAnchoredImageCommand*>(command.get());
-            if (!image || image->graphicType() != kGraph) continue;
-            const DataDocumentDrawing* shown = image->selectedGraph();
-            if (!shown) continue;
-            if (shown == sought) return true;
-            pending.push_back(shown);
-        }
-    }
-    return false;
+const DataDocumentDrawing* KRAnchoredImageCommand::shownGraph() const {
+    return graphicType() == kGraph ? selectedGraph() : nullptr;
 }
 
 std::shared_ptr<VQDrawingBasic> KRAnchoredImageCommand::graphInside(const VQRect& U, const VQDrawingInfo* info) const {

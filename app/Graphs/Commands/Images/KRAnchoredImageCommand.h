@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/Graphs/Commands/KRDrawingCommand.h"
+#include "app/Graphs/Commands/KRPictureCommand.h"
 #include "app/Graphs/Commands/Shared/KRGraphicFillTakeOver.h"
 #include "app/Settings/InputControllers/KRImageInputController.h"
 #include "shared/Classes/VQRect.h"
@@ -60,7 +61,7 @@ class VQContainerFileName;
 class VQDrawingGroup;
 class VQDrawingInfo;
 
-class KRAnchoredImageCommand : public KRDrawingCommand, public KRGraphicFillTarget {
+class KRAnchoredImageCommand : public KRDrawingCommand, public KRGraphicFillTarget, public KRPictureCommand {
 public:
     using Bytes = std::vector<uint8_t>;
     // "Graphic Type" tags.
@@ -107,11 +108,10 @@ public:
     KRGraphSelectorController& whichGraph() const { return *whichGraph_; }
     // The graph shown for kind 2, or none.
     DataDocumentDrawing* selectedGraph() const;
-    // Whether a graph shows the other through its graph images, directly or
-    // through the graphs those show.
-    static bool graphShowsGraph(const DataDocumentDrawing* from, const DataDocumentDrawing* sought);
+    // The graph shown while the kind is 2.
+    const DataDocumentDrawing* shownGraph() const override;
     // Kind 2 without undo and the graph handed to "Which Graph" (a graph dropped on another).
-    void setGraphAtConstruction(DataDocumentDrawing* graph);
+    void setGraphAtConstruction(DataDocumentDrawing* graph) override;
     int32_t position() const { return tag("Position"); }
     // The stored keys of every setting, in attachment order.
     static const std::vector<std::string>& settingKeys();
@@ -133,7 +133,7 @@ public:
     // Makes the file the content (a copy in the temporary area); none
     // removes it. A file that cannot be read leaves no content; one that
     // decodes to no image also reports "Unsupported file format".
-    void setImageFromFile(const std::optional<std::filesystem::path>& path);
+    void setImageFromFile(const std::optional<std::filesystem::path>& path) override;
     // A bitmap handed over by the embedding interface (no bytes kept); none clears.
     void setImageFromBitmap(const std::shared_ptr<const platform::BitmapImage>& bitmap);
     // Writes the stored file from the content when there is none.
@@ -153,7 +153,7 @@ public:
     // The kept flavours, the content's own, or a drawing of the turned image; a beep without content.
     bool copyImage();
     // PDF, else TIFF, of a drag pasteboard; a beep and no change for neither or undecodable bytes.
-    bool setImageFromPasteboard(const platform::Pasteboard& pasteboard);
+    bool setImageFromPasteboard(const platform::Pasteboard& pasteboard) override;
     // Opens "QR Text" when it is a web address, else says it is not one.
     bool goToLink();
     // Whether the general pasteboard holds a flavour a paste can take.
@@ -250,7 +250,7 @@ public:
     void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     // A dropped image anchored at the nearest corner of the first plot area
     // (grown by 5 points) that holds the point, with undo; false when none does.
-    bool positionAtDropPoint(_Point2D point, const std::vector<InfoPtr>& cells);
+    bool positionAtDropPoint(_Point2D point, const std::vector<InfoPtr>& cells) override;
     VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
                                                double proposed) override;

@@ -193,6 +193,14 @@ std::optional<std::string> KRLabelCommand::stringForSpotLight() const { return l
 
 void KRLabelCommand::selectText() { label_->selectText(); }
 
+bool KRLabelCommand::placeAtMenuPoint(_Point2D pixel, const VQ1DAdezDrawingInfo& info, int64_t xAxis, int64_t yAxis) {
+    anchor().setPointStringRecordUndo(stringFromPixelPoint(pixel, info), false);
+    if (xAxis != 0 || yAxis != 0) moveToXAxisYAxis(xAxis, yAxis);
+    updateIfNeeded();
+    selectText();
+    return true;
+}
+
 void KRLabelCommand::setLineWidthTo(double width) {
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, width);

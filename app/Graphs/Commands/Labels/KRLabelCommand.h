@@ -80,6 +80,7 @@ public:
     // The text as the graph's legends and lists show it (tokens replaced).
     std::string labelText() const;
     void selectText();
+    bool placeAtMenuPoint(_Point2D pixel, const VQ1DAdezDrawingInfo& info, int64_t xAxis, int64_t yAxis) override;
     // The style sheet's "Copy Line Width": the text of "Arrow Size", with undo.
     void setLineWidthTo(double width) override;
     void setLineWidthToText(const std::string& width);

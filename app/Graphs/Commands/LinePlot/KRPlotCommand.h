@@ -422,6 +422,10 @@ public:
     // fill, error bars and labels.
     bool hitTestEventExtraDataHitInfo(_Point2D p, const platform::PropertyList& event,
                                       const platform::PropertyList& extraData, platform::PropertyList* hitInfo);
+    bool hitTestNamingHit(_Point2D p, const platform::PropertyList& eventRecord, const platform::PropertyList& extra,
+                          platform::PropertyList& hitInfo) override {
+        return hitTestEventExtraDataHitInfo(p, eventRecord, extra, &hitInfo);
+    }
     bool hitTest(_Point2D point) override;
     // Opens the mini panel on a hit when the document allows it.
     bool handleDoubleClickAtScale(_Point2D point, double scale) override;

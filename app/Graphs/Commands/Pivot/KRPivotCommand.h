@@ -147,6 +147,10 @@ public:
     const std::vector<std::string>& settingKeys() const { return keys_; }
     // Each number that is 0 or more becomes the starting selection of "Rows", "Columns" and "Values".
     void setRowColumnColumnColumnValueColumn(int64_t row, int64_t column, int64_t value);
+    // Added from the menus: the rows, columns and values the selection gave.
+    void takeStartingColumns(int64_t row, int64_t column, int64_t value) override {
+        setRowColumnColumnColumnValueColumn(row, column, value);
+    }
     // The category-order menus: "Automatic", then for a text variable the
     // orders by margins and by each group of the other side.
     bool answers(KROwnerQuestion question) const override;

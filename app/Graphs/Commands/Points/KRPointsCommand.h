@@ -165,6 +165,10 @@ public:
     platform::PropertyList hoverInfoInside(const VQRect& rect, double scale, const VQ1DAdezDrawingInfo& info) override;
     // {"Closest X", "Closest Y", "Row Index", ...} written into hit; YES when a point was hit.
     bool hitTestEventExtraDataHitInfo(_Point2D p, const platform::PropertyList& extraData, platform::PropertyList* hit);
+    bool hitTestNamingHit(_Point2D p, const platform::PropertyList& eventRecord, const platform::PropertyList& extra,
+                          platform::PropertyList& hitInfo) override {
+        return hitTestEventExtraDataHitInfo(p, extra, &hitInfo);
+    }
 
     // ---- legend (+Legend.cpp) ----
     bool partOfLegend() override;

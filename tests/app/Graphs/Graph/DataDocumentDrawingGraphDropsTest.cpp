@@ -253,9 +253,9 @@ TEST_F(DropFixture, GraphsThatWouldShowEachOtherAreRefused) {
     }
     EXPECT_EQ(images[0]->selectedGraph(), other.get());
     EXPECT_EQ(images[1]->selectedGraph(), nullptr) << "the second link would close the circle";
-    EXPECT_TRUE(KRAnchoredImageCommand::graphShowsGraph(graph.get(), other.get()));
-    EXPECT_FALSE(KRAnchoredImageCommand::graphShowsGraph(other.get(), graph.get()));
-    EXPECT_FALSE(KRAnchoredImageCommand::graphShowsGraph(graph.get(), nullptr)) << "an empty image shows no graph";
+    EXPECT_TRUE(KRPictureCommand::graphShowsGraph(graph.get(), other.get()));
+    EXPECT_FALSE(KRPictureCommand::graphShowsGraph(other.get(), graph.get()));
+    EXPECT_FALSE(KRPictureCommand::graphShowsGraph(graph.get(), nullptr)) << "an empty image shows no graph";
     auto drawing = graph->createGraphic(KRSize{200, 150}, 1, false, nullptr, nullptr, nullptr);
     ASSERT_TRUE(drawing && *drawing);
 }

@@ -55,6 +55,13 @@ TEST_F(PointsFixture, ClicksNameTheirRow) {
     scale2.set("Scale", platform::PropertyList::real(2));
     EXPECT_FALSE(command->hitTestEventExtraDataHitInfo({53, 50}, scale2, &hit));
     EXPECT_TRUE(command->hitTestEventExtraDataHitInfo({53, 50}, platform::PropertyList(), &hit));
+    // The graph asks any kind through the command base, which names the row the same way.
+    DataDrawingCommand& asked = *command;
+    platform::PropertyList named = platform::PropertyList::dictionary();
+    EXPECT_TRUE(asked.hitTestNamingHit({51, 49}, platform::PropertyList::dictionary(), platform::PropertyList(), named));
+    EXPECT_EQ(named.get("Row Index")->asInteger(), 1);
+    named = platform::PropertyList::dictionary();
+    EXPECT_FALSE(asked.hitTestNamingHit({90, 10}, platform::PropertyList::dictionary(), platform::PropertyList(), named));
 }
 
 namespace {
