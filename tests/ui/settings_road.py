@@ -174,7 +174,9 @@ def marker_size(display, at, box, drawn):
     check(changed_pixels(typed, pasted, field) < 10, "Ctrl+V did not bring the 12 back")
     check(changed_pixels(drawn, pasted, box) < 50, "the graph changed before the edit ended")
     display.key("Return")
-    bigger = shot_until(display, "s07-size-entered", lambda i: ink(i, box) > ink(drawn, box) * 1.3)
+    shot_until(display, "s07-size-entered", lambda i: ink(i, box) > ink(drawn, box) * 1.3)
+    display.settle(0.5)
+    bigger, _ = shot(display, "s07-size-entered")  # once the graph is drawn whole
     check(ink(bigger, box) > ink(drawn, box) * 1.3,
           f"the markers did not grow: ink {ink(drawn, box)} before, {ink(bigger, box)} after")
 
