@@ -8,10 +8,11 @@ if(NOT AMBREL_SANITIZE AND NOT AMBREL_FUZZ)
   find_program(PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
   set(ambrel_man ${CMAKE_BINARY_DIR}/man)
   set(ambrel_manpages ${ambrel_man}/ambrel.1 ${ambrel_man}/ambrl.1 ${ambrel_man}/ambrlconnect.1)
+  list(TRANSFORM ambrel_manpages APPEND .gz OUTPUT_VARIABLE ambrel_manpages_gz)
   set(make_page ${PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/make-manpage)
   set(ambrl_run "$<TARGET_FILE:ambrel> -cmdline")
   add_custom_command(
-    OUTPUT ${ambrel_manpages}
+    OUTPUT ${ambrel_manpages} ${ambrel_manpages_gz}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ambrel_man}
     COMMAND ${make_page} ${ambrel_man}/ambrel.1 ambrel "graphing and data analysis" --
             "help=$<TARGET_FILE:ambrel> -help" ambrl ambrlconnect
@@ -20,10 +21,13 @@ if(NOT AMBREL_SANITIZE AND NOT AMBREL_FUZZ)
             "colorscheme=${ambrl_run} -help colorscheme" ambrel ambrlconnect
     COMMAND ${make_page} ${ambrel_man}/ambrlconnect.1 ambrlconnect "send commands and data to a running Ambrel" --
             "help=$<TARGET_FILE:ambrlconnect> -help" ambrel ambrl
+    # Compressed as Debian keeps them (and without a time stamp, so that the
+    # package is the same for the same build).
+    COMMAND gzip -9nkf ${ambrel_manpages}
     DEPENDS ambrel ambrlconnect ${PROJECT_SOURCE_DIR}/scripts/make-manpage
     COMMENT "Writing the man pages from the programs' help texts")
-  add_custom_target(ambrel_manpages ALL DEPENDS ${ambrel_manpages})
-  install(FILES ${ambrel_manpages} DESTINATION share/man/man1)
+  add_custom_target(ambrel_manpages ALL DEPENDS ${ambrel_manpages} ${ambrel_manpages_gz})
+  install(FILES ${ambrel_manpages_gz} DESTINATION share/man/man1)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION share/doc/ambrel/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/ambrel)

@@ -23,8 +23,7 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 for program in ambrel ambrl ambrlconnect; do
   test -x "$root/usr/bin/$program" || { echo "usr/bin/$program is missing" >&2; exit 1; }
-  test -s "$root/usr/share/man/man1/$program.1" || test -s "$root/usr/share/man/man1/$program.1.gz" \
-    || { echo "the man page of $program is missing" >&2; exit 1; }
+  test -s "$root/usr/share/man/man1/$program.1.gz" || { echo "the man page of $program is missing (compressed)" >&2; exit 1; }
 done
 for file in README.md docs/batch-mode.md docs/gallery.md examples/signal.ambrls examples/gallery/scatter.ambrls; do
   test -s "$root/usr/share/doc/ambrel/$file" || { echo "usr/share/doc/ambrel/$file is missing" >&2; exit 1; }
@@ -40,8 +39,7 @@ test "$(grep -c '<circle' "$work/scatter.svg")" -eq 24 || { echo "not one mark p
 
 # A man page's section, as the text it shows, against what the program prints.
 page_text() {  # page, topic
-  f=$root/usr/share/man/man1/$1.1
-  if [ -e "$f.gz" ]; then zcat "$f.gz"; else cat "$f"; fi |
+  zcat "$root/usr/share/man/man1/$1.1.gz" |
     awk -v topic="$2" '$0 == ".\\\" help: " topic { on = 1; next } on && $0 == ".nf" { next } on && $0 == ".fi" { exit } on' |
     sed -e 's/^\\&//' -e 's/\\-/-/g' -e 's/\\e/\\/g'
 }
