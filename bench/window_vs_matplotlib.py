@@ -7,10 +7,10 @@ all; "first" is the first run, "median" the median of RUNS (default 5).
 
     bench/window_vs_matplotlib.py AMBREL [CSV]
 
-A window counts as painted at the first screenshot of it that shows ink
-(dark pixels, table cells or axes): the screenshots are taken one after the
-other as fast as ImageMagick's `import` can (about every 60 to 150 ms here),
-so each figure is late by up to one screenshot, on both sides alike. The
+A window counts as painted at the first look at it that shows ink (dark
+pixels, table cells or axes): the bench asks the X server for the window's
+pixels itself (python3-xlib, GetImage), one look every few milliseconds,
+so a figure is late by one look at most, on both sides alike. The
 time includes the session bus Ambrel runs under (dbus-run-session, as on the
 desktop); matplotlib's includes Python's start and its imports."""
 import os
@@ -21,7 +21,8 @@ import tempfile
 import time
 
 import numpy as np
-from PIL import Image
+from Xlib import X
+from Xlib import display as xdisplay
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "ui"))
@@ -41,32 +42,51 @@ plt.show()
 """
 
 
-def painted(display, name, folder):
-    """The first visible window named so, if a screenshot of it shows ink."""
-    ids = display.windows(name)
-    if not ids:
+def window_named(connection, name):
+    """The first viewable window whose title holds the name, or None."""
+    pending = [connection.screen().root]
+    while pending:
+        window = pending.pop()
+        try:
+            title = window.get_wm_name()
+            if title and name in title and window.get_attributes().map_state == X.IsViewable:
+                return window
+            pending.extend(window.query_tree().children)
+        except Exception:  # a window that went away meanwhile
+            continue
+    return None
+
+
+def painted(connection, name):
+    """Whether the window named so is shown with ink in it."""
+    window = window_named(connection, name)
+    if window is None:
         return False
-    path = os.path.join(folder, "window.png")
-    if subprocess.run(["import", "-window", ids[0], path], env=display.env, capture_output=True).returncode != 0:
+    try:
+        geometry = window.get_geometry()
+        image = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
+    except Exception:
         return False
-    image = np.asarray(Image.open(path).convert("L"))
-    return int((image < 90).sum()) > 500
+    pixels = np.frombuffer(image.data, dtype=np.uint8).reshape(-1, 4)[:, :3].astype(np.int32)
+    return int((pixels.sum(axis=1) < 3 * 90).sum()) > 500
 
 
 def one_run(display, argv, name, cores, folder):
     log = open(os.path.join(folder, "run.log"), "w")
+    connection = xdisplay.Display(display.env["DISPLAY"])
     start = time.monotonic()
     process = subprocess.Popen(["taskset", "-c", cores] + argv, env=display.env, cwd=folder, stdin=subprocess.DEVNULL,
                                stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
     try:
         while time.monotonic() - start < 60:
-            if painted(display, name, folder):
+            if painted(connection, name):
                 return time.monotonic() - start
             if process.poll() is not None:
                 raise SystemExit(f"{argv[0]} ended before it painted its window:\n" +
                                  open(os.path.join(folder, "run.log")).read()[-2000:])
         raise SystemExit(f"{argv[0]} painted no window in a minute")
     finally:
+        connection.close()
         os.killpg(process.pid, 9)
         process.wait()
         time.sleep(0.5)
