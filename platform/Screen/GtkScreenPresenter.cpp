@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 #include "platform/RunLoop/RunLoop.h"
@@ -65,6 +67,20 @@ struct ActionData {
 };
 
 // The key equivalents a text field takes for itself while it is edited.
+// GTK draws windows through OpenGL where it can. Without a graphics device
+// (no DRM render node: a virtual machine, a remote or virtual X server)
+// that is Mesa's software rasteriser, which compiles its shaders when the
+// first window shows (0.3 to 0.7 s with an empty shader cache) and takes
+// longer per frame on two cores than GTK's cairo renderer does; there the
+// cairo renderer is asked for. A renderer the user names in GSK_RENDERER wins.
+void preferCairoWithoutGraphicsDevice() {
+    if (std::getenv("GSK_RENDERER")) return;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return;
+    setenv("GSK_RENDERER", "cairo", 0);
+}
+
 bool isTextEditingKey(const std::string& key) {
     return key == "a" || key == "c" || key == "v" || key == "x" || key == "z" || key == "Z";
 }
@@ -79,6 +95,7 @@ bool ScreenPresenter::openDisplay(std::string* reason) {
     // (the file chooser records each file chosen with the program's name).
     if (!g_get_prgname()) g_set_prgname("ambrel");
     g_set_application_name("Ambrel");
+    preferCairoWithoutGraphicsDevice();
     if (gtk_init_check()) return true;
     if (reason) *reason = "no display could be opened";
     return false;
