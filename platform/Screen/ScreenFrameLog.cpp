@@ -39,7 +39,11 @@ void ScreenFrameLog::watch(GdkFrameClock* clock) {
 }
 
 void ScreenFrameLog::inputArrived() {
-    if (!unclaimedInput_) unclaimedInput_ = g_get_monotonic_time();
+    // An event that asked for nothing (a button's release after its press,
+    // a move over nothing) is not the start of a later input's frame: it
+    // lapses at the next frame, and after a tenth of a second without one.
+    const std::int64_t now = g_get_monotonic_time();
+    if (!unclaimedInput_ || now - unclaimedInput_ > kUnclaimedLapse) unclaimedInput_ = now;
 }
 
 void ScreenFrameLog::redrawRequested() {
@@ -64,6 +68,7 @@ void ScreenFrameLog::framePainted() {
     }
     drawMicroseconds_ = -1;
     frameInput_ = 0;
+    unclaimedInput_ = 0;
 }
 
 }  // namespace platform

@@ -38,6 +38,7 @@ private:
 
     std::FILE* file_ = nullptr;
     GdkFrameClock* clock_ = nullptr;
+    static constexpr std::int64_t kUnclaimedLapse = 100000;  // microseconds
     std::int64_t unclaimedInput_ = 0;  // an event not yet followed by a redraw request
     std::int64_t frameInput_ = 0;      // the earliest event the next frame answers
     std::int64_t drawMicroseconds_ = -1;
