@@ -5,12 +5,20 @@ into a new document, its table drawn) against matplotlib's GTK 4 window
 fresh process on its own Xvfb display, on two cores (taskset -c 0,1) and on
 all; "first" is the first run, "median" the median of RUNS (default 5).
 
-    bench/window_vs_matplotlib.py AMBREL [CSV]
+    bench/window_vs_matplotlib.py AMBREL [CSV | --million]
 
-A window counts as painted at the first look at it that shows ink (dark
-pixels, table cells or axes): the bench asks the X server for the window's
-pixels itself (python3-xlib, GetImage), one look every few milliseconds,
-so a figure is late by one look at most, on both sides alike. The
+With --million the data are a million points (a CSV the bench writes): Ambrel
+opens the document its batch mode made of them with the bundled template
+(`ambrel filled.ambrl`), matplotlib shows its scatter of the same CSV, and
+Veusz opens its own document of them (`veusz points.vsz`, the CSV linked,
+one graph of the points); the ink asked for is 10,000 pixels, the points.
+
+A window counts as painted at the first look at its final picture: ink
+(pixels darker than 160 of 255: cells, axes, points) on a light background
+(a fifth of it: a window mapped but not yet painted is black), the same
+picture for a second after. The bench asks the X server for the window's
+pixels itself (python3-xlib, GetImage), one look every few milliseconds, so
+a figure is late by one look at most, on every side alike. The
 time includes the session bus Ambrel runs under (dbus-run-session, as on the
 desktop); matplotlib's includes Python's start and its imports."""
 import os
@@ -29,8 +37,34 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "ui"))
 from display import Display  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
-CSV = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(HERE, "..", "examples", "measurements.csv"))
+MILLION = len(sys.argv) > 2 and sys.argv[2] == "--million"
+CSV = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 and not MILLION
+                      else os.path.join(HERE, "..", "examples", "measurements.csv"))
+TEMPLATE = os.path.join(HERE, "..", "examples", "signal.ambrls")
+INK = 10000 if MILLION else 500
+STILL = 1.0
 RUNS = int(os.environ.get("RUNS", "5"))
+# Veusz's own document of the same points: the CSV linked, one graph, the
+# points as markers without a line.
+VEUSZ = """ImportFileCSV('points.csv', linked=True)
+Add('page', name='page1', autoadd=False)
+To('page1')
+Add('graph', name='graph1', autoadd=False)
+To('graph1')
+Add('axis', name='x', autoadd=False)
+Add('axis', name='y', autoadd=False)
+To('y')
+Set('direction', 'vertical')
+To('..')
+Add('xy', name='xy1', autoadd=False)
+To('xy1')
+Set('xData', 'time')
+Set('yData', 'signal')
+Set('PlotLine/hide', True)
+To('..')
+To('..')
+To('..')
+"""
 MATPLOTLIB = """
 import sys, numpy as np, matplotlib
 matplotlib.use("GTK4Agg")
@@ -40,6 +74,16 @@ x, y = data[data.dtype.names[0]], data[data.dtype.names[1]]
 plt.scatter(x, y, s=10)
 plt.show()
 """
+
+
+def write_million(path):
+    """A million points along a noisy sine, as the frame-time bench writes them."""
+    rng = np.random.default_rng(1)
+    x = np.arange(1_000_000) * (100.0 / 1_000_000)
+    y = np.sin(x / 5) + rng.normal(0, 0.3, x.size)
+    with open(path, "w") as f:
+        f.write("time,signal\n")
+        np.savetxt(f, np.column_stack([x, y]), delimiter=",", fmt="%.6g")
 
 
 def window_named(connection, name):
@@ -57,30 +101,43 @@ def window_named(connection, name):
     return None
 
 
-def painted(connection, name):
-    """Whether the window named so is shown with ink in it."""
+def look(connection, name):
+    """The pixels of the window named so once it is painted (ink on a light
+    background), else None."""
     window = window_named(connection, name)
     if window is None:
-        return False
+        return None
     try:
         geometry = window.get_geometry()
         image = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
     except Exception:
-        return False
+        return None
     pixels = np.frombuffer(image.data, dtype=np.uint8).reshape(-1, 4)[:, :3].astype(np.int32)
-    return int((pixels.sum(axis=1) < 3 * 90).sum()) > 500
+    brightness = pixels.sum(axis=1)
+    # A window mapped but not yet painted is black: a painted one is mostly
+    # light (its background) with the ink on it.
+    light = int((brightness > 3 * 200).sum()) > brightness.size // 5
+    return image.data if light and int((brightness < 3 * 160).sum()) > INK else None
 
 
 def one_run(display, argv, name, cores, folder):
+    """Seconds from the start to the first look at the window's final
+    picture: painted, and the same for STILL seconds after."""
     log = open(os.path.join(folder, "run.log"), "w")
     connection = xdisplay.Display(display.env["DISPLAY"])
     start = time.monotonic()
     process = subprocess.Popen(["taskset", "-c", cores] + argv, env=display.env, cwd=folder, stdin=subprocess.DEVNULL,
                                stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+    last, since = None, None
     try:
         while time.monotonic() - start < 60:
-            if painted(connection, name):
-                return time.monotonic() - start
+            pixels = look(connection, name)
+            now = time.monotonic()
+            if pixels is not None and pixels == last:
+                if now - since >= STILL:
+                    return since - start
+            else:
+                last, since = pixels, now
             if process.poll() is not None:
                 raise SystemExit(f"{argv[0]} ended before it painted its window:\n" +
                                  open(os.path.join(folder, "run.log")).read()[-2000:])
@@ -99,6 +156,18 @@ def main():
         f.write(MATPLOTLIB)
     sides = {"ambrel": (["dbus-run-session", "--", PROGRAM, CSV], "Untitled"),
              "matplotlib": (["/usr/bin/python3", script, CSV], "Figure 1")}
+    if MILLION:
+        csv = os.path.join(folder, "points.csv")
+        write_million(csv)
+        document = os.path.join(folder, "filled.ambrl")
+        subprocess.run([PROGRAM, "-cmdline", csv, "-script", TEMPLATE, "-output", document], check=True,
+                       capture_output=True, timeout=300)
+        veusz = os.path.join(folder, "points.vsz")
+        with open(veusz, "w") as f:
+            f.write(VEUSZ)
+        sides = {"ambrel": (["dbus-run-session", "--", PROGRAM, document], "filled"),
+                 "matplotlib": (["/usr/bin/python3", script, csv], "Figure 1"),
+                 "veusz": (["veusz", veusz], "points.vsz")}
     all_cores = f"0-{os.cpu_count() - 1}"
     print(f"{'':14} {'cores':>6} {'first':>8} {'median':>8}")
     figures = {}
@@ -116,8 +185,11 @@ def main():
             first, median = times[side][0], statistics.median(times[side])
             figures[(side, cores)] = (first, median)
             print(f"{side:14} {cores:>6} {first:8.2f} {median:8.2f}")
-        a, m = figures[("ambrel", cores)], figures[("matplotlib", cores)]
-        print(f"{'ratio':14} {cores:>6} {a[0] / m[0]:8.2f} {a[1] / m[1]:8.2f}")
+        a = figures[("ambrel", cores)]
+        for anchor in sides:
+            if anchor != "ambrel":
+                m = figures[(anchor, cores)]
+                print(f"{'÷ ' + anchor:14} {cores:>6} {a[0] / m[0]:8.2f} {a[1] / m[1]:8.2f}")
 
 
 if __name__ == "__main__":
