@@ -1,0 +1,189 @@
+#include "app/Windows/TemplateGallery/KRTemplateGalleryWindow.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/Settings/Templates/KROpenTemplateController.h"
+#include "app/Settings/Templates/KRTemplateView.h"
+#include "app/Windows/DocumentController/MBDocumentController.h"
+#include "app/Windows/TemplateGallery/KRTemplateCardView.h"
+#include "app/Windows/TemplateGallery/KRTemplateCategoryList.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Event.h"
+
+namespace {
+
+constexpr double kWidth = 820, kHeight = 520;
+constexpr double kListWidth = 160, kGap = 12, kBottom = 52;
+// What keeps to the top, and the lists that give up height, when the window's menu bar takes its height.
+constexpr unsigned kAtTop = platform::AutoresizingMask::kMinYMargin;
+constexpr unsigned kTaller = platform::AutoresizingMask::kHeightSizable;
+
+// The window's face; Escape closes it.
+class GalleryContent : public platform::View {
+public:
+    explicit GalleryContent(KRTemplateGalleryWindow& owner) : owner_(owner) {}
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override {
+        context.setFillColor({0.93, 0.93, 0.93, 1});
+        context.fillRect(dirty);
+    }
+    void keyDown(const platform::Event& event) override {
+        if (event.characters == "\x1b") owner_.close();
+    }
+
+private:
+    KRTemplateGalleryWindow& owner_;
+};
+
+std::shared_ptr<platform::TextField> label(const platform::GraphicsRect& frame) {
+    auto field = std::make_shared<platform::TextField>();
+    field->setEditable(false);
+    field->setFrame(frame);
+    return field;
+}
+
+std::shared_ptr<platform::Button> button(const std::string& title, const platform::GraphicsRect& frame,
+                                         platform::ControlTarget* target, const std::string& action) {
+    auto made = std::make_shared<platform::Button>();
+    made->setTitle(title);
+    made->setBordered(true);
+    made->setFrame(frame);
+    made->setTarget(target);
+    made->setAction(action);
+    return made;
+}
+
+}  // namespace
+
+KRTemplateGalleryWindow::~KRTemplateGalleryWindow() {
+    if (timer_) platform::RunLoop::main().cancel(timer_);
+}
+
+KRTemplateGalleryWindow& KRTemplateGalleryWindow::shared() {
+    // Never destroyed, as the gallery it shows.
+    static auto* window = new KRTemplateGalleryWindow();
+    return *window;
+}
+
+bool KRTemplateGalleryWindow::isShown() const { return window_ && window_->isVisible(); }
+
+void KRTemplateGalleryWindow::build() {
+    window_ = std::make_shared<platform::Window>();
+    window_->setTitle("Templates");
+    window_->setFrame({0, 0, kWidth, kHeight});
+    content_ = std::make_shared<GalleryContent>(*this);
+    content_->setFrame({0, 0, kWidth, kHeight});
+    window_->setContentView(content_);
+    const double listHeight = kHeight - kBottom - 48;
+    categories_ = std::make_shared<KRTemplateCategoryList>(*gallery_);
+    categories_->setFrame({kGap, kBottom, kListWidth, listHeight});
+    categories_->setAutoresizingMask(kTaller);
+    content_->addSubview(categories_);
+    cardArea_ = std::make_shared<platform::View>();
+    cardArea_->setFrame({kListWidth + 2 * kGap, kBottom, kWidth - kListWidth - 3 * kGap, listHeight});
+    cardArea_->setAutoresizingMask(kTaller);
+    content_->addSubview(cardArea_);
+    found_ = label({kListWidth + 2 * kGap, kHeight - 36, 300, 22});
+    found_->setAutoresizingMask(kAtTop);
+    content_->addSubview(found_);
+    search_ = std::make_shared<platform::TextField>();
+    search_->setFrame({kWidth - kGap - 240, kHeight - 38, 240, 24});
+    search_->setTarget(this);
+    search_->setAction("search:");
+    search_->setAutoresizingMask(kAtTop);
+    content_->addSubview(search_);
+    empty_ = label({kGap, listHeight / 2, cardArea_->width() - 2 * kGap, 22});
+    empty_->setAutoresizingMask(kAtTop | platform::AutoresizingMask::kMaxYMargin);
+    cardArea_->addSubview(empty_);
+    importButton_ = button("Import File\u2026", {kGap, 12, 120, 28}, this, "importFile:");
+    closeButton_ = button("Close", {kWidth - 92, 12, 80, 28}, this, "closeGallery:");
+    content_->addSubview(importButton_);
+    content_->addSubview(closeButton_);
+}
+
+void KRTemplateGalleryWindow::show() {
+    MBDocumentController::showTemplateGallery();
+    gallery_ = KROpenTemplateController::sharedTemplateController();
+    if (!gallery_) return;
+    if (!window_ || window_->isClosed()) build();
+    shownSignature_.clear();
+    follow();
+    window_->orderFront();
+    window_->makeFirstResponder(content_.get());
+    if (!timer_)
+        timer_ = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(100), [this] { follow(); }, true);
+}
+
+void KRTemplateGalleryWindow::close() {
+    if (timer_) platform::RunLoop::main().cancel(timer_);
+    timer_ = 0;
+    if (gallery_) gallery_->windowWillClose();
+    if (window_ && !window_->isClosed()) window_->close();
+    cards_.clear();
+}
+
+std::string KRTemplateGalleryWindow::emptyListText() const {
+    if (!gallery_ || gallery_->numberOfFileRows() > 0) return {};
+    if (gallery_->checkingExamplesOnServer()) return "Asking the example service for its templates\u2026";
+    if (!gallery_->combinedListOfEntries().empty()) return "No template matches the search in this category.";
+    if (KROpenTemplateController::serviceAddress().empty())
+        return "No templates yet: no example service is set to fetch them from.";
+    return "No templates yet: the example service at " + KROpenTemplateController::serviceAddress() +
+           " could not be reached.";
+}
+
+std::string KRTemplateGalleryWindow::signature() const {
+    std::string made = std::to_string(gallery_->fileListReloads()) + "/" + std::to_string(gallery_->numberOfFileRows()) +
+                       "/" + std::to_string(gallery_->selectedCategoryRow().value_or(-1)) + "/" +
+                       gallery_->searchResultLabel() + "/" + std::to_string(gallery_->checkingExamplesOnServer()) + "/" +
+                       std::to_string(gallery_->numberOfCategoryRows());
+    for (const auto& card : cards_)
+        made += "/" + std::to_string(card->card()->previewImage().redrawRequests()) +
+                card->card()->timeStamp().stringValue() + std::to_string(card->card()->openButton().isEnabled());
+    return made;
+}
+
+void KRTemplateGalleryWindow::placeCards() {
+    for (const auto& card : cards_) card->removeFromSuperview();
+    cards_.clear();
+    const double areaWidth = cardArea_->width(), areaHeight = cardArea_->height();
+    const int columns = std::max(1, int((areaWidth + kGap) / (KRTemplateCardView::kWidth + kGap)));
+    const int rows = std::max(1, int((areaHeight + kGap) / (KRTemplateCardView::kHeight + kGap)));
+    for (int64_t i = 0; i < gallery_->numberOfFileRows() && i < int64_t(columns) * rows; ++i) {
+        std::shared_ptr<KRTemplateView> model = gallery_->viewForFileRow(i);
+        if (!model) continue;
+        auto card = std::make_shared<KRTemplateCardView>(model);
+        const int column = int(i % columns), row = int(i / columns);
+        card->setFrameOrigin({column * (KRTemplateCardView::kWidth + kGap),
+                              areaHeight - (row + 1) * KRTemplateCardView::kHeight - row * kGap});
+        cardArea_->addSubview(card);
+        cards_.push_back(card);
+    }
+}
+
+void KRTemplateGalleryWindow::follow() {
+    if (!gallery_ || !window_ || window_->isClosed()) return;
+    const std::string now = signature();
+    if (now == shownSignature_) return;
+    placeCards();
+    for (const auto& card : cards_) card->follow();
+    found_->setStringValue(gallery_->searchResultLabel());
+    empty_->setStringValue(emptyListText());
+    empty_->setHidden(!cards_.empty());
+    shownSignature_ = signature();
+    content_->setNeedsDisplay();
+}
+
+void KRTemplateGalleryWindow::performAction(const std::string& action, platform::ActionSender&) {
+    if (action == "search:") {
+        gallery_->applySearch(search_->stringValue());
+    } else if (action == "importFile:") {
+        std::shared_ptr<KROpenTemplateController> gallery = gallery_;
+        close();
+        gallery->importFile();
+        return;
+    } else if (action == "closeGallery:") {
+        return close();
+    }
+    follow();
+}
