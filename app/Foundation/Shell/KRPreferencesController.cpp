@@ -108,8 +108,9 @@ void KRPreferencesController::changeInPointCount(const std::string& text) {
 
 std::string KRPreferencesController::pointCountRefusal(const std::string& text) const {
     if (typedLimit(text)) return {};
-    return "\u201C" + text + "\u201D is not a number of points; the limit stays at " +
-           std::to_string(maximumPointNumber()) + ".";
+    const std::string kept = "the limit stays at " + std::to_string(maximumPointNumber()) + ".";
+    if (text.find_first_not_of(" \t") == std::string::npos) return "Type a number of points; " + kept;
+    return "\u201C" + text + "\u201D is not a number of points; " + kept;
 }
 
 long KRPreferencesController::maximumPointNumber() const {
