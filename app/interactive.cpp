@@ -295,14 +295,16 @@ void followDocumentTitles() {
             shown->window()->setTitle(titleFor(*document));
 }
 
-// Closes the preferences or the template gallery when it is the window the user is in.
+// Closes the preferences or the template gallery when it is shown and the window the user is in.
 bool closeSettingsWindow(const platform::Window* window) {
     if (!window) return false;
-    if (KRPreferencesWindow& preferences = KRPreferencesWindow::shared(); preferences.window().get() == window) {
+    if (KRPreferencesWindow& preferences = KRPreferencesWindow::shared();
+        preferences.isShown() && preferences.window().get() == window) {
         preferences.close();
         return true;
     }
-    if (KRTemplateGalleryWindow& gallery = KRTemplateGalleryWindow::shared(); gallery.window().get() == window) {
+    if (KRTemplateGalleryWindow& gallery = KRTemplateGalleryWindow::shared();
+        gallery.isShown() && gallery.window().get() == window) {
         gallery.close();
         return true;
     }
@@ -346,11 +348,11 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
     auto menu = std::make_shared<platform::Menu>("Ambrel");
     menu->addItem(submenu("File", 0,
                           {item("New", "newDocument:", "n", &controller()), item("Open…", "openDocument:", "o"),
-                           item("New from Template…", "newFromTemplate:", "N"),
                            platform::MenuItem::separatorItem(), item("Save", "saveDocument:", "s"),
                            item("Save As…", "saveDocumentAs:", "S"), item("Export Graph…", "exportGraphic:", "E"),
                            platform::MenuItem::separatorItem(), item("Import Data…", "importFile:", "i"),
-                           item("Export Data…", "exportData:"), platform::MenuItem::separatorItem(),
+                           item("Export Data…", "exportData:"),
+                           item("New from Template…", "newFromTemplate:", "N"), platform::MenuItem::separatorItem(),
                            item("Print…", "printDocument:", "p"), platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
     menu->addItem(submenu("Edit", 0,

@@ -2,8 +2,8 @@
 
 #include "app/Foundation/Shell/KRPreferencesController.h"
 #include "app/Model/DataTable/Export/KRExportDataAccessory.h"
+#include "app/Windows/Panels/KRPanelContent.h"
 #include "app/Windows/Preferences/KRPaneSelector.h"
-#include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Event.h"
 
@@ -15,28 +15,10 @@ constexpr double kLine = 30;  // from one line of a pane to the next
 // The pane titles and the panes keep to the top when the window's menu bar takes its height.
 constexpr unsigned kAtTop = platform::AutoresizingMask::kMinYMargin;
 
-// The window's face: the desktop's light grey; Escape closes the window.
-class PreferencesContent : public platform::View {
-public:
-    explicit PreferencesContent(KRPreferencesWindow& owner) : owner_(owner) {}
-    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override {
-        context.setFillColor({0.93, 0.93, 0.93, 1});
-        context.fillRect(dirty);
-    }
-    void keyDown(const platform::Event& event) override {
-        if (event.characters == "\x1b") owner_.close();
-    }
+using platform::GraphicsRect;
 
-private:
-    KRPreferencesWindow& owner_;
-};
-
-std::shared_ptr<platform::TextField> label(const std::string& text, const platform::GraphicsRect& frame) {
-    auto field = std::make_shared<platform::TextField>();
-    field->setEditable(false);
-    field->setStringValue(text);
-    field->setFrame(frame);
-    return field;
+std::shared_ptr<platform::TextField> label(const std::string& text, const GraphicsRect& frame) {
+    return KRPanelContent::label(text, frame);
 }
 
 std::shared_ptr<platform::Button> checkBox(const std::string& title, double y, platform::ControlTarget* target,
@@ -79,7 +61,7 @@ void KRPreferencesWindow::build() {
     window_ = std::make_shared<platform::Window>();
     window_->setTitle("Preferences");
     window_->setFrame({0, 0, kWidth, kHeight});
-    content_ = std::make_shared<PreferencesContent>(*this);
+    content_ = std::make_shared<KRPanelContent>([this] { close(); });
     content_->setFrame({0, 0, kWidth, kHeight});
     window_->setContentView(content_);
 
@@ -127,12 +109,7 @@ void KRPreferencesWindow::build() {
     pane_[kExport]->addSubview(exportFormat_);
     pane_[kExport]->addSubview(label("for documents opened from now on.", {24, line(1), kWidth - 48, 20}));
 
-    closeButton_ = std::make_shared<platform::Button>();
-    closeButton_->setTitle("Close");
-    closeButton_->setBordered(true);
-    closeButton_->setFrame({kWidth - 92, 12, 80, 28});
-    closeButton_->setTarget(this);
-    closeButton_->setAction("closePreferences:");
+    closeButton_ = KRPanelContent::button("Close", {kWidth - 92, 12, 80, 28}, this, "closePreferences:");
     content_->addSubview(closeButton_);
     selectPane(kGeneral);
 }

@@ -6,10 +6,9 @@
 #include "app/Settings/Templates/KROpenTemplateController.h"
 #include "app/Settings/Templates/KRTemplateView.h"
 #include "app/Windows/DocumentController/MBDocumentController.h"
+#include "app/Windows/Panels/KRPanelContent.h"
 #include "app/Windows/TemplateGallery/KRTemplateCardView.h"
 #include "app/Windows/TemplateGallery/KRTemplateCategoryList.h"
-#include "platform/GraphicsContext/GraphicsContext.h"
-#include "platform/UI/Event.h"
 
 namespace {
 
@@ -19,39 +18,9 @@ constexpr double kListWidth = 160, kGap = 12, kBottom = 52;
 constexpr unsigned kAtTop = platform::AutoresizingMask::kMinYMargin;
 constexpr unsigned kTaller = platform::AutoresizingMask::kHeightSizable;
 
-// The window's face; Escape closes it.
-class GalleryContent : public platform::View {
-public:
-    explicit GalleryContent(KRTemplateGalleryWindow& owner) : owner_(owner) {}
-    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override {
-        context.setFillColor({0.93, 0.93, 0.93, 1});
-        context.fillRect(dirty);
-    }
-    void keyDown(const platform::Event& event) override {
-        if (event.characters == "\x1b") owner_.close();
-    }
+using platform::GraphicsRect;
 
-private:
-    KRTemplateGalleryWindow& owner_;
-};
-
-std::shared_ptr<platform::TextField> label(const platform::GraphicsRect& frame) {
-    auto field = std::make_shared<platform::TextField>();
-    field->setEditable(false);
-    field->setFrame(frame);
-    return field;
-}
-
-std::shared_ptr<platform::Button> button(const std::string& title, const platform::GraphicsRect& frame,
-                                         platform::ControlTarget* target, const std::string& action) {
-    auto made = std::make_shared<platform::Button>();
-    made->setTitle(title);
-    made->setBordered(true);
-    made->setFrame(frame);
-    made->setTarget(target);
-    made->setAction(action);
-    return made;
-}
+std::shared_ptr<platform::TextField> label(const GraphicsRect& frame) { return KRPanelContent::label({}, frame); }
 
 }  // namespace
 
@@ -71,7 +40,7 @@ void KRTemplateGalleryWindow::build() {
     window_ = std::make_shared<platform::Window>();
     window_->setTitle("Templates");
     window_->setFrame({0, 0, kWidth, kHeight});
-    content_ = std::make_shared<GalleryContent>(*this);
+    content_ = std::make_shared<KRPanelContent>([this] { close(); });
     content_->setFrame({0, 0, kWidth, kHeight});
     window_->setContentView(content_);
     const double listHeight = kHeight - kBottom - 48;
@@ -95,8 +64,8 @@ void KRTemplateGalleryWindow::build() {
     empty_ = label({kGap, listHeight / 2, cardArea_->width() - 2 * kGap, 22});
     empty_->setAutoresizingMask(kAtTop | platform::AutoresizingMask::kMaxYMargin);
     cardArea_->addSubview(empty_);
-    importButton_ = button("Import File\u2026", {kGap, 12, 120, 28}, this, "importFile:");
-    closeButton_ = button("Close", {kWidth - 92, 12, 80, 28}, this, "closeGallery:");
+    importButton_ = KRPanelContent::button("Import File\u2026", {kGap, 12, 120, 28}, this, "importFile:");
+    closeButton_ = KRPanelContent::button("Close", {kWidth - 92, 12, 80, 28}, this, "closeGallery:");
     content_->addSubview(importButton_);
     content_->addSubview(closeButton_);
 }
