@@ -295,6 +295,37 @@ CARDS_LEFT, CARDS_TOP = 184, 48
 CARD_W, CARD_H = 196, 186
 
 
+# The category list's rows (24 points each from the list's top) and the search field.
+CATEGORY_X, CATEGORY_ROW = 80, 24
+SEARCH = (688, 26)
+
+
+def gallery_filters(display, gallery, card):
+    """A category without templates and a search that finds none empty the
+    cards and say so; "All" and a search for a word of the title bring the
+    card back."""
+    empty_text = gallery.box(CARDS_LEFT, CARDS_TOP + 150, gallery.w - 12, gallery.h - MENU_BAR - 60)
+
+    def emptied(name):
+        image = shot_until(display, name, lambda i: picture(i, card) < 100 and dark(i, empty_text) > 150)
+        check(picture(image, card) < 100, f"the card is still shown ({name})")
+        check(dark(image, empty_text) > 150, f"the gallery does not say why it shows no card ({name})")
+
+    gallery.click(CATEGORY_X, CARDS_TOP + 2 * CATEGORY_ROW + CATEGORY_ROW // 2)  # Statistics
+    emptied("t01-category-without-templates")
+    gallery.click(CATEGORY_X, CARDS_TOP + CATEGORY_ROW // 2)  # All
+    card_shown(display, gallery, "t02-all-categories")
+    gallery.click(*SEARCH)
+    display.type("zzz")
+    display.key("Return")
+    emptied("t03-nothing-found")
+    gallery.click(*SEARCH)
+    display.key("ctrl+a")
+    display.type("lines")
+    display.key("Return")
+    card_shown(display, gallery, "t04-found")
+
+
 def untitled_windows(display):
     return set(display.windows("^Untitled$"))
 
@@ -331,9 +362,10 @@ def template_gallery(display):
         check(dark(shown, card) > 100, "the card shows no title")
         categories = gallery.box(12, CARDS_TOP, 172, CARDS_TOP + 72)
         check(dark(shown, categories) > 100, "the category list shows no categories")
+        gallery_filters(display, gallery, card)
         # The Open button: a new untitled document from the template, its graph drawn.
         document = new_document_from(display, gallery, "button")
-        check(graph_ink(display, document, "t01-from-button") > 300, "the document from the template draws no graph")
+        check(graph_ink(display, document, "t05-from-button") > 300, "the document from the template draws no graph")
         # Its first save asks where: the template's graphs go into the file chosen.
         saved = os.path.join(display.folder, "from-template.ambrl")
         display.key("ctrl+s")
@@ -361,9 +393,9 @@ def template_gallery(display):
         check((drawn[1] < 100).all(axis=2).sum() > 300, "the saved document's graph has no ink")
         # A double click on the card: another document from it.
         gallery = Window(display, open_gallery(display))
-        card_shown(display, gallery, "t02-gallery-again")
+        card_shown(display, gallery, "t06-gallery-again")
         document = new_document_from(display, gallery, "double click")
-        check(graph_ink(display, document, "t03-from-double-click") > 300,
+        check(graph_ink(display, document, "t07-from-double-click") > 300,
               "the document from a double click draws no graph")
         no_faults(display)
         display.close()
@@ -378,7 +410,7 @@ def gallery_without_service(display):
     start(display)
     gallery = Window(display, open_gallery(display))
     cards = gallery.box(CARDS_LEFT, CARDS_TOP, gallery.w - 12, gallery.h - MENU_BAR - 52)
-    image = shot_until(display, "t04-no-service", lambda i: dark(i, cards) > 300, seconds=30)
+    image = shot_until(display, "t08-no-service", lambda i: dark(i, cards) > 300, seconds=30)
     check(dark(image, cards) > 300, "the gallery without a service does not say why it is empty")
     gallery.click_up(772, 26)
     display.wait_for(lambda: not display.windows("^Templates$"), 15, "Close to close the gallery")
