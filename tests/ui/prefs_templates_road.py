@@ -40,6 +40,8 @@ PROGRAM = os.path.abspath(sys.argv[1])
 screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
 EXAMPLE = os.path.join(os.getcwd(), "examples", "lines.ambrls")
 UUID = "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"
+# Templates beside the one opened: with it, three rows of cards.
+EXTRA_TEMPLATES = 7
 
 # The preferences window's content, in points down from its top below the
 # menu bar: the pane titles, the middle of each pane's first three lines;
@@ -239,9 +241,16 @@ def serve_examples(work):
                 archive.write(path, os.path.relpath(path, made))
     thumbnail(os.path.join(folder, "thumbnails", UUID + ".png"))
     now = time.time()
-    listing = {"Response": {UUID: {"Description": "Lines over time", "Type": 1, "Created": now - 3 * 86400,
-                                   "Updated": now - 3 * 86400, "Size": 24000}},
-               "Categories": {"1": "Line graphs", "2": "Statistics"}, "TimeStamp": now}
+    records = {UUID: {"Description": "Lines over time", "Type": 1, "Created": now - 3 * 86400,
+                      "Updated": now - 3 * 86400, "Size": 24000}}
+    # Older maps, more than the gallery shows without scrolling.
+    for n in range(1, EXTRA_TEMPLATES + 1):
+        uuid = f"{n:08x}-0000-4000-8000-{n:012x}"
+        records[uuid] = {"Description": f"Map of region {n}", "Type": 3, "Created": now - (10 + n) * 86400,
+                         "Updated": now - (10 + n) * 86400, "Size": 5000}
+        thumbnail(os.path.join(folder, "thumbnails", uuid + ".png"))
+    listing = {"Response": records, "Categories": {"1": "Line graphs", "2": "Statistics", "3": "Maps"},
+               "TimeStamp": now}
     with open(os.path.join(folder, "scripts", "Examples.php"), "wb") as f:
         plistlib.dump(listing, f)
     with socket.socket() as probe:
@@ -289,10 +298,10 @@ def picture(image, box):
 
 
 # The gallery's content, down from its top: the cards' area right of the
-# category list, the first card at its top left, 196 x 186, its Open
+# category list, the first card at its top left, 196 x 202, its Open
 # button at the card's bottom right; the Close button up from the bottom.
 CARDS_LEFT, CARDS_TOP = 184, 48
-CARD_W, CARD_H = 196, 186
+CARD_W, CARD_H = 196, 202
 
 
 # The category list's rows (24 points each from the list's top) and the search field.
@@ -315,6 +324,23 @@ def gallery_filters(display, gallery, card):
     emptied("t01-category-without-templates")
     gallery.click(CATEGORY_X, CARDS_TOP + CATEGORY_ROW // 2)  # All
     card_shown(display, gallery, "t02-all-categories")
+    # The wheel over the cards brings the third row into sight, and back:
+    # the first card's title (the slide shows change the pictures meanwhile).
+    title = gallery.box(CARDS_LEFT + 8, CARDS_TOP + 134, CARDS_LEFT + CARD_W - 8, CARDS_TOP + 152)
+    top, _ = shot(display, "t02-first-rows")
+    x, y = gallery.at(CARDS_LEFT + 300, CARDS_TOP + 150)
+    display.xdotool("mousemove", "--sync", x, y)
+    for _ in range(8):
+        display.xdotool("click", 5)
+    def moved(image):
+        return np.abs(crop(image, title) - crop(top, title)).sum() > 0
+
+    check(dark(top, title) > 50, "the first card shows no title")
+    check(moved(shot_until(display, "t02-scrolled", moved)), "the wheel does not scroll the cards")
+    for _ in range(8):
+        display.xdotool("click", 4)
+    back = shot_until(display, "t02-scrolled-back", lambda i: not moved(i))
+    check(not moved(back), "the wheel does not scroll the cards back to the first row")
     gallery.click(*SEARCH)
     display.type("zzz")
     display.key("Return")

@@ -67,7 +67,7 @@ void KRTemplateCardView::drawRect(platform::GraphicsContext& context, const plat
     std::string about = card_->categoryName().stringValue();
     const std::string& age = card_->timeStamp().stringValue();
     if (!age.empty()) about = about.empty() ? age : about + " \u00B7 " + age;
-    lineOfText(context, about, 10, pictureY - 34, width() - 64, {0.4, 0.4, 0.4, 1});
+    lineOfText(context, about, 10, pictureY - 34, width(), {0.4, 0.4, 0.4, 1});
 }
 
 void KRTemplateCardView::mouseDown(const platform::Event& event) {

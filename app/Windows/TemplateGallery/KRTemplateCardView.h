@@ -13,7 +13,7 @@ class KRTemplateView;
 
 class KRTemplateCardView : public platform::View, public platform::ControlTarget {
 public:
-    static constexpr double kWidth = 196, kHeight = 186;
+    static constexpr double kWidth = 196, kHeight = 202;
 
     explicit KRTemplateCardView(std::shared_ptr<KRTemplateView> card);
     ~KRTemplateCardView() override;

@@ -48,10 +48,15 @@ void KRTemplateGalleryWindow::build() {
     categories_->setFrame({kGap, kBottom, kListWidth, listHeight});
     categories_->setAutoresizingMask(kTaller);
     content_->addSubview(categories_);
+    const platform::GraphicsRect cards{kListWidth + 2 * kGap, kBottom, kWidth - kListWidth - 3 * kGap, listHeight};
+    cardScroll_ = std::make_shared<platform::ScrollView>();
+    cardScroll_->setFrame(cards);
+    cardScroll_->setAutoresizingMask(kTaller);
     cardArea_ = std::make_shared<platform::View>();
-    cardArea_->setFrame({kListWidth + 2 * kGap, kBottom, kWidth - kListWidth - 3 * kGap, listHeight});
-    cardArea_->setAutoresizingMask(kTaller);
-    content_->addSubview(cardArea_);
+    cardArea_->setFrame({0, 0, cards.width, cards.height});
+    cardScroll_->setDocumentView(cardArea_);
+    cardScroll_->setContentSize(cards.width, cards.height);
+    content_->addSubview(cardScroll_);
     found_ = label({kListWidth + 2 * kGap, kHeight - 36, 300, 22});
     found_->setAutoresizingMask(kAtTop);
     content_->addSubview(found_);
@@ -61,9 +66,9 @@ void KRTemplateGalleryWindow::build() {
     search_->setAction("search:");
     search_->setAutoresizingMask(kAtTop);
     content_->addSubview(search_);
-    empty_ = label({kGap, listHeight / 2, cardArea_->width() - 2 * kGap, 22});
-    empty_->setAutoresizingMask(kAtTop | platform::AutoresizingMask::kMaxYMargin);
-    cardArea_->addSubview(empty_);
+    empty_ = label({cards.x + kGap, kBottom + listHeight / 2, cards.width - 2 * kGap, 22});
+    empty_->setAutoresizingMask(kAtTop);
+    content_->addSubview(empty_);
     importButton_ = KRPanelContent::button("Import File\u2026", {kGap, 12, 120, 28}, this, "importFile:");
     closeButton_ = KRPanelContent::button("Close", {kWidth - 92, 12, 80, 28}, this, "closeGallery:");
     content_->addSubview(importButton_);
@@ -75,7 +80,8 @@ void KRTemplateGalleryWindow::show() {
     gallery_ = KROpenTemplateController::sharedTemplateController();
     if (!gallery_) return;
     if (!window_ || window_->isClosed()) build();
-    shownSignature_.clear();
+    shownList_.clear();
+    shownLook_.clear();
     follow();
     window_->orderFront();
     window_->makeFirstResponder(content_.get());
@@ -101,46 +107,62 @@ std::string KRTemplateGalleryWindow::emptyListText() const {
            " could not be reached.";
 }
 
-std::string KRTemplateGalleryWindow::signature() const {
-    std::string made = std::to_string(gallery_->fileListReloads()) + "/" + std::to_string(gallery_->numberOfFileRows()) +
-                       "/" + std::to_string(gallery_->selectedCategoryRow().value_or(-1)) + "/" +
-                       gallery_->searchResultLabel() + "/" + std::to_string(gallery_->checkingExamplesOnServer()) + "/" +
-                       std::to_string(gallery_->numberOfCategoryRows());
+std::string KRTemplateGalleryWindow::listSignature() const {
+    return std::to_string(gallery_->fileListReloads()) + "/" + std::to_string(gallery_->numberOfFileRows()) + "/" +
+           std::to_string(gallery_->selectedCategoryRow().value_or(-1)) + "/" + gallery_->searchResultLabel() + "/" +
+           std::to_string(gallery_->checkingExamplesOnServer()) + "/" + std::to_string(gallery_->numberOfCategoryRows()) +
+           "/" + std::to_string(gallery_->fileListScrollsToTop()) + "/" + std::to_string(cardScroll_->height());
+}
+
+std::string KRTemplateGalleryWindow::lookSignature() const {
+    std::string made;
     for (const auto& card : cards_)
         made += "/" + std::to_string(card->card()->previewImage().redrawRequests()) +
                 card->card()->timeStamp().stringValue() + std::to_string(card->card()->openButton().isEnabled());
     return made;
 }
 
+// All the cards, in rows of as many as the list is wide, the first row at
+// the top; the list is scrolled back to it.
 void KRTemplateGalleryWindow::placeCards() {
     for (const auto& card : cards_) card->removeFromSuperview();
     cards_.clear();
-    const double areaWidth = cardArea_->width(), areaHeight = cardArea_->height();
-    const int columns = std::max(1, int((areaWidth + kGap) / (KRTemplateCardView::kWidth + kGap)));
-    const int rows = std::max(1, int((areaHeight + kGap) / (KRTemplateCardView::kHeight + kGap)));
-    for (int64_t i = 0; i < gallery_->numberOfFileRows() && i < int64_t(columns) * rows; ++i) {
+    const double visibleWidth = cardScroll_->width(), visibleHeight = cardScroll_->height();
+    const int columns = std::max(1, int((visibleWidth + kGap) / (KRTemplateCardView::kWidth + kGap)));
+    const int64_t count = gallery_->numberOfFileRows();
+    const int64_t rows = (count + columns - 1) / columns;
+    const double height =
+        std::max(visibleHeight, double(rows) * (KRTemplateCardView::kHeight + kGap) - kGap);
+    cardArea_->setFrame({0, 0, visibleWidth, height});
+    cardScroll_->setContentSize(visibleWidth, visibleHeight);
+    for (int64_t i = 0; i < count; ++i) {
         std::shared_ptr<KRTemplateView> model = gallery_->viewForFileRow(i);
         if (!model) continue;
         auto card = std::make_shared<KRTemplateCardView>(model);
-        const int column = int(i % columns), row = int(i / columns);
-        card->setFrameOrigin({column * (KRTemplateCardView::kWidth + kGap),
-                              areaHeight - (row + 1) * KRTemplateCardView::kHeight - row * kGap});
+        const int64_t column = i % columns, row = i / columns;
+        card->setFrameOrigin({double(column) * (KRTemplateCardView::kWidth + kGap),
+                              height - double(row + 1) * KRTemplateCardView::kHeight - double(row) * kGap});
         cardArea_->addSubview(card);
         cards_.push_back(card);
     }
+    cardScroll_->contentView()->scrollToPoint({0, height - visibleHeight});
 }
 
 void KRTemplateGalleryWindow::follow() {
     if (!gallery_ || !window_ || window_->isClosed()) return;
-    const std::string now = signature();
-    if (now == shownSignature_) return;
-    placeCards();
-    for (const auto& card : cards_) card->follow();
-    found_->setStringValue(gallery_->searchResultLabel());
-    empty_->setStringValue(emptyListText());
-    empty_->setHidden(!cards_.empty());
-    shownSignature_ = signature();
-    content_->setNeedsDisplay();
+    if (const std::string list = listSignature(); list != shownList_) {
+        placeCards();
+        found_->setStringValue(gallery_->searchResultLabel());
+        empty_->setStringValue(emptyListText());
+        empty_->setHidden(!cards_.empty());
+        shownList_ = list;
+        shownLook_.clear();
+    }
+    if (const std::string look = lookSignature(); look != shownLook_) {
+        for (const auto& card : cards_) card->follow();
+        shownLook_ = lookSignature();
+        content_->setNeedsDisplay();
+    }
 }
 
 void KRTemplateGalleryWindow::performAction(const std::string& action, platform::ActionSender&) {

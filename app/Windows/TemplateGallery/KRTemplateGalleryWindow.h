@@ -14,6 +14,7 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Control.h"
+#include "platform/UI/ScrollView.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
@@ -34,7 +35,8 @@ public:
     const std::shared_ptr<platform::Window>& window() const { return window_; }
     bool isShown() const;
 
-    // The cards shown (one per template of the chosen category that fits).
+    // The cards of the chosen category's templates, the first row at the
+    // top of the scrolled list.
     const std::vector<std::shared_ptr<KRTemplateCardView>>& cards() const { return cards_; }
     // What the window says when it shows no card (empty while it shows some).
     std::string emptyListText() const;
@@ -47,15 +49,19 @@ public:
 private:
     void build();
     void placeCards();
-    std::string signature() const;
+    // What the list shows (its records, category, search), and how it looks
+    // (the cards' pictures and texts).
+    std::string listSignature() const;
+    std::string lookSignature() const;
 
     std::shared_ptr<KROpenTemplateController> gallery_;
     std::shared_ptr<platform::Window> window_;
     std::shared_ptr<platform::View> content_, cardArea_;
+    std::shared_ptr<platform::ScrollView> cardScroll_;
     std::shared_ptr<KRTemplateCategoryList> categories_;
     std::shared_ptr<platform::TextField> search_, found_, empty_;
     std::shared_ptr<platform::Button> importButton_, closeButton_;
     std::vector<std::shared_ptr<KRTemplateCardView>> cards_;
-    std::string shownSignature_;
+    std::string shownList_, shownLook_;
     platform::RunLoop::Token timer_ = 0;
 };
