@@ -181,9 +181,9 @@ def preferences_kept(display):
     check(np.abs(crop(picked, pop_up_area) - crop(exports, pop_up_area)).sum() > 0,
           "the pop-up still shows the format it showed")
     check(read_settings(display).get("Export Data Format") == 2, "the picked format is not in the settings file")
-    before = all_windows(display)
-    prefs.click_up(*CLOSE)
-    display.wait_for(lambda: not display.windows("^Preferences$"), 15, "Close to close the preferences")
+    # Escape closes the window, also after a field was edited.
+    display.key("Escape")
+    display.wait_for(lambda: not display.windows("^Preferences$"), 15, "Escape to close the preferences")
     check(display.windows("Untitled"), "the document window went with the preferences")
     no_faults(display)
     quit_program(display)
@@ -208,9 +208,8 @@ def preferences_kept(display):
     kept, _ = shot(display, "p10-format-kept")
     check(np.abs(crop(kept, pop_up_area) - crop(picked, pop_up_area)).sum() == 0,
           "the pop-up does not show the format picked before the restart")
-    # Escape closes the window too.
-    display.key("Escape")
-    display.wait_for(lambda: not display.windows("^Preferences$"), 15, "Escape to close the preferences")
+    again.click_up(*CLOSE)
+    display.wait_for(lambda: not display.windows("^Preferences$"), 15, "Close to close the preferences")
     no_faults(display)
     quit_program(display)
 
@@ -312,7 +311,8 @@ SEARCH = (688, 26)
 def gallery_filters(display, gallery, card):
     """A category without templates and a search that finds none empty the
     cards and say so; "All" and a search for a word of the title bring the
-    card back."""
+    card back; the list scrolls by the wheel; Escape closes the gallery.
+    The gallery opened again."""
     empty_text = gallery.box(CARDS_LEFT, CARDS_TOP + 150, gallery.w - 12, gallery.h - MENU_BAR - 60)
 
     def emptied(name):
@@ -350,6 +350,12 @@ def gallery_filters(display, gallery, card):
     display.type("lines")
     display.key("Return")
     card_shown(display, gallery, "t04-found")
+    # Escape, after the search, closes the gallery; opened again it shows what it showed.
+    display.key("Escape")
+    display.wait_for(lambda: not display.windows("^Templates$"), 15, "Escape to close the gallery")
+    gallery = Window(display, open_gallery(display))
+    card_shown(display, gallery, "t04-opened-again")
+    return gallery
 
 
 def untitled_windows(display):
@@ -388,7 +394,7 @@ def template_gallery(display):
         check(dark(shown, card) > 100, "the card shows no title")
         categories = gallery.box(12, CARDS_TOP, 172, CARDS_TOP + 72)
         check(dark(shown, categories) > 100, "the category list shows no categories")
-        gallery_filters(display, gallery, card)
+        gallery = gallery_filters(display, gallery, card)
         # The Open button: a new untitled document from the template, its graph drawn.
         document = new_document_from(display, gallery, "button")
         check(graph_ink(display, document, "t05-from-button") > 300, "the document from the template draws no graph")

@@ -167,6 +167,8 @@ void KRPreferencesWindow::pointCountEntered() {
     message_->setStringValue(refusal);
     if (refusal.empty()) preferences_.changeInPointCount(text);
     showLimit();
+    // The field is left: Escape closes the window again.
+    if (window_) window_->makeFirstResponder(content_.get());
 }
 
 void KRPreferencesWindow::performAction(const std::string& action, platform::ActionSender&) {

@@ -168,6 +168,8 @@ void KRTemplateGalleryWindow::follow() {
 void KRTemplateGalleryWindow::performAction(const std::string& action, platform::ActionSender&) {
     if (action == "search:") {
         gallery_->applySearch(search_->stringValue());
+        // The field is left: Escape closes the window again.
+        window_->makeFirstResponder(content_.get());
     } else if (action == "importFile:") {
         std::shared_ptr<KROpenTemplateController> gallery = gallery_;
         close();
