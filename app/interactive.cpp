@@ -23,6 +23,8 @@
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
 #include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
+#include "app/Windows/Preferences/KRPreferencesWindow.h"
+#include "app/Windows/TemplateGallery/KRTemplateGalleryWindow.h"
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Classes/VQRect.h"
@@ -285,6 +287,30 @@ void windowDidResize(platform::Window& window) {
     placeCommandList(*document, *shown);
 }
 
+// A document made from a template forgets its file after its window was
+// made, and a save gives it one: the windows' titles follow their documents.
+void followDocumentTitles() {
+    for (AmbrelDocument* document : controller().documents())
+        if (DataDocument* shown = windowOf(document); shown && shown->window()->title() != titleFor(*document))
+            shown->window()->setTitle(titleFor(*document));
+}
+
+// Closes the preferences or the template gallery when it is shown and the window the user is in.
+bool closeSettingsWindow(const platform::Window* window) {
+    if (!window) return false;
+    if (KRPreferencesWindow& preferences = KRPreferencesWindow::shared();
+        preferences.isShown() && preferences.window().get() == window) {
+        preferences.close();
+        return true;
+    }
+    if (KRTemplateGalleryWindow& gallery = KRTemplateGalleryWindow::shared();
+        gallery.isShown() && gallery.window().get() == window) {
+        gallery.close();
+        return true;
+    }
+    return false;
+}
+
 // ---- the menu bar ----------------------------------------------------------------------------
 
 std::shared_ptr<platform::MenuItem> item(const std::string& title, const std::string& action,
@@ -325,13 +351,15 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            platform::MenuItem::separatorItem(), item("Save", "saveDocument:", "s"),
                            item("Save As…", "saveDocumentAs:", "S"), item("Export Graph…", "exportGraphic:", "E"),
                            platform::MenuItem::separatorItem(), item("Import Data…", "importFile:", "i"),
-                           item("Export Data…", "exportData:"), platform::MenuItem::separatorItem(),
+                           item("Export Data…", "exportData:"),
+                           item("New from Template…", "newFromTemplate:", "N"), platform::MenuItem::separatorItem(),
                            item("Print…", "printDocument:", "p"), platform::MenuItem::separatorItem(),
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
     menu->addItem(submenu("Edit", 0,
                           {item("Undo", "undo:", "z"), item("Redo", "redo:", "Z"),
                            platform::MenuItem::separatorItem(), item("Copy Graph", "copyFigure:"),
-                           item("Paste", "paste:", "v"), item("Delete", "deleteSelection:")}));
+                           item("Paste", "paste:", "v"), item("Delete", "deleteSelection:"),
+                           platform::MenuItem::separatorItem(), item("Preferences…", "showPreferences:", ",")}));
     menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
@@ -452,6 +480,9 @@ void performMenuItem(platform::MenuItem& entry) {
         if (AmbrelDocument* document = controller().currentDocument()) printCurrentGraph(*document, frontWindow());
         return;
     }
+    if (action == "showPreferences:") return KRPreferencesWindow::shared().show();
+    if (action == "newFromTemplate:") return KRTemplateGalleryWindow::shared().show();
+    if (action == "performClose:" && closeSettingsWindow(keyWindow)) return;
     if (runningApp && runningApp->sendToFrontDocument(entry)) return;
     if (action == "openDocument:") return openWithPanel();
     if (action == "terminate:") return quit();
@@ -498,7 +529,7 @@ bool validateMenuItem(platform::MenuItem& entry) {
         if (std::optional<bool> answer = runningApp->validateMenuItem(entry)) return *answer;
     const std::string& action = entry.action();
     if (action == "openDocument:" || action == "terminate:" || action == "orderFrontStandardAboutPanel:" ||
-        action == "showHelp:")
+        action == "showHelp:" || action == "showPreferences:" || action == "newFromTemplate:")
         return true;
     AmbrelDocument* document = controller().currentDocument();
     if (!document) return false;
@@ -543,6 +574,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
             keepListInView(host);
         }
         runModelSheets();
+        followDocumentTitles();
     }, true);
     app.setUnsavedReview(reviewUnsaved);
     // Each document shown gets its window on the display.
@@ -575,6 +607,8 @@ void stopInteractive() {
     for (auto& [shown, host] : graphAreas()) host->removeFromSuperview();
     graphAreas().clear();
     closeApplicationWindows();
+    KRPreferencesWindow::shared().close();
+    KRTemplateGalleryWindow::shared().close();
     while (!commandLists().empty()) takeOutCommandList(const_cast<DataDocument&>(*commandLists().begin()->first));
     // The documents go while the program still runs: what their windows
     // drew holds drawing state of this thread, which ends before the

@@ -30,6 +30,7 @@
 #include "app/Windows/DocumentController/MBDocumentController.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Model/CommandBase/DataDrawingCommand.h"
+#include "app/Graphs/Commands/Markers/KRPointsMarkers.h"
 #include "app/Model/CommandBase/DataDocumentDrawing.h"
 #include "app/Model/CommandBase/Presentation/KRPresentationController.h"
 #include "app/Windows/DocumentWindow/DataDocument.h"
@@ -61,6 +62,11 @@ void loadPreferences() {
     std::string error;
     if (!platform::Settings::loadFile(file, &error)) std::cerr << "ambrel: " << error << "\n";
     KRPreferencesController::usePreferencesFile(file);
+    // The point limit belongs to the marker builder and a new limit redraws
+    // every graph: connected before the stored limit is applied.
+    KRPreferencesController::setHooks({[] { return long(KRPointsMarkers::maximumPointNumber()); },
+                                       [](long count) { KRPointsMarkers::setMaximumPointNumber(count); },
+                                       [] { AmbrelDocument::deepRedraw(); }});
     KRPreferencesController::sharedPreferences().loadSettings();
     // The function library keeps a file of its own beside the preferences.
     KRPreferencesController::functionController().useLibraryFile(KRPreferences_Functions::defaultLibraryFile());

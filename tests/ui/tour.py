@@ -329,6 +329,15 @@ def about(tour):
           "the about window stayed")
 
 
+def preferences_and_templates(tour):
+    """Edit › Preferences… and File › New from Template… (with no example
+    service here, the gallery says why it is empty), each closed by Escape."""
+    d = tour.display
+    panel(tour, "preferences", "Edit › Preferences… (Ctrl+,), Escape", lambda: d.key("ctrl+comma"), "^Preferences$")
+    panel(tour, "template-gallery", "File › New from Template… (Shift+Ctrl+N), Escape",
+          lambda: d.key("ctrl+shift+n"), "^Templates$")
+
+
 def alerts(tour):
     """Closing the changed document asks; Cancel keeps it. Quitting asks; Don't Save quits."""
     d = tour.display
@@ -367,6 +376,7 @@ def main():
         export_data(tour)
         command_settings(tour, window)
         about(tour)
+        preferences_and_templates(tour)
         alerts(tour)
         graph_document(tour)
     except AssertionError as stopped:

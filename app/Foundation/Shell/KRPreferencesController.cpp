@@ -106,6 +106,18 @@ void KRPreferencesController::changeInPointCount(const std::string& text) {
     if (h.redrawEverything) h.redrawEverything();
 }
 
+std::string KRPreferencesController::pointCountRefusal(const std::string& text) const {
+    if (typedLimit(text)) return {};
+    const std::string kept = "the limit stays at " + std::to_string(maximumPointNumber()) + ".";
+    if (text.find_first_not_of(" \t") == std::string::npos) return "Type a number of points; " + kept;
+    return "\u201C" + text + "\u201D is not a number of points; " + kept;
+}
+
+long KRPreferencesController::maximumPointNumber() const {
+    auto h = hooks();
+    return h.maximumPointNumber ? h.maximumPointNumber() : 0;
+}
+
 bool KRPreferencesController::haveReadAccessTo(const std::string&) const { return true; }
 bool KRPreferencesController::haveWriteAccessTo(const std::string&) const { return true; }
 bool KRPreferencesController::allowAccessTo(const std::string&) const { return true; }

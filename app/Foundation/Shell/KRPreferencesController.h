@@ -42,6 +42,11 @@ public:
     void changeThumbnailHider(bool on);
     void changeFocusMode(bool on);
     void changeInPointCount(const std::string& text);
+    // Why the point-count field cannot take a text (no finite number), or
+    // empty when it can; the limit and the stored text stay as they were.
+    std::string pointCountRefusal(const std::string& text) const;
+    // The marker builder's limit now (0 when nothing connected it).
+    long maximumPointNumber() const;
 
     bool haveReadAccessTo(const std::string& path) const;
     bool haveWriteAccessTo(const std::string& path) const;

@@ -1,0 +1,32 @@
+#include "app/Windows/Panels/KRPanelContent.h"
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/Event.h"
+
+void KRPanelContent::drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) {
+    context.setFillColor({0.93, 0.93, 0.93, 1});
+    context.fillRect(dirty);
+}
+
+void KRPanelContent::keyDown(const platform::Event& event) {
+    if (event.characters == "\x1b" && close_) close_();
+}
+
+std::shared_ptr<platform::TextField> KRPanelContent::label(const std::string& text, const platform::GraphicsRect& frame) {
+    auto field = std::make_shared<platform::TextField>();
+    field->setEditable(false);
+    field->setStringValue(text);
+    field->setFrame(frame);
+    return field;
+}
+
+std::shared_ptr<platform::Button> KRPanelContent::button(const std::string& title, const platform::GraphicsRect& frame,
+                                                         platform::ControlTarget* target, const std::string& action) {
+    auto made = std::make_shared<platform::Button>();
+    made->setTitle(title);
+    made->setBordered(true);
+    made->setFrame(frame);
+    made->setTarget(target);
+    made->setAction(action);
+    return made;
+}

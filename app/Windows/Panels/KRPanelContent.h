@@ -1,0 +1,30 @@
+#pragma once
+// The content view of a window of settings on a display: the desktop's
+// light grey behind its controls; Escape, while the window has no field
+// being edited, closes it the way the window's owner closes it. With the
+// labels and push buttons such windows are made of.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/UI/Button.h"
+#include "platform/UI/Control.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
+
+class KRPanelContent : public platform::View {
+public:
+    explicit KRPanelContent(std::function<void()> close) : close_(std::move(close)) {}
+
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
+    void keyDown(const platform::Event& event) override;
+
+    // A text that is shown, not edited.
+    static std::shared_ptr<platform::TextField> label(const std::string& text, const platform::GraphicsRect& frame);
+    // A bordered push button sending the action to the target.
+    static std::shared_ptr<platform::Button> button(const std::string& title, const platform::GraphicsRect& frame,
+                                                    platform::ControlTarget* target, const std::string& action);
+
+private:
+    std::function<void()> close_;
+};

@@ -1,0 +1,182 @@
+#include "app/Windows/TemplateGallery/KRTemplateGalleryWindow.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/Settings/Templates/KROpenTemplateController.h"
+#include "app/Settings/Templates/KRTemplateView.h"
+#include "app/Windows/DocumentController/MBDocumentController.h"
+#include "app/Windows/Panels/KRPanelContent.h"
+#include "app/Windows/TemplateGallery/KRTemplateCardView.h"
+#include "app/Windows/TemplateGallery/KRTemplateCategoryList.h"
+
+namespace {
+
+constexpr double kWidth = 820, kHeight = 520;
+constexpr double kListWidth = 160, kGap = 12, kBottom = 52;
+// What keeps to the top, and the lists that give up height, when the window's menu bar takes its height.
+constexpr unsigned kAtTop = platform::AutoresizingMask::kMinYMargin;
+constexpr unsigned kTaller = platform::AutoresizingMask::kHeightSizable;
+
+using platform::GraphicsRect;
+
+std::shared_ptr<platform::TextField> label(const GraphicsRect& frame) { return KRPanelContent::label({}, frame); }
+
+}  // namespace
+
+KRTemplateGalleryWindow::~KRTemplateGalleryWindow() {
+    if (timer_) platform::RunLoop::main().cancel(timer_);
+}
+
+KRTemplateGalleryWindow& KRTemplateGalleryWindow::shared() {
+    // Never destroyed, as the gallery it shows.
+    static auto* window = new KRTemplateGalleryWindow();
+    return *window;
+}
+
+bool KRTemplateGalleryWindow::isShown() const { return window_ && window_->isVisible(); }
+
+void KRTemplateGalleryWindow::build() {
+    window_ = std::make_shared<platform::Window>();
+    window_->setTitle("Templates");
+    window_->setFrame({0, 0, kWidth, kHeight});
+    content_ = std::make_shared<KRPanelContent>([this] { close(); });
+    content_->setFrame({0, 0, kWidth, kHeight});
+    window_->setContentView(content_);
+    const double listHeight = kHeight - kBottom - 48;
+    categories_ = std::make_shared<KRTemplateCategoryList>(*gallery_);
+    categories_->setFrame({kGap, kBottom, kListWidth, listHeight});
+    categories_->setAutoresizingMask(kTaller);
+    content_->addSubview(categories_);
+    const platform::GraphicsRect cards{kListWidth + 2 * kGap, kBottom, kWidth - kListWidth - 3 * kGap, listHeight};
+    cardScroll_ = std::make_shared<platform::ScrollView>();
+    cardScroll_->setFrame(cards);
+    cardScroll_->setAutoresizingMask(kTaller);
+    cardArea_ = std::make_shared<platform::View>();
+    cardArea_->setFrame({0, 0, cards.width, cards.height});
+    cardScroll_->setDocumentView(cardArea_);
+    cardScroll_->setContentSize(cards.width, cards.height);
+    content_->addSubview(cardScroll_);
+    found_ = label({kListWidth + 2 * kGap, kHeight - 36, 300, 22});
+    found_->setAutoresizingMask(kAtTop);
+    content_->addSubview(found_);
+    search_ = std::make_shared<platform::TextField>();
+    search_->setFrame({kWidth - kGap - 240, kHeight - 38, 240, 24});
+    search_->setTarget(this);
+    search_->setAction("search:");
+    search_->setAutoresizingMask(kAtTop);
+    content_->addSubview(search_);
+    empty_ = label({cards.x + kGap, kBottom + listHeight / 2, cards.width - 2 * kGap, 22});
+    empty_->setAutoresizingMask(kAtTop);
+    content_->addSubview(empty_);
+    importButton_ = KRPanelContent::button("Import File\u2026", {kGap, 12, 120, 28}, this, "importFile:");
+    closeButton_ = KRPanelContent::button("Close", {kWidth - 92, 12, 80, 28}, this, "closeGallery:");
+    content_->addSubview(importButton_);
+    content_->addSubview(closeButton_);
+}
+
+void KRTemplateGalleryWindow::show() {
+    MBDocumentController::showTemplateGallery();
+    gallery_ = KROpenTemplateController::sharedTemplateController();
+    if (!gallery_) return;
+    if (!window_ || window_->isClosed()) build();
+    shownList_.clear();
+    shownLook_.clear();
+    follow();
+    window_->orderFront();
+    window_->makeFirstResponder(content_.get());
+    if (!timer_)
+        timer_ = platform::RunLoop::main().scheduleTimer(std::chrono::milliseconds(100), [this] { follow(); }, true);
+}
+
+void KRTemplateGalleryWindow::close() {
+    if (timer_) platform::RunLoop::main().cancel(timer_);
+    timer_ = 0;
+    if (gallery_) gallery_->windowWillClose();
+    if (window_ && !window_->isClosed()) window_->close();
+    cards_.clear();
+}
+
+std::string KRTemplateGalleryWindow::emptyListText() const {
+    if (!gallery_ || gallery_->numberOfFileRows() > 0) return {};
+    if (gallery_->checkingExamplesOnServer()) return "Asking the example service for its templates\u2026";
+    if (!gallery_->combinedListOfEntries().empty()) return "No template matches the search in this category.";
+    if (KROpenTemplateController::serviceAddress().empty())
+        return "No templates yet: no example service is set to fetch them from.";
+    return "No templates yet: the example service at " + KROpenTemplateController::serviceAddress() +
+           " could not be reached.";
+}
+
+std::string KRTemplateGalleryWindow::listSignature() const {
+    return std::to_string(gallery_->fileListReloads()) + "/" + std::to_string(gallery_->numberOfFileRows()) + "/" +
+           std::to_string(gallery_->selectedCategoryRow().value_or(-1)) + "/" + gallery_->searchResultLabel() + "/" +
+           std::to_string(gallery_->checkingExamplesOnServer()) + "/" + std::to_string(gallery_->numberOfCategoryRows()) +
+           "/" + std::to_string(gallery_->fileListScrollsToTop()) + "/" + std::to_string(cardScroll_->height());
+}
+
+std::string KRTemplateGalleryWindow::lookSignature() const {
+    std::string made;
+    for (const auto& card : cards_)
+        made += "/" + std::to_string(card->card()->previewImage().redrawRequests()) +
+                card->card()->timeStamp().stringValue() + std::to_string(card->card()->openButton().isEnabled());
+    return made;
+}
+
+// All the cards, in rows of as many as the list is wide, the first row at
+// the top; the list is scrolled back to it.
+void KRTemplateGalleryWindow::placeCards() {
+    for (const auto& card : cards_) card->removeFromSuperview();
+    cards_.clear();
+    const double visibleWidth = cardScroll_->width(), visibleHeight = cardScroll_->height();
+    const int columns = std::max(1, int((visibleWidth + kGap) / (KRTemplateCardView::kWidth + kGap)));
+    const int64_t count = gallery_->numberOfFileRows();
+    const int64_t rows = (count + columns - 1) / columns;
+    const double height =
+        std::max(visibleHeight, double(rows) * (KRTemplateCardView::kHeight + kGap) - kGap);
+    cardArea_->setFrame({0, 0, visibleWidth, height});
+    cardScroll_->setContentSize(visibleWidth, visibleHeight);
+    for (int64_t i = 0; i < count; ++i) {
+        std::shared_ptr<KRTemplateView> model = gallery_->viewForFileRow(i);
+        if (!model) continue;
+        auto card = std::make_shared<KRTemplateCardView>(model);
+        const int64_t column = i % columns, row = i / columns;
+        card->setFrameOrigin({double(column) * (KRTemplateCardView::kWidth + kGap),
+                              height - double(row + 1) * KRTemplateCardView::kHeight - double(row) * kGap});
+        cardArea_->addSubview(card);
+        cards_.push_back(card);
+    }
+    cardScroll_->contentView()->scrollToPoint({0, height - visibleHeight});
+}
+
+void KRTemplateGalleryWindow::follow() {
+    if (!gallery_ || !window_ || window_->isClosed()) return;
+    if (const std::string list = listSignature(); list != shownList_) {
+        placeCards();
+        found_->setStringValue(gallery_->searchResultLabel());
+        empty_->setStringValue(emptyListText());
+        empty_->setHidden(!cards_.empty());
+        shownList_ = list;
+        shownLook_.clear();
+    }
+    if (const std::string look = lookSignature(); look != shownLook_) {
+        for (const auto& card : cards_) card->follow();
+        shownLook_ = lookSignature();
+        content_->setNeedsDisplay();
+    }
+}
+
+void KRTemplateGalleryWindow::performAction(const std::string& action, platform::ActionSender&) {
+    if (action == "search:") {
+        gallery_->applySearch(search_->stringValue());
+        // The field is left: Escape closes the window again.
+        window_->makeFirstResponder(content_.get());
+    } else if (action == "importFile:") {
+        std::shared_ptr<KROpenTemplateController> gallery = gallery_;
+        close();
+        gallery->importFile();
+        return;
+    } else if (action == "closeGallery:") {
+        return close();
+    }
+    follow();
+}

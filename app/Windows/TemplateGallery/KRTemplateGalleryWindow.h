@@ -1,0 +1,67 @@
+#pragma once
+// The template gallery on a display: the gallery's categories on the left
+// (each with its count; a press chooses one), the search field and the
+// count of what it found at the top, and the cards of the chosen templates
+// (their pictures, titles, categories and ages) with an Open button each; a
+// double click on a card opens it too. Opening makes a new untitled
+// document from the template. With no template to show the window says
+// why. The window follows the gallery's model: a list that came from the
+// example service, a picture that arrived, a download that ended.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/Control.h"
+#include "platform/UI/ScrollView.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
+
+class KROpenTemplateController;
+class KRTemplateCardView;
+class KRTemplateCategoryList;
+
+class KRTemplateGalleryWindow : public platform::ControlTarget {
+public:
+    KRTemplateGalleryWindow() = default;
+    ~KRTemplateGalleryWindow() override;
+    static KRTemplateGalleryWindow& shared();
+
+    // Shows the shared gallery (made the first time), its list asked of the
+    // example service again.
+    void show();
+    void close();
+    const std::shared_ptr<platform::Window>& window() const { return window_; }
+    bool isShown() const;
+
+    // The cards of the chosen category's templates, the first row at the
+    // top of the scrolled list.
+    const std::vector<std::shared_ptr<KRTemplateCardView>>& cards() const { return cards_; }
+    // What the window says when it shows no card (empty while it shows some).
+    std::string emptyListText() const;
+    platform::TextField& searchField() { return *search_; }
+    // Lays the cards out again and redraws when the gallery changed.
+    void follow();
+
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+private:
+    void build();
+    void placeCards();
+    // What the list shows (its records, category, search), and how it looks
+    // (the cards' pictures and texts).
+    std::string listSignature() const;
+    std::string lookSignature() const;
+
+    std::shared_ptr<KROpenTemplateController> gallery_;
+    std::shared_ptr<platform::Window> window_;
+    std::shared_ptr<platform::View> content_, cardArea_;
+    std::shared_ptr<platform::ScrollView> cardScroll_;
+    std::shared_ptr<KRTemplateCategoryList> categories_;
+    std::shared_ptr<platform::TextField> search_, found_, empty_;
+    std::shared_ptr<platform::Button> importButton_, closeButton_;
+    std::vector<std::shared_ptr<KRTemplateCardView>> cards_;
+    std::string shownList_, shownLook_;
+    platform::RunLoop::Token timer_ = 0;
+};
