@@ -1,0 +1,36 @@
+#pragma once
+// The column merge sheet on the display: the picture of the input columns
+// (left) and the table's columns (right) with their connections, drawn at
+// the sheet's top left, where a drag from an input's knob to a column
+// connects them; the connection choices of the gear menu in a pop-up; Cancel
+// and Merge. Merge is refused, with the reason in the sheet, while no input
+// is connected.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Windows/DataSheets/KRDataSheet.h"
+
+class KRColumnMergeController;
+
+class KRColumnMergeSheet : public KRDataSheet {
+public:
+    explicit KRColumnMergeSheet(KRColumnMergeController& model);
+
+    bool modelIsOpen() const override;
+    void cancel() override;
+    void confirm() override;
+
+private:
+    void controlChanged(platform::ActionSender& sender) override;
+    void refresh() override;
+    void drawContent(platform::GraphicsContext& context) override;
+    void pressInContent(const platform::Event& event) override;
+    // The picture's view spans the sheet, so that its coordinates are the window's.
+    void spanSheet();
+
+    KRColumnMergeController& model_;
+    std::shared_ptr<platform::PopUpButton> connections_;
+    std::vector<std::string> actions_;
+    std::shared_ptr<platform::Button> mergeButton_;
+};
