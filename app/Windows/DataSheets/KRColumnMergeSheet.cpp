@@ -15,7 +15,8 @@ KRColumnMergeSheet::KRColumnMergeSheet(KRColumnMergeController& model)
     : KRDataSheet("Merge into Columns", kColumnsWidth, kColumnsHeight), model_(model) {
     // The gear menu's choices, under a first item that names them.
     std::vector<std::pair<std::string, int>> items{{"Connections", 0}};
-    for (const auto& item : model_.gearMenuFor()->items()) {
+    const std::shared_ptr<platform::Menu> gear = model_.gearMenuFor();
+    for (const auto& item : gear->items()) {
         if (!item || item->isSeparator()) continue;
         actions_.push_back(item->action());
         items.emplace_back(item->title(), int(actions_.size()));
@@ -69,6 +70,19 @@ void KRColumnMergeSheet::drawContent(platform::GraphicsContext& context) {
 
 void KRColumnMergeSheet::pressInContent(const platform::Event& event) {
     spanSheet();
-    model_.mouseDownInGraphicView(model_.graphicView(), event);
-    refresh();
+    model_.beginConnectionDrag(pictureLocation(event));
+}
+
+void KRColumnMergeSheet::dragInContent(const platform::Event& event) {
+    spanSheet();
+    model_.continueConnectionDrag(pictureLocation(event));
+}
+
+void KRColumnMergeSheet::releaseInContent(const platform::Event& event) {
+    spanSheet();
+    model_.endConnectionDrag();
+}
+
+_Point2D KRColumnMergeSheet::pictureLocation(const platform::Event& event) {
+    return model_.graphicView().locationInGraphic({event.locationInWindow.x, event.locationInWindow.y});
 }

@@ -15,18 +15,6 @@ constexpr double kMessageSize = 11;
 // The band along the window's top that the menu bar of every window takes.
 constexpr double kMenuBand = 26;
 
-// Keys that no control takes go to the sheet itself: Escape and Return.
-class SheetWindow : public platform::Window {
-public:
-    void sendEvent(const platform::Event& event) override {
-        if (event.type == platform::EventType::KeyDown && !firstResponder() && contentView()) {
-            contentView()->keyDown(event);
-            return;
-        }
-        platform::Window::sendEvent(event);
-    }
-};
-
 }  // namespace
 
 // The notice of the sheet: one line of text, red for a fault.
@@ -61,10 +49,38 @@ public:
         sheet_.pressInContent(event);
         setNeedsDisplay();
     }
+    void mouseDragged(const platform::Event& event) override {
+        sheet_.dragInContent(event);
+        setNeedsDisplay();
+    }
+    void mouseUp(const platform::Event& event) {
+        sheet_.releaseInContent(event);
+        sheet_.refresh();
+        setNeedsDisplay();
+    }
 
 private:
     KRDataSheet& sheet_;
 };
+
+namespace {
+
+// Keys that no control takes go to the sheet itself: Escape and Return. The
+// release of a press on the sheet goes to it too.
+class SheetWindow : public platform::Window {
+public:
+    void sendEvent(const platform::Event& event) override {
+        if (event.type == platform::EventType::KeyDown && !firstResponder() && contentView()) {
+            contentView()->keyDown(event);
+            return;
+        }
+        platform::Window::sendEvent(event);
+        if (event.type == platform::EventType::LeftMouseUp)
+            if (auto* content = dynamic_cast<KRDataSheetContent*>(contentView().get())) content->mouseUp(event);
+    }
+};
+
+}  // namespace
 
 KRDataSheet::KRDataSheet(const std::string& title, double width, double height)
     : width_(width), height_(height), window_(std::make_shared<SheetWindow>()) {

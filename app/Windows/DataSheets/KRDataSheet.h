@@ -58,6 +58,9 @@ protected:
     // (window coordinates); nothing by default.
     virtual void drawContent(platform::GraphicsContext& context) {}
     virtual void pressInContent(const platform::Event& event) {}
+    // The drag after such a press, and its release.
+    virtual void dragInContent(const platform::Event& event) {}
+    virtual void releaseInContent(const platform::Event& event) {}
     friend class KRDataSheetContent;
 
     // Builders; frames in the window's coordinates (y up).
