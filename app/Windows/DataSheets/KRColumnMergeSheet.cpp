@@ -22,6 +22,8 @@ KRColumnMergeSheet::KRColumnMergeSheet(KRColumnMergeController& model)
         items.emplace_back(item->title(), int(actions_.size()));
     }
     connections_ = addPopUp(items, {16, 12, 240, 26});
+    // The help article about appending to existing columns.
+    help_ = addButton("?", "help:", {266, 12, 28, 28});
     addButton("Cancel", "cancel:", {kColumnsWidth - 208, 12, 92, 28});
     mergeButton_ = addButton("Merge", "confirm:", {kColumnsWidth - 108, 12, 92, 28});
 }
@@ -39,6 +41,7 @@ void KRColumnMergeSheet::confirm() {
 }
 
 void KRColumnMergeSheet::controlChanged(platform::ActionSender& sender) {
+    if (&sender == help_.get()) return model_.helpMergeAction();
     if (&sender != connections_.get()) return;
     const int tag = connections_->selectedTag();
     connections_->selectItemAtIndex(0);

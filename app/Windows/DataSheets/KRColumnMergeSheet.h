@@ -3,9 +3,9 @@
 // (left) and the table's columns (right) with their connections, drawn at
 // the sheet's top left (the picture's view spans the sheet, so that its
 // coordinates are the window's), where a drag from an input's knob to a
-// column connects them; the connection choices of the gear menu in a pop-up; Cancel
-// and Merge. Merge is refused, with the reason in the sheet, while no input
-// is connected.
+// column connects them; the connection choices of the gear menu in a
+// pop-up; the help article's button; Cancel and Merge. Merge is refused,
+// with the reason in the sheet, while no input is connected.
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,5 +38,5 @@ private:
     KRColumnMergeController& model_;
     std::shared_ptr<platform::PopUpButton> connections_;
     std::vector<std::string> actions_;
-    std::shared_ptr<platform::Button> mergeButton_;
+    std::shared_ptr<platform::Button> mergeButton_, help_;
 };

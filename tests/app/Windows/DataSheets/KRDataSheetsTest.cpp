@@ -8,11 +8,13 @@
 #include "app/Model/DataTable/Paste/DataDocumentTable_PasteSpecial.h"
 #include "app/Model/DataTable/Paste/KRColumnMergeController.h"
 #include "app/Windows/DataSheets/KRColumnMergeSheet.h"
+#include "app/Windows/DataSheets/KRDataMergeSheet.h"
 #include "app/Windows/DataSheets/KRPasteSpecialSheet.h"
 #include "app/Windows/DataSheets/KRSearchReplaceSheet.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Event.h"
 #include "platform/UI/PopUpButton.h"
+#include "platform/Workspace/Workspace.h"
 #include "tests/app/Model/DataTable/TableTestSupport.h"
 
 namespace {
@@ -78,6 +80,7 @@ TEST_F(DataSheets, SearchAndReplaceFromItsControlsAsOneUndoStep) {
     EXPECT_FALSE(model.isOpen());
     EXPECT_TRUE(sheet.isClosed());
     EXPECT_EQ(cells(*code), (Cells{"z-1", "cd-2", "z-3"}));
+    EXPECT_EQ(doc.undo.undoActionName(), "Search and Replace");
     doc.undo.undo();
     EXPECT_EQ(cells(*code), (Cells{"AB-1", "cd-2", "AB-3"}));
 }
@@ -144,6 +147,48 @@ TEST_F(DataSheets, PasteSpecialPastesTheCleanedPreviewAndRefusesBlankText) {
     EXPECT_EQ(cells(*pasted), (Cells{"-1200", "350"}));
 }
 
+TEST_F(DataSheets, TheMergeByKeyListsTheMatchesAndRefusesWhenNoKeyMatches) {
+    auto city = texts("city", {"Oslo", "Rome"});
+    auto rain = numbers("rain", {"", ""});
+    // The clipboard: keys Rome, Paris with their rain.
+    auto keys = texts("key", {"Rome", "Paris"});
+    auto values = numbers("r", {"7", "5"});
+    DataDocumentTable::copyColumnsToClipboardWhichRows({keys.get(), values.get()}, std::nullopt);
+    table().removeColumns({3, 4});
+    auto& model = KRDataMergeController::mergeControllerOf(table());
+    ASSERT_TRUE(model.applyToColumns({city.get(), rain.get()}));
+    {
+        KRDataMergeSheet sheet(model);
+        sheet.show();
+        Controls c{*sheet.window()->contentView()};
+        EXPECT_TRUE(c.button("Merge").isEnabled());
+        // Each key with the row it matched; Paris with none.
+        platform::TableView& preview = c.all<KRSheetPreview>().at(0)->table();
+        EXPECT_EQ(preview.preparedCell(1, 0).text, "2");
+        EXPECT_EQ(preview.preparedCell(1, 1).text, "no match");
+        c.button("Merge").click();
+        EXPECT_TRUE(sheet.isClosed());
+    }
+    EXPECT_EQ(cells(*rain), (Cells{"", "7"}));
+    EXPECT_EQ(doc.undo.undoActionName(), "Merge");
+
+    // No key matches: Merge and Return are refused, Cancel leaves the table.
+    auto other = texts("key", {"Lima"});
+    auto more = numbers("r", {"1"});
+    DataDocumentTable::copyColumnsToClipboardWhichRows({other.get(), more.get()}, std::nullopt);
+    table().removeColumns({3, 4});
+    ASSERT_TRUE(model.applyToColumns({city.get(), rain.get()}));
+    KRDataMergeSheet sheet(model);
+    sheet.show();
+    Controls c{*sheet.window()->contentView()};
+    EXPECT_FALSE(c.button("Merge").isEnabled());
+    press(*sheet.window(), "\r");
+    EXPECT_TRUE(model.isOpen());
+    c.button("Cancel").click();
+    EXPECT_FALSE(model.isOpen());
+    EXPECT_EQ(cells(*rain), (Cells{"", "7"}));
+}
+
 TEST_F(DataSheets, TheColumnMergeConnectsByADragTheWindowHearsAndMerges) {
     auto a = numbers("a", {"1", "2"});
     auto b = numbers("b", {"3", "4"});
@@ -174,6 +219,16 @@ TEST_F(DataSheets, TheColumnMergeConnectsByADragTheWindowHearsAndMerges) {
     window.sendEvent(platform::Event::mouse(platform::EventType::LeftMouseUp, {to.x, to.y + shift}));
     EXPECT_EQ(merge.connections(), (std::map<size_t, size_t>{{0, 1}}));
     EXPECT_TRUE(c.button("Merge").isEnabled());
+    // The help button opens the article about appending to columns.
+    std::vector<std::string> opened;
+    platform::Workspace::setOpenHandler([&](const std::string& path, const std::string&) {
+        opened.push_back(path);
+        return true;
+    });
+    c.button("?").click();
+    platform::Workspace::setOpenHandler(nullptr);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(merge.isOpen());
     c.button("Merge").click();
     EXPECT_FALSE(merge.isOpen());
     EXPECT_TRUE(sheet.isClosed());
