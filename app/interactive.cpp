@@ -25,6 +25,7 @@
 #include "app/Windows/DocumentWindow/KRDocumentGraphView.h"
 #include "app/Windows/Preferences/KRPreferencesWindow.h"
 #include "app/Windows/TemplateGallery/KRTemplateGalleryWindow.h"
+#include "app/Windows/DataSheets/KRDataSheets.h"
 #include "app/Foundation/Views/KRDrawingView.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Classes/VQRect.h"
@@ -357,9 +358,15 @@ std::shared_ptr<platform::Menu> makeMainMenu(bool preRelease) {
                            item("Close", "performClose:", "w"), item("Quit", "terminate:", "q")}));
     menu->addItem(submenu("Edit", 0,
                           {item("Undo", "undo:", "z"), item("Redo", "redo:", "Z"),
-                           platform::MenuItem::separatorItem(), item("Copy Graph", "copyFigure:"),
-                           item("Paste", "paste:", "v"), item("Delete", "deleteSelection:"),
+                           platform::MenuItem::separatorItem(), item("Copy", "copy:", "c"),
+                           item("Copy Graph", "copyFigure:"), item("Paste", "paste:", "v"),
+                           item("Delete", "deleteSelection:"),
                            platform::MenuItem::separatorItem(), item("Preferences…", "showPreferences:", ",")}));
+    // The table's sheets; a paste over selected rows may open the column merge.
+    menu->addItem(submenu("Data", 0,
+                          {item("Search and Replace\u2026", "findAndReplace:", "F"),
+                           item("Paste Special\u2026", "pasteSpecial:", "V"),
+                           item("Merge Clipboard by Key\u2026", "mergeClipboard:")}));
     menu->addItem(submenu("Graph", 0, {item("New Graph", "addNewGraph:")}));
     menu->addItem(submenu("Commands", kAddCommandMenuTag, addCommandItems(preRelease)));
     menu->addItem(submenu("View", 0,
@@ -421,6 +428,7 @@ void closeDocument(AmbrelDocument& document) {
             case VQAmbrelApp::UnsavedChoice::Discard: break;
         }
     }
+    closeDataSheets(document);
     if (DataDocument* shown = windowOf(&document)) {
         takeOutDrawingView(*shown);
         takeOutCommandList(*shown);
@@ -509,6 +517,9 @@ void performMenuItem(platform::MenuItem& entry) {
         closeDocument(*document);
     } else if (action == "undo:" || action == "redo:") {
         if (platform::UndoManager* undo = document->undoManager()) action == "undo:" ? undo->undo() : undo->redo();
+    } else if (action == "copy:") {
+        // The selected commands, definitions or table cells.
+        document->copySelection();
     } else if (action == "paste:") {
         // The document chooses among what the pasteboard holds: the table, the graph or the lists.
         document->paste();
@@ -521,6 +532,7 @@ void performMenuItem(platform::MenuItem& entry) {
         // An import or a data export begins a sheet of the models: the file chooser.
         runModelSheets();
     }
+    followDataSheets(*document);
 }
 
 bool validateMenuItem(platform::MenuItem& entry) {
@@ -575,6 +587,7 @@ void startInteractive(VQAmbrelApp& app, platform::RunLoop& loop, const std::vect
         }
         runModelSheets();
         followDocumentTitles();
+        for (AmbrelDocument* document : controller().documents()) followDataSheets(*document);
     }, true);
     app.setUnsavedReview(reviewUnsaved);
     // Each document shown gets its window on the display.
@@ -609,6 +622,7 @@ void stopInteractive() {
     closeApplicationWindows();
     KRPreferencesWindow::shared().close();
     KRTemplateGalleryWindow::shared().close();
+    closeAllDataSheets();
     while (!commandLists().empty()) takeOutCommandList(const_cast<DataDocument&>(*commandLists().begin()->first));
     // The documents go while the program still runs: what their windows
     // drew holds drawing state of this thread, which ends before the

@@ -36,6 +36,12 @@ public:
     // Match and key texts as the sheet reads them (tests set them directly).
     void setMatchColumn(std::vector<std::string> texts);
     void setKeyColumn(std::vector<std::string> texts) { keyColumn_ = std::move(texts); }
+    // What the sheet shows while open: the keys, the clipboard's columns
+    // (the keys' first), the match column and the columns written into.
+    const std::vector<std::string>& keyColumn() const { return keyColumn_; }
+    const std::vector<std::shared_ptr<AmbrelColumn>>& pastedColumns() const { return columnsToBePasted_; }
+    AmbrelColumn* matchColumnObject() const { return matchColumnObject_; }
+    const std::vector<AmbrelColumn*>& targets() const { return targets_; }
 
     // Merge writes the matched values and ends; Cancel only ends.
     void performSearchAction();

@@ -271,7 +271,7 @@ def graph_matches_export(display, scale=1):
                 check(f.read(4) == magic, f"the exported {ending} file is not {ending}")
         check(Image.open(os.path.join(work, "exported.png")).size[0] > 100, "the exported PNG is empty")
         # Copied, and read from the clipboard by another program (xclip) as PNG and as PDF.
-        choose(display, "Edit", 2)  # Undo, Redo, Copy Graph
+        choose(display, "Edit", 3)  # Undo, Redo, Copy, Copy Graph
         for mime, magic in (("image/png", b"\x89PNG"), ("application/pdf", b"%PDF")):
             read = subprocess.run(["xclip", "-selection", "clipboard", "-t", mime, "-o"], env=display.env,
                                   capture_output=True, timeout=30)

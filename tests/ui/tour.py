@@ -338,6 +338,50 @@ def preferences_and_templates(tour):
           lambda: d.key("ctrl+shift+n"), "^Templates$")
 
 
+def data_sheets(tour):
+    """The Data menu's sheets over the table: Search and Replace
+    (Shift+Ctrl+F), Paste Special (Shift+Ctrl+V) of text another program
+    copied, and the column merge that text pasted over a selected row opens;
+    each closed by Escape."""
+    d = tour.display
+    # 16-pixel rows below the header; the row numbers' column at the left of the table.
+    row_numbers, second_row = 285, 165
+
+    def sheet(name, how, title, open_it):
+        before = all_windows(d)
+        open_it()
+        box = tour.new_window(before, title=title)
+        tour.stop(name, how, tour.settled(1.0), box, min_dark=400)
+        x0, y0, x1, y1 = box
+        # Without a window manager the keys go to the window under the pointer.
+        d.xdotool("mousemove", "--sync", x0 + 60, y1 - 60)
+        d.key("Escape")
+        d.wait_for(lambda: not (set(d.windows(title)) - before), 10, f"the {title} sheet to close")
+        d.settle(0.5)
+        tour.closed()
+
+    sheet("search-replace", "Data › Search and Replace… (Shift+Ctrl+F)", "Search and Replace",
+          lambda: d.key("ctrl+shift+f"))
+    owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-i", "-quiet"], stdin=subprocess.PIPE,
+                             env=d.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             start_new_session=True)
+    owner.stdin.write(b"level\n(1,200)\n350 kg\n")
+    owner.stdin.close()
+    try:
+        d.settle(1.0)
+        sheet("paste-special", "Data › Paste Special… (Shift+Ctrl+V)", "Paste Special",
+              lambda: d.key("ctrl+shift+v"))
+
+        def paste_over_a_row():
+            d.click(row_numbers, second_row)
+            d.settle(0.8)
+            d.key("ctrl+v")
+        sheet("column-merge", "Edit › Paste over a selected row", "Merge into Columns", paste_over_a_row)
+    finally:
+        owner.kill()
+        owner.wait()
+
+
 def alerts(tour):
     """Closing the changed document asks; Cancel keeps it. Quitting asks; Don't Save quits."""
     d = tour.display
@@ -375,6 +419,7 @@ def main():
                          "the graph exported under the proposed name Untitled.pdf")
         export_data(tour)
         command_settings(tour, window)
+        data_sheets(tour)
         about(tour)
         preferences_and_templates(tour)
         alerts(tour)

@@ -189,8 +189,13 @@ std::optional<bool> DataDocument::validateTableItem(const std::string& action, p
     if (action == "importFilePortion:" || action == "importFile:" || action == "importExcelSheet:" ||
         action == "importSpecial:" || action == "editData:")
         return visible;
-    if (action == "pasteSpecial:")
-        return visible && pasteboardHolds({DataDocumentTable::kTabularTextType, platform::Pasteboard::kStringType});
+    if (action == "pasteSpecial:") {
+        const bool text = pasteboardHolds({DataDocumentTable::kTabularTextType, platform::Pasteboard::kStringType});
+        item.setTitle(!visible ? "Paste Special (Table Not Shown)"
+                      : !text  ? "Paste Special (No Text on the Clipboard)"
+                               : "Paste Special\u2026");
+        return visible && text;
+    }
     if (action == "useRowForTitles:") return visible && rows == 1;
     if (action == "copyTitlesToFirstRow:" || action == "moveFirstRowToTitles:" ||
         action == "sortRowsInParticularColumns:" || action == "reverseRowOrder:")
@@ -212,9 +217,25 @@ std::optional<bool> DataDocument::validateTableItem(const std::string& action, p
         action == "changeEmptyTo0:" || action == "changeEmptyToNaN:")
         return visible && columns && any(selected, isNumber);
     if (action == "removeQuote:") return visible && columns && any(selected, isNumberDateOrText);
-    if (action == "findAndReplace:") return visible && any(columns ? selected : displayed, isNumberDateOrText);
-    if (action == "mergeClipboard:")
-        return visible && columns && any(selected, isText) && pasteboardHolds({DataDocumentTable::kColumnDataType});
+    if (action == "findAndReplace:") {
+        // Without a selection the shown columns are worked on.
+        const bool some = any(columns ? selected : displayed, isNumberDateOrText);
+        item.setTitle(!visible ? "Search and Replace (Table Not Shown)"
+                      : !some  ? (columns ? "Search and Replace (No Text, Number or Date Column Selected)"
+                                          : "Search and Replace (No Text, Number or Date Column)")
+                      : columns ? "Search and Replace in Selected Columns\u2026"
+                                : "Search and Replace in All Columns\u2026");
+        return visible && some;
+    }
+    if (action == "mergeClipboard:") {
+        const bool copied = pasteboardHolds({DataDocumentTable::kColumnDataType});
+        item.setTitle(!visible                  ? "Merge Clipboard by Key (Table Not Shown)"
+                      : !columns                ? "Merge Clipboard by Key (No Column Selected)"
+                      : !isText(selected.front()) ? "Merge Clipboard by Key (First Selected Column Not Text)"
+                      : !copied                 ? "Merge Clipboard by Key (No Copied Columns on the Clipboard)"
+                                                : "Merge Clipboard by Key\u2026");
+        return visible && columns && isText(selected.front()) && copied;
+    }
     if (action == "hideSelectedColumns:") {
         if (selected.size() > 1) return true;
         // Entries chosen in the column list decide before the grid's single column.

@@ -85,32 +85,49 @@ void KRColumnMergeController::scrollWhileDragging(_Point2D p) {
 }
 
 void KRColumnMergeController::mouseDownInGraphicView(MBGraphicView& view, const Event& event) {
-    if (!open_ || !overlay_ || event.type != EventType::LeftMouseDown) return;
+    if (event.type != EventType::LeftMouseDown) return;
     const auto at = [&view](const Event& e) {
         return view.locationInGraphic({e.locationInWindow.x, e.locationInWindow.y});
     };
-    const std::optional<size_t> picked = inputPickedAt(at(event));
-    if (!picked) return;
-    const size_t input = *picked;
-    bool first = true;
-    std::optional<size_t> target;
+    if (!beginConnectionDrag(at(event))) return;
     for (bool tracking = true; tracking;) {
         const std::optional<Event> next = platform::EventTracking::nextEvent(kSlice);
         if (!next) continue;
         if (next->type != EventType::LeftMouseDragged && next->type != EventType::LeftMouseUp) continue;
-        if (first) {
-            // The input lets go of its target as soon as the line moves.
-            first = false;
-            connectionInformation_.erase(input);
-            updateConnectingLines();
-        }
-        const _Point2D p = at(*next);
-        target = dragTo(input, p);
-        scrollWhileDragging(p);
+        continueConnectionDrag(at(*next));
         tracking = next->type != EventType::LeftMouseUp;
     }
+    endConnectionDrag();
+}
+
+bool KRColumnMergeController::beginConnectionDrag(_Point2D p) {
+    drag_.reset();
+    if (!open_ || !overlay_) return false;
+    const std::optional<size_t> picked = inputPickedAt(p);
+    if (!picked) return false;
+    drag_ = Drag{*picked, true, std::nullopt};
+    return true;
+}
+
+void KRColumnMergeController::continueConnectionDrag(_Point2D p) {
+    if (!drag_ || !open_ || !overlay_) return;
+    if (drag_->first) {
+        // The input lets go of its target as soon as the line moves.
+        drag_->first = false;
+        connectionInformation_.erase(drag_->input);
+        updateConnectingLines();
+    }
+    drag_->target = dragTo(drag_->input, p);
+    scrollWhileDragging(p);
+}
+
+void KRColumnMergeController::endConnectionDrag() {
+    if (!drag_) return;
+    const Drag ended = *drag_;
+    drag_.reset();
+    if (!open_ || !overlay_) return;
     overlay_->removeAllObjects();
-    if (target) connectionInformation_[input] = *target;
+    if (ended.target) connectionInformation_[ended.input] = *ended.target;
     updateConnectingLines();
     recreateGraphic();
 }

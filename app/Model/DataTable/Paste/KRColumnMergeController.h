@@ -122,6 +122,12 @@ public:
     // The drag gesture, run on a press in the view (the event's location
     // is in the view's coordinates); it ends with the mouse up.
     void mouseDownInGraphicView(MBGraphicView& view, const platform::Event& event);
+    // The same gesture in its steps, for a view that hears the drag and the
+    // release itself (picture coordinates): the press (false: no knob or
+    // arrow under it), each move, the release.
+    bool beginConnectionDrag(_Point2D p);
+    void continueConnectionDrag(_Point2D p);
+    void endConnectionDrag();
 
     // ---- what the document saves ----
     const platform::PropertyList& cachedLists() const { return cachedLists_; }
@@ -177,4 +183,11 @@ private:
     VQRect rectForBackground_{0, 0, 0, 0};
     std::vector<BoxRecord> infoForInputColumns_, infoForOutputColumns_;
     VQRect visibleRect_{0, 0, 480, 320};
+    // The gesture under way: the input dragged, whether the line moved yet, the target last found.
+    struct Drag {
+        size_t input = 0;
+        bool first = true;
+        std::optional<size_t> target;
+    };
+    std::optional<Drag> drag_;
 };

@@ -152,3 +152,35 @@ TEST_F(Menus, AlwaysNeverPasteAndTheAddCommandActions) {
     EXPECT_EQ(validate("deleteSelection:", &title), false);
     EXPECT_EQ(title, "Remove Selected Entry");
 }
+
+TEST_F(Menus, TheDataSheetsSayWhyTheyCannotOpen) {
+    struct Case {
+        std::string action;
+        std::vector<int64_t> selection;
+        bool copied, enabled;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"findAndReplace:", {}, false, true, "Search and Replace in All Columns\u2026"},
+        {"findAndReplace:", {2}, false, true, "Search and Replace in Selected Columns\u2026"},
+        {"findAndReplace:", {0}, false, false, "Search and Replace (No Text, Number or Date Column Selected)"},
+        {"pasteSpecial:", {}, false, false, "Paste Special (No Text on the Clipboard)"},
+        {"mergeClipboard:", {}, true, false, "Merge Clipboard by Key (No Column Selected)"},
+        {"mergeClipboard:", {1, 2}, true, false, "Merge Clipboard by Key (First Selected Column Not Text)"},
+        {"mergeClipboard:", {2}, false, false, "Merge Clipboard by Key (No Copied Columns on the Clipboard)"},
+        {"mergeClipboard:", {2, 3}, true, true, "Merge Clipboard by Key\u2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action + " " + c.title);
+        platform::Pasteboard::resetForTesting();
+        if (c.copied) {
+            auto pasteboard = platform::Pasteboard::generalPasteboard();
+            pasteboard->declareTypes({DataDocumentTable::kColumnDataType});
+            pasteboard->setDataForType({'(', ')'}, DataDocumentTable::kColumnDataType);
+        }
+        doc->dataTable().selectColumnNumbers(c.selection);
+        std::string title;
+        EXPECT_EQ(validate(c.action, &title), c.enabled);
+        EXPECT_EQ(title, c.title);
+    }
+}

@@ -240,6 +240,35 @@ TEST_F(ColumnMerge, DraggingFromAKnobOrAnArrowConnectsOnlyToAFreeTarget) {
     EXPECT_EQ(cells(*table().allColumns()[1]), (Cells{"7"}));
 }
 
+TEST_F(ColumnMerge, TheDragHeardInStepsConnectsAsTheTrackedOne) {
+    openOverAGroup();
+    // A press beside every knob starts nothing; the moves and the release after it do nothing.
+    EXPECT_FALSE(merge.beginConnectionDrag({100, 30}));
+    merge.continueConnectionDrag(end(1));
+    merge.endConnectionDrag();
+    EXPECT_TRUE(merge.connections().empty());
+    // Knob to a free target: connected at the release, with the line drawn.
+    ASSERT_TRUE(merge.beginConnectionDrag(knob(0)));
+    merge.continueConnectionDrag({200, 40});
+    EXPECT_GT(merge.overlay()->count(), 0u);
+    merge.continueConnectionDrag(end(1));
+    EXPECT_TRUE(merge.connections().empty());  // not before the release
+    merge.endConnectionDrag();
+    EXPECT_EQ(merge.connections(), (Connections{{0, 1}}));
+    EXPECT_EQ(merge.overlay()->count(), 0u);
+    // Its arrow carried into empty space lets the input go.
+    ASSERT_TRUE(merge.beginConnectionDrag({end(1).x - 2, end(1).y}));
+    merge.continueConnectionDrag({250, 40});
+    merge.endConnectionDrag();
+    EXPECT_TRUE(merge.connections().empty());
+    // A sheet cancelled in the middle of a drag connects nothing.
+    ASSERT_TRUE(merge.beginConnectionDrag(knob(1)));
+    merge.continueConnectionDrag(end(2));
+    merge.cancelMergeAction();
+    merge.endConnectionDrag();
+    EXPECT_TRUE(merge.connections().empty());
+}
+
 TEST_F(ColumnMerge, DraggingNearAnEdgeScrollsTheSheet) {
     merge.setVisibleSize(200, 30);
     openOverAGroup();

@@ -1,0 +1,239 @@
+// The data table's sheets as windows of controls over their models: the
+// controls drive the models, the buttons and keys end them, refused input
+// leaves the table as it was.
+#include <gtest/gtest.h>
+
+#include "app/Document/KRDataMergeController.h"
+#include "app/Document/KRSearchReplaceColumnController.h"
+#include "app/Model/DataTable/Paste/DataDocumentTable_PasteSpecial.h"
+#include "app/Model/DataTable/Paste/KRColumnMergeController.h"
+#include "app/Windows/DataSheets/KRColumnMergeSheet.h"
+#include "app/Windows/DataSheets/KRDataMergeSheet.h"
+#include "app/Windows/DataSheets/KRPasteSpecialSheet.h"
+#include "app/Windows/DataSheets/KRSearchReplaceSheet.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/Event.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/Workspace/Workspace.h"
+#include "tests/app/Model/DataTable/TableTestSupport.h"
+
+namespace {
+
+using Cells = std::vector<std::string>;
+
+// The controls of a sheet's window, found as a user finds them: by title, in reading order.
+struct Controls {
+    platform::View& root;
+    template <class T>
+    std::vector<T*> all() {
+        std::vector<T*> found;
+        std::vector<platform::View*> open{&root};
+        while (!open.empty()) {
+            platform::View* v = open.front();
+            open.erase(open.begin());
+            if (auto* t = dynamic_cast<T*>(v)) found.push_back(t);
+            for (const auto& sub : v->subviews()) open.push_back(sub.get());
+        }
+        return found;
+    }
+    platform::Button& button(const std::string& title) {
+        for (auto* b : all<platform::Button>())
+            if (b->title() == title) return *b;
+        ADD_FAILURE() << "no control titled " << title;
+        static platform::Button none;
+        return none;
+    }
+    platform::TextField& field(size_t k) { return *editable().at(k); }
+    std::vector<platform::TextField*> editable() {
+        std::vector<platform::TextField*> out;
+        for (auto* f : all<platform::TextField>())
+            if (f->isEditable()) out.push_back(f);
+        return out;
+    }
+    platform::PopUpButton& popUp(size_t k) { return *all<platform::PopUpButton>().at(k); }
+};
+
+void press(platform::Window& window, const std::string& characters, uint16_t code = 0) {
+    window.sendEvent(platform::Event::key(code, 0, characters));
+}
+
+struct DataSheets : table_test::Fixture {};
+
+TEST_F(DataSheets, SearchAndReplaceFromItsControlsAsOneUndoStep) {
+    auto code = texts("code", {"AB-1", "cd-2", "AB-3"});
+    auto& model = KRSearchReplaceColumnController::searchControllerOf(table());
+    ASSERT_TRUE(model.applyToColumns({code.get()}));
+    KRSearchReplaceSheet sheet(model);
+    sheet.show();
+    Controls c{*sheet.window()->contentView()};
+    c.field(0).typeText("ab");
+    c.field(1).typeText("Z");
+    EXPECT_EQ(model.searchField, "ab");
+    EXPECT_EQ(model.replaceField, "Z");
+    EXPECT_FALSE(model.cellChanged("col:0", 0));  // the case differs
+    c.button("Ignore case").click();
+    EXPECT_TRUE(model.ignoreCase);
+    EXPECT_TRUE(model.cellChanged("col:0", 0));
+    EXPECT_FALSE(model.cellChanged("col:0", 1));
+    c.button("Lower case").click();
+    c.button("Replace").click();
+    EXPECT_FALSE(model.isOpen());
+    EXPECT_TRUE(sheet.isClosed());
+    EXPECT_EQ(cells(*code), (Cells{"z-1", "cd-2", "z-3"}));
+    EXPECT_EQ(doc.undo.undoActionName(), "Search and Replace");
+    doc.undo.undo();
+    EXPECT_EQ(cells(*code), (Cells{"AB-1", "cd-2", "AB-3"}));
+}
+
+TEST_F(DataSheets, AnInvalidExpressionIsShownAndReplaceRefused) {
+    auto code = texts("code", {"AB-1", "cd-2"});
+    auto& model = KRSearchReplaceColumnController::searchControllerOf(table());
+    ASSERT_TRUE(model.applyToColumns({code.get()}));
+    KRSearchReplaceSheet sheet(model);
+    sheet.show();
+    Controls c{*sheet.window()->contentView()};
+    c.popUp(0).userSelects(4);
+    EXPECT_EQ(model.matchType, 5);
+    c.field(0).typeText("(AB");
+    EXPECT_FALSE(c.button("Replace").isEnabled());
+    // Return, the default button's key, is refused too; the sheet stays.
+    press(*sheet.window(), "\r");
+    EXPECT_TRUE(model.isOpen());
+    EXPECT_FALSE(sheet.isClosed());
+    // Escape cancels: the table as it was.
+    press(*sheet.window(), "\x1b", platform::KeyCode::kEscape);
+    EXPECT_FALSE(model.isOpen());
+    EXPECT_TRUE(sheet.isClosed());
+    EXPECT_EQ(cells(*code), (Cells{"AB-1", "cd-2"}));
+}
+
+TEST_F(DataSheets, PasteSpecialPastesTheCleanedPreviewAndRefusesBlankText) {
+    auto price = numbers("price", {"1", "2"});
+    auto& model = DataDocumentTable_PasteSpecial::pasteSpecialControllerOf(table());
+    auto board = platform::Pasteboard::generalPasteboard();
+    board->declareTypes({platform::Pasteboard::kStringType});
+    board->setStringForType("  \n\n", platform::Pasteboard::kStringType);
+    table().selectColumnNumbers({1});
+    ASSERT_TRUE(model.popTheQuestion());
+    {
+        KRPasteSpecialSheet sheet(model);
+        sheet.show();
+        Controls c{*sheet.window()->contentView()};
+        EXPECT_FALSE(c.button("Paste").isEnabled());
+        press(*sheet.window(), "\r");
+        EXPECT_TRUE(model.isOpen());
+        c.button("Cancel").click();
+        EXPECT_FALSE(model.isOpen());
+    }
+    EXPECT_EQ(cells(*price), (Cells{"1", "2"}));
+
+    board->declareTypes({platform::Pasteboard::kStringType});
+    board->setStringForType("amount\n(1,200)\n350 kg\n", platform::Pasteboard::kStringType);
+    ASSERT_TRUE(model.popTheQuestion());
+    KRPasteSpecialSheet sheet(model);
+    sheet.show();
+    Controls c{*sheet.window()->contentView()};
+    c.popUp(0).userSelects(1);  // tab: the comma is a thousands separator
+    c.button("First row gives the names").click();
+    EXPECT_TRUE(c.button("The names replace the columns' names").isEnabled());
+    c.button("The names replace the columns' names").click();
+    for (const char* box : {"(12) becomes -12", "Remove thousands commas", "Keep the first number only"})
+        c.button(box).click();
+    EXPECT_EQ(model.objectValue("0", 0), "-1200");
+    c.button("Paste").click();
+    EXPECT_FALSE(model.isOpen());
+    AmbrelColumn* pasted = table().allColumns()[1];
+    EXPECT_EQ(pasted->displayName(), "amount");
+    EXPECT_EQ(cells(*pasted), (Cells{"-1200", "350"}));
+}
+
+TEST_F(DataSheets, TheMergeByKeyListsTheMatchesAndRefusesWhenNoKeyMatches) {
+    auto city = texts("city", {"Oslo", "Rome"});
+    auto rain = numbers("rain", {"", ""});
+    // The clipboard: keys Rome, Paris with their rain.
+    auto keys = texts("key", {"Rome", "Paris"});
+    auto values = numbers("r", {"7", "5"});
+    DataDocumentTable::copyColumnsToClipboardWhichRows({keys.get(), values.get()}, std::nullopt);
+    table().removeColumns({3, 4});
+    auto& model = KRDataMergeController::mergeControllerOf(table());
+    ASSERT_TRUE(model.applyToColumns({city.get(), rain.get()}));
+    {
+        KRDataMergeSheet sheet(model);
+        sheet.show();
+        Controls c{*sheet.window()->contentView()};
+        EXPECT_TRUE(c.button("Merge").isEnabled());
+        // Each key with the row it matched; Paris with none.
+        platform::TableView& preview = c.all<KRSheetPreview>().at(0)->table();
+        EXPECT_EQ(preview.preparedCell(1, 0).text, "2");
+        EXPECT_EQ(preview.preparedCell(1, 1).text, "no match");
+        c.button("Merge").click();
+        EXPECT_TRUE(sheet.isClosed());
+    }
+    EXPECT_EQ(cells(*rain), (Cells{"", "7"}));
+    EXPECT_EQ(doc.undo.undoActionName(), "Merge");
+
+    // No key matches: Merge and Return are refused, Cancel leaves the table.
+    auto other = texts("key", {"Lima"});
+    auto more = numbers("r", {"1"});
+    DataDocumentTable::copyColumnsToClipboardWhichRows({other.get(), more.get()}, std::nullopt);
+    table().removeColumns({3, 4});
+    ASSERT_TRUE(model.applyToColumns({city.get(), rain.get()}));
+    KRDataMergeSheet sheet(model);
+    sheet.show();
+    Controls c{*sheet.window()->contentView()};
+    EXPECT_FALSE(c.button("Merge").isEnabled());
+    press(*sheet.window(), "\r");
+    EXPECT_TRUE(model.isOpen());
+    c.button("Cancel").click();
+    EXPECT_FALSE(model.isOpen());
+    EXPECT_EQ(cells(*rain), (Cells{"", "7"}));
+}
+
+TEST_F(DataSheets, TheColumnMergeConnectsByADragTheWindowHearsAndMerges) {
+    auto a = numbers("a", {"1", "2"});
+    auto b = numbers("b", {"3", "4"});
+    auto& merge = KRColumnMergeController::mergeControllerOf(table());
+    auto input = KRDataColumnSpecified::createFromListForDocument({"7"}, nullptr);
+    // One unnamed input for two columns: the sheet, nothing connected.
+    ASSERT_TRUE(merge.askWithInputColumnsRowNumbers({input}, {1}));
+    ASSERT_TRUE(merge.isOpen());
+    KRColumnMergeSheet sheet(merge);
+    sheet.show();
+    Controls c{*sheet.window()->contentView()};
+    EXPECT_FALSE(c.button("Merge").isEnabled());
+    press(*sheet.window(), "\r");
+    EXPECT_TRUE(merge.isOpen());
+    // The picture's coordinates are the window's: knob of the input to the end of b.
+    const auto knob = merge.infoForInputColumns()[0].connect;
+    const auto end = merge.infoForOutputColumns()[1].connect;
+    const platform::GraphicsPoint from{knob.x + 7, knob.y}, to{end.x, end.y};
+    platform::Window& window = *sheet.window();
+    // The picture is placed when the sheet draws or is pressed: the press places it.
+    window.sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDown, {0, 0}));
+    window.sendEvent(platform::Event::mouse(platform::EventType::LeftMouseUp, {0, 0}));
+    const double shift = merge.graphicView().frameSize().height - merge.rectForBackground().height;
+    window.sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDown, {from.x, from.y + shift}));
+    window.sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDragged, {200, 20 + shift}));
+    window.sendEvent(platform::Event::mouse(platform::EventType::LeftMouseDragged, {to.x, to.y + shift}));
+    EXPECT_TRUE(merge.connections().empty());  // not before the release
+    window.sendEvent(platform::Event::mouse(platform::EventType::LeftMouseUp, {to.x, to.y + shift}));
+    EXPECT_EQ(merge.connections(), (std::map<size_t, size_t>{{0, 1}}));
+    EXPECT_TRUE(c.button("Merge").isEnabled());
+    // The help button opens the article about appending to columns.
+    std::vector<std::string> opened;
+    platform::Workspace::setOpenHandler([&](const std::string& path, const std::string&) {
+        opened.push_back(path);
+        return true;
+    });
+    c.button("?").click();
+    platform::Workspace::setOpenHandler(nullptr);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(merge.isOpen());
+    c.button("Merge").click();
+    EXPECT_FALSE(merge.isOpen());
+    EXPECT_TRUE(sheet.isClosed());
+    EXPECT_EQ(cells(*a), (Cells{"1", "2"}));
+    EXPECT_EQ(cells(*b), (Cells{"3", "7"}));
+}
+
+}  // namespace

@@ -1,0 +1,431 @@
+#!/usr/bin/python3
+"""The data table's sheets under a real X server (Xvfb) with real input
+(XTEST through xdotool), each opened from the Data menu (or by a paste)
+over a CSV the program opened, filled in with the keyboard and the mouse,
+and its result read back from the table the program writes (File › Export
+Data… into the test's folder):
+
+- Search and Replace on the column chosen by a click on its header: the
+  preview colours the cells the search changes (none for a search of the
+  wrong case, some once Ignore case is ticked); Replace rewrites the
+  column, and one Ctrl+Z puts every cell back. A regular expression that
+  does not compile shows its message in red, Replace refuses, and the table
+  stays as it was.
+- Paste Special of text another program copied: names from the first row
+  and the currency and thousands clean-ups in the preview; Paste writes the
+  cleaned numbers. A clipboard of blank lines gives nothing to paste: the
+  sheet says so and Paste refuses.
+- Merge Clipboard by Key: columns copied with Ctrl+C from another document
+  are merged by their key into the rows of the selected text column; the
+  key that matches no row is reported in the sheet and left out.
+- The column merge: text pasted over selected rows whose columns do not
+  match the table's opens the sheet with nothing connected (Merge refuses);
+  a drag from the input's knob to a column connects it and Merge writes the
+  rows.
+
+Nothing the program logs may tell of a fault.
+
+    data_sheets_road.py AMBREL [SCREENSHOT_FOLDER]
+
+Run from the source folder."""
+import os
+import subprocess
+import sys
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import screens  # noqa: E402
+from display import Display  # noqa: E402
+from input_road import quit_without_saving, stop  # noqa: E402
+from screens import all_windows, check, shot, shot_until, wait_new_window  # noqa: E402
+
+PROGRAM = os.path.abspath(sys.argv[1])
+screens.SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+if screens.SHOTS:
+    os.makedirs(screens.SHOTS, exist_ok=True)
+
+CITIES = 'city,code,price\nOslo,AB-1,12\nRome,cd-2,35\nLima,AB-3,99\nKyiv,ef-4,75\n'
+# The table's header row, and the middle of its first data columns (from 1).
+HEADER_Y = 128
+ROW_NUMBERS_X = 285
+
+
+def column_x(column):
+    return 359 + 71 * (column - 1)
+
+
+def row_y(row):
+    return 149 + 16 * (row - 1)
+
+
+def open_csv(display, name, text):
+    path = os.path.join(display.folder, name)
+    with open(path, "w") as out:
+        out.write(text)
+    display.start([PROGRAM, path], cwd=display.folder)
+    display.wait_window("Untitled")
+    display.settle(3.0)
+
+
+class Sheet:
+    """A sheet's window: its frame's points (y up, as the sheet lays its
+    controls out) on the screen."""
+
+    def __init__(self, display, before, title):
+        self.display = display
+        self.window, self.x, self.y, self.w, self.h = wait_new_window(display, before, what="the " + title + " sheet")
+        display.settle(1.0)
+
+    def at(self, fx, fy):
+        return self.x + int(fx), self.y + self.h - int(fy)
+
+    def click(self, fx, fy):
+        self.display.click(*self.at(fx, fy))
+        self.display.settle(0.6)
+
+    def type_into(self, fx, fy, text):
+        self.click(fx, fy)
+        self.display.key("ctrl+a")
+        self.display.type(text)
+        self.display.settle(0.8)
+
+    def image(self, name):
+        image, _ = shot(self.display, name)
+        return image[self.y:self.y + self.h, self.x:self.x + self.w]
+
+    def box(self, image, fx0, fy0, fx1, fy1):
+        """The part of a screenshot of the sheet between two frame points."""
+        return image[self.h - int(fy1):self.h - int(fy0), int(fx0):int(fx1)]
+
+    def is_open(self):
+        return self.window in all_windows(self.display)
+
+    def wait_closed(self):
+        self.display.wait_for(lambda: not self.is_open(), 10, "the sheet to close")
+
+
+def pick(display, name, at, item):
+    """Opens the pop-up button at the point and clicks the item (from 0) of
+    its menu: the lines of text in what appeared on the screen."""
+    before, _ = shot(display, name + "-before")
+    display.click(*at)
+
+    def appeared(image):
+        differs = (np.abs(image - before).sum(axis=2) > 60)
+        differs[:, :max(0, at[0] - 150)] = False
+        rows = np.where(differs.any(axis=1))[0]
+        return rows[rows > at[1] - 200] if len(rows) else rows
+
+    image = shot_until(display, name, lambda i: len(appeared(i)) > 40, 10)
+    rows = appeared(image)
+    check(len(rows) > 40, f"no menu appeared for the pop-up ({name})")
+    top, bottom = int(rows.min()), int(rows.max())
+    part = image[top:bottom, at[0] - 60:at[0] + 40]
+    # Text rows on the menu's light face (not its frame).
+    inside = (part.min(axis=2) > 230).sum(axis=1) > 25
+    lines = screens.runs((part.sum(axis=2) < 3 * 120).any(axis=1) & inside, 4)
+    check(len(lines) > item, f"the pop-up menu shows {len(lines)} items, not more than {item} ({name})")
+    a, b = lines[item]
+    display.click(at[0] - 20, top + (a + b) // 2)
+    display.settle(1.0)
+
+
+def blue(part):
+    """The change colour's pixels: blue text."""
+    part = part.astype(int)
+    return int(((part[:, :, 2] > 180) & (part[:, :, 0] < 120) & (part[:, :, 1] < 120)).sum())
+
+
+def red(part):
+    part = part.astype(int)
+    return int(((part[:, :, 0] > 150) & (part[:, :, 1] < 80) & (part[:, :, 2] < 80)).sum())
+
+
+def export_table(display, name):
+    """File › Export Data… into the test's folder: the rows of the text written."""
+    target = os.path.join(display.folder, name)
+    before = all_windows(display)
+    screens.choose(display, "File", 6)  # New, Open, Save, Save As, Export Graph, Import Data, Export Data
+    wait_new_window(display, before, what="the export's file chooser")
+    display.settle(1.0)
+    display.key("ctrl+a")
+    display.type(target)
+    display.key("Return")
+    display.wait_for(lambda: os.path.exists(target) and os.path.getsize(target) > 0, 15, "the exported table")
+    display.settle(0.5)
+    with open(target) as exported:
+        return [line.rstrip("\n").split("\t") for line in exported if line.strip()]
+
+
+def column_of(rows, name):
+    check(rows and name in rows[0], f"the export has no column {name}: {rows[:2]}")
+    at = rows[0].index(name)
+    return [row[at] if at < len(row) else "" for row in rows[1:]]
+
+
+def no_faults(display):
+    faults = screens.log_faults(display.program_log())
+    check(not faults, "the program logged: " + " | ".join(faults[:5]))
+
+
+def copy_elsewhere(display, text):
+    """Another program (xclip) owns the clipboard with the text; its process."""
+    owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-i", "-quiet"], stdin=subprocess.PIPE,
+                             env=display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             start_new_session=True)
+    owner.stdin.write(text.encode())
+    owner.stdin.close()
+    display.settle(1.0)
+    return owner
+
+
+# ---- search and replace ----------------------------------------------------------------------
+
+# The sheet's layout (frame points, y up): the fields, boxes and buttons.
+SR_W, SR_H = 640, 540
+SR_SEARCH = (200, SR_H - 29)
+SR_REPLACE = (200, SR_H - 59)
+SR_IGNORE_CASE = (478, SR_H - 29)
+SR_MATCH = (200, SR_H - 90)
+SR_PREVIEW = (16, 72, SR_W - 16, SR_H - 196)
+SR_MESSAGE = (16, 46, SR_W - 16, 66)
+SR_REPLACE_BUTTON = (SR_W - 62, 26)
+SR_CANCEL = (SR_W - 162, 26)
+
+
+def search_and_replace(display):
+    """A click on the code column's header, Data › Search and Replace…: the
+    preview, Replace and one undo; then an invalid regular expression."""
+    open_csv(display, "cities.csv", CITIES)
+    display.click(column_x(2), HEADER_Y)
+    display.settle(1.0)
+    before = all_windows(display)
+    screens.choose(display, "Data", 0)
+    sheet = Sheet(display, before, "Search and Replace")
+    shown = sheet.image("sr-1-opened")
+    check(screens.dark_pixels(sheet.box(shown, *SR_PREVIEW), (0, 0, 10000, 10000)) > 100,
+          "the preview shows no cells")
+    check(blue(sheet.box(shown, *SR_PREVIEW)) == 0, "cells are coloured as changed before anything was typed")
+    sheet.type_into(*SR_SEARCH, "ab")
+    sheet.type_into(*SR_REPLACE, "Z")
+    # The case differs: nothing matches yet.
+    wrong_case = sheet.image("sr-2-wrong-case")
+    check(blue(sheet.box(wrong_case, *SR_PREVIEW)) == 0, "a search of the wrong case changes cells")
+    sheet.click(*SR_IGNORE_CASE)
+    matched = sheet.image("sr-3-ignore-case")
+    check(blue(sheet.box(matched, *SR_PREVIEW)) > 40, "the preview does not colour the changed cells")
+    sheet.click(*SR_REPLACE_BUTTON)
+    sheet.wait_closed()
+    check(column_of(export_table(display, "replaced.txt"), "code") == ["Z-1", "cd-2", "Z-3", "ef-4"],
+          "Replace did not rewrite the column")
+    # One undo step puts every cell back.
+    display.xdotool("mousemove", "--sync", 600, 400)
+    display.key("ctrl+z")
+    display.settle(1.0)
+    check(column_of(export_table(display, "undone.txt"), "code") == ["AB-1", "cd-2", "AB-3", "ef-4"],
+          "Ctrl+Z did not undo the replacement in one step")
+
+    # A regular expression that does not compile: the message, no Replace.
+    display.click(column_x(2), HEADER_Y)
+    display.settle(1.0)
+    before = all_windows(display)
+    display.key("ctrl+shift+f")
+    sheet = Sheet(display, before, "Search and Replace")
+    pick(display, "sr-4-match-menu", sheet.at(*SR_MATCH), 4)
+    sheet.type_into(*SR_SEARCH, "(AB")
+    display.key("Return")
+    display.settle(0.5)
+    bad = sheet.image("sr-5-invalid-pattern")
+    check(red(sheet.box(bad, *SR_MESSAGE)) > 30, "the invalid regular expression shows no message")
+    check(blue(sheet.box(bad, *SR_PREVIEW)) == 0, "the invalid pattern colours cells as changed")
+    # Return and the Replace button are refused; the sheet stays.
+    display.key("Return")
+    sheet.click(*SR_REPLACE_BUTTON)
+    check(sheet.is_open(), "Replace closed the sheet with an invalid pattern")
+    sheet.click(*SR_CANCEL)
+    sheet.wait_closed()
+    check(column_of(export_table(display, "after-invalid.txt"), "code") == ["AB-1", "cd-2", "AB-3", "ef-4"],
+          "the invalid pattern changed the table")
+    no_faults(display)
+    quit_without_saving(display)
+
+
+# ---- Paste Special ---------------------------------------------------------------------------
+
+PS_W, PS_H = 620, 500
+PS_SEPARATOR = (200, PS_H - 28)
+PS_NAMES = (24, PS_H - 59)
+PS_OVERWRITE_NAMES = (318, PS_H - 59)
+PS_PARENTHESES = (24, PS_H - 95)
+PS_COMMAS = (424, PS_H - 95)
+PS_FIRST_NUMBER = (424, PS_H - 119)
+PS_PREVIEW = (16, 72, PS_W - 16, PS_H - 140)
+PS_MESSAGE = (16, 46, PS_W - 16, 66)
+PS_PASTE = (PS_W - 62, 26)
+PS_CANCEL = (PS_W - 162, 26)
+AMOUNTS = "amount\n(1,200)\n350 kg\n9,999\n75\n"
+
+
+def paste_special(display):
+    """Text another program copied, pasted over the price column with
+    Shift+Ctrl+V: names from the first row, three clean-ups; then a
+    clipboard of blank lines."""
+    open_csv(display, "cities.csv", CITIES)
+    owner = copy_elsewhere(display, AMOUNTS)
+    try:
+        display.click(column_x(3), HEADER_Y)
+        display.settle(1.0)
+        before = all_windows(display)
+        display.key("ctrl+shift+v")
+        sheet = Sheet(display, before, "Paste Special")
+        # Commas are thousands separators here: the lines are split at tabs.
+        pick(display, "ps-0-separator-menu", sheet.at(*PS_SEPARATOR), 1)
+        raw = sheet.image("ps-1-opened")
+        sheet.click(*PS_NAMES)
+        sheet.click(*PS_OVERWRITE_NAMES)
+        named = sheet.image("ps-2-names")
+        check(screens.changed_pixels(sheet.box(raw, *PS_PREVIEW), sheet.box(named, *PS_PREVIEW),
+                                     (0, 0, 10000, 10000)) > 50,
+              "the preview did not follow the names box")
+        for box in (PS_PARENTHESES, PS_COMMAS, PS_FIRST_NUMBER):
+            sheet.click(*box)
+        cleaned = sheet.image("ps-3-cleaned")
+        check(screens.changed_pixels(sheet.box(named, *PS_PREVIEW), sheet.box(cleaned, *PS_PREVIEW),
+                                     (0, 0, 10000, 10000)) > 50,
+              "the preview did not follow the clean-ups")
+        sheet.click(*PS_PASTE)
+        sheet.wait_closed()
+    finally:
+        stop(owner)
+    rows = export_table(display, "pasted.txt")
+    check(column_of(rows, "amount") == ["-1200", "350", "9999", "75"],
+          f"Paste Special did not write the cleaned numbers under the pasted name: {rows}")
+
+    # Blank lines: nothing to paste.
+    owner = copy_elsewhere(display, "  \n\n   \n")
+    try:
+        display.click(column_x(2), HEADER_Y)
+        display.settle(1.0)
+        before = all_windows(display)
+        screens.choose(display, "Data", 1)
+        sheet = Sheet(display, before, "Paste Special")
+        display.key("Return")
+        sheet.click(*PS_PASTE)
+        empty = sheet.image("ps-4-nothing")
+        check(sheet.is_open(), "Paste closed the sheet with nothing to paste")
+        check(red(sheet.box(empty, *PS_MESSAGE)) > 30, "the sheet does not say that there is nothing to paste")
+        display.key("Escape")
+        sheet.wait_closed()
+    finally:
+        stop(owner)
+    check(column_of(export_table(display, "after-blank.txt"), "code") == ["AB-1", "cd-2", "AB-3", "ef-4"],
+          "the blank clipboard changed the table")
+    no_faults(display)
+    quit_without_saving(display)
+
+
+# ---- merge by key ------------------------------------------------------------------------------
+
+MERGE_CSV = ("city,code,price,key,rain\nOslo,AB-1,12,Rome,7\nRome,cd-2,35,Oslo,3\nLima,AB-3,99,Paris,5\n"
+             "Kyiv,ef-4,75,,\n")
+DM_W, DM_H = 560, 400
+DM_PREVIEW = (16, 72, DM_W - 16, DM_H - 50)
+DM_MESSAGE = (16, 46, DM_W - 16, 66)
+DM_MERGE = (DM_W - 62, 26)
+
+
+def merge_by_key(display):
+    """The key and rain columns copied with Ctrl+C, the city column chosen,
+    Data › Merge Clipboard by Key…: Oslo and Rome take their rain, Paris
+    matches no city and is left out."""
+    open_csv(display, "merge.csv", MERGE_CSV)
+    display.click(column_x(4), HEADER_Y)
+    display.xdotool("keydown", "shift")
+    display.click(column_x(5), HEADER_Y)
+    display.xdotool("keyup", "shift")
+    display.settle(0.8)
+    display.key("ctrl+c")
+    display.settle(0.8)
+    display.click(column_x(1), HEADER_Y)
+    display.settle(1.0)
+    before = all_windows(display)
+    screens.choose(display, "Data", 2)
+    sheet = Sheet(display, before, "Merge by Key")
+    shown = sheet.image("dm-1-opened")
+    check(red(sheet.box(shown, *DM_MESSAGE)) > 30, "the key without a match is not reported")
+    check(screens.dark_pixels(sheet.box(shown, *DM_PREVIEW), (0, 0, 10000, 10000)) > 150,
+          "the sheet shows no keys")
+    sheet.click(*DM_MERGE)
+    sheet.wait_closed()
+    # The merged column comes after the table's: chosen by its header, exported.
+    display.click(column_x(6), HEADER_Y)
+    display.settle(1.0)
+    rows = export_table(display, "merged.txt")
+    check(column_of(rows, "rain")[:2] == ["3", "7"] and all(v == "" for v in column_of(rows, "rain")[2:]),
+          f"the merge did not give Oslo and Rome their rain, or gave Paris's to another row: {rows}")
+    no_faults(display)
+    quit_without_saving(display)
+
+
+# ---- the column merge --------------------------------------------------------------------------
+
+CM_W, CM_H = 560, 380
+CM_MESSAGE = (16, 46, CM_W - 16, 66)
+CM_MERGE = (CM_W - 62, 26)
+
+
+def knob(sheet, image, fy):
+    """The middle of the input's knob on the line at the height: the
+    rightmost dark run left of the connection lanes."""
+    line = sheet.box(image, 20, fy - 1, 200, fy + 1)
+    dark = (line.sum(axis=2) < 3 * 90).any(axis=0)
+    found = screens.runs(dark, 2)
+    check(found, "the sheet shows no input knob")
+    a, b = found[-1]
+    return 20 + (a + b) / 2
+
+
+def column_merge(display):
+    """Two numbers pasted over a selected row: the sheet with nothing
+    connected refuses Merge; the first input dragged onto price, Merge."""
+    open_csv(display, "cities.csv", CITIES)
+    owner = copy_elsewhere(display, "77\t88\n")
+    try:
+        display.click(ROW_NUMBERS_X, row_y(2))
+        display.settle(1.0)
+        before = all_windows(display)
+        display.key("ctrl+v")
+        sheet = Sheet(display, before, "Merge into Columns")
+    finally:
+        stop(owner)
+    unconnected = sheet.image("cm-1-opened")
+    check(red(sheet.box(unconnected, *CM_MESSAGE)) > 30, "the sheet does not say that nothing is connected")
+    display.key("Return")
+    sheet.click(*CM_MERGE)
+    check(sheet.is_open(), "Merge closed the sheet with nothing connected")
+    # Three rows (the table's columns); the first input on the top one, price on the third.
+    rows, top = 3, CM_H
+    picture_height = rows * 19 + 6
+    input_y = top - picture_height + (rows - 1) * 19 + 4 + 8.5
+    price_y = top - picture_height + 4 + 8.5
+    x0 = knob(sheet, unconnected, input_y)
+    display.drag(*sheet.at(x0, input_y), *sheet.at(305, price_y), steps=12)
+    display.settle(1.0)
+    connected = sheet.image("cm-2-connected")
+    check(screens.changed_pixels(unconnected, connected, (150, 0, 300, CM_H)) > 30, "no connection line is drawn")
+    sheet.click(*CM_MERGE)
+    sheet.wait_closed()
+    rows = export_table(display, "column-merge.txt")
+    check(column_of(rows, "price") == ["77"] and column_of(rows, "city") == ["Rome"],
+          f"the merge did not write the input into price of the selected row: {rows}")
+    no_faults(display)
+    quit_without_saving(display)
+
+
+def main():
+    screens.run_steps([search_and_replace, paste_special, merge_by_key, column_merge], Display)
+
+
+if __name__ == "__main__":
+    main()
