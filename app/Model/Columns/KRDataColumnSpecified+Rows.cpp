@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/Model/Columns/KRColumnArrays.h"
+#include "app/Model/Columns/KRColumnTextRows.h"
 #include "app/Model/Columns/KRColumnText.h"
 #include "app/Model/Columns/KRDataColumnSpecified.h"
 #include "app/Model/Columns/KRDataColumnString.h"
@@ -92,26 +93,8 @@ void KRDataColumnSpecified::addRowIndicesWithStrings(const KRIndexSet& rows, con
         finishAddedRows(appendTextsAt(first, std::move(texts)), first, oldCount);
         return;
     }
-    const int64_t m = int64_t(rows.size());
-    if (int64_t(list.size()) < rows.back() - m + 1) list.resize(size_t(rows.back() - m + 1));
     // Each text lands at its row of the final list.
-    Strings merged;
-    merged.reserve(list.size() + texts.size());
-    std::vector<int64_t> from;  // old row of each final row, -1 for a new one
-    size_t next = 0, old = 0;
-    for (int64_t pos = 0; next < texts.size() || old < list.size(); ++pos) {
-        if (next < texts.size() && rows[next] == pos) {
-            merged.push_back(texts[next++]);
-            from.push_back(-1);
-        } else if (old < list.size()) {
-            merged.push_back(std::move(list[old]));
-            from.push_back(int64_t(old++));
-        } else {
-            merged.emplace_back();
-            from.push_back(-2);
-        }
-    }
-    list = std::move(merged);
+    const std::vector<int64_t> from = KRInsertTextsAtRows(list, rows, texts);
     numberOfRows_ = int64_t(list.size());
     Numbers nv = krcol::makeNumbersFilled(numberOfRows_ + 5, kNaN);
     Bytes nm = krcol::makeMask(numberOfRows_ + 5, 0);

@@ -1,0 +1,94 @@
+#include "app/Model/Columns/KRColumnTextRows.h"
+
+#include <algorithm>
+
+#include "app/Model/Columns/AmbrelColumn.h"
+#include "app/Model/Columns/KRColumnArrays.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Utilities/VQUTF8StringList.h"
+
+std::vector<int64_t> KRInsertTextsAtRows(KRRowTexts& list, const KRIndexSet& rows, const KRRowTexts& texts) {
+    std::vector<int64_t> from;
+    if (rows.empty()) return from;
+    const int64_t m = int64_t(rows.size());
+    if (int64_t(list.size()) < rows.back() - m + 1) list.resize(size_t(rows.back() - m + 1));
+    KRRowTexts merged;
+    merged.reserve(list.size() + rows.size());
+    from.reserve(list.size() + rows.size());
+    size_t next = 0, old = 0;
+    for (int64_t pos = 0; next < rows.size() || old < list.size(); ++pos) {
+        if (next < rows.size() && rows[next] == pos) {
+            merged.push_back(texts[next++]);
+            from.push_back(-1);
+        } else if (old < list.size()) {
+            merged.push_back(std::move(list[old]));
+            from.push_back(int64_t(old++));
+        } else {
+            merged.emplace_back();
+            from.push_back(-2);
+        }
+    }
+    list = std::move(merged);
+    return from;
+}
+
+void KRReplaceRowEntries(KRRowTexts& list, const platform::PropertyList& entries, KRIndexSet& rows,
+                         KRRowTexts& oldTexts) {
+    const platform::PropertyList* e = entries.get("Entries");
+    rows = KRIndexSetFromPropertyList(entries.get("Indices") ? *entries.get("Indices") : platform::PropertyList());
+    oldTexts.clear();
+    for (size_t j = 0; j < rows.size(); ++j) {
+        int64_t r = rows[j];
+        if (r < 0) continue;
+        if (r >= int64_t(list.size())) list.resize(size_t(r + 1));
+        oldTexts.push_back(list[size_t(r)]);
+        const platform::PropertyList* text = e ? e->at(j) : nullptr;
+        list[size_t(r)] = text ? text->asString() : std::string();
+    }
+}
+
+platform::PropertyList KRRowEntriesRecord(const KRRowTexts& oldTexts, const KRIndexSet& rows) {
+    platform::PropertyList::Array old;
+    for (const auto& t : oldTexts) old.push_back(platform::PropertyList::string(t));
+    return platform::PropertyList::dictionary(
+        {{"Entries", platform::PropertyList::array(old)}, {"Indices", KRIndexSetToPropertyList(rows)}});
+}
+
+void KRRemoveCharacterFromTexts(KRRowTexts& list, char c, KRIndexSet& rows, KRRowTexts& oldTexts) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].find(c) == std::string::npos) continue;
+        oldTexts.push_back(list[i]);
+        rows.push_back(int64_t(i));
+        list[i].erase(std::remove(list[i].begin(), list[i].end(), c), list[i].end());
+    }
+}
+
+bool KRCellStreamToAdopt(const std::shared_ptr<VQCharacterArrayContainer>& given,
+                         const std::shared_ptr<VQIntArrayContainer>& givenOffsets, bool offsetsChecked,
+                         std::shared_ptr<VQCharacterArrayContainer>& stream,
+                         std::shared_ptr<VQIntArrayContainer>& offsets) {
+    // Bytes that are not UTF-8 (a damaged file) become U+FFFD here, so that the
+    // row texts, the stream and every save hold the same cells.
+    const AmbrelColumn::Bytes bytes = AmbrelColumn::storableStream(given);
+    AmbrelColumn::Offsets use = bytes == given ? givenOffsets : nullptr;
+    if (!bytes) {
+        VQMessageCenter::seriousErrorMessage("Not the right type");
+        return false;
+    }
+    if (use && !offsetsChecked && !AmbrelColumn::offsetsFitStream(bytes.get(), use.get())) {
+        VQMessageCenter::seriousErrorMessage("Invalid offset");
+        use.reset();
+    }
+    AmbrelColumn::Bytes adopted = bytes;
+    if (!use) {
+        use = VQUTF8StringList::computeOffsetsFromUTF8Stream(adopted);
+        if (!AmbrelColumn::offsetsFitStream(adopted.get(), use.get())) {
+            // A stream whose last text lacks its NUL gets one.
+            adopted = AmbrelColumn::combineUTF8WithUTF8(bytes, krcol::makeMask(1, 0));
+            use = VQUTF8StringList::computeOffsetsFromUTF8Stream(adopted);
+        }
+    }
+    stream = adopted;
+    offsets = use;
+    return true;
+}
