@@ -32,6 +32,31 @@ std::vector<int64_t> KRInsertTextsAtRows(KRRowTexts& list, const KRIndexSet& row
     return from;
 }
 
+void KRRemoveRowsFromTexts(KRRowTexts& list, const KRIndexSet& rows) {
+    KRRowTexts kept;
+    kept.reserve(list.size());
+    size_t k = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        while (k < rows.size() && rows[k] < int64_t(i)) ++k;
+        if (k < rows.size() && rows[k] == int64_t(i)) continue;
+        kept.push_back(std::move(list[i]));
+    }
+    list = std::move(kept);
+}
+
+void KRRemoveRowsFromValues(double* values, char* marks, int64_t length, const KRIndexSet& rows) {
+    int64_t write = 0;
+    size_t k = 0;
+    for (int64_t read = 0; read < length; ++read) {
+        while (k < rows.size() && rows[k] < read) ++k;
+        if (k < rows.size() && rows[k] == read) continue;
+        values[write] = values[read];
+        marks[write] = marks[read];
+        ++write;
+    }
+    for (int64_t i = write; i < length; ++i) marks[i] = 0;
+}
+
 void KRReplaceRowEntries(KRRowTexts& list, const platform::PropertyList& entries, KRIndexSet& rows,
                          KRRowTexts& oldTexts) {
     const platform::PropertyList* e = entries.get("Entries");

@@ -20,6 +20,12 @@ using KRRowTexts = std::vector<std::string>;
 // row: -1 for an inserted text, -2 for an empty filler row.
 std::vector<int64_t> KRInsertTextsAtRows(KRRowTexts& list, const KRIndexSet& rows, const KRRowTexts& texts);
 
+// Takes the rows (ascending) out of the list; rows past its end are passed over.
+void KRRemoveRowsFromTexts(KRRowTexts& list, const KRIndexSet& rows);
+// Takes the rows (ascending) out of the first `length` values and their
+// inclusion marks, the later ones moving up; the marks freed at the end are 0.
+void KRRemoveRowsFromValues(double* values, char* marks, int64_t length, const KRIndexSet& rows);
+
 // Sets the text of each row of "Indices" to the matching text of "Entries"
 // (an empty text where there is none), growing the list to reach a row;
 // negative rows are passed over. Answers the rows and their old texts.

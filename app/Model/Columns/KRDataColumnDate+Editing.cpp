@@ -117,30 +117,12 @@ void KRDataColumnDate::removeRowNumbers(const KRIndexSet& given) {
         for (int64_t i = 0; i < actual.length; ++i) rows.push_back(actual.location + i);
     } else {
         removeEverythingExceptStringList();
-        Strings& list = *stringVersionList_;
-        Strings kept;
-        size_t k = 0;
-        for (size_t i = 0; i < list.size(); ++i) {
-            while (k < rows.size() && rows[k] < int64_t(i)) ++k;
-            if (k < rows.size() && rows[k] == int64_t(i)) continue;
-            kept.push_back(std::move(list[i]));
-        }
-        list = std::move(kept);
+        KRRemoveRowsFromTexts(*stringVersionList_, rows);
     }
     if (numbersUpToDate_) {
-        const int64_t len = computedNumberVersion_->length();
-        double* v = computedNumberVersion_->mutableDoublePointer();
-        char* m = computedWhichEntriesToInclude_->mutableCharPointer();
-        int64_t write = 0;
-        size_t k = 0;
-        for (int64_t read = 0; read < len; ++read) {
-            while (k < rows.size() && rows[k] < read) ++k;
-            if (k < rows.size() && rows[k] == read) continue;
-            v[write] = v[read];
-            m[write] = m[read];
-            ++write;
-        }
-        for (int64_t i = write; i < len; ++i) m[i] = 0;
+        KRRemoveRowsFromValues(computedNumberVersion_->mutableDoublePointer(),
+                               computedWhichEntriesToInclude_->mutableCharPointer(), computedNumberVersion_->length(),
+                               rows);
     }
     if (stringVersionList_) trimStringList();
     updateSerialNumber();

@@ -277,32 +277,12 @@ void KRDataColumnSpecified::removeRowNumbers(const KRIndexSet& givenRows) {
         for (int64_t i = 0; i < actual.length; ++i) rows.push_back(actual.location + i);
     } else {
         removeEverythingExceptStringList();
-        Strings& list = *stringVersionList_;
-        Strings kept;
-        kept.reserve(list.size());
-        size_t k = 0;
-        for (size_t i = 0; i < list.size(); ++i) {
-            while (k < rows.size() && rows[k] < int64_t(i)) ++k;
-            if (k < rows.size() && rows[k] == int64_t(i)) continue;
-            kept.push_back(std::move(list[i]));
-        }
-        list = std::move(kept);
-        numberOfRows_ = int64_t(list.size());
+        KRRemoveRowsFromTexts(*stringVersionList_, rows);
+        numberOfRows_ = int64_t(stringVersionList_->size());
     }
     // Numbers and mask compacted over their whole length.
-    const int64_t len = krcol::lengthOf(numberVersion_);
-    double* v = numberVersion_->mutableDoublePointer();
-    char* m = whichEntriesToInclude_->mutableCharPointer();
-    int64_t write = 0;
-    size_t k = 0;
-    for (int64_t read = 0; read < len; ++read) {
-        while (k < rows.size() && rows[k] < read) ++k;
-        if (k < rows.size() && rows[k] == read) continue;
-        v[write] = v[read];
-        m[write] = m[read];
-        ++write;
-    }
-    for (int64_t i = write; i < len; ++i) m[i] = 0;
+    KRRemoveRowsFromValues(numberVersion_->mutableDoublePointer(), whichEntriesToInclude_->mutableCharPointer(),
+                           krcol::lengthOf(numberVersion_), rows);
     if (!cachedExpressions_.empty()) {
         std::vector<ExpressionPtr> kept;
         size_t j = 0;

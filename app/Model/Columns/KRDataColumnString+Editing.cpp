@@ -210,15 +210,7 @@ void KRDataColumnString::removeRowNumbers(const KRIndexSet& rows) {
         offsetIntoUTF8ByteStream_ = out.offsets;
     } else {
         removeEverythingExceptStringList();
-        Strings& list = *stringVersionList_;
-        Strings kept;
-        size_t k = 0;
-        for (size_t i = 0; i < list.size(); ++i) {
-            while (k < rows.size() && rows[k] < int64_t(i)) ++k;
-            if (k < rows.size() && rows[k] == int64_t(i)) continue;
-            kept.push_back(std::move(list[i]));
-        }
-        list = std::move(kept);
+        KRRemoveRowsFromTexts(*stringVersionList_, rows);
         trimStringList();
     }
     markNumbersStale();

@@ -58,3 +58,15 @@ TEST(ColumnTextRows, RemovedCharacterReportsTheRowsItChanged) {
     EXPECT_EQ(rows, (KRIndexSet{0, 2}));
     EXPECT_EQ(old, (KRRowTexts{"\"a\"", "c\""}));
 }
+
+TEST(ColumnTextRows, RemovedRowsCloseUpTextsAndValues) {
+    KRRowTexts list = {"a", "b", "c", "d"};
+    KRRemoveRowsFromTexts(list, {0, 2, 9});
+    EXPECT_EQ(list, (KRRowTexts{"b", "d"}));
+
+    double values[] = {1, 2, 3, 4, 5};
+    char marks[] = {1, 1, 0, 1, 1};
+    KRRemoveRowsFromValues(values, marks, 5, {1, 3});
+    EXPECT_EQ((std::vector<double>(values, values + 3)), (std::vector<double>{1, 3, 5}));
+    EXPECT_EQ((std::vector<char>(marks, marks + 5)), (std::vector<char>{1, 0, 1, 0, 0}));
+}
