@@ -32,6 +32,15 @@ std::vector<int64_t> KRInsertTextsAtRows(KRRowTexts& list, const KRIndexSet& row
     return from;
 }
 
+KRRowTexts KRReorderedTexts(const KRRowTexts& list, const std::vector<int32_t>& order) {
+    const int64_t count = int64_t(list.size());
+    KRRowTexts out;
+    out.reserve(std::max(order.size(), list.size()));
+    for (int32_t f : order) out.push_back(f >= 0 && f < count ? list[size_t(f)] : std::string());
+    for (size_t i = order.size(); i < list.size(); ++i) out.push_back(list[i]);
+    return out;
+}
+
 void KRRemoveRowsFromTexts(KRRowTexts& list, const KRIndexSet& rows) {
     KRRowTexts kept;
     kept.reserve(list.size());

@@ -20,6 +20,10 @@ using KRRowTexts = std::vector<std::string>;
 // row: -1 for an inserted text, -2 for an empty filler row.
 std::vector<int64_t> KRInsertTextsAtRows(KRRowTexts& list, const KRIndexSet& rows, const KRRowTexts& texts);
 
+// The texts in the new order: row i takes the text of row order[i] (an empty
+// text where that is no row), the rows past the order keep theirs.
+KRRowTexts KRReorderedTexts(const KRRowTexts& list, const std::vector<int32_t>& order);
+
 // Takes the rows (ascending) out of the list; rows past its end are passed over.
 void KRRemoveRowsFromTexts(KRRowTexts& list, const KRIndexSet& rows);
 // Takes the rows (ascending) out of the first `length` values and their

@@ -133,10 +133,7 @@ void KRDataColumnDate::reorderRows(const std::vector<int32_t>& order) {
     removeEverythingExceptStringList();
     Strings& list = *stringVersionList_;
     const int64_t p = int64_t(order.size()), count = int64_t(list.size());
-    Strings out;
-    for (int64_t i = 0; i < p; ++i)
-        out.push_back(order[size_t(i)] >= 0 && order[size_t(i)] < count ? list[size_t(order[size_t(i)])] : std::string());
-    for (int64_t i = p; i < count; ++i) out.push_back(list[size_t(i)]);
+    Strings out = KRReorderedTexts(list, order);
     if (numbersUpToDate_) {
         const int64_t old = computedNumberVersion_->length(), len = std::max(old, p);
         Numbers v = krcol::makeNumbersFilled(len, 0.0);

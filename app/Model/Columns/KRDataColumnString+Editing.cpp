@@ -260,15 +260,7 @@ void KRDataColumnString::reorderRows(const std::vector<int32_t>& order) {
         howManyStringsInList_ = count;
     } else {
         removeEverythingExceptStringList();
-        Strings& list = *stringVersionList_;
-        Strings out;
-        out.reserve(std::max(size_t(n), list.size()));
-        for (int64_t i = 0; i < n; ++i) {
-            int32_t f = order[size_t(i)];
-            out.push_back(f >= 0 && f < int32_t(list.size()) ? list[size_t(f)] : std::string());
-        }
-        for (size_t i = size_t(n); i < list.size(); ++i) out.push_back(list[i]);
-        list = std::move(out);
+        *stringVersionList_ = KRReorderedTexts(*stringVersionList_, order);
         trimStringList();
     }
     markNumbersStale();

@@ -70,3 +70,10 @@ TEST(ColumnTextRows, RemovedRowsCloseUpTextsAndValues) {
     EXPECT_EQ((std::vector<double>(values, values + 3)), (std::vector<double>{1, 3, 5}));
     EXPECT_EQ((std::vector<char>(marks, marks + 5)), (std::vector<char>{1, 0, 1, 0, 0}));
 }
+
+TEST(ColumnTextRows, ReorderedTextsFollowTheOrder) {
+    const KRRowTexts list = {"a", "b", "c"};
+    EXPECT_EQ(KRReorderedTexts(list, {2, 0}), (KRRowTexts{"c", "a", "c"}));
+    // A row that names no row is empty; an order longer than the list makes it longer.
+    EXPECT_EQ(KRReorderedTexts(list, {-1, 1, 7, 0}), (KRRowTexts{"", "b", "", "a"}));
+}
